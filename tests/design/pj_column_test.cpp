@@ -1,0 +1,219 @@
+// Column and strip design under axial force and bending, against hand-worked
+// examples (C30: fc 14.3, ft 1.43; HRB400: fy = fy' = 360; GB 50010-2010 unless noted).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "design/pj_column.h"
+#include "pj_test_support.h"
+
+namespace {
+
+// b 400, h 500, as 40 (h0 460), l0 4000; ξb = 0.51765.
+template <class T>
+void Section(T& c, float Mx, float N) {
+    c.set_value(Mx, 0, 0, 0, N, 400, 500, 4000, 0, 0, 2);
+}
+
+}  // namespace
+
+TEST(PjColumnSymmetric, LargeAndSmallEccentricityMatchHandWorkedAreas) {
+    EditionScope edition(2010);
+    struct Case {
+        const char* what;
+        float M, N, A;
+    };
+    const Case cases[] = {
+        // N 800 kN, M 300 kN·m: e0 375, ei 395, e = 395 + 250 - 40 = 605;
+        // x = 800000/(14.3·400) = 139.86 (between 2as' 80 and ξb·h0 238.1):
+        // As = As' = (800000·605 - 14.3·400·139.86·(460 - 69.93))/(360·420) = 1137.2.
+        {"large eccentricity", 300e6f, -800e3f, 1137.2f},
+        // N 3000 kN, M 150 kN·m: x = 524.5 > ξb·h0; e = 70 + 210 = 280;
+        // ξ = (N - ξb·α1fc·b·h0)/((N·e - 0.43·α1fc·b·h0²)/((β1 - ξb)(h0 - as')) + α1fc·b·h0) + ξb
+        //   = 0.82520; As = (N·e - ξ(1 - 0.5ξ)·α1fc·b·h0²)/(360·420) = 1675.4
+        // (the axial check needs (3e6/(0.9·0.98) - 14.3·200000)/360/2 = 751.9 per face).
+        {"small eccentricity", 150e6f, -3000e3f, 1675.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PJ_COLUMN col;
+        col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+        Section(col, c.M, c.N);
+        col.PianLaYa();
+        EXPECT_EQ(col.if_CJCX(), 0);
+        EXPECT_AREA(col.Asx, c.A);
+        EXPECT_FLOAT_EQ(col.Asx1, col.Asx);
+    }
+}
+
+TEST(PjColumnAsymmetric, LargeEccentricityBothRoutes) {
+    EditionScope edition(2010);
+    struct Case {
+        const char* what;
+        float M;
+        float At, Ac;
+    };
+    const Case cases[] = {
+        // M 500, N 800: e = 625 + 20 + 210 = 855; ξ = ξb:
+        // As' = (800000·855 - 14.3·400·460²·0.51765·(1 - 0.25882))/(360·420) = 1452.6,
+        // As = (14.3·400·0.51765·460 + 360·1452.6 - 800000)/360 = 3013.8.
+        {"xi_b route", 500e6f, 3013.8f, 1452.6f},
+        // M 300: the ξb route gives As' = 129.8 < 0.2 %·400·500 = 400; with As' = 400:
+        // αs = (800000·605 - 360·400·420)/(14.3·400·460²) = 0.34991, ξ = 0.45212,
+        // As = (14.3·400·0.45212·460 + 360·400 - 800000)/360 = 1482.3.
+        {"minimum compression steel", 300e6f, 1482.3f, 400.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PJ_COLUMN_FDC col;
+        col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+        Section(col, c.M, -800e3f);
+        col.PianLaYa();
+        EXPECT_EQ(col.if_CJCX(), 0);
+        EXPECT_AREA(col.Asx, c.At);
+        EXPECT_AREA(col.Asx1, c.Ac);
+    }
+}
+
+TEST(PjColumnAsymmetric, SmallEccentricitySatisfiesBothEquilibriumEquations) {
+    EditionScope edition(2010);
+    // N 3000 kN, M 150 kN·m: ηei = 70 ≤ 0.3·h0, small eccentricity; the far face
+    // keeps 0.2 %·b·h = 400. Check the result against the equilibrium of the
+    // section instead of the closed form: with x = ξ·h0 and
+    // σs = fy(ξ - β1)/(ξb - β1), N = α1fc·b·x + fy'As' - σs·As and
+    // N·e = α1fc·b·x(h0 - x/2) + fy'As'(h0 - as').
+    PJ_COLUMN_FDC col;
+    col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+    Section(col, 150e6f, -3000e3f);
+    col.PianLaYa();
+    ASSERT_EQ(col.if_CJCX(), 0);
+    EXPECT_AREA(col.Asx, 400.0f);
+    const double n = 3e6, e = 280, fc = 14.3, b = 400, h0 = 460, arm = 420, fy = 360;
+    const double xb = 0.8 / (1 + 360.0 / 660.0), beta1 = 0.8;
+    // From the moment equation, x for the computed As'.
+    const double m_conc = n * e - fy * col.Asx1 * arm;  // α1fc·b·x(h0 - x/2)
+    const double x = h0 - std::sqrt(h0 * h0 - 2 * m_conc / (fc * b));
+    const double xi = x / h0;
+    const double sigma = fy * (xi - beta1) / (xb - beta1);
+    const double n_sum = fc * b * x + fy * col.Asx1 - sigma * col.Asx;
+    EXPECT_GT(xi, xb);
+    EXPECT_NEAR(n_sum, n, 0.005 * n);
+}
+
+TEST(PjColumnBlast, WallStripMinimumFacesFollowTheProtectiveTable) {
+    EditionScope edition(2010);
+    // Wall strip 1000 × 250, as 30, small moment under compression: tension face
+    // 0.25 % (C30) = 625, compression face 0.20 % = 500 (GB 50038-2005 table 4.11.7).
+    PJ_COLUMN_FDC_KV wall;
+    wall.Ini(30, 3, 1, 0, 30, 0.8f, 0, 1, 2, 1.0f);
+    EXPECT_NEAR(wall.fcd, 21.45f, 1e-3);
+    EXPECT_NEAR(wall.fy, 432.0f, 1e-3);
+    wall.set_value(5e6f, 0, 0, 0, -100e3f, 1000, 250, 3000, 0, 0);
+    wall.Asx = wall.Asx1 = 0;
+    wall.PianLaYa();
+    EXPECT_EQ(wall.if_CJCX(), 0);
+    EXPECT_AREA(wall.Asx, 625.0f);
+    EXPECT_AREA(wall.Asx1, 500.0f);
+    EXPECT_EQ(wall.if_GZPJ(), 1);
+}
+
+TEST(PjColumnTension, SmallEccentricTensionTakesBothFacesFromMomentsAboutTheBars) {
+    EditionScope edition(2010);
+    // 1000 × 300, as 40 (h0 260, h0 - as' = 220), static. N 1000 kN tension,
+    // M 40 kN·m: e0 = 40 ≤ 150 - 40; e' = 110 + 40 = 150, e = 110 - 40 = 70:
+    // As = 1e6·150/(360·220) = 1893.9, As' = 1e6·70/(360·220) = 883.8 (both above
+    // the 0.2 % minimum of 600). Symmetric steel takes As on both faces.
+    PJ_COLUMN_FDC col;
+    col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+    col.set_value(40e6f, 0, 0, 0, 1000e3f, 1000, 300, 3000, 0, 0, 2);
+    col.PianLaYa();
+    EXPECT_AREA(col.Asx, 1893.9f);
+    EXPECT_AREA(col.Asx1, 883.8f);
+    PJ_COLUMN sym;
+    sym.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+    sym.set_value(40e6f, 0, 0, 0, 1000e3f, 1000, 300, 3000, 0, 0, 2);
+    sym.PianLaYa();
+    EXPECT_AREA(sym.Asx, 1893.9f);
+    EXPECT_AREA(sym.Asx1, 1893.9f);
+}
+
+TEST(PjColumnAxialRatio, SeismicGradeLimitIsFlagged) {
+    EditionScope edition(2010);
+    // 3000 kN on 400 × 500, C30: 3e6/(200000·14.3) = 1.0490 > 0.75 (grade 2).
+    PJ_COLUMN col;
+    col.Ini(30, 3, 1, 2, 40, 1, 1, 0, 0, 0);
+    Section(col, 0, -3000e3f);
+    col.ZhouYaBi();
+    EXPECT_NEAR(col.axial_ratio, 1.0490f, 1e-3);
+    EXPECT_EQ(col.axial_exceeded, 1);
+    EXPECT_FALSE(col.axial_message.empty());
+    col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+    col.ZhouYaBi();
+    EXPECT_EQ(col.axial_exceeded, 0);
+}
+
+TEST(PjColumnShear, ShearWithAxialCompressionAndTheBiaxialInteraction) {
+    EditionScope edition(2010);
+    // 400 × 500, as 40, l0 4000: Vy over h (h0 460), λ = 4000/920 = 4.35 → 3;
+    // Vc = 1.75/4·1.43·400·460 = 115115 N; N 800 kN ≤ 0.3·fc·A = 858 kN: + 0.07·800000 = 56000.
+    // Vy 250 kN: Asv/s = (250000 - 171115)/(270·460) = 0.63514 (HPB300 stirrups).
+    PJ_COLUMN col;
+    col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+    col.set_value(0, 0, 0, 250e3f, -800e3f, 400, 500, 4000, 0, 0, 2);
+    col.LaYaJian_y();
+    EXPECT_NEAR(col.ay, 0.63514f, 0.003f);
+    EXPECT_EQ(col.section_small, 0);
+
+    // Biaxial: with the uniaxial areas the interaction (Vx/Vux)² + (Vy/Vuy)² is 2;
+    // the raised areas bring it to 1.
+    col.set_value(0, 200e3f, 0, 250e3f, -800e3f, 400, 500, 4000, 0, 0, 2);
+    col.LaYaJian_x();
+    float ax = col.ax;
+    col.LaYaJian_y();
+    float ay = col.ay;
+    col.LaYaJian_xy(ax, ay);
+    // Vx over b (h0 360, width 500): Vc = 1.75/(λ+1)·ft·500·360 with λ = 4000/720 → 3, + 56000.
+    const float vcx = 1.75f / 4 * 1.43f * 500 * 360 + 56000, vcy = 115115.0f + 56000;
+    const float vux = vcx + 270 * ax * 360, vuy = vcy + 270 * ay * 460;
+    const float r = (200e3f / vux) * (200e3f / vux) + (250e3f / vuy) * (250e3f / vuy);
+    EXPECT_NEAR(r, 1.0f, 0.005f);
+}
+
+TEST(PjColumnShear, WallStripShearFromThePublicFields) {
+    EditionScope edition(2010);
+    // Wall 1000 wide, t 250, as 30 (h0 220), blast: ftd 2.145, λ 1.5 for a plate:
+    // Vc = 0.7·2.145·1000·220 = 330330, + 0.07·200000 = 14000 → 344330 N.
+    PJ_COLUMN_DC_KV dc;
+    dc.Ini(30, 3, 3, 0, 30, 1.0f, 0, 1, 1, 1.0f);
+    dc.b = 1000;
+    dc.h = 250;
+    dc.l0 = 3000;
+    dc.V = 400e3f;
+    dc.N = -200e3f;
+    dc.LaYaJian_y();
+    // fyv = 1.2·360 = 432: (400000 - 344330)/(432·220) = 0.58576.
+    EXPECT_NEAR(dc.ay, 0.58576f, 0.003f);
+    EXPECT_EQ(dc.GetVar("JianNiu.No_Av"), "1");
+    EXPECT_FALSE(dc.GetVar("JianNiu.RTF.Av0").empty());
+}
+
+TEST(PjSecondOrder, EditionTwoThousandTenMomentMagnifier) {
+    EditionScope edition(2010);
+    // 400 × 400, h0 360, lc 6000, N 1000 kN, M1 100, M2 150 kN·m, ea 20, C30:
+    // lc/i = 51.96 > 34 - 12·(2/3) = 26; Cm = 0.7 + 0.3·2/3 = 0.9; ζc = 1.144 → 1;
+    // ηns = 1 + 15²/(1300·(150 + 20)/360) = 1.36652; M = 0.9·1.36652·150 = 184.48 kN·m.
+    const float m = GetZhuErJieWanJu(150e6f, 1e6f, 100e6f, 150e6f, 360, 400, 6000, 160000, 20, 30);
+    EXPECT_NEAR(m / 1e6f, 184.48f, 0.5f);
+    // A short column (lc 2000: lc/i 17.3 ≤ 26, N/(fc·A) 0.44) keeps its moment.
+    EXPECT_FLOAT_EQ(GetZhuErJieWanJu(150e6f, 1e6f, 100e6f, 150e6f, 360, 400, 2000, 160000, 20, 30), 150e6f);
+    // The sign of the section's moment is kept.
+    EXPECT_LT(GetZhuErJieWanJu(-150e6f, 1e6f, 100e6f, 150e6f, 360, 400, 6000, 160000, 20, 30), -184e6f);
+}
+
+TEST(PjSecondOrder, EditionTwoThousandTwoEccentricityIncrease) {
+    EditionScope edition(2002);
+    // η = 1 + (l0/h)²·ζ1·ζ2/(1400·ei/h0), ei = 150 + 20, ζ1 = 1, ζ2 = 1:
+    // η = 1 + 225/(1400·170/360) = 1.34034, M = 201.05 kN·m.
+    const float m = GetZhuErJieWanJu(150e6f, 1e6f, 100e6f, 150e6f, 360, 400, 6000, 160000, 20, 30);
+    EXPECT_NEAR(m / 1e6f, 201.05f, 0.5f);
+}
