@@ -1,0 +1,311 @@
+// The rigid-frame dialog offscreen: 读数据 behind its question, grades stored as
+// codes, the 2010 notes, which buttons ask about unsaved changes, 存数据 taking
+// the editor's files along, and the geometry editor — found, given the work
+// folder and the data name, a stand-in that writes a portal model, and a clear
+// message naming the model file when there is none.
+#include "members/beams/ui/dlggj.h"
+
+#include "base/error.h"
+#include "base/globals.h"
+#include "codes/guifan.h"
+#include "fem/strut_layer_model.h"
+#include "members/beams/gj_data.h"
+#include "support/edition_guard.h"
+#include "support/error_lines.h"
+#include "support/program_folder.h"
+#include "views/dialogs/checkdatasaved.h"
+#include "views/dialogs/jiantu.h"
+
+#include "dialog_fixture.h"
+#include "modal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+using kv::test::ById;
+using kv::test::Click;
+using kv::test::Field;
+using kv::test::RunModal;
+using kv::test::SetField;
+
+constexpr const char* kQuestion = "读入数据将覆盖当前数据，是否继续 ?";
+
+class GjDialog : public kv::test::DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        data = CGjData();
+        data.m_nRenFang = 1;
+        G_strWorkPath = dir.path();
+        JS_ERROR_CODE = 0;  // a failed run of another test leaves it set
+    }
+    void TearDown() override {
+        SetProjectModeQuery(nullptr);
+        DestroyJianTuChooser();
+        G_strWorkPath.clear();
+        DialogTest::TearDown();
+    }
+
+    int Run(const std::function<void(CDlgGj&)>& steps) {
+        CDlgGj dlg;
+        dlg.SetData(&data);
+        return RunModal(dlg, [&] { steps(dlg); });
+    }
+    static void Choose(QWidget& dlg, int id, const QString& text) {
+        auto* combo = ById<QComboBox>(dlg, id);
+        const int i = combo->findText(text, Qt::MatchContains);
+        ASSERT_GE(i, 0) << text.toStdString();
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    // The data bound to item &KV_0001 whose file holds what the object holds.
+    void BindToItem() {
+        SetProjectModeQuery([] { return true; });
+        data.SetFileName("&KV_0001");
+        ASSERT_EQ(data.SaveData((dir / "&KV_0001.dat").c_str()), 1);
+    }
+    int Questions() const {
+        int n = 0;
+        for (const std::string& text : Shown()) n += text.find("您当前的数据已经做了改动") != std::string::npos;
+        return n;
+    }
+
+    kv::test::EditionGuard edition{2010};
+    CGjData data;
+};
+
+TEST_F(GjDialog, ReadDataAnsweredNoChangesNothing) {
+    dir.Write("B.GJ", "KV_GJ_V30\n40,1,1.2,0.8,4,2,100,2,3,1,45\n##Name,B\n");
+    struct Case {
+        int answer;
+        bool read;
+    } cases[] = {{kv::IDNO, false}, {kv::IDYES, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        data = CGjData();
+        messages->Answer(c.answer);
+        fileDialogs->Answer(dir / "B.GJ");
+        QString caption, spacing;
+        Run([&](CDlgGj& dlg) {
+            Click(dlg, 3086);
+            caption = dlg.windowTitle();
+            spacing = ById<QComboBox>(dlg, 1172)->currentText();
+        });
+        EXPECT_EQ(Shown().back(), kQuestion);
+        EXPECT_EQ(fileDialogs->requests().empty(), !c.read);
+        EXPECT_EQ(data.ConGrade, c.read ? 40 : 25);
+        EXPECT_EQ(data.DataName(), c.read ? "B" : "NONAME");
+        EXPECT_EQ(caption, c.read ? QString::fromStdString(dir / "B.GJ") : QStringLiteral("刚架计算"));
+        EXPECT_EQ(spacing, c.read ? "100" : "200");
+    }
+    EXPECT_EQ(fileDialogs->requests()[0].filter, "刚架数据文件(*.GJ)|*.GJ||");
+}
+
+TEST_F(GjDialog, GradeCombosStoreCodesAndShowTheirEntryAgain) {
+    QString shownBar;
+    Run([&](CDlgGj& dlg) {
+        Choose(dlg, 1176, "C40");
+        Choose(dlg, 1032, "HRB500");
+        Choose(dlg, 1037, "HPB300");
+        shownBar = ById<QComboBox>(dlg, 1032)->currentText();
+        // KV_SCREENSHOT_DIR names a folder for a picture of the dialog (under
+        // xvfb-run with QT_QPA_PLATFORM=xcb; QT_SCALE_FACTOR for other scalings).
+        if (const char* shots = std::getenv("KV_SCREENSHOT_DIR")) {
+            dlg.move(40, 40);
+            for (int i = 0; i < 20; ++i) QApplication::processEvents();
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/gj-dialog.png");
+        }
+        ById<QComboBox>(dlg, 1172)->setEditText("120");
+        SetField(dlg, 3235, "42.5");
+        ById<QCheckBox>(dlg, 1353)->setChecked(true);
+        Click(dlg, 1);
+    });
+    EXPECT_EQ(data.ConGrade, 40);
+    EXPECT_EQ(data.BarGrade, GradeFromSign(2010, "HRB500", 1));
+    EXPECT_EQ(data.StirrupGrade, GradeFromSign(2010, "HPB300", 1));
+    EXPECT_TRUE(shownBar.contains("HRB500")) << shownBar.toStdString();
+    EXPECT_EQ(data.StirrupSpacing, 120);
+    EXPECT_EQ(data.As, 42.5f);
+    EXPECT_EQ(data.PDelta, 1);
+}
+
+TEST_F(GjDialog, NotesOnTheBarGradeAndPDeltaOnlyUnder2010) {
+    for (int year : {2010, 2002}) {
+        SCOPED_TRACE(year);
+        kv::test::EditionGuard code(year);
+        QString bar, pDelta;
+        Run([&](CDlgGj& dlg) {
+            bar = ById(dlg, 1032)->toolTip();
+            pDelta = ById(dlg, 1353)->toolTip();
+        });
+        EXPECT_EQ(bar.contains(QStringLiteral("HRB400、HRB500、HRBF400、HRBF500")), year == 2010);
+        EXPECT_EQ(pDelta.startsWith(QStringLiteral("是否考虑竖向压力在挠曲杆件中产生的二阶效应")), year == 2010);
+    }
+}
+
+// After an edit: 查简图 and 查报表 close at once, 返回 and Esc ask first.
+TEST_F(GjDialog, OnlyReturnAndEscapeAskAboutUnsavedChanges) {
+    BindToItem();
+    struct Case {
+        int button;  // 0: Esc
+        bool asks;
+        int result;
+    } cases[] = {{3089, false, QDialog::Accepted},
+                 {3091, false, QDialog::Accepted},
+                 {1, true, QDialog::Accepted},
+                 {0, true, QDialog::Rejected}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const int before = Questions();
+        messages->Answer(kv::IDNO);
+        bool closed = false;
+        const int result = Run([&](CDlgGj& dlg) {
+            SetField(dlg, 3081, "1.3");
+            if (c.button) {
+                Click(dlg, c.button);
+            } else {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&dlg, &esc);
+            }
+            closed = !dlg.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(Questions() - before, c.asks ? 1 : 0);
+    }
+}
+
+// Save-as copies the editor's files to the new name; in a project the data
+// stays the item's.
+TEST_F(GjDialog, SaveDataTakesTheModelAlongAndKeepsTheItem) {
+    BindToItem();
+    dir.Write("&KV_0001_KV_StrLdA-1.DAT", "model A");
+    fileDialogs->Answer(dir / "B.GJ");
+    Run([&](CDlgGj& dlg) {
+        SetField(dlg, 3096, "2");
+        Click(dlg, 1377);
+    });
+    EXPECT_EQ(dir.Read("B_KV_StrLdA-1.DAT"), "model A");
+    CGjData saved;
+    ASSERT_EQ(saved.LoadData((dir / "B.GJ").c_str()), 1);
+    EXPECT_EQ(saved.GraphScale, 2.0f);
+    EXPECT_EQ(data.DataName(), "&KV_0001");
+    EXPECT_EQ(data.GetDxfFileName(0), "&KV_0001_JT_GJ.DXF");
+}
+
+// Without a model the run fails; the dialog still saves the item and closes
+// without asking, and no drawing or report of the item is left to look current.
+TEST_F(GjDialog, CalculateWithoutAModelSavesTheItemAndCloses) {
+    BindToItem();
+    kv::test::ErrorLines lines;
+    bool closed = false;
+    const int result = Run([&](CDlgGj& dlg) {
+        SetField(dlg, 3096, "2");
+        Click(dlg, 1129);
+        closed = !dlg.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_TRUE(lines.Has(kv::err::kDataError, "计算不成功 !"));
+    CGjData saved;
+    ASSERT_EQ(saved.LoadData((dir / "&KV_0001.dat").c_str()), 1);
+    EXPECT_EQ(saved.GraphScale, 2.0f);
+    EXPECT_FALSE(dir.Exists("&KV_0001_JT_GJ.DXF"));
+    EXPECT_FALSE(dir.Exists("&KV_0001_GJ.RTF"));
+}
+
+class GjEditor : public GjDialog {
+protected:
+    void SetUp() override {
+        GjDialog::SetUp();
+        std::filesystem::create_directories(dir / "My Work");
+        G_strWorkPath = dir / "My Work/";
+        data.SetFileName("&KV_0001");
+    }
+    void TearDown() override {
+        if (oldProcesses) kv::platform::InstallProcessService(std::move(oldProcesses));
+        GjDialog::TearDown();
+    }
+    kv::platform::RecordingProcessService* Record() {
+        auto recording = std::make_unique<kv::platform::RecordingProcessService>();
+        auto* r = recording.get();
+        r->result.started = true;
+        r->result.exitCode = 0;
+        oldProcesses = kv::platform::InstallProcessService(std::move(recording));
+        return r;
+    }
+    void InstallStandIn(const std::string& name) {
+        std::ifstream in(std::string(KV_TEST_FIXTURES) + "/members/beams/ostvik-standin.sh", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        program.Write(name, bytes.str());
+        ASSERT_EQ(::chmod((program / name).c_str(), 0755), 0);
+    }
+
+    kv::test::ProgramFolder program;
+    kv::test::ConfigHome home;
+    std::unique_ptr<kv::platform::ProcessService> oldProcesses;
+};
+
+TEST_F(GjEditor, TheEditorGetsTheWorkFolderWithBarsForBlanksAndTheDataName) {
+    auto* processes = Record();
+    program.Write("ostvik.exe", "");
+    ASSERT_EQ(::chmod((program / "ostvik.exe").c_str(), 0755), 0);
+    program.Write("tools/frame editor", "");
+    ASSERT_EQ(::chmod((program / "tools/frame editor").c_str(), 0755), 0);
+    const struct {
+        const char* hubrin;  // null: no tool file
+        std::string program;
+    } cases[] = {{nullptr, program / "ostvik.exe"},
+                 {"[Hubrin]\nOstvik=default\n", program / "ostvik.exe"},
+                 {"[Hubrin]\nOstvik=tools/frame editor\n", program / "tools/frame editor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hubrin ? c.hubrin : "no file");
+        std::remove(home.Config("Hubrin.ini").c_str());
+        if (c.hubrin) home.Write("kv/Hubrin.ini", c.hubrin);
+        processes->runs.clear();
+        Run([&](CDlgGj& dlg) { Click(dlg, 1136); });
+        ASSERT_EQ(processes->runs.size(), 1u);
+        EXPECT_EQ(processes->runs[0].program, c.program);
+        EXPECT_EQ(processes->runs[0].args, (std::vector<std::string>{dir / "My|Work/", "&KV_0001"}));
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(GjEditor, WithoutAnEditorAMessageNamesTheModelFile) {
+    auto* processes = Record();
+    Run([&](CDlgGj& dlg) { Click(dlg, 1136); });
+    EXPECT_TRUE(processes->runs.empty());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("&KV_0001_KV_StrLdA-1.DAT"), std::string::npos) << Shown()[0];
+    EXPECT_NE(Shown()[0].find("Ostvik"), std::string::npos) << Shown()[0];
+}
+
+// The stand-in runs for real: the model it leaves reads as a strut-layer model.
+TEST_F(GjEditor, AStandInEditorLeavesAPortalModel) {
+    InstallStandIn("OSTVIK.EXE");
+    Run([&](CDlgGj& dlg) { Click(dlg, 1136); });
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+    EXPECT_EQ(dir.Read("My Work/&KV_0001_args.txt"), dir / "My|Work/\n&KV_0001\n");
+    for (const char* e : CGjData::kModelEndings) EXPECT_TRUE(dir.Exists(std::string("My Work/&KV_0001_KV") + e)) << e;
+    kv::fem::CJsBzData model((dir / "My Work/&KV_0001_KV_StrLdA-1.DAT").c_str());
+    ASSERT_EQ(model.Read_All(), 1);
+    EXPECT_EQ(model.m_nNetNode, 4);
+    EXPECT_EQ(model.m_nYaoLiang, 3);
+    EXPECT_EQ(model.m_nNodeYS, 2);
+}
+
+}  // namespace
