@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Runs quellit_run on the grid fixture in a fresh folder and checks what it prints.
 
-Usage: quellit_run_test.py RUNNER FIXTURE
+Usage: quellit_run_test.py RUNNER FIXTURE RAFT
+
+RAFT is a 4 m x 4 m raft under 20 kN/m2 (320 kN) on one soil column, run as the
+analyses on soil (types 1 and 3).
 
 The fixture is a 2 x 2 bay grid (8 m x 6 m, edge nodes flagged) with one plate;
 case 1 is 100 kN at the free centre node, case 2 10 kN/m on all twelve beams
@@ -39,7 +42,7 @@ def close(a, b, rel):
 
 
 def main():
-    runner, fixture = sys.argv[1], sys.argv[2]
+    runner, fixture, raft = sys.argv[1], sys.argv[2], sys.argv[3]
 
     rc, out, err, files = run(runner, fixture, "grid.dat", "2")
     check(rc == 0, f"type 2 runs (rc {rc}): {err}{out[-400:]}")
@@ -66,9 +69,29 @@ def main():
     check(out.count("Num_beam=12") == 2 and out.count("Num_plate=1") == 2, "both cases dump beams and plates")
     check(out.count("Beam : ") == 24 and out.count("Plate : 1 ") == 2, "every beam and the plate in each case")
 
+    # A grid without soil columns: the analyses on soil stop at the columns (310).
     rc, out, err, files = run(runner, fixture, "grid.dat", "3")
-    check(rc == 1 and "\n 301  " in "\n" + out, f"type 3 stops with 301 (rc {rc})")
-    check("FREEDOM.FB" not in files and "NET_PRE.FB" not in files, f"type 3 leaves no mesh: {files}")
+    check(rc == 1 and "\n 310  " in "\n" + out, f"type 3 without soil stops with 310 (rc {rc})")
+    check("STIFF1.FB" not in files, f"type 3 without soil assembles nothing: {files}")
+
+    # The raft on soil: the base carries the load (the elastic soil's reaction is
+    # K·w per area, downward like the settlement; the plastic one upward).
+    for args, sign in ((["1", "1.0"], -1), (["3", "1.0", "6000", "2", "--plastic-limit", "1000"], 1)):
+        rc, out, err, files = run(runner, raft, "grid.dat", *args)
+        check(rc == 0, f"raft type {args[0]} runs (rc {rc}): {err}{out[-400:]}")
+        m = re.search(r"^case 1: load ([-0-9.e+]+) kN.*, base reaction ([-0-9.e+]+) kN", out, re.M)
+        check(m is not None and close(float(m.group(1)), 320.0, 1e-5) and
+              close(sign * float(m.group(2)), 320.0, 1e-2 if args[0] == "3" else 1e-3),
+              f"raft type {args[0]}: the base carries 320 kN: {m.group(0) if m else out[-400:]}")
+    check("Please input Max_plastic_react_force" in out, "the plastic iteration asks for its limit")
+    # A limit of 5 kN/m2 under 20 kN/m2: every node's reaction is cut to 5 x its
+    # area, 80 kN over the 16 m2, and stays there.
+    rc, out, err, files = run(runner, raft, "grid.dat", "3", "1.0", "6000", "2", "--plastic-limit", "5")
+    m = re.search(r"base reaction ([-0-9.e+]+) kN", out)
+    check(rc == 0 and m is not None and close(float(m.group(1)), 80.0, 1e-4),
+          f"the limit read caps the reactions (rc {rc}): {m.group(0) if m else out[-400:]}")
+    rc, out, err, files = run(runner, raft, "grid.dat", "3", "--plastic-limit")
+    check(rc == 2 and err.startswith("usage:"), f"--plastic-limit without a value is refused (rc {rc})")
 
     rc, out, err, files = run(runner, fixture, "grid.dat", "5")
     check(rc == 0 and "nothing to run" in out and "NET_PRE.FB" not in files, f"type 5 runs nothing (rc {rc})")
