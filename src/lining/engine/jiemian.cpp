@@ -35,8 +35,6 @@ int CJieMianBase::DrawJsJt(CBase_SGT* drawing) {
     GetExtent(extent);
     const float larger = std::max(extent.Width(), extent.Height());
     if (larger > 0) m_fBiLi = m_fJianTuSize / larger;
-    // The sketch is small: its dimensions at half the pen's sizes.
-    for (int i = 0; i < 3; ++i) drawing->SetDimSize(i, drawing->GetDimSize(i) / 2);
     const float left = GetHeight(1), right = GetHeight(0);
     const CHeZaiCanShu* loads = GetHeZai();
     if (loads)

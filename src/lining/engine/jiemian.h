@@ -259,6 +259,33 @@ public:
                         float b, float factor, int side, int mode);
     int DrawLineBianXing(CBase_SGT* drawing, const double* results, int n, float x, float y0, float L,
                          float factor, int side, int cont);
+    // Value diagram along a floor at the height y0, from the centre line outwards
+    // over L (to the left on side 1), laid off downwards when `outward` is 1 and
+    // upwards otherwise; labels at node n and, on side 1, at node 0; `close` ends
+    // the polyline on the axis at the floor's end.
+    int DrawFloorValue(CBase_SGT* drawing, int q, int n, const double* results, float y0, float L, float g, float k,
+                       int side, int outward, int close);
+    // The deformed floor from its node 0 (u along the floor, v downwards), with
+    // "(u, v)" in mm at nodes 0 and n.
+    int DrawFloorBianXing(CBase_SGT* drawing, const double* results, int n, float y0, float L, float factor, int side);
+    // Grouting on a straight face from P0 to P1 (model units): the load line at
+    // the offset (ox, oy) and arrows from it onto the face at P0, every 3·th/s
+    // and at P1.
+    int DrawLineGrout(CBase_SGT* drawing, float x0, float y0, float x1, float y1, float ox, float oy);
+    // The seismic effect e (0 N, 1 Q, 2 M) at a thickness t, and the scale that
+    // draws the effect of the thickest member `tMax` as long as width·m_fTuBiLi[e]
+    // (1 for a section without thickness or without seismic effect).
+    float DiZhenValue(int e, float t) const;
+    float DiZhenScale(int e, float tMax, float width) const;
+    // Seismic effect V of a floor at y0 from the centre outwards over L, and of a
+    // wall at x (mirrored to -x on side 1) from y0 over H, laid off outwards by g.
+    int DrawDiZhenFloor(CBase_SGT* drawing, float y0, float L, float V, float g, int side);
+    int DrawDiZhenWall(CBase_SGT* drawing, float x, float y0, float H, float V, float g, int side);
+    // Seismic effect along an arc: node i at b - i·(b - a)/n degrees about (cx, cy),
+    // the thickness t0 → t1, the polyline from (fromX, fromY); "%.2f" at node 0
+    // and, with `labelLast`, at node n.
+    int DrawDiZhenArc(CBase_SGT* drawing, int e, int n, float cx, float cy, float R, float a, float b, float t0,
+                      float t1, float g, float fromX, float fromY, int labelLast);
 
     int m_bLieFengZhuShi = 0;     // an exempt node was met: print the crack note
     CLiningOwner* m_pData = nullptr;  // owner, set by it after construction and every read

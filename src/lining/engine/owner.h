@@ -27,6 +27,9 @@ public:
     virtual void SetValue(int part, int quantity, int slot, int node, float value) = 0;
     // A node of the part failed the section-size shear check.
     virtual void ShearTooSmall(int part) = 0;
+    // The outcome of the resistance iteration of combination slot 0..2: whether
+    // it converged and the number of trials it made.
+    virtual void SetShouLian(int slot, int converged, int count) = 0;
 
 protected:
     ~CLiningShelter() = default;

@@ -579,3 +579,119 @@ int CJieMianBase::DrawLineBianXing(CBase_SGT* d, const double* res, int n, float
     }
     return 0;
 }
+
+int CJieMianBase::DrawFloorValue(CBase_SGT* d, int q, int n, const double* res, float y0, float L, float g, float k,
+                                 int side, int outward, int close) {
+    if (!d || !res || n < 1) return 0;
+    const float s = m_fBiLi, th = m_fTextHeight;
+    const float dir = outward == 1 ? -1.0f : 1.0f;
+    const float along = side ? -1.0f : 1.0f;
+    float px = 0;
+    for (int i = 0; i <= n; ++i) {
+        const double c = res[6 * i];
+        const double shown = Shown(q, c, side, k);
+        px = along * static_cast<float>(i) * L / static_cast<float>(n);
+        const float py = y0 + dir * g * static_cast<float>(shown);
+        if (i == 0) d->MoveTo(px * s, py * s);
+        else d->LineTo(px * s, py * s);
+        if (i == n || (i == 0 && side)) {
+            const float ly = py > y0 ? py * s + 2 * th : py * s - 2 * th;
+            d->Draw_Text(px * s - 2 * th, ly, th, 0, Label(q, c, shown).c_str());
+        }
+    }
+    if (close) d->LineTo(px * s, y0 * s);
+    return 0;
+}
+
+int CJieMianBase::DrawFloorBianXing(CBase_SGT* d, const double* res, int n, float y0, float L, float factor,
+                                    int side) {
+    if (!d || !res || n < 1) return 0;
+    const float s = m_fBiLi, th = m_fTextHeight;
+    const float along = side ? -1.0f : 1.0f;
+    for (int i = 0; i <= n; ++i) {
+        const float u = static_cast<float>(res[6 * i + 3]), v = static_cast<float>(res[6 * i + 4]);
+        const float px = along * (static_cast<float>(i) * L / static_cast<float>(n) + factor * u);
+        const float py = y0 - factor * v;
+        if (i == 0) d->MoveTo(px * s, py * s);
+        else d->LineTo(px * s, py * s);
+        if (i == 0 || i == n) {
+            char text[64];
+            std::snprintf(text, sizeof text, "(%.2f, %.2f)", u * 1000, v * 1000);
+            d->Draw_Text(px * s - 3 * th, py * s - 2 * th, th, 0, text);
+        }
+    }
+    return 0;
+}
+
+int CJieMianBase::DrawLineGrout(CBase_SGT* d, float x0, float y0, float x1, float y1, float ox, float oy) {
+    if (!d) return 0;
+    const float s = m_fBiLi, step = 3 * m_fTextHeight / s;
+    const float length = std::hypot(x1 - x0, y1 - y0);
+    d->Draw_Line((x0 + ox) * s, (y0 + oy) * s, (x1 + ox) * s, (y1 + oy) * s);
+    auto arrow = [&](float f) {
+        const float x = x0 + f * (x1 - x0), y = y0 + f * (y1 - y0);
+        d->DrawLineArrow((x + ox) * s, (y + oy) * s, x * s, y * s);
+    };
+    if (step > 0 && length > 0)
+        for (float a = 0; a < length; a += step) arrow(a / length);
+    arrow(1);
+    return 0;
+}
+
+float CJieMianBase::DiZhenValue(int e, float t) const {
+    if (e < 0 || e > 2) return 0;
+    return e < 2 ? t * m_fDiZhenXiaoYing[e] : t * (t * m_fDiZhenXiaoYing[2]) / 4;
+}
+
+float CJieMianBase::DiZhenScale(int e, float tMax, float width) const {
+    if (e < 0 || e > 2 || tMax <= 0.0001f) return 1;
+    const float largest = DiZhenValue(e, tMax);
+    // Without a seismic effect there is nothing to scale (and no division by it).
+    const float g = width * m_fTuBiLi[e] / largest;
+    return std::isfinite(g) ? g : 1;
+}
+
+int CJieMianBase::DrawDiZhenFloor(CBase_SGT* d, float y0, float L, float V, float g, int side) {
+    if (!d) return 0;
+    const float s = m_fBiLi, th = m_fTextHeight, x = (side ? -1.0f : 1.0f) * L, y = y0 - V * g;
+    d->Draw_Line(x * s, y0 * s, x * s, y * s);
+    d->Draw_Line(0, y * s, x * s, y * s);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f", V);
+    d->Draw_Text(0, y * s - 2 * th, th, 0, text);
+    return 0;
+}
+
+int CJieMianBase::DrawDiZhenWall(CBase_SGT* d, float x, float y0, float H, float V, float g, int side) {
+    if (!d) return 0;
+    const float s = m_fBiLi, th = m_fTextHeight, sigma = side ? -1.0f : 1.0f;
+    const float xw = sigma * x, x1 = xw + sigma * V * g;
+    d->Draw_Line(xw * s, y0 * s, x1 * s, y0 * s);
+    d->Draw_Line(x1 * s, y0 * s, x1 * s, (y0 + H) * s);
+    d->Draw_Line(xw * s, (y0 + H) * s, x1 * s, (y0 + H) * s);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f", V);
+    d->Draw_Text(x1 * s - th, (y0 + H / 2) * s, th, 90, text);
+    return 0;
+}
+
+int CJieMianBase::DrawDiZhenArc(CBase_SGT* d, int e, int n, float cx, float cy, float R, float a, float b, float t0,
+                                float t1, float g, float fromX, float fromY, int labelLast) {
+    if (!d || n < 1) return 0;
+    const float s = m_fBiLi, th = m_fTextHeight;
+    d->MoveTo(fromX * s, fromY * s);
+    for (int i = 0; i <= n; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(n);
+        const float V = DiZhenValue(e, t0 + f * (t1 - t0));
+        const float rho = R + V * g;
+        const float deg = b - f * (b - a), t = deg * kPi / 180;
+        const float x = cx + rho * std::cos(t), y = cy + rho * std::sin(t);
+        d->LineTo(x * s, y * s);
+        if (i == 0 || (i == n && labelLast)) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%.2f", V);
+            d->Draw_Text(x * s, y * s + th, th, 0, text);
+        }
+    }
+    return 0;
+}

@@ -5,6 +5,8 @@
 
 #include "base/error.h"
 #include "lining/engine/jiemian.h"
+#include "lining/engine/owner.h"
+#include "report/script.h"
 #include "lining/engine/transfer_matrix.h"
 
 namespace kv::lining {
@@ -135,6 +137,55 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
     result.consistent = c;
     result.difference = d;
     return result;
+}
+
+int WriteSegmentParts(CJieMianBase& section, int n, const double* nodes, const SegmentPart* parts, int count,
+                      std::FILE* report) {
+    section.WriteResultHead(report);
+    for (int p = 0; p < count; ++p) {
+        const SegmentPart& part = parts[p];
+        if (report) std::fprintf(report, part.heading, n);
+        if (part.kind >= 0) section.m_nShuChuBuWei = part.kind;
+        section.OutputPart(n, nodes + static_cast<size_t>(part.chainPart) * (n + 1) * 6, part.k, part.t0, part.t1,
+                           report);
+        if (part.pair >= 0 && part.pair < 5) {
+            section.m_fPartAs[2 * part.pair] = section.m_fPartAs1;
+            section.m_fPartAs[2 * part.pair + 1] = section.m_fPartAs2;
+        }
+    }
+    return 0;
+}
+
+int WriteDriverOutput(CJieMianBase& section, int n, const DriverResult& run, const DriverSetup& setup,
+                      const DriverOutput& output, std::FILE* report) {
+    CLiningOwner* owner = section.m_pData;
+    const int combination = owner && output.shelterBranch ? owner->GetZuHeIndex() : 0;
+    CLiningShelter* shelter = combination > 0 ? owner->GetShelter() : nullptr;
+    // The archive has three combination slots; an index beyond them files under the first.
+    const int slot = combination - 1 <= 2 ? combination - 1 : 0;
+
+    if (run.status != 0) {
+        // The node states are no solution: say why the run stopped and show nothing else.
+        if (shelter) shelter->SetShouLian(slot, 0, run.trials);
+        const bool named = run.failedPart >= 0 && run.failedPart < static_cast<int>(setup.parts.size());
+        char text[200];
+        std::snprintf(text, sizeof text, "\n计算中止：%s部分的几何数据不能计算，没有结果。\n",
+                      named ? setup.parts[static_cast<size_t>(run.failedPart)].name : "");
+        if (report) VanjoroScript_Text(report, text, 255, 1.0);
+        return run.status;
+    }
+    if (combination > 0) {
+        if (!shelter) return 0;
+        shelter->SetShouLian(slot, run.consistent, run.trials);
+        section.WriteJieLun(run.trials, run.consistent, run.difference, report);
+        if (output.writeSegments) output.writeSegments(n, run.nodes.data(), report);
+        return 0;
+    }
+    section.WriteJieLun(run.trials, run.consistent, run.difference, report);
+    if (output.writeSegments) output.writeSegments(n, run.nodes.data(), report);
+    section.WriteCrackNote(report);
+    section.DrawResults(n, run.nodes.data());
+    return 0;
 }
 
 }  // namespace kv::lining

@@ -17,6 +17,7 @@ namespace kv::lining {
 struct DriverPart {
     std::function<int(const int* nodeFlags, const int* midFlags, double* H, double* P, std::FILE* log)> integrate;
     double length = 0;  // element length, m
+    const char* name = "";  // the part's name in the report (底板, 侧墙, …)
 };
 
 struct DriverSetup {
@@ -52,5 +53,40 @@ void Propagate(int n, const DriverSetup& setup, const double* X0, const double* 
 // The iteration of `section` with n elements per part. The progress line and,
 // with a log, each trial's header and the checks' tables are written.
 DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& setup, std::FILE* log);
+
+// One table of a segment report: its heading (a format taking n), the part kind
+// the shelter archive files the rows under (-1 keeps the section's kind), the
+// rock coefficient, the thickness at the first and the last node, the chain part
+// whose n + 1 node states it prints and the pair of m_fPartAs its largest areas go to.
+struct SegmentPart {
+    const char* heading = "";
+    int kind = -1;
+    float k = 0;
+    float t0 = 0, t1 = 0;
+    int chainPart = 0;
+    int pair = 0;
+};
+
+// The table head, then each part's heading, rows and node design; 0.
+int WriteSegmentParts(CJieMianBase& section, int n, const double* nodes, const SegmentPart* parts, int count,
+                      std::FILE* report);
+
+// What follows the iteration of a section type.
+struct DriverOutput {
+    // The type's segment report over the node states of the run.
+    std::function<int(int n, const double* nodes, std::FILE* report)> writeSegments;
+    // The type takes part in shelter runs: with a combination index above 0 the
+    // outcome goes into the shelter archive and only the conclusion and the
+    // segment report are written (nothing at all without an archive).
+    bool shelterBranch = false;
+};
+
+// The output of a finished run into `report`: the conclusion, the segment
+// report, the crack note and the result drawings of a stand-alone run, or the
+// shelter branch. After a part refused its geometry, a red note that names it
+// instead, nothing else, and a shelter archive learns that the run did not
+// converge. Returns the run's status.
+int WriteDriverOutput(CJieMianBase& section, int n, const DriverResult& run, const DriverSetup& setup,
+                      const DriverOutput& output, std::FILE* report);
 
 }  // namespace kv::lining

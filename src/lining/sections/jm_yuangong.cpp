@@ -1,18 +1,21 @@
 #include "lining/sections/jm_yuangong.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "base/error.h"
+#include "drawing/base_sgt.h"
+#include "lining/engine/hezai.h"
 #include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/engine/section_driver.h"
-#include "report/script.h"
 
 namespace {
 
 constexpr float kDegree = 3.1415927f / 180;
 constexpr double kQuarterTurn = 1.5707964;
-constexpr const char* kPartNames[3] = {"底板", "侧墙", "顶拱"};
 
 }  // namespace
 
@@ -61,6 +64,14 @@ void CJmYuanGongZhiQiang::GetCrownCentre(float* x, float* y) const {
     *y = m_fCeQiangGaoDu - GetCrownR() * FCos(m_fDingGongBanJiao * kDegree);
 }
 
+CJmYuanGongZhiQiang::Shape CJmYuanGongZhiQiang::GetShape() const {
+    Shape g{m_fDiBanBanKuan, m_fCeQiangGaoDu, GetCrownR(), 0, m_fDingGongBanJiao,
+            m_fDiBanHouDu, m_fCeQiangHouDu, m_fGongJiaoHouDu, m_fGongDingHouDu};
+    float xc = 0;
+    GetCrownCentre(&xc, &g.yc);
+    return g;
+}
+
 float CJmYuanGongZhiQiang::GetHeightTotal() const {
     return m_fCeQiangGaoDu + (1 - FCos(m_fDingGongBanJiao * kDegree)) * GetCrownR();
 }
@@ -72,7 +83,7 @@ int CJmYuanGongZhiQiang::GetExtent(CFRect& extent) {
     return 0;
 }
 
-kv::lining::DriverResult CJmYuanGongZhiQiang::Solve(int n, std::FILE* log) {
+kv::lining::DriverSetup CJmYuanGongZhiQiang::MakeSetup(int n) {
     const float b = m_fDiBanBanKuan;
     const float H = m_fCeQiangGaoDu;
     const float R = GetCrownR();
@@ -81,25 +92,38 @@ kv::lining::DriverResult CJmYuanGongZhiQiang::Solve(int n, std::FILE* log) {
     using kv::lining::DriverSetup;
     DriverSetup setup;
     setup.parts = {
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+        {[this, n, b](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDiBan(n, b, m_fDiBanHouDu, m_fDiBanK, nf, mf, Hm, P, 1, 0, 0, lg);
          },
-         static_cast<double>(b / n)},
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+         static_cast<double>(b / n), "底板"},
+        {[this, n, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalCeQiang(n, 0, H, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, Hm, P, 1, lg);
          },
-         static_cast<double>(H / n)},
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+         static_cast<double>(H / n), "侧墙"},
+        {[this, n, R, alpha, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDingGong(n, R, m_fGongJiaoHouDu, m_fGongDingHouDu, alpha, H, 0, m_fDingGongK, nf, mf, Hm, P, 1,
                                 lg);
          },
-         static_cast<double>(R * alpha / n)},
+         static_cast<double>(R * alpha / n), "顶拱"},
     };
     setup.joints = {kQuarterTurn, kQuarterTurn - alpha};
     // Both ends are symmetry cuts: the floor centre and the crown.
     BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
     BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    return kv::lining::RunSectionDriver(*this, n, setup, log);
+    return setup;
+}
+
+kv::lining::DriverResult CJmYuanGongZhiQiang::Solve(int n, std::FILE* log) {
+    return kv::lining::RunSectionDriver(*this, n, MakeSetup(n), log);
+}
+
+int CJmYuanGongZhiQiang::WriteSegments(int n, const double* nodes, std::FILE* report) {
+    const kv::lining::SegmentPart parts[3] = {
+        {"\n底板(从中心向左等分%d段):\n\n", 2, m_fDiBanK, m_fDiBanHouDu, m_fDiBanHouDu, 0, 0},
+        {"\n侧墙(从底向上等分%d段):\n\n", 1, m_fCeQiangK, m_fCeQiangHouDu, m_fCeQiangHouDu, 1, 1},
+        {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", 0, m_fDingGongK, m_fGongJiaoHouDu, m_fGongDingHouDu, 2, 2},
+    };
+    return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 3, report);
 }
 
 int CJmYuanGongZhiQiang::JiSuan(std::FILE* fp) {
@@ -110,16 +134,210 @@ int CJmYuanGongZhiQiang::JiSuan(std::FILE* fp) {
         tell_error1(kv::err::kDataError, "顶拱半中心角%.3f度不能构成顶拱，应大于0度且小于180度!", m_fDingGongBanJiao);
         return -1;
     }
-    const kv::lining::DriverResult run = Solve(n, m_pData->GetLogFile());
-    if (run.status != 0) {
-        // The node states are not a solution: say why the run stopped and show nothing else.
-        char text[160];
-        std::snprintf(text, sizeof text, "\n计算中止：%s部分的几何数据不能计算，没有结果。\n",
-                      kPartNames[run.failedPart]);
-        VanjoroScript_Text(fp, text, 255, 1.0);
-        return run.status;
+    const kv::lining::DriverSetup setup = MakeSetup(n);
+    const kv::lining::DriverResult run = kv::lining::RunSectionDriver(*this, n, setup, m_pData->GetLogFile());
+    kv::lining::DriverOutput output;
+    output.writeSegments = [this](int count, const double* nodes, std::FILE* report) {
+        return WriteSegments(count, nodes, report);
+    };
+    output.shelterBranch = true;
+    return kv::lining::WriteDriverOutput(*this, n, run, setup, output, fp);
+}
+
+namespace {
+
+// Halves the drawing's dimension text height and distances.
+void HalveDimSizes(CBase_SGT* d) {
+    for (int i = 0; i < 3; ++i) d->SetDimSize(i, d->GetDimSize(i) / 2);
+}
+
+std::string Format(const char* format, float value) {
+    char text[48];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+int CJmYuanGongZhiQiang::DrawCentreLine(CBase_SGT* d, int mode, float width) {
+    if (!d) return -1;
+    const Shape g = GetShape();
+    const float s = m_fBiLi, b = g.b * s, H = g.H * s, R = g.R * s, yc = g.yc * s, alpha = g.alpha;
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    if (mode == 1) {
+        d->Draw_Pline(b, 0, -b, 0, width, width);
+        d->Draw_Pline(-b, 0, -b, H, width, width);
+        d->Draw_Pline(b, 0, b, H, width, width);
+        d->Draw_PArc(0, yc, R, 90 - alpha, 90 + alpha, width);
+    } else {
+        d->Draw_Line(0, 0, -b, 0);
+        d->Draw_Line(-b, 0, -b, H);
+        d->Draw_Line(0, 0, b, 0);
+        d->Draw_Line(b, 0, b, H);
+        d->Draw_Arc(0, yc, R, 90 - alpha, 90 + alpha);
     }
-    // The conclusion, the segment report, the crack note and the result diagrams
-    // join here with the result output.
+    d->Pop_ENV();
     return 0;
+}
+
+int CJmYuanGongZhiQiang::DrawOutline(CBase_SGT* d) {
+    if (!d) return -1;
+    const auto [b, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();
+    const float s = m_fBiLi;
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetBiLiChi(10);
+    HalveDimSizes(d);
+    d->SetCurColor("8");
+    DrawCentreLine(d, 0, 0);
+    d->SetCurColor("7");
+    d->Draw_Line((b + tw / 2) * s, -tf / 2 * s, (-b - tw / 2) * s, -tf / 2 * s);
+    d->Draw_Line((b - tw / 2) * s, tf / 2 * s, (-b + tw / 2) * s, tf / 2 * s);
+    // Inner faces from the floor's top, outer faces from its bottom.
+    DrawWallArchFaces(d, b * s, tf / 2 * s, H * s, 0, yc * s, R * s, 90 - alpha, 90 + alpha, ts * s, tc * s,
+                      tw * s, 1, 0);
+    DrawWallArchFaces(d, b * s, -tf / 2 * s, H * s, 0, yc * s, R * s, 90 - alpha, 90 + alpha, ts * s, tc * s,
+                      tw * s, 2, 0);
+    const float* as = m_fPartAs;
+    DrawLabel(d, 0, as[0], as[1], 0, 0, 30, 0);
+    DrawLabel(d, 1, as[2], as[3], -b, (tf + H) / 2, 30, 0);
+    DrawLabel(d, 2, as[4], as[5], 0, yc + R, 30, 0);
+    DrawLabel(d, 3, as[2], as[3], b, (tf + H) / 2, 30, 0);
+    d->Pop_ENV();
+    return 1;
+}
+
+int CJmYuanGongZhiQiang::DrawJsJt(CBase_SGT* d) {
+    if (!d) return -1;
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetBiLiChi(10);
+    CJieMianBase::DrawJsJt(d);
+    HalveDimSizes(d);
+    DrawOutline(d);
+
+    const auto [b, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();
+    const float s = m_fBiLi, h = m_fTextHeight;
+    const float dd = 5 * h / s;
+    d->SetCurColor("4");
+    d->Draw_Dim_Points(-b * s, -dd * s, 0, -dd * s, Format("%.3f", b).c_str(), 1, 1);
+    DrawDimension(d, -b / 2 * s, tf / 2 * s, -b / 2 * s, -tf / 2 * s, tf, 2 * h, 2 * h / 3, h, 1);
+    d->Draw_Dim_Points((-b - dd) * s, H * s, (-b - dd) * s, 0, Format("%.3f", H).c_str(), 0, 1);
+    DrawDimension(d, (-b - tw / 2) * s, H / 2 * s, (-b + tw / 2) * s, H / 2 * s, tw, 2 * h, 2 * h / 3, h, 0);
+    RadiusMark radius;
+    radius.drawing = d;
+    radius.x = 0;
+    radius.y = yc;
+    radius.length = R;
+    radius.angle = 90 + alpha / 2;
+    radius.textHeight = h;
+    radius.scale = s;
+    radius.shorten = 1;
+    DrawRadius(radius);
+    const float sx = -FSin(alpha * kDegree), sy = FCos(alpha * kDegree);
+    DrawDimension(d, (R + ts / 2) * sx * s, (yc + (R + ts / 2) * sy) * s, (R - ts / 2) * sx * s,
+                  (yc + (R - ts / 2) * sy) * s, ts, 2 * h, 2 * h / 3, h, 0);
+    d->Draw_DimJiaoDu(0, yc * s, 90, 90 + alpha, Format("%.1f", alpha).c_str(), h / 2);
+    DrawDimension(d, 0, (yc + R + tc / 2) * s, 0, (yc + R - tc / 2) * s, tc, 2 * h, 2 * h / 3, h, 0);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmYuanGongZhiQiang::DrawGuanJiang(CBase_SGT* d) {
+    const auto [b, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();
+    const float s = m_fBiLi, h = m_fTextHeight;
+    DrawTopGrout(d, 0, yc, R + tc / 2, alpha, alpha, 1);
+    const CHeZaiCanShu* loads = GetHeZai();
+    if (!d || !loads) return 0;
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetCurColor("3");
+    const float q = loads->m_fQiTaGuanJiang;
+    if (q < 0.001f) {
+        d->Pop_ENV();
+        return 0;
+    }
+    const float e = q * m_fHeZaiBiLi / 100;
+    const float outer = b + tw / 2;
+    DrawLineGrout(d, -outer, -tf / 2, outer, -tf / 2, 0, -e);
+    d->Draw_Text(-2 * h, (-tf / 2 - e) * s + 1.5f * h, h, 0, Format("%.1f", q).c_str());
+    DrawLineGrout(d, outer, -tf / 2, outer, H, e, 0);
+    DrawLineGrout(d, -outer, -tf / 2, -outer, H, -e, 0);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmYuanGongZhiQiang::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
+    if (!d || !results || n <= 0) return -1;
+    const auto [b, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();
+    d->SetCurColor("7");
+    DrawCentreLine(d, 1, 0.2f * m_fTextHeight);
+    d->SetCurColor("3");
+    int c = 0, o = 0;
+    float f = 0;
+    GetDiagramInfo(q, &c, &f, &o);
+    const double* floor = results + c;
+    const double* wall = floor + 6 * (n + 1);
+    const double* crown = wall + 6 * (n + 1);
+    DrawFloorValue(d, q, n, floor, 0, b, f, m_fDiBanK, side, o, 1);
+    DrawLineValue(d, wall, q, n, b, 0, H, f, m_fCeQiangK, side, o, 0);
+    // The crown from its springing; the crown node is labelled once, on the left.
+    DrawArcValue(d, q, n, crown, 0, yc, R, 90, side ? 90 + alpha : 90 - alpha, f, m_fDingGongK, side, o,
+                 side ? 1 : 5);
+    return 0;
+}
+
+int CJmYuanGongZhiQiang::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {
+    if (!d || !results || n < 1) return -1;
+    const auto [b, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();
+    const float s = m_fBiLi, h = m_fTextHeight;
+    d->SetCurColor("7");
+    DrawCentreLine(d, 1, 0.2f * h);
+    d->SetCurColor("3");
+    float f = 0;
+    GetDiagramInfo(4, nullptr, &f, nullptr);
+    const double* wall = results + 6 * (n + 1);
+    const double* crown = wall + 6 * (n + 1);
+    // One polyline through the floor, the wall and the crown.
+    DrawFloorBianXing(d, results, n, 0, b, f, side);
+    DrawLineBianXing(d, wall, n, b, 0, H, f, side, 1);
+    const float spring = side ? 90 + alpha : 90 - alpha;
+    DrawArcBianXing(d, crown, n, 0, yc, R, 90, spring, f, side, 6);
+    // Labels at the springing, and at the crown on the left.
+    const float sigma = side ? -1.0f : 1.0f;
+    for (int i : {0, n}) {
+        if (i == n && !side) continue;
+        const double* node = crown + 6 * i;
+        const float u = static_cast<float>(node[3]), v = static_cast<float>(node[4]);
+        const float theta = (alpha - static_cast<float>(i) * alpha / static_cast<float>(n)) * kDegree;
+        const float st = FSin(theta), ct = FCos(theta);
+        const float x = sigma * R * st - sigma * (u * ct - v * st) * f;
+        const float y = yc + R * ct + (u * st + v * ct) * f;
+        char text[64];
+        std::snprintf(text, sizeof text, "(%.2f, %.2f)", u * 1000, v * 1000);
+        const float lx = i == n ? x * s - 5 * h : side ? x * s - 5 * h : x * s + h;
+        const float ly = i == n ? y * s - 2 * h : y * s;
+        d->Draw_Text(lx, ly, h, 0, text);
+    }
+    return 0;
+}
+
+int CJmYuanGongZhiQiang::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
+    if (!d) return -1;
+    const auto [b, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();
+    const float h = m_fTextHeight;
+    const float g = DiZhenScale(e, std::max({tf, tw, ts, tc}), b);
+    const float sigma = side ? -1.0f : 1.0f;
+    d->Push_ENV();
+    if (side == 1) {
+        d->SetCurColor("7");
+        DrawCentreLine(d, 1, 0.2f * h);
+    }
+    d->SetCurColor("3");
+    DrawDiZhenFloor(d, 0, b, DiZhenValue(e, tf), g, side);
+    DrawDiZhenWall(d, b, 0, H, DiZhenValue(e, tw), g, side);
+    DrawDiZhenArc(d, e, n, 0, yc, R, 90, side ? 90 + alpha : 90 - alpha, ts, tc, g, sigma * b, H, side);
+    d->Pop_ENV();
+    return 1;
 }

@@ -30,6 +30,10 @@ public:
         values[{part, quantity, slot, node}] = value;
     }
     void ShearTooSmall(int part) override { shearTooSmall[part] = 1; }
+    void SetShouLian(int slot, int converged, int count) override {
+        shouLian[slot] = converged;
+        dieDai[slot] = count;
+    }
     // A value handed over, or -1 when none was.
     float Value(int part, int quantity, int slot, int node) const {
         const auto it = values.find({part, quantity, slot, node});
@@ -41,6 +45,7 @@ public:
     int zhengQi = 0;
     std::map<std::tuple<int, int, int, int>, float> values;
     std::map<int, int> shearTooSmall;
+    std::map<int, int> shouLian, dieDai;  // by combination slot
 };
 
 class CResultTestOwner : public CLiningOwner {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "lining/engine/lining_owner.h"
 #include "lining/engine/lining_text.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "support/error_lines.h"
@@ -195,4 +196,110 @@ TEST(JmYuanGong, RockResistanceBalancesAUniformTopPressure) {
         down += w * resistance(2, j, jm.m_fDingGongK) * std::cos(theta) * R * alpha / n;
     }
     EXPECT_NEAR(up - down, applied, 0.01 * applied) << up << " " << down;
+}
+
+namespace {
+
+// The owner's memory drawings of a run, made as its calculation makes them.
+void NewDrawings(CTunnelLiningData& lining) {
+    for (auto& drawing : lining.m_pDxf) drawing = CTunnelLiningData::NewDxf();
+}
+
+std::size_t EntityCount(const CTunnelLiningData& lining) {
+    std::size_t count = 0;
+    for (const auto& drawing : lining.m_pDxf) count += drawing ? drawing->Entities().size() : 0;
+    return count;
+}
+
+// Where `text` first stands in `report` (npos when it does not).
+std::size_t At(const std::string& report, const std::string& text) { return report.find(text); }
+
+}  // namespace
+
+TEST(JmYuanGong, AStandAloneRunWritesItsTablesAndDrawsItsResults) {
+    CTunnelLiningData lining;
+    NewDrawings(lining);
+    CJmYuanGongZhiQiang& jm = lining.m_JmYuanGongZhiQiang;
+    const std::string report = Written([&](std::FILE* fp) { EXPECT_EQ(jm.JiSuan(fp), 0); });
+    const std::size_t conclusion = At(report, "计算结论:经过");
+    const std::size_t floor = At(report, "\n底板(从中心向左等分10段):\n\n");
+    const std::size_t wall = At(report, "\n侧墙(从底向上等分10段):\n\n");
+    const std::size_t crown = At(report, "\n顶拱(从拱脚向拱顶等分10段):\n\n");
+    ASSERT_NE(crown, std::string::npos) << report;
+    EXPECT_LT(conclusion, floor);
+    EXPECT_LT(floor, wall);
+    EXPECT_LT(wall, crown);
+    // Each part's largest areas go to its own pair; together they are the run's largest.
+    const CPeiJinCanShu& bars = lining.m_PeiJin;
+    EXPECT_FLOAT_EQ(bars.m_fMaxAsNei, std::max({jm.m_fPartAs[0], jm.m_fPartAs[2], jm.m_fPartAs[4]}));
+    EXPECT_FLOAT_EQ(bars.m_fMaxAsWai, std::max({jm.m_fPartAs[1], jm.m_fPartAs[3], jm.m_fPartAs[5]}));
+    EXPECT_GT(bars.m_fMaxAsNei, 0.0f);
+    EXPECT_EQ(jm.m_nShuChuBuWei, 0);  // the crown was written last
+    const int filled[] = {CLiningOwner::kResultSheet, CLiningOwner::kOutline, CLiningOwner::kDiagram0 + 6,
+                          CLiningOwner::kDeformation};
+    for (int d : filled)
+        EXPECT_FALSE(lining.m_pDxf[d]->Entities().empty()) << d;
+}
+
+TEST(JmYuanGong, AShelterRunFilesItsOutcomeAndWritesOnlyTheConclusionAndTables) {
+    // The crack state: a stand-alone run adds the note on the exempt rows.
+    CTunnelLiningData alone;
+    NewDrawings(alone);
+    alone.m_JmYuanGongZhiQiang.m_nState = 1;
+    const std::string standAlone = Written([&](std::FILE* fp) { alone.m_JmYuanGongZhiQiang.JiSuan(fp); });
+    ASSERT_NE(At(standAlone, "注:\n"), std::string::npos);
+
+    const kv::lining::DriverResult expected = CTunnelLiningData().m_JmYuanGongZhiQiang.Solve(10, nullptr);
+    struct Case {
+        int combination, slot;
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 0}};
+    for (const Case& c : cases) {
+        CTunnelLiningData lining;
+        NewDrawings(lining);
+        CTestShelter shelter;
+        lining.m_pShelter = &shelter;
+        lining.m_nZuHeIndex = c.combination;
+        CJmYuanGongZhiQiang& jm = lining.m_JmYuanGongZhiQiang;
+        jm.m_nState = 1;
+        const std::string report = Written([&](std::FILE* fp) { EXPECT_EQ(jm.JiSuan(fp), 0); });
+        ASSERT_EQ(shelter.shouLian.size(), 1u) << c.combination;
+        EXPECT_EQ(shelter.shouLian[c.slot], expected.consistent) << c.combination;
+        EXPECT_EQ(shelter.dieDai[c.slot], expected.trials) << c.combination;
+        EXPECT_NE(At(report, "计算结论:经过"), std::string::npos);
+        EXPECT_NE(At(report, "\n顶拱(从拱脚向拱顶等分10段):\n\n"), std::string::npos);
+        EXPECT_EQ(At(report, "注:"), std::string::npos) << c.combination;
+        EXPECT_EQ(EntityCount(lining), 0u) << c.combination;
+        // The rows went into the archive under the part kinds.
+        EXPECT_NE(shelter.Value(2, 2, c.slot, 0), -1.0f);
+        EXPECT_NE(shelter.Value(0, 2, c.slot, 10), -1.0f);
+    }
+}
+
+TEST(JmYuanGong, AShelterRunWithoutAnArchiveWritesNothing) {
+    CTunnelLiningData lining;
+    NewDrawings(lining);
+    lining.m_nZuHeIndex = 2;
+    const std::string report =
+        Written([&](std::FILE* fp) { EXPECT_EQ(lining.m_JmYuanGongZhiQiang.JiSuan(fp), 0); });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(EntityCount(lining), 0u);
+}
+
+TEST(JmYuanGong, AStoppedShelterRunIsFiledAsNotConverged) {
+    CTunnelLiningData lining;
+    NewDrawings(lining);
+    CTestShelter shelter;
+    lining.m_pShelter = &shelter;
+    lining.m_nZuHeIndex = 2;
+    lining.m_JmYuanGongZhiQiang.m_fCeQiangGaoDu = 0.0001f;
+    int status = 0;
+    const std::string report =
+        Written([&](std::FILE* fp) { status = lining.m_JmYuanGongZhiQiang.JiSuan(fp); });
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(shelter.shouLian[1], 0);
+    EXPECT_EQ(shelter.dieDai[1], 0);
+    EXPECT_NE(At(report, "计算中止：侧墙部分"), std::string::npos) << report;
+    EXPECT_EQ(At(report, "计算结论"), std::string::npos);
+    EXPECT_EQ(At(report, "顶拱(从拱脚"), std::string::npos);
+    EXPECT_EQ(EntityCount(lining), 0u);
 }
