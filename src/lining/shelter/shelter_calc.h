@@ -1,0 +1,49 @@
+#pragma once
+// The shelter lining's calculation: every switched-on load combination run on
+// the lining engine, then the envelope of the node results and the bars of every
+// part; with the array maxima and the minimum steel ratios that the drawings and
+// grids share.
+#include "base/jsdata.h"
+#include "lining/shelter/shelter_hooks.h"
+
+class CChenQiData;
+class CChenQiResult;
+class CTunnelLiningData;
+
+class CChenQiJiSuan : public CJiSuanBase {
+public:
+    // The size check (1 when the section can be built); 0 without a combination
+    // switched on, after a message.
+    int CheckData() override;
+    // Check, lay out the archive, run the combinations, envelope and choose the
+    // bars; 1 on success, 0 otherwise.
+    int JiSuan() override;
+
+    // Fills `object` for combination c (0 平时, 1 核爆, 2 常武). 0 for a null
+    // pointer, a combination or kind out of range, or a section that cannot be
+    // built; the object is then left as it was.
+    int FillTunnelData(CChenQiData* data, CTunnelLiningData* object, int c);
+    // One engine run per switched-on combination, the engine reports appended to
+    // "ChenQiTemp.txt" and each combination's data saved in the work folder. 0
+    // when the report cannot be created, or (after a message) when a combination
+    // cannot be filled or its run fails; the archive is then emptied.
+    int RunZuHe();
+    // The envelope and the bars of every part of the archive; 1.
+    int CalPeiJin();
+
+    CChenQiData* Data() const;
+    CChenQiResult* Result() const;
+
+private:
+    // What the engine reads and fills during a run: the archive of m_pResult.
+    CChenQiShelter m_Shelter;
+};
+
+// The largest of count values (count ≥ 1), or with `magnitude` the one of largest
+// magnitude returned with its sign; the first wins on ties. Its index goes to
+// `index` when given. A count below 1 gives 0 and index -1.
+float GetMaxFloat(int count, const float* values, int* index, int magnitude);
+int GetMaxInt(int count, const int* values, int* index, int magnitude);
+// The minimum steel ratio in per cent for a concrete grade (C number), a bar
+// grade code and a member kind; `flag` only counts as given or not. 1.
+int GetMinPeiJinLv(int concrete, int barGrade, int kind, float* ratio, const int* flag);

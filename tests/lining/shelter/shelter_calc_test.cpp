@@ -1,0 +1,351 @@
+// The shelter run: the lining object filled per load combination, the engine
+// hooks over the archive, and the run's files, refusals and failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "base/error.h"
+#include "lining/sections/jm_pending.h"
+#include "lining/sections/tunnel_lining_data.h"
+#include "lining/shelter/shelter_calc.h"
+#include "lining/shelter/shelter_data.h"
+#include "lining/shelter/shelter_hooks.h"
+#include "lining/shelter/shelter_result.h"
+#include "support/error_lines.h"
+#include "support/message_recorder.h"
+#include "support/work_folder.h"
+
+namespace {
+
+constexpr double kDegree = 180 / 3.14159265358979;
+
+// A calculation bound to its own data and archive, as the shell binds them.
+struct Bound {
+    Bound() {
+        result.m_pChenQi = &data;
+        calc.m_pData = &data;
+        calc.m_pResult = &result;
+    }
+    CChenQiData data;
+    CChenQiResult result;
+    CChenQiJiSuan calc;
+};
+
+TEST(ShelterFill, DefaultsGiveTheOpenArchOnItsSupports) {
+    Bound b;
+    CTunnelLiningData o;
+    // T = static top + backfill (+ the equivalent top load of 核爆 or 常武); S and B likewise.
+    const struct {
+        int c;
+        float T, S, B, E;
+    } cases[] = {{0, 52, 40, 40, 23000}, {1, 122, 110, 110, 27600}, {2, 102, 90, 90, 27600}};
+    for (const auto& k : cases) {
+        ASSERT_EQ(b.calc.FillTunnelData(&b.data, &o, k.c), 1);
+        EXPECT_EQ(o.m_nJieMianType, 2);
+        const CJmYuanGongZhiQiangWuDiBan& j = o.m_JmYuanGongZhiQiangWuDiBan;
+        EXPECT_EQ(j.m_nZhiZuoSym, 1);
+        EXPECT_FLOAT_EQ(j.m_fBanKuaKuan, 3.2f);               // (6000 + 400) / 2 mm
+        EXPECT_NEAR(j.m_fCeQiangGaoDu, 5.2036f, 1e-4);        // centre-line springing above the foot
+        EXPECT_FLOAT_EQ(j.m_fCeQiangHouDu, 0.4f);
+        EXPECT_NEAR(j.m_fDingGongBanJiao, 62.62f, 0.01f);     // from the centre-line crown circle
+        EXPECT_NEAR(j.m_fGongJiaoHouDu, 0.5405f, 1e-4);
+        EXPECT_FLOAT_EQ(j.m_fGongDingHouDu, 0.3f);
+        EXPECT_EQ(j.m_nZhiZuoLeiXing, 0);
+        EXPECT_FLOAT_EQ(j.m_fZhiZuoK, 500.0f);
+        const CHeZaiCanShu& q = o.m_HeZaiCanShu;
+        for (float v : {q.m_fDingCe, q.m_fDingZhong, q.m_fDingYou}) EXPECT_FLOAT_EQ(v, k.T) << k.c;
+        for (float v : {q.m_fCeShang, q.m_fCeXia, q.m_fYouShang, q.m_fYouXia}) EXPECT_FLOAT_EQ(v, k.S) << k.c;
+        for (float v : {q.m_fDiCe, q.m_fDiZhong, q.m_fDiYou}) EXPECT_FLOAT_EQ(v, k.B) << k.c;
+        EXPECT_FLOAT_EQ(j.m_fE, k.E);
+        EXPECT_FLOAT_EQ(j.m_fMoHuiHeZai, 0.5f);
+        EXPECT_EQ(o.m_nZuHeIndex, k.c + 1);
+        EXPECT_EQ(o.m_bHeBao, k.c == 0 ? 0 : 1);
+        EXPECT_EQ(o.m_nFenDuanShu, 10);
+        EXPECT_EQ(o.m_bXiangXi, 0);
+        EXPECT_EQ(o.m_pChenQiResult, &b.result);
+        ASSERT_NE(o.GetShelter(), nullptr);
+        EXPECT_EQ(o.m_JiBen.m_nGuiFan, 1);
+        EXPECT_EQ(o.m_PeiJin.m_bLieFeng, 0);
+        EXPECT_EQ(o.m_PeiJin.m_nHunNingTu, 30);
+        EXPECT_FLOAT_EQ(o.m_HeZaiCanShu.m_fFanWeiJiao, 45.0f);
+        EXPECT_FLOAT_EQ(o.m_HeZaiCanShu.m_fNeiShuiTou, 0.0f);
+        EXPECT_EQ(o.m_HeZaiZuHe.m_Items[4].m_bJiSuan, 0);
+        EXPECT_EQ(o.m_HeZaiZuHe.m_Items[1].m_bJiSuan, 1);
+        EXPECT_FLOAT_EQ(o.m_HeZaiZuHe.m_Items[1].m_fFenXiang, 1.0f);
+    }
+}
+
+TEST(ShelterFill, KindsWithFloorInvertAndCurvedWalls) {
+    // Kind 1: the floor's centre line lies tb/2 below the inner foot.
+    Bound b;
+    CTunnelLiningData o;
+    b.data.m_CanShu.nType = 1;
+    ASSERT_EQ(b.calc.FillTunnelData(&b.data, &o, 0), 1);
+    EXPECT_EQ(o.m_nJieMianType, 3);
+    const CJmYuanGongZhiQiang& t3 = o.m_JmYuanGongZhiQiang;
+    EXPECT_FLOAT_EQ(t3.m_fDiBanBanKuan, 3.2f);
+    EXPECT_FLOAT_EQ(t3.m_fDiBanHouDu, 0.4f);
+    EXPECT_NEAR(t3.m_fCeQiangGaoDu, 5.4036f, 1e-4);
+    EXPECT_NEAR(t3.m_fDingGongBanJiao, 62.62f, 0.01f);
+
+    // Kind 2: the inner invert through (±3000, 0) and (0, -500) has its centre at
+    // (0, 8750) and radius 9250; the centre line (radius 9450) meets the wall axis
+    // x = -3200 at y = 8750 - √(9450² - 3200²) = -141.71.
+    b.data.m_CanShu.nType = 2;
+    ASSERT_EQ(b.calc.FillTunnelData(&b.data, &o, 0), 1);
+    EXPECT_EQ(o.m_nJieMianType, 5);
+    const CJmYuanGongZhiQiangDiGong& t5 = o.m_JmYuanGongZhiQiangDiGong;
+    EXPECT_FLOAT_EQ(t5.m_fDiGongBanKuan, 3.2f);
+    EXPECT_NEAR(t5.m_fDiGongBanJiao, std::asin(3200.0 / 9450.0) * kDegree, 0.01);
+    EXPECT_NEAR(t5.m_fCeQiangGaoDu, (5203.6 + 141.71) / 1000, 1e-4);
+    EXPECT_FLOAT_EQ(t5.m_fDiGongHouDu, 0.4f);
+
+    // Kind 3: the crown (centre (0, 3750), centre-line radius 3400) touches the
+    // side arch (centre (3000, 2500), radius 6650) from inside at (-3138.46,
+    // 5057.69); the side arch meets the invert (centre (0, 8750), radius 9450) at
+    // (-3085.07, -182.24).
+    b.data.m_CanShu.nType = 3;
+    ASSERT_EQ(b.calc.FillTunnelData(&b.data, &o, 0), 1);
+    EXPECT_EQ(o.m_nJieMianType, 14);
+    const CJmQuQiang& t14 = o.m_JmQuQiang;
+    EXPECT_NEAR(t14.m_fDiGongR, 9.45f, 1e-4);
+    EXPECT_NEAR(t14.m_fCeGongR, 6.65f, 1e-4);
+    EXPECT_NEAR(t14.m_fDiGongBanJiao, std::asin(3085.07 / 9450.0) * kDegree, 0.01);
+    EXPECT_NEAR(t14.m_fCeGongH1, (2500 + 182.24) / 1000, 1e-4);
+    EXPECT_NEAR(t14.m_fCeGongH2, (5057.69 - 2500) / 1000, 1e-4);
+    EXPECT_NEAR(t14.m_fDingGongBanJiao, std::atan2(3138.46, 5057.69 - 3750) * kDegree, 0.01);
+    EXPECT_FLOAT_EQ(t14.m_fCeGongHouDu, 0.3f);
+    EXPECT_FLOAT_EQ(t14.m_fGongDingHouDu, 0.3f);
+}
+
+TEST(ShelterFill, AFlatInvertBecomesAnArcOfATwentiethOfADegree) {
+    Bound b;
+    b.data.m_CanShu.nType = 3;
+    b.data.m_CanShu.fi = 0;
+    CTunnelLiningData o;
+    ASSERT_EQ(b.calc.FillTunnelData(&b.data, &o, 0), 1);
+    float xt, yt, xb, yb;
+    ASSERT_EQ(b.data.GetPartGeometry(1, &xt, &yt, &xb, &yb), 1);
+    EXPECT_NEAR(o.m_JmQuQiang.m_fDiGongR, std::fabs(xb) / std::sin(0.05 / kDegree) / 1000, 1e-3);
+    EXPECT_NEAR(o.m_JmQuQiang.m_fDiGongBanJiao, 0.05, 1e-3);
+}
+
+TEST(ShelterFill, SwitchesAndFactorsOfTheCombination) {
+    Bound b;
+    CChenQiData& d = b.data;
+    // 平时 never takes an equivalent load, even when the file switches it on.
+    for (int k : {6, 7, 8}) d.ZuHe(0, k) = {1, 2.0f};
+    d.ZuHe(0, 4).nFlag = 0;  // no self weight in 平时
+    d.ZuHe(1, 3).fXiShu = 2.0f;  // backfill doubled in 核爆
+    d.ZuHe(1, 1).nFlag = 0;      // no static side pressure in 核爆
+    d.ZuHe(1, 5) = {0, 1.3f};
+    d.m_CanShu.nZhiZuo = 0;      // hinged: the coefficient still goes with it
+    d.m_CanShu.kBottom = 321;
+    CTunnelLiningData o;
+    ASSERT_EQ(b.calc.FillTunnelData(&d, &o, 0), 1);
+    EXPECT_FLOAT_EQ(o.m_HeZaiCanShu.m_fDingZhong, 52.0f);
+    EXPECT_FLOAT_EQ(o.m_HeZaiCanShu.m_fCeXia, 40.0f);
+    EXPECT_EQ(o.m_HeZaiCanShu.m_bZiZhong, 0);
+    EXPECT_EQ(o.m_HeZaiZuHe.m_Items[0].m_bJiSuan, 0);
+    EXPECT_FLOAT_EQ(o.m_JmYuanGongZhiQiangWuDiBan.m_fZhiZuoK, 321.0f);
+    ASSERT_EQ(b.calc.FillTunnelData(&d, &o, 1), 1);
+    EXPECT_FLOAT_EQ(o.m_HeZaiCanShu.m_fDingZhong, 40 + 2 * 12 + 70);
+    EXPECT_FLOAT_EQ(o.m_HeZaiCanShu.m_fCeXia, 70.0f);
+    EXPECT_EQ(o.m_HeZaiCanShu.m_bZiZhong, 1);
+    EXPECT_EQ(o.m_HeZaiZuHe.m_Items[0].m_bJiSuan, 1);
+    EXPECT_EQ(o.m_HeZaiZuHe.m_Items[5].m_bJiSuan, 0);
+    EXPECT_FLOAT_EQ(o.m_HeZaiZuHe.m_Items[5].m_fFenXiang, 1.3f);
+}
+
+TEST(ShelterFill, RefusalsLeaveTheObjectAsItWas) {
+    Bound b;
+    CTunnelLiningData o;
+    b.data.m_CanShu.nType = 4;
+    EXPECT_EQ(b.calc.FillTunnelData(&b.data, &o, 0), 0);
+    b.data.m_CanShu.nType = 0;
+    EXPECT_EQ(b.calc.FillTunnelData(&b.data, &o, 3), 0);
+    EXPECT_EQ(b.calc.FillTunnelData(nullptr, &o, 0), 0);
+    EXPECT_EQ(b.calc.FillTunnelData(&b.data, nullptr, 0), 0);
+    EXPECT_EQ(o.m_nJieMianType, 3);
+    EXPECT_EQ(o.m_nZuHeIndex, 0);
+    EXPECT_EQ(o.GetShelter(), nullptr);
+}
+
+// ---- the hooks the engine writes through -------------------------------------
+
+TEST(ShelterHooks, NodeValuesShearAndIterationsLandInTheArchive) {
+    Bound b;
+    b.data.m_nFenDuan = 2;
+    b.result.SetParts();
+    CChenQiShelter hooks(&b.result);
+    hooks.SetValue(1, 2, 2, 1, 7.5f);
+    hooks.SetValue(1, 2, 2, 3, 9.0f);   // no node 3: dropped
+    hooks.SetValue(3, 0, 0, 0, 9.0f);   // no part 3
+    hooks.SetValue(0, 10, 0, 0, 9.0f);  // no quantity 10
+    hooks.SetValue(0, 0, 3, 0, 9.0f);   // no slot 3
+    EXPECT_FLOAT_EQ(b.result.m_Parts[1].Values(2, 2)[1], 7.5f);
+    EXPECT_FLOAT_EQ(b.result.m_Parts[1].Values(2, 1)[1], 0.0f);
+    hooks.ShearTooSmall(2);
+    EXPECT_EQ(b.result.m_Parts[2].m_nFlag[3], 0);
+    EXPECT_EQ(b.result.m_Parts[1].m_nFlag[3], 1);
+    hooks.SetShouLian(1, 0, 7);
+    EXPECT_EQ(b.result.m_nDieDai[1], 7);
+    EXPECT_EQ(b.result.m_bShouLian[1], 0);
+    EXPECT_EQ(b.result.m_bShouLian[0], 1);
+
+    float t = -1;
+    EXPECT_EQ(hooks.GetHouDu(0, 0, &t), 1);
+    EXPECT_NEAR(t, 540.5f, 0.1f);
+    EXPECT_EQ(hooks.CrownByArcs(), 1);
+    b.data.m_bZhengQi = 1;
+    EXPECT_EQ(hooks.ZhengQi(), 1);
+    b.data.m_CanShu.nType = 3;
+    EXPECT_EQ(hooks.CrownByArcs(), 0);
+}
+
+TEST(ShelterHooks, TheEngineWritesAFilledCombinationsRowsIntoTheArchive) {
+    kv::test::MessageRecorder messages;
+    Bound b;
+    b.data.m_CanShu.nType = 1;
+    b.result.SetParts();
+    CTunnelLiningData o;
+    ASSERT_EQ(b.calc.FillTunnelData(&b.data, &o, 1), 1);
+    CJieMianBase* section = o.GetCurJieMian();
+    section->m_nShuChuBuWei = 2;
+    // Two floor nodes: N, Q, M, u, v, φ (m, rad).
+    const double nodes[12] = {-300, 20, 40, 0.001, 0.002, 0.01, -280, 10, 30, 0.0005, -0.001, 0};
+    std::FILE* report = std::tmpfile();
+    section->OutputPart(1, nodes, 500, 0.4f, 0.4f, report);
+    std::fclose(report);
+    const CChenQiResultPart& floor = b.result.m_Parts[2];
+    EXPECT_FLOAT_EQ(floor.Values(0, 1)[0], -300.0f);
+    EXPECT_FLOAT_EQ(floor.Values(2, 1)[1], 30.0f);
+    EXPECT_FLOAT_EQ(floor.Values(4, 1)[0], 2.0f);      // mm
+    EXPECT_FLOAT_EQ(floor.Values(6, 1)[0], 1000.0f);   // k·v
+    EXPECT_GT(floor.Values(8, 1)[0], 0.0f);            // the node was designed
+    EXPECT_FLOAT_EQ(floor.Values(7, 1)[0], floor.Values(8, 1)[0]);  // symmetric bars
+    EXPECT_FLOAT_EQ(floor.Values(0, 0)[0], 0.0f);      // 平时 untouched
+    EXPECT_FLOAT_EQ(b.result.m_Parts[0].Values(0, 1)[0], 0.0f);
+}
+
+// ---- the run -------------------------------------------------------------------
+
+TEST(ShelterRun, OnlyChangWuRunsOneCombination) {
+    kv::test::WorkFolder work;
+    kv::test::MessageRecorder messages;
+    kv::test::ErrorLines lines;
+    Bound b;
+    b.data.m_CanShu.nType = 1;
+    b.data.m_bZuHe[0] = b.data.m_bZuHe[1] = 0;
+    ASSERT_EQ(b.calc.JiSuan(), 1);
+    EXPECT_TRUE(lines.Has(1, "\n计算结束！\n"));
+    EXPECT_TRUE(work.Exists("ChenQiTemp.txt"));
+    EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
+    EXPECT_FALSE(work.Exists("CheQiDataTemp1.CHQ"));
+    ASSERT_TRUE(work.Exists("CheQiDataTemp2.CHQ"));
+    CTunnelLiningData saved;
+    ASSERT_EQ(saved.LoadData((work / "CheQiDataTemp2.CHQ").c_str()), 1);
+    EXPECT_EQ(saved.m_nJieMianType, 3);
+    EXPECT_FLOAT_EQ(saved.m_JmYuanGongZhiQiang.m_fE, 27600.0f);
+    EXPECT_FLOAT_EQ(saved.m_HeZaiCanShu.m_fDingZhong, 102.0f);
+    // Only the 常武 slot holds results, with its iteration outcome.
+    ASSERT_EQ(b.result.m_Parts.size(), 3u);
+    for (const CChenQiResultPart& part : b.result.m_Parts) {
+        ASSERT_EQ(part.Values(0, 2).size(), 11u);
+        EXPECT_LT(part.Values(0, 2)[0], 0.0f);  // every part in compression
+        EXPECT_GT(part.Values(8, 2)[0], 0.0f);
+        for (int c : {0, 1}) EXPECT_EQ(part.Values(0, c)[0], 0.0f);
+    }
+    EXPECT_GT(b.result.m_nDieDai[2], 0);
+    EXPECT_EQ(b.result.m_nDieDai[0], 0);
+    EXPECT_EQ(b.result.m_nDieDai[1], 0);
+    EXPECT_EQ(b.result.m_Parts[2].m_nCtrlZuHe[1], 2);
+}
+
+// A size error or no combination: a message, no file, the archive as it was.
+TEST(ShelterRun, RefusedBeforeAnythingIsWritten) {
+    const struct {
+        const char* what;
+        void (*set)(CChenQiData&);
+        const char* message;
+    } cases[] = {
+        {"no combination", [](CChenQiData& d) { d.m_bZuHe[0] = d.m_bZuHe[1] = d.m_bZuHe[2] = 0; },
+         "注意：\n    计算数据错误，至少选择一种荷载组合进行计算！"},
+        {"crown too small", [](CChenQiData& d) { d.m_CanShu.R = 3000; },
+         "注意：\n    尺寸数据错误：顶拱与侧边无交点\n    请加大外拱半径或减小净宽！"},
+    };
+    for (const auto& k : cases) {
+        kv::test::WorkFolder work;
+        kv::test::ErrorLines lines;
+        Bound b;
+        k.set(b.data);
+        b.result.m_Parts.resize(1);
+        b.result.m_Parts[0].m_szName = "earlier";
+        EXPECT_EQ(b.calc.JiSuan(), 0) << k.what;
+        EXPECT_TRUE(lines.Has(301, k.message)) << k.what;
+        EXPECT_EQ(work.List(), "") << k.what;
+        ASSERT_EQ(b.result.m_Parts.size(), 1u) << k.what;
+        EXPECT_EQ(b.result.m_Parts[0].m_szName, "earlier") << k.what;
+    }
+}
+
+TEST(ShelterRun, AReportThatCannotBeMadeLeavesAnEmptyArchive) {
+    kv::test::WorkFolder work;
+    kv::test::ErrorLines lines;
+    G_strWorkPath = work / "missing/";
+    Bound b;
+    b.data.m_CanShu.nType = 1;
+    EXPECT_EQ(b.calc.JiSuan(), 0);
+    EXPECT_TRUE(b.result.m_Parts.empty());
+    EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
+}
+
+// A combination whose engine run fails ends the calculation as a failure: its
+// message names it, later combinations are not run and no result is left.
+TEST(ShelterRun, AFailingCombinationStopsTheRun) {
+    kv::test::WorkFolder work;
+    kv::test::MessageRecorder messages;
+    kv::test::ErrorLines lines;
+    Bound b;
+    b.data.m_CanShu.nType = 1;
+    b.data.m_nFenDuan = 0;  // the engine computes no part without an element
+    EXPECT_EQ(b.calc.JiSuan(), 0);
+    EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合的衬砌计算失败，计算中止！"));
+    EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
+    EXPECT_TRUE(b.result.m_Parts.empty());
+    EXPECT_TRUE(work.Exists("CheQiDataTemp0.CHQ"));
+    EXPECT_FALSE(work.Exists("CheQiDataTemp1.CHQ"));
+}
+
+// Every kind's defaults either run to an archive of three parts or, while the
+// section type's calculation has not joined the engine, end as that failure.
+TEST(ShelterRun, EveryKindRunsOrReportsItsSectionsRefusal) {
+    for (int kind = 0; kind < 4; ++kind) {
+        kv::test::WorkFolder work;
+        kv::test::MessageRecorder messages;
+        kv::test::ErrorLines lines;
+        Bound b;
+        b.data.m_CanShu.nType = kind;
+        CTunnelLiningData probe;
+        ASSERT_EQ(b.calc.FillTunnelData(&b.data, &probe, 0), 1);
+        const bool pending = dynamic_cast<CJmPending*>(probe.GetCurJieMian()) != nullptr;
+        if (pending) {
+            EXPECT_EQ(b.calc.JiSuan(), 0) << kind;
+            EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合的衬砌计算失败，计算中止！")) << kind;
+            EXPECT_TRUE(b.result.m_Parts.empty()) << kind;
+        } else {
+            EXPECT_EQ(b.calc.JiSuan(), 1) << kind;
+            ASSERT_EQ(b.result.m_Parts.size(), 3u) << kind;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_GT(b.result.m_nDieDai[c], 0) << kind << "/" << c;
+                EXPECT_EQ(b.result.m_bShouLian[c], 1) << kind << "/" << c;
+                EXPECT_NE(b.result.m_Parts[1].Values(2, c)[0], 0.0f) << kind << "/" << c;
+            }
+        }
+    }
+}
+
+}  // namespace
