@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lining/shelter/shelter_data.h"
+#include "support/error_lines.h"
 
 namespace {
 
@@ -33,6 +34,42 @@ TEST(ShelterGeometry, SizeCheckFailures) {
     float xt, yt, xb, yb;
     EXPECT_EQ(small.GetPartGeometry(1, &xt, &yt, &xb, &yb), -1);
     EXPECT_EQ(small.CheckSize(), -1);
+}
+
+// Faces that cross: each section passes with its usual sizes and fails with -3
+// and the message once one value changes.
+TEST(ShelterGeometry, SizeCheckFindsCrossingFaces) {
+    const struct {
+        const char* what;
+        void (*base)(CChenQiCanShu&);
+        void (*change)(CChenQiCanShu&);
+    } cases[] = {
+        // A low crown under a small outer radius: the outer crown circle, centre
+        // (0, 1500) and radius 4300, passes x = -3000 at y = 4580.6, below the
+        // inner springing at 5000, so the outer face cuts through the inner one.
+        {"outer crown below the springing",
+         [](CChenQiCanShu& c) {
+             c.f = 500;
+             c.R = 10000;
+         },
+         [](CChenQiCanShu& c) { c.R = 4300; }},
+        // A deep invert thickened to 2 m: its outer face reaches the inner side arches.
+        {"thick invert of a curved-wall section",
+         [](CChenQiCanShu& c) {
+             c.nType = 3;
+             c.fi = 2000;
+         },
+         [](CChenQiCanShu& c) { c.tb = 2000; }},
+    };
+    for (const auto& k : cases) {
+        CChenQiData d;
+        k.base(d.m_CanShu);
+        EXPECT_EQ(d.CheckSize(), 1) << k.what;
+        k.change(d.m_CanShu);
+        kv::test::ErrorLines lines;
+        EXPECT_EQ(d.CheckSize(), -3) << k.what;
+        EXPECT_TRUE(lines.Has(301, "注意：\n    尺寸数据错误：内外边界相交！")) << k.what;
+    }
 }
 
 TEST(ShelterGeometry, OutOfRangeAndFlatParts) {
