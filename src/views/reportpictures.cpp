@@ -1,6 +1,7 @@
 #include "views/reportpictures.h"
 
 #include "drawing/base_sgt.h"
+#include "drawing/png_writer.h"
 #include "drawing/ui/render.h"
 #include "report/rtf.h"
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -28,6 +30,13 @@ bool MakeDrawingPicture(const std::string& dxfPath, int, int, std::string& png) 
     int ph = std::max(1, static_cast<int>(std::lround(h * scale)));
     QImage image = kv::drawing::ui::RenderDxfToImage(drawing, pw, ph, true);
     if (image.isNull()) return false;
+    // Drawn on white paper the picture is opaque: the fast writer takes it, and
+    // anything else goes through Qt's.
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constBits());
+    if (image.format() == QImage::Format_ARGB32_Premultiplied &&
+        kv::drawing::EncodeOpaquePng(pixels, image.width(), image.height(),
+                                     static_cast<std::size_t>(image.bytesPerLine()) / 4, png))
+        return true;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

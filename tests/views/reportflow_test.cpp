@@ -4,7 +4,9 @@
 #include "base/globals.h"
 #include "base/textio.h"
 #include "drawing/base_sgt.h"
+#include "drawing/ui/render.h"
 #include "platform/services.h"
+#include "report/rtf.h"
 #include "report/script.h"
 #include "report/ui/rtfreader.h"
 #include "support/qt_app.h"
@@ -128,6 +130,22 @@ TEST_F(ReportFlow, APictureIsDrawnFromTheBytesTheReportHolds) {
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) redPixels += shown.pixelColor(x, y) == QColor(Qt::red);
     EXPECT_GT(redPixels, 70 * 50) << "drawn at 80 x 60 pixels";
+}
+
+// The picture a report takes of a drawing is the drawing as rendered, every pixel
+// of it, in the size the drawing's proportions give.
+TEST_F(ReportFlow, AReportPictureIsTheRenderedDrawingPixelForPixel) {
+    WriteSketch("sketch.DXF");
+    std::string png;
+    ASSERT_TRUE(kv::report::MakePicture(dir / "sketch.DXF", 160, 160, png));
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size())));
+    EXPECT_EQ(picture.width(), 2000);
+    CBase_SGT drawing;
+    drawing.New_MemDxf();
+    ASSERT_TRUE(drawing.Read_FileDxf_To_Mem((dir / "sketch.DXF").c_str()));
+    const QImage rendered = kv::drawing::ui::RenderDxfToImage(drawing, picture.width(), picture.height(), true);
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), rendered);
 }
 
 TEST_F(ReportFlow, AMissingReportOrDrawingLeavesTheViewsQuiet) {

@@ -1,0 +1,82 @@
+// The fast PNG writer of report pictures, read back by Qt's PNG reader (libpng):
+// every pixel as it was, whatever mix of runs, repeated rows and lone pixels the
+// picture holds; pictures it must not write are refused.
+#include "drawing/png_writer.h"
+
+#include "support/qt_app.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    const char* name;
+    int width, height;
+    std::size_t stride;
+    std::function<std::uint32_t(int x, int y)> pixel;
+};
+
+std::vector<std::uint32_t> Pixels(const Picture& p) {
+    std::vector<std::uint32_t> out(p.stride * static_cast<std::size_t>(p.height), 0x12345678u);  // padding: not opaque
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) out[static_cast<std::size_t>(y) * p.stride + x] = p.pixel(x, y);
+    return out;
+}
+
+TEST(PngWriter, ReadsBackPixelForPixel) {
+    kv::test::EnsureQtApp();
+    const Picture cases[] = {
+        {"one white pixel", 1, 1, 1, [](int, int) { return 0xFFFFFFFFu; }},
+        {"every pixel its own colour", 7, 5, 7,
+         [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 0x2301 + y * 0x450067); }},
+        // Paper with a frame, a vertical line, blank rows repeating and one red dot.
+        {"a drawing", 300, 120, 300,
+         [](int x, int y) {
+             if (y == 0 || y == 119 || x == 0 || x == 299) return 0xFF000000u;
+             if (x == 150) return 0xFF0000FFu;
+             if (x == 40 && y == 60) return 0xFFFF0000u;
+             return 0xFFFFFFFFu;
+         }},
+        {"rows wider than the picture", 9, 4, 16, [](int x, int y) { return x == y ? 0xFF00FF00u : 0xFFFFFFFFu; }},
+        {"one repeated row after another", 3, 40, 3, [](int x, int) { return 0xFF000000u | 0x101010u * (x + 1); }},
+    };
+    for (const Picture& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint32_t> pixels = Pixels(c);
+        std::string png;
+        ASSERT_TRUE(kv::drawing::EncodeOpaquePng(pixels.data(), c.width, c.height, c.stride, png));
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+        ASSERT_EQ(back.width(), c.width);
+        ASSERT_EQ(back.height(), c.height);
+        EXPECT_FALSE(back.hasAlphaChannel());
+        back = back.convertToFormat(QImage::Format_ARGB32);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) wrong += back.pixel(x, y) != c.pixel(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(PngWriter, RefusesTransparencyAndEmptyPictures) {
+    std::vector<std::uint32_t> pixels(12, 0xFFFFFFFFu);
+    std::string png = "old";
+    pixels[7] = 0x80FFFFFFu;  // half transparent, in a row that differs from the one above
+    EXPECT_FALSE(kv::drawing::EncodeOpaquePng(pixels.data(), 4, 3, 4, png));
+    EXPECT_TRUE(png.empty());
+    pixels[7] = 0xFFFFFFFFu;
+    for (auto [w, h, stride] : {std::tuple{0, 3, 4}, {4, 0, 4}, {-1, 3, 4}, {4, 3, 2}}) {
+        png = "old";
+        EXPECT_FALSE(kv::drawing::EncodeOpaquePng(pixels.data(), w, h, static_cast<std::size_t>(stride), png));
+        EXPECT_TRUE(png.empty());
+    }
+    EXPECT_FALSE(kv::drawing::EncodeOpaquePng(nullptr, 4, 3, 4, png));
+}
+
+}  // namespace
