@@ -10,6 +10,7 @@
 #include "codes/guifan.h"
 #include "fem/strut_layer_model.h"
 #include "members/beams/gj_data.h"
+#include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
 #include "support/program_folder.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -35,7 +35,11 @@
 namespace {
 
 using kv::test::ById;
+using kv::test::BindToItem;
+using kv::test::Choose;
 using kv::test::Click;
+using kv::test::PressKey;
+using kv::test::UnsavedChangeQuestions;
 using kv::test::Field;
 using kv::test::RunModal;
 using kv::test::SetField;
@@ -63,24 +67,7 @@ protected:
         dlg.SetData(&data);
         return RunModal(dlg, [&] { steps(dlg); });
     }
-    static void Choose(QWidget& dlg, int id, const QString& text) {
-        auto* combo = ById<QComboBox>(dlg, id);
-        const int i = combo->findText(text, Qt::MatchContains);
-        ASSERT_GE(i, 0) << text.toStdString();
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
     // The data bound to item &KV_0001 whose file holds what the object holds.
-    void BindToItem() {
-        SetProjectModeQuery([] { return true; });
-        data.SetFileName("&KV_0001");
-        ASSERT_EQ(data.SaveData((dir / "&KV_0001.dat").c_str()), 1);
-    }
-    int Questions() const {
-        int n = 0;
-        for (const std::string& text : Shown()) n += text.find("您当前的数据已经做了改动") != std::string::npos;
-        return n;
-    }
 
     kv::test::EditionGuard edition{2010};
     CGjData data;
@@ -157,7 +144,7 @@ TEST_F(GjDialog, NotesOnTheBarGradeAndPDeltaOnlyUnder2010) {
 
 // After an edit: 查简图 and 查报表 close at once, 返回 and Esc ask first.
 TEST_F(GjDialog, OnlyReturnAndEscapeAskAboutUnsavedChanges) {
-    BindToItem();
+    BindToItem(data, dir);
     struct Case {
         int button;  // 0: Esc
         bool asks;
@@ -168,7 +155,7 @@ TEST_F(GjDialog, OnlyReturnAndEscapeAskAboutUnsavedChanges) {
                  {0, true, QDialog::Rejected}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        const int before = Questions();
+        const int before = UnsavedChangeQuestions(Shown());
         messages->Answer(kv::IDNO);
         bool closed = false;
         const int result = Run([&](CDlgGj& dlg) {
@@ -176,21 +163,20 @@ TEST_F(GjDialog, OnlyReturnAndEscapeAskAboutUnsavedChanges) {
             if (c.button) {
                 Click(dlg, c.button);
             } else {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(&dlg, &esc);
+                PressKey(dlg, Qt::Key_Escape);
             }
             closed = !dlg.isVisible();
         });
         EXPECT_TRUE(closed);
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(Questions() - before, c.asks ? 1 : 0);
+        EXPECT_EQ(UnsavedChangeQuestions(Shown()) - before, c.asks ? 1 : 0);
     }
 }
 
 // Save-as copies the editor's files to the new name; in a project the data
 // stays the item's.
 TEST_F(GjDialog, SaveDataTakesTheModelAlongAndKeepsTheItem) {
-    BindToItem();
+    BindToItem(data, dir);
     dir.Write("&KV_0001_KV_StrLdA-1.DAT", "model A");
     fileDialogs->Answer(dir / "B.GJ");
     Run([&](CDlgGj& dlg) {
@@ -208,7 +194,7 @@ TEST_F(GjDialog, SaveDataTakesTheModelAlongAndKeepsTheItem) {
 // Without a model the run fails; the dialog still saves the item and closes
 // without asking, and no drawing or report of the item is left to look current.
 TEST_F(GjDialog, CalculateWithoutAModelSavesTheItemAndCloses) {
-    BindToItem();
+    BindToItem(data, dir);
     kv::test::ErrorLines lines;
     bool closed = false;
     const int result = Run([&](CDlgGj& dlg) {
@@ -218,7 +204,7 @@ TEST_F(GjDialog, CalculateWithoutAModelSavesTheItemAndCloses) {
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(Questions(), 0);
+    EXPECT_EQ(UnsavedChangeQuestions(Shown()), 0);
     EXPECT_TRUE(lines.Has(kv::err::kDataError, "计算不成功 !"));
     CGjData saved;
     ASSERT_EQ(saved.LoadData((dir / "&KV_0001.dat").c_str()), 1);

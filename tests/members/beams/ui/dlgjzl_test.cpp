@@ -9,6 +9,7 @@
 #include "codes/guifan.h"
 #include "drawing/base_sgt.h"
 #include "members/beams/jzl_data.h"
+#include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
 #include "views/dialogs/checkdatasaved.h"
@@ -32,7 +33,10 @@ namespace {
 using kv::drawing::Entity;
 using kv::drawing::EntityKind;
 using kv::test::ById;
+using kv::test::BindToItem;
+using kv::test::Choose;
 using kv::test::Click;
+using kv::test::UnsavedChangeQuestions;
 using kv::test::Field;
 using kv::test::RunModal;
 using kv::test::SetField;
@@ -79,23 +83,6 @@ protected:
     static void Leave(const CDlgJzl& dlg, int id) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(ById(dlg, id), &out);
-    }
-    static void Choose(QWidget& dlg, int id, const QString& text) {
-        auto* combo = ById<QComboBox>(dlg, id);
-        const int i = combo->findText(text, Qt::MatchContains);
-        ASSERT_GE(i, 0) << text.toStdString();
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
-    void BindToItem() {
-        SetProjectModeQuery([] { return true; });
-        data.SetFileName("&KV_0001");
-        ASSERT_EQ(data.SaveData((dir / "&KV_0001.dat").c_str()), 1);
-    }
-    int Questions() const {
-        int n = 0;
-        for (const std::string& text : Shown()) n += text.find("您当前的数据已经做了改动") != std::string::npos;
-        return n;
     }
 
     kv::test::EditionGuard edition{2010};
@@ -231,7 +218,7 @@ TEST_F(JzlDialog, NotesOfTheCodeEdition) {
 // 返回 on what the item file holds closes without asking; after an edit it
 // asks, and 取消 keeps the dialog open.
 TEST_F(JzlDialog, ReturnAsksOnlyAfterAnEdit) {
-    BindToItem();
+    BindToItem(data, dir);
     bool closed = false;
     int result = Run([&](CDlgJzl& dlg) {
         Click(dlg, 2);
@@ -239,7 +226,7 @@ TEST_F(JzlDialog, ReturnAsksOnlyAfterAnEdit) {
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(Questions(), 0);
+    EXPECT_EQ(UnsavedChangeQuestions(Shown()), 0);
 
     messages->Answer(kv::IDCANCEL);
     bool stayed = false;
@@ -249,12 +236,12 @@ TEST_F(JzlDialog, ReturnAsksOnlyAfterAnEdit) {
         stayed = dlg.isVisible();
     });
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(UnsavedChangeQuestions(Shown()), 1);
     EXPECT_EQ(data.Load, 8.5f);
 }
 
 TEST_F(JzlDialog, ReadDataRefusesAnotherMarkerAndStoresAGoodFileInTheItem) {
-    BindToItem();
+    BindToItem(data, dir);
     int stored = 0;
     kv::shell::SetItemStore([&](CJsBaseData*) { return ++stored; });
     dir.Write("LXL.JZL", "KV_LXL_V30\n");
@@ -306,7 +293,7 @@ TEST_F(JzlDialog, SaveDataWritesTheNameAsTyped) {
 // look current; the dialog still saves the item and closes, and the message
 // window says why.
 TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
-    BindToItem();
+    BindToItem(data, dir);
     for (const char* f : {"&KV_0001JT_JZL.DXF", "&KV_0001NL_JZL.DXF", "&KV_0001PJ_JZL.DXF", "&KV_0001_JZL.RTF"})
         dir.Write(f, "earlier");
     kv::test::ErrorLines lines;
@@ -318,7 +305,7 @@ TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(Questions(), 0);
+    EXPECT_EQ(UnsavedChangeQuestions(Shown()), 0);
     EXPECT_TRUE(lines.Has(kv::err::kFailure, "跨长输入有误 !"));
     for (const char* f : {"&KV_0001JT_JZL.DXF", "&KV_0001NL_JZL.DXF", "&KV_0001PJ_JZL.DXF", "&KV_0001_JZL.RTF"})
         EXPECT_FALSE(dir.Exists(f)) << f;

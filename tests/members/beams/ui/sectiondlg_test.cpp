@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "members/beams/liang_data.h"
 #include "members/beams/zhu_data.h"
+#include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "widgets/rangemessage.h"
 
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -25,7 +25,9 @@
 namespace {
 
 using kv::test::ById;
+using kv::test::Choose;
 using kv::test::Click;
+using kv::test::PressKey;
 using kv::test::Field;
 using kv::test::RunModal;
 using kv::test::SetField;
@@ -39,17 +41,6 @@ protected:
         return RunModal(dlg, [&] { steps(dlg); });
     }
     static QString Picture(const QWidget& dlg) { return ById(dlg, 1195)->property("picture").toString(); }
-    static void Key(QWidget& dlg, Qt::Key key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &press);
-    }
-    static void Choose(QWidget& dlg, int id, const QString& text) {
-        auto* combo = ById<QComboBox>(dlg, id);
-        const int i = combo->findText(text, Qt::MatchContains);
-        ASSERT_GE(i, 0) << text.toStdString();
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
 
     kv::test::EditionGuard edition{2010};
     CLiangData beam;
@@ -81,7 +72,7 @@ TEST_F(SectionDialogs, BeamReturnClosesEscapeStaysOpenOnABadField) {
     bool openAfterEscape = false;
     int result = Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
         SetField(dlg, 1077, "x");
-        Key(dlg, Qt::Key_Escape);
+        PressKey(dlg, Qt::Key_Escape);
         openAfterEscape = dlg.isVisible();
         Click(dlg, 1);
         EXPECT_FALSE(dlg.isVisible());
@@ -201,7 +192,7 @@ TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData
         Choose(dlg, 1248, "HRB335");
         SetField(dlg, 1272, "abc");
         Click(dlg, 1359);
-        Key(dlg, Qt::Key_Escape);  // Cancel stays open on the bad field, and 返回 too
+        PressKey(dlg, Qt::Key_Escape);  // Cancel stays open on the bad field, and 返回 too
         Click(dlg, 1);
         EXPECT_TRUE(dlg.isVisible());
         SetField(dlg, 1272, "4.5");

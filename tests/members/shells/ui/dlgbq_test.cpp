@@ -8,6 +8,7 @@
 #include "codes/guifan.h"
 #include "members/shells/shell_data.h"
 #include "members/shells/ui/filteredit.h"
+#include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/jiantu.h"
@@ -18,7 +19,6 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
@@ -34,7 +34,11 @@ namespace {
 
 using kv::shells::CFilterEdit;
 using kv::test::ById;
+using kv::test::BindToItem;
+using kv::test::Choose;
 using kv::test::Click;
+using kv::test::PressKey;
+using kv::test::UnsavedChangeQuestions;
 using kv::test::Field;
 using kv::test::RunModal;
 using kv::test::SetField;
@@ -62,23 +66,6 @@ protected:
         Dialog dlg;
         dlg.SetData(&data);
         return RunModal(dlg, [&] { steps(dlg); });
-    }
-    void BindToItem(CJsBaseData& data) {
-        SetProjectModeQuery([] { return true; });
-        data.SetFileName("&KV_0001");
-        ASSERT_EQ(data.SaveData((dir / "&KV_0001.dat").c_str()), 1);
-    }
-    int Questions() const {
-        int n = 0;
-        for (const std::string& text : Shown()) n += text.find("您当前的数据已经做了改动") != std::string::npos;
-        return n;
-    }
-    static void Choose(QWidget& dlg, int id, const QString& text) {
-        auto* combo = ById<QComboBox>(dlg, id);
-        const int i = combo->findText(text, Qt::MatchContains);
-        ASSERT_GE(i, 0) << text.toStdString();
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
     }
 
     kv::test::EditionGuard edition{2010};
@@ -174,7 +161,7 @@ TEST_F(BqDialog, ChangingAGradeAndBackKeepsTheCodes) {
 }
 
 TEST_F(BqDialog, ReadDataRefusesAnotherModulesFileAndTakesItsOwn) {
-    BindToItem(rect);
+    BindToItem(rect, dir);
     int stored = 0;
     kv::shell::SetItemStore([&](CJsBaseData*) { return ++stored; });
     ASSERT_EQ(six.SaveData((dir / "six.BQ2").c_str()), 1);
@@ -207,7 +194,7 @@ TEST_F(BqDialog, ReadDataRefusesAnotherModulesFileAndTakesItsOwn) {
 }
 
 TEST_F(BqDialog, ShowJianTuClosesWithoutWriting) {
-    BindToItem(six);
+    BindToItem(six, dir);
     const std::string before = dir.Read("&KV_0001.dat");
     bool closed = false;
     const int result = Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) {
@@ -217,7 +204,7 @@ TEST_F(BqDialog, ShowJianTuClosesWithoutWriting) {
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(Questions(), 0);
+    EXPECT_EQ(UnsavedChangeQuestions(Shown()), 0);
     EXPECT_EQ(six.a, 5.0f);
     EXPECT_EQ(dir.Read("&KV_0001.dat"), before);
 }
@@ -225,7 +212,7 @@ TEST_F(BqDialog, ShowJianTuClosesWithoutWriting) {
 // b/a = 2 has no coefficient table: the engine says so, and nothing is written,
 // shown or stored; the dialog stays for the correction.
 TEST_F(BqDialog, RefusedCalculationWritesNothingAndStays) {
-    BindToItem(rect);
+    BindToItem(rect, dir);
     const std::string before = dir.Read("&KV_0001.dat");
     std::vector<std::string> reports;
     kv::shell::ReportView view;
@@ -274,7 +261,7 @@ TEST_F(BqDialog, CircleSupportGoesByName) {
 // After an edit: 查简图 and 查报表 close at once, 返回 and Esc ask first, and a
 // 取消 to the question keeps the dialog.
 TEST_F(BqDialog, ReturnAndEscapeAskAfterAnEdit) {
-    BindToItem(circle);
+    BindToItem(circle, dir);
     struct Case {
         int button;  // 0: Esc
         bool asks;
@@ -286,7 +273,7 @@ TEST_F(BqDialog, ReturnAndEscapeAskAfterAnEdit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_EQ(circle.SaveData((dir / "&KV_0001.dat").c_str()), 1);
-        const int before = Questions();
+        const int before = UnsavedChangeQuestions(Shown());
         if (c.asks) messages->Answer(kv::IDNO);
         bool closed = false;
         const int result = Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
@@ -294,14 +281,13 @@ TEST_F(BqDialog, ReturnAndEscapeAskAfterAnEdit) {
             if (c.button) {
                 Click(dlg, c.button);
             } else {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(&dlg, &esc);
+                PressKey(dlg, Qt::Key_Escape);
             }
             closed = !dlg.isVisible();
         });
         EXPECT_TRUE(closed);
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(Questions() - before, c.asks ? 1 : 0);
+        EXPECT_EQ(UnsavedChangeQuestions(Shown()) - before, c.asks ? 1 : 0);
         circle.q = CCircleBqData().q;
     }
 
@@ -312,8 +298,7 @@ TEST_F(BqDialog, ReturnAndEscapeAskAfterAnEdit) {
         Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
             SetField(dlg, 1017, "270");
             if (esc) {
-                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(&dlg, &key);
+                PressKey(dlg, Qt::Key_Escape);
             } else {
                 Click(dlg, 1105);
             }
