@@ -110,15 +110,15 @@ CDlgBq::CDlgBq(QWidget* parent, const Kind& kind) : CModuleDlg(parent), m_kind(k
     m_cShellBar = Combo(this, 1023);
     m_cBeamBar = Combo(this, 1182);
     m_cSteam = Check(this, QStringLiteral("蒸气养护或掺早强剂"), 1114);
+    // Two columns of fields keep the dialog low enough for a laptop screen at 150 %.
     auto* materials = new QGridLayout;
-    row = 0;
-    AddField(materials, this, row++, 0,
+    AddField(materials, this, 0, 0,
              circle ? QStringLiteral("竖向荷载设计值(kPa)") : QStringLiteral("均布荷载设计值(kPa)"), m_eQ);
-    AddField(materials, this, row++, 0, QStringLiteral("混凝土强度等级"), m_cConGrade);
-    AddField(materials, this, row++, 0, QStringLiteral("壳体钢筋级别"), m_cShellBar);
-    AddField(materials, this, row++, 0, beamWord + QStringLiteral("纵筋级别"), m_cBeamBar);
-    AddField(materials, this, row++, 0, QStringLiteral("配筋计算as(mm)"), m_eAs);
-    materials->addWidget(m_cSteam, row++, 0, 1, 2);
+    AddField(materials, this, 0, 1, QStringLiteral("配筋计算as(mm)"), m_eAs);
+    AddField(materials, this, 1, 0, QStringLiteral("混凝土强度等级"), m_cConGrade);
+    AddField(materials, this, 1, 1, QStringLiteral("壳体钢筋级别"), m_cShellBar);
+    AddField(materials, this, 2, 0, beamWord + QStringLiteral("纵筋级别"), m_cBeamBar);
+    materials->addWidget(m_cSteam, 2, 2, 1, 2);
     m_gRebarMode = new QButtonGroup(this);
     auto* modes = new QHBoxLayout;
     for (auto [text, id] : {std::pair{"对称", 3236}, std::pair{"非对称", 3237}}) {
@@ -126,10 +126,12 @@ CDlgBq::CDlgBq(QWidget* parent, const Kind& kind) : CModuleDlg(parent), m_kind(k
         m_gRebarMode->addButton(r, id - 3236);
         modes->addWidget(r);
     }
-    auto* modeGroup = new QGroupBox(QStringLiteral("配筋方式"), this);
-    modeGroup->setLayout(modes);
-    materials->addWidget(modeGroup, row++, 0, 1, 2);
-    materials->setRowStretch(row, 1);
+    modes->addStretch(1);
+    materials->addWidget(Label(this, QStringLiteral("配筋方式")), 3, 0, Qt::AlignRight);
+    materials->addLayout(modes, 3, 1, 1, 3);
+    materials->setColumnStretch(1, 1);
+    materials->setColumnStretch(3, 1);
+    materials->setRowStretch(4, 1);
     auto* materialGroup = new QGroupBox(QStringLiteral("荷载与材料"), this);
     materialGroup->setLayout(materials);
 

@@ -308,6 +308,19 @@ TEST_F(BqDialog, ReturnAndEscapeAskAfterAnEdit) {
     }
 }
 
+// At 150 % a 1600 x 900 screen is 1066 x 600 of the dialog's own pixels; the
+// window's title bar and a panel take some 40 of them.
+TEST_F(BqDialog, EachDialogFitsALaptopScreenAt150Percent) {
+    QSize rectSize, sixSize, circleSize;
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { rectSize = dlg.sizeHint(); });
+    Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { sixSize = dlg.sizeHint(); });
+    Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { circleSize = dlg.sizeHint(); });
+    for (QSize size : {rectSize, sixSize, circleSize}) {
+        EXPECT_LE(size.width(), 1066);
+        EXPECT_LE(size.height(), 560);
+    }
+}
+
 // KV_SCREENSHOT_DIR names a folder for pictures of the three dialogs (under
 // xvfb-run with QT_QPA_PLATFORM=xcb).
 TEST_F(BqDialog, ScreenshotsOfTheDialogs) {
