@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -155,6 +156,23 @@ float YXY_ITER::cal_tol_d(const double* a, const double* b, int n) {
     return s > 0 ? static_cast<float>(d / s * 100.0) : (d > 0 ? 100.0f : 0.0f);
 }
 
+int YXY_ITER::iterate_case(int load_case, const std::function<bool(int, float&)>& step) {
+    float previous = 1000.0f, t = 0.0f;
+    for (int h = 0; h < kMaxIterations; ++h) {
+        tell_error1(kNotice, "Iteration time : %d", h + 1);
+        if (!step(h, t)) return -1;
+        tell_error1(kNotice, "    Time :   %ld,  Tol= %.2f\n", long(h + 1), t);
+        tell_error1(-2, "    Time :   %ld,  Tol= %.2f\n", long(h + 1), t);
+        if (t < kTolerance) return 1;
+        if (t > previous) break;  // growing: more iterations would not help
+        previous = t;
+    }
+    tell_error1(kv::err::kDataError,
+                "工况%d迭代法达不到预定的收敛精度 :%.2f %%\n实际基底反力误差为 %.2f %%, 请用直接法计算 !", load_case + 1,
+                double(kTolerance), double(t));
+    return 0;
+}
+
 int YXY_ITER::iter_equation(std::FILE* stiff, int blocks, int neq, int block_size, const std::int32_t* blockend,
                             const std::int32_t* addr, double* pivots, double* u, const float* k,
                             const float* k_fact, double* u_prev) {
@@ -265,59 +283,44 @@ void YXY_ITER::run(int c) {
         tell_error1(kNotice, "================= Load case : %d =================", g + 1);
         init_force(R.data(), u.data(), n);
         if (JS_ERROR_CODE) return;
-        float previous = 1000.0f, t = 0.0f;
-        bool converged = false;
-        for (int h = 0; h < kMaxIterations; ++h) {
-            tell_error1(kNotice, "Iteration time : %d", h + 1);
+        const int verdict = iterate_case(g, [&](int h, float& t) {
             cal_soil_defor(k.data(), R.data(), n);
-            if (JS_ERROR_CODE) return;
+            if (JS_ERROR_CODE) return false;
             R_prev = R;
             if (every_time || h == 0) {
                 std::vector<double> block;
                 if (!kv::fem::Allocate(block, std::size_t(bs))) {
                     tell_error(kFailure, "Out of memery in main");
-                    return;
+                    return false;
                 }
                 for (int p = 1; p <= nb; ++p) {
                     const off_t at = off_t(p - 1) * bs * 8;
                     if (!bin::seek(stiff1.get(), at) || !bin::get_f64s(stiff1.get(), block.data(), block.size())) {
                         tell_error(kFailure, "Read file error in STIFF1.FB");
-                        return;
+                        return false;
                     }
                     add_diag_w(p, block.data(), k.data(), A, E);
                     if (!bin::seek(stiff2.get(), at) || !bin::put_f64s(stiff2.get(), block.data(), block.size())) {
                         tell_error(kFailure, "Write file error in STIFF2.FB");
-                        return;
+                        return false;
                     }
                 }
                 k_fact = k;
-                if (!solver.tri_symmetri(stiff2.get(), nb, neq, bs, E, A, pivots.data())) return;
-                if (!ReadCase(loads.get(), g, neq, u.data())) return;
-                if (!solver.Back_symmetri(stiff2.get(), nb, neq, bs, E, A, pivots.data(), 1, u.data())) return;
+                if (!solver.tri_symmetri(stiff2.get(), nb, neq, bs, E, A, pivots.data())) return false;
+                if (!ReadCase(loads.get(), g, neq, u.data())) return false;
+                if (!solver.Back_symmetri(stiff2.get(), nb, neq, bs, E, A, pivots.data(), 1, u.data())) return false;
             } else {
-                if (!ReadCase(loads.get(), g, neq, u.data())) return;
+                if (!ReadCase(loads.get(), g, neq, u.data())) return false;
                 if (!iter_equation(stiff2.get(), nb, neq, bs, E, A, pivots.data(), u.data(), k.data(),
                                    k_fact.data(), u_prev.data()))
-                    return;
+                    return false;
             }
             u_prev = u;
             cal_react_limit(R.data(), u.data(), k.data(), n);
             t = cal_tol(R.data(), R_prev.data(), n);
-            tell_error1(kNotice, "    Time :   %ld,  Tol= %.2f\n", long(h + 1), t);
-            tell_error1(-2, "    Time :   %ld,  Tol= %.2f\n", long(h + 1), t);
-            if (t < kTolerance) {
-                converged = true;
-                break;
-            }
-            if (t > previous) break;
-            previous = t;
-        }
-        if (!converged) {
-            tell_error1(kv::err::kDataError,
-                        "工况%d迭代法达不到预定的收敛精度 :%.2f %%\n实际基底反力误差为 %.2f %%, 请用直接法计算 !", g + 1,
-                        double(kTolerance), double(t));
-            return;
-        }
+            return true;
+        });
+        if (verdict != 1) return;
         if (!bin::seek(loads.get(), off_t(g) * neq * 8) || !bin::put_f64s(loads.get(), u.data(), u.size()) ||
             !bin::seek(react.get(), off_t(g) * n * 4) || !bin::put_f32s(react.get(), R.data(), R.size())) {
             tell_error(kFailure, "Write file error in FDSTF.FB");

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 class net_dat_file;
@@ -48,6 +49,12 @@ public:
     int iter_equation(std::FILE* stiff, int blocks, int neq, int block_size, const std::int32_t* blockend,
                       const std::int32_t* addr, double* pivots, double* u, const float* k, const float* k_fact,
                       double* u_prev);
+
+    // One load case's iteration: step(h, t) runs iteration h (from 0) and gives the
+    // change of the reactions in %. Converged below 1 %; a change that grows, or
+    // twenty without convergence, end the case with the message to use the direct
+    // method (201). 1 converged, 0 not converged, -1 when a step failed.
+    static int iterate_case(int load_case, const std::function<bool(int h, float& t)>& step);
 
     std::vector<float> area;
     float base = 0.0f;

@@ -21,6 +21,8 @@ struct FemModel {
         int b = 250, h = 600;  // mm
         int restraint = 0;     // 1: w at both ends (types 2, 4), w of its nodes (type -1)
         int h_alt = 0, b_alt = 0;  // the section used with restraint 1
+        int kind = 1;              // 4: a foundation strip with base widths w1 and w2
+        int w1 = 0, w2 = 0;        // mm, on the left and the right of the axis
     };
     struct Support {
         int node;  // 1-based
@@ -62,9 +64,13 @@ struct FemModel {
         t += "##  梁\n" + std::to_string(beams.size()) + "," + std::to_string(grade) + "\n";
         for (std::size_t i = 0; i < beams.size(); ++i) {
             const Beam& b = beams[i];
-            std::snprintf(line, sizeof line, "%d,%d,1,%d,%d,%d,%d,0.0,0,0.0,0.0,%d,%d,%d\n", int(i + 1), int(i + 1), b.s,
-                          b.e, b.b, b.h, b.restraint, b.h_alt, b.b_alt);
+            std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%d,%d,0.0,0,0.0,0.0,%d,%d,%d\n", int(i + 1), int(i + 1),
+                          b.kind, b.s, b.e, b.b, b.h, b.restraint, b.h_alt, b.b_alt);
             t += line;
+            if (b.kind == 4 || b.kind == 14) {
+                std::snprintf(line, sizeof line, "--0,0,0,%d,%d,0,0,0,0,0,0,0\n", b.w1, b.w2);
+                t += line;
+            }
         }
         t += "##  板\n" + std::to_string(plates.size()) + "," + std::to_string(grade) + "\n";
         for (std::size_t j = 0; j < plates.size(); ++j) {

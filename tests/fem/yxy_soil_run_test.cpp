@@ -2,6 +2,8 @@
 // elastically coupled (type 1) and on iterated soil springs (type 3).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,6 +286,189 @@ TEST(PlasticIteration, TheLimitComesFromAPipeAndNeverBlocks) {
     EXPECT_FLOAT_EQ(iter.limit(), 250.5f);
     ::dup2(saved, 0);
     for (int f : {saved, idle[0], idle[1], fed[0]}) ::close(f);
+    std::clearerr(stdin);
+}
+
+
+// The course of one load case, fed scripted changes (in %) through the
+// iteration's own loop: what ends it, after how many iterations, with what.
+TEST(PlasticIteration, ACaseEndsOnItsChangesAsTheyCome) {
+    const float nan = std::nanf("");
+    std::vector<float> slow;  // twenty, each smaller, none below 1 %
+    for (int h = 0; h < 20; ++h) slow.push_back(20.0f - 0.9f * h);
+    ASSERT_GE(slow.back(), 1.0f);
+    struct Case {
+        const char* what;
+        std::vector<float> changes;
+        int result, iterations;
+        const char* last;  // the change the message names; null: no message
+    } cases[] = {
+        {"below 1 % at once", {0.5f}, 1, 1, nullptr},
+        {"falling to below 1 %", {12.0f, 4.0f, 0.99f}, 1, 3, nullptr},
+        {"an equal change goes on", {5.0f, 5.0f, 0.3f}, 1, 3, nullptr},
+        {"exactly 1 % is not converged", {1.0f, 0.2f}, 1, 2, nullptr},
+        {"a growing change stops at once", {5.0f, 6.0f, 0.1f}, 0, 2, "6.00"},
+        {"the first change is measured against 1000 %", {1500.0f, 0.1f}, 0, 1, "1500.00"},
+        {"twenty iterations at or above 1 %", slow, 0, 20, "2.90"},
+        {"a change that is no number never converges", std::vector<float>(20, nan), 0, 20, "nan"},
+    };
+    for (const Case& c : cases) {
+        FemFolder folder;
+        int calls = 0;
+        const int result = YXY_ITER::iterate_case(2, [&](int h, float& t) {
+            EXPECT_EQ(h, calls) << c.what;
+            t = c.changes.at(std::size_t(calls++));
+            return true;
+        });
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(calls, c.iterations) << c.what;
+        EXPECT_TRUE(folder.Told(0, "Iteration time : " + std::to_string(c.iterations))) << c.what;
+        if (c.last) {
+            EXPECT_EQ(JS_ERROR_CODE, 201) << c.what;
+            EXPECT_TRUE(folder.Told(201, std::string("工况3迭代法达不到预定的收敛精度 :1.00 %\n实际基底反力误差为 ") +
+                                             c.last + " %, 请用直接法计算 !"))
+                << c.what << ::testing::PrintToString(folder.Messages());
+        } else {
+            EXPECT_EQ(JS_ERROR_CODE, 0) << c.what;
+        }
+    }
+    // A step that fails ends the case there, with its own message only.
+    FemFolder folder;
+    int calls = 0;
+    EXPECT_EQ(YXY_ITER::iterate_case(0, [&](int, float& t) {
+                  t = 50.0f;
+                  return ++calls < 2;
+              }),
+              -1);
+    EXPECT_EQ(calls, 2);
+    for (const auto& l : folder.lines) EXPECT_NE(l.code, 201);
+}
+
+// A foundation strip: nodes (0, 0) and (6, 0), 500 mm of base on each side, a
+// slender 100 × 100 mm section, 10 kN/m along it; one soil column.
+FemModel Strip() {
+    FemModel m;
+    m.AddNode(0, 0);
+    m.AddNode(6, 0);
+    m.AddBeam(1, 2, 100, 100);
+    m.beams[0].kind = 4;
+    m.beams[0].w1 = m.beams[0].w2 = 500;
+    m.soil = kv::test::UniformSoil(3.0f, 0.0f, 1.0f, 20.0f, 1.0e4f);
+    FemModel::Case c;
+    line_load q{};
+    q.beam = 1;
+    q.kind = 1;
+    q.v[0] = q.v[1] = 10.0f;
+    q.v[3] = 6.0f;
+    c.line.push_back(q);
+    m.cases.push_back(c);
+    return m;
+}
+
+std::vector<double> Doubles(const std::string& bytes) {
+    std::vector<double> out(bytes.size() / 8);
+    std::memcpy(out.data(), bytes.data(), out.size() * 8);
+    return out;
+}
+
+// The changes (Tol) the outer iteration logged after the header of `load_case`.
+std::vector<float> Changes(const FemFolder& folder, int load_case) {
+    std::vector<float> out;
+    bool in = false;
+    for (const auto& l : folder.lines) {
+        if (l.code != 0) continue;
+        if (l.text.rfind("================= Load case : ", 0) == 0) in = l.text.find(" " + std::to_string(load_case) + " ") != std::string::npos;
+        float t = 0;
+        long h = 0;
+        if (in && std::sscanf(l.text.c_str(), "    Time :   %ld,  Tol= %f", &h, &t) == 2) out.push_back(t);
+    }
+    return out;
+}
+
+// Line loads share out as the base areas do: the rigid-base reactions already
+// balance the strip, the first change is below 1 % and the case is written
+// after one solution.
+TEST(SoilRun, AStripLoadedAsItsBaseConvergesInTheFirstIteration) {
+    FemFolder folder;
+    Analyse(folder, Strip(), 3, 0.5f);
+    ASSERT_EQ(JS_ERROR_CODE, 0) << ::testing::PrintToString(folder.Messages());
+    const std::vector<float> changes = Changes(folder, 1);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_LT(changes[0], 1.0f);
+    EXPECT_FALSE(folder.Told(0, "Iteration time : 2"));
+    // The reactions carry the 60 kN; the displacements replaced the loads.
+    const std::string react = folder.Read("FDSTF.FB");
+    double carried = 0;
+    for (std::size_t at = 0; at < react.size(); at += 4) carried += F32At(react, at);
+    EXPECT_NEAR(carried, 60.0, 0.6);
+    const std::vector<double> u = Doubles(folder.Read("LOAD_V.FB")), f = Doubles(folder.Read("LOAD_VB.FB"));
+    ASSERT_EQ(u.size(), f.size());
+    ASSERT_EQ(u.size(), react.size() / 4 * 3);
+    for (std::size_t k = 0; k < u.size(); k += 3) EXPECT_LT(u[k], 0.0) << k / 3;  // settles
+    EXPECT_TRUE(folder.FilesClosed());
+}
+
+// Two cases: the raft's uniform pressure converges and is written; a load on
+// one corner tips the raft, its change grows from the first iteration to the
+// second, and the analysis stops there with the message: the first case's
+// reactions and displacements stay written, the second's loads stay as they
+// were, and no results follow.
+TEST(SoilRun, AGrowingChangeStopsTheAnalysisAtOnce) {
+    FemFolder folder;
+    FemModel raft = LoadedRaft(4.0f, 20.0f);
+    FemModel::Case corner;
+    con_load p{};
+    p.node = 1;
+    p.P = 100.0f;
+    corner.point.push_back(p);
+    raft.cases.push_back(corner);
+    Analyse(folder, raft, 3, 1.0f);
+    EXPECT_EQ(JS_ERROR_CODE, 201);
+    const std::vector<float> first = Changes(folder, 1), second = Changes(folder, 2);
+    ASSERT_FALSE(first.empty());
+    EXPECT_LT(first.back(), 1.0f);
+    ASSERT_EQ(second.size(), 2u) << ::testing::PrintToString(folder.Messages());
+    EXPECT_GE(second[0], 1.0f);
+    EXPECT_GT(second[1], second[0]);
+    char told[200];
+    std::snprintf(told, sizeof told, "工况2迭代法达不到预定的收敛精度 :1.00 %%\n实际基底反力误差为 %.2f %%, 请用直接法计算 !",
+                  double(second[1]));
+    EXPECT_TRUE(folder.Told(201, told)) << ::testing::PrintToString(folder.Messages());
+    EXPECT_FALSE(folder.Exists("REACT.FB"));
+    const std::vector<double> u = Doubles(folder.Read("LOAD_V.FB")), f = Doubles(folder.Read("LOAD_VB.FB"));
+    ASSERT_EQ(u.size(), f.size());
+    const std::size_t neq = u.size() / 2;
+    // The reactions of the first case only, carrying its 320 kN.
+    const std::string react = folder.Read("FDSTF.FB");
+    ASSERT_EQ(react.size(), neq / 3 * 4);
+    double carried = 0;
+    for (std::size_t at = 0; at < react.size(); at += 4) carried += F32At(react, at);
+    EXPECT_NEAR(carried, 320.0, 3.2);
+    EXPECT_FALSE(std::equal(u.begin(), u.begin() + long(neq), f.begin()));  // case 1: displacements
+    EXPECT_TRUE(std::equal(u.begin() + long(neq), u.end(), f.begin() + long(neq)));  // case 2: its loads
+    EXPECT_TRUE(folder.FilesClosed());
+}
+
+// A console is never read for the limit, even with a value typed ahead.
+TEST(PlasticIteration, ATerminalIsNeverReadForTheLimit) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::write(master, "250\n", 4), 4);
+    const int saved = ::dup(0);
+    ::dup2(terminal, 0);
+    {
+        FemFolder folder;  // no work files: the stage stops after asking
+        YXY_ITER iter;
+        iter.main_iter(2);
+        EXPECT_TRUE(folder.Told(1, "Please input Max_plastic_react_force: (KN/m^2) "));
+        EXPECT_EQ(iter.limit(), 1000.0f);
+    }
+    ::dup2(saved, 0);
+    for (int f : {saved, terminal, master}) ::close(f);
     std::clearerr(stdin);
 }
 
