@@ -25,6 +25,16 @@ void Step(const double* M, double* v, const double* p, double h) {
     for (int c = 0; c < 6; ++c) v[c] = out[c] + (p ? h * p[c] : 0.0);
 }
 
+// Display columns of a label: two for every character outside ASCII.
+int Columns(const char* text) {
+    int columns = 0;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
+        if (*c < 0x80) ++columns;
+        else if ((*c & 0xC0) != 0x80) columns += 2;  // the lead byte of a UTF-8 sequence
+    }
+    return columns;
+}
+
 }  // namespace
 
 void ChainDm(int n, const DriverSetup& setup, const double* H, double* T) {
@@ -94,8 +104,8 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
     std::vector<double> P(static_cast<size_t>(parts) * n * 6);
     result.nodes.assign(static_cast<size_t>(parts) * (n + 1) * 6, 0.0);
     std::vector<double> previous(result.nodes.size(), 0.0);
-    std::vector<int> nodeFlags(static_cast<size_t>(parts) * (n + 1), 1);
-    std::vector<int> midFlags(static_cast<size_t>(parts) * n, 1);
+    std::vector<int> nodeFlags(static_cast<size_t>(parts) * (n + 1), setup.startFlag);
+    std::vector<int> midFlags(static_cast<size_t>(parts) * n, setup.startFlag);
     double T[36], F[6], A[36], r[6];
     const int midpoints = section.m_nKangLiYaoQiu != 0;
 
@@ -126,6 +136,7 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
         CJieMianBase::MatMul(r + 3, setup.endRows, F, 3, 6, 1);
         for (int row = 3; row < 6; ++row) r[row] = -r[row];
         New_gaussj(A, 6, r, 1);
+        if (setup.zeroFirstShear) r[kQ] = 0;
         Propagate(n, setup, r, H.data(), P.data(), section.m_fE, result.nodes.data());
         c = section.CheckKangLi(n, parts, result.nodes.data(), nodeFlags.data(), midFlags.data(), midpoints, log);
         if (i > 0) d = CJieMianBase::CheckWeiYi(n, parts, result.nodes.data(), previous.data(), log);
@@ -185,6 +196,36 @@ int WriteDriverOutput(CJieMianBase& section, int n, const DriverResult& run, con
     if (output.writeSegments) output.writeSegments(n, run.nodes.data(), report);
     section.WriteCrackNote(report);
     section.DrawResults(n, run.nodes.data());
+    return 0;
+}
+
+void WriteSupportBlock(std::FILE* report, const double* node, const char* side) {
+    if (!report || !node) return;
+    std::fprintf(report, "\n%s支座反力\n", side);
+    std::fprintf(report, "    轴力：%10.1f(kN)\n", node[kN]);
+    std::fprintf(report, "    剪力：%10.1f(kN)\n", node[kQ]);
+    std::fprintf(report, "    弯矩：%10.1f(kN.m)\n", node[kM]);
+    std::fprintf(report, "%s支座位移\n", side);
+    std::fprintf(report, "    轴向：%10.3f(mm)\n", node[kU] * 1000);
+    std::fprintf(report, "    切向：%10.3f(mm)\n", node[kV] * 1000);
+    std::fprintf(report, "    转角：%10.3f(度)\n", node[kPhi] * 180 / 3.1415927);
+}
+
+void WriteQuarterNote(std::FILE* report) {
+    if (report) std::fputs("\n提示:结构和荷载双轴对称,取1/4结构计算!\n", report);
+}
+
+int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, float E) {
+    if (!fp) return -1;
+    std::fputs("\n[ 衬砌参数 ]\n\n", fp);
+    auto line = [fp](const CanShuLine& l) {
+        const int pad = std::max(0, 20 - Columns(l.label));
+        std::fprintf(fp, "    %s%*s\t\t", l.label, pad, "");
+        if (l.text) std::fprintf(fp, "%s\n", l.text);
+        else std::fprintf(fp, "%10.3f%s\n", l.value, l.unit);
+    };
+    for (const CanShuLine& l : lines) line(l);
+    line({"衬砌的弹性模量：", E, "(MPa)"});
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // really resists, and repeat until the assumption holds.
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class CJieMianBase;
@@ -30,6 +31,10 @@ struct DriverSetup {
     enum Header { kTrialCount, kTrialIndex, kNoHeader } header = kTrialCount;
     // One trial more than the maximum (the loop runs while i <= maximum).
     bool extraTrial = false;
+    // The resistance flags of the first trial: 1 the rock resists everywhere, 0 nowhere.
+    int startFlag = 1;
+    // The first node's shear is 0 in every solution (a ring cut on its axis of symmetry).
+    bool zeroFirstShear = false;
 };
 
 struct DriverResult {
@@ -88,5 +93,24 @@ struct DriverOutput {
 // converge. Returns the run's status.
 int WriteDriverOutput(CJieMianBase& section, int n, const DriverResult& run, const DriverSetup& setup,
                       const DriverOutput& output, std::FILE* report);
+
+// The reactions and displacements of a support from the node state there (u, v
+// in m, φ in rad): "支座反力" and "支座位移" with `side` before them ("", "左", "右").
+void WriteSupportBlock(std::FILE* report, const double* node, const char* side);
+
+// The quarter structure's notice, first in its report.
+void WriteQuarterNote(std::FILE* report);
+
+// One line of the "[ 衬砌参数 ]" block: a label with its full-width colon and a
+// value with its unit, or a text (a support kind) in place of the value.
+struct CanShuLine {
+    const char* label;
+    float value = 0;
+    const char* unit = "(m)";
+    const char* text = nullptr;
+};
+// The block: its heading, the lines with their labels padded to one column, and
+// the modulus E last; -1 without a file, else 0.
+int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, float E);
 
 }  // namespace kv::lining

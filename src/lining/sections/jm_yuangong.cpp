@@ -40,20 +40,18 @@ int CJmYuanGongZhiQiang::SaveData(std::FILE* fp) {
 }
 
 int CJmYuanGongZhiQiang::WriteCanShu(std::FILE* fp) {
-    if (!fp) return -1;
-    std::fputs("\n[ 衬砌参数 ]\n\n", fp);
-    std::fprintf(fp, "    底板半宽：          \t\t%10.3f(m)\n", m_fDiBanBanKuan);
-    std::fprintf(fp, "    底板厚度：          \t\t%10.3f(m)\n", m_fDiBanHouDu);
-    std::fprintf(fp, "    侧墙高度：          \t\t%10.3f(m)\n", m_fCeQiangGaoDu);
-    std::fprintf(fp, "    侧墙厚度：          \t\t%10.3f(m)\n", m_fCeQiangHouDu);
-    std::fprintf(fp, "    顶拱半中心角：      \t\t%10.3f(度)\n", m_fDingGongBanJiao);
-    std::fprintf(fp, "    顶拱拱脚厚度：      \t\t%10.3f(m)\n", m_fGongJiaoHouDu);
-    std::fprintf(fp, "    顶拱拱顶厚度：      \t\t%10.3f(m)\n", m_fGongDingHouDu);
-    std::fprintf(fp, "    底板围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fDiBanK);
-    std::fprintf(fp, "    侧墙围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fCeQiangK);
-    std::fprintf(fp, "    顶拱围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fDingGongK);
-    std::fprintf(fp, "    衬砌的弹性模量：    \t\t%10.3f(MPa)\n", m_fE);
-    return 0;
+    return kv::lining::WriteCanShuBlock(fp,
+                                        {{"底板半宽：", m_fDiBanBanKuan},
+                                         {"底板厚度：", m_fDiBanHouDu},
+                                         {"侧墙高度：", m_fCeQiangGaoDu},
+                                         {"侧墙厚度：", m_fCeQiangHouDu},
+                                         {"顶拱半中心角：", m_fDingGongBanJiao, "(度)"},
+                                         {"顶拱拱脚厚度：", m_fGongJiaoHouDu},
+                                         {"顶拱拱顶厚度：", m_fGongDingHouDu},
+                                         {"底板围岩弹抗系数：", m_fDiBanK, "(MN/m3)"},
+                                         {"侧墙围岩弹抗系数：", m_fCeQiangK, "(MN/m3)"},
+                                         {"顶拱围岩弹抗系数：", m_fDingGongK, "(MN/m3)"}},
+                                        m_fE);
 }
 
 float CJmYuanGongZhiQiang::GetCrownR() const { return m_fDiBanBanKuan / FSin(m_fDingGongBanJiao * kDegree); }
