@@ -63,6 +63,12 @@ int jzl_calculate(CJzlData* data) {
     if (JS_ERROR_CODE) return 0;
     js->jzl_prepare_model();
     if (JS_ERROR_CODE) return 0;
+    // A grid that can move as a rigid body has no answer; the solver would not
+    // always notice.
+    if (const std::string why = js->SupportFault(); !why.empty()) {
+        tell_error(kv::err::kFailure, why);
+        return 0;
+    }
     js->Run();
     // The work files stay for a look at what went wrong.
     if (JS_ERROR_CODE) return 0;

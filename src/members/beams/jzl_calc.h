@@ -73,6 +73,11 @@ public:
     // Hidden nodes, beam ends, element numbers and panel chains.
     void jzl_prepare_model();
     float BeamLength(const JZL_BEAM& beam) const;
+    // Why the grid cannot stand on its supports, after jzl_prepare_model: no
+    // beam reaches a support, or a connected piece of beams can turn about its
+    // supports as one rigid body (a single column, or columns all in one line
+    // under beams that leave it). Empty when every piece is held.
+    std::string SupportFault() const;
     // The first beam joining the two nodes (from 1) either way, its number from 1;
     // "找不到对应的梁号 !" (201) and 1 when there is none.
     int FindBeam(int node1, int node2) const;
@@ -175,6 +180,11 @@ void jzl_redistribute_line(JZL_BEAM* first, int n, const CJzlData* data, int str
 // drawings and the work files cleared. 1 on success (with the notice "计算结束!",
 // which leaves the error code at 201); 0 on failure, the work files left.
 int jzl_calculate(CJzlData* data);
+
+// The check the dialog makes before 计算: why the grid of `data` cannot stand
+// on its supports (as CJzlJs::SupportFault), or empty. A grid that cannot be
+// built is left to the run, which tells why; the check itself tells nothing.
+std::string jzl_support_fault(CJzlData* data);
 
 // The dialog's preview: the grid of `data` built on the one preview object (the
 // library is never run) and drawn into `drawing` at (0, 0), beam outlines then

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "base/geometry.h"
@@ -255,4 +257,108 @@ int CJzlJs::FindBeam(int node1, int node2) const {
     }
     tell_error(kv::err::kDataError, "找不到对应的梁号 !");
     return 1;
+}
+
+namespace {
+
+// A connected piece of the grid: its nodes and the supports among them.
+struct Piece {
+    std::vector<int> nodes, pinned;  // table positions
+    bool fixed = false;
+};
+
+double Distance(const JZL_NODE& a, const JZL_NODE& b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
+
+// Distance of p from the line through a and b (a and b apart).
+double OffLine(const JZL_NODE& a, const JZL_NODE& b, const JZL_NODE& p) {
+    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y;
+    return std::fabs(ux * (double(p.y) - a.y) - uy * (double(p.x) - a.x)) / std::hypot(ux, uy);
+}
+
+// The rigid motions of a piece are w = a + b·x + c·y. A fixed node stops all
+// three; vertical supports stop them only at three points off one line. A
+// piece that is itself one straight line needs two points: its twist about
+// its own line takes no load, every load acting on that line.
+bool Held(const Piece& piece, const std::vector<JZL_NODE>& nodes) {
+    if (piece.fixed) return true;
+    const JZL_NODE& first = nodes[piece.nodes.front()];
+    auto farthest = [&](const std::vector<int>& among, const JZL_NODE& from) {
+        int far = among.front();
+        for (int i : among)
+            if (Distance(from, nodes[i]) > Distance(from, nodes[far])) far = i;
+        return far;
+    };
+    const double extent = Distance(first, nodes[farthest(piece.nodes, first)]);
+    // Beams of no length: the load writer refuses them by name.
+    if (extent <= 0) return true;
+    const double tol = 1e-6 * extent;
+    const JZL_NODE& end = nodes[farthest(piece.nodes, first)];
+    bool straight = true;
+    for (int i : piece.nodes) straight = straight && OffLine(first, end, nodes[i]) <= tol;
+
+    if (piece.pinned.empty()) return false;
+    const JZL_NODE& p0 = nodes[piece.pinned.front()];
+    const JZL_NODE& p1 = nodes[farthest(piece.pinned, p0)];
+    if (Distance(p0, p1) <= tol) return false;
+    if (straight) return true;
+    for (int i : piece.pinned)
+        if (OffLine(p0, p1, nodes[i]) > tol) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string CJzlJs::SupportFault() const {
+    // Pieces joined by present beams.
+    std::vector<int> root(m_Nodes.size());
+    for (std::size_t i = 0; i < root.size(); ++i) root[i] = static_cast<int>(i);
+    auto find = [&](int i) {
+        while (root[i] != i) i = root[i] = root[root[i]];
+        return i;
+    };
+    for (const JZL_BEAM& b : m_Beams)
+        if (!b.absent) root[find(b.node1 - 1)] = find(b.node2 - 1);
+
+    std::vector<int> pieceOf(m_Nodes.size(), -1);
+    std::vector<Piece> pieces;
+    bool supported = false;
+    for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
+        const JZL_NODE& n = m_Nodes[i];
+        if (n.hidden) continue;  // carries no beam
+        int& k = pieceOf[find(static_cast<int>(i))];
+        if (k < 0) {
+            k = static_cast<int>(pieces.size());
+            pieces.emplace_back();
+        }
+        Piece& piece = pieces[k];
+        piece.nodes.push_back(static_cast<int>(i));
+        if (n.support == 1) piece.pinned.push_back(static_cast<int>(i));
+        if (n.support == 2) piece.fixed = true;
+        supported = supported || n.support > 0;
+    }
+    if (pieces.empty()) return {};
+    if (!supported) return "梁格没有任何支承（请设柱对梁支承）!";
+    for (const Piece& piece : pieces)
+        if (!Held(piece, m_Nodes)) return "梁格支承不足，会绕支承转动（请增加柱对梁支承）!";
+    return {};
+}
+
+std::string jzl_support_fault(CJzlData* data) {
+    // A grid that cannot be built is the run's to tell about: nothing goes to
+    // the message window from here, and the error code is left as it was.
+    struct Quiet {
+        int code = JS_ERROR_CODE;
+        kv::err::Sink previous = kv::err::SetSink([](int, const std::string&) {});
+        ~Quiet() {
+            kv::err::SetSink(std::move(previous));
+            JS_ERROR_CODE = code;
+        }
+    } quiet;
+    JS_ERROR_CODE = 0;
+    CJzlJs js;
+    js.jzl_build_grid(data);
+    if (JS_ERROR_CODE) return {};
+    js.jzl_prepare_model();
+    if (JS_ERROR_CODE) return {};
+    return js.SupportFault();
 }

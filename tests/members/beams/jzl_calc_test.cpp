@@ -65,3 +65,73 @@ TEST(GridBeamRun, TheDefaultGridRunsThroughTheLibraryAndLeavesOnlyItsResults) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kNoSupport = "梁格没有任何支承（请设柱对梁支承）!";
+constexpr const char* kTipping = "梁格支承不足，会绕支承转动（请增加柱对梁支承）!";
+
+// A grid that nothing holds, or that can turn about its supports as one rigid
+// piece, has no answer: it is refused before any work file is written. Grids
+// that are held (the corners under edge beams always are, a straight line of
+// beams on two columns, lines fixed at one end) still run.
+TEST(GridBeamRun, GridsThatCannotStandOnTheirSupportsAreRefusedBeforeTheAnalysis) {
+    struct Case {
+        const char* name;
+        const char* xSpans;
+        const char* ySpans;
+        int xSecondary, ySecondary;
+        int edgeBeam[4];
+        int edgeSupport[4];  // bottom, right, top, left
+        const char* message; // null: the grid runs
+    } cases[] = {
+        {"secondary beams on free edges", "6", "6", 1, 1, {0, 0, 0, 0}, {0, 0, 0, 0}, kNoSupport},
+        {"one inner column", "6*2", "6*2", 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, kTipping},
+        {"inner columns in one line", "6.0 5.2*2 3.0", "6*2", 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, kTipping},
+        {"lines held at one end only", "6", "6", 2, 0, {0, 0, 0, 0}, {0, 0, 0, 1}, kTipping},
+        {"edge beams on free edges", "6", "6", 0, 0, {1, 1, 1, 1}, {0, 0, 0, 0}, nullptr},
+        {"one line on two columns", "6", "6*2", 0, 0, {0, 0, 0, 0}, {1, 1, 1, 1}, nullptr},
+        {"lines fixed at one end", "6", "6", 2, 0, {0, 0, 0, 0}, {0, 0, 0, 2}, nullptr},
+        {"inner columns and free edges", "6*3", "6*3", 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JzlFolder folder;
+        CJzlData data;
+        data.SetFileName("A");
+        data.XSpans = c.xSpans;
+        data.YSpans = c.ySpans;
+        data.XSecondary = c.xSecondary;
+        data.YSecondary = c.ySecondary;
+        for (int e = 0; e < 4; ++e) {
+            data.EdgeBeam[e] = c.edgeBeam[e];
+            data.EdgeSupport[e] = c.edgeSupport[e];
+        }
+        if (c.message) {
+            EXPECT_EQ(jzl_calculate(&data), 0);
+            EXPECT_EQ(JS_ERROR_CODE, kv::err::kFailure);
+            EXPECT_TRUE(folder.errors.Has(kv::err::kFailure, c.message));
+            EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
+            EXPECT_FALSE(folder.Exists("A_JZL.RTF"));
+            EXPECT_EQ(jzl_support_fault(&data), c.message) << "the dialog's check";
+        } else {
+            EXPECT_EQ(jzl_calculate(&data), 1);
+            EXPECT_TRUE(folder.Exists("A_JZL.RTF"));
+            EXPECT_EQ(jzl_support_fault(&data), "");
+        }
+    }
+}
+
+// The dialog's check says nothing of a grid that cannot be built: the run
+// that follows tells why, once.
+TEST(GridBeamRun, SupportCheckIsQuietOnAGridThatCannotBeBuilt) {
+    JzlFolder folder;
+    CJzlData data;
+    data.XSpans = "5.2*";
+    JS_ERROR_CODE = 0;
+    EXPECT_EQ(jzl_support_fault(&data), "");
+    EXPECT_EQ(JS_ERROR_CODE, 0);
+    EXPECT_TRUE(folder.errors.lines.empty());
+}
+
+}  // namespace

@@ -420,6 +420,12 @@ bool CDlgJzl::eventFilter(QObject* watched, QEvent* event) {
 void CDlgJzl::OnCalculate() {
     if (!m_pData || !DlgToData()) return;
     CJzlData& data = *m_pData;
+    // A grid with nothing to stand on is a data fault: said at once, nothing
+    // run or written, and the dialog stays for the supports to be set.
+    if (const std::string why = jzl_support_fault(&data); !why.empty()) {
+        kv::MessageBox(why, kv::MB_OK | kv::MB_ICONWARNING);
+        return;
+    }
     // A failed run removed the item's earlier results: nothing stale is shown.
     if (RunWrittenResultsRoad(data, windowTitle().toStdString(), [&] { jzl_calculate(&data); })) OnOK();
 }

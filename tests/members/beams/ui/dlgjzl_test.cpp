@@ -314,6 +314,35 @@ TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
     EXPECT_EQ(saved.XSpans, "5.2*");
 }
 
+// A grid with nothing to stand on is refused at 计算 before anything runs:
+// the message is shown, the dialog stays open for the supports to be set, and
+// neither the item file nor the earlier results nor any work file is touched.
+TEST_F(JzlDialog, CalculateRefusesAGridWithNothingToStandOn) {
+    BindToItem(data, dir);
+    const std::string item = dir.Read("&KV_0001.dat");
+    dir.Write("&KV_0001_JZL.RTF", "earlier");
+    bool open = false;
+    Run([&](CDlgJzl& dlg) {
+        ById<QComboBox>(dlg, 1130)->setCurrentIndex(1);
+        ById<QComboBox>(dlg, 1134)->setCurrentIndex(1);
+        SetField(dlg, 1371, "6");
+        SetField(dlg, 1002, "6");
+        for (int id : {1087, 1089, 1093, 1096}) {
+            ById<QComboBox>(dlg, id)->setCurrentIndex(0);
+            emit ById<QComboBox>(dlg, id)->activated(0);
+        }
+        Click(dlg, 1170);
+        open = dlg.isVisible();
+    });
+    EXPECT_TRUE(open);
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().back(), "梁格没有任何支承（请设柱对梁支承）!");
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), item);
+    EXPECT_EQ(dir.Read("&KV_0001_JZL.RTF"), "earlier");
+    EXPECT_FALSE(dir.Exists("YXY_JS.DAT"));
+    EXPECT_EQ(data.EdgeSupport[0], 0) << "the dialog's values are in the data object";
+}
+
 // KV_SCREENSHOT_DIR names a folder for a picture of the dialog (under xvfb-run
 // with QT_QPA_PLATFORM=xcb): edge beams on two edges and a secondary beam each way.
 TEST_F(JzlDialog, ScreenshotOfTheDialog) {
