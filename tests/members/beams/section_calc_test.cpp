@@ -31,6 +31,10 @@ std::string ReadBack(std::FILE* fp) {
 
 template <typename Data, typename Fn>
 std::string Lines(Data& d, Fn run) {
+    // A design runs in a calculation that has cleared the error code (as
+    // zhu_calculate and zhu_report do); a run of an earlier test that failed and
+    // left it set must not stop this one.
+    JS_ERROR_CODE = 0;
     std::FILE* fp = std::tmpfile();
     run(d, fp);
     return ReadBack(fp);
