@@ -48,12 +48,12 @@ public:
     std::map<int, int> shouLian, dieDai;  // by combination slot
 };
 
-class CResultTestOwner : public CLiningOwner {
+// The owner a section reads from in the engine's tests: the records (with their
+// own defaults), the section type and segment count, a shelter run's combination,
+// blast flag and hooks, and the memory drawings, all set by the test.
+class CTestOwner : public CLiningOwner {
 public:
-    CResultTestOwner() {
-        for (int j = 0; j < 8; ++j) zuHe.m_Items[j].m_fFenXiang = 1.0f;
-    }
-    int GetJieMianType() const override { return 3; }
+    int GetJieMianType() const override { return type; }
     int GetSegmentCount() const override { return n; }
     std::FILE* GetLogFile() const override { return nullptr; }
     CDiZhenCanShu& GetDiZhen() override { return diZhen; }
@@ -75,7 +75,8 @@ public:
         }
     }
 
-    int n = 2;
+    int type = 3;
+    int n = 10;
     CDiZhenCanShu diZhen;
     CJiBenCanShu jiBen;
     CPeiJinCanShu peiJin;

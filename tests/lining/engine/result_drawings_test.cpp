@@ -50,7 +50,7 @@ struct LiningRun {
         section.m_nState = state;
         return section.DrawResults(owner.n, results.data());
     }
-    CResultTestOwner owner;
+    CTestOwner owner;
     CTwoPartSection section;
     std::vector<double> results;
 };
@@ -354,7 +354,7 @@ int Arrows(const CBase_SGT& d, double R, double dd) {
 }
 
 TEST(LiningGrout, ArrowsEveryTenthOfPiAndOneAtTheEndWithinTheRange) {
-    CResultTestOwner owner;
+    CTestOwner owner;
     CTwoPartSection s;
     s.m_pData = &owner;
     s.m_fBiLi = 1;
@@ -416,7 +416,7 @@ TEST(LiningSketch, TheRightWallKeepsTheLeftGradientOverItsOwnHeight) {
 }
 
 TEST(LiningSketch, TheTitledSketchHasItsTitleBelowTheSection) {
-    CResultTestOwner owner;
+    CTestOwner owner;
     CTwoPartSection s;
     s.m_pData = &owner;
     auto d = Blank();
@@ -434,7 +434,7 @@ TEST(LiningSketch, TheTitledSketchHasItsTitleBelowTheSection) {
 namespace {
 
 TEST(LiningLabels, AreasAreLabelledOnlyInTheOpenSectionDrawing) {
-    CResultTestOwner owner;
+    CTestOwner owner;
     CTwoPartSection s;
     s.m_pData = &owner;
     s.m_fBiLi = 10;

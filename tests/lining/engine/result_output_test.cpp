@@ -68,7 +68,7 @@ struct Fixture {
         return a;
     }
 
-    CResultTestOwner owner;
+    CTestOwner owner;
     CTwoPartSection section;
 };
 

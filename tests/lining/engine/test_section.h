@@ -10,6 +10,7 @@
 #include "lining/engine/hezai.h"
 #include "lining/engine/jiemian.h"
 #include "lining/engine/owner.h"
+#include "lining_owner.h"
 
 class CTestSection : public CJieMianBase {
 public:
@@ -49,23 +50,4 @@ public:
     int zhiZuo = 0;
     int zhiZuoSym = 1;
     float height[2] = {0, 0};  // wall heights of sides 0 and 1; 0 takes the extent's
-};
-
-// The owner a section reads its records from.
-class CTestOwner : public CLiningOwner {
-public:
-    int GetJieMianType() const override { return type; }
-    int GetSegmentCount() const override { return 10; }
-    std::FILE* GetLogFile() const override { return nullptr; }
-    CDiZhenCanShu& GetDiZhen() override { return diZhen; }
-    CJiBenCanShu& GetJiBen() override { return jiBen; }
-    CPeiJinCanShu& GetPeiJin() override { return peiJin; }
-    CHeZaiCanShu& GetHeZaiCanShu() override { return heZai; }
-    CHeZaiZuHe& GetHeZaiZuHe() override { return zuHe; }
-    int type = 3;
-    CDiZhenCanShu diZhen;
-    CJiBenCanShu jiBen;
-    CPeiJinCanShu peiJin;
-    CHeZaiCanShu heZai;
-    CHeZaiZuHe zuHe;
 };
