@@ -52,7 +52,7 @@ TEST(SectionDriver, FirstShearAndStartingFlagsFollowTheVariant) {
         {false, 0, -2, 0},
     };
     for (const Case& c : cases) {
-        CResultTestOwner owner;
+        CTestOwner owner;
         CTwoPartSection section;
         section.m_pData = &owner;
         section.m_nMaxDieDai = 1;
