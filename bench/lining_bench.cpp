@@ -1,10 +1,20 @@
 // The lining's transfer-matrix core: element matrices and load vectors per
 // second, and one pass of a section driver's inner loop over three parts of 40
-// elements (floor, wall, crown: integrate, chain, close, solve, propagate).
+// elements (floor, wall, crown: integrate, chain, close, solve, propagate);
+// then the whole calculation of section type 3 on its defaults through the
+// lining data object (both states, every trial, node design, report and the
+// run's drawings written as DXF) at 10 and 40 elements per part.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include "base/error.h"
+#include "base/globals.h"
 
 #include "lining/engine/jiemian.h"
 #include "lining/engine/transfer_matrix.h"
@@ -100,5 +110,46 @@ void ThreePartChain(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(ThreePartChain)->Unit(benchmark::kMicrosecond);
+
+// A work folder of its own while the benchmark runs; progress lines go nowhere.
+class Folder {
+public:
+    Folder() {
+        path_ = std::filesystem::temp_directory_path() / ("kv_lining_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path_);
+        keptWork_ = G_strWorkPath;
+        G_strWorkPath = path_.string() + "/";
+        kv::err::SetSink([](int, const std::string&) {});
+    }
+    ~Folder() {
+        G_strWorkPath = keptWork_;
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::string File(const char* name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+    std::string keptWork_;
+};
+
+void TypeThreeRun(benchmark::State& state) {
+    const Folder folder;
+    CTunnelLiningData data;
+    data.m_nJieMianType = 3;
+    data.m_nFenDuanShu = static_cast<int>(state.range(0));
+    data.m_bXiangXi = 0;
+    data.SetFileName("SD");
+    const std::string report = folder.File("SD.txt");
+    for (auto _ : state) {
+        std::FILE* fp = std::fopen(report.c_str(), "w");
+        benchmark::DoNotOptimize(data.JiSuan(fp));
+        std::fclose(fp);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TypeThreeRun)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
