@@ -2,6 +2,7 @@
 // coefficient tables, stress checks, shell reinforcement and the edge members.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/error.h"
 #include "codes/material.h"
@@ -32,6 +33,23 @@ float CRectBqRecord::Thickness(float a, float b, float r_const, float t_top, flo
 
 float CRectBqData::LookupTable(int t, int p, int c) const { return kv::shells::RectCoefficient(t, p, c); }
 
+namespace {
+
+// What the report prints and the drawings draw, every value a number.
+bool FiniteResults(const CRectBqData& d) {
+    std::vector<float> v{d.edge_v_a, d.edge_v_b};
+    for (int p = 0; p < d.point_count; ++p) {
+        const CRectBqRecord& r = d.points[p];
+        v.insert(v.end(), {r.Nx, r.Ny, r.S, r.Mx, r.My, r.Mxy, r.Qx, r.Qy, r.OMiGa, r.Nmax, r.Nmin, r.Alfa, r.as_x[0],
+                           r.as_x[1], r.as_y[0], r.as_y[1], r.as_add[0], r.as_add[1]});
+    }
+    for (int k = 0; k < 13; ++k)
+        v.insert(v.end(), {d.strip_force[k], d.sec_m[k], d.sec_as_top[k], d.sec_as_bottom[k], d.sec_depth[k]});
+    return kv::shells::FiniteResults(v);
+}
+
+}  // namespace
+
 void CRectBqData::Calculate() {
     CalcRadius();
     if (!IsApplicable()) {
@@ -51,6 +69,10 @@ void CRectBqData::Calculate() {
     CalcPointForces();
     CheckStresses();
     DesignEdgeBeams();
+    if (!FiniteResults(*this)) {
+        calc_ok = 0;
+        return;
+    }
     calc_ok = 1;
 }
 

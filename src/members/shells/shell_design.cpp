@@ -68,4 +68,13 @@ void DesignShellStrip(const SectionSettings& s, int bar, float M, float N, float
                   bottom);
 }
 
+bool FiniteResults(const std::vector<float>& values) {
+    for (float v : values)
+        if (!std::isfinite(v)) {
+            kv::MessageBox("扁壳的计算结果不是有效数值, 请检查输入数据 !");
+            return false;
+        }
+    return true;
+}
+
 }  // namespace kv::shells

@@ -3,6 +3,7 @@
 // member under bending with axial force, through the blast-design column object.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/error.h"
 #include "design/pj_column.h"
@@ -24,6 +25,11 @@ void IniSection(PJ_COLUMN_KV& column, const SectionSettings& s, int bar, int thi
 // puts it on both faces.
 void DesignSection(PJ_COLUMN_KV& column, int rebar_mode, float M, float N, float b, float h, float& top,
                    float& bottom);
+
+// Every value of the list is a number (no overflow); otherwise says so and
+// gives false: numbers the boxes take (twenty digits of load) but no shell has
+// would be reported and drawn as "inf" or "nan".
+bool FiniteResults(const std::vector<float>& values);
 
 // The shell's concrete grade is known to the property table; otherwise says so
 // (a hand-edited file may carry any number) and gives false.

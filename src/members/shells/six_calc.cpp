@@ -3,6 +3,7 @@
 // the edge member.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/error.h"
 #include "codes/material.h"
@@ -39,6 +40,21 @@ float CSixBqRecord::Thickness(float a, float r_const, float t_top, float t_botto
 
 float CSixBqData::LookupTable(int t, int p, int c) const { return kv::shells::SixCoefficient(t, p, c); }
 
+namespace {
+
+// What the report prints and the drawings draw, every value a number.
+bool FiniteResults(const CSixBqData& d) {
+    std::vector<float> v{d.edge_v};
+    for (const CSixBqRecord& r : d.points)
+        v.insert(v.end(), {r.Nx, r.Ny, r.S, r.Mx, r.My, r.Mxy, r.OMiGa, r.Nmax, r.Nmin, r.Alfa, r.as_x[0], r.as_x[1],
+                           r.as_y[0], r.as_y[1], r.as_add[0], r.as_add[1]});
+    for (int k = 0; k < 5; ++k)
+        v.insert(v.end(), {d.strip_force[k], d.sec_m[k], d.sec_as_top[k], d.sec_as_bottom[k], d.sec_depth[k]});
+    return kv::shells::FiniteResults(v);
+}
+
+}  // namespace
+
 void CSixBqData::Calculate() {
     CalcRadius();
     CalcEdgeRise();
@@ -59,6 +75,10 @@ void CSixBqData::Calculate() {
     }
     CheckStresses();
     DesignEdgeBeam();
+    if (!FiniteResults(*this)) {
+        calc_ok = 0;
+        return;
+    }
     calc_ok = 1;
 }
 
