@@ -13,6 +13,7 @@
 #include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/shellservices.h"
+#include "widgets/rangemessage.h"
 
 #include "dialog_fixture.h"
 #include "modal.h"
@@ -236,6 +237,44 @@ TEST_F(BqDialog, RefusedCalculationWritesNothingAndStays) {
     EXPECT_EQ(dir.Read("&KV_0001.dat"), before);
     EXPECT_FALSE(dir.Exists(rect.GetRtfFileName(0)));
     for (int k = 0; k < rect.m_nJtNum; ++k) EXPECT_FALSE(dir.Exists(rect.GetDxfFileName(k))) << k;
+}
+
+// What a box holds that is no number for its field is refused with the box's
+// message before anything runs; twenty digits of load pass the box and the
+// calculation refuses them. Nothing is written either way and the dialog stays.
+TEST_F(BqDialog, BadNumbersAreRefusedAndWriteNothing) {
+    const std::string noNumber = kv::widgets::NotANumberMessage(), noInteger = kv::widgets::NotAnIntegerMessage();
+    struct Case {
+        int id;
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {1054, "", noNumber},           {1054, "abc", noNumber},       {1054, "1e300", noNumber},
+        {1054, "nan", noNumber},        {912, "99999999999", noInteger}, {912, "2.5", noInteger},
+        {1017, "100000000000000000000", "扁壳的计算结果不是有效数值, 请检查输入数据 !"},
+    };
+    BindToItem(rect, dir);
+    const std::string before = dir.Read("&KV_0001.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.text);
+        const std::size_t shown = Shown().size();
+        bool open = false;
+        Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
+            SetField(dlg, c.id, QString::fromUtf8(c.text));
+            Click(dlg, 1008);
+            open = dlg.isVisible();
+            Click(dlg, 3089);  // 查简图 leaves without a question
+        });
+        EXPECT_TRUE(open);
+        ASSERT_GT(Shown().size(), shown);
+        EXPECT_EQ(Shown()[shown], c.message);
+        EXPECT_EQ(dir.Read("&KV_0001.dat"), before);
+        EXPECT_FALSE(dir.Exists(rect.GetRtfFileName(0)));
+        EXPECT_FALSE(dir.Exists(rect.GetDxfFileName(0)));
+        rect.q = CRectBqData().q;
+    }
+    EXPECT_EQ(rect.a, 6.0f);
+    EXPECT_EQ(rect.t_top, 200);
 }
 
 // The support is chosen by its name; a name the list has not leaves the choice.
