@@ -19,21 +19,30 @@ constexpr float kRatios[sf_coef_table::kRows] = {1.0f, 1.2f, 1.4f, 1.6f, 1.8f, 2
 // thread, so that the shared table can be filled while another thread integrates.
 thread_local float shared_m = 1.0f;
 
+// Depth ratio from which the coefficients fall off as C / n² to within a few
+// parts in a million (for the aspect ratios the settlements meet): the rest of
+// a deeper integral is C·(1/far − 1/n) in closed form. Interval by interval a
+// depth of 1e9 would take millions of intervals, and from about 5e8 on the float
+// sum lo + 20 stops moving.
+constexpr float kFarDepth = 1000.0f;
+
 // ∫ f from 1e-7 to n in intervals of 20 with the aspect ratio set; `stop` is
 // asked after every interval.
 template <typename Stop>
 float Integrate(float (*f)(float), float m, float n, Stop stop) {
     shared_m = m;
     if (n < 1e-7f) return 0.0f;
+    const float end = n > kFarDepth ? kFarDepth : n;
     float lo = 1e-7f;
     float sum = 0.0f;
-    while (lo + 20.0f <= n) {
+    while (lo + 20.0f <= end) {
         sum += integeration_romberg(f, lo, lo + 20.0f);
         if (stop()) return 0.0f;
         lo = lo + 20.0f;
     }
-    sum += integeration_romberg(f, lo, n);
+    sum += integeration_romberg(f, lo, end);
     if (stop()) return 0.0f;
+    if (n > end) sum += f(end) * end * (1.0f - end / n);
     return sum;
 }
 

@@ -7,6 +7,7 @@
 #include "fem/textinput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -37,6 +38,10 @@ bool ParseLayer(const std::string& line, LayerLine layout, soil_layer& L) {
     return true;
 }
 
+// A thickness the settlement can sum: not negative and a finite number (a layer
+// of no thickness, absent at this column, is one).
+bool ThicknessUsable(const soil_layer& L) { return L.Thick >= 0.0f && std::isfinite(L.Thick); }
+
 }  // namespace
 
 int soil_date_xy::soil_date_xy_read(std::FILE* f) {
@@ -61,6 +66,11 @@ int soil_date_xy::soil_date_xy_read(std::FILE* f) {
         tell_error(kFailure, "Read soil_date error in soil_date_xy");
         return 0;
     }
+    for (const soil_layer& L : layers)
+        if (!ThicknessUsable(L)) {
+            tell_error(kFailure, "Layer thick error in soil_date_xy_read");
+            return 0;
+        }
     return 1;
 }
 
@@ -112,6 +122,10 @@ int ReadText(soil_date_xy& s, NextLine next, Header header, LayerLine layout) {
             return 0;
         }
         ParseLayer(line, layout, s.layers.back());
+        if (!ThicknessUsable(s.layers.back())) {
+            tell_error(kFailure, "Layer thick error in soil_date_xy_read_txt");
+            return 0;
+        }
     }
     return 1;
 }

@@ -244,4 +244,51 @@ TEST(SoilFlexibility, LinearPressureOfEqualCornersIsTheUniformRectangle) {
     EXPECT_TRUE(folder.Told(201, "沉降计算时尺寸错误 !"));
 }
 
+// The corner integral by Simpson's rule in double precision on the closed form
+// of the corner coefficient: an integration of our own, not the library's.
+double CornerIntegral(double m, double n) {
+    auto alpha = [m](double t) {
+        if (t <= 0) return 0.25;
+        const double d = std::sqrt(m * m + t * t + 1);
+        return (std::atan(m / (t * d)) + m * t * (m * m + 2 * t * t + 1) / ((m * m + t * t) * (t * t + 1) * d)) /
+               (2 * M_PI);
+    };
+    const int steps = 20000;
+    const double h = n / steps;
+    double sum = alpha(0) + alpha(n);
+    for (int i = 1; i < steps; ++i) sum += alpha(i * h) * (i % 2 ? 4 : 2);
+    return sum * h / 3;
+}
+
+// One uniform layer under a 2 m × 2 m square of unit pressure: the centre
+// settles by four corner rectangles of 1 m × 1 m, 4 · 1 m · I(1, H / 1 m) / Es,
+// and the flexibility of the square's own node is that over its area.
+TEST(SoilFlexibility, OneUniformLayerSettlesByItsFourCornerRectangles) {
+    FemFolder folder;
+    sf_coef_table t;
+    const float Es = 5000.0f;
+    for (float H : {0.7f, 6.0f, 19.0f, 45.0f}) {
+        const soil_date_xy c = Column({{H, Es}});
+        const double centre = 4 * 1.0 * CornerIntegral(1.0, H) / Es;
+        EXPECT_NEAR(t.cal_soil_defor_rect_at(&c, 0, 0, 2.0f, 2.0f, 0, 0), centre, 0.005 * centre) << H;
+        EXPECT_NEAR(t.cal_soil_softness(4.0f, &c, 0, 0, 0, 0), centre / 4, 0.005 * centre / 4) << H;
+    }
+    EXPECT_EQ(JS_ERROR_CODE, 0);
+}
+
+// Down to any depth the corner integral approaches the half-space value
+// ∫0^∞ σz dz of an m × 1 rectangle's corner, (m·asinh(1/m) + asinh(m)) / π,
+// less the far field 3m / (2π n); a depth beyond all reason ends all the same.
+TEST(SoilFlexibility, DeepIntegralsReachTheHalfSpaceValue) {
+    FemFolder folder;
+    for (float m : {1.0f, 2.0f, 5.0f}) {
+        const double whole = (m * std::asinh(1.0 / m) + std::asinh(m)) / M_PI;
+        for (float n : {300.0f, 5000.0f, 1e9f, 1e30f}) {
+            const double expected = whole - 3 * m / (2 * M_PI * n);
+            EXPECT_NEAR(sf_coef_table::cal_sf(m, n), expected, 2e-3 * whole) << m << " " << n;
+        }
+    }
+    EXPECT_EQ(JS_ERROR_CODE, 0);
+}
+
 }  // namespace

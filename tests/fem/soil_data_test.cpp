@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using kv::test::FemFolder;
@@ -127,6 +130,41 @@ TEST(SoilData, FreeKeepsTheHeaderAndDetachHandsTheLayersOver) {
     column.free();
     EXPECT_EQ(column.Layer_num, 0);
     EXPECT_FLOAT_EQ(column.dxsbg, -4.0f);
+}
+
+// A negative layer thickness would take settlement away and one that is no
+// number spoils every coefficient: both forms refuse them; a layer of no
+// thickness (absent at this column) is taken.
+TEST(SoilData, ALayerThicknessThatIsNegativeOrNoNumberIsRefused) {
+    struct Case {
+        const char* thick;
+        bool taken;
+    } cases[] = {{"0", true}, {"2.5", true}, {"-5", false}, {"nan", false}, {"inf", false}, {"-inf", false}};
+    for (const Case& c : cases) {
+        FemFolder folder;
+        folder.Write("soil.txt", std::string("2,1.0,-3.0\n1,1.0,18,1e5\n2,") + c.thick + ",18,1e5\n");
+        std::FILE* f = std::fopen("soil.txt", "r");
+        soil_date_xy column;
+        EXPECT_EQ(column.soil_date_xy_read_txt(f), c.taken ? 1 : 0) << c.thick;
+        std::fclose(f);
+        EXPECT_EQ(JS_ERROR_CODE, c.taken ? 0 : 301) << c.thick;
+        EXPECT_EQ(folder.Told(301, "Layer thick error in soil_date_xy_read_txt"), !c.taken) << c.thick;
+
+        // The same column in its binary form.
+        JS_ERROR_CODE = 0;
+        soil_date_xy written;
+        written.Layer_num = 2;
+        written.layers.resize(2);
+        written.layers[1].Thick = std::strtof(c.thick, nullptr);
+        f = std::fopen("col.fb", "wb");
+        ASSERT_EQ(written.soil_date_xy_write(f), 1);
+        std::fclose(f);
+        f = std::fopen("col.fb", "rb");
+        soil_date_xy back;
+        EXPECT_EQ(back.soil_date_xy_read(f), c.taken ? 1 : 0) << c.thick;
+        std::fclose(f);
+        EXPECT_EQ(folder.Told(301, "Layer thick error in soil_date_xy_read"), !c.taken) << c.thick;
+    }
 }
 
 }  // namespace
