@@ -4,6 +4,7 @@
 #include "fem/base_geometry.h"
 #include "fem/soil_column.h"
 #include "fem/struc_ld_file.h"
+#include "fem/yxy_iter.h"
 #include "fem/yxy_net.h"
 #include "fem_test_support.h"
 
@@ -205,6 +206,38 @@ TEST(BaseGeometry, NodeAreaAndSoilWeightFiles) {
     EXPECT_FLOAT_EQ(kv::test::F32At(bytes, 4), -1.5f);
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(kv::test::F32At(bytes, 8 + 4 * i), 18 * 2 + 20 * 0.5f) << i;
     EXPECT_TRUE(folder.FilesClosed());
+}
+
+// A rigid base under its resultant: a central load gives every node its area's
+// share of the uniform pressure W/A; an eccentric one the linear pressure
+// W/A + Mx·(x − xc)/Iy, here pulling on the far end (the iteration cuts that).
+// The strip's nodes: x = 0, 6, 2, 4 with areas 0.8, 0.8, 1.6, 1.6 (A = 4.8,
+// xc = 3, Iy = 17.6).
+TEST(BaseGeometry, RigidBaseReactionsAreUniformUnderACentralLoadAndLinearUnderAnEccentricOne) {
+    struct Case {
+        const char* what;
+        int first, second;  // the two nodes loaded with 10 kN each
+        float R[4];
+    } cases[] = {
+        {"central: 20 / 4.8 kN/m² on each area", 2, 3, {3.333333f, 3.333333f, 6.666667f, 6.666667f}},
+        // Mx = 40 kN·m: p(x) = −20/4.8 + 40·(x − 3)/17.6, R = −a·p.
+        {"eccentric", 0, 2, {8.787879f, -2.121212f, 10.303030f, 3.030303f}},
+    };
+    for (const Case& c : cases) {
+        FemFolder folder;
+        WriteSingleStrip(folder);
+        YXY_ITER iter;
+        iter.area = cal_area();
+        ASSERT_EQ(iter.area.size(), 4u);
+        std::vector<double> load(12, 0.0);
+        load[3 * std::size_t(c.first)] = -10;
+        load[3 * std::size_t(c.second)] = -10;
+        float R[4];
+        iter.init_force(R, load.data(), 4);
+        ASSERT_EQ(JS_ERROR_CODE, 0) << c.what;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(R[k], c.R[k], 1e-4) << c.what << " node " << k;
+        EXPECT_TRUE(folder.FilesClosed());
+    }
 }
 
 }  // namespace
