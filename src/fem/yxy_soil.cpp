@@ -13,6 +13,7 @@
 #include "fem/workfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -30,7 +31,22 @@ struct SoilMatrix {
     const float* y = nullptr;
     const float* area = nullptr;
     float base = 0.0f;
+    // A power of two that brings the first diagonal coefficient to at least 1 (a
+    // stiff soil's flexibility is far below the solver's smallest pivot of 1e-5
+    // in m/kN). The factors and solutions scale exactly; K = scale · (scale·F)⁻¹.
+    double scale = 1.0;
 };
+
+// The scale of the soil matrix from F(1, 1); 1 when that is 1 or more, or unusable.
+bool FlexibilityScale(SoilMatrix& m, const sf_coef_table& table, soilnode_file& soil) {
+    soil_date_xy column;
+    if (!soil.read_node(0, &column, m.base) || JS_ERROR_CODE) return false;
+    const float f = table.cal_soil_softness(m.area[0], &column, m.x[0], m.y[0], m.x[0], m.y[0]);
+    soil.free_node(&column);
+    if (JS_ERROR_CODE) return false;
+    m.scale = std::isfinite(f) && f > 0.0f && f < 1.0f ? std::ldexp(1.0, -std::ilogb(f)) : 1.0;
+    return true;
+}
 
 bool WriteBlock(std::FILE* f, const std::vector<double>& block, int p, const char* name) {
     if (bin::seek(f, off_t(p - 1) * off_t(block.size()) * 8) && bin::put_f64s(f, block.data(), block.size()))
@@ -61,7 +77,7 @@ bool FillFlexibility(const SoilMatrix& m, const sf_coef_table& table, soilnode_f
                 const int col = upper ? j : i, row = upper ? i : j;
                 if (row < m.first[std::size_t(col)]) continue;
                 const float f = table.cal_soil_softness(m.area[j - 1], &column, xi, yi, m.x[j - 1], m.y[j - 1]);
-                block[std::size_t(m.A[std::size_t(col)] - col + row - 1 - origin)] = f;
+                block[std::size_t(m.A[std::size_t(col)] - col + row - 1 - origin)] = m.scale * f;
             }
             soil.free_node(&column);
         }
@@ -156,6 +172,7 @@ void YXY_SOIL::run() {
     equ_solver solver;
     if (!solver.cal_block_first(m.nb, m.n, m.block_size, m.E.data(), m.A.data(), m.first, m.q, m.k)) return;
 
+    if (!FlexibilityScale(m, table_, *soil)) return;
     kv::fem::WorkFile upper, lower;
     tell_error(kNotice, "    5)  Softness matrix_1 ...");
     if (!upper.open("FDSOF1.FB", "wb+") ||
@@ -169,6 +186,7 @@ void YXY_SOIL::run() {
     block = {};
     area_ = {};
     const int n = m.n;
+    const double scale = m.scale;
     dat.reset();
 
     kv::fem::WorkFile stiff;
@@ -201,6 +219,7 @@ void YXY_SOIL::run() {
         if (!solver.Back_not_symmetri(upper.get(), lower.get(), m.nb, n, m.block_size, m.E.data(), m.A.data(),
                                       pivots.data(), width, chunk.data()))
             return;
+        for (double& v : chunk) v *= scale;
         if (!bin::seek(stiff.get(), off_t(c) * d * n * 8) ||
             !bin::put_f64s(stiff.get(), chunk.data(), std::size_t(width) * n)) {
             tell_error(kFailure, "不能写文件 : FDSTF.FB");

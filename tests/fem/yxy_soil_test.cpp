@@ -174,4 +174,29 @@ TEST(SoilStage, ANodeBelowItsSoilColumnStopsTheStage) {
     EXPECT_TRUE(folder.FilesClosed());
 }
 
+// The flexibility of a stiff soil is small in m/kN (1e-5 and less on the
+// diagonal for a modulus of 1e5 under a node area of 1 m²); such a soil is
+// inverted as a soft one is: ten times the modulus, ten times the stiffness.
+TEST(SoilStage, AStiffSoilIsInvertedLikeASoftOne) {
+    std::vector<std::vector<double>> soft;
+    int n = 0;
+    for (float Es : {1.0e4f, 1.0e5f, 1.0e6f}) {
+        FemFolder folder;
+        kv::test::Mesh(folder, kv::test::Raft(4.0f, Es), 1, 1.0f);
+        YXY_SOIL soil;
+        soil.main_soil();
+        ASSERT_EQ(JS_ERROR_CODE, 0) << Es << ::testing::PrintToString(folder.Messages());
+        if (soft.empty()) {
+            n = NodeCount();
+            soft = Stiffness(folder.Read("FDSTF.FB"), n);
+            continue;
+        }
+        const auto K = Stiffness(folder.Read("FDSTF.FB"), n);
+        const double ratio = Es / 1.0e4;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                EXPECT_NEAR(K[i][j], ratio * soft[i][j], 1e-5 * ratio * soft[i][i]) << Es << " " << i << "," << j;
+    }
+}
+
 }  // namespace
