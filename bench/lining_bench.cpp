@@ -3,7 +3,8 @@
 // elements (floor, wall, crown: integrate, chain, close, solve, propagate);
 // then the whole calculation of section type 3 on its defaults through the
 // lining data object (both states, every trial, node design, report and the
-// run's drawings written as DXF) at 10 and 40 elements per part.
+// run's drawings written as DXF) at 10 and 40 elements per part;
+// the whole iteration of section type 14.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -151,5 +152,22 @@ void TypeThreeRun(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(TypeThreeRun)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// The whole resistance iteration of section type 14 (invert, curved side
+// walls, top arch) with its defaults, at 10 and 40 elements per part.
+void QuQiangIteration(benchmark::State& state) {
+    CTunnelLiningData data;
+    data.m_nJieMianType = 14;
+    const int n = static_cast<int>(state.range(0));
+    int trials = 0;
+    for (auto _ : state) {
+        const kv::lining::DriverResult run = data.m_JmQuQiang.Solve(n, nullptr);
+        trials = run.trials;
+        benchmark::DoNotOptimize(run.nodes.back());
+    }
+    state.counters["trials"] = trials;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(QuQiangIteration)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/error.h"
 #include "lining/engine/jiemian.h"
@@ -197,6 +198,17 @@ int WriteDriverOutput(CJieMianBase& section, int n, const DriverResult& run, con
     section.WriteCrackNote(report);
     section.DrawResults(n, run.nodes.data());
     return 0;
+}
+
+int RunAndWriteOutput(CJieMianBase& section, int n, const DriverSetup& setup, bool shelterBranch,
+                      std::function<int(int n, const double* nodes, std::FILE* report)> writeSegments,
+                      std::FILE* report) {
+    std::FILE* log = section.m_pData ? section.m_pData->GetLogFile() : nullptr;
+    const DriverResult run = RunSectionDriver(section, n, setup, log);
+    DriverOutput output;
+    output.writeSegments = std::move(writeSegments);
+    output.shelterBranch = shelterBranch;
+    return WriteDriverOutput(section, n, run, setup, output, report);
 }
 
 void WriteSupportBlock(std::FILE* report, const double* node, const char* side) {

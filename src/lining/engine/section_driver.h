@@ -94,6 +94,13 @@ struct DriverOutput {
 int WriteDriverOutput(CJieMianBase& section, int n, const DriverResult& run, const DriverSetup& setup,
                       const DriverOutput& output, std::FILE* report);
 
+// The driver's run of `section` (the owner's log, when it keeps one) and its
+// output into `report`, a stand-alone type's segment report by
+// `writeSegments`; the run's status.
+int RunAndWriteOutput(CJieMianBase& section, int n, const DriverSetup& setup, bool shelterBranch,
+                      std::function<int(int n, const double* nodes, std::FILE* report)> writeSegments,
+                      std::FILE* report);
+
 // The reactions and displacements of a support from the node state there (u, v
 // in m, φ in rad): "支座反力" and "支座位移" with `side` before them ("", "左", "右").
 void WriteSupportBlock(std::FILE* report, const double* node, const char* side);

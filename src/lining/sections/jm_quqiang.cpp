@@ -1,6 +1,38 @@
 #include "lining/sections/jm_quqiang.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/error.h"
+#include "base/geometry.h"
+#include "drawing/base_sgt.h"
+#include "lining/engine/hezai.h"
 #include "lining/engine/lineio.h"
+#include "lining/engine/owner.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kDegree = kPi / 180;
+
+float Degrees(float radians) { return radians / kDegree; }
+
+// The crossing of two circles nearer to (x, y); (x, y) itself when they do not cross.
+void NearerCrossing(float cx1, float cy1, float r1, float cx2, float cy2, float r2, float tol, float x, float y,
+                    float* px, float* py) {
+    float ax = x, ay = y, bx = x, by = y;
+    const int found = JH_GetInterPoint_Circle_Circle(cx1, cy1, r1, cx2, cy2, r2, &ax, &ay, &bx, &by, tol);
+    if (found == 0) {
+        *px = x;
+        *py = y;
+        return;
+    }
+    const bool first = found == 1 || std::hypot(ax - x, ay - y) <= std::hypot(bx - x, by - y);
+    *px = first ? ax : bx;
+    *py = first ? ay : by;
+}
+
+}  // namespace
 
 CJmQuQiang::CJmQuQiang() = default;
 
@@ -19,5 +51,374 @@ int CJmQuQiang::SaveData(std::FILE* fp) {
     std::fprintf(fp, "%f,%f,%f,%f\n", m_fDiGongR, m_fDiGongBanJiao, m_fDiGongHouDu, m_fDiGongK);
     std::fprintf(fp, "%f,%f,%f,%f,%f,%f,%f\n", m_fCeGongR, m_fBeta1, m_fCeGongHouDu, m_fCeGongK, m_fCeGongH1, m_fCeGongH2, m_fBeta2);
     std::fprintf(fp, "%f,%f,%f\n", m_fDingGongBanJiao, m_fGongDingHouDu, m_fDingGongK);
+    return 0;
+}
+
+int CJmQuQiang::WriteCanShu(std::FILE* fp) {
+    return kv::lining::WriteCanShuBlock(fp,
+                                        {{"底拱半径：", m_fDiGongR},
+                                         {"底拱半中心角：", m_fDiGongBanJiao, "(度)"},
+                                         {"底拱厚度：", m_fDiGongHouDu},
+                                         {"侧拱半径：", m_fCeGongR},
+                                         {"侧拱圆心至仰拱脚高：", m_fCeGongH1},
+                                         {"侧拱圆心至顶拱脚高：", m_fCeGongH2},
+                                         {"侧拱厚度：", m_fCeGongHouDu},
+                                         {"顶拱半中心角：", m_fDingGongBanJiao, "(度)"},
+                                         {"顶拱拱顶厚度：", m_fGongDingHouDu},
+                                         {"底拱围岩弹抗系数：", m_fDiGongK, "(MN/m3)"},
+                                         {"侧拱围岩弹抗系数：", m_fCeGongK, "(MN/m3)"},
+                                         {"顶拱围岩弹抗系数：", m_fDingGongK, "(MN/m3)"}},
+                                        m_fE);
+}
+
+// ---- geometry ---------------------------------------------------------------
+
+int CJmQuQiang::QuadRoots(float a, float b, float c, float* x1, float* x2) {
+    const float d = b * b - 4 * a * c;
+    if (d < 0) return 0;
+    *x1 = (-b + std::sqrt(d)) / (2 * a);
+    *x2 = (-b - std::sqrt(d)) / (2 * a);
+    return 1;
+}
+
+int CJmQuQiang::GetGeometry(QuQiangGeometry& g) {
+    const float R1 = m_fDiGongR, R2 = m_fCeGongR, h1 = m_fCeGongH1, h2 = m_fCeGongH2;
+    // The side arch needs a centre at h1 below and h2 above it, the top arch a finite radius.
+    if (!(R2 > h1) || !(R2 > h2) || !(m_fDingGongBanJiao > 0 && m_fDingGongBanJiao < 180)) return -1;
+    const float a1 = m_fDiGongBanJiao * kDegree, a3 = m_fDingGongBanJiao * kDegree;
+    QuQiangGeometry r;
+    r.xf = R1 * FSin(a1);
+    r.yf = R1 * (1 - FCos(a1));
+    r.yc2 = r.yf + h1;
+    // The centre on the far side, so that the arc through F bulges outwards.
+    float larger = 0, smaller = 0;
+    if (!QuadRoots(1, -2 * r.xf, r.xf * r.xf + h1 * h1 - R2 * R2, &larger, &smaller)) return -1;
+    r.xc2 = smaller;
+    if (!QuadRoots(1, -2 * r.xc2, r.xc2 * r.xc2 + h2 * h2 - R2 * R2, &larger, &smaller)) return -1;
+    r.X = larger;
+    r.p = r.X - r.xf;
+    r.q = h1 + h2;
+    r.beta2 = Degrees(JH_GetAngle(r.xc2, r.yc2, r.X, r.yf + r.q));
+    r.beta1 = 360 - Degrees(JH_GetAngle(r.xc2, r.yc2, r.xf, r.yf));
+    if (r.beta1 >= 360) r.beta1 = 0;
+    r.R3 = r.X / FSin(a3);
+    r.yc3 = r.yf + r.q - r.R3 * FCos(a3);
+    r.rise = r.R3 * (1 - FCos(a3));
+    r.H = r.yf + r.q + r.rise;
+    g = r;
+    m_fBeta1 = r.beta1;
+    m_fBeta2 = r.beta2;
+    return 0;
+}
+
+float CJmQuQiang::GetTopR() {
+    QuQiangGeometry g;
+    return GetGeometry(g) == 0 ? g.R3 : 0.0f;
+}
+
+int CJmQuQiang::CheckData() {
+    QuQiangGeometry g;
+    if (GetGeometry(g) == 0) return 0;
+    if (!(m_fCeGongR > m_fCeGongH1))
+        tell_error1(kv::err::kDataError, "侧拱半径%.3f(m)不大于侧拱圆心至仰拱脚高%.3f(m)，侧拱没有圆心，请修改数据再算！",
+                    m_fCeGongR, m_fCeGongH1);
+    if (!(m_fCeGongR > m_fCeGongH2))
+        tell_error1(kv::err::kDataError, "侧拱半径%.3f(m)不大于侧拱圆心至顶拱脚高%.3f(m)，侧拱没有顶拱脚，请修改数据再算！",
+                    m_fCeGongR, m_fCeGongH2);
+    if (!(m_fDingGongBanJiao > 0 && m_fDingGongBanJiao < 180))
+        tell_error1(kv::err::kDataError, "顶拱半中心角%.3f度不能构成顶拱，应大于0度且小于180度，请修改数据再算！",
+                    m_fDingGongBanJiao);
+    return -1;
+}
+
+int CJmQuQiang::GetExtent(CFRect& extent) {
+    QuQiangGeometry g;
+    if (GetGeometry(g) != 0) {
+        extent = CFRect{};
+        return -1;
+    }
+    extent = CFRect{-g.X, 0, g.X, g.H};
+    return 0;
+}
+
+// ---- calculation ---------------------------------------------------------------
+
+kv::lining::DriverSetup CJmQuQiang::Setup(int n) {
+    QuQiangGeometry g;
+    GetGeometry(g);
+    const float R1 = m_fDiGongR, R2 = m_fCeGongR, R3 = g.R3;
+    const float a1 = m_fDiGongBanJiao * kDegree, a3 = m_fDingGongBanJiao * kDegree;
+    const float t1 = m_fDiGongHouDu, t2 = m_fCeGongHouDu, t3 = m_fGongDingHouDu;
+    const float k1 = m_fDiGongK, k2 = m_fCeGongK, k3 = m_fDingGongK;
+    // The chain runs over the left half: the side arch about the mirrored centre,
+    // from the invert foot down its angles to the top-arch foot.
+    const float cx = -g.xc2, cy = g.yc2;
+    const float footX = -g.X, footY = g.yf + g.q;
+    float aF = JH_GetAngle(cx, cy, -g.xf, g.yf);
+    const float aT = JH_GetAngle(cx, cy, footX, footY);
+    if (aF < aT) aF += 2 * kPi;
+    const float side = aF - aT;
+    const float yf = g.yf;
+
+    kv::lining::DriverSetup setup;
+    setup.parts = {
+        {[this, n, R1, t1, a1, k1](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
+             return CalDiGong(n, R1, t1, t1, a1, k1, nf, mf, H, P, lg);
+         },
+         static_cast<double>(R1 * m_fDiGongBanJiao * kPi / 180 / n), "底拱"},
+        {[this, n, R2, t2, side, yf, k2, aT](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
+             return CalCeGong(n, R2, t2, t2, side, yf, k2, nf, mf, H, P, 1, aT, lg);
+         },
+         static_cast<double>(R2 * (g.beta1 + g.beta2) * kPi / 180 / n), "侧拱"},
+        {[this, n, R3, t2, t3, a3, footY, k3](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
+             return CalDingGong(n, R3, t2, t3, a3, footY, 0, k3, nf, mf, H, P, 1, lg);
+         },
+         static_cast<double>(R3 * m_fDingGongBanJiao * kPi / 180 / n), "顶拱"},
+    };
+    // The turn of the axes at the two joints: the difference of the radii's directions.
+    setup.joints = {
+        static_cast<double>(JH_GetAngle(0, R1, -g.xf, g.yf) - JH_GetAngle(cx, cy, -g.xf, g.yf)),
+        static_cast<double>(JH_GetAngle(cx, cy, footX, footY) - JH_GetAngle(0, g.yc3, footX, footY)),
+    };
+    // Both ends are symmetry cuts: the invert's lowest point and the crown.
+    BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    setup.header = kv::lining::DriverSetup::kTrialIndex;
+    return setup;
+}
+
+kv::lining::DriverResult CJmQuQiang::Solve(int n, std::FILE* log) {
+    return kv::lining::RunSectionDriver(*this, n, Setup(n), log);
+}
+
+void CJmQuQiang::ChainDm(int n, const double* H, double* D) { kv::lining::ChainDm(n, Setup(n), H, D); }
+
+void CJmQuQiang::ChainFm(int n, const double* H, const double* P, double* F) {
+    kv::lining::ChainFm(n, Setup(n), H, P, F);
+}
+
+void CJmQuQiang::Propagate(int n, const double* X0, const double* H, const double* P, double* nodes) {
+    kv::lining::Propagate(n, Setup(n), X0, H, P, m_fE, nodes);
+}
+
+int CJmQuQiang::WriteSegments(int n, const double* nodes, std::FILE* report) {
+    // Part kinds of the shelter archive: invert 2, side arch 1, top arch 0.
+    const kv::lining::SegmentPart parts[3] = {
+        {"\n底拱(从中心向左等分%d段):\n\n", 2, m_fDiGongK, m_fDiGongHouDu, m_fDiGongHouDu, 0, 0},
+        {"\n侧拱(从下向上等分%d段):\n\n", 1, m_fCeGongK, m_fCeGongHouDu, m_fCeGongHouDu, 1, 1},
+        {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", 0, m_fDingGongK, m_fCeGongHouDu, m_fGongDingHouDu, 2, 2},
+    };
+    return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 3, report);
+}
+
+int CJmQuQiang::JiSuan(std::FILE* fp) {
+    if (!fp || !m_pData) return -1;
+    const int n = m_pData->GetSegmentCount();
+    if (n < 1) return -1;
+    if (CheckData() != 0) return -1;
+    return kv::lining::RunAndWriteOutput(*this, n, Setup(n), true,
+                                         [this](int count, const double* nodes, std::FILE* report) {
+                                             return WriteSegments(count, nodes, report);
+                                         },
+                                         fp);
+}
+
+// ---- drawings -------------------------------------------------------------------
+
+void CJmQuQiang::PartAxes(const QuQiangGeometry& g, int side, PartAxis axes[3]) const {
+    const float a1 = m_fDiGongBanJiao, a3 = m_fDingGongBanJiao;
+    // Directions from the left side-arch centre to the left invert foot and top-arch foot.
+    float aF = Degrees(JH_GetAngle(-g.xc2, g.yc2, -g.xf, g.yf));
+    const float aT = Degrees(JH_GetAngle(-g.xc2, g.yc2, -g.X, g.yf + g.q));
+    if (aF < aT) aF += 360;
+    if (side) {
+        axes[0] = {0, m_fDiGongR, m_fDiGongR, 270, 270 - a1, m_fDiGongK};
+        axes[1] = {-g.xc2, g.yc2, m_fCeGongR, aF, aT, m_fCeGongK};
+        axes[2] = {0, g.yc3, g.R3, 90 + a3, 90, m_fDingGongK};
+    } else {
+        axes[0] = {0, m_fDiGongR, m_fDiGongR, 270, 270 + a1, m_fDiGongK};
+        axes[1] = {g.xc2, g.yc2, m_fCeGongR, 180 - aF, 180 - aT, m_fCeGongK};
+        axes[2] = {0, g.yc3, g.R3, 90 - a3, 90, m_fDingGongK};
+    }
+}
+
+int CJmQuQiang::DrawAxis(CBase_SGT* d, int polyline, float width) {
+    QuQiangGeometry g;
+    if (!d || GetGeometry(g) != 0) return -1;
+    const float s = m_fBiLi;
+    auto arc = [&](float cx, float cy, float R, float from, float to) {
+        if (polyline) d->Draw_PArc(cx * s, cy * s, R * s, from, to, width);
+        else d->Draw_Arc(cx * s, cy * s, R * s, from, to);
+    };
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    const float a1 = m_fDiGongBanJiao, a3 = m_fDingGongBanJiao;
+    arc(0, m_fDiGongR, m_fDiGongR, 270 - a1, 270 + a1);
+    const float start = Degrees(JH_GetAngle(g.xc2, g.yc2, g.xf, g.yf));
+    float end = Degrees(JH_GetAngle(g.xc2, g.yc2, g.X, g.yf + g.q));
+    if (end < start) end += 360;
+    arc(g.xc2, g.yc2, m_fCeGongR, start, end);
+    // The left one mirrored about the axis of symmetry.
+    float mirrorFrom = 180 - end, mirrorTo = 180 - start;
+    while (mirrorFrom < 0) {
+        mirrorFrom += 360;
+        mirrorTo += 360;
+    }
+    arc(-g.xc2, g.yc2, m_fCeGongR, mirrorFrom, mirrorTo);
+    arc(0, g.yc3, g.R3, 90 - a3, 90 + a3);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmQuQiang::DrawOutline(CBase_SGT* d) {
+    QuQiangGeometry g;
+    if (!d || GetGeometry(g) != 0) return -1;
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetBiLiChi(10);
+    d->SetCurColor("8");
+    DrawAxis(d, 0, 0);
+    d->SetCurColor("7");
+    const float s = m_fBiLi;
+    const float R1 = m_fDiGongR, R2 = m_fCeGongR;
+    const float t1 = m_fDiGongHouDu, t2 = m_fCeGongHouDu, t3 = m_fGongDingHouDu;
+    for (const float sign : {-1.0f, 1.0f}) {
+        const float r1 = R1 + sign * t1 / 2, r2 = R2 + sign * t2 / 2, r3 = g.R3 + sign * t2 / 2;
+        // The invert face up to the side-arch face, symmetric about the bottom.
+        float fx = 0, fy = 0;
+        NearerCrossing(0, R1, r1, g.xc2, g.yc2, r2, 0.00001f, g.xf, g.yf, &fx, &fy);
+        const float half = Degrees(JH_GetAngle(0, R1, fx, fy)) - 270;
+        d->Draw_Arc(0, R1 * s, r1 * s, 270 - half, 270 + half);
+        // The side-arch faces from the invert face to the top-arch face, and the top face.
+        float tx = 0, ty = 0;
+        NearerCrossing(g.xc2, g.yc2, r2, 0, g.yc3, r3, 0.001f, g.X, g.yf + g.q, &tx, &ty);
+        float from = JH_GetAngle(g.xc2, g.yc2, fx, fy), to = JH_GetAngle(g.xc2, g.yc2, tx, ty);
+        if (from > kPi) from -= 2 * kPi;
+        if (to > kPi) to -= 2 * kPi;
+        const float l = JH_GetAngle(0, g.yc3, tx, ty);
+        DrawArcPair(d, g.xc2, g.yc2, R2, 0, g.yc3, g.R3, to, from, l, t2, t2, t3, sign < 0 ? 1 : 2);
+    }
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmQuQiang::DrawJsJt(CBase_SGT* d) {
+    QuQiangGeometry g;
+    if (!d || GetGeometry(g) != 0) return -1;
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetBiLiChi(10);
+    CJieMianBase::DrawJsJt(d);
+    // The outline at half the dimension sizes the base sketch leaves; they are
+    // the drawing's own, so they are put back afterwards.
+    float sizes[3];
+    for (int i = 0; i < 3; ++i) {
+        sizes[i] = d->GetDimSize(i);
+        d->SetDimSize(i, sizes[i] / 2);
+    }
+    DrawOutline(d);
+    for (int i = 0; i < 3; ++i) d->SetDimSize(i, sizes[i]);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmQuQiang::DrawGuanJiang(CBase_SGT* d) {
+    QuQiangGeometry g;
+    if (!d || GetGeometry(g) != 0) return -1;
+    const float a1 = m_fDiGongBanJiao, a3 = m_fDingGongBanJiao;
+    DrawTopGrout(d, 0, g.yc3, g.R3 + m_fGongDingHouDu / 2, a3, a3, 1);
+    const CHeZaiCanShu* loads = GetHeZai();
+    if (!loads || loads->m_fQiTaGuanJiang < 0.001f) return 0;
+    const float p = loads->m_fQiTaGuanJiang;
+    const float dd = p * m_fHeZaiBiLi / 100, s = m_fBiLi, th = m_fTextHeight;
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetCurColor("3");
+    // A load arc dd outside a face with 11 arrows at equal steps pointing at the face.
+    auto load = [&](float cx, float cy, float R, float from, float to) {
+        d->Draw_Arc(cx * s, cy * s, (R + dd) * s, from, to);
+        for (int j = 0; j <= 10; ++j) {
+            const float a = (from + static_cast<float>(j) * (to - from) / 10) * kDegree;
+            d->DrawLineArrow((cx + (R + dd) * std::cos(a)) * s, (cy + (R + dd) * std::sin(a)) * s,
+                             (cx + R * std::cos(a)) * s, (cy + R * std::sin(a)) * s);
+        }
+    };
+    const float R1 = m_fDiGongR + m_fDiGongHouDu / 2;
+    load(0, m_fDiGongR, R1, 270 - a1, 270 + a1);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f", p);
+    d->Draw_Text(-2 * th, (m_fDiGongR - R1 - dd) * s + 1.5f * th, th, 0, text);
+    // The side arches below their centres' horizontal, each about its own centre.
+    const float beta1 = g.beta1, R2 = m_fCeGongR + m_fCeGongHouDu / 2;
+    if (beta1 > 0) {
+        load(g.xc2, g.yc2, R2, 360 - beta1, 360);
+        load(-g.xc2, g.yc2, R2, 180, 180 + beta1);
+    }
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmQuQiang::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
+    QuQiangGeometry g;
+    if (!d || !results || n < 1 || GetGeometry(g) != 0) return -1;
+    const float s = m_fBiLi;
+    d->SetCurColor("7");
+    DrawAxis(d, 1, 0.2f * m_fTextHeight);
+    d->SetCurColor("3");
+    int component = 0, sign = 0;
+    float scale = 0;
+    GetDiagramInfo(q, &component, &scale, &sign);
+    PartAxis axes[3];
+    PartAxes(g, side, axes);
+    for (int p = 0; p < 3; ++p) {
+        const PartAxis& a = axes[p];
+        const double* values = results + p * (n + 1) * 6 + component;
+        // From the axis out to the ordinates and back: the left side is labelled
+        // at both ends of each part, the right side at the last node only.
+        d->MoveTo((a.cx + a.R * std::cos(a.from * kDegree)) * s, (a.cy + a.R * std::sin(a.from * kDegree)) * s);
+        DrawArcValue(d, q, n, values, a.cx, a.cy, a.R, a.to, a.from, scale, a.k, side, sign, side ? 1 : 4);
+        if (side) d->LineTo((a.cx + a.R * std::cos(a.to * kDegree)) * s, (a.cy + a.R * std::sin(a.to * kDegree)) * s);
+    }
+    return 0;
+}
+
+int CJmQuQiang::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {
+    QuQiangGeometry g;
+    if (!d || !results || n < 1 || GetGeometry(g) != 0) return -1;
+    d->SetCurColor("7");
+    DrawAxis(d, 1, 0.2f * m_fTextHeight);
+    d->SetCurColor("3");
+    float scale = 0;
+    GetDiagramInfo(4, nullptr, &scale, nullptr);
+    PartAxis axes[3];
+    PartAxes(g, side, axes);
+    for (int p = 0; p < 3; ++p) {
+        const PartAxis& a = axes[p];
+        DrawArcBianXing(d, results + p * (n + 1) * 6, n, a.cx, a.cy, a.R, a.to, a.from, scale, side, 0);
+    }
+    return 0;
+}
+
+int CJmQuQiang::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
+    QuQiangGeometry g;
+    if (!d || n < 1 || e < 0 || e > 2 || GetGeometry(g) != 0) return -1;
+    const float s = m_fBiLi;
+    const float t1 = m_fDiGongHouDu, t2 = m_fCeGongHouDu, t3 = m_fGongDingHouDu;
+    // The thickest member's effect as long as the half width times the diagram
+    // factor; a section without seismic effect draws at scale 1.
+    const float scale = DiZhenScale(e, std::max({t1, t2, t3}), g.X);
+    d->SetCurColor("7");
+    DrawAxis(d, 1, 0.2f * m_fTextHeight);
+    d->SetCurColor("3");
+    PartAxis axes[3];
+    PartAxes(g, side, axes);
+    const float ends[3][2] = {{t1, t1}, {t2, t2}, {t2, t3}};
+    for (int part = 0; part < 3; ++part) {
+        const PartAxis& a = axes[part];
+        const float from = a.from * kDegree, to = a.to * kDegree;
+        DrawDiZhenArc(d, e, n, a.cx, a.cy, a.R, a.to, a.from, ends[part][0], ends[part][1], scale,
+                      a.cx + a.R * std::cos(from), a.cy + a.R * std::sin(from), 1);
+        d->LineTo((a.cx + a.R * std::cos(to)) * s, (a.cy + a.R * std::sin(to)) * s);
+    }
     return 0;
 }

@@ -1,12 +1,70 @@
 #pragma once
-// Section type 14, 曲墙: an invert arch, curved side walls and a top arch.
-#include "lining/sections/jm_pending.h"
+// Section type 14, 曲墙: a closed lining of an invert arch, curved side walls
+// bulging outwards and a top arch, all three circular.
+#include <cstdio>
 
-class CJmQuQiang : public CJmPending {
+#include "lining/engine/jiemian.h"
+#include "lining/engine/section_driver.h"
+
+// The section's geometry in section co-ordinates (m, origin at the lowest
+// point of the invert, y up), worked out for the right half.
+struct QuQiangGeometry {
+    float xf = 0, yf = 0;    // invert foot F
+    float xc2 = 0, yc2 = 0;  // side-arch centre C2
+    float X = 0;             // x of the top-arch foot T
+    float p = 0, q = 0;      // T − F
+    float beta1 = 0;         // F below the horizontal through C2, degrees
+    float beta2 = 0;         // T above it, degrees
+    float R3 = 0;            // top-arch radius
+    float yc3 = 0;           // top-arch centre (0, yc3)
+    float rise = 0;          // top-arch rise
+    float H = 0;             // total height
+};
+
+class CJmQuQiang : public CJieMianBase {
 public:
     CJmQuQiang();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
+    int WriteCanShu(std::FILE* fp) override;
+    // The left half by the elastic-resistance iteration; -1 without a report,
+    // for fewer than one element per part, or for a record that gives no
+    // section (a 201 message names the fields).
+    int JiSuan(std::FILE* fp) override;
+    int DrawJsJt(CBase_SGT* drawing) override;
+    int DrawOutline(CBase_SGT* drawing) override;
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    int HasZhiZuo() override { return 0; }
+    int IsZhiZuoSym() override { return 1; }
+    int IsTopArch() override { return 1; }
+    int OnlyTopGrout() override { return 0; }
+    // Top-arch feet ±(x_f + p) wide, from 0 to the total height.
+    int GetExtent(CFRect& extent) override;
+
+    // The real roots of a·x² + b·x + c: 0 (outputs untouched) when there are none.
+    static int QuadRoots(float a, float b, float c, float* x1, float* x2);
+    // The geometry of the record; it also stores β1 and β2. -1 (and nothing
+    // stored) when the side-arch radius does not exceed both heights or the top
+    // half angle gives no arch, else 0.
+    int GetGeometry(QuQiangGeometry& g);
+    // The top-arch radius R3 (0 for a record without a geometry).
+    float GetTopR();
+    // The 201 message of a record without a geometry; 0 when it has one, else -1.
+    int CheckData();
+    // The axis of the whole section, as arcs or as polyline arcs of a width.
+    int DrawAxis(CBase_SGT* drawing, int polyline, float width);
+
+    // The part chain with n elements per part, its end rows and report data
+    // (for a record with a geometry).
+    kv::lining::DriverSetup Setup(int n);
+    kv::lining::DriverResult Solve(int n, std::FILE* log);
+    void ChainDm(int n, const double* H, double* D);
+    void ChainFm(int n, const double* H, const double* P, double* F);
+    void Propagate(int n, const double* X0, const double* H, const double* P, double* nodes);
+    int WriteSegments(int n, const double* nodes, std::FILE* report);
 
     float m_fDiGongR = 9.0f;  // invert radius R1, m
     float m_fDiGongBanJiao = 15.0f;  // invert half central angle, degrees
@@ -22,4 +80,11 @@ public:
     float m_fDingGongK = 500.0f;  // top-arch rock coefficient, MN/m3
     float m_fBeta1 = 0.0f;  // angle of the invert foot below the side-arch centre, degrees; worked out with the geometry
     float m_fBeta2 = 0.0f;  // angle of the top-arch foot above the side-arch centre, degrees; worked out with the geometry
+
+private:
+    // One part's axis on one side: centre, and the node angles from `from` to `to` (degrees).
+    struct PartAxis {
+        float cx, cy, R, from, to, k;
+    };
+    void PartAxes(const QuQiangGeometry& g, int side, PartAxis axes[3]) const;
 };

@@ -132,14 +132,11 @@ int CJmYuanGongZhiQiang::JiSuan(std::FILE* fp) {
         tell_error1(kv::err::kDataError, "顶拱半中心角%.3f度不能构成顶拱，应大于0度且小于180度!", m_fDingGongBanJiao);
         return -1;
     }
-    const kv::lining::DriverSetup setup = MakeSetup(n);
-    const kv::lining::DriverResult run = kv::lining::RunSectionDriver(*this, n, setup, m_pData->GetLogFile());
-    kv::lining::DriverOutput output;
-    output.writeSegments = [this](int count, const double* nodes, std::FILE* report) {
-        return WriteSegments(count, nodes, report);
-    };
-    output.shelterBranch = true;
-    return kv::lining::WriteDriverOutput(*this, n, run, setup, output, fp);
+    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), true,
+                                         [this](int count, const double* nodes, std::FILE* report) {
+                                             return WriteSegments(count, nodes, report);
+                                         },
+                                         fp);
 }
 
 namespace {
