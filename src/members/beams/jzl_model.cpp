@@ -58,7 +58,9 @@ std::vector<float> jzl_parse_spans(const std::string& text) {
     std::vector<float> spans;
     for (const std::string& t : tokens) {
         const float length = static_cast<float>(std::atof(t.c_str()));
-        if (!std::isfinite(length)) {
+        // A negative length would fold the grid back over itself: beams on top
+        // of each other, panels turned over (their loads upward).
+        if (!std::isfinite(length) || length < 0) {
             SpanError();
             return {};
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "jzl_test_support.h"
 
 namespace {
@@ -132,6 +134,92 @@ TEST(GridBeamRun, SupportCheckIsQuietOnAGridThatCannotBeBuilt) {
     EXPECT_EQ(jzl_support_fault(&data), "");
     EXPECT_EQ(JS_ERROR_CODE, 0);
     EXPECT_TRUE(folder.errors.lines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Two small grids worked by hand (no redistribution), 6 kN/m² two-way:
+// - one 6 m panel inside four edge beams on the corner columns (free edges):
+//   each edge beam takes a triangle of peak 6 × 3 = 18 kN/m, its ends turn alike
+//   so its neighbours do not twist, and it spans simply: 54 kN·m in the middle,
+//   27 kN at either end;
+// - 2 × 2 panels of 6 m without edge beams on simply supported edges: the two
+//   inner lines carry triangles of peak 36 kN/m over two spans and cross on the
+//   middle column, where by symmetry neither turns: each span is propped,
+//   M = 1.5 × 5·36·6²/96 = 101.25 kN·m hogging at the column, 108 − 101.25/2 =
+//   57.375 kN·m in the middle, 54 − 101.25/6 = 37.125 kN at the edge and
+//   108 − 37.125 = 70.875 kN at the column.
+TEST(GridBeamRun, SmallGridsAgreeWithHandStatics) {
+    struct Case {
+        const char* name;
+        const char* spans;
+        int edgeBeam, edgeSupport;
+        float edgeM, midM, innerM, edgeV, innerV;  // innerM, innerV at the inner end
+    } cases[] = {
+        {"one panel on corner columns", "6", 1, 0, 0, 54, 0, 27, 27},
+        {"2 x 2 panels on a middle column", "6*2", 0, 1, 0, 57.375f, -101.25f, 37.125f, 70.875f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JzlFolder folder;
+        CJzlData data;
+        data.SetFileName("A");
+        data.XSpans = data.YSpans = c.spans;
+        data.MainRedistribution = data.SecRedistribution = 0;
+        for (int e = 0; e < 4; ++e) {
+            data.EdgeBeam[e] = c.edgeBeam;
+            data.EdgeSupport[e] = c.edgeSupport;
+        }
+        CJzlJs js;
+        kv::test::BuildModel(js, data);
+        ASSERT_EQ(js.Run(), 1);
+        int checked = 0;
+        for (const JZL_BEAM& b : js.m_Beams) {
+            if (b.absent) continue;
+            // Which end lies on the grid's edge (for the single panel: either).
+            const bool firstOnEdge = b.x1 == 0 || b.y1 == 0;
+            const float* M = b.moment[2];
+            const float mEdge = firstOnEdge ? M[0] : M[2], mInner = firstOnEdge ? M[2] : M[0];
+            const float vEdge = firstOnEdge ? b.shear[0] : b.shear[2], vInner = firstOnEdge ? b.shear[2] : b.shear[0];
+            const float tol = 1e-3f * 108;
+            EXPECT_NEAR(mEdge, c.edgeM, tol) << b.element;
+            EXPECT_NEAR(M[1], c.midM, tol) << b.element;
+            EXPECT_NEAR(mInner, c.innerM, tol) << b.element;
+            EXPECT_NEAR(std::fabs(vEdge), c.edgeV, tol) << b.element;
+            EXPECT_NEAR(std::fabs(vInner), c.innerV, tol) << b.element;
+            EXPECT_NEAR(b.torque[0], 0, tol) << b.element;
+            ++checked;
+        }
+        EXPECT_EQ(checked, 4);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A run that the analysis stops leaves the work files it wrote for a look at
+// what went wrong: a span of no length stops the load writer (two-way) or the
+// library's element stiffness (loads at the corners).
+TEST(GridBeamRun, FailedRunLeavesItsWorkFiles) {
+    struct Case {
+        int mode;
+        std::vector<const char*> left;
+    } cases[] = {{0, {"YXY_JS.DAT"}}, {2, {"YXY_JS.DAT", "YS.FB", "STRUC_LD.FB"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        JzlFolder folder;
+        CJzlData data;
+        data.SetFileName("A");
+        data.XSpans = "6 0";
+        data.LoadMode = c.mode;
+        EXPECT_EQ(jzl_calculate(&data), 0);
+        EXPECT_NE(JS_ERROR_CODE, 0);
+        for (const char* f : c.left) EXPECT_TRUE(folder.Exists(f)) << f;
+        EXPECT_FALSE(folder.Exists("AJT_JZL.DXF"));
+    }
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ TEST(GridBeamModel, SpanListsParseAndRefuse) {
         const char* message;
     } bad[] = {{"5.2*", "跨长输入有误 !"},     {"*3", "跨长输入有误 !"},     {"6 5.2* 3", "跨长输入有误 !"},
                {"6*31", "跨数不能超过 30 !"}, {"6*29 1 1", "跨数不能超过 30 !"}, {"6*0", "跨长输入有误 !"},
+               // A span runs forward: a negative one would fold the grid back over itself.
+               {"-6 6", "跨长输入有误 !"}, {"6 -0.5*2", "跨长输入有误 !"},
                {"", "跨长输入有误 !"},         {"6*-2 1 1 1", "跨长输入有误 !"}, {"6*99999999999", "跨数不能超过 30 !"},
                // Longer than the data file's field: refused rather than cut.
                {std::string(298, ' ') + "12", "跨长输入有误 !"}};
