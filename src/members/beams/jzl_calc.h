@@ -11,15 +11,14 @@
 #include "drawing/base_sgt.h"
 #include "fem/fb_date.h"
 #include "fem/yxy.h"
+#include "members/beams/jzl_data.h"
 
-class CJzlData;
 class PJ_BEAM_KV;
 class force_file;
 
 // Nodes over which the finite-element library's node table overflows.
 inline constexpr int kJzlMaxNodes = 10000;
 inline constexpr int kJzlMaxSpans = 30;
-inline constexpr std::size_t kJzlMaxSpanText = 299;
 
 struct JZL_NODE {
     float x = 0, y = 0;  // m; the grid's lower left corner is (0, 0)

@@ -19,11 +19,15 @@ constexpr const char* kLoadsLine = "%f,%f,%f,%f,%f,%f,%f,%d\n";
 constexpr const char* kEdgeLine = "%d,%d,%f,%f\n";
 constexpr const char* kSecondaryLine = "%d,%d,%d,%d,%d,%d,%f,%f,%f,%d\n";
 
-// A span list line without its line end.
+// A span list line without its line end. The list is read whole, up to the
+// longest the field holds (a shorter read would take a different grid from
+// the file); a longer line is no file of ours.
 bool ReadSpanList(std::FILE* fp, std::string& list) {
     std::string line;
-    if (!fgets_skip_comment(line, kLineBytes, fp)) return false;
-    line.pop_back();
+    // Room for one character more than the field holds, to see a longer line.
+    if (!fgets_skip_comment(line, static_cast<int>(kJzlMaxSpanText) + 3, fp)) return false;
+    line.pop_back();  // the line end
+    if (line.size() > kJzlMaxSpanText) return false;
     list = line;
     return true;
 }

@@ -4,11 +4,13 @@
 // one panel load. Stored as twelve lines (marker, span lists, sections,
 // materials, loads, one line per edge, secondary beams and redistribution)
 // followed by the common block of CJsBaseData.
+#include <cstddef>
 #include <string>
 
 #include "base/jsdata.h"
 
 inline constexpr int kJzlMaxSecondary = 10;  // secondary beams between two main beams
+inline constexpr std::size_t kJzlMaxSpanText = 299;  // characters of a span list
 
 // The stored fields, apart from the object so that a reader can fill a copy and
 // take it only when the whole file was read.

@@ -94,6 +94,29 @@ TEST(GridBeamData, RoundTripKeepsEveryFieldInPlace) {
 }
 
 // HPB235 (grade 1) of a file of the older edition is noticed under the 2010 code.
+// The longest lists the dialog takes (299 characters, 30 spans) read back
+// whole, in files with either line end.
+TEST(GridBeamData, LongestSpanListsReadBackWhole) {
+    std::string list = "6.0000000";
+    for (int k = 1; k < 30; ++k) list += " 6.0000000";
+    ASSERT_EQ(list.size(), 299u);
+    kv::test::TempFolder dir;
+    CJzlData grid;
+    grid.XSpans = list;
+    grid.YSpans = "5.25 " + list.substr(5);
+    ASSERT_EQ(grid.SaveData((dir / "A.JZL").c_str()), 1);
+    std::string crlf;
+    for (char c : dir.Read("A.JZL")) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    dir.Write("W.JZL", crlf);
+    for (const char* file : {"A.JZL", "W.JZL"}) {
+        SCOPED_TRACE(file);
+        CJzlData back;
+        ASSERT_EQ(back.LoadData((dir / file).c_str()), 1);
+        EXPECT_EQ(back.XSpans, grid.XSpans);
+        EXPECT_EQ(back.YSpans, grid.YSpans);
+    }
+}
+
 TEST(GridBeamData, OlderEditionNoticesHpb235) {
     kv::test::TempFolder dir;
     dir.Write("bar20.JZL", File("KV_JZL_V20", "20,35,1,18,2,150"));
@@ -128,10 +151,13 @@ TEST(GridBeamData, ForeignOrShortFileLeavesTheObjectAsItWas) {
     dir.Write("short.JZL", shortFile);
     dir.Write("nan.JZL", File("KV_JZL_V30", "20,35,2,18,2,150").replace(std::string("KV_JZL_V30\n6 6\n").size(), 7,
                                                                          "nan,500"));
+    // A span list longer than the field holds is no file of ours.
+    std::string longList = File("KV_JZL_V30", "20,35,2,18,2,150");
+    dir.Write("long.JZL", longList.replace(std::string("KV_JZL_V30\n").size(), 3, std::string(300, '6')));
     struct Case {
         const char* file;
         const char* message;
-    } cases[] = {{"lxl.JZL", "文件类型不匹配 !"}, {"short.JZL", nullptr}, {"nan.JZL", nullptr}};
+    } cases[] = {{"lxl.JZL", "文件类型不匹配 !"}, {"short.JZL", nullptr}, {"nan.JZL", nullptr}, {"long.JZL", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         MessageRecorder messages;
