@@ -295,7 +295,8 @@ int CJmQuQiang::DrawOutline(CBase_SGT* d) {
         float from = JH_GetAngle(g.xc2, g.yc2, fx, fy), to = JH_GetAngle(g.xc2, g.yc2, tx, ty);
         if (from > kPi) from -= 2 * kPi;
         if (to > kPi) to -= 2 * kPi;
-        const float l = JH_GetAngle(0, g.yc3, tx, ty);
+        // The top face runs from the left foot over the crown to the right one.
+        const float l = kPi - JH_GetAngle(0, g.yc3, tx, ty);
         DrawArcPair(d, g.xc2, g.yc2, R2, 0, g.yc3, g.R3, to, from, l, t2, t2, t3, sign < 0 ? 1 : 2);
     }
     d->Pop_ENV();

@@ -441,6 +441,11 @@ TEST(JmQuQiang, SketchHasTitleCentreLineFacesAndTheInvertGrouting) {
         EXPECT_GE(arcOf(8, R1), 1);
         EXPECT_EQ(arcOf(7, R1 - t1 / 2), 3);
         EXPECT_EQ(arcOf(7, R1 + t1 / 2), 3);
+        // Every face is the short way round between its crossings (the top
+        // arch spans 120°, the others less).
+        for (const Entity& e : d->Entities())
+            if (e.kind == EntityKind::Arc && e.color == 7)
+                EXPECT_LT(std::fmod(e.endAngle - e.startAngle + 720, 360), 121) << e.radius;
         // Arrows from the load arc onto the invert's outer face.
         const float face = (R1 + t1 / 2) * s, load = (R1 + t1 / 2 + c.grout / 100) * s, cy = R1 * s;
         const int arrows = Count(*d, [&](const Entity& e) {
