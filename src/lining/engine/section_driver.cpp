@@ -9,6 +9,7 @@
 #include "lining/engine/owner.h"
 #include "report/script.h"
 #include "lining/engine/transfer_matrix.h"
+#include "report/script.h"
 
 namespace kv::lining {
 
@@ -239,6 +240,23 @@ int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, flo
     for (const CanShuLine& l : lines) line(l);
     line({"衬砌的弹性模量：", E, "(MPa)"});
     return 0;
+}
+
+}  // namespace kv::lining
+
+namespace kv::lining {
+
+void WriteStopNote(std::FILE* report, const char* partName) {
+    if (!report) return;
+    char text[160];
+    std::snprintf(text, sizeof text, "\n计算中止：%s部分的几何数据不能计算，没有结果。\n", partName ? partName : "");
+    VanjoroScript_Text(report, text, 255, 1.0);
+}
+
+bool AcceptCrownAngle(float alpha) {
+    if (alpha > 0 && alpha < 180) return true;
+    tell_error1(kv::err::kDataError, "顶拱半中心角%.3f度不能构成顶拱，应大于0度且小于180度!", alpha);
+    return false;
 }
 
 }  // namespace kv::lining

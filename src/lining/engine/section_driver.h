@@ -121,3 +121,15 @@ struct CanShuLine {
 int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, float E);
 
 }  // namespace kv::lining
+
+namespace kv::lining {
+
+// The red note that ends the report of a run whose part `partName` refused its
+// geometry: the node states are no solution, so nothing else is written.
+void WriteStopNote(std::FILE* report, const char* partName);
+
+// A crown arch of half central angle `alpha` (degrees) has a finite radius only
+// between 0° and 180°; outside, the data message and false.
+bool AcceptCrownAngle(float alpha);
+
+}  // namespace kv::lining

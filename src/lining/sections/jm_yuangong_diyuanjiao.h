@@ -1,12 +1,38 @@
 #pragma once
 // Section type 4, 圆拱直墙形(底圆角): a flat floor with rounded corners, two straight walls and a circular crown arch.
-#include "lining/sections/jm_pending.h"
+#include <cstdio>
 
-class CJmYuanGongZhiQiangDiYuanJiao : public CJmPending {
+#include "lining/engine/jiemian.h"
+#include "lining/engine/section_driver.h"
+
+class CJmYuanGongZhiQiangDiYuanJiao : public CJieMianBase {
 public:
     CJmYuanGongZhiQiangDiYuanJiao();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
+    int WriteCanShu(std::FILE* fp) override;
+    // The left half by the elastic-resistance iteration; -1 without a report, for
+    // fewer than one element per part, a crown angle that gives no arch or a
+    // corner without radius.
+    int JiSuan(std::FILE* fp) override;
+    // The iteration with n elements per part (a crown angle in (0°, 180°) and a
+    // corner radius above 0).
+    kv::lining::DriverResult Solve(int n, std::FILE* log);
+    int DrawOutline(CBase_SGT*) override { return 0; }
+    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    int IsZhiZuoSym() override { return 1; }
+    int IsTopArch() override { return 1; }
+    int OnlyTopGrout() override { return 0; }
+    int IsQuarter() override { return 0; }
+    // The rectangle (-(b + rc), 0) to (b + rc, Ht).
+    int GetExtent(CFRect& extent) override;
+
+    // Crown radius R = (b + rc) / sin α, m.
+    float GetCrownR() const;
+    // Centre of the crown arch (0, rc + H - R·cos α); a null output is skipped.
+    void GetCrownCentre(float* x, float* y) const;
+    // Floor axis to the crown axis, m.
+    float GetHeightTotal() const;
 
     float m_fDiBanBanKuan = 3.0f;  // floor half-width b, centre line to the start of the corner, m
     float m_fDiBanHouDu = 0.6f;  // floor thickness, m

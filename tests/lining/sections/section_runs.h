@@ -1,0 +1,64 @@
+#pragma once
+// What the section tests share: a lining whose only load is a uniform top rock
+// pressure, the factor that load carries, and node states by part.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+
+#include "lining/sections/tunnel_lining_data.h"
+
+namespace kv::test {
+
+// No load but a uniform top rock pressure q.
+inline void OnlyTopRock(CTunnelLiningData& lining, float q) {
+    CHeZaiCanShu& z = lining.m_HeZaiCanShu;
+    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = q;
+    z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 0;
+    z.m_fCeShang = z.m_fCeXia = 0;
+    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
+    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
+    z.m_fRongZhong = 0;
+}
+
+// The factor by which `section` multiplies the top rock pressure in its state.
+inline double TopRockFactor(CTunnelLiningData& lining, CJieMianBase& section) {
+    float gamma0 = 0, psi = 0, gamma = 0, psiC = 0;
+    section.GetZuHeFactor(&gamma0, &psi, section.m_nState);
+    section.GetLoadFactor(&gamma, &psiC, lining.m_HeZaiZuHe, section.m_nState, 1);
+    return gamma0 * psi * gamma * psiC;
+}
+
+// Component c of node j of part p in a run with n elements per part.
+inline double At(const kv::lining::DriverResult& run, int n, int part, int node, int component) {
+    return run.nodes[(part * (n + 1) + node) * 6 + component];
+}
+
+// The rock resistance at a node as the diagrams give it (kPa; none where the
+// lining leaves the rock).
+inline double Resistance(const kv::lining::DriverResult& run, int n, int part, int node, float k) {
+    return std::max(0.0, At(run, n, part, node, 4) * k * 1000);
+}
+
+// A value of a run: part, node in tenths of the part, component.
+struct NodeProbe {
+    int part, tenth, component;
+};
+
+// Every probe settles as the elements are halved from 10 to 20 to 40 a part:
+// the second change is at most `ratio` of the first.
+inline void ExpectConverges(const std::function<kv::lining::DriverResult(int)>& solve,
+                            std::initializer_list<NodeProbe> probes, double ratio) {
+    const kv::lining::DriverResult r10 = solve(10), r20 = solve(20), r40 = solve(40);
+    ASSERT_EQ(r10.consistent * r20.consistent * r40.consistent, 1);
+    for (const NodeProbe& p : probes) {
+        const double a = At(r10, 10, p.part, p.tenth, p.component);
+        const double b = At(r20, 20, p.part, p.tenth * 2, p.component);
+        const double c = At(r40, 40, p.part, p.tenth * 4, p.component);
+        EXPECT_LT(std::fabs(c - b), std::fabs(b - a) * ratio) << p.part << " " << p.tenth << " " << p.component;
+    }
+}
+
+}  // namespace kv::test
