@@ -170,4 +170,22 @@ void QuQiangIteration(benchmark::State& state) {
 }
 BENCHMARK(QuQiangIteration)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
+// The whole resistance iteration of a section type at 40 elements a part; the
+// counter says how many trials a run made (type 6 is allowed one more).
+template <typename Section>
+void WholeIteration(benchmark::State& state, Section CTunnelLiningData::*member) {
+    CTunnelLiningData data;
+    Section& s = data.*member;
+    int trials = 0;
+    for (auto _ : state) {
+        const kv::lining::DriverResult run = s.Solve(40, nullptr);
+        trials = run.trials;
+        benchmark::DoNotOptimize(run.nodes.back());
+    }
+    state.counters["trials"] = trials;
+}
+BENCHMARK_CAPTURE(WholeIteration, type4, &CTunnelLiningData::m_JmYuanGongZhiQiangDiYuanJiao)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeIteration, type6, &CTunnelLiningData::m_JmZhiQiangSanXinGong)->Unit(benchmark::kMillisecond);
+
 }  // namespace

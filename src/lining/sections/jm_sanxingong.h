@@ -1,12 +1,49 @@
 #pragma once
 // Section type 6, 直墙三心圆拱形: an invert, lower side arcs, straight walls, upper side arcs and a crown arch (a three-centred top).
-#include "lining/sections/jm_pending.h"
+#include <cstdio>
 
-class CJmZhiQiangSanXinGong : public CJmPending {
+#include "lining/engine/jiemian.h"
+#include "lining/engine/section_driver.h"
+
+class CJmZhiQiangSanXinGong : public CJieMianBase {
 public:
+    // The key points of the left half (x < 0, y up from the invert's lowest
+    // point), lengths in m and angles in degrees from the vertical through each
+    // arc's centre.
+    struct Geometry {
+        float w1 = 0, b1 = 0;      // the invert's end at (-b1, w1)
+        float phi2 = 0, R2 = 0;    // lower side arc, tangent to the invert, through the wall foot
+        float c2x = 0, c2y = 0;    // its centre
+        float w3 = 0, H3 = 0, b3 = 0;  // crown rise, side-arc rise H' and half chord of the crown arch
+        float phi4 = 0, R4 = 0;    // upper side arc, through the wall top, tangent to the crown arch
+        float c4x = 0, c4y = 0;    // its centre
+        float c3y = 0;             // centre of the crown arch (0, c3y)
+        float springY = 0;         // the crown arch's springing at (-b3, springY)
+        float crownY = 0;          // the crown at (0, crownY)
+    };
+
     CJmZhiQiangSanXinGong();
+    ~CJmZhiQiangSanXinGong() override = default;
+    CJmZhiQiangSanXinGong(const CJmZhiQiangSanXinGong&) = default;
+    CJmZhiQiangSanXinGong& operator=(const CJmZhiQiangSanXinGong&) = default;
+
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
+    int WriteCanShu(std::FILE* fp) override;
+    // The data check first: impossible geometry ends the run with its message and
+    // -1, as do no report and fewer than one element per part.
+    int JiSuan(std::FILE* fp) override;
+    // The iteration with n elements per part (on geometry the check passed).
+    kv::lining::DriverResult Solve(int n, std::FILE* log);
+    int DrawOutline(CBase_SGT*) override { return 0; }
+    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    // The rectangle (-B, 0) to (B, f1 + H + f3).
+    int GetExtent(CFRect& extent) override;
+
+    // The side arcs from the record; stores R2, φ2 and φ4 in it.
+    Geometry CalGeometry();
+    // The first input that makes the section impossible: its message (201) and -1; else 0.
+    int CheckData() const;
 
     float m_fDiGongBanJing = 3.0f;  // invert radius R1, m
     float m_fDiGongBanJiao = 10.0f;  // invert half central angle, degrees

@@ -325,7 +325,7 @@ int CTunnelLiningData::JiSuan(std::FILE* report) {
 }
 
 int CTunnelLiningData::CheckData() {
-    // Only the straight-walled three-centred arches check their geometry; they
-    // join with their section types.
+    // Only the straight-walled three-centred arches check their geometry.
+    if (m_nJieMianType == 6) return m_JmZhiQiangSanXinGong.CheckData();
     return 0;
 }
