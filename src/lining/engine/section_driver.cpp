@@ -9,7 +9,6 @@
 #include "lining/engine/owner.h"
 #include "report/script.h"
 #include "lining/engine/transfer_matrix.h"
-#include "report/script.h"
 
 namespace kv::lining {
 
@@ -232,7 +231,7 @@ int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, flo
     if (!fp) return -1;
     std::fputs("\n[ 衬砌参数 ]\n\n", fp);
     auto line = [fp](const CanShuLine& l) {
-        const int pad = std::max(0, 20 - Columns(l.label));
+        const int pad = l.padded ? std::max(0, 20 - Columns(l.label)) : 0;
         std::fprintf(fp, "    %s%*s\t\t", l.label, pad, "");
         if (l.text) std::fprintf(fp, "%s\n", l.text);
         else std::fprintf(fp, "%10.3f%s\n", l.value, l.unit);
@@ -240,17 +239,6 @@ int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, flo
     for (const CanShuLine& l : lines) line(l);
     line({"衬砌的弹性模量：", E, "(MPa)"});
     return 0;
-}
-
-}  // namespace kv::lining
-
-namespace kv::lining {
-
-void WriteStopNote(std::FILE* report, const char* partName) {
-    if (!report) return;
-    char text[160];
-    std::snprintf(text, sizeof text, "\n计算中止：%s部分的几何数据不能计算，没有结果。\n", partName ? partName : "");
-    VanjoroScript_Text(report, text, 255, 1.0);
 }
 
 bool AcceptCrownAngle(float alpha) {

@@ -115,18 +115,12 @@ struct CanShuLine {
     float value = 0;
     const char* unit = "(m)";
     const char* text = nullptr;
+    // The label carries its own spacing up to the value's tabs.
+    bool padded = true;
 };
 // The block: its heading, the lines with their labels padded to one column, and
 // the modulus E last; -1 without a file, else 0.
 int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, float E);
-
-}  // namespace kv::lining
-
-namespace kv::lining {
-
-// The red note that ends the report of a run whose part `partName` refused its
-// geometry: the node states are no solution, so nothing else is written.
-void WriteStopNote(std::FILE* report, const char* partName);
 
 // A crown arch of half central angle `alpha` (degrees) has a finite radius only
 // between 0° and 180°; outside, the data message and false.

@@ -11,7 +11,6 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kDegree = kPi / 180;
 constexpr float kFloor = 0.00001f;
-constexpr const char* kPartNames[5] = {"底拱", "侧底拱", "侧墙", "侧顶拱", "顶拱"};
 
 // An arc tangent at one end to the direction `theta` (degrees from the
 // vertical) and reaching a point `rise` higher and `run` further out: its
@@ -53,25 +52,23 @@ int CJmZhiQiangSanXinGong::SaveData(std::FILE* fp) {
 }
 
 int CJmZhiQiangSanXinGong::WriteCanShu(std::FILE* fp) {
-    if (!fp) return -1;
-    std::fputs("\n[ 衬砌参数 ]\n\n", fp);
-    std::fprintf(fp, "    底部半宽：          \t\t%10.3f(m)\n", m_fDiBuBanKuan);
-    std::fprintf(fp, "    底部矢高：          \t\t%10.3f(m)\n", m_fDiBuShiGao);
-    std::fprintf(fp, "    底拱半径：          \t\t%10.3f(m)\n", m_fDiGongBanJing);
-    std::fprintf(fp, "    底拱半中心角：      \t\t%10.3f(度)\n", m_fDiGongBanJiao);
-    std::fprintf(fp, "    底拱厚度：          \t\t%10.3f(m)\n", m_fDiGongHouDu);
-    std::fprintf(fp, "    侧墙高度：          \t\t%10.3f(m)\n", m_fCeQiangGaoDu);
-    std::fprintf(fp, "    侧墙厚度：          \t\t%10.3f(m)\n", m_fCeQiangHouDu);
-    std::fprintf(fp, "    顶部矢高：\t\t\t \t\t%10.3f(m)\n", m_fDingBuShiGao);
-    std::fprintf(fp, "    顶拱半径：          \t\t%10.3f(m)\n", m_fDingGongBanJing);
-    std::fprintf(fp, "    顶拱半中心角：      \t\t%10.3f(度)\n", m_fDingGongBanJiao);
-    std::fprintf(fp, "    侧顶拱拱脚厚度：    \t\t%10.3f(m)\n", m_fCeDingGongJiaoHouDu);
-    std::fprintf(fp, "    顶拱厚度：          \t\t%10.3f(m)\n", m_fDingGongHouDu);
-    std::fprintf(fp, "    底拱围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fDiGongK);
-    std::fprintf(fp, "    侧墙围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fCeQiangK);
-    std::fprintf(fp, "    顶拱围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fDingGongK);
-    std::fprintf(fp, "    衬砌的弹性模量：    \t\t%10.3f(MPa)\n", m_fE);
-    return 0;
+    return kv::lining::WriteCanShuBlock(fp,
+                                        {{"底部半宽：", m_fDiBuBanKuan},
+                                         {"底部矢高：", m_fDiBuShiGao},
+                                         {"底拱半径：", m_fDiGongBanJing},
+                                         {"底拱半中心角：", m_fDiGongBanJiao, "(度)"},
+                                         {"底拱厚度：", m_fDiGongHouDu},
+                                         {"侧墙高度：", m_fCeQiangGaoDu},
+                                         {"侧墙厚度：", m_fCeQiangHouDu},
+                                         {"顶部矢高：\t\t\t ", m_fDingBuShiGao, "(m)", nullptr, false},
+                                         {"顶拱半径：", m_fDingGongBanJing},
+                                         {"顶拱半中心角：", m_fDingGongBanJiao, "(度)"},
+                                         {"侧顶拱拱脚厚度：", m_fCeDingGongJiaoHouDu},
+                                         {"顶拱厚度：", m_fDingGongHouDu},
+                                         {"底拱围岩弹抗系数：", m_fDiGongK, "(MN/m3)"},
+                                         {"侧墙围岩弹抗系数：", m_fCeQiangK, "(MN/m3)"},
+                                         {"顶拱围岩弹抗系数：", m_fDingGongK, "(MN/m3)"}},
+                                        m_fE);
 }
 
 int CJmZhiQiangSanXinGong::GetExtent(CFRect& extent) {
@@ -137,9 +134,7 @@ int CJmZhiQiangSanXinGong::CheckData() const {
     return 0;
 }
 
-kv::lining::DriverResult CJmZhiQiangSanXinGong::Solve(int n, std::FILE* log) {
-    // The upper side arcs lie in the crown region: they take the top grouting.
-    m_bDingGongGuanJiang = 1;
+kv::lining::DriverSetup CJmZhiQiangSanXinGong::MakeSetup(int n) {
     const Geometry g = CalGeometry();
     const float R1 = m_fDiGongBanJing, theta1 = m_fDiGongBanJiao * kDegree;
     const float R3 = m_fDingGongBanJing, theta3 = m_fDingGongBanJiao * kDegree;
@@ -152,48 +147,68 @@ kv::lining::DriverResult CJmZhiQiangSanXinGong::Solve(int n, std::FILE* log) {
     using kv::lining::DriverSetup;
     DriverSetup setup;
     setup.parts = {
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+        {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDiGong(n, R1, t1, t1, theta1, m_fDiGongK, nf, mf, Hm, P, lg);
          },
-         static_cast<double>(R1 * theta1 / n)},
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+         static_cast<double>(R1 * theta1 / n), "底拱"},
+        {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalCeGong(n, g.R2, t1, t1, phi2, g.w1, m_fDiGongK, nf, mf, Hm, P, 1, end2, lg);
          },
-         static_cast<double>(g.R2 * phi2 / n)},
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+         static_cast<double>(g.R2 * phi2 / n), "侧底拱"},
+        {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalCeQiang(n, f1, H, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, Hm, P, 1, lg);
          },
-         static_cast<double>(H / n)},
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+         static_cast<double>(H / n), "侧墙"},
+        {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalCeGongEx(n, g.R4, m_fCeDingGongJiaoHouDu, t3, phi4, f1 + H, B, m_fDingGongK, nf, mf, Hm, P, 1,
                                 end4, lg);
          },
-         static_cast<double>(g.R4 * phi4 / n)},
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+         static_cast<double>(g.R4 * phi4 / n), "侧顶拱"},
+        {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDingGong(n, R3, t3, t3, theta3, g.springY, B - g.b3, m_fDingGongK, nf, mf, Hm, P, 1, lg);
          },
-         static_cast<double>(R3 * theta3 / n)},
+         static_cast<double>(R3 * theta3 / n), "顶拱"},
     };
     // The side arcs run on along the invert's and the crown arch's tangents;
     // only the walls meet them at an angle.
     setup.joints = {0, WallJoint(m_fDiGongBanJiao + g.phi2), WallJoint(m_fDingGongBanJiao + g.phi4), 0};
+    // Both ends are symmetry cuts: the invert's lowest point and the crown.
     BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
     BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
     setup.extraTrial = true;
-    return kv::lining::RunSectionDriver(*this, n, setup, log);
+    return setup;
+}
+
+kv::lining::DriverResult CJmZhiQiangSanXinGong::Solve(int n, std::FILE* log) {
+    // The upper side arcs lie in the crown region: they take the top grouting.
+    m_bDingGongGuanJiang = 1;
+    return kv::lining::RunSectionDriver(*this, n, MakeSetup(n), log);
+}
+
+int CJmZhiQiangSanXinGong::WriteSegments(int n, const double* nodes, std::FILE* report) {
+    // The part kind a shelter run would read stays as it is.
+    const float t1 = m_fDiGongHouDu, t3 = m_fDingGongHouDu;
+    const kv::lining::SegmentPart parts[5] = {
+        {"\n底拱(从中心向左等分%d段):\n\n", -1, m_fDiGongK, t1, t1, 0, 0},
+        {"\n侧底拱(从右向左等分%d段):\n\n", -1, m_fDiGongK, t1, t1, 1, 1},
+        {"\n侧墙(从底向上等分%d段):\n\n", -1, m_fCeQiangK, m_fCeQiangHouDu, m_fCeQiangHouDu, 2, 2},
+        {"\n侧顶拱(从侧拱脚向右等分%d段):\n\n", -1, m_fDingGongK, m_fCeDingGongJiaoHouDu, t3, 3, 3},
+        {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", -1, m_fDingGongK, t3, t3, 4, 4},
+    };
+    return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 5, report);
 }
 
 int CJmZhiQiangSanXinGong::JiSuan(std::FILE* fp) {
     if (!fp || !m_pData) return -1;
     const int n = m_pData->GetSegmentCount();
     if (n < 1) return -1;
+    // Impossible geometry would run on the floors of the side-arc formulas.
     if (CheckData() != 0) return -1;
-    const kv::lining::DriverResult run = Solve(n, m_pData->GetLogFile());
-    if (run.status != 0) {
-        kv::lining::WriteStopNote(fp, kPartNames[run.failedPart]);
-        return run.status;
-    }
-    // The conclusion, the segment report, the crack note and the result diagrams
-    // join here with the result output, whatever the combination index.
-    return 0;
+    m_bDingGongGuanJiang = 1;
+    // The same output whatever the combination index: no shelter branch.
+    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), false,
+                                         [this](int count, const double* nodes, std::FILE* report) {
+                                             return WriteSegments(count, nodes, report);
+                                         },
+                                         fp);
 }

@@ -35,6 +35,10 @@ public:
     int JiSuan(std::FILE* fp) override;
     // The iteration with n elements per part (on geometry the check passed).
     kv::lining::DriverResult Solve(int n, std::FILE* log);
+    // The driver's five parts with n elements each.
+    kv::lining::DriverSetup MakeSetup(int n);
+    // The tables of the five parts of a run's node states; 0.
+    int WriteSegments(int n, const double* nodes, std::FILE* report);
     int DrawOutline(CBase_SGT*) override { return 0; }
     int DrawGuanJiang(CBase_SGT*) override { return 0; }
     // The rectangle (-B, 0) to (B, f1 + H + f3).

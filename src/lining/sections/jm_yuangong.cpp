@@ -74,8 +74,6 @@ float CJmYuanGongZhiQiang::GetHeightTotal() const {
     return m_fCeQiangGaoDu + (1 - FCos(m_fDingGongBanJiao * kDegree)) * GetCrownR();
 }
 
-bool CJmYuanGongZhiQiang::HasCrown() const { return m_fDingGongBanJiao > 0 && m_fDingGongBanJiao < 180; }
-
 int CJmYuanGongZhiQiang::GetExtent(CFRect& extent) {
     extent = CFRect{-m_fDiBanBanKuan, 0, m_fDiBanBanKuan, GetHeightTotal()};
     return 0;
@@ -128,10 +126,7 @@ int CJmYuanGongZhiQiang::JiSuan(std::FILE* fp) {
     if (!fp || !m_pData) return -1;
     const int n = m_pData->GetSegmentCount();
     if (n < 1) return -1;
-    if (!HasCrown()) {
-        tell_error1(kv::err::kDataError, "顶拱半中心角%.3f度不能构成顶拱，应大于0度且小于180度!", m_fDingGongBanJiao);
-        return -1;
-    }
+    if (!kv::lining::AcceptCrownAngle(m_fDingGongBanJiao)) return -1;
     return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), true,
                                          [this](int count, const double* nodes, std::FILE* report) {
                                              return WriteSegments(count, nodes, report);

@@ -44,8 +44,6 @@ public:
     void GetCrownCentre(float* x, float* y) const;
     // Floor axis to the crown axis, m.
     float GetHeightTotal() const;
-    // The crown angle gives an arch of finite radius (0° < α < 180°).
-    bool HasCrown() const;
 
     float m_fDiBanBanKuan = 3.0f;  // floor half-width b, centre line to the wall axis, m
     float m_fDiBanHouDu = 0.6f;  // floor thickness, m

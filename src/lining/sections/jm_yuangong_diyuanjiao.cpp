@@ -8,7 +8,6 @@ namespace {
 
 constexpr float kDegree = 3.1415927f / 180;
 constexpr double kQuarterTurn = 1.5707964;
-constexpr const char* kPartNames[4] = {"底板", "圆角", "侧墙", "顶拱"};
 
 }  // namespace
 
@@ -35,22 +34,20 @@ int CJmYuanGongZhiQiangDiYuanJiao::SaveData(std::FILE* fp) {
 }
 
 int CJmYuanGongZhiQiangDiYuanJiao::WriteCanShu(std::FILE* fp) {
-    if (!fp) return -1;
-    std::fputs("\n[ 衬砌参数 ]\n\n", fp);
-    std::fprintf(fp, "    底板半宽：          \t\t%10.3f(m)\n", m_fDiBanBanKuan);
-    std::fprintf(fp, "    底板厚度：          \t\t%10.3f(m)\n", m_fDiBanHouDu);
-    std::fprintf(fp, "    圆角半径：          \t\t%10.3f(m)\n", m_fYuanJiaoBanJing);
-    std::fprintf(fp, "    侧墙高度：          \t\t%10.3f(m)\n", m_fCeQiangGaoDu);
-    std::fprintf(fp, "    侧墙厚度：          \t\t%10.3f(m)\n", m_fCeQiangHouDu);
-    std::fprintf(fp, "    顶拱半中心角：      \t\t%10.3f(度)\n", m_fDingGongBanJiao);
-    std::fprintf(fp, "    顶拱拱脚厚度：      \t\t%10.3f(m)\n", m_fGongJiaoHouDu);
-    std::fprintf(fp, "    顶拱拱顶厚度：      \t\t%10.3f(m)\n", m_fGongDingHouDu);
-    std::fprintf(fp, "    底板围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fDiBanK);
-    std::fprintf(fp, "    圆角围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fYuanJiaoK);
-    std::fprintf(fp, "    侧墙围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fCeQiangK);
-    std::fprintf(fp, "    顶拱围岩弹抗系数：  \t\t%10.3f(MN/m3)\n", m_fDingGongK);
-    std::fprintf(fp, "    衬砌的弹性模量：    \t\t%10.3f(MPa)\n", m_fE);
-    return 0;
+    return kv::lining::WriteCanShuBlock(fp,
+                                        {{"底板半宽：", m_fDiBanBanKuan},
+                                         {"底板厚度：", m_fDiBanHouDu},
+                                         {"圆角半径：", m_fYuanJiaoBanJing},
+                                         {"侧墙高度：", m_fCeQiangGaoDu},
+                                         {"侧墙厚度：", m_fCeQiangHouDu},
+                                         {"顶拱半中心角：", m_fDingGongBanJiao, "(度)"},
+                                         {"顶拱拱脚厚度：", m_fGongJiaoHouDu},
+                                         {"顶拱拱顶厚度：", m_fGongDingHouDu},
+                                         {"底板围岩弹抗系数：", m_fDiBanK, "(MN/m3)"},
+                                         {"圆角围岩弹抗系数：", m_fYuanJiaoK, "(MN/m3)"},
+                                         {"侧墙围岩弹抗系数：", m_fCeQiangK, "(MN/m3)"},
+                                         {"顶拱围岩弹抗系数：", m_fDingGongK, "(MN/m3)"}},
+                                        m_fE);
 }
 
 float CJmYuanGongZhiQiangDiYuanJiao::GetCrownR() const {
@@ -73,7 +70,7 @@ int CJmYuanGongZhiQiangDiYuanJiao::GetExtent(CFRect& extent) {
     return 0;
 }
 
-kv::lining::DriverResult CJmYuanGongZhiQiangDiYuanJiao::Solve(int n, std::FILE* log) {
+kv::lining::DriverSetup CJmYuanGongZhiQiangDiYuanJiao::MakeSetup(int n) {
     const float b = m_fDiBanBanKuan;
     const float rc = m_fYuanJiaoBanJing;
     const float H = m_fCeQiangGaoDu;
@@ -83,31 +80,47 @@ kv::lining::DriverResult CJmYuanGongZhiQiangDiYuanJiao::Solve(int n, std::FILE* 
     using kv::lining::DriverSetup;
     DriverSetup setup;
     setup.parts = {
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+        {[this, n, b, rc](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDiBan(n, b, m_fDiBanHouDu, m_fDiBanK, nf, mf, Hm, P, 1, 0, rc, lg);
          },
-         static_cast<double>(b / n)},
+         static_cast<double>(b / n), "底板"},
         // The corner's thickness runs from the floor's to the wall's.
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+        {[this, n, rc](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalYuanJiao(n, rc, m_fDiBanHouDu, m_fCeQiangHouDu, m_fYuanJiaoK, nf, mf, Hm, P, 1, 0, lg);
          },
-         static_cast<double>(rc * 3.1415927f / 2 / n)},
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+         static_cast<double>(rc * 3.1415927f / 2 / n), "圆角"},
+        {[this, n, rc, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalCeQiang(n, rc, H, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, Hm, P, 1, lg);
          },
-         static_cast<double>(H / n)},
-        {[&](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+         static_cast<double>(H / n), "侧墙"},
+        {[this, n, R, alpha, rc, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDingGong(n, R, m_fGongJiaoHouDu, m_fGongDingHouDu, alpha, rc + H, 0, m_fDingGongK, nf, mf, Hm,
                                 P, 1, lg);
          },
-         static_cast<double>(R * alpha / n)},
+         static_cast<double>(R * alpha / n), "顶拱"},
     };
     // The curved corner turns the frame itself: no rotation on either side of it.
     setup.joints = {0, 0, kQuarterTurn - alpha};
+    // Both ends are symmetry cuts: the floor centre and the crown.
     BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
     BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
     setup.header = DriverSetup::kNoHeader;
-    return kv::lining::RunSectionDriver(*this, n, setup, log);
+    return setup;
+}
+
+kv::lining::DriverResult CJmYuanGongZhiQiangDiYuanJiao::Solve(int n, std::FILE* log) {
+    return kv::lining::RunSectionDriver(*this, n, MakeSetup(n), log);
+}
+
+int CJmYuanGongZhiQiangDiYuanJiao::WriteSegments(int n, const double* nodes, std::FILE* report) {
+    // The part kind a shelter run would read stays as it is.
+    const kv::lining::SegmentPart parts[4] = {
+        {"\n底板(从中心向左等分%d段):\n\n", -1, m_fDiBanK, m_fDiBanHouDu, m_fDiBanHouDu, 0, 0},
+        {"\n圆角(从下向上等分%d段):\n\n", -1, m_fYuanJiaoK, m_fDiBanHouDu, m_fCeQiangHouDu, 1, 1},
+        {"\n侧墙(从下向上等分%d段):\n\n", -1, m_fCeQiangK, m_fCeQiangHouDu, m_fCeQiangHouDu, 2, 2},
+        {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", -1, m_fDingGongK, m_fGongJiaoHouDu, m_fGongDingHouDu, 3, 3},
+    };
+    return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 4, report);
 }
 
 int CJmYuanGongZhiQiangDiYuanJiao::JiSuan(std::FILE* fp) {
@@ -120,12 +133,10 @@ int CJmYuanGongZhiQiangDiYuanJiao::JiSuan(std::FILE* fp) {
         tell_error1(kv::err::kDataError, "圆角半径%.3fm不能构成圆角，应大于0!", m_fYuanJiaoBanJing);
         return -1;
     }
-    const kv::lining::DriverResult run = Solve(n, m_pData->GetLogFile());
-    if (run.status != 0) {
-        kv::lining::WriteStopNote(fp, kPartNames[run.failedPart]);
-        return run.status;
-    }
-    // The conclusion, the segment report, the crack note and the result diagrams
-    // join here with the result output, whatever the combination index.
-    return 0;
+    // The same output whatever the combination index: no shelter branch.
+    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), false,
+                                         [this](int count, const double* nodes, std::FILE* report) {
+                                             return WriteSegments(count, nodes, report);
+                                         },
+                                         fp);
 }

@@ -18,6 +18,10 @@ public:
     // The iteration with n elements per part (a crown angle in (0°, 180°) and a
     // corner radius above 0).
     kv::lining::DriverResult Solve(int n, std::FILE* log);
+    // The driver's four parts (floor, corner, wall, crown) with n elements each.
+    kv::lining::DriverSetup MakeSetup(int n);
+    // The floor, corner, wall and crown tables of a run's node states; 0.
+    int WriteSegments(int n, const double* nodes, std::FILE* report);
     int DrawOutline(CBase_SGT*) override { return 0; }
     int DrawGuanJiang(CBase_SGT*) override { return 0; }
     int IsZhiZuoSym() override { return 1; }
