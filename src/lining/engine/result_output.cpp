@@ -193,6 +193,11 @@ int CJieMianBase::DesignNode(int node, float t, double N, double Q, double M, do
         return 1;
     };
     if (!m_pData) return endRow();
+    // Forces that are no numbers, or a node without thickness, give no design
+    // (the design classes would answer with an area, or with nothing needed).
+    if (!(t > 0) || !std::isfinite(t) || !std::isfinite(N) || !std::isfinite(Q) || !std::isfinite(M) ||
+        !std::isfinite(mMinus))
+        return endRow();
     const CPeiJinCanShu& bars = m_pData->GetPeiJin();
     // The lining designs under its own code; the edition the user chose comes back after the node.
     const CLiningGuiFanScope edition(m_pData->GetJiBen().m_nGuiFan);

@@ -284,6 +284,51 @@ TEST(LiningDesign, BlastRunsDesignWithTheBlastClassAndTheCuringFlag) {
     EXPECT_NEAR(values[7], direct.Asx, 0.06);
 }
 
+// A node whose forces are no numbers, or which has no thickness, cannot be
+// designed: its row ends after the forces, and no area of it enters the maxima.
+TEST(LiningDesign, ANodeWithoutNumbersOrThicknessIsNotDesigned) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const struct {
+        const char* what;
+        Node node;
+        float t;
+    } cases[] = {
+        {"no thickness", {{-300, 20, 150, 0, 0, 0}}, 0.0f},
+        {"negative thickness", {{-300, 20, 150, 0, 0, 0}}, -0.3f},
+        {"moment nan", {{-300, 20, nan, 0, 0, 0}}, 0.5f},
+        {"axial force nan", {{nan, 20, 100, 0, 0, 0}}, 0.5f},
+        {"shear infinite", {{-300, inf, 100, 0, 0, 0}}, 0.5f},
+    };
+    for (const auto& c : cases)
+        for (int state : {0, 1})
+            for (int sym : {0, 1}) {
+                Fixture f;
+                f.section.m_nState = state;
+                f.owner.peiJin.m_bDuiCheng = sym;
+                f.owner.peiJin.m_szNeiCe = "10D20";
+                f.owner.peiJin.m_szWaiCe = "5D16";
+                CTestShelter shelter;
+                f.owner.shelter = &shelter;
+                f.owner.zuHeIndex = 1;
+                const std::string row = f.Output({c.node}, 500, c.t);
+                const auto values = Numbers(row);
+                SCOPED_TRACE(std::string(c.what) + " state " + std::to_string(state) + " sym " + std::to_string(sym) +
+                             ": " + row);
+                // The forces, displacements and resistance only; the row is ended.
+                EXPECT_EQ(values.size(), state ? 3u : 7u);
+                ASSERT_FALSE(row.empty());
+                EXPECT_EQ(row.back(), '\n');
+                EXPECT_EQ(row.find("满足"), std::string::npos);
+                EXPECT_EQ(f.owner.peiJin.m_fMaxAsNei, 0.0f);
+                EXPECT_EQ(f.owner.peiJin.m_fMaxAsWai, 0.0f);
+                EXPECT_EQ(f.section.m_fPartAs1, 0.0f);
+                EXPECT_EQ(f.section.m_fPartAs2, 0.0f);
+                EXPECT_EQ(shelter.Value(0, 7, 0, 0), -1.0f);  // never written
+                EXPECT_EQ(shelter.Value(0, 8, 0, 0), -1.0f);
+            }
+}
+
 // ---- crack rows
 
 struct CrackFixture : Fixture {

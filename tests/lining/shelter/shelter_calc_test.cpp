@@ -8,12 +8,14 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/globals.h"
 #include "lining/sections/jm_pending.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "lining/shelter/shelter_calc.h"
 #include "lining/shelter/shelter_data.h"
 #include "lining/shelter/shelter_hooks.h"
 #include "lining/shelter/shelter_result.h"
+#include "support/edition_guard.h"
 #include "support/error_lines.h"
 #include "support/message_recorder.h"
 #include "support/work_folder.h"
@@ -240,7 +242,9 @@ TEST(ShelterRun, OnlyChangWuRunsOneCombination) {
     Bound b;
     b.data.m_CanShu.nType = 1;
     b.data.m_bZuHe[0] = b.data.m_bZuHe[1] = 0;
+    kv::test::EditionGuard edition(2010);
     ASSERT_EQ(b.calc.JiSuan(), 1);
+    EXPECT_EQ(G_guifan, 2010);  // the lining designed under its own code and gave the user's edition back
     EXPECT_TRUE(lines.Has(1, "\n计算结束！\n"));
     EXPECT_TRUE(work.Exists("ChenQiTemp.txt"));
     EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
