@@ -1,6 +1,7 @@
 #include "lining/engine/section_driver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -98,6 +99,13 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
     const int parts = static_cast<int>(setup.parts.size());
     if (n < 1 || parts < 1) {
         result.status = -1;
+        result.refused = true;
+        return result;
+    }
+    if (n > kMaxSegments) {
+        tell_error1(kv::err::kDataError, "每段计算的分段数%d太大，不能超过%d!", n, kMaxSegments);
+        result.status = -1;
+        result.refused = true;
         return result;
     }
     // All work storage once per call: the flags start with resistance everywhere.
@@ -139,6 +147,11 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
         New_gaussj(A, 6, r, 1);
         if (setup.zeroFirstShear) r[kQ] = 0;
         Propagate(n, setup, r, H.data(), P.data(), section.m_fE, result.nodes.data());
+        if (!std::all_of(result.nodes.begin(), result.nodes.end(), [](double v) { return std::isfinite(v); })) {
+            result.status = -1;
+            result.noNumbers = true;
+            break;
+        }
         c = section.CheckKangLi(n, parts, result.nodes.data(), nodeFlags.data(), midFlags.data(), midpoints, log);
         if (i > 0) d = CJieMianBase::CheckWeiYi(n, parts, result.nodes.data(), previous.data(), log);
         previous = result.nodes;
@@ -176,13 +189,18 @@ int WriteDriverOutput(CJieMianBase& section, int n, const DriverResult& run, con
     // The archive has three combination slots; an index beyond them files under the first.
     const int slot = combination - 1 <= 2 ? combination - 1 : 0;
 
+    if (run.refused) return run.status;
     if (run.status != 0) {
         // The node states are no solution: say why the run stopped and show nothing else.
         if (shelter) shelter->SetShouLian(slot, 0, run.trials);
         const bool named = run.failedPart >= 0 && run.failedPart < static_cast<int>(setup.parts.size());
         char text[200];
-        std::snprintf(text, sizeof text, "\n计算中止：%s部分的几何数据不能计算，没有结果。\n",
-                      named ? setup.parts[static_cast<size_t>(run.failedPart)].name : "");
+        if (run.noNumbers)
+            std::snprintf(text, sizeof text,
+                          "\n计算中止：内力和位移不是数值(请检查厚度、弹性模量和围岩弹抗系数)，没有结果。\n");
+        else
+            std::snprintf(text, sizeof text, "\n计算中止：%s部分的几何数据不能计算，没有结果。\n",
+                          named ? setup.parts[static_cast<size_t>(run.failedPart)].name : "");
         if (report) VanjoroScript_Text(report, text, 255, 1.0);
         return run.status;
     }

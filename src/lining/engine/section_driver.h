@@ -40,6 +40,8 @@ struct DriverSetup {
 struct DriverResult {
     int status = 0;         // nonzero status of the part integrator that failed
     int failedPart = -1;    // which part it was
+    bool refused = false;   // the segment count was refused before the run: nothing to write
+    bool noNumbers = false; // a trial's node states held values that are no numbers
     int trials = 0;         // trials completed
     int consistent = 1;     // no resistance flag changed in the last trial
     float difference = 0;   // largest normal-displacement change of the last trial, m
@@ -55,8 +57,15 @@ void ChainFm(int n, const DriverSetup& setup, const double* H, const double* P, 
 void Propagate(int n, const DriverSetup& setup, const double* X0, const double* H, const double* P, float E,
                double* nodes);
 
+// The largest segment count per part a run takes: the work storage and its
+// indices stay within reach far beyond any useful division.
+inline constexpr int kMaxSegments = 10000;
+
 // The iteration of `section` with n elements per part. The progress line and,
-// with a log, each trial's header and the checks' tables are written.
+// with a log, each trial's header and the checks' tables are written. A segment
+// count above kMaxSegments is refused with a message before anything is
+// allocated; a trial whose node states are no numbers (a zero modulus or
+// thickness) stops the run with status -1.
 DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& setup, std::FILE* log);
 
 // One table of a segment report: its heading (a format taking n), the part kind

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "lining/engine/lining_owner.h"
@@ -87,7 +88,7 @@ TEST(JmYuanGong, CrownGeometryAndExtent) {
 }
 
 TEST(JmYuanGong, ACrownAngleThatGivesNoArchIsRefusedBeforeTheRun) {
-    for (float alpha : {0.0f, 180.0f, -10.0f}) {
+    for (float alpha : {0.0f, 180.0f, -10.0f, 270.0f, std::nanf("")}) {
         CTunnelLiningData lining;
         lining.m_JmYuanGongZhiQiang.m_fDingGongBanJiao = alpha;
         kv::test::ErrorLines errors;
@@ -302,4 +303,50 @@ TEST(JmYuanGong, AStoppedShelterRunIsFiledAsNotConverged) {
     EXPECT_EQ(At(report, "计算结论"), std::string::npos);
     EXPECT_EQ(At(report, "顶拱(从拱脚"), std::string::npos);
     EXPECT_EQ(EntityCount(lining), 0u);
+}
+
+TEST(JmYuanGong, ARunWhoseResultsAreNoNumbersStopsWithARedConclusion) {
+    // Each record makes the element matrices or the displacements divide by zero
+    // or carry a value that is no number.
+    struct Case {
+        const char* what;
+        void (*spoil)(CJmYuanGongZhiQiang&);
+    } cases[] = {
+        {"E 0", [](CJmYuanGongZhiQiang& jm) { jm.m_fE = 0; }},
+        {"floor thickness 0", [](CJmYuanGongZhiQiang& jm) { jm.m_fDiBanHouDu = 0; }},
+        {"wall thickness 0", [](CJmYuanGongZhiQiang& jm) { jm.m_fCeQiangHouDu = 0; }},
+        {"crown thickness 0", [](CJmYuanGongZhiQiang& jm) { jm.m_fGongDingHouDu = jm.m_fGongJiaoHouDu = 0; }},
+        {"half-width nan", [](CJmYuanGongZhiQiang& jm) { jm.m_fDiBanBanKuan = std::nanf(""); }},
+    };
+    for (const Case& c : cases) {
+        CTunnelLiningData lining;
+        NewDrawings(lining);
+        c.spoil(lining.m_JmYuanGongZhiQiang);
+        int status = 0;
+        const std::string report =
+            Written([&](std::FILE* fp) { status = lining.m_JmYuanGongZhiQiang.JiSuan(fp); });
+        EXPECT_NE(status, 0) << c.what;
+        EXPECT_NE(report.find("计算中止"), std::string::npos) << c.what << "\n" << report;
+        EXPECT_EQ(report.find("计算结论"), std::string::npos) << c.what;
+        EXPECT_EQ(report.find("nan"), std::string::npos) << c.what;
+        EXPECT_EQ(report.find("inf"), std::string::npos) << c.what;
+        EXPECT_EQ(EntityCount(lining), 0u) << c.what;
+    }
+}
+
+TEST(JmYuanGong, ASegmentCountBeyondReasonIsRefusedBeforeAnythingIsAllocated) {
+    for (int n : {10001, 50000000, std::numeric_limits<int>::max()}) {
+        CTunnelLiningData lining;
+        NewDrawings(lining);
+        lining.m_nFenDuanShu = n;
+        kv::test::ErrorLines errors;
+        int status = 0;
+        const std::string report =
+            Written([&](std::FILE* fp) { status = lining.m_JmYuanGongZhiQiang.JiSuan(fp); });
+        EXPECT_EQ(status, -1) << n;
+        EXPECT_EQ(report, "") << n;
+        EXPECT_EQ(EntityCount(lining), 0u) << n;
+        ASSERT_FALSE(errors.lines.empty()) << n;
+        EXPECT_EQ(errors.lines.front().code, kv::err::kDataError) << n;
+    }
 }
