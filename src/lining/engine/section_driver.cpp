@@ -265,4 +265,10 @@ bool AcceptCrownAngle(float alpha) {
     return false;
 }
 
+bool ArcAngleUsable(float degrees, const char* angleName, const char* arcName) {
+    if (degrees * (3.1415927f / 180) >= 0.00001f && degrees < 180) return true;
+    tell_error1(kv::err::kDataError, "%s%.3f度不能构成%s，应大于0度且小于180度!", angleName, degrees, arcName);
+    return false;
+}
+
 }  // namespace kv::lining

@@ -135,4 +135,9 @@ int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, flo
 // between 0° and 180°; outside, the data message and false.
 bool AcceptCrownAngle(float alpha);
 
+// An arc of this half central angle (degrees) has a finite radius: more than
+// 0.00001 rad and less than 180°. Otherwise a data message names the angle and
+// the arc it cannot make, and false.
+bool ArcAngleUsable(float degrees, const char* angleName, const char* arcName);
+
 }  // namespace kv::lining

@@ -1,12 +1,46 @@
 #pragma once
 // Section type 5, 圆拱直墙形(底拱): an invert arch, two straight walls and a circular crown arch.
-#include "lining/sections/jm_pending.h"
+#include <cstdio>
 
-class CJmYuanGongZhiQiangDiGong : public CJmPending {
+#include "lining/engine/jiemian.h"
+#include "lining/engine/section_driver.h"
+
+class CJmYuanGongZhiQiangDiGong : public CJieMianBase {
 public:
     CJmYuanGongZhiQiangDiGong();
+    ~CJmYuanGongZhiQiangDiGong() override = default;
+    CJmYuanGongZhiQiangDiGong(const CJmYuanGongZhiQiangDiGong&) = default;
+    CJmYuanGongZhiQiangDiGong& operator=(const CJmYuanGongZhiQiangDiGong&) = default;
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
+    int WriteCanShu(std::FILE* fp) override;
+    // The left half by the elastic-resistance iteration; -1 without a report, for
+    // fewer than one element per part or an invert or crown angle that gives no arc.
+    int JiSuan(std::FILE* fp) override;
+    // The iteration with n elements per part (both angles giving an arc).
+    kv::lining::DriverResult Solve(int n, std::FILE* log);
+    // The invert, wall and crown tables of a run's node states; 0.
+    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    int DrawOutline(CBase_SGT*) override { return 0; }
+    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    int IsZhiZuoSym() override { return 1; }
+    int IsTopArch() override { return 1; }
+    int OnlyTopGrout() override { return 0; }
+    int IsQuarter() override { return 0; }
+    // The rectangle (-b, 0) to (b, Ht).
+    int GetExtent(CFRect& extent) override;
+
+    // Radius of the invert (arc 0) or of the crown (arc 1), m; 1e20 for a half
+    // angle below 0.00001 rad.
+    float GetArcR(int arc) const;
+    // Centre of the invert (0, Ri) or of the crown (0, yc); a null output is skipped.
+    void GetArcCentre(int arc, float* x, float* y) const;
+    // Height of the wall feet above the invert's lowest point, m.
+    float GetFootY() const;
+    // Invert's lowest point to the crown axis, m.
+    float GetHeightTotal() const;
+    // Both half angles give arcs of finite radius; a data message names the one that does not.
+    bool CheckArcs() const;
 
     float m_fDiGongBanKuan = 3.0f;  // half-width b, centre line to the wall axis, m
     float m_fDiGongBanJiao = 10.0f;  // invert half central angle, degrees
@@ -19,4 +53,8 @@ public:
     float m_fGongJiaoHouDu = 0.6f;  // crown thickness at the springing, m
     float m_fGongDingHouDu = 0.6f;  // crown thickness at the crown, m
     float m_fDingGongK = 500.0f;  // crown rock coefficient, MN/m3
+
+private:
+    // The three parts, their joints and the symmetry cuts at both ends.
+    kv::lining::DriverSetup MakeSetup(int n);
 };

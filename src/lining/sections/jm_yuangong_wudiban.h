@@ -1,14 +1,69 @@
 #pragma once
 // Section type 2, 圆拱直墙形(无底板): two straight walls and a circular crown arch standing on two supports, without a floor.
-#include "lining/sections/jm_pending.h"
+#include <cstdio>
 
-class CJmYuanGongZhiQiangWuDiBan : public CJmPending {
+#include "lining/engine/jiemian.h"
+#include "lining/engine/section_driver.h"
+
+class CJmYuanGongZhiQiangWuDiBan : public CJieMianBase {
 public:
     CJmYuanGongZhiQiangWuDiBan();
+    // A support kind outside 0..2 is refused with a data message and the kind
+    // keeps its value; the rest of the line is taken.
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
+    int WriteCanShu(std::FILE* fp) override;
+    // The symmetric half (like supports, symmetric loads) or else the whole
+    // section; -1 without a report, for fewer than one element per part or a
+    // crown angle that gives no arch.
+    int JiSuan(std::FILE* fp) override;
+    // The whole section between both supports.
+    int JiSuanAsym(std::FILE* fp);
+    // The iteration with n elements per part: the left wall and crown half up to
+    // the symmetry cut, or with `whole` all four parts between the supports.
+    kv::lining::DriverResult Solve(int n, bool whole, std::FILE* log);
+    // The tables of a run's node states and its support values: the left wall
+    // and crown half with the support, or with `whole` all four parts and both
+    // supports. A shelter run files the half's support as point 0 of part 2; 0.
+    int WriteSegments(int n, const double* nodes, std::FILE* report, bool whole);
+    int DrawOutline(CBase_SGT*) override { return 0; }
+    int DrawGuanJiang(CBase_SGT*) override { return 0; }
     int HasZhiZuo() override { return 1; }
     int IsZhiZuoSym() override { return m_nZhiZuoSym ? 1 : 0; }
+    int IsTopArch() override { return 1; }
+    int OnlyTopGrout() override { return 0; }
+    int IsQuarter() override { return 0; }
+    // (-B, 0) to (BR, the higher of the two total heights).
+    int GetExtent(CFRect& extent) override;
+    // Total height of side 1 (left, or both with like supports) or 0 (right).
+    float GetHeight(int side) override;
+    // B, or with unlike supports R·sin θ of the side.
+    float GetHalfWidth(int side) override;
+
+    // What one side stands on: the left fields for side 1, for side 0 the right
+    // fields or, with like supports, the left ones again.
+    struct Side {
+        float wallHeight, wallThickness, wallK;
+        float crownAngle, springThickness, crownK;  // degrees, m, MN/m3
+        int support;
+        float supportK;
+    };
+    Side GetSide(int side) const;
+    // Crown radius R = B / sin θL, m (one circle carries both halves).
+    float GetCrownR() const;
+    // Foot to crown axis of a side, m.
+    float GetHeightTotal(int side) const;
+    // Elevation of a side's wall foot: the lower side stands raised so both
+    // crown halves meet at one crown point.
+    float GetFootY(int side) const;
+    // Centre of the crown circle (0, yc); either output may be null.
+    void GetCrownCentre(float* x, float* y) const;
+    // Elevation of the right springing, m.
+    float GetRightSpringingY() const;
+    // The three rows of a side's support (side 1 left, 0 right); 0.
+    int SupportRows(double* rows, int side) const;
+    // The crown angles in use give an arch; a data message names the one that does not.
+    bool CheckArcs() const;
 
     int m_nZhiZuoSym = 1;  // supports alike: the right fields are not used
     float m_fBanKuaKuan = 3.0f;  // half span B, crown axis to the left wall axis, m
@@ -29,4 +84,10 @@ public:
     float m_fZhiZuoK = 500.0f;  // left support coefficient, MN/m3
     int m_nYouZhiZuoLeiXing = 0;  // right support kind
     float m_fYouZhiZuoK = 500.0f;  // right support coefficient, MN/m3
+
+private:
+    // The parts, joints and end rows of the half or the whole section.
+    kv::lining::DriverSetup MakeSetup(int n, bool whole);
+    // Either driver: refusals, the iteration and what follows it.
+    int Run(std::FILE* fp, bool whole);
 };

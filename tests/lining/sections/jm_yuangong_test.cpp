@@ -9,28 +9,19 @@
 
 #include "lining/engine/lining_owner.h"
 #include "lining/engine/lining_text.h"
+#include "lining/sections/section_runs.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "support/error_lines.h"
 
+using kv::test::At;
+using kv::test::EntityCount;
+using kv::test::NewDrawings;
+using kv::test::OnlyTopRock;
 using kv::test::Written;
 
 namespace {
 
 constexpr double kDeg = 3.14159265358979 / 180;
-
-// A lining of type 3 whose only load is a uniform top rock pressure q.
-void OnlyTopRock(CTunnelLiningData& lining, float q) {
-    CHeZaiCanShu& z = lining.m_HeZaiCanShu;
-    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = q;
-    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
-    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
-    z.m_fRongZhong = 0;
-}
-
-// The same node of parts·(n + 1) states at another element count.
-double At(const kv::lining::DriverResult& run, int n, int part, int node, int component) {
-    return run.nodes[(part * (n + 1) + node) * 6 + component];
-}
 
 }  // namespace
 
@@ -199,23 +190,6 @@ TEST(JmYuanGong, RockResistanceBalancesAUniformTopPressure) {
     EXPECT_NEAR(up - down, applied, 0.01 * applied) << up << " " << down;
 }
 
-namespace {
-
-// The owner's memory drawings of a run, made as its calculation makes them.
-void NewDrawings(CTunnelLiningData& lining) {
-    for (auto& drawing : lining.m_pDxf) drawing = CTunnelLiningData::NewDxf();
-}
-
-std::size_t EntityCount(const CTunnelLiningData& lining) {
-    std::size_t count = 0;
-    for (const auto& drawing : lining.m_pDxf) count += drawing ? drawing->Entities().size() : 0;
-    return count;
-}
-
-// Where `text` first stands in `report` (npos when it does not).
-std::size_t At(const std::string& report, const std::string& text) { return report.find(text); }
-
-}  // namespace
 
 TEST(JmYuanGong, AStandAloneRunWritesItsTablesAndDrawsItsResults) {
     CTunnelLiningData lining;

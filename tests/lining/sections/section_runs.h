@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "lining/sections/tunnel_lining_data.h"
 
@@ -59,6 +60,20 @@ inline void ExpectConverges(const std::function<kv::lining::DriverResult(int)>& 
         const double c = At(r40, 40, p.part, p.tenth * 4, p.component);
         EXPECT_LT(std::fabs(c - b), std::fabs(b - a) * ratio) << p.part << " " << p.tenth << " " << p.component;
     }
+}
+
+// Where `text` first stands in `report` (npos when it does not).
+inline std::size_t At(const std::string& report, const std::string& text) { return report.find(text); }
+
+// The owner's memory drawings of a run, made as its calculation makes them.
+inline void NewDrawings(CTunnelLiningData& lining) {
+    for (auto& drawing : lining.m_pDxf) drawing = CTunnelLiningData::NewDxf();
+}
+
+inline std::size_t EntityCount(const CTunnelLiningData& lining) {
+    std::size_t count = 0;
+    for (const auto& drawing : lining.m_pDxf) count += drawing ? drawing->Entities().size() : 0;
+    return count;
 }
 
 }  // namespace kv::test
