@@ -11,6 +11,7 @@
 #include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/engine/section_driver.h"
+#include "lining/sections/section_drawing.h"
 
 namespace {
 
@@ -134,20 +135,8 @@ int CJmYuanGongZhiQiang::JiSuan(std::FILE* fp) {
                                          fp);
 }
 
-namespace {
-
-// Halves the drawing's dimension text height and distances.
-void HalveDimSizes(CBase_SGT* d) {
-    for (int i = 0; i < 3; ++i) d->SetDimSize(i, d->GetDimSize(i) / 2);
-}
-
-std::string Format(const char* format, float value) {
-    char text[48];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-}  // namespace
+using kv::lining::Format;
+using kv::lining::HalveDimSizes;
 
 int CJmYuanGongZhiQiang::DrawCentreLine(CBase_SGT* d, int mode, float width) {
     if (!d) return -1;
@@ -200,12 +189,7 @@ int CJmYuanGongZhiQiang::DrawOutline(CBase_SGT* d) {
 
 int CJmYuanGongZhiQiang::DrawJsJt(CBase_SGT* d) {
     if (!d) return -1;
-    d->Push_ENV();
-    d->SetCurStyle("HZ");
-    d->SetBiLiChi(10);
-    CJieMianBase::DrawJsJt(d);
-    HalveDimSizes(d);
-    DrawOutline(d);
+    kv::lining::BeginSketch(*this, d);
 
     const auto [b, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();
     const float s = m_fBiLi, h = m_fTextHeight;
@@ -215,21 +199,7 @@ int CJmYuanGongZhiQiang::DrawJsJt(CBase_SGT* d) {
     DrawDimension(d, -b / 2 * s, tf / 2 * s, -b / 2 * s, -tf / 2 * s, tf, 2 * h, 2 * h / 3, h, 1);
     d->Draw_Dim_Points((-b - dd) * s, H * s, (-b - dd) * s, 0, Format("%.3f", H).c_str(), 0, 1);
     DrawDimension(d, (-b - tw / 2) * s, H / 2 * s, (-b + tw / 2) * s, H / 2 * s, tw, 2 * h, 2 * h / 3, h, 0);
-    RadiusMark radius;
-    radius.drawing = d;
-    radius.x = 0;
-    radius.y = yc;
-    radius.length = R;
-    radius.angle = 90 + alpha / 2;
-    radius.textHeight = h;
-    radius.scale = s;
-    radius.shorten = 1;
-    DrawRadius(radius);
-    const float sx = -FSin(alpha * kDegree), sy = FCos(alpha * kDegree);
-    DrawDimension(d, (R + ts / 2) * sx * s, (yc + (R + ts / 2) * sy) * s, (R - ts / 2) * sx * s,
-                  (yc + (R - ts / 2) * sy) * s, ts, 2 * h, 2 * h / 3, h, 0);
-    d->Draw_DimJiaoDu(0, yc * s, 90, 90 + alpha, Format("%.1f", alpha).c_str(), h / 2);
-    DrawDimension(d, 0, (yc + R + tc / 2) * s, 0, (yc + R - tc / 2) * s, tc, 2 * h, 2 * h / 3, h, 0);
+    kv::lining::DrawCrownDimensions(*this, d, yc, R, alpha, ts, tc);
     d->Pop_ENV();
     return 0;
 }
@@ -238,16 +208,8 @@ int CJmYuanGongZhiQiang::DrawGuanJiang(CBase_SGT* d) {
     const auto [b, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();
     const float s = m_fBiLi, h = m_fTextHeight;
     DrawTopGrout(d, 0, yc, R + tc / 2, alpha, alpha, 1);
-    const CHeZaiCanShu* loads = GetHeZai();
-    if (!d || !loads) return 0;
-    d->Push_ENV();
-    d->SetCurStyle("HZ");
-    d->SetCurColor("3");
-    const float q = loads->m_fQiTaGuanJiang;
-    if (q < 0.001f) {
-        d->Pop_ENV();
-        return 0;
-    }
+    float q = 0;
+    if (!kv::lining::BeginOtherGrout(*this, d, &q)) return 0;
     const float e = q * m_fHeZaiBiLi / 100;
     const float outer = b + tw / 2;
     DrawLineGrout(d, -outer, -tf / 2, outer, -tf / 2, 0, -e);

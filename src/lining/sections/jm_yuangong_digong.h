@@ -21,8 +21,19 @@ public:
     kv::lining::DriverResult Solve(int n, std::FILE* log);
     // The invert, wall and crown tables of a run's node states; 0.
     int WriteSegments(int n, const double* nodes, std::FILE* report);
-    int DrawOutline(CBase_SGT*) override { return 0; }
-    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    // The calculation sketch: loads, outline and the dimensions of the record.
+    int DrawJsJt(CBase_SGT* drawing) override;
+    // Faces and centre line with the largest areas of the parts; the invert's
+    // faces start where they meet the wall faces.
+    int DrawOutline(CBase_SGT* drawing) override;
+    // The crown grouting on the arch, the other grouting under the invert and beside the walls.
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    // The seismic effect e on one side; 1.
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    // The section's axes as polylines of the given width (mode 1) or of none (0).
+    int DrawCentreLine(CBase_SGT* drawing, int mode, float width);
     int IsZhiZuoSym() override { return 1; }
     int IsTopArch() override { return 1; }
     int OnlyTopGrout() override { return 0; }
@@ -55,6 +66,11 @@ public:
     float m_fDingGongK = 500.0f;  // crown rock coefficient, MN/m3
 
 private:
+    // The record's sizes with the radii and centre heights, m and degrees.
+    struct Shape {
+        float b, beta, H, alpha, Ri, yw, Rc, yc, ti, tw, ts, tc;
+    };
+    Shape GetShape() const;
     // The three parts, their joints and the symmetry cuts at both ends.
     kv::lining::DriverSetup MakeSetup(int n);
 };

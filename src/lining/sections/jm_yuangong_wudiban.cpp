@@ -1,11 +1,15 @@
 #include "lining/sections/jm_yuangong_wudiban.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/error.h"
+#include "drawing/base_sgt.h"
+#include "lining/engine/hezai.h"
 #include "lining/engine/canshu.h"
 #include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
+#include "lining/sections/section_drawing.h"
 
 namespace {
 
@@ -253,4 +257,262 @@ int CJmYuanGongZhiQiangWuDiBan::Run(std::FILE* fp, bool whole) {
     // The whole section is never a shelter's: it writes all of its output whatever the combination.
     output.shelterBranch = !whole;
     return kv::lining::WriteDriverOutput(*this, n, run, setup, output, fp);
+}
+
+// ---- drawings ----------------------------------------------------------------
+
+using kv::lining::Format;
+
+namespace {
+
+// The right half of the whole section runs from the crown down to the right
+// foot, against the mirrored left half: the copy of its node states with the
+// components in `flip` negated reads as the mirror's do.
+std::vector<double> AsMirror(const double* nodes, int count, std::initializer_list<int> flip) {
+    std::vector<double> out(nodes, nodes + static_cast<std::size_t>(count) * 6);
+    for (int i = 0; i < count; ++i)
+        for (int c : flip) out[static_cast<std::size_t>(i) * 6 + c] = -out[static_cast<std::size_t>(i) * 6 + c];
+    return out;
+}
+
+}  // namespace
+
+CJmYuanGongZhiQiangWuDiBan::Place CJmYuanGongZhiQiangWuDiBan::GetPlace(int side) const {
+    const Side s = GetSide(side);
+    const float x = side || m_nZhiZuoSym ? m_fBanKuaKuan : GetCrownR() * FSin(s.crownAngle * kDegree);
+    return {x, GetFootY(side), s.wallHeight, s.wallThickness, s.crownAngle, s.springThickness};
+}
+
+int CJmYuanGongZhiQiangWuDiBan::DrawCentreLine(CBase_SGT* d, int mode, float width) {
+    if (!d) return -1;
+    const float s = m_fBiLi, R = GetCrownR();
+    float yc = 0;
+    GetCrownCentre(nullptr, &yc);
+    const Place l = GetPlace(1), r = GetPlace(0);
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    if (mode == 1) {
+        d->Draw_Pline(-l.x * s, l.foot * s, -l.x * s, (l.foot + l.H) * s, width, width);
+        d->Draw_PArc(0, yc * s, R * s, 90 - r.theta, 90 + l.theta, width);
+        d->Draw_Pline(r.x * s, r.foot * s, r.x * s, (r.foot + r.H) * s, width, width);
+    } else {
+        d->Draw_Line(-l.x * s, l.foot * s, -l.x * s, (l.foot + l.H) * s);
+        d->Draw_Arc(0, yc * s, R * s, 90 - r.theta, 90 + l.theta);
+        d->Draw_Line(r.x * s, r.foot * s, r.x * s, (r.foot + r.H) * s);
+    }
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmYuanGongZhiQiangWuDiBan::DrawOutline(CBase_SGT* d) {
+    if (!d) return -1;
+    const float s = m_fBiLi, t = m_fTextHeight, R = GetCrownR(), tc = m_fGongDingHouDu;
+    float yc = 0;
+    GetCrownCentre(nullptr, &yc);
+    const Place l = GetPlace(1), r = GetPlace(0);
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetBiLiChi(10);
+    d->SetCurColor("8");
+    DrawCentreLine(d, 0, 0);
+    d->SetCurColor("7");
+    // Inner faces, then outer, each wall's from its own foot.
+    for (int face : {1, 2}) {
+        if (m_nZhiZuoSym) {
+            DrawWallArchFaces(d, l.x * s, 0, l.H * s, 0, yc * s, R * s, 90 - l.theta, 90 + l.theta, l.ts * s, tc * s,
+                              l.tw * s, face, 0);
+        } else {
+            DrawWallArchFaces(d, l.x * s, l.foot * s, l.H * s, 0, yc * s, R * s, 90 - r.theta, 90 + l.theta,
+                              l.ts * s, tc * s, l.tw * s, face, 1);
+            DrawWallArchFaces(d, r.x * s, r.foot * s, r.H * s, 0, yc * s, R * s, 90 - r.theta, 90 + l.theta,
+                              r.ts * s, tc * s, r.tw * s, face, 2);
+        }
+    }
+    // The feet and their supports, hatched below.
+    const int kinds[2] = {GetSide(1).support, GetSide(0).support};
+    const float sign[2] = {-1, 1};
+    const Place* places[2] = {&l, &r};
+    for (int k = 0; k < 2; ++k) {
+        const Place& p = *places[k];
+        const float x = sign[k] * p.x;
+        d->Draw_Line((x - p.tw / 2) * s, p.foot * s, (x + p.tw / 2) * s, p.foot * s);
+        DrawZhiZuo(d, kinds[k], (x - p.tw / 2) * s, p.foot * s, (x + p.tw / 2) * s, p.foot * s, 0, t / 2, 2 * t);
+    }
+    // Each member's largest areas beside it.
+    const float* as = m_fPartAs;
+    const float hl = l.theta / 2 * kDegree, hr = r.theta / 2 * kDegree;
+    DrawLabel(d, 1, as[0], as[1], -l.x, l.foot + l.H / 2, 30, 0);
+    DrawLabel(d, 2, as[2], as[3], -R * FSin(hl), yc + R * FCos(hl), t, l.theta / 2);
+    const int rightCrown = m_nZhiZuoSym ? 1 : 2, rightWall = m_nZhiZuoSym ? 0 : 3;
+    DrawLabel(d, 3, as[2 * rightCrown], as[2 * rightCrown + 1], R * FSin(hr), yc + R * FCos(hr), t, 90 + r.theta / 2);
+    DrawLabel(d, 3, as[2 * rightWall], as[2 * rightWall + 1], r.x, r.foot + r.H / 2, 30, 0);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmYuanGongZhiQiangWuDiBan::DrawJsJt(CBase_SGT* d) {
+    if (!d) return -1;
+    kv::lining::BeginSketch(*this, d);
+    const float s = m_fBiLi, t = m_fTextHeight, R = GetCrownR(), tc = m_fGongDingHouDu;
+    float yc = 0;
+    GetCrownCentre(nullptr, &yc);
+    const float dd = 5 * t / s;
+    d->SetCurColor("4");
+    // One side's wall height and thickness, springing thickness and crown angle.
+    auto side = [&](const Place& p, float sigma) {
+        const float x = sigma * p.x;
+        d->Draw_Dim_Points((x + sigma * dd) * s, (p.foot + p.H) * s, (x + sigma * dd) * s, p.foot * s,
+                           Format("%.3f", p.H).c_str(), 0, 1);
+        DrawDimension(d, (x - p.tw / 2) * s, (p.foot + p.H / 2) * s, (x + p.tw / 2) * s, (p.foot + p.H / 2) * s, p.tw,
+                      2 * t, 2 * t / 3, t, 0);
+        if (sigma < 0) return;  // the left springing and angle go with the crown's dimensions
+        const float sx = sigma * FSin(p.theta * kDegree), sy = FCos(p.theta * kDegree);
+        DrawDimension(d, (R + p.ts / 2) * sx * s, (yc + (R + p.ts / 2) * sy) * s, (R - p.ts / 2) * sx * s,
+                      (yc + (R - p.ts / 2) * sy) * s, p.ts, 2 * t, 2 * t / 3, t, 0);
+        d->Draw_DimJiaoDu(0, yc * s, 90 - p.theta, 90, Format("%.1f", p.theta).c_str(), t / 2);
+    };
+    const Place left = GetPlace(1);
+    side(left, -1);
+    kv::lining::DrawCrownDimensions(*this, d, yc, R, left.theta, left.ts, tc);
+    if (!m_nZhiZuoSym) side(GetPlace(0), 1);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmYuanGongZhiQiangWuDiBan::DrawGuanJiang(CBase_SGT* d) {
+    const float R = GetCrownR();
+    float yc = 0;
+    GetCrownCentre(nullptr, &yc);
+    DrawTopGrout(d, 0, yc, R + m_fGongDingHouDu / 2, m_fDingGongBanJiao, GetSide(0).crownAngle, 1);
+    float q = 0;
+    if (!kv::lining::BeginOtherGrout(*this, d, &q)) return 0;
+    const float L = q * m_fHeZaiBiLi / 100;
+    const float s = m_fBiLi, t = m_fTextHeight;
+    d->SetBiLiChi(10);
+    const Place l = GetPlace(1), r = GetPlace(0);
+    const float xl = -(l.x + l.tw / 2), xr = r.x + r.tw / 2;
+    DrawLineGrout(d, xl, l.foot, xl, l.foot + l.H, -L, 0);
+    DrawLineGrout(d, xr, r.foot, xr, r.foot + r.H, L, 0);
+    d->Draw_Text((xl - L) * s - 5 * t, (l.foot + l.H / 2) * s, t, 0, Format("%.1f", q).c_str());
+    d->Pop_ENV();
+    return 0;
+}
+
+void CJmYuanGongZhiQiangWuDiBan::DrawSideValue(CBase_SGT* d, int q, int n, const double* wall, const double* crown,
+                                               const Place& p, float kWall, float kCrown, int side, bool downwards) {
+    int c = 0, o = 0;
+    float f = 0;
+    GetDiagramInfo(q, &c, &f, &o);
+    const float R = GetCrownR();
+    float yc = 0;
+    GetCrownCentre(nullptr, &yc);
+    const float spring = side ? 90 + p.theta : 90 - p.theta;
+    if (downwards) {
+        // The whole section's right side: its wall from the top down, its crown from the crown.
+        DrawLineValue(d, wall + c, q, n, p.x, p.foot + p.H, -p.H, f, kWall, side, o, 0);
+        DrawArcValue(d, q, n, crown + c, 0, yc, R, spring, 90, f, kCrown, side, o, 0);
+        return;
+    }
+    DrawLineValue(d, wall + c, q, n, p.x, p.foot, p.H, f, kWall, side, o, 0);
+    // From the springing; the crown node is labelled once, on the left.
+    DrawArcValue(d, q, n, crown + c, 0, yc, R, 90, spring, f, kCrown, side, o, side ? 1 : 5);
+}
+
+int CJmYuanGongZhiQiangWuDiBan::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
+    if (!IsSymHalf()) return DrawNeiLiFull(d, q, n, results, side);
+    if (!d || !results || n < 1) return -1;
+    d->SetCurColor("7");
+    DrawCentreLine(d, 1, 0.2f * m_fTextHeight);
+    d->SetCurColor("3");
+    DrawSideValue(d, q, n, results, results + 6 * (n + 1), GetPlace(side), m_fCeQiangK, m_fDingGongK, side, false);
+    return 0;
+}
+
+int CJmYuanGongZhiQiangWuDiBan::DrawNeiLiFull(CBase_SGT* d, int q, int n, const double* results, int side) {
+    if (!d || !results || n < 1) return -1;
+    d->SetCurColor("7");
+    DrawCentreLine(d, 1, 0.2f * m_fTextHeight);
+    d->SetCurColor("3");
+    const std::size_t part = static_cast<std::size_t>(6 * (n + 1));
+    if (side) {
+        DrawSideValue(d, q, n, results, results + part, GetPlace(1), m_fCeQiangK, m_fDingGongK, 1, false);
+        return 0;
+    }
+    // The right side shows its own shear and rotation: undo the mirror's change of sign.
+    const std::vector<double> right = AsMirror(results + 2 * part, 2 * (n + 1), {1, 5});
+    const Side r = GetSide(0);
+    DrawSideValue(d, q, n, right.data() + part, right.data(), GetPlace(0), r.wallK, r.crownK, 0, true);
+    return 0;
+}
+
+void CJmYuanGongZhiQiangWuDiBan::DrawSideBianXing(CBase_SGT* d, int n, const double* wall, const double* crown,
+                                                  const Place& p, int side, bool downwards) {
+    float f = 0;
+    GetDiagramInfo(4, nullptr, &f, nullptr);
+    const float s = m_fBiLi, t = m_fTextHeight, R = GetCrownR();
+    float yc = 0;
+    GetCrownCentre(nullptr, &yc);
+    const float spring = side ? 90 + p.theta : 90 - p.theta;
+    const float y0 = downwards ? p.foot + p.H : p.foot, L = downwards ? -p.H : p.H;
+    DrawLineBianXing(d, wall, n, p.x, y0, L, f, side, 0);
+    if (downwards) DrawArcBianXing(d, crown, n, 0, yc, R, spring, 90, f, side, 0);
+    else DrawArcBianXing(d, crown, n, 0, yc, R, 90, spring, f, side, side ? 3 : 6);
+    // "(u, v)" at the wall's first and last node.
+    for (int i : {0, n}) {
+        const double* node = wall + 6 * i;
+        const float u = static_cast<float>(node[3]), v = static_cast<float>(node[4]);
+        const float x = (side ? -1.0f : 1.0f) * (p.x + f * v);
+        const float y = y0 + static_cast<float>(i) * L / static_cast<float>(n) + f * u;
+        char text[64];
+        std::snprintf(text, sizeof text, "(%.2f, %.2f)", u * 1000, v * 1000);
+        d->Draw_Text(x * s - 3 * t, y * s - 2 * t, t, 0, text);
+    }
+}
+
+int CJmYuanGongZhiQiangWuDiBan::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {
+    if (!IsSymHalf()) return DrawBianXingFull(d, n, results, side);
+    if (!d || !results || n < 1) return -1;
+    d->SetCurColor("7");
+    DrawCentreLine(d, 1, 0.2f * m_fTextHeight);
+    d->SetCurColor("3");
+    DrawSideBianXing(d, n, results, results + 6 * (n + 1), GetPlace(side), side, false);
+    return 0;
+}
+
+int CJmYuanGongZhiQiangWuDiBan::DrawBianXingFull(CBase_SGT* d, int n, const double* results, int side) {
+    if (!d || !results || n < 1) return -1;
+    d->SetCurColor("7");
+    DrawCentreLine(d, 1, 0.2f * m_fTextHeight);
+    d->SetCurColor("3");
+    const std::size_t part = static_cast<std::size_t>(6 * (n + 1));
+    if (side) {
+        DrawSideBianXing(d, n, results, results + part, GetPlace(1), 1, false);
+        return 0;
+    }
+    // The right side runs against the mirror: its tangential displacement turns round.
+    const std::vector<double> right = AsMirror(results + 2 * part, 2 * (n + 1), {3});
+    DrawSideBianXing(d, n, right.data() + part, right.data(), GetPlace(0), 0, true);
+    return 0;
+}
+
+int CJmYuanGongZhiQiangWuDiBan::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
+    if (!d) return -1;
+    const Place l = GetPlace(1), r = GetPlace(0), p = side ? l : r;
+    float tMax = std::max({l.tw, l.ts, m_fGongDingHouDu});
+    if (!m_nZhiZuoSym) tMax = std::max({tMax, r.tw, r.ts});
+    const float g = DiZhenScale(e, tMax, m_fBanKuaKuan);
+    const float sigma = side ? -1.0f : 1.0f, R = GetCrownR();
+    float yc = 0;
+    GetCrownCentre(nullptr, &yc);
+    d->Push_ENV();
+    if (side == 1) {
+        d->SetCurColor("7");
+        DrawCentreLine(d, 1, 0.2f * m_fTextHeight);
+    }
+    d->SetCurColor("3");
+    DrawDiZhenWall(d, p.x, p.foot, p.H, DiZhenValue(e, p.tw), g, side);
+    DrawDiZhenArc(d, e, n, 0, yc, R, 90, side ? 90 + p.theta : 90 - p.theta, p.ts, m_fGongDingHouDu, g, sigma * p.x,
+                  p.foot + p.H, side);
+    d->Pop_ENV();
+    return 1;
 }

@@ -26,8 +26,23 @@ public:
     // and crown half with the support, or with `whole` all four parts and both
     // supports. A shelter run files the half's support as point 0 of part 2; 0.
     int WriteSegments(int n, const double* nodes, std::FILE* report, bool whole);
-    int DrawOutline(CBase_SGT*) override { return 0; }
-    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    // The calculation sketch: loads, outline and the dimensions of the record
+    // (the right side's only for unlike supports).
+    int DrawJsJt(CBase_SGT* drawing) override;
+    // Faces from each wall's foot, the supports across the feet and the largest areas of the members.
+    int DrawOutline(CBase_SGT* drawing) override;
+    // The crown grouting on the arch and the other grouting beside the walls.
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    // Diagram q of one side: of the half, or of the whole section when no half is computed.
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    // The whole section's forms: each side from its own parts, the right side with its own signs.
+    int DrawNeiLiFull(CBase_SGT* drawing, int q, int n, const double* results, int side);
+    int DrawBianXingFull(CBase_SGT* drawing, int n, const double* results, int side);
+    // The seismic effect e on one side; 1.
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    // The walls' axes and the crown arc: polylines of the given width (mode 1) or thin lines (0).
+    int DrawCentreLine(CBase_SGT* drawing, int mode, float width);
     int HasZhiZuo() override { return 1; }
     int IsZhiZuoSym() override { return m_nZhiZuoSym ? 1 : 0; }
     int IsTopArch() override { return 1; }
@@ -86,6 +101,18 @@ public:
     float m_fYouZhiZuoK = 500.0f;  // right support coefficient, MN/m3
 
 private:
+    // Where a side's members lie: wall axis x (positive), foot elevation, wall
+    // height and thickness, crown angle (degrees) and springing thickness.
+    struct Place {
+        float x, foot, H, tw, theta, ts;
+    };
+    Place GetPlace(int side) const;
+    // The wall diagram of one side, then its crown half; `crown` from its springing
+    // (the half and the left side) or from the crown (the whole section's right side).
+    void DrawSideValue(CBase_SGT* d, int q, int n, const double* wall, const double* crown, const Place& p,
+                       float kWall, float kCrown, int side, bool downwards);
+    void DrawSideBianXing(CBase_SGT* d, int n, const double* wall, const double* crown, const Place& p, int side,
+                          bool downwards);
     // The parts, joints and end rows of the half or the whole section.
     kv::lining::DriverSetup MakeSetup(int n, bool whole);
     // Either driver: refusals, the iteration and what follows it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -203,4 +204,145 @@ TEST(JmYuanGongDiGong, AShelterRunFilesItsOutcomeAndTheInvertUnderItsPartKind) {
     // The invert's middle (part kind 2), the crown's top (kind 0).
     EXPECT_FLOAT_EQ(shelter.Value(2, 2, 2, 0), static_cast<float>(At(expected, 10, 0, 0, 2)));
     EXPECT_FLOAT_EQ(shelter.Value(0, 0, 2, 10), static_cast<float>(At(expected, 10, 2, 10, 0)));
+}
+
+namespace {
+
+using kv::drawing::Entity;
+using kv::drawing::EntityKind;
+
+double Mod360(double degrees) { return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0); }
+
+// The height of an entity's middle: of a line, of an arc's sweep, of a polyline's vertices.
+double MiddleY(const Entity& e) {
+    switch (e.kind) {
+    case EntityKind::Line:
+        return (e.y1 + e.y2) / 2;
+    case EntityKind::Arc: {
+        const double sweep = Mod360(e.endAngle - e.startAngle);
+        return e.y1 + e.radius * std::sin((e.startAngle + sweep / 2) * kDeg);
+    }
+    case EntityKind::Polyline: {
+        double sum = 0;
+        for (const auto& v : e.vertices) sum += v.y;
+        return e.vertices.empty() ? 0 : sum / static_cast<double>(e.vertices.size());
+    }
+    default:
+        return e.y1;
+    }
+}
+
+}  // namespace
+
+TEST(JmYuanGongDiGong, TheInvertFacesStartWhereTheyMeetTheWallFaces) {
+    CTunnelLiningData lining;
+    CJmYuanGongZhiQiangDiGong& jm = lining.m_JmYuanGongZhiQiangDiGong;
+    jm.m_fDiGongHouDu = 0.5f;
+    jm.m_fCeQiangHouDu = 0.8f;
+    auto d = CTunnelLiningData::NewDxf();
+    jm.m_fBiLi = 10;
+    ASSERT_EQ(jm.DrawOutline(d.get()), 0);
+    const double s = 10, b = 3, Ri = 3 / std::sin(10 * kDeg);
+    int found = 0;
+    for (double sigma : {1.0, -1.0}) {
+        const double r = Ri + sigma * 0.25, x = b + sigma * 0.4;
+        // Where the wall face x = -(b ± tw/2) meets the invert face, by hand.
+        const double theta0 = 270 - std::asin(x / r) / kDeg;
+        const double footY = Ri - std::sqrt(r * r - x * x);
+        for (const Entity& e : d->Entities()) {
+            if (e.kind == EntityKind::Arc && std::fabs(e.radius - r * s) < 1e-3 * s) {
+                EXPECT_NEAR(e.x1, 0, 1e-6);
+                EXPECT_NEAR(e.y1, Ri * s, 1e-3);
+                EXPECT_NEAR(Mod360(e.startAngle), theta0, 1e-3) << sigma;
+                EXPECT_NEAR(Mod360(e.endAngle), Mod360(540 - theta0), 1e-3) << sigma;
+                ++found;
+            }
+            // The wall faces stand on those points, on both sides.
+            if (e.kind == EntityKind::Line && std::fabs(std::fabs(e.x1) - x * s) < 1e-3 && e.x1 == e.x2) {
+                EXPECT_NEAR(std::min(e.y1, e.y2), footY * s, 1e-2) << sigma;
+                ++found;
+            }
+        }
+    }
+    EXPECT_EQ(found, 6);
+}
+
+TEST(JmYuanGongDiGong, TheSketchDimensionsTheInvertAboutItsShortenedCentre) {
+    CTunnelLiningData lining;
+    CJmYuanGongZhiQiangDiGong& jm = lining.m_JmYuanGongZhiQiangDiGong;
+    auto d = CTunnelLiningData::NewDxf();
+    ASSERT_EQ(jm.DrawJsJt(d.get()), 0);
+    const double s = jm.m_fBiLi, Ri = jm.GetArcR(0), Ht = jm.GetHeightTotal();
+    ASSERT_GT(Ri, Ht);
+    // The radius keeps half the height at its end: its start moves out along 265°.
+    const double moved = Ri - Ht / 2, a = 265 * kDeg;
+    const double cx = moved * std::cos(a), cy = Ri + moved * std::sin(a);
+    const Entity* angle = nullptr;
+    for (const Entity& e : d->Entities())
+        if (e.kind == EntityKind::Arc && std::fabs(Mod360(e.startAngle) - 260) < 1e-3 &&
+            std::fabs(Mod360(e.endAngle) - 270) < 1e-3)
+            angle = &e;
+    ASSERT_NE(angle, nullptr);
+    EXPECT_NEAR(angle->x1, cx * s, 1e-2);
+    EXPECT_NEAR(angle->y1, cy * s, 1e-2);
+    // Its value, and the radius printed whole.
+    bool beta = false, radius = false;
+    for (const Entity& e : d->Entities()) {
+        beta = beta || (e.kind == EntityKind::Text && e.text == "10.0");
+        radius = radius || (e.kind == EntityKind::Text && e.text == "17.276");
+    }
+    EXPECT_TRUE(beta);
+    EXPECT_TRUE(radius);
+}
+
+TEST(JmYuanGongDiGong, OtherGroutingBelowItsThresholdLeavesTheInvertAndWallsBare) {
+    struct Case {
+        float top, other;
+        bool above, below;  // something drawn above the springing, below it
+    } cases[] = {{20, 0, true, false}, {20, 0.0009f, true, false}, {0, 15, false, true}, {20, 15, true, true}};
+    for (const Case& c : cases) {
+        CTunnelLiningData lining;
+        lining.m_HeZaiCanShu.m_fDingGuanJiang = c.top;
+        lining.m_HeZaiCanShu.m_fQiTaGuanJiang = c.other;
+        CJmYuanGongZhiQiangDiGong& jm = lining.m_JmYuanGongZhiQiangDiGong;
+        jm.m_fBiLi = 50;
+        auto d = CTunnelLiningData::NewDxf();
+        EXPECT_EQ(jm.DrawGuanJiang(d.get()), 0);
+        // The wall arrows end a little above the springing, at the outer invert face's height plus H;
+        // the crown's lowest arrow stands at least ts/4 higher.
+        const double spring = (jm.GetFootY() + jm.m_fCeQiangGaoDu + 0.05) * jm.m_fBiLi;
+        bool above = false, below = false;
+        for (const Entity& e : d->Entities()) {
+            if (e.kind == EntityKind::Text) continue;
+            (MiddleY(e) > spring ? above : below) = true;
+        }
+        EXPECT_EQ(above, c.above) << c.top << " " << c.other;
+        EXPECT_EQ(below, c.below) << c.top << " " << c.other;
+    }
+}
+
+TEST(JmYuanGongDiGong, TheMirroredDeformationIsTheMirrorImage) {
+    CTunnelLiningData lining;
+    CJmYuanGongZhiQiangDiGong& jm = lining.m_JmYuanGongZhiQiangDiGong;
+    jm.m_fBiLi = 50;
+    const int n = 6;
+    const kv::lining::DriverResult run = jm.Solve(n, nullptr);
+    // The lines of one side's deformation, as (x, y) end points.
+    auto lines = [&](int side) {
+        auto d = CTunnelLiningData::NewDxf();
+        EXPECT_EQ(jm.DrawBianXing(d.get(), n, run.nodes.data(), side), 0);
+        std::vector<std::array<double, 4>> out;
+        for (const Entity& e : d->Entities())
+            if (e.kind == EntityKind::Line) out.push_back({e.x1, e.y1, e.x2, e.y2});
+        return out;
+    };
+    const auto left = lines(1), right = lines(0);
+    ASSERT_EQ(left.size(), right.size());
+    ASSERT_GE(left.size(), 3u * n);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        EXPECT_NEAR(right[i][0], -left[i][0], 1e-3) << i;
+        EXPECT_NEAR(right[i][1], left[i][1], 1e-3) << i;
+        EXPECT_NEAR(right[i][2], -left[i][2], 1e-3) << i;
+        EXPECT_NEAR(right[i][3], left[i][3], 1e-3) << i;
+    }
 }

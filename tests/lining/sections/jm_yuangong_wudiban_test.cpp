@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "lining/engine/lining_owner.h"
 #include "lining/engine/lining_text.h"
+#include "lining/sections/section_drawing.h"
 #include "lining/sections/section_runs.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "support/error_lines.h"
 
 using kv::test::At;
+using kv::lining::Format;
 using kv::test::Written;
 
 namespace {
@@ -404,4 +408,109 @@ TEST(JmYuanGongWuDiBan, AShelterRunFilesItsSupportAsPointZeroOfPartTwo) {
     EXPECT_NE(At(report, "\n支座反力\n"), std::string::npos);
     EXPECT_EQ(At(report, "注:"), std::string::npos);
     EXPECT_EQ(kv::test::EntityCount(lining), 0u);
+}
+
+namespace {
+
+using kv::drawing::Entity;
+using kv::drawing::EntityKind;
+
+int TextCount(const CBase_SGT& d, const std::string& text) {
+    int count = 0;
+    for (const Entity& e : d.Entities()) count += e.kind == EntityKind::Text && e.text == text;
+    return count;
+}
+
+}  // namespace
+
+TEST(JmYuanGongWuDiBan, TheOutlineStandsEachWallOnItsSupportAndLabelsEachMember) {
+    for (int sym : {1, 0}) {
+        CTunnelLiningData lining;
+        CJmYuanGongZhiQiangWuDiBan& jm = lining.m_JmYuanGongZhiQiangWuDiBan;
+        jm.m_nZhiZuoSym = sym;
+        jm.m_fYouCeQiangGaoDu = 7.5f;  // the right side stands higher: the left foot is raised
+        jm.m_nZhiZuoLeiXing = 1;
+        jm.m_nYouZhiZuoLeiXing = 2;
+        const float pairs[8] = {11, 12, 21, 22, 31, 32, 41, 42};
+        std::copy(pairs, pairs + 8, jm.m_fPartAs);
+        lining.m_PeiJin.m_bDuiCheng = 0;
+        jm.m_fBiLi = 40;
+        auto d = CTunnelLiningData::NewDxf();
+        ASSERT_EQ(jm.DrawJieMian(d.get()), 0);
+        const double s = 40, dL = sym ? 0 : jm.GetFootY(1);
+        ASSERT_GT(sym ? 1.0 : dL, 0.0);
+        // The foot lines across both walls, at each wall's own foot.
+        int feet = 0;
+        for (const Entity& e : d->Entities())
+            if (e.kind == EntityKind::Line && std::fabs(e.y1 - e.y2) < 1e-6 && std::fabs(std::fabs(e.x2 - e.x1) - 0.6 * s) < 1e-3 &&
+                std::fabs(std::fabs(e.x1 + e.x2) / 2 - 3 * s) < 1e-3)
+                feet += std::fabs(e.y1 - (e.x1 < 0 ? dL : 0) * s) < 1e-3;
+        EXPECT_GE(feet, 2) << sym;
+        // Each member's pair beside it; like supports repeat the left pairs on the right.
+        for (int k = 0; k < 8; ++k) {
+            const int expected = sym ? (k < 4 ? 2 : 0) : 1;
+            EXPECT_EQ(TextCount(*d, Format("%.1f", pairs[k])), expected) << sym << " " << pairs[k];
+        }
+    }
+}
+
+TEST(JmYuanGongWuDiBan, TheSketchDimensionsTheRightSideOnlyForUnlikeSupports) {
+    for (int sym : {1, 0}) {
+        CTunnelLiningData lining;
+        CJmYuanGongZhiQiangWuDiBan& jm = lining.m_JmYuanGongZhiQiangWuDiBan;
+        jm.m_nZhiZuoSym = sym;
+        jm.m_fYouCeQiangGaoDu = 4.5f;
+        jm.m_fYouCeQiangHouDu = 0.8f;
+        jm.m_fYouDingGongBanJiao = 45;
+        lining.m_HeZaiCanShu.m_fNeiShuiTou = 0;  // its mark would print its head beside the walls' heights
+        auto d = CTunnelLiningData::NewDxf();
+        ASSERT_EQ(jm.DrawJsJt(d.get()), 0);
+        EXPECT_EQ(TextCount(*d, "6.000"), 1) << sym;  // the left wall
+        EXPECT_EQ(TextCount(*d, "60.0"), 1) << sym;
+        EXPECT_EQ(TextCount(*d, "4.500"), sym ? 0 : 1) << sym;
+        EXPECT_EQ(TextCount(*d, "0.800"), sym ? 0 : 1) << sym;
+        EXPECT_EQ(TextCount(*d, "45.0"), sym ? 0 : 1) << sym;
+    }
+}
+
+TEST(JmYuanGongWuDiBan, TheWholeSectionsRightSideDrawsItsOwnResultsAsTheMirrorOfTheHalf) {
+    // Like supports and symmetric loads: the whole section's right side, drawn
+    // from its own parts, lies where the half's mirrored side lies.
+    CTunnelLiningData lining;
+    CJmYuanGongZhiQiangWuDiBan& jm = lining.m_JmYuanGongZhiQiangWuDiBan;
+    jm.m_fBiLi = 40;
+    const int n = 40;
+    const kv::lining::DriverResult half = jm.Solve(n, false, nullptr);
+    const kv::lining::DriverResult whole = jm.Solve(n, true, nullptr);
+    auto lines = [&](const std::function<int(CBase_SGT*)>& draw) {
+        auto d = CTunnelLiningData::NewDxf();
+        EXPECT_EQ(draw(d.get()), 0);
+        std::vector<std::array<double, 2>> out;
+        for (const Entity& e : d->Entities())
+            if (e.kind == EntityKind::Line) {
+                out.push_back({e.x1, e.y1});
+                out.push_back({e.x2, e.y2});
+            }
+        // The points drawn, each once (a polyline's joints end one line and start the next).
+        std::sort(out.begin(), out.end());
+        std::vector<std::array<double, 2>> points;
+        for (const auto& p : out)
+            if (points.empty() || std::hypot(p[0] - points.back()[0], p[1] - points.back()[1]) > 0.05)
+                points.push_back(p);
+        return points;
+    };
+    // (The tangential displacement is left out: the mirror shows the left
+    // half's own values, the whole section its right half's, which run the other way.)
+    for (int q : {0, 1, 2, 4, 5, 6}) {
+        const auto mirrored = lines([&](CBase_SGT* d) { return jm.DrawNeiLi(d, q, n, half.nodes.data(), 0); });
+        const auto own = lines([&](CBase_SGT* d) { return jm.DrawNeiLiFull(d, q, n, whole.nodes.data(), 0); });
+        ASSERT_EQ(mirrored.size(), own.size()) << q;
+        for (std::size_t i = 0; i < own.size(); ++i)
+            for (int c = 0; c < 2; ++c) EXPECT_NEAR(own[i][c], mirrored[i][c], 0.05) << q << " " << i;
+    }
+    const auto mirrored = lines([&](CBase_SGT* d) { return jm.DrawBianXing(d, n, half.nodes.data(), 0); });
+    const auto own = lines([&](CBase_SGT* d) { return jm.DrawBianXingFull(d, n, whole.nodes.data(), 0); });
+    ASSERT_EQ(mirrored.size(), own.size());
+    for (std::size_t i = 0; i < own.size(); ++i)
+        for (int c = 0; c < 2; ++c) EXPECT_NEAR(own[i][c], mirrored[i][c], 0.05) << i;
 }

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "drawing/base_sgt.h"
 #include "lining/sections/tunnel_lining_data.h"
 
 namespace kv::test {

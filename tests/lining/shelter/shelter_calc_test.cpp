@@ -350,7 +350,14 @@ TEST(ShelterRun, EveryKindRunsOrReportsItsSectionsRefusal) {
                 const bool cycles = kind == 3 && c == 1;
                 EXPECT_EQ(b.result.m_bShouLian[c], cycles ? 0 : 1) << kind << "/" << c;
                 if (cycles) EXPECT_EQ(b.result.m_nDieDai[c], b.data.m_nMaxDieDai);
-                EXPECT_NE(b.result.m_Parts[1].Values(2, c)[0], 0.0f) << kind << "/" << c;
+                if (kind == 0) {
+                    // The open section files its support as point 0 of part 2; a
+                    // hinged foot carries no moment, the wall's top does.
+                    EXPECT_NE(b.result.m_Parts[2].Values(0, c)[0], 0.0f) << kind << "/" << c;
+                    EXPECT_NE(b.result.m_Parts[1].Values(2, c).back(), 0.0f) << kind << "/" << c;
+                } else {
+                    EXPECT_NE(b.result.m_Parts[1].Values(2, c)[0], 0.0f) << kind << "/" << c;
+                }
             }
         }
     }

@@ -1,0 +1,72 @@
+#pragma once
+// Small drawing helpers the section types share.
+#include <cstdio>
+#include <string>
+
+#include "drawing/base_sgt.h"
+#include "lining/engine/hezai.h"
+#include "lining/engine/jiemian.h"
+
+namespace kv::lining {
+
+// Halves the drawing's dimension text height and distances.
+inline void HalveDimSizes(CBase_SGT* d) {
+    for (int i = 0; i < 3; ++i) d->SetDimSize(i, d->GetDimSize(i) / 2);
+}
+
+// A dimension's or label's text of one value.
+inline std::string Format(const char* format, float value) {
+    char text[48];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The start of a section's calculation sketch: its environment (closed by the
+// caller's Pop_ENV), the loads and title of the base sketch, halved dimension
+// sizes and the outline.
+inline void BeginSketch(CJieMianBase& section, CBase_SGT* d) {
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetBiLiChi(10);
+    section.CJieMianBase::DrawJsJt(d);
+    HalveDimSizes(d);
+    section.DrawOutline(d);
+}
+
+// The crown's dimensions on a sketch: its radius R about (0, yc) at 90° + α/2,
+// the springing thickness ts across the left springing, the half angle α and
+// the crown thickness tc (model units, α in degrees).
+inline void DrawCrownDimensions(CJieMianBase& section, CBase_SGT* d, float yc, float R, float alpha, float ts,
+                                float tc) {
+    const float s = section.m_fBiLi, h = section.m_fTextHeight;
+    CJieMianBase::RadiusMark radius;
+    radius.drawing = d;
+    radius.y = yc;
+    radius.length = R;
+    radius.angle = 90 + alpha / 2;
+    radius.textHeight = h;
+    radius.scale = s;
+    radius.shorten = 1;
+    section.DrawRadius(radius);
+    const float a = alpha * 3.1415927f / 180;
+    const float sx = -CJieMianBase::FSin(a), sy = CJieMianBase::FCos(a);
+    section.DrawDimension(d, (R + ts / 2) * sx * s, (yc + (R + ts / 2) * sy) * s, (R - ts / 2) * sx * s,
+                          (yc + (R - ts / 2) * sy) * s, ts, 2 * h, 2 * h / 3, h, 0);
+    d->Draw_DimJiaoDu(0, yc * s, 90, 90 + alpha, Format("%.1f", alpha).c_str(), h / 2);
+    section.DrawDimension(d, 0, (yc + R + tc / 2) * s, 0, (yc + R - tc / 2) * s, tc, 2 * h, 2 * h / 3, h, 0);
+}
+
+// The other grouting pressure when there is one to draw (0.001 and more): the
+// environment is opened for it in colour "3" (the caller closes it); else false
+// and nothing changed.
+inline bool BeginOtherGrout(const CJieMianBase& section, CBase_SGT* d, float* q) {
+    const CHeZaiCanShu* loads = section.GetHeZai();
+    if (!d || !loads || loads->m_fQiTaGuanJiang < 0.001f) return false;
+    *q = loads->m_fQiTaGuanJiang;
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetCurColor("3");
+    return true;
+}
+
+}  // namespace kv::lining
