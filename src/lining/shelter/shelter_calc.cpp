@@ -52,6 +52,13 @@ CChenQiResult* CChenQiJiSuan::Result() const { return dynamic_cast<CChenQiResult
 int CChenQiJiSuan::CheckData() {
     const CChenQiData* data = Data();
     if (!data) return 0;
+    // The data and result files hold 2-100 segments: a run on any other count
+    // would leave files that do not read back.
+    if (data->m_nFenDuan < kChenQiMinFenDuan || data->m_nFenDuan > kChenQiMaxFenDuan) {
+        tell_error1(kv::err::kFailure, "注意：\n    计算数据错误，每段的分段数应在%d～%d之间！", kChenQiMinFenDuan,
+                    kChenQiMaxFenDuan);
+        return 0;
+    }
     const int r = data->CheckSize();
     if (r == 0) return 0;
     if (!data->m_bZuHe[0] && !data->m_bZuHe[1] && !data->m_bZuHe[2]) {

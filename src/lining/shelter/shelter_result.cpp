@@ -1,5 +1,6 @@
 #include "lining/shelter/shelter_result.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -46,7 +47,7 @@ void CChenQiResult::Reset() {
 
 int CChenQiResult::SetParts() {
     m_Parts.assign(kChenQiPartNum, CChenQiResultPart());
-    const int n = m_pChenQi ? m_pChenQi->m_nFenDuan : 10;
+    const int n = std::max(0, m_pChenQi ? m_pChenQi->m_nFenDuan : 10);
     const int kind = m_pChenQi ? m_pChenQi->m_CanShu.nType : 0;
     const char* names[kChenQiPartNum] = {
         "顶拱(从拱脚到拱顶等分%d段)", kind == 3 ? "侧拱(从底向上等分%d段)" : "侧墙(从底向上等分%d段)",

@@ -315,13 +315,37 @@ TEST(ShelterRun, AFailingCombinationStopsTheRun) {
     kv::test::ErrorLines lines;
     Bound b;
     b.data.m_CanShu.nType = 1;
-    b.data.m_nFenDuan = 0;  // the engine computes no part without an element
+    b.data.m_CanShu.E = 0;  // the engine stops: forces with no stiffness are no numbers
     EXPECT_EQ(b.calc.JiSuan(), 0);
     EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合的衬砌计算失败，计算中止！"));
     EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
     EXPECT_TRUE(b.result.m_Parts.empty());
     EXPECT_TRUE(work.Exists("CheQiDataTemp0.CHQ"));
     EXPECT_FALSE(work.Exists("CheQiDataTemp1.CHQ"));
+}
+
+// A run on a segment count the data and result files cannot hold is refused
+// before the archive is touched: a negative count would size its arrays below
+// zero, and any other would leave files that do not read back.
+TEST(ShelterRun, RefusesASegmentCountTheFilesCannotHold) {
+    for (const int n : {-3, 0, 1, 101, 200}) {
+        kv::test::WorkFolder work;
+        kv::test::MessageRecorder messages;
+        kv::test::ErrorLines lines;
+        Bound b;
+        b.data.m_nFenDuan = n;
+        EXPECT_EQ(b.calc.JiSuan(), 0) << n;
+        EXPECT_TRUE(lines.Has(301, "注意：\n    计算数据错误，每段的分段数应在2～100之间！")) << n;
+        EXPECT_TRUE(b.result.m_Parts.empty()) << n;
+        EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ")) << n;
+    }
+    for (const int n : {2, 100}) {
+        CChenQiData data;
+        data.m_nFenDuan = n;
+        CChenQiJiSuan calc;
+        calc.m_pData = &data;
+        EXPECT_EQ(calc.CheckData(), 1) << n;
+    }
 }
 
 // Every kind's defaults either run to an archive of three parts or, while the
