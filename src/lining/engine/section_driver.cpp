@@ -259,12 +259,6 @@ int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, flo
     return 0;
 }
 
-bool AcceptCrownAngle(float alpha) {
-    if (alpha > 0 && alpha < 180) return true;
-    tell_error1(kv::err::kDataError, "顶拱半中心角%.3f度不能构成顶拱，应大于0度且小于180度!", alpha);
-    return false;
-}
-
 bool ArcAngleUsable(float degrees, const char* angleName, const char* arcName) {
     if (degrees * (3.1415927f / 180) >= 0.00001f && degrees < 180) return true;
     tell_error1(kv::err::kDataError, "%s%.3f度不能构成%s，应大于0度且小于180度!", angleName, degrees, arcName);

@@ -131,10 +131,6 @@ struct CanShuLine {
 // the modulus E last; -1 without a file, else 0.
 int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, float E);
 
-// A crown arch of half central angle `alpha` (degrees) has a finite radius only
-// between 0° and 180°; outside, the data message and false.
-bool AcceptCrownAngle(float alpha);
-
 // An arc of this half central angle (degrees) has a finite radius: more than
 // 0.00001 rad and less than 180°. Otherwise a data message names the angle and
 // the arc it cannot make, and false.

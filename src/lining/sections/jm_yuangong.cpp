@@ -127,7 +127,7 @@ int CJmYuanGongZhiQiang::JiSuan(std::FILE* fp) {
     if (!fp || !m_pData) return -1;
     const int n = m_pData->GetSegmentCount();
     if (n < 1) return -1;
-    if (!kv::lining::AcceptCrownAngle(m_fDingGongBanJiao)) return -1;
+    if (!kv::lining::ArcAngleUsable(m_fDingGongBanJiao, "顶拱半中心角", "顶拱")) return -1;
     return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), true,
                                          [this](int count, const double* nodes, std::FILE* report) {
                                              return WriteSegments(count, nodes, report);

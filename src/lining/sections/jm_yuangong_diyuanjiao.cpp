@@ -127,7 +127,7 @@ int CJmYuanGongZhiQiangDiYuanJiao::JiSuan(std::FILE* fp) {
     if (!fp || !m_pData) return -1;
     const int n = m_pData->GetSegmentCount();
     if (n < 1) return -1;
-    if (!kv::lining::AcceptCrownAngle(m_fDingGongBanJiao)) return -1;
+    if (!kv::lining::ArcAngleUsable(m_fDingGongBanJiao, "顶拱半中心角", "顶拱")) return -1;
     // A corner of no radius would be a curved part without length.
     if (!(m_fYuanJiaoBanJing > 0)) {
         tell_error1(kv::err::kDataError, "圆角半径%.3fm不能构成圆角，应大于0!", m_fYuanJiaoBanJing);
