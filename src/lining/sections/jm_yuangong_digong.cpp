@@ -136,14 +136,11 @@ int CJmYuanGongZhiQiangDiGong::JiSuan(std::FILE* fp) {
     const int n = m_pData->GetSegmentCount();
     if (n < 1) return -1;
     if (!CheckArcs()) return -1;
-    const kv::lining::DriverSetup setup = MakeSetup(n);
-    const kv::lining::DriverResult run = kv::lining::RunSectionDriver(*this, n, setup, m_pData->GetLogFile());
-    kv::lining::DriverOutput output;
-    output.writeSegments = [this](int count, const double* nodes, std::FILE* report) {
-        return WriteSegments(count, nodes, report);
-    };
-    output.shelterBranch = true;
-    return kv::lining::WriteDriverOutput(*this, n, run, setup, output, fp);
+    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), true,
+                                         [this](int count, const double* nodes, std::FILE* report) {
+                                             return WriteSegments(count, nodes, report);
+                                         },
+                                         fp);
 }
 
 // ---- drawings ----------------------------------------------------------------

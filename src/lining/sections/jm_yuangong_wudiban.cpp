@@ -248,15 +248,12 @@ int CJmYuanGongZhiQiangWuDiBan::Run(std::FILE* fp, bool whole) {
     const int n = m_pData->GetSegmentCount();
     if (n < 1) return -1;
     if (!CheckArcs()) return -1;
-    const kv::lining::DriverSetup setup = MakeSetup(n, whole);
-    const kv::lining::DriverResult run = kv::lining::RunSectionDriver(*this, n, setup, m_pData->GetLogFile());
-    kv::lining::DriverOutput output;
-    output.writeSegments = [this, whole](int count, const double* nodes, std::FILE* report) {
-        return WriteSegments(count, nodes, report, whole);
-    };
     // The whole section is never a shelter's: it writes all of its output whatever the combination.
-    output.shelterBranch = !whole;
-    return kv::lining::WriteDriverOutput(*this, n, run, setup, output, fp);
+    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n, whole), !whole,
+                                         [this, whole](int count, const double* nodes, std::FILE* report) {
+                                             return WriteSegments(count, nodes, report, whole);
+                                         },
+                                         fp);
 }
 
 // ---- drawings ----------------------------------------------------------------
