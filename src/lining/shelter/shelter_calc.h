@@ -28,7 +28,9 @@ public:
     // when the report cannot be created, or (after a message) when a combination
     // cannot be filled or its run fails; the archive is then emptied.
     int RunZuHe();
-    // The envelope and the bars of every part of the archive; 1.
+    // The envelope and the bars of every part of the archive; 1. A group no bars
+    // can be chosen for (a grade outside 1-4, an area beyond the largest bars)
+    // keeps no bar text and its flag 0, with a warning.
     int CalPeiJin();
 
     CChenQiData* Data() const;

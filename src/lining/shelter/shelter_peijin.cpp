@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "base/geometry.h"
 #include "codes/gangjin.h"
 #include "lining/shelter/shelter_calc.h"
@@ -70,16 +70,28 @@ int WithinRatio(float area, float thickness) {
     return area / (t * 10) > kMaxRatio ? 0 : 1;
 }
 
-std::string Bars(int grade, const int* diameters, float area, const std::string& before) {
-    std::string text = before;
-    SelectGangJin(grade, diameters[0], diameters[1], diameters[2], area, 1, text);
-    return text;
-}
-
 void Store(CChenQiResultPart& part, int group, const Envelope& e, float ratioThickness) {
     part.m_nFlag[group] = WithinRatio(e.area, ratioThickness);
     part.m_nCtrlNode[group] = e.node;
     part.m_nCtrlZuHe[group] = e.zuHe;
+}
+
+// The part's name without its node numbering.
+std::string ShortName(const CChenQiResultPart& part) { return part.m_szName.substr(0, part.m_szName.find('(')); }
+
+// The bars of a group for the area to supply. When no bars of the grade and
+// diameters can give it, the group holds no bars and is flagged as not satisfied.
+void ChooseBars(CChenQiResultPart& part, int group, int grade, const int* diameters, float area) {
+    static const char* const kGroupName[3] = {"内侧纵筋", "外侧纵筋", "拉筋"};
+    std::string text;
+    if (SelectGangJin(grade, diameters[0], diameters[1], diameters[2], area, 1, text) == 1 && !text.empty()) {
+        part.m_szGangJin[group] = text;
+        return;
+    }
+    part.m_szGangJin[group].clear();
+    part.m_nFlag[group] = 0;
+    tell_error1(kv::err::kWarning, "注意：\n    %s%s无法选配钢筋，请调整钢筋等级或直径范围！", ShortName(part).c_str(),
+                kGroupName[group]);
 }
 
 // Crown and side arches that meet at a tangent take one set of bars: the one of
@@ -89,6 +101,13 @@ void MergeCrownAndSide(CChenQiResult& result) {
     CChenQiResultPart& crown = result.m_Parts[0];
     CChenQiResultPart& side = result.m_Parts[1];
     for (int group : {kInner, kOuter}) {
+        // A face without bars had a demand no bars meet: the member shares it.
+        if (crown.m_szGangJin[group].empty() || side.m_szGangJin[group].empty()) {
+            crown.m_szGangJin[group].clear();
+            side.m_szGangJin[group].clear();
+            crown.m_nFlag[group] = side.m_nFlag[group] = 0;
+            continue;
+        }
         CGangJin a, b;
         a.FromString(crown.m_szGangJin[group]);
         b.FromString(side.m_szGangJin[group]);
@@ -111,6 +130,10 @@ bool CrownMeetsSideTangent(const CChenQiData& data) {
     return a0 - a1 < kMergeAngle;
 }
 
+// Magnitudes compared in a type that holds that of the most negative int.
+long long Magnitude(int v) { return std::llabs(static_cast<long long>(v)); }
+float Magnitude(float v) { return std::fabs(v); }
+
 template <class T>
 T MaxOf(int count, const T* values, int* index, int magnitude) {
     if (count < 1 || !values) {
@@ -120,7 +143,7 @@ T MaxOf(int count, const T* values, int* index, int magnitude) {
     T best = values[0];
     int at = 0;
     for (int i = 0; i < count; ++i) {
-        const bool larger = magnitude ? std::abs(values[i]) > std::abs(best) : values[i] > best;
+        const bool larger = magnitude ? Magnitude(values[i]) > Magnitude(best) : values[i] > best;
         if (larger) {
             best = values[i];
             at = i;
@@ -178,8 +201,7 @@ int CChenQiJiSuan::CalPeiJin() {
         const Envelope outer = Envelop(part, data->m_bZuHe, kAsOut, kM);
         part.m_fAsOut = outer.area;
         Store(part, kOuter, outer, ratio);
-        part.m_szGangJin[kOuter] = Bars(data->m_nZongJin, data->m_nZongJinD, std::fmax(outer.area * adjust, minArea),
-                                        part.m_szGangJin[kOuter]);
+        ChooseBars(part, kOuter, data->m_nZongJin, data->m_nZongJinD, std::fmax(outer.area * adjust, minArea));
 
         if (data->m_bDuiChen) {
             part.m_fAsIn = part.m_fAsOut;
@@ -191,16 +213,14 @@ int CChenQiJiSuan::CalPeiJin() {
             const Envelope inner = Envelop(part, data->m_bZuHe, kAsIn, kM);
             part.m_fAsIn = inner.area;
             Store(part, kInner, inner, ratio);
-            part.m_szGangJin[kInner] = Bars(data->m_nZongJin, data->m_nZongJinD,
-                                            std::fmax(inner.area * adjust, minArea), part.m_szGangJin[kInner]);
+            ChooseBars(part, kInner, data->m_nZongJin, data->m_nZongJinD, std::fmax(inner.area * adjust, minArea));
         }
 
         // The tie spacing range of the data is not consulted.
         const Envelope ties = Envelop(part, data->m_bZuHe, kAv, kQ);
         part.m_fAv = ties.area;
         Store(part, kTies, ties, ratio);
-        part.m_szGangJin[kTies] =
-            Bars(data->m_nLaJin, data->m_nLaJinD, std::fmax(ties.area * adjust, 0.0f), part.m_szGangJin[kTies]);
+        ChooseBars(part, kTies, data->m_nLaJin, data->m_nLaJinD, std::fmax(ties.area * adjust, 0.0f));
 
         part.m_szGangJin[kDistribution] = CGangJin(1, data->m_nZongJin, 1, 16, 200).ToString(0);
     }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 
+#include "base/error.h"
 #include "codes/gangjin.h"
 #include "lining/shelter/shelter_calc.h"
 #include "lining/shelter/shelter_data.h"
 #include "lining/shelter/shelter_result.h"
+#include "support/error_lines.h"
 
 namespace {
 
@@ -142,6 +145,77 @@ TEST(ShelterEnvelope, MinimumSteelAndTheRatioLimit) {
     EXPECT_EQ(crown.Part(2).m_nFlag[1], 1);
 }
 
+// The largest area per metre the bars of a grade can give: its largest diameter
+// at the smallest spacing.
+float LargestBars(int grade) {
+    const CGuiFanString lists;
+    const float d = std::stof(lists.ZhiJing(grade).back());
+    const float s = std::stof(lists.m_strJianJu.front());
+    return 3.1415927f * d * d / 4 * 1000 / s;
+}
+
+// A group no bars can be chosen for holds no bar text and is flagged as not
+// satisfied, with a warning; the other groups keep their bars.
+TEST(ShelterEnvelope, AGroupWithoutBarsIsClearedAndFlagged) {
+    const struct {
+        const char* what;
+        int zongJin, laJin;
+        float tb, asOut, av;
+        bool facesFail, tiesFail;
+    } cases[] = {
+        {"longitudinal grade 5", 5, 1, 400, 500, 100, true, false},
+        {"tie grade 0", 2, 0, 400, 500, 100, false, true},
+        // Both below the 2.5 % of the section: only the bars cannot be found.
+        {"ties beyond the largest tie", 2, 1, 1000, 500, 1.5f * LargestBars(1), false, true},
+        {"faces beyond the largest bar", 2, 1, 2000, 1.2f * LargestBars(2), 100, true, false},
+    };
+    for (const auto& k : cases) {
+        kv::test::ErrorLines lines;
+        Archive a(1);
+        a.data.m_nZongJin = k.zongJin;
+        a.data.m_nLaJin = k.laJin;
+        a.data.m_CanShu.tb = k.tb;
+        ASSERT_LE(k.asOut / (k.tb * 10), 2.5f) << k.what;
+        ASSERT_LE(k.av / (k.tb * 10), 2.5f) << k.what;
+        a.Set(2, kAsOut, 1, {0, k.asOut, 0});
+        a.Set(2, kAv, 1, {k.av, 0, 0});
+        ASSERT_EQ(a.calc.CalPeiJin(), 1) << k.what;
+        const CChenQiResultPart& floor = a.Part(2);
+        for (int g : {0, 1}) {
+            EXPECT_EQ(floor.m_szGangJin[g].empty(), k.facesFail) << k.what << " " << g;
+            EXPECT_EQ(floor.m_nFlag[g], k.facesFail ? 0 : 1) << k.what << " " << g;
+        }
+        EXPECT_EQ(floor.m_szGangJin[2].empty(), k.tiesFail) << k.what;
+        EXPECT_EQ(floor.m_nFlag[2], k.tiesFail ? 0 : 1) << k.what;
+        // The control data stays: the report still names what asked for the bars.
+        EXPECT_EQ(floor.m_nCtrlZuHe[1], 1) << k.what;
+        EXPECT_EQ(floor.m_nCtrlNode[2], 0) << k.what;
+        EXPECT_EQ(lines.Has(kv::err::kWarning, "注意：\n    底板拉筋无法选配钢筋，请调整钢筋等级或直径范围！"), k.tiesFail)
+            << k.what;
+        EXPECT_EQ(lines.Has(kv::err::kWarning, "注意：\n    底板外侧纵筋无法选配钢筋，请调整钢筋等级或直径范围！"),
+                  k.facesFail)
+            << k.what;
+        // The crown and the wall are unaffected by the floor's demand.
+        EXPECT_EQ(a.Part(1).m_szGangJin[2].empty(), k.laJin == 0) << k.what;
+    }
+}
+
+// A crown and side arch that share their bars share a failure too: no bar of the
+// crown's demand exists, so neither part is reinforced.
+TEST(ShelterEnvelope, SharedBarsFailTogether) {
+    Archive a(3);
+    a.data.m_CanShu.tc = 2000;
+    a.Set(0, kAsOut, 0, {1.2f * LargestBars(2), 0, 0});
+    a.Set(1, kAsOut, 0, {0, 1500, 0});
+    ASSERT_EQ(a.calc.CalPeiJin(), 1);
+    for (int p : {0, 1})
+        for (int face : {0, 1}) {
+            EXPECT_EQ(a.Part(p).m_szGangJin[face], "") << p << "/" << face;
+            EXPECT_EQ(a.Part(p).m_nFlag[face], 0) << p << "/" << face;
+        }
+    EXPECT_FALSE(a.Part(1).m_szGangJin[2].empty());
+}
+
 // A curved-wall section whose crown meets the side arches at a tangent gives both
 // one set of bars, the one of the larger area.
 TEST(ShelterEnvelope, TangentCrownAndSideArchShareTheirBars) {
@@ -190,6 +264,13 @@ TEST(ShelterEnvelope, ArrayMaxima) {
     EXPECT_EQ(at, 2);
     EXPECT_EQ(GetMaxFloat(0, f, &at, 0), 0.0f);
     EXPECT_EQ(at, -1);
+    // The most negative int has the largest magnitude of all.
+    const int extremes[] = {5, INT_MIN, INT_MAX, -INT_MAX};
+    EXPECT_EQ(GetMaxInt(4, extremes, &at, 1), INT_MIN);
+    EXPECT_EQ(at, 1);
+    const int last[] = {INT_MAX, -INT_MAX, INT_MIN};
+    EXPECT_EQ(GetMaxInt(3, last, &at, 1), INT_MIN);
+    EXPECT_EQ(at, 2);
 }
 
 TEST(ShelterEnvelope, MinimumRatioTable) {
