@@ -368,6 +368,11 @@ int main(int argc, char** argv) {
                 Put("shelter", "result-cut-mid-line", '\1' + res.substr(0, res.size() / 2));
                 Put("shelter", "result-no-trailing-line", '\1' + res.substr(0, res.rfind('\n', res.size() - 2) + 1));
                 Put("shelter", "result-nan-inf", '\1' + ReplaceAll(res, "0.000000,", "inf,"));
+                Put("shelter", "result-control-out-of-range",
+                    '\1' + ReplaceAll(res, "-1,-1,-1,-1,-1,-1,-1,-1,1,1,1,1", "11,0,-2,-1,0,3,0,-1,1,2,1,1"));
+                std::string longText;  // sixty two-byte GBK characters
+                for (int k = 0; k < 60; ++k) longText += "\xB6\xA5";
+                Put("shelter", "result-long-gbk-texts", '\1' + ReplaceAll(res, "D16@200", "a" + longText));
             }
         }
         Put("shelter", "exout-loads",

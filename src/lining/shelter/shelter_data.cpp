@@ -8,6 +8,7 @@
 
 #include "base/textio.h"
 #include "platform/profile.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -50,6 +51,23 @@ bool Plausible(const Body& b) {
     for (int k = 0; k < kChenQiZuHeNum * kChenQiLoadNum; ++k) factors[k] = b.zuhe[k].fXiShu;
     return Plausible({scalars}, std::size(scalars)) && Plausible({&c.q[0][0]}, 9) && Plausible({c.reserved}, 3) &&
            Plausible({factors}, std::size(factors)) && Plausible({b.biLi, b.zhi}, kChenQiDiagramNum);
+}
+
+// The values of an object the file check looks at.
+Body Values(const CChenQiData& d) {
+    Body b{};
+    b.cs = d.m_CanShu;
+    for (int k = 0; k < kChenQiZuHeNum * kChenQiLoadNum; ++k) b.zuhe[k] = d.m_ZuHe[k];
+    b.gamma0 = d.m_fGamma0;
+    b.tiaoZheng = d.m_fTiaoZheng;
+    b.as = d.m_fAs;
+    for (int k = 0; k < kChenQiDiagramNum; ++k) {
+        b.biLi[k] = d.m_fBiLi[k];
+        b.zhi[k] = d.m_fZhi[k];
+    }
+    b.dongLi[0] = d.m_fDongLi[0];
+    b.dongLi[1] = d.m_fDongLi[1];
+    return b;
 }
 
 std::string Format(const char* format, double v) {
@@ -109,6 +127,11 @@ int CChenQiData::LoadData(const char* path) {
 }
 
 int CChenQiData::SaveData(const char* path) {
+    // A value the reader refuses would leave a file that does not open again.
+    if (!Plausible(Values(*this))) {
+        kv::MessageBox(std::string(kChenQiUnsavable) + path, kv::MB_OK | kv::MB_ICONERROR);
+        return 0;
+    }
     return SaveMarkedData(path, kChenQiMarker, [this](std::FILE* fp) { WriteBody(fp); });
 }
 

@@ -63,6 +63,8 @@ public:
 
     int CheckData() override;
     int LoadData(const char* path) override;
+    // 0, after a message and with the file left as it was, when a value could not
+    // be read back (not finite, or 1e16 and more).
     int SaveData(const char* path) override;
 
     // Blast loads of 平时 off; switches, run, material, bar and drawing
@@ -126,6 +128,9 @@ public:
 
 // The data file's marker (the result file has the same one).
 inline constexpr const char* kChenQiMarker = "ChenQi_V10";
+// Shown, with the path, for data or results a file could not hold so that it
+// reads back (values not finite or from 1e16 on, texts that would break a line).
+inline constexpr const char* kChenQiUnsavable = "数据中有不能保存的值，不能保存文件 : ";
 // Segment counts a file may hold.
 inline constexpr int kChenQiMinFenDuan = 2;
 inline constexpr int kChenQiMaxFenDuan = 100;

@@ -31,6 +31,49 @@ std::vector<std::string> Split(std::string line) {
     return fields;
 }
 
+// A value "%f" writes back within a line: finite and below 1e16.
+bool Writable(float v) { return std::fabs(v) < 1e16f; }
+
+// Control data that indexes the part's m nodes and the three combinations.
+bool UsableControl(const CChenQiResultPart& part, int m) {
+    for (int k = 0; k < 4; ++k)
+        if (part.m_nCtrlNode[k] < -1 || part.m_nCtrlNode[k] >= m || part.m_nCtrlZuHe[k] < -1 ||
+            part.m_nCtrlZuHe[k] >= kChenQiZuHeNum || (part.m_nFlag[k] != 0 && part.m_nFlag[k] != 1))
+            return false;
+    return true;
+}
+
+bool UsableOutcome(const int* dieDai, const int* shouLian) {
+    for (int c = 0; c < kChenQiZuHeNum; ++c)
+        if (dieDai[c] < 0 || (shouLian[c] != 0 && shouLian[c] != 1)) return false;
+    return true;
+}
+
+// A text that stays on its line; bar texts also end at a comma, and a name,
+// which is a line of its own, must not read as a comment.
+bool OneField(const std::string& text, bool bars) {
+    if (!bars && text.starts_with(kCommentMark)) return false;
+    return text.find_first_of(bars ? ",\r\n" : "\r\n") == std::string::npos;
+}
+
+// Whether ReadBody takes what WriteBody writes of this archive.
+bool Savable(const CChenQiResult& r) {
+    if (r.m_Parts.size() > static_cast<std::size_t>(kChenQiPartNum) || !UsableOutcome(r.m_nDieDai, r.m_bShouLian))
+        return false;
+    for (const CChenQiResultPart& part : r.m_Parts) {
+        const int m = static_cast<int>(part.Values(0, 0).size());
+        if (m > kChenQiMaxNodes || !UsableControl(part, m) || !OneField(part.m_szName, false) ||
+            !Writable(part.m_fAsIn) || !Writable(part.m_fAsOut) || !Writable(part.m_fAv))
+            return false;
+        for (const std::string& bars : part.m_szGangJin)
+            if (!OneField(bars, true)) return false;
+        for (const std::vector<float>& values : part.m_Values)
+            for (std::size_t i = 0; i < values.size() && i < static_cast<std::size_t>(m); ++i)
+                if (!Writable(values[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CChenQiResult::CChenQiResult() { Reset(); }
@@ -88,6 +131,10 @@ int CChenQiResult::LoadData(const char* path) {
 }
 
 int CChenQiResult::SaveData(const char* path) {
+    if (!Savable(*this)) {
+        kv::MessageBox(std::string(kChenQiUnsavable) + path, kv::MB_OK | kv::MB_ICONERROR);
+        return 0;
+    }
     std::FILE* fp = open_file_no_comment(path, "wt");
     if (!fp) return 0;
     SetBiaoShi(fp, kChenQiMarker);
@@ -115,7 +162,7 @@ int CChenQiResult::ReadBody(std::FILE* fp) {
                                       &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]))
                     return 0;
                 for (int q = 0; q < kChenQiQuantityNum; ++q) {
-                    if (!(std::fabs(v[q]) < 1e16f)) return 0;  // would not write back within a line
+                    if (!Writable(v[q])) return 0;
                     part.Values(q, c)[i] = v[q];
                 }
             }
@@ -124,15 +171,15 @@ int CChenQiResult::ReadBody(std::FILE* fp) {
         if (!fgets_skip_comment(line, kLineBytes, fp)) return 0;
         const std::vector<std::string> fields = Split(line);
         if (fields.size() != 6 || scan_fields(fields[0], "%f", &part.m_fAsIn) != 1 ||
-            scan_fields(fields[1], "%f", &part.m_fAsOut) != 1 || !(std::fabs(part.m_fAsIn) < 1e16f) ||
-            !(std::fabs(part.m_fAsOut) < 1e16f))
+            scan_fields(fields[1], "%f", &part.m_fAsOut) != 1 || !Writable(part.m_fAsIn) || !Writable(part.m_fAsOut))
             return 0;
         for (int k = 0; k < 4; ++k) part.m_szGangJin[k] = Cut(fields[2 + k]);
         int* c = part.m_nCtrlNode;
         int* z = part.m_nCtrlZuHe;
         int* f = part.m_nFlag;
         if (!fgets_scan_exact(fp, kLineBytes, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &c[0], &c[1], &c[2], &c[3],
-                              &z[0], &z[1], &z[2], &z[3], &f[0], &f[1], &f[2], &f[3]))
+                              &z[0], &z[1], &z[2], &z[3], &f[0], &f[1], &f[2], &f[3]) ||
+            !UsableControl(part, m))
             return 0;
     }
     // Older files end here; newer ones add the iteration outcome and the tie areas.
@@ -142,9 +189,9 @@ int CChenQiResult::ReadBody(std::FILE* fp) {
         for (int k = 0; k < 6; ++k)
             if (scan_fields(fields[k], "%d", k < 3 ? &read.m_nDieDai[k] : &read.m_bShouLian[k - 3]) != 1) return 0;
         for (int p = 0; p < count; ++p)
-            if (scan_fields(fields[6 + p], "%f", &read.m_Parts[p].m_fAv) != 1 ||
-                !(std::fabs(read.m_Parts[p].m_fAv) < 1e16f))
+            if (scan_fields(fields[6 + p], "%f", &read.m_Parts[p].m_fAv) != 1 || !Writable(read.m_Parts[p].m_fAv))
                 return 0;
+        if (!UsableOutcome(read.m_nDieDai, read.m_bShouLian)) return 0;
     }
     m_Parts = std::move(read.m_Parts);
     for (int k = 0; k < 3; ++k) {
@@ -157,7 +204,7 @@ int CChenQiResult::ReadBody(std::FILE* fp) {
 int CChenQiResult::WriteBody(std::FILE* fp) {
     std::fprintf(fp, "%d\n", static_cast<int>(m_Parts.size()));
     for (const CChenQiResultPart& part : m_Parts) {
-        std::fprintf(fp, "%s\n", part.m_szName.c_str());
+        std::fprintf(fp, "%s\n", Cut(part.m_szName).c_str());
         const int m = static_cast<int>(part.Values(0, 0).size());
         std::fprintf(fp, "%d\n", m);
         for (int c = 0; c < 3; ++c)
@@ -167,8 +214,9 @@ int CChenQiResult::WriteBody(std::FILE* fp) {
                     std::fprintf(fp, q + 1 < kChenQiQuantityNum ? "%f," : "%f\n",
                                  i < static_cast<int>(v.size()) ? v[i] : 0.0f);
                 }
-        std::fprintf(fp, "%f,%f,%s,%s,%s,%s\n", part.m_fAsIn, part.m_fAsOut, part.m_szGangJin[0].c_str(),
-                     part.m_szGangJin[1].c_str(), part.m_szGangJin[2].c_str(), part.m_szGangJin[3].c_str());
+        std::fprintf(fp, "%f,%f,%s,%s,%s,%s\n", part.m_fAsIn, part.m_fAsOut, Cut(part.m_szGangJin[0]).c_str(),
+                     Cut(part.m_szGangJin[1]).c_str(), Cut(part.m_szGangJin[2]).c_str(),
+                     Cut(part.m_szGangJin[3]).c_str());
         const int* c = part.m_nCtrlNode;
         const int* z = part.m_nCtrlZuHe;
         const int* f = part.m_nFlag;

@@ -43,7 +43,11 @@ public:
 
     int CheckData() override;
     // The result file. LoadData takes a file only when it is whole (counts
-    // bounded, every line with its fields); otherwise 0 and the archive is unchanged.
+    // bounded, every line with its fields, control nodes and combinations that
+    // index the part's nodes and the three combinations, flags 0 or 1); otherwise
+    // 0 and the archive is unchanged. SaveData refuses, after a message and with
+    // the file left as it was, what LoadData would not take back; names and bar
+    // texts are written cut to 99 GBK bytes.
     int LoadData(const char* path) override;
     int SaveData(const char* path) override;
     int ReadBody(std::FILE* fp);

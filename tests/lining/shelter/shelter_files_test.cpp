@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -37,6 +38,18 @@ std::string Body(CChenQiData& d) {
     for (int c; (c = std::fgetc(fp)) != EOF;) s += static_cast<char>(c);
     std::fclose(fp);
     return s;
+}
+
+// A result file that is refused: 0 with a message, the archive as it was.
+void ExpectRefusedWhole(const kv::test::TempFolder& tmp, const char* what, const std::string& bytes) {
+    kv::test::MessageRecorder messages;
+    tmp.Write("bad.RES", bytes);
+    CChenQiResult kept;
+    kept.m_nDieDai[0] = 9;
+    EXPECT_EQ(kept.LoadData((tmp / "bad.RES").c_str()), 0) << what;
+    EXPECT_TRUE(kept.m_Parts.empty()) << what;
+    EXPECT_EQ(kept.m_nDieDai[0], 9) << what;
+    EXPECT_EQ(messages.shown().size(), 1u) << what;
 }
 
 TEST(ShelterDataFile, RoundTripKeepsEveryLine) {
@@ -98,6 +111,42 @@ TEST(ShelterDataFile, DamagedFilesChangeNothing) {
         EXPECT_EQ(d.LoadData((tmp / "n.DAT").c_str()), 0) << n;
         EXPECT_EQ(d.m_nFenDuan, 10);
     }
+}
+
+// Values a file line cannot hold again are refused on saving, with a message; the
+// file saved before stays as it was.
+TEST(ShelterDataFile, SavingRefusesValuesThatWouldNotReadBack) {
+    kv::test::TempFolder tmp;
+    const std::string path = tmp / "d_CHENQI.DAT";
+    ASSERT_EQ(Changed().SaveData(path.c_str()), 1);
+    const std::string before = tmp.Read("d_CHENQI.DAT");
+    const struct {
+        const char* what;
+        void (*set)(CChenQiData&);
+    } cases[] = {
+        {"infinite width", [](CChenQiData& d) { d.m_CanShu.L = INFINITY; }},
+        {"nan load", [](CChenQiData& d) { d.m_CanShu.q[2][1] = NAN; }},
+        {"1e16 modulus", [](CChenQiData& d) { d.m_CanShu.E = 1e16f; }},
+        {"reserved value", [](CChenQiData& d) { d.m_CanShu.reserved[1] = -3e20f; }},
+        {"combination factor", [](CChenQiData& d) { d.ZuHe(2, 10).fXiShu = 1e17f; }},
+        {"diagram scale", [](CChenQiData& d) { d.m_fZhi[9] = -INFINITY; }},
+        {"dynamic factor", [](CChenQiData& d) { d.m_fDongLi[1] = NAN; }},
+    };
+    for (const auto& k : cases) {
+        kv::test::MessageRecorder messages;
+        CChenQiData d = Changed();
+        k.set(d);
+        EXPECT_EQ(d.SaveData(path.c_str()), 0) << k.what;
+        EXPECT_EQ(messages.shown().size(), 1u) << k.what;
+        EXPECT_EQ(tmp.Read("d_CHENQI.DAT"), before) << k.what;
+    }
+    // Just below the limit still saves and reads back.
+    CChenQiData big = Changed();
+    big.m_CanShu.E = 9.9e15f;
+    ASSERT_EQ(big.SaveData(path.c_str()), 1);
+    CChenQiData back;
+    ASSERT_EQ(back.LoadData(path.c_str()), 1);
+    EXPECT_EQ(back.m_CanShu.E, 9.9e15f);
 }
 
 TEST(ShelterExchange, WritesSizesForTheLoadTool) {
@@ -206,6 +255,132 @@ TEST(ShelterResult, RoundTripWithIterationOutcome) {
     EXPECT_EQ(back.m_bShouLian[1], 1);
 }
 
+// What a result file gives must be usable: control nodes index their part's nodes,
+// control combinations the three combinations, flags are 0 or 1. A file with any
+// other value is refused whole.
+TEST(ShelterResult, OutOfRangeControlDataIsRefused) {
+    kv::test::TempFolder tmp;
+    CChenQiData d;
+    d.m_nFenDuan = 2;
+    CChenQiResult r;
+    r.m_pChenQi = &d;
+    r.SetParts();
+    ASSERT_EQ(r.SaveData((tmp / "r.RES").c_str()), 1);
+    const std::string text = tmp.Read("r.RES");
+    // The control line of the second part and the trailing line.
+    const std::string control = "-1,-1,-1,-1,-1,-1,-1,-1,1,1,1,1\n";
+    const std::size_t second = text.find(control, text.find(control) + 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::size_t trailing = text.rfind('\n', text.size() - 2) + 1;
+    auto withControl = [&](const char* line) {
+        return text.substr(0, second) + line + "\n" + text.substr(second + control.size());
+    };
+    auto withTrailing = [&](const char* line) { return text.substr(0, trailing) + line + "\n"; };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"node past the last", withControl("2,3,0,-1,0,0,0,-1,1,1,1,1")},
+        {"node below -1", withControl("-2,0,0,-1,0,0,0,-1,1,1,1,1")},
+        {"unused node", withControl("0,0,0,5,0,0,0,-1,1,1,1,1")},
+        {"combination 3", withControl("0,0,0,-1,0,3,0,-1,1,1,1,1")},
+        {"combination -2", withControl("0,0,0,-1,0,0,-2,-1,1,1,1,1")},
+        {"flag 2", withControl("0,0,0,-1,0,0,0,-1,1,2,1,1")},
+        {"shear flag -1", withControl("0,0,0,-1,0,0,0,-1,1,1,1,-1")},
+        {"converged flag 2", withTrailing("0,0,0,1,2,1,0.000000,0.000000,0.000000")},
+        {"negative iteration count", withTrailing("0,-4,0,1,1,1,0.000000,0.000000,0.000000")},
+    };
+    // The last valid values of each field read.
+    tmp.Write("ok.RES", withControl("2,2,0,-1,2,0,1,-1,0,0,1,0"));
+    CChenQiResult ok;
+    ASSERT_EQ(ok.LoadData((tmp / "ok.RES").c_str()), 1);
+    EXPECT_EQ(ok.m_Parts[1].m_nCtrlNode[0], 2);
+    EXPECT_EQ(ok.m_Parts[1].m_nCtrlZuHe[0], 2);
+    for (const auto& c : cases) ExpectRefusedWhole(tmp, c.what, c.bytes);
+}
+
+// Values the reader would refuse are refused on saving; the earlier file stays.
+TEST(ShelterResult, SavingRefusesWhatWouldNotReadBack) {
+    kv::test::TempFolder tmp;
+    CChenQiData d;
+    const std::string path = tmp / "r.RES";
+    CChenQiResult good;
+    good.m_pChenQi = &d;
+    good.SetParts();
+    ASSERT_EQ(good.SaveData(path.c_str()), 1);
+    const std::string before = tmp.Read("r.RES");
+    const struct {
+        const char* what;
+        void (*set)(CChenQiResult&);
+    } cases[] = {
+        {"nan node value", [](CChenQiResult& r) { r.m_Parts[1].Values(2, 1)[3] = NAN; }},
+        {"1e16 node value", [](CChenQiResult& r) { r.m_Parts[2].Values(9, 2)[10] = -1e16f; }},
+        {"infinite inner area", [](CChenQiResult& r) { r.m_Parts[0].m_fAsIn = INFINITY; }},
+        {"huge tie area", [](CChenQiResult& r) { r.m_Parts[0].m_fAv = 2e16f; }},
+        {"control node past the last", [](CChenQiResult& r) { r.m_Parts[0].m_nCtrlNode[1] = 11; }},
+        {"bar text with a comma", [](CChenQiResult& r) { r.m_Parts[0].m_szGangJin[2] = "d8@200,d8@100"; }},
+        {"name over two lines", [](CChenQiResult& r) { r.m_Parts[1].m_szName = "侧墙\n2"; }},
+        {"name read as a comment", [](CChenQiResult& r) { r.m_Parts[2].m_szName = "//支座"; }},
+    };
+    for (const auto& k : cases) {
+        kv::test::MessageRecorder messages;
+        CChenQiResult r;
+        r.m_pChenQi = &d;
+        r.SetParts();
+        k.set(r);
+        EXPECT_EQ(r.SaveData(path.c_str()), 0) << k.what;
+        EXPECT_EQ(messages.shown().size(), 1u) << k.what;
+        EXPECT_EQ(tmp.Read("r.RES"), before) << k.what;
+    }
+}
+
+// Names and bar texts hold at most 99 GBK bytes, cut before a character that
+// would not fit whole, in the file written and in the file read.
+TEST(ShelterResult, TextsAreCutAt99BytesOnAWholeCharacter) {
+    kv::test::TempFolder tmp;
+    std::string ding50;  // 顶 fifty times: 100 GBK bytes
+    for (int k = 0; k < 50; ++k) ding50 += "顶";
+    const std::string ding49 = ding50.substr(0, ding50.size() - std::string("顶").size());
+    const std::string ascii99(99, 'a');
+    const struct {
+        const char* what;
+        std::string text, kept;
+    } cases[] = {
+        {"100 bytes of two-byte characters", ding50, ding49},
+        {"one byte, then fifty characters", "a" + ding50, "a" + ding49},
+        {"99 single bytes, then a character", ascii99 + "顶", ascii99},
+        {"98 single bytes, then a character", ascii99.substr(1) + "顶", ascii99.substr(1)},
+    };
+    for (const auto& k : cases) {
+        CChenQiData d;
+        CChenQiResult r;
+        r.m_pChenQi = &d;
+        r.SetParts();
+        r.m_Parts[1].m_szName = k.text;
+        r.m_Parts[2].m_szGangJin[3] = k.text;
+        ASSERT_EQ(r.SaveData((tmp / "r.RES").c_str()), 1) << k.what;
+        CChenQiResult back;
+        ASSERT_EQ(back.LoadData((tmp / "r.RES").c_str()), 1) << k.what;
+        EXPECT_EQ(back.m_Parts[1].m_szName, k.kept) << k.what;
+        EXPECT_EQ(back.m_Parts[2].m_szGangJin[3], k.kept) << k.what;
+        EXPECT_EQ(back.m_Parts[2].m_szGangJin[2], "d8@200") << k.what;
+    }
+    // A file written elsewhere with longer texts reads cut the same way.
+    const std::string gbkDing = "\xB6\xA5";
+    std::string longName, longBars;
+    for (int k = 0; k < 50; ++k) longName += gbkDing;
+    longBars = "a" + longName;
+    const std::string file = "ChenQi_V10\n1\n" + longName + "\n0\n0,0," + longBars + ",x,y," + longBars +
+                             "\n-1,-1,-1,-1,-1,-1,-1,-1,1,1,1,1\n";
+    tmp.Write("long.RES", file);
+    CChenQiResult back;
+    ASSERT_EQ(back.LoadData((tmp / "long.RES").c_str()), 1);
+    EXPECT_EQ(back.m_Parts[0].m_szName, ding49);
+    EXPECT_EQ(back.m_Parts[0].m_szGangJin[0], "a" + ding49);
+    EXPECT_EQ(back.m_Parts[0].m_szGangJin[1], "x");
+    EXPECT_EQ(back.m_Parts[0].m_szGangJin[3], "a" + ding49);
+}
+
 TEST(ShelterResult, DamagedFilesChangeNothing) {
     kv::test::TempFolder tmp;
     CChenQiData d;
@@ -225,15 +400,7 @@ TEST(ShelterResult, DamagedFilesChangeNothing) {
         {"data file", tmp.Read("d.DAT")},
         {"bad trailing line", text.substr(0, text.rfind('\n', text.size() - 2) + 1) + "1,2\n"},
     };
-    for (const auto& c : cases) {
-        kv::test::MessageRecorder messages;
-        tmp.Write("bad.RES", c.bytes);
-        CChenQiResult kept;
-        kept.m_nDieDai[0] = 9;
-        EXPECT_EQ(kept.LoadData((tmp / "bad.RES").c_str()), 0) << c.what;
-        EXPECT_TRUE(kept.m_Parts.empty()) << c.what;
-        EXPECT_EQ(kept.m_nDieDai[0], 9) << c.what;
-    }
+    for (const auto& c : cases) ExpectRefusedWhole(tmp, c.what, c.bytes);
 }
 
 }  // namespace
