@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "base/globals.h"
@@ -348,9 +350,9 @@ TEST(ShelterRun, RefusesASegmentCountTheFilesCannotHold) {
     }
 }
 
-// Every kind's defaults either run to an archive of three parts or, while the
-// section type's calculation has not joined the engine, end as that failure.
-TEST(ShelterRun, EveryKindRunsOrReportsItsSectionsRefusal) {
+// Every kind's defaults run to an archive of three parts, each combination with
+// its iteration outcome.
+TEST(ShelterRun, EveryKindRuns) {
     for (int kind = 0; kind < 4; ++kind) {
         kv::test::WorkFolder work;
         kv::test::MessageRecorder messages;
@@ -359,31 +361,110 @@ TEST(ShelterRun, EveryKindRunsOrReportsItsSectionsRefusal) {
         b.data.m_CanShu.nType = kind;
         CTunnelLiningData probe;
         ASSERT_EQ(b.calc.FillTunnelData(&b.data, &probe, 0), 1);
-        const bool pending = dynamic_cast<CJmPending*>(probe.GetCurJieMian()) != nullptr;
-        if (pending) {
-            EXPECT_EQ(b.calc.JiSuan(), 0) << kind;
-            EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合的衬砌计算失败，计算中止！")) << kind;
-            EXPECT_TRUE(b.result.m_Parts.empty()) << kind;
-        } else {
-            EXPECT_EQ(b.calc.JiSuan(), 1) << kind;
-            ASSERT_EQ(b.result.m_Parts.size(), 3u) << kind;
-            for (int c = 0; c < 3; ++c) {
-                EXPECT_GT(b.result.m_nDieDai[c], 0) << kind << "/" << c;
-                // The curved wall's 核爆 combination keeps flipping a flag at the
-                // threshold until the trial limit: filed as not converged.
-                const bool cycles = kind == 3 && c == 1;
-                EXPECT_EQ(b.result.m_bShouLian[c], cycles ? 0 : 1) << kind << "/" << c;
-                if (cycles) EXPECT_EQ(b.result.m_nDieDai[c], b.data.m_nMaxDieDai);
-                if (kind == 0) {
-                    // The open section files its support as point 0 of part 2; a
-                    // hinged foot carries no moment, the wall's top does.
-                    EXPECT_NE(b.result.m_Parts[2].Values(0, c)[0], 0.0f) << kind << "/" << c;
-                    EXPECT_NE(b.result.m_Parts[1].Values(2, c).back(), 0.0f) << kind << "/" << c;
-                } else {
-                    EXPECT_NE(b.result.m_Parts[1].Values(2, c)[0], 0.0f) << kind << "/" << c;
-                }
+        ASSERT_EQ(dynamic_cast<CJmPending*>(probe.GetCurJieMian()), nullptr) << kind;
+        EXPECT_EQ(b.calc.JiSuan(), 1) << kind;
+        ASSERT_EQ(b.result.m_Parts.size(), 3u) << kind;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_GT(b.result.m_nDieDai[c], 0) << kind << "/" << c;
+            // The curved wall's 核爆 combination keeps flipping a flag at the
+            // threshold until the trial limit: filed as not converged.
+            const bool cycles = kind == 3 && c == 1;
+            EXPECT_EQ(b.result.m_bShouLian[c], cycles ? 0 : 1) << kind << "/" << c;
+            if (cycles) {
+                EXPECT_EQ(b.result.m_nDieDai[c], b.data.m_nMaxDieDai);
+            }
+            if (kind == 0) {
+                // The open section files its support as point 0 of part 2; a
+                // hinged foot carries no moment, the wall's top does.
+                EXPECT_NE(b.result.m_Parts[2].Values(0, c)[0], 0.0f) << kind << "/" << c;
+                EXPECT_NE(b.result.m_Parts[1].Values(2, c).back(), 0.0f) << kind << "/" << c;
+            } else {
+                EXPECT_NE(b.result.m_Parts[1].Values(2, c)[0], 0.0f) << kind << "/" << c;
             }
         }
+        for (const CChenQiResultPart& part : b.result.m_Parts)
+            for (int g = 0; g < 3; ++g) EXPECT_FALSE(part.m_szGangJin[g].empty()) << kind << "/" << g;
+    }
+}
+
+// A combination that cannot be filled stops the run before its engine runs: a
+// message names it, no data file of it is written and no result is left.
+TEST(ShelterRun, ACombinationThatCannotBeFilledStopsTheRun) {
+    kv::test::WorkFolder work;
+    kv::test::MessageRecorder messages;
+    kv::test::ErrorLines lines;
+    Bound b;
+    b.data.m_CanShu.nType = 4;  // the sizes check, but no section type takes it
+    ASSERT_EQ(b.calc.CheckData(), 1);
+    b.result.m_Parts.resize(1);
+    EXPECT_EQ(b.calc.JiSuan(), 0);
+    EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合：衬砌断面数据不能计算，计算中止！"));
+    EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
+    EXPECT_TRUE(b.result.m_Parts.empty());
+    EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
+}
+
+// The result file of a run with only 核爆: every part holds node lines for all
+// three combinations, those of 平时 and 常武 zero; kind 0's support holds its
+// values at node 0 only; the file reads back to the same archive.
+TEST(ShelterRun, OnlyHeBaoWritesLinesForEveryCombination) {
+    kv::test::WorkFolder work;
+    kv::test::MessageRecorder messages;
+    Bound b;
+    b.data.m_bZuHe[0] = b.data.m_bZuHe[2] = 0;
+    ASSERT_EQ(b.calc.JiSuan(), 1);
+    ASSERT_EQ(b.result.SaveData((work / "r.RES").c_str()), 1);
+    std::FILE* fp = std::fopen((work / "r.RES").c_str(), "r");
+    ASSERT_NE(fp, nullptr);
+    std::vector<std::string> lines;
+    for (char line[600]; std::fgets(line, sizeof line, fp);) lines.emplace_back(line);
+    std::fclose(fp);
+    const std::string zeros = "0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,0.000000,"
+                              "0.000000\n";
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "3\n");
+    std::size_t at = 2;
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_LT(at + 1, lines.size());
+        const int m = std::atoi(lines[at + 1].c_str());
+        ASSERT_EQ(m, 11) << p;
+        at += 2;
+        ASSERT_LE(at + 3 * m + 2, lines.size());
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < m; ++i) {
+                const std::string& line = lines[at + c * m + i];
+                const bool held = c == 1 && (p < 2 || i == 0);
+                EXPECT_EQ(line == zeros, !held) << p << "/" << c << "/" << i << ": " << line;
+            }
+        at += 3 * m + 2;
+    }
+    EXPECT_EQ(lines[2 + 2 * (2 + 3 * 11 + 2)], "\xD6\xA7\xD7\xF9\n");  // 支座 in GBK
+
+    CChenQiResult back;
+    ASSERT_EQ(back.LoadData((work / "r.RES").c_str()), 1);
+    ASSERT_EQ(back.m_Parts.size(), 3u);
+    for (int p = 0; p < 3; ++p) {
+        const CChenQiResultPart& mine = b.result.m_Parts[p];
+        const CChenQiResultPart& read = back.m_Parts[p];
+        EXPECT_EQ(read.m_szName, mine.m_szName);
+        for (int q = 0; q < kChenQiQuantityNum; ++q)
+            for (int c = 0; c < 3; ++c)
+                for (int i = 0; i < 11; ++i)
+                    EXPECT_NEAR(read.Values(q, c)[i], mine.Values(q, c)[i],
+                                1e-6 * std::fmax(1.0f, std::fabs(mine.Values(q, c)[i])))
+                        << p << "/" << q << "/" << c << "/" << i;
+        for (int g = 0; g < 4; ++g) {
+            EXPECT_EQ(read.m_szGangJin[g], mine.m_szGangJin[g]);
+            EXPECT_EQ(read.m_nCtrlNode[g], mine.m_nCtrlNode[g]);
+            EXPECT_EQ(read.m_nCtrlZuHe[g], mine.m_nCtrlZuHe[g]);
+            EXPECT_EQ(read.m_nFlag[g], mine.m_nFlag[g]);
+        }
+        EXPECT_NEAR(read.m_fAsOut, mine.m_fAsOut, 1e-3);
+        EXPECT_NEAR(read.m_fAv, mine.m_fAv, 1e-3);
+    }
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(back.m_nDieDai[c], b.result.m_nDieDai[c]);
+        EXPECT_EQ(back.m_bShouLian[c], b.result.m_bShouLian[c]);
     }
 }
 
