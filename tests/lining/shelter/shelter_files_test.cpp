@@ -52,6 +52,36 @@ void ExpectRefusedWhole(const kv::test::TempFolder& tmp, const char* what, const
     EXPECT_EQ(messages.shown().size(), 1u) << what;
 }
 
+// The defaults come back for the switches, run, material, bar and drawing
+// settings; the section, its loads and the combination factors stay, but 平时
+// never keeps an equivalent static load switched on.
+TEST(ShelterData, SetDefaultKeepsTheSectionAndLoads) {
+    CChenQiData d = Changed();
+    d.ZuHe(0, 7) = {1, 2.0f};
+    d.m_bZuHe[1] = 0;
+    d.m_nHunNingTu = 40;
+    d.m_nLaJinS[2] = 200;
+    d.m_fBiLi[0] = 50;
+    d.SetDefault();
+    EXPECT_EQ(d.m_CanShu.nType, 2);
+    EXPECT_EQ(d.m_CanShu.L, 5500.0f);
+    EXPECT_EQ(d.m_CanShu.q[1][2], 33.5f);
+    EXPECT_EQ(d.m_CanShu.reserved[2], 2.5f);
+    EXPECT_EQ(d.ZuHe(0, 7).nFlag, 0);
+    EXPECT_EQ(d.ZuHe(0, 7).fXiShu, 2.0f);
+    EXPECT_EQ(d.ZuHe(1, 9).nFlag, 0);
+    EXPECT_EQ(d.ZuHe(2, 10).fXiShu, 1.25f);
+    EXPECT_EQ(d.m_bZuHe[1], 1);
+    EXPECT_EQ(d.m_nFenDuan, 10);
+    EXPECT_EQ(d.m_nHunNingTu, 30);
+    EXPECT_EQ(d.m_nLaJinS[2], 150);
+    EXPECT_EQ(d.m_fBiLi[0], 100.0f);
+    EXPECT_EQ(d.m_fZhi[7], 100.0f);
+    EXPECT_EQ(d.m_fZhi[3], 1.0f);
+    EXPECT_EQ(d.m_fDongLi[1], 1.0f);
+    EXPECT_EQ(d.m_nFlag[1], 0);  // the host's switch is not a setting of the module
+}
+
 TEST(ShelterDataFile, RoundTripKeepsEveryLine) {
     kv::test::TempFolder tmp;
     CChenQiData d = Changed();
