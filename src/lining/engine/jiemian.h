@@ -283,9 +283,9 @@ public:
     int DrawDiZhenWall(CBase_SGT* drawing, float x, float y0, float H, float V, float g, int side);
     // Seismic effect along an arc: node i at b - i·(b - a)/n degrees about (cx, cy),
     // the thickness t0 → t1, the polyline from (fromX, fromY); "%.2f" at node 0
-    // and, with `labelLast`, at node n.
+    // unless `labelFirst` is 0 and, with `labelLast`, at node n.
     int DrawDiZhenArc(CBase_SGT* drawing, int e, int n, float cx, float cy, float R, float a, float b, float t0,
-                      float t1, float g, float fromX, float fromY, int labelLast);
+                      float t1, float g, float fromX, float fromY, int labelLast, int labelFirst = 1);
 
     int m_bLieFengZhuShi = 0;     // an exempt node was met: print the crack note
     CLiningOwner* m_pData = nullptr;  // owner, set by it after construction and every read

@@ -676,7 +676,7 @@ int CJieMianBase::DrawDiZhenWall(CBase_SGT* d, float x, float y0, float H, float
 }
 
 int CJieMianBase::DrawDiZhenArc(CBase_SGT* d, int e, int n, float cx, float cy, float R, float a, float b, float t0,
-                                float t1, float g, float fromX, float fromY, int labelLast) {
+                                float t1, float g, float fromX, float fromY, int labelLast, int labelFirst) {
     if (!d || n < 1) return 0;
     const float s = m_fBiLi, th = m_fTextHeight;
     d->MoveTo(fromX * s, fromY * s);
@@ -687,7 +687,7 @@ int CJieMianBase::DrawDiZhenArc(CBase_SGT* d, int e, int n, float cx, float cy, 
         const float deg = b - f * (b - a), t = deg * kPi / 180;
         const float x = cx + rho * std::cos(t), y = cy + rho * std::sin(t);
         d->LineTo(x * s, y * s);
-        if (i == 0 || (i == n && labelLast)) {
+        if ((i == 0 && labelFirst) || (i == n && labelLast)) {
             char text[48];
             std::snprintf(text, sizeof text, "%.2f", V);
             d->Draw_Text(x * s, y * s + th, th, 0, text);

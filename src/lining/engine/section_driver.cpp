@@ -126,9 +126,10 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
         if (log && setup.header == DriverSetup::kTrialCount) std::fprintf(log, "\n第%d次试算\n", i + 1);
         if (log && setup.header == DriverSetup::kTrialIndex) std::fprintf(log, "\n第%d次试算\n", i);
         c = 1;
+        // The log keeps the trials and their checks; the element matrices stay out of it.
         for (int p = 0; p < parts; ++p) {
             const int status = setup.parts[p].integrate(nodeFlags.data() + p * (n + 1), midFlags.data() + p * n,
-                                                        H.data() + p * n * 36, P.data() + p * n * 6, log);
+                                                        H.data() + p * n * 36, P.data() + p * n * 6, nullptr);
             if (status != 0) {
                 result.status = status;
                 result.failedPart = p;

@@ -81,21 +81,41 @@ int CJmQuQiang::QuadRoots(float a, float b, float c, float* x1, float* x2) {
     return 1;
 }
 
-int CJmQuQiang::GetGeometry(QuQiangGeometry& g) {
+namespace {
+
+// Heights below 0 would turn the side arch the long way round its centre.
+bool HeightsUsable(float h1, float h2) { return h1 >= 0 && h2 >= 0; }
+
+// An invert of no angle is left to the run, which stops in its first part.
+bool InvertAngleUsable(float degrees) { return degrees >= 0 && degrees < 180; }
+
+// The top-arch feet lie on their own sides of the axis; an invert of no angle
+// with equal heights has them on it and stops in the run's first part.
+bool TopFeetUsable(float X, float invertDegrees) { return X > 0 || (X == 0 && invertDegrees == 0); }
+
+}  // namespace
+
+CJmQuQiang::GeometryFault CJmQuQiang::FindGeometry(QuQiangGeometry& r) const {
     const float R1 = m_fDiGongR, R2 = m_fCeGongR, h1 = m_fCeGongH1, h2 = m_fCeGongH2;
     // The side arch needs a centre at h1 below and h2 above it, the top arch a finite radius.
-    if (!(R2 > h1) || !(R2 > h2) || !(m_fDingGongBanJiao > 0 && m_fDingGongBanJiao < 180)) return -1;
+    if (!HeightsUsable(h1, h2) || !(R2 > h1) || !(R2 > h2) || !InvertAngleUsable(m_fDiGongBanJiao) ||
+        !(m_fDingGongBanJiao > 0 && m_fDingGongBanJiao < 180))
+        return GeometryFault::kRecord;
     const float a1 = m_fDiGongBanJiao * kDegree, a3 = m_fDingGongBanJiao * kDegree;
-    QuQiangGeometry r;
+    r = QuQiangGeometry{};
     r.xf = R1 * FSin(a1);
     r.yf = R1 * (1 - FCos(a1));
     r.yc2 = r.yf + h1;
     // The centre on the far side, so that the arc through F bulges outwards.
     float larger = 0, smaller = 0;
-    if (!QuadRoots(1, -2 * r.xf, r.xf * r.xf + h1 * h1 - R2 * R2, &larger, &smaller)) return -1;
+    // With both heights below the radius only an overflow leaves no root.
+    if (!QuadRoots(1, -2 * r.xf, r.xf * r.xf + h1 * h1 - R2 * R2, &larger, &smaller))
+        return GeometryFault::kNotFinite;
     r.xc2 = smaller;
-    if (!QuadRoots(1, -2 * r.xc2, r.xc2 * r.xc2 + h2 * h2 - R2 * R2, &larger, &smaller)) return -1;
+    if (!QuadRoots(1, -2 * r.xc2, r.xc2 * r.xc2 + h2 * h2 - R2 * R2, &larger, &smaller))
+        return GeometryFault::kNotFinite;
     r.X = larger;
+    if (std::isfinite(r.X) && !TopFeetUsable(r.X, m_fDiGongBanJiao)) return GeometryFault::kTopFeet;
     r.p = r.X - r.xf;
     r.q = h1 + h2;
     r.beta2 = Degrees(JH_GetAngle(r.xc2, r.yc2, r.X, r.yf + r.q));
@@ -105,6 +125,16 @@ int CJmQuQiang::GetGeometry(QuQiangGeometry& g) {
     r.yc3 = r.yf + r.q - r.R3 * FCos(a3);
     r.rise = r.R3 * (1 - FCos(a3));
     r.H = r.yf + r.q + r.rise;
+    // Values that are no numbers, or overflow on the way, give no section.
+    const float all[] = {R1, R2, r.xf, r.yf, r.xc2, r.yc2, r.X, r.p, r.q, r.beta1, r.beta2, r.R3, r.yc3, r.rise, r.H};
+    if (!std::all_of(std::begin(all), std::end(all), [](float v) { return std::isfinite(v); }))
+        return GeometryFault::kNotFinite;
+    return GeometryFault::kNone;
+}
+
+int CJmQuQiang::GetGeometry(QuQiangGeometry& g) {
+    QuQiangGeometry r;
+    if (FindGeometry(r) != GeometryFault::kNone) return -1;
     g = r;
     m_fBeta1 = r.beta1;
     m_fBeta2 = r.beta2;
@@ -118,16 +148,33 @@ float CJmQuQiang::GetTopR() {
 
 int CJmQuQiang::CheckData() {
     QuQiangGeometry g;
-    if (GetGeometry(g) == 0) return 0;
-    if (!(m_fCeGongR > m_fCeGongH1))
-        tell_error1(kv::err::kDataError, "侧拱半径%.3f(m)不大于侧拱圆心至仰拱脚高%.3f(m)，侧拱没有圆心，请修改数据再算！",
-                    m_fCeGongR, m_fCeGongH1);
-    if (!(m_fCeGongR > m_fCeGongH2))
-        tell_error1(kv::err::kDataError, "侧拱半径%.3f(m)不大于侧拱圆心至顶拱脚高%.3f(m)，侧拱没有顶拱脚，请修改数据再算！",
-                    m_fCeGongR, m_fCeGongH2);
-    if (!(m_fDingGongBanJiao > 0 && m_fDingGongBanJiao < 180))
-        tell_error1(kv::err::kDataError, "顶拱半中心角%.3f度不能构成顶拱，应大于0度且小于180度，请修改数据再算！",
-                    m_fDingGongBanJiao);
+    const GeometryFault fault = FindGeometry(g);
+    if (fault == GeometryFault::kNone) return 0;
+    constexpr int kData = kv::err::kDataError;
+    const float a1 = m_fDiGongBanJiao, a3 = m_fDingGongBanJiao, R2 = m_fCeGongR, h1 = m_fCeGongH1, h2 = m_fCeGongH2;
+    if (fault == GeometryFault::kRecord) {
+        if (!InvertAngleUsable(a1))
+            tell_error1(kData, "底拱半中心角%.3f度不能构成底拱，应不小于0度且小于180度，请修改数据再算！", a1);
+        if (h1 < 0) tell_error1(kData, "侧拱圆心至仰拱脚高%.3f(m)小于0，侧拱不能构成，请修改数据再算！", h1);
+        if (h2 < 0) tell_error1(kData, "侧拱圆心至顶拱脚高%.3f(m)小于0，侧拱不能构成，请修改数据再算！", h2);
+        if (!(R2 > h1))
+            tell_error1(kData, "侧拱半径%.3f(m)不大于侧拱圆心至仰拱脚高%.3f(m)，侧拱没有圆心，请修改数据再算！", R2, h1);
+        if (!(R2 > h2))
+            tell_error1(kData, "侧拱半径%.3f(m)不大于侧拱圆心至顶拱脚高%.3f(m)，侧拱没有顶拱脚，请修改数据再算！", R2,
+                        h2);
+        if (!(a3 > 0 && a3 < 180))
+            tell_error1(kData, "顶拱半中心角%.3f度不能构成顶拱，应大于0度且小于180度，请修改数据再算！", a3);
+    } else if (fault == GeometryFault::kTopFeet) {
+        tell_error1(kData,
+                    "顶拱脚至对称轴%.3f(m)，顶拱脚不在对称轴的两侧，顶拱不能构成，"
+                    "请修改底拱半径、底拱半中心角、侧拱半径或侧拱圆心至仰拱脚高、顶拱脚高再算！",
+                    g.X);
+    } else {
+        tell_error1(kData,
+                    "底拱半径%.3f(m)、侧拱半径%.3f(m)、侧拱圆心至仰拱脚高%.3f(m)、侧拱圆心至顶拱脚高%.3f(m)、"
+                    "底拱半中心角%.3f度、顶拱半中心角%.3f度中有不是有效数值的数据，不能构成曲墙断面，请修改数据再算！",
+                    m_fDiGongR, R2, h1, h2, a1, a3);
+    }
     return -1;
 }
 
@@ -169,7 +216,8 @@ kv::lining::DriverSetup CJmQuQiang::Setup(int n) {
         {[this, n, R2, t2, side, yf, k2, aT](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalCeGong(n, R2, t2, t2, side, yf, k2, nf, mf, H, P, 1, aT, lg);
          },
-         static_cast<double>(R2 * (g.beta1 + g.beta2) * kPi / 180 / n), "侧拱"},
+         // The element length over the very angle the integrator divides.
+         static_cast<double>(R2 * side / n), "侧拱"},
         {[this, n, R3, t2, t3, a3, footY, k3](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalDingGong(n, R3, t2, t3, a3, footY, 0, k3, nf, mf, H, P, 1, lg);
          },
@@ -361,7 +409,7 @@ int CJmQuQiang::DrawGuanJiang(CBase_SGT* d) {
 
 int CJmQuQiang::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
     QuQiangGeometry g;
-    if (!d || !results || n < 1 || GetGeometry(g) != 0) return -1;
+    if (!d || !results || n < 1 || q < 0 || q > 6 || GetGeometry(g) != 0) return -1;
     const float s = m_fBiLi;
     d->SetCurColor("7");
     DrawAxis(d, 1, 0.2f * m_fTextHeight);
@@ -417,8 +465,9 @@ int CJmQuQiang::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
     for (int part = 0; part < 3; ++part) {
         const PartAxis& a = axes[part];
         const float from = a.from * kDegree, to = a.to * kDegree;
+        // Labelled as the result diagrams are: first nodes on the left side only.
         DrawDiZhenArc(d, e, n, a.cx, a.cy, a.R, a.to, a.from, ends[part][0], ends[part][1], scale,
-                      a.cx + a.R * std::cos(from), a.cy + a.R * std::sin(from), 1);
+                      a.cx + a.R * std::cos(from), a.cy + a.R * std::sin(from), 1, side);
         d->LineTo((a.cx + a.R * std::cos(to)) * s, (a.cy + a.R * std::sin(to)) * s);
     }
     return 0;

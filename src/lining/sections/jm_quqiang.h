@@ -47,8 +47,10 @@ public:
     // The real roots of a·x² + b·x + c: 0 (outputs untouched) when there are none.
     static int QuadRoots(float a, float b, float c, float* x1, float* x2);
     // The geometry of the record; it also stores β1 and β2. -1 (and nothing
-    // stored) when the side-arch radius does not exceed both heights or the top
-    // half angle gives no arch, else 0.
+    // stored) when the record gives no section: a height below 0, a side-arch
+    // radius that does not exceed both heights, an invert angle outside
+    // [0°, 180°), top-arch feet on or across the axis, a top half angle that
+    // gives no arch, or any value that is no finite number; else 0.
     int GetGeometry(QuQiangGeometry& g);
     // The top-arch radius R3 (0 for a record without a geometry).
     float GetTopR();
@@ -82,6 +84,10 @@ public:
     float m_fBeta2 = 0.0f;  // angle of the top-arch foot above the side-arch centre, degrees; worked out with the geometry
 
 private:
+    // Why a record gives no section.
+    enum class GeometryFault { kNone, kRecord, kTopFeet, kNotFinite };
+    // The geometry without storing anything; `g` holds what was found up to a fault.
+    GeometryFault FindGeometry(QuQiangGeometry& g) const;
     // One part's axis on one side: centre, and the node angles from `from` to `to` (degrees).
     struct PartAxis {
         float cx, cy, R, from, to, k;

@@ -106,3 +106,8 @@ TEST(SectionDriver, ParameterBlockPadsLabelsToOneColumn) {
               "    衬砌的弹性模量：    \t\t 23000.000(MPa)\n");
     EXPECT_EQ(kv::lining::WriteCanShuBlock(nullptr, {}, 1), -1);
 }
+
+TEST(SectionDriver, QuarterNoteStandsAloneOnItsLine) {
+    EXPECT_EQ(Written([](std::FILE* fp) { WriteQuarterNote(fp); }), "\n提示:结构和荷载双轴对称,取1/4结构计算!\n");
+    WriteQuarterNote(nullptr);
+}

@@ -116,30 +116,49 @@ TEST(JmQuQiang, StoredSideAnglesAreWorkedOutAgainOnUse) {
     q.jm.m_fBeta1 = 45;
     q.jm.m_fBeta2 = -7;
     const std::string saved = Written([&](std::FILE* fp) { q.jm.SaveData(fp); });
-    CJmQuQiang read;
+    QuQiangLining read;
     kv::test::TextFile file(saved);
-    ASSERT_EQ(read.LoadData(file), 0);
-    EXPECT_FLOAT_EQ(read.m_fBeta1, 45);
-    CFRect extent;
-    read.GetExtent(extent);
-    EXPECT_NEAR(read.m_fBeta1, 3.185, 1e-3);
-    EXPECT_NEAR(read.m_fBeta2, 3.185, 1e-3);
+    ASSERT_EQ(read.jm.LoadData(file), 0);
+    EXPECT_FLOAT_EQ(read.jm.m_fBeta1, 45);
+    // The run takes its angles from the geometry, not from the file.
+    QuQiangLining fresh;
+    EXPECT_EQ(read.jm.Solve(4, nullptr).nodes, fresh.jm.Solve(4, nullptr).nodes);
+    EXPECT_NEAR(read.jm.m_fBeta1, 3.185, 1e-3);
+    EXPECT_NEAR(read.jm.m_fBeta2, 3.185, 1e-3);
 }
 
 // ---- records without a section
 
 TEST(JmQuQiang, ARecordWithoutAGeometryIsRefusedAndDrawsNothing) {
+    const float nan = std::nanf("");
     struct Case {
         float R2, h1, h2, alpha3;
         const char* field;
+        float alpha1 = 15, R1 = 9;
     } cases[] = {
         {0.4f, 0.5f, 0.3f, 60, "侧拱圆心至仰拱脚高"},
         {0.5f, 0.5f, 0.3f, 60, "侧拱圆心至仰拱脚高"},  // a touching root: no arc of the side wall
         {9, 0.5f, 9.5f, 60, "侧拱圆心至顶拱脚高"},
         {9, 0.5f, 0.5f, 0, "顶拱半中心角"},
+        // A height below 0 turns the side arch the long way round its centre,
+        // and one beyond the radius leaves no centre at all.
+        {9, -0.5f, 0.5f, 60, "侧拱圆心至仰拱脚高"},
+        {9, 0.5f, -0.5f, 60, "侧拱圆心至顶拱脚高"},
+        {9, -10, 0.5f, 60, "侧拱圆心至仰拱脚高"},
+        // Top-arch feet on or across the axis: no top arch between them.
+        {9, 0.5f, 8.99f, 60, "顶拱脚至对称轴"},
+        {9, 0.5f, 8.99f, 60, "底拱半中心角", 200},
+        {9, 0.5f, 0.5f, 60, "底拱半中心角", -15},
+        // Values that are no numbers or overflow the geometry.
+        {9, 0.5f, 0.5f, 60, "不是有效数值", 15, nan},
+        {1e30f, 0.5f, 0.5f, 60, "不是有效数值"},
+        {9, 0.5f, 0.5f, 60, "不是有效数值", 15, 1e30f},
+        {nan, 0.5f, 0.5f, 60, "侧拱半径"},
     };
     for (const Case& c : cases) {
         QuQiangLining q;
+        q.jm.m_fDiGongR = c.R1;
+        q.jm.m_fDiGongBanJiao = c.alpha1;
         q.jm.m_fCeGongR = c.R2;
         q.jm.m_fCeGongH1 = c.h1;
         q.jm.m_fCeGongH2 = c.h2;
@@ -163,13 +182,21 @@ TEST(JmQuQiang, ARecordWithoutAGeometryIsRefusedAndDrawsNothing) {
 }
 
 TEST(JmQuQiang, AnInvertWithoutAngleStopsTheFirstTrial) {
-    QuQiangLining q;
-    q.jm.m_fDiGongBanJiao = 0;
-    int status = 0;
-    const std::string report = Written([&](std::FILE* fp) { status = q.jm.JiSuan(fp); });
-    EXPECT_EQ(status, -1);
-    EXPECT_NE(report.find("计算中止：底拱部分"), std::string::npos) << report;
-    EXPECT_EQ(report.find("计算结论"), std::string::npos);
+    for (const int combination : {0, 2}) {
+        QuQiangLining q;
+        q.jm.m_fDiGongBanJiao = 0;
+        CTestShelter shelter;
+        shelter.shouLian[1] = 1;
+        q.lining.m_nZuHeIndex = combination;
+        q.lining.m_pShelter = &shelter;
+        int status = 0;
+        const std::string report = Written([&](std::FILE* fp) { status = q.jm.JiSuan(fp); });
+        EXPECT_EQ(status, -1);
+        EXPECT_NE(report.find("计算中止：底拱部分"), std::string::npos) << report;
+        EXPECT_EQ(report.find("计算结论"), std::string::npos);
+        // A shelter run files its combination as not converged.
+        EXPECT_EQ(shelter.shouLian[1], combination ? 0 : 1) << combination;
+    }
 }
 
 // ---- the iteration against a circular ring. Without rock the ring floats
@@ -291,14 +318,19 @@ TEST(JmQuQiang, DriverEdgeCases) {
         const char* what;
         int n, maxTrials;
         bool unlikeSides;
+        float threshold = 1e-7f;  // m
+        int consistent = -1;      // -1: either
     } cases[] = {
         {"one element per part", 1, 10, false},
-        {"one trial", 10, 1, false},
+        {"one trial", 10, 1, false, 1e-7f, 0},
+        // Every node stays above a threshold below all displacements: no flag changes.
+        {"one trial that changes no flag", 10, 1, false, -1, 1},
         {"unlike sides", 10, 10, true},
     };
     for (const Case& c : cases) {
         QuQiangLining l;
         l.jm.m_nMaxDieDai = c.maxTrials;
+        l.jm.m_fKangLiMenXian = c.threshold;
         const kv::lining::DriverResult same = l.jm.Solve(c.n, nullptr);
         if (c.unlikeSides) {
             // A closed section is a symmetric half whatever the right side carries.
@@ -313,6 +345,9 @@ TEST(JmQuQiang, DriverEdgeCases) {
         ASSERT_EQ(run.nodes.size(), 3u * (c.n + 1) * 6) << c.what;
         EXPECT_EQ(run.nodes, same.nodes) << c.what;
         if (c.maxTrials == 1) EXPECT_EQ(run.trials, 1);
+        if (c.consistent >= 0) {
+            EXPECT_EQ(run.consistent, c.consistent) << c.what;
+        }
         // The joints are held twice: the same moment on both sides of each.
         for (int joint = 0; joint < 2; ++joint)
             EXPECT_NEAR(At(run, c.n, joint, c.n, 2), At(run, c.n, joint + 1, 0, 2), 1e-6) << c.what;
@@ -334,6 +369,15 @@ TEST(JmQuQiang, NoReportOrNoElementsIsRefused) {
     const std::string report = Written([&](std::FILE* fp) { EXPECT_EQ(l.jm.JiSuan(fp), -1); });
     EXPECT_EQ(report, "");
     EXPECT_TRUE(errors.lines.empty());
+}
+
+TEST(JmQuQiang, TheLogHasTheTrialsButNotThePartIntegrators) {
+    QuQiangLining l;
+    const std::string log = Written([&](std::FILE* fp) { EXPECT_EQ(l.jm.Solve(4, fp).status, 0); });
+    EXPECT_NE(log.find("\n第0次试算\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[ 抗力假设验证 ]"), std::string::npos);
+    // The integrators' element matrices stay out of it.
+    for (const char* text : {"计算底拱部分", "Hn1", "Hj1"}) EXPECT_EQ(log.find(text), std::string::npos) << text;
 }
 
 // ---- report
@@ -360,16 +404,21 @@ TEST(JmQuQiang, ParameterReportOfTheDefaults) {
 }
 
 TEST(JmQuQiang, ShelterRunKeepsItsOutcomeAndWritesOnlyConclusionAndSegments) {
+    // The crack-width state of a section with exempt nodes has a crack note
+    // after a stand-alone run's segments.
+    const char* crackNote = "注:\n   裂缝结果中";
     struct Case {
         int combination;
         bool shelter;
-    } cases[] = {{0, false}, {2, false}, {2, true}, {3, true}};
+        int state = 0;
+    } cases[] = {{0, false}, {2, false}, {2, true}, {3, true}, {0, false, 1}, {2, true, 1}};
     for (const Case& c : cases) {
         QuQiangLining l;
         l.lining.m_nFenDuanShu = 4;
         CTestShelter shelter;
         l.lining.m_nZuHeIndex = c.combination;
         l.lining.m_pShelter = c.shelter ? &shelter : nullptr;
+        l.jm.m_nState = c.state;
         for (auto& d : l.lining.m_pDxf) d = CTunnelLiningData::NewDxf();
         const kv::lining::DriverResult run = l.jm.Solve(4, nullptr);
         const std::string report = Written([&](std::FILE* fp) { EXPECT_EQ(l.jm.JiSuan(fp), 0); });
@@ -379,6 +428,9 @@ TEST(JmQuQiang, ShelterRunKeepsItsOutcomeAndWritesOnlyConclusionAndSegments) {
             EXPECT_EQ(report, "");
             EXPECT_FALSE(drawn);
             continue;
+        }
+        if (c.state == 1) {
+            EXPECT_EQ(report.find(crackNote) != std::string::npos, c.combination == 0) << c.combination;
         }
         // The three parts in chain order, each with its part kind.
         const std::size_t a = report.find("\n底拱(从中心向左等分4段):\n\n"),
@@ -458,6 +510,45 @@ TEST(JmQuQiang, SketchHasTitleCentreLineFacesAndTheInvertGrouting) {
     }
 }
 
+namespace {
+
+// A 曲墙 that notes the dimension sizes (paper mm) its outline is drawn with.
+class SizeNotingQuQiang : public CJmQuQiang {
+public:
+    int DrawOutline(CBase_SGT* d) override {
+        for (int i = 0; i < 3; ++i) during[i] = d->GetDimSize(i) / d->GetBiLiChi();
+        return CJmQuQiang::DrawOutline(d);
+    }
+    float during[3] = {-1, -1, -1};
+};
+
+}  // namespace
+
+TEST(JmQuQiang, SketchHasTheBaseLoadsAndItsOutlineAtHalfTheDimensionSizes) {
+    CTunnelLiningData lining;
+    lining.m_nJieMianType = 14;
+    CHeZaiCanShu& z = lining.m_HeZaiCanShu;
+    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 71.5f;
+    z.m_fCeShang = z.m_fYouShang = 33.3f;
+    z.m_fCeXia = z.m_fYouXia = 44.4f;
+    SizeNotingQuQiang jm;
+    jm.m_pData = &lining;
+    auto d = CTunnelLiningData::NewDxf();
+    d->SetDimSize(0, 800);
+    d->SetDimSize(1, 500);
+    d->SetDimSize(2, 300);
+    float before[3];
+    for (int i = 0; i < 3; ++i) before[i] = d->GetDimSize(i);
+    ASSERT_EQ(jm.DrawJsJt(d.get()), 0);
+    for (const char* load : {"71.5", "33.3", "44.4"})
+        EXPECT_GE(Count(*d, [&](const Entity& e) { return e.kind == EntityKind::Text && e.text == load; }), 1) << load;
+    // The sizes are the drawing's own: halved for the outline and put back after it.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(jm.during[i], before[i] / d->GetBiLiChi() / 2) << i;
+        EXPECT_FLOAT_EQ(d->GetDimSize(i), before[i]) << i;
+    }
+}
+
 TEST(JmQuQiang, DiagramsLabelThePartEndsAndStayFinite) {
     QuQiangLining l;
     const int n = 4;
@@ -481,6 +572,27 @@ TEST(JmQuQiang, DiagramsLabelThePartEndsAndStayFinite) {
             EXPECT_TRUE(std::isfinite(x.x1) && std::isfinite(x.y1) && std::isfinite(x.x2) && std::isfinite(x.y2));
             for (const auto& v : x.vertices) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
         }
+    }
+    // Both sides of a seismic diagram on one drawing, as the result sheet has
+    // them: the bottom centre, the first node of both halves, is labelled once.
+    l.jm.m_fDiZhenXiaoYing[0] = 100;
+    QuQiangGeometry g;
+    ASSERT_EQ(l.jm.GetGeometry(g), 0);
+    {
+        auto d = CTunnelLiningData::NewDxf();
+        ASSERT_EQ(l.jm.DrawDiZhen(d.get(), 0, n, 1), 0);
+        ASSERT_EQ(l.jm.DrawDiZhen(d.get(), 0, n, 0), 0);
+        const float s = l.jm.m_fBiLi;
+        EXPECT_EQ(Count(*d, [&](const Entity& e) {
+                      return e.kind == EntityKind::Text && std::fabs(e.x1) < 0.01 * s && e.y1 < g.H / 2 * s;
+                  }),
+                  1);
+    }
+    // Diagrams are numbered 0 to 6.
+    for (const int q : {-1, 7}) {
+        auto d = CTunnelLiningData::NewDxf();
+        EXPECT_EQ(l.jm.DrawNeiLi(d.get(), q, n, run.nodes.data(), 1), -1) << q;
+        EXPECT_TRUE(d->Entities().empty()) << q;
     }
     EXPECT_EQ(l.jm.DrawNeiLi(nullptr, 2, n, run.nodes.data(), 1), -1);
     auto d = CTunnelLiningData::NewDxf();
