@@ -172,6 +172,7 @@ void CPenSGT::ApplyLineType(int lt) {
         case LT_DASHED: SetCurLineType("DASHED"); break;
         case LT_CENTER: SetCurLineType("CENTER"); break;
         case LT_HIDDEN: SetCurLineType("HIDDEN"); break;
+        case LT_DASHDOT: SetCurLineType("DASHDOT"); break;
         default: SetCurLineType("CONTINUOUS"); break;
     }
 }

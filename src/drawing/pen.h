@@ -80,6 +80,7 @@ public:
         LT_CENTER = 4,
         LT_HIDDEN = 5,
         LT_FINE = 6,      // continuous, thin: auxiliary and result lines
+        LT_DASHDOT = 7,   // thin dash-dot: clear openings
     };
     explicit CPenSGT(COptItem* options = nullptr);
 

@@ -1,6 +1,9 @@
 #pragma once
 // CPenSGTEx: the pen of the member drawings (door-frame walls, shelter linings).
 // Modules that draw with it add their own operations in their own files.
+#include <string>
+#include <vector>
+
 #include "drawing/pen.h"
 
 // The pen of the member drawings: CPenSGT plus bar polylines with end marks,
@@ -17,4 +20,42 @@ public:
                          const char* layer, const char* color);
     int Draw_RadialLabel(float x, float y, float angleDeg, float length, const char* text,
                          const char* layer, const char* color);
+
+    // ---- section drawing primitives (lining/shelter)
+    // Radius leader from the arc at `angleDeg` about (cx, cy) towards the centre,
+    // with an arrow head on the arc; broken short of the centre when asked and the
+    // radius is at least 25 paper mm. The text stands on the leader.
+    int Draw_RadiusLeader(int broken, float cx, float cy, float r, float angleDeg, const char* text,
+                          float textFactor);
+    // Arc counter-clockwise from the first to the third point. 0 without a circle.
+    int Draw_Arc3Points(int lt, const float* x, const float* y, bool flag, const char* layer,
+                        const char* color);
+    // Bar arcs: kind 0, 1 or other picks the steel layer and the bar width.
+    int Draw_SteelArc3Points(const float* x, const float* y, int kind);
+    int Draw_SteelArc(float cx, float cy, float r, float a0, float a1, int kind);
+    // Wall-foot support at (x, y): 0 hinged, 1 fixed, 2 elastic; 0 for another type.
+    int Draw_Support(float x, float y, int type, const char* layer, const char* color);
+    // Load diagram along the polyline: ordinates scaled to 8 paper mm for the
+    // largest magnitude, arrows about every 5 paper mm, values printed when
+    // `label` is 1; side 1 puts positive values to the right of the travel.
+    int Draw_LineLoad(int n, const float* x, const float* y, const float* values, int label, int side,
+                      const char* layer, const char* color, float textFactor);
+    // Ground (or water) mark: three short lines narrowing upwards (side 0) or downwards (side 1).
+    int Draw_GroundMark(float x, float y, int side, const char* layer, const char* color);
+
+    // ---- shelter sections (lining/shelter). Lengths in mm; modes 0 sketch,
+    // 1 reinforcement, 2 centre line only, 3 sketch without the centre line.
+    // `bars` holds four bar texts per part (crown, wall, floor): inner, outer,
+    // ties, distribution. 1 drawn, −1 drawn with a conflicting outer crown, 0
+    // nothing drawn.
+    int Draw_StraightWallSection(float W, float H, float f, float d, float R, float tc, float tw,
+                                 float tf, int support, int mode, const char* title,
+                                 const std::vector<std::string>* bars, const char* layer,
+                                 const char* supportColor);
+    int Draw_CurvedWallSection(float W, float H, float f, float g, float e, float t, float ti, int mode,
+                               const char* title, const std::vector<std::string>* bars,
+                               const char* layer);
+
+    // Bar-line widths on paper (mm) of the bar kinds 0, 1 and the others.
+    float m_fSteelWidth[3] = {0.25f, 0.35f, 0.5f};
 };

@@ -1,0 +1,3 @@
+#include "drawing/tb_env.h"
+
+CTbEnv G_TbEnv;
