@@ -6,6 +6,8 @@
 
 #include "base/jsdata.h"
 
+class CPenSGTEx;
+
 // Section kinds.
 inline constexpr int kChenQiZhiQiangWuDiBan = 0;   // 直墙拱(无底板)
 inline constexpr int kChenQiZhiQiangDiBan = 1;     // 直墙拱(有底板)
@@ -78,6 +80,13 @@ public:
     // Exchange with the lining-load tool: mode 1 writes the sizes, mode 0 reads
     // the equivalent loads. 0 when mode 0 finds no file or for another mode.
     int DoExOutIni(const char* path, int mode);
+
+    // The dimension-and-load sketch (尺寸荷载简图) into `drawing`: the section
+    // at 1:150 with its dimensions, then the loads. The section drawing's
+    // result; 0 without a drawing.
+    int DrawJianTu(CBase_SGT* drawing) override;
+    // The sketch's level marks, loads (`show`), water level and caption.
+    int DrawHeZai(CPenSGTEx& pen, int show) const;
 
     // Combination c (0 平时, 1 核爆, 2 常武), load k (0..10).
     CChenQiZuHeItem& ZuHe(int c, int k) { return m_ZuHe[c * kChenQiLoadNum + k]; }
