@@ -474,10 +474,13 @@ TEST(JmQuQiang, SketchHasTitleCentreLineFacesAndTheInvertGrouting) {
     struct Case {
         float grout;
         int invertArrows;
-    } cases[] = {{5, 11}, {0.0005f, 0}};
+        float h1 = 0.5f;
+        int sideArrows = 0;  // each side
+    } cases[] = {{5, 11, 0.5f, 11}, {0.0005f, 0}, {5, 11, 0, 0}};
     for (const Case& c : cases) {
         QuQiangLining l;
         l.lining.m_HeZaiCanShu.m_fQiTaGuanJiang = c.grout;
+        l.jm.m_fCeGongH1 = c.h1;
         l.jm.m_bJianTuBiaoTi = 1;
         auto d = CTunnelLiningData::NewDxf();
         ASSERT_EQ(l.jm.DrawJsJt(d.get()), 0);
@@ -505,6 +508,21 @@ TEST(JmQuQiang, SketchHasTitleCentreLineFacesAndTheInvertGrouting) {
                    std::fabs(std::hypot(e.x2, e.y2 - cy) - face) < 1e-2 && e.y2 < cy;
         });
         EXPECT_EQ(arrows, c.invertArrows) << c.grout;
+        // Arrows onto each side arch's outer face below its centre's horizontal
+        // (none where the invert foot lies on it), about the side's own centre.
+        QuQiangGeometry g;
+        ASSERT_EQ(l.jm.GetGeometry(g), 0);
+        const float R2 = l.jm.m_fCeGongR + l.jm.m_fCeGongHouDu / 2;
+        for (const float sign : {1.0f, -1.0f}) {
+            const float cx = sign * g.xc2 * s, cy2 = g.yc2 * s;
+            const int side = Count(*d, [&](const Entity& e) {
+                return e.kind == EntityKind::Line && e.color == 3 &&
+                       std::fabs(std::hypot(e.x1 - cx, e.y1 - cy2) - (R2 + c.grout / 100) * s) < 1e-2 &&
+                       std::fabs(std::hypot(e.x2 - cx, e.y2 - cy2) - R2 * s) < 1e-2 && e.y2 <= cy2 + 1e-2 &&
+                       e.x2 * sign > 0;
+            });
+            EXPECT_EQ(side, c.sideArrows) << c.grout << " " << c.h1 << " " << sign;
+        }
         EXPECT_EQ(Count(*d, [](const Entity& e) { return e.kind == EntityKind::Text && e.text == "5.0"; }),
                   c.invertArrows ? 1 : 0);
     }
