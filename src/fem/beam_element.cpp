@@ -209,10 +209,9 @@ long BlockPlace(int row, int col, int block, const int* blockend, const int* add
     return long(addr[col]) - col + row - 1 - addr[c0];
 }
 
-}  // namespace
-
-void add_ele_symmetri(int block, const float* K, int n, const int* eq, double* a,
-                      const int* blockend, const int* addr, const int* firstrow) {
+template <typename T>
+void AddSymmetri(int block, const T* K, int n, const int* eq, double* a,
+                 const int* blockend, const int* addr, const int* firstrow) {
     for (int r = 0; r < n; ++r) {
         if (eq[r] <= 0) continue;
         for (int s = 0; s < n; ++s) {
@@ -223,8 +222,9 @@ void add_ele_symmetri(int block, const float* K, int n, const int* eq, double* a
     }
 }
 
-void add_ele_not_symmetri(int block, const float* K, int n, const int* eq, double* upper,
-                          double* lower, const int* blockend, const int* addr, const int* firstrow) {
+template <typename T>
+void AddNotSymmetri(int block, const T* K, int n, const int* eq, double* upper,
+                    double* lower, const int* blockend, const int* addr, const int* firstrow) {
     for (int r = 0; r < n; ++r) {
         if (eq[r] <= 0) continue;
         for (int s = 0; s < n; ++s) {
@@ -239,6 +239,28 @@ void add_ele_not_symmetri(int block, const float* K, int n, const int* eq, doubl
             }
         }
     }
+}
+
+}  // namespace
+
+void add_ele_symmetri(int block, const float* K, int n, const int* eq, double* a, const int* blockend,
+                      const int* addr, const int* firstrow) {
+    AddSymmetri(block, K, n, eq, a, blockend, addr, firstrow);
+}
+
+void add_ele_symmetri(int block, const double* K, int n, const int* eq, double* a, const int* blockend,
+                      const int* addr, const int* firstrow) {
+    AddSymmetri(block, K, n, eq, a, blockend, addr, firstrow);
+}
+
+void add_ele_not_symmetri(int block, const float* K, int n, const int* eq, double* upper, double* lower,
+                          const int* blockend, const int* addr, const int* firstrow) {
+    AddNotSymmetri(block, K, n, eq, upper, lower, blockend, addr, firstrow);
+}
+
+void add_ele_not_symmetri(int block, const double* K, int n, const int* eq, double* upper, double* lower,
+                          const int* blockend, const int* addr, const int* firstrow) {
+    AddNotSymmetri(block, K, n, eq, upper, lower, blockend, addr, firstrow);
 }
 
 }  // namespace kv::fem

@@ -62,12 +62,17 @@ void form_offset_matrix(float T[36], float e);
 // 1 when an equation of the list lies in block `block`'s columns, else 0.
 int ele_in_block(const int* eq, int count, int block, const int* blockend);
 
-// Adds the n x n element matrix K into block `block` of a symmetric skyline matrix.
+// Adds the n x n element matrix K into block `block` of a symmetric skyline matrix
+// (the beam's matrix is float, the plate triangle's double).
 void add_ele_symmetri(int block, const float* K, int n, const int* eq, double* a,
+                      const int* blockend, const int* addr, const int* firstrow);
+void add_ele_symmetri(int block, const double* K, int n, const int* eq, double* a,
                       const int* blockend, const int* addr, const int* firstrow);
 
 // The same into the upper and the lower array of an unsymmetric one.
 void add_ele_not_symmetri(int block, const float* K, int n, const int* eq, double* upper,
+                          double* lower, const int* blockend, const int* addr, const int* firstrow);
+void add_ele_not_symmetri(int block, const double* K, int n, const int* eq, double* upper,
                           double* lower, const int* blockend, const int* addr, const int* firstrow);
 
 }  // namespace kv::fem

@@ -328,9 +328,9 @@ int plate_end_force(plate_element& plate, const plate_element_data& e, int eleme
     if (!plate.cal_end_force(F, e.x, e.y, d, e.thick, E, nu)) return 0;
     for (const distri_load& q : loads) {
         if (q.plate != element) continue;
-        float fe[9] = {};
+        double fe[9] = {};
         if (!plate.cal_load_plate(fe, e.x, e.y, -q.q)) return 0;
-        for (int i = 0; i < 9; ++i) F[i] -= fe[i];
+        for (int i = 0; i < 9; ++i) F[i] = static_cast<float>(F[i] - fe[i]);
     }
     return 1;
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/error.h"
-#include "base/geometry.h"
 #include "base/numeric.h"
 #include "fem/mesh_files.h"
 
@@ -13,93 +12,95 @@ namespace {
 // The stiffness and the load integrate over the three edge midpoints.
 constexpr int kStiffRule = 1;
 
-void Zero(float* m, int count) {
-    for (int i = 0; i < count; ++i) m[i] = 0.0f;
+void Zero(double* m, int count) {
+    for (int i = 0; i < count; ++i) m[i] = 0.0;
 }
 
 // Second derivatives of the terms of the cubic in the area coordinates: the
 // symmetric 3 x 3 Hessian of each of the nine terms at (l1, l2, l3).
-void TermHessians(float H[9][3][3], const float L[3]) {
+void TermHessians(double H[9][3][3], const double L[3]) {
     for (int k = 0; k < 9; ++k)
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) H[k][i][j] = 0.0f;
+            for (int j = 0; j < 3; ++j) H[k][i][j] = 0.0;
     // La²·Lb + L1·L2·L3/2 for the six cubic terms, in the order of shape_terms.
     static constexpr int kPairs[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 2}, {1, 0}, {2, 1}};
     for (int t = 0; t < 6; ++t) {
         const int a = kPairs[t][0], b = kPairs[t][1];
-        float(*h)[3] = H[3 + t];
-        h[a][a] += 2.0f * L[b];
-        h[a][b] += 2.0f * L[a];
-        h[b][a] += 2.0f * L[a];
+        double(*h)[3] = H[3 + t];
+        h[a][a] += 2.0 * L[b];
+        h[a][b] += 2.0 * L[a];
+        h[b][a] += 2.0 * L[a];
         // The shared bubble L1·L2·L3/2.
-        h[0][1] += 0.5f * L[2];
-        h[1][0] += 0.5f * L[2];
-        h[0][2] += 0.5f * L[1];
-        h[2][0] += 0.5f * L[1];
-        h[1][2] += 0.5f * L[0];
-        h[2][1] += 0.5f * L[0];
+        h[0][1] += 0.5 * L[2];
+        h[1][0] += 0.5 * L[2];
+        h[0][2] += 0.5 * L[1];
+        h[2][0] += 0.5 * L[1];
+        h[1][2] += 0.5 * L[0];
+        h[2][1] += 0.5 * L[0];
     }
 }
 
 }  // namespace
 
 plate_element::plate_element() {
-    const float third = 1.0f / 3.0f;
-    auto point = [this](int rule, int n, float l1, float l2, float l3, float w) {
+    const double third = 1.0 / 3.0;
+    auto point = [this](int rule, int n, double l1, double l2, double l3, double w) {
         gauss[rule][n][0] = l1;
         gauss[rule][n][1] = l2;
         gauss[rule][n][2] = l3;
         gauss[rule][n][3] = w;
     };
-    point(0, 0, third, third, third, 1.0f);
+    point(0, 0, third, third, third, 1.0);
 
-    point(1, 0, 0.5f, 0.5f, 0.0f, third);
-    point(1, 1, 0.0f, 0.5f, 0.5f, third);
-    point(1, 2, 0.5f, 0.0f, 0.5f, third);
+    point(1, 0, 0.5, 0.5, 0.0, third);
+    point(1, 1, 0.0, 0.5, 0.5, third);
+    point(1, 2, 0.5, 0.0, 0.5, third);
 
-    point(2, 0, third, third, third, -0.5625f);
-    point(2, 1, 0.6f, 0.2f, 0.2f, 0.5208333f);
-    point(2, 2, 0.2f, 0.6f, 0.2f, 0.5208333f);
-    point(2, 3, 0.2f, 0.2f, 0.6f, 0.5208333f);
+    point(2, 0, third, third, third, -0.5625);
+    point(2, 1, 0.6, 0.2, 0.2, 0.5208333);
+    point(2, 2, 0.2, 0.6, 0.2, 0.5208333);
+    point(2, 3, 0.2, 0.2, 0.6, 0.5208333);
 
-    point(3, 0, third, third, third, 0.225f);
-    point(3, 1, 0.1012865f, 0.1012865f, 0.797427f, 0.1259392f);
-    point(3, 2, 0.1012865f, 0.797427f, 0.1012865f, 0.1259392f);
-    point(3, 3, 0.797427f, 0.1012865f, 0.1012865f, 0.1259392f);
-    point(3, 4, 0.4701421f, 0.4701421f, 0.0597159f, 0.1323941f);
-    point(3, 5, 0.4701421f, 0.0597159f, 0.4701421f, 0.1323941f);
-    point(3, 6, 0.0597159f, 0.4701421f, 0.4701421f, 0.1323941f);
+    point(3, 0, third, third, third, 0.225);
+    point(3, 1, 0.1012865, 0.1012865, 0.797427, 0.1259392);
+    point(3, 2, 0.1012865, 0.797427, 0.1012865, 0.1259392);
+    point(3, 3, 0.797427, 0.1012865, 0.1012865, 0.1259392);
+    point(3, 4, 0.4701421, 0.4701421, 0.0597159, 0.1323941);
+    point(3, 5, 0.4701421, 0.0597159, 0.4701421, 0.1323941);
+    point(3, 6, 0.0597159, 0.4701421, 0.4701421, 0.1323941);
 }
 
 void plate_element::cal_bcfa(const float x[3], const float y[3]) {
-    b1 = y[1] - y[2];
-    b2 = y[2] - y[0];
-    b3 = y[0] - y[1];
-    c1 = x[2] - x[1];
-    c2 = x[0] - x[2];
-    c3 = x[1] - x[0];
+    // Differences of the float coordinates are exact in double.
+    b1 = double(y[1]) - y[2];
+    b2 = double(y[2]) - y[0];
+    b3 = double(y[0]) - y[1];
+    c1 = double(x[2]) - x[1];
+    c2 = double(x[0]) - x[2];
+    c3 = double(x[1]) - x[0];
     e1 = -(b2 * b3 + c2 * c3);
     e2 = -(b3 * b1 + c3 * c1);
     e3 = -(b1 * b2 + c1 * c2);
-    A = area_tri(x[0], y[0], x[1], y[1], x[2], y[2]);
-    if (!(A > 0.0f)) tell_error(kv::err::kWarning, "Area negative in cal_bcfa");
+    // The signed area (positive counter-clockwise), from the same differences.
+    A = (b1 * c2 - b2 * c1) / 2.0;
+    if (!(A > 0.0)) tell_error(kv::err::kWarning, "Area negative in cal_bcfa");
 }
 
-void plate_element::cal_d_matrix(float D[9], float E, float nu, float t) {
-    const float d = E * t * t * t / (12.0f * (1.0f - nu * nu));
+void plate_element::cal_d_matrix(double D[9], double E, double nu, double t) {
+    const double d = E * t * t * t / (12.0 * (1.0 - nu * nu));
     Zero(D, 9);
     D[0] = d;
     D[1] = nu * d;
     D[3] = nu * d;
     D[4] = d;
-    D[8] = (1.0f - nu) / 2.0f * d;
+    D[8] = (1.0 - nu) / 2.0 * d;
 }
 
-void plate_element::form_coef(float m[81]) const {
-    const float a = (e2 + e3) / (12.0f * A);
-    const float b = (e1 + e3) / (12.0f * A);
-    const float c = (e1 + e2) / (12.0f * A);
-    const float rows[9][9] = {
+void plate_element::form_coef(double m[81]) const {
+    const double a = (e2 + e3) / (12.0 * A);
+    const double b = (e1 + e3) / (12.0 * A);
+    const double c = (e1 + e2) / (12.0 * A);
+    const double rows[9][9] = {
         {0, -1, 1, 0, 0, 0, 0, 0, 0},
         {1, 0, -1, 0, 0, 0, 0, 0, 0},
         {0, 0, 0, -1, -1, -1, 1, 1, 1},
@@ -114,9 +115,9 @@ void plate_element::form_coef(float m[81]) const {
         for (int j = 0; j < 9; ++j) m[i * 9 + j] = rows[i][j];
 }
 
-void plate_element::form_coef_bc(float m[81]) const {
+void plate_element::form_coef_bc(double m[81]) const {
     // Columns: w1, θx1, θy1, w2, θx2, θy2, w3, θx3, θy3.
-    const float rows[9][9] = {
+    const double rows[9][9] = {
         {0, 0, 0, -1, 0, 0, 1, 0, 0},
         {1, 0, 0, 0, 0, 0, -1, 0, 0},
         {0, -b1, -c1, 0, -b2, -c2, 0, -b3, -c3},
@@ -132,14 +133,14 @@ void plate_element::form_coef_bc(float m[81]) const {
 }
 
 int plate_element::form_inverse() {
-    float a[81];
+    double a[81];
     form_coef(a);
     form_coef_bc(C);
     return gaussj(a, 9, C, 9);
 }
 
-void plate_element::shape_terms(float P[9]) const {
-    const float h = L1 * L2 * L3 / 2.0f;
+void plate_element::shape_terms(double P[9]) const {
+    const double h = L1 * L2 * L3 / 2.0;
     P[0] = L1;
     P[1] = L2;
     P[2] = L3;
@@ -151,16 +152,16 @@ void plate_element::shape_terms(float P[9]) const {
     P[8] = L3 * L3 * L2 + h;
 }
 
-void plate_element::curv_terms(float Q[27]) const {
-    const float L[3] = {L1, L2, L3};
-    float H[9][3][3];
+void plate_element::curv_terms(double Q[27]) const {
+    const double L[3] = {L1, L2, L3};
+    double H[9][3][3];
     TermHessians(H, L);
-    const float b[3] = {b1, b2, b3};
-    const float c[3] = {c1, c2, c3};
+    const double b[3] = {b1, b2, b3};
+    const double c[3] = {c1, c2, c3};
     // ∂L_i/∂x = b_i/2A, ∂L_i/∂y = c_i/2A.
-    const float s = 1.0f / (4.0f * A * A);
+    const double s = 1.0 / (4.0 * A * A);
     for (int k = 0; k < 9; ++k) {
-        float xx = 0, yy = 0, xy = 0;
+        double xx = 0, yy = 0, xy = 0;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
                 xx += H[k][i][j] * b[i] * b[j];
@@ -169,32 +170,32 @@ void plate_element::curv_terms(float Q[27]) const {
             }
         Q[k] = -xx * s;
         Q[9 + k] = -yy * s;
-        Q[18 + k] = -2.0f * xy * s;
+        Q[18 + k] = -2.0 * xy * s;
     }
 }
 
-void plate_element::cal_n_vector(float N[9]) const {
-    float P[9];
+void plate_element::cal_n_vector(double N[9]) const {
+    double P[9];
     shape_terms(P);
     mut_matrix(P, C, N, 1, 9, 9);
 }
 
-void plate_element::cal_b_matrix(float B[27]) const {
-    float Q[27];
+void plate_element::cal_b_matrix(double B[27]) const {
+    double Q[27];
     curv_terms(Q);
     mut_matrix(Q, C, B, 3, 9, 9);
 }
 
-void plate_element::cal_correction(float out[3]) const {
+void plate_element::cal_correction(double out[3]) const {
     // φ = 3(L1² + L2² + L3²) + 18·L1·L2·L3.
-    const float L[3] = {L1, L2, L3};
-    float H[3][3];
+    const double L[3] = {L1, L2, L3};
+    double H[3][3];
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) H[i][j] = i == j ? 6.0f : 18.0f * L[3 - i - j];
-    const float b[3] = {b1, b2, b3};
-    const float c[3] = {c1, c2, c3};
-    const float s = 1.0f / (4.0f * A * A);
-    float xx = 0, yy = 0, xy = 0;
+        for (int j = 0; j < 3; ++j) H[i][j] = i == j ? 6.0 : 18.0 * L[3 - i - j];
+    const double b[3] = {b1, b2, b3};
+    const double c[3] = {c1, c2, c3};
+    const double s = 1.0 / (4.0 * A * A);
+    double xx = 0, yy = 0, xy = 0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             xx += H[i][j] * b[i] * b[j];
@@ -203,23 +204,23 @@ void plate_element::cal_correction(float out[3]) const {
         }
     out[0] = -xx * s;
     out[1] = -yy * s;
-    out[2] = -2.0f * xy * s;
+    out[2] = -2.0 * xy * s;
 }
 
-int plate_element::integrate_stiffness(float K0[81], float s[9], float* k, const float x[3],
-                                       const float y[3], float t, float E, float nu) {
+int plate_element::integrate_stiffness(double K0[81], double s[9], double* k, const float x[3],
+                                       const float y[3], double t, double E, double nu) {
     cal_bcfa(x, y);
-    float D[9];
+    double D[9];
     cal_d_matrix(D, E, nu, t);
     if (!form_inverse()) return 0;
     Zero(K0, 81);
     Zero(s, 9);
-    *k = 0.0f;
+    *k = 0.0;
     for (int g = 0; g < gauss_num[kStiffRule]; ++g) {
-        const float* p = gauss[kStiffRule][g];
+        const double* p = gauss[kStiffRule][g];
         set_point(p[0], p[1], p[2]);
-        const float w = A * p[3];
-        float B[27], DB[27], c[3], Dc[3];
+        const double w = A * p[3];
+        double B[27], DB[27], c[3], Dc[3];
         cal_b_matrix(B);
         cal_correction(c);
         mut_matrix(D, B, DB, 3, 3, 9);
@@ -234,9 +235,9 @@ int plate_element::integrate_stiffness(float K0[81], float s[9], float* k, const
     return 1;
 }
 
-int plate_element::cal_stiff_plate(float K[81], const float x[3], const float y[3], float t,
-                                   float E, float nu) {
-    float s[9], k = 0;
+int plate_element::cal_stiff_plate(double K[81], const float x[3], const float y[3], double t,
+                                   double E, double nu) {
+    double s[9], k = 0;
     if (!integrate_stiffness(K, s, &k, x, y, t, E, nu)) return 0;
     // The correction mode is internal to the element: condense it out.
     for (int i = 0; i < 9; ++i)
@@ -244,20 +245,20 @@ int plate_element::cal_stiff_plate(float K[81], const float x[3], const float y[
     return 1;
 }
 
-int plate_element::cal_stiff_plate_plain(float K[81], const float x[3], const float y[3], float t,
-                                         float E, float nu) {
-    float s[9], k = 0;
+int plate_element::cal_stiff_plate_plain(double K[81], const float x[3], const float y[3], double t,
+                                         double E, double nu) {
+    double s[9], k = 0;
     return integrate_stiffness(K, s, &k, x, y, t, E, nu);
 }
 
-int plate_element::cal_load_plate(float f[9], const float x[3], const float y[3], float p) {
+int plate_element::cal_load_plate(double f[9], const float x[3], const float y[3], double p) {
     cal_bcfa(x, y);
     if (!form_inverse()) return 0;
     Zero(f, 9);
     for (int g = 0; g < gauss_num[kStiffRule]; ++g) {
-        const float* q = gauss[kStiffRule][g];
+        const double* q = gauss[kStiffRule][g];
         set_point(q[0], q[1], q[2]);
-        float N[9];
+        double N[9];
         cal_n_vector(N);
         for (int i = 0; i < 9; ++i) f[i] += A * q[3] * N[i] * p;
     }
@@ -265,51 +266,58 @@ int plate_element::cal_load_plate(float f[9], const float x[3], const float y[3]
 }
 
 int plate_element::cal_end_force(float f[9], const float x[3], const float y[3], const float u[9],
-                                 float t, float E, float nu) {
-    float K[81];
+                                 double t, double E, double nu) {
+    double K[81];
     if (!cal_stiff_plate_plain(K, x, y, t, E, nu)) return 0;
-    mut_matrix(K, u, f, 9, 9, 1);
+    for (int i = 0; i < 9; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < 9; ++j) sum += K[i * 9 + j] * u[j];
+        f[i] = static_cast<float>(sum);
+    }
     return 1;
 }
 
-void plate_element::moment_at(float m[3], const float D[9], const float u[9]) const {
-    float B[27], kappa[3];
+void plate_element::moment_at(double m[3], const double D[9], const float u[9]) const {
+    double B[27], kappa[3] = {0.0, 0.0, 0.0};
     cal_b_matrix(B);
-    mut_matrix(B, u, kappa, 3, 9, 1);
+    for (int r = 0; r < 3; ++r)
+        for (int j = 0; j < 9; ++j) kappa[r] += B[r * 9 + j] * u[j];
     mut_matrix(D, kappa, m, 3, 3, 1);
 }
 
 int plate_element::cal_plate_moment(float m[9], const float x[3], const float y[3], const float u[9],
-                                    float t, float E, float nu) {
+                                    double t, double E, double nu) {
     cal_bcfa(x, y);
-    float D[9];
+    double D[9];
     cal_d_matrix(D, E, nu, t);
     if (!form_inverse()) return 0;
     for (int n = 0; n < 3; ++n) {
-        set_point(n == 0 ? 1.0f : 0.0f, n == 1 ? 1.0f : 0.0f, n == 2 ? 1.0f : 0.0f);
-        moment_at(m + 3 * n, D, u);
+        set_point(n == 0 ? 1.0 : 0.0, n == 1 ? 1.0 : 0.0, n == 2 ? 1.0 : 0.0);
+        double at[3];
+        moment_at(at, D, u);
+        for (int r = 0; r < 3; ++r) m[3 * n + r] = static_cast<float>(at[r]);
     }
     return 1;
 }
 
 int plate_element::cal_plate_moment_mid(float m[9], const float x[3], const float y[3],
-                                        const float u[9], float t, float E, float nu) {
+                                        const float u[9], double t, double E, double nu) {
     cal_bcfa(x, y);
-    float D[9];
+    double D[9];
     cal_d_matrix(D, E, nu, t);
     if (!form_inverse()) return 0;
     // Midpoints of the edges opposite node 1, 2, 3.
-    float mid[3][3];
-    set_point(0.0f, 0.5f, 0.5f);
+    double mid[3][3];
+    set_point(0.0, 0.5, 0.5);
     moment_at(mid[0], D, u);
-    set_point(0.5f, 0.0f, 0.5f);
+    set_point(0.5, 0.0, 0.5);
     moment_at(mid[1], D, u);
-    set_point(0.5f, 0.5f, 0.0f);
+    set_point(0.5, 0.5, 0.0);
     moment_at(mid[2], D, u);
     // A node's two edges are the ones not opposite it.
     for (int n = 0; n < 3; ++n) {
         const int p = (n + 1) % 3, q = (n + 2) % 3;
-        for (int r = 0; r < 3; ++r) m[3 * n + r] = (mid[p][r] + mid[q][r]) / 2.0f;
+        for (int r = 0; r < 3; ++r) m[3 * n + r] = static_cast<float>((mid[p][r] + mid[q][r]) / 2.0);
     }
     return 1;
 }

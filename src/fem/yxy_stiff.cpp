@@ -56,7 +56,8 @@ struct Block {
     const std::int32_t* addr;
     const std::int32_t* first;
 
-    void add(const float* K, int n, const int* eq) const {
+    template <typename T>
+    void add(const T* K, int n, const int* eq) const {
         if (!kv::fem::ele_in_block(eq, n, b, blockend)) return;
         kv::fem::add_ele_symmetri(b, K, n, eq, a, blockend, addr, first);
     }
@@ -148,7 +149,7 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
         std::fill(a.begin(), a.end(), 0.0);
         std::fill(lower.begin(), lower.end(), 0.0);
         const Block block{b, a.data(), fr.blockend.data(), fr.addr.data(), first};
-        auto add = [&](const float* K, int n, const int* eq) {
+        auto add = [&](const auto* K, int n, const int* eq) {
             if (!unsymmetric) {
                 block.add(K, n, eq);
             } else if (kv::fem::ele_in_block(eq, n, b, fr.blockend.data())) {
@@ -180,7 +181,7 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
             kv::fem::plate_element_data el;
             if (!kv::fem::get_plate_element(e, dat, fr.id, &el)) return 0;
             if (!kv::fem::ele_in_block(el.eq, 9, b, fr.blockend.data())) continue;
-            float K[81];
+            double K[81];
             if (!plate_.cal_stiff_plate(K, el.x, el.y, el.thick, dat.plate_E, dat.plate_mu)) return 0;
             add(K, 9, el.eq);
         }
@@ -232,7 +233,7 @@ void YXY_STIFF::load_vecter() {
         tell_error(kFailure, "Out of memery in load_vecter");
         return;
     }
-    auto add = [&v](const int* eq, const float* f, int n) {
+    auto add = [&v](const int* eq, const auto* f, int n) {
         for (int i = 0; i < n; ++i)
             if (eq[i] > 0) v[std::size_t(eq[i] - 1)] += f[i];
     };
@@ -277,7 +278,7 @@ void YXY_STIFF::load_vecter() {
         for (const distri_load& L : dat->distri) {
             kv::fem::plate_element_data el;
             if (!kv::fem::get_plate_element(L.plate, *dat, fr->id, &el)) return;
-            float f[9];
+            double f[9];
             if (!plate_.cal_load_plate(f, el.x, el.y, -L.q)) return;
             add(el.eq, f, 9);
         }

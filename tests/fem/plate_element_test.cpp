@@ -46,7 +46,7 @@ struct Triangle {
         for (int n = 0; n < 3; ++n) f.Freedoms(d + 3 * n, x[n], y[n]);
     }
     // The field taken about the centroid: the same curvature with no rigid part
-    // for the single-precision stiffness to cancel.
+    // to cancel against it.
     void CentredFreedoms(const Field& f, float d[9]) const {
         const double cx = (x[0] + x[1] + x[2]) / 3.0, cy = (y[0] + y[1] + y[2]) / 3.0;
         for (int n = 0; n < 3; ++n) f.Freedoms(d + 3 * n, x[n] - cx, y[n] - cy);
@@ -60,14 +60,15 @@ const Triangle kTriangles[] = {
     {{-0.3f, 2.5f, 2.0f}, {0.1f, 0.4f, 0.7f}},
 };
 
-std::vector<double> Times(const float* K, const float* d, int n) {
+std::vector<double> Times(const double* K, const float* d, int n) {
     std::vector<double> r(n, 0.0);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) r[i] += double(K[i * n + j]) * d[j];
     return r;
 }
 
-double MaxAbs(const float* v, int n) {
+template <typename T>
+double MaxAbs(const T* v, int n) {
     double m = 0;
     for (int i = 0; i < n; ++i) m = std::fmax(m, std::fabs(v[i]));
     return m;
@@ -75,19 +76,28 @@ double MaxAbs(const float* v, int n) {
 
 TEST(PlateElement, RigidMotionsGiveNoForceNoMomentAndNoStiffness) {
     FemFolder folder;
-    const Field rigid[] = {{1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}, {0.3, -0.7, 0.4, 0, 0, 0}};
+    // The first three motions are exact in the float freedoms: they must leave no
+    // force beyond double round-off (a residue of single precision leaks load on
+    // a fine mesh over soft soil).
+    const struct {
+        Field field;
+        double tol;
+    } rigid[] = {{{1, 0, 0, 0, 0, 0}, 1e-12},
+                 {{0, 1, 0, 0, 0, 0}, 1e-12},
+                 {{0, 0, 1, 0, 0, 0}, 1e-12},
+                 {{0.3, -0.7, 0.4, 0, 0, 0}, 1e-5}};
     for (const Triangle& t : kTriangles) {
         plate_element p;
-        float K[81], K0[81];
+        double K[81], K0[81];
         ASSERT_EQ(p.cal_stiff_plate(K, t.x, t.y, kT, kE, kNu), 1);
         ASSERT_EQ(p.cal_stiff_plate_plain(K0, t.x, t.y, kT, kE, kNu), 1);
         const double scale = MaxAbs(K0, 81);
-        for (const Field& f : rigid) {
+        for (const auto& [f, tol] : rigid) {
             float d[9], force[9], m[9], mid[9];
             t.Freedoms(f, d);
-            for (double r : Times(K, d, 9)) EXPECT_NEAR(r, 0.0, 1e-5 * scale);
+            for (double r : Times(K, d, 9)) EXPECT_NEAR(r, 0.0, tol * scale);
             ASSERT_EQ(p.cal_end_force(force, t.x, t.y, d, kT, kE, kNu), 1);
-            EXPECT_LT(MaxAbs(force, 9), 1e-5 * scale);
+            EXPECT_LT(MaxAbs(force, 9), tol * scale);
             ASSERT_EQ(p.cal_plate_moment(m, t.x, t.y, d, kT, kE, kNu), 1);
             ASSERT_EQ(p.cal_plate_moment_mid(mid, t.x, t.y, d, kT, kE, kNu), 1);
             EXPECT_LT(MaxAbs(m, 9), 1e-4 * Rigidity());
@@ -102,7 +112,7 @@ TEST(PlateElement, StiffnessIsSymmetricAndItsEnergyOfAConstantCurvatureIsExact) 
     const Field bend[] = {{0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}, {0.2, 0.1, -0.3, 0.7, -0.4, 0.25}};
     for (const Triangle& t : kTriangles) {
         plate_element p;
-        float K[81], K0[81];
+        double K[81], K0[81];
         ASSERT_EQ(p.cal_stiff_plate(K, t.x, t.y, kT, kE, kNu), 1);
         ASSERT_EQ(p.cal_stiff_plate_plain(K0, t.x, t.y, kT, kE, kNu), 1);
         const double scale = MaxAbs(K0, 81);
@@ -115,15 +125,15 @@ TEST(PlateElement, StiffnessIsSymmetricAndItsEnergyOfAConstantCurvatureIsExact) 
             float d[9];
             t.CentredFreedoms(f, d);
             // U = ½·A·κᵀ·D·κ = ½·A·(M·κ); dᵀ·K·d = 2U. The correction mode
-            // takes nothing from a constant curvature. The stiffness is single
-            // precision, and the slender triangle loses three digits in dᵀ·K·d.
+            // takes nothing from a constant curvature. The float freedoms bound
+            // the agreement.
             const auto M = f.Moments(Rigidity());
             const double twice = t.Area() * (M[0] * -f.kxx + M[1] * -f.kyy + M[2] * -2 * f.kxy);
-            for (const float* k : {K, K0}) {
+            for (const double* k : {K, K0}) {
                 const auto Kd = Times(k, d, 9);
                 double dKd = 0;
                 for (int i = 0; i < 9; ++i) dKd += d[i] * Kd[i];
-                EXPECT_NEAR(dKd, twice, 1e-3 * std::fabs(twice));
+                EXPECT_NEAR(dKd, twice, 1e-6 * std::fabs(twice));
             }
         }
     }
@@ -170,7 +180,7 @@ TEST(PlateElement, DistortedPatchReproducesEveryConstantCurvature) {
         for (const auto& e : tri) {
             Triangle t{{X[e[0]], X[e[1]], X[e[2]]}, {Y[e[0]], Y[e[1]], Y[e[2]]}};
             ASSERT_GT(t.Area(), 0.0);
-            float k[81];
+            double k[81];
             ASSERT_EQ(p.cal_stiff_plate(k, t.x, t.y, kT, kE, kNu), 1);
             for (int a = 0; a < 9; ++a)
                 for (int b = 0; b < 9; ++b) K[(3 * e[a / 3] + a % 3) * 18 + 3 * e[b / 3] + b % 3] += k[a * 9 + b];
@@ -219,7 +229,7 @@ TEST(PlateElement, PressureLoadDoesTheWorkOfThePressureOnAnyLinearDeflection) {
     const float p = -12.5f;
     for (const Triangle& t : kTriangles) {
         plate_element e;
-        float f[9];
+        double f[9];
         ASSERT_EQ(e.cal_load_plate(f, t.x, t.y, p), 1);
         EXPECT_NEAR(f[0] + f[3] + f[6], p * t.Area(), 1e-5 * std::fabs(p * t.Area()));
         const double cx = (t.x[0] + t.x[1] + t.x[2]) / 3.0, cy = (t.y[0] + t.y[1] + t.y[2]) / 3.0;
@@ -247,7 +257,7 @@ TEST(PlateElement, IntegrationRulesIntegrateThePolynomialsTheirOrderPromises) {
     for (const Case& c : cases) {
         double sum = 0, weights = 0;
         for (int g = 0; g < e.gauss_num[c.rule]; ++g) {
-            const float* q = e.gauss[c.rule][g];
+            const double* q = e.gauss[c.rule][g];
             sum += q[3] * std::pow(q[0], c.a) * std::pow(q[1], c.b) * std::pow(q[2], c.c);
             weights += q[3];
         }
@@ -264,7 +274,7 @@ TEST(PlateElement, ClockwiseTriangleIsWarnedAboutAndGoesOnAFlatOneFails) {
         FemFolder folder;
         plate_element e;
         const float x[3] = {0, 0, 1}, y[3] = {0, 1, 0};
-        float K[81];
+        double K[81];
         EXPECT_EQ(e.cal_stiff_plate(K, x, y, kT, kE, kNu), 1);
         EXPECT_TRUE(folder.Told(101, "Area negative in cal_bcfa"));
         EXPECT_EQ(JS_ERROR_CODE, 0);
@@ -274,7 +284,7 @@ TEST(PlateElement, ClockwiseTriangleIsWarnedAboutAndGoesOnAFlatOneFails) {
         FemFolder folder;
         plate_element e;
         const float x[3] = {0, 1, 2}, y[3] = {0, 1, 2};
-        float K[81];
+        double K[81];
         EXPECT_EQ(e.cal_stiff_plate(K, x, y, kT, kE, kNu), 0);
         EXPECT_TRUE(folder.Told(101, "Area negative in cal_bcfa"));
         EXPECT_EQ(JS_ERROR_CODE, 301);

@@ -146,7 +146,7 @@ TEST(SoilRun, ATinyRaftMatchesADenseSolveOfTheCoupledSystem) {
     const int n = dat.node_num, neq = fr.neq;
     ASSERT_EQ(neq, 3 * n);
     std::vector<std::vector<double>> K(std::size_t(neq), std::vector<double>(std::size_t(neq), 0.0));
-    auto add = [&K](const float* k, int size, const int* eq) {
+    auto add = [&K](const auto* k, int size, const int* eq) {
         for (int a = 0; a < size; ++a)
             for (int b = 0; b < size; ++b)
                 if (eq[a] > 0 && eq[b] > 0) K[std::size_t(eq[a] - 1)][std::size_t(eq[b] - 1)] += k[a * size + b];
@@ -164,7 +164,7 @@ TEST(SoilRun, ATinyRaftMatchesADenseSolveOfTheCoupledSystem) {
     for (int e = 0; e < int(dat.plates.size()); ++e) {
         kv::fem::plate_element_data el;
         ASSERT_TRUE(kv::fem::get_plate_element(e, dat, fr.id, &el));
-        float k[81];
+        double k[81];
         ASSERT_TRUE(plate.cal_stiff_plate(k, el.x, el.y, el.thick, dat.plate_E, dat.plate_mu));
         add(k, 9, el.eq);
     }
@@ -197,6 +197,31 @@ TEST(SoilRun, ATinyRaftMatchesADenseSolveOfTheCoupledSystem) {
     for (int k = 0; k < n; ++k) most = std::max(most, std::fabs(u[3 * std::size_t(k)]));
     ASSERT_GT(most, 1e-4);
     for (int k = 0; k < n; ++k) EXPECT_NEAR(w[std::size_t(k)], u[3 * std::size_t(k)], 1e-4 * most) << k;
+}
+
+// The structure takes no vertical force of its own: whatever the mesh and the
+// plate's stiffness, the base reactions give back the whole load. A plate element
+// that loses its rigid-body translation leaks load on fine meshes, more as the
+// plate grows stiffer than the soil under a node. Type 3 refactorises every
+// iteration (c = 1), so its reactions are the springs' forces of one solution.
+TEST(SoilRun, BaseReactionsGiveBackTheWholeLoadOnFineMeshes) {
+    struct Case {
+        int type, thickness;
+        float divide;
+    } cases[] = {{1, 400, 1.0f}, {1, 400, 0.5f}, {1, 400, 0.25f}, {1, 400, 0.2f},
+                 {3, 400, 0.25f}, {3, 2000, 0.5f}, {3, 2000, 0.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << ", " << c.thickness << " mm, mesh " << c.divide);
+        FemFolder folder;
+        FemModel raft = LoadedRaft(4.0f, 20.0f);
+        raft.thickness = c.thickness;
+        Analyse(folder, raft, c.type, c.divide, 1);
+        ASSERT_EQ(JS_ERROR_CODE, 0) << ::testing::PrintToString(folder.Messages());
+        const Balance b = Check(folder, 4.0f);
+        // Type 1's reactions follow the displacements' sign, type 3's are upward.
+        EXPECT_NEAR(std::fabs(b.carried), 320.0, 320.0 * 1e-5);
+        EXPECT_LT(b.asymmetry, 1e-4);
+    }
 }
 
 TEST(SoilRun, APlasticRaftConvergesAndCarriesItsLoad) {
