@@ -301,7 +301,9 @@ int CJieMianBase::LoadAt_YuanJiao(int n, int i, int stage, float R, float t0, fl
     const float sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const float W = GetHalfWidth(1);
     const float y = bottom ? R * (1 - cosPhi) : yOff + R * sinPhi;
-    const float x = bottom ? W - R * sinPhi : W - R * cosPhi;
+    // A bottom corner turns from the floor's end up to the wall foot on the
+    // section's edge: its centre stands R in from that edge.
+    const float x = bottom ? R * (1 - sinPhi) : W - R * cosPhi;
     Terms terms = Common(*this, *z, y, StageValue(n, i, stage, t0, t1));
     terms.rock = TopRockAt(x, bottom ? 0 : 1);
     terms.side = SideRockAt(y, 1);

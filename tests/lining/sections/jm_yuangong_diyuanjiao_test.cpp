@@ -217,3 +217,31 @@ TEST(JmDiYuanJiao, RockResistanceBalancesAUniformTopPressure) {
     EXPECT_GT(corner, 0.05 * applied);
     EXPECT_NEAR(up + corner - down, applied, 0.01 * applied) << up << " " << corner << " " << down;
 }
+
+TEST(JmDiYuanJiao, TheBottomRockPressureRunsOnFromTheFloorEndRoundTheCorner) {
+    // Bottom pressure rising from 0 at the section's edge to 120 kN/m at its
+    // centre: a corner point takes the value of its own distance from the edge.
+    CTunnelLiningData lining;
+    kv::test::OnlyTopRock(lining, 0);
+    CHeZaiCanShu& z = lining.m_HeZaiCanShu;
+    z.m_fDiCe = z.m_fDiYou = 0;
+    z.m_fDiZhong = 120;
+    CJmYuanGongZhiQiangDiYuanJiao& jm = lining.m_JmYuanGongZhiQiangDiYuanJiao;
+    const float b = jm.m_fDiBanBanKuan, rc = jm.m_fYuanJiaoBanJing, t = jm.m_fDiBanHouDu;
+    const int n = 4;
+    double p[6];
+    // The floor's last element ends at the corner's start, rc in from the edge.
+    ASSERT_EQ(jm.LoadAt_DiBan(n, n - 1, 4, b, t, 1, 0, rc, p), 0);
+    const double floorEnd = p[1];
+    ASSERT_GT(floorEnd, 0);
+    // Corner points at 0°, 45° and 67.5° from the floor stand rc·(1 − sin φ) in
+    // from the edge; the vertical pressure V resolves to V·cos φ on the normal
+    // and −V·sin φ along the axis.
+    for (int i : {0, 2, 3}) {
+        const double phi = i * kPi / 2 / n;
+        const double V = floorEnd * (1 - std::sin(phi)) * std::cos(phi);
+        ASSERT_EQ(jm.LoadAt_YuanJiao(n, i, 1, rc, t, t, 1, 0, p), 0);
+        EXPECT_NEAR(p[1], V * std::cos(phi), 1e-4 * floorEnd) << i;
+        EXPECT_NEAR(p[0], -V * std::sin(phi), 1e-4 * floorEnd) << i;
+    }
+}
