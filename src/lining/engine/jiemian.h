@@ -4,6 +4,7 @@
 // calculation state, the default answers of the virtual operations and the
 // symmetry rules. Each section type adds its geometry, its driver and drawings.
 #include <cstdio>
+#include <string>
 
 #include "design/liefen.h"
 #include "drawing/dxf.h"
@@ -246,11 +247,18 @@ public:
     int DrawZhiZuo(CBase_SGT* target, int kind, float x1, float y1, float x2, float y2, int flag, float size,
                    float extension);
     int DrawTopGrout(CBase_SGT* drawing, float x, float y, float R, float leftLimit, float rightLimit, int label);
+    // A grouting load on the arc of radius R about (x, y) from `from` to `to`
+    // degrees (model units): the load line `length` outside it and arrows onto
+    // it every tenth of π and at `to`. In the drawing's current environment.
+    int DrawGroutArc(CBase_SGT* drawing, float x, float y, float R, float length, float from, float to);
     int DrawOtherGrout(CBase_SGT* drawing, float x, float y, float R, float leftRange, float rightRange,
                        int label);
     int DrawRoofGrout(CBase_SGT* drawing, float roofY, float halfSpan);
     // Value diagrams along an arc and a straight vertical member; `results`
-    // points at the component in the first node's record.
+    // points at the component in the first node's record. The arc's `mode`
+    // says which ends are labelled (0, 1 both; 2, 5 the first; 3, 4 the last;
+    // others none), whether its first point starts a new line (0, 2 and 7) and
+    // whether it closes back onto the member (0, 4).
     int DrawArcValue(CBase_SGT* drawing, int q, int n, const double* results, float x, float y, float R, float a,
                      float b, float g, float k, int side, int outward, int mode);
     int DrawLineValue(CBase_SGT* drawing, const double* results, int q, int n, float x, float y0, float L, float g,
@@ -261,10 +269,16 @@ public:
                          float factor, int side, int cont);
     // Value diagram along a floor at the height y0, from the centre line outwards
     // over L (to the left on side 1), laid off downwards when `outward` is 1 and
-    // upwards otherwise; labels at node n and, on side 1, at node 0; `close` ends
+    // upwards otherwise; labels at node n and, on side 1, at node 0, above a
+    // point that lies above the axis (or on it, with `onAxisAbove`); `close` ends
     // the polyline on the axis at the floor's end.
     int DrawFloorValue(CBase_SGT* drawing, int q, int n, const double* results, float y0, float L, float g, float k,
-                       int side, int outward, int close);
+                       int side, int outward, int close, int onAxisAbove = 0);
+    // The value diagram q shows for a node's component c on a side (Q and φ
+    // change sign on the right, φ in degrees, the rock resistance k·v in kPa and
+    // never below 0), and its label text.
+    static double DiagramValue(int q, double c, int side, float k);
+    static std::string DiagramLabel(int q, double c, double shown);
     // The deformed floor from its node 0 (u along the floor, v downwards), with
     // "(u, v)" in mm at nodes 0 and n.
     int DrawFloorBianXing(CBase_SGT* drawing, const double* results, int n, float y0, float L, float factor, int side);

@@ -43,24 +43,6 @@ const Quantity kQuantity[7] = {{"轴力图", "单位:kN"},     {"剪力图", "�
                                {"切向位移图", "单位:mm"}, {"法向位移图", "单位:mm"}, {"转角位移图", "单位:度"},
                                {"抗力分布图", "单位:kPa"}};
 
-// The value diagram q shows for a node's component `c` on a side (1 left, 0 right).
-double Shown(int q, double c, int side, float k) {
-    switch (q) {
-        case 1: return side ? c : -c;
-        case 5: return (side ? c : -c) * 57.295776;
-        case 6: return c >= 0 ? k * c * 1000 : 0;
-        default: return c;
-    }
-}
-
-std::string Label(int q, double c, double shown) {
-    char text[48];
-    if (q <= 2) std::snprintf(text, sizeof text, "%.1f", shown);
-    else if (q <= 4) std::snprintf(text, sizeof text, "%.3f", c * 1000);
-    else std::snprintf(text, sizeof text, "%.3f", shown);
-    return text;
-}
-
 // Which nodes of an arc diagram get labels, by mode.
 bool Labelled(int mode, int i, int n) {
     switch (mode) {
@@ -75,6 +57,23 @@ bool Labelled(int mode, int i, int n) {
 }
 
 }  // namespace
+
+double CJieMianBase::DiagramValue(int q, double c, int side, float k) {
+    switch (q) {
+        case 1: return side ? c : -c;
+        case 5: return (side ? c : -c) * 57.295776;
+        case 6: return c >= 0 ? k * c * 1000 : 0;
+        default: return c;
+    }
+}
+
+std::string CJieMianBase::DiagramLabel(int q, double c, double shown) {
+    char text[48];
+    if (q <= 2) std::snprintf(text, sizeof text, "%.1f", shown);
+    else if (q <= 4) std::snprintf(text, sizeof text, "%.3f", c * 1000);
+    else std::snprintf(text, sizeof text, "%.3f", shown);
+    return text;
+}
 
 int CJieMianBase::DrawResults(int n, const double* results) {
     if (!m_pData) return -1;
@@ -410,21 +409,20 @@ int CJieMianBase::DrawZhiZuo(CBase_SGT* target, int kind, float x1, float y1, fl
     return 0;
 }
 
-namespace {
-
-// Grouting arrows from radius R + d down to R, every tenth of π and at the end.
-void GroutArrows(CBase_SGT& d, float x, float y, float R, float dd, float from, float to, float s) {
+int CJieMianBase::DrawGroutArc(CBase_SGT* d, float x, float y, float R, float dd, float from, float to) {
+    if (!d) return 0;
+    const float s = m_fBiLi;
+    d->Draw_Arc(x * s, y * s, (R + dd) * s, from, to);
     auto arrow = [&](float deg) {
         const float a = deg * kPi / 180;
-        d.DrawLineArrow((x + (R + dd) * std::cos(a)) * s, (y + (R + dd) * std::sin(a)) * s,
-                        (x + R * std::cos(a)) * s, (y + R * std::sin(a)) * s);
+        d->DrawLineArrow((x + (R + dd) * std::cos(a)) * s, (y + (R + dd) * std::sin(a)) * s,
+                         (x + R * std::cos(a)) * s, (y + R * std::sin(a)) * s);
     };
     const float stepDeg = kGroutStep * 180 / kPi;
     for (float a = from; a < to; a += stepDeg) arrow(a);
     arrow(to);
+    return 0;
 }
-
-}  // namespace
 
 int CJieMianBase::DrawTopGrout(CBase_SGT* d, float x, float y, float R, float leftLimit, float rightLimit,
                                int label) {
@@ -438,8 +436,7 @@ int CJieMianBase::DrawTopGrout(CBase_SGT* d, float x, float y, float R, float le
     d->SetCurStyle("HZ");
     d->SetCurColor("3");
     d->SetBiLiChi(10);
-    d->Draw_Arc(x * s, y * s, (R + dd) * s, start, end);
-    GroutArrows(*d, x, y, R, dd, start, end, s);
+    DrawGroutArc(d, x, y, R, dd, start, end);
     if (label) {
         char text[48];
         std::snprintf(text, sizeof text, "%.1f", p);
@@ -455,14 +452,13 @@ int CJieMianBase::DrawOtherGrout(CBase_SGT* d, float x, float y, float R, float 
     if (!d || !loads) return 0;
     const float p = loads->m_fQiTaGuanJiang;
     if (p < 0.001f) return 0;
-    const float dd = p * m_fHeZaiBiLi / 100, s = m_fBiLi, th = m_fTextHeight;
+    const float dd = p * m_fHeZaiBiLi / 100, th = m_fTextHeight;
     const float start = 270 - leftRange, end = 270 + rightRange;
     d->Push_ENV();
     d->SetCurStyle("HZ");
     d->SetCurColor("3");
     d->SetBiLiChi(10);
-    d->Draw_Arc(x * s, y * s, (R + dd) * s, start, end);
-    GroutArrows(*d, x, y, R, dd, start, end, s);
+    DrawGroutArc(d, x, y, R, dd, start, end);
     if (label) {
         char text[48];
         std::snprintf(text, sizeof text, "%.1f", p);
@@ -503,15 +499,15 @@ int CJieMianBase::DrawArcValue(CBase_SGT* d, int q, int n, const double* res, fl
         const float deg = b - static_cast<float>(i) * (b - a) / static_cast<float>(n);
         const float t = deg * kPi / 180, ct = std::cos(t), st = std::sin(t);
         const double c = res[6 * i];
-        const double shown = Shown(q, c, side, k);
+        const double shown = DiagramValue(q, c, side, k);
         const float mx = x + R * ct, my = y + R * st;
         const float px = mx + dir * g * static_cast<float>(shown) * ct;
         const float py = my + dir * g * static_cast<float>(shown) * st;
-        if (i == 0 && (mode == 0 || mode == 2)) d->MoveTo(px * s, py * s);
+        if (i == 0 && (mode == 0 || mode == 2 || mode == 7)) d->MoveTo(px * s, py * s);
         else d->LineTo(px * s, py * s);
         if (Labelled(mode, i, n)) {
             const float ly = py >= my ? py * s + 2 * th : py * s - 2 * th;
-            d->Draw_Text(px * s - 2 * th, ly, th, 0, Label(q, c, shown).c_str());
+            d->Draw_Text(px * s - 2 * th, ly, th, 0, DiagramLabel(q, c, shown).c_str());
         }
         lastX = mx;
         lastY = my;
@@ -531,13 +527,13 @@ int CJieMianBase::DrawLineValue(CBase_SGT* d, const double* res, int q, int n, f
     if (!cont) d->MoveTo(X * s, y0 * s);
     for (int i = 0; i <= n; ++i) {
         const double c = res[6 * i];
-        const double shown = Shown(q, c, side, k);
+        const double shown = DiagramValue(q, c, side, k);
         const float py = y0 + static_cast<float>(i) * L / static_cast<float>(n);
         const float px = X + dir * g * static_cast<float>(shown);
         d->LineTo(px * s, py * s);
         if (!cont && (i == 0 || i == n)) {
             const float lx = px > X ? px * s + th : px * s - 5 * th;
-            d->Draw_Text(lx, py * s, th, 0, Label(q, c, shown).c_str());
+            d->Draw_Text(lx, py * s, th, 0, DiagramLabel(q, c, shown).c_str());
         }
     }
     if (!cont) d->LineTo(X * s, (y0 + L) * s);
@@ -555,7 +551,7 @@ int CJieMianBase::DrawArcBianXing(CBase_SGT* d, const double* res, int n, float 
         const float tx = side ? st : -st, ty = side ? -ct : ct;
         const float px = x + R * ct + factor * (u * tx + v * ct);
         const float py = y + R * st + factor * (u * ty + v * st);
-        if (i == 0 && (mode == 0 || mode == 2)) d->MoveTo(px * s, py * s);
+        if (i == 0 && (mode == 0 || mode == 2 || mode == 7)) d->MoveTo(px * s, py * s);
         else d->LineTo(px * s, py * s);
         if (Labelled(mode, i, n)) {
             char text[64];
@@ -581,7 +577,7 @@ int CJieMianBase::DrawLineBianXing(CBase_SGT* d, const double* res, int n, float
 }
 
 int CJieMianBase::DrawFloorValue(CBase_SGT* d, int q, int n, const double* res, float y0, float L, float g, float k,
-                                 int side, int outward, int close) {
+                                 int side, int outward, int close, int onAxisAbove) {
     if (!d || !res || n < 1) return 0;
     const float s = m_fBiLi, th = m_fTextHeight;
     const float dir = outward == 1 ? -1.0f : 1.0f;
@@ -589,14 +585,15 @@ int CJieMianBase::DrawFloorValue(CBase_SGT* d, int q, int n, const double* res, 
     float px = 0;
     for (int i = 0; i <= n; ++i) {
         const double c = res[6 * i];
-        const double shown = Shown(q, c, side, k);
+        const double shown = DiagramValue(q, c, side, k);
         px = along * static_cast<float>(i) * L / static_cast<float>(n);
         const float py = y0 + dir * g * static_cast<float>(shown);
         if (i == 0) d->MoveTo(px * s, py * s);
         else d->LineTo(px * s, py * s);
         if (i == n || (i == 0 && side)) {
-            const float ly = py > y0 ? py * s + 2 * th : py * s - 2 * th;
-            d->Draw_Text(px * s - 2 * th, ly, th, 0, Label(q, c, shown).c_str());
+            const bool above = py > y0 || (onAxisAbove && py == y0);
+            const float ly = above ? py * s + 2 * th : py * s - 2 * th;
+            d->Draw_Text(px * s - 2 * th, ly, th, 0, DiagramLabel(q, c, shown).c_str());
         }
     }
     if (close) d->LineTo(px * s, y0 * s);

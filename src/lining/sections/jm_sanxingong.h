@@ -39,8 +39,24 @@ public:
     kv::lining::DriverSetup MakeSetup(int n);
     // The tables of the five parts of a run's node states; 0.
     int WriteSegments(int n, const double* nodes, std::FILE* report);
-    int DrawOutline(CBase_SGT*) override { return 0; }
-    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    // The calculation sketch: loads, outline and the dimensions of the record.
+    int DrawJsJt(CBase_SGT* drawing) override;
+    // Centre line, faces and the largest areas of the five parts; 0.
+    int DrawOutline(CBase_SGT* drawing) override;
+    // The top grouting on the crown arch (and on the upper side arcs within its
+    // range), the other grouting on the invert, the lower side arcs and the walls.
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    // The seismic effect e on one side; 1.
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    // The section's axes: polylines of the given width (mode 1) or of none.
+    int DrawCentreLine(CBase_SGT* drawing, int widthMode, float width);
+    // One face (1 outer, 0 inner) of one side (1 left, 0 right): the arcs and the
+    // wall's face line between the points where the side arcs meet it.
+    int DrawFaces(CBase_SGT* drawing, int side, int face);
+    // The sketch's radii, angles, thicknesses and sizes.
+    int DrawDimensions(CBase_SGT* drawing);
     // The rectangle (-B, 0) to (B, f1 + H + f3).
     int GetExtent(CFRect& extent) override;
 

@@ -22,8 +22,19 @@ public:
     kv::lining::DriverSetup MakeSetup(int n);
     // The floor, corner, wall and crown tables of a run's node states; 0.
     int WriteSegments(int n, const double* nodes, std::FILE* report);
-    int DrawOutline(CBase_SGT*) override { return 0; }
-    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    // The calculation sketch: loads, outline and the dimensions of the record.
+    int DrawJsJt(CBase_SGT* drawing) override;
+    // Faces and centre line with the largest areas of the parts; 0.
+    int DrawOutline(CBase_SGT* drawing) override;
+    // The crown grouting on the arch and the other grouting under the floor,
+    // round the corners and beside the walls.
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    // The seismic effect e on one side; 1.
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    // The section's axes: polylines of the given width (mode 1) or thin lines (0).
+    int DrawCentreLine(CBase_SGT* drawing, int mode, float width);
     int IsZhiZuoSym() override { return 1; }
     int IsTopArch() override { return 1; }
     int OnlyTopGrout() override { return 0; }
@@ -50,4 +61,11 @@ public:
     float m_fGongJiaoHouDu = 0.6f;  // crown thickness at the springing, m
     float m_fGongDingHouDu = 0.6f;  // crown thickness at the crown, m
     float m_fDingGongK = 500.0f;  // crown rock coefficient, MN/m3
+
+private:
+    // The record's sizes with the crown's radius and centre height, m and degrees.
+    struct Shape {
+        float b, rc, H, R, yc, alpha, tf, tw, ts, tc;
+    };
+    Shape GetShape() const;
 };

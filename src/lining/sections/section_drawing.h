@@ -35,9 +35,10 @@ inline void BeginSketch(CJieMianBase& section, CBase_SGT* d) {
 
 // The crown's dimensions on a sketch: its radius R about (0, yc) at 90° + α/2,
 // the springing thickness ts across the left springing, the half angle α and
-// the crown thickness tc (model units, α in degrees).
+// the crown thickness tc with arrows `crownArrow` text heights long (model
+// units, α in degrees).
 inline void DrawCrownDimensions(CJieMianBase& section, CBase_SGT* d, float yc, float R, float alpha, float ts,
-                                float tc) {
+                                float tc, float crownArrow = 2) {
     const float s = section.m_fBiLi, h = section.m_fTextHeight;
     CJieMianBase::RadiusMark radius;
     radius.drawing = d;
@@ -53,7 +54,31 @@ inline void DrawCrownDimensions(CJieMianBase& section, CBase_SGT* d, float yc, f
     section.DrawDimension(d, (R + ts / 2) * sx * s, (yc + (R + ts / 2) * sy) * s, (R - ts / 2) * sx * s,
                           (yc + (R - ts / 2) * sy) * s, ts, 2 * h, 2 * h / 3, h, 0);
     d->Draw_DimJiaoDu(0, yc * s, 90, 90 + alpha, Format("%.1f", alpha).c_str(), h / 2);
-    section.DrawDimension(d, 0, (yc + R + tc / 2) * s, 0, (yc + R - tc / 2) * s, tc, 2 * h, 2 * h / 3, h, 0);
+    section.DrawDimension(d, 0, (yc + R + tc / 2) * s, 0, (yc + R - tc / 2) * s, tc, crownArrow * h,
+                          crownArrow * h / 3, h, 0);
+}
+
+// The frame of a result diagram or of the deformation: the section's centre
+// line as polylines a fifth of a text height wide in colour "7", then colour "3"
+// for what is drawn on it.
+template <class Section>
+void BeginDiagram(Section& section, CBase_SGT* d) {
+    d->SetCurColor("7");
+    section.DrawCentreLine(d, 1, 0.2f * section.m_fTextHeight);
+    d->SetCurColor("3");
+}
+
+// The frame of a seismic diagram of one side: an environment of its own (the
+// caller closes it), the centre line drawn once, with the left side, then
+// colour "3".
+template <class Section>
+void BeginDiZhen(Section& section, CBase_SGT* d, int side) {
+    d->Push_ENV();
+    if (side == 1) {
+        d->SetCurColor("7");
+        section.DrawCentreLine(d, 1, 0.2f * section.m_fTextHeight);
+    }
+    d->SetCurColor("3");
 }
 
 // The other grouting pressure when there is one to draw (0.001 and more): the
