@@ -163,6 +163,27 @@ TEST(ShelterSectionDrawing, DimensionChainsAddUpToTheOverallSizes) {
     }
 }
 
+TEST(ShelterSectionDrawing, WidthChainClearsTheSupportMarks) {
+    // Without a floor the width chain's line lies 5u under -8u below hinged and
+    // elastic feet, under -2u for fixed feet and in the reinforcement sketch.
+    struct Case {
+        int support, mode;
+        double line;
+    } cases[] = {{0, 0, -1300}, {2, 0, -1300}, {1, 0, -700}, {0, 1, -700}, {2, 3, -1300}};
+    for (const Case& c : cases) {
+        CChenQiCanShu p;
+        p.nZhiZuo = c.support;
+        Pen100 pen;
+        Draw(pen, 0, p, c.mode);
+        const Entity* width = nullptr;
+        for (const Entity* e : OnLayer(pen, "DIM"))
+            if (e->kind == EntityKind::Text && e->text == "6000") width = e;
+        ASSERT_NE(width, nullptr) << c.support << " " << c.mode;
+        EXPECT_GT(width->y1, c.line) << c.support << " " << c.mode;
+        EXPECT_LT(width->y1, c.line + 200) << c.support << " " << c.mode;
+    }
+}
+
 TEST(ShelterSectionDrawing, TinyInvertRiseDrawsAFloorSlab) {
     CChenQiCanShu p;
     p.fi = 0.001f;
