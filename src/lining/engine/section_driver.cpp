@@ -230,6 +230,23 @@ int RunAndWriteOutput(CJieMianBase& section, int n, const DriverSetup& setup, bo
     return WriteDriverOutput(section, n, run, setup, output, report);
 }
 
+int RunQuarterAndWriteOutput(CJieMianBase& section, int n, DriverSetup setup,
+                             const std::function<void(int n, std::vector<double>& nodes)>& complete,
+                             std::function<int(int n, const double* nodes, std::FILE* report)> writeSegments,
+                             std::FILE* report) {
+    if (!report) return -1;
+    WriteQuarterNote(report);
+    if (n < 1) return -1;
+    CJieMianBase::BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    CJieMianBase::BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    std::FILE* log = section.m_pData ? section.m_pData->GetLogFile() : nullptr;
+    DriverResult run = RunSectionDriver(section, n, setup, log);
+    if (complete && run.status == 0 && !run.refused) complete(n, run.nodes);
+    DriverOutput output;
+    output.writeSegments = std::move(writeSegments);
+    return WriteDriverOutput(section, n, run, setup, output, report);
+}
+
 void WriteSupportBlock(std::FILE* report, const double* node, const char* side) {
     if (!report || !node) return;
     std::fprintf(report, "\n%s支座反力\n", side);

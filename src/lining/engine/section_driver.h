@@ -110,6 +110,16 @@ int RunAndWriteOutput(CJieMianBase& section, int n, const DriverSetup& setup, bo
                       std::function<int(int n, const double* nodes, std::FILE* report)> writeSegments,
                       std::FILE* report);
 
+// A doubly symmetric section computed as a quarter: its note first in the
+// report, then (from one element a part) the chain from the vertical axis of
+// symmetry to the horizontal one with a symmetry cut at each end, `complete`
+// adding the parts that mirror computed ones to the node states of the run (it
+// may be empty), and the stand-alone output. The run's status.
+int RunQuarterAndWriteOutput(CJieMianBase& section, int n, DriverSetup setup,
+                             const std::function<void(int n, std::vector<double>& nodes)>& complete,
+                             std::function<int(int n, const double* nodes, std::FILE* report)> writeSegments,
+                             std::FILE* report);
+
 // The reactions and displacements of a support from the node state there (u, v
 // in m, φ in rad): "支座反力" and "支座位移" with `side` before them ("", "左", "右").
 void WriteSupportBlock(std::FILE* report, const double* node, const char* side);

@@ -1,12 +1,55 @@
 #pragma once
-// Section type 13, 矩形: a box of floor, walls and roof joined at square corners.
-#include "lining/sections/jm_pending.h"
+// Section type 13, 矩形: a box of floor, walls and roof joined at square
+// corners, each part bedded with its own coefficient; computed as the left half
+// or, when box and loads are symmetric about both axes, as the quarter of floor
+// half and lower half wall.
+#include <cstdio>
 
-class CJmJuXing : public CJmPending {
+#include "lining/engine/jiemian.h"
+#include "lining/engine/section_driver.h"
+
+class CJmJuXing : public CJieMianBase {
 public:
     CJmJuXing();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
+    int WriteCanShu(std::FILE* fp) override;
+    // The half or, when IsQuarter answers, the quarter; -1 without a report, for
+    // fewer than one element a part or a box that cannot be made.
+    int JiSuan(std::FILE* fp) override;
+    // The quarter: its note first, then floor and lower half wall.
+    int JiSuanQuarter(std::FILE* fp);
+    // The iteration with n elements per part, the half or the quarter as
+    // IsQuarter answers.
+    kv::lining::DriverResult Solve(int n, std::FILE* log);
+    // The floor's, the wall's and (for the half) the roof's tables; 0.
+    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    // 0 for a box; else a data message and -1.
+    int CheckData();
+
+    int DrawJsJt(CBase_SGT* drawing) override;
+    // Centre line, faces and the parts' largest areas; 0.
+    int DrawOutline(CBase_SGT* drawing) override;
+    // The roof grouting and the other grouting under the floor and beside the walls.
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    // The seismic effect e of one side, constant over each part; 1.
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    // The centre-line rectangle: one thin path (mode 0) or four polylines of the width.
+    int DrawCenterLine(CBase_SGT* drawing, int mode, float width);
+    // One quadrant of a quarter's diagram q or deformation: the lower (1) or the upper half (0).
+    int DrawQuarterNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side, int lower);
+    int DrawQuarterBianXing(CBase_SGT* drawing, int n, const double* results, int side, int lower);
+    int HasZhiZuo() override { return 0; }
+    int IsZhiZuoSym() override { return 1; }
+    int IsTopArch() override { return 0; }
+    int OnlyTopGrout() override { return 0; }
+    // A square box of one thickness and one rock coefficient at floor and roof
+    // under loads symmetric about the horizontal axis too.
+    int IsQuarter() override;
+    // The centre-line rectangle (-L, 0) to (L, H); 0.
+    int GetExtent(CFRect& extent) override;
 
     float m_fDiBanBanKuan = 3.0f;  // floor half-width L, centre to the wall axis, m
     float m_fDiBanHouDu = 0.6f;  // floor thickness, m
@@ -16,4 +59,10 @@ public:
     float m_fCeQiangK = 500.0f;  // wall rock coefficient, MN/m3
     float m_fDingBanHouDu = 0.6f;  // roof thickness, m
     float m_fDingBanK = 500.0f;  // roof rock coefficient, MN/m3
+
+private:
+    // Floor, wall (the lower half for the quarter) and roof; both ends symmetry cuts.
+    kv::lining::DriverSetup MakeSetup(int n, bool quarter);
+    // Diagram q's value at a node of a part bedded with k, as the half draws it.
+    double Shown(int q, const double* node, int c, int side, float k) const;
 };

@@ -1,0 +1,233 @@
+// Section types 0 (ring) and 13 (box) through their owner: the choice between
+// the half and the quarter, whole reports against their golden texts, the
+// records refused before the run and the drawings through the outside reader.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "base/error.h"
+#include "lining/engine/lining_text.h"
+#include "lining/sections/section_runs.h"
+#include "lining/sections/tunnel_lining_data.h"
+#include "support/edition_guard.h"
+#include "support/error_lines.h"
+#include "support/ezdxf_check.h"
+#include "support/temp_folder.h"
+#include "support/work_folder.h"
+
+namespace {
+
+std::string Golden(const std::string& name) {
+    std::ifstream in(std::string(KV_LINING_GOLDEN) + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Loads symmetric about both axes: top and bottom 100, sides 40, no water, no
+// self weight (the switch the quarter test reads and the unit weight the loads
+// take), equal grouting pressures over the whole crown.
+void DoublySymmetric(CHeZaiCanShu& z) {
+    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 100;
+    z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 40;
+    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
+    z.m_bZiZhong = 0;
+    z.m_fRongZhong = 0;
+    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 10;
+    z.m_fFanWeiJiao = 90;
+}
+
+// The report of a stand-alone run of section `type` after `change`, with the
+// run's status; the clock time is the one line that changes from run to run.
+std::string Report(int type, const std::function<void(CTunnelLiningData&)>& change, int* status = nullptr) {
+    kv::test::WorkFolder folder;
+    CTunnelLiningData lining;
+    lining.SetFileName("SD");
+    lining.m_bXiangXi = 0;
+    lining.m_nJieMianType = type;
+    change(lining);
+    int result = 0;
+    std::string report = kv::test::Written([&](std::FILE* fp) { result = lining.JiSuan(fp); });
+    if (status) *status = result;
+    const std::string stamp = "计算时间：";
+    const std::size_t at = report.find(stamp);
+    if (at != std::string::npos)
+        report = report.substr(0, at + stamp.size()) + "<time>" + report.substr(report.find('\n', at));
+    return report;
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+const char* const kQuarterNote = "提示:结构和荷载双轴对称,取1/4结构计算!";
+
+}  // namespace
+
+TEST(RingBoxRuns, HalfOrQuarter) {
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(CTunnelLiningData&)> change;
+        bool quarter;
+        std::vector<const char*> headings;  // each once in both states' results
+    };
+    const Case cases[] = {
+        {"ring, crown grouting over 89.999°", 0,
+         [](CTunnelLiningData& l) {
+             DoublySymmetric(l.m_HeZaiCanShu);
+             l.m_HeZaiCanShu.m_fFanWeiJiao = 89.999f;
+         },
+         true, {"底拱(从拱底向左等分10段)", "顶拱(从拱脚向拱顶等分10段)"}},
+        {"ring, crown grouting over 89°", 0,
+         [](CTunnelLiningData& l) {
+             DoublySymmetric(l.m_HeZaiCanShu);
+             l.m_HeZaiCanShu.m_fFanWeiJiao = 89;
+         },
+         false, {"底拱(从拱底向左等分10段)", "顶拱(从拱脚向拱顶等分10段)"}},
+        {"ring, default loads", 0, [](CTunnelLiningData&) {}, false, {"底拱(从拱底向左等分10段)"}},
+        {"square box, doubly symmetric loads", 13, [](CTunnelLiningData& l) { DoublySymmetric(l.m_HeZaiCanShu); },
+         true, {"底板(从中心向左等分10段)", "侧墙(从下向中间等分10段)"}},
+        {"square box, default loads", 13, [](CTunnelLiningData&) {}, false,
+         {"底板(从中心向左等分10段)", "侧墙(从下向上等分10段)", "顶板(从左向中心等分10段)"}},
+        {"box a tenth of a millimetre higher", 13,
+         [](CTunnelLiningData& l) {
+             DoublySymmetric(l.m_HeZaiCanShu);
+             l.m_JmJuXing.m_fCeQiangGaoDu = 6.0001f;
+         },
+         false, {"底板(从中心向左等分10段)", "侧墙(从下向上等分10段)", "顶板(从左向中心等分10段)"}},
+        {"roof thicker than the floor", 13,
+         [](CTunnelLiningData& l) {
+             DoublySymmetric(l.m_HeZaiCanShu);
+             l.m_JmJuXing.m_fDingBanHouDu = 0.8f;
+         },
+         false, {"底板(从中心向左等分10段)", "侧墙(从下向上等分10段)", "顶板(从左向中心等分10段)"}},
+        // The roof would be computed with the floor's rock and its own dropped.
+        {"roof rock unlike the floor's", 13,
+         [](CTunnelLiningData& l) {
+             DoublySymmetric(l.m_HeZaiCanShu);
+             l.m_JmJuXing.m_fDingBanK = 300;
+         },
+         false, {"底板(从中心向左等分10段)", "侧墙(从下向上等分10段)", "顶板(从左向中心等分10段)"}},
+        {"wall rock unlike the others'", 13,
+         [](CTunnelLiningData& l) {
+             DoublySymmetric(l.m_HeZaiCanShu);
+             l.m_JmJuXing.m_fCeQiangK = 300;
+         },
+         true, {"底板(从中心向左等分10段)", "侧墙(从下向中间等分10段)"}},
+    };
+    for (const Case& c : cases) {
+        int status = -9;
+        const std::string report = Report(c.type, c.change, &status);
+        EXPECT_EQ(status, 0) << c.what;
+        // One note in each of the two states' runs.
+        EXPECT_EQ(Count(report, kQuarterNote), c.quarter ? 2 : 0) << c.what;
+        for (const char* heading : c.headings) EXPECT_EQ(Count(report, heading), 2) << c.what << ": " << heading;
+        const int tables = c.type == 0 ? 2 : c.quarter ? 2 : 3;
+        EXPECT_EQ(Count(report, "等分10段"), 2 * tables) << c.what;
+        if (c.type == 0)
+            EXPECT_EQ(Count(report, "底拱(从拱底向左等分10段):\n    (底拱是指从底部到水平直径最大处的一段圆弧。)\n\n"), 2)
+                << c.what;
+    }
+}
+
+TEST(RingBoxRuns, RecordsThatMakeNoSectionAreRefusedBeforeTheRun) {
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(CTunnelLiningData&)> change;
+    };
+    const Case cases[] = {
+        {"ring as thick as its diameter", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fHouDu = 10; }},
+        {"ring of radius 0", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fBanJing = 0; }},
+        {"ring of a negative radius", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fBanJing = -5; }},
+        {"box of no width", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanBanKuan = 0; }},
+        {"box of a negative height", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangGaoDu = -6; }},
+        {"box lower than the wall can be", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangGaoDu = 0.0005f; }},
+        {"floor of no thickness", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanHouDu = 0; }},
+        {"wall of a negative thickness", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangHouDu = -0.6f; }},
+        {"roof of no thickness", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDingBanHouDu = 0; }},
+        // The quarter's wall is half as high and below what the wall can be.
+        {"square quarter box lower than its half wall can be", 13,
+         [](CTunnelLiningData& l) {
+             DoublySymmetric(l.m_HeZaiCanShu);
+             l.m_JmJuXing.m_fDiBanBanKuan = 0.0007f;
+             l.m_JmJuXing.m_fCeQiangGaoDu = 0.0014f;
+         }},
+    };
+    for (const Case& c : cases) {
+        kv::test::ErrorLines errors;
+        int status = 0;
+        const std::string report = Report(c.type, c.change, &status);
+        EXPECT_LT(status, 0) << c.what;
+        int messages = 0;
+        for (const auto& line : errors.lines) messages += line.code == kv::err::kDataError;
+        EXPECT_EQ(messages, 2) << c.what;  // once for each state's run
+        EXPECT_EQ(report.find("等分"), std::string::npos) << c.what;
+        EXPECT_EQ(report.find(kQuarterNote), std::string::npos) << c.what;
+    }
+}
+
+TEST(RingBoxRuns, BottomShearOfTheRingIsZeroInTheReport) {
+    const std::string report = Report(0, [](CTunnelLiningData&) {});
+    const std::string heading = "(底拱是指从底部到水平直径最大处的一段圆弧。)\n\n";
+    const std::size_t at = report.find(heading);
+    ASSERT_NE(at, std::string::npos);
+    // Node 0's row: its number, N and Q.
+    std::istringstream rows(report.substr(at + heading.size()));
+    std::string line;
+    std::getline(rows, line);
+    std::istringstream fields(line);
+    int node = -1;
+    double N = 0, Q = 1;
+    fields >> node >> N >> Q;
+    EXPECT_EQ(node, 0) << line;
+    EXPECT_EQ(Q, 0.0) << line;
+    EXPECT_NE(line.find("     0.000 "), std::string::npos) << line;
+}
+
+TEST(RingBoxRuns, DefaultsAndQuartersMatchTheirGoldenReports) {
+    kv::test::EditionGuard edition(2010);
+    struct Case {
+        const char* golden;
+        int type;
+        std::function<void(CTunnelLiningData&)> change;
+    } cases[] = {
+        {"type0-defaults.txt", 0, [](CTunnelLiningData&) {}},
+        {"type0-quarter.txt", 0, [](CTunnelLiningData& l) { DoublySymmetric(l.m_HeZaiCanShu); }},
+        {"type13-defaults.txt", 13, [](CTunnelLiningData&) {}},
+        {"type13-quarter.txt", 13, [](CTunnelLiningData& l) { DoublySymmetric(l.m_HeZaiCanShu); }},
+    };
+    for (const Case& c : cases) {
+        const std::string report = Report(c.type, c.change);
+        if (const char* keep = std::getenv("KV_KEEP_GOLDEN")) {
+            std::ofstream(std::string(keep) + "/" + c.golden, std::ios::binary) << report;
+        }
+        EXPECT_EQ(report, Golden(c.golden)) << c.golden;
+    }
+}
+
+TEST(RingBoxRuns, QuarterWithoutElementsStopsAfterItsNote) {
+    for (int type : {0, 13}) {
+        CTunnelLiningData lining;
+        lining.m_nJieMianType = type;
+        DoublySymmetric(lining.m_HeZaiCanShu);
+        lining.m_nFenDuanShu = 0;
+        CJieMianBase* section = lining.GetCurJieMian();
+        ASSERT_EQ(section->IsQuarter(), 1) << type;
+        int status = 0;
+        const std::string report = kv::test::Written([&](std::FILE* fp) { status = section->JiSuan(fp); });
+        EXPECT_EQ(status, -1) << type;
+        EXPECT_EQ(report, std::string("\n") + kQuarterNote + "\n") << type;
+        EXPECT_EQ(section->JiSuan(nullptr), -1) << type;
+        // The half says nothing.
+        DoublySymmetric(lining.m_HeZaiCanShu);
+        lining.m_HeZaiCanShu.m_fNeiShuiTou = 1;
+        EXPECT_EQ(kv::test::Written([&](std::FILE* fp) { EXPECT_EQ(section->JiSuan(fp), -1); }), "") << type;
+    }
+}
