@@ -4,7 +4,8 @@
 // then the whole calculation of section type 3 on its defaults through the
 // lining data object (both states, every trial, node design, report and the
 // run's drawings written as DXF) at 10 and 40 elements per part;
-// the whole iteration of section type 14.
+// the whole iteration of section type 14; types 0 and 13 as the half and as the
+// quarter.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -187,5 +188,37 @@ void WholeIteration(benchmark::State& state, Section CTunnelLiningData::*member)
 BENCHMARK_CAPTURE(WholeIteration, type4, &CTunnelLiningData::m_JmYuanGongZhiQiangDiYuanJiao)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeIteration, type6, &CTunnelLiningData::m_JmZhiQiangSanXinGong)->Unit(benchmark::kMillisecond);
+
+// The whole iteration of section type 0 (ring) or 13 (box), as the half under
+// the default loads or as the quarter under loads symmetric about both axes, at
+// 10 and 40 elements per part: arguments type, quarter, n.
+void RingBoxIteration(benchmark::State& state) {
+    CTunnelLiningData data;
+    data.m_nJieMianType = static_cast<int>(state.range(0));
+    if (state.range(1)) {
+        CHeZaiCanShu& z = data.m_HeZaiCanShu;
+        z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = z.m_fDingCe;
+        z.m_fCeShang = z.m_fCeXia = 40;
+        z.m_fNeiShuiTou = 0;
+        z.m_bZiZhong = 0;
+        z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
+        z.m_fFanWeiJiao = 90;
+    }
+    const int n = static_cast<int>(state.range(2));
+    CJieMianBase* section = data.GetCurJieMian();
+    state.counters["quarter"] = section->IsQuarter();
+    int trials = 0;
+    for (auto _ : state) {
+        const kv::lining::DriverResult run = data.m_nJieMianType == 0 ? data.m_JmYuanXing.Solve(n, nullptr)
+                                                                      : data.m_JmJuXing.Solve(n, nullptr);
+        trials = run.trials;
+        benchmark::DoNotOptimize(run.nodes.back());
+    }
+    state.counters["trials"] = trials;
+}
+BENCHMARK(RingBoxIteration)
+    ->ArgsProduct({{0, 13}, {0, 1}, {10, 40}})
+    ->ArgNames({"type", "quarter", "n"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
