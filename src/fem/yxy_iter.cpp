@@ -48,7 +48,16 @@ void YXY_ITER::ask_limit() {
     tell_error(kv::err::kProgress, "Please input Max_plastic_react_force: (KN/m^2) ");
     if (!InputWaiting()) return;
     float value = 0.0f;
-    if (std::scanf("%f", &value) == 1) limit_ = value;
+    const int read = std::scanf("%f", &value);
+    if (read == EOF) return;
+    // No reaction could stand under a limit of 0, and a negative one would hold
+    // the base in tension: only a positive number is a limit.
+    if (read == 1 && value > 0.0f && std::isfinite(value)) {
+        limit_ = value;
+        return;
+    }
+    tell_error1(kv::err::kWarning, "Max_plastic_react_force not read as a positive number: %.2f (KN/m^2) kept",
+                double(limit_));
 }
 
 void YXY_ITER::init_force(float* R, const double* f, int n) {

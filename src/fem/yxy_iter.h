@@ -61,7 +61,8 @@ public:
 
 private:
     void run(int c);
-    // Asks for the limit; reads it when standard input is a pipe or a file.
+    // Asks for the limit; reads it when standard input is a pipe or a file and
+    // takes it when it is a positive number.
     void ask_limit();
 
     sf_coef_table table_;

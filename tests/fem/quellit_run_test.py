@@ -90,6 +90,12 @@ def main():
     m = re.search(r"base reaction ([-0-9.e+]+) kN", out)
     check(rc == 0 and m is not None and close(float(m.group(1)), 80.0, 1e-4),
           f"the limit read caps the reactions (rc {rc}): {m.group(0) if m else out[-400:]}")
+    # A limit below 0 is no limit: warned, and the run goes on under 1000 kN/m2.
+    rc, out, err, files = run(runner, raft, "grid.dat", "3", "1.0", "6000", "2", "--plastic-limit", "-150")
+    m = re.search(r"base reaction ([-0-9.e+]+) kN", out)
+    check(rc == 0 and " 101  Max_plastic_react_force not read as a positive number: 1000.00 (KN/m^2) kept" in out
+          and m is not None and close(float(m.group(1)), 320.0, 1e-2),
+          f"a negative limit is warned and not taken (rc {rc}): {m.group(0) if m else out[-400:]}")
     rc, out, err, files = run(runner, raft, "grid.dat", "3", "--plastic-limit")
     check(rc == 2 and err.startswith("usage:"), f"--plastic-limit without a value is refused (rc {rc})")
 

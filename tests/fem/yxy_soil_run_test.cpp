@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -472,6 +473,42 @@ TEST(SoilRun, AGrowingChangeStopsTheAnalysisAtOnce) {
     EXPECT_FALSE(std::equal(u.begin(), u.begin() + long(neq), f.begin()));  // case 1: displacements
     EXPECT_TRUE(std::equal(u.begin() + long(neq), u.end(), f.begin() + long(neq)));  // case 2: its loads
     EXPECT_TRUE(folder.FilesClosed());
+}
+
+// What a pipe gives for the limit: a positive number is taken; anything else
+// (nothing at all aside) keeps the limit with a warning. Taken, a limit of 0
+// ran to the end with no base reaction under the load, and a negative one
+// converged on a base in tension.
+TEST(PlasticIteration, OnlyAPositiveLimitIsTaken) {
+    const std::string kept = "Max_plastic_react_force not read as a positive number: 1000.00 (KN/m^2) kept";
+    struct Case {
+        const char* fed;
+        float limit;
+        bool warned;
+    } cases[] = {{"250.5\n", 250.5f, false}, {"", 1000.0f, false},   {"0\n", 1000.0f, true},
+                 {"-150\n", 1000.0f, true},  {"nan\n", 1000.0f, true}, {"inf\n", 1000.0f, true},
+                 {"abc\n", 1000.0f, true}};
+    const int saved = ::dup(0);
+    for (const Case& c : cases) {
+        int fed[2];
+        ASSERT_EQ(::pipe(fed), 0);
+        const auto size = static_cast<ssize_t>(std::strlen(c.fed));
+        ASSERT_EQ(::write(fed[1], c.fed, std::size_t(size)), size);
+        ::close(fed[1]);
+        ::dup2(fed[0], 0);
+        ::close(fed[0]);
+        ::__fpurge(stdin);
+        std::clearerr(stdin);
+        FemFolder folder;  // no work files: the stage stops after asking
+        YXY_ITER iter;
+        iter.main_iter(2);
+        EXPECT_EQ(iter.limit(), c.limit) << c.fed;
+        EXPECT_EQ(folder.Told(101, kept), c.warned) << c.fed << ::testing::PrintToString(folder.Messages());
+    }
+    ::dup2(saved, 0);
+    ::close(saved);
+    ::__fpurge(stdin);
+    std::clearerr(stdin);
 }
 
 // A console is never read for the limit, even with a value typed ahead.
