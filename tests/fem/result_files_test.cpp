@@ -435,6 +435,52 @@ TEST(OutReact, IterationReactionsAreDividedByTheNodeAreas) {
     EXPECT_TRUE(folder.Exists("FL_LIANG.FB"));
 }
 
+// A node without base area has no reaction per area: 0 and a warning, in both
+// forms of the reaction, while its neighbours keep theirs.
+TEST(OutReact, ANodeWithoutAreaGetsNoReactionAndAWarning) {
+    for (const bool iterated : {false, true}) {
+        SCOPED_TRACE(iterated ? "plastic iteration" : "base stiffness");
+        FemFolder folder;
+        MeshWithField(folder, Input({{0, 0}, {3, 0}}, {{1, 2}}, {}, 2), 1.5f, 1);
+        net_dat_file dat("NET_DAT.FB");
+        ASSERT_EQ(dat.read_node(), 1);
+        const int n = dat.node_num;
+        ASSERT_GE(n, 3);
+        // The iteration's reactions 10 + j, or a diagonal base stiffness of 1000.
+        if (iterated) {
+            Bytes fdstf;
+            for (int j = 0; j < n; ++j) fdstf.f({float(10 + j)});
+            folder.Write("FDSTF.FB", fdstf.str());
+        } else {
+            std::vector<double> K(std::size_t(n) * std::size_t(n), 0.0);
+            for (int j = 0; j < n; ++j) K[std::size_t(j * n + j)] = 1000.0;
+            folder.Write("FDSTF.FB", std::string(reinterpret_cast<const char*>(K.data()), K.size() * 8));
+        }
+        YXY_OUT out;
+        out.area.assign(std::size_t(n), 2.0f);
+        out.area[1] = 0.0f;
+        {
+            freedom_file freedom("FREEDOM.FB");
+            if (iterated) {
+                out.out_react_iter(1, freedom);
+            } else {
+                out.out_disp(1, freedom);
+                out.out_react(1, freedom);
+            }
+        }
+        ASSERT_EQ(JS_ERROR_CODE, 0) << ::testing::PrintToString(folder.Messages());
+        EXPECT_TRUE(folder.Told(101, "Node 2 has no base area in out_react"));
+        const std::string react = folder.Read("REACT.FB");
+        ASSERT_EQ(react.size(), std::size_t(8 + 4 * n));
+        EXPECT_EQ(F32At(react, 8 + 4), 0.0f);
+        const std::string defor = iterated ? std::string() : folder.Read("DEFOR.FB");
+        for (int j : {0, 2}) {
+            const float expected = iterated ? float(10 + j) / 2 : 1000.0f * F32At(defor, std::size_t(8 + 4 * j)) / 2;
+            EXPECT_FLOAT_EQ(F32At(react, std::size_t(8 + 4 * j)), expected) << j;
+        }
+    }
+}
+
 TEST(OutReact, NodeAreasThatDoNotMatchTheMeshStopTheRun) {
     FemFolder folder;
     MeshWithField(folder, Input({{0, 0}, {3, 0}}, {{1, 2}}, {}, 1), 1.5f, 1);
