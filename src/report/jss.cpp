@@ -1,5 +1,6 @@
 #include "report/jss.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,4 +32,26 @@ int WriteGCXX(kv::report::CRTF& report) {
 
 void WriteDivLine(kv::report::CRTF& report) {
     report.InsertLiteral(std::string(67, '-') + "\n");
+}
+
+void WriteJssCodesHead(kv::report::CRTF& report, const std::string& title) {
+    report.Push_ENV();
+    report.SetCurTextStyle(0, 21, 1, 1, 0, 0);
+    report.InsertPlain(title);
+    SetTextStyleJss(report, 0);
+    report.SetCurLeftMargin(55);
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
+    report.InsertText("\n%s\n\n", date);
+    report.SetCurLeftMargin(0);
+    WriteGCXX(report);
+    SetTextStyleJss(report, 1);
+    report.InsertText("依据标准：\n");
+    SetTextStyleJss(report, 0);
+    report.InsertText("    《混凝土结构设计规范》(GB 50010-2002),  本文简称《混凝土规范》\n");
+    report.InsertText("    《建筑结构荷载规范》(GB 50009-2001),  本文简称《荷载规范》\n");
+    report.InsertText("    《人民防空地下室设计规范》(GB 50038-2005),  本文简称《人防规范》\n");
+    WriteDivLine(report);
+    report.Pop_ENV();
 }

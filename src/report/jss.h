@@ -1,6 +1,8 @@
 #pragma once
 // Pieces shared by the calculation reports: the project information block, the
 // dividing line and the two text styles of the report head.
+#include <string>
+
 #include "report/rtf.h"
 
 // Style 0: body text; style 1: bold text of the same size.
@@ -10,3 +12,7 @@ void SetTextStyleJss(kv::report::CRTF& report, int kind);
 int WriteGCXX(kv::report::CRTF& report);
 // A dividing line across the text.
 void WriteDivLine(kv::report::CRTF& report);
+// The head of a member's calculation report: the title line `title` (written as
+// it stands, in the heading style), today's date, the project information, the
+// design codes followed and a dividing line. The style is restored afterwards.
+void WriteJssCodesHead(kv::report::CRTF& report, const std::string& title);

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "base/globals.h"
@@ -78,25 +77,7 @@ int CMkqJiSuan::WriteJss(int, CRTF* report) {
 }
 
 int CMkqJiSuan::WriteJssHead(CRTF& report) {
-    report.Push_ENV();
-    TitleStyle(report);
-    report.InsertText("                       %s 门框墙计算\n", Data()->m_strName.c_str());
-    SetTextStyleJss(report, 0);
-    report.SetCurLeftMargin(55);
-    char date[32];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
-    report.InsertText("\n%s\n\n", date);
-    report.SetCurLeftMargin(0);
-    WriteGCXX(report);
-    SetTextStyleJss(report, 1);
-    report.InsertText("依据标准：\n");
-    SetTextStyleJss(report, 0);
-    report.InsertText("    《混凝土结构设计规范》(GB 50010-2002),  本文简称《混凝土规范》\n");
-    report.InsertText("    《建筑结构荷载规范》(GB 50009-2001),  本文简称《荷载规范》\n");
-    report.InsertText("    《人民防空地下室设计规范》(GB 50038-2005),  本文简称《人防规范》\n");
-    WriteDivLine(report);
-    report.Pop_ENV();
+    WriteJssCodesHead(report, "                       " + Data()->m_strName + " 门框墙计算\n");
     return 1;
 }
 
