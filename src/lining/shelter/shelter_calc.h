@@ -9,6 +9,12 @@
 class CChenQiData;
 class CChenQiResult;
 class CTunnelLiningData;
+namespace kv::report {
+class CRTF;
+}
+
+// Names of the load combinations: 0 平时组合, 1 核爆组合, 2 常武组合.
+extern const char* const G_ZuHeName[3];
 
 class CChenQiJiSuan : public CJiSuanBase {
 public:
@@ -32,6 +38,16 @@ public:
     // can be chosen for (a grade outside 1-4, an area beyond the largest bars)
     // keeps no bar text and its flag 0, with a warning.
     int CalPeiJin();
+
+    // The calculation report: head, input data, results; 1 when all three were written.
+    int WriteJss(int detail, kv::report::CRTF* report) override;
+    int WriteJssHead(kv::report::CRTF& report);
+    int WriteJssResult(kv::report::CRTF& report, int detail);
+    // "Prompt.txt" of the work folder: the iteration outcome, else the result table.
+    int WritePrompt() override;
+    // The reinforcement sketch into `drawing`: the section drawing's result, 0
+    // without a drawing or a data object.
+    int OutDrawing(CBase_SGT* drawing, int option1, int option2) override;
 
     CChenQiData* Data() const;
     CChenQiResult* Result() const;

@@ -121,6 +121,20 @@ void CChenQiData::SetDefault() {
 
 int CChenQiData::CheckData() { return 1; }
 
+std::string CChenQiData::GetJtFileName(int a) const {
+    char name[48];
+    std::snprintf(name, sizeof name, "_jt_%02d.dxf", a + 1);
+    return m_strStem + name;
+}
+
+std::string CChenQiData::GetJssFileName(int) const {
+    static const std::string kSuffix = "_CHENQI";
+    std::string item = m_strStem;
+    if (item.size() >= kSuffix.size() && item.compare(item.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
+        item.resize(item.size() - kSuffix.size());
+    return item + ".RTF";
+}
+
 int CChenQiData::LoadData(const char* path) {
     return LoadMarkedData(path, kChenQiMarker, nullptr,
                           [this](std::FILE* fp, bool) { return ReadBody(fp) == 1; });

@@ -3,10 +3,14 @@
 // rock resistance, static and blast loads, the three load combinations and the
 // run, material, bar and drawing settings; the section geometry derived from them.
 #include <cstdio>
+#include <string>
 
 #include "base/jsdata.h"
 
 class CPenSGTEx;
+namespace kv::report {
+class CRTF;
+}
 
 // Section kinds.
 inline constexpr int kChenQiZhiQiangWuDiBan = 0;   // 直墙拱(无底板)
@@ -64,6 +68,12 @@ public:
     using CJsDataBase::SaveData;
 
     int CheckData() override;
+    // Diagram a is the item's lining drawing a + 1, "<item stem>_CHENQI_jt_%02d.dxf"
+    // (the stem is the item stem followed by "_CHENQI"), so that the item's
+    // result list names what a calculation writes.
+    std::string GetJtFileName(int a) const override;
+    // The item's report, "<item stem>.RTF".
+    std::string GetJssFileName(int k) const override;
     int LoadData(const char* path) override;
     // 0, after a message and with the file left as it was, when a value could not
     // be read back (not finite, or 1e16 and more).
@@ -87,6 +97,9 @@ public:
     int DrawJianTu(CBase_SGT* drawing) override;
     // The sketch's level marks, loads (`show`), water level and caption.
     int DrawHeZai(CPenSGTEx& pen, int show) const;
+
+    // The report's "设计资料" chapter: the sketch, the input grids, what is calculated. 1.
+    int WriteJssData(kv::report::CRTF& report, int detail);
 
     // Combination c (0 平时, 1 核爆, 2 常武), load k (0..10).
     CChenQiZuHeItem& ZuHe(int c, int k) { return m_ZuHe[c * kChenQiLoadNum + k]; }

@@ -1,0 +1,364 @@
+// The shelter lining's input grids and the prompt's result table.
+#include "lining/shelter/shelter_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "codes/gangjin.h"
+#include "lining/shelter/shelter_data.h"
+#include "lining/shelter/shelter_result.h"
+
+namespace {
+
+constexpr float kBig = 1000000.0f;
+constexpr int kM = 2;  // quantity: moment
+constexpr int kN = 0;  // quantity: axial force
+
+const char* const kRiseHint = "    矢高输入为0时，按近似直线\n段的弧线考虑。";
+
+// The common start of every fill: columns from the widths, the messages an edit sends.
+void Frame(CEasyTableWnd& grid, std::vector<int> widths, int first, std::initializer_list<int> messages,
+           const char* const* titles = nullptr) {
+    grid.m_nPos = 0;
+    grid.ClearEasyTable();
+    widths.insert(widths.begin(), 0);
+    widths.push_back(-1);
+    CEasyTableWnd::LieWid2LiePos(widths.data());
+    grid.IniEasyTable(first, 0, widths.data(), titles);
+    for (int message : messages) grid.AddReact(5, message, 0, 0);
+}
+
+CETCell* Float(CEasyTableWnd& grid, int row, const char* label, float* field, const char* format, float min,
+               float max) {
+    grid.AddText(row, 1, "%s", label);
+    CETCell* cell = grid.AddFloat(row, 2, field, format);
+    cell->SetLimit(min, max);
+    return cell;
+}
+
+std::string Format(const char* format, double a, double b) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+}  // namespace
+
+// ---- helpers shared with the report ------------------------------------------------
+
+float ChenQiBarArea(const std::string& text) {
+    CGangJin bars;
+    bars.m_nKind = 1;
+    bars.FromString("");
+    bars.FromString(text);
+    return bars.Area();
+}
+
+bool ChenQiGroupChosen(const CChenQiResultPart& part, int group) {
+    return part.m_nFlag[group] != 0 && !part.m_szGangJin[group].empty();
+}
+
+float ChenQiRatioThickness(const CChenQiData& data, int part, bool everyPart) {
+    float t = 0;
+    data.GetHouDu(0, part, &t);
+    if (part == 0 || everyPart) {
+        float tn = 0;
+        if (data.GetHouDu(data.m_nFenDuan, part, &tn)) t = std::fmin(t, tn);
+    }
+    return t;
+}
+
+float ChenQiValueAt(const CChenQiResultPart& part, int q, int c, int k) {
+    if (q < 0 || q >= kChenQiQuantityNum || c < 0 || c >= kChenQiZuHeNum) return 0;
+    const std::vector<float>& values = part.Values(q, c);
+    return k >= 0 && k < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(k)] : 0.0f;
+}
+
+bool ChenQiHasControl(const CChenQiResultPart& part, int group) {
+    const int c = part.m_nCtrlZuHe[group], k = part.m_nCtrlNode[group];
+    return c >= 0 && c < kChenQiZuHeNum && k >= 0 && k < static_cast<int>(part.Values(kM, c).size());
+}
+
+// ---- section ------------------------------------------------------------------------
+
+int CChenQiTabKsDim::FillTable() {
+    CChenQiData& d = *m_pData;
+    CChenQiCanShu& s = d.m_CanShu;
+    const int kind = s.nType;
+    Frame(*this, {170, 100}, 10, {kTableRedraw, kTableRefill});
+    int row = 1;
+    static const char* const kKinds[] = {"直墙拱(无底板)", "直墙拱(有底板)", "直墙拱(有仰拱)", "曲墙拱"};
+    AddText(row, 1, "衬砌断面类型");
+    AddInt(row++, 2, &s.nType, 4, kKinds);
+    Float(*this, row++, "净宽(mm)", &s.L, "%.0f", 1, kBig)->SetTiShi("");
+    Float(*this, row++, kind == 3 ? "侧拱净高(mm)" : "侧墙净高(mm)", &s.H, "%.0f", 1, kBig);
+    CETCell* crown = Float(*this, row++, "顶拱内矢高(mm)", &s.f, "%.0f", 0, kBig);
+    if (kind == 3) {
+        crown->SetButton(1, 1);
+        crown->SetTiShi(std::string("注意：\n    点击右边小按钮可自动计算\n与侧拱相切的顶拱内矢高\n") + kRiseHint);
+        CETCell* side = Float(*this, row++, "侧墙拱内矢高(mm)", &s.fs, "%.0f", 0, kBig);
+        side->SetButton(1, 2);
+        side->SetTiShi(std::string("注意：\n    点击右边小按钮可自动计算\n与顶拱相切的侧墙拱内矢高\n") + kRiseHint);
+    } else {
+        crown->SetTiShi(std::string("注意：\n") + kRiseHint);
+    }
+    if (kind >= 2)
+        Float(*this, row++, "仰拱内矢高(mm)", &s.fi, "%.0f", 0, kBig)->SetTiShi(std::string("注意：\n") + kRiseHint);
+    if (kind <= 2) Float(*this, row++, "顶拱外半径(mm)", &s.R, "%.0f", 0, kBig);
+    Float(*this, row++, kind == 3 ? "顶拱及侧墙拱厚(mm)" : "拱顶厚(mm)", &s.tc, "%.0f", 1, kBig);
+    if (kind <= 2) Float(*this, row++, "侧墙厚(mm)", &s.tw, "%.0f", 1, kBig);
+    if (kind >= 1) Float(*this, row++, kind == 1 ? "底板厚(mm)" : "仰拱厚(mm)", &s.tb, "%.0f", 1, kBig);
+    Float(*this, row++, "顶拱围岩弹性抗力系数(MN/m3)", &s.kTop, "%.3f", 0, kBig);
+    Float(*this, row++, kind == 3 ? "侧拱围岩弹性抗力系数(MN/m3)" : "侧墙围岩弹性抗力系数(MN/m3)", &s.kSide, "%.3f",
+          0, kBig);
+    if (kind == 0) {
+        static const char* const kSupports[] = {"铰支", "固定", "弹性"};
+        AddText(row, 1, "侧墙底支座类型");
+        AddInt(row++, 2, &s.nZhiZuo, 3, kSupports);
+    }
+    CETCell* foot = Float(*this, row++, kind == 0 ? "支座弹性抗力系数(MN/m3)" : "仰拱围岩弹性抗力系数(MN/m3)",
+                          &s.kBottom, "%.3f", 0, kBig);
+    if (kind == 0 && s.nZhiZuo != 2) foot->SetState(0);
+    Float(*this, row, "衬砌弹性模量(MPa)", &s.E, "%.1f", 0, kBig);
+    m_nRowCount = row;
+    return 1;
+}
+
+void CChenQiTabKsDim::AfterDataChange(int row, int) {
+    CChenQiCanShu& s = m_pData->m_CanShu;
+    const int lastRise = s.nType <= 1 ? 4 : s.nType == 2 ? 5 : 6;
+    if (row < 4 || row > lastRise) return;
+    s.fi = std::trunc(s.fi);
+    s.fs = std::trunc(s.fs);
+    s.f = std::trunc(s.f);
+}
+
+// ---- static loads -------------------------------------------------------------------
+
+int CChenQiTabJHeZai::FillTable() {
+    CChenQiData& d = *m_pData;
+    CChenQiCanShu& s = d.m_CanShu;
+    Frame(*this, {170, 100}, 8, {kTableRedraw});
+    Float(*this, 1, "顶部围岩压力(kN/m)", &s.q[0][0], "%.3f", -kBig, kBig);
+    Float(*this, 2, "侧向围岩压力(kN/m)", &s.q[2][0], "%.3f", -kBig, kBig);
+    CETCell* bottom = Float(*this, 3, "底部围岩压力(kN/m)", &s.q[1][0], "%.3f", -kBig, kBig);
+    if (s.nType == kChenQiZhiQiangWuDiBan) bottom->SetState(0);
+    Float(*this, 4, "顶拱回填荷载(kN/m)", &s.huiTian, "%.3f", 0, kBig);
+    Float(*this, 5, "衬砌容重(kN/m3)", &s.gamma, "%.3f", 0, kBig);
+    const char* plaster = s.nType >= 2 ? "    仰拱不考虑抹灰荷载" : s.nType == 1 ? "    底板不考虑抹灰荷载" : "";
+    Float(*this, 6, "抹灰荷载(kN/m)", &s.moHui, "%.3f", 0, kBig)
+        ->SetTiShi(std::string("注意：\n    抹灰荷载按自重考虑\n") + plaster);
+    Float(*this, 7, "外水压水头高(m)", &s.shuiTou, "%.3f", -kBig, kBig)
+        ->SetTiShi(
+            "注意：\n"
+            "    1. 直墙拱(无底板)衬砌外水压水头高是相对于侧墙墙底的高度\n"
+            "    2. 其它类型衬砌外水压水头高是相对于底板/仰拱中心线的高度\n");
+    Float(*this, 8, "外水压折减系数", &s.shuiZheJian, "%.3f", 0, kBig);
+    m_nRowCount = 8;
+    return 1;
+}
+
+// ---- equivalent static loads --------------------------------------------------------
+
+int CChenQiTabDHeZai::FillTable() {
+    CChenQiData& d = *m_pData;
+    CChenQiCanShu& s = d.m_CanShu;
+    static const char* const kTitles[] = {"等效静载位置", "核爆(kN/m)", "常武(kN/m)"};
+    Frame(*this, {90, 90, 90}, 9, {kTableRedraw, kTableRefill}, kTitles);
+    m_nTitleHeight = 20;
+    static const char* const kLabels[] = {"     顶", "     侧", "     底"};
+    const int position[] = {0, 2, 1};  // top, side, bottom in the load array
+    for (int r = 0; r < 3; ++r) {
+        AddText(r + 1, 1, "%s", kLabels[r]);
+        for (int c = 1; c <= 2; ++c) {
+            CETCell* cell = AddFloat(r + 1, c + 1, &s.q[position[r]][c], "%.3f");
+            cell->SetLimit(-kBig, kBig);
+            if (!d.m_bZuHe[c] || (r == 2 && s.nType == kChenQiZhiQiangWuDiBan)) cell->SetState(0);
+        }
+    }
+    AddText(4, 1, "  动力系数");
+    for (int c = 1; c <= 2; ++c) AddFloat(4, c + 1, &d.m_fDongLi[c - 1], "%.2f")->SetLimit(0, 1000);
+    m_nRowCount = 4;
+    return 1;
+}
+
+// ---- load items of the combinations -------------------------------------------------
+
+int CChenQiTabHeZaiZuHe::FillTable() {
+    CChenQiData& d = *m_pData;
+    Frame(*this, {20, 100, 30, 35, 30, 35, 30, 40}, 2, {kTableRedraw});
+    static const char* const kItems[] = {"顶部围岩压力", "侧向围岩压力", "底部围岩压力", "顶拱回填压力", "衬砌自重",
+                                         "外水压力",     "顶部等效静载", "侧向等效静载", "底部等效静载"};
+    std::uint32_t bk = 0, fg = 0;
+    for (int k = 1; k <= 9; ++k) {
+        AddText(k, 1, "%d", k);
+        if (k == 1) {
+            bk = GetHangLieBkColor(1, 1);
+            fg = GetHangLieTextColor(1, 1);
+        }
+        CETCell* name = AddText(k, 2, "%s", kItems[k - 1]);
+        name->SetBkColor(bk);
+        name->SetTextColor(fg);
+        for (int c = 0; c < kChenQiZuHeNum; ++c) {
+            CChenQiZuHeItem& item = d.ZuHe(c, k - 1);
+            CETCell* on = AddCheck(k, 3 + 2 * c, &item.nFlag);
+            CETCell* factor = AddFloat(k, 4 + 2 * c, &item.fXiShu, "%.2f");
+            factor->SetLimit(0, 10);
+            const bool locked = !d.m_bZuHe[c] || (c == 0 && k >= 7) || (k == 3 && d.m_CanShu.nType == 0);
+            if (locked) {
+                on->SetState(0);
+                factor->SetState(0);
+            }
+        }
+    }
+    m_nRowCount = 9;
+    return 1;
+}
+
+// ---- materials ----------------------------------------------------------------------
+
+int CChenQiTabCaiLiao::FillTable() {
+    CChenQiData& d = *m_pData;
+    Frame(*this, {170, 100}, 9, {kTableRedraw, kTableRefill});
+    AddText(1, 1, "混凝土强度等级");
+    Add_HunNingTu_JieBie(1, 2, &d.m_nHunNingTu);
+    AddText(2, 1, "纵筋级别");
+    Add_ZongJin_JiBie(2, 2, &d.m_nZongJin, 0, 0);
+    AddText(3, 1, "拉筋级别");
+    Add_GuJin_JieBie(3, 2, &d.m_nLaJin);
+    AddText(4, 1, "as(mm)");
+    CETCell* as = AddFloat(4, 2, &d.m_fAs, "%.0f");
+    as->SetSelectList("15,20,25,30,35,40,50,60,70,80,90,200,          ");
+    as->SetTiShi("钢筋合力点至截面边缘距离");
+    AddText(5, 1, "对称配筋");
+    AddCheck(5, 2, &d.m_bDuiChen);
+    AddText(6, 1, "配筋调整系数");
+    CETCell* factor = AddFloat(6, 2, &d.m_fTiaoZheng, "%.2f");
+    factor->SetTiShi("选筋面积 = 计算配筋面积 * 配筋调整系数");
+    factor->SetSelectList("0.5, 0.6, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0, 2.5");
+    AddText(7, 1, "蒸气养护或掺早强剂");
+    AddCheck(7, 2, &d.m_bZhengQi);
+    m_nRowCount = 7;
+    return 1;
+}
+
+// ---- calculation control ------------------------------------------------------------
+
+int CChenQiTabFenDuan::FillTable() {
+    CChenQiData& d = *m_pData;
+    Frame(*this, {170, 100}, 9, {kTableRedraw, kTableRefill});
+    AddText(1, 1, "计算分段数");
+    CETCell* segments = AddInt(1, 2, &d.m_nFenDuan);
+    segments->SetLimit(2, 100);
+    segments->SetTiShi(
+        "计算时划分的单元数量，该参数影响计算的精度。一般选\n"
+        "取10～20之间的一个数计算,查看计算结果的合理性，结果\n"
+        "不满意可考虑增加该值重新计算。");
+    AddText(2, 1, "计算迭代次数");
+    CETCell* iterations = AddInt(2, 2, &d.m_nMaxDieDai);
+    iterations->SetLimit(1, 100);
+    iterations->SetTiShi(
+        "指程序计算时迭代次数的上限值，一般情况下,\n"
+        "只需迭代5-10次即可满足计算要求");
+    static const char* const kLevels[] = {"低", "高"};
+    AddText(3, 1, "抗力验证要求");
+    AddInt(3, 2, &d.m_nKangLiYanZheng, 2, kLevels)
+        ->SetTiShi(
+            "该参数影响抗力验证，选择‘高’时验证较多的点数，\n"
+            "选择‘低’时验证较少的点数\n");
+    m_nRowCount = 3;
+    return 1;
+}
+
+// ---- bar ranges ---------------------------------------------------------------------
+
+int CChenQiTabXuanJin::FillTable() {
+    CChenQiData& d = *m_pData;
+    static const char* const kTitles[] = {"钢筋取值范围", "最小值", "最大值", "最优值"};
+    Frame(*this, {105, 55, 55, 55}, 2, {kTableRedraw, kTableRefill}, kTitles);
+    m_nTitleHeight = 25;
+    struct Range {
+        const char* label;
+        int* values;  // minimum, maximum, best
+        int grade;    // bar grade of the diameter lists; 0 for the spacing
+        int top;
+    };
+    const Range ranges[] = {{"纵筋直径范围(mm)", d.m_nZongJinD, d.m_nZongJin, 100},
+                            {"拉筋直径范围(mm)", d.m_nLaJinD, d.m_nLaJin, 100},
+                            {"拉筋间距范围(mm)", d.m_nLaJinS, 0, 100000}};
+    int row = 1;
+    for (const Range& r : ranges) {
+        AddText(row, 1, "%s", r.label);
+        CETCell* cells[3];
+        for (int k = 0; k < 3; ++k)
+            cells[k] = r.grade ? Add_GangJin_ZhiJin(row, 2 + k, &r.values[k], r.grade) : AddInt(row, 2 + k, &r.values[k]);
+        cells[0]->SetLimit(0, r.values[2]);
+        cells[1]->SetLimit(r.values[2], r.top);
+        cells[2]->SetLimit(r.values[0], r.values[1]);
+        ++row;
+    }
+    m_nRowCount = 3;
+    return 1;
+}
+
+// ---- the prompt's result table ------------------------------------------------------
+
+int CChenQiTabJieGuo::FillTable() {
+    const CChenQiData& d = *m_pData;
+    CChenQiResult& res = *m_pResult;
+    Frame(*this, {7, 50, 50}, 2, {kTableRefill});
+    AddText(1, 1);
+    AddText(1, 2, "内侧计算A`s~/ρ`s~(Z,M,N)");
+    AddText(1, 3, "外侧计算A`s~/ρ`s~(Z,M,N)");
+    AddText(2, 1);
+    AddText(2, 2, "实配/A`s~/ρ`s~");
+    AddText(2, 3, "实配/A`s~/ρ`s~");
+    static const char* const kLetters[] = {"顶", "侧", "仰"};
+    int row = 3;
+    const int parts = std::min<int>(static_cast<int>(res.m_Parts.size()), kChenQiPartNum);
+    for (int p = 0; p < parts; ++p) {
+        if (p == 2 && d.m_CanShu.nType == kChenQiZhiQiangWuDiBan) continue;
+        const CChenQiResultPart& part = res.m_Parts[static_cast<std::size_t>(p)];
+        const float t = ChenQiRatioThickness(d, p, true);
+        std::string required[2], chosen[2];
+        for (int s = 0; s < 2; ++s) {
+            const float a = s == 0 ? part.m_fAsIn : part.m_fAsOut;
+            const float rho = a / (10 * t);
+            const bool over = rho > kChenQiMaxRatio;
+            std::string control = "(---)";
+            if (ChenQiHasControl(part, s)) {
+                const int z = part.m_nCtrlZuHe[s], k = part.m_nCtrlNode[s];
+                char text[96];
+                std::snprintf(text, sizeof text, "(%d,%.0f,%.0f)", z, ChenQiValueAt(part, kM, z, k),
+                              ChenQiValueAt(part, kN, z, k));
+                control = text;
+            }
+            const std::string area = Format("%.0f/%.2f", a, rho);
+            required[s] = over ? KV_CQ_FAILURE + area + KV_CQ_NORMAL + control : area + control;
+            if (over) {
+                chosen[s] = KV_CQ_FAILURE "超筋" KV_CQ_NORMAL;
+                continue;
+            }
+            const std::string& bars = part.m_szGangJin[s];
+            const float provided = ChenQiBarArea(bars);
+            const std::string text =
+                (bars.empty() ? std::string("---") : bars) + Format("/%.0f/%.2f", provided, provided / (10 * t));
+            // Bars that were never chosen do not meet the demand, whatever they show.
+            chosen[s] = ChenQiGroupChosen(part, s) ? text : KV_CQ_WARNING + text + KV_CQ_NORMAL;
+        }
+        AddText(row, 1, "%s", kLetters[p]);
+        AddText(row, 2, "%s", required[0].c_str());
+        AddText(row, 3, "%s", required[1].c_str());
+        ++row;
+        AddText(row, 1);
+        AddText(row, 2, "%s", chosen[0].c_str());
+        AddText(row, 3, "%s", chosen[1].c_str());
+        ++row;
+    }
+    m_nRowCount = row - 1;
+    return 1;
+}

@@ -1,0 +1,268 @@
+// The shelter's grids without a window: rows by kind, locks, whole-millimetre
+// rises, bar-range limits, and the prompt's result table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lining/shelter/shelter_calc.h"
+#include "lining/shelter/shelter_data.h"
+#include "lining/shelter/shelter_result.h"
+#include "lining/shelter/shelter_tables.h"
+#include "support/error_lines.h"
+#include "support/message_recorder.h"
+#include "support/work_folder.h"
+
+namespace {
+
+std::vector<std::string> Labels(const CEasyTableWnd& grid) {
+    std::vector<std::string> labels;
+    for (int r = 1; r <= grid.m_nRowCount; ++r) {
+        const CETCell* c = grid.GetCell(r, 1);
+        labels.push_back(c ? c->GetText() : "");
+    }
+    return labels;
+}
+
+bool Editable(const CEasyTableWnd& grid, int row, int column) {
+    const CETCell* c = grid.GetCell(row, column);
+    return c && c->IsEditable();
+}
+
+TEST(ShelterGrids, SectionRowsFollowTheKind) {
+    const std::vector<std::string> k0 = {"衬砌断面类型", "净宽(mm)", "侧墙净高(mm)", "顶拱内矢高(mm)", "顶拱外半径(mm)",
+                                         "拱顶厚(mm)", "侧墙厚(mm)", "顶拱围岩弹性抗力系数(MN/m3)",
+                                         "侧墙围岩弹性抗力系数(MN/m3)", "侧墙底支座类型", "支座弹性抗力系数(MN/m3)",
+                                         "衬砌弹性模量(MPa)"};
+    const std::vector<std::string> k1 = {"衬砌断面类型", "净宽(mm)", "侧墙净高(mm)", "顶拱内矢高(mm)", "顶拱外半径(mm)",
+                                         "拱顶厚(mm)", "侧墙厚(mm)", "底板厚(mm)", "顶拱围岩弹性抗力系数(MN/m3)",
+                                         "侧墙围岩弹性抗力系数(MN/m3)", "仰拱围岩弹性抗力系数(MN/m3)",
+                                         "衬砌弹性模量(MPa)"};
+    const std::vector<std::string> k2 = {"衬砌断面类型", "净宽(mm)", "侧墙净高(mm)", "顶拱内矢高(mm)", "仰拱内矢高(mm)",
+                                         "顶拱外半径(mm)", "拱顶厚(mm)", "侧墙厚(mm)", "仰拱厚(mm)",
+                                         "顶拱围岩弹性抗力系数(MN/m3)", "侧墙围岩弹性抗力系数(MN/m3)",
+                                         "仰拱围岩弹性抗力系数(MN/m3)", "衬砌弹性模量(MPa)"};
+    const std::vector<std::string> k3 = {"衬砌断面类型", "净宽(mm)", "侧拱净高(mm)", "顶拱内矢高(mm)",
+                                         "侧墙拱内矢高(mm)", "仰拱内矢高(mm)", "顶拱及侧墙拱厚(mm)", "仰拱厚(mm)",
+                                         "顶拱围岩弹性抗力系数(MN/m3)", "侧拱围岩弹性抗力系数(MN/m3)",
+                                         "仰拱围岩弹性抗力系数(MN/m3)", "衬砌弹性模量(MPa)"};
+    const std::vector<std::string>* expected[] = {&k0, &k1, &k2, &k3};
+    for (int kind = 0; kind < 4; ++kind) {
+        CChenQiData data;
+        data.m_CanShu.nType = kind;
+        CChenQiTabKsDim grid;
+        grid.m_pData = &data;
+        ASSERT_EQ(grid.FillTable(), 1);
+        EXPECT_EQ(Labels(grid), *expected[kind]) << kind;
+        EXPECT_EQ(grid.GetCell(1, 2)->GetText(), std::vector<std::string>({"直墙拱(无底板)", "直墙拱(有底板)",
+                                                                          "直墙拱(有仰拱)", "曲墙拱"})[kind]);
+        // Only the curved wall computes tangent rises from its cell buttons.
+        EXPECT_EQ(grid.GetCell(4, 2)->HasButton(), kind == 3) << kind;
+        if (kind == 3) {
+            EXPECT_EQ(grid.GetCell(5, 2)->ButtonNumber(), 2);
+        }
+    }
+}
+
+TEST(ShelterGrids, KindZeroLocksTheSupportCoefficientUntilElastic) {
+    kv::test::MessageRecorder messages;
+    CChenQiData data;
+    CChenQiTabKsDim grid;
+    grid.m_pData = &data;
+    for (const int support : {0, 1}) {
+        data.m_CanShu.nZhiZuo = support;
+        grid.FillTable();
+        EXPECT_FALSE(Editable(grid, 11, 2)) << support;
+    }
+    ASSERT_EQ(grid.ChooseItem(10, 2, 2), 1);
+    EXPECT_EQ(data.m_CanShu.nZhiZuo, 2);
+    grid.FillTable();  // the page re-fills after the grid's 0x1601
+    EXPECT_TRUE(Editable(grid, 11, 2));
+    EXPECT_EQ(grid.EditText(11, 2, "350"), 1);
+    EXPECT_FLOAT_EQ(data.m_CanShu.kBottom, 350.0f);
+}
+
+// An edited rise keeps whole millimetres (all three rises), a width its fraction.
+TEST(ShelterGrids, RisesAreCutToWholeMillimetres) {
+    kv::test::MessageRecorder messages;
+    const struct {
+        int kind, row;
+        const char* text;
+        float CChenQiCanShu::*field;
+        float stored;
+    } cases[] = {
+        {2, 5, "512.7", &CChenQiCanShu::fi, 512.0f},  {3, 6, "512.7", &CChenQiCanShu::fi, 512.0f},
+        {0, 4, "1999.9", &CChenQiCanShu::f, 1999.0f}, {3, 5, "600.5", &CChenQiCanShu::fs, 600.0f},
+        {2, 2, "6000.5", &CChenQiCanShu::L, 6000.5f}, {1, 8, "420.25", &CChenQiCanShu::tb, 420.25f},
+        {3, 7, "300.5", &CChenQiCanShu::tc, 300.5f},
+    };
+    for (const auto& c : cases) {
+        CChenQiData data;
+        data.m_CanShu.nType = c.kind;
+        CChenQiTabKsDim grid;
+        grid.m_pData = &data;
+        grid.FillTable();
+        ASSERT_EQ(grid.EditText(c.row, 2, c.text), 1) << c.kind << "/" << c.row;
+        EXPECT_FLOAT_EQ(data.m_CanShu.*c.field, c.stored) << c.kind << "/" << c.row;
+    }
+    // A rise edit also trims the rises a cell button stored as computed.
+    CChenQiData data;
+    data.m_CanShu.nType = 3;
+    data.m_CanShu.fs = 433.8f;
+    CChenQiTabKsDim grid;
+    grid.m_pData = &data;
+    grid.FillTable();
+    ASSERT_EQ(grid.EditText(4, 2, "2100"), 1);
+    EXPECT_FLOAT_EQ(data.m_CanShu.fs, 433.0f);
+}
+
+TEST(ShelterGrids, BottomRowsAndSwitchedOffCombinationsAreLocked) {
+    const struct {
+        int kind;
+        int on[3];
+    } cases[] = {{0, {1, 1, 1}}, {1, {1, 1, 1}}, {2, {1, 0, 1}}, {3, {0, 1, 0}}};
+    for (const auto& c : cases) {
+        CChenQiData data;
+        data.m_CanShu.nType = c.kind;
+        for (int z = 0; z < 3; ++z) data.m_bZuHe[z] = c.on[z];
+        CChenQiTabJHeZai statics;
+        CChenQiTabDHeZai blast;
+        CChenQiTabHeZaiZuHe zuHe;
+        statics.m_pData = blast.m_pData = zuHe.m_pData = &data;
+        statics.FillTable();
+        blast.FillTable();
+        zuHe.FillTable();
+        EXPECT_EQ(statics.m_nRowCount, 8);
+        EXPECT_EQ(blast.m_nRowCount, 4);
+        EXPECT_EQ(zuHe.m_nRowCount, 9);
+        EXPECT_EQ(Editable(statics, 3, 2), c.kind != 0) << c.kind;
+        for (int z = 1; z <= 2; ++z) {
+            for (int r = 1; r <= 3; ++r)
+                EXPECT_EQ(Editable(blast, r, z + 1), c.on[z] && !(r == 3 && c.kind == 0)) << c.kind << "/" << r;
+            EXPECT_TRUE(Editable(blast, 4, z + 1)) << "dynamic factors stay editable";
+        }
+        for (int k = 1; k <= 9; ++k)
+            for (int z = 0; z < 3; ++z) {
+                const bool open = c.on[z] && !(z == 0 && k >= 7) && !(k == 3 && c.kind == 0);
+                EXPECT_EQ(Editable(zuHe, k, 3 + 2 * z), open) << c.kind << "/" << k << "/" << z;
+                EXPECT_EQ(Editable(zuHe, k, 4 + 2 * z), open) << c.kind << "/" << k << "/" << z;
+            }
+    }
+}
+
+TEST(ShelterGrids, BarRangeLimitsFollowTheValuesAfterARefill) {
+    kv::test::MessageRecorder messages;
+    CChenQiData data;
+    CChenQiTabXuanJin grid;
+    grid.m_pData = &data;
+    grid.FillTable();
+    ASSERT_EQ(grid.m_nRowCount, 3);
+    EXPECT_EQ(grid.EditText(3, 4, "60"), 0) << "best below the minimum spacing 70";
+    EXPECT_EQ(grid.EditText(3, 4, "301"), 0) << "best above the maximum spacing 300";
+    EXPECT_EQ(grid.EditText(3, 2, "160"), 0) << "minimum above the best 150";
+    ASSERT_EQ(grid.EditText(3, 4, "200"), 1);
+    EXPECT_EQ(grid.EditText(3, 2, "160"), 0) << "limits are taken at the fill";
+    grid.FillTable();
+    EXPECT_EQ(grid.EditText(3, 2, "160"), 1);
+    EXPECT_EQ(data.m_nLaJinS[0], 160);
+    EXPECT_EQ(grid.GetCell(3, 3)->LimitMin(), 200);
+    EXPECT_EQ(grid.GetCell(3, 3)->LimitMax(), 100000);
+    // Diameters: the list's choice is checked against the same ties.
+    EXPECT_EQ(grid.GetCell(1, 2)->LimitMax(), 14);
+    EXPECT_EQ(grid.GetCell(1, 3)->LimitMin(), 14);
+    EXPECT_EQ(grid.GetCell(1, 4)->LimitMin(), 12);
+    EXPECT_EQ(grid.GetCell(1, 4)->LimitMax(), 32);
+}
+
+// ---- the prompt's result table --------------------------------------------------
+
+struct Bound {
+    Bound() {
+        result.m_pChenQi = &data;
+        calc.m_pData = &data;
+        calc.m_pResult = &result;
+    }
+    CChenQiData data;
+    CChenQiResult result;
+    CChenQiJiSuan calc;
+};
+
+std::string Text(const CEasyTableWnd& grid, int row, int column) {
+    const CETCell* c = grid.GetCell(row, column);
+    return c ? c->GetText() : "<none>";
+}
+
+TEST(ShelterJieGuo, PartsLetteredAndFloorSkippedForTheOpenSection) {
+    for (const int kind : {0, 1, 2, 3}) {
+        Bound b;
+        b.data.m_CanShu.nType = kind;
+        b.result.SetParts();
+        CChenQiTabJieGuo grid;
+        grid.m_pData = &b.data;
+        grid.m_pResult = &b.result;
+        grid.FillTable();
+        const int parts = kind == 0 ? 2 : 3;
+        EXPECT_EQ(grid.m_nRowCount, 2 + 2 * parts) << kind;
+        EXPECT_EQ(Text(grid, 1, 2), "内侧计算A`s~/ρ`s~(Z,M,N)");
+        EXPECT_EQ(Text(grid, 2, 3), "实配/A`s~/ρ`s~");
+        const char* letters[] = {"顶", "侧", "仰"};
+        for (int p = 0; p < parts; ++p) EXPECT_EQ(Text(grid, 3 + 2 * p, 1), letters[p]) << kind;
+        // Before any bar choice there is no control combination to name.
+        EXPECT_EQ(Text(grid, 3, 2), "0/0.00(---)") << kind;
+    }
+}
+
+TEST(ShelterJieGuo, CellsCarryTheArchivesNumbers) {
+    kv::test::WorkFolder work;
+    kv::test::MessageRecorder messages;
+    kv::test::ErrorLines lines;
+    Bound b;
+    b.data.m_CanShu.nType = 1;
+    ASSERT_EQ(b.calc.JiSuan(), 1);
+    CChenQiResultPart& side = b.result.m_Parts[1];
+    // Thickness 400: ratio = A / 4000.
+    side.m_fAsIn = 1000;
+    side.m_nCtrlZuHe[0] = 2;
+    side.m_nCtrlNode[0] = 3;
+    side.Values(2, 2)[3] = 123.4f;
+    side.Values(0, 2)[3] = -567.8f;
+    side.m_szGangJin[0] = "D16@200";  // 1005 mm2
+    side.m_fAsOut = 10400;            // 2.60 %
+    CChenQiTabJieGuo grid;
+    grid.m_pData = &b.data;
+    grid.m_pResult = &b.result;
+    grid.FillTable();
+    EXPECT_EQ(Text(grid, 5, 2), "1000/0.25(2,123,-568)");
+    EXPECT_EQ(Text(grid, 6, 2), "D16@200/1005/0.25");
+    const std::string over = Text(grid, 5, 3);
+    EXPECT_EQ(over.substr(0, 3), "\x01" "06");
+    EXPECT_NE(over.find("10400/2.60"), std::string::npos);
+    EXPECT_NE(over.find("\x01" "01("), std::string::npos);
+    EXPECT_EQ(Text(grid, 6, 3), "\x01" "06超筋" "\x01" "01");
+}
+
+// A group whose bars were never chosen shows as a warning, not as met.
+TEST(ShelterJieGuo, UnchosenBarsAreNotShownAsMet) {
+    const struct {
+        const char* bars;
+        int flag;
+        const char* shown;
+    } cases[] = {{"", 1, "\x01" "05---/0/0.00" "\x01" "01"},
+                 {"D12@200", 0, "\x01" "05D12@200/565/0.14" "\x01" "01"},
+                 {"D12@200", 1, "D12@200/565/0.14"}};
+    for (const auto& c : cases) {
+        Bound b;
+        b.data.m_CanShu.nType = 1;
+        b.result.SetParts();
+        CChenQiResultPart& floor = b.result.m_Parts[2];
+        floor.m_szGangJin[0] = c.bars;
+        floor.m_nFlag[0] = c.flag;
+        CChenQiTabJieGuo grid;
+        grid.m_pData = &b.data;
+        grid.m_pResult = &b.result;
+        grid.FillTable();
+        EXPECT_EQ(Text(grid, 8, 2), c.shown) << c.bars << "/" << c.flag;
+    }
+}
+
+}  // namespace
