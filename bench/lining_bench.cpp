@@ -5,7 +5,8 @@
 // lining data object (both states, every trial, node design, report and the
 // run's drawings written as DXF) at 10 and 40 elements per part;
 // the whole iteration of section type 14; types 0 and 13 as the half and as the
-// quarter.
+// quarter; a shelter lining item's whole calculation on the host's road for
+// each section kind's defaults.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@
 #include "lining/engine/jiemian.h"
 #include "lining/engine/transfer_matrix.h"
 #include "lining/sections/tunnel_lining_data.h"
+#include "lining/shelter/shelter_calc.h"
+#include "lining/shelter/shelter_data.h"
+#include "lining/shelter/shelter_result.h"
+#include "widgets/jisuanhost.h"
 
 namespace {
 
@@ -220,5 +225,34 @@ BENCHMARK(RingBoxIteration)
     ->ArgsProduct({{0, 13}, {0, 1}, {10, 40}})
     ->ArgNames({"type", "quarter", "n"})
     ->Unit(benchmark::kMillisecond);
+
+// One shelter item's whole calculation as the host runs it: check, the three
+// combinations, envelope and bars, sketch, result file, the ten diagrams, the
+// report and the prompt, in a fresh work folder; messages of the run go to the
+// error channel's default sink.
+void ShelterHostRoad(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kv-shelter-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    G_strWorkPath = folder.string() + "/";
+    CChenQiData data;
+    CChenQiResult result;
+    CChenQiJiSuan calc;
+    result.m_pChenQi = &data;
+    calc.m_pData = &data;
+    calc.m_pResult = &result;
+    data.m_CanShu.nType = static_cast<int>(state.range(0));
+    data.m_strName = "通道";
+    data.m_strDataName = "CHENQI";
+    data.m_strStem = "&KV_0001_CHENQI";
+    for (auto _ : state) {
+        if (!RunJiSuanRoad(calc)) state.SkipWithError("the road stopped");
+    }
+    state.counters["report kB"] =
+        static_cast<double>(std::filesystem::file_size(folder / data.GetJssFileName(0))) / 1e3;
+    std::filesystem::remove_all(folder);
+    G_strWorkPath.clear();
+}
+BENCHMARK(ShelterHostRoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
