@@ -9,6 +9,7 @@
 #include "lining/engine/hezai.h"
 #include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
+#include "lining/sections/arch_chain.h"
 
 namespace {
 
@@ -204,33 +205,28 @@ kv::lining::DriverSetup CJmQuQiang::Setup(int n) {
     float aF = JH_GetAngle(cx, cy, -g.xf, g.yf);
     const float aT = JH_GetAngle(cx, cy, footX, footY);
     if (aF < aT) aF += 2 * kPi;
-    const float side = aF - aT;
-    const float yf = g.yf;
-
-    kv::lining::DriverSetup setup;
-    setup.parts = {
-        {[this, n, R1, t1, a1, k1](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
-             return CalDiGong(n, R1, t1, t1, a1, k1, nf, mf, H, P, lg);
-         },
-         static_cast<double>(R1 * m_fDiGongBanJiao * kPi / 180 / n), "底拱"},
-        {[this, n, R2, t2, side, yf, k2, aT](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
-             return CalCeGong(n, R2, t2, t2, side, yf, k2, nf, mf, H, P, 1, aT, lg);
-         },
-         // The element length over the very angle the integrator divides.
-         static_cast<double>(R2 * side / n), "侧拱"},
-        {[this, n, R3, t2, t3, a3, footY, k3](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
-             return CalDingGong(n, R3, t2, t3, a3, footY, 0, k3, nf, mf, H, P, 1, lg);
-         },
-         static_cast<double>(R3 * m_fDingGongBanJiao * kPi / 180 / n), "顶拱"},
-    };
+    kv::lining::ArchChain chain;
+    chain.R1 = R1;
+    chain.a1 = a1;
+    chain.t1 = t1;
+    chain.k1 = k1;
+    chain.R2 = R2;
+    // The side arch's elements divide the very angle its integrator runs over.
+    chain.a2 = aF - aT;
+    chain.t2 = t2;
+    chain.y2 = g.yf;
+    chain.k2 = k2;
+    chain.end2 = aT;
+    chain.R3 = R3;
+    chain.a3 = a3;
+    chain.tSpring = t2;
+    chain.tCrown = t3;
+    chain.y3 = footY;
+    chain.k3 = k3;
     // The turn of the axes at the two joints: the difference of the radii's directions.
-    setup.joints = {
-        static_cast<double>(JH_GetAngle(0, R1, -g.xf, g.yf) - JH_GetAngle(cx, cy, -g.xf, g.yf)),
-        static_cast<double>(JH_GetAngle(cx, cy, footX, footY) - JH_GetAngle(0, g.yc3, footX, footY)),
-    };
-    // Both ends are symmetry cuts: the invert's lowest point and the crown.
-    BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    chain.joints[0] = JH_GetAngle(0, R1, -g.xf, g.yf) - JH_GetAngle(cx, cy, -g.xf, g.yf);
+    chain.joints[1] = JH_GetAngle(cx, cy, footX, footY) - JH_GetAngle(0, g.yc3, footX, footY);
+    kv::lining::DriverSetup setup = kv::lining::ArchChainSetup(*this, n, chain);
     setup.header = kv::lining::DriverSetup::kTrialIndex;
     return setup;
 }
@@ -273,7 +269,7 @@ int CJmQuQiang::JiSuan(std::FILE* fp) {
 
 // ---- drawings -------------------------------------------------------------------
 
-void CJmQuQiang::PartAxes(const QuQiangGeometry& g, int side, PartAxis axes[3]) const {
+void CJmQuQiang::PartAxes(const QuQiangGeometry& g, int side, kv::lining::ArcAxis axes[3]) const {
     const float a1 = m_fDiGongBanJiao, a3 = m_fDingGongBanJiao;
     // Directions from the left side-arch centre to the left invert foot and top-arch foot.
     float aF = Degrees(JH_GetAngle(-g.xc2, g.yc2, -g.xf, g.yf));
@@ -383,14 +379,8 @@ int CJmQuQiang::DrawGuanJiang(CBase_SGT* d) {
     d->Push_ENV();
     d->SetCurStyle("HZ");
     d->SetCurColor("3");
-    // A load arc dd outside a face with 11 arrows at equal steps pointing at the face.
     auto load = [&](float cx, float cy, float R, float from, float to) {
-        d->Draw_Arc(cx * s, cy * s, (R + dd) * s, from, to);
-        for (int j = 0; j <= 10; ++j) {
-            const float a = (from + static_cast<float>(j) * (to - from) / 10) * kDegree;
-            d->DrawLineArrow((cx + (R + dd) * std::cos(a)) * s, (cy + (R + dd) * std::sin(a)) * s,
-                             (cx + R * std::cos(a)) * s, (cy + R * std::sin(a)) * s);
-        }
+        kv::lining::DrawArrowsOntoArc(*this, d, cx, cy, R, dd, from, to);
     };
     const float R1 = m_fDiGongR + m_fDiGongHouDu / 2;
     load(0, m_fDiGongR, R1, 270 - a1, 270 + a1);
@@ -410,24 +400,12 @@ int CJmQuQiang::DrawGuanJiang(CBase_SGT* d) {
 int CJmQuQiang::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
     QuQiangGeometry g;
     if (!d || !results || n < 1 || q < 0 || q > 6 || GetGeometry(g) != 0) return -1;
-    const float s = m_fBiLi;
     d->SetCurColor("7");
     DrawAxis(d, 1, 0.2f * m_fTextHeight);
     d->SetCurColor("3");
-    int component = 0, sign = 0;
-    float scale = 0;
-    GetDiagramInfo(q, &component, &scale, &sign);
-    PartAxis axes[3];
+    kv::lining::ArcAxis axes[3];
     PartAxes(g, side, axes);
-    for (int p = 0; p < 3; ++p) {
-        const PartAxis& a = axes[p];
-        const double* values = results + p * (n + 1) * 6 + component;
-        // From the axis out to the ordinates and back: the left side is labelled
-        // at both ends of each part, the right side at the last node only.
-        d->MoveTo((a.cx + a.R * std::cos(a.from * kDegree)) * s, (a.cy + a.R * std::sin(a.from * kDegree)) * s);
-        DrawArcValue(d, q, n, values, a.cx, a.cy, a.R, a.to, a.from, scale, a.k, side, sign, side ? 1 : 4);
-        if (side) d->LineTo((a.cx + a.R * std::cos(a.to * kDegree)) * s, (a.cy + a.R * std::sin(a.to * kDegree)) * s);
-    }
+    kv::lining::DrawArchChainNeiLi(*this, d, q, n, results, side, axes);
     return 0;
 }
 
@@ -437,38 +415,22 @@ int CJmQuQiang::DrawBianXing(CBase_SGT* d, int n, const double* results, int sid
     d->SetCurColor("7");
     DrawAxis(d, 1, 0.2f * m_fTextHeight);
     d->SetCurColor("3");
-    float scale = 0;
-    GetDiagramInfo(4, nullptr, &scale, nullptr);
-    PartAxis axes[3];
+    kv::lining::ArcAxis axes[3];
     PartAxes(g, side, axes);
-    for (int p = 0; p < 3; ++p) {
-        const PartAxis& a = axes[p];
-        DrawArcBianXing(d, results + p * (n + 1) * 6, n, a.cx, a.cy, a.R, a.to, a.from, scale, side, 0);
-    }
+    kv::lining::DrawArchChainBianXing(*this, d, n, results, side, axes);
     return 0;
 }
 
 int CJmQuQiang::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
     QuQiangGeometry g;
     if (!d || n < 1 || e < 0 || e > 2 || GetGeometry(g) != 0) return -1;
-    const float s = m_fBiLi;
     const float t1 = m_fDiGongHouDu, t2 = m_fCeGongHouDu, t3 = m_fGongDingHouDu;
-    // The thickest member's effect as long as the half width times the diagram
-    // factor; a section without seismic effect draws at scale 1.
-    const float scale = DiZhenScale(e, std::max({t1, t2, t3}), g.X);
     d->SetCurColor("7");
     DrawAxis(d, 1, 0.2f * m_fTextHeight);
     d->SetCurColor("3");
-    PartAxis axes[3];
+    kv::lining::ArcAxis axes[3];
     PartAxes(g, side, axes);
     const float ends[3][2] = {{t1, t1}, {t2, t2}, {t2, t3}};
-    for (int part = 0; part < 3; ++part) {
-        const PartAxis& a = axes[part];
-        const float from = a.from * kDegree, to = a.to * kDegree;
-        // Labelled as the result diagrams are: first nodes on the left side only.
-        DrawDiZhenArc(d, e, n, a.cx, a.cy, a.R, a.to, a.from, ends[part][0], ends[part][1], scale,
-                      a.cx + a.R * std::cos(from), a.cy + a.R * std::sin(from), 1, side);
-        d->LineTo((a.cx + a.R * std::cos(to)) * s, (a.cy + a.R * std::sin(to)) * s);
-    }
+    kv::lining::DrawArchChainDiZhen(*this, d, e, n, side, axes, ends, g.X);
     return 0;
 }

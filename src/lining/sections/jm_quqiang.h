@@ -5,6 +5,7 @@
 
 #include "lining/engine/jiemian.h"
 #include "lining/engine/section_driver.h"
+#include "lining/sections/arch_chain.h"
 
 // The section's geometry in section co-ordinates (m, origin at the lowest
 // point of the invert, y up), worked out for the right half.
@@ -88,9 +89,6 @@ private:
     enum class GeometryFault { kNone, kRecord, kTopFeet, kNotFinite };
     // The geometry without storing anything; `g` holds what was found up to a fault.
     GeometryFault FindGeometry(QuQiangGeometry& g) const;
-    // One part's axis on one side: centre, and the node angles from `from` to `to` (degrees).
-    struct PartAxis {
-        float cx, cy, R, from, to, k;
-    };
-    void PartAxes(const QuQiangGeometry& g, int side, PartAxis axes[3]) const;
+    // Each part's axis on one side.
+    void PartAxes(const QuQiangGeometry& g, int side, kv::lining::ArcAxis axes[3]) const;
 };

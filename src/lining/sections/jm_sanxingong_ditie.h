@@ -1,12 +1,66 @@
 #pragma once
 // Section type 7, 三心圆拱形(地铁): an invert arc, bottom fillets, straight walls, top fillets and a crown arc (a metro section).
-#include "lining/sections/jm_pending.h"
+#include <cstdio>
 
-class CJmSanXinGongDiTie : public CJmPending {
+#include "lining/engine/jiemian.h"
+#include "lining/engine/section_driver.h"
+
+// The section's key points on the centre line (m, origin at the invert's
+// lowest point, y up), the left half unless named otherwise.
+struct DiTieGeometry {
+    float xc1 = 0, yc1 = 0;  // invert centre
+    float xf1 = 0, yf1 = 0;  // left bottom-fillet centre
+    float xc3 = 0, yc3 = 0;  // crown-arch centre
+    float xf2 = 0, yf2 = 0;  // left top-fillet centre
+    float xe1 = 0, y1 = 0;   // the invert's right end
+    float B = 0, yb = 0;     // the wall's foot (right wall at x = B)
+    float B2 = 0, yt = 0;    // the wall's top
+    float xe3 = 0, yc = 0;   // the crown arch's right end
+    float xH = 0, H = 0;     // the crown
+    float r2 = 0;            // top-fillet radius
+    float r1 = 0;            // bottom-fillet radius
+};
+
+class CJmSanXinGongDiTie : public CJieMianBase {
 public:
     CJmSanXinGongDiTie();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
+    int WriteCanShu(std::FILE* fp) override;
+    // The geometry check first (its message and -1), then the left half by the
+    // elastic-resistance iteration; -1 without a report or for n below 1.
+    int JiSuan(std::FILE* fp) override;
+    int DrawJsJt(CBase_SGT* drawing) override;
+    int DrawOutline(CBase_SGT* drawing) override;
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    int HasZhiZuo() override { return 0; }
+    int IsZhiZuoSym() override { return 1; }
+    int IsTopArch() override { return 1; }
+    int OnlyTopGrout() override { return 0; }
+    // (-B, 0) to (B, H).
+    int GetExtent(CFRect& extent) override;
+
+    // The geometry of the record; stores the bottom-fillet radius.
+    DiTieGeometry GetGeometry();
+    float GetCeDingYuanJiaoR() { return GetGeometry().r2; }
+    // A bottom or top fillet whose radius would not be positive: its 201 message and -1; else 0.
+    int CheckData() const;
+    // The centre line, plain or as polylines of a width.
+    int DrawAxisArcs(CBase_SGT* drawing, int polyline, float width);
+    // One face (1 outer, 0 inner) of one half (1 left, 0 right).
+    int DrawSideFaces(CBase_SGT* drawing, const DiTieGeometry& g, int side, int face);
+    // The calculation sketch's dimensions.
+    int DrawJsJtDims(CBase_SGT* drawing, const DiTieGeometry& g);
+
+    kv::lining::DriverSetup Setup(int n);
+    kv::lining::DriverResult Solve(int n, std::FILE* log);
+    void ChainDm(int n, const double* H, double* D);
+    void ChainFm(int n, const double* H, const double* P, double* F);
+    void Propagate(int n, const double* X0, const double* H, const double* P, double* nodes);
+    int WriteSegments(int n, const double* nodes, std::FILE* report);
 
     float DiGongR = 12.4f;  // invert centre-line radius R1, m
     float DiGongHalfAngle = 9.0f;  // invert half central angle, degrees

@@ -325,7 +325,8 @@ int CTunnelLiningData::JiSuan(std::FILE* report) {
 }
 
 int CTunnelLiningData::CheckData() {
-    // Only the straight-walled three-centred arches check their geometry.
+    // Only the three-centred arches check their geometry.
     if (m_nJieMianType == 6) return m_JmZhiQiangSanXinGong.CheckData();
+    if (m_nJieMianType == 7) return m_JmSanXinGongDiTie.CheckData();
     return 0;
 }
