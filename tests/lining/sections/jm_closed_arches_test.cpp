@@ -168,7 +168,7 @@ TEST(ClosedArches, RecordsWithoutASectionAreRefusedWithTheirMessage) {
         const std::string report = Written([&](std::FILE* fp) { status = lining.GetCurJieMian()->JiSuan(fp); });
         if (*c.message == 0) {
             EXPECT_EQ(status, 0) << c.what;
-            EXPECT_FALSE(errors.Has(kv::err::kDataError, "")) << c.what;
+            for (const auto& line : errors.lines) EXPECT_NE(line.code, kv::err::kDataError) << c.what << line.text;
             continue;
         }
         // Nothing is run or written; only the message.
@@ -307,7 +307,9 @@ TEST(ClosedArches, SubwayPassesCountFromOneAndMayExceedTheLimitByOne) {
         kv::lining::DriverResult run;
         const std::string log = Written([&](std::FILE* fp) { run = jm.Solve(10, fp); });
         ASSERT_EQ(run.status, 0);
-        if (c.passes > 0) EXPECT_EQ(run.trials, c.passes) << c.maxPasses;
+        if (c.passes > 0) {
+            EXPECT_EQ(run.trials, c.passes) << c.maxPasses;
+        }
         EXPECT_LE(run.trials, c.maxPasses + 1) << c.maxPasses;
         EXPECT_EQ(run.consistent, c.consistent) << c.maxPasses;
         EXPECT_EQ(log.rfind("\n第1次试算\n", 0), 0u) << log.substr(0, 40);
