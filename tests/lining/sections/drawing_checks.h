@@ -1,7 +1,7 @@
 #pragma once
 // What the drawing tests of the section types look for in a memory drawing:
 // entities by kind, texts by content and place, line ends, the mirror image of
-// one side's lines and finite co-ordinates.
+// one side's lines and finite co-ordinates; and the drawing files of a run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "drawing/base_sgt.h"
+#include "support/ezdxf_check.h"
+#include "support/temp_folder.h"
 
 namespace kv::test {
 
@@ -91,6 +93,36 @@ inline bool AllFinite(const CBase_SGT& d) {
             if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
     }
     return true;
+}
+
+// Drawing file k of the item stem `stem` (1 the sketch ... 11 the construction drawing).
+inline std::string DrawingName(const std::string& stem, int k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "_CHENQI_jt_%02d.dxf", k);
+    return stem + name;
+}
+
+// The drawings a run saved in `folder`: the result sheet, the deformation and
+// the seven diagrams (names 2 to 10) read back with entities and finite
+// co-ordinates and pass the outside reader where `python` has it; the sketch (1)
+// and the construction drawing (11) are not the run's to write.
+inline void ExpectRunDrawings(const TempFolder& folder, const std::string& stem, const std::string& python,
+                              const std::string& what) {
+    for (int k = 1; k <= 11; ++k) {
+        const std::string name = DrawingName(stem, k);
+        if (k == 1 || k == 11) {
+            EXPECT_FALSE(folder.Exists(name)) << what << " " << name;
+            continue;
+        }
+        ASSERT_TRUE(folder.Exists(name)) << what << " " << name;
+        CBase_SGT back;
+        EXPECT_NE(back.Read_FileDxf_To_Mem((folder / name).c_str()), 0) << what << " " << name;
+        EXPECT_FALSE(back.Entities().empty()) << what << " " << name;
+        EXPECT_TRUE(AllFinite(back)) << what << " " << name;
+        if (!python.empty()) {
+            EXPECT_TRUE(EzdxfRecoverPasses(python, folder / name)) << what << " " << name;
+        }
+    }
 }
 
 }  // namespace kv::test

@@ -521,18 +521,7 @@ TEST(LiningRoundedAndThreeCentredDrawing, EveryDrawingOfARunIsFiniteAndReadsBack
         lining.m_HeZaiCanShu.m_fFanWeiJiao = 90;
         if (c.type == 4) lining.m_JmYuanGongZhiQiangDiYuanJiao.m_fYuanJiaoBanJing = c.cornerRadius;
         kv::test::Written([&](std::FILE* fp) { EXPECT_EQ(lining.JiSuan(fp), 0) << c.type; });
-        for (int k = 2; k <= 10; ++k) {
-            char name[32];
-            std::snprintf(name, sizeof name, "SD_CHENQI_jt_%02d.dxf", k);
-            ASSERT_TRUE(folder.Exists(name)) << c.type << " " << name;
-            CBase_SGT back;
-            EXPECT_NE(back.Read_FileDxf_To_Mem((folder / name).c_str()), 0) << name;
-            EXPECT_FALSE(back.Entities().empty()) << c.type << " " << name;
-            EXPECT_TRUE(AllFinite(back)) << c.type << " " << name;
-            if (!py.empty()) {
-                EXPECT_TRUE(kv::test::EzdxfRecoverPasses(py, folder / name)) << c.type << " " << name;
-            }
-        }
+        kv::test::ExpectRunDrawings(folder, "SD", py, "type " + std::to_string(c.type));
     }
     if (py.empty()) GTEST_SKIP() << "python3-ezdxf is missing: the outside reader check did not run";
 }

@@ -153,20 +153,9 @@ TEST(JmYuanGongDiGong, ResultsConvergeAsTheElementsAreHalved) {
     // No inner water: the kink of its pressure at the head would lie inside a
     // wall element and hold the convergence to a lower order.
     lining.m_HeZaiCanShu.m_fNeiShuiTou = 0;
-    const kv::lining::DriverResult r10 = jm.Solve(10, nullptr);
-    const kv::lining::DriverResult r20 = jm.Solve(20, nullptr);
-    const kv::lining::DriverResult r40 = jm.Solve(40, nullptr);
-    ASSERT_EQ(r10.consistent * r20.consistent * r40.consistent, 1);
     // Moments at the invert's middle, the wall foot, the springing and the crown; the crown's axial force.
-    struct Probe {
-        int part, node, component;  // node in tenths of the part
-    } probes[] = {{0, 0, 2}, {1, 0, 2}, {1, 10, 2}, {2, 10, 2}, {2, 10, 0}};
-    for (const Probe& p : probes) {
-        const double a = At(r10, 10, p.part, p.node, p.component);
-        const double b = At(r20, 20, p.part, p.node * 2, p.component);
-        const double c = At(r40, 40, p.part, p.node * 4, p.component);
-        EXPECT_LT(std::fabs(c - b), std::fabs(b - a) / 8) << p.part << " " << p.node;
-    }
+    kv::test::ExpectConverges([&](int n) { return jm.Solve(n, nullptr); },
+                              {{0, 0, 2}, {1, 0, 2}, {1, 10, 2}, {2, 10, 2}, {2, 10, 0}}, 1.0 / 8);
 }
 
 TEST(JmYuanGongDiGong, AStandAloneRunWritesItsTablesAndDrawsItsResults) {

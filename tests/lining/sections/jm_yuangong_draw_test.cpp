@@ -12,6 +12,7 @@
 
 #include "drawing/base_sgt.h"
 #include "lining/engine/lining_text.h"
+#include "lining/sections/drawing_checks.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "support/ezdxf_check.h"
 #include "support/work_folder.h"
@@ -323,17 +324,7 @@ TEST(JmYuanGongDrawing, EveryDrawingOfARunReadsBack) {
         lining.m_DiZhen.m_bDiZhen = seismic;
         lining.m_HeZaiCanShu.m_fQiTaGuanJiang = 30;
         kv::test::Written([&](std::FILE* fp) { EXPECT_EQ(lining.JiSuan(fp), 0); });
-        for (int k = 2; k <= 10; ++k) {
-            char name[32];
-            std::snprintf(name, sizeof name, "SD_CHENQI_jt_%02d.dxf", k);
-            ASSERT_TRUE(folder.Exists(name)) << name;
-            CBase_SGT back;
-            EXPECT_NE(back.Read_FileDxf_To_Mem((folder / name).c_str()), 0) << name;
-            EXPECT_FALSE(back.Entities().empty()) << name;
-            if (!py.empty()) {
-                EXPECT_TRUE(kv::test::EzdxfRecoverPasses(py, folder / name)) << name;
-            }
-        }
+        kv::test::ExpectRunDrawings(folder, "SD", py, "seismic " + std::to_string(seismic));
     }
     if (py.empty()) GTEST_SKIP() << "python3-ezdxf is missing: the outside reader check did not run";
 }

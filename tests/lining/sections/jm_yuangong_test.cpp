@@ -144,22 +144,10 @@ TEST(JmYuanGong, ResultsConvergeAsTheElementsAreHalved) {
     CTunnelLiningData lining;
     CJmYuanGongZhiQiang& jm = lining.m_JmYuanGongZhiQiang;
     jm.m_nMaxDieDai = 30;
-    const kv::lining::DriverResult r10 = jm.Solve(10, nullptr);
-    const kv::lining::DriverResult r20 = jm.Solve(20, nullptr);
-    const kv::lining::DriverResult r40 = jm.Solve(40, nullptr);
-    ASSERT_EQ(r10.consistent * r20.consistent * r40.consistent, 1);
     // Forces at the floor centre, the springing and the crown (the displacements
     // settle at single precision before the difference can shrink).
-    struct Probe {
-        int part, node;  // node in tenths of the part
-        int component;
-    } probes[] = {{0, 0, 2}, {1, 10, 2}, {2, 10, 2}, {2, 0, 0}};
-    for (const Probe& p : probes) {
-        const double a = At(r10, 10, p.part, p.node, p.component);
-        const double b = At(r20, 20, p.part, p.node * 2, p.component);
-        const double c = At(r40, 40, p.part, p.node * 4, p.component);
-        EXPECT_LT(std::fabs(c - b), std::fabs(b - a) / 8) << p.part << " " << p.node;
-    }
+    kv::test::ExpectConverges([&](int n) { return jm.Solve(n, nullptr); },
+                              {{0, 0, 2}, {1, 10, 2}, {2, 10, 2}, {2, 0, 0}}, 1.0 / 8);
 }
 
 TEST(JmYuanGong, RockResistanceBalancesAUniformTopPressure) {
