@@ -1,12 +1,13 @@
 // The lining's transfer-matrix core: element matrices and load vectors per
 // second, and one pass of a section driver's inner loop over three parts of 40
 // elements (floor, wall, crown: integrate, chain, close, solve, propagate);
-// then the whole calculation of section type 3 on its defaults through the
-// lining data object (both states, every trial, node design, report and the
-// run's drawings written as DXF) at 10 and 40 elements per part;
-// the whole iteration of section type 14; types 0 and 13 as the half and as the
-// quarter; a shelter lining item's whole calculation on the host's road for
-// each section kind's defaults; the whole calculation of types 9, 8 and 7.
+// then the whole calculation of section types 2, 3 and 5 on their defaults
+// through the lining data object (both states, every trial, node design, report
+// and the run's drawings written as DXF) at 10 and 40 elements per part; type 2
+// as the whole section between both supports at 40; the whole iteration of
+// section types 4, 6 and 14; types 0 and 13 as the half and as the quarter; a
+// shelter lining item's whole calculation on the host's road for each section
+// kind's defaults; the whole calculation of types 9, 8 and 7.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -142,11 +143,12 @@ private:
     std::string keptWork_;
 };
 
-void TypeThreeRun(benchmark::State& state) {
+// range(0) the section type, range(1) the elements per part.
+void EngineTypeRun(benchmark::State& state) {
     const Folder folder;
     CTunnelLiningData data;
-    data.m_nJieMianType = 3;
-    data.m_nFenDuanShu = static_cast<int>(state.range(0));
+    data.m_nJieMianType = static_cast<int>(state.range(0));
+    data.m_nFenDuanShu = static_cast<int>(state.range(1));
     data.m_bXiangXi = 0;
     data.SetFileName("SD");
     const std::string report = folder.File("SD.txt");
@@ -157,7 +159,35 @@ void TypeThreeRun(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(TypeThreeRun)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineTypeRun)
+    ->ArgNames({"type", "n"})
+    ->ArgsProduct({{2, 3, 5}, {10, 40}})
+    ->Unit(benchmark::kMillisecond);
+
+// Type 2 as the whole section between both supports (one design state: the
+// four parts' iteration, node design, report and result drawings) at 40
+// elements per part; the memory drawings are made outside the timing.
+void WholeOpenSection(benchmark::State& state) {
+    const Folder folder;
+    CTunnelLiningData data;
+    data.m_nJieMianType = 2;
+    data.m_nFenDuanShu = 40;
+    data.m_bXiangXi = 0;
+    CJmYuanGongZhiQiangWuDiBan& jm = data.m_JmYuanGongZhiQiangWuDiBan;
+    const std::string report = folder.File("SD.txt");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& drawing : data.m_pDxf) drawing = CTunnelLiningData::NewDxf();
+        std::FILE* fp = std::fopen(report.c_str(), "w");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(jm.JiSuanAsym(fp));
+        state.PauseTiming();
+        std::fclose(fp);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(WholeOpenSection)->Unit(benchmark::kMillisecond);
 
 // The whole resistance iteration of section type 14 (invert, curved side
 // walls, top arch) with its defaults, at 10 and 40 elements per part.
