@@ -39,6 +39,19 @@ int Columns(const char* text) {
 
 }  // namespace
 
+void AddWallAndCrown(CJieMianBase& section, int n, const WallAndCrown& w, DriverSetup& setup) {
+    CJieMianBase* s = &section;
+    setup.parts.push_back({[s, n, w](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+                               return s->CalCeQiang(n, w.foot, w.H, w.tw, w.kw, nf, mf, Hm, P, 1, lg);
+                           },
+                           static_cast<double>(w.H / n), "侧墙"});
+    setup.parts.push_back({[s, n, w](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
+                               return s->CalDingGong(n, w.R, w.ts, w.tc, w.alpha, w.foot + w.H, 0, w.kc, nf, mf, Hm, P,
+                                                     1, lg);
+                           },
+                           static_cast<double>(w.R * w.alpha / n), "顶拱"});
+}
+
 void ChainDm(int n, const DriverSetup& setup, const double* H, double* T) {
     Identity(T);
     double product[36];

@@ -37,6 +37,17 @@ struct DriverSetup {
     bool zeroFirstShear = false;
 };
 
+// The left wall from its foot at elevation `foot` up H (thickness tw, rock
+// coefficient kw), numbered upwards, then the crown arch of radius R and half
+// angle `alpha` (radians) from the springing on it to the crown, thickness ts
+// there and tc at the crown: the upper parts that the closed arched sections
+// (flat floor, rounded corners, invert) share, added after their bottom parts.
+struct WallAndCrown {
+    float foot, H, tw, kw;
+    float R, alpha, ts, tc, kc;
+};
+void AddWallAndCrown(CJieMianBase& section, int n, const WallAndCrown& w, DriverSetup& setup);
+
 struct DriverResult {
     int status = 0;         // nonzero status of the part integrator that failed
     int failedPart = -1;    // which part it was

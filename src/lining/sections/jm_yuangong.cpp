@@ -93,16 +93,11 @@ kv::lining::DriverSetup CJmYuanGongZhiQiang::MakeSetup(int n) {
              return CalDiBan(n, b, m_fDiBanHouDu, m_fDiBanK, nf, mf, Hm, P, 1, 0, 0, lg);
          },
          static_cast<double>(b / n), "底板"},
-        {[this, n, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
-             return CalCeQiang(n, 0, H, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, Hm, P, 1, lg);
-         },
-         static_cast<double>(H / n), "侧墙"},
-        {[this, n, R, alpha, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
-             return CalDingGong(n, R, m_fGongJiaoHouDu, m_fGongDingHouDu, alpha, H, 0, m_fDingGongK, nf, mf, Hm, P, 1,
-                                lg);
-         },
-         static_cast<double>(R * alpha / n), "顶拱"},
     };
+    kv::lining::AddWallAndCrown(*this, n,
+                                {0, H, m_fCeQiangHouDu, m_fCeQiangK, R, alpha, m_fGongJiaoHouDu, m_fGongDingHouDu,
+                                 m_fDingGongK},
+                                setup);
     setup.joints = {kQuarterTurn, kQuarterTurn - alpha};
     // Both ends are symmetry cuts: the floor centre and the crown.
     BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);

@@ -101,16 +101,11 @@ kv::lining::DriverSetup CJmYuanGongZhiQiangDiGong::MakeSetup(int n) {
              return CalDiGong(n, Ri, m_fDiGongHouDu, m_fDiGongHouDu, beta, m_fDiGongK, nf, mf, Hm, P, lg);
          },
          static_cast<double>(Ri * beta / n), "底拱"},
-        {[this, n, yw, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
-             return CalCeQiang(n, yw, H, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, Hm, P, 1, lg);
-         },
-         static_cast<double>(H / n), "侧墙"},
-        {[this, n, Rc, alpha, yw, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
-             return CalDingGong(n, Rc, m_fGongJiaoHouDu, m_fGongDingHouDu, alpha, yw + H, 0, m_fDingGongK, nf, mf, Hm,
-                                P, 1, lg);
-         },
-         static_cast<double>(Rc * alpha / n), "顶拱"},
     };
+    kv::lining::AddWallAndCrown(*this, n,
+                                {yw, H, m_fCeQiangHouDu, m_fCeQiangK, Rc, alpha, m_fGongJiaoHouDu, m_fGongDingHouDu,
+                                 m_fDingGongK},
+                                setup);
     setup.joints = {kQuarterTurn - beta, kQuarterTurn - alpha};
     // Both ends are symmetry cuts: the invert's lowest point and the crown.
     BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);

@@ -101,16 +101,11 @@ kv::lining::DriverSetup CJmYuanGongZhiQiangDiYuanJiao::MakeSetup(int n) {
              return CalYuanJiao(n, rc, m_fDiBanHouDu, m_fCeQiangHouDu, m_fYuanJiaoK, nf, mf, Hm, P, 1, 0, lg);
          },
          static_cast<double>(rc * 3.1415927f / 2 / n), "圆角"},
-        {[this, n, rc, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
-             return CalCeQiang(n, rc, H, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, Hm, P, 1, lg);
-         },
-         static_cast<double>(H / n), "侧墙"},
-        {[this, n, R, alpha, rc, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
-             return CalDingGong(n, R, m_fGongJiaoHouDu, m_fGongDingHouDu, alpha, rc + H, 0, m_fDingGongK, nf, mf, Hm,
-                                P, 1, lg);
-         },
-         static_cast<double>(R * alpha / n), "顶拱"},
     };
+    kv::lining::AddWallAndCrown(*this, n,
+                                {rc, H, m_fCeQiangHouDu, m_fCeQiangK, R, alpha, m_fGongJiaoHouDu, m_fGongDingHouDu,
+                                 m_fDingGongK},
+                                setup);
     // The curved corner turns the frame itself: no rotation on either side of it.
     setup.joints = {0, 0, kQuarterTurn - alpha};
     // Both ends are symmetry cuts: the floor centre and the crown.
