@@ -19,6 +19,7 @@
 
 #include "base/error.h"
 #include "base/globals.h"
+#include "drawing/base_sgt.h"
 
 #include "lining/engine/jiemian.h"
 #include "lining/engine/transfer_matrix.h"
