@@ -286,24 +286,11 @@ void ShelterHostRoad(benchmark::State& state) {
 }
 BENCHMARK(ShelterHostRoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// The whole calculation of the closed arched sections — types 9 (马蹄形), 8
-// (马蹄形(平底)) and 7 (三心圆拱形(地铁)) — on their defaults through the lining
-// data object, at 10 and 40 elements per part.
-void ClosedArchRun(benchmark::State& state) {
-    const Folder folder;
-    CTunnelLiningData data;
-    data.m_nJieMianType = static_cast<int>(state.range(0));
-    data.m_nFenDuanShu = static_cast<int>(state.range(1));
-    data.m_bXiangXi = 0;
-    data.SetFileName("SD");
-    const std::string report = folder.File("SD.txt");
-    for (auto _ : state) {
-        std::FILE* fp = std::fopen(report.c_str(), "w");
-        benchmark::DoNotOptimize(data.JiSuan(fp));
-        std::fclose(fp);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(ClosedArchRun)->ArgsProduct({{9, 8, 7}, {10, 40}})->Unit(benchmark::kMillisecond);
+// The closed arched sections types 9 (马蹄形), 8 (马蹄形(平底)) and 7
+// (三心圆拱形(地铁)) through the same whole calculation.
+BENCHMARK(EngineTypeRun)
+    ->ArgNames({"type", "n"})
+    ->ArgsProduct({{9, 8, 7}, {10, 40}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
