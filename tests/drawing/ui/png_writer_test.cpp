@@ -45,6 +45,20 @@ TEST(PngWriter, ReadsBackPixelForPixel) {
          }},
         {"rows wider than the picture", 9, 4, 16, [](int x, int y) { return x == y ? 0xFF00FF00u : 0xFFFFFFFFu; }},
         {"one repeated row after another", 3, 40, 3, [](int x, int) { return 0xFF000000u | 0x101010u * (x + 1); }},
+        {"a one-pixel column repeating", 1, 6, 1, [](int, int y) { return y < 3 ? 0xFFFFFFFFu : 0xFF123456u; }},
+        // Runs of every length round the longest copy (86 pixels), bright and dark.
+        {"runs of 1 to 300 pixels", 2000, 3, 2000,
+         [](int x, int y) {
+             int start = 0, len = 1;
+             while (start + len <= x) start += len++;
+             return (len + y) % 2 ? 0xFFF0E0D0u : 0xFF0A9080u + static_cast<std::uint32_t>(y);
+         }},
+        {"noise", 257, 33, 260,
+         [](int x, int y) {
+             std::uint32_t v = static_cast<std::uint32_t>(x * 7919 + y * 104729);
+             v ^= v << 13, v ^= v >> 17, v ^= v << 5;
+             return 0xFF000000u | (v % 3 ? v : 0xFFFFFFu);
+         }},
     };
     for (const Picture& c : cases) {
         SCOPED_TRACE(c.name);
