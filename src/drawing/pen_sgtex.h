@@ -43,6 +43,27 @@ public:
     // Ground (or water) mark: three short lines narrowing upwards (side 0) or downwards (side 1).
     int Draw_GroundMark(float x, float y, int side, const char* layer, const char* color);
 
+    // Value diagrams normal to a straight member from (x1, y1) to (x2, y2), or to
+    // an arc about (cx, cy) from a0 to a1 degrees counter-clockwise: n values at
+    // equal steps, each drawn |value|·k off the base line. Modes: 0 ordinates at
+    // the ends, texts at the ends and at the largest and smallest value, positive
+    // values left of the travel (on an arc, towards the centre); 1 as 0 with the
+    // base line; 2 every ordinate and text; 3 as 2 with positive values right of
+    // the travel; 4 as 3 with every text negated. `reverse` takes the values
+    // from the last. With `second` only the displaced line is drawn, each point
+    // moved second·k along the travel. Line types 0..19. 1 drawn; 0 for fewer
+    // than two values or a line type out of range (with a notice).
+    int Draw_LineNormalValue(int lt, float x1, float y1, float x2, float y2, int n, const float* values,
+                             float k, int mode, const float* second, bool reverse, bool flag,
+                             const char* layer, const char* color);
+    int Draw_ArcNormalValue(int lt, float cx, float cy, float r, float a0, float a1, int n,
+                            const float* values, float k, int mode, const float* second, bool reverse,
+                            bool flag, const char* layer, const char* color);
+    // The arc counter-clockwise from the first to the third point; 0 without a circle.
+    int Draw_Arc3PointsNormalValue(int lt, const float* x, const float* y, int n, const float* values,
+                                   float k, int mode, const float* second, bool reverse, bool flag,
+                                   const char* layer, const char* color);
+
     // ---- shelter sections (lining/shelter). Lengths in mm; modes 0 sketch,
     // 1 reinforcement, 2 centre line only, 3 sketch without the centre line.
     // `bars` holds four bar texts per part (crown, wall, floor): inner, outer,

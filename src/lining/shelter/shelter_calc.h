@@ -61,6 +61,8 @@ private:
 // magnitude returned with its sign; the first wins on ties. Its index goes to
 // `index` when given. A count below 1 gives 0 and index -1.
 float GetMaxFloat(int count, const float* values, int* index, int magnitude);
+// The twin of GetMaxFloat: the smallest value, or of smallest magnitude.
+float GetMinFloat(int count, const float* values, int* index, int magnitude);
 int GetMaxInt(int count, const int* values, int* index, int magnitude);
 // The minimum steel ratio in per cent for a concrete grade (C number), a bar
 // grade code and a member kind; `flag` only counts as given or not. 1.

@@ -1,6 +1,6 @@
 // The small drawing operations of the shelter sections: radius leaders, arcs
-// through three points, bar arcs, wall-foot supports, load diagrams and ground
-// marks.
+// through three points, bar arcs, wall-foot supports, load diagrams, ground
+// marks and the value diagrams of the results.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "drawing/geom.h"
 #include "drawing/pen_sgtex.h"
 #include "drawing/tb_env.h"
+#include "lining/shelter/shelter_calc.h"
 
 using namespace kv::drawing;
 
@@ -32,12 +33,13 @@ public:
     }
     // Opens the element once layer and colour are set.
     void Begin() {
+        begun_ = true;
         pen_.BeginAddExtDataTuSu();
         pen_.m_nExtType = kind_;
         pen_.m_nElemCount++;
     }
     ~ElementFrame() {
-        pen_.EndAddExtDataTuSu();
+        if (begun_) pen_.EndAddExtDataTuSu();
         pen_.m_nDrawState = state_;
         pen_.Pop_ENV();
     }
@@ -48,6 +50,7 @@ private:
     CPenSGTEx& pen_;
     int state_;
     int kind_ = 0;
+    bool begun_ = false;
 };
 
 // The right half of the directions, 90° and 270° included.
@@ -224,4 +227,145 @@ int CPenSGTEx::Draw_GroundMark(float x, float y, int side, const char* layer, co
         CPenSGT::Draw_Line(LT_FINE, x - half, yy, x + half, yy, false, layer, color);
     }
     return 1;
+}
+
+namespace {
+
+// One point of a value diagram: base point, value point, the text's direction
+// (radians) and the direction of travel there.
+struct ValuePoint {
+    float bx, by, px, py, textDir, travel;
+};
+
+// The diagram's lines and texts from its points (`at` gives point i of value v).
+template <class At>
+void DrawNormalValues(CPenSGTEx& pen, int lt, int n, const float* values, float k, int mode, const float* second,
+                      bool reverse, bool flag, At at) {
+    const bool negate = mode == 4;
+    const bool everyPoint = mode >= 2;
+    int largest = -1, smallest = -1;
+    if (mode == 0 || mode == 1) {
+        GetMaxFloat(n, values, &largest, 0);
+        GetMinFloat(n, values, &smallest, 0);
+    }
+    const float h = 2 * pen.GetAbsLength(1);
+    char text[48];
+    auto label = [&](const ValuePoint& p, float v) {
+        float deg = Degrees(static_cast<float>(_JH_Set2PI(p.textDir)));
+        const char* align = "BL";
+        if (deg > 90 && deg < 270) {
+            deg -= 180;
+            align = "BR";
+        }
+        std::snprintf(text, sizeof text, "%.2f", negate ? -v : v);
+        pen.CBase_SGT::Draw_Text(p.px, p.py, h, deg, text, align);
+    };
+    float lastX = 0, lastY = 0;
+    for (int i = 0; i < n; ++i) {
+        const int j = reverse ? n - 1 - i : i;
+        const ValuePoint p = at(i, values[j]);
+        if (second) {
+            // The displaced line alone: each value point moved along the travel.
+            const bool ahead = (second[j] > 0) != reverse;
+            float qx, qy;
+            get_polar_point(p.px, p.py, std::fabs(second[j]) * k, ahead ? p.travel : p.travel + kPiF, &qx, &qy);
+            if (i > 0) pen.CPenSGT::Draw_Line(lt, lastX, lastY, qx, qy, flag);
+            lastX = qx, lastY = qy;
+            continue;
+        }
+        if (i == 0) {
+            pen.CPenSGT::Draw_Line(lt, p.bx, p.by, p.px, p.py, flag);
+            label(p, values[j]);
+        } else {
+            pen.CPenSGT::Draw_Line(lt, lastX, lastY, p.px, p.py, flag);
+            const bool last = i == n - 1;
+            if (everyPoint || last) pen.CPenSGT::Draw_Line(lt, p.bx, p.by, p.px, p.py, flag);
+            if (everyPoint || last || j == largest || j == smallest) label(p, values[j]);
+        }
+        lastX = p.px, lastY = p.py;
+    }
+}
+
+// Opens the pen's frame for a value diagram: 0, with the notice and nothing
+// drawn, for a line type out of range.
+bool LineTypeInRange(int lt, const char* who) {
+    if (lt >= 0 && lt <= 19) return true;
+    tell_error1(kv::err::kNotice, "%s(),nType=%d,参数取值范围错误！", who, lt);
+    return false;
+}
+
+void SetValueEnv(CPenSGTEx& pen, int lt, const char* layer, const char* color) {
+    pen.SetCurDrawLineEnv(lt);
+    if (layer) pen.SetCurLayer_Check(layer);
+    if (color) pen.SetCurColor(color);
+}
+
+}  // namespace
+
+int CPenSGTEx::Draw_LineNormalValue(int lt, float x1, float y1, float x2, float y2, int n, const float* values,
+                                    float k, int mode, const float* second, bool reverse, bool flag,
+                                    const char* layer, const char* color) {
+    // Two points at least: the step divides by n - 1.
+    if (n < 2 || !values) return 0;
+    ElementFrame frame(*this, 37);
+    if (!LineTypeInRange(lt, "Draw_LineNormalValue")) return 0;
+    SetValueEnv(*this, lt, layer, color);
+    frame.Begin();
+
+    const float th = static_cast<float>(_JH_GetAngle(x1, y1, x2, y2));
+    const float step = static_cast<float>(_JH_GetDistance(x1, y1, x2, y2)) / (n - 1);
+    const bool right = mode == 3 || mode == 4;
+    if (mode == 1) CPenSGT::Draw_Line(lt, x1, y1, x2, y2, flag);
+    DrawNormalValues(*this, lt, n, values, k, mode, second, reverse, flag, [&](int i, float v) {
+        ValuePoint p;
+        get_polar_point(x1, y1, i * step, th, &p.bx, &p.by);
+        const bool left = (v >= 0) != right;
+        p.textDir = static_cast<float>(_JH_Set2PI(left ? th + kHalfPiF : th - kHalfPiF));
+        get_polar_point(p.bx, p.by, std::fabs(v) * k, p.textDir, &p.px, &p.py);
+        p.travel = th;
+        return p;
+    });
+    return 1;
+}
+
+int CPenSGTEx::Draw_ArcNormalValue(int lt, float cx, float cy, float r, float a0, float a1, int n,
+                                   const float* values, float k, int mode, const float* second, bool reverse,
+                                   bool flag, const char* layer, const char* color) {
+    if (n < 2 || !values) return 0;
+    ElementFrame frame(*this, 37);
+    if (!LineTypeInRange(lt, "Draw_ArcNormalValue")) return 0;
+    SetValueEnv(*this, lt, layer, color);
+    frame.Begin();
+
+    float sweep = a1 - a0;
+    if (sweep < 0) sweep += 360;
+    const float s = static_cast<float>(a0 * kPi / 180);
+    const float step = static_cast<float>(sweep * kPi / 180) / (n - 1);
+    const bool outward = mode == 3 || mode == 4;
+    if (mode == 1) CPenSGT::Draw_Arc(lt, cx, cy, r, a0, a1);
+    DrawNormalValues(*this, lt, n, values, k, mode, second, reverse, flag, [&](int i, float v) {
+        ValuePoint p;
+        float psi = s + i * step;
+        get_polar_point(cx, cy, r, psi, &p.bx, &p.by);
+        p.travel = psi + kHalfPiF;
+        const float off = std::fabs(v) * k;
+        float rv = (v > 0) != outward ? r - off : r + off;
+        if (rv < 0) {
+            rv = -rv;
+            psi += kPiF;
+        }
+        get_polar_point(cx, cy, rv, psi, &p.px, &p.py);
+        p.textDir = static_cast<float>(_JH_GetAngle(p.bx, p.by, p.px, p.py));
+        return p;
+    });
+    return 1;
+}
+
+int CPenSGTEx::Draw_Arc3PointsNormalValue(int lt, const float* x, const float* y, int n, const float* values,
+                                          float k, int mode, const float* second, bool reverse, bool flag,
+                                          const char* layer, const char* color) {
+    if (!x || !y || !values) return 0;
+    float r, cx, cy, a0, a1;
+    if (!ArcThrough(x, y, &r, &cx, &cy, &a0, &a1)) return 0;
+    return Draw_ArcNormalValue(lt, cx, cy, r, a0, a1, n, values, k, mode, second, reverse, flag, layer, color);
 }

@@ -134,8 +134,9 @@ bool CrownMeetsSideTangent(const CChenQiData& data) {
 long long Magnitude(int v) { return std::llabs(static_cast<long long>(v)); }
 float Magnitude(float v) { return std::fabs(v); }
 
+// The largest (or with `smallest` the smallest) value or magnitude; the first wins on ties.
 template <class T>
-T MaxOf(int count, const T* values, int* index, int magnitude) {
+T ExtremeOf(int count, const T* values, int* index, int magnitude, bool smallest = false) {
     if (count < 1 || !values) {
         if (index) *index = -1;
         return 0;
@@ -144,7 +145,8 @@ T MaxOf(int count, const T* values, int* index, int magnitude) {
     int at = 0;
     for (int i = 0; i < count; ++i) {
         const bool larger = magnitude ? Magnitude(values[i]) > Magnitude(best) : values[i] > best;
-        if (larger) {
+        const bool lesser = magnitude ? Magnitude(values[i]) < Magnitude(best) : values[i] < best;
+        if (smallest ? lesser : larger) {
             best = values[i];
             at = i;
         }
@@ -156,11 +158,15 @@ T MaxOf(int count, const T* values, int* index, int magnitude) {
 }  // namespace
 
 float GetMaxFloat(int count, const float* values, int* index, int magnitude) {
-    return MaxOf(count, values, index, magnitude);
+    return ExtremeOf(count, values, index, magnitude);
+}
+
+float GetMinFloat(int count, const float* values, int* index, int magnitude) {
+    return ExtremeOf(count, values, index, magnitude, true);
 }
 
 int GetMaxInt(int count, const int* values, int* index, int magnitude) {
-    return MaxOf(count, values, index, magnitude);
+    return ExtremeOf(count, values, index, magnitude);
 }
 
 int GetMinPeiJinLv(int concrete, int barGrade, int kind, float* ratio, const int* flag) {
