@@ -12,6 +12,7 @@
 #include "base/geometry.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "drawing/base_sgt.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "lining/shelter/shelter_data.h"
 #include "lining/shelter/shelter_result.h"
@@ -79,6 +80,10 @@ int CChenQiJiSuan::JiSuan() {
     if (RunZuHe() != 1) return 0;
     if (CalPeiJin() != 1) return 0;
     tell_error1(kv::err::kProgress, "%s", "\n计算结束！\n");
+    // The reinforcement sketch goes with every calculation.
+    std::unique_ptr<CBase_SGT> sketch = CTunnelLiningData::NewDxf();
+    OutDrawing(sketch.get(), 0, 0);
+    sketch->Write_MemDxf_To_File((G_strWorkPath + data->GetJtFileName(10)).c_str());
     return 1;
 }
 

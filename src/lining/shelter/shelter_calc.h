@@ -3,11 +3,15 @@
 // the lining engine, then the envelope of the node results and the bars of every
 // part; with the array maxima and the minimum steel ratios that the drawings and
 // grids share.
+#include <string>
+
 #include "base/jsdata.h"
 #include "lining/shelter/shelter_hooks.h"
 
+class CBase_SGT;
 class CChenQiData;
 class CChenQiResult;
+class CPenSGTEx;
 class CTunnelLiningData;
 namespace kv::report {
 class CRTF;
@@ -22,7 +26,8 @@ public:
     // switched on, after a message.
     int CheckData() override;
     // Check, lay out the archive, run the combinations, envelope and choose the
-    // bars; 1 on success, 0 otherwise.
+    // bars, then save the reinforcement sketch (SketchFileName); 1 on success,
+    // 0 otherwise.
     int JiSuan() override;
 
     // Fills `object` for combination c (0 平时, 1 核爆, 2 常武). 0 for a null
@@ -48,6 +53,15 @@ public:
     // The reinforcement sketch into `drawing`: the section drawing's result, 0
     // without a drawing or a data object.
     int OutDrawing(CBase_SGT* drawing, int option1, int option2) override;
+    // Diagram a (0 尺寸荷载简图, 1-8 the result diagrams, 9 计算配筋简图) into
+    // `drawing`: a picture per switched-on combination stacked downwards (0 and 9
+    // once). `option` is not read. The last drawing step's result (1 drawn), 0
+    // when nothing was drawn.
+    int DrawResult(int a, CBase_SGT* drawing, int option) override;
+    // Quantity q (the diagram index 1-8) of combination c along the centre line
+    // of every part, on both halves. 1, also when q or c is out of range and
+    // nothing is drawn; the junction search's result when it fails.
+    int DrawNeiLiTu(int q, int c, CPenSGTEx& pen, float k);
 
     CChenQiData* Data() const;
     CChenQiResult* Result() const;
