@@ -277,6 +277,10 @@ void WriteQuarterNote(std::FILE* report) {
 }
 
 int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, float E) {
+    return WriteCanShuBlock(fp, std::vector<CanShuLine>(lines), E);
+}
+
+int WriteCanShuBlock(std::FILE* fp, const std::vector<CanShuLine>& lines, float E) {
     if (!fp) return -1;
     std::fputs("\n[ 衬砌参数 ]\n\n", fp);
     auto line = [fp](const CanShuLine& l) {

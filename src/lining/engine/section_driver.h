@@ -151,6 +151,8 @@ struct CanShuLine {
 // The block: its heading, the lines with their labels padded to one column, and
 // the modulus E last; -1 without a file, else 0.
 int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, float E);
+// The same block over lines that depend on the record.
+int WriteCanShuBlock(std::FILE* fp, const std::vector<CanShuLine>& lines, float E);
 
 // An arc of this half central angle (degrees) has a finite radius: more than
 // 0.00001 rad and less than 180°. Otherwise a data message names the angle and

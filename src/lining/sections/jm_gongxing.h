@@ -1,28 +1,51 @@
 #pragma once
 // Section type 1, 拱形: one circular arch standing on two supports, its halves
-// and supports alike or each with its own values.
-#include "lining/sections/jm_pending.h"
+// and supports alike or each with its own angle, foot thickness, coefficient
+// and support. The foot of the half with the larger angle stands at y = 0.
+#include "lining/sections/jm_supported.h"
 
-class CJmGongXing : public CJmPending {
+class CJmGongXing : public CJmSupported {
 public:
-    CJmGongXing();
+    CJmGongXing() = default;
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
-    int HasZhiZuo() override { return 1; }
-    int IsZhiZuoSym() override { return ZhiZuoSym ? 1 : 0; }
+    int WriteCanShu(std::FILE* fp) override;
     int OnlyTopGrout() override { return 1; }
+    // From the left foot to the farther of the right foot, up to the crown.
+    int GetExtent(CFRect& extent) override;
+    // The rise of a half: the left (side 1) or right one.
+    float GetHeight(int side) override;
+    // The base's half width for a symmetric arch, else R·sin of the side's angle.
+    float GetHalfWidth(int side) override;
+    int DrawOutline(CBase_SGT*) override { return 0; }
+    int DrawGuanJiang(CBase_SGT*) override { return 0; }
 
-    int ZhiZuoSym = 1;              // right half and support take the left values
+    // The right half's angle, foot thickness and rock coefficient: the left ones when symmetric.
+    float RightAngle() const { return ZhiZuoSym ? GongAngle : RightGongAngle; }
+    float RightFootT() const { return ZhiZuoSym ? GongFootT : RightGongFootT; }
+    float RightK() const { return ZhiZuoSym ? GongK : RightGongK; }
+    // The larger half angle, degrees.
+    float GetMaxAngle() const;
+    // The arch centre (0, −R·cos αmax); either output may be null.
+    void GetArcCentre(float* x, float* y) const;
+    // The left (side 1) or right foot, and the crown.
+    void GetFoot(int side, float* x, float* y) const;
+    float GetCrownY() const;
+    // The level the load functions measure a half's points from: how far its
+    // foot stands above the lower one.
+    float GetBaseHeight(int side) const;
+
     float GongR = 5.0f;             // centre-line radius R, m
     float GongAngle = 60.0f;        // left half's central angle from the crown, degrees
     float RightGongAngle = 60.0f;   // right half's, degrees
     float GongFootT = 0.9f;         // thickness at the left foot, m
     float RightGongFootT = 0.9f;    // at the right foot, m
     float GongCrownT = 0.6f;        // at the crown, m
-    int LeftZhiZuoType = 0;         // 0 铰支, 1 固定支座, 2 弹性支座
-    int RightZhiZuoType = 0;
-    float LeftZhiZuoK = 500.0f;     // support coefficients (弹性支座), MN/m3
-    float RightZhiZuoK = 500.0f;
     float GongK = 500.0f;           // rock coefficient of the left half, MN/m3
     float RightGongK = 500.0f;      // of the right half, MN/m3
+
+protected:
+    float FootThickness(int side) const override { return side == 1 ? GongFootT : RightFootT(); }
+    void AddParts(kv::lining::DriverSetup& setup, int n, bool whole) override;
+    std::vector<kv::lining::SegmentPart> SegmentParts(bool whole) const override;
 };
