@@ -5,7 +5,8 @@
 // through the lining data object (both states, every trial, node design, report
 // and the run's drawings written as DXF) at 10 and 40 elements per part; type 2
 // as the whole section between both supports at 40; the whole iteration of
-// section types 4, 6 and 14; types 0 and 13 as the half and as the quarter; a
+// section types 4, 6 and 14; types 0 and 13 as the half and as the quarter; types
+// 11, 10 and 1 on their supports as a half and as the whole section; a
 // shelter lining item's whole calculation on the host's road for each section
 // kind's defaults; the whole calculation of types 9, 8 and 7.
 #include <benchmark/benchmark.h>
@@ -255,6 +256,31 @@ void RingBoxIteration(benchmark::State& state) {
 BENCHMARK(RingBoxIteration)
     ->ArgsProduct({{0, 13}, {0, 1}, {10, 40}})
     ->ArgNames({"type", "quarter", "n"})
+    ->Unit(benchmark::kMillisecond);
+
+// The iteration of a section on two supports (type 11, 10 or 1) with its
+// defaults, as the symmetric half (whole 0) or the whole section (1), at 10
+// and 40 elements per part.
+void SupportedIteration(benchmark::State& state, int type) {
+    CTunnelLiningData data;
+    data.m_nJieMianType = type;
+    auto& section = dynamic_cast<CJmSupported&>(*data.GetCurJieMian());
+    const int n = static_cast<int>(state.range(0));
+    const bool whole = state.range(1) != 0;
+    int trials = 0;
+    for (auto _ : state) {
+        const kv::lining::DriverResult run = section.Solve(n, whole, nullptr);
+        trials = run.trials;
+        benchmark::DoNotOptimize(run.nodes.back());
+    }
+    state.counters["trials"] = trials;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(SupportedIteration, type11, 11)->ArgsProduct({{10, 40}, {0, 1}})->ArgNames({"n", "whole"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SupportedIteration, type10, 10)->ArgsProduct({{10, 40}, {0, 1}})->ArgNames({"n", "whole"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SupportedIteration, type1, 1)->ArgsProduct({{10, 40}, {0, 1}})->ArgNames({"n", "whole"})
     ->Unit(benchmark::kMillisecond);
 
 // One shelter item's whole calculation as the host runs it: check, the three

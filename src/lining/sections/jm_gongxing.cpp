@@ -1,8 +1,11 @@
 #include "lining/sections/jm_gongxing.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "drawing/base_sgt.h"
 #include "lining/engine/lineio.h"
+#include "lining/sections/section_drawing.h"
 
 namespace {
 
@@ -131,4 +134,181 @@ std::vector<kv::lining::SegmentPart> CJmGongXing::SegmentParts(bool whole) const
     if (!whole) return {{"\n----对称只计算左拱,从拱脚向拱顶等分%d段\n\n", -1, GongK, GongFootT, GongCrownT, 0, 0}};
     return {{"\n左拱(从拱脚向拱顶等分%d段):\n\n", -1, GongK, GongFootT, GongCrownT, 0, 0},
             {"\n右拱(从拱顶向拱脚等分%d段):\n\n", -1, RightK(), GongCrownT, RightFootT(), 1, 1}};
+}
+
+// ---- drawings ----------------------------------------------------------------
+
+using kv::lining::Format;
+
+int CJmGongXing::DrawAxisArcs(CBase_SGT* d, int polyline, float width) {
+    if (!d) return -1;
+    const float s = m_fBiLi, R = GongR;
+    float yc = 0;
+    GetArcCentre(nullptr, &yc);
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    const float arcs[2][2] = {{90 - RightAngle(), 90}, {90, 90 + GongAngle}};
+    for (const auto& a : arcs) {
+        if (polyline) d->Draw_PArc(0, yc * s, R * s, a[0], a[1], width);
+        else d->Draw_Arc(0, yc * s, R * s, a[0], a[1], 1.0f);
+    }
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmGongXing::DrawOutline(CBase_SGT* d) {
+    if (!d) return -1;
+    const float s = m_fBiLi, h = m_fTextHeight, R = GongR, tc = GongCrownT;
+    const float aL = GongAngle, aR = RightAngle(), tL = GongFootT, tR = RightFootT();
+    float yc = 0;
+    GetArcCentre(nullptr, &yc);
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetBiLiChi(10);
+    d->SetCurColor("8");
+    DrawAxisArcs(d, 0, 0);
+    d->SetCurColor("7");
+    DrawArcFaces(d, 0, yc * s, R * s, (90 - aR) * kDegree, 90 * kDegree, tR * s, tc * s, 50, 0);
+    DrawArcFaces(d, 0, yc * s, R * s, 90 * kDegree, (90 + aL) * kDegree, tc * s, tL * s, 50, 0);
+    // A point on the radius at `deg` about the centre, r from it.
+    auto at = [&](float deg, float r, float* x, float* y) {
+        *x = r * std::cos(deg * kDegree);
+        *y = yc + r * std::sin(deg * kDegree);
+    };
+    float ix = 0, iy = 0, ox = 0, oy = 0;
+    d->SetCurColor("4");
+    at(90 + aL, R - tL / 2, &ix, &iy);
+    at(90 + aL, R + tL / 2, &ox, &oy);
+    DrawDimension(d, ix * s, iy * s, ox * s, oy * s, tL, 2 * h, 0.5f * h, h, 0);
+    DrawDimension(d, 0, (yc + R - tc / 2) * s, 0, (yc + R + tc / 2) * s, tc, 2 * h, 0.5f * h, h, 0);
+    d->SetCurColor("7");
+    DrawZhiZuo(d, SupportKind(1), ix * s, iy * s, ox * s, oy * s, 1, h / 2, 2 * h);
+    at(90 - aR, R - tR / 2, &ix, &iy);
+    at(90 - aR, R + tR / 2, &ox, &oy);
+    DrawZhiZuo(d, SupportKind(0), ix * s, iy * s, ox * s, oy * s, 0, h / 2, 2 * h);
+    // Each half's largest areas at its middle; like halves repeat the left pair.
+    const float* as = m_fPartAs;
+    float lx = 0, ly = 0;
+    at(90 + aL / 2, R, &lx, &ly);
+    DrawLabel(d, 1, as[0], as[1], lx, ly, h, aL / 2);
+    at(90 - aR / 2, R, &lx, &ly);
+    const int pair = ZhiZuoSym ? 0 : 1;
+    DrawLabel(d, 3, as[2 * pair], as[2 * pair + 1], lx, ly, h, -aR / 2);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmGongXing::DrawJsJt(CBase_SGT* d) {
+    if (!d) return -1;
+    kv::lining::BeginSketch(*this, d);
+    const float s = m_fBiLi, h = m_fTextHeight, R = GongR, aL = GongAngle;
+    float yc = 0;
+    GetArcCentre(nullptr, &yc);
+    d->SetCurColor("4");
+    RadiusMark radius;
+    radius.drawing = d;
+    radius.y = yc;
+    radius.length = R;
+    radius.angle = 90 + aL / 2;
+    radius.textHeight = h;
+    radius.scale = s;
+    DrawRadius(radius);
+    d->Draw_DimJiaoDu(0, yc * s, 90, 90 + aL, Format("%.1f", aL).c_str(), h / 2);
+    if (!ZhiZuoSym) {
+        const float aR = RightGongAngle, tR = RightGongFootT, c = std::cos((90 - aR) * kDegree),
+                    n = std::sin((90 - aR) * kDegree);
+        d->Draw_DimJiaoDu(0, yc * s, 90 - aR, 90, Format("%.1f", aR).c_str(), h / 2);
+        DrawDimension(d, (R - tR / 2) * c * s, (yc + (R - tR / 2) * n) * s, (R + tR / 2) * c * s,
+                      (yc + (R + tR / 2) * n) * s, tR, 2 * h, 0.5f * h, h, 0);
+    }
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmGongXing::DrawGuanJiang(CBase_SGT* d) {
+    float yc = 0;
+    GetArcCentre(nullptr, &yc);
+    DrawTopGrout(d, 0, yc, GongR + GongFootT / 2, GongAngle, RightAngle(), 1);
+    return 0;
+}
+
+int CJmGongXing::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
+    if (!IsSymHalf()) return DrawNeiLiWhole(d, q, n, results, side);
+    if (!d || !results || n < 1 || q < 0 || q > 6) return -1;
+    kv::lining::BeginDiagram(*this, d);
+    int c = 0, o = 0;
+    float f = 0;
+    GetDiagramInfo(q, &c, &f, &o);
+    const float s = m_fBiLi, R = GongR, foot = side ? 90 + GongAngle : 90 - GongAngle;
+    float yc = 0;
+    GetArcCentre(nullptr, &yc);
+    // From the foot on the centre line to the crown; the crown is labelled on the left.
+    d->MoveTo(R * std::cos(foot * kDegree) * s, (yc + R * std::sin(foot * kDegree)) * s);
+    DrawArcValue(d, q, n, results + c, 0, yc, R, 90, foot, f, GongK, side, o, side ? 1 : 5);
+    return 0;
+}
+
+int CJmGongXing::DrawNeiLiWhole(CBase_SGT* d, int q, int n, const double* results, int side) {
+    if (!d || !results || n < 1 || q < 0 || q > 6) return -1;
+    kv::lining::BeginDiagram(*this, d);
+    int c = 0, o = 0;
+    float f = 0;
+    GetDiagramInfo(q, &c, &f, &o);
+    const float s = m_fBiLi, R = GongR;
+    float yc = 0;
+    GetArcCentre(nullptr, &yc);
+    if (side) {
+        const float foot = 90 + GongAngle;
+        d->MoveTo(R * std::cos(foot * kDegree) * s, (yc + R * std::sin(foot * kDegree)) * s);
+        DrawArcValue(d, q, n, results + c, 0, yc, R, 90, foot, f, GongK, 1, o, 1);
+        return 0;
+    }
+    // The right half from the crown to its foot, its values as computed.
+    DrawArcValue(d, q, n, results + 6 * (n + 1) + c, 0, yc, R, 90 - RightAngle(), 90, f, RightK(), 1, o, 0);
+    return 0;
+}
+
+int CJmGongXing::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {
+    if (!IsSymHalf()) return DrawBianXingWhole(d, n, results, side);
+    if (!d || !results || n < 1) return -1;
+    kv::lining::BeginDiagram(*this, d);
+    float f = 0;
+    GetDiagramInfo(4, nullptr, &f, nullptr);
+    float yc = 0;
+    GetArcCentre(nullptr, &yc);
+    DrawArcBianXing(d, results, n, 0, yc, GongR, 90, side ? 90 + GongAngle : 90 - GongAngle, f, side, side ? 0 : 2);
+    return 0;
+}
+
+int CJmGongXing::DrawBianXingWhole(CBase_SGT* d, int n, const double* results, int side) {
+    if (!d || !results || n < 1) return -1;
+    kv::lining::BeginDiagram(*this, d);
+    float f = 0;
+    GetDiagramInfo(4, nullptr, &f, nullptr);
+    float yc = 0;
+    GetArcCentre(nullptr, &yc);
+    if (side) DrawArcBianXing(d, results, n, 0, yc, GongR, 90, 90 + GongAngle, f, 1, 0);
+    // The right half runs clockwise from the crown, as the left one does.
+    else DrawArcBianXing(d, results + 6 * (n + 1), n, 0, yc, GongR, 90 - RightAngle(), 90, f, 1, 0);
+    return 0;
+}
+
+int CJmGongXing::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
+    if (!d || n < 1 || e < 0 || e > 2) return -1;
+    const float R = GongR;
+    float tMax = std::max(GongFootT, GongCrownT), angle = GongAngle;
+    if (!ZhiZuoSym) {
+        tMax = std::max(tMax, RightGongFootT);
+        angle = GetMaxAngle();
+    }
+    // Without a seismic value the scale is 1, never a division by zero.
+    const float g = DiZhenScale(e, tMax, R * FSin(angle * kDegree));
+    const float foot = side ? 90 + GongAngle : 90 - RightAngle();
+    float yc = 0;
+    GetArcCentre(nullptr, &yc);
+    kv::lining::BeginDiZhen(*this, d, side);
+    DrawDiZhenArc(d, e, n, 0, yc, R, 90, foot, side ? GongFootT : RightFootT(), GongCrownT, g,
+                  R * std::cos(foot * kDegree), yc + R * std::sin(foot * kDegree), 1);
+    d->Pop_ENV();
+    return 1;
 }

@@ -17,8 +17,28 @@ public:
     float GetHeight(int side) override;
     // The base's half width for a symmetric arch, else R·sin of the side's angle.
     float GetHalfWidth(int side) override;
-    int DrawOutline(CBase_SGT*) override { return 0; }
-    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    // The faces of both halves, the foot and crown thicknesses, the supports and
+    // each half's largest areas.
+    int DrawOutline(CBase_SGT* drawing) override;
+    // The outline with the radius, the left angle and, for unlike halves, the
+    // right angle and foot thickness.
+    int DrawJsJt(CBase_SGT* drawing) override;
+    // The crown grouting only.
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    // Diagram q of one side: of the half (side 0 its mirror image), or of the
+    // whole section when no half is computed.
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    // The whole section's forms: side 1 the left half, side 0 the right one from
+    // the crown, no value negated.
+    int DrawNeiLiWhole(CBase_SGT* drawing, int q, int n, const double* results, int side);
+    int DrawBianXingWhole(CBase_SGT* drawing, int n, const double* results, int side);
+    // The seismic effect e on one side; 1.
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    // The arch's centre line as two arcs: polyline arcs of a width, or plain arcs.
+    int DrawAxisArcs(CBase_SGT* drawing, int polyline, float width);
+    // The diagrams' frame draws the centre line by this name.
+    int DrawCentreLine(CBase_SGT* drawing, int polyline, float width) { return DrawAxisArcs(drawing, polyline, width); }
 
     // The right half's angle, foot thickness and rock coefficient: the left ones when symmetric.
     float RightAngle() const { return ZhiZuoSym ? GongAngle : RightGongAngle; }

@@ -1,6 +1,12 @@
 #include "lining/sections/jm_supported_arch.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/geometry.h"
+#include "drawing/base_sgt.h"
 #include "lining/engine/lineio.h"
+#include "lining/sections/section_drawing.h"
 
 namespace {
 
@@ -127,6 +133,11 @@ void CJmGaoBiGong::GetArcCentre(float* x, float* y, int flag) const {
     if (y) *y = GetSideArchHeight() - DingGongR * FCos(beta);
 }
 
+void CJmGaoBiGong::SearchRanges(float side[2], float top[2]) const {
+    side[0] = top[0] = kQuarterTurn;
+    side[1] = top[1] = kPi;
+}
+
 float CJmGaoBiGong::JointAngle() const { return kQuarterTurn - (CeGongAngle + DingGongHalfAngle) * kDegree; }
 
 int CJmGaoBiGong::IntegrateSideArch(int n, int side, float k, const int* nodeFlags, const int* midFlags, double* H,
@@ -175,6 +186,13 @@ void CJmMaTiKaiKou::GetArcCentre(float* x, float* y, int flag) const {
     if (y) *y = hs - DingGongR * FCos(DingGongHalfAngle * kDegree);
 }
 
+void CJmMaTiKaiKou::SearchRanges(float side[2], float top[2]) const {
+    side[0] = 2.8274333f;  // 162° to 270°
+    side[1] = 4.712389f;
+    top[0] = kQuarterTurn;  // 90° to 216°
+    top[1] = 3.7699115f;
+}
+
 float CJmMaTiKaiKou::JointAngle() const { return kQuarterTurn - DingGongHalfAngle * kDegree; }
 
 int CJmMaTiKaiKou::IntegrateSideArch(int n, int side, float k, const int* nodeFlags, const int* midFlags, double* H,
@@ -194,4 +212,292 @@ std::vector<kv::lining::SegmentPart> CJmMaTiKaiKou::SegmentParts(bool whole) con
             {"\n顶拱(左)(从拱脚到拱顶等分%d段):\n\n", -1, DingGongK, tt, tc, 1, 1},
             {"\n顶拱(右)(从拱顶到拱脚等分%d段):\n\n", -1, RightDingGongKUsed(), tc, tt, 2, 2},
             {"\n侧拱(右)(从拱顶到拱脚等分%d段):\n\n", -1, RightCeGongKUsed(), tt, ts, 3, 3}};
+}
+
+// ---- drawings ----------------------------------------------------------------
+
+using kv::lining::Format;
+
+CJmSupportedArch::SideArc CJmSupportedArch::GetSideArc(int side) const {
+    float cx = 0, cy = 0;
+    GetArcCentre(&cx, &cy, 1);
+    const float foot = FootAngle(), joint = JointAngleOnArc();
+    if (side) return {cx, cy, foot, joint};
+    return {-cx, cy, 180 - foot, 180 - joint};
+}
+
+float CJmSupportedArch::GetTopCentreY() const {
+    float y = 0;
+    GetArcCentre(nullptr, &y, 0);
+    return y;
+}
+
+int CJmSupportedArch::DrawAxisArcs(CBase_SGT* d, int polyline, float width) {
+    if (!d) return -1;
+    const float s = m_fBiLi;
+    auto arc = [&](float cx, float cy, float R, float a, float b) {
+        const float from = std::min(a, b), to = std::max(a, b);
+        if (polyline) d->Draw_PArc(cx * s, cy * s, R * s, from, to, width);
+        else d->Draw_Arc(cx * s, cy * s, R * s, from, to, 1.0f);
+    };
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    for (int side : {1, 0}) {
+        const SideArc a = GetSideArc(side);
+        arc(a.cx, a.cy, CeGongR, a.foot, a.joint);
+    }
+    arc(0, GetTopCentreY(), DingGongR, 90 - DingGongHalfAngle, 90 + DingGongHalfAngle);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmSupportedArch::DrawOutline(CBase_SGT* d) {
+    if (!d) return -1;
+    const float s = m_fBiLi, h = m_fTextHeight;
+    const float Rs = CeGongR, Rt = DingGongR, ts = CeGongFootT, tt = DingGongFootT, tc = DingGongCrownT;
+    const float yt = GetTopCentreY();
+    const SideArc left = GetSideArc(1);
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetBiLiChi(10);
+    d->SetCurColor("8");
+    DrawAxisArcs(d, 0, 0);
+    d->SetCurColor("7");
+    float sideRange[2], topRange[2];
+    SearchRanges(sideRange, topRange);
+    for (int face : {1, 2}) {
+        const float sign = face == 1 ? -1.0f : 1.0f;
+        // Where the side arch's face meets the top arch's face of the same side.
+        float sideJoint = left.joint * kDegree, topEnd = (90 + DingGongHalfAngle) * kDegree;
+        float px = 0, py = 0, qx = 0, qy = 0;
+        const int met = JH_GetInterPoint_Arc_Arc(left.cx, left.cy, Rs + sign * tt / 2, sideRange[0], sideRange[1], 0, yt,
+                                                 Rt + sign * tt / 2, topRange[0], topRange[1], &px, &py, &qx, &qy,
+                                                 0.001f);
+        if (met == 1 || met == 2) {
+            sideJoint = JH_GetAngle(left.cx, left.cy, px, py);
+            topEnd = JH_GetAngle(0, yt, px, py);
+        }
+        DrawArcPair(d, left.cx, left.cy, Rs, 0, yt, Rt, left.foot * kDegree, sideJoint, topEnd, ts, tt, tc, face);
+    }
+    // The supports across the feet, from the outer face to the inner one.
+    for (int side : {1, 0}) {
+        const SideArc a = GetSideArc(side);
+        const float c = std::cos(a.foot * kDegree), n = std::sin(a.foot * kDegree);
+        const float ro = Rs + ts / 2, ri = Rs - ts / 2;
+        DrawZhiZuo(d, SupportKind(side), (a.cx + ro * c) * s, (a.cy + ro * n) * s, (a.cx + ri * c) * s,
+                   (a.cy + ri * n) * s, side ? 0 : 1, h / 2, 2 * h);
+    }
+    // Each member's largest areas: the left side arch with the top arch's, the
+    // crown, and the right side arch.
+    const float* as = m_fPartAs;
+    const float f = LabelFraction();
+    const float at = left.foot + (left.joint - left.foot) * f, turn = CeGongAngle * f;
+    const float rad = at * kDegree;
+    const float lx = left.cx + Rs * std::cos(rad), ly = left.cy + Rs * std::sin(rad);
+    DrawLabel(d, 1, as[0], as[3], lx, ly, h, turn);
+    DrawLabel(d, 2, as[2], as[3], 0, yt + Rt, 30.0f, 0);
+    const int pair = ZhiZuoSym ? 0 : 3;
+    DrawLabel(d, 3, as[2 * pair], as[2 * pair + 1], -lx, ly, h, -turn);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmSupportedArch::DrawGuanJiang(CBase_SGT* d) {
+    const float yt = GetTopCentreY(), beta = DingGongHalfAngle;
+    DrawTopGrout(d, 0, yt, DingGongR + DingGongCrownT / 2, beta, beta, 1);
+    float p = 0;
+    if (!kv::lining::BeginOtherGrout(*this, d, &p)) return 0;
+    const float s = m_fBiLi, h = m_fTextHeight;
+    const float L = p * m_fHeZaiBiLi / 100, a = CeGongR + GroutFaceThickness() / 2;
+    const int steps = GroutSteps();
+    for (int side : {0, 1}) {
+        const SideArc arc = GetSideArc(side);
+        const float from = std::min(arc.foot, arc.joint), to = std::max(arc.foot, arc.joint);
+        d->Draw_Arc(arc.cx * s, arc.cy * s, (a + L) * s, from, to);
+        for (int j = 0; j <= steps; ++j) {
+            const float t = (from + static_cast<float>(j) * (to - from) / static_cast<float>(steps)) * kDegree;
+            d->DrawLineArrow((arc.cx + (a + L) * std::cos(t)) * s, (arc.cy + (a + L) * std::sin(t)) * s,
+                             (arc.cx + a * std::cos(t)) * s, (arc.cy + a * std::sin(t)) * s);
+        }
+    }
+    const SideArc left = GetSideArc(1);
+    const float t = (left.foot + left.joint) / 2 * kDegree;
+    d->Draw_Text((left.cx + (a + L) * std::cos(t)) * s + GroutTextShift() * h, (left.cy + (a + L) * std::sin(t)) * s,
+                 h, 0, Format("%.1f", p).c_str());
+    d->Pop_ENV();
+    return 0;
+}
+
+void CJmSupportedArch::DrawSideValues(CBase_SGT* d, int q, int n, const double* results, int side, bool whole) {
+    int c = 0, o = 0;
+    float f = 0;
+    GetDiagramInfo(q, &c, &f, &o);
+    const float s = m_fBiLi, Rs = CeGongR, Rt = DingGongR, yt = GetTopCentreY(), beta = DingGongHalfAngle;
+    const std::size_t part = static_cast<std::size_t>(6 * (n + 1));
+    auto base = [&](const SideArc& a, float deg) {
+        d->LineTo((a.cx + Rs * std::cos(deg * kDegree)) * s, (a.cy + Rs * std::sin(deg * kDegree)) * s);
+    };
+    auto start = [&](const SideArc& a, float deg) {
+        d->MoveTo((a.cx + Rs * std::cos(deg * kDegree)) * s, (a.cy + Rs * std::sin(deg * kDegree)) * s);
+    };
+    const SideArc arc = GetSideArc(side);
+    if (side == 1 || !whole) {
+        // From the foot up the side arch, over the top arch to the crown; the
+        // mirrored half shows its shear and rotation with the right side's signs.
+        start(arc, arc.foot);
+        DrawArcValue(d, q, n, results + c, arc.cx, arc.cy, Rs, arc.joint, arc.foot, f, CeGongK, side, o, 1);
+        base(arc, arc.joint);
+        DrawArcValue(d, q, n, results + part + c, 0, yt, Rt, 90, side ? 90 + beta : 90 - beta, f, DingGongK, side, o,
+                     side ? 1 : 5);
+        return;
+    }
+    // The whole section's right side from its own parts, each in its own
+    // direction: the side arch from the joint down, the top arch from the crown.
+    start(arc, arc.joint);
+    DrawArcValue(d, q, n, results + 3 * part + c, arc.cx, arc.cy, Rs, arc.foot, arc.joint, f, RightCeGongKUsed(), 1, o,
+                 1);
+    base(arc, arc.foot);
+    DrawArcValue(d, q, n, results + 2 * part + c, 0, yt, Rt, 90 - beta, 90, f, RightDingGongKUsed(), 1, o, 0);
+}
+
+int CJmSupportedArch::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
+    if (!IsSymHalf()) return DrawNeiLiWhole(d, q, n, results, side);
+    if (!d || !results || n < 1 || q < 0 || q > 6) return -1;
+    kv::lining::BeginDiagram(*this, d);
+    DrawSideValues(d, q, n, results, side, false);
+    return 0;
+}
+
+int CJmSupportedArch::DrawNeiLiWhole(CBase_SGT* d, int q, int n, const double* results, int side) {
+    if (!d || !results || n < 1 || q < 0 || q > 6) return -1;
+    kv::lining::BeginDiagram(*this, d);
+    DrawSideValues(d, q, n, results, side, true);
+    return 0;
+}
+
+void CJmSupportedArch::DrawSideBianXing(CBase_SGT* d, int n, const double* results, int side, bool whole) {
+    float f = 0;
+    GetDiagramInfo(4, nullptr, &f, nullptr);
+    const float Rs = CeGongR, Rt = DingGongR, yt = GetTopCentreY(), beta = DingGongHalfAngle;
+    const std::size_t part = static_cast<std::size_t>(6 * (n + 1));
+    const SideArc arc = GetSideArc(side);
+    if (side == 1 || !whole) {
+        DrawArcBianXing(d, results, n, arc.cx, arc.cy, Rs, arc.joint, arc.foot, f, side, 2);
+        DrawArcBianXing(d, results + part, n, 0, yt, Rt, 90, side ? 90 + beta : 90 - beta, f, side, side ? 4 : 6);
+        return;
+    }
+    // The right parts run clockwise round their centres, as the left ones do.
+    DrawArcBianXing(d, results + 3 * part, n, arc.cx, arc.cy, Rs, arc.foot, arc.joint, f, 1, 0);
+    DrawArcBianXing(d, results + 2 * part, n, 0, yt, Rt, 90 - beta, 90, f, 1, 2);
+}
+
+int CJmSupportedArch::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {
+    if (!IsSymHalf()) return DrawBianXingWhole(d, n, results, side);
+    if (!d || !results || n < 1) return -1;
+    kv::lining::BeginDiagram(*this, d);
+    DrawSideBianXing(d, n, results, side, false);
+    return 0;
+}
+
+int CJmSupportedArch::DrawBianXingWhole(CBase_SGT* d, int n, const double* results, int side) {
+    if (!d || !results || n < 1) return -1;
+    kv::lining::BeginDiagram(*this, d);
+    DrawSideBianXing(d, n, results, side, true);
+    return 0;
+}
+
+int CJmSupportedArch::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
+    if (!d || n < 1 || e < 0 || e > 2) return -1;
+    const float Rs = CeGongR, Rt = DingGongR, yt = GetTopCentreY(), beta = DingGongHalfAngle;
+    const float ts = CeGongFootT, tt = DingGongFootT, tc = DingGongCrownT;
+    CFRect extent;
+    GetExtent(extent);
+    // Without a seismic value the scale is 1, never a division by zero.
+    const float g = DiZhenScale(e, std::max({ts, tt, tc}), extent.Width() / 2);
+    const SideArc arc = GetSideArc(side);
+    const float foot = arc.foot * kDegree, joint = arc.joint * kDegree;
+    const float jx = arc.cx + Rs * std::cos(joint), jy = arc.cy + Rs * std::sin(joint);
+    kv::lining::BeginDiZhen(*this, d, side);
+    DrawDiZhenArc(d, e, n, arc.cx, arc.cy, Rs, arc.joint, arc.foot, ts, tt, g, arc.cx + Rs * std::cos(foot),
+                  arc.cy + Rs * std::sin(foot), 1);
+    d->LineTo(jx * m_fBiLi, jy * m_fBiLi);
+    DrawDiZhenArc(d, e, n, 0, yt, Rt, 90, side ? 90 + beta : 90 - beta, tt, tc, g, jx, jy, side, 0);
+    d->Pop_ENV();
+    return 1;
+}
+
+// The sketches: radii, angles and thicknesses.
+
+int CJmGaoBiGong::DrawJsJt(CBase_SGT* d) {
+    if (!d) return -1;
+    kv::lining::BeginSketch(*this, d);
+    const float s = m_fBiLi, h = m_fTextHeight, yt = GetTopCentreY();
+    const float Rs = CeGongR, Rt = DingGongR, alpha = CeGongAngle, beta = DingGongHalfAngle;
+    const float ts = CeGongFootT, tt = DingGongFootT, tc = DingGongCrownT, H = GetTotalHeight();
+    const SideArc left = GetSideArc(1);
+    d->SetCurColor("4");
+    RadiusMark radius;
+    radius.drawing = d;
+    radius.x = left.cx;
+    radius.length = Rs;
+    radius.angle = 180 - alpha / 2;
+    radius.textHeight = h;
+    radius.scale = s;
+    DrawRadius(radius);
+    radius.x = 0;
+    radius.y = yt;
+    radius.length = Rt;
+    radius.angle = 90 + beta / 2;
+    DrawRadius(radius);
+    d->Draw_DimJiaoDu(left.cx * s, 0, 180 - alpha, 180, Format("%.1f", alpha).c_str(), h / 2);
+    d->Draw_DimJiaoDu(0, yt * s, 90, 90 + beta, Format("%.1f", beta).c_str(), h / 2);
+    DrawDimension(d, 0, (H - tc / 2) * s, 0, (H + tc / 2) * s, tc, 2 * h, 2 * h / 3, h, 0);
+    DrawDimension(d, (left.cx - (Rs + ts / 2)) * s, 0, (left.cx - (Rs - ts / 2)) * s, 0, ts, 2 * h, 2 * h / 3, h, 1);
+    const float c = FCos(alpha * kDegree), n = FSin(alpha * kDegree);
+    DrawDimension(d, (left.cx - (Rs + tt / 2) * c) * s, (Rs + tt / 2) * n * s, (left.cx - (Rs - tt / 2) * c) * s,
+                  (Rs - tt / 2) * n * s, tt, 2 * h, 2 * h / 3, h, 1);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmMaTiKaiKou::DrawJsJt(CBase_SGT* d) {
+    if (!d) return -1;
+    kv::lining::BeginSketch(*this, d);
+    const float s = m_fBiLi, h = m_fTextHeight, yt = GetTopCentreY();
+    const float Rs = CeGongR, Rt = DingGongR, alpha = CeGongAngle, beta = DingGongHalfAngle;
+    const float ts = CeGongFootT, tt = DingGongFootT, tc = DingGongCrownT, H = GetTotalHeight();
+    const SideArc left = GetSideArc(1);
+    d->SetCurColor("4");
+    // The side arch's long radius is drawn from a point moved along it, with a break mark.
+    RadiusMark radius;
+    radius.drawing = d;
+    radius.x = left.cx;
+    radius.y = left.cy;
+    radius.length = Rs;
+    radius.angle = 180 + alpha / 2;
+    radius.textHeight = h;
+    radius.scale = s;
+    radius.mayShorten = 1;
+    radius.shorten = 1;
+    DrawRadius(radius);
+    RadiusMark top = radius;
+    top.x = 0;
+    top.y = yt;
+    top.length = Rt;
+    top.angle = 90 + beta / 2;
+    top.mayShorten = top.shorten = 0;
+    DrawRadius(top);
+    float cx = left.cx, cy = left.cy, length = Rs;
+    ShortenRadius(&cx, &cy, &length, 180 + alpha / 2, 1);
+    d->Draw_DimJiaoDu(cx * s, cy * s, 180, 180 + alpha, Format("%.1f", alpha).c_str(), h / 2);
+    d->Draw_DimJiaoDu(0, yt * s, 90, 90 + beta, Format("%.1f", beta).c_str(), h / 2);
+    DrawDimension(d, 0, (H - tc / 2) * s, 0, (H + tc / 2) * s, tc, 2 * h, 2 * h / 3, h, 0);
+    const float fc = FCos(left.foot * kDegree), fs = FSin(left.foot * kDegree);
+    DrawDimension(d, (left.cx + (Rs + ts / 2) * fc) * s, (left.cy + (Rs + ts / 2) * fs) * s,
+                  (left.cx + (Rs - ts / 2) * fc) * s, (left.cy + (Rs - ts / 2) * fs) * s, ts, 2 * h, 2 * h / 3, h, 0);
+    const float bs = FSin(beta * kDegree), bc = FCos(beta * kDegree);
+    DrawDimension(d, -(Rt - tt / 2) * bs * s, (yt + (Rt - tt / 2) * bc) * s, -(Rt + tt / 2) * bs * s,
+                  (yt + (Rt + tt / 2) * bc) * s, tt, 2 * h, 2 * h / 3, h, 0);
+    d->Pop_ENV();
+    return 0;
 }

@@ -31,6 +31,32 @@ public:
     float RightCeGongKUsed() const { return ZhiZuoSym ? CeGongK : RightCeGongK; }
     float RightDingGongKUsed() const { return ZhiZuoSym ? DingGongK : RightDingGongK; }
 
+    // Faces of both side arches from foot to joint and of the top arch, cut where
+    // they meet; the supports across the feet and each member's largest areas.
+    int DrawOutline(CBase_SGT* drawing) override;
+    // The crown grouting on the top arch and the other grouting on both side arches.
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    // Diagram q of one side: of the half (side 0 its mirror image), or of the
+    // whole section when no half is computed.
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    // The whole section's forms: the right side from its own parts, no value negated.
+    int DrawNeiLiWhole(CBase_SGT* drawing, int q, int n, const double* results, int side);
+    int DrawBianXingWhole(CBase_SGT* drawing, int n, const double* results, int side);
+    // The seismic effect e on one side; 1.
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    // The three centre lines: polyline arcs of a width, or plain arcs.
+    int DrawAxisArcs(CBase_SGT* drawing, int polyline, float width);
+    // The diagrams' frame draws the centre line by this name.
+    int DrawCentreLine(CBase_SGT* drawing, int polyline, float width) { return DrawAxisArcs(drawing, polyline, width); }
+    // A side arch's centre line: its centre and the angles (degrees, on its
+    // circle) of its foot and of its joint with the top arch; side 1 left, 0 right.
+    struct SideArc {
+        float cx, cy, foot, joint;
+    };
+    SideArc GetSideArc(int side) const;
+    float GetTopCentreY() const;
+
     float CeGongR = 5.0f;          // side-arch radius Rs, m
     float CeGongAngle = 60.0f;     // side-arch central angle αs, degrees
     float CeGongK = 500.0f;        // rock coefficient of the left side arch, MN/m3
@@ -55,6 +81,24 @@ protected:
     virtual float TopArchStart() const = 0;
     // The thickness labels of the parameter report end in a colon.
     virtual bool ThicknessColons() const = 0;
+    // The left side arch's foot and joint on its circle, degrees.
+    virtual float FootAngle() const = 0;
+    virtual float JointAngleOnArc() const = 0;
+    // Where the outline looks for the meeting of the side-arch and top-arch
+    // faces: the angle ranges (radians) on the left side arch's circle and on
+    // the top arch's.
+    virtual void SearchRanges(float side[2], float top[2]) const = 0;
+    // The outline's side labels stand this fraction of the side arch from its foot.
+    virtual float LabelFraction() const = 0;
+    // The other grouting: the face thickness it stands on, its arrow steps per
+    // side arch and where its value stands (text heights right of the arc).
+    virtual float GroutFaceThickness() const = 0;
+    virtual int GroutSteps() const = 0;
+    virtual float GroutTextShift() const = 0;
+
+private:
+    void DrawSideValues(CBase_SGT* drawing, int q, int n, const double* results, int side, bool whole);
+    void DrawSideBianXing(CBase_SGT* drawing, int n, const double* results, int side, bool whole);
 };
 
 // Section type 11, 高壁拱: a high-walled arch whose side arches rise vertically
@@ -66,14 +110,22 @@ public:
     int GetExtent(CFRect& extent) override;
     void GetArcCentre(float* x, float* y, int flag) const override;
     float JointAngle() const override;
-    int DrawOutline(CBase_SGT*) override { return 0; }
-    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    // The outline with the side-arch and top-arch radii, both angles and the
+    // three thicknesses.
+    int DrawJsJt(CBase_SGT* drawing) override;
 
 protected:
     int IntegrateSideArch(int n, int side, float k, const int* nodeFlags, const int* midFlags, double* H,
                           double* P) override;
     float TopArchStart() const override { return GetSideArchWidth(); }
     bool ThicknessColons() const override { return false; }
+    float FootAngle() const override { return 180; }
+    float JointAngleOnArc() const override { return 180 - CeGongAngle; }
+    void SearchRanges(float side[2], float top[2]) const override;
+    float LabelFraction() const override { return 1.0f / 3; }
+    float GroutFaceThickness() const override { return CeGongFootT; }
+    int GroutSteps() const override { return 5; }
+    float GroutTextShift() const override { return 1; }
     std::vector<kv::lining::SegmentPart> SegmentParts(bool whole) const override;
     // The side arches take the other grouting over their whole length.
     void BeforeRun() override { m_bDingGongGuanJiang = 0; }
@@ -88,13 +140,21 @@ public:
     int GetExtent(CFRect& extent) override;
     void GetArcCentre(float* x, float* y, int flag) const override;
     float JointAngle() const override;
-    int DrawOutline(CBase_SGT*) override { return 0; }
-    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+    // As type 11's, the side arch's long radius shortened with a break mark and
+    // its angle dimensioned about the moved centre.
+    int DrawJsJt(CBase_SGT* drawing) override;
 
 protected:
     int IntegrateSideArch(int n, int side, float k, const int* nodeFlags, const int* midFlags, double* H,
                           double* P) override;
     float TopArchStart() const override { return 0; }
     bool ThicknessColons() const override { return true; }
+    float FootAngle() const override { return 180 + CeGongAngle; }
+    float JointAngleOnArc() const override { return 180; }
+    void SearchRanges(float side[2], float top[2]) const override;
+    float LabelFraction() const override { return 0.5f; }
+    float GroutFaceThickness() const override { return DingGongFootT; }
+    int GroutSteps() const override { return 10; }
+    float GroutTextShift() const override { return -3; }
     std::vector<kv::lining::SegmentPart> SegmentParts(bool whole) const override;
 };

@@ -1,0 +1,209 @@
+// The drawings of the open sections on two supports, types 11, 10 and 1: the
+// sketch's shortened radius, the whole section's diagrams against the mirrored
+// half, a run with one element a part, a seismic value of nought, and every
+// drawing of a run read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lining/engine/lining_text.h"
+#include "lining/sections/drawing_checks.h"
+#include "lining/sections/section_runs.h"
+#include "lining/sections/tunnel_lining_data.h"
+#include "support/ezdxf_check.h"
+#include "support/work_folder.h"
+
+using kv::drawing::EntityKind;
+using kv::test::AllFinite;
+using kv::test::Of;
+using kv::test::Texts;
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979 / 180;
+
+CJmSupported& Section(CTunnelLiningData& lining, int type) {
+    lining.m_nJieMianType = type;
+    return *dynamic_cast<CJmSupported*>(lining.GetCurJieMian());
+}
+
+// The points a drawing's lines pass through, each once, in order.
+std::vector<std::array<double, 2>> LinePoints(const std::function<int(CBase_SGT*)>& draw) {
+    auto d = CTunnelLiningData::NewDxf();
+    EXPECT_EQ(draw(d.get()), 0);
+    std::vector<std::array<double, 2>> out;
+    for (const kv::drawing::Entity* e : Of(*d, EntityKind::Line)) {
+        out.push_back({e->x1, e->y1});
+        out.push_back({e->x2, e->y2});
+    }
+    std::sort(out.begin(), out.end());
+    std::vector<std::array<double, 2>> points;
+    for (const auto& p : out)
+        if (points.empty() || std::hypot(p[0] - points.back()[0], p[1] - points.back()[1]) > 0.05) points.push_back(p);
+    return points;
+}
+
+}  // namespace
+
+TEST(JmSupportedDrawing, TheHorseshoeSketchShortensItsLongRadiusAndDimensionsItsAngleAboutTheMovedCentre) {
+    CTunnelLiningData lining;
+    CJmMaTiKaiKou& m = lining.m_JmMaTiKaiKou;
+    auto d = CTunnelLiningData::NewDxf();
+    ASSERT_EQ(m.DrawJsJt(d.get()), 0);
+    const double s = m.m_fBiLi;
+    ASSERT_GT(s, 0);
+    // The radius keeps half the section's height (5.382 m) of its 15 m, at its end.
+    float cx = 0, cy = 0;
+    m.GetArcCentre(&cx, &cy, 1);
+    const double H = m.GetTotalHeight(), moved = 15 - H / 2, a = 187.5 * kDeg;
+    const double mx = cx + moved * std::cos(a), my = cy + moved * std::sin(a);
+    EXPECT_EQ(Texts(*d, "15.000").size(), 1u);
+    bool angle = false;
+    for (const kv::drawing::Entity* e : Of(*d, EntityKind::Arc))
+        angle = angle || (std::fabs(e->x1 - mx * s) < 0.5 && std::fabs(e->y1 - my * s) < 0.5 &&
+                          std::fabs(e->startAngle - 180) < 1e-3 && std::fabs(e->endAngle - 195) < 1e-3);
+    EXPECT_TRUE(angle) << mx * s << " " << my * s;
+    EXPECT_EQ(Texts(*d, "15.0").size(), 1u);
+    // The break mark: two short lines from the moved start, none from the true centre.
+    EXPECT_GE(kv::test::LineEnds(*d, mx * s, my * s, 0.5), 2);
+    EXPECT_EQ(kv::test::LineEnds(*d, cx * s, cy * s, 0.5), 0);
+    EXPECT_TRUE(AllFinite(*d));
+}
+
+TEST(JmSupportedDrawing, TheWholeSectionsRightSideDrawsItsOwnValuesWhereTheMirroredHalfLies) {
+    for (int type : {11, 10, 1}) {
+        CTunnelLiningData lining;
+        CJmSupported& jm = Section(lining, type);
+        jm.m_fBiLi = 40;
+        const int n = 40;
+        const kv::lining::DriverResult half = jm.Solve(n, false, nullptr);
+        const kv::lining::DriverResult whole = jm.Solve(n, true, nullptr);
+        auto compare = [&](const std::function<int(CBase_SGT*)>& mirrored, const std::function<int(CBase_SGT*)>& own,
+                           int q) {
+            const auto a = LinePoints(mirrored), b = LinePoints(own);
+            ASSERT_EQ(a.size(), b.size()) << type << " " << q;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                for (int c = 0; c < 2; ++c) EXPECT_NEAR(a[i][c], b[i][c], 0.05) << type << " " << q << " " << i;
+        };
+        // (The tangential displacement is left out: the mirror shows the left
+        // half's own values, the whole section its right half's, which run the other way.)
+        for (int q : {0, 1, 2, 4, 5, 6}) {
+            auto whole_ = [&](CBase_SGT* d) {
+                return type == 1 ? lining.m_JmGongXing.DrawNeiLiWhole(d, q, n, whole.nodes.data(), 0)
+                                 : static_cast<CJmSupportedArch&>(jm).DrawNeiLiWhole(d, q, n, whole.nodes.data(), 0);
+            };
+            compare([&](CBase_SGT* d) { return jm.DrawNeiLi(d, q, n, half.nodes.data(), 0); }, whole_, q);
+        }
+        auto wholeShape = [&](CBase_SGT* d) {
+            return type == 1 ? lining.m_JmGongXing.DrawBianXingWhole(d, n, whole.nodes.data(), 0)
+                             : static_cast<CJmSupportedArch&>(jm).DrawBianXingWhole(d, n, whole.nodes.data(), 0);
+        };
+        compare([&](CBase_SGT* d) { return jm.DrawBianXing(d, n, half.nodes.data(), 0); }, wholeShape, 7);
+    }
+}
+
+TEST(JmSupportedDrawing, OneElementAPartPutsTheRightSupportOnTheLastNode) {
+    struct Case {
+        int type;
+        std::size_t nodes;  // the right support is the last of them
+    } cases[] = {{11, 8}, {10, 8}, {1, 4}};
+    for (const Case& c : cases) {
+        CTunnelLiningData lining;
+        kv::test::NewDrawings(lining);
+        lining.m_nFenDuanShu = 1;
+        lining.m_HeZaiCanShu.m_bDuiCheng = 0;
+        CJmSupported& jm = Section(lining, c.type);
+        const kv::lining::DriverResult run = jm.Solve(1, true, nullptr);
+        ASSERT_EQ(run.nodes.size(), c.nodes * 6) << c.type;
+        const std::string report = kv::test::Written([&](std::FILE* fp) { EXPECT_EQ(jm.JiSuan(fp), 0); });
+        char block[160];
+        const double* foot = &run.nodes[(c.nodes - 1) * 6];
+        std::snprintf(block, sizeof block, "\n右支座反力\n    轴力：%10.1f(kN)\n    剪力：%10.1f(kN)\n", foot[0], foot[1]);
+        EXPECT_NE(report.find(block), std::string::npos) << c.type << report.substr(report.size() - 300);
+        EXPECT_GT(kv::test::EntityCount(lining), 0u);
+        for (const auto& d : lining.m_pDxf) EXPECT_TRUE(AllFinite(*d)) << c.type;
+    }
+}
+
+TEST(JmSupportedDrawing, ASeismicValueOfNoughtDrawsAtScaleOne) {
+    for (int type : {11, 10, 1}) {
+        for (bool sym : {true, false}) {
+            CTunnelLiningData lining;
+            CJmSupported& jm = Section(lining, type);
+            jm.ZhiZuoSym = sym;
+            jm.m_fBiLi = 40;
+            for (int e = 0; e < 3; ++e) {
+                jm.m_fDiZhenXiaoYing[e] = 0;
+                for (int side : {1, 0}) {
+                    auto d = CTunnelLiningData::NewDxf();
+                    EXPECT_EQ(jm.DrawDiZhen(d.get(), e, 10, side), 1);
+                    EXPECT_TRUE(AllFinite(*d)) << type << " " << e << " " << side;
+                    EXPECT_FALSE(Of(*d, EntityKind::Line).empty());
+                    EXPECT_EQ(Texts(*d, "0.00").size(), type == 1 || !side ? 2u : 3u) << type << " " << e << " " << side;
+                }
+            }
+        }
+    }
+}
+
+TEST(JmSupportedDrawing, TheOutlineStandsOnBothSupportsAndLabelsEachMember) {
+    for (int type : {11, 10, 1}) {
+        for (int sym : {1, 0}) {
+            CTunnelLiningData lining;
+            CJmSupported& jm = Section(lining, type);
+            jm.ZhiZuoSym = sym;
+            jm.LeftZhiZuoType = 1;
+            jm.RightZhiZuoType = 2;
+            const float pairs[8] = {11, 12, 21, 22, 31, 32, 41, 42};
+            std::copy(pairs, pairs + 8, jm.m_fPartAs);
+            lining.m_PeiJin.m_bDuiCheng = 0;
+            jm.m_fBiLi = 40;
+            auto d = CTunnelLiningData::NewDxf();
+            ASSERT_EQ(jm.DrawJieMian(d.get()), 0);
+            EXPECT_TRUE(AllFinite(*d));
+            // The right label: the left pair for like supports, the right side's own otherwise.
+            const char* right = type == 1 ? (sym ? "11.0" : "21.0") : (sym ? "11.0" : "41.0");
+            EXPECT_FALSE(Texts(*d, right).empty()) << type << " " << sym;
+            if (!sym) {
+                EXPECT_EQ(Texts(*d, type == 1 ? "41.0" : "21.0").size(), type == 1 ? 0u : 1u) << type;
+            }
+        }
+    }
+}
+
+TEST(JmSupportedDrawing, EveryDrawingOfARunIsFiniteAndReadsBack) {
+    const std::string py = kv::test::PythonWithEzdxf();
+    for (int type : {11, 10, 1}) {
+        for (int sym : {1, 0}) {
+            kv::test::WorkFolder folder;
+            CTunnelLiningData lining;
+            lining.SetFileName("SD");
+            lining.m_nJieMianType = type;
+            lining.m_bXiangXi = 0;
+            lining.m_DiZhen.m_bDiZhen = 1;
+            lining.m_HeZaiCanShu.m_fQiTaGuanJiang = 30;
+            lining.m_HeZaiCanShu.m_fFanWeiJiao = 90;
+            Section(lining, type).ZhiZuoSym = sym;
+            kv::test::Written([&](std::FILE* fp) { EXPECT_EQ(lining.JiSuan(fp), 0) << type; });
+            for (int k = 1; k <= 10; ++k) {
+                char name[32];
+                std::snprintf(name, sizeof name, "SD_CHENQI_jt_%02d.dxf", k);
+                if (!folder.Exists(name)) continue;
+                CBase_SGT back;
+                EXPECT_NE(back.Read_FileDxf_To_Mem((folder / name).c_str()), 0) << name;
+                EXPECT_FALSE(back.Entities().empty()) << type << " " << name;
+                EXPECT_TRUE(AllFinite(back)) << type << " " << name;
+                if (!py.empty()) {
+                    EXPECT_TRUE(kv::test::EzdxfRecoverPasses(py, folder / name)) << type << " " << name;
+                }
+            }
+            ASSERT_TRUE(folder.Exists("SD_CHENQI_jt_02.dxf")) << type;
+        }
+    }
+    if (py.empty()) GTEST_SKIP() << "python3-ezdxf is missing: the outside reader check did not run";
+}
