@@ -129,6 +129,8 @@ int CChenQiJiSuan::FillTunnelData(CChenQiData* data, CTunnelLiningData* object, 
     const CChenQiCanShu& s = data->m_CanShu;
     const int kind = s.nType;
     if (kind < 0 || kind > 3) return 0;
+    // Feet of another kind would leave the engine's system without its end conditions.
+    if (kind == kChenQiZhiQiangWuDiBan && (s.nZhiZuo < 0 || s.nZhiZuo > 2)) return 0;
     // Junctions of the centre line, mm.
     float xt = 0, yt = 0, xb = 0, yb = 0;
     if (data->GetPartGeometry(1, &xt, &yt, &xb, &yb) != 1) return 0;

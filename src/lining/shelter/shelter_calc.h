@@ -31,8 +31,9 @@ public:
     int JiSuan() override;
 
     // Fills `object` for combination c (0 平时, 1 核爆, 2 常武). 0 for a null
-    // pointer, a combination or kind out of range, or a section that cannot be
-    // built; the object is then left as it was.
+    // pointer, a combination or kind out of range, wall feet of kind 0 other
+    // than hinged, fixed or elastic, or a section that cannot be built; the
+    // object is then left as it was.
     int FillTunnelData(CChenQiData* data, CTunnelLiningData* object, int c);
     // One engine run per switched-on combination, the engine reports appended to
     // "ChenQiTemp.txt" and each combination's data saved in the work folder. 0

@@ -173,9 +173,19 @@ TEST(ShelterFill, RefusalsLeaveTheObjectAsItWas) {
     EXPECT_EQ(b.calc.FillTunnelData(&b.data, &o, 3), 0);
     EXPECT_EQ(b.calc.FillTunnelData(nullptr, &o, 0), 0);
     EXPECT_EQ(b.calc.FillTunnelData(&b.data, nullptr, 0), 0);
+    // The open section's foot must be one the engine can hold: any other kind
+    // leaves its system without end conditions (a singular matrix, warned about
+    // only, and forces reported as a finished calculation).
+    for (const int support : {-1, 3, 5}) {
+        b.data.m_CanShu.nZhiZuo = support;
+        EXPECT_EQ(b.calc.FillTunnelData(&b.data, &o, 0), 0) << support;
+    }
     EXPECT_EQ(o.m_nJieMianType, 3);
     EXPECT_EQ(o.m_nZuHeIndex, 0);
     EXPECT_EQ(o.GetShelter(), nullptr);
+    // Sections on a floor or invert have no feet: the field is not looked at.
+    b.data.m_CanShu.nType = 1;
+    EXPECT_EQ(b.calc.FillTunnelData(&b.data, &o, 0), 1);
 }
 
 // ---- the hooks the engine writes through -------------------------------------
@@ -397,6 +407,21 @@ TEST(ShelterRun, ACombinationThatCannotBeFilledStopsTheRun) {
     b.data.m_CanShu.nType = 4;  // the sizes check, but no section type takes it
     ASSERT_EQ(b.calc.CheckData(), 1);
     b.result.m_Parts.resize(1);
+    EXPECT_EQ(b.calc.JiSuan(), 0);
+    EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合：衬砌断面数据不能计算，计算中止！"));
+    EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
+    EXPECT_TRUE(b.result.m_Parts.empty());
+    EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
+}
+
+// An open section on feet of an unknown kind stops at its first combination,
+// before the engine runs, and leaves no result.
+TEST(ShelterRun, AnUnknownWallFootStopsTheRun) {
+    kv::test::WorkFolder work;
+    kv::test::MessageRecorder messages;
+    kv::test::ErrorLines lines;
+    Bound b;
+    b.data.m_CanShu.nZhiZuo = 3;
     EXPECT_EQ(b.calc.JiSuan(), 0);
     EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合：衬砌断面数据不能计算，计算中止！"));
     EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
