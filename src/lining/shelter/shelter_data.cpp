@@ -246,8 +246,10 @@ int CChenQiData::DoExOutIni(const char* path, int mode) {
             float value;
         } keys[] = {{"L", "%.0f", c.L},   {"H", "%.0f", c.H},   {"f", "%.0f", c.f}, {"r", "%.0f", r},
                     {"Hg", "%.0f", c.tc}, {"Hs", "%.0f", c.tw}, {"E", "%.1f", c.E}};
+        // The load tool would start on sizes that are not there: a file that
+        // could not be written is no exchange.
         for (const auto& k : keys)
-            WritePrivateProfileString("CQCC", k.key, Format(k.format, k.value).c_str(), path);
+            if (!WritePrivateProfileString("CQCC", k.key, Format(k.format, k.value).c_str(), path)) return 0;
         return 1;
     }
     if (mode != 0) return 0;

@@ -88,7 +88,8 @@ public:
     int ReadBody(std::FILE* fp);
     int WriteBody(std::FILE* fp);
     // Exchange with the lining-load tool: mode 1 writes the sizes, mode 0 reads
-    // the equivalent loads. 0 when mode 0 finds no file or for another mode.
+    // the equivalent loads. 0 when mode 1 cannot write the file, when mode 0
+    // finds no file, or for another mode.
     int DoExOutIni(const char* path, int mode);
 
     // The dimension-and-load sketch (尺寸荷载简图) into `drawing`: the section

@@ -198,6 +198,9 @@ TEST(ShelterExchange, WritesSizesForTheLoadTool) {
     ASSERT_EQ(flat.DoExOutIni(path.c_str(), 1), 1);
     EXPECT_EQ(kv::platform::GetPrivateProfileString("CQCC", "r", "?", path), "-1");
     EXPECT_EQ(d.DoExOutIni(path.c_str(), 2), 0);
+
+    // Sizes that could not be written are not reported as handed over.
+    EXPECT_EQ(d.DoExOutIni((tmp / "missing/ExOut.ini").c_str(), 1), 0);
 }
 
 TEST(ShelterExchange, ReadsOnlyTheKeysThere) {
