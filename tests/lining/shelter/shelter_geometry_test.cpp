@@ -33,7 +33,9 @@ TEST(ShelterGeometry, SizeCheckFailures) {
     small.m_CanShu.R = 3000;  // cannot reach the outer wall line
     float xt, yt, xb, yb;
     EXPECT_EQ(small.GetPartGeometry(1, &xt, &yt, &xb, &yb), -1);
+    kv::test::ErrorLines lines;
     EXPECT_EQ(small.CheckSize(), -1);
+    EXPECT_TRUE(lines.Has(301, "注意：\n    尺寸数据错误：顶拱与侧边无交点\n    请加大外拱半径或减小净宽！"));
 }
 
 // Faces that cross: each section passes with its usual sizes and fails with -3
