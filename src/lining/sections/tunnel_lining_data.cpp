@@ -189,6 +189,14 @@ CJieMianBase* CTunnelLiningData::GetCurJieMian() const {
     return m_pJieMian[m_nJieMianType];
 }
 
+int CTunnelLiningData::Draw(CBase_SGT* drawing) {
+    SetJieMianOwner();
+    CJieMianBase* section = GetCurJieMian();
+    if (!drawing || !section) return -1;
+    section->DrawJsJt(drawing);
+    return 0;
+}
+
 std::unique_ptr<CBase_SGT> CTunnelLiningData::NewDxf() {
     auto drawing = std::make_unique<CBase_SGT>();
     drawing->New_MemDxf();

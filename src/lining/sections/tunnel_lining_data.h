@@ -58,6 +58,9 @@ public:
     void SetJieMianOwner();
     // The section of the current type; none for a type without one.
     CJieMianBase* GetCurJieMian() const;
+    // The calculation sketch of the current section, with this object's loads,
+    // into `drawing`; 0, or -1 without a drawing or a section.
+    int Draw(CBase_SGT* drawing);
     // The calculation: the report head, the design state and, without seismic
     // action and with the crack check, the crack state, the reinforcement summary
     // and the result drawings in the work folder. 0 when every state passed.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/globals.h"
+#include "drawing/base_sgt.h"
 #include "lining/engine/lining_text.h"
 #include "lining/engine/test_section.h"
 #include "lining/sections/tunnel_lining_data.h"
@@ -242,6 +243,34 @@ TEST(LiningData, DetailedLogStartsWithItsHead) {
     // Its own name: the report's would be emptied by it.
     const std::string log = kv::platform::GbkToUtf8Lossy(folder.Read("SD_LOG.TXT"));
     EXPECT_EQ(log.rfind("[ 中间结果输出抗力假设验证的情况 ]", 0), 0u) << log;
+}
+
+TEST(LiningData, DrawSketchesTheCurrentSectionWithThisObjectsLoads) {
+    for (int type : {2, 3, 5}) {
+        CTunnelLiningData lining, other;
+        lining.m_nJieMianType = type;
+        lining.m_HeZaiCanShu.m_fQiTaGuanJiang = 30;
+        other.m_HeZaiCanShu.m_fQiTaGuanJiang = 0;
+        CJieMianBase* section = lining.GetCurJieMian();
+        // A section pointed at another owner is pointed back before it draws.
+        section->m_pData = &other;
+        auto drawn = CTunnelLiningData::NewDxf();
+        EXPECT_EQ(lining.Draw(drawn.get()), 0) << type;
+        EXPECT_EQ(section->m_pData, &lining) << type;
+        auto sketch = CTunnelLiningData::NewDxf();
+        ASSERT_EQ(section->DrawJsJt(sketch.get()), 0);
+        ASSERT_GT(sketch->Entities().size(), 0u);
+        EXPECT_EQ(drawn->Entities().size(), sketch->Entities().size()) << type;
+        bool grouting = false;
+        for (const auto& e : drawn->Entities()) grouting = grouting || e.text == "30.0";
+        EXPECT_TRUE(grouting) << type;
+    }
+    CTunnelLiningData lining;
+    EXPECT_EQ(lining.Draw(nullptr), -1);
+    lining.m_nJieMianType = 15;
+    auto drawing = CTunnelLiningData::NewDxf();
+    EXPECT_EQ(lining.Draw(drawing.get()), -1);
+    EXPECT_TRUE(drawing->Entities().empty());
 }
 
 }  // namespace
