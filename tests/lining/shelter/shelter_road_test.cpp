@@ -1,0 +1,72 @@
+// The shelter lining on the calculation host's road: every file a calculation
+// writes in the work folder, named as the item lists them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "base/globals.h"
+#include "lining/sections/tunnel_lining_data.h"
+#include "lining/shelter/shelter_calc.h"
+#include "lining/shelter/shelter_data.h"
+#include "lining/shelter/shelter_result.h"
+#include "support/error_lines.h"
+#include "support/ezdxf_check.h"
+#include "support/message_recorder.h"
+#include "support/work_folder.h"
+#include "widgets/jisuanhost.h"
+
+namespace {
+
+TEST(ShelterRoad, EachKindsDefaultsWriteEveryFileTheItemLists) {
+    const std::string python = kv::test::PythonWithEzdxf();
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        kv::test::WorkFolder work;
+        kv::test::MessageRecorder messages;
+        kv::test::ErrorLines errors;
+        CChenQiData data;
+        CChenQiResult result;
+        CChenQiJiSuan calc;
+        result.m_pChenQi = &data;
+        calc.m_pData = &data;
+        calc.m_pResult = &result;
+        data.m_CanShu.nType = kind;
+        data.m_strName = "一号通道";
+        data.m_strDataName = "CHENQI";
+        data.m_strStem = "&KV_0003_CHENQI";
+        // The host saves what its pages hold before it runs the road.
+        ASSERT_EQ(data.SaveData((work / data.GetDataFileName()).c_str()), 1);
+        ASSERT_EQ(RunJiSuanRoad(calc), 1);
+
+        // The item's lining data names the same drawings and report.
+        CTunnelLiningData item;
+        item.SetFileName("&KV_0003");
+        ASSERT_EQ(item.m_nJtNum, 11);
+        for (int k = 0; k < 11; ++k) {
+            EXPECT_TRUE(work.Exists(item.GetDxfFileName(k))) << item.GetDxfFileName(k);
+            if (k < 10) {
+                EXPECT_EQ(data.GetJtFileName(k), item.GetDxfFileName(k));
+            }
+            if (!python.empty()) {
+                EXPECT_TRUE(kv::test::EzdxfRecoverPasses(python, work / item.GetDxfFileName(k)))
+                    << item.GetDxfFileName(k);
+            }
+        }
+        EXPECT_EQ(data.GetJssFileName(0), "&KV_0003.RTF");
+        EXPECT_EQ(item.GetRtfFileName(0), data.GetJssFileName(0));
+        EXPECT_TRUE(work.Exists("&KV_0003.RTF"));
+        for (const char* name : {"Prompt.txt", "ChenQiTemp.txt", "CheQiDataTemp0.CHQ", "CheQiDataTemp1.CHQ",
+                                 "CheQiDataTemp2.CHQ", "&KV_0003_CHENQI_CHENQI.DAT", "&KV_0003_CHENQI_CHENQI.RES"})
+            EXPECT_TRUE(work.Exists(name)) << name;
+
+        CChenQiResult back;
+        back.m_pChenQi = &data;
+        ASSERT_EQ(back.LoadData((work / data.GetResFileName()).c_str()), 1);
+        ASSERT_EQ(back.m_Parts.size(), 3u);
+        EXPECT_EQ(back.m_Parts[0].m_szGangJin[0], result.m_Parts[0].m_szGangJin[0]);
+        EXPECT_FLOAT_EQ(back.m_Parts[1].m_fAsOut, result.m_Parts[1].m_fAsOut);
+    }
+}
+
+}  // namespace
