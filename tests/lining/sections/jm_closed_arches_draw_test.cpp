@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/base_sgt.h"
 #include "lining/engine/lining_text.h"
@@ -194,4 +196,89 @@ TEST(ClosedArchesDrawing, EveryDrawingOfARunIsFiniteAndPassesTheOutsideReader) {
         }
     }
     if (py.empty()) GTEST_SKIP() << "python3-ezdxf is missing: the outside reader check did not run";
+}
+
+// ---- the calculation sketches' dimensions, at the places worked from each
+// type's geometry by hand (drawing units: model metres times the scale; text
+// height h = 40; a radius's value stands at its middle, along it).
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979 / 180;
+
+struct Dim {
+    const char* text;
+    double x, y, rotation;
+};
+
+// A radius of length R from (cx, cy) at `angle` degrees: its text's place.
+Dim RadiusText(const char* text, double cx, double cy, double R, double angle, double s) {
+    return {text, (cx + R / 2 * std::cos(angle * kDeg)) * s, (cy + R / 2 * std::sin(angle * kDeg)) * s, angle};
+}
+
+// The one text `text` turned by `rotation`: it stands lower than `below` (a
+// radius drawn shortened lies within the section).
+bool OneTurnedTextBelow(const CBase_SGT& d, const std::string& text, double rotation, double below) {
+    int count = 0;
+    for (const Entity* e : kv::test::Texts(d, text))
+        count += std::fabs(std::remainder(e->rotation - rotation, 360.0)) < 1e-3 && e->y1 < below;
+    return count == 1;
+}
+
+}  // namespace
+
+TEST(ClosedArchesDrawing, SketchDimensionsStandWhereTheirMembersAre) {
+    const double h = 40;
+    for (const int type : {9, 8, 7}) {
+        CTunnelLiningData lining;
+        lining.m_nJieMianType = type;
+        CJieMianBase* jm = lining.GetCurJieMian();
+        auto d = CTunnelLiningData::NewDxf();
+        ASSERT_EQ(jm->DrawJsJt(d.get()), 0);
+        const double s = jm->m_fBiLi;
+        std::vector<Dim> dims;
+        std::vector<std::pair<std::string, int>> counts;
+        if (type == 9) {
+            // Invert centre (0, 9), side arch centre (9 - D, F), top arch centre (0, F - R3 cos 60°).
+            const double D = 3.5353, F = 4.8068, R3 = 4.0822, H = 6.8479;
+            dims = {RadiusText("9.000", 9 - D, F, 9, 195, s), RadiusText("4.082", 0, F - R3 / 2, R3, 120, s),
+                    {"0.600", -0.2 * h, 0.3 * s + h, 90}, {"0.600", -0.2 * h, (H - 0.3) * s - 2 * h, 90}};
+            counts = {{"15.0", 1}, {"30.0", 1}, {"60.0", 1}, {"0.600", 3}, {"9.000", 2}};
+            // The invert radius is longer than the section is high: shortened.
+            EXPECT_TRUE(OneTurnedTextBelow(*d, "9.000", 262.5, H * s));
+        } else if (type == 8) {
+            // Side arch centre (6 - D, 3), top arch centre (0, H - 3.5); the floor
+            // half-width B; the foot thickness where y = tf/2 meets the inner face.
+            const double D = 3.3807, B = 2.5768, H = 5.5942;
+            const double inner = 6 - D - std::sqrt(5.7 * 5.7 - 2.7 * 2.7);
+            dims = {RadiusText("6.000", 6 - D, 3, 6, 195, s), RadiusText("3.500", 0, H - 3.5, 3.5, 127.5, s),
+                    {"0.600", -B / 2 * s - 0.2 * h, 0.3 * s + h, 90}, {"0.600", -0.2 * h, (H - 0.3) * s - 2 * h, 90},
+                    {"0.600", inner * s + h, 0.3 * s + 0.2 * h, 0}};
+            counts = {{"75.0", 1}, {"30.0", 1}, {"0.600", 4}};
+        } else {
+            const double B = 2.2, yb = 0.4573, Hw = 1.65, yt = 2.1073, H = 3.7416, r1 = 0.3085, r2 = 1.2343;
+            dims = {RadiusText("0.308", -1.8915, yb, r1, 220.5, s), RadiusText("1.234", r2 - B, yt, r2, 157.5, s),
+                    RadiusText("2.600", 0, H - 2.6, 2.6, 112.5, s),
+                    {"0.300", (-B + 0.15) * s + h, (yb + Hw / 2) * s + 0.2 * h, 0},
+                    {"0.300", -0.2 * h, (H - 0.15) * s - 2 * h, 90}};
+            counts = {{"9.0", 1}, {"45.0", 1}, {"0.300", 3}, {"2.200", 1}, {"1.650", 1}};
+            EXPECT_TRUE(OneTurnedTextBelow(*d, "12.400", 265.5, H * s));
+            // The half-width five text heights below the invert, the wall's
+            // height five text heights left of the wall.
+            const auto half = kv::test::Texts(*d, "2.200");
+            ASSERT_EQ(half.size(), 1u);
+            EXPECT_NEAR(half[0]->x1, -B / 2 * s, 0.01);
+            EXPECT_GT(half[0]->y1, -5 * h);
+            EXPECT_LT(half[0]->y1, -4 * h);
+            const auto wall = kv::test::Texts(*d, "1.650");
+            ASSERT_EQ(wall.size(), 1u);
+            EXPECT_NEAR(wall[0]->y1, (yb + Hw / 2) * s, 0.01);
+            EXPECT_LT(wall[0]->x1, -B * s - 5 * h);
+            EXPECT_GT(wall[0]->x1, -B * s - 6 * h);
+        }
+        for (const Dim& m : dims)
+            EXPECT_TRUE(kv::test::HasText(*d, m.text, m.x, m.y, m.rotation, 0.5)) << type << " " << m.text;
+        for (const auto& [text, count] : counts)
+            EXPECT_EQ(kv::test::Texts(*d, text).size(), static_cast<size_t>(count)) << type << " " << text;
+    }
 }
