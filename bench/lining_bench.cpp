@@ -8,7 +8,8 @@
 // section types 4, 6 and 14; types 0 and 13 as the half and as the quarter; types
 // 11, 10 and 1 on their supports as a half and as the whole section; a
 // shelter lining item's whole calculation on the host's road for each section
-// kind's defaults; the whole calculation of types 9, 8 and 7.
+// kind's defaults; the whole calculation of types 9, 8 and 7; type 12 in each of
+// its three shapes, 标准 also as the quarter.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -226,21 +227,24 @@ BENCHMARK_CAPTURE(WholeIteration, type4, &CTunnelLiningData::m_JmYuanGongZhiQian
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeIteration, type6, &CTunnelLiningData::m_JmZhiQiangSanXinGong)->Unit(benchmark::kMillisecond);
 
+// Loads symmetric about both axes, under which a doubly symmetric section is
+// computed as the quarter.
+void DoublySymmetricLoads(CHeZaiCanShu& z) {
+    z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = z.m_fDingCe;
+    z.m_fCeShang = z.m_fCeXia = 40;
+    z.m_fNeiShuiTou = 0;
+    z.m_bZiZhong = 0;
+    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
+    z.m_fFanWeiJiao = 90;
+}
+
 // The whole iteration of section type 0 (ring) or 13 (box), as the half under
 // the default loads or as the quarter under loads symmetric about both axes, at
 // 10 and 40 elements per part: arguments type, quarter, n.
 void RingBoxIteration(benchmark::State& state) {
     CTunnelLiningData data;
     data.m_nJieMianType = static_cast<int>(state.range(0));
-    if (state.range(1)) {
-        CHeZaiCanShu& z = data.m_HeZaiCanShu;
-        z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = z.m_fDingCe;
-        z.m_fCeShang = z.m_fCeXia = 40;
-        z.m_fNeiShuiTou = 0;
-        z.m_bZiZhong = 0;
-        z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
-        z.m_fFanWeiJiao = 90;
-    }
+    if (state.range(1)) DoublySymmetricLoads(data.m_HeZaiCanShu);
     const int n = static_cast<int>(state.range(2));
     CJieMianBase* section = data.GetCurJieMian();
     state.counters["quarter"] = section->IsQuarter();
@@ -317,6 +321,31 @@ BENCHMARK(ShelterHostRoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineTypeRun)
     ->ArgNames({"type", "n"})
     ->ArgsProduct({{9, 8, 7}, {10, 40}})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole iteration of section type 12 in each sub-type (0 标准, 1 立轴长圆,
+// 2 横轴长圆) under the default loads or under loads symmetric about both axes
+// (标准 then computed as the quarter), at 10 and 40 elements per part:
+// arguments sub-type, symmetric loads, n.
+void TransitionIteration(benchmark::State& state) {
+    CTunnelLiningData data;
+    data.m_nJieMianType = 12;
+    CJmJianBianDuan& jm = data.m_JmJianBianDuan;
+    jm.m_nLeiXing = static_cast<int>(state.range(0));
+    if (state.range(1)) DoublySymmetricLoads(data.m_HeZaiCanShu);
+    const int n = static_cast<int>(state.range(2));
+    state.counters["quarter"] = jm.IsQuarter();
+    int trials = 0;
+    for (auto _ : state) {
+        const kv::lining::DriverResult run = jm.Solve(n, nullptr);
+        trials = run.trials;
+        benchmark::DoNotOptimize(run.nodes.back());
+    }
+    state.counters["trials"] = trials;
+}
+BENCHMARK(TransitionIteration)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {10, 40}})
+    ->ArgNames({"subtype", "symmetric", "n"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

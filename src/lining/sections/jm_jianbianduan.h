@@ -1,12 +1,57 @@
 #pragma once
-// Section type 12, 渐变段: a transition section: floor, rounded corners, walls and roof by its sub-type.
-#include "lining/sections/jm_pending.h"
+// Section type 12, 渐变段: a closed lining whose corners are rounded by quarter
+// circles of one radius R, in three shapes: 标准 (floor, walls and roof joined
+// by four corners), 立轴长圆 (two walls closed by a half circle below and one
+// above) and 横轴长圆 (floor and roof closed by a half circle on each side).
+// 标准 is computed as the quarter when section and loads are symmetric about
+// both axes.
+#include <cstdio>
 
-class CJmJianBianDuan : public CJmPending {
+#include "lining/engine/jiemian.h"
+#include "lining/engine/section_driver.h"
+
+// The sub-types' names, by sub-type.
+extern const char* const JianBianDuanTypeName[3];
+
+class CJmJianBianDuan : public CJieMianBase {
 public:
+    enum { kBiaoZhun = 0, kLiZhou = 1, kHengZhou = 2 };
+
     CJmJianBianDuan();
+    // A sub-type outside 0 to 2 is refused with a data message and the one
+    // before kept; -1 when a line is missing.
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
+    int WriteCanShu(std::FILE* fp) override;
+    // The sub-type's driver; -1 without a report, for fewer than one element a
+    // part or a record that makes no section.
+    int JiSuan(std::FILE* fp) override;
+    // 标准: the quarter when IsQuarter answers, else the half of five parts.
+    int JiSuanBiaoZhun(std::FILE* fp);
+    // 标准 as the quarter: its note first, then floor, lower corner and lower half wall.
+    int JiSuanQuarter(std::FILE* fp);
+    // 立轴长圆: lower corner, wall and top arch.
+    int JiSuanLiZhou(std::FILE* fp);
+    // The iteration with n elements per part of the sub-type's chain, the
+    // quarter as IsQuarter answers.
+    kv::lining::DriverResult Solve(int n, std::FILE* log);
+    // One table per part of the chain; 0.
+    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    // 0 for a sub-type 0 to 2 whose geometry makes a section; else a data message and -1.
+    int CheckData();
+
+    int HasZhiZuo() override { return 0; }
+    int IsZhiZuoSym() override { return 1; }
+    // 立轴长圆's top is an arch.
+    int IsTopArch() override { return m_nLeiXing == kLiZhou ? 1 : 0; }
+    int OnlyTopGrout() override { return 0; }
+    // 标准 of one thickness, floor and roof bedded alike and both corners bedded
+    // alike, under loads symmetric about the horizontal axis too.
+    int IsQuarter() override;
+    // The centre-line outline's box; 0.
+    int GetExtent(CFRect& extent) override;
+    int DrawOutline(CBase_SGT*) override { return 0; }
+    int DrawGuanJiang(CBase_SGT*) override { return 0; }
 
     int m_nLeiXing = 0;  // sub-type: 0 标准, 1 立轴长圆, 2 横轴长圆
     float m_fDiBanBanKuan = 3.0f;  // half the straight length of floor and roof L, m
@@ -20,4 +65,11 @@ public:
     float m_fYuanJiaoBanJing = 3.0f;  // corner centre-line radius R, m
     float m_fShangYuanJiaoK = 500.0f;  // upper corner rock coefficient, MN/m3
     float m_fXiaYuanJiaoK = 500.0f;  // lower corner rock coefficient, MN/m3
+
+private:
+    bool HasFloor() const { return m_nLeiXing != kLiZhou; }
+    bool HasWall() const { return m_nLeiXing != kHengZhou; }
+    // The sub-type's chain; both ends symmetry cuts.
+    kv::lining::DriverSetup MakeSetup(int n, bool quarter);
+    int RunHalf(std::FILE* fp);
 };

@@ -18,6 +18,10 @@
 #include "support/temp_folder.h"
 #include "support/work_folder.h"
 
+using kv::test::Count;
+using kv::test::DoublySymmetric;
+using kv::test::Report;
+
 namespace {
 
 std::string Golden(const std::string& name) {
@@ -25,44 +29,6 @@ std::string Golden(const std::string& name) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// Loads symmetric about both axes: top and bottom 100, sides 40, no water, no
-// self weight (the switch the quarter test reads and the unit weight the loads
-// take), equal grouting pressures over the whole crown.
-void DoublySymmetric(CHeZaiCanShu& z) {
-    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 100;
-    z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 40;
-    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
-    z.m_bZiZhong = 0;
-    z.m_fRongZhong = 0;
-    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 10;
-    z.m_fFanWeiJiao = 90;
-}
-
-// The report of a stand-alone run of section `type` after `change`, with the
-// run's status; the clock time is the one line that changes from run to run.
-std::string Report(int type, const std::function<void(CTunnelLiningData&)>& change, int* status = nullptr) {
-    kv::test::WorkFolder folder;
-    CTunnelLiningData lining;
-    lining.SetFileName("SD");
-    lining.m_bXiangXi = 0;
-    lining.m_nJieMianType = type;
-    change(lining);
-    int result = 0;
-    std::string report = kv::test::Written([&](std::FILE* fp) { result = lining.JiSuan(fp); });
-    if (status) *status = result;
-    const std::string stamp = "计算时间：";
-    const std::size_t at = report.find(stamp);
-    if (at != std::string::npos)
-        report = report.substr(0, at + stamp.size()) + "<time>" + report.substr(report.find('\n', at));
-    return report;
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-    return count;
 }
 
 const char* const kQuarterNote = "提示:结构和荷载双轴对称,取1/4结构计算!";

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "drawing/base_sgt.h"
+#include "lining/engine/lining_text.h"
 #include "lining/sections/tunnel_lining_data.h"
+#include "support/work_folder.h"
 
 namespace kv::test {
 
@@ -74,6 +76,45 @@ inline void NewDrawings(CTunnelLiningData& lining) {
 inline std::size_t EntityCount(const CTunnelLiningData& lining) {
     std::size_t count = 0;
     for (const auto& drawing : lining.m_pDxf) count += drawing ? drawing->Entities().size() : 0;
+    return count;
+}
+
+// Loads symmetric about both axes: top and bottom 100, sides 40, no water, no
+// self weight (the switch the quarter test reads and the unit weight the loads
+// take), equal grouting pressures over the whole crown.
+inline void DoublySymmetric(CHeZaiCanShu& z) {
+    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 100;
+    z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 40;
+    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
+    z.m_bZiZhong = 0;
+    z.m_fRongZhong = 0;
+    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 10;
+    z.m_fFanWeiJiao = 90;
+}
+
+// The report of a stand-alone run of section `type` after `change`, with the
+// run's status; the clock time is the one line that changes from run to run.
+inline std::string Report(int type, const std::function<void(CTunnelLiningData&)>& change, int* status = nullptr) {
+    WorkFolder folder;
+    CTunnelLiningData lining;
+    lining.SetFileName("SD");
+    lining.m_bXiangXi = 0;
+    lining.m_nJieMianType = type;
+    change(lining);
+    int result = 0;
+    std::string report = Written([&](std::FILE* fp) { result = lining.JiSuan(fp); });
+    if (status) *status = result;
+    const std::string stamp = "计算时间：";
+    const std::size_t at = report.find(stamp);
+    if (at != std::string::npos)
+        report = report.substr(0, at + stamp.size()) + "<time>" + report.substr(report.find('\n', at));
+    return report;
+}
+
+// How often `what` stands in `text`.
+inline int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
 }
 
