@@ -107,6 +107,53 @@ void Propagate(int n, const DriverSetup& setup, const double* X0, const double* 
         for (int c = kU; c <= kPhi; ++c) nodes[node * 6 + c] /= scale;
 }
 
+void SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
+                int n, const double* P, double* A, double* r) {
+    const int parts = static_cast<int>(setup.parts.size());
+    bool floating = parts > 0;
+    for (int p = 0; p < parts && floating; ++p) {
+        const float rock = setup.parts[p].rock;
+        if (rock < 0) floating = false;
+        else if (rock > 0)
+            floating = std::none_of(nodeFlags.begin() + p * (n + 1), nodeFlags.begin() + (p + 1) * (n + 1),
+                                    [](int f) { return f != 0; }) &&
+                       std::none_of(midFlags.begin() + p * n, midFlags.begin() + (p + 1) * n,
+                                    [](int f) { return f != 0; });
+    }
+    // The end's shear condition: a row that states Q alone.
+    int shearRow = -1;
+    for (int e = 0; e < 3 && floating && shearRow < 0; ++e) {
+        const double* row = setup.endRows + e * 6;
+        bool alone = row[kQ] != 0;
+        for (int c = 0; c < 6; ++c) alone = alone && (c == kQ || row[c] == 0);
+        if (alone) shearRow = 3 + e;
+    }
+    if (shearRow >= 0) {
+        double held[36], x[6];
+        std::copy(A, A + 36, held);
+        std::copy(r, r + 6, x);
+        std::fill(held + shearRow * 6, held + shearRow * 6 + 6, 0.0);
+        held[shearRow * 6 + kV] = 1;
+        x[shearRow] = 0;
+        New_gaussj(held, 6, x, 1);
+        // The end's shear of this solution is what the loads leave unbalanced.
+        double shear = -r[shearRow];
+        for (int c = 0; c < 6; ++c) shear += A[shearRow * 6 + c] * x[c];
+        // Against the whole load on the chain, force by force.
+        double loads = 0;
+        for (int p = 0; p < parts; ++p)
+            for (int j = 0; j < n; ++j) {
+                const double* load = P + (static_cast<size_t>(p) * n + j) * 6;
+                loads += (std::fabs(load[kN]) + std::fabs(load[kQ])) * setup.parts[p].length;
+            }
+        if (std::all_of(x, x + 6, [](double v) { return std::isfinite(v); }) && std::fabs(shear) <= 1e-4 * loads) {
+            std::copy(x, x + 6, r);
+            return;
+        }
+    }
+    New_gaussj(A, 6, r, 1);
+}
+
 DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& setup, std::FILE* log) {
     DriverResult result;
     const int parts = static_cast<int>(setup.parts.size());
@@ -158,7 +205,7 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
         r[0] = r[1] = r[2] = 0;
         CJieMianBase::MatMul(r + 3, setup.endRows, F, 3, 6, 1);
         for (int row = 3; row < 6; ++row) r[row] = -r[row];
-        New_gaussj(A, 6, r, 1);
+        SolveStart(setup, nodeFlags, midFlags, n, P.data(), A, r);
         if (setup.zeroFirstShear) r[kQ] = 0;
         Propagate(n, setup, r, H.data(), P.data(), section.m_fE, result.nodes.data());
         if (!std::all_of(result.nodes.begin(), result.nodes.end(), [](double v) { return std::isfinite(v); })) {

@@ -19,6 +19,9 @@ struct DriverPart {
     std::function<int(const int* nodeFlags, const int* midFlags, double* H, double* P, std::FILE* log)> integrate;
     double length = 0;  // element length, m
     const char* name = "";  // the part's name in the report (底板, 侧墙, …)
+    // The part's rock coefficient, MN/m3, when its section states it; negative
+    // when not. Only a chain whose every part states it can be found floating.
+    float rock = -1;
 };
 
 struct DriverSetup {
@@ -47,6 +50,18 @@ struct WallAndCrown {
     float R, alpha, ts, tc, kc;
 };
 void AddWallAndCrown(CJieMianBase& section, int n, const WallAndCrown& w, DriverSetup& setup);
+
+// The six end conditions A·x = r of a trial solved for the start state x (A and
+// r are overwritten, x left in r); P holds the trial's parts·n load vectors.
+// When nothing holds the chain across its start (every part states its rock
+// and none resists in this trial) and the end is a symmetry cut, a rigid shift
+// along the start's normal is free and A singular:
+// the start's normal displacement is held at 0 in place of the end's shear
+// condition, which then only restates the balance of the loads. Unless the
+// solution so found meets that condition too (the loads balance), or when the
+// chain is held, the system is solved as it stands.
+void SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
+                int n, const double* P, double* A, double* r);
 
 struct DriverResult {
     int status = 0;         // nonzero status of the part integrator that failed

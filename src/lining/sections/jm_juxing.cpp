@@ -93,11 +93,11 @@ kv::lining::DriverSetup CJmJuXing::MakeSetup(int n, bool quarter) {
         {[this, n, L](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalDiBan(n, L, m_fDiBanHouDu, m_fDiBanK, nf, mf, H, P, 1, 0, 0, lg);
          },
-         static_cast<double>(L / n), "底板"},
+         static_cast<double>(L / n), "底板", m_fDiBanK},
         {[this, n, wall](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalCeQiang(n, 0, wall, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, H, P, 1, lg);
          },
-         static_cast<double>(wall / n), "侧墙"},
+         static_cast<double>(wall / n), "侧墙", m_fCeQiangK},
     };
     setup.joints = {kQuarterTurn};
     if (!quarter) {
@@ -105,7 +105,7 @@ kv::lining::DriverSetup CJmJuXing::MakeSetup(int n, bool quarter) {
         setup.parts.push_back({[this, n, L, H](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
                                    return CalDiBan(n, L, m_fDingBanHouDu, m_fDingBanK, nf, mf, Hm, P, 0, H, 0, lg);
                                },
-                               static_cast<double>(L / n), "顶板"});
+                               static_cast<double>(L / n), "顶板", m_fDingBanK});
         setup.joints.push_back(kQuarterTurn);
     }
     // The floor's centre and the roof's centre (or the wall's mid-height) are symmetry cuts.

@@ -72,12 +72,12 @@ kv::lining::DriverSetup CJmYuanXing::MakeSetup(int n, bool quarter) {
     setup.parts = {{[this, n, R, t, k](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
                         return CalDiGong(n, R, t, t, kHalfPi, k, nf, mf, H, P, lg);
                     },
-                    length, "底拱"}};
+                    length, "底拱", k}};
     if (!quarter) {
         setup.parts.push_back({[this, n, R, t, k](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
                                    return CalDingGong(n, R, t, t, kHalfPi, R, 0, k, nf, mf, H, P, 1, lg);
                                },
-                               length, "顶拱"});
+                               length, "顶拱", k});
         // The two arcs are tangent at the springline.
         setup.joints = {0.0};
     }

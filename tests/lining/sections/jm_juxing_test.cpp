@@ -76,9 +76,10 @@ TEST(JmJuXing, ParameterReport) {
 }
 
 // ---- closed forms of a box frame of one thickness without rock: slabs of span
-// a = 2L and walls of height b meet in rigid corners. Without rock the half
-// floats freely up and down; a rock a million times softer than the box holds
-// it without changing its forces. The quarter is held at the wall's mid-height.
+// a = 2L and walls of height b meet in rigid corners. Without rock nothing
+// holds the half up or down: the run holds the floor's middle still. A rock a
+// million times softer than the box holds it without changing its forces. The
+// quarter is held at the wall's mid-height.
 
 TEST(JmJuXing, BoxFrameClosedForms) {
     struct Case {
@@ -89,10 +90,11 @@ TEST(JmJuXing, BoxFrameClosedForms) {
             // The square box under even loads goes the quarter's way, a box a
             // tenth of a millimetre higher the half's.
             const bool square = c.H == 2 * c.L;
+            for (float k : {0.0f, kSoftRock})
             for (bool quarter : {true, false}) {
                 if (quarter && !square) continue;
                 Box b;
-                b.Shape(c.L, quarter || !square ? c.H : c.H + 0.0001f, 0.5f, quarter ? 0 : kSoftRock);
+                b.Shape(c.L, quarter || !square ? c.H : c.H + 0.0001f, 0.5f, k);
                 b.Load(c.q, c.e);
                 ASSERT_EQ(b.jm.IsQuarter(), quarter ? 1 : 0);
                 const kv::lining::DriverResult run = b.jm.Solve(n, nullptr);
@@ -101,7 +103,7 @@ TEST(JmJuXing, BoxFrameClosedForms) {
                 const double corner = (c.q * a * a * a + c.e * h * h * h) / (12 * (a + h));
                 const double span = c.q * a * a / 8 - corner, wall = c.e * h * h / 8 - corner;
                 const std::string at = std::to_string(c.L) + " " + std::to_string(c.H) + " " + std::to_string(c.e) +
-                                       (quarter ? " quarter " : " half ") + std::to_string(n);
+                                       (quarter ? " quarter " : " half ") + std::to_string(n) + " k " + std::to_string(k);
                 const double tol = 0.01 * std::max(std::fabs(corner), std::fabs(span));
                 // The corner's moment goes on round it; mid-span and mid-height
                 // bend against it by their simple-beam moments.

@@ -71,18 +71,19 @@ TEST(JmYuanXing, ParameterReport) {
 }
 
 // ---- closed forms of a ring without rock, forces on the centre-line radius.
-// Without rock the half floats freely up and down and its system is singular;
-// a rock a million times softer than the ring holds it without changing its
-// forces. The quarter is held at the springline and needs none.
+// Without rock nothing holds the half up or down: the run holds its bottom
+// still. A rock a million times softer than the ring holds it without changing
+// its forces. The quarter is held at the springline.
 
 constexpr float kSoftRock = 0.001f;  // MN/m3
 
 TEST(JmYuanXing, EvenPressureAllRoundGivesRingCompressionOnly) {
     const float R = 5, q = 100;
+    for (float k : {0.0f, kSoftRock})
     for (bool quarter : {false, true})
         for (int n : {10, 40}) {
             Ring r;
-            r.jm.m_fK = quarter ? 0 : kSoftRock;
+            r.jm.m_fK = k;
             r.Load(q, q, quarter);
             ASSERT_EQ(r.jm.IsQuarter(), quarter ? 1 : 0);
             const kv::lining::DriverResult run = r.jm.Solve(n, nullptr);
@@ -90,9 +91,9 @@ TEST(JmYuanXing, EvenPressureAllRoundGivesRingCompressionOnly) {
             ASSERT_EQ(run.nodes.size(), 2u * (n + 1) * 6);
             for (int part = 0; part < 2; ++part)
                 for (int node = 0; node <= n; ++node) {
-                    EXPECT_NEAR(At(run, n, part, node, 0), -q * R, 0.01 * q * R) << quarter << part << node;
-                    EXPECT_NEAR(At(run, n, part, node, 1), 0, 0.01 * q * R) << quarter << part << node;
-                    EXPECT_NEAR(At(run, n, part, node, 2), 0, 0.01 * q * R * R) << quarter << part << node;
+                    EXPECT_NEAR(At(run, n, part, node, 0), -q * R, 0.01 * q * R) << k << quarter << part << node;
+                    EXPECT_NEAR(At(run, n, part, node, 1), 0, 0.01 * q * R) << k << quarter << part << node;
+                    EXPECT_NEAR(At(run, n, part, node, 2), 0, 0.01 * q * R * R) << k << quarter << part << node;
                 }
         }
 }
@@ -100,15 +101,16 @@ TEST(JmYuanXing, EvenPressureAllRoundGivesRingCompressionOnly) {
 TEST(JmYuanXing, EqualTopAndBottomPressureBendsTheRingInQuarters) {
     const float R = 5, q = 100;
     const double M0 = q * R * R / 4;
+    for (float k : {0.0f, kSoftRock})
     for (bool quarter : {false, true})
         for (int n : {10, 40}) {
             Ring r;
-            r.jm.m_fK = quarter ? 0 : kSoftRock;
+            r.jm.m_fK = k;
             r.Load(q, 0, quarter);
             ASSERT_EQ(r.jm.IsQuarter(), quarter ? 1 : 0);
             const kv::lining::DriverResult run = r.jm.Solve(n, nullptr);
             ASSERT_EQ(run.status, 0);
-            const std::string at = std::string(quarter ? "quarter " : "half ") + std::to_string(n);
+            const std::string at = std::string(quarter ? "quarter " : "half ") + std::to_string(n) + " k " + std::to_string(k);
             // Bottom, springline (the invert's end and the crown arc's start), crown.
             EXPECT_NEAR(At(run, n, 0, 0, 2), M0, 0.01 * M0) << at;
             EXPECT_NEAR(At(run, n, 0, n, 2), -M0, 0.01 * M0) << at;
