@@ -126,8 +126,8 @@ int struc_ld_file::read_plate() {
             return 0;
         }
         for (const plate_edge& e : p.edges)
-            for (std::int32_t b : e.beam)
-                if (b == 0 || b > beam_num || -b > beam_num) {
+            for (std::int32_t b : e.beam)  // a beam number, negative for the beam run backwards
+                if (b == 0 || b > beam_num || -static_cast<std::int64_t>(b) > beam_num) {
                     free_plate();
                     tell_error(kFailure, "Plate beam error in struc_ld file !");
                     return 0;
