@@ -44,6 +44,45 @@ void FillWallsAndCrown(Record& j, const CChenQiCanShu& s, float h, float alphaC,
     j.m_fDingGongK = s.kTop;
 }
 
+// The first size or diagram scale outside what the grids take, with its label
+// and limits; false when all are inside. Only the rows the kind shows count.
+bool OutOfRange(const CChenQiData& data, std::string* label, float* min, float* max) {
+    constexpr float kBig = 1000000.0f;
+    const CChenQiCanShu& s = data.m_CanShu;
+    const int kind = s.nType;
+    const struct {
+        bool shown;
+        const char* label;
+        float value, min;
+    } sizes[] = {
+        {true, "净宽(mm)", s.L, 1},
+        {true, kind == 3 ? "侧拱净高(mm)" : "侧墙净高(mm)", s.H, 1},
+        {true, "顶拱内矢高(mm)", s.f, 0},
+        {kind == 3, "侧墙拱内矢高(mm)", s.fs, 0},
+        {kind >= 2, "仰拱内矢高(mm)", s.fi, 0},
+        {kind <= 2, "顶拱外半径(mm)", s.R, 0},
+        {true, kind == 3 ? "顶拱及侧墙拱厚(mm)" : "拱顶厚(mm)", s.tc, 1},
+        {kind <= 2, "侧墙厚(mm)", s.tw, 1},
+        {kind >= 1, kind == 1 ? "底板厚(mm)" : "仰拱厚(mm)", s.tb, 1},
+    };
+    for (const auto& r : sizes) {
+        if (!r.shown || (r.value >= r.min && r.value <= kBig)) continue;
+        *label = r.label;
+        *min = r.min;
+        *max = kBig;
+        return true;
+    }
+    // Each diagram is drawn at its own scale: the one its options grid takes.
+    for (int a = 0; a < kChenQiDiagramNum; ++a) {
+        if (data.m_fBiLi[a] >= 10 && data.m_fBiLi[a] <= kBig) continue;
+        *label = data.m_strJtTitle[a] + "的简图比例";
+        *min = 10;
+        *max = kBig;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CChenQiData* CChenQiJiSuan::Data() const { return dynamic_cast<CChenQiData*>(m_pData); }
@@ -58,6 +97,14 @@ int CChenQiJiSuan::CheckData() {
     if (data->m_nFenDuan < kChenQiMinFenDuan || data->m_nFenDuan > kChenQiMaxFenDuan) {
         tell_error1(kv::err::kFailure, "注意：\n    计算数据错误，每段的分段数应在%d～%d之间！", kChenQiMinFenDuan,
                     kChenQiMaxFenDuan);
+        return 0;
+    }
+    // The load diagrams of the sketch put an arrow every five paper millimetres:
+    // a size or scale far beyond the grids' would draw millions of them.
+    std::string label;
+    float min = 0, max = 0;
+    if (OutOfRange(*data, &label, &min, &max)) {
+        tell_error1(kv::err::kFailure, "注意：\n    计算数据错误：%s应在%.0f～%.0f之间！", label.c_str(), min, max);
         return 0;
     }
     const int r = data->CheckSize();

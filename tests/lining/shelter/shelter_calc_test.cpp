@@ -360,6 +360,70 @@ TEST(ShelterRun, RefusesASegmentCountTheFilesCannotHold) {
     }
 }
 
+// Sizes and diagram scales beyond what the grids take are refused before the
+// archive is touched: a span of 1e8 mm put the sketch's load diagrams at some
+// four million arrow lines, and a scale of 0.001 did the same to the defaults.
+// Only the rows a kind shows are looked at.
+TEST(ShelterRun, RefusesSizesAndScalesTheGridsWouldNotTake) {
+    const float nan = std::nanf("");
+    struct Case {
+        int kind;
+        float CChenQiCanShu::*size;  // null: the scale of diagram `diagram`
+        int diagram;
+        float value;
+        const char* message;
+    } refused[] = {
+        {1, &CChenQiCanShu::L, 0, 1e8f, "净宽(mm)应在1～1000000之间"},
+        {1, &CChenQiCanShu::L, 0, 0.5f, "净宽(mm)应在1～1000000之间"},
+        {0, &CChenQiCanShu::L, 0, nan, "净宽(mm)应在1～1000000之间"},
+        {1, &CChenQiCanShu::H, 0, 2e6f, "侧墙净高(mm)应在1～1000000之间"},
+        {3, &CChenQiCanShu::H, 0, 0, "侧拱净高(mm)应在1～1000000之间"},
+        {1, &CChenQiCanShu::f, 0, -1, "顶拱内矢高(mm)应在0～1000000之间"},
+        {3, &CChenQiCanShu::fs, 0, 2e6f, "侧墙拱内矢高(mm)应在0～1000000之间"},
+        {2, &CChenQiCanShu::fi, 0, -5, "仰拱内矢高(mm)应在0～1000000之间"},
+        {0, &CChenQiCanShu::R, 0, 1e7f, "顶拱外半径(mm)应在0～1000000之间"},
+        {1, &CChenQiCanShu::tc, 0, 0, "拱顶厚(mm)应在1～1000000之间"},
+        {3, &CChenQiCanShu::tc, 0, 0, "顶拱及侧墙拱厚(mm)应在1～1000000之间"},
+        {0, &CChenQiCanShu::tw, 0, 1e7f, "侧墙厚(mm)应在1～1000000之间"},
+        {1, &CChenQiCanShu::tb, 0, 0, "底板厚(mm)应在1～1000000之间"},
+        {2, &CChenQiCanShu::tb, 0, 0, "仰拱厚(mm)应在1～1000000之间"},
+        {1, nullptr, 0, 0.001f, "尺寸荷载简图的简图比例应在10～1000000之间"},
+        {2, nullptr, 4, 2e6f, "弯矩图的简图比例应在10～1000000之间"},
+        {3, nullptr, 9, nan, "计算配筋简图的简图比例应在10～1000000之间"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.message);
+        kv::test::WorkFolder work;
+        kv::test::MessageRecorder messages;
+        kv::test::ErrorLines lines;
+        Bound b;
+        b.data.m_CanShu.nType = c.kind;
+        if (c.size) b.data.m_CanShu.*c.size = c.value;
+        else b.data.m_fBiLi[c.diagram] = c.value;
+        EXPECT_EQ(b.calc.JiSuan(), 0);
+        EXPECT_TRUE(lines.Has(301, std::string("注意：\n    计算数据错误：") + c.message + "！"));
+        EXPECT_TRUE(b.result.m_Parts.empty());
+        EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
+    }
+    // The limits themselves, and rows the kind does not show, pass.
+    struct Kept {
+        int kind;
+        float CChenQiCanShu::*size;
+        int diagram;
+        float value;
+    } kept[] = {{3, &CChenQiCanShu::f, 0, 0},          {0, &CChenQiCanShu::tb, 0, 0}, {3, &CChenQiCanShu::tw, 0, 0},
+                {1, &CChenQiCanShu::fs, 0, -1},        {1, &CChenQiCanShu::fi, 0, 2e6f}, {3, &CChenQiCanShu::R, 0, 1e7f},
+                {1, nullptr, 0, 10},                   {1, nullptr, 9, 1e6f}};
+    for (const Kept& c : kept) {
+        kv::test::ErrorLines lines;
+        Bound b;
+        b.data.m_CanShu.nType = c.kind;
+        if (c.size) b.data.m_CanShu.*c.size = c.value;
+        else b.data.m_fBiLi[c.diagram] = c.value;
+        EXPECT_EQ(b.calc.CheckData(), 1) << c.kind << " " << c.value;
+    }
+}
+
 // Every kind's defaults run to an archive of three parts, each combination with
 // its iteration outcome.
 TEST(ShelterRun, EveryKindRuns) {
