@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -302,6 +303,103 @@ int CChenQiTabXuanJin::FillTable() {
         ++row;
     }
     m_nRowCount = 3;
+    return 1;
+}
+
+// ---- diagram options ------------------------------------------------------------------
+
+int CChenQiTabJianTu::FillTable() {
+    CChenQiData& d = *m_pData;
+    m_nPos = 0;
+    ClearEasyTable();
+    int positions[] = {0, 120, 190, -1};
+    IniEasyTable(10, 0, positions);
+    AddReact(5, kTableRedraw, 0, 0);
+    // A diagram index from elsewhere (a file, no diagram chosen) must not reach past the arrays.
+    const int a = std::clamp(d.m_nCurJt, 0, kChenQiDiagramNum - 1);
+    AddText(1, 1, "简图比例");
+    CETCell* scale = AddFloat(1, 2, &d.m_fBiLi[a], "%.0f");
+    scale->SetLimit(10, kBig);
+    scale->SetSelectList("10,20,50,100,200,          ");
+    m_nRowCount = 1;
+    if (a == 0) {
+        static const char* const kDraw[] = {"0 不绘制", "1 绘制"};
+        AddText(2, 1, "绘制荷载");
+        AddFloat(2, 2, &d.m_fZhi[0], "%.0f", 2, kDraw)->SetTiShi("注意：\n    0-不绘制 1-绘制");
+        m_nRowCount = 2;
+    } else if (a <= 8) {
+        static const char* const kNames[] = {"变形", "轴力", "剪力", "弯矩", "切向位移", "法向位移", "转角位移", "抗力"};
+        AddText(2, 1, "%s值放大系数", kNames[a - 1]);
+        CETCell* factor = AddFloat(2, 2, &d.m_fZhi[a], "%.1f");
+        factor->SetSelectList(a >= 2 && a <= 4 ? "1,2,5,10,20,50,100,200,          "
+                                               : "10,50,100,150,200,300,500,          ");
+        m_nRowCount = 2;
+    }
+    return 1;
+}
+
+// ---- chosen bars --------------------------------------------------------------------
+
+int CChenQiTabPeiJin::FillTable() {
+    constexpr std::uint32_t kRed = 0x0000FF;  // Windows colour values, 0x00BBGGRR
+    constexpr std::uint32_t kMagenta = 0xFF00FF;
+    CChenQiData& d = *m_pData;
+    Frame(*this, {70, 80}, 2, {kTableRefill, kTableRedraw});
+    const int kind = d.m_CanShu.nType;
+    const char* const names[] = {"顶拱", kind == kChenQiQuQiang ? "侧拱" : "侧墙",
+                                 kind == kChenQiZhiQiangYangGong || kind == kChenQiQuQiang ? "仰拱" : "底板"};
+    static const char* const kRows[] = {"内侧纵筋", "外侧纵筋", "分布筋", "拉筋"};
+    std::uint32_t bk = 0, fg = 0;
+    bool first = true;
+    int row = 1;
+    for (int p = 0; p < kChenQiPartNum; ++p) {
+        if (p == 2 && kind == kChenQiZhiQiangWuDiBan) continue;
+        AddText(row, 1, "%s", names[p]);
+        if (first) {
+            bk = GetHangLieBkColor(1, 1);
+            fg = GetHangLieTextColor(1, 1);
+            first = false;
+        }
+        CETCell* header = AddText(row, 2);
+        header->SetBkColor(bk);
+        header->SetTextColor(fg);
+        ++row;
+        if (!m_pResult || p >= static_cast<int>(m_pResult->m_Parts.size())) {
+            // Nothing calculated yet: no bars to show or edit.
+            for (const char* label : kRows) {
+                AddText(row, 1, "%s", label);
+                AddText(row++, 2, "---");
+            }
+            continue;
+        }
+        CChenQiResultPart& part = m_pResult->m_Parts[static_cast<std::size_t>(p)];
+        const float t = ChenQiRatioThickness(d, p, true);
+        for (int s = 0; s < 2; ++s) {
+            const float area = ChenQiBarArea(part.m_szGangJin[s]);
+            const float ratio = area / (10 * t);
+            const float required = s == 0 ? part.m_fAsIn : part.m_fAsOut;
+            std::string hint = Format("    配筋面积为 %.0fmm2，配筋率为 %.2f\n", area, ratio);
+            std::uint32_t colour = 0;
+            if (ratio > kChenQiMaxRatio) {
+                hint += Format("    配筋率 %.2f%% > 2.50%%！\n", ratio, 0);
+                colour = kRed;
+            }
+            if (area < required) {
+                hint += Format("    配筋面积 %.0fmm2 < 计算配筋面积 %.0fmm2！\n", area, required);
+                colour = kMagenta;
+            }
+            hint += "\n";
+            AddText(row, 1, "%s", kRows[s]);
+            CETCell* cell = Add_GangJin_String(row++, 2, &part.m_szGangJin[s], 1, d.m_nZongJin, 1);
+            cell->SetTiShi(hint);
+            if (colour) cell->SetTextColor(colour);
+        }
+        AddText(row, 1, "%s", kRows[2]);
+        Add_GangJin_String(row++, 2, &part.m_szGangJin[3], 1, d.m_nZongJin, 1);
+        AddText(row, 1, "%s", kRows[3]);
+        Add_GangJin_String(row++, 2, &part.m_szGangJin[2], 2, d.m_nLaJin, 1);
+    }
+    m_nRowCount = row - 1;
     return 1;
 }
 

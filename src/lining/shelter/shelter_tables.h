@@ -62,6 +62,24 @@ public:
     int FillTable() override;
 };
 
+// Scale of the diagram the data names as current and, for the dimension
+// sketch, whether loads are drawn or, for the result diagrams, their value factor.
+class CChenQiTabJianTu : public CEasyTableWnd {
+public:
+    CChenQiData* m_pData = nullptr;
+    int FillTable() override;
+};
+
+// The chosen bars of every part, edited in place: their area and ratio in the
+// hints, a ratio beyond the limit in red and an area short of the required one
+// in magenta.
+class CChenQiTabPeiJin : public CGuiFanEasyTableWnd {
+public:
+    CChenQiData* m_pData = nullptr;
+    CChenQiResult* m_pResult = nullptr;
+    int FillTable() override;
+};
+
 // Per part the required areas with their control data and the chosen bars.
 class CChenQiTabJieGuo : public CGuiFanEasyTableWnd {
 public:

@@ -2,6 +2,7 @@
 // rises, bar-range limits, and the prompt's result table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,175 @@ TEST(ShelterJieGuo, UnchosenBarsAreNotShownAsMet) {
         grid.FillTable();
         EXPECT_EQ(Text(grid, 8, 2), c.shown) << c.bars << "/" << c.flag;
     }
+}
+
+// ---- the reinforcement page's grid ---------------------------------------------------
+
+TEST(ShelterPeiJin, PartsAndRowsFollowTheKind) {
+    const std::vector<std::string> rows = {"内侧纵筋", "外侧纵筋", "分布筋", "拉筋"};
+    const struct {
+        int kind;
+        std::vector<std::string> parts;
+    } cases[] = {{0, {"顶拱", "侧墙"}}, {1, {"顶拱", "侧墙", "底板"}}, {2, {"顶拱", "侧墙", "仰拱"}},
+                 {3, {"顶拱", "侧拱", "仰拱"}}};
+    for (const auto& c : cases) {
+        Bound b;
+        b.data.m_CanShu.nType = c.kind;
+        b.result.SetParts();
+        CChenQiTabPeiJin grid;
+        grid.m_pData = &b.data;
+        grid.m_pResult = &b.result;
+        ASSERT_EQ(grid.FillTable(), 1);
+        std::vector<std::string> expected;
+        for (const std::string& part : c.parts) {
+            expected.push_back(part);
+            expected.insert(expected.end(), rows.begin(), rows.end());
+        }
+        EXPECT_EQ(Labels(grid), expected) << c.kind;
+        // Inner, outer, distribution bars, ties: each part's own texts, editable.
+        const char* bars[] = {"D10@100", "D10@100", "D16@200", "d8@200"};
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(Text(grid, 2 + r, 2), bars[r]) << c.kind << " row " << r;
+            EXPECT_TRUE(Editable(grid, 2 + r, 2));
+        }
+        EXPECT_EQ(grid.GetCell(1, 2)->BkColor(), grid.GetHangLieBkColor(1, 1));
+    }
+}
+
+TEST(ShelterPeiJin, HintsAndColoursWarnOfRatioAndArea) {
+    constexpr std::uint32_t kRed = 0x0000FF, kMagenta = 0xFF00FF;
+    // The side wall of kind 1 is 400 thick: ratio = A / 4000 per cent.
+    const struct {
+        const char* bars;
+        float required;
+        const char* hint;
+        std::uint32_t colour;  // 0: the grid's own
+    } cases[] = {
+        {"D10@100", 500, "    配筋面积为 785mm2，配筋率为 0.20\n\n", 0},
+        {"D10@100", 1000, "    配筋面积为 785mm2，配筋率为 0.20\n    配筋面积 785mm2 < 计算配筋面积 1000mm2！\n\n", kMagenta},
+        {"D32@70", 500, "    配筋面积为 11489mm2，配筋率为 2.87\n    配筋率 2.87% > 2.50%！\n\n", kRed},
+        {"D32@70", 12000,
+         "    配筋面积为 11489mm2，配筋率为 2.87\n    配筋率 2.87% > 2.50%！\n"
+         "    配筋面积 11489mm2 < 计算配筋面积 12000mm2！\n\n",
+         kMagenta},
+    };
+    for (const auto& c : cases) {
+        for (int s = 0; s < 2; ++s) {  // inner row 7, outer row 8
+            Bound b;
+            b.data.m_CanShu.nType = 1;
+            b.result.SetParts();
+            CChenQiResultPart& side = b.result.m_Parts[1];
+            side.m_szGangJin[s] = c.bars;
+            (s == 0 ? side.m_fAsIn : side.m_fAsOut) = c.required;
+            CChenQiTabPeiJin grid;
+            grid.m_pData = &b.data;
+            grid.m_pResult = &b.result;
+            grid.FillTable();
+            const CETCell* cell = grid.GetCell(7 + s, 2);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->TiShi(), c.hint) << c.bars << " " << c.required << " side " << s;
+            EXPECT_EQ(cell->TextColorSet(), c.colour != 0) << c.bars << " " << c.required;
+            if (c.colour) {
+                EXPECT_EQ(cell->TextColor(), c.colour) << c.bars << " " << c.required;
+            }
+        }
+    }
+}
+
+TEST(ShelterPeiJin, AnEditedBarTextGoesIntoTheResultAndTheHintFollows) {
+    kv::test::MessageRecorder messages;
+    Bound b;
+    b.data.m_CanShu.nType = 0;
+    b.result.SetParts();
+    b.result.m_Parts[0].m_fAsOut = 1000;
+    CChenQiTabPeiJin grid;
+    grid.m_pData = &b.data;
+    grid.m_pResult = &b.result;
+    grid.FillTable();
+    ASSERT_EQ(grid.EditText(3, 2, "D16@150"), 1);  // crown, outer
+    ASSERT_EQ(grid.EditText(5, 2, "d10@150"), 1);  // crown, ties
+    EXPECT_EQ(b.result.m_Parts[0].m_szGangJin[1], "D16@150");
+    EXPECT_EQ(b.result.m_Parts[0].m_szGangJin[2], "d10@150");
+    EXPECT_EQ(grid.EditText(9, 2, "no bars"), 0);  // side wall, distribution bars
+    EXPECT_EQ(b.result.m_Parts[1].m_szGangJin[3], "D16@200");
+    grid.FillTable();  // as the page does on the grid's 0x1601
+    EXPECT_EQ(grid.GetCell(3, 2)->TiShi().rfind("    配筋面积为 1340mm2，", 0), 0u) << grid.GetCell(3, 2)->TiShi();
+    EXPECT_FALSE(grid.GetCell(3, 2)->TextColorSet());
+}
+
+TEST(ShelterPeiJin, BeforeACalculationEveryBarShowsDashesAndCannotBeEdited) {
+    for (const int kind : {0, 3}) {
+        Bound b;
+        b.data.m_CanShu.nType = kind;
+        CChenQiTabPeiJin grid;
+        grid.m_pData = &b.data;
+        grid.m_pResult = &b.result;  // no parts
+        grid.FillTable();
+        EXPECT_EQ(grid.m_nRowCount, kind == 0 ? 10 : 15);
+        for (int r = 1; r <= grid.m_nRowCount; ++r) {
+            if (r % 5 == 1) continue;  // part names
+            EXPECT_EQ(Text(grid, r, 2), "---") << kind << " row " << r;
+            EXPECT_FALSE(Editable(grid, r, 2));
+        }
+    }
+}
+
+// ---- the diagram options ------------------------------------------------------------
+
+TEST(ShelterJianTu, RowsFollowTheCurrentDiagram) {
+    const struct {
+        int current;  // the data's diagram index
+        int shown;    // the diagram whose values the grid edits
+        std::vector<std::string> labels;
+        const char* proposals;  // of the second row
+    } cases[] = {
+        {0, 0, {"简图比例", "绘制荷载"}, ""},
+        {1, 1, {"简图比例", "变形值放大系数"}, "10"},
+        {2, 2, {"简图比例", "轴力值放大系数"}, "1"},
+        {4, 4, {"简图比例", "弯矩值放大系数"}, "1"},
+        {5, 5, {"简图比例", "切向位移值放大系数"}, "10"},
+        {8, 8, {"简图比例", "抗力值放大系数"}, "10"},
+        {9, 9, {"简图比例"}, nullptr},
+        {-1, 0, {"简图比例", "绘制荷载"}, ""},
+        {12, 9, {"简图比例"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        kv::test::MessageRecorder messages;
+        CChenQiData data;
+        data.m_nCurJt = c.current;
+        CChenQiTabJianTu grid;
+        grid.m_pData = &data;
+        ASSERT_EQ(grid.FillTable(), 1);
+        EXPECT_EQ(Labels(grid), c.labels) << c.current;
+        EXPECT_EQ(grid.GetCell(1, 2)->SelectList().front(), "10");
+        if (c.proposals && *c.proposals) {
+            EXPECT_EQ(grid.GetCell(2, 2)->SelectList().front(), c.proposals);
+        }
+        // The scale is the shown diagram's own, kept from 10 on.
+        EXPECT_EQ(grid.EditText(1, 2, "5"), 0) << c.current;
+        ASSERT_EQ(grid.EditText(1, 2, "50"), 1) << c.current;
+        for (int k = 0; k < kChenQiDiagramNum; ++k)
+            EXPECT_EQ(data.m_fBiLi[k], k == c.shown ? 50.0f : 100.0f) << c.current << " diagram " << k;
+        if (c.labels.size() == 2 && c.shown > 0) {
+            ASSERT_EQ(grid.EditText(2, 2, "7.5"), 1);
+            EXPECT_EQ(data.m_fZhi[c.shown], 7.5f);
+        }
+    }
+}
+
+TEST(ShelterJianTu, TheLoadSwitchOfTheSketchIsAChoice) {
+    CChenQiData data;
+    data.m_nCurJt = 0;
+    CChenQiTabJianTu grid;
+    grid.m_pData = &data;
+    grid.FillTable();
+    const CETCell* loads = grid.GetCell(2, 2);
+    EXPECT_EQ(loads->Choices(), std::vector<std::string>({"0 不绘制", "1 绘制"}));
+    EXPECT_EQ(loads->TiShi(), "注意：\n    0-不绘制 1-绘制");
+    ASSERT_EQ(grid.ChooseItem(2, 2, 0), 1);
+    EXPECT_EQ(data.m_fZhi[0], 0.0f);
+    ASSERT_EQ(grid.ChooseItem(2, 2, 1), 1);
+    EXPECT_EQ(data.m_fZhi[0], 1.0f);
 }
 
 }  // namespace
