@@ -19,7 +19,7 @@ float Degrees(float radians) { return radians / kDegree; }
 
 }  // namespace
 
-CJmMaTi::CJmMaTi() = default;
+CJmMaTi::CJmMaTi() : CJmClosedHalf(false, false) {}
 
 int CJmMaTi::LoadData(std::FILE* fp) {
     if (!fp) return -1;
@@ -118,20 +118,6 @@ kv::lining::DriverSetup CJmMaTi::Setup(int n) {
     return kv::lining::ArchChainSetup(*this, n, chain);
 }
 
-kv::lining::DriverResult CJmMaTi::Solve(int n, std::FILE* log) {
-    return kv::lining::RunSectionDriver(*this, n, Setup(n), log);
-}
-
-void CJmMaTi::ChainDm(int n, const double* H, double* D) { kv::lining::ChainDm(n, Setup(n), H, D); }
-
-void CJmMaTi::ChainFm(int n, const double* H, const double* P, double* F) {
-    kv::lining::ChainFm(n, Setup(n), H, P, F);
-}
-
-void CJmMaTi::Propagate(int n, const double* X0, const double* H, const double* P, double* nodes) {
-    kv::lining::Propagate(n, Setup(n), X0, H, P, m_fE, nodes);
-}
-
 int CJmMaTi::WriteSegments(int n, const double* nodes, std::FILE* report) {
     const kv::lining::SegmentPart parts[3] = {
         {"\n底拱(从中心向左等分%d段):\n\n", -1, m_fDiGongK, m_fDiGongHouDu, m_fDiGongHouDu, 0, 0},
@@ -139,18 +125,6 @@ int CJmMaTi::WriteSegments(int n, const double* nodes, std::FILE* report) {
         {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", -1, m_fDingGongK, m_fCeGongHouDu, m_fGongDingHouDu, 2, 2},
     };
     return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 3, report);
-}
-
-int CJmMaTi::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    if (CheckData() != 0) return -1;
-    return kv::lining::RunAndWriteOutput(*this, n, Setup(n), false,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
 }
 
 // ---- drawings -------------------------------------------------------------------

@@ -2,8 +2,7 @@
 // Section type 9, 马蹄形: an invert arch, two side arches and a top arch (a horseshoe).
 #include <cstdio>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_half.h"
 #include "lining/sections/arch_chain.h"
 
 // The section's geometry on the centre line (m, origin at the invert's lowest
@@ -23,41 +22,30 @@ struct MaTiGeometry {
     float H = 0;   // height of the section
 };
 
-class CJmMaTi : public CJieMianBase {
+class CJmMaTi : public CJmClosedHalf {
 public:
     CJmMaTi();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
     int WriteCanShu(std::FILE* fp) override;
-    // The left half by the elastic-resistance iteration; -1 without a report, for
-    // fewer than one element per part or for a top arch without a radius (201).
-    int JiSuan(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;
     int DrawGuanJiang(CBase_SGT* drawing) override;
     int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
     int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
     int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
-    int HasZhiZuo() override { return 0; }
-    int IsZhiZuoSym() override { return 1; }
-    int IsTopArch() override { return 1; }
-    int OnlyTopGrout() override { return 0; }
     // (-D, 0) to (D, H).
     int GetExtent(CFRect& extent) override;
 
     MaTiGeometry GetGeometry() const;
     float GetCrownR() const { return GetGeometry().R3; }
     // The 201 message of a top half angle that gives the top arch no radius; 0 when it has one, else -1.
-    int CheckData() const;
+    int CheckData() const override;
     // The four arcs of the centre line, plain or as polyline arcs of a width.
     int DrawAxisArcs(CBase_SGT* drawing, int polyline, float width);
 
-    kv::lining::DriverSetup Setup(int n);
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
-    void ChainDm(int n, const double* H, double* D);
-    void ChainFm(int n, const double* H, const double* P, double* F);
-    void Propagate(int n, const double* X0, const double* H, const double* P, double* nodes);
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    kv::lining::DriverSetup Setup(int n) override;
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
 
     float m_fDiGongR = 9.0f;  // invert radius R1, m
     float m_fDiGongBanJiao = 15.0f;  // invert half central angle, degrees

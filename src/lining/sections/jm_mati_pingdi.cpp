@@ -19,7 +19,7 @@ constexpr float kDegree = kPi / 180;
 
 }  // namespace
 
-CJmMaTiPingDi::CJmMaTiPingDi() = default;
+CJmMaTiPingDi::CJmMaTiPingDi() : CJmClosedHalf(false, false) {}
 
 int CJmMaTiPingDi::LoadData(std::FILE* fp) {
     if (!fp) return -1;
@@ -129,20 +129,6 @@ kv::lining::DriverSetup CJmMaTiPingDi::Setup(int n) {
     return setup;
 }
 
-kv::lining::DriverResult CJmMaTiPingDi::Solve(int n, std::FILE* log) {
-    return kv::lining::RunSectionDriver(*this, n, Setup(n), log);
-}
-
-void CJmMaTiPingDi::ChainDm(int n, const double* H, double* D) { kv::lining::ChainDm(n, Setup(n), H, D); }
-
-void CJmMaTiPingDi::ChainFm(int n, const double* H, const double* P, double* F) {
-    kv::lining::ChainFm(n, Setup(n), H, P, F);
-}
-
-void CJmMaTiPingDi::Propagate(int n, const double* X0, const double* H, const double* P, double* nodes) {
-    kv::lining::Propagate(n, Setup(n), X0, H, P, m_fE, nodes);
-}
-
 int CJmMaTiPingDi::WriteSegments(int n, const double* nodes, std::FILE* report) {
     const float ts = m_fCeGongJiaoHouDu, tt = m_fDingGongJiaoHouDu;
     const kv::lining::SegmentPart parts[3] = {
@@ -151,18 +137,6 @@ int CJmMaTiPingDi::WriteSegments(int n, const double* nodes, std::FILE* report) 
         {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", -1, m_fDingGongK, tt, m_fGongDingHouDu, 2, 2},
     };
     return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 3, report);
-}
-
-int CJmMaTiPingDi::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    if (CheckData() != 0) return -1;
-    return kv::lining::RunAndWriteOutput(*this, n, Setup(n), false,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
 }
 
 // ---- drawings -------------------------------------------------------------------

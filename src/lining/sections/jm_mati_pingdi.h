@@ -2,28 +2,20 @@
 // Section type 8, 马蹄形(平底): a flat floor, two side arches and a top arch (a flat-bottomed horseshoe).
 #include <cstdio>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_half.h"
 
-class CJmMaTiPingDi : public CJieMianBase {
+class CJmMaTiPingDi : public CJmClosedHalf {
 public:
     CJmMaTiPingDi();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
     int WriteCanShu(std::FILE* fp) override;
-    // The left half by the elastic-resistance iteration; -1 without a report, for
-    // fewer than one element per part or for a floor of no width (201).
-    int JiSuan(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;
     int DrawGuanJiang(CBase_SGT* drawing) override;
     int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
     int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
     int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
-    int HasZhiZuo() override { return 0; }
-    int IsZhiZuoSym() override { return 1; }
-    int IsTopArch() override { return 1; }
-    int OnlyTopGrout() override { return 0; }
     // (-D, 0) to (D, H).
     int GetExtent(CFRect& extent) override;
 
@@ -34,16 +26,12 @@ public:
     float GetSideHeight() const;  // h2
     float GetHeightTotal() const;  // H
     // The 201 message of a floor of no width; 0 when it has one, else -1.
-    int CheckData() const;
+    int CheckData() const override;
     // The floor's centre line and the three arcs, plain or as polylines of a width.
     int DrawAxisArcs(CBase_SGT* drawing, int polyline, float width);
 
-    kv::lining::DriverSetup Setup(int n);
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
-    void ChainDm(int n, const double* H, double* D);
-    void ChainFm(int n, const double* H, const double* P, double* F);
-    void Propagate(int n, const double* X0, const double* H, const double* P, double* nodes);
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    kv::lining::DriverSetup Setup(int n) override;
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
 
     float m_fDiBanK = 500.0f;  // floor rock coefficient, MN/m3
     float m_fDiBanHouDu = 0.6f;  // floor thickness, m

@@ -35,7 +35,8 @@ void NearerCrossing(float cx1, float cy1, float r1, float cx2, float cy2, float 
 
 }  // namespace
 
-CJmQuQiang::CJmQuQiang() = default;
+// A shelter combination files its run in the shelter archive.
+CJmQuQiang::CJmQuQiang() : CJmClosedHalf(true, false) {}
 
 int CJmQuQiang::LoadData(std::FILE* fp) {
     if (!fp) return -1;
@@ -147,7 +148,7 @@ float CJmQuQiang::GetTopR() {
     return GetGeometry(g) == 0 ? g.R3 : 0.0f;
 }
 
-int CJmQuQiang::CheckData() {
+int CJmQuQiang::CheckData() const {
     QuQiangGeometry g;
     const GeometryFault fault = FindGeometry(g);
     if (fault == GeometryFault::kNone) return 0;
@@ -231,20 +232,6 @@ kv::lining::DriverSetup CJmQuQiang::Setup(int n) {
     return setup;
 }
 
-kv::lining::DriverResult CJmQuQiang::Solve(int n, std::FILE* log) {
-    return kv::lining::RunSectionDriver(*this, n, Setup(n), log);
-}
-
-void CJmQuQiang::ChainDm(int n, const double* H, double* D) { kv::lining::ChainDm(n, Setup(n), H, D); }
-
-void CJmQuQiang::ChainFm(int n, const double* H, const double* P, double* F) {
-    kv::lining::ChainFm(n, Setup(n), H, P, F);
-}
-
-void CJmQuQiang::Propagate(int n, const double* X0, const double* H, const double* P, double* nodes) {
-    kv::lining::Propagate(n, Setup(n), X0, H, P, m_fE, nodes);
-}
-
 int CJmQuQiang::WriteSegments(int n, const double* nodes, std::FILE* report) {
     // Part kinds of the shelter archive: invert 2, side arch 1, top arch 0.
     const kv::lining::SegmentPart parts[3] = {
@@ -253,18 +240,6 @@ int CJmQuQiang::WriteSegments(int n, const double* nodes, std::FILE* report) {
         {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", 0, m_fDingGongK, m_fCeGongHouDu, m_fGongDingHouDu, 2, 2},
     };
     return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 3, report);
-}
-
-int CJmQuQiang::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    if (CheckData() != 0) return -1;
-    return kv::lining::RunAndWriteOutput(*this, n, Setup(n), true,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
 }
 
 // ---- drawings -------------------------------------------------------------------

@@ -3,8 +3,7 @@
 // bulging outwards and a top arch, all three circular.
 #include <cstdio>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_half.h"
 #include "lining/sections/arch_chain.h"
 
 // The section's geometry in section co-ordinates (m, origin at the lowest
@@ -22,26 +21,18 @@ struct QuQiangGeometry {
     float H = 0;             // total height
 };
 
-class CJmQuQiang : public CJieMianBase {
+class CJmQuQiang : public CJmClosedHalf {
 public:
     CJmQuQiang();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
     int WriteCanShu(std::FILE* fp) override;
-    // The left half by the elastic-resistance iteration; -1 without a report,
-    // for fewer than one element per part, or for a record that gives no
-    // section (a 201 message names the fields).
-    int JiSuan(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;
     int DrawGuanJiang(CBase_SGT* drawing) override;
     int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
     int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
     int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
-    int HasZhiZuo() override { return 0; }
-    int IsZhiZuoSym() override { return 1; }
-    int IsTopArch() override { return 1; }
-    int OnlyTopGrout() override { return 0; }
     // Top-arch feet ±(x_f + p) wide, from 0 to the total height.
     int GetExtent(CFRect& extent) override;
 
@@ -56,18 +47,14 @@ public:
     // The top-arch radius R3 (0 for a record without a geometry).
     float GetTopR();
     // The 201 message of a record without a geometry; 0 when it has one, else -1.
-    int CheckData();
+    int CheckData() const override;
     // The axis of the whole section, as arcs or as polyline arcs of a width.
     int DrawAxis(CBase_SGT* drawing, int polyline, float width);
 
     // The part chain with n elements per part, its end rows and report data
     // (for a record with a geometry).
-    kv::lining::DriverSetup Setup(int n);
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
-    void ChainDm(int n, const double* H, double* D);
-    void ChainFm(int n, const double* H, const double* P, double* F);
-    void Propagate(int n, const double* X0, const double* H, const double* P, double* nodes);
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    kv::lining::DriverSetup Setup(int n) override;
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
 
     float m_fDiGongR = 9.0f;  // invert radius R1, m
     float m_fDiGongBanJiao = 15.0f;  // invert half central angle, degrees

@@ -36,7 +36,9 @@ double WallJoint(float angle) {
 
 }  // namespace
 
-CJmZhiQiangSanXinGong::CJmZhiQiangSanXinGong() = default;
+// The upper side arcs lie in the crown region: they take the top grouting; the
+// same output whatever the combination index, no shelter branch.
+CJmZhiQiangSanXinGong::CJmZhiQiangSanXinGong() : CJmClosedHalf(false, true) {}
 
 int CJmZhiQiangSanXinGong::LoadData(std::FILE* fp) {
     if (!fp) return -1;
@@ -139,7 +141,7 @@ int CJmZhiQiangSanXinGong::CheckData() const {
     return 0;
 }
 
-kv::lining::DriverSetup CJmZhiQiangSanXinGong::MakeSetup(int n) {
+kv::lining::DriverSetup CJmZhiQiangSanXinGong::Setup(int n) {
     const Geometry g = CalGeometry();
     const float R1 = m_fDiGongBanJing, theta1 = m_fDiGongBanJiao * kDegree;
     const float R3 = m_fDingGongBanJing, theta3 = m_fDingGongBanJiao * kDegree;
@@ -184,12 +186,6 @@ kv::lining::DriverSetup CJmZhiQiangSanXinGong::MakeSetup(int n) {
     return setup;
 }
 
-kv::lining::DriverResult CJmZhiQiangSanXinGong::Solve(int n, std::FILE* log) {
-    // The upper side arcs lie in the crown region: they take the top grouting.
-    m_bDingGongGuanJiang = 1;
-    return kv::lining::RunSectionDriver(*this, n, MakeSetup(n), log);
-}
-
 int CJmZhiQiangSanXinGong::WriteSegments(int n, const double* nodes, std::FILE* report) {
     // The part kind a shelter run would read stays as it is.
     const float t1 = m_fDiGongHouDu, t3 = m_fDingGongHouDu;
@@ -201,21 +197,6 @@ int CJmZhiQiangSanXinGong::WriteSegments(int n, const double* nodes, std::FILE* 
         {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", -1, m_fDingGongK, t3, t3, 4, 4},
     };
     return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 5, report);
-}
-
-int CJmZhiQiangSanXinGong::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    // Impossible geometry would run on the floors of the side-arc formulas.
-    if (CheckData() != 0) return -1;
-    m_bDingGongGuanJiang = 1;
-    // The same output whatever the combination index: no shelter branch.
-    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), false,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
 }
 
 using kv::lining::Format;

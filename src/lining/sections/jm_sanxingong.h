@@ -2,10 +2,9 @@
 // Section type 6, 直墙三心圆拱形: an invert, lower side arcs, straight walls, upper side arcs and a crown arch (a three-centred top).
 #include <cstdio>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_half.h"
 
-class CJmZhiQiangSanXinGong : public CJieMianBase {
+class CJmZhiQiangSanXinGong : public CJmClosedHalf {
 public:
     // The key points of the left half (x < 0, y up from the invert's lowest
     // point), lengths in m and angles in degrees from the vertical through each
@@ -30,15 +29,10 @@ public:
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
     int WriteCanShu(std::FILE* fp) override;
-    // The data check first: impossible geometry ends the run with its message and
-    // -1, as do no report and fewer than one element per part.
-    int JiSuan(std::FILE* fp) override;
-    // The iteration with n elements per part (on geometry the check passed).
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
     // The driver's five parts with n elements each.
-    kv::lining::DriverSetup MakeSetup(int n);
+    kv::lining::DriverSetup Setup(int n) override;
     // The tables of the five parts of a run's node states; 0.
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
     // The calculation sketch: loads, outline and the dimensions of the record.
     int DrawJsJt(CBase_SGT* drawing) override;
     // Centre line, faces and the largest areas of the five parts; 0.
@@ -63,7 +57,7 @@ public:
     // The side arcs from the record; stores R2, φ2 and φ4 in it.
     Geometry CalGeometry();
     // The first input that makes the section impossible: its message (201) and -1; else 0.
-    int CheckData() const;
+    int CheckData() const override;
 
     float m_fDiGongBanJing = 3.0f;  // invert radius R1, m
     float m_fDiGongBanJiao = 10.0f;  // invert half central angle, degrees

@@ -27,7 +27,8 @@ float Mirror(float angle, int side) {
 
 }  // namespace
 
-CJmSanXinGongDiTie::CJmSanXinGongDiTie() = default;
+// The top fillets lie in the crown region: they take the crown grouting.
+CJmSanXinGongDiTie::CJmSanXinGongDiTie() : CJmClosedHalf(false, true) {}
 
 int CJmSanXinGongDiTie::LoadData(std::FILE* fp) {
     if (!fp) return -1;
@@ -156,22 +157,6 @@ kv::lining::DriverSetup CJmSanXinGongDiTie::Setup(int n) {
     return setup;
 }
 
-kv::lining::DriverResult CJmSanXinGongDiTie::Solve(int n, std::FILE* log) {
-    // The top fillets lie in the crown region: they take the crown grouting.
-    m_bDingGongGuanJiang = 1;
-    return kv::lining::RunSectionDriver(*this, n, Setup(n), log);
-}
-
-void CJmSanXinGongDiTie::ChainDm(int n, const double* H, double* D) { kv::lining::ChainDm(n, Setup(n), H, D); }
-
-void CJmSanXinGongDiTie::ChainFm(int n, const double* H, const double* P, double* F) {
-    kv::lining::ChainFm(n, Setup(n), H, P, F);
-}
-
-void CJmSanXinGongDiTie::Propagate(int n, const double* X0, const double* H, const double* P, double* nodes) {
-    kv::lining::Propagate(n, Setup(n), X0, H, P, m_fE, nodes);
-}
-
 int CJmSanXinGongDiTie::WriteSegments(int n, const double* nodes, std::FILE* report) {
     const float t1 = DiGongT, tw = CeQiangT, t3 = DingGongT;
     const kv::lining::SegmentPart parts[5] = {
@@ -182,20 +167,6 @@ int CJmSanXinGongDiTie::WriteSegments(int n, const double* nodes, std::FILE* rep
         {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", -1, DingGongK, t3, t3, 4, 4},
     };
     return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 5, report);
-}
-
-int CJmSanXinGongDiTie::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    // A fillet without a positive radius has no arc to integrate.
-    if (CheckData() != 0) return -1;
-    m_bDingGongGuanJiang = 1;
-    return kv::lining::RunAndWriteOutput(*this, n, Setup(n), false,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
 }
 
 // ---- drawings -------------------------------------------------------------------

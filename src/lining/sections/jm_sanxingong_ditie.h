@@ -2,8 +2,7 @@
 // Section type 7, 三心圆拱形(地铁): an invert arc, bottom fillets, straight walls, top fillets and a crown arc (a metro section).
 #include <cstdio>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_half.h"
 
 // The section's key points on the centre line (m, origin at the invert's
 // lowest point, y up), the left half unless named otherwise.
@@ -21,25 +20,18 @@ struct DiTieGeometry {
     float r1 = 0;            // bottom-fillet radius
 };
 
-class CJmSanXinGongDiTie : public CJieMianBase {
+class CJmSanXinGongDiTie : public CJmClosedHalf {
 public:
     CJmSanXinGongDiTie();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
     int WriteCanShu(std::FILE* fp) override;
-    // The geometry check first (its message and -1), then the left half by the
-    // elastic-resistance iteration; -1 without a report or for n below 1.
-    int JiSuan(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;
     int DrawGuanJiang(CBase_SGT* drawing) override;
     int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
     int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
     int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
-    int HasZhiZuo() override { return 0; }
-    int IsZhiZuoSym() override { return 1; }
-    int IsTopArch() override { return 1; }
-    int OnlyTopGrout() override { return 0; }
     // (-B, 0) to (B, H).
     int GetExtent(CFRect& extent) override;
 
@@ -47,7 +39,7 @@ public:
     DiTieGeometry GetGeometry();
     float GetCeDingYuanJiaoR() { return GetGeometry().r2; }
     // A bottom or top fillet whose radius would not be positive: its 201 message and -1; else 0.
-    int CheckData() const;
+    int CheckData() const override;
     // The centre line, plain or as polylines of a width.
     int DrawAxisArcs(CBase_SGT* drawing, int polyline, float width);
     // One face (1 outer, 0 inner) of one half (1 left, 0 right).
@@ -55,12 +47,8 @@ public:
     // The calculation sketch's dimensions.
     int DrawJsJtDims(CBase_SGT* drawing, const DiTieGeometry& g);
 
-    kv::lining::DriverSetup Setup(int n);
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
-    void ChainDm(int n, const double* H, double* D);
-    void ChainFm(int n, const double* H, const double* P, double* F);
-    void Propagate(int n, const double* X0, const double* H, const double* P, double* nodes);
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    kv::lining::DriverSetup Setup(int n) override;
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
 
     float DiGongR = 12.4f;  // invert centre-line radius R1, m
     float DiGongHalfAngle = 9.0f;  // invert half central angle, degrees
