@@ -6,6 +6,7 @@
 // 标准 is computed as the quarter when section and loads are symmetric about
 // both axes.
 #include <cstdio>
+#include <vector>
 
 #include "lining/engine/jiemian.h"
 #include "lining/engine/section_driver.h"
@@ -39,6 +40,9 @@ public:
     int WriteSegments(int n, const double* nodes, std::FILE* report);
     // 0 for a sub-type 0 to 2 whose geometry makes a section; else a data message and -1.
     int CheckData();
+    // The sub-type is 0 to 2 and its lengths and thicknesses make a section of
+    // finite extent; what CheckData asks, without a message.
+    bool MakesSection();
 
     int HasZhiZuo() override { return 0; }
     int IsZhiZuoSym() override { return 1; }
@@ -50,8 +54,23 @@ public:
     int IsQuarter() override;
     // The centre-line outline's box; 0.
     int GetExtent(CFRect& extent) override;
-    int DrawOutline(CBase_SGT*) override { return 0; }
-    int DrawGuanJiang(CBase_SGT*) override { return 0; }
+
+    // Every drawing returns -1, having drawn nothing, for a record that makes no section.
+    int DrawJsJt(CBase_SGT* drawing) override;
+    // Centre line, faces and the parts' largest areas; 0.
+    int DrawOutline(CBase_SGT* drawing) override;
+    // The other grouting round floor, corners and walls, then the top arch's or the roof's grouting.
+    int DrawGuanJiang(CBase_SGT* drawing) override;
+    int DrawNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side) override;
+    int DrawBianXing(CBase_SGT* drawing, int n, const double* results, int side) override;
+    // The seismic effect e of one side along the parts, as their thicknesses give it; 1.
+    int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
+    // The centre line of the sub-type's parts: thin (mode 0) or polylines of the width (mode 1).
+    int DrawCenterLine(CBase_SGT* drawing, int mode, float width);
+    // One half of a quarter's diagram q or deformation: the lower (1) or, mirrored about
+    // the horizontal axis, the upper half (0).
+    int DrawQuarterNeiLi(CBase_SGT* drawing, int q, int n, const double* results, int side, int lower);
+    int DrawQuarterBianXing(CBase_SGT* drawing, int n, const double* results, int side, int lower);
 
     int m_nLeiXing = 0;  // sub-type: 0 标准, 1 立轴长圆, 2 横轴长圆
     float m_fDiBanBanKuan = 3.0f;  // half the straight length of floor and roof L, m
@@ -69,6 +88,14 @@ public:
 private:
     bool HasFloor() const { return m_nLeiXing != kLiZhou; }
     bool HasWall() const { return m_nLeiXing != kHengZhou; }
+    // The x of the corner centres and the height of the upper ones.
+    float CornerX() const { return HasFloor() ? m_fDiBanBanKuan : 0.0f; }
+    float UpperY() const { return HasWall() ? m_fYuanJiaoBanJing + m_fCeQiangGaoDu : m_fYuanJiaoBanJing; }
+    // The parts of the chain the run computes, in its order.
+    std::vector<int> ChainParts(bool quarter) const;
+    // Diagram q (7: the deformation) of the parts of one side; the quarter's
+    // half when `half` is 1 (lower) or 0 (upper), else -1 for the half.
+    void DrawParts(CBase_SGT* d, int q, int n, const double* results, int side, int half);
     // The sub-type's chain; both ends symmetry cuts.
     kv::lining::DriverSetup MakeSetup(int n, bool quarter);
     int RunHalf(std::FILE* fp);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/base_sgt.h"
@@ -81,6 +82,27 @@ inline void ExpectSameLines(const std::vector<Line>& a, const std::vector<Line>&
                 used[j] = found = true;
         }
         EXPECT_TRUE(found) << what << ": " << l.x1 << "," << l.y1 << " - " << l.x2 << "," << l.y2;
+    }
+}
+
+// The ends of the drawing's lines.
+inline std::vector<std::pair<double, double>> LinePoints(const CBase_SGT& d) {
+    std::vector<std::pair<double, double>> out;
+    for (const Line& l : Lines(d)) {
+        out.emplace_back(l.x1, l.y1);
+        out.emplace_back(l.x2, l.y2);
+    }
+    return out;
+}
+
+// Every line end of `part` is a line end of `whole`, within `tol`.
+inline void ExpectPointsAmong(const CBase_SGT& part, const CBase_SGT& whole, double tol, const std::string& what) {
+    const auto inWhole = LinePoints(whole), inPart = LinePoints(part);
+    ASSERT_FALSE(inPart.empty()) << what;
+    for (const auto& [x, y] : inPart) {
+        bool found = false;
+        for (const auto& [xw, yw] : inWhole) found = found || (std::fabs(x - xw) < tol && std::fabs(y - yw) < tol);
+        EXPECT_TRUE(found) << what << ": " << x << ", " << y;
     }
 }
 

@@ -142,6 +142,13 @@ TEST(JmJianBianDuan, RecordsThatMakeNoSectionAreRefusedBeforeTheRun) {
         {"floor of no thickness", [](CJmJianBianDuan& j) { j.m_fDiBanHouDu = 0; }, true},
         {"wall of a negative thickness", [](CJmJianBianDuan& j) { j.m_nLeiXing = 2; j.m_fCeQiangHouDu = -0.6f; }, true},
         {"roof of no thickness", [](CJmJianBianDuan& j) { j.m_nLeiXing = 1; j.m_fDingBanHouDu = 0; }, true},
+        // Values that are no numbers, or overflow the section's extent.
+        {"radius no number", [](CJmJianBianDuan& j) { j.m_fYuanJiaoBanJing = std::nanf(""); }, true},
+        {"infinite half-width", [](CJmJianBianDuan& j) { j.m_fDiBanBanKuan = INFINITY; }, true},
+        {"infinite wall", [](CJmJianBianDuan& j) { j.m_nLeiXing = 1; j.m_fCeQiangGaoDu = INFINITY; }, true},
+        {"infinite roof thickness", [](CJmJianBianDuan& j) { j.m_fDingBanHouDu = INFINITY; }, true},
+        {"height overflowing", [](CJmJianBianDuan& j) { j.m_fYuanJiaoBanJing = j.m_fCeQiangGaoDu = 2e38f; }, true},
+        {"width overflowing", [](CJmJianBianDuan& j) { j.m_nLeiXing = 2; j.m_fYuanJiaoBanJing = j.m_fDiBanBanKuan = 2e38f; }, true},
         // The shapes without the part take no notice of its length.
         {"vertical oblong of no half-width", [](CJmJianBianDuan& j) { j.m_nLeiXing = 1; j.m_fDiBanBanKuan = 0; }, false},
         {"horizontal oblong of no wall", [](CJmJianBianDuan& j) { j.m_nLeiXing = 2; j.m_fCeQiangGaoDu = 0; }, false},

@@ -89,21 +89,7 @@ TEST(RingBoxDrawings, QuarterBoxDiagramsAreTheHalfsInFourQuadrants) {
         }
         // The quarter's wall nodes stand twice as dense as the half's: every point
         // of the half's diagram is a point of the quarter's.
-        auto points = [](const CBase_SGT& d) {
-            std::vector<std::pair<double, double>> out;
-            for (const kv::test::Line& l : kv::test::Lines(d)) {
-                out.emplace_back(l.x1, l.y1);
-                out.emplace_back(l.x2, l.y2);
-            }
-            return out;
-        };
-        const auto pq = points(*dq), ph = points(*dh);
-        ASSERT_FALSE(ph.empty()) << q;
-        for (const auto& [x, y] : ph) {
-            bool found = false;
-            for (const auto& [xq, yq] : pq) found = found || (std::fabs(x - xq) < 2 && std::fabs(y - yq) < 2);
-            EXPECT_TRUE(found) << "diagram " << q << ": " << x << ", " << y;
-        }
+        kv::test::ExpectPointsAmong(*dh, *dq, 2, "diagram " + std::to_string(q));
     }
 }
 
