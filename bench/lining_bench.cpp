@@ -9,7 +9,8 @@
 // 11, 10 and 1 on their supports as a half and as the whole section; a
 // shelter lining item's whole calculation on the host's road for each section
 // kind's defaults; the whole calculation of types 9, 8 and 7; type 12 in each of
-// its three shapes, 标准 also as the quarter.
+// its three shapes, 标准 also as the quarter, its iteration alone and its whole
+// calculation with the drawings.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -346,6 +347,40 @@ void TransitionIteration(benchmark::State& state) {
 BENCHMARK(TransitionIteration)
     ->ArgsProduct({{0, 1, 2}, {0, 1}, {10, 40}})
     ->ArgNames({"subtype", "symmetric", "n"})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole calculation of section type 12 through the lining data object (both
+// states, every trial, node design, report and the run's drawings written as
+// DXF): each sub-type as the half and 标准 also as the quarter, at 10 and 40
+// elements per part: arguments sub-type, symmetric loads, n.
+void TransitionRun(benchmark::State& state) {
+    const Folder folder;
+    CTunnelLiningData data;
+    data.m_nJieMianType = 12;
+    data.m_JmJianBianDuan.m_nLeiXing = static_cast<int>(state.range(0));
+    if (state.range(1)) DoublySymmetricLoads(data.m_HeZaiCanShu);
+    data.m_nFenDuanShu = static_cast<int>(state.range(2));
+    data.m_bXiangXi = 0;
+    data.SetFileName("SD");
+    state.counters["quarter"] = data.m_JmJianBianDuan.IsQuarter();
+    const std::string report = folder.File("SD.txt");
+    for (auto _ : state) {
+        std::FILE* fp = std::fopen(report.c_str(), "w");
+        benchmark::DoNotOptimize(data.JiSuan(fp));
+        std::fclose(fp);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TransitionRun)
+    ->ArgNames({"subtype", "symmetric", "n"})
+    ->Args({0, 0, 10})
+    ->Args({0, 0, 40})
+    ->Args({0, 1, 10})
+    ->Args({0, 1, 40})
+    ->Args({1, 0, 10})
+    ->Args({1, 0, 40})
+    ->Args({2, 0, 10})
+    ->Args({2, 0, 40})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
