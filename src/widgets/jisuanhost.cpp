@@ -19,7 +19,8 @@ int RunJiSuanRoad(CJiSuanBase& calculation) {
 
     const std::string dataFile = G_strWorkPath + data->GetDataFileName();
     if (if_file_exist(dataFile.c_str())) data->LoadData(dataFile.c_str());
-    if (!calculation.CheckData()) return 0;
+    // A check refuses with 0 or with the negative number of the step that failed.
+    if (calculation.CheckData() <= 0) return 0;
     if (!calculation.JiSuan()) return 0;
     kv::calc::ReportProgress(++step, steps);
 

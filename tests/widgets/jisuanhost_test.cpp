@@ -115,14 +115,21 @@ TEST(JiSuanRoad, TakesTheDataFileWhenThereIsOne) {
     EXPECT_NE(work.Read(h.data.GetJssFileName(0)).find("value 7"), std::string::npos);
 }
 
+// A check refuses with 0 or with a negative step number (the shelter's size
+// check): either way nothing after it runs.
 TEST(JiSuanRoad, ARefusedOrFailedCalculationWritesNothing) {
-    for (bool refused : {true, false}) {
+    const struct {
+        int check, compute;
+        const char* last;
+    } cases[] = {{0, 1, "check"}, {-1, 1, "check"}, {-3, 1, "check"}, {1, 0, "calculate"}};
+    for (const auto& c : cases) {
         kv::test::WorkFolder work;
         Host h;
-        (refused ? h.calc.checks : h.calc.computes) = 0;
-        EXPECT_EQ(RunJiSuanRoad(h.calc), 0);
-        EXPECT_EQ(h.calc.calls.back(), refused ? "check" : "calculate");
-        EXPECT_EQ(work.List(), "") << refused;
+        h.calc.checks = c.check;
+        h.calc.computes = c.compute;
+        EXPECT_EQ(RunJiSuanRoad(h.calc), 0) << c.check;
+        EXPECT_EQ(h.calc.calls.back(), c.last) << c.check;
+        EXPECT_EQ(work.List(), "") << c.check;
     }
 }
 

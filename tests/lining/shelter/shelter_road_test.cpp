@@ -69,4 +69,26 @@ TEST(ShelterRoad, EachKindsDefaultsWriteEveryFileTheItemLists) {
     }
 }
 
+// A section the size check refuses stops the road at the check: its message
+// is shown once, and no file is written.
+TEST(ShelterRoad, ASizeErrorStopsAtTheCheckWithOneMessage) {
+    kv::test::WorkFolder work;
+    kv::test::MessageRecorder messages;
+    kv::test::ErrorLines errors;
+    CChenQiData data;
+    CChenQiResult result;
+    CChenQiJiSuan calc;
+    result.m_pChenQi = &data;
+    calc.m_pData = &data;
+    calc.m_pResult = &result;
+    data.m_strDataName = "CHENQI";
+    data.m_strStem = "&KV_0003_CHENQI";
+    data.m_CanShu.R = 3000;  // the outer crown misses the outer wall line
+    EXPECT_EQ(RunJiSuanRoad(calc), 0);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.lines[0].code, 301);
+    EXPECT_EQ(errors.lines[0].text, "注意：\n    尺寸数据错误：顶拱与侧边无交点\n    请加大外拱半径或减小净宽！");
+    EXPECT_EQ(work.List(), "");
+}
+
 }  // namespace
