@@ -123,7 +123,7 @@ TEST_F(LoadTool, TheToolFileChoosesTheProgram) {
     }
 }
 
-TEST_F(LoadTool, AProgramThatCannotStartIsAFailureAndChangesNothing) {
+TEST_F(LoadTool, AProgramThatDoesNotRunThroughIsAFailureAndChangesNothing) {
     const struct {
         const char* hubrin;
         std::string program;  // named in the message window
@@ -132,7 +132,10 @@ TEST_F(LoadTool, AProgramThatCannotStartIsAFailureAndChangesNothing) {
         {"[Hubrin]\r\nTarnelset=\r\n", ""},               // the program folder itself
         {"[Hubrin]\r\nTarnelset=  \r\n", ""},
         {"[Hubrin]\r\nTarnelset=missing.sh\r\n", "missing.sh"},
+        {"[Hubrin]\r\nTarnelset=fails.sh\r\n", "fails.sh"},  // ends with an error: its answers are no answers
     };
+    program.Write("fails.sh", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(program.path() + "fails.sh", std::filesystem::perms::owner_all);
     for (const auto& c : cases) {
         kv::err::ClearRecentLines();
         JS_ERROR_CODE = 0;
@@ -145,8 +148,8 @@ TEST_F(LoadTool, AProgramThatCannotStartIsAFailureAndChangesNothing) {
         EXPECT_EQ(JS_ERROR_CODE, 301);
         EXPECT_TRUE(before == TakenOf(live));
     }
-    // Each time the user was told which program would not start.
-    ASSERT_EQ(messages.shown().size(), 4u);
+    // Each time the user was told which program did not run.
+    ASSERT_EQ(messages.shown().size(), 5u);
     EXPECT_NE(messages.shown()[0].text.find(program.path() + "Tarnel.exe"), std::string::npos);
 }
 
