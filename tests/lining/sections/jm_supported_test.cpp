@@ -549,3 +549,113 @@ TEST(JmSupported, SegmentReportsHeadTheirPartsAndSupports) {
         EXPECT_GT(kv::test::EntityCount(lining), 0u);
     }
 }
+
+TEST(JmSupported, ACircularArchUnderUniformVerticalLoadCarriesTheThrustOfTheUnitLoadMethod) {
+    // A thin arch (t = R/50, so that shortening hardly counts) of half angle α
+    // under a vertical load q per metre of span, no rock. Measured from the
+    // crown, a section at angle θ lies x = R·sinθ across and d = R·(1 − cosθ)
+    // down; with the crown moment Mc and the crown thrust H (compression) the
+    // moment there is M = Mc + H·d − q·x²/2. Both supports fixed: the crown
+    // neither turns nor moves sideways, ∫M ds = 0 and ∫M·d ds = 0 over the half.
+    // Both hinged: M = 0 at the foot, and ∫M·z ds = 0 with z the height above
+    // the feet. The integrals by Simpson's rule over 2000 strips.
+    const double q = 100;
+    for (float alpha : {60.0f, 90.0f}) {
+        for (int kind : {0, 1}) {
+            CTunnelLiningData lining;
+            UnitFactors(lining);
+            kv::test::OnlyTopRock(lining, static_cast<float>(q));
+            CJmGongXing& a = lining.m_JmGongXing;
+            a.GongK = 0;
+            a.GongAngle = alpha;
+            a.GongFootT = a.GongCrownT = 0.1f;
+            a.LeftZhiZuoType = kind;
+            const double R = a.GongR, al = alpha * kDeg;
+            auto integral = [&](const std::function<double(double)>& f) {
+                const int strips = 2000;
+                const double h = al / strips;
+                double sum = f(0) + f(al);
+                for (int i = 1; i < strips; ++i) sum += (i % 2 ? 4 : 2) * f(i * h);
+                return sum * h / 3 * R;
+            };
+            auto d = [&](double t) { return R * (1 - std::cos(t)); };
+            auto load = [&](double t) { return q * R * std::sin(t) * R * std::sin(t) / 2; };
+            double Mc = 0, H = 0;
+            if (kind == 1) {
+                const double a11 = integral([](double) { return 1.0; }), a12 = integral(d);
+                const double a22 = integral([&](double t) { return d(t) * d(t); });
+                const double b1 = integral(load), b2 = integral([&](double t) { return load(t) * d(t); });
+                H = (a11 * b2 - a12 * b1) / (a11 * a22 - a12 * a12);
+                Mc = (b1 - a12 * H) / a11;
+            } else {
+                // Mc = q·x_f²/2 − H·d_f from the hinge; then ∫(M0 − H·z)·z ds = 0 with
+                // M0 the simple beam's moment q·(x_f² − x²)/2.
+                const double xf = R * std::sin(al), df = d(al);
+                auto z = [&](double t) { return df - d(t); };
+                auto M0 = [&](double t) { return q * (xf * xf - R * R * std::sin(t) * std::sin(t)) / 2; };
+                H = integral([&](double t) { return M0(t) * z(t); }) / integral([&](double t) { return z(t) * z(t); });
+                Mc = q * xf * xf / 2 - H * df;
+            }
+            const double scale = q * R * R * std::sin(al) * std::sin(al) / 2;  // the simple beam's largest moment
+            const int n = 40;
+            for (bool whole : {false, true}) {
+                const kv::lining::DriverResult run = a.Solve(n, whole, nullptr);
+                ASSERT_EQ(run.status, 0);
+                const double* crown = &run.nodes[n * 6];
+                EXPECT_NEAR(-crown[0], H, 0.005 * H) << alpha << " " << kind << " " << whole;
+                EXPECT_NEAR(std::fabs(crown[2]), std::fabs(Mc), 0.005 * scale) << alpha << " " << kind << " " << whole;
+                // The foot: a hinge carries no moment, a fixed support that of the balance.
+                const double footM = kind ? Mc + H * d(al) - load(al) : 0;
+                EXPECT_NEAR(std::fabs(run.nodes[2]), std::fabs(footM), 0.005 * scale) << alpha << " " << kind;
+            }
+        }
+    }
+}
+
+TEST(JmSupported, AnUnsymmetricTwoHingedArchCarriesTheThrustOfTheUnitLoadMethod) {
+    // The left half 60°, the right one 40°: the feet stand at different
+    // heights. Under a vertical load q per metre of span, with the primary
+    // structure a simple beam between the feet, the thrust H (its horizontal
+    // part, the same everywhere) adds the moment −H·z, z the height above the
+    // chord between the feet; the hinges do not move apart: ∫(M0 − H·z)·z ds = 0.
+    const double q = 100;
+    CTunnelLiningData lining;
+    UnitFactors(lining);
+    kv::test::OnlyTopRock(lining, static_cast<float>(q));
+    lining.m_HeZaiCanShu.m_bDuiCheng = 0;
+    CJmGongXing& a = lining.m_JmGongXing;
+    a.ZhiZuoSym = 0;
+    a.GongK = a.RightGongK = 0;
+    a.RightGongAngle = 40;
+    a.GongFootT = a.RightGongFootT = a.GongCrownT = 0.1f;
+    const double R = a.GongR, aL = 60 * kDeg, aR = 40 * kDeg;
+    // φ from the vertical, negative on the left; heights from the centre.
+    const double xL = -R * std::sin(aL), yL = R * std::cos(aL), xR = R * std::sin(aR), yR = R * std::cos(aR);
+    auto x = [&](double p) { return R * std::sin(p); };
+    auto z = [&](double p) { return R * std::cos(p) - (yL + (yR - yL) * (x(p) - xL) / (xR - xL)); };
+    auto M0 = [&](double p) { return q * (x(p) - xL) * (xR - x(p)) / 2; };
+    auto integral = [&](const std::function<double(double)>& f) {
+        const int strips = 2000;
+        const double h = (aL + aR) / strips;
+        double sum = f(-aL) + f(aR);
+        for (int i = 1; i < strips; ++i) sum += (i % 2 ? 4 : 2) * f(-aL + i * h);
+        return sum * h / 3 * R;
+    };
+    const double H = integral([&](double p) { return M0(p) * z(p); }) / integral([&](double p) { return z(p) * z(p); });
+    const double Mc = M0(0) - H * z(0);
+    const double scale = q * (xR - xL) * (xR - xL) / 8;
+    const int n = 40;
+    const kv::lining::DriverResult run = a.Solve(n, true, nullptr);
+    ASSERT_EQ(run.status, 0);
+    const double* crown = &run.nodes[n * 6];
+    EXPECT_NEAR(-crown[0], H, 0.005 * H);
+    EXPECT_NEAR(std::fabs(crown[2]), std::fabs(Mc), 0.005 * scale);
+    // A quarter of the way down each side too.
+    for (int side : {0, 1}) {
+        const double p = side ? -aL / 2 : aR / 2;
+        const double* node = side ? &run.nodes[n / 2 * 6] : &run.nodes[(n + 1 + n / 2) * 6];
+        EXPECT_NEAR(std::fabs(node[2]), std::fabs(M0(p) - H * z(p)), 0.005 * scale) << side;
+    }
+    EXPECT_NEAR(run.nodes[2], 0, 1e-6 * scale);
+    EXPECT_NEAR(run.nodes[run.nodes.size() - 6 + 2], 0, 1e-6 * scale);
+}
