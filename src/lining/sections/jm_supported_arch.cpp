@@ -288,7 +288,8 @@ int CJmSupportedArch::DrawOutline(CBase_SGT* d) {
                    (a.cy + ri * n) * s, side ? 0 : 1, h / 2, 2 * h);
     }
     // Each member's largest areas: the left side arch with the top arch's, the
-    // crown, and the right side arch.
+    // crown, and on the right the left side's again for like supports, else the
+    // right top arch's (part 3).
     const float* as = m_fPartAs;
     const float f = LabelFraction();
     const float at = left.foot + (left.joint - left.foot) * f, turn = CeGongAngle * f;
@@ -296,7 +297,7 @@ int CJmSupportedArch::DrawOutline(CBase_SGT* d) {
     const float lx = left.cx + Rs * std::cos(rad), ly = left.cy + Rs * std::sin(rad);
     DrawLabel(d, 1, as[0], as[3], lx, ly, h, turn);
     DrawLabel(d, 2, as[2], as[3], 0, yt + Rt, 30.0f, 0);
-    const int pair = ZhiZuoSym ? 0 : 3;
+    const int pair = ZhiZuoSym ? 0 : 2;
     DrawLabel(d, 3, as[2 * pair], as[2 * pair + 1], -lx, ly, h, -turn);
     d->Pop_ENV();
     return 0;

@@ -166,11 +166,15 @@ TEST(JmSupportedDrawing, TheOutlineStandsOnBothSupportsAndLabelsEachMember) {
             auto d = CTunnelLiningData::NewDxf();
             ASSERT_EQ(jm.DrawJieMian(d.get()), 0);
             EXPECT_TRUE(AllFinite(*d));
-            // The right label: the left pair for like supports, the right side's own otherwise.
-            const char* right = type == 1 ? (sym ? "11.0" : "21.0") : (sym ? "11.0" : "41.0");
+            // The right label: the left pair for like supports; otherwise type 1's
+            // right half, and the right top arch's pair (part 3) on types 11 and 10,
+            // whose right side arch (part 4) is labelled nowhere.
+            const char* right = type == 1 ? (sym ? "11.0" : "21.0") : (sym ? "11.0" : "31.0");
             EXPECT_FALSE(Texts(*d, right).empty()) << type << " " << sym;
+            EXPECT_EQ(Texts(*d, "41.0").size(), 0u) << type << " " << sym;
             if (!sym) {
-                EXPECT_EQ(Texts(*d, type == 1 ? "41.0" : "21.0").size(), type == 1 ? 0u : 1u) << type;
+                EXPECT_EQ(Texts(*d, "21.0").size(), 1u) << type;
+                EXPECT_EQ(Texts(*d, "32.0").size(), type == 1 ? 0u : 1u) << type;
             }
         }
     }
