@@ -35,12 +35,10 @@ int CJmGongXing::SaveData(std::FILE* fp) {
     return 0;
 }
 
-int CJmGongXing::WriteCanShu(std::FILE* fp) {
-    if (!fp) return -1;
+std::vector<kv::lining::CanShuLine> CJmGongXing::CanShuLines(char (&names)[2][16]) const {
     using Line = kv::lining::CanShuLine;
     const char* mn = "(MN/m3)";
-    char left[16], right[16];
-    const char* leftName = SupportName(LeftZhiZuoType, left, sizeof left);
+    const char* leftName = SupportName(LeftZhiZuoType, names[0], sizeof names[0]);
     std::vector<Line> lines;
     // The support kind's line carries a third tab.
     if (ZhiZuoSym) {
@@ -51,7 +49,7 @@ int CJmGongXing::WriteCanShu(std::FILE* fp) {
                  {"支座类型：          \t", 0, "", leftName, false}};
         if (LeftZhiZuoType == 2) lines.push_back({"支座弹性抗力系数：", LeftZhiZuoK, mn});
         lines.push_back({"围岩弹性抗力系数：", GongK, mn});
-        return kv::lining::WriteCanShuBlock(fp, lines, m_fE);
+        return lines;
     }
     // The crown thickness comes before the left foot's.
     lines = {{"拱半径：", GongR},
@@ -63,10 +61,10 @@ int CJmGongXing::WriteCanShu(std::FILE* fp) {
     lines.push_back({"左侧围岩弹抗系数：", GongK, mn});
     lines.push_back({"右侧拱角：", RightGongAngle, "(度)"});
     lines.push_back({"右侧拱脚厚度：", RightGongFootT});
-    lines.push_back({"右侧支座类型：      \t", 0, "", SupportName(RightZhiZuoType, right, sizeof right), false});
+    lines.push_back({"右侧支座类型：      \t", 0, "", SupportName(RightZhiZuoType, names[1], sizeof names[1]), false});
     if (RightZhiZuoType == 2) lines.push_back({"右侧支座弹抗系数：", RightZhiZuoK, mn});
     lines.push_back({"右侧围岩弹抗系数：", RightGongK, mn});
-    return kv::lining::WriteCanShuBlock(fp, lines, m_fE);
+    return lines;
 }
 
 float CJmGongXing::GetMaxAngle() const {
@@ -157,7 +155,7 @@ int CJmGongXing::DrawAxisArcs(CBase_SGT* d, int polyline, float width) {
 }
 
 int CJmGongXing::DrawOutline(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !RecordFinite()) return -1;
     const float s = m_fBiLi, h = m_fTextHeight, R = GongR, tc = GongCrownT;
     const float aL = GongAngle, aR = RightAngle(), tL = GongFootT, tR = RightFootT();
     float yc = 0;
@@ -199,7 +197,7 @@ int CJmGongXing::DrawOutline(CBase_SGT* d) {
 }
 
 int CJmGongXing::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !RecordFinite()) return -1;
     kv::lining::BeginSketch(*this, d);
     const float s = m_fBiLi, h = m_fTextHeight, R = GongR, aL = GongAngle;
     float yc = 0;

@@ -9,7 +9,6 @@ public:
     CJmGongXing() = default;
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
-    int WriteCanShu(std::FILE* fp) override;
     int OnlyTopGrout() override { return 1; }
     // From the left foot to the farther of the right foot, up to the crown.
     int GetExtent(CFRect& extent) override;
@@ -66,6 +65,7 @@ public:
 
 protected:
     float FootThickness(int side) const override { return side == 1 ? GongFootT : RightFootT(); }
+    std::vector<kv::lining::CanShuLine> CanShuLines(char (&names)[2][16]) const override;
     void AddParts(kv::lining::DriverSetup& setup, int n, bool whole) override;
     std::vector<kv::lining::SegmentPart> SegmentParts(bool whole) const override;
 };

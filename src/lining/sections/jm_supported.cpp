@@ -1,5 +1,8 @@
 #include "lining/sections/jm_supported.h"
 
+#include <cmath>
+#include <string>
+
 #include "base/error.h"
 #include "lining/engine/canshu.h"
 #include "lining/engine/owner.h"
@@ -7,6 +10,15 @@
 namespace {
 
 bool SupportKnown(int kind) { return kind >= 0 && kind <= 2; }
+
+// A parameter report's label without its full-width colon.
+std::string Named(const char* label) {
+    std::string name = label;
+    const std::string colon = "：";
+    if (name.size() >= colon.size() && name.compare(name.size() - colon.size(), colon.size(), colon) == 0)
+        name.resize(name.size() - colon.size());
+    return name;
+}
 
 }  // namespace
 
@@ -18,7 +30,7 @@ int CJmSupported::Run(std::FILE* fp, bool whole) {
     if (!fp || !m_pData) return -1;
     const int n = m_pData->GetSegmentCount();
     if (n < 1) return -1;
-    if (!CheckSupports(whole)) return -1;
+    if (!CheckSupports(whole) || !CheckRecord()) return -1;
     BeforeRun();
     return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n, whole), false,
                                          [this, whole](int count, const double* nodes, std::FILE* report) {
@@ -37,6 +49,43 @@ bool CJmSupported::CheckSupports(bool whole) const {
                     ZhiZuoSym ? "支座" : names[k], kind);
         return false;
     }
+    return true;
+}
+
+int CJmSupported::WriteCanShu(std::FILE* fp) {
+    if (!fp) return -1;
+    char names[2][16];
+    return kv::lining::WriteCanShuBlock(fp, CanShuLines(names), m_fE);
+}
+
+bool CJmSupported::CheckRecord() const {
+    char names[2][16];
+    for (const kv::lining::CanShuLine& line : CanShuLines(names)) {
+        if (line.text) continue;
+        const std::string name = Named(line.label);
+        const std::string unit = line.unit;
+        const float v = line.value;
+        if (!std::isfinite(v)) {
+            tell_error1(kv::err::kDataError, "%s不是有效的数值，不能计算!", name.c_str());
+            return false;
+        }
+        if (unit == "(度)" && (v < 0 || v >= 180)) {
+            tell_error1(kv::err::kDataError, "%s%.3f度应大于0度且小于180度，不能计算!", name.c_str(), v);
+            return false;
+        }
+        if (unit != "(度)" && v < 0) {
+            const std::string shown = unit.substr(1, unit.size() - 2);  // the unit without its parentheses
+            tell_error1(kv::err::kDataError, "%s%.3f%s不能小于0，不能计算!", name.c_str(), v, shown.c_str());
+            return false;
+        }
+    }
+    return CheckShape();
+}
+
+bool CJmSupported::RecordFinite() const {
+    char names[2][16];
+    for (const kv::lining::CanShuLine& line : CanShuLines(names))
+        if (!line.text && !std::isfinite(line.value)) return false;
     return true;
 }
 

@@ -14,12 +14,15 @@
 class CJmSupported : public CJieMianBase {
 public:
     int HasZhiZuo() override { return 1; }
+    // The "[ 衬砌参数 ]" block of the record; -1 without a file.
+    int WriteCanShu(std::FILE* fp) override;
     int IsZhiZuoSym() override { return ZhiZuoSym ? 1 : 0; }
     int IsTopArch() override { return 1; }
 
     // The symmetric half, or the whole section when no half can be taken; -1
-    // without a report, for fewer than one element per part or for a support
-    // kind outside 0..2 (a data message names the support).
+    // without a report, for fewer than one element per part, for a support
+    // kind outside 0..2 or a record value no section can have (a data message
+    // names the support or the value).
     int JiSuan(std::FILE* fp) override;
     // The whole section between both supports, whatever the symmetry.
     int JiSuanWhole(std::FILE* fp);
@@ -47,6 +50,15 @@ public:
     // A support kind's name for the parameter report: the kind's number where
     // the name table has none.
     static const char* SupportName(int kind, char* buffer, std::size_t size);
+    // Every length, angle and coefficient the record gives the run (those of
+    // the parameter report) can make a section: none is infinite or no number,
+    // no length or coefficient negative, no angle negative or 180° or more, and
+    // the type's shape holds. Else a data message names the first that cannot,
+    // and false.
+    bool CheckRecord() const;
+    // No value of the parameter report is infinite or no number: the section
+    // has a shape to draw.
+    bool RecordFinite() const;
 
     int ZhiZuoSym = 1;           // the right support and side take the left values
     int LeftZhiZuoType = 0;      // 0 铰支, 1 固定支座, 2 弹性支座
@@ -66,6 +78,12 @@ protected:
     virtual std::vector<kv::lining::SegmentPart> SegmentParts(bool whole) const = 0;
     // What a run sets before its passes.
     virtual void BeforeRun() {}
+    // The lines of the parameter report, in order, but the modulus: the support
+    // kinds' names, where the table has none, are written into `names`.
+    virtual std::vector<kv::lining::CanShuLine> CanShuLines(char (&names)[2][16]) const = 0;
+    // What the type's shape asks of the record beyond single values; a data
+    // message and false where it fails.
+    virtual bool CheckShape() const { return true; }
 
 private:
     int Run(std::FILE* fp, bool whole);

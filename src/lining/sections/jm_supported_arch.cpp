@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/error.h"
 #include "base/geometry.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/lineio.h"
@@ -38,11 +39,11 @@ int CJmSupportedArch::SaveData(std::FILE* fp) {
     return 0;
 }
 
-int CJmSupportedArch::WriteCanShu(std::FILE* fp) {
-    if (!fp) return -1;
+std::vector<kv::lining::CanShuLine> CJmSupportedArch::CanShuLines(char (&names)[2][16]) const {
     using Line = kv::lining::CanShuLine;
     const bool colon = ThicknessColons();
-    char left[16], right[16];
+    char* left = names[0];
+    char* right = names[1];
     std::vector<Line> lines = {
         {"侧拱半径：", CeGongR},
         {"侧拱角度：", CeGongAngle, "(度)"},
@@ -54,21 +55,21 @@ int CJmSupportedArch::WriteCanShu(std::FILE* fp) {
     };
     const char* mn = "(MN/m3)";
     if (ZhiZuoSym) {
-        lines.push_back({"支座类型：", 0, "", SupportName(LeftZhiZuoType, left, sizeof left)});
+        lines.push_back({"支座类型：", 0, "", SupportName(LeftZhiZuoType, left, sizeof names[0])});
         if (LeftZhiZuoType == 2) lines.push_back({"支座围岩弹抗系数：", LeftZhiZuoK, mn});
         lines.push_back({"侧拱围岩弹抗系数：", CeGongK, mn});
         lines.push_back({"顶拱围岩弹抗系数：", DingGongK, mn});
     } else {
-        lines.push_back({"左支座类型：", 0, "", SupportName(LeftZhiZuoType, left, sizeof left)});
+        lines.push_back({"左支座类型：", 0, "", SupportName(LeftZhiZuoType, left, sizeof names[0])});
         if (LeftZhiZuoType == 2) lines.push_back({"左支座围岩弹抗系数：", LeftZhiZuoK, mn});
-        lines.push_back({"右支座类型：", 0, "", SupportName(RightZhiZuoType, right, sizeof right)});
+        lines.push_back({"右支座类型：", 0, "", SupportName(RightZhiZuoType, right, sizeof names[1])});
         if (RightZhiZuoType == 2) lines.push_back({"右支座围岩弹抗系数：", RightZhiZuoK, mn});
         lines.push_back({"左侧拱围岩弹抗系数：", CeGongK, mn});
         lines.push_back({"左顶拱围岩弹抗系数：", DingGongK, mn});
         lines.push_back({"右侧拱围岩弹抗系数：", RightCeGongK, mn});
         lines.push_back({"右顶拱围岩弹抗系数：", RightDingGongK, mn});
     }
-    return kv::lining::WriteCanShuBlock(fp, lines, m_fE);
+    return lines;
 }
 
 float CJmSupportedArch::GetSideArchHeight() const { return CeGongR * FSin(CeGongAngle * kDegree); }
@@ -175,6 +176,17 @@ int CJmMaTiKaiKou::GetExtent(CFRect& extent) {
     return 0;
 }
 
+bool CJmMaTiKaiKou::CheckShape() const {
+    // The side arches lean in by ws from the joints to the feet; past the top
+    // arch's half span the feet would cross the axis and the two sides each
+    // other. A top arch without an angle is left to its integrator, which stops
+    // the run at that part.
+    const float ws = GetSideArchWidth(), bt = GetTopArchHalfSpan();
+    if (bt - ws > 0 || DingGongHalfAngle == 0) return true;
+    tell_error1(kv::err::kDataError, "侧拱的拱脚越过了中线(侧拱内收%.3fm，不小于顶拱半跨%.3fm)，不能计算!", ws, bt);
+    return false;
+}
+
 void CJmMaTiKaiKou::GetArcCentre(float* x, float* y, int flag) const {
     const float hs = GetSideArchHeight();
     if (flag) {
@@ -252,7 +264,7 @@ int CJmSupportedArch::DrawAxisArcs(CBase_SGT* d, int polyline, float width) {
 }
 
 int CJmSupportedArch::DrawOutline(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !RecordFinite()) return -1;
     const float s = m_fBiLi, h = m_fTextHeight;
     const float Rs = CeGongR, Rt = DingGongR, ts = CeGongFootT, tt = DingGongFootT, tc = DingGongCrownT;
     const float yt = GetTopCentreY();
@@ -430,7 +442,7 @@ int CJmSupportedArch::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
 // The sketches: radii, angles and thicknesses.
 
 int CJmGaoBiGong::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !RecordFinite()) return -1;
     kv::lining::BeginSketch(*this, d);
     const float s = m_fBiLi, h = m_fTextHeight, yt = GetTopCentreY();
     const float Rs = CeGongR, Rt = DingGongR, alpha = CeGongAngle, beta = DingGongHalfAngle;
@@ -462,7 +474,7 @@ int CJmGaoBiGong::DrawJsJt(CBase_SGT* d) {
 }
 
 int CJmMaTiKaiKou::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !RecordFinite()) return -1;
     kv::lining::BeginSketch(*this, d);
     const float s = m_fBiLi, h = m_fTextHeight, yt = GetTopCentreY();
     const float Rs = CeGongR, Rt = DingGongR, alpha = CeGongAngle, beta = DingGongHalfAngle;

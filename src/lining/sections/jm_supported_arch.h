@@ -10,7 +10,6 @@ class CJmSupportedArch : public CJmSupported {
 public:
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
-    int WriteCanShu(std::FILE* fp) override;
     int OnlyTopGrout() override { return 0; }
 
     // hs = Rs·sin αs, the joints' height above the feet.
@@ -72,6 +71,7 @@ public:
 protected:
     CJmSupportedArch() = default;
     float FootThickness(int) const override { return CeGongFootT; }
+    std::vector<kv::lining::CanShuLine> CanShuLines(char (&names)[2][16]) const override;
     void AddParts(kv::lining::DriverSetup& setup, int n, bool whole) override;
     // The integrator of a side arch: the left one (side 1) from its foot up, the
     // right one (side 0) from its joint down, with its rock coefficient.
@@ -156,5 +156,7 @@ protected:
     float GroutFaceThickness() const override { return DingGongFootT; }
     int GroutSteps() const override { return 10; }
     float GroutTextShift() const override { return -3; }
+    // The feet stay on their sides of the axis: ws below bt.
+    bool CheckShape() const override;
     std::vector<kv::lining::SegmentPart> SegmentParts(bool whole) const override;
 };

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -210,4 +211,33 @@ TEST(JmSupportedDrawing, EveryDrawingOfARunIsFiniteAndReadsBack) {
         }
     }
     if (py.empty()) GTEST_SKIP() << "python3-ezdxf is missing: the outside reader check did not run";
+}
+
+TEST(JmSupportedDrawing, ASketchOfValuesThatAreNoNumbersDrawsNothing) {
+    // A record read as "nan" or "inf" has no shape to draw: the sketch and the
+    // outline draw nothing rather than co-ordinates that are no numbers.
+    static constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int type;
+        std::function<void(CTunnelLiningData&)> change;
+    } cases[] = {
+        {11, [&](CTunnelLiningData& l) { l.m_JmGaoBiGong.CeGongR = nan; }},
+        {11, [&](CTunnelLiningData& l) { l.m_JmGaoBiGong.DingGongHalfAngle = inf; }},
+        {10, [&](CTunnelLiningData& l) { l.m_JmMaTiKaiKou.CeGongFootT = nan; }},
+        {1, [&](CTunnelLiningData& l) { l.m_JmGongXing.GongAngle = nan; }},
+        {1, [&](CTunnelLiningData& l) {
+             l.m_JmGongXing.ZhiZuoSym = 0;
+             l.m_JmGongXing.RightGongFootT = -inf;
+         }},
+    };
+    for (const Case& c : cases) {
+        CTunnelLiningData lining;
+        CJmSupported& jm = Section(lining, c.type);
+        c.change(lining);
+        for (int outline : {0, 1}) {
+            auto d = CTunnelLiningData::NewDxf();
+            EXPECT_EQ(outline ? jm.DrawOutline(d.get()) : jm.DrawJsJt(d.get()), -1) << c.type << " " << outline;
+            EXPECT_TRUE(d->Entities().empty()) << c.type << " " << outline;
+        }
+    }
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "lining/engine/lining_text.h"
 #include "lining/sections/section_runs.h"
@@ -658,4 +660,76 @@ TEST(JmSupported, AnUnsymmetricTwoHingedArchCarriesTheThrustOfTheUnitLoadMethod)
     }
     EXPECT_NEAR(run.nodes[2], 0, 1e-6 * scale);
     EXPECT_NEAR(run.nodes[run.nodes.size() - 6 + 2], 0, 1e-6 * scale);
+}
+
+TEST(JmSupported, ValuesNoSectionCanHaveAreRefusedBeforeTheRun) {
+    // A negative thickness, an arc of 180° or more, a negative or infinite
+    // coefficient, a value that is no number, horseshoe feet past the axis:
+    // each gave forces, most of them as a converged calculation. The first
+    // such value the run uses is named; values the run does not use pass.
+    static constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int type, sym;
+        std::function<void(CTunnelLiningData&)> change;
+        const char* named;  // the message's start, or nullptr: the run goes ahead
+    } cases[] = {
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.CeGongFootT = -0.6f; }, "侧拱拱脚厚度-0.600m"},
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.DingGongCrownT = nan; }, "顶拱拱顶厚度"},
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.CeGongR = inf; }, "侧拱半径"},
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.CeGongAngle = 200; }, "侧拱角度200.000度"},
+        {11, 0, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.DingGongHalfAngle = 180; }, "顶拱半中心角180.000度"},
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.CeGongK = -5; }, "侧拱围岩弹抗系数-5.000"},
+        {11, 0, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.RightDingGongK = -5; }, "右顶拱围岩弹抗系数-5.000"},
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.RightDingGongK = -5; }, nullptr},  // like sides: unused
+        {11, 1,
+         [](CTunnelLiningData& l) {
+             l.m_JmGaoBiGong.LeftZhiZuoType = 2;
+             l.m_JmGaoBiGong.LeftZhiZuoK = -500;
+         },
+         "支座围岩弹抗系数-500.000"},
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.LeftZhiZuoK = -500; }, nullptr},  // a hinge has no spring
+        {10, 0,
+         [](CTunnelLiningData& l) {
+             l.m_JmMaTiKaiKou.RightZhiZuoType = 2;
+             l.m_JmMaTiKaiKou.RightZhiZuoK = inf;
+         },
+         "右支座围岩弹抗系数"},
+        {10, 1, [](CTunnelLiningData& l) { l.m_JmMaTiKaiKou.DingGongFootT = -1; }, "顶拱拱脚厚度-1.000m"},
+        // Rs = 100 turns the side arch 3.407 m inwards, past the top arch's half span 2.598 m.
+        {10, 1, [](CTunnelLiningData& l) { l.m_JmMaTiKaiKou.CeGongR = 100; }, "侧拱的拱脚越过了中线"},
+        {10, 1, [](CTunnelLiningData& l) { l.m_JmMaTiKaiKou.CeGongR = 60; }, nullptr},  // 1.363 m: still its side
+        {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.GongAngle = 190; }, "半拱角190.000度"},
+        {1, 0, [](CTunnelLiningData& l) { l.m_JmGongXing.GongAngle = 190; }, "左侧拱角190.000度"},
+        {1, 0, [](CTunnelLiningData& l) { l.m_JmGongXing.RightGongAngle = 400; }, "右侧拱角400.000度"},
+        {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.RightGongAngle = 400; }, nullptr},
+        {1, 0, [](CTunnelLiningData& l) { l.m_JmGongXing.RightGongFootT = -0.9f; }, "右侧拱脚厚度-0.900m"},
+        {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.GongCrownT = -0.6f; }, "拱顶厚度-0.600m"},
+        {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.GongR = nan; }, "拱半径"},
+        {1, 0, [](CTunnelLiningData& l) { l.m_JmGongXing.RightGongK = -1; }, "右侧围岩弹抗系数-1.000"},
+        {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.GongK = -1; }, "围岩弹性抗力系数-1.000"},
+    };
+    for (const Case& c : cases) {
+        CTunnelLiningData lining;
+        kv::test::NewDrawings(lining);
+        CJmSupported& jm = Section(lining, c.type);
+        jm.ZhiZuoSym = c.sym;
+        c.change(lining);
+        const std::string what = std::to_string(c.type) + " " + (c.named ? c.named : "accepted");
+        kv::test::ErrorLines errors;
+        int status = 0;
+        const std::string report = Written([&](std::FILE* fp) { status = jm.JiSuan(fp); });
+        std::vector<std::string> data;
+        for (const auto& line : errors.lines)
+            if (line.code == kv::err::kDataError) data.push_back(line.text);
+        if (!c.named) {
+            EXPECT_EQ(status, 0) << what;
+            EXPECT_TRUE(data.empty()) << what << ": " << (data.empty() ? "" : data.front());
+            continue;
+        }
+        EXPECT_EQ(status, -1) << what;
+        EXPECT_EQ(report, "") << what;
+        EXPECT_EQ(kv::test::EntityCount(lining), 0u) << what;
+        ASSERT_EQ(data.size(), 1u) << what;
+        EXPECT_EQ(data.front().rfind(c.named, 0), 0u) << what << ": " << data.front();
+    }
 }
