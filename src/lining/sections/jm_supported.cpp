@@ -60,7 +60,9 @@ int CJmSupported::WriteCanShu(std::FILE* fp) {
 
 bool CJmSupported::CheckRecord() const {
     char names[2][16];
-    for (const kv::lining::CanShuLine& line : CanShuLines(names)) {
+    std::vector<kv::lining::CanShuLine> lines = CanShuLines(names);
+    lines.push_back({"衬砌的弹性模量：", m_fE, "(MPa)"});
+    for (const kv::lining::CanShuLine& line : lines) {
         if (line.text) continue;
         const std::string name = Named(line.label);
         const std::string unit = line.unit;

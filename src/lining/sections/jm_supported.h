@@ -50,10 +50,10 @@ public:
     // A support kind's name for the parameter report: the kind's number where
     // the name table has none.
     static const char* SupportName(int kind, char* buffer, std::size_t size);
-    // Every length, angle and coefficient the record gives the run (those of
-    // the parameter report) can make a section: none is infinite or no number,
-    // no length or coefficient negative, no angle negative or 180° or more, and
-    // the type's shape holds. Else a data message names the first that cannot,
+    // Every length, angle, coefficient and the modulus the record gives the run
+    // (those of the parameter report) can make a section: none is infinite or
+    // no number, no length, coefficient or modulus negative, no angle negative
+    // or 180° or more, and the type's shape holds. Else a data message names the first that cannot,
     // and false.
     bool CheckRecord() const;
     // No value of the parameter report is infinite or no number: the section

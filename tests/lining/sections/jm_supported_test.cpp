@@ -664,7 +664,7 @@ TEST(JmSupported, AnUnsymmetricTwoHingedArchCarriesTheThrustOfTheUnitLoadMethod)
 
 TEST(JmSupported, ValuesNoSectionCanHaveAreRefusedBeforeTheRun) {
     // A negative thickness, an arc of 180° or more, a negative or infinite
-    // coefficient, a value that is no number, horseshoe feet past the axis:
+    // coefficient or modulus, a value that is no number, horseshoe feet past the axis:
     // each gave forces, most of them as a converged calculation. The first
     // such value the run uses is named; values the run does not use pass.
     static constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -707,6 +707,9 @@ TEST(JmSupported, ValuesNoSectionCanHaveAreRefusedBeforeTheRun) {
         {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.GongR = nan; }, "拱半径"},
         {1, 0, [](CTunnelLiningData& l) { l.m_JmGongXing.RightGongK = -1; }, "右侧围岩弹抗系数-1.000"},
         {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.GongK = -1; }, "围岩弹性抗力系数-1.000"},
+        // A negative modulus turned the rock's springs against the lining's stiffness.
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.m_fE = -23000; }, "衬砌的弹性模量-23000.000MPa"},
+        {1, 0, [](CTunnelLiningData& l) { l.m_JmGongXing.m_fE = nan; }, "衬砌的弹性模量不是有效的数值"},
     };
     for (const Case& c : cases) {
         CTunnelLiningData lining;
