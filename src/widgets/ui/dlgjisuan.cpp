@@ -95,6 +95,11 @@ std::string CDlgJiSuan::DataFile() const {
 }
 
 void CDlgJiSuan::Open() {
+    Prepare();
+    show();
+}
+
+void CDlgJiSuan::Prepare() {
     if (open_) return;
     open_ = true;
     result_ = kCancel;
@@ -110,7 +115,6 @@ void CDlgJiSuan::Open() {
         page->InitDlg();
     }
     FillDiagramList();
-    show();
 }
 
 void CDlgJiSuan::TakePendingEdits() {
@@ -132,7 +136,8 @@ int CDlgJiSuan::Finish(int result) {
 }
 
 int CDlgJiSuan::DoModal() {
-    Open();
+    // Not shown before exec: a dialog already on the screen would not become modal.
+    Prepare();
     exec();
     Finish(result() == QDialog::Accepted ? kOk : kCancel);
     return result_;

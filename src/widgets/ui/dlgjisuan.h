@@ -60,6 +60,8 @@ protected:
 
 private:
     class Relay;  // the owner the pages see
+    // Reads the data file and makes the pages, once per opening.
+    void Prepare();
     CJsDataBase* Data() const;
     CJiSuanBase* Calculation() const;
     std::string DataFile() const;

@@ -8,10 +8,12 @@
 #include "support/work_folder.h"
 #include "widgets/easytable.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -196,6 +198,21 @@ TEST(CDlgJiSuan, ReadsTheDataFileOnOpeningAndWritesItOnEveryEnding) {
         EXPECT_EQ(m.host.Finish(CDlgJiSuan::kOk), e.expected) << e.how;  // already ended: stays
         EXPECT_EQ(m.work.Read("t_FAKE.DAT"), "FAKE 1 2 7\n") << e.how;
     }
+}
+
+TEST(CDlgJiSuan, DoModalRunsTheHostAsTheModalWindowUntilItEnds) {
+    Module m;
+    QWidget* modal = nullptr;
+    bool pagesMade = false;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget();
+        pagesMade = m.host.Tabs()->count() == 3;
+        m.host.findChild<QPushButton*>("back")->click();
+    });
+    EXPECT_EQ(m.host.DoModal(), CDlgJiSuan::kOk);
+    EXPECT_EQ(modal, &m.host) << "the windows behind it take no input while it runs";
+    EXPECT_TRUE(pagesMade);
+    EXPECT_FALSE(m.host.isVisible());
 }
 
 TEST(CDlgJiSuan, EnterOnTheHostEndsNothing) {
