@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cerrno>
@@ -94,6 +95,23 @@ void CDtView::OnShowAll() {
     PushHistory();
     coor_ = fitted;
     update();
+}
+
+void CDtView::ShowAllScaled(double factor) {
+    CFPoint lb, rt;
+    if (!GetExtent(lb, rt)) return;  // nothing to fit, nothing to scale
+    OnShowAll();
+    const double wx = width() / 2.0, wy = height() / 2.0;
+    const CFPoint centre = coor_.DPtoFP(wx, wy);
+    const double scale = coor_.GetScale() * factor;
+    coor_.SetScale(scale);
+    coor_.SetOrigin(centre.x - wx / scale, centre.y + wy / scale);
+    update();
+}
+
+void CDtView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (fitOnResize_ > 0) ShowAllScaled(fitOnResize_);
 }
 
 void CDtView::OnShowMove() {

@@ -56,6 +56,12 @@ public:
     void OnShowZoomIn();
     void OnShowZoomOut();
     void OnShowAll();
+    // The whole drawing, then at `factor` of that scale about the window's centre;
+    // nothing without a drawing.
+    void ShowAllScaled(double factor);
+    // From now on every change of the window's size shows it all again at
+    // `factor` (0: the view is left as it is).
+    void FitOnResize(double factor) { fitOnResize_ = factor; }
     void OnShowMove();    // left-button drags move the drawing until the right button
     void OnShowRect();    // the next left-button drag frames the area to show
     void OnShowAgain();   // redraw as it is
@@ -87,6 +93,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
     void PushHistory();
     void ZoomAbout(double factor, QPointF devicePoint);
@@ -99,6 +106,7 @@ private:
     bool dragging_ = false;
     QPoint dragStart_, dragNow_;
     CFCoor dragStartCoor_;
+    double fitOnResize_ = 0;
 };
 
 // A small preview window of one drawing that it owns (table-window dialogs):

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 #include "platform/codec.h"
 
@@ -80,4 +81,29 @@ CEnTabCtrl::CEnTabCtrl(QWidget* parent) : QTabWidget(parent) {}
 void CEnTabCtrl::SetMinTabWidth(int chars) {
     const int width = fontMetrics().averageCharWidth() * chars;
     tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; }").arg(width));
+}
+
+QFrame* Placeholder(QWidget* parent, int id, int minWidth, int minHeight) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::number(id));
+    frame->setMinimumSize(minWidth, minHeight);
+    return frame;
+}
+
+void FillPlaceholder(QWidget* page, int id, QWidget* widget) {
+    auto* place = page->findChild<QWidget*>(QString::number(id));
+    if (!place) return;
+    if (!place->layout()) {
+        auto* layout = new QVBoxLayout(place);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    widget->setParent(place);
+    place->layout()->addWidget(widget);
+}
+
+CButtonST* TintedButton(QWidget* parent, int id, const char* text) {
+    auto* button = new CButtonST(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::number(id));
+    button->OffsetColor(0, 30, true);
+    return button;
 }

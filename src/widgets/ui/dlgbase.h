@@ -5,6 +5,7 @@
 // A page is made without a parent; the host makes it (CreateDlg), fills it
 // (InitDlg) and refreshes it after each 计算 (RefreshDlg). Grids and child pages
 // talk to their owner through OnTableMessage, always as a direct call.
+#include <QFrame>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
@@ -101,3 +102,11 @@ public:
     // Every tab at least `chars` average characters wide.
     void SetMinTabWidth(int chars);
 };
+
+// Building a page in code: a place for a grid or a drawing, found by its id
+// (objectName), at least `minWidth` by `minHeight`.
+QFrame* Placeholder(QWidget* parent, int id, int minWidth, int minHeight);
+// Puts `widget` inside the control `id` of `page`, filling it; nothing without one.
+void FillPlaceholder(QWidget* page, int id, QWidget* widget);
+// A button with the id, its face darkened as the pages' buttons are.
+CButtonST* TintedButton(QWidget* parent, int id, const char* text);

@@ -29,38 +29,12 @@
 
 namespace {
 
-// A place for a grid or a drawing, found by its id.
-QFrame* Placeholder(QWidget* parent, int id, int minWidth, int minHeight) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::number(id));
-    frame->setMinimumSize(minWidth, minHeight);
-    return frame;
-}
-
-// Puts `widget` inside the placeholder `id` of `page`, filling it.
-void FillPlaceholder(QWidget* page, int id, QWidget* widget) {
-    auto* place = page->findChild<QWidget*>(QString::number(id));
-    if (!place) return;
-    if (!place->layout()) {
-        auto* layout = new QVBoxLayout(place);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    widget->setParent(place);
-    place->layout()->addWidget(widget);
-}
-
 QPixmap ProgramPicture(const std::string& name) {
     QPixmap pm;
     if (std::string path = CDlgHelpPic::PicturePath(name); !path.empty()) pm.load(QString::fromStdString(path));
     return pm;
 }
 
-CButtonST* Button(QWidget* parent, int id, const char* text) {
-    auto* button = new CButtonST(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::number(id));
-    button->OffsetColor(0, 30, true);
-    return button;
-}
 
 // A fresh in-memory drawing with the text style the sketches use.
 std::unique_ptr<CBase_SGT> NewDrawing() {
@@ -97,21 +71,6 @@ void FitTables(QTextFrame* frame) {
 
 QWidget* ViewOf(CEasyTableWnd& grid) { return dynamic_cast<QWidget*>(grid.Host()); }
 
-// Runs `fit` whenever the watched window changes its size: a drawing fitted
-// while its page was hidden, or before the window grew or shrank, fits again.
-class RefitOnResize : public QObject {
-public:
-    RefitOnResize(QWidget* wnd, std::function<void()> fit) : QObject(wnd), fit_(std::move(fit)) {
-        wnd->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) fit_();
-        return false;
-    }
-
-private:
-    std::function<void()> fit_;
-};
 
 }  // namespace
 
@@ -129,9 +88,9 @@ int CDlgMkqLoad::CreateDlg(QWidget* parent) {
     layout->addWidget(Placeholder(this, 1040, 300, 150), 3);
     layout->addWidget(Placeholder(this, 1050, 300, 150), 3);
     auto* buttons = new QHBoxLayout;
-    auto* read = Button(this, 2013, "荷载读取<<");
-    auto* tool = Button(this, 2011, "荷载计算>>");
-    auto* scheme = Button(this, 1067, "示意图");
+    auto* read = TintedButton(this, 2013, "荷载读取<<");
+    auto* tool = TintedButton(this, 2011, "荷载计算>>");
+    auto* scheme = TintedButton(this, 1067, "示意图");
     connect(read, &QPushButton::clicked, this, &CDlgMkqLoad::OnHeZaiDuQu);
     connect(tool, &QPushButton::clicked, this, &CDlgMkqLoad::OnHeZaiJiSuan);
     connect(scheme, &QPushButton::clicked, this, &CDlgMkqLoad::OnShiYiTu);
@@ -287,7 +246,7 @@ int CDlgMkqInput::CreateDlg(QWidget* parent) {
 int CDlgMkqInput::InitDlg() {
     m_pSketchWnd = new CDxfWnd;
     FillPlaceholder(this, 2000, m_pSketchWnd);
-    new RefitOnResize(m_pSketchWnd, [this] { FitSketch(); });
+    m_pSketchWnd->FitOnResize(0.8);
 
     m_pLoad = new CDlgMkqLoad;
     m_pLoad->SetData(m_pData);
@@ -377,16 +336,8 @@ void CDlgMkqInput::DrawSketch() {
 }
 
 void CDlgMkqInput::FitSketch() {
-    if (!m_pSketchWnd || !m_pSketch) return;
-    m_pSketchWnd->All();
     // A margin around the sketch: 0.8 of the fitted scale about the window's centre.
-    CFCoor& coor = m_pSketchWnd->Coor();
-    const double wx = m_pSketchWnd->width() / 2.0, wy = m_pSketchWnd->height() / 2.0;
-    const CFPoint centre = coor.DPtoFP(wx, wy);
-    const double scale = coor.GetScale() * 0.8;
-    coor.SetScale(scale);
-    coor.SetOrigin(centre.x - wx / scale, centre.y + wy / scale);
-    m_pSketchWnd->update();
+    if (m_pSketchWnd && m_pSketch) m_pSketchWnd->ShowAllScaled(0.8);
 }
 
 // --------------------------------------------------------------- CDlgMkqDaoRu
@@ -522,7 +473,7 @@ int CDlgMkqDraw::CreateDlg(QWidget* parent) {
 int CDlgMkqDraw::InitDlg() {
     m_pPreview = new CDxfWnd;
     FillPlaceholder(this, 2000, m_pPreview);
-    new RefitOnResize(m_pPreview, [this] { m_pPreview->All(); });
+    m_pPreview->FitOnResize(1.0);
     m_PeiJin.m_pData = m_pData;
     m_PeiJin.m_pResult = m_pJiSuan ? dynamic_cast<CMkqResult*>(m_pJiSuan->m_pResult) : nullptr;
     Listen(this, &m_PeiJin, 2104, [this](int message) { OnTableMessage(message, 0, 0); });
