@@ -11,6 +11,7 @@
 #include "loads/ui/partitiondlg.h"
 #include "loads/ui/windowwelldlg.h"
 #include "loads/ui/wizard.h"
+#include "lining/shelter/ui/chenqicmd.h"
 #include "members/beams/liang_data.h"
 #include "members/beams/zhu_data.h"
 #include "members/beams/ui/dlgliang.h"
@@ -147,6 +148,15 @@ int main(int argc, char** argv) {
         });
         SetModuleCommand(32818, [](CMainFrame& frame) {
             RunModuleCommand(frame, G_CircleBqData, RunCircleBqDialog, {.showDiagramsAfterSingleRun = true});
+        });
+    });
+    // 衬砌 (坑地道): the item as the frame knows it; a new item's title may change.
+    theApp.AddFrameSetup([](CMainFrame&) {
+        SetModuleCommand(32819, [](CMainFrame& frame) {
+            ChenQiItem item{frame.m_strItemTitle, frame.m_strItemStem, frame.m_bNewItem != 0,
+                            frame.m_bProjectMode != 0};
+            OnChenQi(&frame, item);
+            frame.m_strItemTitle = item.title;
         });
     });
     if (!theApp.InitInstance()) return 1;

@@ -1,0 +1,66 @@
+#include "lining/shelter/ui/chenqicmd.h"
+
+#include <QDialog>
+
+#include "base/globals.h"
+#include "lining/shelter/ui/dlgchenqi.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "views/dialogs/jiantu.h"
+#include "views/dialogs/onefielddlgs.h"
+#include "widgets/ui/dlgjisuan.h"
+
+CChenQiData G_ChenQiData;
+CChenQiJiSuan G_ChenQiJiSuan;
+CChenQiResult G_ChenQiResult;
+CTunnelLiningData G_ChenQiLining;
+
+int OnChenQi(QWidget* parent, ChenQiItem& item) {
+    CJsBaseData none;
+    ShowJianTu(&none);  // the chooser belongs to the diagrams shown before
+
+    if (item.newItem) {
+        CDlgJssTitle title(parent);
+        title.m_strTitle = item.title;
+        if (title.exec() == QDialog::Accepted) item.title = title.m_strTitle;
+    }
+
+    G_ChenQiJiSuan.m_pData = &G_ChenQiData;
+    G_ChenQiJiSuan.m_pResult = &G_ChenQiResult;
+    G_ChenQiResult.m_pData = &G_ChenQiData;
+    G_ChenQiResult.m_pChenQi = &G_ChenQiData;
+    G_ChenQiData.m_strDataName = "CHENQI";
+    G_ChenQiData.m_strName = item.title;
+    G_ChenQiData.m_strStem = item.stem + "_CHENQI";
+
+    CDlgChenQi input;
+    input.SetData(&G_ChenQiData, &G_ChenQiJiSuan);
+    CDlgJiSuan host;
+    host.AddPage(&input, "输入数据");
+
+    // The lining data names the drawings and the report the calculation writes.
+    CTunnelLiningData& lining = G_ChenQiLining;
+    lining.m_strName = item.title;
+    lining.SetFileName(item.stem);
+    if (!item.projectMode) {
+        const int result = host.DoModal();
+        if (result != CDlgJiSuan::kCancel) ShowJianTu(&lining);
+        return result;
+    }
+
+    lining.m_bXiangXi = 0;
+    const std::string path = G_strWorkPath + item.stem + ".dat";
+    bool keep = true;
+    if (item.newItem) {
+        lining.SetFileName_(path);
+    } else if (!lining.LoadData(path.c_str()) && kv::platform::FileExists(path)) {
+        // Writing the object back would put the item shown before in its place.
+        keep = false;
+        kv::MessageBox("不能读入文件 : " + path + "\n文件保持原样, 计算结果不写入该文件。",
+                       kv::MB_OK | kv::MB_ICONERROR);
+    }
+    const int result = host.DoModal();
+    if (keep && !lining.SaveData(path.c_str()))
+        kv::MessageBox("不能保存文件 : " + path, kv::MB_OK | kv::MB_ICONERROR);
+    return result;
+}

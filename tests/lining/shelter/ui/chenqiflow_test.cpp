@@ -1,0 +1,358 @@
+// 衬砌 from the 坑地道 setting to the combined report: the setting switched by its
+// command, a project with 衬砌, 新增 with its title, the input page, 计算, and what
+// the item file, the drawings, the report, the project window and the combined
+// report hold; a cancelled new item, a reopened item, a damaged item file, and the
+// command outside a project.
+#include "lining/shelter/ui/chenqicmd.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "app/moduletable.h"
+#include "app/worksetting.h"
+#include "base/globals.h"
+#include "base/jsdata.h"
+#include "drawing/dxf.h"
+#include "lining/shelter/ui/dlgchenqi.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "project/project.h"
+#include "project/ui/modulecommands.h"
+#include "project/ui/projectcommands.h"
+#include "report/ui/reportfile.h"
+#include "support/ezdxf_check.h"
+#include "support/message_recorder.h"
+#include "support/program_folder.h"
+#include "support/qt_app.h"
+#include "support/temp_folder.h"
+#include "views/bbdoc.h"
+#include "views/bbframe.h"
+#include "views/bbview.h"
+#include "views/cxview.h"
+#include "views/dialogs/jiantu.h"
+#include "views/reportpictures.h"
+#include "views/splitterframe.h"
+#include "widgets/easytable.h"
+#include "widgets/ui/dlgjisuan.h"
+
+namespace {
+
+// Runs `act` on the next modal window once it is up.
+void WhenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(10);
+}
+
+// The title dialog answered with `title`, then `host` run on the calculation host.
+void AnswerTitleThen(const QString& title, std::function<void(CDlgJiSuan&, CDlgChenQi&)> host) {
+    WhenModal([title, host](QWidget* dlg) {
+        ASSERT_EQ(dlg->windowTitle(), "输入注释说明");
+        dlg->findChild<QLineEdit*>("1001")->setText(title);
+        WhenModal([host](QWidget* w) {
+            auto* jisuan = qobject_cast<CDlgJiSuan*>(w);
+            ASSERT_NE(jisuan, nullptr);
+            auto* input = jisuan->findChild<CDlgChenQi*>();
+            ASSERT_NE(input, nullptr);
+            host(*jisuan, *input);
+            if (jisuan->isVisible()) jisuan->Finish(CDlgJiSuan::kCancel);
+        });
+        dlg->findChild<QPushButton*>("1")->click();
+    });
+}
+
+void OnHost(std::function<void(CDlgJiSuan&, CDlgChenQi&)> host) {
+    WhenModal([host](QWidget* w) {
+        auto* jisuan = qobject_cast<CDlgJiSuan*>(w);
+        ASSERT_NE(jisuan, nullptr);
+        host(*jisuan, *jisuan->findChild<CDlgChenQi*>());
+        if (jisuan->isVisible()) jisuan->Finish(CDlgJiSuan::kCancel);
+    });
+}
+
+void Calculate(CDlgJiSuan& host) { host.findChild<QPushButton*>("jisuan")->click(); }
+void Back(CDlgJiSuan& host) { host.findChild<QPushButton*>("back")->click(); }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void InstallChenQiCommand() {
+    // As the program's set-up does.
+    SetModuleCommand(32819, [](CMainFrame& frame) {
+        ChenQiItem item{frame.m_strItemTitle, frame.m_strItemStem, frame.m_bNewItem != 0, frame.m_bProjectMode != 0};
+        OnChenQi(&frame, item);
+        frame.m_strItemTitle = item.title;
+    });
+}
+
+class ChenQiProject : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kv::test::EnsureQtApp();
+        InstallReportPictureMaker();
+        G_Project = CProject();
+        G_WorkSet = 0;
+        SetModuleTable(0);
+        G_ChenQiData = CChenQiData();
+        root.Write("kd/readme.txt", "a 坑地道 project\n");
+        ASSERT_TRUE(kv::platform::WritePrivateProfileString("CurWorkSeting", "CurWorkPath", (root / "kd/").c_str(),
+                                                            "KV_KD.INI"));
+        frame = std::make_unique<CMainFrame>();
+        InstallProjectCommands(*frame);
+        InstallChenQiCommand();
+    }
+    void TearDown() override {
+        SetModuleCommand(32819, {});
+        frame.reset();
+        G_Project = CProject();
+        G_WorkSet = 0;
+        SetModuleTable(0);
+        G_strWorkPath = savedWorkPath;
+        kv::platform::SetCurrentFolder(root.path());
+    }
+
+    // 坑地道 by its command; the project in its folder, with 衬砌 chosen.
+    CSplitterFrame* OpenKdProject() {
+        WhenModal([](QWidget* open) {
+            ASSERT_EQ(open->objectName(), "8276");
+            WhenModal([](QWidget* choose) {
+                ASSERT_EQ(choose->objectName(), "8277");
+                auto* list = choose->findChild<QListWidget*>("1201");
+                ASSERT_EQ(list->item(1)->text().trimmed(), "衬砌");
+                list->item(1)->setSelected(true);
+                choose->findChild<QPushButton*>("1")->click();
+            });
+            open->findChild<QPushButton*>("1")->click();
+        });
+        frame->SendCommand(kv::cmd::kWorkSetKd);
+        EXPECT_EQ(G_WorkSet, 3);
+        EXPECT_EQ(G_strWorkPath, root / "kd/");
+        for (CChildFrameBase* w : frame->Windows())
+            if (w->GetDocument()->m_nModule == 1) return dynamic_cast<CSplitterFrame*>(w);
+        return nullptr;
+    }
+    void Press(CSplitterFrame* window, int id) { window->findChild<QPushButton*>(QString::number(id))->click(); }
+    std::string Work(const std::string& name) const { return G_strWorkPath + name; }
+
+    std::string savedWorkPath = G_strWorkPath;
+    kv::test::TempFolder root;
+    kv::test::ProgramFolder program;
+    kv::test::ConfigHome home;
+    kv::test::MessageRecorder messages;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(ChenQiProject, ANewItemIsCalculatedListedShownAndJoinsTheCombinedReport) {
+    CSplitterFrame* window = OpenKdProject();
+    ASSERT_NE(window, nullptr);
+
+    QString prompt;
+    int kindShown = -1;
+    AnswerTitleThen("主洞衬砌", [&](CDlgJiSuan& host, CDlgChenQi& input) {
+        ASSERT_EQ(input.m_JiBen.m_KsDim.ChooseItem(1, 2, 2), 1);
+        kindShown = G_ChenQiData.m_CanShu.nType;
+        Calculate(host);
+        prompt = input.PromptBox()->toPlainText();
+        Back(host);
+    });
+    Press(window, kv::cmd::kAddItem);
+    for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.text;
+    EXPECT_EQ(kindShown, 2);
+    EXPECT_FALSE(prompt.trimmed().isEmpty()) << "the summary of the calculation";
+    ASSERT_EQ(G_Project.m_nCount[1], 1);
+
+    // The item's lining file: its marker, its title and the eleven results.
+    const std::string item = ReadAll(Work("&KV_0001.dat"));
+    EXPECT_EQ(item.rfind("HYDRAULIC_TUNNEL_LINING_V10", 0), 0u);
+    EXPECT_EQ(ReadItemNameFromFile(Work("&KV_0001.dat").c_str()), "主洞衬砌");
+    const std::vector<ChaXunEntry> results = ReadChaXunFromFile(Work("&KV_0001.dat").c_str());
+    ASSERT_EQ(results.size(), 11u);
+    EXPECT_EQ(results[4].title, "弯矩图");
+    const std::string python = kv::test::PythonWithEzdxf();
+    for (const ChaXunEntry& r : results) {
+        SCOPED_TRACE(r.dxf);
+        EXPECT_EQ(r.rtf, "&KV_0001.RTF");
+        DXF drawing;
+        ASSERT_EQ(drawing.Read_FileDxf_To_Mem(Work(r.dxf).c_str()), 1);
+        EXPECT_FALSE(drawing.Entities().empty());
+        if (!python.empty()) {
+            EXPECT_TRUE(kv::test::EzdxfRecoverPasses(python, Work(r.dxf)));
+        }
+    }
+    // The shelter's own data, with the kind chosen on 基本.
+    CChenQiData shelter;
+    ASSERT_EQ(shelter.LoadData(Work("&KV_0001_CHENQI_CHENQI.DAT").c_str()), 1);
+    EXPECT_EQ(shelter.m_CanShu.nType, 2);
+
+    const QString rtf = QString::fromStdString(Work("&KV_0001.RTF"));
+    ASSERT_TRUE(kv::report::ui::LooksLikeRtf(rtf));
+    QTextDocument report;
+    ASSERT_TRUE(kv::report::ui::LoadReport(&report, rtf, true));
+    EXPECT_TRUE(report.toPlainText().simplified().contains("主洞衬砌 衬砌计算"));
+
+    // The window lists the item and shows its 弯矩图 and its report.
+    EXPECT_TRUE(window->ItemCombo()->currentText().contains("主洞衬砌")) << window->ItemCombo()->currentText().toStdString();
+    ASSERT_EQ(window->ChaXunCombo()->count(), 11);
+    window->ChaXunCombo()->setCurrentIndex(4);
+    window->GetDocument()->OnSelchangeChaXun();
+    EXPECT_EQ(window->ChaXunCombo()->currentText().trimmed(), "弯矩图");
+    ASSERT_NE(G_pCxView, nullptr);
+    ASSERT_NE(G_pCxView->Drawing(), nullptr);
+    DXF moments;
+    ASSERT_EQ(moments.Read_FileDxf_To_Mem(Work(results[4].dxf).c_str()), 1);
+    EXPECT_EQ(G_pCxView->Drawing()->Entities().size(), moments.Entities().size());
+    ASSERT_NE(G_pBbView, nullptr);
+    EXPECT_TRUE(G_pBbView->document()->toPlainText().simplified().contains("主洞衬砌 衬砌计算"));
+
+    // The combined report takes the item's report in.
+    program.Write("FM.RTF", "{\\rtf1\\ansi cover\\par}");
+    CBbFrame reportWindow;
+    G_pBbView = reportWindow.ReportView();
+    reportWindow.OnMakeBaoBiao();
+    QTextDocument combined;
+    ASSERT_TRUE(kv::report::ui::LoadReport(&combined, QString::fromStdString(Work("BaoBiao.RTF")), true));
+    EXPECT_TRUE(combined.toPlainText().simplified().contains("主洞衬砌 衬砌计算"));
+
+    // A word processor opens the report.
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (soffice.isEmpty() || pdftotext.isEmpty()) GTEST_SKIP() << "LibreOffice or pdftotext is missing";
+    QProcess convert;
+    convert.start(soffice, {"-env:UserInstallation=file://" + QString::fromStdString(root / "lo-profile"), "--headless",
+                            "--convert-to", "pdf", "--outdir", QString::fromStdString(root / "pdf"), rtf});
+    ASSERT_TRUE(convert.waitForFinished(180000));
+    ASSERT_TRUE(root.Exists("pdf/&KV_0001.pdf")) << "LibreOffice wrote no PDF";
+    QProcess text;
+    text.start(pdftotext, {QString::fromStdString(root / "pdf/&KV_0001.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).simplified().contains("主洞衬砌 衬砌计算"));
+}
+
+TEST_F(ChenQiProject, ACancelledNewItemKeepsItsFileAndAnItemReopensWithItsOwnData) {
+    CSplitterFrame* window = OpenKdProject();
+    ASSERT_NE(window, nullptr);
+    AnswerTitleThen("一号", [](CDlgJiSuan& host, CDlgChenQi& input) {
+        input.m_JiBen.m_KsDim.ChooseItem(1, 2, 1);
+        Back(host);
+    });
+    Press(window, kv::cmd::kAddItem);
+    // The second item starts from the first one's data; it is changed, then cancelled.
+    int kindAtStart = -1;
+    AnswerTitleThen("二号", [&](CDlgJiSuan& host, CDlgChenQi& input) {
+        kindAtStart = G_ChenQiData.m_CanShu.nType;
+        input.m_JiBen.m_KsDim.ChooseItem(1, 2, 3);
+        host.Finish(CDlgJiSuan::kCancel);
+    });
+    Press(window, kv::cmd::kAddItem);
+    for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.text;
+    EXPECT_EQ(kindAtStart, 1);
+    ASSERT_EQ(G_Project.m_nCount[1], 2) << "the cancelled item stays";
+    EXPECT_EQ(ReadItemNameFromFile(Work("&KV_0002.dat").c_str()), "二号");
+    EXPECT_EQ(ReadChaXunFromFile(Work("&KV_0002.dat").c_str()).size(), 11u);
+
+    // 计算 on item 1 opens it with its own kind, and writes its file back.
+    window->ItemCombo()->setCurrentIndex(0);
+    int kindReopened = -1;
+    bool asked = false;
+    WhenModal([&](QWidget* w) {
+        asked = qobject_cast<CDlgJiSuan*>(w) == nullptr;
+        kindReopened = G_ChenQiData.m_CanShu.nType;
+        if (auto* host = qobject_cast<CDlgJiSuan*>(w)) Back(*host);
+    });
+    Press(window, kv::cmd::kCalculate);
+    EXPECT_FALSE(asked) << "an existing item asks for no title";
+    EXPECT_EQ(kindReopened, 1);
+    EXPECT_EQ(ReadItemNameFromFile(Work("&KV_0001.dat").c_str()), "一号");
+}
+
+TEST_F(ChenQiProject, ADamagedItemFileIsToldAndLeftAsItWas) {
+    CSplitterFrame* window = OpenKdProject();
+    ASSERT_NE(window, nullptr);
+    AnswerTitleThen("一号", [](CDlgJiSuan& host, CDlgChenQi&) { Back(host); });
+    Press(window, kv::cmd::kAddItem);
+    ASSERT_EQ(G_Project.m_nCount[1], 1);
+    const std::string damaged = "HYDRAULIC_TUNNEL_LINING_V10\n3,\n##Name 一号\n";
+    std::ofstream(Work("&KV_0001.dat"), std::ios::binary) << damaged;
+
+    bool hostRan = false;
+    OnHost([&](CDlgJiSuan& host, CDlgChenQi&) {
+        hostRan = true;
+        Back(host);
+    });
+    Press(window, kv::cmd::kCalculate);
+    EXPECT_TRUE(hostRan);
+    bool told = false;
+    for (const auto& shown : messages.shown())
+        if (shown.text.find("不能读入文件 : " + Work("&KV_0001.dat")) != std::string::npos) told = true;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(ReadAll(Work("&KV_0001.dat")), damaged);
+}
+
+// Outside a project the command binds no item file and shows the diagrams after OK.
+class ChenQiSingle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kv::test::EnsureQtApp();
+        G_ChenQiData = CChenQiData();
+        SetDiagramViewer([this](const std::string& path) { shown.push_back(path); });
+    }
+    void TearDown() override {
+        SetDiagramViewer({});
+        DestroyJianTuChooser();
+    }
+    bool ChooserOpen() { return JianTuChooser() && JianTuChooser()->isVisible(); }
+
+    kv::test::TempFolder work;
+    std::string savedWorkPath = G_strWorkPath;
+    kv::test::MessageRecorder messages;
+    std::vector<std::string> shown;
+};
+
+TEST_F(ChenQiSingle, CancelShowsNoDiagramsAndOkShowsThem) {
+    G_strWorkPath = work.path();
+    for (bool ok : {false, true, false}) {
+        SCOPED_TRACE(ok);
+        OnHost([ok](CDlgJiSuan& host, CDlgChenQi&) {
+            if (ok) {
+                Calculate(host);
+                Back(host);
+            }
+        });
+        ChenQiItem item{"单算", "&KV_0009", false, false};
+        EXPECT_EQ(OnChenQi(nullptr, item), ok ? CDlgJiSuan::kOk : CDlgJiSuan::kCancel);
+        EXPECT_EQ(ChooserOpen(), ok);
+        if (ok) {
+            EXPECT_EQ(JianTuChooser()->List()->count(), 11);
+        }
+    }
+    EXPECT_FALSE(work.Exists("&KV_0009.dat")) << "no item file outside a project";
+    G_strWorkPath = savedWorkPath;
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The shelter lining's input page in the calculation host: its four pages and
+// their messages, the tab switch, the rise buttons, the sketch and the summary.
+#include "lining/shelter/ui/dlgchenqi.h"
+
+#include <QCheckBox>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "drawing/base_sgt.h"
+#include "drawing/ui/dtview.h"
+#include "lining/shelter/shelter_calc.h"
+#include "lining/shelter/shelter_data.h"
+#include "lining/shelter/shelter_result.h"
+#include "lining/shelter/ui/chenqicmd.h"
+#include "platform/paths.h"
+#include "support/message_recorder.h"
+#include "support/qt_app.h"
+#include "support/work_folder.h"
+#include "views/dialogs/jiantu.h"
+#include "views/dialogs/shellservices.h"
+#include "widgets/easytable.h"
+#include "widgets/ui/dlgjisuan.h"
+
+namespace {
+
+class ChenQiInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.m_strDataName = "CHENQI";
+        data.m_strStem = "&KV_0001_CHENQI";
+        jisuan.m_pData = &data;
+        jisuan.m_pResult = &result;
+        result.m_pData = &data;
+        result.m_pChenQi = &data;
+        input.SetData(&data, &jisuan);
+        host.AddPage(&input, "输入数据");
+        host.resize(1100, 720);
+        host.Open();
+    }
+    void TearDown() override { host.Finish(CDlgJiSuan::kCancel); }
+
+    bool Editable(CEasyTableWnd& grid, int row, int column) {
+        CETCell* cell = grid.GetCell(row, column);
+        return cell && cell->IsEditable();
+    }
+    QCheckBox* Check(QWidget& page, int id) { return page.findChild<QCheckBox*>(QString::number(id)); }
+
+    bool app = (kv::test::EnsureQtApp(), true);
+    kv::test::WorkFolder work;
+    kv::test::MessageRecorder messages;
+    CChenQiData data;
+    CChenQiResult result;
+    CChenQiJiSuan jisuan;
+    CDlgChenQi input;
+    CDlgJiSuan host;
+};
+
+TEST_F(ChenQiInput, FourPagesUnderTheirTabsWithTheirControls) {
+    ASSERT_EQ(input.PageCount(), 4);
+    ASSERT_EQ(input.Tabs()->count(), 4);
+    const std::vector<std::string> titles = {"基本", "荷载", "荷载组合", "其它"};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(input.Tabs()->tabText(k).toStdString(), titles[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(input.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(input.Tabs()->objectName(), "2003");
+    EXPECT_EQ(input.PromptBox()->objectName(), "2001");
+    EXPECT_TRUE(input.PromptBox()->isReadOnly());
+    ASSERT_NE(input.findChild<QWidget*>("2000"), nullptr);
+    EXPECT_TRUE(input.PreviewWnd()->isVisibleTo(input.findChild<QWidget*>("2000")));
+    // The hidden read button stays hidden; the tool button and 显示荷载 are there.
+    EXPECT_FALSE(input.m_HeZai.findChild<QWidget*>("2013")->isVisibleTo(&input.m_HeZai));
+    EXPECT_TRUE(input.m_HeZai.findChild<QWidget*>("2011")->isVisibleTo(&input.m_HeZai));
+    for (int id : {2012, 2014, 2019}) EXPECT_TRUE(Check(input.m_ZuHe, id)->isChecked()) << id;
+    // Every grid is filled from the data.
+    EXPECT_EQ(input.m_JiBen.m_KsDim.GetCell(1, 2)->GetText(), "直墙拱(无底板)");
+    EXPECT_EQ(input.m_HeZai.m_JHeZai.GetCell(1, 2)->GetText(), "40.000");
+    EXPECT_GT(input.m_QiTa.m_CaiLiao.RowCount(), 0);
+    EXPECT_GT(input.m_QiTa.m_FenDuan.RowCount(), 0);
+    EXPECT_GT(input.m_QiTa.m_XuanJin.RowCount(), 0);
+}
+
+TEST_F(ChenQiInput, EnterAndEscDoNothing) {
+    std::vector<QWidget*> targets = {&input, &input.m_JiBen, &input.m_HeZai, &input.m_ZuHe, &input.m_QiTa,
+                                     Check(input.m_HeZai, 2020)};
+    for (QWidget* target : targets) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            SCOPED_TRACE(target->objectName().toStdString() + " " + std::to_string(key));
+            QTest::keyClick(target, key);
+            EXPECT_TRUE(host.isVisible());
+            EXPECT_TRUE(input.isVisible());
+        }
+    }
+}
+
+TEST_F(ChenQiInput, ATabSwitchRefreshesOnlyThePageThatBecomesVisible) {
+    CEasyTableWnd& bottom = input.m_HeZai.m_JHeZai;
+    data.m_CanShu.nType = 1;
+    input.RefreshDlg();
+    ASSERT_TRUE(Editable(bottom, 3, 2)) << "a floor takes a bottom load";
+    // Kind 0 chosen on 基本: that page fills again, the others wait.
+    ASSERT_EQ(input.m_JiBen.m_KsDim.ChooseItem(1, 2, 0), 1);
+    EXPECT_EQ(data.m_CanShu.nType, 0);
+    EXPECT_EQ(input.m_JiBen.m_KsDim.GetCell(10, 1)->GetText(), "侧墙底支座类型") << "the rows of kind 0";
+    EXPECT_TRUE(Editable(bottom, 3, 2));
+    data.m_bZuHe[0] = 0;  // changed behind the pages' backs
+
+    input.Tabs()->setCurrentIndex(1);
+    EXPECT_FALSE(Editable(bottom, 3, 2)) << "荷载 filled again: no bottom load without a floor";
+    EXPECT_FALSE(Editable(input.m_HeZai.m_DHeZai, 3, 2));
+    EXPECT_TRUE(Check(input.m_ZuHe, 2012)->isChecked()) << "荷载组合 not refreshed while hidden";
+    EXPECT_TRUE(Editable(input.m_ZuHe.m_HeZaiZuHe, 1, 3));
+
+    input.Tabs()->setCurrentIndex(2);
+    EXPECT_FALSE(Check(input.m_ZuHe, 2012)->isChecked());
+    EXPECT_FALSE(Editable(input.m_ZuHe.m_HeZaiZuHe, 1, 3));
+    EXPECT_TRUE(input.m_ZuHe.isVisible());
+    EXPECT_FALSE(input.m_HeZai.isVisible());
+}
+
+TEST_F(ChenQiInput, RefillMessageRefreshesEveryPageAndTheOthersChangeNothing) {
+    const std::size_t drawn = input.Preview()->Entities().size();
+    data.m_bZuHe[2] = 0;  // 常武 off: its loads leave the sketch and its columns lock
+    for (int message : {0x1680, kTableCellSelected}) {
+        EXPECT_EQ(input.OnTableMessage(message, 0, 0), 0);
+        EXPECT_EQ(input.m_ZuHe.OnTableMessage(message, 0, 0), 0);
+    }
+    EXPECT_EQ(input.Preview()->Entities().size(), drawn) << "no redraw";
+    EXPECT_TRUE(Check(input.m_ZuHe, 2019)->isChecked());
+    EXPECT_TRUE(Editable(input.m_HeZai.m_DHeZai, 1, 3));
+
+    EXPECT_EQ(input.OnTableMessage(kTableRefill, 0, 0), 0);
+    EXPECT_FALSE(Check(input.m_ZuHe, 2019)->isChecked());
+    EXPECT_FALSE(Editable(input.m_HeZai.m_DHeZai, 1, 3));
+    EXPECT_FALSE(Editable(input.m_ZuHe.m_HeZaiZuHe, 1, 7));
+    EXPECT_LT(input.Preview()->Entities().size(), drawn);
+
+    // A page's redraw reaches the sketch.
+    data.m_bZuHe[2] = 1;
+    EXPECT_EQ(input.m_QiTa.OnTableMessage(kTableRedraw, 0, 0), 0);
+    EXPECT_EQ(input.Preview()->Entities().size(), drawn);
+}
+
+TEST_F(ChenQiInput, ThePreviewIsTheFittedSketchAtEightyPerCent) {
+    host.show();
+    QApplication::processEvents();
+    CDxfWnd* wnd = input.PreviewWnd();
+    ASSERT_GT(wnd->width(), 100);
+    ASSERT_NE(input.Preview(), nullptr);
+    EXPECT_FALSE(input.Preview()->Entities().empty());
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        data.m_CanShu.nType = kind;
+        input.DrawPreview();
+        const double shown = wnd->Coor().GetScale();
+        const CFPoint centre = wnd->Coor().DPtoFP(wnd->width() / 2.0, wnd->height() / 2.0);
+        wnd->All();
+        EXPECT_NEAR(shown, 0.8 * wnd->Coor().GetScale(), 1e-9 * shown);
+        const CFPoint fitted = wnd->Coor().DPtoFP(wnd->width() / 2.0, wnd->height() / 2.0);
+        EXPECT_NEAR(centre.x, fitted.x, 1e-6 * std::abs(fitted.x) + 1e-6);
+        EXPECT_NEAR(centre.y, fitted.y, 1e-6 * std::abs(fitted.y) + 1e-6);
+    }
+}
+
+TEST_F(ChenQiInput, ShowLoadsTogglesTheLoadsOfTheSketch) {
+    QCheckBox* show = Check(input.m_HeZai, 2020);
+    ASSERT_TRUE(show->isChecked());
+    const std::size_t withLoads = input.Preview()->Entities().size();
+    show->click();
+    EXPECT_EQ(data.m_bShowHeZai, 0);
+    const std::size_t without = input.Preview()->Entities().size();
+    EXPECT_LT(without, withLoads);
+    show->click();
+    EXPECT_EQ(data.m_bShowHeZai, 1);
+    EXPECT_EQ(input.Preview()->Entities().size(), withLoads);
+}
+
+TEST_F(ChenQiInput, ACombinationSwitchedOffLocksItsColumns) {
+    CEasyTableWnd& grid = input.m_ZuHe.m_HeZaiZuHe;
+    const struct {
+        int id, combination, column;
+    } cases[] = {{2012, 0, 3}, {2014, 1, 5}, {2019, 2, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        QCheckBox* box = Check(input.m_ZuHe, c.id);
+        box->click();
+        EXPECT_EQ(data.m_bZuHe[c.combination], 0);
+        for (int row : {1, 2}) {
+            EXPECT_FALSE(Editable(grid, row, c.column));
+            EXPECT_FALSE(Editable(grid, row, c.column + 1));
+        }
+        const int other = c.column == 3 ? 5 : 3;
+        EXPECT_TRUE(Editable(grid, 1, other));
+        box->click();
+        EXPECT_EQ(data.m_bZuHe[c.combination], 1);
+        EXPECT_TRUE(Editable(grid, 1, c.column));
+        EXPECT_TRUE(Editable(grid, 1, c.column + 1));
+    }
+}
+
+TEST_F(ChenQiInput, ARiseButtonSetsTheTangentRiseAndMovesDownOneRow) {
+    data.m_CanShu.nType = 3;
+    input.m_JiBen.RefreshPage();
+    CEasyTableWnd& grid = input.m_JiBen.m_KsDim;
+    const struct {
+        int row, mode;
+        float CChenQiCanShu::*rise;
+    } cases[] = {{4, 0, &CChenQiCanShu::f}, {5, 1, &CChenQiCanShu::fs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        data.m_CanShu.*c.rise = 1234.0f;
+        float expected = -1;
+        ASSERT_EQ(data.GetTangentRise(c.mode, &expected), 1);
+        ASSERT_TRUE(grid.GetCell(c.row, 2)->HasButton());
+        grid.SelectCell(c.row, 2);
+        EXPECT_EQ(grid.PressButton(c.row, 2), 1);
+        EXPECT_FLOAT_EQ(data.m_CanShu.*c.rise, expected);
+        EXPECT_NE(expected, 1234.0f);
+        EXPECT_EQ(grid.GetCell(c.row, 2)->GetText(), QString::number(expected, 'f', 0).toStdString());
+        EXPECT_EQ(grid.GetCurRow(), c.row + 1);
+        EXPECT_EQ(grid.GetCurCol(), 2);
+    }
+}
+
+TEST_F(ChenQiInput, ARiseThatCannotBeFoundChangesNothing) {
+    // Only the curved-wall kind has a tangent rise; other numbers are no rise button.
+    data.m_CanShu.nType = 2;
+    input.m_JiBen.RefreshPage();
+    CEasyTableWnd& grid = input.m_JiBen.m_KsDim;
+    grid.SelectCell(4, 2);
+    for (std::intptr_t number : {1, 2, 3}) {
+        SCOPED_TRACE(number);
+        const CChenQiCanShu before = data.m_CanShu;
+        EXPECT_EQ(input.m_JiBen.OnTableMessage(kTableCellButton, 0, number), 0);
+        EXPECT_EQ(data.m_CanShu.f, before.f);
+        EXPECT_EQ(data.m_CanShu.fs, before.fs);
+        EXPECT_EQ(grid.GetCurRow(), 4);
+    }
+}
+
+TEST_F(ChenQiInput, ThePromptComesFromTheWorkFolderWhateverTheCurrentFolder) {
+    work.Write("Prompt.txt", "{\\rtf1\\ansi \\u39564?\\u31639? ok\\par}");
+    kv::test::TempFolder elsewhere;
+    ASSERT_TRUE(kv::platform::SetCurrentFolder(elsewhere.path()));
+    EXPECT_EQ(input.LoadPrompt(0), 1);
+    EXPECT_TRUE(input.PromptBox()->toPlainText().contains("ok")) << input.PromptBox()->toPlainText().toStdString();
+    EXPECT_TRUE(input.PromptBox()->isReadOnly());
+    EXPECT_EQ(input.LoadPrompt(1), 1);
+    EXPECT_TRUE(input.PromptBox()->toPlainText().isEmpty());
+    EXPECT_TRUE(input.PromptBox()->isReadOnly());
+    std::filesystem::remove(work / "Prompt.txt");
+    input.PromptBox()->setPlainText("old");
+    input.LoadPrompt(0);
+    EXPECT_TRUE(input.PromptBox()->toPlainText().isEmpty()) << "no older summary shown as current";
+    kv::platform::SetCurrentFolder(work.path());
+}
+
+TEST_F(ChenQiInput, AfterACalculationTheViewsShowTheItemsReportAndDrawing) {
+    std::vector<std::string> read, saved, shown;
+    kv::shell::ReportView view;
+    view.read = [&](const std::string& path) {
+        read.push_back(path);
+        return true;
+    };
+    view.saveAs = [&](const std::string& path) {
+        saved.push_back(path);
+        return true;
+    };
+    kv::shell::SetReportView(view);
+    SetDiagramViewer([&](const std::string& path) { shown.push_back(path); });
+    G_ChenQiLining.SetFileName("&KV_0001");
+    EXPECT_EQ(input.AfterJisuan(), 1);
+    SetDiagramViewer({});
+    kv::shell::SetReportView({});
+    EXPECT_EQ(read, std::vector<std::string>{work / "&KV_0001.RTF"});
+    EXPECT_EQ(saved, std::vector<std::string>{work / "&KV_0001.RTF"});
+    EXPECT_EQ(shown, std::vector<std::string>{work / "&KV_0001_CHENQI_jt_01.dxf"});
+}
+
+}  // namespace
