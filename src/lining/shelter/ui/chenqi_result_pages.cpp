@@ -1,7 +1,5 @@
 #include "lining/shelter/ui/chenqi_result_pages.h"
 
-#include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPixmap>
@@ -17,13 +15,6 @@
 
 namespace {
 
-QFrame* Placeholder(QWidget* parent, int id, int minWidth, int minHeight) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::number(id));
-    frame->setMinimumSize(minWidth, minHeight);
-    return frame;
-}
-
 // Passes the grid window's messages to the page.
 void Listen(CDlgBase* page, CEasyTableWnd* grid, int id) {
     EasyTableView* view = CreateEasyTable(page, grid, id, 5);
@@ -31,20 +22,6 @@ void Listen(CDlgBase* page, CEasyTableWnd* grid, int id) {
     QObject::connect(view, &EasyTableView::message, page,
                      [page](int message, quintptr wParam, qintptr lParam) { page->OnTableMessage(message, wParam, lParam); });
 }
-
-// Fits the sketch again whenever the preview changes its size (it is laid out
-// after the page was filled, and again when the window is resized).
-class FitOnResize : public QObject {
-public:
-    explicit FitOnResize(CDxfWnd* wnd) : QObject(wnd), wnd_(wnd) { wnd->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) wnd_->All();
-        return false;
-    }
-
-private:
-    CDxfWnd* wnd_;
-};
 
 }  // namespace
 
@@ -117,12 +94,9 @@ int CDlgChenQiPeiJin::CreateDlg(QWidget* parent) {
 int CDlgChenQiPeiJin::InitDlg() {
     // The preview fills its place in the layout, so it grows with the window.
     m_pPreview = new CDxfWnd;
-    if (QWidget* place = findChild<QWidget*>(QStringLiteral("2000"))) {
-        auto* layout = new QVBoxLayout(place);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_pPreview);
-    }
-    new FitOnResize(m_pPreview);
+    FillPlaceholder(this, 2000, m_pPreview);
+    // Laid out after the page was filled, and resized with the window: fitted again.
+    m_pPreview->FitOnResize(1.0);
     m_PeiJin.m_pData = m_pData;
     m_PeiJin.m_pResult = dynamic_cast<CChenQiResult*>(GetJsResultBase());
     if (m_pData) Listen(this, &m_PeiJin, 2104);

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "base/globals.h"
+#include "lining/shelter/ui/chenqi_result_pages.h"
 #include "lining/shelter/ui/dlgchenqi.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -34,9 +35,15 @@ int OnChenQi(QWidget* parent, ChenQiItem& item) {
     G_ChenQiData.m_strStem = item.stem + "_CHENQI";
 
     CDlgChenQi input;
+    CDlgChenQiPeiJin peijin;
+    CDlgChenQiJianTu jiantu;
     input.SetData(&G_ChenQiData, &G_ChenQiJiSuan);
+    peijin.SetData(&G_ChenQiData, &G_ChenQiJiSuan);
+    jiantu.SetData(&G_ChenQiData, &G_ChenQiJiSuan);
     CDlgJiSuan host;
     host.AddPage(&input, "输入数据");
+    host.AddPage(&peijin, "配筋修改");
+    host.AddPage(&jiantu, "简图选项");
 
     // The lining data names the drawings and the report the calculation writes.
     CTunnelLiningData& lining = G_ChenQiLining;

@@ -13,6 +13,7 @@
 #include "drawing/ui/dtview.h"
 #include "lining/shelter/shelter_calc.h"
 #include "lining/shelter/shelter_data.h"
+#include "lining/shelter/ui/chenqi_loadtool.h"
 #include "lining/shelter/ui/chenqicmd.h"
 #include "report/ui/reportfile.h"
 #include "views/dialogs/jiantu.h"
@@ -113,6 +114,7 @@ int CDlgChenQiHeZai::CreateDlg(QWidget* parent) {
     auto* tool = TintedButton(this, 2011, "荷载计算>>");
     connect(m_pShowHeZai, &QCheckBox::clicked, this, &CDlgChenQiHeZai::OnShowHeZai);
     connect(read, &QPushButton::clicked, this, &CDlgChenQiHeZai::OnReadHeZai);
+    connect(tool, &QPushButton::clicked, this, &CDlgChenQiHeZai::OnHeZaiJiSuan);
     row->addWidget(m_pShowHeZai);
     row->addStretch(1);
     row->addWidget(read);
@@ -139,6 +141,10 @@ void CDlgChenQiHeZai::RefreshPage() {
     UpdateGrids();
     if (m_pData) m_pShowHeZai->setChecked(m_pData->m_bShowHeZai != 0);
     SendToOwner(kTableRedraw);
+}
+
+void CDlgChenQiHeZai::OnHeZaiJiSuan() {
+    if (m_pData && ChenQiHeZaiJiSuan(m_pData, this) == 1) RefreshPage();
 }
 
 void CDlgChenQiHeZai::OnShowHeZai() {

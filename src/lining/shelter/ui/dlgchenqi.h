@@ -71,6 +71,8 @@ public:
     void RefreshPage() override;
     void OnShowHeZai();    // 2020 显示荷载
     void OnReadHeZai() {}  // 2013 荷载读取<< (hidden)
+    // 2011 荷载计算>>: the lining-load tool; the page shows the loads it took.
+    void OnHeZaiJiSuan();
 
     CChenQiTabJHeZai m_JHeZai;
     CChenQiTabDHeZai m_DHeZai;

@@ -174,7 +174,9 @@ TEST_F(ChenQiProject, ANewItemIsCalculatedListedShownAndJoinsTheCombinedReport) 
 
     QString prompt;
     int kindShown = -1;
+    QStringList tabs;
     AnswerTitleThen("主洞衬砌", [&](CDlgJiSuan& host, CDlgChenQi& input) {
+        for (int k = 0; k < host.Tabs()->count(); ++k) tabs << host.Tabs()->tabText(k);
         ASSERT_EQ(input.m_JiBen.m_KsDim.ChooseItem(1, 2, 2), 1);
         kindShown = G_ChenQiData.m_CanShu.nType;
         Calculate(host);
@@ -183,6 +185,7 @@ TEST_F(ChenQiProject, ANewItemIsCalculatedListedShownAndJoinsTheCombinedReport) 
     });
     Press(window, kv::cmd::kAddItem);
     for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.text;
+    EXPECT_EQ(tabs, QStringList({"输入数据", "配筋修改", "简图选项"}));
     EXPECT_EQ(kindShown, 2);
     EXPECT_FALSE(prompt.trimmed().isEmpty()) << "the summary of the calculation";
     ASSERT_EQ(G_Project.m_nCount[1], 1);

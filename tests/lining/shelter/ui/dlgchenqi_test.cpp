@@ -2,7 +2,11 @@
 // their messages, the tab switch, the rise buttons, the sketch and the summary.
 #include "lining/shelter/ui/dlgchenqi.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -20,7 +24,9 @@
 #include "lining/shelter/shelter_result.h"
 #include "lining/shelter/ui/chenqicmd.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "support/message_recorder.h"
+#include "support/program_folder.h"
 #include "support/qt_app.h"
 #include "support/work_folder.h"
 #include "views/dialogs/jiantu.h"
@@ -241,6 +247,29 @@ TEST_F(ChenQiInput, ARiseThatCannotBeFoundChangesNothing) {
         EXPECT_EQ(data.m_CanShu.fs, before.fs);
         EXPECT_EQ(grid.GetCurRow(), 4);
     }
+}
+
+TEST_F(ChenQiInput, TheLoadToolButtonShowsTheLoadsTakenAfterTheReview) {
+    kv::test::ProgramFolder program;
+    kv::test::ConfigHome config;
+    auto old = kv::platform::InstallProcessService(kv::platform::MakeSystemProcessService());
+    std::filesystem::copy_file(std::string(KV_TEST_FIXTURES) + "/lining/shelter/tarnel-standin.sh",
+                               program.path() + "Tarnel.exe");
+    input.Tabs()->setCurrentIndex(1);
+    for (bool take : {false, true}) {
+        SCOPED_TRACE(take);
+        QTimer::singleShot(0, [take] {
+            auto* review = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(review, nullptr);
+            review->findChild<QPushButton*>(take ? "1" : "2")->click();
+        });
+        input.m_HeZai.findChild<QPushButton*>("2011")->click();
+        EXPECT_TRUE(program.Exists("ran")) << "the tool ran";
+        EXPECT_EQ(data.m_CanShu.q[0][1], take ? 111.5f : 70.0f);
+        EXPECT_EQ(input.m_HeZai.m_DHeZai.GetCell(1, 2)->GetText(), take ? "111.500" : "70.000");
+        EXPECT_EQ(input.m_HeZai.m_DHeZai.GetCell(4, 3)->GetText(), take ? "1.50" : "1.00");
+    }
+    kv::platform::InstallProcessService(std::move(old));
 }
 
 TEST_F(ChenQiInput, ThePromptComesFromTheWorkFolderWhateverTheCurrentFolder) {
