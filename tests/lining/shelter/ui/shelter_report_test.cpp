@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -86,6 +87,23 @@ int ExpectInOrder(const QStringList& lines, const std::vector<std::string>& expe
     return at - 1;
 }
 
+// Rows of a printed grid, one cell a line: each row's label followed at once by
+// its cells, the rows in order from line `from`; the index after the last.
+int ExpectRows(const QStringList& lines, const std::vector<std::vector<std::string>>& rows, int from) {
+    int at = from;
+    for (const std::vector<std::string>& row : rows) {
+        const int found = lines.indexOf(QString::fromStdString(row[0]), at);
+        EXPECT_GE(found, 0) << "missing after line " << at << ": " << row[0];
+        if (found < 0) return at;
+        for (std::size_t k = 1; k < row.size(); ++k) {
+            const int l = found + static_cast<int>(k);
+            EXPECT_EQ(l < lines.size() ? lines[l].toStdString() : "", row[k]) << row[0] << " cell " << k;
+        }
+        at = found + static_cast<int>(row.size());
+    }
+    return at;
+}
+
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Printf(const char* format, ...) {
     char text[512];
@@ -155,6 +173,38 @@ TEST(ShelterReport, EachKindsDefaultsInTheOrderOfTheReport) {
         head.push_back("N Q M U V θ As0 As1 Av");
         head.push_back("(kN/m) (kN/m) (kN.m/m) (mm) (mm) (度) (kPa) (mm2/m)(mm2/m)(mm2/m)");
         int at = ExpectInOrder(lines, head);
+
+        // The five grids carry the defaults in their formats.
+        const char* const kinds[] = {"直墙拱(无底板)", "直墙拱(有底板)", "直墙拱(有仰拱)", "曲墙拱"};
+        std::vector<std::vector<std::string>> grids = {
+            {"衬砌断面类型", kinds[kind]},
+            {"净宽(mm)", "6000"},
+            {kind == 3 ? "侧拱净高(mm)" : "侧墙净高(mm)", "5000"},
+            {"顶拱内矢高(mm)", "2000"}};
+        if (kind == 3) grids.push_back({"侧墙拱内矢高(mm)", "500"});
+        if (kind >= 2) grids.push_back({"仰拱内矢高(mm)", "500"});
+        if (kind <= 2) grids.push_back({"顶拱外半径(mm)", "4000"});
+        grids.push_back({kind == 3 ? "顶拱及侧墙拱厚(mm)" : "拱顶厚(mm)", "300"});
+        if (kind <= 2) grids.push_back({"侧墙厚(mm)", "400"});
+        if (kind >= 1) grids.push_back({kind == 1 ? "底板厚(mm)" : "仰拱厚(mm)", "400"});
+        grids.push_back({"顶拱围岩弹性抗力系数(MN/m3)", "500.000"});
+        if (kind == 0) grids.push_back({"侧墙底支座类型", "铰支"});
+        const std::vector<std::vector<std::string>> rest = {
+            {"衬砌弹性模量(MPa)", "23000.0"},
+            {"顶部围岩压力(kN/m)", "40.000"},
+            {"顶拱回填荷载(kN/m)", "12.000"},
+            {"抹灰荷载(kN/m)", "0.500"},
+            {"外水压折减系数", "0.400"},
+            {"等效静载位置", "核爆(kN/m)", "常武(kN/m)", "顶", "70.000", "50.000"},
+            {"动力系数", "1.00", "1.00"},
+            {"1", "顶部围岩压力", "是", "1.00", "是", "1.00", "是", "1.00"},
+            {"7", "顶部等效静载", "否", "1.00", "是", "1.00", "是", "1.00"},
+            {"混凝土强度等级", "C30"},
+            {"as(mm)", "35", "对称配筋", "是", "配筋调整系数", "1.00", "蒸气养护或掺早强剂", "否"},
+            {"1.3 计算内容"}};
+        grids.insert(grids.end(), rest.begin(), rest.end());
+        ExpectRows(lines, grids, static_cast<int>(lines.indexOf("(1) 断面基本信息")));
+        EXPECT_GE(lines.indexOf(QDate::currentDate().toString("yyyy-MM-dd")), 0) << "the date line";
 
         for (int u = 0; u < 3; ++u) {
             const CChenQiResultPart& part = r.m_Parts[static_cast<std::size_t>(u)];
