@@ -441,57 +441,23 @@ int CJmSupportedArch::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
 
 // The sketches: radii, angles and thicknesses.
 
-int CJmGaoBiGong::DrawJsJt(CBase_SGT* d) {
-    if (!d || !RecordFinite()) return -1;
+void CJmSupportedArch::DrawSketchMarks(CBase_SGT* d, int shorten) {
     kv::lining::BeginSketch(*this, d);
     const float s = m_fBiLi, h = m_fTextHeight, yt = GetTopCentreY();
     const float Rs = CeGongR, Rt = DingGongR, alpha = CeGongAngle, beta = DingGongHalfAngle;
-    const float ts = CeGongFootT, tt = DingGongFootT, tc = DingGongCrownT, H = GetTotalHeight();
+    const float tc = DingGongCrownT, H = GetTotalHeight();
     const SideArc left = GetSideArc(1);
+    const float middle = (left.foot + left.joint) / 2;
     d->SetCurColor("4");
-    RadiusMark radius;
-    radius.drawing = d;
-    radius.x = left.cx;
-    radius.length = Rs;
-    radius.angle = 180 - alpha / 2;
-    radius.textHeight = h;
-    radius.scale = s;
-    DrawRadius(radius);
-    radius.x = 0;
-    radius.y = yt;
-    radius.length = Rt;
-    radius.angle = 90 + beta / 2;
-    DrawRadius(radius);
-    d->Draw_DimJiaoDu(left.cx * s, 0, 180 - alpha, 180, Format("%.1f", alpha).c_str(), h / 2);
-    d->Draw_DimJiaoDu(0, yt * s, 90, 90 + beta, Format("%.1f", beta).c_str(), h / 2);
-    DrawDimension(d, 0, (H - tc / 2) * s, 0, (H + tc / 2) * s, tc, 2 * h, 2 * h / 3, h, 0);
-    DrawDimension(d, (left.cx - (Rs + ts / 2)) * s, 0, (left.cx - (Rs - ts / 2)) * s, 0, ts, 2 * h, 2 * h / 3, h, 1);
-    const float c = FCos(alpha * kDegree), n = FSin(alpha * kDegree);
-    DrawDimension(d, (left.cx - (Rs + tt / 2) * c) * s, (Rs + tt / 2) * n * s, (left.cx - (Rs - tt / 2) * c) * s,
-                  (Rs - tt / 2) * n * s, tt, 2 * h, 2 * h / 3, h, 1);
-    d->Pop_ENV();
-    return 0;
-}
-
-int CJmMaTiKaiKou::DrawJsJt(CBase_SGT* d) {
-    if (!d || !RecordFinite()) return -1;
-    kv::lining::BeginSketch(*this, d);
-    const float s = m_fBiLi, h = m_fTextHeight, yt = GetTopCentreY();
-    const float Rs = CeGongR, Rt = DingGongR, alpha = CeGongAngle, beta = DingGongHalfAngle;
-    const float ts = CeGongFootT, tt = DingGongFootT, tc = DingGongCrownT, H = GetTotalHeight();
-    const SideArc left = GetSideArc(1);
-    d->SetCurColor("4");
-    // The side arch's long radius is drawn from a point moved along it, with a break mark.
     RadiusMark radius;
     radius.drawing = d;
     radius.x = left.cx;
     radius.y = left.cy;
     radius.length = Rs;
-    radius.angle = 180 + alpha / 2;
+    radius.angle = middle;
     radius.textHeight = h;
     radius.scale = s;
-    radius.mayShorten = 1;
-    radius.shorten = 1;
+    radius.mayShorten = radius.shorten = shorten;
     DrawRadius(radius);
     RadiusMark top = radius;
     top.x = 0;
@@ -500,11 +466,37 @@ int CJmMaTiKaiKou::DrawJsJt(CBase_SGT* d) {
     top.angle = 90 + beta / 2;
     top.mayShorten = top.shorten = 0;
     DrawRadius(top);
+    // A shortened radius has its angle about the moved centre.
     float cx = left.cx, cy = left.cy, length = Rs;
-    ShortenRadius(&cx, &cy, &length, 180 + alpha / 2, 1);
-    d->Draw_DimJiaoDu(cx * s, cy * s, 180, 180 + alpha, Format("%.1f", alpha).c_str(), h / 2);
+    ShortenRadius(&cx, &cy, &length, middle, shorten);
+    d->Draw_DimJiaoDu(cx * s, cy * s, std::min(left.foot, left.joint), std::max(left.foot, left.joint),
+                      Format("%.1f", alpha).c_str(), h / 2);
     d->Draw_DimJiaoDu(0, yt * s, 90, 90 + beta, Format("%.1f", beta).c_str(), h / 2);
     DrawDimension(d, 0, (H - tc / 2) * s, 0, (H + tc / 2) * s, tc, 2 * h, 2 * h / 3, h, 0);
+}
+
+int CJmGaoBiGong::DrawJsJt(CBase_SGT* d) {
+    if (!d || !RecordFinite()) return -1;
+    DrawSketchMarks(d, 0);
+    // The foot's thickness, and the joint's across the side arch's ray through the joint.
+    const float s = m_fBiLi, h = m_fTextHeight, Rs = CeGongR, ts = CeGongFootT, tt = DingGongFootT;
+    const float xs = GetSideArc(1).cx;
+    DrawDimension(d, (xs - (Rs + ts / 2)) * s, 0, (xs - (Rs - ts / 2)) * s, 0, ts, 2 * h, 2 * h / 3, h, 1);
+    const float c = FCos(CeGongAngle * kDegree), n = FSin(CeGongAngle * kDegree);
+    DrawDimension(d, (xs - (Rs + tt / 2) * c) * s, (Rs + tt / 2) * n * s, (xs - (Rs - tt / 2) * c) * s,
+                  (Rs - tt / 2) * n * s, tt, 2 * h, 2 * h / 3, h, 1);
+    d->Pop_ENV();
+    return 0;
+}
+
+int CJmMaTiKaiKou::DrawJsJt(CBase_SGT* d) {
+    if (!d || !RecordFinite()) return -1;
+    // The side arch's long radius is drawn from a point moved along it, with a break mark.
+    DrawSketchMarks(d, 1);
+    // The foot's thickness, and the joint's across the top arch's ray through its left end.
+    const float s = m_fBiLi, h = m_fTextHeight, yt = GetTopCentreY(), Rs = CeGongR, Rt = DingGongR;
+    const float ts = CeGongFootT, tt = DingGongFootT, beta = DingGongHalfAngle;
+    const SideArc left = GetSideArc(1);
     const float fc = FCos(left.foot * kDegree), fs = FSin(left.foot * kDegree);
     DrawDimension(d, (left.cx + (Rs + ts / 2) * fc) * s, (left.cy + (Rs + ts / 2) * fs) * s,
                   (left.cx + (Rs - ts / 2) * fc) * s, (left.cy + (Rs - ts / 2) * fs) * s, ts, 2 * h, 2 * h / 3, h, 0);

@@ -96,6 +96,12 @@ protected:
     virtual int GroutSteps() const = 0;
     virtual float GroutTextShift() const = 0;
 
+    // The sketch up to the foot's and the joint's thicknesses, the environment
+    // left pushed: the loads and the outline, both radii (the side arch's
+    // shortened with a break mark where `shorten`), both angles and the crown's
+    // thickness.
+    void DrawSketchMarks(CBase_SGT* drawing, int shorten);
+
 private:
     void DrawSideValues(CBase_SGT* drawing, int q, int n, const double* results, int side, bool whole);
     void DrawSideBianXing(CBase_SGT* drawing, int n, const double* results, int side, bool whole);
