@@ -141,9 +141,10 @@ int CChenQiJiSuan::DrawNeiLiTu(int q, int c, CPenSGTEx& pen, float k) {
         const CChenQiResultPart& rp = result->m_Parts[static_cast<std::size_t>(part)];
         const std::vector<float>& values = rp.Values(quantity, c);
         const std::vector<float>& tangential = rp.Values(3, c);
-        // An archive not laid out for this segment count has nothing to draw here.
-        if (static_cast<int>(values.size()) < count) continue;
-        if (q == 1 && static_cast<int>(tangential.size()) < count) continue;
+        // Results of another segment count (edited since the calculation) have
+        // no nodes where this count puts them: nothing to draw here.
+        if (static_cast<int>(values.size()) != count) continue;
+        if (q == 1 && static_cast<int>(tangential.size()) != count) continue;
         const float* second = q == 1 ? tangential.data() : nullptr;
         Half halves[2];
         PartHalves(p, part, xt, yt, xb, yb, halves);

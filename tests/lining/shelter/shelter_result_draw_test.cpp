@@ -156,6 +156,30 @@ TEST(ShelterResultDrawing, TheFloorlessKindDrawsNoFloor) {
     EXPECT_EQ(TextsOn(pen, "2.00").size(), 6u);
 }
 
+// Results of another segment count (the count edited after the calculation)
+// are not drawn: spread over the parts at the new count they would put node
+// values where those nodes are not.
+TEST(ShelterResultDrawing, ResultsOfAnotherSegmentCountAreNotDrawn) {
+    for (auto [calculated, now] : {std::pair{4, 2}, std::pair{2, 4}}) {
+        Filled f(1);
+        f.data.m_nFenDuan = calculated;
+        f.result.SetParts();
+        f.Set(0, 0, 1, 2, 3);
+        f.Set(3, 0, 1, 1, 1);
+        f.Set(4, 0, 1, 1, 1);
+        for (int q : {1, 2}) {
+            Pen100 drawn;
+            f.data.m_nFenDuan = calculated;
+            EXPECT_EQ(f.calc.DrawNeiLiTu(q, 0, drawn, 100), 1);
+            EXPECT_FALSE(drawn.Entities().empty()) << q;
+            Pen100 pen;
+            f.data.m_nFenDuan = now;
+            EXPECT_EQ(f.calc.DrawNeiLiTu(q, 0, pen, 100), 1);
+            EXPECT_TRUE(pen.Entities().empty()) << calculated << " " << now << " " << q;
+        }
+    }
+}
+
 struct Titles {
     std::vector<std::string> text;
     std::vector<double> y;
