@@ -83,6 +83,17 @@ CJsDataBase* CDlgJiSuan::Data() const {
     return nullptr;
 }
 
+CJsResultBase* CDlgJiSuan::Result() const {
+    for (int k = 0; k < pages_.Count(); ++k)
+        if (CJsResultBase* result = Page(k)->GetJsResultBase()) return result;
+    return nullptr;
+}
+
+std::string CDlgJiSuan::ResultFile() const {
+    CJsDataBase* data = Data();
+    return data ? G_strWorkPath + data->GetResFileName() : std::string();
+}
+
 CJiSuanBase* CDlgJiSuan::Calculation() const {
     for (int k = 0; k < pages_.Count(); ++k)
         if (CJiSuanBase* calculation = Page(k)->GetJiSuanBase()) return calculation;
@@ -108,6 +119,12 @@ void CDlgJiSuan::Prepare() {
         if (if_file_exist(file.c_str())) data->LoadData(file.c_str());
         if (!data->m_strTitle.empty()) setWindowTitle(QString::fromStdString(data->m_strTitle));
     }
+    // The results of the item's last calculation, which the pages show and edit.
+    resultBound_ = false;
+    if (CJsResultBase* result = Result()) {
+        const std::string file = ResultFile();
+        resultBound_ = !file.empty() && if_file_exist(file.c_str()) && result->LoadData(file.c_str());
+    }
     for (int k = 0; k < pages_.Count(); ++k) {
         CDlgBase* page = Page(k);
         page->CreateDlg(tabs_);
@@ -131,6 +148,8 @@ int CDlgJiSuan::Finish(int result) {
     open_ = false;
     result_ = result;
     if (CJsDataBase* data = Data()) data->SaveData(DataFile().c_str());
+    // Only results that belong to this item: read from its file or calculated here.
+    if (CJsResultBase* results = Result(); results && resultBound_) results->SaveData(ResultFile().c_str());
     done(result == kOk ? QDialog::Accepted : QDialog::Rejected);
     return result_;
 }
@@ -168,6 +187,7 @@ void CDlgJiSuan::OnJiSuan() {
     const std::string title = windowTitle().toStdString();
     int ok = 0;
     if (!kv::calc::Run(title, [&] { ok = RunJiSuanRoad(*calculation); })) return;
+    if (ok) resultBound_ = true;
     for (int k = 0; k < pages_.Count(); ++k) Page(k)->LoadPrompt(ok ? 0 : 1);
     if (ok)
         for (int k = 0; k < pages_.Count(); ++k) Page(k)->AfterJisuan();

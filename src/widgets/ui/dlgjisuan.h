@@ -2,7 +2,8 @@
 // The calculation host of the table-window modules: the module's pages as tabs,
 // 计算, the list of the module's diagrams with the selected one drawn, and 返回.
 // It reads the data file of the work folder when it opens and writes it when it
-// closes, whichever way it ends.
+// closes, whichever way it ends; so the result file, when it was there to read
+// or a calculation wrote it.
 #include <QDialog>
 #include <QPointer>
 
@@ -64,7 +65,9 @@ private:
     void Prepare();
     CJsDataBase* Data() const;
     CJiSuanBase* Calculation() const;
+    CJsResultBase* Result() const;
     std::string DataFile() const;
+    std::string ResultFile() const;
     void FillDiagramList();
     void TakePendingEdits();
 
@@ -76,5 +79,6 @@ private:
     std::unique_ptr<Relay> relay_;
     std::unique_ptr<CBase_SGT> diagram_;
     bool open_ = false;
+    bool resultBound_ = false;  // the results are this item's: read from its file or calculated
     int result_ = kCancel;
 };

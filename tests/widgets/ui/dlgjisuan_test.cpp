@@ -54,13 +54,21 @@ public:
 
 class FakeResult : public CJsResultBase {
 public:
+    int LoadData(const char* path) override {
+        std::FILE* fp = std::fopen(path, "r");
+        if (!fp) return 0;
+        const int n = std::fscanf(fp, "RES %d", &bars);
+        std::fclose(fp);
+        return n == 1;
+    }
     int SaveData(const char* path) override {
         std::FILE* fp = std::fopen(path, "w");
         if (!fp) return 0;
-        std::fputs("RES\n", fp);
+        std::fprintf(fp, "RES %d\n", bars);
         std::fclose(fp);
         return 1;
     }
+    int bars = 0;  // what a page may edit in the results
 };
 
 class FakeCalc : public CJiSuanBase {
@@ -213,6 +221,25 @@ TEST(CDlgJiSuan, DoModalRunsTheHostAsTheModalWindowUntilItEnds) {
     EXPECT_EQ(modal, &m.host) << "the windows behind it take no input while it runs";
     EXPECT_TRUE(pagesMade);
     EXPECT_FALSE(m.host.isVisible());
+}
+
+TEST(CDlgJiSuan, ReadsTheResultFileOnOpeningAndWritesItBackOnClosing) {
+    Module m;
+    m.work.Write("t_FAKE.RES", "RES 12\n");
+    m.host.Open();
+    EXPECT_EQ(m.result.bars, 12);
+    m.result.bars = 16;  // a bar edited on a page
+    m.host.Finish(CDlgJiSuan::kCancel);
+    EXPECT_EQ(m.work.Read("t_FAKE.RES"), "RES 16\n");
+}
+
+TEST(CDlgJiSuan, WritesNoResultFileForAnItemNeverCalculated) {
+    Module m;
+    m.result.bars = 9;  // left from another item
+    m.host.Open();
+    m.host.Finish(CDlgJiSuan::kOk);
+    EXPECT_FALSE(m.work.Exists("t_FAKE.RES"));
+    EXPECT_TRUE(m.work.Exists("t_FAKE.DAT"));
 }
 
 TEST(CDlgJiSuan, EnterOnTheHostEndsNothing) {

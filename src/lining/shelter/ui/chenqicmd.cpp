@@ -33,6 +33,8 @@ int OnChenQi(QWidget* parent, ChenQiItem& item) {
     G_ChenQiData.m_strDataName = "CHENQI";
     G_ChenQiData.m_strName = item.title;
     G_ChenQiData.m_strStem = item.stem + "_CHENQI";
+    // No results of the item shown before: the host reads this item's own, if any.
+    G_ChenQiResult.Reset();
 
     CDlgChenQi input;
     CDlgChenQiPeiJin peijin;

@@ -262,19 +262,25 @@ TEST_F(ChenQiProject, ACancelledNewItemKeepsItsFileAndAnItemReopensWithItsOwnDat
     ASSERT_NE(window, nullptr);
     AnswerTitleThen("一号", [](CDlgJiSuan& host, CDlgChenQi& input) {
         input.m_JiBen.m_KsDim.ChooseItem(1, 2, 1);
+        Calculate(host);
         Back(host);
     });
     Press(window, kv::cmd::kAddItem);
-    // The second item starts from the first one's data; it is changed, then cancelled.
+    // The second item starts from the first one's data, but with no results; it
+    // is changed, then cancelled.
     int kindAtStart = -1;
+    std::size_t partsAtStart = 99;
     AnswerTitleThen("二号", [&](CDlgJiSuan& host, CDlgChenQi& input) {
         kindAtStart = G_ChenQiData.m_CanShu.nType;
+        partsAtStart = G_ChenQiResult.m_Parts.size();
         input.m_JiBen.m_KsDim.ChooseItem(1, 2, 3);
         host.Finish(CDlgJiSuan::kCancel);
     });
     Press(window, kv::cmd::kAddItem);
     for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.text;
     EXPECT_EQ(kindAtStart, 1);
+    EXPECT_EQ(partsAtStart, 0u) << "the first item's results are not the second's";
+    EXPECT_FALSE(root.Exists("kd/&KV_0002_CHENQI_CHENQI.RES"));
     ASSERT_EQ(G_Project.m_nCount[1], 2) << "the cancelled item stays";
     EXPECT_EQ(ReadItemNameFromFile(Work("&KV_0002.dat").c_str()), "二号");
     EXPECT_EQ(ReadChaXunFromFile(Work("&KV_0002.dat").c_str()).size(), 11u);
@@ -282,15 +288,18 @@ TEST_F(ChenQiProject, ACancelledNewItemKeepsItsFileAndAnItemReopensWithItsOwnDat
     // 计算 on item 1 opens it with its own kind, and writes its file back.
     window->ItemCombo()->setCurrentIndex(0);
     int kindReopened = -1;
+    std::size_t partsReopened = 0;
     bool asked = false;
     WhenModal([&](QWidget* w) {
         asked = qobject_cast<CDlgJiSuan*>(w) == nullptr;
         kindReopened = G_ChenQiData.m_CanShu.nType;
+        partsReopened = G_ChenQiResult.m_Parts.size();
         if (auto* host = qobject_cast<CDlgJiSuan*>(w)) Back(*host);
     });
     Press(window, kv::cmd::kCalculate);
     EXPECT_FALSE(asked) << "an existing item asks for no title";
     EXPECT_EQ(kindReopened, 1);
+    EXPECT_EQ(partsReopened, 3u) << "its results read back: crown, walls and floor";
     EXPECT_EQ(ReadItemNameFromFile(Work("&KV_0001.dat").c_str()), "一号");
 }
 
