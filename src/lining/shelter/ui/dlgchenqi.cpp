@@ -106,7 +106,7 @@ int CDlgChenQiHeZai::CreateDlg(QWidget* parent) {
     CDlgBase::CreateDlg(parent);
     setObjectName(QStringLiteral("2230"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Placeholder(this, 2002, 300, 200), 2);
+    layout->addWidget(Placeholder(this, 2002, 300, 200), 3);
     auto* row = new QHBoxLayout;
     m_pShowHeZai = Check(this, 2020, "显示荷载");
     auto* read = TintedButton(this, 2013, "荷载读取<<");
@@ -120,7 +120,7 @@ int CDlgChenQiHeZai::CreateDlg(QWidget* parent) {
     row->addWidget(read);
     row->addWidget(tool);
     layout->addLayout(row);
-    layout->addWidget(Placeholder(this, 2015, 300, 100), 1);
+    layout->addWidget(Placeholder(this, 2015, 300, 100), 2);
     return 1;
 }
 

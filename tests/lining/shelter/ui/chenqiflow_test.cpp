@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -232,6 +234,15 @@ TEST_F(ChenQiProject, ANewItemIsCalculatedListedShownAndJoinsTheCombinedReport) 
     EXPECT_EQ(G_pCxView->Drawing()->Entities().size(), moments.Entities().size());
     ASSERT_NE(G_pBbView, nullptr);
     EXPECT_TRUE(G_pBbView->document()->toPlainText().simplified().contains("主洞衬砌 衬砌计算"));
+    if (const char* folder = std::getenv("KV_SCREENSHOT_DIR")) {  // the window as the user sees it
+        frame->resize(1400, 860);
+        frame->show();
+        window->showMaximized();
+        for (int i = 0; i < 30; ++i) QApplication::processEvents();
+        window->GetDocument()->OnSelchangeChaXun();  // drawn again at the window's size
+        for (int i = 0; i < 30; ++i) QApplication::processEvents();
+        EXPECT_TRUE(frame->grab().save(QDir(QString::fromLocal8Bit(folder)).absoluteFilePath("chenqi-project.png")));
+    }
 
     // The combined report takes the item's report in.
     program.Write("FM.RTF", "{\\rtf1\\ansi cover\\par}");

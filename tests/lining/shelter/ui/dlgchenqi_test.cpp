@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -309,6 +311,24 @@ TEST_F(ChenQiInput, AfterACalculationTheViewsShowTheItemsReportAndDrawing) {
     EXPECT_EQ(read, std::vector<std::string>{work / "&KV_0001.RTF"});
     EXPECT_EQ(saved, std::vector<std::string>{work / "&KV_0001.RTF"});
     EXPECT_EQ(shown, std::vector<std::string>{work / "&KV_0001_CHENQI_jt_01.dxf"});
+}
+
+// Pictures of the page as the user sees it (KV_SCREENSHOT_DIR; the scale is the
+// caller's QT_SCALE_FACTOR): the curved-wall kind, each tab in turn.
+TEST_F(ChenQiInput, Screenshots) {
+    const char* folder = std::getenv("KV_SCREENSHOT_DIR");
+    if (!folder) GTEST_SKIP() << "KV_SCREENSHOT_DIR not set";
+    const QDir dir(QString::fromLocal8Bit(folder));
+    ASSERT_TRUE(QDir().mkpath(dir.absolutePath()));
+    data.m_CanShu.nType = 3;
+    host.resize(1200, 760);
+    host.show();
+    input.RefreshDlg();
+    for (int k = 0; k < input.Tabs()->count(); ++k) {
+        input.Tabs()->setCurrentIndex(k);
+        QTest::qWait(200);
+        EXPECT_TRUE(host.grab().save(dir.absoluteFilePath(QString("chenqi-input-%1.png").arg(k))));
+    }
 }
 
 }  // namespace
