@@ -67,6 +67,14 @@ std::vector<kv::lining::CanShuLine> CJmGongXing::CanShuLines(char (&names)[2][16
     return lines;
 }
 
+bool CJmGongXing::CheckShape() const {
+    const char* radius = "拱半径";
+    if (ZhiZuoSym)
+        return ThicknessFits("拱脚厚度", GongFootT, radius, GongR) && ThicknessFits("拱顶厚度", GongCrownT, radius, GongR);
+    return ThicknessFits("左侧拱脚厚度", GongFootT, radius, GongR) && ThicknessFits("拱顶厚度", GongCrownT, radius, GongR) &&
+           ThicknessFits("右侧拱脚厚度", RightGongFootT, radius, GongR);
+}
+
 float CJmGongXing::GetMaxAngle() const {
     return ZhiZuoSym || GongAngle > RightGongAngle ? GongAngle : RightGongAngle;
 }

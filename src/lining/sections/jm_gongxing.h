@@ -66,6 +66,8 @@ public:
 protected:
     float FootThickness(int side) const override { return side == 1 ? GongFootT : RightFootT(); }
     std::vector<kv::lining::CanShuLine> CanShuLines(char (&names)[2][16]) const override;
+    // Each foot's and the crown's thickness below twice the radius.
+    bool CheckShape() const override;
     void AddParts(kv::lining::DriverSetup& setup, int n, bool whole) override;
     std::vector<kv::lining::SegmentPart> SegmentParts(bool whole) const override;
 };

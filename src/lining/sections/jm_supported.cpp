@@ -84,6 +84,12 @@ bool CJmSupported::CheckRecord() const {
     return CheckShape();
 }
 
+bool CJmSupported::ThicknessFits(const char* thickness, float t, const char* radius, float R) {
+    if (t < 2 * R) return true;
+    tell_error1(kv::err::kDataError, "%s%.3fm不小于%s%.3fm的两倍，拱的内表面不存在，不能计算!", thickness, t, radius, R);
+    return false;
+}
+
 bool CJmSupported::RecordFinite() const {
     char names[2][16];
     for (const kv::lining::CanShuLine& line : CanShuLines(names))

@@ -83,7 +83,10 @@ protected:
     virtual std::vector<kv::lining::CanShuLine> CanShuLines(char (&names)[2][16]) const = 0;
     // What the type's shape asks of the record beyond single values; a data
     // message and false where it fails.
-    virtual bool CheckShape() const { return true; }
+    virtual bool CheckShape() const = 0;
+    // A thickness t of an arc of radius R leaves its inner face a radius: t
+    // below 2R. Else a data message names both, and false.
+    static bool ThicknessFits(const char* thickness, float t, const char* radius, float R);
 
 private:
     int Run(std::FILE* fp, bool whole);

@@ -115,6 +115,14 @@ void CJmSupportedArch::AddParts(kv::lining::DriverSetup& setup, int n, bool whol
     setup.joints.push_back(joint);
 }
 
+bool CJmSupportedArch::CheckShape() const {
+    const char* ts = "侧拱拱脚厚度";
+    const char* tt = "顶拱拱脚厚度";
+    return ThicknessFits(ts, CeGongFootT, "侧拱半径", CeGongR) && ThicknessFits(tt, DingGongFootT, "侧拱半径", CeGongR) &&
+           ThicknessFits(tt, DingGongFootT, "顶拱半径", DingGongR) &&
+           ThicknessFits("顶拱拱顶厚度", DingGongCrownT, "顶拱半径", DingGongR);
+}
+
 // ---- type 11 -----------------------------------------------------------------
 
 int CJmGaoBiGong::GetExtent(CFRect& extent) {
@@ -181,6 +189,7 @@ bool CJmMaTiKaiKou::CheckShape() const {
     // arch's half span the feet would cross the axis and the two sides each
     // other. A top arch without an angle is left to its integrator, which stops
     // the run at that part.
+    if (!CJmSupportedArch::CheckShape()) return false;
     const float ws = GetSideArchWidth(), bt = GetTopArchHalfSpan();
     if (bt - ws > 0 || DingGongHalfAngle == 0) return true;
     tell_error1(kv::err::kDataError, "侧拱的拱脚越过了中线(侧拱内收%.3fm，不小于顶拱半跨%.3fm)，不能计算!", ws, bt);

@@ -88,6 +88,8 @@ protected:
     // faces: the angle ranges (radians) on the left side arch's circle and on
     // the top arch's.
     virtual void SearchRanges(float side[2], float top[2]) const = 0;
+    // Each thickness below twice the radius of the arches it belongs to.
+    bool CheckShape() const override;
     // The outline's side labels stand this fraction of the side arch from its foot.
     virtual float LabelFraction() const = 0;
     // The other grouting: the face thickness it stands on, its arrow steps per
@@ -162,7 +164,8 @@ protected:
     float GroutFaceThickness() const override { return DingGongFootT; }
     int GroutSteps() const override { return 10; }
     float GroutTextShift() const override { return -3; }
-    // The feet stay on their sides of the axis: ws below bt.
+    // The thicknesses fit their arches, and the feet stay on their sides of the
+    // axis: ws below bt.
     bool CheckShape() const override;
     std::vector<kv::lining::SegmentPart> SegmentParts(bool whole) const override;
 };

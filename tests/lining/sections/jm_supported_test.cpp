@@ -663,8 +663,9 @@ TEST(JmSupported, AnUnsymmetricTwoHingedArchCarriesTheThrustOfTheUnitLoadMethod)
 }
 
 TEST(JmSupported, ValuesNoSectionCanHaveAreRefusedBeforeTheRun) {
-    // A negative thickness, an arc of 180° or more, a negative or infinite
-    // coefficient or modulus, a value that is no number, horseshoe feet past the axis:
+    // A negative thickness or one of an arch's diameter, an arc of 180° or more,
+    // a negative or infinite coefficient or modulus, a value that is no number,
+    // horseshoe feet past the axis:
     // each gave forces, most of them as a converged calculation. The first
     // such value the run uses is named; values the run does not use pass.
     static constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -707,6 +708,13 @@ TEST(JmSupported, ValuesNoSectionCanHaveAreRefusedBeforeTheRun) {
         {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.GongR = nan; }, "拱半径"},
         {1, 0, [](CTunnelLiningData& l) { l.m_JmGongXing.RightGongK = -1; }, "右侧围岩弹抗系数-1.000"},
         {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.GongK = -1; }, "围岩弹性抗力系数-1.000"},
+        // Thicker than the arch's diameter: no inner face.
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.CeGongFootT = 10; }, "侧拱拱脚厚度10.000m不小于侧拱半径5.000m"},
+        {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.DingGongCrownT = 6; }, "顶拱拱顶厚度6.000m不小于顶拱半径3.000m"},
+        {10, 1, [](CTunnelLiningData& l) { l.m_JmMaTiKaiKou.DingGongFootT = 7; }, "顶拱拱脚厚度7.000m不小于顶拱半径3.000m"},
+        {10, 1, [](CTunnelLiningData& l) { l.m_JmMaTiKaiKou.DingGongFootT = 5.9f; }, nullptr},
+        {1, 0, [](CTunnelLiningData& l) { l.m_JmGongXing.RightGongFootT = 10; }, "右侧拱脚厚度10.000m不小于拱半径5.000m"},
+        {1, 1, [](CTunnelLiningData& l) { l.m_JmGongXing.RightGongFootT = 10; }, nullptr},
         // A negative modulus turned the rock's springs against the lining's stiffness.
         {11, 1, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.m_fE = -23000; }, "衬砌的弹性模量-23000.000MPa"},
         {1, 0, [](CTunnelLiningData& l) { l.m_JmGongXing.m_fE = nan; }, "衬砌的弹性模量不是有效的数值"},
