@@ -142,13 +142,11 @@ void CJmMaTi::PartAxes(const MaTiGeometry& g, int side, kv::lining::ArcAxis axes
     }
 }
 
-int CJmMaTi::DrawAxisArcs(CBase_SGT* d, int polyline, float width) {
+int CJmMaTi::DrawCentreLine(CBase_SGT* d, int polyline, float width) {
     if (!d) return -1;
     const MaTiGeometry g = GetGeometry();
-    const float s = m_fBiLi;
     auto arc = [&](float cx, float cy, float R, float from, float to) {
-        if (polyline) d->Draw_PArc(cx * s, cy * s, R * s, from, to, width);
-        else d->Draw_Arc(cx * s, cy * s, R * s, from, to);
+        kv::lining::DrawAxisArc(*this, d, polyline, width, cx, cy, R, from, to);
     };
     const float a1 = m_fDiGongBanJiao, a2 = m_fCeGongJiao, a3 = m_fDingGongBanJiao;
     d->Push_ENV();
@@ -180,7 +178,7 @@ int CJmMaTi::DrawOutline(CBase_SGT* d) {
     d->SetCurStyle("HZ");
     d->SetBiLiChi(10);
     d->SetCurColor("8");
-    DrawAxisArcs(d, 0, 0);
+    DrawCentreLine(d, 0, 0);
     d->SetCurColor("7");
     const float s = m_fBiLi;
     const float R1 = m_fDiGongR, R2 = m_fCeGongR;
@@ -219,24 +217,11 @@ int CJmMaTi::DrawJsJt(CBase_SGT* d) {
     const float R1 = m_fDiGongR, R2 = m_fCeGongR;
     const float a1 = m_fDiGongBanJiao, a2 = m_fCeGongJiao, a3 = m_fDingGongBanJiao;
     const float t1 = m_fDiGongHouDu, t2 = m_fCeGongHouDu, t3 = m_fGongDingHouDu;
-    auto radius = [&](float cx, float cy, float R, float angle, int shorten) {
-        RadiusMark mark;
-        mark.drawing = d;
-        mark.x = cx;
-        mark.y = cy;
-        mark.length = R;
-        mark.angle = angle;
-        mark.textHeight = h;
-        mark.scale = s;
-        mark.mayShorten = shorten;
-        mark.shorten = shorten;
-        DrawRadius(mark);
-    };
     using kv::lining::Format;
     // Only the invert radius may be longer than the section is high.
-    radius(0, g.yc1, R1, 270 - a1 / 2, 1);
-    radius(g.xc2, g.yc2, R2, 180 + a2 / 2, 0);
-    radius(0, g.yc3, g.R3, 90 + a3 / 2, 0);
+    kv::lining::DrawRadiusMark(*this, d, 0, g.yc1, R1, 270 - a1 / 2, 1);
+    kv::lining::DrawRadiusMark(*this, d, g.xc2, g.yc2, R2, 180 + a2 / 2, 0);
+    kv::lining::DrawRadiusMark(*this, d, 0, g.yc3, g.R3, 90 + a3 / 2, 0);
     d->Draw_DimJiaoDu(0, g.yc1 * s, 270 - a1, 270, Format("%.1f", a1).c_str(), h / 2);
     d->Draw_DimJiaoDu(g.xc2 * s, g.yc2 * s, 180, 180 + a2, Format("%.1f", a2).c_str(), h / 2);
     d->Draw_DimJiaoDu(0, g.yc3 * s, 90, 90 + a3, Format("%.1f", a3).c_str(), h / 2);
@@ -273,9 +258,7 @@ int CJmMaTi::DrawGuanJiang(CBase_SGT* d) {
 int CJmMaTi::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
     if (!d || !results || n < 1 || q < 0 || q > 6) return -1;
     const MaTiGeometry g = GetGeometry();
-    d->SetCurColor("7");
-    DrawAxisArcs(d, 1, 0.2f * m_fTextHeight);
-    d->SetCurColor("3");
+    kv::lining::BeginDiagram(*this, d);
     kv::lining::ArcAxis axes[3];
     PartAxes(g, side, axes);
     kv::lining::DrawArchChainNeiLi(*this, d, q, n, results, side, axes);
@@ -285,9 +268,7 @@ int CJmMaTi::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int si
 int CJmMaTi::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {
     if (!d || !results || n < 1) return -1;
     const MaTiGeometry g = GetGeometry();
-    d->SetCurColor("7");
-    DrawAxisArcs(d, 1, 0.2f * m_fTextHeight);
-    d->SetCurColor("3");
+    kv::lining::BeginDiagram(*this, d);
     kv::lining::ArcAxis axes[3];
     PartAxes(g, side, axes);
     kv::lining::DrawArchChainBianXing(*this, d, n, results, side, axes);
@@ -300,7 +281,7 @@ int CJmMaTi::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
     const float t1 = m_fDiGongHouDu, t2 = m_fCeGongHouDu, t3 = m_fGongDingHouDu;
     if (side) {
         d->SetCurColor("7");
-        DrawAxisArcs(d, 1, 0.2f * m_fTextHeight);
+        DrawCentreLine(d, 1, 0.2f * m_fTextHeight);
     }
     d->SetCurColor("3");
     kv::lining::ArcAxis axes[3];

@@ -42,7 +42,7 @@ public:
     // The 201 message of a top half angle that gives the top arch no radius; 0 when it has one, else -1.
     int CheckData() const override;
     // The four arcs of the centre line, plain or as polyline arcs of a width.
-    int DrawAxisArcs(CBase_SGT* drawing, int polyline, float width);
+    int DrawCentreLine(CBase_SGT* drawing, int polyline, float width);
 
     kv::lining::DriverSetup Setup(int n) override;
     int WriteSegments(int n, const double* nodes, std::FILE* report) override;

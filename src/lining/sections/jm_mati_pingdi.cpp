@@ -141,7 +141,7 @@ int CJmMaTiPingDi::WriteSegments(int n, const double* nodes, std::FILE* report) 
 
 // ---- drawings -------------------------------------------------------------------
 
-int CJmMaTiPingDi::DrawAxisArcs(CBase_SGT* d, int polyline, float width) {
+int CJmMaTiPingDi::DrawCentreLine(CBase_SGT* d, int polyline, float width) {
     if (!d) return -1;
     const float s = m_fBiLi, B = GetFloorHalfWidth();
     float sx = 0, sy = 0, cx = 0, cy = 0;
@@ -149,8 +149,7 @@ int CJmMaTiPingDi::DrawAxisArcs(CBase_SGT* d, int polyline, float width) {
     GetCentre(&cx, &cy, 0);
     const float a2 = m_fCeGongJiao, a3 = m_fDingGongBanJiao;
     auto arc = [&](float x, float y, float R, float from, float to) {
-        if (polyline) d->Draw_PArc(x * s, y * s, R * s, from, to, width);
-        else d->Draw_Arc(x * s, y * s, R * s, from, to);
+        kv::lining::DrawAxisArc(*this, d, polyline, width, x, y, R, from, to);
     };
     d->Push_ENV();
     d->SetCurStyle("HZ");
@@ -185,7 +184,7 @@ int CJmMaTiPingDi::DrawOutline(CBase_SGT* d) {
     d->SetCurStyle("HZ");
     d->SetBiLiChi(10);
     d->SetCurColor("8");
-    DrawAxisArcs(d, 0, 0);
+    DrawCentreLine(d, 0, 0);
     d->SetCurColor("7");
     const float s = m_fBiLi, h = m_fTextHeight, H = GetHeightTotal();
     const float R2 = m_fCeGongR, R3 = m_fDingGongR, a2 = m_fCeGongJiao, a3 = m_fDingGongBanJiao;
@@ -236,20 +235,9 @@ int CJmMaTiPingDi::DrawJsJt(CBase_SGT* d) {
     float sx = 0, sy = 0, cx = 0, cy = 0;
     GetCentre(&sx, &sy, 1);
     GetCentre(&cx, &cy, 0);
-    auto radius = [&](float x, float y, float R, float angle) {
-        RadiusMark mark;
-        mark.drawing = d;
-        mark.x = x;
-        mark.y = y;
-        mark.length = R;
-        mark.angle = angle;
-        mark.textHeight = h;
-        mark.scale = s;
-        DrawRadius(mark);
-    };
     using kv::lining::Format;
-    radius(sx, sy, m_fCeGongR, 180 + a2 / 2);
-    radius(cx, cy, m_fDingGongR, 90 + a3 / 2);
+    kv::lining::DrawRadiusMark(*this, d, sx, sy, m_fCeGongR, 180 + a2 / 2);
+    kv::lining::DrawRadiusMark(*this, d, cx, cy, m_fDingGongR, 90 + a3 / 2);
     d->Draw_DimJiaoDu(cx * s, cy * s, 90, 90 + a3, Format("%.1f", a3).c_str(), h / 2);
     d->Draw_DimJiaoDu(sx * s, sy * s, 180, 180 + a2, Format("%.1f", a2).c_str(), h / 2);
     DrawDimension(d, -B / 2 * s, tf / 2 * s, -B / 2 * s, -tf / 2 * s, tf, 2 * h, 2 * h / 3, h, 1);
@@ -304,9 +292,7 @@ int CJmMaTiPingDi::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, 
     GetCentre(&sx, &sy, 1);
     GetCentre(&cx, &cy, 0);
     const float a2 = m_fCeGongJiao, a3 = m_fDingGongBanJiao, m = side ? 1.0f : -1.0f;
-    d->SetCurColor("7");
-    DrawAxisArcs(d, 1, 0.2f * m_fTextHeight);
-    d->SetCurColor("3");
+    kv::lining::BeginDiagram(*this, d);
     int c = 0, o = 0;
     float f = 0;
     GetDiagramInfo(q, &c, &f, &o);
@@ -327,9 +313,7 @@ int CJmMaTiPingDi::DrawBianXing(CBase_SGT* d, int n, const double* results, int 
     GetCentre(&sx, &sy, 1);
     GetCentre(&cx, &cy, 0);
     const float a2 = m_fCeGongJiao, a3 = m_fDingGongBanJiao, m = side ? 1.0f : -1.0f;
-    d->SetCurColor("7");
-    DrawAxisArcs(d, 1, 0.2f * m_fTextHeight);
-    d->SetCurColor("3");
+    kv::lining::BeginDiagram(*this, d);
     float f = 0;
     GetDiagramInfo(4, nullptr, &f, nullptr);
     const double* arch = results + 6 * (n + 1);
@@ -351,12 +335,7 @@ int CJmMaTiPingDi::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
     const float B = GetFloorHalfWidth(), D = GetHalfWidthD(), h2 = GetSideHeight();
     // The arches set the scale; the floor's thickness does not take part in it.
     const float g = DiZhenScale(e, std::max({ts, tt, t3}), B);
-    d->Push_ENV();
-    if (side == 1) {
-        d->SetCurColor("7");
-        DrawAxisArcs(d, 1, 0.2f * m_fTextHeight);
-    }
-    d->SetCurColor("3");
+    kv::lining::BeginDiZhen(*this, d, side);
     DrawDiZhenFloor(d, 0, B, DiZhenValue(e, m_fDiBanHouDu), g, side);
     const float foot = side ? 180 + a2 : 360 - a2, top = side ? 180 : 360;
     DrawDiZhenArc(d, e, n, m * sx, sy, m_fCeGongR, top, foot, ts, tt, g, -m * B, 0, 1);

@@ -28,7 +28,7 @@ public:
     // The 201 message of a floor of no width; 0 when it has one, else -1.
     int CheckData() const override;
     // The floor's centre line and the three arcs, plain or as polylines of a width.
-    int DrawAxisArcs(CBase_SGT* drawing, int polyline, float width);
+    int DrawCentreLine(CBase_SGT* drawing, int polyline, float width);
 
     kv::lining::DriverSetup Setup(int n) override;
     int WriteSegments(int n, const double* nodes, std::FILE* report) override;

@@ -10,6 +10,7 @@
 #include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/sections/arch_chain.h"
+#include "lining/sections/section_drawing.h"
 
 namespace {
 
@@ -261,13 +262,11 @@ void CJmQuQiang::PartAxes(const QuQiangGeometry& g, int side, kv::lining::ArcAxi
     }
 }
 
-int CJmQuQiang::DrawAxis(CBase_SGT* d, int polyline, float width) {
+int CJmQuQiang::DrawCentreLine(CBase_SGT* d, int polyline, float width) {
     QuQiangGeometry g;
     if (!d || GetGeometry(g) != 0) return -1;
-    const float s = m_fBiLi;
     auto arc = [&](float cx, float cy, float R, float from, float to) {
-        if (polyline) d->Draw_PArc(cx * s, cy * s, R * s, from, to, width);
-        else d->Draw_Arc(cx * s, cy * s, R * s, from, to);
+        kv::lining::DrawAxisArc(*this, d, polyline, width, cx, cy, R, from, to);
     };
     d->Push_ENV();
     d->SetCurStyle("HZ");
@@ -296,7 +295,7 @@ int CJmQuQiang::DrawOutline(CBase_SGT* d) {
     d->SetCurStyle("HZ");
     d->SetBiLiChi(10);
     d->SetCurColor("8");
-    DrawAxis(d, 0, 0);
+    DrawCentreLine(d, 0, 0);
     d->SetCurColor("7");
     const float s = m_fBiLi;
     const float R1 = m_fDiGongR, R2 = m_fCeGongR;
@@ -375,9 +374,7 @@ int CJmQuQiang::DrawGuanJiang(CBase_SGT* d) {
 int CJmQuQiang::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
     QuQiangGeometry g;
     if (!d || !results || n < 1 || q < 0 || q > 6 || GetGeometry(g) != 0) return -1;
-    d->SetCurColor("7");
-    DrawAxis(d, 1, 0.2f * m_fTextHeight);
-    d->SetCurColor("3");
+    kv::lining::BeginDiagram(*this, d);
     kv::lining::ArcAxis axes[3];
     PartAxes(g, side, axes);
     kv::lining::DrawArchChainNeiLi(*this, d, q, n, results, side, axes);
@@ -387,9 +384,7 @@ int CJmQuQiang::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int
 int CJmQuQiang::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {
     QuQiangGeometry g;
     if (!d || !results || n < 1 || GetGeometry(g) != 0) return -1;
-    d->SetCurColor("7");
-    DrawAxis(d, 1, 0.2f * m_fTextHeight);
-    d->SetCurColor("3");
+    kv::lining::BeginDiagram(*this, d);
     kv::lining::ArcAxis axes[3];
     PartAxes(g, side, axes);
     kv::lining::DrawArchChainBianXing(*this, d, n, results, side, axes);
@@ -400,9 +395,7 @@ int CJmQuQiang::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
     QuQiangGeometry g;
     if (!d || n < 1 || e < 0 || e > 2 || GetGeometry(g) != 0) return -1;
     const float t1 = m_fDiGongHouDu, t2 = m_fCeGongHouDu, t3 = m_fGongDingHouDu;
-    d->SetCurColor("7");
-    DrawAxis(d, 1, 0.2f * m_fTextHeight);
-    d->SetCurColor("3");
+    kv::lining::BeginDiagram(*this, d);
     kv::lining::ArcAxis axes[3];
     PartAxes(g, side, axes);
     const float ends[3][2] = {{t1, t1}, {t2, t2}, {t2, t3}};

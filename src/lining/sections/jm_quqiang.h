@@ -49,7 +49,7 @@ public:
     // The 201 message of a record without a geometry; 0 when it has one, else -1.
     int CheckData() const override;
     // The axis of the whole section, as arcs or as polyline arcs of a width.
-    int DrawAxis(CBase_SGT* drawing, int polyline, float width);
+    int DrawCentreLine(CBase_SGT* drawing, int polyline, float width);
 
     // The part chain with n elements per part, its end rows and report data
     // (for a record with a geometry).

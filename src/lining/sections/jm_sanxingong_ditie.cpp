@@ -171,7 +171,7 @@ int CJmSanXinGongDiTie::WriteSegments(int n, const double* nodes, std::FILE* rep
 
 // ---- drawings -------------------------------------------------------------------
 
-int CJmSanXinGongDiTie::DrawAxisArcs(CBase_SGT* d, int polyline, float width) {
+int CJmSanXinGongDiTie::DrawCentreLine(CBase_SGT* d, int polyline, float width) {
     if (!d) return -1;
     const DiTieGeometry g = GetGeometry();
     const float s = m_fBiLi, w = polyline ? width : 0;
@@ -246,7 +246,7 @@ int CJmSanXinGongDiTie::DrawOutline(CBase_SGT* d) {
     d->SetBiLiChi(10);
     const DiTieGeometry g = GetGeometry();
     d->SetCurColor("8");
-    DrawAxisArcs(d, 0, 0);
+    DrawCentreLine(d, 0, 0);
     d->SetCurColor("7");
     DrawSideFaces(d, g, 1, 1);
     DrawSideFaces(d, g, 1, 0);
@@ -285,34 +285,21 @@ int CJmSanXinGongDiTie::DrawJsJtDims(CBase_SGT* d, const DiTieGeometry& g) {
     const float s = m_fBiLi, h = m_fTextHeight, dd = 5 * h / s;
     const float a1 = DiGongHalfAngle, a3 = DingGongHalfAngle, R1 = DiGongR, R3 = DingGongR;
     const float t1 = DiGongT, tw = CeQiangT, t3 = DingGongT, Hw = CeQiangH, B = g.B;
-    auto radius = [&](float cx, float cy, float R, float angle, int shorten) {
-        RadiusMark mark;
-        mark.drawing = d;
-        mark.x = cx;
-        mark.y = cy;
-        mark.length = R;
-        mark.angle = angle;
-        mark.textHeight = h;
-        mark.scale = s;
-        mark.mayShorten = shorten;
-        mark.shorten = shorten;
-        DrawRadius(mark);
-    };
     d->Draw_Dim_Points(-B * s, -dd * s, 0, -dd * s, Format("%.3f", B).c_str(), 1, 1);
-    radius(0, g.yc1, R1, 270 - a1 / 2, 1);
+    kv::lining::DrawRadiusMark(*this, d, 0, g.yc1, R1, 270 - a1 / 2, 1);
     float x = 0, y = g.yc1, length = R1;
     ShortenRadius(&x, &y, &length, 270 - a1 / 2, 1);
     d->Draw_DimJiaoDu(x * s, y * s, 270 - a1, 270, Format("%.1f", a1).c_str(), h / 2);
     const float b = a1 + (90 - a1) / 2;
-    radius(g.xf1, g.yf1, g.r1, 270 - b, 1);
+    kv::lining::DrawRadiusMark(*this, d, g.xf1, g.yf1, g.r1, 270 - b, 1);
     const float c = std::sin(a1 / 2 * kDegree), cs = std::cos(a1 / 2 * kDegree);
     DrawDimension(d, (R1 + t1 / 2) * c * s, (g.yc1 - (R1 + t1 / 2) * cs) * s, (R1 - t1 / 2) * c * s,
                   (g.yc1 - (R1 - t1 / 2) * cs) * s, t1, 2 * h, 2 * h / 3, h, 0);
     d->Draw_Dim_Points((-B - dd) * s, (g.yb + Hw) * s, (-B - dd) * s, g.yb * s, Format("%.3f", Hw).c_str(), 0, 1);
     DrawDimension(d, (-B - tw / 2) * s, (g.yb + Hw / 2) * s, (-B + tw / 2) * s, (g.yb + Hw / 2) * s, tw, 2 * h,
                   2 * h / 3, h, 0);
-    radius(g.xf2, g.yf2, g.r2, 90 + a3 + (90 - a3) / 2, 0);
-    radius(0, g.yc3, R3, 90 + a3 / 2, 0);
+    kv::lining::DrawRadiusMark(*this, d, g.xf2, g.yf2, g.r2, 90 + a3 + (90 - a3) / 2, 0);
+    kv::lining::DrawRadiusMark(*this, d, 0, g.yc3, R3, 90 + a3 / 2, 0);
     d->Draw_DimJiaoDu(0, g.yc3 * s, 90, 90 + a3, Format("%.1f", a3).c_str(), h / 2);
     DrawDimension(d, 0, (g.H - t3 / 2) * s, 0, (g.H + t3 / 2) * s, t3, 2 * h, 2 * h / 3, h, 0);
     return 0;
@@ -353,9 +340,7 @@ int CJmSanXinGongDiTie::DrawNeiLi(CBase_SGT* d, int q, int n, const double* resu
     if (!d || !results || n < 1 || q < 0 || q > 6) return -1;
     const DiTieGeometry g = GetGeometry();
     const float a1 = DiGongHalfAngle, a3 = DingGongHalfAngle, m = side ? 1.0f : -1.0f;
-    d->SetCurColor("7");
-    DrawAxisArcs(d, 1, 0.2f * m_fTextHeight);
-    d->SetCurColor("3");
+    kv::lining::BeginDiagram(*this, d);
     int c = 0, o = 0;
     float f = 0;
     GetDiagramInfo(q, &c, &f, &o);
@@ -380,9 +365,7 @@ int CJmSanXinGongDiTie::DrawBianXing(CBase_SGT* d, int n, const double* results,
     if (!d || !results || n < 1) return -1;
     const DiTieGeometry g = GetGeometry();
     const float a1 = DiGongHalfAngle, a3 = DingGongHalfAngle, m = side ? 1.0f : -1.0f;
-    d->SetCurColor("7");
-    DrawAxisArcs(d, 1, 0.2f * m_fTextHeight);
-    d->SetCurColor("3");
+    kv::lining::BeginDiagram(*this, d);
     float f = 0;
     GetDiagramInfo(4, nullptr, &f, nullptr);
     const double* lower = results + 6 * (n + 1);
@@ -407,12 +390,7 @@ int CJmSanXinGongDiTie::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
     // factor; without seismic effect the scale is 1.
     const float g0 = DiZhenScale(e, std::max({t1, tw, t3}), g.B);
     const float m = side ? 1.0f : -1.0f, sigma = -m;
-    d->Push_ENV();
-    if (side == 1) {
-        d->SetCurColor("7");
-        DrawAxisArcs(d, 1, 0.2f * m_fTextHeight);
-    }
-    d->SetCurColor("3");
+    kv::lining::BeginDiZhen(*this, d, side);
     const float V1 = DiZhenValue(e, t1), rho1 = R1 + V1 * g0;
     const float s1 = FSin(a1 * kDegree), c1 = FCos(a1 * kDegree);
     DrawDiZhenArc(d, e, n, 0, g.yc1, R1, Mirror(270 - a1, side), 270, t1, t1, g0, 0, 0, 0, side);

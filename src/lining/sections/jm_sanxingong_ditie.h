@@ -41,7 +41,7 @@ public:
     // A bottom or top fillet whose radius would not be positive: its 201 message and -1; else 0.
     int CheckData() const override;
     // The centre line, plain or as polylines of a width.
-    int DrawAxisArcs(CBase_SGT* drawing, int polyline, float width);
+    int DrawCentreLine(CBase_SGT* drawing, int polyline, float width);
     // One face (1 outer, 0 inner) of one half (1 left, 0 right).
     int DrawSideFaces(CBase_SGT* drawing, const DiTieGeometry& g, int side, int face);
     // The calculation sketch's dimensions.

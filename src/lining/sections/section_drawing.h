@@ -33,6 +33,33 @@ inline void BeginSketch(CJieMianBase& section, CBase_SGT* d) {
     section.DrawOutline(d);
 }
 
+// An arc of a centre line about (cx, cy) of radius R from `from` to `to`
+// degrees (model units): a polyline arc of `width` or a plain arc.
+inline void DrawAxisArc(const CJieMianBase& section, CBase_SGT* d, int polyline, float width, float cx, float cy,
+                        float R, float from, float to) {
+    const float s = section.m_fBiLi;
+    if (polyline) d->Draw_PArc(cx * s, cy * s, R * s, from, to, width);
+    else d->Draw_Arc(cx * s, cy * s, R * s, from, to);
+}
+
+// A radius R from (x, y) at `angle` degrees on a sketch, with the section's
+// scale and text height; `shorten` shortens one longer than the section is
+// high into it.
+inline void DrawRadiusMark(CJieMianBase& section, CBase_SGT* d, float x, float y, float R, float angle,
+                           int shorten = 0) {
+    CJieMianBase::RadiusMark mark;
+    mark.drawing = d;
+    mark.x = x;
+    mark.y = y;
+    mark.length = R;
+    mark.angle = angle;
+    mark.textHeight = section.m_fTextHeight;
+    mark.scale = section.m_fBiLi;
+    mark.mayShorten = shorten;
+    mark.shorten = shorten;
+    section.DrawRadius(mark);
+}
+
 // The crown's dimensions on a sketch: its radius R about (0, yc) at 90° + α/2,
 // the springing thickness ts across the left springing, the half angle α and
 // the crown thickness tc with arrows `crownArrow` text heights long (model
