@@ -290,6 +290,11 @@ int RunAndWriteOutput(CJieMianBase& section, int n, const DriverSetup& setup, bo
     return WriteDriverOutput(section, n, run, setup, output, report);
 }
 
+void SetSymmetryCuts(DriverSetup& setup) {
+    CJieMianBase::BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    CJieMianBase::BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+}
+
 int RunQuarterAndWriteOutput(CJieMianBase& section, int n, DriverSetup setup,
                              const std::function<void(int n, std::vector<double>& nodes)>& complete,
                              std::function<int(int n, const double* nodes, std::FILE* report)> writeSegments,
@@ -297,8 +302,7 @@ int RunQuarterAndWriteOutput(CJieMianBase& section, int n, DriverSetup setup,
     if (!report) return -1;
     WriteQuarterNote(report);
     if (n < 1) return -1;
-    CJieMianBase::BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    CJieMianBase::BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    SetSymmetryCuts(setup);
     std::FILE* log = section.m_pData ? section.m_pData->GetLogFile() : nullptr;
     DriverResult run = RunSectionDriver(section, n, setup, log);
     if (complete && run.status == 0 && !run.refused) complete(n, run.nodes);

@@ -51,6 +51,9 @@ struct WallAndCrown {
 };
 void AddWallAndCrown(CJieMianBase& section, int n, const WallAndCrown& w, DriverSetup& setup);
 
+// Both ends of the chain are symmetry cuts (a closed section's half or quarter).
+void SetSymmetryCuts(DriverSetup& setup);
+
 // The six end conditions A·x = r of a trial solved for the start state x (A and
 // r are overwritten, x left in r); P holds the trial's parts·n load vectors.
 // When nothing holds the chain across its start (every part states its rock

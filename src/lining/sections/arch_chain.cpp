@@ -30,8 +30,7 @@ DriverSetup ArchChainSetup(CJieMianBase& s, int n, const ArchChain& c) {
     };
     setup.joints = {c.joints[0], c.joints[1]};
     // Both ends are symmetry cuts: the invert's lowest point and the crown.
-    CJieMianBase::BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    CJieMianBase::BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    SetSymmetryCuts(setup);
     return setup;
 }
 

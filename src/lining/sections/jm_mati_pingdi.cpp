@@ -124,8 +124,7 @@ kv::lining::DriverSetup CJmMaTiPingDi::Setup(int n) {
     setup.joints = {static_cast<double>((90 - m_fCeGongJiao) * kDegree),
                     static_cast<double>((90 - m_fDingGongBanJiao) * kDegree)};
     // Both ends are symmetry cuts: the floor's centre and the crown.
-    BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    kv::lining::SetSymmetryCuts(setup);
     return setup;
 }
 

@@ -180,8 +180,7 @@ kv::lining::DriverSetup CJmZhiQiangSanXinGong::Setup(int n) {
     // only the walls meet them at an angle.
     setup.joints = {0, WallJoint(m_fDiGongBanJiao + g.phi2), WallJoint(m_fDingGongBanJiao + g.phi4), 0};
     // Both ends are symmetry cuts: the invert's lowest point and the crown.
-    BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    kv::lining::SetSymmetryCuts(setup);
     setup.extraTrial = true;
     return setup;
 }

@@ -151,8 +151,7 @@ kv::lining::DriverSetup CJmSanXinGongDiTie::Setup(int n) {
     // Every joint is tangent: the axes run on without a turn.
     setup.joints = {0, 0, 0, 0};
     // Both ends are symmetry cuts: the invert's lowest point and the crown.
-    BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    kv::lining::SetSymmetryCuts(setup);
     setup.extraTrial = true;
     return setup;
 }

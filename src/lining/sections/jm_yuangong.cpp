@@ -20,7 +20,8 @@ constexpr double kQuarterTurn = 1.5707964;
 
 }  // namespace
 
-CJmYuanGongZhiQiang::CJmYuanGongZhiQiang() = default;
+// A shelter combination files its run in the shelter archive.
+CJmYuanGongZhiQiang::CJmYuanGongZhiQiang() : CJmClosedHalf(true, false) {}
 
 int CJmYuanGongZhiQiang::LoadData(std::FILE* fp) {
     if (!fp) return -1;
@@ -80,7 +81,7 @@ int CJmYuanGongZhiQiang::GetExtent(CFRect& extent) {
     return 0;
 }
 
-kv::lining::DriverSetup CJmYuanGongZhiQiang::MakeSetup(int n) {
+kv::lining::DriverSetup CJmYuanGongZhiQiang::Setup(int n) {
     const float b = m_fDiBanBanKuan;
     const float H = m_fCeQiangGaoDu;
     const float R = GetCrownR();
@@ -100,13 +101,8 @@ kv::lining::DriverSetup CJmYuanGongZhiQiang::MakeSetup(int n) {
                                 setup);
     setup.joints = {kQuarterTurn, kQuarterTurn - alpha};
     // Both ends are symmetry cuts: the floor centre and the crown.
-    BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    kv::lining::SetSymmetryCuts(setup);
     return setup;
-}
-
-kv::lining::DriverResult CJmYuanGongZhiQiang::Solve(int n, std::FILE* log) {
-    return kv::lining::RunSectionDriver(*this, n, MakeSetup(n), log);
 }
 
 int CJmYuanGongZhiQiang::WriteSegments(int n, const double* nodes, std::FILE* report) {
@@ -118,16 +114,8 @@ int CJmYuanGongZhiQiang::WriteSegments(int n, const double* nodes, std::FILE* re
     return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 3, report);
 }
 
-int CJmYuanGongZhiQiang::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    if (!kv::lining::ArcAngleUsable(m_fDingGongBanJiao, "顶拱半中心角", "顶拱")) return -1;
-    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), true,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
+int CJmYuanGongZhiQiang::CheckData() const {
+    return kv::lining::ArcAngleUsable(m_fDingGongBanJiao, "顶拱半中心角", "顶拱") ? 0 : -1;
 }
 
 using kv::lining::Format;

@@ -2,22 +2,20 @@
 // Section type 3, 圆拱直墙形: a flat floor, two straight walls and a circular crown arch.
 #include <cstdio>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_half.h"
 
-class CJmYuanGongZhiQiang : public CJieMianBase {
+class CJmYuanGongZhiQiang : public CJmClosedHalf {
 public:
     CJmYuanGongZhiQiang();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
     int WriteCanShu(std::FILE* fp) override;
-    // The left half by the elastic-resistance iteration; -1 without a report, for
-    // fewer than one element per part or a crown angle that gives no arch.
-    int JiSuan(std::FILE* fp) override;
-    // The iteration with n elements per part (a crown angle in (0°, 180°)).
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
+    // A crown angle that gives no arch: its message and -1; else 0.
+    int CheckData() const override;
+    // The three parts, their joints and the symmetry cuts at both ends.
+    kv::lining::DriverSetup Setup(int n) override;
     // The floor, wall and crown tables of a run's node states; 0.
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
     // The calculation sketch: loads, outline and the dimensions of the record.
     int DrawJsJt(CBase_SGT* drawing) override;
     // Faces and centre line with the largest areas of the parts; 1.
@@ -31,9 +29,6 @@ public:
     int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
     // The section's axes: polylines of the given width (mode 1) or thin lines (0).
     int DrawCentreLine(CBase_SGT* drawing, int mode, float width);
-    int IsZhiZuoSym() override { return 1; }
-    int IsTopArch() override { return 1; }
-    int OnlyTopGrout() override { return 0; }
     int IsQuarter() override { return 0; }
     // The rectangle (-b, 0) to (b, Ht).
     int GetExtent(CFRect& extent) override;
@@ -62,6 +57,4 @@ private:
         float b, H, R, yc, alpha, tf, tw, ts, tc;
     };
     Shape GetShape() const;
-    // The three parts, their joints and the symmetry cuts at both ends.
-    kv::lining::DriverSetup MakeSetup(int n);
 };

@@ -23,7 +23,8 @@ float ArcRadius(float b, float degrees) {
 
 }  // namespace
 
-CJmYuanGongZhiQiangDiGong::CJmYuanGongZhiQiangDiGong() = default;
+// A shelter combination files its run in the shelter archive.
+CJmYuanGongZhiQiangDiGong::CJmYuanGongZhiQiangDiGong() : CJmClosedHalf(true, false) {}
 
 int CJmYuanGongZhiQiangDiGong::LoadData(std::FILE* fp) {
     if (!fp) return -1;
@@ -86,7 +87,7 @@ bool CJmYuanGongZhiQiangDiGong::CheckArcs() const {
            kv::lining::ArcAngleUsable(m_fDingGongBanJiao, "顶拱半中心角", "顶拱");
 }
 
-kv::lining::DriverSetup CJmYuanGongZhiQiangDiGong::MakeSetup(int n) {
+kv::lining::DriverSetup CJmYuanGongZhiQiangDiGong::Setup(int n) {
     const float Ri = GetArcR(0);
     const float Rc = GetArcR(1);
     const float beta = m_fDiGongBanJiao * kDegree;
@@ -108,13 +109,8 @@ kv::lining::DriverSetup CJmYuanGongZhiQiangDiGong::MakeSetup(int n) {
                                 setup);
     setup.joints = {kQuarterTurn - beta, kQuarterTurn - alpha};
     // Both ends are symmetry cuts: the invert's lowest point and the crown.
-    BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    kv::lining::SetSymmetryCuts(setup);
     return setup;
-}
-
-kv::lining::DriverResult CJmYuanGongZhiQiangDiGong::Solve(int n, std::FILE* log) {
-    return kv::lining::RunSectionDriver(*this, n, MakeSetup(n), log);
 }
 
 int CJmYuanGongZhiQiangDiGong::WriteSegments(int n, const double* nodes, std::FILE* report) {
@@ -126,17 +122,7 @@ int CJmYuanGongZhiQiangDiGong::WriteSegments(int n, const double* nodes, std::FI
     return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 3, report);
 }
 
-int CJmYuanGongZhiQiangDiGong::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    if (!CheckArcs()) return -1;
-    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), true,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
-}
+int CJmYuanGongZhiQiangDiGong::CheckData() const { return CheckArcs() ? 0 : -1; }
 
 // ---- drawings ----------------------------------------------------------------
 

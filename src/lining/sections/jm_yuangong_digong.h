@@ -2,10 +2,9 @@
 // Section type 5, 圆拱直墙形(底拱): an invert arch, two straight walls and a circular crown arch.
 #include <cstdio>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_half.h"
 
-class CJmYuanGongZhiQiangDiGong : public CJieMianBase {
+class CJmYuanGongZhiQiangDiGong : public CJmClosedHalf {
 public:
     CJmYuanGongZhiQiangDiGong();
     ~CJmYuanGongZhiQiangDiGong() override = default;
@@ -14,13 +13,12 @@ public:
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
     int WriteCanShu(std::FILE* fp) override;
-    // The left half by the elastic-resistance iteration; -1 without a report, for
-    // fewer than one element per part or an invert or crown angle that gives no arc.
-    int JiSuan(std::FILE* fp) override;
-    // The iteration with n elements per part (both angles giving an arc).
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
+    // An invert or crown angle that gives no arc: its message and -1; else 0.
+    int CheckData() const override;
+    // The three parts, their joints and the symmetry cuts at both ends.
+    kv::lining::DriverSetup Setup(int n) override;
     // The invert, wall and crown tables of a run's node states; 0.
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
     // The calculation sketch: loads, outline and the dimensions of the record.
     int DrawJsJt(CBase_SGT* drawing) override;
     // Faces and centre line with the largest areas of the parts; the invert's
@@ -34,9 +32,6 @@ public:
     int DrawDiZhen(CBase_SGT* drawing, int e, int n, int side) override;
     // The section's axes as polylines of the given width (mode 1) or of none (0).
     int DrawCentreLine(CBase_SGT* drawing, int mode, float width);
-    int IsZhiZuoSym() override { return 1; }
-    int IsTopArch() override { return 1; }
-    int OnlyTopGrout() override { return 0; }
     int IsQuarter() override { return 0; }
     // The rectangle (-b, 0) to (b, Ht).
     int GetExtent(CFRect& extent) override;
@@ -71,6 +66,4 @@ private:
         float b, beta, H, alpha, Ri, yw, Rc, yc, ti, tw, ts, tc;
     };
     Shape GetShape() const;
-    // The three parts, their joints and the symmetry cuts at both ends.
-    kv::lining::DriverSetup MakeSetup(int n);
 };

@@ -15,7 +15,8 @@ constexpr double kQuarterTurn = 1.5707964;
 
 }  // namespace
 
-CJmYuanGongZhiQiangDiYuanJiao::CJmYuanGongZhiQiangDiYuanJiao() = default;
+// The same output whatever the combination index: no shelter branch.
+CJmYuanGongZhiQiangDiYuanJiao::CJmYuanGongZhiQiangDiYuanJiao() : CJmClosedHalf(false, false) {}
 
 int CJmYuanGongZhiQiangDiYuanJiao::LoadData(std::FILE* fp) {
     if (!fp) return -1;
@@ -82,7 +83,7 @@ int CJmYuanGongZhiQiangDiYuanJiao::GetExtent(CFRect& extent) {
     return 0;
 }
 
-kv::lining::DriverSetup CJmYuanGongZhiQiangDiYuanJiao::MakeSetup(int n) {
+kv::lining::DriverSetup CJmYuanGongZhiQiangDiYuanJiao::Setup(int n) {
     const float b = m_fDiBanBanKuan;
     const float rc = m_fYuanJiaoBanJing;
     const float H = m_fCeQiangGaoDu;
@@ -109,14 +110,9 @@ kv::lining::DriverSetup CJmYuanGongZhiQiangDiYuanJiao::MakeSetup(int n) {
     // The curved corner turns the frame itself: no rotation on either side of it.
     setup.joints = {0, 0, kQuarterTurn - alpha};
     // Both ends are symmetry cuts: the floor centre and the crown.
-    BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
-    BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
+    kv::lining::SetSymmetryCuts(setup);
     setup.header = DriverSetup::kNoHeader;
     return setup;
-}
-
-kv::lining::DriverResult CJmYuanGongZhiQiangDiYuanJiao::Solve(int n, std::FILE* log) {
-    return kv::lining::RunSectionDriver(*this, n, MakeSetup(n), log);
 }
 
 int CJmYuanGongZhiQiangDiYuanJiao::WriteSegments(int n, const double* nodes, std::FILE* report) {
@@ -130,22 +126,14 @@ int CJmYuanGongZhiQiangDiYuanJiao::WriteSegments(int n, const double* nodes, std
     return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 4, report);
 }
 
-int CJmYuanGongZhiQiangDiYuanJiao::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
+int CJmYuanGongZhiQiangDiYuanJiao::CheckData() const {
     if (!kv::lining::ArcAngleUsable(m_fDingGongBanJiao, "顶拱半中心角", "顶拱")) return -1;
     // A corner of no radius would be a curved part without length.
     if (!(m_fYuanJiaoBanJing > 0)) {
         tell_error1(kv::err::kDataError, "圆角半径%.3fm不能构成圆角，应大于0!", m_fYuanJiaoBanJing);
         return -1;
     }
-    // The same output whatever the combination index: no shelter branch.
-    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n), false,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
+    return 0;
 }
 
 using kv::lining::Format;
