@@ -41,9 +41,13 @@ CETCell* Float(CEasyTableWnd& grid, int row, const char* label, float* field, co
     return cell;
 }
 
+// Written out whole: a hint cut short would show another number.
 std::string Format(const char* format, double a, double b) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b);
+    const int n = std::snprintf(nullptr, 0, format, a, b);
+    if (n <= 0) return {};
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, a, b);
+    text.resize(static_cast<std::size_t>(n));
     return text;
 }
 

@@ -315,6 +315,11 @@ TEST(ShelterPeiJin, HintsAndColoursWarnOfRatioAndArea) {
          "    配筋面积为 11489mm2，配筋率为 2.87\n    配筋率 2.87% > 2.50%！\n"
          "    配筋面积 11489mm2 < 计算配筋面积 12000mm2！\n\n",
          kMagenta},
+        // Bars the reader takes however absurd: every number is written out whole.
+        {"D999999@1", 1e15f,
+         "    配筋面积为 785396577337344mm2，配筋率为 196349149184.00\n    配筋率 196349149184.00% > 2.50%！\n"
+         "    配筋面积 785396577337344mm2 < 计算配筋面积 999999986991104mm2！\n\n",
+         kMagenta},
     };
     for (const auto& c : cases) {
         for (int s = 0; s < 2; ++s) {  // inner row 7, outer row 8
