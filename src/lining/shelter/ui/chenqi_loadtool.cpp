@@ -11,7 +11,6 @@
 
 #include "base/error.h"
 #include "base/toolfile.h"
-#include "platform/profile.h"
 #include "platform/services.h"
 #include "widgets/easytable.h"
 #include "widgets/ui/dlgbase.h"
@@ -32,13 +31,16 @@ int ChenQiHeZaiJiSuan(CChenQiData* live, QWidget* parent) {
     if (!live) return 0;
     using kv::tools::kExchangeFile;
     const std::string exchange = kv::tools::WritePath(kExchangeFile);
+    // Answers of an earlier run must not pass for this run's. Removing them
+    // also brings the program folder's copy over first, so the keys the other
+    // programs left there are still read after the sizes are written.
+    bool written = true;
+    for (const auto& a : kAnswers) written = written && kv::tools::WriteString(kExchangeFile, a.section, nullptr, nullptr);
     // The tool would work on the sizes of whatever run last wrote the file.
-    if (!live->DoExOutIni(exchange.c_str(), 1)) {
+    if (!written || !live->DoExOutIni(exchange.c_str(), 1)) {
         tell_error(kv::err::kFailure, std::string("不能保存文件 : ") + exchange + "，" + kWhat + " 没有运行。");
         return 0;
     }
-    // Answers of an earlier run must not pass for this run's.
-    for (const auto& a : kAnswers) kv::platform::WritePrivateProfileString(a.section, nullptr, nullptr, exchange);
 
     const std::string tool = kv::tools::ToolPath(kTarnelKey, kTarnelExe);
     if (!kv::platform::RunOutsideProgram(kWhat, tool, {}, "")) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
+#include "base/toolfile.h"
 #include "platform/services.h"
 #include "support/message_recorder.h"
 #include "support/program_folder.h"
@@ -226,6 +227,22 @@ TEST_F(LoadTool, ASectionTheToolDidNotWriteIsWarnedOfAndReviewedAtTheDefaults) {
     EXPECT_EQ(live.m_fDongLi[1], fresh.m_fDongLi[1]);
     EXPECT_EQ(live.m_CanShu.q[0][1], 111.5f);
     EXPECT_FLOAT_EQ(live.m_fDongLi[0], 1.3f);
+}
+
+TEST_F(LoadTool, TheProgramFoldersExchangeFileKeepsTheOtherProgramsKeys) {
+    // Only the program folder holds an exchange file: the wave-attenuation sizes
+    // of another tool, and loads an earlier run left there.
+    program.Write("ExOut.ini", "[XBXTCC]\r\nWidth1=1800\r\n[CQCWHZ]\r\nq1=999\r\nk=9\r\n");
+    InstallTool("Tarnel-hebao-only.sh");
+    program.Write("Hubrin.ini", "[Hubrin]\r\nTarnelset=Tarnel-hebao-only.sh\r\n");
+    EXPECT_EQ(Run([](QDialog& review) { Press(review, "1"); }), 1);
+    EXPECT_EQ(kv::tools::GetString(kv::tools::kExchangeFile, "XBXTCC", "Width1", ""), "1800");
+    EXPECT_EQ(Lines(101, "[CQCWHZ]"), 1);
+    const CChenQiData fresh;
+    EXPECT_EQ(live.m_CanShu.q[0][2], fresh.m_CanShu.q[0][2]);
+    EXPECT_EQ(live.m_fDongLi[1], fresh.m_fDongLi[1]);
+    EXPECT_EQ(live.m_CanShu.q[0][1], 111.5f);
+    EXPECT_EQ(program.Read("ExOut.ini"), "[XBXTCC]\r\nWidth1=1800\r\n[CQCWHZ]\r\nq1=999\r\nk=9\r\n");
 }
 
 TEST_F(LoadTool, SizesThatCannotBeHandedOverStartNoTool) {

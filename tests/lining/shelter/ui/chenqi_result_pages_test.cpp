@@ -135,6 +135,7 @@ TEST_F(ShelterResultPages, ANewTieTextRedrawsTheSketchAndHints) {
     EXPECT_EQ(result.m_Parts[1].m_szGangJin[2], "d10@150");
     EXPECT_TRUE(HasText(peijin.Sketch(), "10@150"));
     EXPECT_EQ(view->item(9, 1)->text().toStdString(), "d10@150");
+    EXPECT_EQ(view->item(9, 1)->toolTip().toStdString(), "配筋面积为 524mm2/m");
     // A text that is no bar set is refused and changes nothing.
     ASSERT_FALSE(view->CommitText(10, 2, "ten bars"));
     EXPECT_EQ(result.m_Parts[1].m_szGangJin[2], "d10@150");
