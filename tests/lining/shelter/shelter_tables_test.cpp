@@ -385,21 +385,32 @@ TEST(ShelterPeiJin, BeforeACalculationEveryBarShowsDashesAndCannotBeEdited) {
 // ---- the diagram options ------------------------------------------------------------
 
 TEST(ShelterJianTu, RowsFollowTheCurrentDiagram) {
+    const char* const kWide = "10,50,100,150,200,300,500";  // proposals of the factors that are 100
+    const char* const kNarrow = "1,2,5,10,20,50,100,200";   // and of those that are 1
     const struct {
         int current;  // the data's diagram index
         int shown;    // the diagram whose values the grid edits
         std::vector<std::string> labels;
+        const char* text;       // of the second row as shown
         const char* proposals;  // of the second row
     } cases[] = {
-        {0, 0, {"简图比例", "绘制荷载"}, ""},
-        {1, 1, {"简图比例", "变形值放大系数"}, "10"},
-        {2, 2, {"简图比例", "轴力值放大系数"}, "1"},
-        {4, 4, {"简图比例", "弯矩值放大系数"}, "1"},
-        {5, 5, {"简图比例", "切向位移值放大系数"}, "10"},
-        {8, 8, {"简图比例", "抗力值放大系数"}, "10"},
-        {9, 9, {"简图比例"}, nullptr},
-        {-1, 0, {"简图比例", "绘制荷载"}, ""},
-        {12, 9, {"简图比例"}, nullptr},
+        {0, 0, {"简图比例", "绘制荷载"}, "100", ""},
+        {1, 1, {"简图比例", "变形值放大系数"}, "100.0", kWide},
+        {2, 2, {"简图比例", "轴力值放大系数"}, "1.0", kNarrow},
+        {3, 3, {"简图比例", "剪力值放大系数"}, "1.0", kNarrow},
+        {4, 4, {"简图比例", "弯矩值放大系数"}, "1.0", kNarrow},
+        {5, 5, {"简图比例", "切向位移值放大系数"}, "100.0", kWide},
+        {6, 6, {"简图比例", "法向位移值放大系数"}, "100.0", kWide},
+        {7, 7, {"简图比例", "转角位移值放大系数"}, "100.0", kWide},
+        {8, 8, {"简图比例", "抗力值放大系数"}, "100.0", kWide},
+        {9, 9, {"简图比例"}, nullptr, nullptr},
+        {-1, 0, {"简图比例", "绘制荷载"}, "100", ""},
+        {12, 9, {"简图比例"}, nullptr, nullptr},
+    };
+    auto joined = [](const std::vector<std::string>& items) {
+        std::string text;
+        for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+        return text;
     };
     for (const auto& c : cases) {
         kv::test::MessageRecorder messages;
@@ -409,9 +420,11 @@ TEST(ShelterJianTu, RowsFollowTheCurrentDiagram) {
         grid.m_pData = &data;
         ASSERT_EQ(grid.FillTable(), 1);
         EXPECT_EQ(Labels(grid), c.labels) << c.current;
-        EXPECT_EQ(grid.GetCell(1, 2)->SelectList().front(), "10");
-        if (c.proposals && *c.proposals) {
-            EXPECT_EQ(grid.GetCell(2, 2)->SelectList().front(), c.proposals);
+        EXPECT_EQ(grid.GetCell(1, 2)->GetText(), "100") << c.current;
+        EXPECT_EQ(joined(grid.GetCell(1, 2)->SelectList()), "10,20,50,100,200") << c.current;
+        if (c.text) {
+            EXPECT_EQ(grid.GetCell(2, 2)->GetText(), c.text) << c.current;
+            EXPECT_EQ(joined(grid.GetCell(2, 2)->SelectList()), c.proposals) << c.current;
         }
         // The scale is the shown diagram's own, kept from 10 on.
         EXPECT_EQ(grid.EditText(1, 2, "5"), 0) << c.current;
