@@ -184,10 +184,6 @@ kv::lining::DriverSetup CJmJianBianDuan::MakeSetup(int n, bool quarter) {
     return setup;
 }
 
-kv::lining::DriverResult CJmJianBianDuan::Solve(int n, std::FILE* log) {
-    return kv::lining::RunSectionDriver(*this, n, MakeSetup(n, IsQuarter() != 0), log);
-}
-
 int CJmJianBianDuan::WriteSegments(int n, const double* nodes, std::FILE* report) {
     const bool quarter = IsQuarter() != 0;
     const float tf = m_fDiBanHouDu, tw = m_fCeQiangHouDu, tr = m_fDingBanHouDu;
@@ -217,25 +213,6 @@ int CJmJianBianDuan::WriteSegments(int n, const double* nodes, std::FILE* report
         m_fPartAs[9] = m_fPartAs[1];
     }
     return result;
-}
-
-int CJmJianBianDuan::RunHalf(std::FILE* fp) {
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n, false), false,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
-}
-
-int CJmJianBianDuan::JiSuanQuarter(std::FILE* fp) {
-    if (!fp) return -1;
-    const int n = m_pData ? m_pData->GetSegmentCount() : 0;
-    return kv::lining::RunQuarterAndWriteOutput(
-        *this, n, MakeSetup(n, true), nullptr,
-        [this](int count, const double* nodes, std::FILE* report) { return WriteSegments(count, nodes, report); },
-        fp);
 }
 
 int CJmJianBianDuan::JiSuanBiaoZhun(std::FILE* fp) {

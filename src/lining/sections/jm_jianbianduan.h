@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_quarter.h"
 
 // The sub-types' names, by sub-type.
 extern const char* const JianBianDuanTypeName[3];
 
-class CJmJianBianDuan : public CJieMianBase {
+// 标准's quarter (JiSuanQuarter) is floor, lower corner and lower half wall.
+class CJmJianBianDuan : public CJmClosedQuarter {
 public:
     enum { kBiaoZhun = 0, kLiZhou = 1, kHengZhou = 2 };
 
@@ -29,17 +29,12 @@ public:
     int JiSuan(std::FILE* fp) override;
     // 标准: the quarter when IsQuarter answers, else the half of five parts.
     int JiSuanBiaoZhun(std::FILE* fp);
-    // 标准 as the quarter: its note first, then floor, lower corner and lower half wall.
-    int JiSuanQuarter(std::FILE* fp);
     // 立轴长圆: lower corner, wall and top arch.
     int JiSuanLiZhou(std::FILE* fp);
-    // The iteration with n elements per part of the sub-type's chain, the
-    // quarter as IsQuarter answers.
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
     // One table per part of the chain; 0.
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
     // 0 for a sub-type 0 to 2 whose geometry makes a section; else a data message and -1.
-    int CheckData();
+    int CheckData() override;
     // The sub-type is 0 to 2 and its lengths and thicknesses make a section of
     // finite extent; what CheckData asks, without a message.
     bool MakesSection();
@@ -97,6 +92,5 @@ private:
     // half when `half` is 1 (lower) or 0 (upper), else -1 for the half.
     void DrawParts(CBase_SGT* d, int q, int n, const double* results, int side, int half);
     // The sub-type's chain; both ends symmetry cuts.
-    kv::lining::DriverSetup MakeSetup(int n, bool quarter);
-    int RunHalf(std::FILE* fp);
+    kv::lining::DriverSetup MakeSetup(int n, bool quarter) override;
 };

@@ -114,10 +114,6 @@ kv::lining::DriverSetup CJmJuXing::MakeSetup(int n, bool quarter) {
     return setup;
 }
 
-kv::lining::DriverResult CJmJuXing::Solve(int n, std::FILE* log) {
-    return kv::lining::RunSectionDriver(*this, n, MakeSetup(n, IsQuarter() != 0), log);
-}
-
 int CJmJuXing::WriteSegments(int n, const double* nodes, std::FILE* report) {
     const bool quarter = IsQuarter() != 0;
     const kv::lining::SegmentPart parts[3] = {
@@ -133,28 +129,6 @@ int CJmJuXing::WriteSegments(int n, const double* nodes, std::FILE* report) {
         m_fPartAs[5] = m_fPartAs[1];
     }
     return result;
-}
-
-int CJmJuXing::JiSuanQuarter(std::FILE* fp) {
-    if (!fp) return -1;
-    const int n = m_pData ? m_pData->GetSegmentCount() : 0;
-    return kv::lining::RunQuarterAndWriteOutput(
-        *this, n, MakeSetup(n, true), nullptr,
-        [this](int count, const double* nodes, std::FILE* report) { return WriteSegments(count, nodes, report); },
-        fp);
-}
-
-int CJmJuXing::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    if (CheckData() != 0) return -1;
-    if (IsQuarter()) return JiSuanQuarter(fp);
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n, false), false,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
 }
 
 // ---- drawings -------------------------------------------------------------------

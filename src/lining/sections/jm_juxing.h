@@ -5,27 +5,19 @@
 // half and lower half wall.
 #include <cstdio>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_quarter.h"
 
-class CJmJuXing : public CJieMianBase {
+// The quarter is floor and lower half wall.
+class CJmJuXing : public CJmClosedQuarter {
 public:
     CJmJuXing();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
     int WriteCanShu(std::FILE* fp) override;
-    // The half or, when IsQuarter answers, the quarter; -1 without a report, for
-    // fewer than one element a part or a box that cannot be made.
-    int JiSuan(std::FILE* fp) override;
-    // The quarter: its note first, then floor and lower half wall.
-    int JiSuanQuarter(std::FILE* fp);
-    // The iteration with n elements per part, the half or the quarter as
-    // IsQuarter answers.
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
     // The floor's, the wall's and (for the half) the roof's tables; 0.
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
     // 0 for a box; else a data message and -1.
-    int CheckData();
+    int CheckData() override;
 
     int DrawJsJt(CBase_SGT* drawing) override;
     // Centre line, faces and the parts' largest areas; 0.
@@ -62,7 +54,7 @@ public:
 
 private:
     // Floor, wall (the lower half for the quarter) and roof; both ends symmetry cuts.
-    kv::lining::DriverSetup MakeSetup(int n, bool quarter);
+    kv::lining::DriverSetup MakeSetup(int n, bool quarter) override;
     // Diagram q's value at a node of a part bedded with k, as the half draws it.
     double Shown(int q, const double* node, int c, int side, float k) const;
 };

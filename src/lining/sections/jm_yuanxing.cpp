@@ -100,13 +100,6 @@ void CJmYuanXing::MirrorInvert(int n, std::vector<double>& nodes) {
     }
 }
 
-kv::lining::DriverResult CJmYuanXing::Solve(int n, std::FILE* log) {
-    const bool quarter = IsQuarter() != 0;
-    kv::lining::DriverResult run = kv::lining::RunSectionDriver(*this, n, MakeSetup(n, quarter), log);
-    if (quarter && run.status == 0 && !run.refused) MirrorInvert(n, run.nodes);
-    return run;
-}
-
 int CJmYuanXing::WriteSegments(int n, const double* nodes, std::FILE* report) {
     const kv::lining::SegmentPart parts[2] = {
         {"\n底拱(从拱底向左等分%d段):\n    (底拱是指从底部到水平直径最大处的一段圆弧。)\n\n", -1, m_fK, m_fHouDu,
@@ -114,28 +107,6 @@ int CJmYuanXing::WriteSegments(int n, const double* nodes, std::FILE* report) {
         {"\n顶拱(从拱脚向拱顶等分%d段):\n\n", -1, m_fK, m_fHouDu, m_fHouDu, 1, 1},
     };
     return kv::lining::WriteSegmentParts(*this, n, nodes, parts, 2, report);
-}
-
-int CJmYuanXing::JiSuanQuarter(std::FILE* fp) {
-    if (!fp) return -1;
-    const int n = m_pData ? m_pData->GetSegmentCount() : 0;
-    return kv::lining::RunQuarterAndWriteOutput(
-        *this, n, MakeSetup(n, true), MirrorInvert,
-        [this](int count, const double* nodes, std::FILE* report) { return WriteSegments(count, nodes, report); },
-        fp);
-}
-
-int CJmYuanXing::JiSuan(std::FILE* fp) {
-    if (!fp || !m_pData) return -1;
-    if (CheckData() != 0) return -1;
-    if (IsQuarter()) return JiSuanQuarter(fp);
-    const int n = m_pData->GetSegmentCount();
-    if (n < 1) return -1;
-    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n, false), false,
-                                         [this](int count, const double* nodes, std::FILE* report) {
-                                             return WriteSegments(count, nodes, report);
-                                         },
-                                         fp);
 }
 
 // ---- drawings -------------------------------------------------------------------

@@ -5,27 +5,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "lining/engine/jiemian.h"
-#include "lining/engine/section_driver.h"
+#include "lining/sections/jm_closed_quarter.h"
 
-class CJmYuanXing : public CJieMianBase {
+// JiSuanQuarter runs the invert alone and mirrors the crown arc from it.
+class CJmYuanXing : public CJmClosedQuarter {
 public:
     CJmYuanXing();
     int LoadData(std::FILE* fp) override;
     int SaveData(std::FILE* fp) override;
     int WriteCanShu(std::FILE* fp) override;
-    // The half or, when IsQuarter answers, the quarter; -1 without a report, for
-    // fewer than one element a part or a ring that cannot be made.
-    int JiSuan(std::FILE* fp) override;
-    // The quarter: its note first, then the invert alone and the crown arc mirrored.
-    int JiSuanQuarter(std::FILE* fp);
-    // The iteration with n elements per arc, the half or the quarter as IsQuarter
-    // answers; both arcs' node states either way.
-    kv::lining::DriverResult Solve(int n, std::FILE* log);
     // The invert's and the crown arc's tables; 0.
-    int WriteSegments(int n, const double* nodes, std::FILE* report);
+    int WriteSegments(int n, const double* nodes, std::FILE* report) override;
     // 0 for a ring; else a data message and -1.
-    int CheckData();
+    int CheckData() override;
 
     int DrawJsJt(CBase_SGT* drawing) override;
     // Centre line, faces and the two arcs' largest areas at 45°; 0.
@@ -58,5 +50,7 @@ public:
 
 private:
     // The invert and, for the half, the crown arc; both ends symmetry cuts.
-    kv::lining::DriverSetup MakeSetup(int n, bool quarter);
+    kv::lining::DriverSetup MakeSetup(int n, bool quarter) override;
+    // The quarter's crown arc, mirrored from its invert: both arcs' node states either way.
+    void CompleteQuarter(int n, std::vector<double>& nodes) override { MirrorInvert(n, nodes); }
 };

@@ -1,0 +1,36 @@
+#include "lining/sections/jm_closed_quarter.h"
+
+#include "lining/engine/owner.h"
+
+int CJmClosedQuarter::JiSuan(std::FILE* fp) {
+    if (!fp || !m_pData) return -1;
+    if (CheckData() != 0) return -1;
+    if (IsQuarter()) return JiSuanQuarter(fp);
+    return RunHalf(fp);
+}
+
+int CJmClosedQuarter::JiSuanQuarter(std::FILE* fp) {
+    if (!fp) return -1;
+    const int n = m_pData ? m_pData->GetSegmentCount() : 0;
+    return kv::lining::RunQuarterAndWriteOutput(
+        *this, n, MakeSetup(n, true), [this](int count, std::vector<double>& nodes) { CompleteQuarter(count, nodes); },
+        [this](int count, const double* nodes, std::FILE* report) { return WriteSegments(count, nodes, report); },
+        fp);
+}
+
+int CJmClosedQuarter::RunHalf(std::FILE* fp) {
+    const int n = m_pData->GetSegmentCount();
+    if (n < 1) return -1;
+    return kv::lining::RunAndWriteOutput(*this, n, MakeSetup(n, false), false,
+                                         [this](int count, const double* nodes, std::FILE* report) {
+                                             return WriteSegments(count, nodes, report);
+                                         },
+                                         fp);
+}
+
+kv::lining::DriverResult CJmClosedQuarter::Solve(int n, std::FILE* log) {
+    const bool quarter = IsQuarter() != 0;
+    kv::lining::DriverResult run = kv::lining::RunSectionDriver(*this, n, MakeSetup(n, quarter), log);
+    if (quarter && run.status == 0 && !run.refused) CompleteQuarter(n, run.nodes);
+    return run;
+}
