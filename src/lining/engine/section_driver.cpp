@@ -107,18 +107,22 @@ void Propagate(int n, const DriverSetup& setup, const double* X0, const double* 
         for (int c = kU; c <= kPhi; ++c) nodes[node * 6 + c] /= scale;
 }
 
-void SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
+bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
                 int n, const double* P, double* A, double* r) {
     const int parts = static_cast<int>(setup.parts.size());
     bool floating = parts > 0;
+    // No rock at all under any part that could hold the chain up or down.
+    bool rockless = true;
     for (int p = 0; p < parts && floating; ++p) {
-        const float rock = setup.parts[p].rock;
-        if (rock < 0) floating = false;
-        else if (rock > 0)
+        const DriverPart& part = setup.parts[p];
+        if (part.rock < 0) floating = false;
+        else if (part.rock > 0 && !part.upright) {
+            rockless = false;
             floating = std::none_of(nodeFlags.begin() + p * (n + 1), nodeFlags.begin() + (p + 1) * (n + 1),
                                     [](int f) { return f != 0; }) &&
                        std::none_of(midFlags.begin() + p * n, midFlags.begin() + (p + 1) * n,
                                     [](int f) { return f != 0; });
+        }
     }
     // The end's shear condition: a row that states Q alone.
     int shearRow = -1;
@@ -128,6 +132,11 @@ void SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, con
         for (int c = 0; c < 6; ++c) alone = alone && (c == kQ || row[c] == 0);
         if (alone) shearRow = 3 + e;
     }
+    // The shift is free only where a unit shift at the start moves the end as
+    // its other conditions allow: a half cut on the vertical axis at both ends,
+    // not a quarter, whose end on the horizontal axis is held up and down.
+    for (int row = 3; row < 6 && shearRow >= 0; ++row)
+        if (row != shearRow && std::fabs(A[row * 6 + kV]) > 1e-3) shearRow = -1;
     if (shearRow >= 0) {
         double held[36], x[6];
         std::copy(A, A + 36, held);
@@ -146,12 +155,16 @@ void SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, con
                 const double* load = P + (static_cast<size_t>(p) * n + j) * 6;
                 loads += (std::fabs(load[kN]) + std::fabs(load[kQ])) * setup.parts[p].length;
             }
-        if (std::all_of(x, x + 6, [](double v) { return std::isfinite(v); }) && std::fabs(shear) <= 1e-4 * loads) {
+        const bool finite = std::all_of(x, x + 6, [](double v) { return std::isfinite(v); });
+        if (finite && std::fabs(shear) <= 1e-4 * loads) {
             std::copy(x, x + 6, r);
-            return;
+            return true;
         }
+        // Where rock lies under some part, the next trial lets it take the rest.
+        if (finite && rockless) return false;
     }
     New_gaussj(A, 6, r, 1);
+    return true;
 }
 
 DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& setup, std::FILE* log) {
@@ -205,7 +218,14 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
         r[0] = r[1] = r[2] = 0;
         CJieMianBase::MatMul(r + 3, setup.endRows, F, 3, 6, 1);
         for (int row = 3; row < 6; ++row) r[row] = -r[row];
-        SolveStart(setup, nodeFlags, midFlags, n, P.data(), A, r);
+        if (!SolveStart(setup, nodeFlags, midFlags, n, P.data(), A, r)) {
+            tell_error1(kv::err::kDataError,
+                        "竖向荷载不平衡，而衬砌没有竖向约束(底板、顶板或拱圈的围岩弹抗系数都为0，侧墙的抗力不能"
+                        "约束竖向位移)，不能计算，请修改荷载或围岩弹抗系数再算！");
+            result.status = -1;
+            result.unheld = true;
+            break;
+        }
         if (setup.zeroFirstShear) r[kQ] = 0;
         Propagate(n, setup, r, H.data(), P.data(), section.m_fE, result.nodes.data());
         if (!std::all_of(result.nodes.begin(), result.nodes.end(), [](double v) { return std::isfinite(v); })) {
@@ -256,7 +276,9 @@ int WriteDriverOutput(CJieMianBase& section, int n, const DriverResult& run, con
         if (shelter) shelter->SetShouLian(slot, 0, run.trials);
         const bool named = run.failedPart >= 0 && run.failedPart < static_cast<int>(setup.parts.size());
         char text[200];
-        if (run.noNumbers)
+        if (run.unheld)
+            std::snprintf(text, sizeof text, "\n计算中止：竖向荷载不平衡，衬砌没有竖向约束，没有结果。\n");
+        else if (run.noNumbers)
             std::snprintf(text, sizeof text,
                           "\n计算中止：内力和位移不是数值(请检查厚度、弹性模量和围岩弹抗系数)，没有结果。\n");
         else

@@ -22,6 +22,9 @@ struct DriverPart {
     // The part's rock coefficient, MN/m3, when its section states it; negative
     // when not. Only a chain whose every part states it can be found floating.
     float rock = -1;
+    // A straight upright wall: its rock presses it sideways only and holds the
+    // chain neither up nor down.
+    bool upright = false;
 };
 
 struct DriverSetup {
@@ -56,14 +59,15 @@ void SetSymmetryCuts(DriverSetup& setup);
 
 // The six end conditions A·x = r of a trial solved for the start state x (A and
 // r are overwritten, x left in r); P holds the trial's parts·n load vectors.
-// When nothing holds the chain across its start (every part states its rock
-// and none resists in this trial) and the end is a symmetry cut, a rigid shift
-// along the start's normal is free and A singular:
-// the start's normal displacement is held at 0 in place of the end's shear
-// condition, which then only restates the balance of the loads. Unless the
-// solution so found meets that condition too (the loads balance), or when the
-// chain is held, the system is solved as it stands.
-void SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
+// When nothing holds the chain up or down (every part states its rock, none but
+// upright walls resists in this trial, and a shift along the start's normal
+// leaves both ends' conditions as they are), A is singular: the start's normal
+// displacement is held at 0 in place of the end's shear condition, which then
+// only restates the balance of the loads. That solution is kept when it meets
+// the condition too (the loads balance). Loads that do not balance on a chain
+// that no rock can ever hold up or down have no state of rest: false, and r is
+// left as it was. Otherwise the system is solved as it stands.
+bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
                 int n, const double* P, double* A, double* r);
 
 struct DriverResult {
@@ -71,6 +75,7 @@ struct DriverResult {
     int failedPart = -1;    // which part it was
     bool refused = false;   // the segment count was refused before the run: nothing to write
     bool noNumbers = false; // a trial's node states held values that are no numbers
+    bool unheld = false;    // loads that do not balance on a chain nothing holds up or down
     int trials = 0;         // trials completed
     int consistent = 1;     // no resistance flag changed in the last trial
     float difference = 0;   // largest normal-displacement change of the last trial, m

@@ -97,7 +97,7 @@ kv::lining::DriverSetup CJmJuXing::MakeSetup(int n, bool quarter) {
         {[this, n, wall](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalCeQiang(n, 0, wall, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, H, P, 1, lg);
          },
-         static_cast<double>(wall / n), "侧墙", m_fCeQiangK},
+         static_cast<double>(wall / n), "侧墙", m_fCeQiangK, true},
     };
     setup.joints = {kQuarterTurn};
     if (!quarter) {

@@ -139,6 +139,93 @@ TEST(RingBoxRuns, RecordsThatMakeNoSectionAreRefusedBeforeTheRun) {
     }
 }
 
+TEST(RingBoxRuns, UnbalancedLoadsThatNothingHoldsUpOrDownAreRefused) {
+    // A half cut at both ends on the vertical axis may shift up and down unless
+    // a floor, a roof or an arc is bedded: walls press only sideways. Under loads
+    // that do not balance there is no state of rest, and the run says so instead
+    // of reporting the solver's rounding noise as converged forces.
+    auto unloaded = [](CTunnelLiningData& l) {
+        CHeZaiCanShu& z = l.m_HeZaiCanShu;
+        z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 0;
+        z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 30;
+        z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 100;
+        z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
+        z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
+        z.m_bZiZhong = 0;
+        z.m_fRongZhong = 0;  // the unit weight the loads take
+    };
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(CTunnelLiningData&)> change;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"ring without rock under its top pressure", 0,
+         [&](CTunnelLiningData& l) {
+             unloaded(l);
+             l.m_JmYuanXing.m_fK = 0;
+         },
+         true},
+        {"ring without rock, its own weight alone", 0,
+         [&](CTunnelLiningData& l) {
+             unloaded(l);
+             l.m_HeZaiCanShu.m_fDingCe = l.m_HeZaiCanShu.m_fDingZhong = l.m_HeZaiCanShu.m_fDingYou = 0;
+             l.m_HeZaiCanShu.m_bZiZhong = 1;
+             l.m_HeZaiCanShu.m_fRongZhong = 24;
+             l.m_JmYuanXing.m_fK = 0;
+         },
+         true},
+        {"box bedded at its walls only", 13,
+         [&](CTunnelLiningData& l) {
+             unloaded(l);
+             l.m_JmJuXing.m_fDiBanK = l.m_JmJuXing.m_fDingBanK = 0;
+         },
+         true},
+        {"box without rock", 13,
+         [&](CTunnelLiningData& l) {
+             unloaded(l);
+             l.m_JmJuXing.m_fDiBanK = l.m_JmJuXing.m_fCeQiangK = l.m_JmJuXing.m_fDingBanK = 0;
+         },
+         true},
+        // The rock under a floor or round the ring takes what the loads leave over.
+        {"ring in rock under its top pressure", 0, unloaded, false},
+        {"box bedded at its floor only", 13,
+         [&](CTunnelLiningData& l) {
+             unloaded(l);
+             l.m_JmJuXing.m_fCeQiangK = l.m_JmJuXing.m_fDingBanK = 0;
+         },
+         false},
+        // Balanced loads leave the shift free but harmless: it is held at the bottom.
+        {"ring without rock under equal top and bottom pressures", 0,
+         [&](CTunnelLiningData& l) {
+             unloaded(l);
+             CHeZaiCanShu& z = l.m_HeZaiCanShu;
+             z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 100;
+             z.m_fFanWeiJiao = 89;
+             l.m_JmYuanXing.m_fK = 0;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        kv::test::ErrorLines errors;
+        int status = 0;
+        const std::string report = Report(c.type, c.change, &status);
+        int messages = 0;
+        for (const auto& line : errors.lines) messages += line.code == kv::err::kDataError;
+        if (c.refused) {
+            EXPECT_LT(status, 0) << c.what;
+            EXPECT_EQ(messages, 2) << c.what;  // once for each state's run
+            EXPECT_EQ(report.find("等分"), std::string::npos) << c.what;
+            EXPECT_EQ(Count(report, "竖向荷载不平衡"), 2) << c.what;
+        } else {
+            EXPECT_EQ(status, 0) << c.what;
+            EXPECT_EQ(messages, 0) << c.what;
+            EXPECT_NE(report.find("等分10段"), std::string::npos) << c.what;
+        }
+    }
+}
+
 TEST(RingBoxRuns, BottomShearOfTheRingIsZeroInTheReport) {
     const std::string report = Report(0, [](CTunnelLiningData&) {});
     const std::string heading = "(底拱是指从底部到水平直径最大处的一段圆弧。)\n\n";
