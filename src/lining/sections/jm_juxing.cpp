@@ -75,14 +75,32 @@ int CJmJuXing::IsQuarter() {
                : 0;
 }
 
+bool CJmJuXing::Shaped() {
+    auto length = [](float v) { return std::isfinite(v) && v > 0; };
+    const float H = m_fCeQiangGaoDu, wall = IsQuarter() ? H / 2 : H;
+    return length(m_fDiBanBanKuan) && length(m_fDiBanHouDu) && length(m_fCeQiangHouDu) && length(m_fDingBanHouDu) &&
+           std::isfinite(H) && wall >= kShortestWall;
+}
+
+bool CJmJuXing::Bedded() const {
+    auto rock = [](float k) { return std::isfinite(k) && k >= 0; };
+    return rock(m_fDiBanK) && rock(m_fCeQiangK) && rock(m_fDingBanK);
+}
+
+bool CJmJuXing::MakesSection() { return Shaped() && Bedded(); }
+
 int CJmJuXing::CheckData() {
-    const float L = m_fDiBanBanKuan, H = m_fCeQiangGaoDu;
-    const float wall = IsQuarter() ? H / 2 : H;
-    if (L > 0 && m_fDiBanHouDu > 0 && m_fCeQiangHouDu > 0 && m_fDingBanHouDu > 0 && wall >= kShortestWall) return 0;
-    tell_error1(kv::err::kDataError,
-                "底板半宽%.3f(m)、侧墙高度%.3f(m)、底板厚度%.3f(m)、侧墙厚度%.3f(m)、顶板厚度%.3f(m)不能构成矩形断面："
-                "长度和厚度都应大于0，计算的侧墙段不能短于0.001(m)，请修改数据再算！",
-                L, H, m_fDiBanHouDu, m_fCeQiangHouDu, m_fDingBanHouDu);
+    if (!Shaped())
+        tell_error1(kv::err::kDataError,
+                    "底板半宽%.3f(m)、侧墙高度%.3f(m)、底板厚度%.3f(m)、侧墙厚度%.3f(m)、顶板厚度%.3f(m)不能构成矩形断面："
+                    "长度和厚度都应大于0，计算的侧墙段不能短于0.001(m)，请修改数据再算！",
+                    m_fDiBanBanKuan, m_fCeQiangGaoDu, m_fDiBanHouDu, m_fCeQiangHouDu, m_fDingBanHouDu);
+    else if (!Bedded())
+        tell_error1(kv::err::kDataError,
+                    "底板、侧墙、顶板的围岩弹抗系数%.3f、%.3f、%.3f(MN/m3)不能小于0，请修改数据再算！", m_fDiBanK,
+                    m_fCeQiangK, m_fDingBanK);
+    else
+        return 0;
     return -1;
 }
 
@@ -136,7 +154,7 @@ int CJmJuXing::WriteSegments(int n, const double* nodes, std::FILE* report) {
 using kv::lining::Format;
 
 int CJmJuXing::DrawCenterLine(CBase_SGT* d, int mode, float width) {
-    if (!d) return -1;
+    if (!d || !MakesSection()) return -1;
     const float s = m_fBiLi, L = m_fDiBanBanKuan * s, H = m_fCeQiangGaoDu * s;
     d->Push_ENV();
     d->SetCurStyle("HZ");
@@ -157,7 +175,7 @@ int CJmJuXing::DrawCenterLine(CBase_SGT* d, int mode, float width) {
 }
 
 int CJmJuXing::DrawOutline(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !MakesSection()) return -1;
     const float s = m_fBiLi, L = m_fDiBanBanKuan, H = m_fCeQiangGaoDu;
     const float tf = m_fDiBanHouDu, tw = m_fCeQiangHouDu, tr = m_fDingBanHouDu;
     d->Push_ENV();
@@ -185,7 +203,7 @@ int CJmJuXing::DrawOutline(CBase_SGT* d) {
 }
 
 int CJmJuXing::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !MakesSection()) return -1;
     kv::lining::BeginSketch(*this, d);
     const float s = m_fBiLi, h = m_fTextHeight, L = m_fDiBanBanKuan, H = m_fCeQiangGaoDu;
     const float tf = m_fDiBanHouDu, tw = m_fCeQiangHouDu, tr = m_fDingBanHouDu, off = 6 * h / s;
@@ -200,7 +218,7 @@ int CJmJuXing::DrawJsJt(CBase_SGT* d) {
 }
 
 int CJmJuXing::DrawGuanJiang(CBase_SGT* d) {
-    if (!d || !GetHeZai()) return 0;
+    if (!d || !GetHeZai() || !MakesSection()) return 0;
     const float s = m_fBiLi, h = m_fTextHeight, L = m_fDiBanBanKuan, H = m_fCeQiangGaoDu;
     DrawRoofGrout(d, H + m_fDingBanHouDu / 2, L);
     float q = 0;
@@ -220,7 +238,7 @@ double CJmJuXing::Shown(int q, const double* node, int c, int side, float k) con
 }
 
 int CJmJuXing::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
-    if (!d || !results || n <= 0 || q < 0 || q > 6) return -1;
+    if (!d || !results || n <= 0 || q < 0 || q > 6 || !MakesSection()) return -1;
     const float s = m_fBiLi, h = m_fTextHeight, L = m_fDiBanBanKuan, H = m_fCeQiangGaoDu;
     d->SetCurColor("7");
     DrawCenterLine(d, 1, 0.2f * h);
@@ -310,7 +328,7 @@ int CJmJuXing::DrawQuarterNeiLi(CBase_SGT* d, int q, int n, const double* result
 }
 
 int CJmJuXing::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {
-    if (!d || !results || n < 1) return -1;
+    if (!d || !results || n < 1 || !MakesSection()) return -1;
     const float s = m_fBiLi, h = m_fTextHeight, L = m_fDiBanBanKuan, H = m_fCeQiangGaoDu;
     d->SetCurColor("7");
     DrawCenterLine(d, 1, 0.2f * h);
@@ -368,7 +386,7 @@ int CJmJuXing::DrawQuarterBianXing(CBase_SGT* d, int n, const double* results, i
 }
 
 int CJmJuXing::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
-    if (!d || n < 1 || e < 0 || e > 2) return -1;
+    if (!d || n < 1 || e < 0 || e > 2 || !MakesSection()) return -1;
     const float s = m_fBiLi, h = m_fTextHeight, L = m_fDiBanBanKuan, H = m_fCeQiangGaoDu;
     const float tf = m_fDiBanHouDu, tw = m_fCeQiangHouDu, tr = m_fDingBanHouDu;
     // The thickest part's effect as long as L times the diagram factor; 1 without an effect.

@@ -18,6 +18,10 @@ public:
     int WriteSegments(int n, const double* nodes, std::FILE* report) override;
     // 0 for a box; else a data message and -1.
     int CheckData() override;
+    // The record makes a box: finite lengths and thicknesses above 0, a wall the
+    // integrator takes (half of it in the quarter) and rock coefficients of 0 or
+    // more. Nothing is drawn from one that does not.
+    bool MakesSection();
 
     int DrawJsJt(CBase_SGT* drawing) override;
     // Centre line, faces and the parts' largest areas; 0.
@@ -53,6 +57,10 @@ public:
     float m_fDingBanK = 500.0f;  // roof rock coefficient, MN/m3
 
 private:
+    // Finite lengths and thicknesses above 0 and a wall the integrator takes.
+    bool Shaped();
+    // Rock coefficients of 0 or more.
+    bool Bedded() const;
     // Floor, wall (the lower half for the quarter) and roof; both ends symmetry cuts.
     kv::lining::DriverSetup MakeSetup(int n, bool quarter) override;
     // Diagram q's value at a node of a part bedded with k, as the half draws it.

@@ -56,12 +56,18 @@ int CJmYuanXing::IsQuarter() {
     return loads && loads->IsSymmetric(1, 90.0f) ? 1 : 0;
 }
 
-int CJmYuanXing::CheckData() {
+bool CJmYuanXing::MakesSection() const {
     const float R = m_fBanJing, t = m_fHouDu;
     // A thickness of the diameter or more leaves the inner face no radius.
-    if (R > 0 && t < 2 * R) return 0;
+    return std::isfinite(R) && R > 0 && t > 0 && t < 2 * R && std::isfinite(m_fK) && m_fK >= 0;
+}
+
+int CJmYuanXing::CheckData() {
+    if (MakesSection()) return 0;
     tell_error1(kv::err::kDataError,
-                "半径%.3f(m)、衬砌厚度%.3f(m)不能构成圆形断面：半径应大于0，厚度应小于直径，请修改数据再算！", R, t);
+                "半径%.3f(m)、衬砌厚度%.3f(m)、围岩弹抗系数%.3f(MN/m3)不能构成圆形断面：半径应大于0，厚度应大于0且"
+                "小于直径，围岩弹抗系数不能小于0，请修改数据再算！",
+                m_fBanJing, m_fHouDu, m_fK);
     return -1;
 }
 
@@ -114,7 +120,7 @@ int CJmYuanXing::WriteSegments(int n, const double* nodes, std::FILE* report) {
 using kv::lining::Format;
 
 int CJmYuanXing::DrawAxisCircle(CBase_SGT* d, int polylines, float width) {
-    if (!d) return -1;
+    if (!d || !MakesSection()) return -1;
     const float s = m_fBiLi, R = m_fBanJing;
     if (polylines) {
         d->Draw_PArc(0, R * s, R * s, 0, 180, width);
@@ -126,7 +132,7 @@ int CJmYuanXing::DrawAxisCircle(CBase_SGT* d, int polylines, float width) {
 }
 
 int CJmYuanXing::DrawOutline(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !MakesSection()) return -1;
     const float s = m_fBiLi, R = m_fBanJing, t = m_fHouDu;
     d->Push_ENV();
     d->SetCurStyle("HZ");
@@ -147,7 +153,7 @@ int CJmYuanXing::DrawOutline(CBase_SGT* d) {
 }
 
 int CJmYuanXing::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !MakesSection()) return -1;
     kv::lining::BeginSketch(*this, d);
     const float s = m_fBiLi, h = m_fTextHeight, R = m_fBanJing, t = m_fHouDu;
     d->SetCurColor("4");
@@ -166,7 +172,7 @@ int CJmYuanXing::DrawJsJt(CBase_SGT* d) {
 }
 
 int CJmYuanXing::DrawGuanJiang(CBase_SGT* d) {
-    if (!d) return 0;
+    if (!d || !MakesSection()) return 0;
     const float s = m_fBiLi, h = m_fTextHeight, R = m_fBanJing, face = R + m_fHouDu / 2;
     DrawTopGrout(d, 0, R, face, 90, 90, 1);
     float p = 0;
@@ -183,7 +189,7 @@ int CJmYuanXing::DrawGuanJiang(CBase_SGT* d) {
 }
 
 int CJmYuanXing::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
-    if (!d || !results || n < 1 || q < 0 || q > 6) return -1;
+    if (!d || !results || n < 1 || q < 0 || q > 6 || !MakesSection()) return -1;
     const float s = m_fBiLi, h = m_fTextHeight, R = m_fBanJing;
     d->SetCurColor("7");
     DrawAxisCircle(d, 1, 0.2f * h);
@@ -207,7 +213,7 @@ int CJmYuanXing::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, in
 }
 
 int CJmYuanXing::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {
-    if (!d || !results || n < 1) return -1;
+    if (!d || !results || n < 1 || !MakesSection()) return -1;
     const float s = m_fBiLi, h = m_fTextHeight, R = m_fBanJing;
     d->SetCurColor("7");
     DrawAxisCircle(d, 1, 0.2f * h);
@@ -229,7 +235,7 @@ int CJmYuanXing::DrawBianXing(CBase_SGT* d, int n, const double* results, int si
 }
 
 int CJmYuanXing::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
-    if (!d || n < 1 || e < 0 || e > 2) return -1;
+    if (!d || n < 1 || e < 0 || e > 2 || !MakesSection()) return -1;
     const float h = m_fTextHeight, R = m_fBanJing, t = m_fHouDu;
     d->Push_ENV();
     if (side == 1) {

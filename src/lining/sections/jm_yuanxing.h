@@ -18,6 +18,10 @@ public:
     int WriteSegments(int n, const double* nodes, std::FILE* report) override;
     // 0 for a ring; else a data message and -1.
     int CheckData() override;
+    // The record makes a ring: a finite radius above 0, a thickness above 0 and
+    // below the diameter, and a rock coefficient of 0 or more. Nothing is drawn
+    // from one that does not.
+    bool MakesSection() const;
 
     int DrawJsJt(CBase_SGT* drawing) override;
     // Centre line, faces and the two arcs' largest areas at 45°; 0.

@@ -5,8 +5,10 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "lining/engine/lining_text.h"
@@ -30,6 +32,9 @@ std::string Golden(const std::string& name) {
     s << in.rdbuf();
     return s.str();
 }
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 const char* const kQuarterNote = "提示:结构和荷载双轴对称,取1/4结构计算!";
 
@@ -112,12 +117,27 @@ TEST(RingBoxRuns, RecordsThatMakeNoSectionAreRefusedBeforeTheRun) {
         {"ring as thick as its diameter", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fHouDu = 10; }},
         {"ring of radius 0", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fBanJing = 0; }},
         {"ring of a negative radius", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fBanJing = -5; }},
+        {"ring of no number as radius", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fBanJing = kNaN; }},
+        {"ring of an infinite radius", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fBanJing = kInf; }},
+        {"ring of no thickness", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fHouDu = 0; }},
+        {"ring of a negative thickness", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fHouDu = -1; }},
+        {"ring of no number as thickness", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fHouDu = kNaN; }},
+        {"ring in rock of a negative coefficient", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fK = -500; }},
+        {"ring in rock of an infinite coefficient", 0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fK = kInf; }},
         {"box of no width", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanBanKuan = 0; }},
         {"box of a negative height", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangGaoDu = -6; }},
         {"box lower than the wall can be", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangGaoDu = 0.0005f; }},
         {"floor of no thickness", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanHouDu = 0; }},
         {"wall of a negative thickness", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangHouDu = -0.6f; }},
         {"roof of no thickness", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDingBanHouDu = 0; }},
+        {"box of no number as width", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanBanKuan = kNaN; }},
+        {"box of an infinite width", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanBanKuan = kInf; }},
+        {"box of an infinite height", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangGaoDu = kInf; }},
+        {"box of no number as height", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangGaoDu = kNaN; }},
+        {"wall of an infinite thickness", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangHouDu = kInf; }},
+        {"floor in rock of a negative coefficient", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanK = -1; }},
+        {"wall in rock of a negative coefficient", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangK = -1; }},
+        {"roof in rock of no number", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDingBanK = kNaN; }},
         // The quarter's wall is half as high and below what the wall can be.
         {"square quarter box lower than its half wall can be", 13,
          [](CTunnelLiningData& l) {
@@ -136,6 +156,22 @@ TEST(RingBoxRuns, RecordsThatMakeNoSectionAreRefusedBeforeTheRun) {
         EXPECT_EQ(messages, 2) << c.what;  // once for each state's run
         EXPECT_EQ(report.find("等分"), std::string::npos) << c.what;
         EXPECT_EQ(report.find(kQuarterNote), std::string::npos) << c.what;
+        // Nothing is drawn from such a record.
+        CTunnelLiningData lining;
+        lining.m_nJieMianType = c.type;
+        c.change(lining);
+        lining.m_HeZaiCanShu.m_fDingGuanJiang = lining.m_HeZaiCanShu.m_fQiTaGuanJiang = 5;
+        CJieMianBase* section = lining.GetCurJieMian();
+        auto d = CTunnelLiningData::NewDxf();
+        EXPECT_EQ(lining.Draw(d.get()), 0) << c.what;
+        EXPECT_EQ(section->DrawJsJt(d.get()), -1) << c.what;
+        EXPECT_EQ(section->DrawOutline(d.get()), -1) << c.what;
+        section->DrawGuanJiang(d.get());
+        const std::vector<double> nodes(3 * 2 * 6, 0.001);
+        EXPECT_EQ(section->DrawNeiLi(d.get(), 2, 1, nodes.data(), 1), -1) << c.what;
+        EXPECT_EQ(section->DrawBianXing(d.get(), 1, nodes.data(), 1), -1) << c.what;
+        EXPECT_EQ(section->DrawDiZhen(d.get(), 0, 1, 1), -1) << c.what;
+        EXPECT_TRUE(d->Entities().empty()) << c.what;
     }
 }
 
