@@ -629,8 +629,12 @@ int CJieMianBase::DrawLineGrout(CBase_SGT* d, float x0, float y0, float x1, floa
         const float x = x0 + f * (x1 - x0), y = y0 + f * (y1 - y0);
         d->DrawLineArrow((x + ox) * s, (y + oy) * s, x * s, y * s);
     };
+    // A face far longer than the spacing (beyond what the sketch was sized for)
+    // gets no more arrows than a drawing can show: the step may stop advancing.
+    constexpr int kMostArrows = 10000;
+    int drawn = 0;
     if (step > 0 && length > 0)
-        for (float a = 0; a < length; a += step) arrow(a / length);
+        for (float a = 0; a < length && drawn < kMostArrows; a += step, ++drawn) arrow(a / length);
     arrow(1);
     return 0;
 }

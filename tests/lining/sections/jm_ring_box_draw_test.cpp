@@ -153,3 +153,16 @@ TEST(RingBoxDrawings, EveryDrawingOfAHalfAndAQuarterRunPassesTheOutsideReader) {
         }
     if (py.empty()) GTEST_SKIP() << "python3-ezdxf is missing: the outside reader check did not run";
 }
+
+TEST(RingBoxDrawings, GroutingAlongAFaceFarLongerThanItsArrowSpacingEnds) {
+    // Walls thicker than anything the sketch was sized for put the floor's face
+    // so far out that adding the arrow spacing no longer moves along it.
+    CTunnelLiningData lining;
+    CJmJuXing& jm = lining.m_JmJuXing;
+    jm.m_fCeQiangHouDu = 1e30f;
+    lining.m_HeZaiCanShu.m_fQiTaGuanJiang = 5;
+    auto d = CTunnelLiningData::NewDxf();
+    EXPECT_EQ(jm.DrawGuanJiang(d.get()), 0);
+    EXPECT_TRUE(kv::test::AllFinite(*d));
+    EXPECT_FALSE(Of(*d, EntityKind::Line).empty());
+}
