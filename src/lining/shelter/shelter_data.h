@@ -125,6 +125,9 @@ public:
     // Whether the section can be built and its faces do not cross: 1, else the
     // failing step's result after a message (code 301).
     int CheckSize() const;
+    // The first size of a row the kind shows that lies outside what the size
+    // grid takes, with the row's label and limits; false when all are inside.
+    bool SizeOutOfRange(std::string* label, float* min, float* max) const;
 
     CChenQiCanShu m_CanShu;
     CChenQiZuHeItem m_ZuHe[kChenQiZuHeNum * kChenQiLoadNum];

@@ -1,5 +1,6 @@
 // The shelter section's geometry, built for the left half (x < 0).
 #include <cmath>
+#include <string>
 
 #include "base/error.h"
 #include "drawing/geom.h"
@@ -212,6 +213,35 @@ int CChenQiData::GetTangentRise(int mode, float* rise) const {
         }
     }
     return *rise >= 0 ? 1 : 0;
+}
+
+bool CChenQiData::SizeOutOfRange(std::string* label, float* min, float* max) const {
+    constexpr float kBig = 1000000.0f;
+    const CChenQiCanShu& s = m_CanShu;
+    const int kind = s.nType;
+    const struct {
+        bool shown;
+        const char* label;
+        float value, min;
+    } sizes[] = {
+        {true, "净宽(mm)", s.L, 1},
+        {true, kind == 3 ? "侧拱净高(mm)" : "侧墙净高(mm)", s.H, 1},
+        {true, "顶拱内矢高(mm)", s.f, 0},
+        {kind == 3, "侧墙拱内矢高(mm)", s.fs, 0},
+        {kind >= 2, "仰拱内矢高(mm)", s.fi, 0},
+        {kind <= 2, "顶拱外半径(mm)", s.R, 0},
+        {true, kind == 3 ? "顶拱及侧墙拱厚(mm)" : "拱顶厚(mm)", s.tc, 1},
+        {kind <= 2, "侧墙厚(mm)", s.tw, 1},
+        {kind >= 1, kind == 1 ? "底板厚(mm)" : "仰拱厚(mm)", s.tb, 1},
+    };
+    for (const auto& r : sizes) {
+        if (!r.shown || (r.value >= r.min && r.value <= kBig)) continue;
+        *label = r.label;
+        *min = r.min;
+        *max = kBig;
+        return true;
+    }
+    return false;
 }
 
 int CChenQiData::CheckSize() const {

@@ -109,6 +109,35 @@ TEST(ShelterSketch, ResultOfTheSectionIsPassedOn) {
     EXPECT_EQ(d.DrawJianTu(nullptr), 0);
 }
 
+// A size beyond what the size grid takes (a hand-edited or damaged item file)
+// would put millions of load arrows into the sketch and hold the preview for
+// seconds on every redraw: such a section is not drawn. A row the kind does
+// not show does not count.
+TEST(ShelterSketch, ASizeTheGridDoesNotTakeDrawsNothing) {
+    const struct {
+        int kind;
+        float CChenQiCanShu::*field;
+        float value;
+        bool drawn;
+    } cases[] = {
+        {0, &CChenQiCanShu::L, 1e8f, false},  {1, &CChenQiCanShu::H, 1e8f, false},
+        {2, &CChenQiCanShu::fi, 1e8f, false}, {3, &CChenQiCanShu::fs, 1e8f, false},
+        {3, &CChenQiCanShu::tc, 2e6f, false}, {0, &CChenQiCanShu::R, 1e8f, false},
+        {1, &CChenQiCanShu::tb, 1e8f, false}, {2, &CChenQiCanShu::tw, 1e8f, false},
+        {3, &CChenQiCanShu::L, 0.0f, false},  {1, &CChenQiCanShu::f, -1.0f, false},
+        {0, &CChenQiCanShu::fs, 1e8f, true},  {3, &CChenQiCanShu::R, 1e8f, true},
+        {0, &CChenQiCanShu::tb, 1e8f, true},  {0, &CChenQiCanShu::L, 1e6f, true},
+    };
+    for (const auto& c : cases) {
+        CChenQiData d = Loaded(c.kind);
+        d.m_CanShu.*c.field = c.value;
+        CBase_SGT drawing;
+        const int result = d.DrawJianTu(&drawing);
+        if (!c.drawn) EXPECT_EQ(result, 0) << c.kind << " " << c.value;
+        EXPECT_EQ(drawing.Entities().empty(), !c.drawn) << c.kind << " " << c.value;
+    }
+}
+
 TEST(ShelterSketch, SketchesOfTheFourKindsReadBack) {
     const std::string py = PythonWithEzdxf();
     TempFolder folder;
