@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -173,6 +174,24 @@ TEST_F(ChenQiInput, ThePreviewIsTheFittedSketchAtEightyPerCent) {
         EXPECT_NEAR(centre.x, fitted.x, 1e-6 * std::abs(fitted.x) + 1e-6);
         EXPECT_NEAR(centre.y, fitted.y, 1e-6 * std::abs(fitted.y) + 1e-6);
     }
+}
+
+// An item file may hold a span no grid takes: the preview stays empty at a
+// usable scale and shows the section again once the span is put right.
+TEST_F(ChenQiInput, ASpanTheGridDoesNotTakeLeavesThePreviewEmptyUntilPutRight) {
+    host.show();
+    QApplication::processEvents();
+    CDxfWnd* wnd = input.PreviewWnd();
+    data.m_CanShu.L = 1e8f;
+    input.DrawPreview();
+    ASSERT_NE(input.Preview(), nullptr);
+    EXPECT_TRUE(input.Preview()->Entities().empty());
+    EXPECT_TRUE(std::isfinite(wnd->Coor().GetScale()));
+    EXPECT_GT(wnd->Coor().GetScale(), 0);
+    data.m_CanShu.L = 6000;
+    input.DrawPreview();
+    EXPECT_FALSE(input.Preview()->Entities().empty());
+    EXPECT_TRUE(std::isfinite(wnd->Coor().GetScale()));
 }
 
 TEST_F(ChenQiInput, ShowLoadsTogglesTheLoadsOfTheSketch) {
