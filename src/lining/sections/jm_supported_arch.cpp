@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/error.h"
 #include "base/geometry.h"
@@ -440,10 +441,20 @@ int CJmSupportedArch::DrawDiZhen(CBase_SGT* d, int e, int n, int side) {
     const float foot = arc.foot * kDegree, joint = arc.joint * kDegree;
     const float jx = arc.cx + Rs * std::cos(joint), jy = arc.cy + Rs * std::sin(joint);
     kv::lining::BeginDiZhen(*this, d, side);
+    const bool below = SideDiZhenBelow();
     DrawDiZhenArc(d, e, n, arc.cx, arc.cy, Rs, arc.joint, arc.foot, ts, tt, g, arc.cx + Rs * std::cos(foot),
-                  arc.cy + Rs * std::sin(foot), 1);
+                  arc.cy + Rs * std::sin(foot), below ? 0 : 1, below ? 0 : 1);
+    if (below) {
+        // The side arch's values under its foot's and its joint's points.
+        const float s = m_fBiLi, h = m_fTextHeight;
+        for (const auto& [deg, t] : {std::pair{arc.foot, ts}, std::pair{arc.joint, tt}}) {
+            const float V = DiZhenValue(e, t), rho = Rs + V * g, a = deg * kDegree;
+            d->Draw_Text((arc.cx + rho * std::cos(a)) * s, (arc.cy + rho * std::sin(a)) * s - h, h, 0,
+                         Format("%.2f", V).c_str());
+        }
+    }
     d->LineTo(jx * m_fBiLi, jy * m_fBiLi);
-    DrawDiZhenArc(d, e, n, 0, yt, Rt, 90, side ? 90 + beta : 90 - beta, tt, tc, g, jx, jy, side, 0);
+    DrawDiZhenArc(d, e, n, 0, yt, Rt, 90, side ? 90 + beta : 90 - beta, tt, tc, g, jx, jy, side, below ? 1 : 0);
     d->Pop_ENV();
     return 1;
 }

@@ -97,6 +97,9 @@ protected:
     virtual float GroutFaceThickness() const = 0;
     virtual int GroutSteps() const = 0;
     virtual float GroutTextShift() const = 0;
+    // The seismic diagram writes the side arch's values below their points (else
+    // above) and labels the top arch at its springing too.
+    virtual bool SideDiZhenBelow() const = 0;
 
     // The sketch up to the foot's and the joint's thicknesses, the environment
     // left pushed: the loads and the outline, both radii (the side arch's
@@ -134,6 +137,7 @@ protected:
     float GroutFaceThickness() const override { return CeGongFootT; }
     int GroutSteps() const override { return 5; }
     float GroutTextShift() const override { return 1; }
+    bool SideDiZhenBelow() const override { return false; }
     std::vector<kv::lining::SegmentPart> SegmentParts(bool whole) const override;
     // The side arches take the other grouting over their whole length.
     void BeforeRun() override { m_bDingGongGuanJiang = 0; }
@@ -164,6 +168,7 @@ protected:
     float GroutFaceThickness() const override { return DingGongFootT; }
     int GroutSteps() const override { return 10; }
     float GroutTextShift() const override { return -3; }
+    bool SideDiZhenBelow() const override { return true; }
     // The thicknesses fit their arches, and the feet stay on their sides of the
     // axis: ws below bt.
     bool CheckShape() const override;

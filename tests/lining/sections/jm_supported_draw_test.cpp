@@ -145,7 +145,9 @@ TEST(JmSupportedDrawing, ASeismicValueOfNoughtDrawsAtScaleOne) {
                     EXPECT_EQ(jm.DrawDiZhen(d.get(), e, 10, side), 1);
                     EXPECT_TRUE(AllFinite(*d)) << type << " " << e << " " << side;
                     EXPECT_FALSE(Of(*d, EntityKind::Line).empty());
-                    EXPECT_EQ(Texts(*d, "0.00").size(), type == 1 || !side ? 2u : 3u) << type << " " << e << " " << side;
+                    // Type 10 labels its top arch's springing as well.
+                    const std::size_t labels = type == 1 ? 2u : 2u + (type == 10) + (side == 1);
+                    EXPECT_EQ(Texts(*d, "0.00").size(), labels) << type << " " << e << " " << side;
                 }
             }
         }
@@ -238,6 +240,55 @@ TEST(JmSupportedDrawing, ASketchOfValuesThatAreNoNumbersDrawsNothing) {
             auto d = CTunnelLiningData::NewDxf();
             EXPECT_EQ(outline ? jm.DrawOutline(d.get()) : jm.DrawJsJt(d.get()), -1) << c.type << " " << outline;
             EXPECT_TRUE(d->Entities().empty()) << c.type << " " << outline;
+        }
+    }
+}
+
+TEST(JmSupportedDrawing, TheSeismicDiagramsLabelTheirArchesWhereEachTypePutsThem) {
+    // Type 11 writes every value above its point; type 10 writes the side
+    // arch's below it and labels its top arch's springing as well.
+    struct Case {
+        int type;
+        double sideShift;  // text heights from a side-arch end's point
+        bool topFirst;     // the top arch's first node is labelled
+    } cases[] = {{11, 1, false}, {10, -1, true}};
+    for (const Case& c : cases) {
+        for (int side : {1, 0}) {
+            CTunnelLiningData lining;
+            auto& jm = static_cast<CJmSupportedArch&>(Section(lining, c.type));
+            jm.m_fBiLi = 40;
+            jm.CeGongFootT = 0.6f;
+            jm.DingGongFootT = 0.5f;
+            jm.DingGongCrownT = 0.4f;
+            jm.m_fDiZhenXiaoYing[0] = 100;
+            auto d = CTunnelLiningData::NewDxf();
+            ASSERT_EQ(jm.DrawDiZhen(d.get(), 0, 10, side), 1);
+            const double s = jm.m_fBiLi, h = jm.m_fTextHeight;
+            CFRect extent;
+            jm.GetExtent(extent);
+            const double g = jm.DiZhenScale(0, 0.6f, extent.Width() / 2);
+            const CJmSupportedArch::SideArc arc = jm.GetSideArc(side);
+            const double yt = jm.GetTopCentreY(), beta = jm.DingGongHalfAngle;
+            auto at = [&](double cx, double cy, double R, double V, double deg) {
+                return std::array<double, 2>{(cx + (R + V * g) * std::cos(deg * kDeg)) * s,
+                                             (cy + (R + V * g) * std::sin(deg * kDeg)) * s};
+            };
+            const std::string what = std::to_string(c.type) + " side " + std::to_string(side);
+            const auto foot = at(arc.cx, arc.cy, jm.CeGongR, 60, arc.foot);
+            const auto joint = at(arc.cx, arc.cy, jm.CeGongR, 50, arc.joint);
+            const auto springing = at(0, yt, jm.DingGongR, 50, side ? 90 + beta : 90 - beta);
+            const auto crown = at(0, yt, jm.DingGongR, 40, 90);
+            EXPECT_TRUE(kv::test::HasText(*d, "60.00", foot[0], foot[1] + c.sideShift * h, 0)) << what;
+            EXPECT_TRUE(kv::test::HasText(*d, "50.00", joint[0], joint[1] + c.sideShift * h, 0)) << what;
+            // (Type 11's arches meet without a kink: its springing's point is the joint's.)
+            if (c.topFirst) EXPECT_TRUE(kv::test::HasText(*d, "50.00", springing[0], springing[1] + h, 0)) << what;
+            EXPECT_EQ(Texts(*d, "50.00").size(), 1u + c.topFirst) << what;
+            EXPECT_EQ(kv::test::HasText(*d, "40.00", crown[0], crown[1] + h, 0), side == 1) << what;
+            EXPECT_EQ(Of(*d, EntityKind::Text).size(), 2u + c.topFirst + (side == 1)) << what;
+            // The side arch ends on the centre line at the joint, where the top arch begins.
+            const double jx = (arc.cx + jm.CeGongR * std::cos(arc.joint * kDeg)) * s;
+            const double jy = (arc.cy + jm.CeGongR * std::sin(arc.joint * kDeg)) * s;
+            EXPECT_EQ(kv::test::LineEnds(*d, jx, jy, 0.01), 2) << what;
         }
     }
 }
