@@ -260,17 +260,53 @@ int CJmGongXing::DrawNeiLiWhole(CBase_SGT* d, int q, int n, const double* result
     int c = 0, o = 0;
     float f = 0;
     GetDiagramInfo(q, &c, &f, &o);
-    const float s = m_fBiLi, R = GongR;
+    const float s = m_fBiLi, h = m_fTextHeight, R = GongR, dir = o == 1 ? 1.0f : -1.0f;
     float yc = 0;
     GetArcCentre(nullptr, &yc);
+    // Node i of a half at `deg` on the arch: its centre-line point and its diagram point.
+    struct Point {
+        float mx, my, px, py;
+        double c, shown;
+    };
+    auto at = [&](const double* node, float deg, float k) {
+        const float t = deg * kDegree, ct = std::cos(t), st = std::sin(t);
+        Point p{R * ct, yc + R * st, 0, 0, node[c], DiagramValue(q, node[c], 1, k)};
+        p.px = p.mx + dir * f * static_cast<float>(p.shown) * ct;
+        p.py = p.my + dir * f * static_cast<float>(p.shown) * st;
+        return p;
+    };
+    auto footLabel = [&](const Point& p) {
+        const float x = p.px >= p.mx ? p.px * s + h : p.px * s - 5 * h;
+        d->Draw_Text(x, p.py * s, h, 0, DiagramLabel(q, p.c, p.shown).c_str());
+    };
+    // One line over both halves: the left one from its foot up to the crown,
+    // then the right one on from the left half's crown point down to its foot.
+    const float left = 90 + GongAngle, right = RightAngle();
     if (side) {
-        const float foot = 90 + GongAngle;
-        d->MoveTo(R * std::cos(foot * kDegree) * s, (yc + R * std::sin(foot * kDegree)) * s);
-        DrawArcValue(d, q, n, results + c, 0, yc, R, 90, foot, f, GongK, 1, o, 1);
+        const Point foot = at(results, left, GongK);
+        d->MoveTo(foot.mx * s, foot.my * s);
+        for (int i = 0; i <= n; ++i) {
+            const Point p = at(results + 6 * i, left - static_cast<float>(i) * GongAngle / static_cast<float>(n), GongK);
+            d->LineTo(p.px * s, p.py * s);
+            if (i == 0) footLabel(p);
+        }
+        const Point crown = at(results + 6 * n, 90, GongK);
+        const bool below = crown.py < crown.my;
+        d->Draw_Text(crown.px * s + (below ? -h : h), crown.py * s + (below ? -2 * h : h), h, 0,
+                     DiagramLabel(q, crown.c, crown.shown).c_str());
         return 0;
     }
-    // The right half from the crown to its foot, its values as computed.
-    DrawArcValue(d, q, n, results + 6 * (n + 1) + c, 0, yc, R, 90 - RightAngle(), 90, f, RightK(), 1, o, 0);
+    const Point crown = at(results + 6 * n, 90, GongK);
+    d->MoveTo(crown.px * s, crown.py * s);
+    const double* rightNodes = results + 6 * (n + 1);
+    for (int i = 0; i <= n; ++i) {
+        const Point p = at(rightNodes + 6 * i, 90 - static_cast<float>(i) * right / static_cast<float>(n), RightK());
+        d->LineTo(p.px * s, p.py * s);
+        if (i == n) {
+            footLabel(p);
+            d->LineTo(p.mx * s, p.my * s);
+        }
+    }
     return 0;
 }
 

@@ -292,3 +292,49 @@ TEST(JmSupportedDrawing, TheSeismicDiagramsLabelTheirArchesWhereEachTypePutsThem
         }
     }
 }
+
+TEST(JmSupportedDrawing, TheWholeArchsDiagramIsOneLineFromFootToFootWithItsCrownLabelledOnce) {
+    // Axial forces made up so that the two halves differ at the crown: the line
+    // still joins them there, and only the left half's crown value is written.
+    struct Case {
+        double crown;  // the left half's value at the crown
+    } cases[] = {{50}, {-50}};
+    for (const Case& c : cases) {
+        CTunnelLiningData lining;
+        CJmGongXing& jm = lining.m_JmGongXing;
+        lining.m_nJieMianType = 1;
+        jm.ZhiZuoSym = 0;
+        jm.RightGongAngle = 40;
+        jm.m_fBiLi = 40;
+        const int n = 4;
+        std::vector<double> nodes(6 * (2 * n + 2), 0.0);
+        for (int k = 0; k <= n; ++k) {
+            nodes[6 * k] = k == n ? c.crown : 10 + k;
+            nodes[6 * (n + 1 + k)] = k == 0 ? c.crown + 30 : 20 + k;
+        }
+        int component = 0, outward = 0;
+        float f = 0;
+        jm.GetDiagramInfo(0, &component, &f, &outward);
+        ASSERT_EQ(component, 0);
+        auto d = CTunnelLiningData::NewDxf();
+        ASSERT_EQ(jm.DrawNeiLiWhole(d.get(), 0, n, nodes.data(), 1), 0);
+        ASSERT_EQ(jm.DrawNeiLiWhole(d.get(), 0, n, nodes.data(), 0), 0);
+        const double s = jm.m_fBiLi, h = jm.m_fTextHeight, R = jm.GongR, dir = outward == 1 ? 1 : -1;
+        float yc = 0;
+        jm.GetArcCentre(nullptr, &yc);
+        const double crownLeft = (yc + R + dir * f * c.crown) * s, crownRight = (yc + R + dir * f * (c.crown + 30)) * s;
+        const std::string what = std::to_string(c.crown);
+        bool joined = false;
+        for (const kv::test::Line& l : kv::test::Lines(*d))
+            joined = joined || (std::fabs(l.x1) < 1e-3 && std::fabs(l.x2) < 1e-3 &&
+                                std::fabs(std::min(l.y1, l.y2) - std::min(crownLeft, crownRight)) < 1e-3 &&
+                                std::fabs(std::max(l.y1, l.y2) - std::max(crownLeft, crownRight)) < 1e-3);
+        EXPECT_TRUE(joined) << what;
+        // One text height right and above, or one left and two below a point under the centre line.
+        const bool below = crownLeft < (yc + R) * s;
+        EXPECT_TRUE(kv::test::HasText(*d, kv::test::F("%.1f", c.crown), below ? -h : h, crownLeft + (below ? -2 * h : h),
+                                      0))
+            << what;
+        EXPECT_TRUE(Texts(*d, kv::test::F("%.1f", c.crown + 30)).empty()) << what;
+    }
+}
