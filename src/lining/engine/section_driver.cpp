@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "base/error.h"
@@ -365,6 +366,43 @@ int WriteCanShuBlock(std::FILE* fp, const std::vector<CanShuLine>& lines, float 
     for (const CanShuLine& l : lines) line(l);
     line({"衬砌的弹性模量：", E, "(MPa)"});
     return 0;
+}
+
+namespace {
+
+// A parameter report's label without its full-width colon.
+std::string Named(const char* label) {
+    std::string name = label;
+    const std::string colon = "：";
+    if (name.size() >= colon.size() && name.compare(name.size() - colon.size(), colon.size(), colon) == 0)
+        name.resize(name.size() - colon.size());
+    return name;
+}
+
+}  // namespace
+
+bool CanShuValuesUsable(std::vector<CanShuLine> lines, float E) {
+    lines.push_back({"衬砌的弹性模量：", E, "(MPa)"});
+    for (const CanShuLine& line : lines) {
+        if (line.text) continue;
+        const std::string name = Named(line.label);
+        const std::string unit = line.unit;
+        const float v = line.value;
+        if (!std::isfinite(v)) {
+            tell_error1(kv::err::kDataError, "%s不是有效的数值，不能计算!", name.c_str());
+            return false;
+        }
+        if (unit == "(度)" && (v < 0 || v >= 180)) {
+            tell_error1(kv::err::kDataError, "%s%.3f度应大于0度且小于180度，不能计算!", name.c_str(), v);
+            return false;
+        }
+        if (unit != "(度)" && v < 0) {
+            const std::string shown = unit.substr(1, unit.size() - 2);  // the unit without its parentheses
+            tell_error1(kv::err::kDataError, "%s%.3f%s不能小于0，不能计算!", name.c_str(), v, shown.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ArcAngleUsable(float degrees, const char* angleName, const char* arcName) {

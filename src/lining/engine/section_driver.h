@@ -177,6 +177,11 @@ int WriteCanShuBlock(std::FILE* fp, std::initializer_list<CanShuLine> lines, flo
 // The same block over lines that depend on the record.
 int WriteCanShuBlock(std::FILE* fp, const std::vector<CanShuLine>& lines, float E);
 
+// The record's values of the block and the modulus E can be calculated with:
+// finite, angles (unit "(度)") from 0 to below 180°, the others not negative.
+// Otherwise a data message names the first that cannot, and false.
+bool CanShuValuesUsable(std::vector<CanShuLine> lines, float E);
+
 // An arc of this half central angle (degrees) has a finite radius: more than
 // 0.00001 rad and less than 180°. Otherwise a data message names the angle and
 // the arc it cannot make, and false.

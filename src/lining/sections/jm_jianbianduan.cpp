@@ -64,12 +64,8 @@ int CJmJianBianDuan::SaveData(std::FILE* fp) {
     return 0;
 }
 
-int CJmJianBianDuan::WriteCanShu(std::FILE* fp) {
-    using kv::lining::CanShuLine;
-    // A sub-type set in memory outside the table shows as its number.
-    const std::string unknown = std::to_string(m_nLeiXing);
-    const char* name = SubTypeKnown(m_nLeiXing) ? JianBianDuanTypeName[m_nLeiXing] : unknown.c_str();
-    std::vector<CanShuLine> lines = {{"断面类型：", 0, "", name}};
+std::vector<kv::lining::CanShuLine> CJmJianBianDuan::CanShuLines(const char* name) const {
+    std::vector<kv::lining::CanShuLine> lines = {{"断面类型：", 0, "", name}};
     if (HasFloor()) lines.push_back({"底板半宽：", m_fDiBanBanKuan});
     lines.push_back({"底板(拱)厚度：", m_fDiBanHouDu});
     if (HasWall()) lines.push_back({"侧墙高度：", m_fCeQiangGaoDu});
@@ -81,7 +77,14 @@ int CJmJianBianDuan::WriteCanShu(std::FILE* fp) {
     if (HasFloor()) lines.push_back({"顶板围岩弹抗系数：", m_fDingBanK, "(MN/m3)"});
     lines.push_back({"圆角(上)围岩弹抗系数：", m_fShangYuanJiaoK, "(MN/m3)"});
     lines.push_back({"圆角(下)围岩弹抗系数：", m_fXiaYuanJiaoK, "(MN/m3)"});
-    return kv::lining::WriteCanShuBlock(fp, lines, m_fE);
+    return lines;
+}
+
+int CJmJianBianDuan::WriteCanShu(std::FILE* fp) {
+    // A sub-type set in memory outside the table shows as its number.
+    const std::string unknown = std::to_string(m_nLeiXing);
+    const char* name = SubTypeKnown(m_nLeiXing) ? JianBianDuanTypeName[m_nLeiXing] : unknown.c_str();
+    return kv::lining::WriteCanShuBlock(fp, CanShuLines(name), m_fE);
 }
 
 int CJmJianBianDuan::GetExtent(CFRect& extent) {
@@ -122,6 +125,9 @@ int CJmJianBianDuan::CheckData() {
                     m_nLeiXing);
         return -1;
     }
+    // The values the report shows, the rock coefficients and the modulus among them:
+    // rock that pulls the lining outwards gives forces that are none.
+    if (!kv::lining::CanShuValuesUsable(CanShuLines(JianBianDuanTypeName[m_nLeiXing]), m_fE)) return -1;
     if (MakesSection()) return 0;
     tell_error1(kv::err::kDataError,
                 "圆角半径%.3f(m)、底板半宽%.3f(m)、侧墙高度%.3f(m)、底板厚度%.3f(m)、侧墙厚度%.3f(m)、顶板厚度%.3f(m)"

@@ -33,7 +33,8 @@ public:
     int JiSuanLiZhou(std::FILE* fp);
     // One table per part of the chain; 0.
     int WriteSegments(int n, const double* nodes, std::FILE* report) override;
-    // 0 for a sub-type 0 to 2 whose geometry makes a section; else a data message and -1.
+    // 0 for a sub-type 0 to 2 whose geometry makes a section and whose values
+    // are finite and not negative; else a data message and -1.
     int CheckData() override;
     // The sub-type is 0 to 2 and its lengths and thicknesses make a section of
     // finite extent; what CheckData asks, without a message.
@@ -93,4 +94,6 @@ private:
     void DrawParts(CBase_SGT* d, int q, int n, const double* results, int side, int half);
     // The sub-type's chain; both ends symmetry cuts.
     kv::lining::DriverSetup MakeSetup(int n, bool quarter) override;
+    // The parameter report's lines of the sub-type, `name` its name.
+    std::vector<kv::lining::CanShuLine> CanShuLines(const char* name) const;
 };

@@ -1,7 +1,6 @@
 #include "lining/sections/jm_supported.h"
 
 #include <cmath>
-#include <string>
 
 #include "base/error.h"
 #include "lining/engine/canshu.h"
@@ -10,15 +9,6 @@
 namespace {
 
 bool SupportKnown(int kind) { return kind >= 0 && kind <= 2; }
-
-// A parameter report's label without its full-width colon.
-std::string Named(const char* label) {
-    std::string name = label;
-    const std::string colon = "：";
-    if (name.size() >= colon.size() && name.compare(name.size() - colon.size(), colon.size(), colon) == 0)
-        name.resize(name.size() - colon.size());
-    return name;
-}
 
 }  // namespace
 
@@ -60,28 +50,7 @@ int CJmSupported::WriteCanShu(std::FILE* fp) {
 
 bool CJmSupported::CheckRecord() const {
     char names[2][16];
-    std::vector<kv::lining::CanShuLine> lines = CanShuLines(names);
-    lines.push_back({"衬砌的弹性模量：", m_fE, "(MPa)"});
-    for (const kv::lining::CanShuLine& line : lines) {
-        if (line.text) continue;
-        const std::string name = Named(line.label);
-        const std::string unit = line.unit;
-        const float v = line.value;
-        if (!std::isfinite(v)) {
-            tell_error1(kv::err::kDataError, "%s不是有效的数值，不能计算!", name.c_str());
-            return false;
-        }
-        if (unit == "(度)" && (v < 0 || v >= 180)) {
-            tell_error1(kv::err::kDataError, "%s%.3f度应大于0度且小于180度，不能计算!", name.c_str(), v);
-            return false;
-        }
-        if (unit != "(度)" && v < 0) {
-            const std::string shown = unit.substr(1, unit.size() - 2);  // the unit without its parentheses
-            tell_error1(kv::err::kDataError, "%s%.3f%s不能小于0，不能计算!", name.c_str(), v, shown.c_str());
-            return false;
-        }
-    }
-    return CheckShape();
+    return kv::lining::CanShuValuesUsable(CanShuLines(names), m_fE) && CheckShape();
 }
 
 bool CJmSupported::ThicknessFits(const char* thickness, float t, const char* radius, float R) {

@@ -149,9 +149,22 @@ TEST(JmJianBianDuan, RecordsThatMakeNoSectionAreRefusedBeforeTheRun) {
         {"infinite roof thickness", [](CJmJianBianDuan& j) { j.m_fDingBanHouDu = INFINITY; }, true},
         {"height overflowing", [](CJmJianBianDuan& j) { j.m_fYuanJiaoBanJing = j.m_fCeQiangGaoDu = 2e38f; }, true},
         {"width overflowing", [](CJmJianBianDuan& j) { j.m_nLeiXing = 2; j.m_fYuanJiaoBanJing = j.m_fDiBanBanKuan = 2e38f; }, true},
-        // The shapes without the part take no notice of its length.
+        // Rock that pulls the lining outwards, and a lining that gives way under
+        // pressure, are no bedding and no material.
+        {"floor rock negative", [](CJmJianBianDuan& j) { j.m_fDiBanK = -500; }, true},
+        {"upper corner rock no number", [](CJmJianBianDuan& j) { j.m_fShangYuanJiaoK = std::nanf(""); }, true},
+        {"lower corner rock negative", [](CJmJianBianDuan& j) { j.m_nLeiXing = 1; j.m_fXiaYuanJiaoK = -1; }, true},
+        {"wall rock infinite", [](CJmJianBianDuan& j) { j.m_fCeQiangK = INFINITY; }, true},
+        {"horizontal oblong's roof rock negative", [](CJmJianBianDuan& j) { j.m_nLeiXing = 2; j.m_fDingBanK = -1; }, true},
+        {"modulus negative", [](CJmJianBianDuan& j) { j.m_fE = -30000; }, true},
+        {"modulus no number", [](CJmJianBianDuan& j) { j.m_nLeiXing = 2; j.m_fE = std::nanf(""); }, true},
+        // The shapes without the part take no notice of its length or rock.
         {"vertical oblong of no half-width", [](CJmJianBianDuan& j) { j.m_nLeiXing = 1; j.m_fDiBanBanKuan = 0; }, false},
         {"horizontal oblong of no wall", [](CJmJianBianDuan& j) { j.m_nLeiXing = 2; j.m_fCeQiangGaoDu = 0; }, false},
+        {"vertical oblong with floor and roof rock negative",
+         [](CJmJianBianDuan& j) { j.m_nLeiXing = 1; j.m_fDiBanK = j.m_fDingBanK = -1; }, false},
+        {"horizontal oblong with wall rock no number",
+         [](CJmJianBianDuan& j) { j.m_nLeiXing = 2; j.m_fCeQiangK = std::nanf(""); }, false},
     };
     for (const Case& c : cases) {
         kv::test::ErrorLines errors;
