@@ -34,4 +34,10 @@ protected:
     // What the quarter's node states need to stand for the parts the tables
     // and drawings read; nothing by default.
     virtual void CompleteQuarter(int /*n*/, std::vector<double>& /*nodes*/) {}
+    // Whether the combination table keeps symmetric loads symmetric in every
+    // state: top and bottom rock, and the crown's and the other grouting, under
+    // equal factors, and no self weight or additional dead load counted (the
+    // loads take the unit weight whenever its item is counted, whatever the
+    // self-weight switch says).
+    bool FactorsSymmetric();
 };

@@ -96,7 +96,7 @@ int CJmJianBianDuan::GetExtent(CFRect& extent) {
 
 int CJmJianBianDuan::IsQuarter() {
     const CHeZaiCanShu* loads = GetHeZai();
-    if (!loads || !loads->IsSymmetric(0, 90.0f) || m_nLeiXing != kBiaoZhun) return 0;
+    if (!loads || !loads->IsSymmetric(0, 90.0f) || !FactorsSymmetric() || m_nLeiXing != kBiaoZhun) return 0;
     // The upper half is the lower one's mirror image only with the same
     // thickness all round and the roof and upper corners bedded as floor and
     // lower corners.

@@ -67,7 +67,7 @@ int CJmJuXing::GetExtent(CFRect& extent) {
 
 int CJmJuXing::IsQuarter() {
     const CHeZaiCanShu* loads = GetHeZai();
-    if (!loads || !loads->IsSymmetric(0, 90.0f)) return 0;
+    if (!loads || !loads->IsSymmetric(0, 90.0f) || !FactorsSymmetric()) return 0;
     // The roof is the floor's mirror image only with the floor's thickness and rock.
     return Near(m_fCeQiangGaoDu, 2 * m_fDiBanBanKuan) && Near(m_fDiBanHouDu, m_fDingBanHouDu) &&
                    Near(m_fCeQiangHouDu, m_fDingBanHouDu) && Near(m_fDiBanK, m_fDingBanK)

@@ -53,7 +53,7 @@ int CJmYuanXing::GetExtent(CFRect& extent) {
 
 int CJmYuanXing::IsQuarter() {
     const CHeZaiCanShu* loads = GetHeZai();
-    return loads && loads->IsSymmetric(1, 90.0f) ? 1 : 0;
+    return loads && loads->IsSymmetric(1, 90.0f) && FactorsSymmetric() ? 1 : 0;
 }
 
 bool CJmYuanXing::MakesSection() const {

@@ -320,3 +320,54 @@ TEST(RingBoxRuns, QuarterWithoutElementsStopsAfterItsNote) {
         EXPECT_EQ(kv::test::Written([&](std::FILE* fp) { EXPECT_EQ(section->JiSuan(fp), -1); }), "") << type;
     }
 }
+
+// Loads symmetric in value are symmetric in effect only when the combination
+// table weighs their mirrored items alike in every state and counts no weight.
+TEST(RingBoxRuns, QuarterNeedsTheCombinationTableToKeepTheLoadsSymmetric) {
+    struct Case {
+        const char* what;
+        std::function<void(CTunnelLiningData&)> change;
+        int quarter;
+    };
+    const Case cases[] = {
+        {"as they are", [](CTunnelLiningData&) {}, 1},
+        {"side rock weighed alone", [](CTunnelLiningData& l) { l.m_HeZaiZuHe.m_Items[3].m_fFenXiang = 1.4f; }, 1},
+        {"top and bottom rock weighed alike",
+         [](CTunnelLiningData& l) { l.m_HeZaiZuHe.m_Items[1].m_fFenXiang = l.m_HeZaiZuHe.m_Items[2].m_fFenXiang = 1.3f; },
+         1},
+        {"bottom rock weighed more", [](CTunnelLiningData& l) { l.m_HeZaiZuHe.m_Items[2].m_fFenXiang = 1.3f; }, 0},
+        {"bottom rock not counted", [](CTunnelLiningData& l) { l.m_HeZaiZuHe.m_Items[2].m_bJiSuan = 0; }, 0},
+        {"top rock long-term only in part", [](CTunnelLiningData& l) { l.m_HeZaiZuHe.m_Items[1].m_fChangQi = 0.5f; },
+         0},
+        {"other grouting weighed more", [](CTunnelLiningData& l) { l.m_HeZaiZuHe.m_Items[7].m_fFenXiang = 1.4f; }, 0},
+        {"no grouting, its factors apart",
+         [](CTunnelLiningData& l) {
+             l.m_HeZaiCanShu.m_fDingGuanJiang = l.m_HeZaiCanShu.m_fQiTaGuanJiang = 0;
+             l.m_HeZaiZuHe.m_Items[7].m_fFenXiang = 1.4f;
+         },
+         1},
+        {"unit weight counted with the switch off", [](CTunnelLiningData& l) { l.m_HeZaiCanShu.m_fRongZhong = 24; },
+         0},
+        {"unit weight with its item not counted",
+         [](CTunnelLiningData& l) {
+             l.m_HeZaiCanShu.m_fRongZhong = 24;
+             l.m_HeZaiZuHe.m_Items[0].m_bJiSuan = 0;
+         },
+         1},
+        {"additional dead load", [](CTunnelLiningData& l) { l.GetCurJieMian()->m_fMoHuiHeZai = 2; }, 0},
+    };
+    for (int type : {0, 13, 12}) {
+        for (const Case& c : cases) {
+            CTunnelLiningData lining;
+            lining.m_nJieMianType = type;
+            DoublySymmetric(lining.m_HeZaiCanShu);
+            c.change(lining);
+            CJieMianBase* section = lining.GetCurJieMian();
+            EXPECT_EQ(section->IsQuarter(), c.quarter) << type << ": " << c.what;
+            if (c.quarter) continue;
+            // The half runs and says nothing of a quarter.
+            const std::string report = kv::test::Written([&](std::FILE* fp) { section->JiSuan(fp); });
+            EXPECT_EQ(report.find(kQuarterNote), std::string::npos) << type << ": " << c.what;
+        }
+    }
+}
