@@ -116,7 +116,9 @@ void CDlgJiSuan::Prepare() {
     result_ = kCancel;
     if (CJsDataBase* data = Data()) {
         const std::string file = DataFile();
-        if (if_file_exist(file.c_str())) data->LoadData(file.c_str());
+        // A file there that cannot be read is left as it is: closing must not
+        // write over it the values another item left in the data object.
+        dataBound_ = !if_file_exist(file.c_str()) || data->LoadData(file.c_str());
         if (!data->m_strTitle.empty()) setWindowTitle(QString::fromStdString(data->m_strTitle));
     }
     // The results of the item's last calculation, which the pages show and edit.
@@ -147,7 +149,7 @@ int CDlgJiSuan::Finish(int result) {
     TakePendingEdits();
     open_ = false;
     result_ = result;
-    if (CJsDataBase* data = Data()) data->SaveData(DataFile().c_str());
+    if (CJsDataBase* data = Data(); data && dataBound_) data->SaveData(DataFile().c_str());
     // Only results that belong to this item: read from its file or calculated here.
     if (CJsResultBase* results = Result(); results && resultBound_) results->SaveData(ResultFile().c_str());
     done(result == kOk ? QDialog::Accepted : QDialog::Rejected);
@@ -183,7 +185,7 @@ void CDlgJiSuan::OnJiSuan() {
     if (!calculation) return;
     TakePendingEdits();
     // The road reads the data file: it must hold what the pages changed.
-    if (CJsDataBase* data = Data()) data->SaveData(DataFile().c_str());
+    if (CJsDataBase* data = Data()) dataBound_ = data->SaveData(DataFile().c_str()) || dataBound_;
     const std::string title = windowTitle().toStdString();
     int ok = 0;
     if (!kv::calc::Run(title, [&] { ok = RunJiSuanRoad(*calculation); })) return;

@@ -80,5 +80,6 @@ private:
     std::unique_ptr<CBase_SGT> diagram_;
     bool open_ = false;
     bool resultBound_ = false;  // the results are this item's: read from its file or calculated
+    bool dataBound_ = false;    // the data file may be written: it was read, is new, or 计算 wrote it
     int result_ = kCancel;
 };

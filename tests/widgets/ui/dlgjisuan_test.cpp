@@ -242,6 +242,29 @@ TEST(CDlgJiSuan, WritesNoResultFileForAnItemNeverCalculated) {
     EXPECT_TRUE(m.work.Exists("t_FAKE.DAT"));
 }
 
+TEST(CDlgJiSuan, ADataFileItCannotReadIsLeftAsItIsUnlessTheUserCalculates) {
+    const std::string damaged = "FAKE 1 2\n";  // cut short
+    {
+        Module m;
+        m.work.Write("t_FAKE.DAT", damaged);
+        m.host.Open();
+        m.host.Finish(CDlgJiSuan::kOk);
+        EXPECT_EQ(m.work.Read("t_FAKE.DAT"), damaged) << "closing wrote another item's values over it";
+    }
+    {
+        // 计算 writes what the pages hold, on purpose; from then on the file is this item's.
+        Module m;
+        m.work.Write("t_FAKE.DAT", damaged);
+        m.host.Open();
+        m.data.scale[2] = 5;
+        m.host.findChild<QPushButton*>("jisuan")->click();
+        m.data.scale[2] = 6;
+        m.host.Finish(CDlgJiSuan::kCancel);
+        EXPECT_EQ(m.work.Read("t_FAKE.DAT").rfind("FAKE", 0), 0u);
+        EXPECT_NE(m.work.Read("t_FAKE.DAT").find(" 6"), std::string::npos);
+    }
+}
+
 TEST(CDlgJiSuan, EnterOnTheHostEndsNothing) {
     Module m;
     m.host.Open();
