@@ -63,6 +63,13 @@ CETCell* CGuiFanEasyTableWnd::Add_GuJin_JieBie(int row, int column, int* grade) 
     return GradeList(row, column, grade, 3);
 }
 
+CETCell* CGuiFanEasyTableWnd::Add_PeiJin_TiaoZheng(int row, int column, float* factor) {
+    CETCell* cell = AddFloat(row, column, factor, "%.2f");
+    cell->SetTiShi("选筋面积 = 计算配筋面积 * 配筋调整系数");
+    cell->SetSelectList("0.5, 0.6, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0, 2.5");
+    return cell;
+}
+
 CETCell* CGuiFanEasyTableWnd::Add_GangJin_ZhiJin(int row, int column, int* diameter, int grade) {
     CGuiFanString lists;
     const std::vector<std::string>& texts = lists.ZhiJing(grade);

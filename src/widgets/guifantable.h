@@ -17,6 +17,9 @@ public:
     CETCell* Add_ZongJin_JiBie(int row, int column, int* grade, int use = 0, int style = 0);
     // Tie grade: the signs in the order of the tie combos; the field holds the grade code.
     CETCell* Add_GuJin_JieBie(int row, int column, int* grade);
+    // The reinforcement adjustment factor (选筋面积 = 计算配筋面积 × factor) with
+    // its hint and proposed factors, shown to two decimals.
+    CETCell* Add_PeiJin_TiaoZheng(int row, int column, float* factor);
     // Bar diameter (mm) among the standard diameters of bar grade `grade`.
     CETCell* Add_GangJin_ZhiJin(int row, int column, int* diameter, int grade);
     // Bar text ("D16@200", "4D20") of bar type `type` (1 main and distribution

@@ -242,9 +242,7 @@ int CChenQiTabCaiLiao::FillTable() {
     AddText(5, 1, "对称配筋");
     AddCheck(5, 2, &d.m_bDuiChen);
     AddText(6, 1, "配筋调整系数");
-    CETCell* factor = AddFloat(6, 2, &d.m_fTiaoZheng, "%.2f");
-    factor->SetTiShi("选筋面积 = 计算配筋面积 * 配筋调整系数");
-    factor->SetSelectList("0.5, 0.6, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0, 2.5");
+    Add_PeiJin_TiaoZheng(6, 2, &d.m_fTiaoZheng);
     AddText(7, 1, "蒸气养护或掺早强剂");
     AddCheck(7, 2, &d.m_bZhengQi);
     m_nRowCount = 7;

@@ -178,9 +178,7 @@ int CMkqCaiLiaoTable::FillTable() {
     AddText(3, 1, "箍筋级别");
     Add_GuJin_JieBie(3, 2, &d.GuJinGrade);
     AddText(4, 1, "配筋调整系数");
-    CETCell* f = AddFloat(4, 2, &d.PeiJinXiShu, "%.2f");
-    f->SetTiShi("选筋面积 = 计算配筋面积 * 配筋调整系数");
-    f->SetSelectList("0.5, 0.6, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0, 2.5");
+    Add_PeiJin_TiaoZheng(4, 2, &d.PeiJinXiShu);
     AddText(5, 1, "蒸气养护或掺早强剂");
     AddCheck(5, 2, &d.ZhengQiYangHu);
     m_nRowCount = 5;
