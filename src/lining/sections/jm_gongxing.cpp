@@ -250,7 +250,12 @@ int CJmGongXing::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, in
     GetArcCentre(nullptr, &yc);
     // From the foot on the centre line to the crown; the crown is labelled on the left.
     d->MoveTo(R * std::cos(foot * kDegree) * s, (yc + R * std::sin(foot * kDegree)) * s);
-    DrawArcValue(d, q, n, results + c, 0, yc, R, 90, foot, f, GongK, side, o, side ? 1 : 5);
+    const auto nodes = DrawValueArc(d, q, n, results + c, 0, yc, R, foot, 90, f, GongK, side, o, false);
+    ValueText(d, q, nodes.front(), Beside(nodes.front().px, nodes.front().mx), 0);
+    if (side == 1) {
+        const ValueNode& crown = nodes.back();
+        ValueText(d, q, crown, -1, crown.py < crown.my ? -2 : 1);
+    }
     return 0;
 }
 
@@ -260,53 +265,29 @@ int CJmGongXing::DrawNeiLiWhole(CBase_SGT* d, int q, int n, const double* result
     int c = 0, o = 0;
     float f = 0;
     GetDiagramInfo(q, &c, &f, &o);
-    const float s = m_fBiLi, h = m_fTextHeight, R = GongR, dir = o == 1 ? 1.0f : -1.0f;
+    const float s = m_fBiLi, R = GongR, left = 90 + GongAngle;
     float yc = 0;
     GetArcCentre(nullptr, &yc);
-    // Node i of a half at `deg` on the arch: its centre-line point and its diagram point.
-    struct Point {
-        float mx, my, px, py;
-        double c, shown;
-    };
-    auto at = [&](const double* node, float deg, float k) {
-        const float t = deg * kDegree, ct = std::cos(t), st = std::sin(t);
-        Point p{R * ct, yc + R * st, 0, 0, node[c], DiagramValue(q, node[c], 1, k)};
-        p.px = p.mx + dir * f * static_cast<float>(p.shown) * ct;
-        p.py = p.my + dir * f * static_cast<float>(p.shown) * st;
-        return p;
-    };
-    auto footLabel = [&](const Point& p) {
-        const float x = p.px >= p.mx ? p.px * s + h : p.px * s - 5 * h;
-        d->Draw_Text(x, p.py * s, h, 0, DiagramLabel(q, p.c, p.shown).c_str());
-    };
     // One line over both halves: the left one from its foot up to the crown,
     // then the right one on from the left half's crown point down to its foot.
-    const float left = 90 + GongAngle, right = RightAngle();
+    // Nothing is negated: each half is computed in its own direction.
     if (side) {
-        const Point foot = at(results, left, GongK);
-        d->MoveTo(foot.mx * s, foot.my * s);
-        for (int i = 0; i <= n; ++i) {
-            const Point p = at(results + 6 * i, left - static_cast<float>(i) * GongAngle / static_cast<float>(n), GongK);
-            d->LineTo(p.px * s, p.py * s);
-            if (i == 0) footLabel(p);
-        }
-        const Point crown = at(results + 6 * n, 90, GongK);
+        d->MoveTo(R * std::cos(left * kDegree) * s, (yc + R * std::sin(left * kDegree)) * s);
+        const auto nodes = DrawValueArc(d, q, n, results + c, 0, yc, R, left, 90, f, GongK, 1, o, false);
+        ValueText(d, q, nodes.front(), Beside(nodes.front().px, nodes.front().mx), 0);
+        const ValueNode& crown = nodes.back();
         const bool below = crown.py < crown.my;
-        d->Draw_Text(crown.px * s + (below ? -h : h), crown.py * s + (below ? -2 * h : h), h, 0,
-                     DiagramLabel(q, crown.c, crown.shown).c_str());
+        ValueText(d, q, crown, below ? -1 : 1, below ? -2 : 1);
         return 0;
     }
-    const Point crown = at(results + 6 * n, 90, GongK);
-    d->MoveTo(crown.px * s, crown.py * s);
-    const double* rightNodes = results + 6 * (n + 1);
-    for (int i = 0; i <= n; ++i) {
-        const Point p = at(rightNodes + 6 * i, 90 - static_cast<float>(i) * right / static_cast<float>(n), RightK());
-        d->LineTo(p.px * s, p.py * s);
-        if (i == n) {
-            footLabel(p);
-            d->LineTo(p.mx * s, p.my * s);
-        }
-    }
+    const double* leftCrown = results + 6 * n + c;
+    const float dir = o == 1 ? 1.0f : -1.0f;
+    d->MoveTo(0, (yc + R + dir * f * static_cast<float>(DiagramValue(q, *leftCrown, 1, GongK))) * s);
+    const auto nodes = DrawValueArc(d, q, n, results + 6 * (n + 1) + c, 0, yc, R, 90, 90 - RightAngle(), f, RightK(),
+                                    1, o, false);
+    const ValueNode& foot = nodes.back();
+    ValueText(d, q, foot, Beside(foot.px, foot.mx), 0);
+    d->LineTo(foot.mx * s, foot.my * s);
     return 0;
 }
 
@@ -318,7 +299,10 @@ int CJmGongXing::DrawBianXing(CBase_SGT* d, int n, const double* results, int si
     GetDiagramInfo(4, nullptr, &f, nullptr);
     float yc = 0;
     GetArcCentre(nullptr, &yc);
-    DrawArcBianXing(d, results, n, 0, yc, GongR, 90, side ? 90 + GongAngle : 90 - GongAngle, f, side, side ? 0 : 2);
+    const auto nodes =
+        DrawShapeArc(d, results, n, 0, yc, GongR, side ? 90 + GongAngle : 90 - GongAngle, 90, f, side, true);
+    ShapeText(d, nodes.front(), Beside(nodes.front().px, nodes.front().mx), 0);
+    if (side == 1) ShapeText(d, nodes.back(), -5, nodes.back().py <= nodes.back().my ? -2 : 1);
     return 0;
 }
 
@@ -329,9 +313,15 @@ int CJmGongXing::DrawBianXingWhole(CBase_SGT* d, int n, const double* results, i
     GetDiagramInfo(4, nullptr, &f, nullptr);
     float yc = 0;
     GetArcCentre(nullptr, &yc);
-    if (side) DrawArcBianXing(d, results, n, 0, yc, GongR, 90, 90 + GongAngle, f, 1, 0);
+    if (side) {
+        const auto nodes = DrawShapeArc(d, results, n, 0, yc, GongR, 90 + GongAngle, 90, f, 1, true);
+        ShapeText(d, nodes.front(), Beside(nodes.front().px, nodes.front().mx), 0);
+        ShapeText(d, nodes.back(), -5, nodes.back().py <= nodes.back().my ? -2 : 1);
+        return 0;
+    }
     // The right half runs clockwise from the crown, as the left one does.
-    else DrawArcBianXing(d, results + 6 * (n + 1), n, 0, yc, GongR, 90 - RightAngle(), 90, f, 1, 0);
+    const auto nodes = DrawShapeArc(d, results + 6 * (n + 1), n, 0, yc, GongR, 90, 90 - RightAngle(), f, 1, true);
+    ShapeText(d, nodes.back(), Beside(nodes.back().px, nodes.back().mx), 0);
     return 0;
 }
 

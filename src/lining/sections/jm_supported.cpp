@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "base/error.h"
+#include "drawing/base_sgt.h"
 #include "lining/engine/canshu.h"
 #include "lining/engine/owner.h"
 
 namespace {
+
+constexpr float kPi = 3.1415927f;
 
 bool SupportKnown(int kind) { return kind >= 0 && kind <= 2; }
 
@@ -115,4 +118,57 @@ int CJmSupported::WriteSegments(int n, const double* nodes, std::FILE* report, b
     const std::size_t last = parts.size() * static_cast<std::size_t>(n + 1) - 1;
     kv::lining::WriteSupportBlock(report, nodes + last * 6, "右");
     return 0;
+}
+
+std::vector<CJmSupported::ValueNode> CJmSupported::DrawValueArc(CBase_SGT* d, int q, int n, const double* res,
+                                                                float x, float y, float R, float from, float to,
+                                                                float g, float k, int side, int outward,
+                                                                bool start) {
+    std::vector<ValueNode> nodes;
+    if (!d || !res || n < 1) return nodes;
+    const float s = m_fBiLi, dir = outward == 1 ? 1.0f : -1.0f;
+    for (int i = 0; i <= n; ++i) {
+        const float t = (from - static_cast<float>(i) * (from - to) / static_cast<float>(n)) * kPi / 180;
+        const float ct = std::cos(t), st = std::sin(t);
+        ValueNode p{x + R * ct, y + R * st, 0, 0, res[6 * i], DiagramValue(q, res[6 * i], side, k)};
+        p.px = p.mx + dir * g * static_cast<float>(p.shown) * ct;
+        p.py = p.my + dir * g * static_cast<float>(p.shown) * st;
+        if (i == 0 && start) d->MoveTo(p.px * s, p.py * s);
+        else d->LineTo(p.px * s, p.py * s);
+        nodes.push_back(p);
+    }
+    return nodes;
+}
+
+std::vector<CJmSupported::ShapeNode> CJmSupported::DrawShapeArc(CBase_SGT* d, const double* res, int n, float x,
+                                                                float y, float R, float from, float to,
+                                                                float factor, int side, bool start) {
+    std::vector<ShapeNode> nodes;
+    if (!d || !res || n < 1) return nodes;
+    const float s = m_fBiLi;
+    for (int i = 0; i <= n; ++i) {
+        const float t = (from - static_cast<float>(i) * (from - to) / static_cast<float>(n)) * kPi / 180;
+        const float ct = std::cos(t), st = std::sin(t);
+        const float u = static_cast<float>(res[6 * i + 3]), v = static_cast<float>(res[6 * i + 4]);
+        const float tx = side ? st : -st, ty = side ? -ct : ct;
+        ShapeNode p{x + R * ct, y + R * st, 0, 0, u, v};
+        p.px = p.mx + factor * (u * tx + v * ct);
+        p.py = p.my + factor * (u * ty + v * st);
+        if (i == 0 && start) d->MoveTo(p.px * s, p.py * s);
+        else d->LineTo(p.px * s, p.py * s);
+        nodes.push_back(p);
+    }
+    return nodes;
+}
+
+void CJmSupported::ValueText(CBase_SGT* d, int q, const ValueNode& p, float dx, float dy) const {
+    const float s = m_fBiLi, h = m_fTextHeight;
+    d->Draw_Text(p.px * s + dx * h, p.py * s + dy * h, h, 0, DiagramLabel(q, p.c, p.shown).c_str());
+}
+
+void CJmSupported::ShapeText(CBase_SGT* d, const ShapeNode& p, float dx, float dy) const {
+    const float s = m_fBiLi, h = m_fTextHeight;
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f)", p.u * 1000, p.v * 1000);
+    d->Draw_Text(p.px * s + dx * h, p.py * s + dy * h, h, 0, text);
 }

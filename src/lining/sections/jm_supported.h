@@ -88,6 +88,37 @@ protected:
     // below 2R. Else a data message names both, and false.
     static bool ThicknessFits(const char* thickness, float t, const char* radius, float R);
 
+    // A node of a value diagram along an arc: its centre-line point and its
+    // diagram point (m), its value and the value the diagram shows.
+    struct ValueNode {
+        float mx, my, px, py;
+        double c, shown;
+    };
+    // A node of the deformed centre line: its centre-line point, where it moves
+    // to (m) and its displacements u and v (m).
+    struct ShapeNode {
+        float mx, my, px, py, u, v;
+    };
+    // Diagram q along the arc of radius R about (x, y), node 0 at `from` and
+    // node n at `to` degrees; `res` points at the component in node 0's record.
+    // The line runs through the diagram points, from node 0's on (`start`) or
+    // on from the current point. The nodes, for their labels.
+    std::vector<ValueNode> DrawValueArc(CBase_SGT* drawing, int q, int n, const double* res, float x, float y,
+                                        float R, float from, float to, float g, float k, int side, int outward,
+                                        bool start);
+    // The deformed arc: each node moved by factor·(u, v), u along the chain
+    // (side 1 clockwise about the centre, side 0 its mirror image) and v out;
+    // the line from node 0 (`start`) or on from the current point.
+    std::vector<ShapeNode> DrawShapeArc(CBase_SGT* drawing, const double* res, int n, float x, float y, float R,
+                                        float from, float to, float factor, int side, bool start);
+    // A node's value or displacements, written dx and dy text heights off its
+    // drawn point.
+    void ValueText(CBase_SGT* drawing, int q, const ValueNode& node, float dx, float dy) const;
+    void ShapeText(CBase_SGT* drawing, const ShapeNode& node, float dx, float dy) const;
+    // Text heights off a drawn point for a label beside it: one to the right
+    // when the point is not left of its centre-line point, else five to the left.
+    static float Beside(float px, float mx) { return px >= mx ? 1.0f : -5.0f; }
+
 private:
     int Run(std::FILE* fp, bool whole);
 };

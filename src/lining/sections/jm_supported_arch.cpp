@@ -1,6 +1,7 @@
 #include "lining/sections/jm_supported_arch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -357,30 +358,45 @@ void CJmSupportedArch::DrawSideValues(CBase_SGT* d, int q, int n, const double* 
     GetDiagramInfo(q, &c, &f, &o);
     const float s = m_fBiLi, Rs = CeGongR, Rt = DingGongR, yt = GetTopCentreY(), beta = DingGongHalfAngle;
     const std::size_t part = static_cast<std::size_t>(6 * (n + 1));
-    auto base = [&](const SideArc& a, float deg) {
-        d->LineTo((a.cx + Rs * std::cos(deg * kDegree)) * s, (a.cy + Rs * std::sin(deg * kDegree)) * s);
-    };
-    auto start = [&](const SideArc& a, float deg) {
-        d->MoveTo((a.cx + Rs * std::cos(deg * kDegree)) * s, (a.cy + Rs * std::sin(deg * kDegree)) * s);
-    };
     const SideArc arc = GetSideArc(side);
+    auto base = [&](float deg) {
+        return std::array<float, 2>{(arc.cx + Rs * std::cos(deg * kDegree)) * s,
+                                    (arc.cy + Rs * std::sin(deg * kDegree)) * s};
+    };
+    // The side arch's ends are written below their points, the top arch's
+    // springing above it; the crown's (or the whole section's right joint's)
+    // value stands two text heights off, above or below as its point lies.
+    auto sideLabels = [&](const std::vector<ValueNode>& p) {
+        for (const ValueNode* e : {&p.front(), &p.back()}) ValueText(d, q, *e, Beside(e->px, e->mx), -1);
+    };
+    auto topEnd = [&](const ValueNode& e) { ValueText(d, q, e, -2, e.py >= e.my ? 2 : -2); };
     if (side == 1 || !whole) {
         // From the foot up the side arch, over the top arch to the crown; the
         // mirrored half shows its shear and rotation with the right side's signs.
-        start(arc, arc.foot);
-        DrawArcValue(d, q, n, results + c, arc.cx, arc.cy, Rs, arc.joint, arc.foot, f, CeGongK, side, o, 1);
-        base(arc, arc.joint);
-        DrawArcValue(d, q, n, results + part + c, 0, yt, Rt, 90, side ? 90 + beta : 90 - beta, f, DingGongK, side, o,
-                     side ? 1 : 5);
+        const auto foot = base(arc.foot), joint = base(arc.joint);
+        d->MoveTo(foot[0], foot[1]);
+        const auto sideArch = DrawValueArc(d, q, n, results + c, arc.cx, arc.cy, Rs, arc.foot, arc.joint, f, CeGongK,
+                                           side, o, false);
+        d->LineTo(joint[0], joint[1]);
+        const auto top = DrawValueArc(d, q, n, results + part + c, 0, yt, Rt, side ? 90 + beta : 90 - beta, 90, f,
+                                      DingGongK, side, o, false);
+        sideLabels(sideArch);
+        ValueText(d, q, top.front(), Beside(top.front().px, top.front().mx), 1);
+        if (side == 1) topEnd(top.back());
         return;
     }
     // The whole section's right side from its own parts, each in its own
     // direction: the side arch from the joint down, the top arch from the crown.
-    start(arc, arc.joint);
-    DrawArcValue(d, q, n, results + 3 * part + c, arc.cx, arc.cy, Rs, arc.foot, arc.joint, f, RightCeGongKUsed(), 1, o,
-                 1);
-    base(arc, arc.foot);
-    DrawArcValue(d, q, n, results + 2 * part + c, 0, yt, Rt, 90 - beta, 90, f, RightDingGongKUsed(), 1, o, 0);
+    const auto joint = base(arc.joint), foot = base(arc.foot);
+    d->MoveTo(joint[0], joint[1]);
+    const auto sideArch = DrawValueArc(d, q, n, results + 3 * part + c, arc.cx, arc.cy, Rs, arc.joint, arc.foot, f,
+                                       RightCeGongKUsed(), 1, o, false);
+    d->LineTo(foot[0], foot[1]);
+    const auto top = DrawValueArc(d, q, n, results + 2 * part + c, 0, yt, Rt, 90, 90 - beta, f,
+                                  RightDingGongKUsed(), 1, o, true);
+    d->LineTo(top.back().mx * s, top.back().my * s);
+    sideLabels(sideArch);
+    topEnd(top.back());
 }
 
 int CJmSupportedArch::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int side) {
@@ -404,14 +420,25 @@ void CJmSupportedArch::DrawSideBianXing(CBase_SGT* d, int n, const double* resul
     const float Rs = CeGongR, Rt = DingGongR, yt = GetTopCentreY(), beta = DingGongHalfAngle;
     const std::size_t part = static_cast<std::size_t>(6 * (n + 1));
     const SideArc arc = GetSideArc(side);
+    auto beside = [&](const ShapeNode& p) { ShapeText(d, p, Beside(p.px, p.mx), 0); };
     if (side == 1 || !whole) {
-        DrawArcBianXing(d, results, n, arc.cx, arc.cy, Rs, arc.joint, arc.foot, f, side, 2);
-        DrawArcBianXing(d, results + part, n, 0, yt, Rt, 90, side ? 90 + beta : 90 - beta, f, side, side ? 4 : 6);
+        const auto sideArch = DrawShapeArc(d, results, n, arc.cx, arc.cy, Rs, arc.foot, arc.joint, f, side, true);
+        const auto top = DrawShapeArc(d, results + part, n, 0, yt, Rt, side ? 90 + beta : 90 - beta, 90, f, side, false);
+        beside(sideArch.front());
+        if (whole) {
+            beside(sideArch.back());
+            return;
+        }
+        ShapeText(d, top.front(), side ? -5 : 1, 0);
+        if (side == 1) ShapeText(d, top.back(), -5, -2);
         return;
     }
     // The right parts run clockwise round their centres, as the left ones do.
-    DrawArcBianXing(d, results + 3 * part, n, arc.cx, arc.cy, Rs, arc.foot, arc.joint, f, 1, 0);
-    DrawArcBianXing(d, results + 2 * part, n, 0, yt, Rt, 90 - beta, 90, f, 1, 2);
+    const auto sideArch = DrawShapeArc(d, results + 3 * part, n, arc.cx, arc.cy, Rs, arc.joint, arc.foot, f, 1, true);
+    const auto top = DrawShapeArc(d, results + 2 * part, n, 0, yt, Rt, 90, 90 - beta, f, 1, true);
+    beside(sideArch.front());
+    beside(sideArch.back());
+    ShapeText(d, top.front(), 1, 0);
 }
 
 int CJmSupportedArch::DrawBianXing(CBase_SGT* d, int n, const double* results, int side) {

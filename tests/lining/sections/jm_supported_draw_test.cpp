@@ -338,3 +338,176 @@ TEST(JmSupportedDrawing, TheWholeArchsDiagramIsOneLineFromFootToFootWithItsCrown
         EXPECT_TRUE(Texts(*d, kv::test::F("%.1f", c.crown + 30)).empty()) << what;
     }
 }
+
+namespace {
+
+// One arc of a diagram: its centre, radius and the angles (degrees) of its
+// first and last node, and which of its nodes carry a label where.
+struct LabelledArc {
+    double cx, cy, R, from, to;
+    int part;  // where its nodes stand in the result records
+    // Labels: the node, and its offset in text heights from the drawn point,
+    // dx < 99 fixed, else beside the point (one right when it is not left of
+    // its centre-line point, else five left); dy fixed, or, when `byHeight`,
+    // dy for a point above the centre line and dyBelow for one below.
+    struct Label {
+        int node;
+        double dx, dy, dyBelow, dxBelow;
+    };
+    std::vector<Label> labels;
+};
+
+constexpr double kBeside = 99;
+
+// The texts a diagram should carry, for node values (N, or u and v) made up
+// per part and node, and the check that it carries exactly those.
+void ExpectLabels(const CBase_SGT& d, const CJmSupported& jm, int n, const std::vector<double>& nodes,
+                  const std::vector<LabelledArc>& arcs, bool shape, double g, const std::string& what) {
+    const double s = jm.m_fBiLi, h = jm.m_fTextHeight;
+    std::size_t count = 0;
+    for (const LabelledArc& a : arcs)
+        for (const LabelledArc::Label& l : a.labels) {
+            const double deg = a.from + (a.to - a.from) * l.node / n, t = deg * kDeg;
+            const double* node = &nodes[6 * (a.part * (n + 1) + l.node)];
+            const double mx = a.cx + a.R * std::cos(t), my = a.cy + a.R * std::sin(t);
+            // A value is laid off along the radius; a displacement moves the
+            // point by u along the way the arc is walked and v outwards.
+            const double way = a.to > a.from ? 1 : -1;
+            const double px = shape ? mx + g * (node[3] * way * -std::sin(t) + node[4] * std::cos(t))
+                                    : mx + g * node[0] * std::cos(t);
+            const double py = shape ? my + g * (node[3] * way * std::cos(t) + node[4] * std::sin(t))
+                                    : my + g * node[0] * std::sin(t);
+            const bool below = py < my - 1e-9;
+            const double dx = l.dx == kBeside ? (px >= mx ? 1 : -5) : (below ? l.dxBelow : l.dx);
+            const double dy = below ? l.dyBelow : l.dy;
+            const std::string text = shape ? "(" + kv::test::F("%.2f", node[3] * 1000) + ", " +
+                                                 kv::test::F("%.2f", node[4] * 1000) + ")"
+                                           : kv::test::F("%.1f", node[0]);
+            EXPECT_TRUE(kv::test::HasText(d, text, px * s + dx * h, py * s + dy * h, 0))
+                << what << " part " << a.part << " node " << l.node << " " << text;
+            ++count;
+        }
+    EXPECT_EQ(Of(d, EntityKind::Text).size(), count) << what;
+}
+
+// The axial-force diagram and the deformed line of one side, half or whole,
+// each with exactly the labels given.
+template <class Section>
+void ExpectDiagramLabels(Section& jm, bool whole, int side, int n, const std::vector<double>& nodes,
+                         const std::vector<LabelledArc>& values, const std::vector<LabelledArc>& shapes,
+                         const std::string& what) {
+    int component = 0, outward = 0;
+    float f = 0, fv = 0;
+    jm.GetDiagramInfo(0, &component, &f, &outward);
+    ASSERT_EQ(component, 0);
+    jm.GetDiagramInfo(4, nullptr, &fv, nullptr);
+    auto d = CTunnelLiningData::NewDxf();
+    ASSERT_EQ(whole ? jm.DrawNeiLiWhole(d.get(), 0, n, nodes.data(), side)
+                    : jm.DrawNeiLi(d.get(), 0, n, nodes.data(), side),
+              0);
+    ExpectLabels(*d, jm, n, nodes, values, false, (outward == 1 ? 1 : -1) * f, what);
+    d = CTunnelLiningData::NewDxf();
+    ASSERT_EQ(whole ? jm.DrawBianXingWhole(d.get(), n, nodes.data(), side)
+                    : jm.DrawBianXing(d.get(), n, nodes.data(), side),
+              0);
+    ExpectLabels(*d, jm, n, nodes, shapes, true, fv, what + " shape");
+}
+
+// Made-up results: node i of part p has N = sign·(100·(p + 1) + i) and
+// displacements of a few millimetres, outwards and inwards by turns.
+std::vector<double> MadeUpNodes(int parts, int n, double sign) {
+    std::vector<double> nodes(static_cast<std::size_t>(6 * parts * (n + 1)), 0.0);
+    for (int p = 0; p < parts; ++p)
+        for (int i = 0; i <= n; ++i) {
+            double* node = &nodes[static_cast<std::size_t>(6 * (p * (n + 1) + i))];
+            node[0] = sign * (100 * (p + 1) + i);
+            node[3] = sign * 0.001 * (p + 1 + i);
+            node[4] = -sign * 0.002 * (p + 2 + i);
+        }
+    return nodes;
+}
+
+}  // namespace
+
+TEST(JmSupportedDrawing, TheSideAndTopArchesLabelTheirValuesAndDisplacementsAtTheirOwnNodes) {
+    // Types 11 and 10: the side arch's ends written beside and below their
+    // points, the top arch's springing beside and above, the crown (or the
+    // whole section's right joint) two text heights left, above or below.
+    const int n = 4;
+    for (int type : {11, 10})
+        for (bool whole : {false, true})
+            for (int side : {1, 0})
+                for (double sign : {1.0, -1.0}) {
+                    CTunnelLiningData lining;
+                    auto& jm = static_cast<CJmSupportedArch&>(Section(lining, type));
+                    jm.m_fBiLi = 40;
+                    const std::vector<double> nodes = MadeUpNodes(whole ? 4 : 2, n, sign);
+                    const CJmSupportedArch::SideArc arc = jm.GetSideArc(side);
+                    const double yt = jm.GetTopCentreY(), beta = jm.DingGongHalfAngle;
+                    const double Rs = jm.CeGongR, Rt = jm.DingGongR;
+                    const std::string what = std::to_string(type) + (whole ? " whole" : " half") + " side " +
+                                             std::to_string(side) + " sign " + std::to_string(sign);
+                    std::vector<LabelledArc> values, shapes;
+                    if (!whole || side == 1) {
+                        LabelledArc sideArch{arc.cx, arc.cy, Rs, arc.foot, arc.joint, 0, {}};
+                        LabelledArc top{0, yt, Rt, side ? 90 + beta : 90 - beta, 90, 1, {}};
+                        sideArch.labels = {{0, kBeside, -1, -1, 0}, {n, kBeside, -1, -1, 0}};
+                        top.labels = {{0, kBeside, 1, 1, 0}};
+                        if (side == 1) top.labels.push_back({n, -2, 2, -2, -2});
+                        values = {sideArch, top};
+                        sideArch.labels = {{0, kBeside, 0, 0, 0}};
+                        top.labels.clear();
+                        if (whole) sideArch.labels.push_back({n, kBeside, 0, 0, 0});
+                        else top.labels = {{0, side ? -5.0 : 1.0, 0, 0, side ? -5.0 : 1.0}};
+                        if (!whole && side == 1) top.labels.push_back({n, -5, -2, -2, -5});
+                        shapes = {sideArch, top};
+                    } else {
+                        // The right side arch from its joint down, the right top arch from the crown.
+                        LabelledArc sideArch{arc.cx, arc.cy, Rs, arc.joint, arc.foot, 3, {}};
+                        LabelledArc top{0, yt, Rt, 90, 90 - beta, 2, {{n, -2, 2, -2, -2}}};
+                        sideArch.labels = {{0, kBeside, -1, -1, 0}, {n, kBeside, -1, -1, 0}};
+                        values = {sideArch, top};
+                        sideArch.labels = {{0, kBeside, 0, 0, 0}, {n, kBeside, 0, 0, 0}};
+                        top.labels = {{0, 1, 0, 0, 1}};
+                        shapes = {sideArch, top};
+                    }
+                    ExpectDiagramLabels(jm, whole, side, n, nodes, values, shapes, what);
+                }
+}
+
+TEST(JmSupportedDrawing, TheArchLabelsItsFeetBesideTheirPointsAndItsCrownOnTheLeft) {
+    // Type 1: each foot's value or displacement beside its point; the crown's
+    // value one text height left and above (whole section: right and above),
+    // or two below a point under the centre line, its displacement five left.
+    const int n = 4;
+    for (bool whole : {false, true})
+        for (int side : {1, 0})
+            for (double sign : {1.0, -1.0}) {
+                CTunnelLiningData lining;
+                CJmGongXing& jm = lining.m_JmGongXing;
+                lining.m_nJieMianType = 1;
+                jm.ZhiZuoSym = !whole;
+                jm.RightGongAngle = whole ? 40 : jm.GongAngle;
+                jm.m_fBiLi = 40;
+                float yc = 0;
+                jm.GetArcCentre(nullptr, &yc);
+                const std::vector<double> nodes = MadeUpNodes(whole ? 2 : 1, n, sign);
+                const double R = jm.GongR;
+                const std::string what = std::string(whole ? "whole" : "half") + " side " + std::to_string(side) +
+                                         " sign " + std::to_string(sign);
+                std::vector<LabelledArc> values, shapes;
+                if (!whole || side == 1) {
+                    LabelledArc arch{0, yc, R, side ? 90 + jm.GongAngle : 90 - jm.GongAngle, 90, 0, {}};
+                    arch.labels = {{0, kBeside, 0, 0, 0}};
+                    if (side == 1) arch.labels.push_back({n, whole ? 1.0 : -1.0, 1, -2, -1});
+                    values = {arch};
+                    arch.labels = {{0, kBeside, 0, 0, 0}};
+                    if (side == 1) arch.labels.push_back({n, -5, 1, -2, -5});
+                    shapes = {arch};
+                } else {
+                    LabelledArc arch{0, yc, R, 90, 90 - jm.RightGongAngle, 1, {{n, kBeside, 0, 0, 0}}};
+                    values = shapes = {arch};
+                }
+                ExpectDiagramLabels(jm, whole, side, n, nodes, values, shapes, what);
+            }
+}
