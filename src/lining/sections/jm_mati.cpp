@@ -174,12 +174,7 @@ bool CJmMaTi::FaceMeetings(const MaTiGeometry& g, float sign, float* p1x, float*
 int CJmMaTi::DrawOutline(CBase_SGT* d) {
     if (!d) return -1;
     const MaTiGeometry g = GetGeometry();
-    d->Push_ENV();
-    d->SetCurStyle("HZ");
-    d->SetBiLiChi(10);
-    d->SetCurColor("8");
-    DrawCentreLine(d, 0, 0);
-    d->SetCurColor("7");
+    kv::lining::BeginOutline(*this, d);
     const float s = m_fBiLi;
     const float R1 = m_fDiGongR, R2 = m_fCeGongR;
     const float t1 = m_fDiGongHouDu, t2 = m_fCeGongHouDu, t3 = m_fGongDingHouDu;

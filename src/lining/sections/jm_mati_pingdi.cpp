@@ -179,12 +179,7 @@ bool CJmMaTiPingDi::FaceMeetings(float sign, float* p1x, float* p1y, float* p2x,
 
 int CJmMaTiPingDi::DrawOutline(CBase_SGT* d) {
     if (!d) return -1;
-    d->Push_ENV();
-    d->SetCurStyle("HZ");
-    d->SetBiLiChi(10);
-    d->SetCurColor("8");
-    DrawCentreLine(d, 0, 0);
-    d->SetCurColor("7");
+    kv::lining::BeginOutline(*this, d);
     const float s = m_fBiLi, h = m_fTextHeight, H = GetHeightTotal();
     const float R2 = m_fCeGongR, R3 = m_fDingGongR, a2 = m_fCeGongJiao, a3 = m_fDingGongBanJiao;
     const float ts = m_fCeGongJiaoHouDu, tt = m_fDingGongJiaoHouDu, t3 = m_fGongDingHouDu, tf = m_fDiBanHouDu;

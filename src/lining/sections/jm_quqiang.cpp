@@ -291,12 +291,7 @@ int CJmQuQiang::DrawCentreLine(CBase_SGT* d, int polyline, float width) {
 int CJmQuQiang::DrawOutline(CBase_SGT* d) {
     QuQiangGeometry g;
     if (!d || GetGeometry(g) != 0) return -1;
-    d->Push_ENV();
-    d->SetCurStyle("HZ");
-    d->SetBiLiChi(10);
-    d->SetCurColor("8");
-    DrawCentreLine(d, 0, 0);
-    d->SetCurColor("7");
+    kv::lining::BeginOutline(*this, d);
     const float s = m_fBiLi;
     const float R1 = m_fDiGongR, R2 = m_fCeGongR;
     const float t1 = m_fDiGongHouDu, t2 = m_fCeGongHouDu, t3 = m_fGongDingHouDu;

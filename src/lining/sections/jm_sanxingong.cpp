@@ -328,21 +328,7 @@ int CJmZhiQiangSanXinGong::DrawDimensions(CBase_SGT* d) {
     // A radius (shortened when longer than the section) with its central angle
     // from `from` to `to` about the point the drawn radius starts from.
     auto radiusAndAngle = [&](float cx, float cy, float R, float from, float to, float angle) {
-        const float at = (from + to) / 2;
-        RadiusMark radius;
-        radius.drawing = d;
-        radius.x = cx;
-        radius.y = cy;
-        radius.length = R;
-        radius.angle = at;
-        radius.textHeight = h;
-        radius.scale = s;
-        radius.mayShorten = 1;
-        radius.shorten = 1;
-        DrawRadius(radius);
-        float x = cx, y = cy, length = R;
-        ShortenRadius(&x, &y, &length, at, 1);
-        d->Draw_DimJiaoDu(x * s, y * s, from, to, Format("%.1f", angle).c_str(), h / 2);
+        kv::lining::DrawRadiusAndAngle(*this, d, cx, cy, R, (from + to) / 2, from, to, angle);
     };
     // A thickness t across the arc about (cx, cy) of radius R at `angle`.
     auto across = [&](float cx, float cy, float R, float angle, float t, int flag) {

@@ -240,13 +240,8 @@ int CJmSanXinGongDiTie::DrawSideFaces(CBase_SGT* d, const DiTieGeometry& g, int 
 
 int CJmSanXinGongDiTie::DrawOutline(CBase_SGT* d) {
     if (!d) return -1;
-    d->Push_ENV();
-    d->SetCurStyle("HZ");
-    d->SetBiLiChi(10);
     const DiTieGeometry g = GetGeometry();
-    d->SetCurColor("8");
-    DrawCentreLine(d, 0, 0);
-    d->SetCurColor("7");
+    kv::lining::BeginOutline(*this, d);
     DrawSideFaces(d, g, 1, 1);
     DrawSideFaces(d, g, 1, 0);
     DrawSideFaces(d, g, 0, 1);
@@ -285,10 +280,7 @@ int CJmSanXinGongDiTie::DrawJsJtDims(CBase_SGT* d, const DiTieGeometry& g) {
     const float a1 = DiGongHalfAngle, a3 = DingGongHalfAngle, R1 = DiGongR, R3 = DingGongR;
     const float t1 = DiGongT, tw = CeQiangT, t3 = DingGongT, Hw = CeQiangH, B = g.B;
     d->Draw_Dim_Points(-B * s, -dd * s, 0, -dd * s, Format("%.3f", B).c_str(), 1, 1);
-    kv::lining::DrawRadiusMark(*this, d, 0, g.yc1, R1, 270 - a1 / 2, 1);
-    float x = 0, y = g.yc1, length = R1;
-    ShortenRadius(&x, &y, &length, 270 - a1 / 2, 1);
-    d->Draw_DimJiaoDu(x * s, y * s, 270 - a1, 270, Format("%.1f", a1).c_str(), h / 2);
+    kv::lining::DrawRadiusAndAngle(*this, d, 0, g.yc1, R1, 270 - a1 / 2, 270 - a1, 270, a1);
     const float b = a1 + (90 - a1) / 2;
     kv::lining::DrawRadiusMark(*this, d, g.xf1, g.yf1, g.r1, 270 - b, 1);
     const float c = std::sin(a1 / 2 * kDegree), cs = std::cos(a1 / 2 * kDegree);

@@ -153,12 +153,7 @@ int CJmYuanGongZhiQiangDiGong::DrawOutline(CBase_SGT* d) {
     if (!d) return -1;
     const auto [b, beta, H, alpha, Ri, yw, Rc, yc, ti, tw, ts, tc] = GetShape();
     const float s = m_fBiLi;
-    d->Push_ENV();
-    d->SetCurStyle("HZ");
-    d->SetBiLiChi(10);
-    d->SetCurColor("8");
-    DrawCentreLine(d, 0, 0);
-    d->SetCurColor("7");
+    kv::lining::BeginOutline(*this, d);
     // Each invert face runs between its meetings with the wall face of its side
     // (outer with outer, inner with inner); the wall and crown faces start there.
     for (int face : {2, 1}) {
@@ -194,20 +189,8 @@ int CJmYuanGongZhiQiangDiGong::DrawJsJt(CBase_SGT* d) {
     const float y1 = (1 - FCos(beta * kDegree)) * (Ri + ti / 2);
     d->SetCurColor("4");
     d->Draw_Dim_Points(-b * s, -dd * s, 0, -dd * s, Format("%.3f", b).c_str(), 1, 1);
-    RadiusMark radius;
-    radius.drawing = d;
-    radius.length = Ri;
-    radius.y = Ri;
-    radius.angle = 270 - beta / 2;
-    radius.textHeight = h;
-    radius.scale = s;
-    radius.mayShorten = 1;
-    radius.shorten = 1;
-    DrawRadius(radius);
     // The invert's angle about the centre that a shortened radius starts from.
-    float cx = 0, cy = Ri, length = Ri;
-    ShortenRadius(&cx, &cy, &length, 270 - beta / 2, 1);
-    d->Draw_DimJiaoDu(cx * s, cy * s, 270 - beta, 270, Format("%.1f", beta).c_str(), h / 2);
+    kv::lining::DrawRadiusAndAngle(*this, d, 0, Ri, Ri, 270 - beta / 2, 270 - beta, 270, beta);
     const float hx = FSin(beta / 2 * kDegree), hy = -FCos(beta / 2 * kDegree);
     DrawDimension(d, (Ri - ti / 2) * hx * s, (Ri + (Ri - ti / 2) * hy) * s, (Ri + ti / 2) * hx * s,
                   (Ri + (Ri + ti / 2) * hy) * s, ti, 2 * h, 2 * h / 3, h, 1);

@@ -169,12 +169,7 @@ int CJmYuanGongZhiQiangDiYuanJiao::DrawOutline(CBase_SGT* d) {
     if (!d) return -1;
     const auto [b, rc, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();
     const float s = m_fBiLi, h = m_fTextHeight;
-    d->Push_ENV();
-    d->SetCurStyle("HZ");
-    d->SetBiLiChi(10);
-    d->SetCurColor("8");
-    DrawCentreLine(d, 0, 0);
-    d->SetCurColor("7");
+    kv::lining::BeginOutline(*this, d);
     d->Draw_Line(b * s, -tf / 2 * s, -b * s, -tf / 2 * s);
     d->Draw_Line(b * s, tf / 2 * s, -b * s, tf / 2 * s);
     // The corners thicken from the floor's thickness to the wall's.

@@ -307,12 +307,7 @@ int CJmYuanGongZhiQiangWuDiBan::DrawOutline(CBase_SGT* d) {
     float yc = 0;
     GetCrownCentre(nullptr, &yc);
     const Place l = GetPlace(1), r = GetPlace(0);
-    d->Push_ENV();
-    d->SetCurStyle("HZ");
-    d->SetBiLiChi(10);
-    d->SetCurColor("8");
-    DrawCentreLine(d, 0, 0);
-    d->SetCurColor("7");
+    kv::lining::BeginOutline(*this, d);
     // Inner faces, then outer, each wall's from its own foot.
     for (int face : {1, 2}) {
         if (m_nZhiZuoSym) {

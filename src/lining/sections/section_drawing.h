@@ -85,6 +85,31 @@ inline void DrawCrownDimensions(CJieMianBase& section, CBase_SGT* d, float yc, f
                           crownArrow * h / 3, h, 0);
 }
 
+// The start of a section's outline: an environment of its own (closed by the
+// caller's Pop_ENV) in the text style "HZ" with the scale bar at 10, the thin
+// centre line in colour "8", then colour "7" for the faces.
+template <class Section>
+void BeginOutline(Section& section, CBase_SGT* d) {
+    d->Push_ENV();
+    d->SetCurStyle("HZ");
+    d->SetBiLiChi(10);
+    d->SetCurColor("8");
+    section.DrawCentreLine(d, 0, 0);
+    d->SetCurColor("7");
+}
+
+// A radius R from (cx, cy) at `at` degrees, shortened into the section when it
+// is longer than the section is high, and the central angle from `from` to `to`
+// labelled `value` about the point the drawn radius starts from.
+inline void DrawRadiusAndAngle(CJieMianBase& section, CBase_SGT* d, float cx, float cy, float R, float at, float from,
+                               float to, float value) {
+    const float s = section.m_fBiLi, h = section.m_fTextHeight;
+    DrawRadiusMark(section, d, cx, cy, R, at, 1);
+    float x = cx, y = cy, length = R;
+    section.ShortenRadius(&x, &y, &length, at, 1);
+    d->Draw_DimJiaoDu(x * s, y * s, from, to, Format("%.1f", value).c_str(), h / 2);
+}
+
 // The frame of a result diagram or of the deformation: the section's centre
 // line as polylines a fifth of a text height wide in colour "7", then colour "3"
 // for what is drawn on it.
