@@ -133,7 +133,9 @@ int CChenQiJiSuan::RunZuHe() {
         }
         JS_ERROR_CODE = 0;
         const int r = object->JiSuan(report);
-        const bool failed = r < 0 || kv::err::StopsRun(JS_ERROR_CODE);
+        // A run that diverged may end without a stop, its node values beyond
+        // any number: nothing to envelope, draw or report either.
+        const bool failed = r < 0 || kv::err::StopsRun(JS_ERROR_CODE) || !result->ZuHeWritable(c);
         char name[64];
         std::snprintf(name, sizeof name, "CheQiDataTemp%d.CHQ", c);
         object->SaveData((G_strWorkPath + name).c_str());

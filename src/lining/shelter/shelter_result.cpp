@@ -88,6 +88,15 @@ void CChenQiResult::Reset() {
     }
 }
 
+bool CChenQiResult::ZuHeWritable(int c) const {
+    if (c < 0 || c >= kChenQiZuHeNum) return false;
+    for (const CChenQiResultPart& part : m_Parts)
+        for (int q = 0; q < kChenQiQuantityNum; ++q)
+            for (float v : part.Values(q, c))
+                if (!Writable(v)) return false;
+    return true;
+}
+
 int CChenQiResult::SetParts() {
     m_Parts.assign(kChenQiPartNum, CChenQiResultPart());
     const int n = std::max(0, m_pChenQi ? m_pChenQi->m_nFenDuan : 10);

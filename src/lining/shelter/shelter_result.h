@@ -55,6 +55,9 @@ public:
 
     // No parts, no iterations, every combination converged.
     void Reset();
+    // Whether every node value of combination c is one the result file takes
+    // (a number below 1e16); a run that diverged leaves others.
+    bool ZuHeWritable(int c) const;
     // Three parts named for the data's kind, n + 1 zero nodes each, default bars.
     int SetParts();
 

@@ -91,4 +91,45 @@ TEST(ShelterRoad, ASizeErrorStopsAtTheCheckWithOneMessage) {
     EXPECT_EQ(work.List(), "");
 }
 
+// A section whose run diverges (a 1 mm crown on rock resisting with 1e6) leaves
+// node values that are no numbers: the calculation fails naming the first
+// combination that diverged, and nothing of it is written as a result, a
+// drawing or a report — the earlier run's report and summary stay as they were.
+TEST(ShelterRoad, ARunThatDivergesFailsAndWritesNoResultOrReport) {
+    const struct {
+        bool zuHe[3];
+        const char* failed;
+    } cases[] = {{{true, true, true}, "平时"}, {{false, false, true}, "常武"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.failed);
+        kv::test::WorkFolder work;
+        kv::test::MessageRecorder messages;
+        kv::test::ErrorLines errors;
+        CChenQiData data;
+        CChenQiResult result;
+        CChenQiJiSuan calc;
+        result.m_pChenQi = &data;
+        calc.m_pData = &data;
+        calc.m_pResult = &result;
+        data.m_strDataName = "CHENQI";
+        data.m_strStem = "&KV_0003_CHENQI";
+        data.m_CanShu.nType = 3;
+        data.m_CanShu.tc = 1;
+        data.m_CanShu.kTop = data.m_CanShu.kSide = data.m_CanShu.kBottom = 1e6f;
+        for (int c = 0; c < 3; ++c) data.m_bZuHe[c] = k.zuHe[c] ? 1 : 0;
+        work.Write("&KV_0003.RTF", "{\\rtf1 earlier}");
+        work.Write("Prompt.txt", "{\\rtf1 earlier}");
+
+        EXPECT_EQ(RunJiSuanRoad(calc), 0);
+        EXPECT_TRUE(errors.Has(301, std::string("注意：\n    ") + k.failed + "组合的衬砌计算失败，计算中止！"));
+        EXPECT_FALSE(errors.Has(1, "\n计算结束！\n"));
+        EXPECT_TRUE(messages.shown().empty());  // no result file was tried
+        EXPECT_TRUE(result.m_Parts.empty());
+        EXPECT_EQ(work.Read("&KV_0003.RTF"), "{\\rtf1 earlier}");
+        EXPECT_EQ(work.Read("Prompt.txt"), "{\\rtf1 earlier}");
+        EXPECT_FALSE(work.Exists(data.GetResFileName()));
+        for (int j = 0; j < 11; ++j) EXPECT_FALSE(work.Exists(data.GetJtFileName(j))) << j;
+    }
+}
+
 }  // namespace
