@@ -45,12 +45,12 @@ void AddWallAndCrown(CJieMianBase& section, int n, const WallAndCrown& w, Driver
     setup.parts.push_back({[s, n, w](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
                                return s->CalCeQiang(n, w.foot, w.H, w.tw, w.kw, nf, mf, Hm, P, 1, lg);
                            },
-                           static_cast<double>(w.H / n), "侧墙"});
+                           static_cast<double>(w.H / n), "侧墙", w.kw, true});
     setup.parts.push_back({[s, n, w](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
                                return s->CalDingGong(n, w.R, w.ts, w.tc, w.alpha, w.foot + w.H, 0, w.kc, nf, mf, Hm, P,
                                                      1, lg);
                            },
-                           static_cast<double>(w.R * w.alpha / n), "顶拱"});
+                           static_cast<double>(w.R * w.alpha / n), "顶拱", w.kc});
 }
 
 void ChainDm(int n, const DriverSetup& setup, const double* H, double* T) {

@@ -48,6 +48,7 @@ struct DriverSetup {
 // angle `alpha` (radians) from the springing on it to the crown, thickness ts
 // there and tc at the crown: the upper parts that the closed arched sections
 // (flat floor, rounded corners, invert) share, added after their bottom parts.
+// Both state their rock; the wall is upright.
 struct WallAndCrown {
     float foot, H, tw, kw;
     float R, alpha, ts, tc, kc;

@@ -18,15 +18,15 @@ DriverSetup ArchChainSetup(CJieMianBase& s, int n, const ArchChain& c) {
         {[&s, n, c](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return s.CalDiGong(n, c.R1, c.t1, c.t1, c.a1, c.k1, nf, mf, H, P, lg);
          },
-         static_cast<double>(c.R1 * c.a1 / n), "底拱"},
+         static_cast<double>(c.R1 * c.a1 / n), "底拱", c.k1},
         {[&s, n, c](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return s.CalCeGong(n, c.R2, c.t2, c.t2, c.a2, c.y2, c.k2, nf, mf, H, P, 1, c.end2, lg);
          },
-         static_cast<double>(c.R2 * c.a2 / n), "侧拱"},
+         static_cast<double>(c.R2 * c.a2 / n), "侧拱", c.k2},
         {[&s, n, c](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return s.CalDingGong(n, c.R3, c.tSpring, c.tCrown, c.a3, c.y3, 0, c.k3, nf, mf, H, P, 1, lg);
          },
-         static_cast<double>(c.R3 * c.a3 / n), "顶拱"},
+         static_cast<double>(c.R3 * c.a3 / n), "顶拱", c.k3},
     };
     setup.joints = {c.joints[0], c.joints[1]};
     // Both ends are symmetry cuts: the invert's lowest point and the crown.

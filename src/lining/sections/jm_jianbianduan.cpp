@@ -154,31 +154,31 @@ kv::lining::DriverSetup CJmJianBianDuan::MakeSetup(int n, bool quarter) {
     const DriverPart floor{[this, n, L, R](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
                                return CalDiBan(n, L, m_fDiBanHouDu, m_fDiBanK, nf, mf, Hm, P, 1, 0, R, lg);
                            },
-                           static_cast<double>(L / n), "底板"};
+                           static_cast<double>(L / n), "底板", m_fDiBanK};
     // The corners' thickness runs from the floor's to the wall's and from the wall's to the roof's.
     const DriverPart lower{[this, n, R](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
                                return CalYuanJiao(n, R, m_fDiBanHouDu, m_fCeQiangHouDu, m_fXiaYuanJiaoK, nf, mf, Hm, P,
                                                   1, 0, lg);
                            },
-                           arc, "圆角(下)"};
+                           arc, "圆角(下)", m_fXiaYuanJiaoK};
     const DriverPart side{[this, n, R, wall](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
                               return CalCeQiang(n, R, wall, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, Hm, P, 1, lg);
                           },
-                          static_cast<double>(wall / n), "侧墙"};
+                          static_cast<double>(wall / n), "侧墙", m_fCeQiangK, true};
     const DriverPart upper{[this, n, R, yc](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
                                return CalYuanJiao(n, R, m_fCeQiangHouDu, m_fDingBanHouDu, m_fShangYuanJiaoK, nf, mf, Hm,
                                                   P, 0, yc, lg);
                            },
-                           arc, "圆角(上)"};
+                           arc, "圆角(上)", m_fShangYuanJiaoK};
     const DriverPart arch{[this, n, R, yc](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
                               return CalDingGong(n, R, m_fCeQiangHouDu, m_fDingBanHouDu, kHalfPi, yc, 0,
                                                  m_fShangYuanJiaoK, nf, mf, Hm, P, 1, lg);
                           },
-                          arc, "顶拱"};
+                          arc, "顶拱", m_fShangYuanJiaoK};
     const DriverPart roof{[this, n, L, R, yc](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
                               return CalDiBan(n, L, m_fDingBanHouDu, m_fDingBanK, nf, mf, Hm, P, 0, yc + R, R, lg);
                           },
-                          static_cast<double>(L / n), "顶板"};
+                          static_cast<double>(L / n), "顶板", m_fDingBanK};
     const DriverPart* const byPart[5] = {&floor, &lower, &side, m_nLeiXing == kLiZhou ? &arch : &upper, &roof};
     for (const int part : ChainParts(quarter)) setup.parts.push_back(*byPart[part]);
     // The corners turn the frame themselves: no rotation at any joint.

@@ -111,15 +111,15 @@ kv::lining::DriverSetup CJmMaTiPingDi::Setup(int n) {
              // The floor's loads are placed across the width from its end, D - B in from the edge.
              return CalDiBan(n, B, m_fDiBanHouDu, m_fDiBanK, nf, mf, H, P, 1, 0, D - B, lg);
          },
-         static_cast<double>(B / n), "底板"},
+         static_cast<double>(B / n), "底板", m_fDiBanK},
         {[this, n, R2, ts, tt, a2](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalCeGong(n, R2, ts, tt, a2, 0, m_fCeGongK, nf, mf, H, P, 1, kPi / 2, lg);
          },
-         static_cast<double>(R2 * a2 / n), "侧拱"},
+         static_cast<double>(R2 * a2 / n), "侧拱", m_fCeGongK},
         {[this, n, R3, tt, t3, a3, h2](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalDingGong(n, R3, tt, t3, a3, h2, 0, m_fDingGongK, nf, mf, H, P, 1, lg);
          },
-         static_cast<double>(R3 * a3 / n), "顶拱"},
+         static_cast<double>(R3 * a3 / n), "顶拱", m_fDingGongK},
     };
     setup.joints = {static_cast<double>((90 - m_fCeGongJiao) * kDegree),
                     static_cast<double>((90 - m_fDingGongBanJiao) * kDegree)};

@@ -157,24 +157,24 @@ kv::lining::DriverSetup CJmZhiQiangSanXinGong::Setup(int n) {
         {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDiGong(n, R1, t1, t1, theta1, m_fDiGongK, nf, mf, Hm, P, lg);
          },
-         static_cast<double>(R1 * theta1 / n), "底拱"},
+         static_cast<double>(R1 * theta1 / n), "底拱", m_fDiGongK},
         {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalCeGong(n, g.R2, t1, t1, phi2, g.w1, m_fDiGongK, nf, mf, Hm, P, 1, end2, lg);
          },
-         static_cast<double>(g.R2 * phi2 / n), "侧底拱"},
+         static_cast<double>(g.R2 * phi2 / n), "侧底拱", m_fDiGongK},
         {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalCeQiang(n, f1, H, m_fCeQiangHouDu, m_fCeQiangK, nf, mf, Hm, P, 1, lg);
          },
-         static_cast<double>(H / n), "侧墙"},
+         static_cast<double>(H / n), "侧墙", m_fCeQiangK, true},
         {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalCeGongEx(n, g.R4, m_fCeDingGongJiaoHouDu, t3, phi4, f1 + H, B, m_fDingGongK, nf, mf, Hm, P, 1,
                                 end4, lg);
          },
-         static_cast<double>(g.R4 * phi4 / n), "侧顶拱"},
+         static_cast<double>(g.R4 * phi4 / n), "侧顶拱", m_fDingGongK},
         {[=, this](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDingGong(n, R3, t3, t3, theta3, g.springY, B - g.b3, m_fDingGongK, nf, mf, Hm, P, 1, lg);
          },
-         static_cast<double>(R3 * theta3 / n), "顶拱"},
+         static_cast<double>(R3 * theta3 / n), "顶拱", m_fDingGongK},
     };
     // The side arcs run on along the invert's and the crown arch's tangents;
     // only the walls meet them at an angle.

@@ -129,24 +129,24 @@ kv::lining::DriverSetup CJmSanXinGongDiTie::Setup(int n) {
         {[=, this](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalDiGong(n, R1, t1, t1, a1, DiGongK, nf, mf, H, P, lg);
          },
-         static_cast<double>(R1 * a1 / n), "底拱"},
+         static_cast<double>(R1 * a1 / n), "底拱", DiGongK},
         {[=, this](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              // The fillet runs up to where its tangent is vertical.
              return CalCeGong(n, g.r1, t1, tw, bottom, g.y1, DiGongK, nf, mf, H, P, 1, 1.5707964f, lg);
          },
-         static_cast<double>(g.r1 * bottom / n), "侧底圆角"},
+         static_cast<double>(g.r1 * bottom / n), "侧底圆角", DiGongK},
         {[=, this](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalCeQiang(n, g.yb, Hw, tw, CeQiangK, nf, mf, H, P, 1, lg);
          },
-         static_cast<double>(Hw / n), "侧墙"},
+         static_cast<double>(Hw / n), "侧墙", CeQiangK, true},
         {[=, this](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalCeGongEx(n, g.r2, tw, t3, top, g.yt, B, DingGongK, nf, mf, H, P, 1, 1.5707964f, lg);
          },
-         static_cast<double>(g.r2 * top / n), "侧顶圆角"},
+         static_cast<double>(g.r2 * top / n), "侧顶圆角", DingGongK},
         {[=, this](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalDingGong(n, R3, t3, t3, a3, g.yc, crownStart, DingGongK, nf, mf, H, P, 1, lg);
          },
-         static_cast<double>(R3 * a3 / n), "顶拱"},
+         static_cast<double>(R3 * a3 / n), "顶拱", DingGongK},
     };
     // Every joint is tangent: the axes run on without a turn.
     setup.joints = {0, 0, 0, 0};

@@ -93,7 +93,7 @@ kv::lining::DriverSetup CJmYuanGongZhiQiang::Setup(int n) {
         {[this, n, b](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDiBan(n, b, m_fDiBanHouDu, m_fDiBanK, nf, mf, Hm, P, 1, 0, 0, lg);
          },
-         static_cast<double>(b / n), "底板"},
+         static_cast<double>(b / n), "底板", m_fDiBanK},
     };
     kv::lining::AddWallAndCrown(*this, n,
                                 {0, H, m_fCeQiangHouDu, m_fCeQiangK, R, alpha, m_fGongJiaoHouDu, m_fGongDingHouDu,

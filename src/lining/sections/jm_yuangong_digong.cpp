@@ -101,7 +101,7 @@ kv::lining::DriverSetup CJmYuanGongZhiQiangDiGong::Setup(int n) {
         {[this, n, Ri, beta](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDiGong(n, Ri, m_fDiGongHouDu, m_fDiGongHouDu, beta, m_fDiGongK, nf, mf, Hm, P, lg);
          },
-         static_cast<double>(Ri * beta / n), "底拱"},
+         static_cast<double>(Ri * beta / n), "底拱", m_fDiGongK},
     };
     kv::lining::AddWallAndCrown(*this, n,
                                 {yw, H, m_fCeQiangHouDu, m_fCeQiangK, Rc, alpha, m_fGongJiaoHouDu, m_fGongDingHouDu,

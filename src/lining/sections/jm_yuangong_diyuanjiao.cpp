@@ -96,12 +96,12 @@ kv::lining::DriverSetup CJmYuanGongZhiQiangDiYuanJiao::Setup(int n) {
         {[this, n, b, rc](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalDiBan(n, b, m_fDiBanHouDu, m_fDiBanK, nf, mf, Hm, P, 1, 0, rc, lg);
          },
-         static_cast<double>(b / n), "底板"},
+         static_cast<double>(b / n), "底板", m_fDiBanK},
         // The corner's thickness runs from the floor's to the wall's.
         {[this, n, rc](const int* nf, const int* mf, double* Hm, double* P, std::FILE* lg) {
              return CalYuanJiao(n, rc, m_fDiBanHouDu, m_fCeQiangHouDu, m_fYuanJiaoK, nf, mf, Hm, P, 1, 0, lg);
          },
-         static_cast<double>(rc * 3.1415927f / 2 / n), "圆角"},
+         static_cast<double>(rc * 3.1415927f / 2 / n), "圆角", m_fYuanJiaoK},
     };
     kv::lining::AddWallAndCrown(*this, n,
                                 {rc, H, m_fCeQiangHouDu, m_fCeQiangK, R, alpha, m_fGongJiaoHouDu, m_fGongDingHouDu,

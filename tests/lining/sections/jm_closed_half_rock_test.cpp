@@ -1,0 +1,186 @@
+// The closed sections computed as their half (types 3 to 9, 12 and 14) hold
+// their chain up and down only by the rock under their floor, invert, corners
+// and arches: without it, loads that do not balance vertically have no state of
+// rest and are refused; loads that balance are computed as with a rock too soft
+// to matter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "base/error.h"
+#include "lining/sections/section_runs.h"
+#include "lining/sections/tunnel_lining_data.h"
+#include "support/error_lines.h"
+
+using kv::test::At;
+using kv::test::Count;
+using kv::test::Report;
+
+namespace {
+
+// No loads at all; the cases set the ones they need.
+void NoLoads(CTunnelLiningData& l) {
+    CHeZaiCanShu& z = l.m_HeZaiCanShu;
+    z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 0;
+    z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 0;
+    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 0;
+    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
+    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
+    z.m_bZiZhong = 0;
+    z.m_fRongZhong = 0;
+}
+
+void TopPressure(CTunnelLiningData& l) {
+    NoLoads(l);
+    CHeZaiCanShu& z = l.m_HeZaiCanShu;
+    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 100;
+}
+
+void SidePressure(CTunnelLiningData& l) {
+    NoLoads(l);
+    CHeZaiCanShu& z = l.m_HeZaiCanShu;
+    z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 50;
+}
+
+// A type's rock coefficients by where they lie: the bottom (floor, invert and
+// the corners or arcs next to it), the upright walls or the side arches, the
+// top (crown arch, roof and the corners or arcs next to it).
+struct Rock {
+    int type;
+    bool uprightWalls;  // the sides are straight walls, which hold nothing up or down
+    std::function<void(CTunnelLiningData&, float bottom, float side, float top)> set;
+};
+
+const Rock kTypes[] = {
+    {3, true,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmYuanGongZhiQiang& j = l.m_JmYuanGongZhiQiang;
+         j.m_fDiBanK = b, j.m_fCeQiangK = s, j.m_fDingGongK = t;
+     }},
+    {4, true,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmYuanGongZhiQiangDiYuanJiao& j = l.m_JmYuanGongZhiQiangDiYuanJiao;
+         j.m_fDiBanK = j.m_fYuanJiaoK = b, j.m_fCeQiangK = s, j.m_fDingGongK = t;
+     }},
+    {5, true,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmYuanGongZhiQiangDiGong& j = l.m_JmYuanGongZhiQiangDiGong;
+         j.m_fDiGongK = b, j.m_fCeQiangK = s, j.m_fDingGongK = t;
+     }},
+    {6, true,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmZhiQiangSanXinGong& j = l.m_JmZhiQiangSanXinGong;
+         j.m_fDiGongK = b, j.m_fCeQiangK = s, j.m_fDingGongK = t;
+     }},
+    {7, true,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmSanXinGongDiTie& j = l.m_JmSanXinGongDiTie;
+         j.DiGongK = b, j.CeQiangK = s, j.DingGongK = t;
+     }},
+    {8, false,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmMaTiPingDi& j = l.m_JmMaTiPingDi;
+         j.m_fDiBanK = b, j.m_fCeGongK = s, j.m_fDingGongK = t;
+     }},
+    {9, false,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmMaTi& j = l.m_JmMaTi;
+         j.m_fDiGongK = b, j.m_fCeGongK = s, j.m_fDingGongK = t;
+     }},
+    {12, true,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmJianBianDuan& j = l.m_JmJianBianDuan;
+         j.m_fDiBanK = j.m_fXiaYuanJiaoK = b, j.m_fCeQiangK = s, j.m_fShangYuanJiaoK = j.m_fDingBanK = t;
+     }},
+    {14, false,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmQuQiang& j = l.m_JmQuQiang;
+         j.m_fDiGongK = b, j.m_fCeGongK = s, j.m_fDingGongK = t;
+     }},
+};
+
+int DataMessages(const kv::test::ErrorLines& errors) {
+    return static_cast<int>(std::count_if(errors.lines.begin(), errors.lines.end(),
+                                          [](const kv::err::Line& l) { return l.code == kv::err::kDataError; }));
+}
+
+}  // namespace
+
+TEST(ClosedHalfRock, UnbalancedLoadsThatNothingHoldsUpOrDownAreRefused) {
+    struct Case {
+        const char* what;
+        float bottom, side, top;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no rock", 0, 0, 0, true},
+        // Upright walls press sideways only; side arches bear up and down too.
+        {"rock at the sides only", 0, 300, 0, true},
+        {"rock below only", 300, 0, 0, false},
+        {"rock all round", 300, 300, 300, false},
+    };
+    for (const Rock& t : kTypes)
+        for (const Case& c : cases) {
+            const bool refused = c.refused && (c.side == 0 || t.uprightWalls);
+            const std::string at = "type " + std::to_string(t.type) + ", " + c.what;
+            kv::test::ErrorLines errors;
+            int status = 0;
+            const std::string report = Report(
+                t.type,
+                [&](CTunnelLiningData& l) {
+                    TopPressure(l);
+                    t.set(l, c.bottom, c.side, c.top);
+                },
+                &status);
+            if (refused) {
+                EXPECT_LT(status, 0) << at;
+                EXPECT_EQ(DataMessages(errors), 2) << at;  // once for each state's run
+                EXPECT_EQ(Count(report, "竖向荷载不平衡"), 2) << at;
+                EXPECT_EQ(report.find("等分"), std::string::npos) << at;
+            } else {
+                EXPECT_EQ(status, 0) << at;
+                EXPECT_EQ(DataMessages(errors), 0) << at;
+                EXPECT_EQ(Count(report, "竖向荷载不平衡"), 0) << at;
+                EXPECT_NE(report.find("等分10段"), std::string::npos) << at;
+            }
+        }
+}
+
+TEST(ClosedHalfRock, BalancedLoadsWithoutRockGiveTheForcesOfASoftRock) {
+    // A side pressure alone balances up and down: without rock the run holds the
+    // bottom still and its forces are those a rock far softer than the lining
+    // leaves (the displacements differ by the shift the soft rock allows).
+    const int n = 20;
+    for (const Rock& t : kTypes) {
+        auto solve = [&](float k) {
+            CTunnelLiningData lining;
+            lining.m_nJieMianType = t.type;
+            SidePressure(lining);
+            t.set(lining, k, k, k);
+            CJieMianBase* s = lining.GetCurJieMian();
+            s->m_nMaxDieDai = 1;
+            if (auto* half = dynamic_cast<CJmClosedHalf*>(s)) return half->Solve(n, nullptr);
+            return dynamic_cast<CJmClosedQuarter&>(*s).Solve(n, nullptr);
+        };
+        kv::test::ErrorLines errors;
+        const kv::lining::DriverResult bare = solve(0), soft = solve(0.001f);
+        const std::string at = "type " + std::to_string(t.type);
+        ASSERT_EQ(bare.status, 0) << at;
+        ASSERT_EQ(soft.status, 0) << at;
+        EXPECT_EQ(DataMessages(errors), 0) << at;
+        ASSERT_EQ(bare.nodes.size(), soft.nodes.size()) << at;
+        const int parts = static_cast<int>(soft.nodes.size()) / ((n + 1) * 6);
+        double largest = 0, apart = 0;
+        for (int p = 0; p < parts; ++p)
+            for (int j = 0; j <= n; ++j)
+                for (int c = 0; c < 3; ++c) {
+                    largest = std::max(largest, std::fabs(At(soft, n, p, j, c)));
+                    apart = std::max(apart, std::fabs(At(bare, n, p, j, c) - At(soft, n, p, j, c)));
+                }
+        ASSERT_GT(largest, 0) << at;
+        EXPECT_LT(apart, 1e-3 * largest) << at;
+    }
+}
