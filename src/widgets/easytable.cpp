@@ -57,6 +57,11 @@ bool ParseDouble(const std::string& text, double& out) {
     return ec == std::errc() && end == t.data() + t.size() && std::isfinite(out);
 }
 
+// A number the float field holds; beyond it would be stored as infinity.
+bool ParseFloatField(const std::string& text, double& out) {
+    return ParseDouble(text, out) && std::fabs(out) <= FLT_MAX;
+}
+
 bool ParseInt(const std::string& text, int& out) {
     std::string t = Trim(text);
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
@@ -80,6 +85,16 @@ std::string FitBytes(const std::string& text, std::size_t size) {
 }
 
 }  // namespace
+
+bool TakeLimitedFloat(const std::string& text, double min, double max, double* value, std::string* refusal) {
+    double v = 0;
+    if (!ParseFloatField(text, v) || v < min || v > max) {
+        if (refusal) *refusal = kv::widgets::FloatRangeMessage(min, max);
+        return false;
+    }
+    if (value) *value = v;
+    return true;
+}
 
 // ---- CETCell -----------------------------------------------------------------
 
@@ -364,13 +379,13 @@ int CEasyTableWnd::EditText(int row, int column, const std::string& text) {
     case CETCell::kFloat: {
         if (!c->float_) return 0;
         double v = 0;
-        // A number beyond what the float field holds would be stored as infinity.
-        bool ok = ParseDouble(text, v) && std::fabs(v) <= FLT_MAX;
-        if (c->hasLimit_ && (!ok || v < c->min_ || v > c->max_)) {
-            Refuse(kv::widgets::FloatRangeMessage(c->min_, c->max_));
-            return 0;
-        }
-        if (!ok) {
+        if (c->hasLimit_) {
+            std::string refusal;
+            if (!TakeLimitedFloat(text, c->min_, c->max_, &v, &refusal)) {
+                Refuse(refusal);
+                return 0;
+            }
+        } else if (!ParseFloatField(text, v)) {
             Refuse(kv::widgets::NotANumberMessage());
             return 0;
         }

@@ -27,6 +27,11 @@ inline constexpr int kTableCellButton = 0x1617;    // a cell's button; lParam = 
 
 class CEasyTableWnd;
 
+// What a cell limited to min..max takes of `text`: true with the number in
+// `value`; false, with the message the cell refuses the text with in `refusal`,
+// for a text that is no number, beyond a float or outside the limits.
+bool TakeLimitedFloat(const std::string& text, double min, double max, double* value, std::string* refusal);
+
 class CETCell {
 public:
     enum Kind { kText, kFloat, kInt, kCheck, kString };

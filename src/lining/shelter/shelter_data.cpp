@@ -6,9 +6,11 @@
 #include <iterator>
 #include <string>
 
+#include "base/error.h"
 #include "base/textio.h"
 #include "platform/profile.h"
 #include "platform/services.h"
+#include "widgets/easytable.h"
 
 namespace {
 
@@ -256,22 +258,33 @@ int CChenQiData::DoExOutIni(const char* path, int mode) {
     std::FILE* fp = open_file_no_comment(path, "rt");
     if (!fp) return 0;
     close_file(fp);
-    auto read = [&](const char* section, const char* key, float* value) {
-        const std::string text = GetPrivateProfileString(section, key, Format("%f", *value), path).substr(0, 259);
-        // A number the data file could not hold again (1e39, nan) keeps the value.
-        const double v = std::atof(text.c_str());
-        if (std::fabs(v) < 1e16) *value = static_cast<float>(v);
+    // A value is taken as the review grid would take it typed; anything else
+    // is named and the value kept.
+    auto read = [&](const char* section, const char* key, const std::string& name, float* value, float min,
+                    float max) {
+        // A line's value never holds a line end: this default is a missing key.
+        const std::string text = GetPrivateProfileString(section, key, "\n", path).substr(0, 259);
+        if (text == "\n") return;
+        double v = 0;
+        std::string refusal;
+        if (TakeLimitedFloat(text, min, max, &v, &refusal))
+            *value = static_cast<float>(v);
+        else
+            tell_error(kv::err::kWarning, std::string("注意：\n    荷载交换文件 [") + section + "] " + key + "=" + text +
+                                              "（" + name + "）不能导入，保留原值：" + refusal);
     };
     // [CQCWHZ] (常武) first, then [CQHWHZ] (核爆); q1 top, q2 side, q3 bottom.
     const struct {
         const char* section;
         int kind;
-    } sections[] = {{"CQCWHZ", 2}, {"CQHWHZ", 1}};
+        const char* name;
+    } sections[] = {{"CQCWHZ", 2, "常武"}, {"CQHWHZ", 1, "核爆"}};
     for (const auto& s : sections) {
-        read(s.section, "q1", &c.q[0][s.kind]);
-        read(s.section, "q2", &c.q[2][s.kind]);
-        read(s.section, "q3", &c.q[1][s.kind]);
-        read(s.section, "k", &m_fDongLi[s.kind - 1]);
+        const std::string name = s.name;
+        read(s.section, "q1", name + " 顶", &c.q[0][s.kind], -kChenQiMaxLoad, kChenQiMaxLoad);
+        read(s.section, "q2", name + " 侧", &c.q[2][s.kind], -kChenQiMaxLoad, kChenQiMaxLoad);
+        read(s.section, "q3", name + " 底", &c.q[1][s.kind], -kChenQiMaxLoad, kChenQiMaxLoad);
+        read(s.section, "k", name + " 动力系数", &m_fDongLi[s.kind - 1], 0, kChenQiMaxDongLi);
     }
     return 1;
 }

@@ -59,6 +59,11 @@ public:
     float fXiShu = 1.0f;
 };
 
+// What the grids take for an equivalent static load (kN/m, either sign) and
+// for a dynamic factor (0 up to this).
+inline constexpr float kChenQiMaxLoad = 1000000.0f;
+inline constexpr float kChenQiMaxDongLi = 1000.0f;
+
 class CChenQiData : public CJsDataBase {
 public:
     CChenQiData();
@@ -88,8 +93,10 @@ public:
     int ReadBody(std::FILE* fp);
     int WriteBody(std::FILE* fp);
     // Exchange with the lining-load tool: mode 1 writes the sizes, mode 0 reads
-    // the equivalent loads. 0 when mode 1 cannot write the file, when mode 0
-    // finds no file, or for another mode.
+    // the equivalent loads and dynamic factors, each as the load grid would take
+    // it typed (a value it would refuse is warned of, code 101, and the value
+    // kept). 0 when mode 1 cannot write the file, when mode 0 finds no file, or
+    // for another mode.
     int DoExOutIni(const char* path, int mode);
 
     // The dimension-and-load sketch (尺寸荷载简图) into `drawing`: the section

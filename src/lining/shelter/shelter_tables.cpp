@@ -181,12 +181,12 @@ int CChenQiTabDHeZai::FillTable() {
         AddText(r + 1, 1, "%s", kLabels[r]);
         for (int c = 1; c <= 2; ++c) {
             CETCell* cell = AddFloat(r + 1, c + 1, &s.q[position[r]][c], "%.3f");
-            cell->SetLimit(-kBig, kBig);
+            cell->SetLimit(-kChenQiMaxLoad, kChenQiMaxLoad);
             if (!d.m_bZuHe[c] || (r == 2 && s.nType == kChenQiZhiQiangWuDiBan)) cell->SetState(0);
         }
     }
     AddText(4, 1, "  动力系数");
-    for (int c = 1; c <= 2; ++c) AddFloat(4, c + 1, &d.m_fDongLi[c - 1], "%.2f")->SetLimit(0, 1000);
+    for (int c = 1; c <= 2; ++c) AddFloat(4, c + 1, &d.m_fDongLi[c - 1], "%.2f")->SetLimit(0, kChenQiMaxDongLi);
     m_nRowCount = 4;
     return 1;
 }

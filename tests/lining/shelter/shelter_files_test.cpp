@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "lining/shelter/shelter_data.h"
 #include "lining/shelter/shelter_result.h"
+#include "support/error_lines.h"
 #include "support/message_recorder.h"
 #include "platform/profile.h"
 #include "support/temp_folder.h"
@@ -224,6 +226,57 @@ TEST(ShelterExchange, ReadsOnlyTheKeysThere) {
     EXPECT_EQ(d.m_CanShu.q[1][2], before.q[1][2]);
     ASSERT_EQ(d.SaveData((tmp / "d.DAT").c_str()), 1);
     EXPECT_EQ(CChenQiData().LoadData((tmp / "d.DAT").c_str()), 1);
+}
+
+// The loads and factors read from the tool's answers are held to what the
+// review grid takes typed: loads within ±1000000 kN/m, factors within 0–1000.
+// Anything else is refused with a warning naming it, and the value stays.
+TEST(ShelterExchange, ValuesTheGridWouldRefuseAreNotTaken) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* text;
+        const char* named;  // nullptr: taken
+    } cases[] = {
+        {"CQHWHZ", "q1", "1e16", "核爆 顶"},
+        {"CQHWHZ", "q2", "-1000001", "核爆 侧"},
+        {"CQHWHZ", "q3", "1000000", nullptr},
+        {"CQCWHZ", "q3", "-1e6", nullptr},
+        {"CQCWHZ", "q1", "inf", "常武 顶"},
+        {"CQCWHZ", "q2", "nan", "常武 侧"},
+        {"CQCWHZ", "q3", "12abc", "常武 底"},
+        {"CQHWHZ", "k", "1001", "核爆 动力系数"},
+        {"CQCWHZ", "k", "-0.5", "常武 动力系数"},
+        {"CQCWHZ", "k", "1000", nullptr},
+        {"CQHWHZ", "k", "0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + c.key + "=" + c.text);
+        kv::test::TempFolder tmp;
+        kv::test::ErrorLines errors;
+        tmp.Write("ExOut.ini", std::string("[") + c.section + "]\r\n" + c.key + "=" + c.text + "\r\n");
+        CChenQiData d;
+        const CChenQiData before = d;
+        ASSERT_EQ(d.DoExOutIni((tmp / "ExOut.ini").c_str(), 0), 1);
+        // q1 top, q2 side, q3 bottom; k the dynamic factor.
+        const int kind = std::string(c.section) == "CQHWHZ" ? 1 : 2;
+        const bool load = c.key[0] == 'q';
+        const int position[] = {0, 2, 1};
+        auto valueOf = [&](const CChenQiData& o) {
+            return load ? o.m_CanShu.q[position[c.key[1] - '1']][kind] : o.m_fDongLi[kind - 1];
+        };
+        if (!c.named) {
+            EXPECT_EQ(valueOf(d), static_cast<float>(std::atof(c.text)));
+            EXPECT_TRUE(errors.lines.empty());
+            continue;
+        }
+        EXPECT_EQ(valueOf(d), valueOf(before));
+        const std::string expected = std::string("注意：\n    荷载交换文件 [") + c.section + "] " + c.key + "=" + c.text +
+                                     "（" + c.named + "）不能导入，保留原值：" +
+                                     (load ? "请输入一个 -1e+06 到 1e+06 之间的数。" : "请输入一个 0 到 1000 之间的数。");
+        EXPECT_TRUE(errors.Has(101, expected)) << (errors.lines.empty() ? "" : errors.lines[0].text);
+        EXPECT_EQ(errors.lines.size(), 1u);
+    }
 }
 
 TEST(ShelterResult, EmptyArchiveAndPartsOfEachKind) {

@@ -68,16 +68,20 @@ protected:
         std::filesystem::copy_file(kStandIn, program.path() + name);
     }
     // Runs the tool; `review` acts on the review when one opens (it is closed
-    // afterwards, as cancelled, if it is still open).
+    // afterwards, as cancelled, if it is still open). A run that opens no
+    // review leaves no timer behind to act on a later test's review.
     int Run(std::function<void(QDialog&)> review = nullptr) {
         reviewed = false;
-        QTimer::singleShot(0, [this, review] {
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [this, review] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             reviewed = true;
             if (review) review(*dialog);
             if (dialog->isVisible()) dialog->reject();
         });
+        timer.start(0);
         return ChenQiHeZaiJiSuan(&live, nullptr);
     }
     static void Press(QDialog& dialog, const char* id) { dialog.findChild<QPushButton*>(id)->click(); }
@@ -254,6 +258,34 @@ TEST_F(LoadTool, SizesThatCannotBeHandedOverStartNoTool) {
     EXPECT_FALSE(reviewed);
     EXPECT_EQ(Lines(301, "不能保存文件 : " + config.Config("ExOut.ini")), 1);
     EXPECT_TRUE(before == TakenOf(live));
+}
+
+// Answers the review grid would refuse typed (beyond ±1000000 kN/m, a factor
+// beyond 0–1000, no number) are not imported: each is named in a warning and
+// the review keeps its own value for it, which OK then takes.
+TEST_F(LoadTool, AnswersTheGridWouldRefuseAreNamedAndNotImported) {
+    program.Write("wild.sh",
+                  "#!/bin/sh\nconfig=\"${XDG_CONFIG_HOME:-$HOME/.config}/kv\"\nmkdir -p \"$config\"\n"
+                  "printf '[CQHWHZ]\\r\\nq1=1e16\\r\\nq2=-2000000\\r\\nq3=133\\r\\nk=5000\\r\\n"
+                  "[CQCWHZ]\\r\\nq1=211\\r\\nq2=nan\\r\\nq3=1000000\\r\\nk=1.5\\r\\n' >>\"$config/ExOut.ini\"\n");
+    std::filesystem::permissions(program.path() + "wild.sh", std::filesystem::perms::owner_all);
+    program.Write("Hubrin.ini", "[Hubrin]\r\nTarnelset=wild.sh\r\n");
+    EXPECT_EQ(Run([](QDialog& review) { Press(review, "1"); }), 1);
+    const CChenQiData fresh;
+    EXPECT_EQ(live.m_CanShu.q[0][1], fresh.m_CanShu.q[0][1]);  // 核爆 top
+    EXPECT_EQ(live.m_CanShu.q[2][1], fresh.m_CanShu.q[2][1]);  // 核爆 side
+    EXPECT_EQ(live.m_CanShu.q[1][1], 133.0f);
+    EXPECT_EQ(live.m_fDongLi[0], fresh.m_fDongLi[0]);
+    EXPECT_EQ(live.m_CanShu.q[0][2], 211.0f);
+    EXPECT_EQ(live.m_CanShu.q[2][2], fresh.m_CanShu.q[2][2]);  // 常武 side
+    EXPECT_EQ(live.m_CanShu.q[1][2], 1000000.0f);
+    EXPECT_FLOAT_EQ(live.m_fDongLi[1], 1.5f);
+    EXPECT_EQ(Lines(101, "[CQHWHZ] q1=1e16（核爆 顶）不能导入"), 1);
+    EXPECT_EQ(Lines(101, "[CQHWHZ] q2=-2000000（核爆 侧）不能导入"), 1);
+    EXPECT_EQ(Lines(101, "[CQHWHZ] k=5000（核爆 动力系数）不能导入"), 1);
+    EXPECT_EQ(Lines(101, "[CQCWHZ] q2=nan（常武 侧）不能导入"), 1);
+    EXPECT_EQ(Lines(101, "不能导入"), 4);
+    EXPECT_EQ(JS_ERROR_CODE, 0);
 }
 
 TEST_F(LoadTool, TheReviewShowsTheFilesLoadsForTheLiveKindAndTakesAnEdit) {
