@@ -155,12 +155,12 @@ TEST(RingBoxDrawings, EveryDrawingOfAHalfAndAQuarterRunPassesTheOutsideReader) {
 }
 
 TEST(RingBoxDrawings, GroutingAlongAFaceFarLongerThanItsArrowSpacingEnds) {
-    // Walls thicker than anything the sketch was sized for put the floor's face
-    // so far out that adding the arrow spacing no longer moves along it.
+    // A box wider than anything the sketch was sized for makes its floor and
+    // roof so long that adding the arrow spacing no longer moves along them.
     CTunnelLiningData lining;
     CJmJuXing& jm = lining.m_JmJuXing;
-    jm.m_fCeQiangHouDu = 1e30f;
-    lining.m_HeZaiCanShu.m_fQiTaGuanJiang = 5;
+    jm.m_fDiBanBanKuan = 1e30f;
+    lining.m_HeZaiCanShu.m_fDingGuanJiang = lining.m_HeZaiCanShu.m_fQiTaGuanJiang = 5;
     auto d = CTunnelLiningData::NewDxf();
     EXPECT_EQ(jm.DrawGuanJiang(d.get()), 0);
     EXPECT_TRUE(kv::test::AllFinite(*d));
