@@ -82,12 +82,16 @@ bool CJmJuXing::Shaped() {
            std::isfinite(H) && wall >= kShortestWall;
 }
 
+bool CJmJuXing::WallsLeaveInside() const { return m_fCeQiangHouDu < 2 * m_fDiBanBanKuan; }
+
+bool CJmJuXing::SlabsLeaveInside() const { return m_fDiBanHouDu + m_fDingBanHouDu < 2 * m_fCeQiangGaoDu; }
+
 bool CJmJuXing::Bedded() const {
     auto rock = [](float k) { return std::isfinite(k) && k >= 0; };
     return rock(m_fDiBanK) && rock(m_fCeQiangK) && rock(m_fDingBanK);
 }
 
-bool CJmJuXing::MakesSection() { return Shaped() && Bedded(); }
+bool CJmJuXing::MakesSection() { return Shaped() && WallsLeaveInside() && SlabsLeaveInside() && Bedded(); }
 
 int CJmJuXing::CheckData() {
     if (!Shaped())
@@ -95,6 +99,16 @@ int CJmJuXing::CheckData() {
                     "底板半宽%.3f(m)、侧墙高度%.3f(m)、底板厚度%.3f(m)、侧墙厚度%.3f(m)、顶板厚度%.3f(m)不能构成矩形断面："
                     "长度和厚度都应大于0，计算的侧墙段不能短于0.001(m)，请修改数据再算！",
                     m_fDiBanBanKuan, m_fCeQiangGaoDu, m_fDiBanHouDu, m_fCeQiangHouDu, m_fDingBanHouDu);
+    else if (!WallsLeaveInside())
+        tell_error1(kv::err::kDataError,
+                    "底板半宽%.3f(m)、侧墙厚度%.3f(m)不能构成矩形断面：侧墙厚度应小于底板半宽的2倍，断面才有净空，"
+                    "请修改数据再算！",
+                    m_fDiBanBanKuan, m_fCeQiangHouDu);
+    else if (!SlabsLeaveInside())
+        tell_error1(kv::err::kDataError,
+                    "侧墙高度%.3f(m)、底板厚度%.3f(m)、顶板厚度%.3f(m)不能构成矩形断面：底板与顶板厚度之和应小于侧墙高度"
+                    "的2倍，断面才有净空，请修改数据再算！",
+                    m_fCeQiangGaoDu, m_fDiBanHouDu, m_fDingBanHouDu);
     else if (!Bedded())
         tell_error1(kv::err::kDataError,
                     "底板、侧墙、顶板的围岩弹抗系数%.3f、%.3f、%.3f(MN/m3)不能小于0，请修改数据再算！", m_fDiBanK,

@@ -19,8 +19,9 @@ public:
     // 0 for a box; else a data message and -1.
     int CheckData() override;
     // The record makes a box: finite lengths and thicknesses above 0, a wall the
-    // integrator takes (half of it in the quarter) and rock coefficients of 0 or
-    // more. Nothing is drawn from one that does not.
+    // integrator takes (half of it in the quarter), an inside between the walls
+    // and between floor and roof, and rock coefficients of 0 or more. Nothing is
+    // drawn from one that does not.
     bool MakesSection();
 
     int DrawJsJt(CBase_SGT* drawing) override;
@@ -59,6 +60,11 @@ public:
 private:
     // Finite lengths and thicknesses above 0 and a wall the integrator takes.
     bool Shaped();
+    // The walls' inner faces stand apart: thinner than the box is wide on its axes.
+    bool WallsLeaveInside() const;
+    // The floor's and the roof's inner faces stand apart: each reaches half its
+    // thickness inwards from its axis.
+    bool SlabsLeaveInside() const;
     // Rock coefficients of 0 or more.
     bool Bedded() const;
     // Floor, wall (the lower half for the quarter) and roof; both ends symmetry cuts.

@@ -138,6 +138,18 @@ TEST(RingBoxRuns, RecordsThatMakeNoSectionAreRefusedBeforeTheRun) {
         {"floor in rock of a negative coefficient", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanK = -1; }},
         {"wall in rock of a negative coefficient", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangK = -1; }},
         {"roof in rock of no number", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDingBanK = kNaN; }},
+        // Thicknesses that leave the box no inside (the default box is 6 wide and 6 high on its axes).
+        {"walls as thick as the box is wide", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangHouDu = 6; }},
+        {"walls thicker than the box is wide", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangHouDu = 9; }},
+        {"floor thicker than the box is high", 13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanHouDu = 13; }},
+        {"floor and roof filling the box's height", 13,
+         [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanHouDu = l.m_JmJuXing.m_fDingBanHouDu = 6; }},
+        {"square quarter box filled by its parts", 13,
+         [](CTunnelLiningData& l) {
+             DoublySymmetric(l.m_HeZaiCanShu);
+             CJmJuXing& j = l.m_JmJuXing;
+             j.m_fDiBanHouDu = j.m_fCeQiangHouDu = j.m_fDingBanHouDu = 6;
+         }},
         // The quarter's wall is half as high and below what the wall can be.
         {"square quarter box lower than its half wall can be", 13,
          [](CTunnelLiningData& l) {
@@ -172,6 +184,45 @@ TEST(RingBoxRuns, RecordsThatMakeNoSectionAreRefusedBeforeTheRun) {
         EXPECT_EQ(section->DrawBianXing(d.get(), 1, nodes.data(), 1), -1) << c.what;
         EXPECT_EQ(section->DrawDiZhen(d.get(), 0, 1, 1), -1) << c.what;
         EXPECT_TRUE(d->Entities().empty()) << c.what;
+    }
+}
+
+TEST(RingBoxRuns, ABoxWhoseThicknessesLeaveNoInsideIsRefusedNamingThem) {
+    struct Case {
+        const char* what;
+        float tf, tw, tr;
+        const char* message;  // none: the box has an inside and runs
+    };
+    const Case cases[] = {
+        {"walls as thick as the box is wide", 0.6f, 6, 0.6f,
+         "底板半宽3.000(m)、侧墙厚度6.000(m)不能构成矩形断面：侧墙厚度应小于底板半宽的2倍，断面才有净空，"
+         "请修改数据再算！"},
+        {"floor and roof as thick as the box is high", 7, 0.6f, 5,
+         "侧墙高度6.000(m)、底板厚度7.000(m)、顶板厚度5.000(m)不能构成矩形断面：底板与顶板厚度之和应小于侧墙高度"
+         "的2倍，断面才有净空，请修改数据再算！"},
+        {"thick parts round a small inside", 5.8f, 5.9f, 5.8f, nullptr},
+    };
+    for (const Case& c : cases) {
+        kv::test::ErrorLines errors;
+        int status = 0;
+        const std::string report = Report(13,
+                                          [&](CTunnelLiningData& l) {
+                                              CJmJuXing& j = l.m_JmJuXing;
+                                              j.m_fDiBanHouDu = c.tf, j.m_fCeQiangHouDu = c.tw;
+                                              j.m_fDingBanHouDu = c.tr;
+                                          },
+                                          &status);
+        if (c.message) {
+            EXPECT_LT(status, 0) << c.what;
+            std::vector<std::string> messages;
+            for (const auto& line : errors.lines)
+                if (line.code == kv::err::kDataError) messages.push_back(line.text);
+            // Once for each state's run.
+            EXPECT_EQ(messages, std::vector<std::string>(2, c.message)) << c.what;
+        } else {
+            EXPECT_EQ(status, 0) << c.what;
+            EXPECT_NE(report.find("等分10段"), std::string::npos) << c.what;
+        }
     }
 }
 
