@@ -1,6 +1,8 @@
 #include "lining/sections/jm_supported.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/error.h"
 #include "drawing/base_sgt.h"
@@ -131,10 +133,10 @@ std::vector<CJmSupported::ValueNode> CJmSupported::DrawValueArc(CBase_SGT* d, in
         const float t = (from - static_cast<float>(i) * (from - to) / static_cast<float>(n)) * kPi / 180;
         const float ct = std::cos(t), st = std::sin(t);
         ValueNode p{x + R * ct, y + R * st, 0, 0, res[6 * i], DiagramValue(q, res[6 * i], side, k)};
-        p.px = p.mx + dir * g * static_cast<float>(p.shown) * ct;
-        p.py = p.my + dir * g * static_cast<float>(p.shown) * st;
-        if (i == 0 && start) d->MoveTo(p.px * s, p.py * s);
-        else d->LineTo(p.px * s, p.py * s);
+        p.px = LaidOff(p.mx, dir * g, Held(p.shown), ct);
+        p.py = LaidOff(p.my, dir * g, Held(p.shown), st);
+        if (i == 0 && start) d->MoveTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
+        else d->LineTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
         nodes.push_back(p);
     }
     return nodes;
@@ -149,13 +151,19 @@ std::vector<CJmSupported::ShapeNode> CJmSupported::DrawShapeArc(CBase_SGT* d, co
     for (int i = 0; i <= n; ++i) {
         const float t = (from - static_cast<float>(i) * (from - to) / static_cast<float>(n)) * kPi / 180;
         const float ct = std::cos(t), st = std::sin(t);
-        const float u = static_cast<float>(res[6 * i + 3]), v = static_cast<float>(res[6 * i + 4]);
+        const float u = Held(res[6 * i + 3]), v = Held(res[6 * i + 4]);
         const float tx = side ? st : -st, ty = side ? -ct : ct;
         ShapeNode p{x + R * ct, y + R * st, 0, 0, u, v};
-        p.px = p.mx + factor * (u * tx + v * ct);
-        p.py = p.my + factor * (u * ty + v * st);
-        if (i == 0 && start) d->MoveTo(p.px * s, p.py * s);
-        else d->LineTo(p.px * s, p.py * s);
+        auto moved = [&](float m, float along, float out) {
+            const float at = m + factor * (u * along + v * out);
+            if (std::isfinite(at) || !std::isfinite(u) || !std::isfinite(v)) return at;
+            const double shift = static_cast<double>(u) * along + static_cast<double>(v) * out;
+            return Held(m + static_cast<double>(factor) * shift);
+        };
+        p.px = moved(p.mx, tx, ct);
+        p.py = moved(p.my, ty, st);
+        if (i == 0 && start) d->MoveTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
+        else d->LineTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
         nodes.push_back(p);
     }
     return nodes;
@@ -163,12 +171,25 @@ std::vector<CJmSupported::ShapeNode> CJmSupported::DrawShapeArc(CBase_SGT* d, co
 
 void CJmSupported::ValueText(CBase_SGT* d, int q, const ValueNode& p, float dx, float dy) const {
     const float s = m_fBiLi, h = m_fTextHeight;
-    d->Draw_Text(p.px * s + dx * h, p.py * s + dy * h, h, 0, DiagramLabel(q, p.c, p.shown).c_str());
+    d->Draw_Text(Held(static_cast<double>(p.px) * s) + dx * h, Held(static_cast<double>(p.py) * s) + dy * h, h, 0,
+                 DiagramLabel(q, p.c, p.shown).c_str());
 }
 
 void CJmSupported::ShapeText(CBase_SGT* d, const ShapeNode& p, float dx, float dy) const {
     const float s = m_fBiLi, h = m_fTextHeight;
     char text[64];
     std::snprintf(text, sizeof text, "(%.2f, %.2f)", p.u * 1000, p.v * 1000);
-    d->Draw_Text(p.px * s + dx * h, p.py * s + dy * h, h, 0, text);
+    d->Draw_Text(Held(static_cast<double>(p.px) * s) + dx * h, Held(static_cast<double>(p.py) * s) + dy * h, h, 0,
+                 text);
+}
+
+float CJmSupported::Held(double v) {
+    constexpr double kMost = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(v, -kMost, kMost));
+}
+
+float CJmSupported::LaidOff(float m, float a, float b, float c) {
+    const float at = m + a * b * c;
+    if (std::isfinite(at) || !std::isfinite(b)) return at;
+    return Held(m + static_cast<double>(a) * b * c);
 }

@@ -511,3 +511,33 @@ TEST(JmSupportedDrawing, TheArchLabelsItsFeetBesideTheirPointsAndItsCrownOnTheLe
                 ExpectDiagramLabels(jm, whole, side, n, nodes, values, shapes, what);
             }
 }
+
+TEST(JmSupportedDrawing, NodeValuesBeyondWhatADrawingHoldsStillDrawAtFinitePoints) {
+    // A run may end with node values no drawing co-ordinate can take; the
+    // diagrams and the deformed line stay on finite points all the same.
+    struct Case {
+        int component;  // -1: all six
+        double value;
+    } cases[] = {{0, 1e36}, {-1, 1e39}, {3, 1e100}, {4, -1e300}, {-1, 1.7e308}};
+    for (const Case& c : cases)
+        for (int type : {11, 10, 1})
+            for (bool whole : {false, true}) {
+                CTunnelLiningData lining;
+                lining.m_HeZaiCanShu.m_bDuiCheng = !whole;
+                CJmSupported& jm = Section(lining, type);
+                jm.m_fBiLi = 40;
+                const int n = 2, parts = (type == 1 ? 1 : 2) * (whole ? 2 : 1);
+                std::vector<double> nodes(static_cast<std::size_t>(6 * parts * (n + 1)), 0.0);
+                for (std::size_t i = 0; i < nodes.size(); ++i)
+                    if (c.component < 0 || static_cast<int>(i % 6) == c.component) nodes[i] = c.value;
+                for (int q = 0; q <= 7; ++q) {
+                    auto d = CTunnelLiningData::NewDxf();
+                    for (int side : {1, 0})
+                        ASSERT_EQ(q < 7 ? jm.DrawNeiLi(d.get(), q, n, nodes.data(), side)
+                                        : jm.DrawBianXing(d.get(), n, nodes.data(), side),
+                                  0);
+                    EXPECT_TRUE(AllFinite(*d)) << type << (whole ? " whole" : " half") << " diagram " << q << " "
+                                               << c.value;
+                }
+            }
+}
