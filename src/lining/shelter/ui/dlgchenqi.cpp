@@ -322,10 +322,13 @@ int CDlgChenQi::RefreshDlg() {
 }
 
 int CDlgChenQi::OnTableMessage(int message, std::uintptr_t, std::intptr_t) {
-    if (message == kTableRedraw)
+    if (message == kTableRedraw) {
         DrawPreview();
-    else if (message == kTableRefill)
+        // The host's diagram is drawn from the same data: its sketch follows too.
+        SendToOwner(kTableRedraw);
+    } else if (message == kTableRefill) {
         RefreshDlg();
+    }
     return 0;  // 0x1680 and the rest are taken without effect
 }
 

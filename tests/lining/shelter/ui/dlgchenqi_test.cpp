@@ -194,6 +194,31 @@ TEST_F(ChenQiInput, ASpanTheGridDoesNotTakeLeavesThePreviewEmptyUntilPutRight) {
     EXPECT_TRUE(std::isfinite(wnd->Coor().GetScale()));
 }
 
+// The host's side pane shows the selected diagram; its 尺寸荷载简图 follows a
+// change of the section kind on 基本 at once, not only when it is chosen again.
+TEST_F(ChenQiInput, TheHostsSketchFollowsAChangeOfKind) {
+    auto sketchNow = [&] {
+        CBase_SGT drawing;
+        drawing.New_MemDxf();
+        drawing.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
+        drawing.Write_Tables();
+        EXPECT_EQ(jisuan.DrawResult(0, &drawing, 0), 1);
+        return drawing.Entities();
+    };
+    host.SelectDiagram(0);
+    ASSERT_NE(host.DiagramDrawing(), nullptr);
+    EXPECT_EQ(host.DiagramDrawing()->Entities(), sketchNow());
+    for (int kind : {3, 1, 2, 0}) {
+        SCOPED_TRACE(kind);
+        const auto before = host.DiagramDrawing()->Entities();
+        ASSERT_EQ(input.m_JiBen.m_KsDim.ChooseItem(1, 2, kind), 1);
+        ASSERT_EQ(data.m_CanShu.nType, kind);
+        ASSERT_NE(host.DiagramDrawing(), nullptr);
+        EXPECT_EQ(host.DiagramDrawing()->Entities(), sketchNow());
+        EXPECT_NE(host.DiagramDrawing()->Entities(), before);
+    }
+}
+
 TEST_F(ChenQiInput, ShowLoadsTogglesTheLoadsOfTheSketch) {
     QCheckBox* show = Check(input.m_HeZai, 2020);
     ASSERT_TRUE(show->isChecked());
@@ -348,6 +373,12 @@ TEST_F(ChenQiInput, Screenshots) {
         QTest::qWait(200);
         EXPECT_TRUE(host.grab().save(dir.absoluteFilePath(QString("chenqi-input-%1.png").arg(k))));
     }
+    // The host's sketch after the kind changed to 圆拱直墙形 on 基本.
+    input.Tabs()->setCurrentIndex(0);
+    host.SelectDiagram(0);
+    ASSERT_EQ(input.m_JiBen.m_KsDim.ChooseItem(1, 2, 1), 1);
+    QTest::qWait(200);
+    EXPECT_TRUE(host.grab().save(dir.absoluteFilePath("chenqi-input-kind-changed.png")));
 }
 
 }  // namespace
