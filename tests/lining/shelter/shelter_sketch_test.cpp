@@ -133,7 +133,9 @@ TEST(ShelterSketch, ASizeTheGridDoesNotTakeDrawsNothing) {
         d.m_CanShu.*c.field = c.value;
         CBase_SGT drawing;
         const int result = d.DrawJianTu(&drawing);
-        if (!c.drawn) EXPECT_EQ(result, 0) << c.kind << " " << c.value;
+        if (!c.drawn) {
+            EXPECT_EQ(result, 0) << c.kind << " " << c.value;
+        }
         EXPECT_EQ(drawing.Entities().empty(), !c.drawn) << c.kind << " " << c.value;
     }
 }
