@@ -109,7 +109,8 @@ void Propagate(int n, const DriverSetup& setup, const double* X0, const double* 
 }
 
 bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
-                int n, const double* P, double* A, double* r) {
+                int n, const double* P, double* A, double* r, bool* startHeld) {
+    if (startHeld) *startHeld = false;
     const int parts = static_cast<int>(setup.parts.size());
     bool floating = parts > 0;
     // No rock at all under any part that could hold the chain up or down.
@@ -159,6 +160,7 @@ bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, con
         const bool finite = std::all_of(x, x + 6, [](double v) { return std::isfinite(v); });
         if (finite && std::fabs(shear) <= 1e-4 * loads) {
             std::copy(x, x + 6, r);
+            if (startHeld) *startHeld = true;
             return true;
         }
         // Where rock lies under some part, the next trial lets it take the rest.
@@ -166,6 +168,35 @@ bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, con
     }
     New_gaussj(A, 6, r, 1);
     return true;
+}
+
+void RestClearOfRock(int n, const DriverSetup& setup, const double* H, const double* P, float E, double threshold,
+                     double* x) {
+    const int parts = static_cast<int>(setup.parts.size());
+    const size_t count = static_cast<size_t>(parts) * (n + 1) * 6;
+    // The nodes under the loads, and what a unit shift along the start's normal adds to them.
+    std::vector<double> loaded(count), shifted(count);
+    Propagate(n, setup, x, H, P, E, loaded.data());
+    const double unit[6] = {0, 0, 0, 0, 1, 0};
+    const std::vector<double> unloaded(static_cast<size_t>(parts) * n * 6, 0.0);
+    Propagate(n, setup, unit, H, unloaded.data(), E, shifted.data());
+    // A shift d keeps node j off its rock while v_j + d·g_j stays at most the
+    // threshold; aim at the lesser of it and 0 so that rounding does not touch.
+    const double target = std::min(threshold, 0.0);
+    double low = -HUGE_VAL, high = HUGE_VAL;
+    for (int p = 0; p < parts; ++p) {
+        if (!(setup.parts[p].rock > 0) || setup.parts[p].upright) continue;
+        for (int j = 0; j <= n; ++j) {
+            const size_t node = (static_cast<size_t>(p) * (n + 1) + j) * 6;
+            const double v = loaded[node + kV], g = shifted[node + kV];
+            if (std::fabs(g) < 1e-9 * std::fabs(shifted[kV])) continue;  // a shift moves it along its rock
+            const double bound = (target - v) / g;
+            if (g > 0) high = std::min(high, bound);
+            else low = std::max(low, bound);
+        }
+    }
+    if (low > high) return;
+    x[kV] += std::clamp(0.0, low, high);
 }
 
 DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& setup, std::FILE* log) {
@@ -219,7 +250,8 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
         r[0] = r[1] = r[2] = 0;
         CJieMianBase::MatMul(r + 3, setup.endRows, F, 3, 6, 1);
         for (int row = 3; row < 6; ++row) r[row] = -r[row];
-        if (!SolveStart(setup, nodeFlags, midFlags, n, P.data(), A, r)) {
+        bool held = false;
+        if (!SolveStart(setup, nodeFlags, midFlags, n, P.data(), A, r, &held)) {
             tell_error1(kv::err::kDataError,
                         "竖向荷载不平衡，而衬砌没有竖向约束(底板、顶板或拱圈的围岩弹抗系数都为0，侧墙的抗力不能"
                         "约束竖向位移)，不能计算，请修改荷载或围岩弹抗系数再算！");
@@ -228,6 +260,7 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
             break;
         }
         if (setup.zeroFirstShear) r[kQ] = 0;
+        if (held) RestClearOfRock(n, setup, H.data(), P.data(), section.m_fE, section.m_fKangLiMenXian, r);
         Propagate(n, setup, r, H.data(), P.data(), section.m_fE, result.nodes.data());
         if (!std::all_of(result.nodes.begin(), result.nodes.end(), [](double v) { return std::isfinite(v); })) {
             result.status = -1;

@@ -67,9 +67,18 @@ void SetSymmetryCuts(DriverSetup& setup);
 // only restates the balance of the loads. That solution is kept when it meets
 // the condition too (the loads balance). Loads that do not balance on a chain
 // that no rock can ever hold up or down have no state of rest: false, and r is
-// left as it was. Otherwise the system is solved as it stands.
+// left as it was. Otherwise the system is solved as it stands. `startHeld`,
+// when given, says whether the start's normal displacement was held.
 bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
-                int n, const double* P, double* A, double* r);
+                int n, const double* P, double* A, double* r, bool* startHeld = nullptr);
+
+// A held start x of a chain that no rock bears on may rest anywhere along the
+// start's normal. Of the rests where no part whose rock holds it up or down
+// presses that rock (every node's normal displacement at most `threshold`; H
+// and P the trial's), x is moved to the nearest. Where there is none, x stays
+// and the next trial lets the rock bear.
+void RestClearOfRock(int n, const DriverSetup& setup, const double* H, const double* P, float E, double threshold,
+                     double* x);
 
 struct DriverResult {
     int status = 0;         // nonzero status of the part integrator that failed

@@ -1,4 +1,4 @@
-// The closed sections computed as their half (types 3 to 9, 12 and 14) hold
+// The closed sections computed as their half (types 3 to 9 and 12 to 14) hold
 // their chain up and down only by the rock under their floor, invert, corners
 // and arches: without it, loads that do not balance vertically have no state of
 // rest and are refused; loads that balance are computed as with a rock too soft
@@ -95,6 +95,11 @@ const Rock kTypes[] = {
          CJmJianBianDuan& j = l.m_JmJianBianDuan;
          j.m_fDiBanK = j.m_fXiaYuanJiaoK = b, j.m_fCeQiangK = s, j.m_fShangYuanJiaoK = j.m_fDingBanK = t;
      }},
+    {13, true,
+     [](CTunnelLiningData& l, float b, float s, float t) {
+         CJmJuXing& j = l.m_JmJuXing;
+         j.m_fDiBanK = b, j.m_fCeQiangK = s, j.m_fDingBanK = t;
+     }},
     {14, false,
      [](CTunnelLiningData& l, float b, float s, float t) {
          CJmQuQiang& j = l.m_JmQuQiang;
@@ -183,4 +188,44 @@ TEST(ClosedHalfRock, BalancedLoadsWithoutRockGiveTheForcesOfASoftRock) {
         ASSERT_GT(largest, 0) << at;
         EXPECT_LT(apart, 1e-3 * largest) << at;
     }
+}
+
+TEST(ClosedHalfRock, BalancedLoadsLeaveRockThatCannotBearUntouched) {
+    // A side pressure balances up and down, so rock above or below alone takes
+    // nothing: the half rests clear of it, the run settles, and the forces are
+    // those without rock. Held at the bottom, a half bedded only above pushed
+    // its crown into that rock, which then pushed it off again, trial after trial.
+    struct Case {
+        const char* what;
+        float bottom, top;
+    };
+    const Case cases[] = {{"rock above", 0, 300}, {"soft rock above", 0, 0.01f}, {"rock below", 300, 0}};
+    const int n = 10;
+    for (const Rock& t : kTypes)
+        for (const Case& c : cases) {
+            auto solve = [&](float bottom, float top) {
+                CTunnelLiningData lining;
+                lining.m_nJieMianType = t.type;
+                SidePressure(lining);
+                t.set(lining, bottom, 0, top);
+                CJieMianBase* s = lining.GetCurJieMian();
+                if (auto* half = dynamic_cast<CJmClosedHalf*>(s)) return half->Solve(n, nullptr);
+                return dynamic_cast<CJmClosedQuarter&>(*s).Solve(n, nullptr);
+            };
+            kv::test::ErrorLines errors;
+            const kv::lining::DriverResult bare = solve(0, 0), bedded = solve(c.bottom, c.top);
+            const std::string at = "type " + std::to_string(t.type) + ", " + c.what;
+            ASSERT_EQ(bedded.status, 0) << at;
+            EXPECT_EQ(bedded.consistent, 1) << at;
+            EXPECT_EQ(DataMessages(errors), 0) << at;
+            // Types 12 and 13 without rock are doubly symmetric here and computed as a quarter.
+            if (bare.nodes.size() != bedded.nodes.size()) continue;
+            double largest = 0, apart = 0;
+            for (std::size_t v = 0; v < bare.nodes.size(); v += 6)
+                for (int f = 0; f < 3; ++f) {
+                    largest = std::max(largest, std::fabs(bare.nodes[v + f]));
+                    apart = std::max(apart, std::fabs(bare.nodes[v + f] - bedded.nodes[v + f]));
+                }
+            EXPECT_LT(apart, 1e-5 * largest) << at;
+        }
 }
