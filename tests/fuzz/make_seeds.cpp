@@ -13,6 +13,7 @@
 #include "lining/engine/canshu.h"
 #include "lining/engine/hezai.h"
 #include "lining/engine/jiemian.h"
+#include "lining/sections/tunnel_lining_data.h"
 #include "loads/kuosan.h"
 #include "members/beams/gj_data.h"
 #include "members/beams/jzl_data.h"
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +168,38 @@ void WriteLiningSeeds() {
     Put("lining", "negative-index", ReplaceAll(text, "\n8,1,", "\n-80,7,"));
     Put("lining", "bad-gbk", ReplaceAll(text, "12d20", "\xF9\xB2\xD4\xFF\x80\x81"));
     Put("lining", "empty", "");
+}
+
+// Lining data files of every section type on the defaults, as the lining writes
+// them: the symmetric half of the sections on supports and, with loads that are
+// not symmetric, their whole; the three kinds of type 12.
+void WriteLiningRunSeeds() {
+    const std::string path = "/tmp/kv-seed-lining-run.DAT";
+    auto put = [&](const std::string& name, int type, const std::function<void(CTunnelLiningData&)>& change) {
+        CTunnelLiningData lining;
+        lining.m_nJieMianType = type;
+        lining.m_bXiangXi = 0;
+        change(lining);
+        lining.SaveData(path.c_str());
+        Put("lining_run", name, Read(path));
+        std::remove(path.c_str());
+    };
+    for (int type = 0; type < CTunnelLiningData::kTypeCount; ++type) {
+        const std::string stem = "type" + std::to_string(type);
+        if (type == 12) {
+            for (int kind = 0; kind < 3; ++kind)
+                put(stem + "-kind" + std::to_string(kind), type,
+                    [kind](CTunnelLiningData& l) { l.m_JmJianBianDuan.m_nLeiXing = kind; });
+        } else if (type == 1 || type == 2 || type == 10 || type == 11) {
+            put(stem + "-half", type, [](CTunnelLiningData&) {});
+            put(stem + "-whole", type, [](CTunnelLiningData& l) {
+                l.m_HeZaiCanShu.m_bDuiCheng = 0;
+                l.m_HeZaiCanShu.m_fYouShang = 10;
+            });
+        } else {
+            put(stem, type, [](CTunnelLiningData&) {});
+        }
+    }
 }
 
 }  // namespace
@@ -664,6 +698,7 @@ int main(int argc, char** argv) {
     Put("codec", "crlf", "a\r\nb\rc\n\xB6\r\n\xA5");
 
     WriteLiningSeeds();
+    WriteLiningRunSeeds();
     WriteFemSeeds(g_out);
     WriteFreedomSeeds(g_out);
     WriteResultSeeds(g_out);
