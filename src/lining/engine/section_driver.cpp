@@ -438,6 +438,18 @@ bool CanShuValuesUsable(std::vector<CanShuLine> lines, float E) {
     return true;
 }
 
+bool PartRocksUsable(const DriverSetup& setup) {
+    for (const DriverPart& part : setup.parts) {
+        if (std::isfinite(part.rock) && part.rock >= 0) continue;
+        if (std::isfinite(part.rock))
+            tell_error1(kv::err::kDataError, "%s围岩弹抗系数%.3fMN/m3不能小于0，不能计算!", part.name, part.rock);
+        else
+            tell_error1(kv::err::kDataError, "%s围岩弹抗系数不是有效的数值，不能计算!", part.name);
+        return false;
+    }
+    return true;
+}
+
 bool ArcAngleUsable(float degrees, const char* angleName, const char* arcName) {
     if (degrees * (3.1415927f / 180) >= 0.00001f && degrees < 180) return true;
     tell_error1(kv::err::kDataError, "%s%.3f度不能构成%s，应大于0度且小于180度!", angleName, degrees, arcName);

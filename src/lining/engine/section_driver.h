@@ -192,6 +192,10 @@ int WriteCanShuBlock(std::FILE* fp, const std::vector<CanShuLine>& lines, float 
 // Otherwise a data message names the first that cannot, and false.
 bool CanShuValuesUsable(std::vector<CanShuLine> lines, float E);
 
+// Every rock coefficient the parts of `setup` state is a number of 0 or more.
+// Otherwise a data message names the first part's that is not, and false.
+bool PartRocksUsable(const DriverSetup& setup);
+
 // An arc of this half central angle (degrees) has a finite radius: more than
 // 0.00001 rad and less than 180°. Otherwise a data message names the angle and
 // the arc it cannot make, and false.

@@ -229,3 +229,41 @@ TEST(ClosedHalfRock, BalancedLoadsLeaveRockThatCannotBearUntouched) {
             EXPECT_LT(apart, 1e-5 * largest) << at;
         }
 }
+
+TEST(ClosedHalfRock, RockCoefficientsBelowZeroOrOfNoNumberAreRefusedBeforeTheRun) {
+    // Rock that pulls the lining outwards gives forces that are none (type 9
+    // reported them as converged).
+    struct Case {
+        const char* what;
+        float bottom, top;
+        const char* text;
+    };
+    const float kNaN = std::nanf("");
+    const Case cases[] = {
+        {"below 0 under the floor", -1, 300, "-1.000MN/m3不能小于0，不能计算!"},
+        {"no number at the crown", 300, kNaN, "不是有效的数值，不能计算!"},
+    };
+    for (const Rock& t : kTypes)
+        for (const Case& c : cases) {
+            const std::string at = "type " + std::to_string(t.type) + ", " + c.what;
+            kv::test::ErrorLines errors;
+            int status = 0;
+            const std::string report = Report(
+                t.type,
+                [&](CTunnelLiningData& l) {
+                    TopPressure(l);
+                    t.set(l, c.bottom, 300, c.top);
+                },
+                &status);
+            EXPECT_LT(status, 0) << at;
+            int named = 0;
+            for (const kv::err::Line& l : errors.lines)
+                // The box names its three coefficients in one message of its own.
+                if (l.code == kv::err::kDataError && l.text.find("围岩弹抗系数") != std::string::npos &&
+                    (t.type == 13 || l.text.find(c.text) != std::string::npos))
+                    ++named;
+            EXPECT_EQ(named, 2) << at;  // once for each state's run
+            EXPECT_EQ(DataMessages(errors), 2) << at;
+            EXPECT_EQ(report.find("等分"), std::string::npos) << at;
+        }
+}
