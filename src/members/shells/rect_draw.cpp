@@ -80,7 +80,7 @@ void CRectBqDraw::DrawQuantity(int k) {
         for (int i = 0; i < data_->point_count; ++i) {
             const float v = data_->points[i].*kQuantities[k].value;
             // The displacement in whole millimetres, cut toward zero.
-            const std::string text = k == 8 ? Format("%d", static_cast<int>(v * 1000)) : Format("%.1f", v);
+            const std::string text = k == 8 ? kv::shells::WholeMillimetres(v) : Format("%.1f", v);
             Text(d, pos[i].x + 1, pos[i].y - 2, 1.0f, 0, text);
         }
         DrawTitle(d, kQuantities[k].title);

@@ -2,6 +2,7 @@
 // The DXF calls the shell drawings share: lines and texts on layer 0 with
 // everything by layer (the key's computed part in colour 1), and the frame of
 // one drawing file of the item.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,14 @@ std::string Format(const char* format, Value value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, format, value);
     return buf;
+}
+
+// A displacement (m) in whole millimetres, cut toward zero. One beyond what an
+// int holds (a diverging run's) is written in full rather than converted.
+inline std::string WholeMillimetres(float v) {
+    const double mm = std::trunc(static_cast<double>(v) * 1000);
+    if (std::fabs(mm) < 2147483647.0) return Format("%d", static_cast<int>(mm));
+    return Format("%.0f", mm);
 }
 
 // Drawing k of the item in the work folder: the text style, then what `draw`

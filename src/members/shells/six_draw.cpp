@@ -56,7 +56,7 @@ void CSixBqDraw::DrawQuantity(int k) {
         for (int i = 0; i < 15; ++i) {
             const float v = data_->points[i].*kQuantities[k].value;
             // The displacement in whole millimetres, cut toward zero.
-            const std::string text = k == 6 ? Format("%d", static_cast<int>(v * 1000)) : Format("%.1f", v);
+            const std::string text = k == 6 ? kv::shells::WholeMillimetres(v) : Format("%.1f", v);
             Text(d, pos[i].x + 1, pos[i].y - 3, 2.5f, 0, text);
         }
     });

@@ -205,6 +205,32 @@ TEST_F(PlanDraw, RectangleKeyMarksTheComputedQuarterInColourOne) {
     EXPECT_EQ(Texts(d, "b").at(0).rotation, 90);
 }
 
+TEST_F(PlanDraw, DisplacementsBeyondWhatAnIntHoldsAreWrittenInFull) {
+    // A diverging run's displacement has no whole-millimetre int: it is
+    // written as the number it is, on the rectangle and the hexagon alike.
+    struct Case {
+        float metres;
+        const char* text;
+    } const cases[] = {{-0.0019f, "-1"}, {2e6f, "2000000000"}, {3e6f, "3000000000"}, {-1e10f, "-10000000000000"}};
+    for (const Case& c : cases) {
+        CRectBqData rect;
+        rect.Calculate();
+        rect.points[30].OMiGa = c.metres;
+        CRectBqDraw(&rect).DrawQuantity(8);
+        const Entity* r = TextAt(Of(Read(rect, 8), EntityKind::Text), -19, -40);
+        ASSERT_NE(r, nullptr) << c.text;
+        EXPECT_EQ(r->text, c.text);
+        CSixBqData six;
+        six.Calculate();
+        six.points[3].OMiGa = c.metres;
+        CSixBqDraw draw(&six);
+        draw.DrawQuantity(6);
+        const Entity* h = TextAt(Of(Read(six, 6), EntityKind::Text), draw.pos[3].x + 1, draw.pos[3].y - 3);
+        ASSERT_NE(h, nullptr) << c.text;
+        EXPECT_EQ(h->text, c.text);
+    }
+}
+
 // ---------------------------------------------------------------- hexagon
 
 TEST_F(PlanDraw, HexagonValuesNumbersAndTitle) {
