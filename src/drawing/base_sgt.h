@@ -8,6 +8,12 @@
 
 #include "drawing/dxf.h"
 
+// Marks spaced along a line by what the data gives (load arrows, hatching) are
+// no more than this many to a line: a line far longer than its spacing, one
+// beyond what the drawing was sized for, would otherwise draw millions of them,
+// or stall a step that no longer advances along it.
+inline constexpr int kMostMarksAlongLine = 10000;
+
 class CBase_SGT : public DXF {
 public:
     CBase_SGT();

@@ -19,10 +19,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kGroutStep = 0.31415927f;  // one grouting arrow every tenth of π
-// A face far longer than the arrow spacing (beyond what the sketch was sized
-// for) gets no more grouting arrows than a drawing can show: the step may stop
-// advancing along it.
-constexpr int kMostArrows = 10000;
 
 // A new memory drawing with the text style "HZ"; none when it cannot be made.
 std::unique_ptr<CBase_SGT> NewDrawing() {
@@ -488,7 +484,7 @@ int CJieMianBase::DrawRoofGrout(CBase_SGT* d, float roofY, float halfSpan) {
     auto arrow = [&](float x) { d->DrawLineArrow(x * s, (roofY + dd) * s, x * s, roofY * s); };
     int drawn = 0;
     if (step > 0)
-        for (float x = from; x < to && drawn < kMostArrows; x += step, ++drawn) arrow(x);
+        for (float x = from; x < to && drawn < kMostMarksAlongLine; x += step, ++drawn) arrow(x);
     arrow(to);
     d->Pop_ENV();
     return 0;
@@ -636,7 +632,7 @@ int CJieMianBase::DrawLineGrout(CBase_SGT* d, float x0, float y0, float x1, floa
     };
     int drawn = 0;
     if (step > 0 && length > 0)
-        for (float a = 0; a < length && drawn < kMostArrows; a += step, ++drawn) arrow(a / length);
+        for (float a = 0; a < length && drawn < kMostMarksAlongLine; a += step, ++drawn) arrow(a / length);
     arrow(1);
     return 0;
 }
