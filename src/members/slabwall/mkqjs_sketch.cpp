@@ -153,8 +153,10 @@ int CMkqJsData::DrawLoadSketch(int side, CPenSGT* pen, float& outX, float& outY,
     if (force) Dim2(pen, 0, 11 * u, L1, 11 * u, 11 * u + u5, 0);
 
     if (std::fabs(s.qe) > 0.0001f) {
-        int n = static_cast<int>(L2 / (3 * u));
-        if (n < 1) n = 1;
+        // An arrow every three paper mm; a width or a scale far beyond the grid's
+        // gets no more than a line takes (nor a count an int cannot hold).
+        const float count = L2 / (3 * u);
+        const int n = count >= 1 ? (count < kMostMarksAlongLine ? static_cast<int>(count) : kMostMarksAlongLine) : 1;
         for (int i = 0; i <= n; ++i) {
             const float x = i * L2 / n;
             pen->Draw_ForceSymbol(x, 7 * u, x, 0, 2 * u, u / 1.5f, 2, "");

@@ -6,6 +6,7 @@
 
 #include "drawing/pen.h"
 #include "members/slabwall/mkqjs_data.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -87,6 +88,31 @@ TEST(MkqSketch, TheBlastLoadAlwaysHasAnArrowAtEachEndOfItsWidth) {
         ASSERT_EQ(d.DrawLoadSketch(0, &pen, x, y, 1, 0), 1);
         EXPECT_EQ(Count(pen, EntityKind::Solid), c.arrows);
         EXPECT_EQ(Texts(pen, "DIM").size(), 1u);  // L2 only: no force, no L1
+    }
+}
+
+TEST(MkqSketch, ABlastLoadFarWiderThanItsArrowSpacingGetsNoMoreArrowsThanALineTakes) {
+    // The dialog draws the sketch of the data file it opens: a load width or a
+    // sketch scale far beyond the grid's put an arrow every three paper mm over
+    // millions of them (a width of 1e30 is more than an int counts).
+    const struct {
+        float L2, scale;
+    } cases[] = {{3.0e7f, 50}, {800, 1.0e-6f}, {1.0e30f, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.L2 << " at 1:" << c.scale);
+        CMkqJsData written;
+        written.CurSide = 0;
+        written.Side[0].qi = 0;
+        written.Side[0].L2 = c.L2;
+        written.JianTuBiLi[0] = c.scale;
+        kv::test::TempFolder dir;
+        ASSERT_EQ(written.SaveData((dir / "far.dat").c_str()), 1);
+        CMkqJsData read;
+        ASSERT_EQ(read.LoadData((dir / "far.dat").c_str()), 1);
+        CBase_SGT drawing;
+        drawing.New_MemDxf();
+        ASSERT_EQ(read.DrawJianTu(&drawing), 1);
+        EXPECT_EQ(Count(drawing, EntityKind::Solid), kMostMarksAlongLine + 1);
     }
 }
 
