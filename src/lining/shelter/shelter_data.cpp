@@ -235,7 +235,7 @@ int CChenQiData::WriteBody(std::FILE* fp) {
     return 1;
 }
 
-int CChenQiData::DoExOutIni(const char* path, int mode) {
+int CChenQiData::DoExOutIni(const char* path, int mode, const CChenQiData* kept) {
     using kv::platform::GetPrivateProfileString;
     using kv::platform::WritePrivateProfileString;
     CChenQiCanShu& c = m_CanShu;
@@ -259,19 +259,24 @@ int CChenQiData::DoExOutIni(const char* path, int mode) {
     if (!fp) return 0;
     close_file(fp);
     // A value is taken as the review grid would take it typed; anything else
-    // is named and the value kept.
-    auto read = [&](const char* section, const char* key, const std::string& name, float* value, float min,
-                    float max) {
+    // is named and the value kept: the one `kept` holds (the item the review
+    // is for), else this object's own.
+    const CChenQiCanShu& keptCanShu = kept ? kept->m_CanShu : c;
+    const float* keptDongLi = kept ? kept->m_fDongLi : m_fDongLi;
+    auto read = [&](const char* section, const char* key, const std::string& name, float* value, float keep,
+                    float min, float max) {
         // A line's value never holds a line end: this default is a missing key.
         const std::string text = GetPrivateProfileString(section, key, "\n", path).substr(0, 259);
         if (text == "\n") return;
         double v = 0;
         std::string refusal;
-        if (TakeLimitedFloat(text, min, max, &v, &refusal))
+        if (TakeLimitedFloat(text, min, max, &v, &refusal)) {
             *value = static_cast<float>(v);
-        else
-            tell_error(kv::err::kWarning, std::string("注意：\n    荷载交换文件 [") + section + "] " + key + "=" + text +
-                                              "（" + name + "）不能导入，保留原值：" + refusal);
+            return;
+        }
+        *value = keep;
+        tell_error(kv::err::kWarning, std::string("注意：\n    荷载交换文件 [") + section + "] " + key + "=" + text +
+                                          "（" + name + "）不能导入，保留原值：" + refusal);
     };
     // [CQCWHZ] (常武) first, then [CQHWHZ] (核爆); q1 top, q2 side, q3 bottom.
     const struct {
@@ -281,10 +286,11 @@ int CChenQiData::DoExOutIni(const char* path, int mode) {
     } sections[] = {{"CQCWHZ", 2, "常武"}, {"CQHWHZ", 1, "核爆"}};
     for (const auto& s : sections) {
         const std::string name = s.name;
-        read(s.section, "q1", name + " 顶", &c.q[0][s.kind], -kChenQiMaxLoad, kChenQiMaxLoad);
-        read(s.section, "q2", name + " 侧", &c.q[2][s.kind], -kChenQiMaxLoad, kChenQiMaxLoad);
-        read(s.section, "q3", name + " 底", &c.q[1][s.kind], -kChenQiMaxLoad, kChenQiMaxLoad);
-        read(s.section, "k", name + " 动力系数", &m_fDongLi[s.kind - 1], 0, kChenQiMaxDongLi);
+        const int k = s.kind;
+        read(s.section, "q1", name + " 顶", &c.q[0][k], keptCanShu.q[0][k], -kChenQiMaxLoad, kChenQiMaxLoad);
+        read(s.section, "q2", name + " 侧", &c.q[2][k], keptCanShu.q[2][k], -kChenQiMaxLoad, kChenQiMaxLoad);
+        read(s.section, "q3", name + " 底", &c.q[1][k], keptCanShu.q[1][k], -kChenQiMaxLoad, kChenQiMaxLoad);
+        read(s.section, "k", name + " 动力系数", &m_fDongLi[k - 1], keptDongLi[k - 1], 0, kChenQiMaxDongLi);
     }
     return 1;
 }

@@ -95,9 +95,9 @@ public:
     // Exchange with the lining-load tool: mode 1 writes the sizes, mode 0 reads
     // the equivalent loads and dynamic factors, each as the load grid would take
     // it typed (a value it would refuse is warned of, code 101, and the value
-    // kept). 0 when mode 1 cannot write the file, when mode 0 finds no file, or
+    // kept: `kept`'s, when given, else this object's). 0 when mode 1 cannot write the file, when mode 0 finds no file, or
     // for another mode.
-    int DoExOutIni(const char* path, int mode);
+    int DoExOutIni(const char* path, int mode, const CChenQiData* kept = nullptr);
 
     // The dimension-and-load sketch (尺寸荷载简图) into `drawing`: the section
     // at 1:150 with its dimensions, then the loads. The section drawing's

@@ -97,7 +97,8 @@ CDlgChenQiDaoRu::CDlgChenQiDaoRu(QWidget* parent, CChenQiData* live) : QDialog(p
 
 int CDlgChenQiDaoRu::ReadExOut() {
     m_Copy.m_CanShu.nType = m_pLive->m_CanShu.nType;
-    m_Copy.DoExOutIni(kv::tools::ReadPath(kv::tools::kExchangeFile).c_str(), 0);
+    // A value the grid would refuse is not imported: the item keeps its own.
+    m_Copy.DoExOutIni(kv::tools::ReadPath(kv::tools::kExchangeFile).c_str(), 0, m_pLive);
     return 1;
 }
 

@@ -262,8 +262,12 @@ TEST_F(LoadTool, SizesThatCannotBeHandedOverStartNoTool) {
 
 // Answers the review grid would refuse typed (beyond ±1000000 kN/m, a factor
 // beyond 0–1000, no number) are not imported: each is named in a warning and
-// the review keeps its own value for it, which OK then takes.
+// the item keeps the value it had, as the warning says.
 TEST_F(LoadTool, AnswersTheGridWouldRefuseAreNamedAndNotImported) {
+    live.m_CanShu.q[0][1] = 301.5f;
+    live.m_CanShu.q[2][1] = 302.5f;
+    live.m_fDongLi[0] = 1.25f;
+    live.m_CanShu.q[2][2] = 303.5f;
     program.Write("wild.sh",
                   "#!/bin/sh\nconfig=\"${XDG_CONFIG_HOME:-$HOME/.config}/kv\"\nmkdir -p \"$config\"\n"
                   "printf '[CQHWHZ]\\r\\nq1=1e16\\r\\nq2=-2000000\\r\\nq3=133\\r\\nk=5000\\r\\n"
@@ -271,13 +275,12 @@ TEST_F(LoadTool, AnswersTheGridWouldRefuseAreNamedAndNotImported) {
     std::filesystem::permissions(program.path() + "wild.sh", std::filesystem::perms::owner_all);
     program.Write("Hubrin.ini", "[Hubrin]\r\nTarnelset=wild.sh\r\n");
     EXPECT_EQ(Run([](QDialog& review) { Press(review, "1"); }), 1);
-    const CChenQiData fresh;
-    EXPECT_EQ(live.m_CanShu.q[0][1], fresh.m_CanShu.q[0][1]);  // 核爆 top
-    EXPECT_EQ(live.m_CanShu.q[2][1], fresh.m_CanShu.q[2][1]);  // 核爆 side
+    EXPECT_EQ(live.m_CanShu.q[0][1], 301.5f);  // 核爆 top
+    EXPECT_EQ(live.m_CanShu.q[2][1], 302.5f);  // 核爆 side
     EXPECT_EQ(live.m_CanShu.q[1][1], 133.0f);
-    EXPECT_EQ(live.m_fDongLi[0], fresh.m_fDongLi[0]);
+    EXPECT_EQ(live.m_fDongLi[0], 1.25f);
     EXPECT_EQ(live.m_CanShu.q[0][2], 211.0f);
-    EXPECT_EQ(live.m_CanShu.q[2][2], fresh.m_CanShu.q[2][2]);  // 常武 side
+    EXPECT_EQ(live.m_CanShu.q[2][2], 303.5f);  // 常武 side
     EXPECT_EQ(live.m_CanShu.q[1][2], 1000000.0f);
     EXPECT_FLOAT_EQ(live.m_fDongLi[1], 1.5f);
     EXPECT_EQ(Lines(101, "[CQHWHZ] q1=1e16（核爆 顶）不能导入"), 1);
