@@ -217,7 +217,8 @@ TEST_F(PlanDraw, DisplacementsBeyondWhatAnIntHoldsAreWrittenInFull) {
         rect.Calculate();
         rect.points[30].OMiGa = c.metres;
         CRectBqDraw(&rect).DrawQuantity(8);
-        const Entity* r = TextAt(Of(Read(rect, 8), EntityKind::Text), -19, -40);
+        const std::vector<Entity> rectTexts = Of(Read(rect, 8), EntityKind::Text);
+        const Entity* r = TextAt(rectTexts, -19, -40);
         ASSERT_NE(r, nullptr) << c.text;
         EXPECT_EQ(r->text, c.text);
         CSixBqData six;
@@ -225,7 +226,8 @@ TEST_F(PlanDraw, DisplacementsBeyondWhatAnIntHoldsAreWrittenInFull) {
         six.points[3].OMiGa = c.metres;
         CSixBqDraw draw(&six);
         draw.DrawQuantity(6);
-        const Entity* h = TextAt(Of(Read(six, 6), EntityKind::Text), draw.pos[3].x + 1, draw.pos[3].y - 3);
+        const std::vector<Entity> sixTexts = Of(Read(six, 6), EntityKind::Text);
+        const Entity* h = TextAt(sixTexts, draw.pos[3].x + 1, draw.pos[3].y - 3);
         ASSERT_NE(h, nullptr) << c.text;
         EXPECT_EQ(h->text, c.text);
     }
