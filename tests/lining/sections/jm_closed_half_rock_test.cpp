@@ -39,6 +39,12 @@ void TopPressure(CTunnelLiningData& l) {
     z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 100;
 }
 
+void BottomPressure(CTunnelLiningData& l) {
+    NoLoads(l);
+    CHeZaiCanShu& z = l.m_HeZaiCanShu;
+    z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 100;
+}
+
 void SidePressure(CTunnelLiningData& l) {
     NoLoads(l);
     CHeZaiCanShu& z = l.m_HeZaiCanShu;
@@ -117,15 +123,21 @@ int DataMessages(const kv::test::ErrorLines& errors) {
 TEST(ClosedHalfRock, UnbalancedLoadsThatNothingHoldsUpOrDownAreRefused) {
     struct Case {
         const char* what;
+        void (*load)(CTunnelLiningData&);
         float bottom, side, top;
         bool refused;
     };
     const Case cases[] = {
-        {"no rock", 0, 0, 0, true},
+        {"no rock", TopPressure, 0, 0, 0, true},
         // Upright walls press sideways only; side arches bear up and down too.
-        {"rock at the sides only", 0, 300, 0, true},
-        {"rock below only", 300, 0, 0, false},
-        {"rock all round", 300, 300, 300, false},
+        {"rock at the sides only", TopPressure, 0, 300, 0, true},
+        {"rock below only", TopPressure, 300, 0, 0, false},
+        {"rock all round", TopPressure, 300, 300, 300, false},
+        // Rock that the loads push the half away from bears nothing either.
+        {"pressed down, rock above only", TopPressure, 0, 0, 300, true},
+        {"pressed down, rock above and at the sides", TopPressure, 0, 300, 300, true},
+        {"pressed up, rock below only", BottomPressure, 300, 0, 0, true},
+        {"pressed up, rock above only", BottomPressure, 0, 0, 300, false},
     };
     for (const Rock& t : kTypes)
         for (const Case& c : cases) {
@@ -136,7 +148,7 @@ TEST(ClosedHalfRock, UnbalancedLoadsThatNothingHoldsUpOrDownAreRefused) {
             const std::string report = Report(
                 t.type,
                 [&](CTunnelLiningData& l) {
-                    TopPressure(l);
+                    c.load(l);
                     t.set(l, c.bottom, c.side, c.top);
                 },
                 &status);
