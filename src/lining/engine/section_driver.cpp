@@ -108,22 +108,53 @@ void Propagate(int n, const DriverSetup& setup, const double* X0, const double* 
         for (int c = kU; c <= kPhi; ++c) nodes[node * 6 + c] /= scale;
 }
 
-bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
-                int n, const double* P, double* A, double* r, bool* startHeld) {
-    if (startHeld) *startHeld = false;
+namespace {
+
+// The node states under the loads from the start x, and what a unit shift
+// along the start's normal adds to them (no loads: the chain moves as a body).
+void ShiftResponse(int n, const DriverSetup& setup, const double* H, const double* P, float E, const double* x,
+                   std::vector<double>& loaded, std::vector<double>& shifted) {
     const int parts = static_cast<int>(setup.parts.size());
-    bool floating = parts > 0;
-    // No rock at all under any part that could hold the chain up or down.
-    bool rockless = true;
+    const size_t count = static_cast<size_t>(parts) * (n + 1) * 6;
+    loaded.assign(count, 0.0);
+    shifted.assign(count, 0.0);
+    if (P) Propagate(n, setup, x, H, P, E, loaded.data());
+    const double unit[6] = {0, 0, 0, 0, 1, 0};
+    const std::vector<double> unloaded(static_cast<size_t>(parts) * n * 6, 0.0);
+    Propagate(n, setup, unit, H, unloaded.data(), E, shifted.data());
+}
+
+// A node's normal turns with a shift along the start's normal (`g` what a unit
+// shift adds to its normal displacement, `g0` to the start's): rock there holds
+// the chain along the shift. Where the rock's normal lies across the shift, as
+// where an arc meets an upright wall, the node moves along the rock; the
+// margin takes in what the element matrices make of an arc's turn.
+bool MovesAgainstRock(double g, double g0) { return std::fabs(g) > 1e-2 * std::fabs(g0); }
+
+// Rock that can hold the chain up or down: a part's stated coefficient above 0, not an upright wall.
+bool HoldsUpOrDown(const DriverPart& part) { return part.rock > 0 && !part.upright; }
+
+}  // namespace
+
+StartKind SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
+                     int n, const double* H, const double* P, double* A, double* r) {
+    const int parts = static_cast<int>(setup.parts.size());
+    bool floating = parts > 0 && std::none_of(setup.parts.begin(), setup.parts.end(),
+                                              [](const DriverPart& part) { return part.rock < 0; });
+    // No rock that resists in this trial holds the chain along the start's
+    // normal: none but upright walls and nodes that a shift along it moves
+    // along their rock.
+    std::vector<double> loaded, shifted;
+    if (floating) ShiftResponse(n, setup, H, nullptr, 1, nullptr, loaded, shifted);
     for (int p = 0; p < parts && floating; ++p) {
-        const DriverPart& part = setup.parts[p];
-        if (part.rock < 0) floating = false;
-        else if (part.rock > 0 && !part.upright) {
-            rockless = false;
-            floating = std::none_of(nodeFlags.begin() + p * (n + 1), nodeFlags.begin() + (p + 1) * (n + 1),
-                                    [](int f) { return f != 0; }) &&
-                       std::none_of(midFlags.begin() + p * n, midFlags.begin() + (p + 1) * n,
-                                    [](int f) { return f != 0; });
+        if (!HoldsUpOrDown(setup.parts[p])) continue;
+        for (int j = 0; j <= n && floating; ++j) {
+            const size_t node = static_cast<size_t>(p) * (n + 1) + j;
+            const double g = shifted[node * 6 + kV];
+            if (nodeFlags[node] != 0 && MovesAgainstRock(g, shifted[kV])) floating = false;
+            if (j < n && midFlags[static_cast<size_t>(p) * n + j] != 0 &&
+                MovesAgainstRock((g + shifted[(node + 1) * 6 + kV]) / 2, shifted[kV]))
+                floating = false;
         }
     }
     // The end's shear condition: a row that states Q alone.
@@ -136,9 +167,12 @@ bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, con
     }
     // The shift is free only where a unit shift at the start moves the end as
     // its other conditions allow: a half cut on the vertical axis at both ends,
-    // not a quarter, whose end on the horizontal axis is held up and down.
+    // not a quarter, whose end on the horizontal axis is held up and down (the
+    // unit shift moves that end along its axis by a whole unit). A half's end
+    // moves along its axis by what the element matrices make of the arcs' turns
+    // on the way: a few thousandths from ten elements a quarter circle on.
     for (int row = 3; row < 6 && shearRow >= 0; ++row)
-        if (row != shearRow && std::fabs(A[row * 6 + kV]) > 1e-3) shearRow = -1;
+        if (row != shearRow && std::fabs(A[row * 6 + kV]) > 0.1) shearRow = -1;
     if (shearRow >= 0) {
         double held[36], x[6];
         std::copy(A, A + 36, held);
@@ -157,35 +191,27 @@ bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, con
                 const double* load = P + (static_cast<size_t>(p) * n + j) * 6;
                 loads += (std::fabs(load[kN]) + std::fabs(load[kQ])) * setup.parts[p].length;
             }
-        const bool finite = std::all_of(x, x + 6, [](double v) { return std::isfinite(v); });
-        if (finite && std::fabs(shear) <= 1e-4 * loads) {
+        if (std::all_of(x, x + 6, [](double v) { return std::isfinite(v); })) {
             std::copy(x, x + 6, r);
-            if (startHeld) *startHeld = true;
-            return true;
+            if (std::fabs(shear) <= 1e-4 * loads) return StartKind::kHeld;
+            return std::fabs(shear) <= 1e-2 * loads ? StartKind::kNearlyBalanced : StartKind::kUnbalanced;
         }
-        // Where rock lies under some part, the next trial lets it take the rest.
-        if (finite && rockless) return false;
     }
     New_gaussj(A, 6, r, 1);
-    return true;
+    return StartKind::kSolved;
 }
 
 void RestClearOfRock(int n, const DriverSetup& setup, const double* H, const double* P, float E, double threshold,
                      double* x) {
     const int parts = static_cast<int>(setup.parts.size());
-    const size_t count = static_cast<size_t>(parts) * (n + 1) * 6;
-    // The nodes under the loads, and what a unit shift along the start's normal adds to them.
-    std::vector<double> loaded(count), shifted(count);
-    Propagate(n, setup, x, H, P, E, loaded.data());
-    const double unit[6] = {0, 0, 0, 0, 1, 0};
-    const std::vector<double> unloaded(static_cast<size_t>(parts) * n * 6, 0.0);
-    Propagate(n, setup, unit, H, unloaded.data(), E, shifted.data());
+    std::vector<double> loaded, shifted;
+    ShiftResponse(n, setup, H, P, E, x, loaded, shifted);
     // A shift d keeps node j off its rock while v_j + d·g_j stays at most the
     // threshold; aim at the lesser of it and 0 so that rounding does not touch.
     const double target = std::min(threshold, 0.0);
     double low = -HUGE_VAL, high = HUGE_VAL;
     for (int p = 0; p < parts; ++p) {
-        if (!(setup.parts[p].rock > 0) || setup.parts[p].upright) continue;
+        if (!HoldsUpOrDown(setup.parts[p])) continue;
         for (int j = 0; j <= n; ++j) {
             const size_t node = (static_cast<size_t>(p) * (n + 1) + j) * 6;
             const double v = loaded[node + kV], g = shifted[node + kV];
@@ -197,6 +223,43 @@ void RestClearOfRock(int n, const DriverSetup& setup, const double* H, const dou
     }
     if (low > high) return;
     x[kV] += std::clamp(0.0, low, high);
+}
+
+bool FallTowardsRock(int n, const DriverSetup& setup, const double* H, const double* P, float E, double threshold,
+                     double* x) {
+    const int parts = static_cast<int>(setup.parts.size());
+    std::vector<double> loaded, shifted;
+    ShiftResponse(n, setup, H, P, E, x, loaded, shifted);
+    // The loads' work in a unit shift says which way they push: a load vector
+    // holds the tangential and normal intensities against the displacements'
+    // senses (a normal load presses inwards, v is positive into the rock).
+    double work = 0;
+    for (int p = 0; p < parts; ++p)
+        for (int j = 0; j < n; ++j) {
+            const double* load = P + (static_cast<size_t>(p) * n + j) * 6;
+            const double* a = shifted.data() + (static_cast<size_t>(p) * (n + 1) + j) * 6;
+            const double* b = a + 6;
+            work -= setup.parts[p].length * (load[kN] * (a[kU] + b[kU]) + load[kQ] * (a[kV] + b[kV])) / 2;
+        }
+    if (!std::isfinite(work) || work == 0) return false;
+    const double way = work > 0 ? 1 : -1;
+    // Each node of rock that the shift presses passes the threshold at its own
+    // shift; the chain goes on until it presses all of them, so that the next
+    // trial lets all the rock its way bear.
+    const double target = threshold + std::max(std::fabs(threshold), 1e-9);
+    double shift = -HUGE_VAL;
+    for (int p = 0; p < parts; ++p) {
+        if (!HoldsUpOrDown(setup.parts[p])) continue;
+        for (int j = 0; j <= n; ++j) {
+            const size_t node = (static_cast<size_t>(p) * (n + 1) + j) * 6;
+            const double g = way * shifted[node + kV];
+            if (!(g > 0) || !MovesAgainstRock(g, shifted[kV])) continue;
+            shift = std::max(shift, (target - loaded[node + kV]) / g);
+        }
+    }
+    if (!std::isfinite(shift)) return false;
+    x[kV] += way * std::max(shift, 0.0);
+    return true;
 }
 
 DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& setup, std::FILE* log) {
@@ -250,17 +313,32 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
         r[0] = r[1] = r[2] = 0;
         CJieMianBase::MatMul(r + 3, setup.endRows, F, 3, 6, 1);
         for (int row = 3; row < 6; ++row) r[row] = -r[row];
-        bool held = false;
-        if (!SolveStart(setup, nodeFlags, midFlags, n, P.data(), A, r, &held)) {
-            tell_error1(kv::err::kDataError,
-                        "竖向荷载不平衡，而衬砌没有竖向约束(底板、顶板或拱圈的围岩弹抗系数都为0，侧墙的抗力不能"
-                        "约束竖向位移)，不能计算，请修改荷载或围岩弹抗系数再算！");
+        StartKind start = SolveStart(setup, nodeFlags, midFlags, n, H.data(), P.data(), A, r);
+        if (start == StartKind::kUnbalanced || start == StartKind::kNearlyBalanced) {
+            // The loads move the chain onto rock its way, which bears in the next trial.
+            if (FallTowardsRock(n, setup, H.data(), P.data(), section.m_fE, section.m_fKangLiMenXian, r))
+                start = StartKind::kSolved;
+            // Where none lies that way, loads that balance within what a few
+            // elements a part make of them rest as balanced loads do.
+            else if (start == StartKind::kNearlyBalanced)
+                start = StartKind::kHeld;
+        }
+        if (start == StartKind::kUnbalanced) {
+            if (std::any_of(setup.parts.begin(), setup.parts.end(), HoldsUpOrDown))
+                tell_error1(kv::err::kDataError,
+                            "竖向荷载不平衡，而荷载推动衬砌离开了能约束竖向位移的围岩(荷载推动的一侧没有围岩弹抗，"
+                            "侧墙的抗力不能约束竖向位移)，不能计算，请修改荷载或围岩弹抗系数再算！");
+            else
+                tell_error1(kv::err::kDataError,
+                            "竖向荷载不平衡，而衬砌没有竖向约束(底板、顶板或拱圈的围岩弹抗系数都为0，侧墙的抗力不能"
+                            "约束竖向位移)，不能计算，请修改荷载或围岩弹抗系数再算！");
             result.status = -1;
             result.unheld = true;
             break;
         }
         if (setup.zeroFirstShear) r[kQ] = 0;
-        if (held) RestClearOfRock(n, setup, H.data(), P.data(), section.m_fE, section.m_fKangLiMenXian, r);
+        if (start == StartKind::kHeld)
+            RestClearOfRock(n, setup, H.data(), P.data(), section.m_fE, section.m_fKangLiMenXian, r);
         Propagate(n, setup, r, H.data(), P.data(), section.m_fE, result.nodes.data());
         if (!std::all_of(result.nodes.begin(), result.nodes.end(), [](double v) { return std::isfinite(v); })) {
             result.status = -1;

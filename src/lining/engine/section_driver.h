@@ -58,19 +58,29 @@ void AddWallAndCrown(CJieMianBase& section, int n, const WallAndCrown& w, Driver
 // Both ends of the chain are symmetry cuts (a closed section's half or quarter).
 void SetSymmetryCuts(DriverSetup& setup);
 
+// How a trial's start state was found.
+enum class StartKind {
+    kSolved,      // the six end conditions as they stand
+    kHeld,        // nothing holds the chain up or down and the loads balance: its start held
+    // Nothing holds the chain up or down and the loads do not balance, by at
+    // most a hundredth of them (as far as a few elements a part can tell) or by more.
+    kNearlyBalanced,
+    kUnbalanced,
+};
+
 // The six end conditions A·x = r of a trial solved for the start state x (A and
-// r are overwritten, x left in r); P holds the trial's parts·n load vectors.
-// When nothing holds the chain up or down (every part states its rock, none but
-// upright walls resists in this trial, and a shift along the start's normal
-// leaves both ends' conditions as they are), A is singular: the start's normal
+// r are overwritten, x left in r); H and P hold the trial's parts·n element
+// matrices and load vectors. When nothing holds the chain up or down (every
+// part states its rock, the rock resists in this trial only where a shift along
+// the start's normal moves the lining along it, as at upright walls, and such a
+// shift leaves both ends' conditions as they are), A is singular: the start's normal
 // displacement is held at 0 in place of the end's shear condition, which then
 // only restates the balance of the loads. That solution is kept when it meets
-// the condition too (the loads balance). Loads that do not balance on a chain
-// that no rock can ever hold up or down have no state of rest: false, and r is
-// left as it was. Otherwise the system is solved as it stands. `startHeld`,
-// when given, says whether the start's normal displacement was held.
-bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
-                int n, const double* P, double* A, double* r, bool* startHeld = nullptr);
+// the condition too (the loads balance: kHeld). Loads that do not balance
+// leave it in r all the same (kNearlyBalanced, kUnbalanced): the chain has no
+// state of rest until some rock bears. Otherwise the system is solved as it stands.
+StartKind SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, const std::vector<int>& midFlags,
+                     int n, const double* H, const double* P, double* A, double* r);
 
 // A held start x of a chain that no rock bears on may rest anywhere along the
 // start's normal. Of the rests where no part whose rock holds it up or down
@@ -80,12 +90,22 @@ bool SolveStart(const DriverSetup& setup, const std::vector<int>& nodeFlags, con
 void RestClearOfRock(int n, const DriverSetup& setup, const double* H, const double* P, float E, double threshold,
                      double* x);
 
+// A held start x of a chain that no rock bears on, under loads that do not
+// balance: the loads move the chain along the start's normal the way they
+// push it (their work in that shift) onto the rock that holds it up or down
+// there. x is moved until every node of such rock that the shift presses has
+// its normal displacement beyond `threshold`, so that the next trial lets that
+// rock bear. False, and x as it was, when no such rock lies that way: the
+// loads push the chain off every rock that could hold it.
+bool FallTowardsRock(int n, const DriverSetup& setup, const double* H, const double* P, float E, double threshold,
+                     double* x);
+
 struct DriverResult {
     int status = 0;         // nonzero status of the part integrator that failed
     int failedPart = -1;    // which part it was
     bool refused = false;   // the segment count was refused before the run: nothing to write
     bool noNumbers = false; // a trial's node states held values that are no numbers
-    bool unheld = false;    // loads that do not balance on a chain nothing holds up or down
+    bool unheld = false;    // loads that do not balance on a chain nothing holds up or down in their way
     int trials = 0;         // trials completed
     int consistent = 1;     // no resistance flag changed in the last trial
     float difference = 0;   // largest normal-displacement change of the last trial, m
