@@ -279,3 +279,28 @@ TEST(ClosedHalfRock, RockCoefficientsBelowZeroOrOfNoNumberAreRefusedBeforeTheRun
             EXPECT_EQ(report.find("等分"), std::string::npos) << at;
         }
 }
+
+TEST(ClosedSections, AModulusBelowZeroOrOfNoNumberIsRefusedBeforeTheRun) {
+    // A lining that pulls back where it is pressed gives forces that are none
+    // (types 7 and 9 reported them as converged).
+    struct Case {
+        float E;
+        const char* text;
+    };
+    const Case cases[] = {{-23000, "衬砌的弹性模量-23000.000MPa不能小于0，不能计算!"},
+                          {std::nanf(""), "衬砌的弹性模量不是有效的数值，不能计算!"}};
+    for (int type : {0, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14})
+        for (const Case& c : cases) {
+            const std::string at = "type " + std::to_string(type) + ", E " + std::to_string(c.E);
+            kv::test::ErrorLines errors;
+            int status = 0;
+            const std::string report =
+                Report(type, [&](CTunnelLiningData& l) { l.GetCurJieMian()->m_fE = c.E; }, &status);
+            EXPECT_LT(status, 0) << at;
+            int named = 0;
+            for (const kv::err::Line& l : errors.lines)
+                if (l.code == kv::err::kDataError && l.text == c.text) ++named;
+            EXPECT_EQ(named, 2) << at;  // once for each state's run
+            EXPECT_EQ(report.find("等分"), std::string::npos) << at;
+        }
+}
