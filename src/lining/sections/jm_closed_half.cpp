@@ -8,9 +8,10 @@ int CJmClosedHalf::JiSuan(std::FILE* fp) {
     if (n < 1) return -1;
     if (CheckData() != 0) return -1;
     if (m_bUpperPartsGrouted) m_bDingGongGuanJiang = 1;
-    // Rock that pulls the lining outwards gives forces that are none.
+    // Rock that pulls the lining outwards, or a lining that pulls back where it
+    // is pressed, gives forces that are none.
     const kv::lining::DriverSetup setup = Setup(n);
-    if (!kv::lining::PartRocksUsable(setup)) return -1;
+    if (!kv::lining::PartRocksUsable(setup) || !kv::lining::CanShuValuesUsable({}, m_fE)) return -1;
     return kv::lining::RunAndWriteOutput(*this, n, setup, m_bShelterBranch,
                                          [this](int count, const double* nodes, std::FILE* report) {
                                              return WriteSegments(count, nodes, report);

@@ -8,6 +8,8 @@
 int CJmClosedQuarter::JiSuan(std::FILE* fp) {
     if (!fp || !m_pData) return -1;
     if (CheckData() != 0) return -1;
+    // A lining that pulls back where it is pressed gives forces that are none.
+    if (!kv::lining::CanShuValuesUsable({}, m_fE)) return -1;
     if (IsQuarter()) return JiSuanQuarter(fp);
     return RunHalf(fp);
 }
