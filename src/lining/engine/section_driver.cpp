@@ -528,8 +528,10 @@ bool PartRocksUsable(const DriverSetup& setup) {
     return true;
 }
 
+bool ArcAngleMakesArc(float degrees) { return degrees * (3.1415927f / 180) >= 0.00001f && degrees < 180; }
+
 bool ArcAngleUsable(float degrees, const char* angleName, const char* arcName) {
-    if (degrees * (3.1415927f / 180) >= 0.00001f && degrees < 180) return true;
+    if (ArcAngleMakesArc(degrees)) return true;
     tell_error1(kv::err::kDataError, "%s%.3f度不能构成%s，应大于0度且小于180度!", angleName, degrees, arcName);
     return false;
 }

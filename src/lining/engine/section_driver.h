@@ -221,4 +221,8 @@ bool PartRocksUsable(const DriverSetup& setup);
 // the arc it cannot make, and false.
 bool ArcAngleUsable(float degrees, const char* angleName, const char* arcName);
 
+// The same question without a message, for drawings: a sketch is drawn on
+// every edit and draws nothing from an arc of no radius.
+bool ArcAngleMakesArc(float degrees);
+
 }  // namespace kv::lining

@@ -204,7 +204,8 @@ int CJmMaTi::DrawOutline(CBase_SGT* d) {
 }
 
 int CJmMaTi::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    // A crown angle that gives no arch gives it no radius to draw with.
+    if (!d || !kv::lining::ArcAngleMakesArc(m_fDingGongBanJiao)) return -1;
     const MaTiGeometry g = GetGeometry();
     kv::lining::BeginSketch(*this, d);
     d->SetCurColor("4");

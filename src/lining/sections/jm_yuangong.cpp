@@ -171,7 +171,8 @@ int CJmYuanGongZhiQiang::DrawOutline(CBase_SGT* d) {
 }
 
 int CJmYuanGongZhiQiang::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    // A crown angle that gives no arch gives it no radius to draw with.
+    if (!d || !kv::lining::ArcAngleMakesArc(m_fDingGongBanJiao)) return -1;
     kv::lining::BeginSketch(*this, d);
 
     const auto [b, H, R, yc, alpha, tf, tw, ts, tc] = GetShape();

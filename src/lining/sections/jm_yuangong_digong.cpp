@@ -87,6 +87,10 @@ bool CJmYuanGongZhiQiangDiGong::CheckArcs() const {
            kv::lining::ArcAngleUsable(m_fDingGongBanJiao, "顶拱半中心角", "顶拱");
 }
 
+bool CJmYuanGongZhiQiangDiGong::ArcsMade() const {
+    return kv::lining::ArcAngleMakesArc(m_fDiGongBanJiao) && kv::lining::ArcAngleMakesArc(m_fDingGongBanJiao);
+}
+
 kv::lining::DriverSetup CJmYuanGongZhiQiangDiGong::Setup(int n) {
     const float Ri = GetArcR(0);
     const float Rc = GetArcR(1);
@@ -180,7 +184,7 @@ int CJmYuanGongZhiQiangDiGong::DrawOutline(CBase_SGT* d) {
 }
 
 int CJmYuanGongZhiQiangDiGong::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !ArcsMade()) return -1;
     kv::lining::BeginSketch(*this, d);
 
     const auto [b, beta, H, alpha, Ri, yw, Rc, yc, ti, tw, ts, tc] = GetShape();

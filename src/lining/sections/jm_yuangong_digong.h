@@ -47,6 +47,8 @@ public:
     float GetHeightTotal() const;
     // Both half angles give arcs of finite radius; a data message names the one that does not.
     bool CheckArcs() const;
+    // The same without a message: nothing is drawn from half angles that give none.
+    bool ArcsMade() const;
 
     float m_fDiGongBanKuan = 3.0f;  // half-width b, centre line to the wall axis, m
     float m_fDiGongBanJiao = 10.0f;  // invert half central angle, degrees

@@ -160,6 +160,11 @@ bool CJmYuanGongZhiQiangWuDiBan::CheckArcs() const {
     return m_nZhiZuoSym || kv::lining::ArcAngleUsable(m_fYouDingGongBanJiao, "右顶拱中心角", "顶拱");
 }
 
+bool CJmYuanGongZhiQiangWuDiBan::ArcsMade() const {
+    return kv::lining::ArcAngleMakesArc(m_fDingGongBanJiao) &&
+           (m_nZhiZuoSym || kv::lining::ArcAngleMakesArc(m_fYouDingGongBanJiao));
+}
+
 kv::lining::DriverSetup CJmYuanGongZhiQiangWuDiBan::MakeSetup(int n, bool whole) {
     const float R = GetCrownR();
     const float B = m_fBanKuaKuan;
@@ -343,7 +348,7 @@ int CJmYuanGongZhiQiangWuDiBan::DrawOutline(CBase_SGT* d) {
 }
 
 int CJmYuanGongZhiQiangWuDiBan::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || !ArcsMade()) return -1;
     kv::lining::BeginSketch(*this, d);
     const float s = m_fBiLi, t = m_fTextHeight, R = GetCrownR(), tc = m_fGongDingHouDu;
     float yc = 0;

@@ -79,6 +79,8 @@ public:
     int SupportRows(double* rows, int side) const;
     // The crown angles in use give an arch; a data message names the one that does not.
     bool CheckArcs() const;
+    // The same without a message: nothing is drawn from crown angles that give none.
+    bool ArcsMade() const;
 
     int m_nZhiZuoSym = 1;  // supports alike: the right fields are not used
     float m_fBanKuaKuan = 3.0f;  // half span B, crown axis to the left wall axis, m
