@@ -104,7 +104,9 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
         tell_error(6, "读取老版本的数据");
         if (m_HeZaiCanShu.m_bZiZhong == 0) m_HeZaiZuHe.m_Items[0].m_bJiSuan = 0;
         // The oldest files knew no types 5 to 7: their 5 to 10 are now 8 to 13.
-        if (m_nJieMianType > 4) m_nJieMianType += 3;
+        // A number beyond every type names none either way and is kept (the
+        // largest would overflow).
+        if (m_nJieMianType > 4 && m_nJieMianType < kTypeCount) m_nJieMianType += 3;
     } else {
         m_JiBen.LoadData(fp);
         m_PeiJin.LoadData(fp);

@@ -196,6 +196,26 @@ TEST(LiningFile, OlderLayouts) {
     }
 }
 
+TEST(LiningFile, AnOldestFileOfATypeBeyondEverySectionKeepsTheNumberItHolds) {
+    // Only the oldest layout's own types move up by three; a number beyond every
+    // type names no section before the move or after it, and the largest one
+    // overflowed when three were added.
+    const std::string v0 = Fixture("lining_v0.dat");
+    const std::string head = "HYDRAULIC_TUNNEL_LINING_V10\n7,0\n";
+    ASSERT_EQ(v0.compare(0, head.size(), head), 0);
+    for (int type : {15, 1000, 2147483647}) {
+        SCOPED_TRACE(type);
+        kv::test::TempFolder folder;
+        kv::test::ErrorLines errors;
+        CTunnelLiningData lining;
+        ASSERT_EQ(Load(lining, folder, "HYDRAULIC_TUNNEL_LINING_V10\n" + std::to_string(type) + ",0\n" +
+                                           v0.substr(head.size())),
+                  1);
+        EXPECT_EQ(lining.m_nJieMianType, type);
+        EXPECT_EQ(lining.GetCurJieMian(), nullptr);
+    }
+}
+
 TEST(LiningFile, EightCombinationItemsLeaveTheNinthAndMarkersMayHoldAnyText) {
     kv::test::TempFolder folder;
     CTunnelLiningData lining;
