@@ -113,7 +113,7 @@ CJmZhiQiangSanXinGong::Geometry CJmZhiQiangSanXinGong::CalGeometry() {
     return g;
 }
 
-int CJmZhiQiangSanXinGong::CheckData() const {
+const char* CJmZhiQiangSanXinGong::ShapeFault() const {
     const float B = m_fDiBuBanKuan, f1 = m_fDiBuShiGao, f3 = m_fDingBuShiGao;
     const float R1 = m_fDiGongBanJing, c1 = std::cos(m_fDiGongBanJiao * kDegree), s1 = std::sin(m_fDiGongBanJiao * kDegree);
     const float R3 = m_fDingGongBanJing, c3 = std::cos(m_fDingGongBanJiao * kDegree), s3 = std::sin(m_fDingGongBanJiao * kDegree);
@@ -133,12 +133,16 @@ int CJmZhiQiangSanXinGong::CheckData() const {
     };
     for (const auto& test : tests) {
         // A value that is no number fails as well.
-        if (!(test.margin >= kFloor)) {
-            tell_error(kv::err::kDataError, test.message);
-            return -1;
-        }
+        if (!(test.margin >= kFloor)) return test.message;
     }
-    return 0;
+    return nullptr;
+}
+
+int CJmZhiQiangSanXinGong::CheckData() const {
+    const char* fault = ShapeFault();
+    if (!fault) return 0;
+    tell_error(kv::err::kDataError, fault);
+    return -1;
 }
 
 kv::lining::DriverSetup CJmZhiQiangSanXinGong::Setup(int n) {
@@ -310,7 +314,7 @@ int CJmZhiQiangSanXinGong::DrawOutline(CBase_SGT* d) {
 }
 
 int CJmZhiQiangSanXinGong::DrawJsJt(CBase_SGT* d) {
-    if (!d) return -1;
+    if (!d || ShapeFault()) return -1;
     kv::lining::BeginSketch(*this, d);
     DrawDimensions(d);
     d->Pop_ENV();

@@ -58,6 +58,9 @@ public:
     Geometry CalGeometry();
     // The first input that makes the section impossible: its message (201) and -1; else 0.
     int CheckData() const override;
+    // That input's message without saying it, or null: nothing is drawn from
+    // a record the run refuses (its side arcs may have no radius).
+    const char* ShapeFault() const;
 
     float m_fDiGongBanJing = 3.0f;  // invert radius R1, m
     float m_fDiGongBanJiao = 10.0f;  // invert half central angle, degrees

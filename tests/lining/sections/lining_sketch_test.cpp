@@ -80,3 +80,42 @@ TEST(LiningSketch, TheRunStillNamesTheAngleThatMakesNoArc) {
         EXPECT_GE(named, 1) << at;
     }
 }
+
+TEST(LiningSketch, AThreeCentredRecordTheRunRefusesIsNotSketched) {
+    // Type 6 works its side arcs out from the record: one the run refuses can
+    // leave them no radius (a crown arch wider than the section gave infinite
+    // centres and radii).
+    const std::function<void(CJmZhiQiangSanXinGong&)> cases[] = {
+        [](CJmZhiQiangSanXinGong& jm) {
+            jm.m_fDingGongBanJing = 500;
+            jm.m_fDingGongBanJiao = 500;
+        },
+        [](CJmZhiQiangSanXinGong& jm) {
+            jm.m_fDiBuBanKuan = 500;
+            jm.m_fDingBuShiGao = 0;
+        },
+        [](CJmZhiQiangSanXinGong& jm) { jm.m_fDiBuShiGao = 0; },
+        [](CJmZhiQiangSanXinGong& jm) { jm.m_fDingGongBanJiao = kNaN; },
+    };
+    int k = 0;
+    for (const auto& change : cases) {
+        SCOPED_TRACE(k++);
+        CTunnelLiningData lining;
+        lining.m_nJieMianType = 6;
+        change(lining.m_JmZhiQiangSanXinGong);
+        kv::test::ErrorLines errors;
+        auto d = CTunnelLiningData::NewDxf();
+        lining.Draw(d.get());
+        EXPECT_TRUE(kv::test::AllFinite(*d));
+        EXPECT_TRUE(d->Entities().empty());
+        EXPECT_TRUE(errors.lines.empty());
+        ASSERT_EQ(lining.m_JmZhiQiangSanXinGong.CheckData(), -1);  // the run refuses it
+    }
+    // The defaults are sketched.
+    CTunnelLiningData lining;
+    lining.m_nJieMianType = 6;
+    auto d = CTunnelLiningData::NewDxf();
+    lining.Draw(d.get());
+    EXPECT_FALSE(d->Entities().empty());
+    EXPECT_TRUE(kv::test::AllFinite(*d));
+}
