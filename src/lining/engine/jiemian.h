@@ -278,6 +278,17 @@ public:
     // change sign on the right, φ in degrees, the rock resistance k·v in kPa and
     // never below 0), and its label text.
     static double DiagramValue(int q, double c, int side, float k);
+    // A run may end with node values beyond what a drawing's float co-ordinates
+    // take (a diverged run's): a value held within ±1e30, far beyond any
+    // section; m + a·b·c as the diagrams lay a point off, and
+    // m + factor·(u·along + v·out) as the deformed lines move a node, in float,
+    // or where that leaves the float range, in double, held; and a co-ordinate
+    // at the scale s, held. Points within the bound come out exactly as the
+    // plain float sums give them.
+    static float Held(double v);
+    static float LaidOff(float m, float a, float b, float c);
+    static float Moved(float m, float factor, float u, float along, float v, float out);
+    static float Scaled(float v, float s) { return Held(static_cast<double>(v) * s); }
     static std::string DiagramLabel(int q, double c, double shown);
     // The deformed floor from its node 0 (u along the floor, v downwards), with
     // "(u, v)" in mm at nodes 0 and n.

@@ -490,6 +490,28 @@ int CJieMianBase::DrawRoofGrout(CBase_SGT* d, float roofY, float halfSpan) {
     return 0;
 }
 
+float CJieMianBase::Held(double v) {
+    // Far beyond any section, and far enough below the largest float that a
+    // sheet setting such drawings side by side still measures and places them.
+    constexpr double kMost = 1e30;
+    return static_cast<float>(std::clamp(v, -kMost, kMost));
+}
+
+float CJieMianBase::LaidOff(float m, float a, float b, float c) {
+    const float at = m + a * b * c;
+    if (std::isfinite(at)) return Held(at);
+    if (!std::isfinite(b)) return at;
+    return Held(m + static_cast<double>(a) * b * c);
+}
+
+float CJieMianBase::Moved(float m, float factor, float u, float along, float v, float out) {
+    const float at = m + factor * (u * along + v * out);
+    if (std::isfinite(at)) return Held(at);
+    if (!std::isfinite(u) || !std::isfinite(v)) return at;
+    const double shift = static_cast<double>(u) * along + static_cast<double>(v) * out;
+    return Held(m + static_cast<double>(factor) * shift);
+}
+
 int CJieMianBase::DrawArcValue(CBase_SGT* d, int q, int n, const double* res, float x, float y, float R, float a,
                                float b, float g, float k, int side, int outward, int mode) {
     if (!d || !res || n < 1) return 0;
@@ -502,13 +524,13 @@ int CJieMianBase::DrawArcValue(CBase_SGT* d, int q, int n, const double* res, fl
         const double c = res[6 * i];
         const double shown = DiagramValue(q, c, side, k);
         const float mx = x + R * ct, my = y + R * st;
-        const float px = mx + dir * g * static_cast<float>(shown) * ct;
-        const float py = my + dir * g * static_cast<float>(shown) * st;
-        if (i == 0 && (mode == 0 || mode == 2 || mode == 7)) d->MoveTo(px * s, py * s);
-        else d->LineTo(px * s, py * s);
+        const float px = LaidOff(mx, dir * g, Held(shown), ct);
+        const float py = LaidOff(my, dir * g, Held(shown), st);
+        if (i == 0 && (mode == 0 || mode == 2 || mode == 7)) d->MoveTo(Scaled(px, s), Scaled(py, s));
+        else d->LineTo(Scaled(px, s), Scaled(py, s));
         if (Labelled(mode, i, n)) {
-            const float ly = py >= my ? py * s + 2 * th : py * s - 2 * th;
-            d->Draw_Text(px * s - 2 * th, ly, th, 0, DiagramLabel(q, c, shown).c_str());
+            const float ly = py >= my ? Scaled(py, s) + 2 * th : Scaled(py, s) - 2 * th;
+            d->Draw_Text(Scaled(px, s) - 2 * th, ly, th, 0, DiagramLabel(q, c, shown).c_str());
         }
         lastX = mx;
         lastY = my;
@@ -530,10 +552,10 @@ int CJieMianBase::DrawLineValue(CBase_SGT* d, const double* res, int q, int n, f
         const double c = res[6 * i];
         const double shown = DiagramValue(q, c, side, k);
         const float py = y0 + static_cast<float>(i) * L / static_cast<float>(n);
-        const float px = X + dir * g * static_cast<float>(shown);
-        d->LineTo(px * s, py * s);
+        const float px = LaidOff(X, dir * g, Held(shown), 1);
+        d->LineTo(Scaled(px, s), py * s);
         if (!cont && (i == 0 || i == n)) {
-            const float lx = px > X ? px * s + th : px * s - 5 * th;
+            const float lx = px > X ? Scaled(px, s) + th : Scaled(px, s) - 5 * th;
             d->Draw_Text(lx, py * s, th, 0, DiagramLabel(q, c, shown).c_str());
         }
     }
@@ -548,16 +570,16 @@ int CJieMianBase::DrawArcBianXing(CBase_SGT* d, const double* res, int n, float 
     for (int i = 0; i <= n; ++i) {
         const float deg = b - static_cast<float>(i) * (b - a) / static_cast<float>(n);
         const float t = deg * kPi / 180, ct = std::cos(t), st = std::sin(t);
-        const float u = static_cast<float>(res[6 * i + 3]), v = static_cast<float>(res[6 * i + 4]);
+        const float u = Held(res[6 * i + 3]), v = Held(res[6 * i + 4]);
         const float tx = side ? st : -st, ty = side ? -ct : ct;
-        const float px = x + R * ct + factor * (u * tx + v * ct);
-        const float py = y + R * st + factor * (u * ty + v * st);
-        if (i == 0 && (mode == 0 || mode == 2 || mode == 7)) d->MoveTo(px * s, py * s);
-        else d->LineTo(px * s, py * s);
+        const float px = Moved(x + R * ct, factor, u, tx, v, ct);
+        const float py = Moved(y + R * st, factor, u, ty, v, st);
+        if (i == 0 && (mode == 0 || mode == 2 || mode == 7)) d->MoveTo(Scaled(px, s), Scaled(py, s));
+        else d->LineTo(Scaled(px, s), Scaled(py, s));
         if (Labelled(mode, i, n)) {
             char text[64];
             std::snprintf(text, sizeof text, "(%.2f, %.2f)", u * 1000, v * 1000);
-            d->Draw_Text(px * s - 3 * th, py * s - 2 * th, th, 0, text);
+            d->Draw_Text(Scaled(px, s) - 3 * th, Scaled(py, s) - 2 * th, th, 0, text);
         }
     }
     return 0;
@@ -568,11 +590,11 @@ int CJieMianBase::DrawLineBianXing(CBase_SGT* d, const double* res, int n, float
     if (!d || !res || n < 1) return 0;
     const float s = m_fBiLi;
     for (int i = 0; i <= n; ++i) {
-        const float u = static_cast<float>(res[6 * i + 3]), v = static_cast<float>(res[6 * i + 4]);
-        const float px = (side ? -1.0f : 1.0f) * (x + factor * v);
-        const float py = y0 + static_cast<float>(i) * L / static_cast<float>(n) + factor * u;
-        if (i == 0 && !cont) d->MoveTo(px * s, py * s);
-        else d->LineTo(px * s, py * s);
+        const float u = Held(res[6 * i + 3]), v = Held(res[6 * i + 4]);
+        const float px = (side ? -1.0f : 1.0f) * LaidOff(x, factor, v, 1);
+        const float py = LaidOff(y0 + static_cast<float>(i) * L / static_cast<float>(n), factor, u, 1);
+        if (i == 0 && !cont) d->MoveTo(Scaled(px, s), Scaled(py, s));
+        else d->LineTo(Scaled(px, s), Scaled(py, s));
     }
     return 0;
 }
@@ -588,12 +610,12 @@ int CJieMianBase::DrawFloorValue(CBase_SGT* d, int q, int n, const double* res, 
         const double c = res[6 * i];
         const double shown = DiagramValue(q, c, side, k);
         px = along * static_cast<float>(i) * L / static_cast<float>(n);
-        const float py = y0 + dir * g * static_cast<float>(shown);
-        if (i == 0) d->MoveTo(px * s, py * s);
-        else d->LineTo(px * s, py * s);
+        const float py = LaidOff(y0, dir * g, Held(shown), 1);
+        if (i == 0) d->MoveTo(px * s, Scaled(py, s));
+        else d->LineTo(px * s, Scaled(py, s));
         if (i == n || (i == 0 && side)) {
             const bool above = py > y0 || (onAxisAbove && py == y0);
-            const float ly = above ? py * s + 2 * th : py * s - 2 * th;
+            const float ly = above ? Scaled(py, s) + 2 * th : Scaled(py, s) - 2 * th;
             d->Draw_Text(px * s - 2 * th, ly, th, 0, DiagramLabel(q, c, shown).c_str());
         }
     }
@@ -607,15 +629,15 @@ int CJieMianBase::DrawFloorBianXing(CBase_SGT* d, const double* res, int n, floa
     const float s = m_fBiLi, th = m_fTextHeight;
     const float along = side ? -1.0f : 1.0f;
     for (int i = 0; i <= n; ++i) {
-        const float u = static_cast<float>(res[6 * i + 3]), v = static_cast<float>(res[6 * i + 4]);
-        const float px = along * (static_cast<float>(i) * L / static_cast<float>(n) + factor * u);
-        const float py = y0 - factor * v;
-        if (i == 0) d->MoveTo(px * s, py * s);
-        else d->LineTo(px * s, py * s);
+        const float u = Held(res[6 * i + 3]), v = Held(res[6 * i + 4]);
+        const float px = along * LaidOff(static_cast<float>(i) * L / static_cast<float>(n), factor, u, 1);
+        const float py = LaidOff(y0, -factor, v, 1);
+        if (i == 0) d->MoveTo(Scaled(px, s), Scaled(py, s));
+        else d->LineTo(Scaled(px, s), Scaled(py, s));
         if (i == 0 || i == n) {
             char text[64];
             std::snprintf(text, sizeof text, "(%.2f, %.2f)", u * 1000, v * 1000);
-            d->Draw_Text(px * s - 3 * th, py * s - 2 * th, th, 0, text);
+            d->Draw_Text(Scaled(px, s) - 3 * th, Scaled(py, s) - 2 * th, th, 0, text);
         }
     }
     return 0;

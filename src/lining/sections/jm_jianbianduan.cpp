@@ -456,7 +456,7 @@ void CJmJianBianDuan::DrawParts(CBase_SGT* d, int q, int n, const double* result
     // Where the label of node i of a part stands (drawing units), for a point (x, y) of the diagram.
     auto labelAt = [&](int part, int i, float x, float y, float* lx, float* ly) {
         const bool first = i == 0, last = i == n;
-        const float X = x * S, Y = y * S;
+        const float X = Scaled(x, S), Y = Scaled(y, S);
         if (deformation) {
             const float beside = left ? X - 5 * th : X + th;
             switch (part) {
@@ -526,20 +526,19 @@ void CJmJianBianDuan::DrawParts(CBase_SGT* d, int q, int n, const double* result
             float x = 0, y = 0;
             std::string text;
             if (deformation) {
-                const float u = static_cast<float>(node[kU]), v = static_cast<float>(node[kV]);
-                x = a.x + k * (u * a.tx + v * a.nx);
-                y = a.y + k * (u * a.ty + v * a.ny);
+                const float u = Held(node[kU]), v = Held(node[kV]);
+                x = Moved(a.x, k, u, a.tx, v, a.nx);
+                y = Moved(a.y, k, u, a.ty, v, a.ny);
                 text = Format("(%.2f, ", turn * u * 1000) + Format("%.2f)", v * 1000);
             } else {
                 const double shown = turn * DiagramValue(q, node[c], side, rock[part]);
-                const float offset = out * k * static_cast<float>(shown);
-                x = a.x + offset * a.nx;
-                y = a.y + offset * a.ny;
+                x = LaidOff(a.x, out * k, Held(shown), a.nx);
+                y = LaidOff(a.y, out * k, Held(shown), a.ny);
                 text = DiagramLabel(q, turn * node[c], shown);
             }
             // A diagram's wall goes on from the corner below it; every other part starts anew.
-            if (i == 0 && (deformation || part != kWall)) d->MoveTo(x * S, y * S);
-            else d->LineTo(x * S, y * S);
+            if (i == 0 && (deformation || part != kWall)) d->MoveTo(Scaled(x, S), Scaled(y, S));
+            else d->LineTo(Scaled(x, S), Scaled(y, S));
             float lx = 0, ly = 0;
             if (labelAt(part, i, x, y, &lx, &ly)) d->Draw_Text(lx, ly, th, 0, text.c_str());
         }

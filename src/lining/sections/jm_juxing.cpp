@@ -274,28 +274,30 @@ int CJmJuXing::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, int 
     };
     for (int i = 0; i <= n; ++i) {
         const double* node = floor + 6 * i;
-        const float w = static_cast<float>(Shown(q, node, c, side, m_fDiBanK));
-        const float x = sign * static_cast<float>(i) * L / static_cast<float>(n), y = lay * w * f;
-        if (i == 0) d->MoveTo(x * s, y * s);
-        else d->LineTo(x * s, y * s);
-        if (i == n || (i == 0 && side)) label(node, m_fDiBanK, x * s - 2 * h, y > 0 ? y * s + 2 * h : y * s - 2 * h);
+        const float w = Held(Shown(q, node, c, side, m_fDiBanK));
+        const float x = sign * static_cast<float>(i) * L / static_cast<float>(n);
+        const float y = Held(static_cast<double>(lay * w) * f);
+        if (i == 0) d->MoveTo(x * s, Scaled(y, s));
+        else d->LineTo(x * s, Scaled(y, s));
+        if (i == n || (i == 0 && side))
+            label(node, m_fDiBanK, x * s - 2 * h, y > 0 ? Scaled(y, s) + 2 * h : Scaled(y, s) - 2 * h);
     }
     d->LineTo(sign * L * s, 0);
     for (int i = 0; i <= n; ++i) {
         const double* node = wall + 6 * i;
-        const float w = static_cast<float>(Shown(q, node, c, side, m_fCeQiangK));
-        const float x = sign * L - sign * lay * w * f, y = static_cast<float>(i) * H / static_cast<float>(n);
-        d->LineTo(x * s, y * s);
-        if (i == 0 || i == n) label(node, m_fCeQiangK, x > sign * L ? x * s + h : x * s - 5 * h, y * s);
+        const float w = Held(Shown(q, node, c, side, m_fCeQiangK));
+        const float x = LaidOff(sign * L, -(sign * lay), w, f), y = static_cast<float>(i) * H / static_cast<float>(n);
+        d->LineTo(Scaled(x, s), y * s);
+        if (i == 0 || i == n) label(node, m_fCeQiangK, x > sign * L ? Scaled(x, s) + h : Scaled(x, s) - 5 * h, y * s);
     }
     d->LineTo(sign * L * s, H * s);
     for (int i = 0; i <= n; ++i) {
         const double* node = roof + 6 * i;
-        const float w = static_cast<float>(Shown(q, node, c, side, m_fDingBanK));
-        const float x = sign * (L - static_cast<float>(i) * L / static_cast<float>(n)), y = H - lay * w * f;
-        d->LineTo(x * s, y * s);
+        const float w = Held(Shown(q, node, c, side, m_fDingBanK));
+        const float x = sign * (L - static_cast<float>(i) * L / static_cast<float>(n)), y = LaidOff(H, -lay, w, f);
+        d->LineTo(x * s, Scaled(y, s));
         if (i == 0 || (i == n && side))
-            label(node, m_fDingBanK, x * s - 2 * h, y > H ? y * s + 2 * h : y * s - 2 * h);
+            label(node, m_fDingBanK, x * s - 2 * h, y > H ? Scaled(y, s) + 2 * h : Scaled(y, s) - 2 * h);
     }
     return 0;
 }
@@ -319,11 +321,11 @@ int CJmJuXing::DrawQuarterNeiLi(CBase_SGT* d, int q, int n, const double* result
         const double* node = floor + 6 * i;
         const double shown = turn * Shown(q, node, c, side, m_fDiBanK);
         const float x = sign * static_cast<float>(i) * L / static_cast<float>(n);
-        const float y = b + lay * static_cast<float>(shown) * f;
-        if (i == 0) d->MoveTo(x * s, y * s);
-        else d->LineTo(x * s, y * s);
+        const float y = LaidOff(b, lay, Held(shown), f);
+        if (i == 0) d->MoveTo(x * s, Scaled(y, s));
+        else d->LineTo(x * s, Scaled(y, s));
         if (i == n)
-            d->Draw_Text(x * s - 2 * h, y > b ? y * s + 2 * h : y * s - 2 * h, h, 0,
+            d->Draw_Text(x * s - 2 * h, y > b ? Scaled(y, s) + 2 * h : Scaled(y, s) - 2 * h, h, 0,
                          DiagramLabel(q, turn * node[c], shown).c_str());
     }
     d->LineTo(sign * L * s, b * s);
@@ -331,11 +333,11 @@ int CJmJuXing::DrawQuarterNeiLi(CBase_SGT* d, int q, int n, const double* result
     for (int i = 0; i <= n; ++i) {
         const double* node = wall + 6 * i;
         const double shown = turn * Shown(q, node, c, side, m_fCeQiangK);
-        const float x = sign * L + sign * out * static_cast<float>(shown) * f;
+        const float x = LaidOff(sign * L, sign * out, Held(shown), f);
         const float y = b + up * static_cast<float>(i) * H / static_cast<float>(2 * n);
-        d->LineTo(x * s, y * s);
+        d->LineTo(Scaled(x, s), y * s);
         if (i == 0)
-            d->Draw_Text(x > sign * L ? x * s + h : x * s - 5 * h, y * s, h, 0,
+            d->Draw_Text(x > sign * L ? Scaled(x, s) + h : Scaled(x, s) - 5 * h, y * s, h, 0,
                          DiagramLabel(q, turn * node[c], shown).c_str());
     }
     return 0;
@@ -360,13 +362,13 @@ int CJmJuXing::DrawBianXing(CBase_SGT* d, int n, const double* results, int side
     DrawLineBianXing(d, wall, n, L, 0, H, f, side, 1);
     const float sign = side ? -1.0f : 1.0f;
     for (int i = 0; i <= n; ++i) {
-        const float u = static_cast<float>(roof[6 * i + kU]), v = static_cast<float>(roof[6 * i + kV]);
-        const float x = sign * (L - static_cast<float>(i) * L / static_cast<float>(n)) - sign * u * f;
-        const float y = H + v * f;
-        if (i == 0) d->MoveTo(x * s, y * s);
-        else d->LineTo(x * s, y * s);
+        const float u = Held(roof[6 * i + kU]), v = Held(roof[6 * i + kV]);
+        const float x = LaidOff(sign * (L - static_cast<float>(i) * L / static_cast<float>(n)), -sign, u, f);
+        const float y = LaidOff(H, v, f, 1);
+        if (i == 0) d->MoveTo(Scaled(x, s), Scaled(y, s));
+        else d->LineTo(Scaled(x, s), Scaled(y, s));
         if (i == 0 || i == n)
-            d->Draw_Text(x * s - 3 * h, y * s - 2 * h, h, 0,
+            d->Draw_Text(Scaled(x, s) - 3 * h, Scaled(y, s) - 2 * h, h, 0,
                          (Format("(%.2f, ", u * 1000) + Format("%.2f)", v * 1000)).c_str());
     }
     return 0;
@@ -380,21 +382,21 @@ int CJmJuXing::DrawQuarterBianXing(CBase_SGT* d, int n, const double* results, i
     GetDiagramInfo(4, nullptr, &f, nullptr);
     const float sign = side ? -1.0f : 1.0f, b = lower ? 0 : H, up = lower ? 1.0f : -1.0f;
     for (int i = 0; i <= n; ++i) {
-        const float u = static_cast<float>(results[6 * i + kU]), v = static_cast<float>(results[6 * i + kV]);
-        const float x = sign * static_cast<float>(i) * L / static_cast<float>(n) + sign * u * f;
-        const float y = b - up * v * f;
-        if (i == 0) d->MoveTo(x * s, y * s);
-        else d->LineTo(x * s, y * s);
+        const float u = Held(results[6 * i + kU]), v = Held(results[6 * i + kV]);
+        const float x = LaidOff(sign * static_cast<float>(i) * L / static_cast<float>(n), sign, u, f);
+        const float y = LaidOff(b, -up, v, f);
+        if (i == 0) d->MoveTo(Scaled(x, s), Scaled(y, s));
+        else d->LineTo(Scaled(x, s), Scaled(y, s));
         if (i == 0 || i == n)
-            d->Draw_Text(x * s - 3 * h, y * s - 2 * h, h, 0,
+            d->Draw_Text(Scaled(x, s) - 3 * h, Scaled(y, s) - 2 * h, h, 0,
                          (Format("(%.2f, ", u * 1000) + Format("%.2f)", v * 1000)).c_str());
     }
     const double* wall = results + 6 * (n + 1);
     for (int i = 0; i <= n; ++i) {
-        const float u = static_cast<float>(wall[6 * i + kU]), v = static_cast<float>(wall[6 * i + kV]);
-        const float x = sign * L + sign * v * f;
-        const float y = b + up * (static_cast<float>(i) * H / static_cast<float>(2 * n) + u * f);
-        d->LineTo(x * s, y * s);
+        const float u = Held(wall[6 * i + kU]), v = Held(wall[6 * i + kV]);
+        const float x = LaidOff(sign * L, sign, v, f);
+        const float y = LaidOff(b, up, LaidOff(static_cast<float>(i) * H / static_cast<float>(2 * n), u, f, 1), 1);
+        d->LineTo(Scaled(x, s), Scaled(y, s));
     }
     return 0;
 }

@@ -1,8 +1,6 @@
 #include "lining/sections/jm_supported.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "base/error.h"
 #include "drawing/base_sgt.h"
@@ -154,14 +152,8 @@ std::vector<CJmSupported::ShapeNode> CJmSupported::DrawShapeArc(CBase_SGT* d, co
         const float u = Held(res[6 * i + 3]), v = Held(res[6 * i + 4]);
         const float tx = side ? st : -st, ty = side ? -ct : ct;
         ShapeNode p{x + R * ct, y + R * st, 0, 0, u, v};
-        auto moved = [&](float m, float along, float out) {
-            const float at = m + factor * (u * along + v * out);
-            if (std::isfinite(at) || !std::isfinite(u) || !std::isfinite(v)) return at;
-            const double shift = static_cast<double>(u) * along + static_cast<double>(v) * out;
-            return Held(m + static_cast<double>(factor) * shift);
-        };
-        p.px = moved(p.mx, tx, ct);
-        p.py = moved(p.my, ty, st);
+        p.px = Moved(p.mx, factor, u, tx, v, ct);
+        p.py = Moved(p.my, factor, u, ty, v, st);
         if (i == 0 && start) d->MoveTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
         else d->LineTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
         nodes.push_back(p);
@@ -181,15 +173,4 @@ void CJmSupported::ShapeText(CBase_SGT* d, const ShapeNode& p, float dx, float d
     std::snprintf(text, sizeof text, "(%.2f, %.2f)", p.u * 1000, p.v * 1000);
     d->Draw_Text(Held(static_cast<double>(p.px) * s) + dx * h, Held(static_cast<double>(p.py) * s) + dy * h, h, 0,
                  text);
-}
-
-float CJmSupported::Held(double v) {
-    constexpr double kMost = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(v, -kMost, kMost));
-}
-
-float CJmSupported::LaidOff(float m, float a, float b, float c) {
-    const float at = m + a * b * c;
-    if (std::isfinite(at) || !std::isfinite(b)) return at;
-    return Held(m + static_cast<double>(a) * b * c);
 }

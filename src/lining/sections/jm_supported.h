@@ -118,11 +118,6 @@ protected:
     // Text heights off a drawn point for a label beside it: one to the right
     // when the point is not left of its centre-line point, else five to the left.
     static float Beside(float px, float mx) { return px >= mx ? 1.0f : -5.0f; }
-    // A value within the float range, one beyond it (a diverged run's) at the
-    // largest float; and m + a·b·c as the diagrams lay a point off, in float,
-    // or where that leaves the range, in double held within it.
-    static float Held(double v);
-    static float LaidOff(float m, float a, float b, float c);
 
 private:
     int Run(std::FILE* fp, bool whole);

@@ -245,15 +245,15 @@ int CJmYuanGongZhiQiang::DrawBianXing(CBase_SGT* d, int n, const double* results
     for (int i : {0, n}) {
         if (i == n && !side) continue;
         const double* node = crown + 6 * i;
-        const float u = static_cast<float>(node[3]), v = static_cast<float>(node[4]);
+        const float u = Held(node[3]), v = Held(node[4]);
         const float theta = (alpha - static_cast<float>(i) * alpha / static_cast<float>(n)) * kDegree;
         const float st = FSin(theta), ct = FCos(theta);
-        const float x = sigma * R * st - sigma * (u * ct - v * st) * f;
-        const float y = yc + R * ct + (u * st + v * ct) * f;
+        const float x = Moved(sigma * R * st, -sigma * f, u, ct, v, -st);
+        const float y = Moved(yc + R * ct, f, u, st, v, ct);
         char text[64];
         std::snprintf(text, sizeof text, "(%.2f, %.2f)", u * 1000, v * 1000);
-        const float lx = i == n ? x * s - 5 * h : side ? x * s - 5 * h : x * s + h;
-        const float ly = i == n ? y * s - 2 * h : y * s;
+        const float lx = i == n || side ? Scaled(x, s) - 5 * h : Scaled(x, s) + h;
+        const float ly = i == n ? Scaled(y, s) - 2 * h : Scaled(y, s);
         d->Draw_Text(lx, ly, h, 0, text);
     }
     return 0;

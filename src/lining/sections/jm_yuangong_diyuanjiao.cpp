@@ -263,7 +263,7 @@ int CJmYuanGongZhiQiangDiYuanJiao::DrawNeiLi(CBase_SGT* d, int q, int n, const d
     const float off = o == 1 ? sigma : -sigma;
     for (int i : {0, n}) {
         const double shown = DiagramValue(q, wall[6 * i], side, m_fCeQiangK);
-        const float x = (xw + off * f * static_cast<float>(shown)) * s;
+        const float x = Scaled(LaidOff(xw, off * f, Held(shown), 1), s);
         const float y = (rc + static_cast<float>(i) * H / static_cast<float>(n)) * s;
         d->Draw_Text(x >= xw * s ? x + h : x - 6 * h, y - h, h, 0, DiagramLabel(q, wall[6 * i], shown).c_str());
     }
@@ -272,7 +272,7 @@ int CJmYuanGongZhiQiangDiYuanJiao::DrawNeiLi(CBase_SGT* d, int q, int n, const d
     DrawArcValue(d, q, n, crown, 0, yc, R, 90, side ? 90 + alpha : 90 - alpha, f, m_fDingGongK, side, o, 6);
     if (side) {
         const double shown = DiagramValue(q, crown[6 * n], side, m_fDingGongK);
-        const float y = (yc + R + (o == 1 ? 1.0f : -1.0f) * f * static_cast<float>(shown)) * s;
+        const float y = Scaled(LaidOff(yc + R, (o == 1 ? 1.0f : -1.0f) * f, Held(shown), 1), s);
         d->Draw_Text(-2 * h, y >= (rc + H) * s ? y + 2 * h : y - 2 * h, h, 0,
                      DiagramLabel(q, crown[6 * n], shown).c_str());
     }
@@ -302,16 +302,16 @@ int CJmYuanGongZhiQiangDiYuanJiao::DrawBianXing(CBase_SGT* d, int n, const doubl
     DrawLineBianXing(d, wall, n, b + rc, rc, H, f, side, 0);
     for (int i : {0, n}) {
         const double* node = wall + 6 * i;
-        const float x = sigma * (b + rc + f * static_cast<float>(node[4])) * s;
-        const float y = (rc + static_cast<float>(i) * H / static_cast<float>(n) + f * static_cast<float>(node[3])) * s;
+        const float x = Scaled(sigma * LaidOff(b + rc, f, Held(node[4]), 1), s);
+        const float y = Scaled(LaidOff(rc + static_cast<float>(i) * H / static_cast<float>(n), f, Held(node[3]), 1), s);
         label(node, side ? x - 5 * h : x + h, y);
     }
     DrawArcBianXing(d, crown, n, 0, yc, R, 90, side ? 90 + alpha : 90 - alpha, f, side, 6);
     if (side) {
         // At the crown the axis runs level: u across, v up.
         const double* node = crown + 6 * n;
-        const float x = f * static_cast<float>(node[3]) * s;
-        const float y = (yc + R + f * static_cast<float>(node[4])) * s;
+        const float x = Scaled(Held(static_cast<double>(f) * Held(node[3])), s);
+        const float y = Scaled(LaidOff(yc + R, f, Held(node[4]), 1), s);
         label(node, x - 5 * h, y - 2 * h);
     }
     return 0;

@@ -457,12 +457,12 @@ void CJmYuanGongZhiQiangWuDiBan::DrawSideBianXing(CBase_SGT* d, int n, const dou
     // "(u, v)" at the wall's first and last node.
     for (int i : {0, n}) {
         const double* node = wall + 6 * i;
-        const float u = static_cast<float>(node[3]), v = static_cast<float>(node[4]);
-        const float x = (side ? -1.0f : 1.0f) * (p.x + f * v);
-        const float y = y0 + static_cast<float>(i) * L / static_cast<float>(n) + f * u;
+        const float u = Held(node[3]), v = Held(node[4]);
+        const float x = (side ? -1.0f : 1.0f) * LaidOff(p.x, f, v, 1);
+        const float y = LaidOff(y0 + static_cast<float>(i) * L / static_cast<float>(n), f, u, 1);
         char text[64];
         std::snprintf(text, sizeof text, "(%.2f, %.2f)", u * 1000, v * 1000);
-        d->Draw_Text(x * s - 3 * t, y * s - 2 * t, t, 0, text);
+        d->Draw_Text(Scaled(x, s) - 3 * t, Scaled(y, s) - 2 * t, t, 0, text);
     }
 }
 

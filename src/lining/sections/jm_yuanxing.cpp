@@ -207,8 +207,9 @@ int CJmYuanXing::DrawNeiLi(CBase_SGT* d, int q, int n, const double* results, in
     const double value = invert[6 * n];
     const double shown = DiagramValue(q, value, side, m_fK);
     const float mx = side ? -R : R, dir = o == 1 ? 1.0f : -1.0f;
-    const float px = mx + dir * f * static_cast<float>(shown) * (side ? -1.0f : 1.0f);
-    d->Draw_Text(px > mx ? px * s + 2 * h : px * s - 5 * h, R * s - h, h, 0, DiagramLabel(q, value, shown).c_str());
+    const float px = LaidOff(mx, dir * f, Held(shown), side ? -1.0f : 1.0f);
+    d->Draw_Text(px > mx ? Scaled(px, s) + 2 * h : Scaled(px, s) - 5 * h, R * s - h, h, 0,
+                 DiagramLabel(q, value, shown).c_str());
     return 0;
 }
 
@@ -225,10 +226,10 @@ int CJmYuanXing::DrawBianXing(CBase_SGT* d, int n, const double* results, int si
     DrawArcBianXing(d, crown, n, 0, R, R, 90, side ? 180 : 0, f, side, 6);
     if (side) {
         const double* top = crown + 6 * n;
-        const float u = static_cast<float>(top[kU]), v = static_cast<float>(top[kV]);
+        const float u = Held(top[kU]), v = Held(top[kV]);
         // At the crown the left half travels to the right and its normal points up.
-        const float px = u * f, py = 2 * R + v * f;
-        d->Draw_Text(px * s - 5 * h, py * s - 2 * h, h, 0,
+        const float px = Held(static_cast<double>(u) * f), py = LaidOff(2 * R, v, f, 1);
+        d->Draw_Text(Scaled(px, s) - 5 * h, Scaled(py, s) - 2 * h, h, 0,
                      (Format("(%.2f, ", u * 1000) + Format("%.2f)", v * 1000)).c_str());
     }
     return 0;
