@@ -377,7 +377,9 @@ int CJieMianBase::DrawZhiZuo(CBase_SGT* target, int kind, float x1, float y1, fl
     auto line = [&](float ax, float ay, float bx, float by) { d.Draw_Line(ax, sg * ay, bx, sg * by); };
     auto ground = [&](float from, float to, float level) {
         line(from, level, to, level);
-        for (float x = from; x < to; x += c) line(x, level, x + c, level + c);
+        int drawn = 0;
+        for (float x = from; x < to && drawn < kMostMarksAlongLine; x += c, ++drawn)
+            line(x, level, x + c, level + c);
     };
     if (kind == 1) {
         ground(-g, L + g, 0);

@@ -342,6 +342,22 @@ TEST(LiningSupports, TheThreeSymbolsLieOnTheHatchedSide) {
     EXPECT_EQ(s.DrawZhiZuo(nullptr, 0, 0, 0, 1, 0, 1, 1, 1), -1);
 }
 
+TEST(LiningSupports, AGroundFarLongerThanItsSizeIsHatchedWithTenThousandStrokesAtMost) {
+    // The hatching steps along the ground by the symbol's size: a support far
+    // wider than that (a sketch of a wall 1e5 m thick) drew a stroke for every
+    // step, and beyond what a float step advances, never ended.
+    CTwoPartSection s;
+    for (float L : {1e5f, 1e30f})
+        for (int kind : {1, 2}) {
+            auto d = Blank();
+            ASSERT_EQ(s.DrawZhiZuo(d.get(), kind, 0, 0, L, 0, 1, 0.5f, 1), 0);
+            const std::size_t lines = Of(*d, EntityKind::Line).size();
+            EXPECT_GT(lines, 10000u) << L << " " << kind;
+            // Besides the strokes: the ground line, and the spring support's base and springs.
+            EXPECT_LE(lines, 10000u + 14u) << L << " " << kind;
+        }
+}
+
 // ---- grouting and the sketch's loads
 
 // Radial grouting arrows: lines from radius R + d down to R about the centre.
