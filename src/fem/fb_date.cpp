@@ -580,6 +580,12 @@ int FB_DATE::read_load() {
     Echo(line);
     con_num_ = line_num_ = distri_num_ = 0;
     scan_fields(line, "%d,%d,%d", &con_num_, &line_num_, &distri_num_);
+    // A negative count would go into the structure file, whose reader refuses it.
+    if (con_num_ < 0 || line_num_ < 0 || distri_num_ < 0) {
+        tell_error1(kFailure, "Load counts %d,%d,%d at line %d: a count is negative", con_num_, line_num_,
+                    distri_num_, in_->line_number());
+        return 0;
+    }
     line_num_in_file_ = line_num_;
     auto count = [](int n) { return static_cast<std::size_t>(n > 0 ? n : 0); };
     if (!kv::fem::AllocateForText(con_, count(con_num_)) || !kv::fem::AllocateForText(line_, count(line_num_)) ||

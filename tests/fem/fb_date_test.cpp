@@ -269,6 +269,8 @@ TEST(FbDate, FaultsOfTheInputAreRefused) {
          "Point load 1: a value is not a number (line 16)"},
         {"infinite line load", InputFile(kTwoNodes, kOneBeam, "0,0\n", "0,0\n", "1\n0,1,0\n1,1,1,1,inf,0,1\n"),
          "Line load 1: a value is not a number (line 16)"},
+        {"negative count of area loads", InputFile(kTwoNodes, kOneBeam, "0,0\n", "0,0\n", "1\n0,0,-11\n"),
+         "Load counts 0,0,-11 at line 15: a count is negative"},
         {"plate of negative thickness", InputFile(kTwoNodes, kOneBeam, "1,3\n1,0,-250,0.0,0.0,1\n1,1\n"),
          "Plate 1: thickness -250 mm is negative"},
         {"line longer than 289 bytes", InputFile("2\n1,0.0,0.0,1\n2," + longLine + "\n", kOneBeam),
