@@ -345,6 +345,12 @@ DriverResult RunSectionDriver(CJieMianBase& section, int n, const DriverSetup& s
             result.noNumbers = true;
             break;
         }
+        if (std::any_of(result.nodes.begin(), result.nodes.end(),
+                        [](double v) { return std::fabs(v) >= kDivergedValue; })) {
+            result.status = -1;
+            result.diverged = true;
+            break;
+        }
         c = section.CheckKangLi(n, parts, result.nodes.data(), nodeFlags.data(), midFlags.data(), midpoints, log);
         if (i > 0) d = CJieMianBase::CheckWeiYi(n, parts, result.nodes.data(), previous.data(), log);
         previous = result.nodes;
@@ -387,12 +393,15 @@ int WriteDriverOutput(CJieMianBase& section, int n, const DriverResult& run, con
         // The node states are no solution: say why the run stopped and show nothing else.
         if (shelter) shelter->SetShouLian(slot, 0, run.trials);
         const bool named = run.failedPart >= 0 && run.failedPart < static_cast<int>(setup.parts.size());
-        char text[200];
+        char text[320];
         if (run.unheld)
             std::snprintf(text, sizeof text, "\n计算中止：竖向荷载不平衡，衬砌没有竖向约束，没有结果。\n");
         else if (run.noNumbers)
             std::snprintf(text, sizeof text,
                           "\n计算中止：内力和位移不是数值(请检查厚度、弹性模量和围岩弹抗系数)，没有结果。\n");
+        else if (run.diverged)
+            std::snprintf(text, sizeof text,
+                          "\n计算中止：内力和位移超出数值范围，计算发散(请检查厚度、弹性模量和围岩弹抗系数，或增加分段数)，没有结果。\n");
         else
             std::snprintf(text, sizeof text, "\n计算中止：%s部分的几何数据不能计算，没有结果。\n",
                           named ? setup.parts[static_cast<size_t>(run.failedPart)].name : "");

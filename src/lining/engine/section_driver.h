@@ -105,6 +105,7 @@ struct DriverResult {
     int failedPart = -1;    // which part it was
     bool refused = false;   // the segment count was refused before the run: nothing to write
     bool noNumbers = false; // a trial's node states held values that are no numbers
+    bool diverged = false;  // a trial's node states held values beyond kDivergedValue
     bool unheld = false;    // loads that do not balance on a chain nothing holds up or down in their way
     int trials = 0;         // trials completed
     int consistent = 1;     // no resistance flag changed in the last trial
@@ -120,6 +121,10 @@ void ChainFm(int n, const DriverSetup& setup, const double* H, const double* P, 
 // All node states from the start state X0; u, v and φ are divided by E·1000.
 void Propagate(int n, const DriverSetup& setup, const double* X0, const double* H, const double* P, float E,
                double* nodes);
+
+// A node state this large or larger (kN, kN·m, m) is no result: the chain's
+// transfer matrices blew up (long elements on stiff rock) and the run diverged.
+inline constexpr double kDivergedValue = 1e16;
 
 // The largest segment count per part a run takes: the work storage and its
 // indices stay within reach far beyond any useful division.

@@ -304,3 +304,26 @@ TEST(ClosedSections, AModulusBelowZeroOrOfNoNumberIsRefusedBeforeTheRun) {
             EXPECT_EQ(report.find("等分"), std::string::npos) << at;
         }
 }
+
+TEST(ClosedHalfRock, ARunThatBlowsUpOnStiffRockStopsWithoutResults) {
+    // Rock far stiffer than any ground, on elements a quarter of a part long:
+    // the elements' transfer matrices grow beyond any number a lining carries
+    // and the node states with them. That is no result and is not reported as one.
+    for (const Rock& t : kTypes) {
+        if (t.type != 3 && t.type != 6 && t.type != 9) continue;
+        const std::string at = "type " + std::to_string(t.type);
+        kv::test::ErrorLines errors;
+        int status = 0;
+        const std::string report = Report(
+            t.type,
+            [&](CTunnelLiningData& l) {
+                l.m_nFenDuanShu = 4;
+                t.set(l, 1e8f, 1e8f, 1e8f);
+            },
+            &status);
+        EXPECT_LT(status, 0) << at;
+        EXPECT_EQ(Count(report, "计算中止：内力和位移超出数值范围，计算发散"), 2) << at << "\n" << report;
+        EXPECT_EQ(report.find("等分"), std::string::npos) << at;
+        EXPECT_EQ(report.find("inf"), std::string::npos) << at;
+    }
+}
