@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
 
 #include "base/error.h"
 #include "base/geometry.h"
@@ -21,6 +23,74 @@ void WriteCentre(std::FILE* fp, float x, float y) {
 }
 
 int Wrap(int i, int n) { return ((i % n) + n) % n; }
+
+// The points of a region being filled, in square cells of the divide length,
+// for the test whether a new point comes nearer than a quarter of it to one of
+// them. The test and its answer are those of the plain scan over every point:
+// only points of the nine cells around can be that near. A long thin triangle
+// tries hundreds of thousands of inner points against thousands of boundary
+// points, and the plain scan took seconds there.
+class NearPoints {
+public:
+    NearPoints(const net_chain& pts, float cell) : cell_(cell) {
+        for (const net_point& p : pts) Add(p.x, p.y);
+    }
+
+    void Add(float x, float y) {
+        all_.push_back({x, y});
+        std::int64_t cx = 0, cy = 0;
+        if (Cell(x, y, &cx, &cy))
+            cells_[Key(cx, cy)].push_back({x, y});
+        else
+            loose_.push_back({x, y});
+    }
+
+    // Whether a point lies nearer than `limit` (at most the cell) to (x, y).
+    bool Near(float x, float y, float limit) const {
+        auto within = [&](const std::vector<std::pair<float, float>>& v) {
+            for (const auto& p : v)
+                if (get_dist(p.first, p.second, x, y) < limit) return true;
+            return false;
+        };
+        std::int64_t cx = 0, cy = 0;
+        if (!(limit <= cell_) || !Cell(x, y, &cx, &cy)) return within(all_);
+        for (std::int64_t i = -1; i <= 1; ++i)
+            for (std::int64_t j = -1; j <= 1; ++j) {
+                auto it = cells_.find(Key(cx + i, cy + j));
+                if (it != cells_.end() && within(it->second)) return true;
+            }
+        return within(loose_);
+    }
+
+private:
+    // A point's cell; none for a co-ordinate not finite or too far out to number.
+    bool Cell(float x, float y, std::int64_t* cx, std::int64_t* cy) const {
+        if (!(cell_ > 0) || !std::isfinite(cell_)) return false;
+        const double gx = std::floor(static_cast<double>(x) / cell_);
+        const double gy = std::floor(static_cast<double>(y) / cell_);
+        if (!(std::fabs(gx) < 1.0e12 && std::fabs(gy) < 1.0e12)) return false;
+        *cx = static_cast<std::int64_t>(gx);
+        *cy = static_cast<std::int64_t>(gy);
+        return true;
+    }
+    // Cells that share a key only add points to the exact test.
+    static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
+        return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(cy);
+    }
+
+    float cell_;
+    std::unordered_map<std::uint64_t, std::vector<std::pair<float, float>>> cells_;
+    std::vector<std::pair<float, float>> loose_, all_;
+};
+
+// point_rejected with the near-point scan done through the cells.
+bool Rejected(const NearPoints& near, int n, const net_point* boundary, float h, float x, float y) {
+    if (near.Near(x, y, h / 4)) return true;
+    const POINT_2D p{x, y};
+    for (int t = 0; t < n; ++t)
+        if (get_dist_point_segment_2d(boundary[t], boundary[t == n - 1 ? 0 : t + 1], p) < h / 6) return true;
+    return !point_in_area(n, boundary, x, y);
+}
 
 }  // namespace
 
@@ -403,16 +473,18 @@ net_chain YXY_NET::tri_add_point(int m, const net_chain& chain, const float cx[3
     const int n = static_cast<int>(chain.size());
     pts.reserve(n + std::max(0, m * (m - 1) / 2));
     const int M = m + 1;
+    NearPoints near(pts, divide_length);
     for (int j = 1; j <= m - 1; ++j) {
         for (int k = 1; k <= m - 1; ++k) {
             int l = M - j - k;
             if (l < 1) continue;
             float x = (j * cx[0] + k * cx[1] + l * cx[2]) / M;
             float y = (j * cy[0] + k * cy[1] + l * cy[2]) / M;
-            if (point_rejected(static_cast<int>(pts.size()), n, pts.data(), x, y)) continue;
+            if (Rejected(near, n, pts.data(), divide_length, x, y)) continue;
             add_point(x, y);
             if (JS_ERROR_CODE) return pts;
             pts.push_back(points[point_num - 1]);
+            near.Add(pts.back().x, pts.back().y);
         }
     }
     return pts;
@@ -463,6 +535,7 @@ net_chain YXY_NET::quar_add_point(int m, int k, const net_chain& chain, const fl
     net_chain pts(chain);
     const int n = static_cast<int>(chain.size());
     pts.reserve(n + m * k);
+    NearPoints near(pts, divide_length);
     for (int j = 1; j <= m; ++j) {
         for (int i = 1; i <= k; ++i) {
             float xi = 2.0f * j / (m + 1) - 1, eta = 2.0f * i / (k + 1) - 1;
@@ -470,10 +543,11 @@ net_chain YXY_NET::quar_add_point(int m, int k, const net_chain& chain, const fl
             float w2 = (1 - xi) * (1 - eta) / 4, w3 = (1 + xi) * (1 - eta) / 4;
             float x = w0 * cx[0] + w1 * cx[1] + w2 * cx[2] + w3 * cx[3];
             float y = w0 * cy[0] + w1 * cy[1] + w2 * cy[2] + w3 * cy[3];
-            if (point_rejected(static_cast<int>(pts.size()), n, pts.data(), x, y)) continue;
+            if (Rejected(near, n, pts.data(), divide_length, x, y)) continue;
             add_point(x, y);
             if (JS_ERROR_CODE) return pts;
             pts.push_back(points[point_num - 1]);
+            near.Add(pts.back().x, pts.back().y);
         }
     }
     return pts;

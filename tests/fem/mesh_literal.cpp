@@ -258,6 +258,44 @@ void WriteFront(YXY_NET& net, const net_chain& pts, int nb) {
     if (failed) tell_error(kv::err::kFailure, "Can't find point can spread!");
 }
 
+// Inner points of a triangle and of a quadrilateral, each tried against every
+// point so far by the plain scan (YXY_NET::point_rejected).
+net_chain TriAddPoint(YXY_NET& net, int m, const net_chain& chain, const float cx[3], const float cy[3]) {
+    net_chain pts(chain);
+    const int n = static_cast<int>(chain.size());
+    const int M = m + 1;
+    for (int j = 1; j <= m - 1; ++j)
+        for (int k = 1; k <= m - 1; ++k) {
+            int l = M - j - k;
+            if (l < 1) continue;
+            float x = (j * cx[0] + k * cx[1] + l * cx[2]) / M;
+            float y = (j * cy[0] + k * cy[1] + l * cy[2]) / M;
+            if (net.point_rejected(static_cast<int>(pts.size()), n, pts.data(), x, y)) continue;
+            net.add_point(x, y);
+            if (JS_ERROR_CODE) return pts;
+            pts.push_back(net.points[net.point_num - 1]);
+        }
+    return pts;
+}
+
+net_chain QuarAddPoint(YXY_NET& net, int m, int k, const net_chain& chain, const float cx[4], const float cy[4]) {
+    net_chain pts(chain);
+    const int n = static_cast<int>(chain.size());
+    for (int j = 1; j <= m; ++j)
+        for (int i = 1; i <= k; ++i) {
+            float xi = 2.0f * j / (m + 1) - 1, eta = 2.0f * i / (k + 1) - 1;
+            float w0 = (1 + xi) * (1 + eta) / 4, w1 = (1 - xi) * (1 + eta) / 4;
+            float w2 = (1 - xi) * (1 - eta) / 4, w3 = (1 + xi) * (1 - eta) / 4;
+            float x = w0 * cx[0] + w1 * cx[1] + w2 * cx[2] + w3 * cx[3];
+            float y = w0 * cy[0] + w1 * cy[1] + w2 * cy[2] + w3 * cy[3];
+            if (net.point_rejected(static_cast<int>(pts.size()), n, pts.data(), x, y)) continue;
+            net.add_point(x, y);
+            if (JS_ERROR_CODE) return pts;
+            pts.push_back(net.points[net.point_num - 1]);
+        }
+    return pts;
+}
+
 std::vector<int> CornerList(YXY_NET& net, const net_chain& chain, const float* angles) {
     std::vector<int> c;
     for (int i = 0; i < static_cast<int>(chain.size()); ++i)
@@ -289,7 +327,7 @@ void LiteralMeshPolygon(YXY_NET& net, net_chain chain) {
         if (k == 3) {
             int sum = side[0] + side[1] + side[2];
             if (sum < 6) return net.fan_net(chain, x, y);
-            net_chain pts = net.tri_add_point(sum / 3, chain, cx, cy);
+            net_chain pts = TriAddPoint(net, sum / 3, chain, cx, cy);
             return WriteFront(net, pts, n);
         }
         if (side[0] == side[2] && side[1] == side[3]) {
@@ -297,7 +335,7 @@ void LiteralMeshPolygon(YXY_NET& net, net_chain chain) {
             return net.quar_net_two_side_link(chain, side[0], side[1], c[0]);
         }
         if (side[0] + side[2] < 2 && side[1] + side[3] < 2) return net.fan_net(chain, x, y);
-        net_chain pts = net.quar_add_point((side[0] + side[2]) / 2, (side[1] + side[3]) / 2, chain, cx, cy);
+        net_chain pts = QuarAddPoint(net, (side[0] + side[2]) / 2, (side[1] + side[3]) / 2, chain, cx, cy);
         return WriteFront(net, pts, n);
     }
     int s = 0;

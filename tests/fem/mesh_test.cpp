@@ -224,6 +224,10 @@ std::vector<PlateCase> PlateCases() {
         // triangle whose apex sits almost on its base.
         {"sliver", {{0, 0}, {6, 0}, {6, 0.05f}, {0, 0.05f}}, 0.5f},
         {"flat_triangle", {{0, 0}, {6, 0}, {3, 0.08f}}, 0.5f},
+        // Long and thin: most inner points fall too near the boundary, and the
+        // near-point test looks in the cells around a point only.
+        {"long_triangle", {{0, 0}, {3, 0}, {0.01f, 24}}, 0.5f},
+        {"long_quad", {{0, 0}, {2, 0}, {2.3f, 20}, {0.2f, 21}}, 0.5f},
     };
     // Many-sided convex plates and random L shapes.
     std::mt19937 rng(30);
