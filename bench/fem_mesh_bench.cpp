@@ -1,7 +1,8 @@
 // The mesh stage, fast against the plain scans the tests keep as oracles:
 // renumbering 10,000 nodes (grid and random; strips of 0.25 m / 3, or one
 // strip as the main program's divide length gives) and meshing plates (eight 6 x 6 m
-// squares, an L-shaped plate, a quadrilateral with unequal sides), each at
+// squares, an L-shaped plate, a quadrilateral with unequal sides, a long thin
+// triangle whose inner points mostly fall too near its boundary), each at
 // three sizes so the growth shows. Each Literal line also gives the fast
 // version's time for its arguments and the ratio literal_over_fast.
 #include <benchmark/benchmark.h>
@@ -88,7 +89,8 @@ void BM_RenumberFast(benchmark::State& s) { Renumber(s, false); }
 void BM_RenumberLiteral(benchmark::State& s) { Renumber(s, true); }
 
 // Plates: 0 = eight 6 x 6 m squares, 1 = an L-shaped plate, 2 = a quadrilateral
-// with unequal sides; range(1) the divide length in hundredths of a metre.
+// with unequal sides, 3 = a triangle 2 m wide and 40 m long; range(1) the
+// divide length in hundredths of a metre.
 std::vector<std::vector<std::pair<float, float>>> Plates(int kind) {
     if (kind == 0) {
         std::vector<std::vector<std::pair<float, float>>> out;
@@ -99,6 +101,7 @@ std::vector<std::vector<std::pair<float, float>>> Plates(int kind) {
         return out;
     }
     if (kind == 1) return {{{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 8}, {0, 8}}};
+    if (kind == 3) return {{{0, 0}, {2, 0}, {0.01f, 40}}};
     return {{{0, 0}, {6, 0}, {5.2f, 4.4f}, {0.4f, 3.6f}}};
 }
 
@@ -181,8 +184,16 @@ void RenumberArgs(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 void MeshArgs(benchmark::internal::Benchmark* b) {
-    for (int kind : {0, 1, 2})
+    for (int kind : {0, 1, 2, 3})
         for (int h : {100, 50, 25}) b->Args({kind, h});
+    b->Unit(benchmark::kMillisecond);
+}
+// The plain scans on the long triangle at 0.25 m take over a minute: the two
+// coarser sizes show their growth.
+void LiteralMeshArgs(benchmark::internal::Benchmark* b) {
+    for (int kind : {0, 1, 2, 3})
+        for (int h : {100, 50, 25})
+            if (kind != 3 || h != 25) b->Args({kind, h});
     b->Unit(benchmark::kMillisecond);
 }
 
@@ -191,4 +202,4 @@ void MeshArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RenumberFast)->Apply(RenumberArgs);
 BENCHMARK(BM_RenumberLiteral)->Apply(RenumberArgs)->Iterations(1);
 BENCHMARK(BM_MeshFast)->Apply(MeshArgs);
-BENCHMARK(BM_MeshLiteral)->Apply(MeshArgs)->Iterations(1);
+BENCHMARK(BM_MeshLiteral)->Apply(LiteralMeshArgs)->Iterations(1);
