@@ -4,6 +4,7 @@
 #include <memory>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -500,6 +501,16 @@ private:
         auto r = std::from_chars(v.data(), v.data() + v.size(), d);
         return (r.ec == std::errc() && std::isfinite(d)) ? d : 0.0;
     }
+    // A whole-number group; a value no int holds goes to the nearest end, where the
+    // colour and attachment checks turn it away.
+    static int ToInt(const std::string& v) {
+        const double d = ToReal(v);
+        if (d >= 2147483647.0) return std::numeric_limits<int>::max();
+        if (d <= -2147483648.0) return std::numeric_limits<int>::min();
+        return static_cast<int>(d);
+    }
+    // Bit 1 of a whole-number flag group, however large the number.
+    static bool OddFlag(const std::string& v) { return std::fabs(std::fmod(std::trunc(ToReal(v)), 2.0)) == 1.0; }
 
     Entity Base(EntityKind k) {
         Entity e;
@@ -550,8 +561,8 @@ private:
         switch (code) {
             case 8: e.layer = Decode(value); break;
             case 6: e.linetype = value == "BYLAYER" ? std::string() : Decode(value); break;
-            case 62: e.color = static_cast<int>(ToReal(value)); break;
-            case 70: e.closed = (static_cast<int>(ToReal(value)) & 1) != 0; break;
+            case 62: e.color = ToInt(value); break;
+            case 70: e.closed = OddFlag(value); break;
             case 43: lwWidth_ = ToReal(value); break;
             case 10: e.vertices.push_back({ToReal(value), 0, lwWidth_, lwWidth_, 0}); break;
             case 20: if (!e.vertices.empty()) e.vertices.back().y = ToReal(value); break;
@@ -589,13 +600,13 @@ private:
         switch (code) {
             case 8: m.base.layer = Decode(value); break;
             case 6: m.base.linetype = value == "BYLAYER" ? std::string() : Decode(value); break;
-            case 62: m.base.color = static_cast<int>(ToReal(value)); break;
+            case 62: m.base.color = ToInt(value); break;
             case 7: m.style = Decode(value); break;
             case 10: m.x = ToReal(value); break;
             case 20: m.y = ToReal(value); break;
             case 40: m.height = ToReal(value); break;
             case 44: m.spacing = ToReal(value); break;
-            case 71: m.attach = static_cast<int>(ToReal(value)); break;
+            case 71: m.attach = ToInt(value); break;
             // degrees, as CAD programs write it (the group-code table says radians)
             case 50: m.angle = ToReal(value) * kPi / 180.0, m.byDirection = false; break;
             case 11: m.dx = ToReal(value), m.byDirection = true; break;

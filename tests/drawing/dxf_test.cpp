@@ -311,6 +311,28 @@ TEST(DxfFile, BrokenFilesGiveAnEmptyDrawing) {
     EXPECT_FLOAT_EQ(r.right, 5);
 }
 
+TEST(DxfFile, PolylineWholeNumbersBeyondAnIntAreReadForWhatTheyMean) {
+    // The closed flag is bit 1 of the whole number, however large; a colour or an
+    // attachment point no int holds is none the program knows.
+    struct Case { const char* flag; const char* color; bool closed; int colorRead; } cases[] = {
+        {"1", "3", true, 3},
+        {"10000000000001", "1e13", true, kByLayer},
+        {"10000000000000", "-1e13", false, kByLayer},
+        {"-3", "7", true, 7},
+        {"1e300", "1e300", false, kByLayer},
+    };
+    for (const auto& c : cases) {
+        DXF d;
+        ASSERT_EQ(d.Read_Dxf_From_Bytes(std::string("  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  8\n0\n 62\n") +
+                                        c.color + "\n 70\n" + c.flag +
+                                        "\n 10\n0\n 20\n0\n 10\n1\n 20\n1\n  0\nENDSEC\n  0\nEOF\n"),
+                  1) << c.flag;
+        ASSERT_EQ(d.Entities().size(), 1u) << c.flag;
+        EXPECT_EQ(d.Entities()[0].closed, c.closed) << c.flag;
+        EXPECT_EQ(d.Entities()[0].color, c.colorRead) << c.color;
+    }
+}
+
 TEST(DxfFile, ArcsWithAnglesOutOfAnyTurnStillEndTheirWork) {
     // Angles far beyond a turn: the sweep is taken modulo 360, so extent,
     // painting and a stretching insert finish and stay on the circle.
