@@ -281,7 +281,9 @@ TEST(JmSupportedDrawing, TheSeismicDiagramsLabelTheirArchesWhereEachTypePutsThem
             EXPECT_TRUE(kv::test::HasText(*d, "60.00", foot[0], foot[1] + c.sideShift * h, 0)) << what;
             EXPECT_TRUE(kv::test::HasText(*d, "50.00", joint[0], joint[1] + c.sideShift * h, 0)) << what;
             // (Type 11's arches meet without a kink: its springing's point is the joint's.)
-            if (c.topFirst) EXPECT_TRUE(kv::test::HasText(*d, "50.00", springing[0], springing[1] + h, 0)) << what;
+            if (c.topFirst) {
+                EXPECT_TRUE(kv::test::HasText(*d, "50.00", springing[0], springing[1] + h, 0)) << what;
+            }
             EXPECT_EQ(Texts(*d, "50.00").size(), 1u + c.topFirst) << what;
             EXPECT_EQ(kv::test::HasText(*d, "40.00", crown[0], crown[1] + h, 0), side == 1) << what;
             EXPECT_EQ(Of(*d, EntityKind::Text).size(), 2u + c.topFirst + (side == 1)) << what;
