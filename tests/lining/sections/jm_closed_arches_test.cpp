@@ -19,23 +19,12 @@
 #include "support/work_folder.h"
 
 using kv::test::At;
+using kv::test::NoLoads;
 using kv::test::Written;
 
 namespace {
 
 constexpr double kDeg = 3.14159265358979 / 180;
-
-// No loads at all; the test sets the ones it needs.
-void NoLoads(CTunnelLiningData& lining) {
-    CHeZaiCanShu& z = lining.m_HeZaiCanShu;
-    z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 0;
-    z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 0;
-    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 0;
-    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
-    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
-    z.m_bZiZhong = 0;
-    z.m_fRongZhong = 0;
-}
 
 std::string Golden(const std::string& name) {
     std::ifstream in(std::string(KV_LINING_GOLDEN) + "/" + name, std::ios::binary);

@@ -17,21 +17,10 @@
 
 using kv::test::At;
 using kv::test::Count;
+using kv::test::NoLoads;
 using kv::test::Report;
 
 namespace {
-
-// No loads at all; the cases set the ones they need.
-void NoLoads(CTunnelLiningData& l) {
-    CHeZaiCanShu& z = l.m_HeZaiCanShu;
-    z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 0;
-    z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 0;
-    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 0;
-    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
-    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
-    z.m_bZiZhong = 0;
-    z.m_fRongZhong = 0;
-}
 
 void TopPressure(CTunnelLiningData& l) {
     NoLoads(l);

@@ -11,11 +11,13 @@
 
 #include "lining/engine/lining_owner.h"
 #include "lining/engine/lining_text.h"
+#include "lining/sections/section_runs.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "support/error_lines.h"
 #include "support/ezdxf_check.h"
 #include "support/temp_folder.h"
 
+using kv::test::NoLoads;
 using kv::test::Written;
 
 namespace {
@@ -29,18 +31,6 @@ struct QuQiangLining {
     CTunnelLiningData lining;
     CJmQuQiang& jm = lining.m_JmQuQiang;
 };
-
-// No loads at all; the test sets the ones it needs.
-void NoLoads(CTunnelLiningData& lining) {
-    CHeZaiCanShu& z = lining.m_HeZaiCanShu;
-    z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 0;
-    z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 0;
-    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 0;
-    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
-    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
-    z.m_bZiZhong = 0;
-    z.m_fRongZhong = 0;
-}
 
 // A 曲墙 that is a circle of centre-line radius R: both arcs of radius R and
 // the side-arch centre at the ring's centre, every thickness t and coefficient k.

@@ -28,14 +28,7 @@ namespace {
 struct Ring {
     Ring() {
         lining.m_nJieMianType = 0;
-        CHeZaiCanShu& z = lining.m_HeZaiCanShu;
-        z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 0;
-        z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 0;
-        z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 0;
-        z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
-        z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
-        z.m_bZiZhong = 0;
-        z.m_fRongZhong = 0;
+        kv::test::NoLoads(lining);
         for (CHeZaiZuHeItem& item : lining.m_HeZaiZuHe.m_Items) item.m_fFenXiang = item.m_fChangQi = 1;
         lining.m_HeZaiZuHe.m_fSheJiZhuangKuang = 1;
     }

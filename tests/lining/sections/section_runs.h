@@ -1,6 +1,6 @@
 #pragma once
-// What the section tests share: a lining whose only load is a uniform top rock
-// pressure, the factor that load carries, and node states by part.
+// What the section tests share: a lining with no loads or only a uniform top
+// rock pressure, the factor that load carries, and node states by part.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,19 @@
 #include "support/work_folder.h"
 
 namespace kv::test {
+
+// No loads at all: rock pressures, water, grouting and self weight (the switch
+// and the unit weight the loads take) are 0; a test sets the ones it needs.
+inline void NoLoads(CTunnelLiningData& lining) {
+    CHeZaiCanShu& z = lining.m_HeZaiCanShu;
+    z.m_fDiCe = z.m_fDiZhong = z.m_fDiYou = 0;
+    z.m_fCeShang = z.m_fCeXia = z.m_fYouShang = z.m_fYouXia = 0;
+    z.m_fDingCe = z.m_fDingZhong = z.m_fDingYou = 0;
+    z.m_fNeiShuiTou = z.m_fWaiShuiTou = 0;
+    z.m_fDingGuanJiang = z.m_fQiTaGuanJiang = 0;
+    z.m_bZiZhong = 0;
+    z.m_fRongZhong = 0;
+}
 
 // No load but a uniform top rock pressure q.
 inline void OnlyTopRock(CTunnelLiningData& lining, float q) {

@@ -18,23 +18,33 @@
 
 namespace {
 
+// A shelter item "&KV_0003_CHENQI" in a work folder of its own, its data,
+// result and calculation wired as the host wires them, with the messages and
+// error lines the road gives.
+struct Road {
+    Road() {
+        result.m_pChenQi = &data;
+        calc.m_pData = &data;
+        calc.m_pResult = &result;
+        data.m_strDataName = "CHENQI";
+        data.m_strStem = "&KV_0003_CHENQI";
+    }
+    kv::test::WorkFolder work;
+    kv::test::MessageRecorder messages;
+    kv::test::ErrorLines errors;
+    CChenQiData data;
+    CChenQiResult result;
+    CChenQiJiSuan calc;
+};
+
 TEST(ShelterRoad, EachKindsDefaultsWriteEveryFileTheItemLists) {
     const std::string python = kv::test::PythonWithEzdxf();
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE(kind);
-        kv::test::WorkFolder work;
-        kv::test::MessageRecorder messages;
-        kv::test::ErrorLines errors;
-        CChenQiData data;
-        CChenQiResult result;
-        CChenQiJiSuan calc;
-        result.m_pChenQi = &data;
-        calc.m_pData = &data;
-        calc.m_pResult = &result;
+        Road road;
+        auto& [work, messages, errors, data, result, calc] = road;
         data.m_CanShu.nType = kind;
         data.m_strName = "一号通道";
-        data.m_strDataName = "CHENQI";
-        data.m_strStem = "&KV_0003_CHENQI";
         // The host saves what its pages hold before it runs the road.
         ASSERT_EQ(data.SaveData((work / data.GetDataFileName()).c_str()), 1);
         ASSERT_EQ(RunJiSuanRoad(calc), 1);
@@ -72,17 +82,8 @@ TEST(ShelterRoad, EachKindsDefaultsWriteEveryFileTheItemLists) {
 // A section the size check refuses stops the road at the check: its message
 // is shown once, and no file is written.
 TEST(ShelterRoad, ASizeErrorStopsAtTheCheckWithOneMessage) {
-    kv::test::WorkFolder work;
-    kv::test::MessageRecorder messages;
-    kv::test::ErrorLines errors;
-    CChenQiData data;
-    CChenQiResult result;
-    CChenQiJiSuan calc;
-    result.m_pChenQi = &data;
-    calc.m_pData = &data;
-    calc.m_pResult = &result;
-    data.m_strDataName = "CHENQI";
-    data.m_strStem = "&KV_0003_CHENQI";
+    Road road;
+    auto& [work, messages, errors, data, result, calc] = road;
     data.m_CanShu.R = 3000;  // the outer crown misses the outer wall line
     EXPECT_EQ(RunJiSuanRoad(calc), 0);
     ASSERT_EQ(errors.lines.size(), 1u);
@@ -102,17 +103,8 @@ TEST(ShelterRoad, ARunThatDivergesFailsAndWritesNoResultOrReport) {
     } cases[] = {{{true, true, true}, "平时"}, {{false, false, true}, "常武"}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.failed);
-        kv::test::WorkFolder work;
-        kv::test::MessageRecorder messages;
-        kv::test::ErrorLines errors;
-        CChenQiData data;
-        CChenQiResult result;
-        CChenQiJiSuan calc;
-        result.m_pChenQi = &data;
-        calc.m_pData = &data;
-        calc.m_pResult = &result;
-        data.m_strDataName = "CHENQI";
-        data.m_strStem = "&KV_0003_CHENQI";
+        Road road;
+        auto& [work, messages, errors, data, result, calc] = road;
         data.m_CanShu.nType = 3;
         data.m_CanShu.tc = 1;
         data.m_CanShu.kTop = data.m_CanShu.kSide = data.m_CanShu.kBottom = 1e6f;
