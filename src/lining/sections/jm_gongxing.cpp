@@ -283,7 +283,7 @@ int CJmGongXing::DrawNeiLiWhole(CBase_SGT* d, int q, int n, const double* result
     const double* leftCrown = results + 6 * n + c;
     const float dir = o == 1 ? 1.0f : -1.0f;
     const float crown = LaidOff(yc + R, dir * f, Held(DiagramValue(q, *leftCrown, 1, GongK)), 1);
-    d->MoveTo(0, Held(static_cast<double>(crown) * s));
+    d->MoveTo(0, Scaled(crown, s));
     const auto nodes = DrawValueArc(d, q, n, results + 6 * (n + 1) + c, 0, yc, R, 90, 90 - RightAngle(), f, RightK(),
                                     1, o, false);
     const ValueNode& foot = nodes.back();

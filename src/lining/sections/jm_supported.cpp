@@ -133,8 +133,8 @@ std::vector<CJmSupported::ValueNode> CJmSupported::DrawValueArc(CBase_SGT* d, in
         ValueNode p{x + R * ct, y + R * st, 0, 0, res[6 * i], DiagramValue(q, res[6 * i], side, k)};
         p.px = LaidOff(p.mx, dir * g, Held(p.shown), ct);
         p.py = LaidOff(p.my, dir * g, Held(p.shown), st);
-        if (i == 0 && start) d->MoveTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
-        else d->LineTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
+        if (i == 0 && start) d->MoveTo(Scaled(p.px, s), Scaled(p.py, s));
+        else d->LineTo(Scaled(p.px, s), Scaled(p.py, s));
         nodes.push_back(p);
     }
     return nodes;
@@ -154,8 +154,8 @@ std::vector<CJmSupported::ShapeNode> CJmSupported::DrawShapeArc(CBase_SGT* d, co
         ShapeNode p{x + R * ct, y + R * st, 0, 0, u, v};
         p.px = Moved(p.mx, factor, u, tx, v, ct);
         p.py = Moved(p.my, factor, u, ty, v, st);
-        if (i == 0 && start) d->MoveTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
-        else d->LineTo(Held(static_cast<double>(p.px) * s), Held(static_cast<double>(p.py) * s));
+        if (i == 0 && start) d->MoveTo(Scaled(p.px, s), Scaled(p.py, s));
+        else d->LineTo(Scaled(p.px, s), Scaled(p.py, s));
         nodes.push_back(p);
     }
     return nodes;
@@ -163,7 +163,7 @@ std::vector<CJmSupported::ShapeNode> CJmSupported::DrawShapeArc(CBase_SGT* d, co
 
 void CJmSupported::ValueText(CBase_SGT* d, int q, const ValueNode& p, float dx, float dy) const {
     const float s = m_fBiLi, h = m_fTextHeight;
-    d->Draw_Text(Held(static_cast<double>(p.px) * s) + dx * h, Held(static_cast<double>(p.py) * s) + dy * h, h, 0,
+    d->Draw_Text(Scaled(p.px, s) + dx * h, Scaled(p.py, s) + dy * h, h, 0,
                  DiagramLabel(q, p.c, p.shown).c_str());
 }
 
@@ -171,6 +171,6 @@ void CJmSupported::ShapeText(CBase_SGT* d, const ShapeNode& p, float dx, float d
     const float s = m_fBiLi, h = m_fTextHeight;
     char text[64];
     std::snprintf(text, sizeof text, "(%.2f, %.2f)", p.u * 1000, p.v * 1000);
-    d->Draw_Text(Held(static_cast<double>(p.px) * s) + dx * h, Held(static_cast<double>(p.py) * s) + dy * h, h, 0,
+    d->Draw_Text(Scaled(p.px, s) + dx * h, Scaled(p.py, s) + dy * h, h, 0,
                  text);
 }
