@@ -30,9 +30,9 @@ std::string Format(const char* format, Value value) {
 // A displacement (m) in whole millimetres, cut toward zero. One beyond what an
 // int holds (a diverging run's) is written in full rather than converted.
 inline std::string WholeMillimetres(float v) {
-    const double mm = std::trunc(static_cast<double>(v) * 1000);
+    const float mm = v * 1000;  // in float, as the drawings have always cut it
     if (std::fabs(mm) < 2147483647.0) return Format("%d", static_cast<int>(mm));
-    return Format("%.0f", mm);
+    return Format("%.0f", std::trunc(static_cast<double>(v) * 1000));
 }
 
 // Drawing k of the item in the work folder: the text style, then what `draw`
