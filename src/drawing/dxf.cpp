@@ -195,6 +195,20 @@ unsigned AciToRgb(int aci) {
     return (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
+unsigned PaperRgb(unsigned rgb) {
+    rgb &= 0xFFFFFF;
+    if (rgb == 0xFFFFFF) return 0x000000;
+    const unsigned r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    // Brightness as the eye weighs it; above the limit the colour is scaled down
+    // to it, which keeps its hue: pure yellow comes out olive, cyan teal.
+    constexpr double kDarkest = 100.0;
+    const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+    if (luma <= kDarkest) return rgb;
+    const double k = kDarkest / luma;
+    auto c = [k](unsigned v) { return static_cast<unsigned>(std::lround(v * k)); };
+    return (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
 std::string DisplayText(std::string_view t) {
     std::string out;
     out.reserve(t.size());
@@ -590,9 +604,8 @@ void DXF::Draw(CDrawSurface& surface, const CFCoor& coor, float textFactor, bool
             aci = l ? std::abs(l->color) : 7;
         }
         if (aci == kByBlock) aci = 7;
-        unsigned rgb = AciToRgb(aci);
-        if (whitePaper && rgb == 0xFFFFFF) rgb = 0x000000;
-        return rgb;
+        const unsigned rgb = AciToRgb(aci);
+        return whitePaper ? PaperRgb(rgb) : rgb;
     };
     auto dashesOf = [&](const Entity& e) {
         std::string name = e.linetype;

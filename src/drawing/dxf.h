@@ -129,6 +129,11 @@ double SweepDegrees(double a0, double a1);
 // RGB of a colour index (7 shows white; callers drawing on white paper swap it).
 unsigned AciToRgb(int aci);
 
+// The colour a screen colour is printed in on white paper, as a CAD plot style
+// maps it: white becomes black, and a colour too light to read on paper (yellow,
+// cyan, pale grey) a dark shade of its own hue; dark colours stay as they are.
+unsigned PaperRgb(unsigned rgb);
+
 // What a drawing is painted onto. Co-ordinates are device pixels (y down).
 class CDrawSurface {
 public:

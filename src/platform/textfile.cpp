@@ -519,6 +519,42 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes) {
     return CommitFile(f) == 0;
 }
 
+ScratchFile::ScratchFile(std::string_view folder) {
+    std::string dir(folder.empty() ? std::string_view(".") : folder);
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // A file system without unnamed files: a named one, unlinked at once.
+        std::string name = dir + (dir.back() == '/' ? "" : "/") + ".kvscratchXXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) ::unlink(name.c_str());
+    }
+    if (fd < 0) return;
+    f_ = ::fdopen(fd, "w+b");
+    if (!f_) ::close(fd);
+}
+
+ScratchFile::~ScratchFile() {
+    if (f_) std::fclose(f_);
+}
+
+bool ScratchFile::Write(std::string_view bytes) {
+    return f_ && std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size();
+}
+
+bool ScratchFile::CopyTo(const std::function<bool(std::string_view)>& out) {
+    if (!f_ || !out || std::fflush(f_) != 0 || std::fseek(f_, 0, SEEK_SET) != 0) return false;
+    std::string buffer(std::size_t{1} << 20, '\0');
+    bool ok = true;
+    while (ok) {
+        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f_);
+        if (n == 0) break;
+        ok = out(std::string_view(buffer.data(), n));
+    }
+    ok = ok && !std::ferror(f_);
+    std::fseek(f_, 0, SEEK_END);  // later writes append
+    return ok;
+}
+
 bool ReadTextFile(std::string_view path, std::string& utf8, std::size_t* replaced) {
     std::string raw;
     if (!ReadFileBytes(path, raw)) return false;

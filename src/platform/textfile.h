@@ -14,6 +14,7 @@
 // marked read-only is not opened for writing. Existing files are found whatever
 // the case of their names.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,27 @@ bool ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxByt
 
 // Replaces (or creates) a file with `bytes`, through a temporary file and a rename.
 bool WriteFileAtomically(std::string_view path, std::string_view bytes);
+
+// Work data that no file name holds: made in `folder`, so that it lies on the
+// disk of the file it helps to write rather than in memory, and gone when closed
+// or when the program ends, however it ends.
+class ScratchFile {
+public:
+    explicit ScratchFile(std::string_view folder);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    bool IsOpen() const { return f_ != nullptr; }
+    // Appends; false when the bytes could not all be written (or it is not open).
+    bool Write(std::string_view bytes);
+    // Everything written, from the start, to `out` in pieces; false when it could
+    // not be read back or `out` refused a piece.
+    bool CopyTo(const std::function<bool(std::string_view)>& out);
+
+private:
+    std::FILE* f_ = nullptr;
+};
 
 // Reads a whole GBK text file into UTF-8 (CR LF becomes "\n"); invalid bytes show
 // as U+FFFD and are counted in `replaced`.

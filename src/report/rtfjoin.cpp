@@ -386,6 +386,13 @@ int RtfJoiner::SongTiFont() {
     return FontNumber("\\fnil\\fcharset134 " + std::string(kSongTi));
 }
 
+void RtfJoiner::Spill(bool all) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    if (!sink_ || (!all && body_.size() < kPiece)) return;
+    if (!sinkFailed_ && !sink_(body_)) sinkFailed_ = true;
+    body_.clear();
+}
+
 bool RtfJoiner::Start(std::string_view rtf) {
     Header h = ReadHeader(rtf);
     if (!h.rtf) return false;
@@ -416,6 +423,7 @@ bool RtfJoiner::Start(std::string_view rtf) {
         rtf, h, body_, [](const Token&, std::size_t) -> const std::string* { return nullptr; },
         [](std::size_t, std::string_view, bool) { return false; });
     para_ = !ending.any ? Para::Empty : ending.open ? Para::Open : Para::Closed;
+    Spill(false);
     return true;
 }
 
@@ -466,6 +474,7 @@ bool RtfJoiner::Append(std::string_view rtf) {
     if (ending.open) body_ += "\\par";
     body_ += "}\n";
     para_ = Para::Closed;
+    Spill(false);
     return true;
 }
 
@@ -498,6 +507,7 @@ void RtfJoiner::AppendText(std::string_view utf8, int halfPoints, std::uint32_t 
     }
     flush(k);
     body_ += "}\n";
+    Spill(false);
 }
 
 std::string RtfJoiner::Finish() {
@@ -507,6 +517,14 @@ std::string RtfJoiner::Finish() {
     head += "}\n{\\colortbl";
     for (const std::string& c : colours_) head += c + ";";
     head += "}\n" + headAfter_;
+    if (sink_) {
+        body_ += "}\n";
+        Spill(true);
+        const bool failed = sinkFailed_;
+        *this = RtfJoiner();
+        sinkFailed_ = failed;
+        return head;
+    }
     // The body is by far the larger part: it takes the header in front in place.
     std::string book = std::move(body_);
     book.insert(0, head);

@@ -4,6 +4,7 @@
 // of every appended document are merged into the book's tables and renumbered,
 // and each appended document keeps its own formats.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,19 @@ public:
     // Appends text in 宋体 (GB2312) of `halfPoints`, colour 0xRRGGBB: "\n" ends a
     // paragraph, "\t" is a tab. Its paragraphs start with no formats of their own.
     void AppendText(std::string_view utf8, int halfPoints, std::uint32_t rgb);
-    // The book as joined; the joiner is empty afterwards.
+    // The book as joined; the joiner is empty afterwards. With a sink, the book's
+    // end goes to the sink and Finish gives the header alone: the book is that
+    // header followed by everything the sink took.
     std::string Finish();
+
+    // Where the book's text goes while it is joined, in pieces of about a
+    // megabyte, so that a book of hundreds of reports is never held whole. The
+    // sink answers false when it could not take a piece.
+    using Sink = std::function<bool(std::string_view)>;
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    // Whether the sink refused a piece (the book it holds is then incomplete);
+    // Finish keeps the answer.
+    bool SinkFailed() const { return sinkFailed_; }
 
     struct Font {
         int number = 0;
@@ -39,6 +51,8 @@ private:
     int FontNumber(const std::string& entry);
     int ColourIndex(const std::string& entry);
     int SongTiFont();
+    // Hands the text joined so far to the sink once it is large enough.
+    void Spill(bool all);
 
     bool started_ = false;
     std::string headBefore_;  // the first document's header up to its font table
@@ -48,6 +62,8 @@ private:
     std::vector<Font> fonts_;
     std::vector<std::string> colours_;
     Para para_ = Para::Empty;
+    Sink sink_;
+    bool sinkFailed_ = false;
 };
 
 }  // namespace kv::report

@@ -163,11 +163,8 @@ void CBbDoc_KV::ShowChaXun() {
         const ChaXunEntry& e = m_chaXun[static_cast<std::size_t>(k)];
         if (G_pCxView) G_pCxView->LoadDxf(G_strWorkPath + e.dxf);
         const std::string report = G_strWorkPath + e.rtf;
-        const std::string found = kv::platform::ResolveExisting(report);
-        if (G_pBbView) {
-            const bool exists = !found.empty() && kv::platform::FileExists(found);
-            if (!exists || !G_pBbView->ReadFile(report)) G_pBbView->ShowMissingReport(report, exists);
-        }
+        std::string why;
+        if (G_pBbView && !G_pBbView->ReadFile(report, &why)) G_pBbView->ShowMissingReport(why);
     } else {
         if (G_pCxView) G_pCxView->ClearDxf();
         if (G_pBbView) G_pBbView->ClearText();

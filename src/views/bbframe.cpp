@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -152,10 +154,17 @@ void CBbFrame::OnMakeBaoBiao() {
     for (int i = 0; i < rows; ++i) items += itemCount(i);
 
     // The reports are joined as RTF: their pictures are never decoded on the way.
-    std::string book;
+    // The book's text goes to the disk as it is joined, into a scratch file beside
+    // the report; its header, whose tables are complete only at the end, is then
+    // written in front of it. A book of hundreds of reports is never held whole.
+    const std::string target = kv::platform::ResolveForWrite(path);
+    kv::platform::ScratchFile text(G_strWorkPath);
+    std::string head;
+    bool written = false, complete = true;
     {
         CBusyProgress progress(this, "正在生成计算书...", items + 1);
         kv::report::RtfJoiner joiner;
+        if (text.IsOpen()) joiner.SetSink([&text](std::string_view piece) { return text.Write(piece); });
         // The cover is only read. A missing cover leaves the view's text in its place.
         const std::string cover = ReportRtf(G_strExePath + kCoverName);
         if (cover.empty() || !joiner.Start(cover)) joiner.Start(kv::report::ui::WriteRtf(*view->document()).toStdString());
@@ -173,18 +182,55 @@ void CBbFrame::OnMakeBaoBiao() {
         }
         m_chaXun.clear();
         m_nChaXun = 0;
-        book = joiner.Finish();
-        view->ShowRtf(QByteArray::fromRawData(book.data(), static_cast<qsizetype>(book.size())));
+        head = joiner.Finish();
+        complete = !joiner.SinkFailed();
+        if (text.IsOpen() && complete) {
+            if (std::FILE* f = kv::platform::OpenFile(target, "wb")) {
+                auto put = [f](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), f) == piece.size(); };
+                if (put(head) && text.CopyTo(put))
+                    written = kv::platform::CommitFile(f) == 0;
+                else
+                    std::fclose(f);  // the old report stays as it was
+            }
+        }
         progress.Step();
     }
-    // Saved nowhere, the report counts as changed: leaving the report mode asks.
-    if (!view->SaveAs(kv::platform::ResolveForWrite(path), QByteArray::fromRawData(book.data(), static_cast<qsizetype>(book.size()))))
-        view->document()->setModified(true);
+    if (written) {
+        // Shown from the file, as 查看计算书 shows it.
+        std::string why;
+        bool shown = false;
+        {
+            CBusyProgress busy(this, {}, 0);
+            shown = view->ReadFile(target, &why);
+        }
+        if (!shown) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
+        return;
+    }
+    // The report cannot be written where it belongs. The book is shown (joined in
+    // memory when the work folder took no scratch file) under its name, and the
+    // save says why it failed; saved nowhere, it counts as changed, so leaving
+    // the report mode asks. A book the disk could not even hold whole is not shown.
+    std::string book = std::move(head);
+    if (!complete || (text.IsOpen() && !text.CopyTo([&book](std::string_view piece) {
+            book += piece;
+            return true;
+        }))) {
+        kv::MessageBox("不能保存文件 : " + target, kv::MB_OK | kv::MB_ICONERROR);
+        return;
+    }
+    const QByteArray rtf = QByteArray::fromRawData(book.data(), static_cast<qsizetype>(book.size()));
+    view->ShowRtf(rtf);
+    if (!view->SaveAs(target, rtf)) view->document()->setModified(true);
 }
 
 void CBbFrame::OnViewBaoBiao() {
     CBbView_KV* view = G_pBbView ? G_pBbView : m_view;
     if (!view) return;
-    CBusyProgress busy(this, {}, 0);
-    view->ReadFile(G_strWorkPath + kBaoBiaoName);
+    std::string why;
+    bool shown = false;
+    {
+        CBusyProgress busy(this, {}, 0);
+        shown = view->ReadFile(G_strWorkPath + kBaoBiaoName, &why);
+    }
+    if (!shown) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
 }

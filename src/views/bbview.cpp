@@ -146,13 +146,16 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
     return false;
 }
 
-bool CBbView_KV::ReadFile(const std::string& path) {
-    std::string resolved = kv::platform::ResolveExisting(path);
+bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     // Only a file: opening a pipe nobody writes to would wait for ever.
-    if (resolved.empty() || !kv::platform::FileExists(resolved)) return false;
-    QString file = QString::fromStdString(resolved);
+    if (std::string problem = kv::report::ui::ReportFileProblem(path); !problem.empty()) {
+        if (why) *why = std::move(problem);
+        return false;
+    }
+    QString file = QString::fromStdString(kv::platform::ResolveExisting(path));
     G_bReadRtf = kv::report::ui::LooksLikeRtf(file) ? 1 : 0;
     bool loaded = kv::report::ui::LoadReport(document(), file, G_bReadRtf != 0);
+    if (!loaded && why) *why = "计算书文件 " + path + " 不能读取。";
     if (loaded) {
         if (m_document) m_document->SetPathName(file);
         moveCursor(QTextCursor::Start);
@@ -167,16 +170,8 @@ void CBbView_KV::RunScripts() {
     hooks.showDrawing = [](const std::string& dxf) {
         if (G_pCxView) G_pCxView->LoadDxf(dxf);
     };
-    hooks.currentPicture = [](int, int, std::string& png) {
-        if (!G_pCxView) return false;
-        QImage picture = G_pCxView->MakePicture();
-        if (picture.isNull()) return false;
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!picture.save(&buffer, "PNG")) return false;
-        png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        return true;
+    hooks.currentPicture = [](int widthMm, int heightMm, std::string& png) {
+        return G_pCxView && G_pCxView->MakeReportPicture(widthMm, heightMm, png);
     };
     kv::report::ui::RunScripts(this, hooks);
 }
@@ -213,9 +208,9 @@ void CBbView_KV::MarkUnmodified() {
     if (m_document) m_document->SetModifiedFlag(false);
 }
 
-void CBbView_KV::ShowMissingReport(const std::string& path, bool unreadable) {
+void CBbView_KV::ShowMissingReport(const std::string& why) {
     clear();
-    QTextCursor(document()).insertText(QString::fromStdString("计算书文件 " + path + (unreadable ? " 不能读取。" : " 不存在。")));
+    QTextCursor(document()).insertText(QString::fromStdString(why));
     if (m_document) m_document->SetPathName(QString());
     document()->setModified(false);
 }
@@ -251,7 +246,8 @@ void CBbView_KV::InsertStyledText(const QString& text, int start, int end, doubl
 void CBbView_KV::OnOpenRtf() {
     auto path = kv::platform::FileDialogs().GetOpenFileName(
         {"读入RTF文件", "RTF文件(*.RTF)|*.RTF|文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||", "RTF", ""});
-    if (path) ReadFile(*path);
+    std::string why;
+    if (path && !ReadFile(*path, &why)) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
 }
 
 bool CBbView_KV::OnSaveRtf() {

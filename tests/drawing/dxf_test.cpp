@@ -706,3 +706,31 @@ TEST(DxfText, WidthAtAGivenFactorScalesFromTheStylesOwn) {
 }
 
 }  // namespace
+
+// On paper white prints black and light colours as dark shades of their hue,
+// so that values drawn in yellow or cyan stay readable; the dark ones stay.
+TEST(PaperColours, LightColoursPrintAsDarkShadesOfTheirHue) {
+    struct Case {
+        const char* name;
+        unsigned screen, paper;
+    };
+    // Worked by hand: luma 0.299 R + 0.587 G + 0.114 B above 100 is scaled to 100.
+    const Case cases[] = {
+        {"white", 0xFFFFFF, 0x000000},   {"black", 0x000000, 0x000000},
+        {"red", 0xFF0000, 0xFF0000},     {"blue", 0x0000FF, 0x0000FF},
+        {"yellow", 0xFFFF00, 0x717100},  // luma 225.9: 255 · 100/225.9 = 112.9
+        {"cyan", 0x00FFFF, 0x008F8F},    // luma 178.8: 142.7
+        {"green", 0x00FF00, 0x00AA00},   // luma 149.7: 170.4
+        {"magenta", 0xFF00FF, 0xF200F2}, // luma 105.3: 242.1
+        {"pale grey (9)", 0xC0C0C0, 0x646464},
+        {"dark grey (8)", 0x808080, 0x646464},
+        {"grey at the limit", 0x646464, 0x646464},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PaperRgb(c.screen), c.paper);
+    }
+    // Colour 2 and 7 through the colour table, as the drawings name them.
+    EXPECT_EQ(PaperRgb(AciToRgb(2)), 0x717100u);
+    EXPECT_EQ(PaperRgb(AciToRgb(7)), 0x000000u);
+}

@@ -110,3 +110,50 @@ TEST(RtfJoin, ColourZeroStaysAutomatic) {
 
 }  // namespace
 }  // namespace kv::report
+
+namespace kv::report {
+namespace {
+
+// A book sent to a sink as it is joined is the same book, byte for byte, as the
+// one kept in memory: the header the sink's Finish gives, then what the sink
+// took in order. The sink takes pieces, never the whole of a large book, and
+// its failure is told after Finish.
+TEST(RtfJoin, ABookSentToASinkIsTheSameBook) {
+    const std::string picture(3u << 20, 'a');  // a 1.5 MB picture in hex, so the book spills
+    auto join = [&](RtfJoiner& joiner) {
+        EXPECT_TRUE(joiner.Start("{\\rtf1\\ansi{\\fonttbl{\\f0 Song;}}cover\\par}"));
+        for (int k = 0; k < 4; ++k) {
+            joiner.AppendText("\n" + std::to_string(k) + "\theading\n", 36, 0);
+            EXPECT_TRUE(joiner.Append("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}\\f0\\cf1 item" +
+                                      std::to_string(k) + "{\\pict\\pngblip " + picture + "}\\par}"));
+        }
+    };
+    RtfJoiner whole;
+    join(whole);
+    const std::string book = whole.Finish();
+
+    RtfJoiner streamed;
+    std::string taken;
+    std::size_t pieces = 0, largest = 0;
+    streamed.SetSink([&](std::string_view piece) {
+        taken += piece;
+        ++pieces;
+        largest = std::max(largest, piece.size());
+        return true;
+    });
+    join(streamed);
+    const std::string head = streamed.Finish();
+    EXPECT_FALSE(streamed.SinkFailed());
+    EXPECT_EQ(head + taken, book);
+    EXPECT_GE(pieces, 4u);
+    EXPECT_LT(largest, book.size() / 2);
+
+    RtfJoiner refused;
+    refused.SetSink([](std::string_view) { return false; });
+    join(refused);
+    refused.Finish();
+    EXPECT_TRUE(refused.SinkFailed());
+}
+
+}  // namespace
+}  // namespace kv::report

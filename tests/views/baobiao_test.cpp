@@ -32,10 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 #include <memory>
@@ -456,6 +458,67 @@ TEST_F(BaoBiaoTest, AMissingCoverLeavesTheShownTextInFront) {
     frame->ReportView()->setPlainText("before");
     frame->OnMakeBaoBiao();
     EXPECT_EQ(SavedText(), WithoutLastBreak("before" + Headings(0, 1)));
+}
+
+// The book is written as it is joined, through a scratch file that nothing
+// names: the work folder holds the report and the project's own files, no work file.
+TEST_F(BaoBiaoTest, MakingTheReportLeavesNoWorkFileBehind) {
+    G_ModuleNum = 2;
+    AddItem(0, 1, {"a.RTF"});
+    AddItem(1, 2, {"b.RTF"});
+    work.Write("a.RTF", RtfWithPicture("顶板"));
+    work.Write("b.RTF", Rtf("second\\par"));
+    frame->OnMakeBaoBiao();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"&KV_0001.DAT", "&KV_0002.DAT", "BaoBiao.RTF", "a.RTF", "b.RTF"}));
+    EXPECT_EQ(frame->GetDocument()->GetPathName().toStdString(), work / "BaoBiao.RTF");
+    EXPECT_FALSE(frame->GetDocument()->IsModified());
+    EXPECT_EQ(CountImages(*frame->ReportView()->document()), 1);
+    EXPECT_NE(SavedText().find("second"), std::string::npos);
+}
+
+// 查看计算书 shows the report or says why not, naming the file and its size;
+// the view keeps what it showed.
+TEST_F(BaoBiaoTest, AReportThatCannotBeShownIsSaidSo) {
+    const std::string path = work / "BaoBiao.RTF";
+    frame->ReportView()->setPlainText("before");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "计算书文件 " + path + " 不存在。"},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, "计算书文件 " + path + " 不是文件，不能读取。"},
+        // A sparse file: larger than any report the view can take, no disk used.
+        {"over 2 GB",
+         [&] {
+             std::filesystem::remove(path);
+             std::FILE* f = std::fopen(path.c_str(), "wb");
+             ASSERT_NE(f, nullptr);
+             std::fclose(f);
+             std::filesystem::resize_file(path, (std::uintmax_t{2} << 30) + 1);
+         },
+         "计算书文件 " + path + " 有 2048.0 MB，超过本程序能显示的 2048 MB，不能显示；请用字处理程序打开。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const std::size_t before = messages->shown().size();
+        frame->OnViewBaoBiao();
+        ASSERT_EQ(messages->shown().size(), before + 1);
+        EXPECT_EQ(messages->shown().back().text, c.said);
+        EXPECT_EQ(Made().toStdString(), "before");
+    }
+    // Shown when it can be read, without a word.
+    std::filesystem::remove(path);
+    work.Write("BaoBiao.RTF", Rtf("whole\\par"));
+    const std::size_t before = messages->shown().size();
+    frame->OnViewBaoBiao();
+    EXPECT_EQ(messages->shown().size(), before);
+    EXPECT_EQ(Made().toStdString(), "whole");
 }
 
 // ---- Word and CAD --------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QUrl>
 #include <QClipboard>
 #include <QLineEdit>
@@ -132,20 +133,30 @@ TEST_F(ReportFlow, APictureIsDrawnFromTheBytesTheReportHolds) {
     EXPECT_GT(redPixels, 70 * 50) << "drawn at 80 x 60 pixels";
 }
 
-// The picture a report takes of a drawing is the drawing as rendered, every pixel
-// of it, in the size the drawing's proportions give.
-TEST_F(ReportFlow, AReportPictureIsTheRenderedDrawingPixelForPixel) {
+// The picture a report takes of a drawing file is the drawing as printed, every
+// pixel of it: in print colours without smoothing, at 200 dpi for the box it is
+// printed in, in the size the drawing's proportions give.
+TEST_F(ReportFlow, AReportPictureIsThePrintedDrawingPixelForPixel) {
     WriteSketch("sketch.DXF");
     std::string png;
     ASSERT_TRUE(kv::report::MakePicture(dir / "sketch.DXF", 160, 160, png));
     QImage picture;
     ASSERT_TRUE(picture.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size())));
-    EXPECT_EQ(picture.width(), 2000);
+    EXPECT_EQ(picture.size(), QSize(1260, 630));  // 6600 × 3300 with the margins, 160 mm at 200 dpi
     CBase_SGT drawing;
     drawing.New_MemDxf();
     ASSERT_TRUE(drawing.Read_FileDxf_To_Mem((dir / "sketch.DXF").c_str()));
-    const QImage rendered = kv::drawing::ui::RenderDxfToImage(drawing, picture.width(), picture.height(), true);
-    EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), rendered);
+    QImage printed(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    printed.fill(Qt::white);
+    CFRect extent;
+    CFCoor coor;
+    ASSERT_TRUE(drawing.GetFRect(extent));
+    ASSERT_TRUE(kv::drawing::ui::FitExtent(extent, printed.width(), printed.height(), coor));
+    {
+        QPainter p(&printed);
+        kv::drawing::ui::RenderDrawing(p, drawing, coor, 1.0f, true, false);
+    }
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), printed);
 }
 
 TEST_F(ReportFlow, AMissingReportOrDrawingLeavesTheViewsQuiet) {

@@ -271,6 +271,11 @@ QImage CDtView::MakePicture() const {
     return image;
 }
 
+bool CDtView::MakeReportPicture(double widthMm, double heightMm, std::string& png) const {
+    png.clear();
+    return dxf_ && MakeReportPng(*dxf_, widthMm, heightMm, G_RatioText, png);
+}
+
 namespace {
 
 // The temporary folder is shared with other users: the picture is written only

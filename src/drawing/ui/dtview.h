@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // CDtView: the drawing canvas. It shows one drawing on a black background through
 // a CFCoor mapping and gives the zoom commands (in, out, all, move, window,
 // again, previous), printing at page scale and the copy as a picture. The
@@ -84,6 +85,9 @@ public:
     int CopyToClipboard();
     // The picture that CopyToClipboard puts on the clipboard (null without a drawing).
     QImage MakePicture() const;
+    // The drawing as a report picture printed in a box of widthMm × heightMm
+    // (MakeReportPng); false without a drawing.
+    bool MakeReportPicture(double widthMm, double heightMm, std::string& png) const;
 
 protected:
     // Paints the drawing; overlays follow.

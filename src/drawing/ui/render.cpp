@@ -1,7 +1,9 @@
 #include "drawing/ui/render.h"
 
+#include "drawing/png_writer.h"
 #include "platform/services.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 
 #include <QFont>
@@ -11,6 +13,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace kv::drawing::ui {
 
@@ -20,7 +23,9 @@ QColor Rgb(unsigned rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, 
 
 class PainterSurface : public CDrawSurface {
 public:
-    explicit PainterSurface(QPainter& p) : p_(p) { font_.setFamily(DrawingFontFamily()); }
+    explicit PainterSurface(QPainter& p) : p_(p), smoothText_(p.testRenderHint(QPainter::TextAntialiasing)) {
+        font_.setFamily(DrawingFontFamily());
+    }
 
     void Path(const std::vector<double>& xy, bool closed, unsigned rgb, double width,
               const std::vector<double>& dashes) override {
@@ -69,15 +74,24 @@ public:
         p_.translate(x, y);
         p_.rotate(angle);
         p_.scale(width / advance, 1.0);
-        p_.setFont(font_);
-        p_.setPen(Rgb(rgb));
-        p_.drawText(QPointF(0, 0), text);
+        if (smoothText_) {
+            p_.setFont(font_);
+            p_.setPen(Rgb(rgb));
+            p_.drawText(QPointF(0, 0), text);
+        } else {
+            // The glyphs' outlines filled unsmoothed keep the ink's one colour
+            // (the font engine smooths scaled glyphs whatever it is asked).
+            QPainterPath outline;
+            outline.addText(QPointF(0, 0), font_, text);
+            p_.fillPath(outline, Rgb(rgb));
+        }
         p_.restore();
     }
 
 private:
     QPainter& p_;
     QFont font_;
+    bool smoothText_;
 };
 
 }  // namespace
@@ -94,10 +108,10 @@ bool SetUpDrawingFont() {
 }
 
 void RenderDrawing(QPainter& painter, const DXF& dxf, const CFCoor& coor, float textFactor,
-                   bool whitePaper) {
+                   bool whitePaper, bool antialias) {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
+    painter.setRenderHint(QPainter::TextAntialiasing, antialias);
     PainterSurface surface(painter);
     dxf.Draw(surface, coor, textFactor, whitePaper);
     painter.restore();
@@ -126,6 +140,39 @@ QImage RenderDxfToImage(const DXF& dxf, int w, int h, bool whitePaper) {
         RenderDrawing(p, dxf, coor, 1.0f, whitePaper);
     }
     return image;
+}
+
+bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
+    png.clear();
+    CFRect r;
+    if (!(widthMm > 0) || !(heightMm > 0) || !dxf.GetFRect(r)) return false;
+    const double w = std::max(1e-5, std::fabs(static_cast<double>(r.right) - r.left) * 1.1);
+    const double h = std::max(1e-5, std::fabs(static_cast<double>(r.top) - r.bottom) * 1.1);
+    if (!std::isfinite(w) || !std::isfinite(h)) return false;
+    // Pixels a drawing unit, for the size the picture is printed at.
+    const double px = std::min(widthMm / w, heightMm / h) * kReportPictureDpi / 25.4;
+    constexpr double kMaxSide = 8000;  // a box of some metres: no picture prints larger
+    const int pw = static_cast<int>(std::clamp(std::round(w * px), 1.0, kMaxSide));
+    const int ph = static_cast<int>(std::clamp(std::round(h * px), 1.0, kMaxSide));
+    QImage image(pw, ph, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    CFCoor coor;
+    if (FitExtent(r, pw, ph, coor)) {
+        // Pure ink colours: at print resolution smoothing adds nothing to read,
+        // and the few colours make a palette picture a tenth the size.
+        QPainter p(&image);
+        RenderDrawing(p, dxf, coor, textFactor, true, false);
+    }
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constBits());
+    if (kv::drawing::EncodePalettePng(pixels, pw, ph, static_cast<std::size_t>(image.bytesPerLine()) / 4, png))
+        return true;
+    // More colours than a palette holds (a drawing of many colour numbers).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return false;
+    png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
 }
 
 bool RenderDxfFileToPng(const QString& dxfPath, const QString& pngPath, int w, int h) {

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <string>
+
 #include "drawing/dxf.h"
 
 namespace kv::drawing::ui {
@@ -17,9 +19,10 @@ QString DrawingFontFamily();
 bool SetUpDrawingFont();
 
 // Paints `dxf` through `coor` (device pixels of the painter). `textFactor` scales
-// every text about its insertion point; on white paper colour 7 draws black.
+// every text about its insertion point; on white paper the colours are those of
+// print (PaperRgb). Without `antialias` lines and texts keep their pure colours.
 void RenderDrawing(QPainter& painter, const DXF& dxf, const CFCoor& coor, float textFactor = 1.0f,
-                   bool whitePaper = false);
+                   bool whitePaper = false, bool antialias = true);
 
 // The mapping that shows `extent` whole in a w × h device area, centred, with a
 // margin of a twentieth of each side. False (mapping unchanged) for an empty extent.
@@ -27,6 +30,15 @@ bool FitExtent(const CFRect& extent, int w, int h, CFCoor& coor);
 
 // The drawing on an image of w × h pixels, fitted whole, on white paper or black.
 QImage RenderDxfToImage(const DXF& dxf, int w, int h, bool whitePaper = true);
+
+// Report pictures are printed at about this resolution.
+inline constexpr double kReportPictureDpi = 200;
+
+// The drawing as a report picture printed at most widthMm × heightMm (its
+// proportions kept, a margin of a twentieth on each side): white paper at about
+// kReportPictureDpi, in print colours, as a small palette PNG. False, with `png`
+// empty, for a drawing with no extent or a box of no size.
+bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png);
 
 // Reads a DXF file and writes it as a PNG picture of w × h pixels (white paper).
 // A file that cannot be read gives a blank picture; false only when the PNG

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,16 +42,49 @@ QFont PlainReportFont() {
     return font;
 }
 
+namespace {
+
+// The bytes of a file for as long as the object lives: mapped where the system
+// can, read otherwise (an empty file maps to nothing).
+class FileBytes {
+public:
+    explicit FileBytes(const QString& path) : file_(path) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), error)) return;
+        if (!file_.open(QIODevice::ReadOnly) || file_.size() > kMaxReportBytes) return;
+        if (file_.size() == 0) {
+            ok_ = true;
+            return;
+        }
+        if (const uchar* mapped = file_.map(0, file_.size())) {
+            bytes_ = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(file_.size()));
+            ok_ = true;
+            return;
+        }
+        bytes_ = file_.readAll();
+        ok_ = bytes_.size() == file_.size();
+    }
+    bool ok() const { return ok_; }
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    QFile file_;
+    QByteArray bytes_;
+    bool ok_ = false;
+};
+
+}  // namespace
+
 bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf) {
     if (!doc) return false;
-    std::string bytes;
-    if (!kv::platform::ReadFileBytes(path.toStdString(), bytes)) return false;
+    const FileBytes file(path);
+    if (!file.ok()) return false;
     if (asRtf) {
-        if (!ReadRtf(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), doc)) return false;
+        if (!ReadRtf(file.bytes(), doc)) return false;
         doc->setModified(false);
         return true;
     }
-    std::string utf8 = kv::platform::GbkToUtf8Lossy(bytes);
+    std::string utf8 = kv::platform::GbkToUtf8Lossy(std::string(file.bytes().constData(), static_cast<std::size_t>(file.bytes().size())));
     QString text = QString::fromStdString(utf8);
     text.replace("\r\n", "\n");
     // A load is no edit to undo: undoing it would empty the report.
@@ -68,6 +103,25 @@ bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf) {
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
     return true;
+}
+
+std::string ReportFileProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string resolved = kv::platform::ResolveExisting(path);
+    std::error_code error;
+    const fs::path file(resolved.empty() ? path : resolved);
+    const fs::file_status status = fs::status(file, error);
+    if (resolved.empty() || !fs::exists(status)) return "计算书文件 " + path + " 不存在。";
+    if (!fs::is_regular_file(status)) return "计算书文件 " + path + " 不是文件，不能读取。";
+    const auto bytes = fs::file_size(file, error);
+    char size[64];
+    std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    if (!error && static_cast<long long>(bytes) > kMaxReportBytes)
+        return "计算书文件 " + path + " 有 " + size + "，超过本程序能显示的 2048 MB，不能显示；请用字处理程序打开。";
+    QFile probe(QString::fromStdString(file.string()));
+    if (!probe.open(QIODevice::ReadOnly))
+        return "计算书文件 " + path + " 不能读取（" + size + "）：" + probe.errorString().toStdString();
+    return {};
 }
 
 bool AppendReport(QTextDocument* target, const std::string& path) {

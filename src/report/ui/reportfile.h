@@ -21,9 +21,19 @@ bool LooksLikeRtf(const QString& path);
 // its place), 10 points.
 QFont PlainReportFont();
 
+// The largest report file shown: the RTF reader counts its bytes in an int.
+inline constexpr long long kMaxReportBytes = 0x7FFFFFFF;
+
 // Loads a report into `doc`: RTF, or GBK plain text in the plain report font.
-// False (and `doc` unchanged) when the file cannot be read.
+// The file is mapped, not copied, so a report of hundreds of megabytes costs no
+// second copy. False (and `doc` unchanged) when the file cannot be read or is
+// larger than kMaxReportBytes.
 bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf);
+
+// Why the report file at `path` cannot be shown, as a sentence naming the file
+// (and its size where it has one): missing, not a file, too large, or not
+// readable. Empty when nothing stands in the way.
+std::string ReportFileProblem(const std::string& path);
 
 // Appends a report file (RTF with its pictures, or plain text) at the end of
 // `target`, in a paragraph of its own. A file that cannot be read adds nothing

@@ -293,3 +293,54 @@ TEST(DrawingView, TextHeightFactorScalesTexts) {
     }
 }
 }  // namespace
+
+namespace {
+
+// A yellow frame of 1000 × 500 with a value written in colour 7, as the slab
+// pictures carry their steel areas.
+CBase_SGT YellowValues() {
+    CBase_SGT d;
+    d.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
+    d.SetCurColor("2");
+    const float x[5] = {0, 1000, 1000, 0, 0}, y[5] = {0, 0, 500, 500, 0};
+    d.Draw_Lines(5, x, y);
+    d.Draw_Text(500, 300, 60, 0, "As=1256", "BC");
+    d.SetCurColor("7");
+    d.Draw_Text(500, 150, 60, 0, "M=12.5", "BC");
+    return d;
+}
+
+}  // namespace
+
+TEST(ReportPicture, PrintColoursAtAbout200DpiAsASmallPalettePng) {
+    App();
+    const CBase_SGT drawing = YellowValues();
+    std::string png;
+    ASSERT_TRUE(MakeReportPng(drawing, 160, 160, 1.0f, png));
+    EXPECT_EQ(static_cast<int>(png[25]), 3);  // a palette picture
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    // 1100 × 550 drawing units with the margins, 160 mm wide at 200 dpi.
+    EXPECT_EQ(img.size(), QSize(1260, 630));
+    // Only paper and the two inks: yellow prints as its dark shade, 7 as black.
+    int olive = 0, black = 0, other = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y) & 0xFFFFFF;
+            if (c == PaperRgb(0xFFFF00)) ++olive;
+            else if (c == 0) ++black;
+            else if (c != 0xFFFFFF) ++other;
+        }
+    EXPECT_GT(olive, 3000);  // the frame and its text
+    EXPECT_GT(black, 200);
+    EXPECT_EQ(other, 0);
+    // Printed in a smaller box, the picture has fewer pixels: 100 mm wide.
+    ASSERT_TRUE(MakeReportPng(drawing, 100, 100, 1.0f, png));
+    ASSERT_TRUE(img.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(img.size(), QSize(787, 394));
+    // Nothing to draw, or no box to draw it in: no picture.
+    CBase_SGT empty;
+    EXPECT_FALSE(MakeReportPng(empty, 160, 160, 1.0f, png));
+    EXPECT_TRUE(png.empty());
+    EXPECT_FALSE(MakeReportPng(drawing, 0, 160, 1.0f, png));
+}

@@ -1,6 +1,6 @@
-// The fast PNG writer of report pictures, read back by Qt's PNG reader (libpng):
-// every pixel as it was, whatever mix of runs, repeated rows and lone pixels the
-// picture holds; pictures it must not write are refused.
+// The palette PNG writer of report pictures, read back by Qt's PNG reader
+// (libpng): every pixel as it was at each depth the number of colours gives;
+// pictures a palette cannot hold are refused.
 #include "drawing/png_writer.h"
 
 #include "support/qt_app.h"
@@ -53,18 +53,24 @@ TEST(PngWriter, ReadsBackPixelForPixel) {
              while (start + len <= x) start += len++;
              return (len + y) % 2 ? 0xFFF0E0D0u : 0xFF0A9080u + static_cast<std::uint32_t>(y);
          }},
-        {"noise", 257, 33, 260,
+        // Every one of 256 colours, scattered: a full palette at eight bits.
+        {"noise of 256 colours", 257, 33, 260,
          [](int x, int y) {
              std::uint32_t v = static_cast<std::uint32_t>(x * 7919 + y * 104729);
              v ^= v << 13, v ^= v >> 17, v ^= v << 5;
-             return 0xFF000000u | (v % 3 ? v : 0xFFFFFFu);
+             return 0xFF000000u | (v % 256) * 0x010305u;
          }},
+        // Two, three and five colours: one, two and four bits a pixel, with rows
+        // whose last byte is only partly used.
+        {"two colours", 13, 3, 13, [](int x, int y) { return (x + y) % 3 ? 0xFFFFFFFFu : 0xFF000000u; }},
+        {"three colours", 7, 2, 7, [](int x, int) { return 0xFF000000u | static_cast<std::uint32_t>(x % 3) * 0x7F0000u; }},
+        {"five colours", 11, 3, 11, [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x + y) % 5) * 0x303030u; }},
     };
     for (const Picture& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint32_t> pixels = Pixels(c);
         std::string png;
-        ASSERT_TRUE(kv::drawing::EncodeOpaquePng(pixels.data(), c.width, c.height, c.stride, png));
+        ASSERT_TRUE(kv::drawing::EncodePalettePng(pixels.data(), c.width, c.height, c.stride, png));
         QImage back;
         ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
         ASSERT_EQ(back.width(), c.width);
@@ -78,19 +84,42 @@ TEST(PngWriter, ReadsBackPixelForPixel) {
     }
 }
 
-TEST(PngWriter, RefusesTransparencyAndEmptyPictures) {
+TEST(PngWriter, TakesTheFewestBitsTheColoursNeed) {
+    struct Case {
+        int colours;
+        int bits;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{4, 2}, Case{5, 4}, Case{16, 4}, Case{17, 8}, Case{256, 8}}) {
+        SCOPED_TRACE(c.colours);
+        std::vector<std::uint32_t> pixels(256);
+        for (std::size_t k = 0; k < pixels.size(); ++k) pixels[k] = 0xFF000000u | static_cast<std::uint32_t>(k % c.colours);
+        std::string png;
+        ASSERT_TRUE(kv::drawing::EncodePalettePng(pixels.data(), 16, 16, 16, png));
+        EXPECT_EQ(static_cast<int>(png[24]), c.bits);  // IHDR: bit depth
+        EXPECT_EQ(static_cast<int>(png[25]), 3);        // colour type: palette
+    }
+}
+
+TEST(PngWriter, RefusesTransparencyMoreThan256ColoursAndEmptyPictures) {
+    {
+        std::vector<std::uint32_t> many(257 * 2);
+        for (std::size_t k = 0; k < many.size(); ++k) many[k] = 0xFF000000u | static_cast<std::uint32_t>(k % 257);
+        std::string png = "old";
+        EXPECT_FALSE(kv::drawing::EncodePalettePng(many.data(), 257, 2, 257, png));
+        EXPECT_TRUE(png.empty());
+    }
     std::vector<std::uint32_t> pixels(12, 0xFFFFFFFFu);
     std::string png = "old";
     pixels[7] = 0x80FFFFFFu;  // half transparent, in a row that differs from the one above
-    EXPECT_FALSE(kv::drawing::EncodeOpaquePng(pixels.data(), 4, 3, 4, png));
+    EXPECT_FALSE(kv::drawing::EncodePalettePng(pixels.data(), 4, 3, 4, png));
     EXPECT_TRUE(png.empty());
     pixels[7] = 0xFFFFFFFFu;
     for (auto [w, h, stride] : {std::tuple{0, 3, 4}, {4, 0, 4}, {-1, 3, 4}, {4, 3, 2}}) {
         png = "old";
-        EXPECT_FALSE(kv::drawing::EncodeOpaquePng(pixels.data(), w, h, static_cast<std::size_t>(stride), png));
+        EXPECT_FALSE(kv::drawing::EncodePalettePng(pixels.data(), w, h, static_cast<std::size_t>(stride), png));
         EXPECT_TRUE(png.empty());
     }
-    EXPECT_FALSE(kv::drawing::EncodeOpaquePng(nullptr, 4, 3, 4, png));
+    EXPECT_FALSE(kv::drawing::EncodePalettePng(nullptr, 4, 3, 4, png));
 }
 
 }  // namespace
