@@ -141,6 +141,7 @@ struct ModuleRoad {
 };
 
 const std::vector<ModuleRoad>& Roads() {
+    static constexpr ModuleCommandOptions kDiagrams{.showDiagramsAfterSingleRun = true};
     static const std::vector<ModuleRoad> roads = {
         {32809, {1359}, [](CMainFrame& f) { G_RoofSlabData.Kind = 0; RunModuleCommand(f, G_RoofSlabData, RunBanDialog); }},
         {32846, {1359}, [](CMainFrame& f) { G_FloorSlabData.Kind = 1; RunModuleCommand(f, G_FloorSlabData, RunBanDialog); }},
@@ -150,22 +151,22 @@ const std::vector<ModuleRoad>& Roads() {
         {32794, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_MenKuangQiangData, RunMkqDialog); }},
         {32843, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_ChuangJingQiangData, RunMkqDialog); }},
         {32810, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_LxlData, RunLxlDialog); }},
-        {32811, {1170}, [](CMainFrame& f) { RunModuleCommand(f, G_JzlData, RunJzlDialog, {.showDiagramsAfterSingleRun = true}); }},
+        {32811, {1170}, [](CMainFrame& f) { RunModuleCommand(f, G_JzlData, RunJzlDialog, kDiagrams); }},
         {32812, {1359},
          [](CMainFrame& f) {
              UseCivilDefenceRules(G_WllgData);
-             RunModuleCommand(f, G_WllgData, RunWllgSheet, {.showDiagramsAfterSingleRun = true});
+             RunModuleCommand(f, G_WllgData, RunWllgSheet, kDiagrams);
          }},
         {32830, {1136, 1129},
          [](CMainFrame& f) {
              G_GjData.m_nRenFang = 1;
              G_GjData.m_nInsertResultDiagrams = 1;
              G_GjData.m_nInsertSchemeDiagram = 1;
-             RunModuleCommand(f, G_GjData, RunGjDialog, {.showDiagramsAfterSingleRun = true});
+             RunModuleCommand(f, G_GjData, RunGjDialog, kDiagrams);
          }},
-        {32816, {1008}, [](CMainFrame& f) { RunModuleCommand(f, G_RectBqData, RunRectBqDialog, {.showDiagramsAfterSingleRun = true}); }},
-        {32817, {1008}, [](CMainFrame& f) { RunModuleCommand(f, G_SixBqData, RunSixBqDialog, {.showDiagramsAfterSingleRun = true}); }},
-        {32818, {1129}, [](CMainFrame& f) { RunModuleCommand(f, G_CircleBqData, RunCircleBqDialog, {.showDiagramsAfterSingleRun = true}); }},
+        {32816, {1008}, [](CMainFrame& f) { RunModuleCommand(f, G_RectBqData, RunRectBqDialog, kDiagrams); }},
+        {32817, {1008}, [](CMainFrame& f) { RunModuleCommand(f, G_SixBqData, RunSixBqDialog, kDiagrams); }},
+        {32818, {1129}, [](CMainFrame& f) { RunModuleCommand(f, G_CircleBqData, RunCircleBqDialog, kDiagrams); }},
         {32793, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_LiangData, RunLiangDialog); }},
         {32796, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_ZhuData, RunZhuDialog); }},
     };
@@ -235,18 +236,21 @@ std::vector<ModuleItem> ComputeModules(const fs::path& dir, kv::platform::Script
     std::printf("module reports (default data, 新增 → 计算):\n");
     for (int row = 0; row < G_ModuleNum; ++row) {
         const auto r = static_cast<std::size_t>(row);
-        const char* name = G_Module[row].name;
+        const std::string label = Padded(G_Module[row].name, 20);
         const ModuleRoad* road = RoadOf(G_Module[row].nID);
         if (!road) {
-            std::printf("  %sno road in this bench\n", Padded(name, 20).c_str());
+            std::printf("  %sno road in this bench\n", label.c_str());
             continue;
         }
         const std::size_t shown = messages.shown().size();
         const Step step = Measure([&] { AddAndCalculate(*frame, row, road->presses); });
         std::string said;
-        for (std::size_t k = shown; k < messages.shown().size(); ++k) said += " | " + messages.shown()[k].text.substr(0, messages.shown()[k].text.find('\n'));
+        for (std::size_t k = shown; k < messages.shown().size(); ++k) {
+            const std::string& text = messages.shown()[k].text;
+            said += " | " + text.substr(0, text.find('\n'));
+        }
         if (G_Project.m_nCount[r] < 1) {
-            std::printf("  %sno item was made%s\n", Padded(name, 20).c_str(), said.c_str());
+            std::printf("  %sno item was made%s\n", label.c_str(), said.c_str());
             continue;
         }
         ModuleItem item{row, CProject::ItemStem(G_Project.m_nItemNo[r][0]), {}, {}};
@@ -263,11 +267,11 @@ std::vector<ModuleItem> ComputeModules(const fs::path& dir, kv::platform::Script
                     if (file == &e.dxf) drawingBytes += fs::file_size(dir / *file), ++drawings;
                 }
         if (entries.empty() || !fs::exists(dir / entries[0].rtf)) {
-            std::printf("  %sno report%s\n", Padded(name, 20).c_str(), said.c_str());
+            std::printf("  %sno report%s\n", label.c_str(), said.c_str());
             continue;
         }
-        std::printf("  %s计算 %5.2f s | report %9ju bytes | %2d drawings %9ju bytes%s\n", Padded(name, 20).c_str(), step.seconds,
-                    fs::file_size(dir / entries[0].rtf), drawings, drawingBytes, said.c_str());
+        std::printf("  %s计算 %5.2f s | report %9ju bytes | %2d drawings %9ju bytes%s\n", label.c_str(),
+                    step.seconds, fs::file_size(dir / entries[0].rtf), drawings, drawingBytes, said.c_str());
         items.push_back(std::move(item));
     }
     std::fflush(stdout);
