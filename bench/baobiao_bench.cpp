@@ -1,34 +1,76 @@
-// The combined report at project size: 生成计算书 for a project of 100 and of 320
-// items with one drawing picture each, then 查看计算书 on the report it saved.
-// Prints the time and the growth of the peak resident memory of each step.
+// The combined report at project size, from real reports. Each module of the
+// basement set is computed once on its default data, as the user runs it: 新增 in
+// the module's project window opens its dialog and 计算 is pressed there. Then
+// projects of 100 and of 320 items are made of copies of those reports, the
+// modules in turn, and each gets 生成计算书 and, in a fresh report window,
+// 查看计算书. Prints each module's report and drawing sizes, then the time, the
+// processor time and the growth of the peak resident memory of each step.
 #include <QApplication>
-#include <QBuffer>
+#include <QDialog>
 #include <QElapsedTimer>
-#include <QFont>
-#include <QImage>
-#include <QPainter>
-#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 
-#include <chrono>
-#include <ctime>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "app/commandids.h"
+#include "app/mainframe.h"
 #include "app/moduletable.h"
 #include "base/globals.h"
+#include "base/jsdata.h"
+#include "codes/guifan.h"
+#include "design/ban_data.h"
+#include "design/lkq_data.h"
+#include "design/mkq_data.h"
+#include "drawing/ui/render.h"
+#include "members/beams/gj_data.h"
+#include "members/beams/jzl_data.h"
+#include "members/beams/liang_data.h"
+#include "members/beams/lxl_data.h"
+#include "members/beams/ui/dlggj.h"
+#include "members/beams/ui/dlgjzl.h"
+#include "members/beams/ui/dlgliang.h"
+#include "members/beams/ui/dlglxl.h"
+#include "members/beams/ui/dlgzhu.h"
+#include "members/beams/zhu_data.h"
+#include "members/flatslab/ui/wllgpages.h"
+#include "members/flatslab/wllg_data.h"
+#include "members/shells/shell_data.h"
+#include "members/shells/ui/dlgbq.h"
+#include "members/slabwall/ui/dlgban.h"
+#include "members/slabwall/ui/dlgmkq.h"
+#include "members/slabwall/ui/dlgqiang.h"
+#include "platform/locale.h"
 #include "platform/services.h"
+#include "platform/ui/qtservices.h"
 #include "project/project.h"
-#include "report/rtf.h"
+#include "project/ui/modulecommands.h"
+#include "project/ui/projectcommands.h"
+#include "views/bbdoc.h"
 #include "views/bbframe.h"
 #include "views/bbview.h"
+#include "views/childframe.h"
+#include "views/reportpictures.h"
+#include "views/splitterframe.h"
+#include "widgets/ui/calcrunner.h"
+#include "widgets/ui/messagewnd.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 long StatusKb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -45,56 +87,16 @@ void ResetPeak() {
     clear << "5";
 }
 
-// A drawing as the report pictures are: 2000 pixels on the long side, lines and
-// texts on white.
-std::string DrawingPng() {
-    QImage image(2000, 1000, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(QPen(Qt::black, 3));
-    for (int k = 0; k < 40; ++k) {
-        p.drawLine(50 + k * 45, 80, 50 + k * 45, 920);
-        p.drawLine(50, 80 + k * 21, 1950, 80 + k * 21);
-        p.drawLine(50 + k * 45, 80, 1950 - k * 45, 920);
-    }
-    p.setFont(QFont("WenQuanYi Micro Hei", 28));
-    for (int k = 0; k < 12; ++k) p.drawText(120 + k * 150, 60, QString("M=%1").arg(k * 12.5));
-    for (int k = 0; k < 60; ++k) p.drawText(80 + (k % 12) * 150, 150 + (k / 12) * 170, QString("Φ%1@%2").arg(8 + k % 5 * 2).arg(100 + k));
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-}
-
-// A project folder of `items` items, 80 to a module, each with a report of a
-// few lines and one picture.
-void MakeProject(const std::filesystem::path& dir, int items, const std::string& png) {
-    std::filesystem::create_directories(dir);
-    G_Project = CProject{};
-    for (int i = 0; i < items; ++i) {
-        const int no = i + 1;
-        const auto row = static_cast<std::size_t>(i / 80);
-        G_Project.m_nSelected[row] = 1;
-        G_Project.m_nItemNo[row][static_cast<std::size_t>(G_Project.m_nCount[row]++)] = no;
-        const std::string stem = CProject::ItemStem(no);
-        WriteFile(dir / CProject::ItemFileName(no), "##Name,顶板\r\n##ChaXun,配筋图," + stem + ".DXF," + stem + ".RTF\r\n");
-        kv::report::CRTF rtf;
-        rtf.Open((dir / (stem + ".RTF")).c_str());
-        rtf.SetCurTextStyle(0, 28, 1, 1, 0, 0);
-        rtf.InsertText("顶板 %d 计算结果\n", no);
-        rtf.SetCurTextStyle(0, 21, 1, 0, 0, 0);
-        for (int k = 0; k < 20; ++k) rtf.InsertText("    M`x~ = %.2f kN·m/m   A`s~ = %.0f mm^2~\n", k * 1.5, k * 120.0);
-        rtf.InsertPicture(png, 160, 80);
-        rtf.InsertText("结束\n");
-        rtf.Close();
-    }
 }
 
 struct Step {
@@ -121,59 +123,257 @@ Step Measure(F&& run) {
     return {seconds, CpuSeconds() - cpu, (StatusKb("VmHWM") - before) / 1024};
 }
 
+// `name` padded to `columns` screen columns; the module names are Chinese,
+// two columns a character.
+std::string Padded(const std::string& name, int columns) {
+    int chars = 0;
+    for (unsigned char c : name) chars += (c & 0xC0) != 0x80;
+    return name + std::string(static_cast<std::size_t>(std::max(1, columns - 2 * chars)), ' ');
+}
+
+// A module's command as the program installs it, and the buttons the user
+// presses in the dialog it opens: 计算, after 刚架建模 for the rigid frame,
+// whose model comes from an outside editor.
+struct ModuleRoad {
+    int command;  // the module table's command id
+    std::vector<int> presses;
+    ModuleCommand run;
+};
+
+const std::vector<ModuleRoad>& Roads() {
+    static constexpr ModuleCommandOptions kDiagrams{.showDiagramsAfterSingleRun = true};
+    static const std::vector<ModuleRoad> roads = {
+        {32809, {1359}, [](CMainFrame& f) { G_RoofSlabData.Kind = 0; RunModuleCommand(f, G_RoofSlabData, RunBanDialog); }},
+        {32846, {1359}, [](CMainFrame& f) { G_FloorSlabData.Kind = 1; RunModuleCommand(f, G_FloorSlabData, RunBanDialog); }},
+        {32844, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_WaiQiangData, RunQiangDialog); }},
+        {32788, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_LinKongQiangData, RunQiangDialog); }},
+        {32845, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_GeQiangData, RunQiangDialog); }},
+        {32794, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_MenKuangQiangData, RunMkqDialog); }},
+        {32843, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_ChuangJingQiangData, RunMkqDialog); }},
+        {32810, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_LxlData, RunLxlDialog); }},
+        {32811, {1170}, [](CMainFrame& f) { RunModuleCommand(f, G_JzlData, RunJzlDialog, kDiagrams); }},
+        {32812, {1359},
+         [](CMainFrame& f) {
+             UseCivilDefenceRules(G_WllgData);
+             RunModuleCommand(f, G_WllgData, RunWllgSheet, kDiagrams);
+         }},
+        {32830, {1136, 1129},
+         [](CMainFrame& f) {
+             G_GjData.m_nRenFang = 1;
+             G_GjData.m_nInsertResultDiagrams = 1;
+             G_GjData.m_nInsertSchemeDiagram = 1;
+             RunModuleCommand(f, G_GjData, RunGjDialog, kDiagrams);
+         }},
+        {32816, {1008}, [](CMainFrame& f) { RunModuleCommand(f, G_RectBqData, RunRectBqDialog, kDiagrams); }},
+        {32817, {1008}, [](CMainFrame& f) { RunModuleCommand(f, G_SixBqData, RunSixBqDialog, kDiagrams); }},
+        {32818, {1129}, [](CMainFrame& f) { RunModuleCommand(f, G_CircleBqData, RunCircleBqDialog, kDiagrams); }},
+        {32793, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_LiangData, RunLiangDialog); }},
+        {32796, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_ZhuData, RunZhuDialog); }},
+    };
+    return roads;
+}
+
+const ModuleRoad* RoadOf(int command) {
+    for (const ModuleRoad& road : Roads())
+        if (road.command == command) return &road;
+    return nullptr;
+}
+
+// 新增 in module `row`'s project window, with `presses` clicked in the dialog it
+// opens; a dialog still open afterwards is closed.
+void AddAndCalculate(CMainFrame& frame, int row, const std::vector<int>& presses) {
+    G_Project.m_nSelected[static_cast<std::size_t>(row)] = 1;
+    frame.OnBackToProject();
+    CSplitterFrame* window = nullptr;
+    for (CChildFrameBase* w : frame.Windows())
+        if (w->GetDocument()->m_nModule == row) window = dynamic_cast<CSplitterFrame*>(w);
+    if (!window) return;
+    QTimer::singleShot(0, [presses] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        for (int id : presses)
+            if (auto* button = dialog->findChild<QPushButton*>(QString::number(id)); button && dialog->isVisible())
+                button->click();
+        if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+}
+
+// A module's item as its 计算 left it in the module project: the item file, and
+// the files its result lines name, its report first.
+struct ModuleItem {
+    int row;
+    std::string stem;
+    std::string itemFile;
+    std::vector<std::string> files;
+};
+
+// `name` with the item stem `from` at its start changed to `to`.
+std::string Renamed(const std::string& name, const std::string& from, const std::string& to) {
+    return name.compare(0, from.size(), from) == 0 ? to + name.substr(from.size()) : name;
+}
+
+std::string WithStem(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Computes every module of the table in one project folder, `dir`, and prints
+// what each left; the modules that left a report.
+std::vector<ModuleItem> ComputeModules(const fs::path& dir, kv::platform::ScriptedMessageService& messages) {
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    G_strWorkPath = dir.string() + "/";
+    G_Project = CProject{};
+    auto frame = std::make_unique<CMainFrame>();
+    InstallProjectCommands(*frame);
+    InstallMessageWindow(frame.get());
+    frame->m_bProjectOpen = 1;
+    for (const ModuleRoad& road : Roads()) SetModuleCommand(road.command, road.run);
+
+    std::vector<ModuleItem> items;
+    std::printf("module reports (default data, 新增 → 计算):\n");
+    for (int row = 0; row < G_ModuleNum; ++row) {
+        const auto r = static_cast<std::size_t>(row);
+        const std::string label = Padded(G_Module[row].name, 20);
+        const ModuleRoad* road = RoadOf(G_Module[row].nID);
+        if (!road) {
+            std::printf("  %sno road in this bench\n", label.c_str());
+            continue;
+        }
+        const std::size_t shown = messages.shown().size();
+        const Step step = Measure([&] { AddAndCalculate(*frame, row, road->presses); });
+        std::string said;
+        for (std::size_t k = shown; k < messages.shown().size(); ++k) {
+            const std::string& text = messages.shown()[k].text;
+            said += " | " + text.substr(0, text.find('\n'));
+        }
+        if (G_Project.m_nCount[r] < 1) {
+            std::printf("  %sno item was made%s\n", label.c_str(), said.c_str());
+            continue;
+        }
+        ModuleItem item{row, CProject::ItemStem(G_Project.m_nItemNo[r][0]), {}, {}};
+        const fs::path itemPath = dir / (item.stem + ".dat");
+        item.itemFile = ReadBytes(itemPath);
+        const std::vector<ChaXunEntry> entries = ReadChaXunFromFile(itemPath.c_str());
+        std::set<std::string> seen;
+        std::uintmax_t drawingBytes = 0;
+        int drawings = 0;
+        for (const ChaXunEntry& e : entries)
+            for (const std::string* file : {&e.rtf, &e.dxf})
+                if (!file->empty() && fs::exists(dir / *file) && seen.insert(*file).second) {
+                    item.files.push_back(*file);
+                    if (file == &e.dxf) drawingBytes += fs::file_size(dir / *file), ++drawings;
+                }
+        if (entries.empty() || !fs::exists(dir / entries[0].rtf)) {
+            std::printf("  %sno report%s\n", label.c_str(), said.c_str());
+            continue;
+        }
+        std::printf("  %s计算 %5.2f s | report %9ju bytes | %2d drawings %9ju bytes%s\n", label.c_str(),
+                    step.seconds, fs::file_size(dir / entries[0].rtf), drawings, drawingBytes, said.c_str());
+        items.push_back(std::move(item));
+    }
+    std::fflush(stdout);
+    for (const ModuleRoad& road : Roads()) SetModuleCommand(road.command, {});
+    frame.reset();
+    return items;
+}
+
+// A project folder of `count` items, item k a copy of module k mod M's item
+// with its own item file and its own copies of the files it names.
+void MakeProject(const fs::path& dir, int count, const fs::path& modules, const std::vector<ModuleItem>& items) {
+    fs::create_directories(dir);
+    G_Project = CProject{};
+    for (int k = 0; k < count; ++k) {
+        const int no = k + 1;
+        const ModuleItem& from = items[static_cast<std::size_t>(k) % items.size()];
+        const auto r = static_cast<std::size_t>(from.row);
+        G_Project.m_nSelected[r] = 1;
+        G_Project.m_nItemNo[r][static_cast<std::size_t>(G_Project.m_nCount[r]++)] = no;
+        const std::string stem = CProject::ItemStem(no);
+        WriteFile(dir / CProject::ItemFileName(no), WithStem(from.itemFile, from.stem, stem));
+        for (const std::string& file : from.files)
+            fs::copy_file(modules / file, dir / Renamed(file, from.stem, stem), fs::copy_options::overwrite_existing);
+    }
+}
+
+// A report window as the report mode shows it.
+std::unique_ptr<CBbFrame> ReportWindow() {
+    auto frame = std::make_unique<CBbFrame>();
+    frame->resize(900, 700);
+    frame->show();
+    G_pBbView = frame->ReportView();
+    QApplication::processEvents();
+    return frame;
+}
+
 }  // namespace
 
 // With a folder as its argument, the bench also saves a picture of the report
 // window after 查看计算书 of each project there, to look at.
 int main(int argc, char** argv) {
     const std::string shots = argc > 1 ? argv[1] : std::string();
+    const fs::path root = fs::temp_directory_path() / ("kv-baobiao-bench-" + std::to_string(::getpid()));
+    // The tool files are read from the configuration folder first: the user's stay out of it.
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    kv::platform::InstallMessageService(std::make_unique<kv::platform::ScriptedMessageService>());
-    const std::string png = DrawingPng();
-    std::printf("picture: 2000 x 1000, PNG %zu kB\n", png.size() / 1024);
+    // As the program sets itself up, with messages answered by their default button.
+    kv::platform::KeepNumericLocaleC();
+    auto scripted = std::make_unique<kv::platform::ScriptedMessageService>();
+    kv::platform::ScriptedMessageService& messages = *scripted;
+    kv::platform::InstallMessageService(std::move(scripted));
+    kv::platform::InstallProcessService(kv::platform::MakeQtProcessService());
+    InstallQtCalculationRunner();
+    InstallReportPictureMaker();
+    kv::drawing::ui::SetUpDrawingFont();
+    G_HightText = 1.0f;
 
-    const auto root = std::filesystem::temp_directory_path() / ("kv-baobiao-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "program");
+    // The program folder: the cover, and the rigid frame's geometry editor, for
+    // which the tests' stand-in writes a portal frame (the editor is an outside program).
+    fs::create_directories(root / "program");
     WriteFile(root / "program" / "FM.RTF", "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0\\fs52 Cover\\par}");
+    fs::copy_file(KV_GJ_EDITOR_STANDIN, root / "program" / kGjEditorExe);
+    fs::permissions(root / "program" / kGjEditorExe, fs::perms::owner_exec, fs::perm_options::add);
     G_strExePath = (root / "program").string() + "/";
-    G_ModuleNum = 16;
+    SetModuleTable(0);
 
-    for (int items : {100, 320}) {
-        const auto dir = root / std::to_string(items);
-        MakeProject(dir, items, png);
-        std::filesystem::current_path(dir);
+    const fs::path modules = root / "modules";
+    const std::vector<ModuleItem> items = ComputeModules(modules, messages);
+    if (items.empty()) {
+        std::printf("no module left a report\n");
+        return 1;
+    }
+
+    for (int count : {100, 320}) {
+        const fs::path dir = root / std::to_string(count);
+        MakeProject(dir, count, modules, items);
+        fs::current_path(dir);
         G_strWorkPath = dir.string() + "/";
-        auto frame = std::make_unique<CBbFrame>();
-        frame->resize(900, 700);
-        frame->show();
-        G_pBbView = frame->ReportView();
-        QApplication::processEvents();
-
+        auto frame = ReportWindow();
         const Step make = Measure([&] {
             frame->OnMakeBaoBiao();
             frame->ReportView()->grab();  // the first screen of the report painted
         });
         // A new report window, as the next start of the report mode gives.
         frame.reset();
-        frame = std::make_unique<CBbFrame>();
-        frame->resize(900, 700);
-        frame->show();
-        G_pBbView = frame->ReportView();
-        QApplication::processEvents();
+        frame = ReportWindow();
         const Step view = Measure([&] {
             frame->OnViewBaoBiao();
             frame->ReportView()->grab();
         });
-        if (!shots.empty()) frame->grab().save(QString::fromStdString(shots + "/baobiao-" + std::to_string(items) + ".png"));
+        // The view refuses a file it cannot take and says nothing: the figures are then no load's.
+        const char* shown = frame->ReportView()->document()->isEmpty() ? " (查看计算书 left the view empty)" : "";
+        if (!shots.empty()) frame->grab().save(QString::fromStdString(shots + "/baobiao-" + std::to_string(count) + ".png"));
         std::printf("%3d items: 生成计算书 %6.2f s (cpu %6.2f s), +%5ld MB peak | 查看计算书 %6.2f s (cpu %6.2f s), +%5ld MB peak"
-                    " | BaoBiao.RTF %.1f MB\n",
-                    items, make.seconds, make.cpuSeconds, make.growthMb, view.seconds, view.cpuSeconds, view.growthMb,
-                    std::filesystem::file_size(dir / "BaoBiao.RTF") / 1e6);
+                    " | BaoBiao.RTF %.1f MB%s\n",
+                    count, make.seconds, make.cpuSeconds, make.growthMb, view.seconds, view.cpuSeconds, view.growthMb,
+                    fs::file_size(dir / "BaoBiao.RTF") / 1e6, shown);
         std::fflush(stdout);
         frame.reset();
-        std::filesystem::current_path(root);
+        fs::current_path(root);
     }
-    std::filesystem::remove_all(root);
+    fs::remove_all(root);
     return 0;
 }
