@@ -6,12 +6,15 @@
 // 查看计算书. Prints each module's report and drawing sizes, then the time, the
 // processor time and the growth of the peak resident memory of each step.
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -308,6 +311,31 @@ std::unique_ptr<CBbFrame> ReportWindow() {
     return frame;
 }
 
+// A combined report of about `megabytes` as reports were before their pictures
+// were palette pictures at print size: full-colour pictures of 2000 pixels a side.
+void WriteLargeReport(const fs::path& path, long megabytes) {
+    QImage picture(2000, 1000, QImage::Format_RGB32);
+    std::uint32_t v = 12345;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            v = v * 1664525u + 1013904223u;  // grain: a picture that compresses as little as a busy drawing
+            picture.setPixel(x, y, (v >> 8) % 5 ? 0xFFFFFFFFu : 0xFF000000u | (v & 0xFFFFFF));
+        }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QByteArray hex = png.toHex();
+    std::ofstream out(path, std::ios::binary);
+    out << "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0 ";
+    for (int k = 0; out.tellp() < megabytes * 1000000; ++k) {
+        out << "item " << k << "\\par {\\pict\\pngblip\\picw2000\\pich1000\\picwgoal9071\\pichgoal4535 ";
+        out.write(hex.constData(), hex.size());
+        out << "}\\par\n";
+    }
+    out << "}";
+}
+
 }  // namespace
 
 // With a folder as its argument, the bench also saves a picture of the report
@@ -363,7 +391,7 @@ int main(int argc, char** argv) {
             frame->OnViewBaoBiao();
             frame->ReportView()->grab();
         });
-        // The view refuses a file it cannot take and says nothing: the figures are then no load's.
+        // A file the view cannot take leaves it empty: the figures are then no load's.
         const char* shown = frame->ReportView()->document()->isEmpty() ? " (查看计算书 left the view empty)" : "";
         if (!shots.empty()) frame->grab().save(QString::fromStdString(shots + "/baobiao-" + std::to_string(count) + ".png"));
         std::printf("%3d items: 生成计算书 %6.2f s (cpu %6.2f s), +%5ld MB peak | 查看计算书 %6.2f s (cpu %6.2f s), +%5ld MB peak"
@@ -371,6 +399,27 @@ int main(int argc, char** argv) {
                     count, make.seconds, make.cpuSeconds, make.growthMb, view.seconds, view.cpuSeconds, view.growthMb,
                     fs::file_size(dir / "BaoBiao.RTF") / 1e6, shown);
         std::fflush(stdout);
+        frame.reset();
+        fs::current_path(root);
+    }
+    // A report of 600 MB, as 320 items made before: 查看计算书 shows it or says why not.
+    {
+        const fs::path dir = root / "600MB";
+        fs::create_directories(dir);
+        WriteLargeReport(dir / "BaoBiao.RTF", 600);
+        fs::current_path(dir);
+        G_strWorkPath = dir.string() + "/";
+        auto frame = ReportWindow();
+        const std::size_t said = messages.shown().size();
+        const Step view = Measure([&] {
+            frame->OnViewBaoBiao();
+            frame->ReportView()->grab();
+        });
+        const std::string outcome = messages.shown().size() > said ? "said: " + messages.shown().back().text
+                                    : frame->ReportView()->document()->isEmpty() ? "left the view empty, said nothing"
+                                                                                 : "shown";
+        std::printf("600 MB report: 查看计算书 %6.2f s (cpu %6.2f s), +%5ld MB peak | BaoBiao.RTF %.1f MB, %s\n", view.seconds,
+                    view.cpuSeconds, view.growthMb, fs::file_size(dir / "BaoBiao.RTF") / 1e6, outcome.c_str());
         frame.reset();
         fs::current_path(root);
     }
