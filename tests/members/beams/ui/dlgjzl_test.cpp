@@ -12,6 +12,7 @@
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
+#include "support/item_files.h"
 #include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/rangemessage.h"
@@ -359,6 +360,50 @@ TEST_F(JzlDialog, ScreenshotOfTheDialog) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/jzl-dialog.png");
     });
+}
+
+// ---- grids no grid beam can be ---------------------------------------------------
+
+// Each is refused before the run with a message naming the field and the value:
+// the dialog stays open, no work file is made and the item's file, drawings and
+// report keep their bytes (a grid over the library's nodes once deleted them).
+TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTheyWere) {
+    data.SetFileName("&KV_0001");
+    ASSERT_EQ(Run([&](CDlgJzl& dlg) { Click(dlg, 1170); }), QDialog::Accepted);
+    const auto before = kv::test::ItemFiles(data, dir);
+    ASSERT_EQ(before.size(), 5u) << dir.List();
+    const struct {
+        const char* x;
+        const char* y;
+        int secondary;
+        const char* message;
+    } cases[] = {
+        {"6*3 abc", "6*2", 0, "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"6.0", "7.2x3", 0, "垂直方向主梁各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"6 0 6", "6*2", 0, "水平方向主梁各跨长(m) = 0 应大于 0, 不能计算 !"},
+        {"6*30", "6*30", 3, "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        const CJzlData kept = data;
+        const int result = Run([&](CDlgJzl& dlg) {
+            SetField(dlg, 1371, c.x);
+            SetField(dlg, 1002, c.y);
+            for (int id : {1130, 1134}) {
+                auto* combo = ById<QComboBox>(dlg, id);
+                combo->setCurrentIndex(c.secondary);
+                emit combo->activated(c.secondary);
+            }
+            Click(dlg, 1170);
+            EXPECT_TRUE(dlg.isVisible()) << c.x;
+        });
+        EXPECT_EQ(result, QDialog::Rejected) << c.x;
+        ASSERT_FALSE(Shown().empty()) << c.x;
+        EXPECT_EQ(Shown().back(), c.message);
+        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before) << c.x;
+        EXPECT_FALSE(dir.Exists("YXY_JS.DAT")) << c.x;
+        static_cast<JZL_FIELDS&>(data) = kept;
+    }
+    EXPECT_EQ(Shown().size(), std::size(cases));
 }
 
 }  // namespace
