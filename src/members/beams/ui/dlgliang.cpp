@@ -311,6 +311,11 @@ void CDlgLiang::OnCalculate() {
         return;
     }
     CLiangData& data = *m_pData;
+    // A section no beam can have is refused before the run: the item keeps its results.
+    if (const kv::check::DataCheck check = liang_check(data); !check.ok()) {
+        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
+        return;
+    }
     kv::beams::ui::CalculateSection(
         data, windowTitle().toStdString(), m_results, [&] { return liang_calculate(data) != 0; },
         [&](std::FILE* fp, CBase_SGT* drawing) { liang_report(data, fp, drawing); });

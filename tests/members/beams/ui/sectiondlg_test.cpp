@@ -10,6 +10,7 @@
 #include "members/beams/zhu_data.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
+#include "support/item_files.h"
 #include "widgets/rangemessage.h"
 
 #include "dialog_fixture.h"
@@ -233,6 +234,56 @@ TEST_F(SectionDialogs, ColumnSpacingMustBeAboveZero) {
     EXPECT_EQ(shown[3], "数据不对!");
     EXPECT_EQ(column.StirrupSpacing, 150);
     EXPECT_GT(column.ResAvx, 0.0f);
+}
+
+// ---- values no beam section can have, and an over-reinforced one ---------------
+
+// Each is refused with a message naming the field and the value; the dialog
+// stays open and the item's file, drawing and report keep their bytes.
+TEST_F(SectionDialogs, BeamValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
+    beam.SetFileName("&KV_0001");
+    const struct {
+        int id;
+        const char* typed;
+        const char* good;
+        const char* message;
+    } cases[] = {
+        {1077, "0", "200", "截面宽度(mm) = 0 应大于 0, 不能计算 !"},
+        {924, "0", "500", "截面高度(mm) = 0 应大于 0, 不能计算 !"},
+        {1223, "500", "35", "配筋计算as(mm) = 500 应小于截面高度 500, 不能计算 !"},
+        {1193, "0", "6", "梁跨度(m) = 0 应大于 0, 不能计算 !"},
+    };
+    Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
+        Click(dlg, 1359);
+        const auto before = kv::test::ItemFiles(beam, dir);
+        ASSERT_EQ(before.size(), 3u) << dir.List();
+        for (const auto& c : cases) {
+            SetField(dlg, c.id, c.typed);
+            Click(dlg, 1359);
+            ASSERT_FALSE(Shown().empty()) << c.typed;
+            EXPECT_EQ(Shown().back(), c.message);
+            EXPECT_TRUE(dlg.isVisible()) << c.typed;
+            EXPECT_TRUE(kv::test::ItemFiles(beam, dir) == before) << c.typed;
+            SetField(dlg, c.id, c.good);
+        }
+    });
+    EXPECT_EQ(Shown().size(), std::size(cases));
+}
+
+// A moment the section cannot take: "超筋" in the results and the report, no
+// negative area.
+TEST_F(SectionDialogs, AnOverReinforcedBeamSaysSoWithoutANegativeArea) {
+    beam.SetFileName("&KV_0001");
+    QString results;
+    Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
+        SetField(dlg, 1276, "5000");
+        Click(dlg, 1359);
+        results = ById<QTextEdit>(dlg, 1115)->toPlainText();
+    });
+    EXPECT_TRUE(results.contains("As   =    超筋")) << results.toStdString();
+    EXPECT_FALSE(results.contains("-1")) << results.toStdString();
+    const std::string report = dir.Read(beam.GetRtfFileName(0));
+    EXPECT_EQ(report.find("-1(mm"), std::string::npos);
 }
 
 }  // namespace
