@@ -33,6 +33,12 @@ void ShowConvertedReport(const std::string& report) {
 
 }  // namespace
 
+bool RefusedBeforeRun(const kv::check::DataCheck& check) {
+    if (check.ok()) return false;
+    kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
+    return true;
+}
+
 RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget* messages,
                            const CalculationSteps& steps) {
     const std::string rtfName = data.GetRtfFileName(0), dxfName = data.GetDxfFileName(0);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "base/datacheck.h"
+
 class CBase_SGT;
 class CJsBaseData;
 class QListWidget;
@@ -20,6 +22,11 @@ struct CalculationSteps {
     // The report pass: the report text into `report` when it is given, the drawing into `drawing`.
     std::function<void(std::FILE* report, CBase_SGT* drawing)> report;
 };
+
+// A module's check of its data before the run, as the dialog's 计算 meets it:
+// a refusal is shown in a message box (the field and the value named) and the
+// answer is true: the dialog stays open and runs nothing.
+bool RefusedBeforeRun(const kv::check::DataCheck& check);
 
 enum class RoadEnd {
     NotRun,     // another run was going

@@ -270,10 +270,7 @@ void CDlgGj::OnBuildModel() {
 void CDlgGj::OnCalculate() {
     if (!m_pData || !DlgToData()) return;
     CGjData& data = *m_pData;
-    if (const kv::check::DataCheck check = gj_check(data); !check.ok()) {
-        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
-        return;
-    }
+    if (RefusedBeforeRun(gj_check(data))) return;
     if (RunCheckedResultsRoad(data, windowTitle().toStdString(), [&] {
             WrittenResults left;
             left.calculated = gj_calculate(&data) != kGjRefused;

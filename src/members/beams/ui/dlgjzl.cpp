@@ -427,10 +427,7 @@ void CDlgJzl::OnCalculate() {
         return;
     }
     // A grid no grid can be is refused before the run: the item keeps its results.
-    if (const kv::check::DataCheck check = jzl_check(data); !check.ok()) {
-        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
-        return;
-    }
+    if (RefusedBeforeRun(jzl_check(data))) return;
     // A failed run removed the item's earlier results: nothing stale is shown.
     if (RunCheckedResultsRoad(data, windowTitle().toStdString(), [&] {
             WrittenResults left;

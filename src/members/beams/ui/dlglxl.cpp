@@ -601,10 +601,7 @@ void CDlgLxl::OnCalculate() {
     }
     CLxlData& data = *m_pData;
     // A beam no beam can be is refused before the run: the item keeps its results.
-    if (const kv::check::DataCheck check = lxl_check(data); !check.ok()) {
-        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
-        return;
-    }
+    if (RefusedBeforeRun(lxl_check(data))) return;
     // A failed run still leaves its drawing and report to look at, and the data saved.
     if (RunCalculationRoad(data, windowTitle().toStdString(), nullptr,
                            {[] { return true; },

@@ -493,10 +493,7 @@ void CDlgBan::OnCalculate() {
         return;
     }
     BAN_JS_STRUCT& data = *m_pData;
-    if (const kv::check::DataCheck check = ban_check(data); !check.ok()) {
-        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
-        return;
-    }
+    if (RefusedBeforeRun(ban_check(data))) return;
     RunCalculationRoad(data, windowTitle().toStdString(), m_list,
                        {[&] { return ban_calculate(data) && data.HasResults; },
                         [&](std::FILE* fp, CBase_SGT* drawing) { ban_report(data, fp, drawing); }});

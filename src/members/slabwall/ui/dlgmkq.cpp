@@ -378,10 +378,7 @@ void CDlgMkq::OnCalculate() {
         return;
     }
     CMkqData& data = *m_pData;
-    if (const kv::check::DataCheck check = mkq_check(data); !check.ok()) {
-        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
-        return;
-    }
+    if (RefusedBeforeRun(mkq_check(data))) return;
     // The messages go to the rich edit, where the warnings show in red. A
     // declined cantilever keeps the item's earlier results.
     if (RunCalculationRoad(data, windowTitle().toStdString(), nullptr,

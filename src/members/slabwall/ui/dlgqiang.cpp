@@ -562,10 +562,7 @@ void CDlgQiang::OnCalculate() {
         return;
     }
     CLkqData& data = *m_pData;
-    if (const kv::check::DataCheck check = qiang_check(data); !check.ok()) {
-        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
-        return;
-    }
+    if (RefusedBeforeRun(qiang_check(data))) return;
     RunCalculationRoad(data, windowTitle().toStdString(), m_list,
                        {[&] { return qiang_calculate(data) && data.HasResults; },
                         [&](std::FILE* fp, CBase_SGT* drawing) { qiang_report(data, fp, drawing); }});

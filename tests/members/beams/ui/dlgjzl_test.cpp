@@ -12,13 +12,13 @@
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
-#include "support/item_files.h"
 #include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/rangemessage.h"
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -290,7 +290,7 @@ TEST_F(JzlDialog, SaveDataWritesTheNameAsTyped) {
     EXPECT_EQ(saved.YSpans, "7.5*3");
 }
 
-// A 计算 that fails (here at the span list) leaves nothing of an earlier run to
+// A 计算 that fails part-way (in the library) leaves nothing of an earlier run to
 // look current; the dialog still saves the item and closes, and the message
 // window says why.
 TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
@@ -299,20 +299,23 @@ TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
         dir.Write(f, "earlier");
     kv::test::ErrorLines lines;
     bool closed = false;
+    // A span the check lets through but the library cannot mesh: the run fails part-way.
     const int result = Run([&](CDlgJzl& dlg) {
-        SetField(dlg, 1371, "5.2*");
+        SetField(dlg, 1371, "6 0.000001");
         Click(dlg, 1170);
         closed = !dlg.isVisible();
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(UnsavedChangeQuestions(Shown()), 0);
-    EXPECT_TRUE(lines.Has(kv::err::kFailure, "跨长输入有误 !"));
+    bool failed = false;
+    for (const auto& line : lines.lines) failed = failed || kv::err::StopsRun(line.code);
+    EXPECT_TRUE(failed);
     for (const char* f : {"&KV_0001JT_JZL.DXF", "&KV_0001NL_JZL.DXF", "&KV_0001PJ_JZL.DXF", "&KV_0001_JZL.RTF"})
         EXPECT_FALSE(dir.Exists(f)) << f;
     CJzlData saved;
     ASSERT_EQ(saved.LoadData((dir / "&KV_0001.dat").c_str()), 1);
-    EXPECT_EQ(saved.XSpans, "5.2*");
+    EXPECT_EQ(saved.XSpans, "6 0.000001");
 }
 
 // A grid with nothing to stand on is refused at 计算 before anything runs:
@@ -370,40 +373,30 @@ TEST_F(JzlDialog, ScreenshotOfTheDialog) {
 TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTheyWere) {
     data.SetFileName("&KV_0001");
     ASSERT_EQ(Run([&](CDlgJzl& dlg) { Click(dlg, 1170); }), QDialog::Accepted);
-    const auto before = kv::test::ItemFiles(data, dir);
-    ASSERT_EQ(before.size(), 5u) << dir.List();
-    const struct {
-        const char* x;
-        const char* y;
-        int secondary;
-        const char* message;
-    } cases[] = {
-        {"6*3 abc", "6*2", 0, "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
-        {"6.0", "7.2x3", 0, "垂直方向主梁各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
-        {"6 0 6", "6*2", 0, "水平方向主梁各跨长(m) = 0 应大于 0, 不能计算 !"},
-        {"6*30", "6*30", 3, "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !"},
-    };
-    for (const auto& c : cases) {
-        const CJzlData kept = data;
-        const int result = Run([&](CDlgJzl& dlg) {
-            SetField(dlg, 1371, c.x);
-            SetField(dlg, 1002, c.y);
-            for (int id : {1130, 1134}) {
-                auto* combo = ById<QComboBox>(dlg, id);
-                combo->setCurrentIndex(c.secondary);
-                emit combo->activated(c.secondary);
-            }
-            Click(dlg, 1170);
-            EXPECT_TRUE(dlg.isVisible()) << c.x;
-        });
-        EXPECT_EQ(result, QDialog::Rejected) << c.x;
-        ASSERT_FALSE(Shown().empty()) << c.x;
-        EXPECT_EQ(Shown().back(), c.message);
-        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before) << c.x;
-        EXPECT_FALSE(dir.Exists("YXY_JS.DAT")) << c.x;
-        static_cast<JZL_FIELDS&>(data) = kept;
-    }
-    EXPECT_EQ(Shown().size(), std::size(cases));
+    const int result = Run([&](CDlgJzl& dlg) {
+        kv::test::ExpectRefusals(
+            dlg, 1170,
+            {{1371, "6*3 abc", "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+             {1002, "7.2x3", "垂直方向主梁各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+             {1371, "6 0 6", "水平方向主梁各跨长(m) = 0 应大于 0, 不能计算 !"}},
+            data, dir, *messages);
+        // 30 by 30 spans with three secondary beams each way: 121 × 121 nodes.
+        SetField(dlg, 1371, "6*30");
+        SetField(dlg, 1002, "6*30");
+        for (int id : {1130, 1134}) {
+            auto* combo = ById<QComboBox>(dlg, id);
+            combo->setCurrentIndex(3);
+            emit combo->activated(3);
+        }
+        const auto before = kv::test::ItemFiles(data, dir);
+        Click(dlg, 1170);
+        EXPECT_EQ(Shown().back(), "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !");
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(dir.Exists("YXY_JS.DAT"));
+    EXPECT_EQ(Shown().size(), 4u);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include "codes/guifan.h"
 #include "members/beams/lxl_data.h"
 #include "support/edition_guard.h"
-#include "support/item_files.h"
 #include "views/dialogs/checkdatasaved.h"
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -370,32 +370,15 @@ TEST_F(LxlDialog, ValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     ThreeSpans();
     data.SetFileName("&KV_0001");
     ASSERT_EQ(Run([&](CDlgLxl& dlg) { Click(dlg, 1359); }), QDialog::Accepted);
-    const auto before = kv::test::ItemFiles(data, dir);
-    ASSERT_EQ(before.size(), 3u) << dir.List();
-    const struct {
-        int id;
-        const char* typed;
-        const char* message;
-    } cases[] = {
-        {1030, "0", "第1跨跨长(m) = 0 应大于 0, 不能计算 !"},
-        {1047, "0", "第1跨梁宽(mm) = 0 应大于 0, 不能计算 !"},
-        {1035, "0", "第1跨梁高(mm) = 0 应大于 0, 不能计算 !"},
-        {1223, "500", "配筋计算as(mm) = 500 应小于第1跨梁高 500, 不能计算 !"},
-    };
-    for (const auto& c : cases) {
-        const CLxlData kept = data;
-        const int result = Run([&](CDlgLxl& dlg) {
-            SetField(dlg, c.id, c.typed);
-            Click(dlg, 1359);
-            EXPECT_TRUE(dlg.isVisible()) << c.typed;
-        });
-        EXPECT_EQ(result, QDialog::Rejected) << c.typed;
-        ASSERT_FALSE(Shown().empty()) << c.typed;
-        EXPECT_EQ(Shown().back(), c.message);
-        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before) << c.typed;
-        static_cast<LXL_FIELDS&>(data) = kept;
-    }
-    EXPECT_EQ(Shown().size(), std::size(cases));
+    const int result = Run([&](CDlgLxl& dlg) {
+        kv::test::ExpectRefusals(dlg, 1359,
+                                 {{1030, "0", "第1跨跨长(m) = 0 应大于 0, 不能计算 !"},
+                                  {1047, "0", "第1跨梁宽(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1035, "0", "第1跨梁高(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1223, "500", "配筋计算as(mm) = 500 应小于第1跨梁高 500, 不能计算 !"}},
+                                 data, dir, *messages);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
 }
 
 }  // namespace

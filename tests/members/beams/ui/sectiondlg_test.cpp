@@ -10,11 +10,11 @@
 #include "members/beams/zhu_data.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
-#include "support/item_files.h"
 #include "widgets/rangemessage.h"
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,32 +242,15 @@ TEST_F(SectionDialogs, ColumnSpacingMustBeAboveZero) {
 // stays open and the item's file, drawing and report keep their bytes.
 TEST_F(SectionDialogs, BeamValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     beam.SetFileName("&KV_0001");
-    const struct {
-        int id;
-        const char* typed;
-        const char* good;
-        const char* message;
-    } cases[] = {
-        {1077, "0", "200", "截面宽度(mm) = 0 应大于 0, 不能计算 !"},
-        {924, "0", "500", "截面高度(mm) = 0 应大于 0, 不能计算 !"},
-        {1223, "500", "35", "配筋计算as(mm) = 500 应小于截面高度 500, 不能计算 !"},
-        {1193, "0", "6", "梁跨度(m) = 0 应大于 0, 不能计算 !"},
-    };
     Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
         Click(dlg, 1359);
-        const auto before = kv::test::ItemFiles(beam, dir);
-        ASSERT_EQ(before.size(), 3u) << dir.List();
-        for (const auto& c : cases) {
-            SetField(dlg, c.id, c.typed);
-            Click(dlg, 1359);
-            ASSERT_FALSE(Shown().empty()) << c.typed;
-            EXPECT_EQ(Shown().back(), c.message);
-            EXPECT_TRUE(dlg.isVisible()) << c.typed;
-            EXPECT_TRUE(kv::test::ItemFiles(beam, dir) == before) << c.typed;
-            SetField(dlg, c.id, c.good);
-        }
+        kv::test::ExpectRefusals(dlg, 1359,
+                                 {{1077, "0", "截面宽度(mm) = 0 应大于 0, 不能计算 !"},
+                                  {924, "0", "截面高度(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1223, "500", "配筋计算as(mm) = 500 应小于截面高度 500, 不能计算 !"},
+                                  {1193, "0", "梁跨度(m) = 0 应大于 0, 不能计算 !"}},
+                                 beam, dir, *messages);
     });
-    EXPECT_EQ(Shown().size(), std::size(cases));
 }
 
 // A moment the section cannot take: "超筋" in the results and the report, no

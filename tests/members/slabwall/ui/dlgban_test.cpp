@@ -11,7 +11,6 @@
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
 #include "support/edition_guard.h"
-#include "support/item_files.h"
 #include "support/qt_app.h"
 #include "support/work_folder.h"
 #include "views/dialogs/jiantu.h"
@@ -19,6 +18,7 @@
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 #include "recordingrunner.h"
 #include "report_stand_in.h"
 
@@ -397,34 +397,18 @@ TEST_F(SlabDialog, ACompanionIsAppendedAtTheEndAndRemoved) {
 // stays open and the item's file, drawing and report keep their bytes.
 TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     data.SetFileName("&KV_0001");
-    const struct {
-        int id;
-        const char* typed;
-        const char* good;
-        const char* message;
-    } cases[] = {
-        {1103, "0", "300", "板厚t(mm) = 0 应大于 0, 不能计算 !"},
-        {1223, "300", "25", "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !"},
-        {1209, "1e9", "95.4", "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
-        {1109, "-1", "300", "周边墙厚(mm) = -1 不能小于 0, 不能计算 !"},
-    };
     Run([&](CDlgBan& dlg) {
         SetField(dlg, 1103, "300");
         SetField(dlg, 1223, "25");
         Click(dlg, 1359);
-        const auto before = kv::test::ItemFiles(data, dir);
-        ASSERT_EQ(before.size(), 3u) << dir.List();
-        for (const auto& c : cases) {
-            SetField(dlg, c.id, c.typed);
-            Click(dlg, 1359);
-            ASSERT_FALSE(Shown().empty()) << c.typed;
-            EXPECT_EQ(Shown().back(), c.message);
-            EXPECT_TRUE(dlg.isVisible()) << c.typed;
-            EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before) << c.typed;
-            SetField(dlg, c.id, c.good);
-        }
+        kv::test::ExpectRefusals(
+            dlg, 1359,
+            {{1103, "0", "板厚t(mm) = 0 应大于 0, 不能计算 !"},
+             {1223, "300", "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !"},
+             {1209, "1e9", "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+             {1109, "-1", "周边墙厚(mm) = -1 不能小于 0, 不能计算 !"}},
+            data, dir, *messages);
     });
-    EXPECT_EQ(Shown().size(), std::size(cases));
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "base/globals.h"
 #include "design/mkq_data.h"
 #include "support/edition_guard.h"
-#include "support/item_files.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/rangemessage.h"
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -338,36 +338,18 @@ TEST_F(MkqDialog, RefusedValuesAndADeclinedCantileverLeaveTheItemsFilesAsTheyWer
     const char* const kCantileverQuestion =
         "注意： 门洞边长小于2倍悬挑长度,\n根据GB50038-2005第4.10.12规定, 不宜按悬臂构件计算!\n\n 是否按悬臂构件计算?";
     data.SetFileName("&KV_0001");
-    const struct {
-        int id;
-        const char* typed;
-        const char* message;
-    } cases[] = {
-        {1353, "0", "L(mm) = 0 应大于 0, 不能计算 !"},
-        {924, "0", "h(mm) = 0 应大于 0, 不能计算 !"},
-        {1233, "-33", "L1(mm) = -33 不能小于 0, 不能计算 !"},
-        {1269, "0", "门洞边长La(m) = 0 应大于 0, 不能计算 !"},
-        {1223, "600", "配筋计算as(mm) = 600 应小于截面高 600, 不能计算 !"},
-        // A door opening shorter than twice the lip, and 否 to the question.
-        {1269, "1.0", kCantileverQuestion},
-    };
     Run([&](CDlgMkq& dlg) {
         Click(dlg, 1359);
-        const auto before = kv::test::ItemFiles(data, dir);
-        ASSERT_EQ(before.size(), 3u) << dir.List();
-        for (const auto& c : cases) {
-            const QString shown = kv::test::Field(dlg, c.id);
-            SetField(dlg, c.id, c.typed);
-            if (c.message == kCantileverQuestion) messages->Answer(kv::IDNO);
-            Click(dlg, 1359);
-            ASSERT_FALSE(Shown().empty()) << c.typed;
-            EXPECT_EQ(Shown().back(), c.message);
-            EXPECT_TRUE(dlg.isVisible()) << c.typed;
-            EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before) << c.typed;
-            SetField(dlg, c.id, shown);
-        }
+        kv::test::ExpectRefusals(dlg, 1359,
+                                 {{1353, "0", "L(mm) = 0 应大于 0, 不能计算 !"},
+                                  {924, "0", "h(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1233, "-33", "L1(mm) = -33 不能小于 0, 不能计算 !"},
+                                  {1269, "0", "门洞边长La(m) = 0 应大于 0, 不能计算 !"},
+                                  {1223, "600", "配筋计算as(mm) = 600 应小于截面高 600, 不能计算 !"},
+                                  // A door opening shorter than twice the lip, and 否 to the question.
+                                  {1269, "1.0", kCantileverQuestion, kv::IDNO}},
+                                 data, dir, *messages);
     });
-    EXPECT_EQ(Shown().size(), std::size(cases));
 }
 
 }  // namespace

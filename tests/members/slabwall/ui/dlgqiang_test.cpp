@@ -8,11 +8,11 @@
 #include "members/slabwall/ui/dlgqiangyansuan.h"
 #include "platform/services.h"
 #include "support/edition_guard.h"
-#include "support/item_files.h"
 #include "views/dialogs/shellservices.h"
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 #include "recordingrunner.h"
 
 #include <QCheckBox>
@@ -433,33 +433,17 @@ TEST_F(WallDialog, TipsOnlyUnderThe2010Code) {
 // stays open and the item's file, drawing and report keep their bytes.
 TEST_F(WallDialog, ValuesNoWallCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     data.SetFileName("&KV_0001");
-    const struct {
-        int id;
-        const char* typed;
-        const char* good;
-        const char* message;
-    } cases[] = {
-        {924, "0", "300", "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
-        {1223, "350", "15", "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
-        {1211, "-1e30", "0", "墙面三角形荷载设计值(kPa) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
-    };
     Run([&](CDlgQiang& dlg) {
         SetField(dlg, 924, "300");
         SetField(dlg, 1223, "15");
         Click(dlg, 1359);
-        const auto before = kv::test::ItemFiles(data, dir);
-        ASSERT_EQ(before.size(), 3u) << dir.List();
-        for (const auto& c : cases) {
-            SetField(dlg, c.id, c.typed);
-            Click(dlg, 1359);
-            ASSERT_FALSE(Shown().empty()) << c.typed;
-            EXPECT_EQ(Shown().back(), c.message);
-            EXPECT_TRUE(dlg.isVisible()) << c.typed;
-            EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before) << c.typed;
-            SetField(dlg, c.id, c.good);
-        }
+        kv::test::ExpectRefusals(
+            dlg, 1359,
+            {{924, "0", "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+             {1223, "350", "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
+             {1211, "-1e30", "墙面三角形荷载设计值(kPa) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"}},
+            data, dir, *messages);
     });
-    EXPECT_EQ(Shown().size(), std::size(cases));
 }
 
 }  // namespace
