@@ -120,7 +120,20 @@ bool LookUpReaction(float w, float h, int doubleLeaf, float& gammaA, float& gamm
     return true;
 }
 
+kv::check::DataCheck EntranceCheck(const EntranceInput& in) {
+    kv::check::DataCheck check;
+    check.AtLeast("至室外出入口的距离L(m)", in.distance, 0);
+    return check;
+}
+
+kv::check::DataCheck DoorFrameCheck(const DoorFrameInput& in) {
+    kv::check::DataCheck check = EntranceCheck(in);
+    check.Positive("门洞宽a(m)", in.width).Positive("门洞高b(m)", in.height);
+    return check;
+}
+
 std::string AirWallAnswer(const EntranceInput& given) {
+    if (const kv::check::DataCheck check = EntranceCheck(given); !check.ok()) return check.message() + "\n";
     EntranceInput in = given;
     DeriveConvKind(in);
     std::string s;
@@ -157,6 +170,7 @@ std::string DoorFrameLines(float direct, float qia, float qib) {
 }  // namespace
 
 std::string DoorFrameAnswer(const DoorFrameInput& given) {
+    if (const kv::check::DataCheck check = DoorFrameCheck(given); !check.ok()) return check.message() + "\n";
     DoorFrameInput in = given;
     DeriveConvKind(in);
     std::string s;

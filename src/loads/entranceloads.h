@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "base/datacheck.h"
+
 // Nuclear entrance kinds (position and form of the entrance), in list order.
 inline constexpr int kNuclearEntranceKinds = 7;
 inline constexpr const char* kNuclearEntranceNames[kNuclearEntranceKinds] = {
@@ -62,6 +64,11 @@ float DoorLeafHeight(const DoorFrameInput& in);
 // w by h; false when w/h lies outside 0.4 … 1.5.
 bool LookUpReaction(float w, float h, int doubleLeaf, float& gammaA, float& gammaB);
 
-// The answers as the dialogs show them.
+// Values no entrance can have: a distance L below 0; for the door frame a door
+// opening of 0 or less either way.
+kv::check::DataCheck EntranceCheck(const EntranceInput& in);
+kv::check::DataCheck DoorFrameCheck(const DoorFrameInput& in);
+
+// The answers as the dialogs show them; input the checks refuse gives their message instead.
 std::string AirWallAnswer(const EntranceInput& in);
 std::string DoorFrameAnswer(const DoorFrameInput& in);

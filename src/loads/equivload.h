@@ -10,6 +10,8 @@
 // Units: lengths m, pressures kPa, times s, frequencies 1/s.
 #include <string>
 
+#include "base/datacheck.h"
+
 class CEquivLoad {
 public:
     CEquivLoad();
@@ -18,6 +20,11 @@ public:
     // Replaces non-positive divisors and factors by 0.001 and negative cover and
     // air content by 0. Reports nothing.
     void CheckInput();
+    // The typed inputs that no member or ground can have, first one first: a
+    // cover or air content below 0, a height, span, wave speed, ratio, charge,
+    // distance or factor of 0 or less, a number that is none. The wizard refuses
+    // them as they are typed; CheckInput stays the guard of the formulas.
+    kv::check::DataCheck InputCheck() const;
     // Nuclear stage: △Pms, Ph, Pc, Kd, qe of roof, floor and the two walls.
     void CalNuclear();
     // Conventional-weapon stage: △Pcm, t0, Pch, Pc, Kdc, qce of roof and walls.

@@ -19,7 +19,14 @@ float UpperBuildingFactor(int nuclearClass) {
 
 }  // namespace
 
+kv::check::DataCheck WindowWellCheck(const WindowWellInput& in) {
+    kv::check::DataCheck check;
+    if (in.engClass == 0 && in.form == 1) check.AtLeast("盖板综合反射系数K", in.k, 0);
+    return check;
+}
+
 std::string WindowWellAnswer(const WindowWellInput& in) {
+    if (const kv::check::DataCheck check = WindowWellCheck(in); !check.ok()) return check.message() + "\n";
     const bool classA = in.engClass == 0;
     std::string text;
     if (classA) {

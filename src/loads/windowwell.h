@@ -7,6 +7,8 @@
 // Conventional class: 0 常6, 1 常5. Engineering class: 0 甲类, 1 乙类.
 #include <string>
 
+#include "base/datacheck.h"
+
 // Ways of protecting the window well, in list order.
 inline constexpr int kWindowWellForms = 3;
 inline constexpr const char* kWindowWellFormNames[kWindowWellForms] = {
@@ -24,8 +26,13 @@ struct WindowWellInput {
     int engClass = 0;
 };
 
+// Values that no window well can have: a reflection coefficient K below 0
+// where the answer uses it (an emptied entry is K = 0).
+kv::check::DataCheck WindowWellCheck(const WindowWellInput& in);
+
 // The answer text: the rule to apply for each member, with the numbers where the
 // code gives them (the above-ground window, the cover plate's qe = 1.2 K △Pms).
+// Input that WindowWellCheck refuses gives its message instead.
 std::string WindowWellAnswer(const WindowWellInput& in);
 
 struct ReflectKInput {

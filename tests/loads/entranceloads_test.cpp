@@ -177,6 +177,27 @@ const std::string kNoReaction = "这种情况下,平板门反力系数查表, �
 
 }  // namespace
 
+// Openings and distances no entrance can have are refused by name and value in
+// the answer instead of a load looked up for them.
+TEST(DoorFrameAnswer, ValuesNoEntranceCanHaveAreRefusedByNameAndValue) {
+    const struct {
+        float width, height, distance;
+        const char* answer;
+    } cases[] = {
+        {-1.3f, -2.5f, 5, "门洞宽a(m) = -1.3 应大于 0, 不能计算 !\n"},
+        {1.3f, 0, 5, "门洞高b(m) = 0 应大于 0, 不能计算 !\n"},
+        {1.3f, 2.5f, -5, "至室外出入口的距离L(m) = -5 不能小于 0, 不能计算 !\n"},
+    };
+    for (const auto& c : cases) {
+        DoorFrameInput in;
+        in.width = c.width, in.height = c.height, in.distance = c.distance;
+        EXPECT_EQ(DoorFrameAnswer(in), c.answer);
+    }
+    EntranceInput wall;
+    wall.distance = -5;
+    EXPECT_EQ(AirWallAnswer(wall), "至室外出入口的距离L(m) = -5 不能小于 0, 不能计算 !\n");
+}
+
 TEST(DoorFrameAnswer, TextsOfTheCases) {
     struct Case {
         const char* what;

@@ -47,6 +47,16 @@ TEST(WindowWellAnswer, CoverPlateQeTakesKTheClassOverpressureAndTheUpperBuilding
             << c.nuclearClass << " " << c.upper << " " << c.k;
 }
 
+// A coefficient below 0 is no reflection: the answer refuses it by name and
+// value instead of a load pulling the plate up. K = 0 (an emptied entry) stays.
+TEST(WindowWellAnswer, ACoverPlateCoefficientBelowZeroIsRefusedByNameAndValue) {
+    EXPECT_EQ(WindowWellAnswer(Well(1, 0, 2, 1, -3.0f)), "盖板综合反射系数K = -3 不能小于 0, 不能计算 !\n");
+    EXPECT_TRUE(WindowWellCheck(Well(1, 0, 2, 1, 0.0f)).ok());
+    // Where K plays no part it is not looked at.
+    EXPECT_TRUE(WindowWellCheck(Well(2, 0, 2, 1, -3.0f)).ok());
+    EXPECT_TRUE(WindowWellCheck(Well(1, 1, 2, 1, -3.0f)).ok());
+}
+
 TEST(WindowWellAnswer, ClassACoverPlateGivesTheSummaryBothBlocksAndQe) {
     EXPECT_EQ(WindowWellAnswer(Well(1, 0, 2, 1)),
               "采光井外墙的水平等效静荷载标准值,以下两者取大值.\n"

@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+#include <string>
+
 using namespace wizard_id;
 
 namespace {
@@ -279,6 +282,42 @@ bool CPageBasicInfo::Exchange(bool save) {
 void CPageBasicInfo::SaveToRecord() {
     Exchange(true);
     CEquivLoad& r = *m_pLoad;
+    // A value no basement can have is refused, and the record's stays on the page;
+    // the other values of the page are taken.
+    float CPageBasicInfo::*const page[] = {&CPageBasicInfo::m_fCover,      &CPageBasicInfo::m_fStoreyH,
+                                           &CPageBasicInfo::m_fRoofDepth,  &CPageBasicInfo::m_fSpanL0,
+                                           &CPageBasicInfo::m_fAirContent, &CPageBasicInfo::m_fDeltaPm,
+                                           &CPageBasicInfo::m_fCharge,     &CPageBasicInfo::m_fDistance};
+    float CEquivLoad::*const record[] = {&CEquivLoad::m_fCover,     &CEquivLoad::m_fStoreyH, &CEquivLoad::m_fRoofDepth,
+                                         &CEquivLoad::m_fSpanL0,    &CEquivLoad::m_fAirContent, &CEquivLoad::m_fDeltaPm,
+                                         &CEquivLoad::m_fCharge,    &CEquivLoad::m_fDistance};
+    const std::string standing = r.InputCheck().message();
+    auto fault = [&] {
+        CEquivLoad trial = r;
+        PutInto(trial);
+        const std::string message = trial.InputCheck().message();
+        return message == standing ? std::string() : message;
+    };
+    std::string refused;
+    for (std::string message = fault(); !message.empty(); message = fault()) {
+        // The field the message names is the one whose own value takes it away.
+        bool reverted = false;
+        for (std::size_t i = 0; i < std::size(page) && !reverted; ++i) {
+            const float typed = this->*page[i];
+            if (typed == r.*record[i]) continue;
+            this->*page[i] = r.*record[i];
+            reverted = fault() != message;
+            if (!reverted) this->*page[i] = typed;
+        }
+        if (!reverted) break;
+        refused += (refused.empty() ? "" : "\n") + message;
+    }
+    if (!refused.empty()) kv::MessageBox(refused, kv::MB_OK | kv::MB_ICONWARNING);
+    PutInto(r);
+    UpdateControls();
+}
+
+void CPageBasicInfo::PutInto(CEquivLoad& r) const {
     r.m_nClass = m_nClass;
     r.m_nPart = m_nPart;
     r.m_fCover = m_fCover;
@@ -298,7 +337,6 @@ void CPageBasicInfo::SaveToRecord() {
     r.m_fCharge = m_fCharge;
     r.m_fDistance = m_fDistance;
     r.m_fDistanceGnd = m_fDistance;
-    UpdateControls();
 }
 
 void CPageBasicInfo::LoadFromRecord() {

@@ -28,6 +28,8 @@ public:
 
 private:
     bool Exchange(bool save);
+    // The page's values into a record.
+    void PutInto(CEquivLoad& r) const;
     void UpdateControls();
     void EnableUpperBoxes();
     void OnInputClicked(int which);

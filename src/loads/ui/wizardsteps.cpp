@@ -105,6 +105,18 @@ void CStepPage::LoadFromRecord() {
 bool CStepPage::SaveToRecord() {
     if (!m_bStores) return false;
     Exchange(true);
+    // A value no member or ground can have is refused: the page shows the record's again.
+    CEquivLoad kept = *m_pLoad;
+    Put(kNuclear);
+    Put(kConventional);
+    if (const kv::check::DataCheck check = m_pLoad->InputCheck();
+        !check.ok() && check.message() != kept.InputCheck().message()) {
+        *m_pLoad = kept;
+        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
+        LoadFromRecord();
+        return false;
+    }
+    *m_pLoad = kept;
     Put(kNuclear);
     m_pLoad->CalNuclear();
     Put(kConventional);

@@ -104,12 +104,26 @@ void CGjFrmJs::Run() {
     JS_ERROR_CODE = Failed() ? kv::err::kFailure : 0;
 }
 
+kv::check::DataCheck gj_check(const CGjData& data) {
+    kv::check::DataCheck check;
+    check.Positive("配筋计算弯矩调整系数 跨中", data.MidFactor)
+        .Positive("配筋计算弯矩调整系数 支座", data.SupportFactor)
+        .AtLeast("配筋计算as(mm)", data.As, 0)
+        .Positive("箍筋间距(mm)", data.StirrupSpacing)
+        .Positive("计算结果中字符比例", data.TextScale)
+        .Positive("计算结果中图形比例", data.GraphScale);
+    for (float factor : data.m_fCaseFactors) check.Number("荷载工况组合系数", factor);
+    return check;
+}
+
 namespace {
 
 constexpr FemRunEnding kEnding{"计算成功 !", "计算不成功 !"};
 
 int Calculate(CGjData& data) {
     JS_ERROR_CODE = 0;
+    // Refused data leaves the item's earlier drawings and report as they were.
+    if (!kv::check::Passes(gj_check(data))) return kGjRefused;
     remove_item_results(data);
     auto conv = std::make_unique<kv::frame::CForm_YXY_Dat_Frm>();
     conv->m_strName = data.DataName() + data.ModelSuffix();

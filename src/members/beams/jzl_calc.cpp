@@ -1,9 +1,11 @@
 // The grid beam's run: the model, the library's input, the analysis, the forces,
 // the redistribution and report, then the drawings.
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "base/calcrunner.h"
 #include "base/error.h"
@@ -49,8 +51,56 @@ int CJzlJs::Run() {
     return 1;
 }
 
+kv::check::DataCheck jzl_check(const CJzlData& d) {
+    kv::check::DataCheck check;
+    std::string why;
+    const char* const directions[2] = {"水平方向", "垂直方向"};
+    const std::string* lists[2] = {&d.XSpans, &d.YSpans};
+    std::vector<float> spans[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string field = std::string(directions[k]) + "主梁各跨长(m)";
+        spans[k] = jzl_read_spans(*lists[k], field, why);
+        // A token that is no span is named with the field already.
+        if (!why.empty()) check.Fail(why.rfind(field, 0) == 0 ? why : field + " = " + *lists[k] + " " + why);
+        for (float length : spans[k]) check.Positive(field.c_str(), length);
+    }
+    check.Within("水平方向一根主梁上次梁数", d.XSecondary, 0, kJzlMaxSecondary)
+        .Within("垂直方向一根主梁上次梁数", d.YSecondary, 0, kJzlMaxSecondary);
+    if (check.ok()) {
+        // Secondary beams of one direction split the main spans of the other.
+        const long long nodes = (static_cast<long long>(spans[0].size()) * (d.YSecondary + 1) + 1) *
+                                (static_cast<long long>(spans[1].size()) * (d.XSecondary + 1) + 1);
+        if (nodes > kJzlMaxNodes)
+            check.Fail("井字梁网格结点数 = " + std::to_string(nodes) + " 不能超过 " + std::to_string(kJzlMaxNodes) +
+                       " (请减少跨数或次梁数), 不能计算 !");
+    }
+    check.Positive("水平方向主梁宽(mm)", d.XWidth)
+        .Positive("水平方向主梁高(mm)", d.XHeight)
+        .Positive("垂直方向主梁宽(mm)", d.YWidth)
+        .Positive("垂直方向主梁高(mm)", d.YHeight);
+    if (d.XSecondary > 0) check.Positive("水平方向次梁宽(mm)", d.XSecWidth).Positive("水平方向次梁高(mm)", d.XSecHeight);
+    if (d.YSecondary > 0) check.Positive("垂直方向次梁宽(mm)", d.YSecWidth).Positive("垂直方向次梁高(mm)", d.YSecHeight);
+    const char* const edges[4] = {"下边", "右边", "上边", "左边"};
+    for (int i = 0; i < 4; ++i) {
+        if (!d.EdgeBeam[i]) continue;
+        check.Positive((std::string(edges[i]) + "边梁宽(mm)").c_str(), d.EdgeWidth[i])
+            .Positive((std::string(edges[i]) + "边梁高(mm)").c_str(), d.EdgeHeight[i]);
+    }
+    check.AtLeast("配筋计算as(mm)", d.Cover, 0)
+        .Below("配筋计算as(mm)", d.Cover, "主梁高", std::min(d.XHeight, d.YHeight))
+        .Positive("箍筋间距(mm)", d.StirrupSpacing)
+        .Number("荷载设计值(kN/m2)", d.Load)
+        .Number("第二组荷载(kN/m2)", d.Load2)
+        .Number("梁容重(kN/m3)", d.UnitWeight)
+        .Within("主梁支座弯矩调幅幅度(%)", d.MainRedistribution, 0, 100)
+        .Within("次梁支座弯矩调幅幅度(%)", d.SecRedistribution, 0, 100);
+    return check;
+}
+
 int jzl_calculate(CJzlData* data) {
     JS_ERROR_CODE = 0;
+    // Refused data leaves the item's earlier drawings and report as they were.
+    if (!kv::check::Passes(jzl_check(*data))) return kJzlRefused;
     // A run that fails must not leave the drawings and report of an earlier one
     // looking like its own.
     remove_item_results(*data);

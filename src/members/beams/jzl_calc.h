@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/datacheck.h"
 #include "drawing/base_sgt.h"
 #include "fem/fb_date.h"
 #include "fem/yxy.h"
@@ -56,8 +57,19 @@ struct JZL_PANEL {
 };
 
 // The span list as lengths in m; empty after a reported error ("跨长输入有误 !",
-// "跨数不能超过 30 !", code 301).
+// "跨数不能超过 30 !", a token that is no span named, code 301).
 std::vector<float> jzl_parse_spans(const std::string& text);
+// The same without telling: `why` says what is wrong (a token that is no span
+// named after `field`), "" for a list that reads.
+std::vector<float> jzl_read_spans(const std::string& text, const std::string& field, std::string& why);
+
+// The grid's values that no grid can have, first one first: a span list that
+// does not read whole, a span, width or height of 0 or less, a secondary count
+// outside 0 to 10, a grid over the library's kJzlMaxNodes nodes, an as below 0
+// or as deep as a main beam, a stirrup spacing of 0, a redistribution outside
+// 0 to 100 %, a number that is none. The run refuses them before it touches
+// any file; the dialog asks before it runs.
+kv::check::DataCheck jzl_check(const CJzlData& data);
 
 class CJzlJs {
 public:
@@ -177,7 +189,9 @@ void jzl_redistribute_line(JZL_BEAM* first, int n, const CJzlData* data, int str
 // The whole calculation of one item in the current folder (the work folder):
 // the item's earlier drawings and report removed, the model, the run, the three
 // drawings and the work files cleared. 1 on success (with the notice "计算结束!",
-// which leaves the error code at 201); 0 on failure, the work files left.
+// which leaves the error code at 201); 0 on failure, the work files left;
+// kJzlRefused when jzl_check refused the data, and then no file was touched.
+inline constexpr int kJzlRefused = -1;
 int jzl_calculate(CJzlData* data);
 
 // The check the dialog makes before 计算: why the grid of `data` cannot stand

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "design/steeltext.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
 
@@ -81,8 +82,9 @@ void CJzlJs::DrawSteelText(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) 
     const float t = b.text_height;
     const int pos[3] = {1, 3, 5};
     for (int j = 0; j < 3; ++j) {
-        AlongBeam(d, b, x0, y0, 8, pos[j], sprintf_gbk("%.0f", b.top_steel[j]), 0.2f * t);
-        AlongBeam(d, b, x0, y0, 8, pos[j], sprintf_gbk("%.0f", b.bottom_steel[j]), -1.2f * t);
+        // A failed section says 超筋 in place of its -1.
+        AlongBeam(d, b, x0, y0, 8, pos[j], SteelAreaText(b.top_steel[j], "%.0f"), 0.2f * t);
+        AlongBeam(d, b, x0, y0, 8, pos[j], SteelAreaText(b.bottom_steel[j], "%.0f"), -1.2f * t);
     }
     AlongBeam(d, b, x0, y0, 8, 1, sprintf_gbk("%.0f", b.shear_stirrup[0]), -2.4f * t);
     AlongBeam(d, b, x0, y0, 8, 5, sprintf_gbk("%.0f", b.shear_stirrup[2]), -2.4f * t);

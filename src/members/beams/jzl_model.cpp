@@ -6,24 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "base/datacheck.h"
 #include "base/error.h"
 #include "base/geometry.h"
 #include "base/textio.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
 
-namespace {
-
-void SpanError() { tell_error(kv::err::kFailure, "跨长输入有误 !"); }
-
-}  // namespace
-
-std::vector<float> jzl_parse_spans(const std::string& text) {
+std::vector<float> jzl_read_spans(const std::string& text, const std::string& field, std::string& why) {
+    const char* const kSpanError = "跨长输入有误 !";
+    why.clear();
+    auto refuse = [&](const std::string& message) {
+        why = message;
+        return std::vector<float>{};
+    };
     // A longer list than the data file's field holds is no list of ours.
-    if (text.size() > kJzlMaxSpanText || text.find('\0') != std::string::npos) {
-        SpanError();
-        return {};
-    }
+    if (text.size() > kJzlMaxSpanText || text.find('\0') != std::string::npos) return refuse(kSpanError);
     std::vector<std::string> tokens;
     std::string unit;
     for (int pos = 0; read_one_unit_from_string(unit, text.c_str(), &pos) > 0;) tokens.push_back(unit);
@@ -31,43 +29,37 @@ std::vector<float> jzl_parse_spans(const std::string& text) {
     long total = 0;
     for (const std::string& t : tokens) {
         const std::size_t star = t.find('*');
+        if (star == 0 || (star != std::string::npos && star + 1 == t.size())) return refuse(kSpanError);
+        // "abc" would be a span of 0 and "6x3" one span of 6: the grid is not the one typed.
+        if (!kv::check::SpanTokenReads(t)) return refuse(kv::check::SpanTokenMessage(field, t));
         if (star == std::string::npos) {
             ++total;
             continue;
         }
-        if (star == 0 || star + 1 == t.size()) {
-            SpanError();
-            return {};
-        }
         // A negative count would take spans from the others and overrun the list.
         const long count = std::atol(t.c_str() + star + 1);
-        if (count < 0) {
-            SpanError();
-            return {};
-        }
+        if (count < 0) return refuse(kSpanError);
         total += std::min(count, 31L);
     }
-    if (total < 1) {
-        SpanError();
-        return {};
-    }
-    if (total > kJzlMaxSpans) {
-        tell_error(kv::err::kFailure, "跨数不能超过 30 !");
-        return {};
-    }
+    if (total < 1) return refuse(kSpanError);
+    if (total > kJzlMaxSpans) return refuse("跨数不能超过 30 !");
     std::vector<float> spans;
     for (const std::string& t : tokens) {
         const float length = static_cast<float>(std::atof(t.c_str()));
         // A negative length would fold the grid back over itself: beams on top
         // of each other, panels turned over (their loads upward).
-        if (!std::isfinite(length) || length < 0) {
-            SpanError();
-            return {};
-        }
+        if (!std::isfinite(length) || length < 0) return refuse(kSpanError);
         const std::size_t star = t.find('*');
         const int count = star == std::string::npos ? 1 : std::atoi(t.c_str() + star + 1);
         spans.insert(spans.end(), count, length);
     }
+    return spans;
+}
+
+std::vector<float> jzl_parse_spans(const std::string& text) {
+    std::string why;
+    std::vector<float> spans = jzl_read_spans(text, "主梁各跨长(m)", why);
+    if (!why.empty()) tell_error(kv::err::kFailure, why);
     return spans;
 }
 

@@ -7,6 +7,7 @@
 #include "base/textio.h"
 #include "codes/guifan.h"
 #include "design/pj_beam.h"
+#include "design/steeltext.h"
 #include "drawing/base_sgt.h"
 #include "members/beams/sections.h"
 #include "report/script.h"
@@ -42,8 +43,26 @@ void WriteConditions(const CLiangData& d, std::FILE* fp) {
 
 }  // namespace
 
+kv::check::DataCheck liang_check(const CLiangData& d) {
+    kv::check::DataCheck check;
+    check.Positive("截面宽度(mm)", d.B).Positive("截面高度(mm)", d.H);
+    if (d.Kind == 3) check.Positive("翼缘bf宽(mm)", d.Bf).Positive("翼缘hf高(mm)", d.Hf);
+    if (d.Kind == 2 || d.Kind == 3) check.Positive("翼缘bf'宽(mm)", d.Bf1).Positive("翼缘hf'高(mm)", d.Hf1);
+    check.AtLeast("配筋计算as(mm)", d.Cover, 0)
+        .Below("配筋计算as(mm)", d.Cover, "截面高度", d.H)
+        .Positive("梁跨度(m)", d.Span)
+        .Positive("箍筋间距(mm)", d.StirrupSpacing)
+        .Number("弯矩(kN.m)", d.M)
+        .Number("剪力(kN)", d.V)
+        .Number("扭矩(kN.m)", d.T)
+        .Positive("抗扭计算ζ", d.Zeta)
+        .AtLeast("砼抗剪强度调整系数", d.ShearAdjust, 0);
+    return check;
+}
+
 int liang_design(CLiangData& d, std::FILE* fp) {
     JS_ERROR_CODE = 0;
+    if (!kv::check::Passes(liang_check(d))) return 0;
     // The object holds kN, kN·m, m and mm; the design takes N, N·mm and mm.
     const float M = d.M * 1000000.0f, V = d.V * 1000.0f, T = d.T * 1000000.0f;
     std::unique_ptr<PJ_BEAM_KV> beam(new (std::nothrow) PJ_BEAM_KV);
@@ -64,9 +83,11 @@ int liang_design(CLiangData& d, std::FILE* fp) {
     const bool doubly = d.Mode != 1;
     if (doubly) beam->Bent_SJ();
     else beam->Bent_DJ();
-    if (!beam->no_result) {
-        put("    抗弯受拉筋:        As   =    %.0f(mm^2)\n", beam->As);
-        if (doubly) put("    抗弯受压筋:        As'  =    %.0f(mm^2)\n", beam->As1);
+    if (!beam->no_result && fp) {
+        // An over-reinforced section says so in place of an area.
+        std::fprintf(fp, "    抗弯受拉筋:        As   =    %s\n", SteelAreaText(beam->As, "%.0f(mm^2)").c_str());
+        if (doubly)
+            std::fprintf(fp, "    抗弯受压筋:        As'  =    %s\n", SteelAreaText(beam->As1, "%.0f(mm^2)").c_str());
     }
     DesignMessages(*beam, fp);
     const float As = beam->As, As1 = doubly ? beam->As1 : 0.0f;

@@ -212,9 +212,40 @@ int Calculate(CLxlData& data, std::FILE* report, CBase_SGT* drawing) {
 
 }  // namespace
 
+kv::check::DataCheck lxl_check(const CLxlData& data) {
+    kv::check::DataCheck check;
+    const int spans = std::clamp(data.SpanNum, 1, kLxlMaxSpans);
+    auto name = [](const char* format, int i, int j = 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, format, i + 1, j + 1);
+        return std::string(text);
+    };
+    for (int i = 0; i < spans; ++i) {
+        const LXL_SPAN& s = data.Spans[i];
+        check.Positive(name("第%d跨跨长(m)", i).c_str(), s.Length)
+            .Positive(name("第%d跨梁宽(mm)", i).c_str(), s.Width)
+            .Positive(name("第%d跨梁高(mm)", i).c_str(), s.Height)
+            .Below("配筋计算as(mm)", data.Cover, name("第%d跨梁高", i).c_str(), s.Height);
+        for (int j = 0; j < std::clamp(s.LoadNum, 0, kLxlMaxLoads); ++j) {
+            const LXL_LOAD& l = s.Loads[j];
+            check.Number(name("第%d跨%d号荷载的 q1", i, j).c_str(), l.Q1)
+                .Number(name("第%d跨%d号荷载的 q2", i, j).c_str(), l.Q2)
+                .AtLeast(name("第%d跨%d号荷载的 a", i, j).c_str(), l.A, 0);
+            if (l.Type == 6) check.Positive(name("第%d跨%d号荷载的 c", i, j).c_str(), l.C);
+        }
+    }
+    check.AtLeast("配筋计算as(mm)", data.Cover, 0)
+        .Positive("箍筋间距(mm)", data.StirrupSpacing)
+        .Positive("支座弯矩调整系数", data.SupportFactor)
+        .Positive("跨中弯矩调整系数", data.MidFactor)
+        .Within("支座弯矩调幅幅度(%)", data.Redistribution, 0, 100);
+    return check;
+}
+
 int lxl_calculate(CLxlData& data, std::FILE* report, CBase_SGT* drawing) {
     for (LXL_SPAN_STEEL& s : g_steel) s = LXL_SPAN_STEEL{};
     JS_ERROR_CODE = 0;
+    if (!kv::check::Passes(lxl_check(data))) return 0;
     if (!lxl_check_length(data)) return 0;
     // 30 spans of stations every 0.01 m and one load case per live load take
     // their time: the run goes through the calculation runner.

@@ -5,6 +5,8 @@
 // and into the report, and both runs give the same lines.
 #include <cstdio>
 
+#include "base/datacheck.h"
+
 #include "members/beams/liang_data.h"
 #include "members/beams/zhu_data.h"
 
@@ -21,6 +23,12 @@ int zhu_calculate(CZhuData& column);
 // of the last design into `drawing` when given. Return 1.
 int liang_report(CLiangData& beam, std::FILE* fp, CBase_SGT* drawing);
 int zhu_report(CZhuData& column, std::FILE* fp, CBase_SGT* drawing);
+
+// The beam section's values that no beam can have (a width, height, flange,
+// span, stirrup spacing or ζ of 0 or less, an as below 0 or as deep as the
+// section, a number that is none), first one first. The design refuses them;
+// the dialog asks before it runs.
+kv::check::DataCheck liang_check(const CLiangData& beam);
 
 // The design with its result lines into `fp` (which may be null); the steel
 // areas go into the object's results. 1 on completion; 0 when the design object

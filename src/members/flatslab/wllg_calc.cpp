@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/calcrunner.h"
+#include "base/datacheck.h"
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/interp.h"
@@ -232,10 +233,14 @@ int wllg_check_data(const CWllgData& d) {
         tell_error(kv::err::kDataError, text);
         ok = false;
     };
-    if (d.m_nStripWidth <= 0) refuse("板带宽必须大于 0 !");
+    if (const auto width = kv::check::DataCheck().Positive("板带宽(mm)", d.m_nStripWidth); !width.ok())
+        refuse(width.message());
     if (!get_rc_property(d.m_nConGrade, &concrete) || !(concrete.Ec > 0))
         refuse("混凝土强度等级无效 : " + std::to_string(d.m_nConGrade));
-    if (d.m_nAs >= d.m_nSlabThick) refuse("配筋计算as必须小于板带厚 !");
+    if (const auto as = kv::check::DataCheck().Below("配筋计算as(mm)", d.m_nAs, "板带厚", d.m_nSlabThick); !as.ok())
+        refuse(as.message());
+    // A span text that does not read whole is told by the parser.
+    if (!CWllgData::parse_span_list(d.m_szSpans)) ok = false;
     if (ok) return 1;
     tell_error(kv::err::kDataError, "计算失败 ！");
     return 0;
@@ -247,8 +252,9 @@ constexpr FemRunEnding kEnding{"计算成功 ！", "计算失败 ！"};
 
 int Calculate(CWllgData& data) {
     JS_ERROR_CODE = 0;
+    // Refused data leaves the item's earlier drawings and report as they were.
+    if (!wllg_check_data(data)) return kWllgRefused;
     remove_item_results(data);
-    if (!wllg_check_data(data)) return 0;
     kv::calc::ReportProgress(0, 4);
     if (!data.WriteFrameModel()) return 0;
     {

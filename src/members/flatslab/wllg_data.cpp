@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "base/datacheck.h"
 #include "base/error.h"
 #include "base/textio.h"
 #include "codes/codeedition.h"
@@ -162,6 +163,8 @@ std::optional<std::vector<float>> CWllgData::parse_span_list(const std::string& 
     long long count = 0;
     while (read_one_unit_from_string(unit, line, &pos) > 0) {
         const std::size_t star = unit.find('*');
+        if (!kv::check::SpanTokenReads(unit) && star != 0 && star + 1 != unit.size())
+            return refuse(kv::check::SpanTokenMessage("各跨长(m)", unit).c_str());
         if (star == std::string::npos) {
             ++count;
             continue;

@@ -78,8 +78,9 @@ public:
 
     // The spans of a span text: "L" is one span of L m, "L*n" n spans of L m,
     // tokens separated by blanks or commas. nullopt after telling (301) why the
-    // text is refused: a "*" at either end of a token, a negative count, fewer
-    // than one span or more than 30. Does not clear the error code.
+    // text is refused: a length or count that is not a number to its end
+    // (naming the token), a "*" at either end of a token, a negative count,
+    // fewer than one span or more than 30. Does not clear the error code.
     static std::optional<std::vector<float>> parse_span_list(const std::string& text);
 
     // The equivalent frame of the strip as "WLLG_STRLDA-1.DAT" in the current

@@ -137,8 +137,9 @@ private:
     bool m_bToldNoDesign = false;
 };
 
-// Data the run refuses before it writes any work file: 201 naming the field,
-// then "计算失败 ！". 1 when the data can be calculated.
+// Data the run refuses before it writes any work file: 201 naming the field
+// (or the span parser's 301 naming the token), then "计算失败 ！". 1 when the
+// data can be calculated.
 int wllg_check_data(const CWllgData& data);
 
 // The punching record's sketch as the item's drawing 5.
@@ -146,5 +147,8 @@ void wllg_draw_punching(const CWllgData& data);
 
 // One flat-slab calculation of `data` in the work folder (which is the current
 // folder): the model, the analysis, the report and five drawings, the punching
-// sketch, and "计算成功 ！" or "计算失败 ！" (201). 1 when it succeeded.
+// sketch, and "计算成功 ！" or "计算失败 ！" (201). 1 when it succeeded;
+// kWllgRefused when wllg_check_data refused the data, and then the item's
+// earlier drawings and report are left as they were.
+inline constexpr int kWllgRefused = -1;
 int wllg_calculate(CWllgData* data);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "base/datacheck.h"
 #include "design/ban_data.h"
 
 // ---- loads of the two load dialogs -----------------------------------------
@@ -25,6 +26,12 @@ int ban_roof_load(BAN_JS_STRUCT& bs);
 int ban_floor_load(BAN_JS_STRUCT& bs);
 
 // ---- internal forces and reinforcement ---------------------------------------
+
+// The slab's values that no slab can have (a span or thickness of 0, a cover as
+// deep as the slab, a factor below 0, a load beyond 10⁸ kPa either way, a
+// number that is none), first one first.
+// The run refuses them; the dialog asks before it runs.
+kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs);
 
 class BEM_PLT;
 // The program's one table of elastic plate moments under a uniform load.

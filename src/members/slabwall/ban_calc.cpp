@@ -9,6 +9,7 @@
 #include "design/pj_beam.h"
 #include "design/plate_elastic.h"
 #include "design/plate_table.h"
+#include "design/steeltext.h"
 #include "members/slabwall/ban.h"
 
 BEM_PLT& ban_plate_table() {
@@ -44,9 +45,32 @@ void ClearResults(BAN_JS_STRUCT& bs) {
 
 }  // namespace
 
+kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs) {
+    // 10⁸ kPa, the reach of a wall's face load, is far past what any slab
+    // carries; a floor slab's derived load may be below 0.
+    constexpr double kSlabLoadReach = 1e8;
+    kv::check::DataCheck check;
+    check.Positive("板长a(m)", bs.Length)
+        .Positive("板宽b(m)", bs.Width)
+        .Positive("板厚t(mm)", bs.Thickness)
+        .AtLeast("配筋计算as(mm)", bs.Cover, 0)
+        .Below("配筋计算as(mm)", bs.Cover, "板厚", bs.Thickness)
+        .Within(bs.Kind == 1 ? "板底均布荷载设计值(kPa)" : "板面均布荷载设计值(kPa)", bs.Load, -kSlabLoadReach,
+                kSlabLoadReach)
+        .AtLeast("跨中计算放大系数", bs.MidFactor, 0)
+        .AtLeast("支座计算放大系数", bs.EdgeFactor, 0)
+        .AtLeast("周边墙厚(mm)", bs.WallThickness, 0);
+    for (int i = 0; i < 4; ++i) {
+        if (bs.EdgeType[i] == 2) check.Within("弹性边界嵌固率", bs.Fixity, 0, 1);
+        check.Number("板边弯矩(kN.m/m)", bs.EdgeMoment[i]);
+    }
+    return check;
+}
+
 int ban_cal(BAN_JS_STRUCT& bs, std::FILE* fp) {
     JS_ERROR_CODE = 0;
     ClearResults(bs);
+    if (!kv::check::Passes(ban_check(bs))) return 0;
     int codes[4];
     float given[4];
     bool elasticEdge = false;
@@ -125,22 +149,24 @@ int ban_cal(BAN_JS_STRUCT& bs, std::FILE* fp) {
         }
     }
 
-    std::fprintf(fp, "\t钢筋级别 %s (配筋面积小于0表示超筋)\n", _GJ(bs.BarGrade));
+    std::fprintf(fp, "\t钢筋级别 %s\n", _GJ(bs.BarGrade));
     // As is on the tension face: the bottom at mid-span of a roof slab, the top of a floor slab.
     const bool roof = bs.Kind == 0;
     const float* midTop = roof ? asc : as;
     const float* midBottom = roof ? as : asc;
     const float* edgeTop = roof ? as : asc;
     const float* edgeBottom = roof ? asc : as;
+    // An over-reinforced section says so in place of an area.
+    auto a = [](float v) { return SteelAreaText(v, "%.2f"); };
     std::fprintf(fp, "\t跨中配筋(mm^2/m):\n");
-    std::fprintf(fp, "\t上:    水平 = %10.2f     竖向 = %10.2f\n", midTop[kMx], midTop[kMy]);
-    std::fprintf(fp, "\t下:    水平 = %10.2f     竖向 = %10.2f\n", midBottom[kMx], midBottom[kMy]);
+    fprintf_gbk(fp, "\t上:    水平 = %10s     竖向 = %10s\n", a(midTop[kMx]).c_str(), a(midTop[kMy]).c_str());
+    fprintf_gbk(fp, "\t下:    水平 = %10s     竖向 = %10s\n", a(midBottom[kMx]).c_str(), a(midBottom[kMy]).c_str());
     std::fprintf(fp, "\t垂直板边配筋(mm^2/m):\n");
     std::fprintf(fp, "\t           下边             右边             上边             左边\n");
-    std::fprintf(fp, "\t上:    %10.2f      %10.2f       %10.2f       %10.2f\n", edgeTop[kBottom], edgeTop[kRight],
-                 edgeTop[kTop], edgeTop[kLeft]);
-    std::fprintf(fp, "\t下:    %10.2f      %10.2f       %10.2f       %10.2f\n", edgeBottom[kBottom],
-                 edgeBottom[kRight], edgeBottom[kTop], edgeBottom[kLeft]);
+    fprintf_gbk(fp, "\t上:    %10s      %10s       %10s       %10s\n", a(edgeTop[kBottom]).c_str(),
+                a(edgeTop[kRight]).c_str(), a(edgeTop[kTop]).c_str(), a(edgeTop[kLeft]).c_str());
+    fprintf_gbk(fp, "\t下:    %10s      %10s       %10s       %10s\n", a(edgeBottom[kBottom]).c_str(),
+                a(edgeBottom[kRight]).c_str(), a(edgeBottom[kTop]).c_str(), a(edgeBottom[kLeft]).c_str());
 
     bs.Mx = m[kMx];
     bs.My = m[kMy];

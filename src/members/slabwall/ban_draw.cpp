@@ -4,6 +4,7 @@
 #include "base/geometry.h"
 #include "base/textio.h"
 #include "drawing/base_sgt.h"
+#include "design/steeltext.h"
 #include "members/slabwall/ban.h"
 
 namespace {
@@ -89,7 +90,7 @@ void ban_draw_three_along(CBase_SGT* d, float x1, float y1, float x2, float y2, 
     static const int code[3] = {8, 10, 8};
     static const int pos[3] = {0, 3, 6};
     for (int k = 0; k < 3; ++k)
-        d->Draw_Text_Along_Line(x1, y1, x2, y2, code[k], pos[k], Format("%.0f", v[k]).c_str(), h, h / 5);
+        d->Draw_Text_Along_Line(x1, y1, x2, y2, code[k], pos[k], SteelAreaText(v[k], "%.0f").c_str(), h, h / 5);
 }
 
 void ban_draw_rebar(const BAN_JS_STRUCT& bs, CBase_SGT* d, float x0, float y0) {

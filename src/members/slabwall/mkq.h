@@ -8,14 +8,22 @@
 // pass asks and the report pass that follows reuses the answer.
 #include <cstdio>
 
+#include "base/datacheck.h"
 #include "design/mkq_data.h"
 
 class CBase_SGT;
 
+// The lip's values that no lip can have (a length, depth, door side or stirrup
+// spacing of 0, a load position or haunch below 0, a cover as deep as the
+// section, a number that is none), first one first. The run refuses them
+// before it asks anything; the dialog asks before it runs.
+kv::check::DataCheck mkq_check(const CMkqData& lip);
+
 // The calculation pass of the dialog's 计算: the question may be asked again;
 // clears the error code and writes the result lines into "Message.Box" of the
-// current folder. 0 when that file cannot be made or written (the error code
-// says why), else 1.
+// current folder. 1 when the run has results; 0 when that file cannot be made
+// or written (the error code says why), when the data is refused or when the
+// cantilever model is declined: then there is nothing to report or keep.
 int mkq_calculate(CMkqData& lip);
 
 // The report pass: reuses the calculation pass's answer; the report text into
@@ -24,8 +32,9 @@ int mkq_report(CMkqData& lip, std::FILE* fp, CBase_SGT* drawing);
 
 // Moment and shear at the wall face, bending and shear reinforcement, the crack
 // check when asked for; lines into `fp`. 1 when it ends normally (also when the
-// cantilever model was declined); 0 without a file ("Can't open Message.Box")
-// or without a design object. The error code is clear after a normal end:
+// cantilever model was declined); 0 without a file ("Can't open Message.Box"),
+// for data that mkq_check refuses (the error code stays set) or without a
+// design object. The error code is clear after a normal end:
 // warnings of the run do not stop the caller.
 int mkq_cal(CMkqData& lip, std::FILE* fp);
 

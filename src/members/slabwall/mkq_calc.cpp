@@ -49,12 +49,31 @@ void CrackCheck(std::FILE* fp, float c, float V, float L1, float h0, float ftk) 
 
 float mkq_min_ratio(float defaultRatio) { return std::max(defaultRatio, 0.0025f); }
 
+kv::check::DataCheck mkq_check(const CMkqData& lip) {
+    kv::check::DataCheck check;
+    const int haunch = lip.Shape == 2 ? lip.Haunch : 0;
+    check.Positive("L(mm)", lip.Length)
+        .Positive("h(mm)", lip.Depth)
+        .AtLeast("L1(mm)", lip.L1, 0)
+        .AtLeast("L2(mm)", lip.L2, 0);
+    if (lip.Shape == 2) check.AtLeast("a(mm)", lip.Haunch, 0);
+    check.Positive("门洞边长La(m)", lip.La)
+        .Number("qi(kN/m)", lip.Qi)
+        .Number("qe(kN/m2)", lip.Qe)
+        .AtLeast("配筋计算as(mm)", lip.Cover, 0)
+        .Below("配筋计算as(mm)", lip.Cover, "截面高", static_cast<double>(lip.Depth) + haunch)
+        .AtLeast("砼抗剪强度调整系数", lip.ShearAdjust, 0)
+        .Positive("箍筋间距(mm)", lip.StirrupSpacing);
+    return check;
+}
+
 int mkq_cal(CMkqData& lip, std::FILE* fp) {
     JS_ERROR_CODE = 0;
     if (!fp) {
         tell_error1(kv::err::kFailure, "Can't open %s", "Message.Box");
         return 0;
     }
+    if (!kv::check::Passes(mkq_check(lip))) return 0;
     float L = lip.Length / 1000.0f;
     if (L < 1e-5f) L = 1.0f;
     const float L1 = lip.L1 / 1000.0f, L2 = lip.L2 / 1000.0f;
@@ -123,7 +142,10 @@ int mkq_cal(CMkqData& lip, std::FILE* fp) {
 
 int mkq_calculate(CMkqData& lip) {
     g_asked = false;
-    return slabwall_run_into_message_box([&lip](std::FILE* fp) { mkq_cal(lip, fp); });
+    int ended = 0;
+    if (!slabwall_run_into_message_box([&](std::FILE* fp) { ended = mkq_cal(lip, fp); })) return 0;
+    const bool declined = g_asked && !g_cantilever;
+    return ended == 1 && !declined ? 1 : 0;
 }
 
 int mkq_report(CMkqData& lip, std::FILE* fp, CBase_SGT* drawing) {

@@ -4,6 +4,7 @@
 // result drawing. Everything works on one wall record (design/lkq_data.h).
 #include <cstdio>
 
+#include "base/datacheck.h"
 #include "design/lkq_data.h"
 
 class CBase_SGT;
@@ -18,6 +19,12 @@ TAB_PLT3& qiang_tri_table();
 // made or written (the error code says why), else 1 whether or not the
 // calculation stopped.
 int qiang_calculate(CLkqData& wall);
+
+// The wall's values that no wall can have (a span or thickness of 0, a cover as
+// deep as the wall, a factor below 0, a face load beyond the uniform load's
+// reach of 10⁸ kPa, a number that is none), first one first. The run refuses
+// them; the dialog asks before it runs.
+kv::check::DataCheck qiang_check(const CLkqData& wall);
 
 // Internal forces and reinforcement, lines into `fp`, results into the record.
 // The results are cleared first; 0 when the run stopped (unsupported supports

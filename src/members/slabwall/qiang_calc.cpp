@@ -11,6 +11,7 @@
 #include "design/pj_column.h"
 #include "design/plate_elastic.h"
 #include "design/plate_table.h"
+#include "design/steeltext.h"
 #include "members/slabwall/ban.h"
 #include "members/slabwall/qiang.h"
 
@@ -135,9 +136,31 @@ void qiang_axial_ratio(std::FILE* fp, const PJ_COLUMN& column) {
     if (column.axial_exceeded) std::fprintf(fp, "      -----%s\n", column.axial_message.c_str());
 }
 
+kv::check::DataCheck qiang_check(const CLkqData& w) {
+    kv::check::DataCheck check;
+    // The interior wall carries its vertical load only: its spans and face loads are not used.
+    const bool interior = w.Kind == 3;
+    if (!interior && !w.OneWay) check.Positive("墙宽a(m)", w.Width);
+    if (!interior) check.Positive("墙高b(m)", w.Height);
+    check.Positive("墙厚t(mm)", w.Thickness)
+        .AtLeast("配筋计算as(mm)", w.Cover, 0)
+        .Below("配筋计算as(mm)", w.Cover, "墙厚", w.Thickness)
+        .Number("竖向均布荷载设计值(kN/m)", w.VertLoad);
+    if (interior) return check;
+    constexpr double kLoadReach = 1e8;
+    check.Within("墙面均布荷载设计值(kPa)", w.Load, -kLoadReach, kLoadReach)
+        .Within("墙面三角形荷载设计值(kPa)", w.TriLoad, -kLoadReach, kLoadReach)
+        .AtLeast("跨中计算放大系数", w.MidFactor, 0)
+        .AtLeast("支座计算放大系数", w.EdgeFactor, 0);
+    for (int type : w.EdgeType)
+        if (type == 2) check.Within("弹性边界嵌固率", w.Fixity, 0, 1);
+    return check;
+}
+
 int qiang_cal(CLkqData& w, std::FILE* fp) {
     JS_ERROR_CODE = 0;
     ClearResults(w);
+    if (!kv::check::Passes(qiang_check(w))) return 0;
     const bool interior = w.Kind == 3;
     float m[kMoments] = {0, 0, 0, 0, 0, 0};
     if (!interior) {
@@ -177,7 +200,7 @@ int qiang_cal(CLkqData& w, std::FILE* fp) {
 
     // Vertical: top edge, mid-span, bottom edge; load side first.
     std::fprintf(fp, "\t竖直方向配筋(mm^2/m):\n");
-    if (!interior) std::fprintf(fp, "\t    [注意:   配筋小于0表示超筋, 荷载作用面为外侧]\n");
+    if (!interior) std::fprintf(fp, "\t    [注意:   荷载作用面为外侧]\n");
     float ver[6];
     const float vm[3] = {m[kTop], m[kMb], m[kBottom]};
     for (int s = 0; s < 3; ++s) {
@@ -190,12 +213,14 @@ int qiang_cal(CLkqData& w, std::FILE* fp) {
         ver[2 * s] = mid ? second : first;
         ver[2 * s + 1] = mid ? first : second;
     }
+    // An over-reinforced section says so in place of an area.
+    auto a = [](float v) { return SteelAreaText(v, "%.0f"); };
     if (interior) {
-        std::fprintf(fp, "\t    每侧配筋 = %.0f\n", ver[4]);
+        std::fprintf(fp, "\t    每侧配筋 = %s\n", a(ver[4]).c_str());
     } else {
-        std::fprintf(fp, "\t    上截面：    非荷载侧=  %.0f    荷载侧=    %.0f(mm^2/m)\n", ver[1], ver[0]);
-        std::fprintf(fp, "\t    中截面：    非荷载侧=  %.0f    荷载侧=    %.0f(mm^2/m)\n", ver[3], ver[2]);
-        std::fprintf(fp, "\t    下截面：    非荷载侧=  %.0f    荷载侧=    %.0f(mm^2/m)\n", ver[5], ver[4]);
+        std::fprintf(fp, "\t    上截面：    非荷载侧=  %s    荷载侧=    %s(mm^2/m)\n", a(ver[1]).c_str(), a(ver[0]).c_str());
+        std::fprintf(fp, "\t    中截面：    非荷载侧=  %s    荷载侧=    %s(mm^2/m)\n", a(ver[3]).c_str(), a(ver[2]).c_str());
+        std::fprintf(fp, "\t    下截面：    非荷载侧=  %s    荷载侧=    %s(mm^2/m)\n", a(ver[5]).c_str(), a(ver[4]).c_str());
     }
     column.reset();
 
@@ -213,12 +238,13 @@ int qiang_cal(CLkqData& w, std::FILE* fp) {
     }
     std::fprintf(fp, "\t水平方向配筋(mm^2/m):\n");
     if (interior) {
-        std::fprintf(fp, "\t    每侧构造配筋 = %.0f\n", hor[1]);
+        std::fprintf(fp, "\t    每侧构造配筋 = %s\n", a(hor[1]).c_str());
     } else {
-        std::fprintf(fp, "\t    [注意:   配筋小于0表示超筋]\n");
         std::fprintf(fp, "\t　　　　              左               中               右 \n");
-        std::fprintf(fp, "\t    荷载侧     %10.0f      %10.0f       %10.0f  \n", hor[0], hor[2], hor[4]);
-        std::fprintf(fp, "\t    非荷载侧   %10.0f      %10.0f       %10.0f\n ", hor[1], hor[3], hor[5]);
+        fprintf_gbk(fp, "\t    荷载侧     %10s      %10s       %10s  \n", a(hor[0]).c_str(), a(hor[2]).c_str(),
+                    a(hor[4]).c_str());
+        fprintf_gbk(fp, "\t    非荷载侧   %10s      %10s       %10s\n ", a(hor[1]).c_str(), a(hor[3]).c_str(),
+                    a(hor[5]).c_str());
     }
 
     w.Ma = m[kMa];

@@ -33,15 +33,23 @@ void ShowConvertedReport(const std::string& report) {
 
 }  // namespace
 
-bool RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget* messages,
-                        const CalculationSteps& steps) {
+bool RefusedBeforeRun(const kv::check::DataCheck& check) {
+    if (check.ok()) return false;
+    kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
+    return true;
+}
+
+RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget* messages,
+                           const CalculationSteps& steps) {
     const std::string rtfName = data.GetRtfFileName(0), dxfName = data.GetDxfFileName(0);
     const std::string report = rtfName.empty() ? std::string() : G_strWorkPath + rtfName;
     const std::string dxf = dxfName.empty() ? std::string() : G_strWorkPath + dxfName;
-    bool reported = false, drawn = false, converted = false;
+    bool results = false, reported = false, drawn = false, converted = false;
     // Nothing here touches a window: the runner may work it on its own thread.
     const bool ran = kv::calc::Run(title, [&] {
-        steps.calculate();
+        // A run without results keeps the item's drawing, report and file.
+        results = steps.calculate();
+        if (!results) return;
         CBase_SGT drawing;
         drawing.New_MemDxf();
         drawing.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
@@ -56,9 +64,10 @@ bool RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget
     if (!ran) {
         // Nothing ran: the last run's lines are no answer to this one.
         if (messages) messages->clear();
-        return false;
+        return RoadEnd::NotRun;
     }
     LoadToListBox(messages, "Message.Box");
+    if (!results) return RoadEnd::NoResults;
     if (drawn) ShowDiagramFile(dxf);
     if (converted) ShowConvertedReport(report);
     if (!report.empty()) AppendTmpReport(report, report + "_tmp");
@@ -77,7 +86,7 @@ bool RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget
         if (!data.SaveData(item.c_str())) tell(item);
     }
     if (!unwritten.empty()) kv::MessageBox(unwritten, kv::MB_OK | kv::MB_ICONERROR);
-    return true;
+    return RoadEnd::Written;
 }
 
 bool RunWrittenResultsRoad(CJsBaseData& data, const std::string& title, const std::function<void()>& calculate) {

@@ -8,23 +8,38 @@
 #include <functional>
 #include <string>
 
+#include "base/datacheck.h"
+
 class CBase_SGT;
 class CJsBaseData;
 class QListWidget;
 
 struct CalculationSteps {
-    // The run: writes "Message.Box" in the current folder and the results into the data object.
-    std::function<void()> calculate;
+    // The run: writes "Message.Box" in the current folder and the results into
+    // the data object. False when it stopped before it had results (its data
+    // refused, a question declined): then nothing of the item is written.
+    std::function<bool()> calculate;
     // The report pass: the report text into `report` when it is given, the drawing into `drawing`.
     std::function<void(std::FILE* report, CBase_SGT* drawing)> report;
 };
 
+// A module's check of its data before the run, as the dialog's 计算 meets it:
+// a refusal is shown in a message box (the field and the value named) and the
+// answer is true: the dialog stays open and runs nothing.
+bool RefusedBeforeRun(const kv::check::DataCheck& check);
+
+enum class RoadEnd {
+    NotRun,     // another run was going
+    NoResults,  // the run stopped before it had results: the item's files are as they were
+    Written,
+};
+
 // `title` names the run in the progress window; `messages` may be null for a
-// dialog that shows "Message.Box" its own way. Without an item (no file names
-// yet) nothing is written; a report, drawing or item file that cannot be
-// written is told in one message. False when another run was going and nothing ran.
-bool RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget* messages,
-                        const CalculationSteps& steps);
+// dialog that shows "Message.Box" its own way (it is listed whenever the run
+// ran). Without an item (no file names yet) nothing is written; a report,
+// drawing or item file that cannot be written is told in one message.
+RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget* messages,
+                           const CalculationSteps& steps);
 
 // The 计算 of a member whose run writes its own drawings and report (the frame
 // and finite-element members): `calculate` on the calculation runner, the report

@@ -278,6 +278,35 @@ TEST_F(Wizard, ARefusedEntryLeavesTheOtherChoicesOfThePageWhole) {
     });
 }
 
+// Values no basement can have are refused by name and value when the page is
+// left: the record and the page keep the last good value (a cover of -5 was once
+// taken as 0 without a word).
+TEST_F(Wizard, ValuesNoBasementCanHaveAreRefusedAndTheRecordKeepsItsOwn) {
+    const struct {
+        int id;
+        const char* typed;
+        const char* shown;
+        const char* message;
+    } cases[] = {
+        {kCover, "-5", "2.5", "顶板覆土厚(m) = -5 不能小于 0, 不能计算 !"},
+        {kSpanL0, "0", "4.5", "短跨净跨L0(m) = 0 应大于 0, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        G_EquivLoad = CEquivLoad();
+        const std::size_t shownBefore = messages->shown().size();
+        RunWizard([&](CDlgTabSheet& sheet) {
+            CWizardPage* basic = PageOf(sheet, kBasic);
+            Type(basic, c.id, c.typed);
+            Show(sheet, kPcm);
+            EXPECT_EQ(LastMessage(), c.message);
+            Show(sheet, kBasic);
+            EXPECT_EQ(Edit(basic, c.id)->text(), c.shown) << c.typed;
+        });
+        EXPECT_EQ(messages->shown().size(), shownBefore + 1) << c.typed;
+    }
+    EXPECT_FLOAT_EQ(G_EquivLoad.m_fCover, 2.5f);
+}
+
 TEST_F(Wizard, OkOnTheBasicPageChangesNothing) {
     RunWizard([&](CDlgTabSheet& sheet) {
         CWizardPage* basic = PageOf(sheet, kBasic);
@@ -295,9 +324,11 @@ TEST_F(Wizard, ThePchPageShowsTheGuardedAndTheDerivedSoilValues) {
     RunWizard([&](CDlgTabSheet& sheet) {
         CWizardPage* pch = Show(sheet, kPch);
         EXPECT_EQ(Edit(pch, kGamma)->text(), "2");
+        // A ratio of 0 is refused by name and value, not taken as 0.001 unsaid.
         Type(pch, kGamma, "0");
         Leave(pch, kGamma);
-        EXPECT_EQ(Edit(pch, kGamma)->text(), "0.001");
+        EXPECT_EQ(LastMessage(), "波速比γ = 0 应大于 0, 不能计算 !");
+        EXPECT_EQ(Edit(pch, kGamma)->text(), "2");
         EXPECT_FALSE(Edit(pch, kPhRoof)->isEnabled());  // results are shown only
         EXPECT_EQ(Edit(pch, kDepthRoof)->text(), "2.5");
     });

@@ -309,6 +309,42 @@ TEST_F(RigidFrameRun, ArcMemberOfTheModelIsDrawnAsAnArc) {
     EXPECT_TRUE(label) << "π × 3000 along the arc";
 }
 
+// Values no frame can have are refused before anything is touched: the message
+// names the field and the value, and the item's earlier report and drawings stay
+// as they were.
+TEST_F(RigidFrameRun, ValuesNoFrameCanHaveAreRefusedAndTheLastResultsStay) {
+    const struct {
+        void (*spoil)(CGjData&);
+        const char* message;
+    } cases[] = {
+        {[](CGjData& d) { d.As = -50; }, "配筋计算as(mm) = -50 不能小于 0, 不能计算 !"},
+        {[](CGjData& d) { d.MidFactor = 0; }, "配筋计算弯矩调整系数 跨中 = 0 应大于 0, 不能计算 !"},
+        {[](CGjData& d) { d.SupportFactor = -1; }, "配筋计算弯矩调整系数 支座 = -1 应大于 0, 不能计算 !"},
+        {[](CGjData& d) { d.StirrupSpacing = 0; }, "箍筋间距(mm) = 0 应大于 0, 不能计算 !"},
+    };
+    Model portal;
+    portal.nodes = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
+    portal.members = {{1, 2}, {2, 3, 600, 300}, {4, 3}};
+    portal.Support(1, 3);
+    portal.Support(4, 3);
+    portal.NodeForce(2, -100, 0);
+    for (const auto& c : cases) {
+        work.Write("A_GJ.RTF", "last run");
+        work.Write("A_M_GJ.DXF", "last run");
+        CGjData kept = data;
+        c.spoil(data);
+        lines.lines.clear();
+        EXPECT_EQ(Run(portal), kGjRefused) << c.message;
+        EXPECT_TRUE(lines.Has(kv::err::kDataError, c.message)) << c.message;
+        EXPECT_EQ(work.Read("A_GJ.RTF"), "last run");
+        EXPECT_EQ(work.Read("A_M_GJ.DXF"), "last run");
+        EXPECT_TRUE(NoWorkFilesLeft());
+        EXPECT_EQ(gj_check(data).message(), c.message);
+        data = kept;
+    }
+    EXPECT_TRUE(gj_check(data).ok());
+}
+
 // Without a model, or with a frame that cannot stand, the run says so, leaves
 // no results (the last run's are removed) and no work files.
 TEST_F(RigidFrameRun, FailedRunsLeaveNoResults) {

@@ -8,9 +8,9 @@ namespace {
 
 using kv::test::JzlFolder;
 
-// Whatever stops a run, the item's drawings and report of an earlier run are
-// gone (in any case of letters) and nothing of the library's is written.
-TEST(GridBeamRun, RefusedGridsLeaveNoEarlierResultsAndNoWorkFiles) {
+// A grid the check refuses is refused before the run touches any file: the
+// item's earlier drawings and report stay, and nothing of the library's is written.
+TEST(GridBeamRun, RefusedGridsKeepTheEarlierResultsAndWriteNoWorkFiles) {
     struct Case {
         const char* name;
         const char* xSpans;
@@ -18,28 +18,48 @@ TEST(GridBeamRun, RefusedGridsLeaveNoEarlierResultsAndNoWorkFiles) {
         int secondary;
         const char* message;
     } cases[] = {
-        {"span list", "5.2*", "6*2", 0, "跨长输入有误 !"},
-        {"node limit", "6*30", "6*30", 3, "Point_num = 10000 over flow !"},
-        {"no beam", "6", "6", 0, "没有可以计算的梁（请设边梁或次梁）!"},
+        {"span list", "5.2*", "6*2", 0, "水平方向主梁各跨长(m) = 5.2* 跨长输入有误 !"},
+        {"a word in the list", "6*3 abc", "6*2", 0, "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"a span of 0", "6 0", "6*2", 0, "水平方向主梁各跨长(m) = 0 应大于 0, 不能计算 !"},
+        {"node limit", "6*30", "6*30", 3, "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JzlFolder folder;
-        for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF", "B_JZL.RTF"})
-            folder.Write(f, "earlier");
+        for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"}) folder.Write(f, "earlier");
         CJzlData data;
         data.SetFileName("A");
         data.XSpans = c.xSpans;
         data.YSpans = c.ySpans;
         data.XSecondary = data.YSecondary = c.secondary;
-        EXPECT_EQ(jzl_calculate(&data), 0);
-        EXPECT_EQ(JS_ERROR_CODE, kv::err::kFailure);
-        EXPECT_TRUE(folder.errors.Has(kv::err::kFailure, c.message));
+        EXPECT_EQ(jzl_calculate(&data), kJzlRefused);
+        EXPECT_EQ(JS_ERROR_CODE, kv::err::kDataError);
+        EXPECT_EQ(folder.errors.lines.size(), 1u);
+        EXPECT_TRUE(folder.errors.Has(kv::err::kDataError, c.message));
         for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"})
-            EXPECT_FALSE(folder.Exists(f)) << f;
-        EXPECT_TRUE(folder.Exists("B_JZL.RTF")) << "another item's report stays";
+            EXPECT_EQ(folder.Read(f), "earlier") << f;
         EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
     }
+}
+
+// A grid that passes the check but cannot stand: the item's drawings and report
+// of an earlier run are gone (in any case of letters) and nothing of the
+// library's is written.
+TEST(GridBeamRun, AGridWithoutBeamsLeavesNoEarlierResultsAndNoWorkFiles) {
+    JzlFolder folder;
+    for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF", "B_JZL.RTF"})
+        folder.Write(f, "earlier");
+    CJzlData data;
+    data.SetFileName("A");
+    data.XSpans = "6";
+    data.YSpans = "6";
+    EXPECT_EQ(jzl_calculate(&data), 0);
+    EXPECT_EQ(JS_ERROR_CODE, kv::err::kFailure);
+    EXPECT_TRUE(folder.errors.Has(kv::err::kFailure, "没有可以计算的梁（请设边梁或次梁）!"));
+    for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"})
+        EXPECT_FALSE(folder.Exists(f)) << f;
+    EXPECT_TRUE(folder.Exists("B_JZL.RTF")) << "another item's report stays";
+    EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
 }
 
 }  // namespace
@@ -213,7 +233,8 @@ TEST(GridBeamRun, FailedRunLeavesItsWorkFiles) {
         JzlFolder folder;
         CJzlData data;
         data.SetFileName("A");
-        data.XSpans = "6 0";
+        // A span the check lets through that the library cannot mesh.
+        data.XSpans = "6 0.000001";
         data.LoadMode = c.mode;
         EXPECT_EQ(jzl_calculate(&data), 0);
         EXPECT_NE(JS_ERROR_CODE, 0);

@@ -212,9 +212,16 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         void (*spoil)(CWllgData&);
         const char* message;
     } cases[] = {
-        {"strip width", [](CWllgData& d) { d.m_nStripWidth = 0; }, "板带宽必须大于 0 !"},
+        {"strip width", [](CWllgData& d) { d.m_nStripWidth = 0; }, "板带宽(mm) = 0 应大于 0, 不能计算 !"},
         {"grade", [](CWllgData& d) { d.m_nConGrade = 99; }, "混凝土强度等级无效 : 99"},
-        {"as", [](CWllgData& d) { d.m_nAs = d.m_nSlabThick; }, "配筋计算as必须小于板带厚 !"},
+        {"as", [](CWllgData& d) { d.m_nAs = d.m_nSlabThick; }, "配筋计算as(mm) = 400 应小于板带厚 400, 不能计算 !"},
+        // Span texts that atof would read as a span of 0 or as one span.
+        {"a word for the spans", [](CWllgData& d) { d.m_szSpans = "abc"; },
+         "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"a mistyped count", [](CWllgData& d) { d.m_szSpans = "7.2x3"; },
+         "各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"a word after a count", [](CWllgData& d) { d.m_szSpans = "6*2 8.0 abc"; },
+         "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
     };
     for (const Case& c : cases) {
         CWllgData d;
@@ -225,13 +232,14 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         work.Write("A_WLLG.RTF", "old");
         kv::test::ErrorLines lines;
         JS_ERROR_CODE = 0;
-        EXPECT_EQ(wllg_calculate(&d), 0) << c.what;
-        EXPECT_TRUE(lines.Has(201, c.message)) << c.what;
+        EXPECT_EQ(wllg_calculate(&d), kWllgRefused) << c.what;
+        EXPECT_TRUE(lines.Has(201, c.message) || lines.Has(301, c.message)) << c.what;
         EXPECT_TRUE(lines.Has(201, "计算失败 ！")) << c.what;
         EXPECT_FALSE(work.Exists(kWllgModelFile)) << c.what;
         EXPECT_FALSE(work.Exists("yxy_js.dat")) << c.what;
-        EXPECT_FALSE(work.Exists("a_jt_wllg.dxf")) << c.what;
-        EXPECT_FALSE(work.Exists("A_WLLG.RTF")) << c.what;
+        // A refused run keeps the item's earlier results as they were.
+        EXPECT_EQ(work.Read("a_jt_wllg.dxf"), "old") << c.what;
+        EXPECT_EQ(work.Read("A_WLLG.RTF"), "old") << c.what;
     }
 }
 

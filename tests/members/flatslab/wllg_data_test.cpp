@@ -253,7 +253,12 @@ TEST(WllgSpans, GrammarTable) {
         {"6*-2 8*3 9", {}, "跨长输入有误 !"},
         {"6*2.7", {6, 6}, nullptr},
         {"4.5,5.5", {4.5f, 5.5f}, nullptr},
-        {"x", {0}, nullptr},
+        // A length or count that is not a number to its end is no span.
+        {"x", {}, "各跨长(m)中的 x 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"7.2x3", {}, "各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"6*2a 8", {}, "各跨长(m)中的 6*2a 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"6*2 nan", {}, "各跨长(m)中的 nan 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"6. 1e1", {6, 10}, nullptr},
     };
     for (const auto& c : cases) {
         kv::test::ErrorLines lines;

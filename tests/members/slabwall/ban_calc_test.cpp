@@ -191,7 +191,9 @@ TEST(SlabCalculation, AFloorSlabSagsUpwardAndSwapsItsFaces) {
     EXPECT_NEAR(midFloorTop[0], floor.MidAs[1], 0.005);
 }
 
-TEST(SlabCalculation, AnOverReinforcedSectionPrintsMinusOne) {
+// The area stays -1 in the object (the drawing and the checks read it), but no
+// one is shown -1 as an area: the lines say 超筋.
+TEST(SlabCalculation, AnOverReinforcedSectionSaysSoInPlaceOfAnArea) {
     kv::test::EditionGuard edition(2010);
     BAN_JS_STRUCT bs = SquareRoof();
     bs.Length = bs.Width = 6;
@@ -202,8 +204,9 @@ TEST(SlabCalculation, AnOverReinforcedSectionPrintsMinusOne) {
     ASSERT_EQ(run.result, 1);
     EXPECT_EQ(bs.MidAs[0], -1);
     EXPECT_EQ(bs.MidAs[1], -1);
-    EXPECT_EQ(LineStarting(run.text, "\t上:    水平"), "\t上:    水平 =      -1.00     竖向 =      -1.00");
-    EXPECT_NE(run.text.find("\t钢筋级别 HRB335 (配筋面积小于0表示超筋)\n"), std::string::npos);
+    EXPECT_EQ(LineStarting(run.text, "\t上:    水平"), "\t上:    水平 =       超筋     竖向 =       超筋");
+    EXPECT_NE(run.text.find("\t钢筋级别 HRB335\n"), std::string::npos);
+    EXPECT_EQ(run.text.find("-1"), std::string::npos) << run.text;
 }
 
 // A run that stops leaves no result of an earlier run behind.

@@ -180,7 +180,7 @@ TEST(DoorFrameWallCalc, DecliningTheCantileverLeavesOnlyWhatCameBeforeAndStillDr
     lip.La = 1.0f;
     lip.SetFileName("&KV_0002");
     const LipRun run = CalculateAndReport(lip, {kv::IDNO});
-    EXPECT_EQ(run.calculated, 1);
+    EXPECT_EQ(run.calculated, 0) << "a declined model has no results to keep";
     EXPECT_EQ(run.questions.size(), 1u);
     EXPECT_EQ(run.box, "");
     const std::string tail = kv::report::ScriptBlock("InsertDxf=&KV_0002_MKCJ.DXF") + "\n[ 计算结果 ]\n";

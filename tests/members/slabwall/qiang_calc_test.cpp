@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,6 +43,46 @@ void ExpectSameMoments(const CLkqData& a, const CLkqData& b) {
     EXPECT_FLOAT_EQ(a.Ma, b.Ma);
     EXPECT_FLOAT_EQ(a.Mb, b.Mb);
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(a.EdgeM[i], b.EdgeM[i]) << "edge " << i;
+}
+
+// A face load far past what 150 mm can carry: the horizontal sections say 超筋,
+// no line shows a negative area.
+TEST(WallCalc, AnOverReinforcedWallSaysSoInPlaceOfAnArea) {
+    kv::test::EditionGuard edition(2010);
+    CLkqData w = Wall();
+    w.Thickness = 150;
+    w.Load = 900;
+    const WallRun run = RunWall(w);
+    ASSERT_EQ(run.result, 1);
+    EXPECT_NE(std::find(std::begin(w.HorAs), std::end(w.HorAs), -1.0f), std::end(w.HorAs))
+        << "the object keeps its marker";
+    EXPECT_TRUE(Has(run.text, "超筋")) << run.text;
+    EXPECT_FALSE(Has(run.text, "-1")) << run.text;
+}
+
+// Values no wall can have: the run refuses them itself, whoever calls it, and
+// stores no result.
+TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
+    const struct {
+        void (*spoil)(CLkqData&);
+        const char* message;
+    } cases[] = {
+        {[](CLkqData& w) { w.Thickness = 0; }, "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CLkqData& w) { w.Cover = 350; }, "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
+        {[](CLkqData& w) { w.TriLoad = -1e30f; },
+         "墙面三角形荷载设计值(kPa) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {[](CLkqData& w) { w.Height = 0; }, "墙高b(m) = 0 应大于 0, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        CLkqData w = Wall(1);
+        c.spoil(w);
+        const WallRun run = RunWall(w);
+        EXPECT_EQ(run.result, 0) << c.message;
+        EXPECT_EQ(w.HasResults, 0);
+        EXPECT_EQ(run.errors, std::vector<std::string>{c.message});
+        EXPECT_EQ(qiang_check(w).message(), c.message);
+    }
+    JS_ERROR_CODE = 0;
 }
 
 TEST(WallCalc, ASquareSimplySupportedWallHasThePlateSeriesMoments) {
@@ -243,7 +284,7 @@ TEST(WallReport, ConditionsOfATwoWayWallLineByLine) {
              "\t内力按弹性理论计算(泊松比取0.2):\n",
              "\t考虑p-δ效应的垂直板边弯矩(kN.m/m):\n",
              "[配筋结果]\n\n\t轴压比:         N/(A*fc)=    ",
-             "\t    [注意:   配筋小于0表示超筋, 荷载作用面为外侧]\n",
+             "\t    [注意:   荷载作用面为外侧]\n",
              "\t　　　　              左               中               右 \n",
          })
         EXPECT_TRUE(Has(text, line)) << line;

@@ -376,11 +376,11 @@ TEST_F(Dialogs, ACalculationWhoseItemFileCannotBeSavedSaysSo) {
     // A folder where the item file belongs: nothing can be written in its place.
     ASSERT_TRUE(kv::platform::MakeDirectories(dir / "&KV_0001.dat"));
     CalculationSteps steps;
-    steps.calculate = [] {};
+    steps.calculate = [] { return true; };
     steps.report = [](std::FILE* fp, CBase_SGT*) {
         if (fp) std::fputs("t\n", fp);
     };
-    ASSERT_TRUE(RunCalculationRoad(data, "t", nullptr, steps));
+    ASSERT_EQ(RunCalculationRoad(data, "t", nullptr, steps), RoadEnd::Written);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0001.dat"));
 }

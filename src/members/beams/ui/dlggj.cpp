@@ -270,7 +270,13 @@ void CDlgGj::OnBuildModel() {
 void CDlgGj::OnCalculate() {
     if (!m_pData || !DlgToData()) return;
     CGjData& data = *m_pData;
-    if (RunWrittenResultsRoad(data, windowTitle().toStdString(), [&] { gj_calculate(&data); })) OnOK();
+    if (RefusedBeforeRun(gj_check(data))) return;
+    if (RunCheckedResultsRoad(data, windowTitle().toStdString(), [&] {
+            WrittenResults left;
+            left.calculated = gj_calculate(&data) != kGjRefused;
+            return left;
+        }))
+        OnOK();
 }
 
 void CDlgGj::OnOK() {

@@ -426,8 +426,15 @@ void CDlgJzl::OnCalculate() {
         kv::MessageBox(why, kv::MB_OK | kv::MB_ICONWARNING);
         return;
     }
+    // A grid no grid can be is refused before the run: the item keeps its results.
+    if (RefusedBeforeRun(jzl_check(data))) return;
     // A failed run removed the item's earlier results: nothing stale is shown.
-    if (RunWrittenResultsRoad(data, windowTitle().toStdString(), [&] { jzl_calculate(&data); })) OnOK();
+    if (RunCheckedResultsRoad(data, windowTitle().toStdString(), [&] {
+            WrittenResults left;
+            left.calculated = jzl_calculate(&data) != kJzlRefused;
+            return left;
+        }))
+        OnOK();
 }
 
 void CDlgJzl::OnReadData() {

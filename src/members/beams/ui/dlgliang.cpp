@@ -7,6 +7,7 @@
 #include "members/beams/ui/sectiondlg.h"
 #include "members/slabwall/ui/dlgcontrols.h"
 #include "platform/services.h"
+#include "views/dialogs/calcroad.h"
 #include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/shellservices.h"
@@ -311,6 +312,8 @@ void CDlgLiang::OnCalculate() {
         return;
     }
     CLiangData& data = *m_pData;
+    // A section no beam can have is refused before the run: the item keeps its results.
+    if (RefusedBeforeRun(liang_check(data))) return;
     kv::beams::ui::CalculateSection(
         data, windowTitle().toStdString(), m_results, [&] { return liang_calculate(data) != 0; },
         [&](std::FILE* fp, CBase_SGT* drawing) { liang_report(data, fp, drawing); });

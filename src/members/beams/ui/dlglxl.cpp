@@ -600,9 +600,13 @@ void CDlgLxl::OnCalculate() {
         return;
     }
     CLxlData& data = *m_pData;
+    // A beam no beam can be is refused before the run: the item keeps its results.
+    if (RefusedBeforeRun(lxl_check(data))) return;
     // A failed run still leaves its drawing and report to look at, and the data saved.
-    if (!RunCalculationRoad(data, windowTitle().toStdString(), nullptr,
-                            {[] {}, [&](std::FILE* fp, CBase_SGT* drawing) { lxl_calculate(data, fp, drawing); }}))
+    if (RunCalculationRoad(data, windowTitle().toStdString(), nullptr,
+                           {[] { return true; },
+                            [&](std::FILE* fp, CBase_SGT* drawing) { lxl_calculate(data, fp, drawing); }}) !=
+        RoadEnd::Written)
         return;
     done(QDialog::Accepted);
 }

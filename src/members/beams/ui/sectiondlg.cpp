@@ -35,7 +35,12 @@ void CalculateSection(CJsBaseData& data, const std::string& title, QTextEdit* re
                       const std::function<bool()>& calculate,
                       const std::function<void(std::FILE*, CBase_SGT*)>& report) {
     bool written = false;
-    if (!RunCalculationRoad(data, title, nullptr, {[&] { written = calculate(); }, report})) {
+    if (RunCalculationRoad(data, title, nullptr, {[&] {
+                                                written = calculate();
+                                                return true;
+                                            },
+                                            report}) ==
+        RoadEnd::NotRun) {
         // Nothing ran: the last run's lines are no answer to this one.
         results->clear();
         return;

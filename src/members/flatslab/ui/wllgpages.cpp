@@ -376,12 +376,15 @@ void CPageWllgJiHe::OnCalculate() {
     CWllgData& data = *m_pData;
     // A field that fails leaves the object as it was, and the run goes on with it.
     PageToData();
-    const bool ran = RunWrittenResultsRoad(data, data.m_strName.empty() ? "无梁楼盖" : data.m_strName, [&] {
+    const bool ran = RunCheckedResultsRoad(data, data.m_strName.empty() ? "无梁楼盖" : data.m_strName, [&] {
         // The run's work files belong in the work folder.
         const std::string here = kv::platform::CurrentFolder();
         if (!G_strWorkPath.empty()) kv::platform::SetCurrentFolder(G_strWorkPath);
-        wllg_calculate(&data);
+        WrittenResults left;
+        // Refused data keeps the sheet open and the item as it was; the message window says why.
+        left.calculated = wllg_calculate(&data) != kWllgRefused;
         kv::platform::SetCurrentFolder(here);
+        return left;
     });
     if (!ran) return;
     if (CDlgTabSheet* sheet = Sheet()) sheet->done(1);

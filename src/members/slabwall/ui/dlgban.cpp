@@ -493,8 +493,9 @@ void CDlgBan::OnCalculate() {
         return;
     }
     BAN_JS_STRUCT& data = *m_pData;
+    if (RefusedBeforeRun(ban_check(data))) return;
     RunCalculationRoad(data, windowTitle().toStdString(), m_list,
-                       {[&] { ban_calculate(data); },
+                       {[&] { return ban_calculate(data) && data.HasResults; },
                         [&](std::FILE* fp, CBase_SGT* drawing) { ban_report(data, fp, drawing); }});
 }
 

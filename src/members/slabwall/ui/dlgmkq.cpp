@@ -378,10 +378,13 @@ void CDlgMkq::OnCalculate() {
         return;
     }
     CMkqData& data = *m_pData;
-    // The messages go to the rich edit, where the warnings show in red.
-    if (!RunCalculationRoad(data, windowTitle().toStdString(), nullptr,
-                            {[&] { mkq_calculate(data); },
-                             [&](std::FILE* fp, CBase_SGT* drawing) { mkq_report(data, fp, drawing); }})) {
+    if (RefusedBeforeRun(mkq_check(data))) return;
+    // The messages go to the rich edit, where the warnings show in red. A
+    // declined cantilever keeps the item's earlier results.
+    if (RunCalculationRoad(data, windowTitle().toStdString(), nullptr,
+                           {[&] { return mkq_calculate(data) == 1; },
+                            [&](std::FILE* fp, CBase_SGT* drawing) { mkq_report(data, fp, drawing); }}) ==
+        RoadEnd::NotRun) {
         // Nothing ran: the last run's lines are no answer to this one.
         m_messages->clear();
         return;

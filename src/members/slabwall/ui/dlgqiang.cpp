@@ -562,8 +562,9 @@ void CDlgQiang::OnCalculate() {
         return;
     }
     CLkqData& data = *m_pData;
+    if (RefusedBeforeRun(qiang_check(data))) return;
     RunCalculationRoad(data, windowTitle().toStdString(), m_list,
-                       {[&] { qiang_calculate(data); },
+                       {[&] { return qiang_calculate(data) && data.HasResults; },
                         [&](std::FILE* fp, CBase_SGT* drawing) { qiang_report(data, fp, drawing); }});
 }
 

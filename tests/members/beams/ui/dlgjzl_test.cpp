@@ -18,6 +18,7 @@
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -289,7 +290,7 @@ TEST_F(JzlDialog, SaveDataWritesTheNameAsTyped) {
     EXPECT_EQ(saved.YSpans, "7.5*3");
 }
 
-// A 计算 that fails (here at the span list) leaves nothing of an earlier run to
+// A 计算 that fails part-way (in the library) leaves nothing of an earlier run to
 // look current; the dialog still saves the item and closes, and the message
 // window says why.
 TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
@@ -298,20 +299,23 @@ TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
         dir.Write(f, "earlier");
     kv::test::ErrorLines lines;
     bool closed = false;
+    // A span the check lets through but the library cannot mesh: the run fails part-way.
     const int result = Run([&](CDlgJzl& dlg) {
-        SetField(dlg, 1371, "5.2*");
+        SetField(dlg, 1371, "6 0.000001");
         Click(dlg, 1170);
         closed = !dlg.isVisible();
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(UnsavedChangeQuestions(Shown()), 0);
-    EXPECT_TRUE(lines.Has(kv::err::kFailure, "跨长输入有误 !"));
+    bool failed = false;
+    for (const auto& line : lines.lines) failed = failed || kv::err::StopsRun(line.code);
+    EXPECT_TRUE(failed);
     for (const char* f : {"&KV_0001JT_JZL.DXF", "&KV_0001NL_JZL.DXF", "&KV_0001PJ_JZL.DXF", "&KV_0001_JZL.RTF"})
         EXPECT_FALSE(dir.Exists(f)) << f;
     CJzlData saved;
     ASSERT_EQ(saved.LoadData((dir / "&KV_0001.dat").c_str()), 1);
-    EXPECT_EQ(saved.XSpans, "5.2*");
+    EXPECT_EQ(saved.XSpans, "6 0.000001");
 }
 
 // A grid with nothing to stand on is refused at 计算 before anything runs:
@@ -359,6 +363,40 @@ TEST_F(JzlDialog, ScreenshotOfTheDialog) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/jzl-dialog.png");
     });
+}
+
+// ---- grids no grid beam can be ---------------------------------------------------
+
+// Each is refused before the run with a message naming the field and the value:
+// the dialog stays open, no work file is made and the item's file, drawings and
+// report keep their bytes (a grid over the library's nodes once deleted them).
+TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTheyWere) {
+    data.SetFileName("&KV_0001");
+    ASSERT_EQ(Run([&](CDlgJzl& dlg) { Click(dlg, 1170); }), QDialog::Accepted);
+    const int result = Run([&](CDlgJzl& dlg) {
+        kv::test::ExpectRefusals(
+            dlg, 1170,
+            {{1371, "6*3 abc", "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+             {1002, "7.2x3", "垂直方向主梁各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+             {1371, "6 0 6", "水平方向主梁各跨长(m) = 0 应大于 0, 不能计算 !"}},
+            data, dir, *messages);
+        // 30 by 30 spans with three secondary beams each way: 121 × 121 nodes.
+        SetField(dlg, 1371, "6*30");
+        SetField(dlg, 1002, "6*30");
+        for (int id : {1130, 1134}) {
+            auto* combo = ById<QComboBox>(dlg, id);
+            combo->setCurrentIndex(3);
+            emit combo->activated(3);
+        }
+        const auto before = kv::test::ItemFiles(data, dir);
+        Click(dlg, 1170);
+        EXPECT_EQ(Shown().back(), "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !");
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(dir.Exists("YXY_JS.DAT"));
+    EXPECT_EQ(Shown().size(), 4u);
 }
 
 }  // namespace

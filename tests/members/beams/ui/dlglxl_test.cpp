@@ -12,6 +12,7 @@
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -358,6 +359,26 @@ TEST_F(LxlDialog, CalculatingWhereTheItemsFilesCannotBeWrittenSaysSo) {
     ASSERT_EQ(Shown().size(), 1u);
     for (const char* name : {"&KV_0001.dat", "&KV_0001_LXL.RTF", "&KV_0001_LXL.DXF"})
         EXPECT_NE(Shown()[0].find("不能保存文件 : " + (dir / name)), std::string::npos) << Shown()[0];
+}
+
+// ---- values no beam can have -----------------------------------------------------
+
+// Each is refused with a message naming the field and the value; the dialog
+// stays open and the item's file, drawing and report keep their bytes (a span of
+// 0 m once replaced valid results by empty ones).
+TEST_F(LxlDialog, ValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
+    ThreeSpans();
+    data.SetFileName("&KV_0001");
+    ASSERT_EQ(Run([&](CDlgLxl& dlg) { Click(dlg, 1359); }), QDialog::Accepted);
+    const int result = Run([&](CDlgLxl& dlg) {
+        kv::test::ExpectRefusals(dlg, 1359,
+                                 {{1030, "0", "第1跨跨长(m) = 0 应大于 0, 不能计算 !"},
+                                  {1047, "0", "第1跨梁宽(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1035, "0", "第1跨梁高(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1223, "500", "配筋计算as(mm) = 500 应小于第1跨梁高 500, 不能计算 !"}},
+                                 data, dir, *messages);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,39 @@ TEST_F(SectionDialogs, ColumnSpacingMustBeAboveZero) {
     EXPECT_EQ(shown[3], "数据不对!");
     EXPECT_EQ(column.StirrupSpacing, 150);
     EXPECT_GT(column.ResAvx, 0.0f);
+}
+
+// ---- values no beam section can have, and an over-reinforced one ---------------
+
+// Each is refused with a message naming the field and the value; the dialog
+// stays open and the item's file, drawing and report keep their bytes.
+TEST_F(SectionDialogs, BeamValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
+    beam.SetFileName("&KV_0001");
+    Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
+        Click(dlg, 1359);
+        kv::test::ExpectRefusals(dlg, 1359,
+                                 {{1077, "0", "截面宽度(mm) = 0 应大于 0, 不能计算 !"},
+                                  {924, "0", "截面高度(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1223, "500", "配筋计算as(mm) = 500 应小于截面高度 500, 不能计算 !"},
+                                  {1193, "0", "梁跨度(m) = 0 应大于 0, 不能计算 !"}},
+                                 beam, dir, *messages);
+    });
+}
+
+// A moment the section cannot take: "超筋" in the results and the report, no
+// negative area.
+TEST_F(SectionDialogs, AnOverReinforcedBeamSaysSoWithoutANegativeArea) {
+    beam.SetFileName("&KV_0001");
+    QString results;
+    Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
+        SetField(dlg, 1276, "5000");
+        Click(dlg, 1359);
+        results = ById<QTextEdit>(dlg, 1115)->toPlainText();
+    });
+    EXPECT_TRUE(results.contains("As   =    超筋")) << results.toStdString();
+    EXPECT_FALSE(results.contains("-1")) << results.toStdString();
+    const std::string report = dir.Read(beam.GetRtfFileName(0));
+    EXPECT_EQ(report.find("-1(mm"), std::string::npos);
 }
 
 }  // namespace

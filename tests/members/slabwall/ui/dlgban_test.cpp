@@ -18,6 +18,7 @@
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 #include "recordingrunner.h"
 #include "report_stand_in.h"
 
@@ -388,6 +389,26 @@ TEST_F(SlabDialog, ACompanionIsAppendedAtTheEndAndRemoved) {
             EXPECT_EQ(view->doc.toPlainText().toStdString(), "板计算\n冲切验算满足 !\n[ 抗剪验算 ]");
         }
     }
+}
+
+// ---- values no slab can have --------------------------------------------------
+
+// Each is refused with a message naming the field and the value; the dialog
+// stays open and the item's file, drawing and report keep their bytes.
+TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
+    data.SetFileName("&KV_0001");
+    Run([&](CDlgBan& dlg) {
+        SetField(dlg, 1103, "300");
+        SetField(dlg, 1223, "25");
+        Click(dlg, 1359);
+        kv::test::ExpectRefusals(
+            dlg, 1359,
+            {{1103, "0", "板厚t(mm) = 0 应大于 0, 不能计算 !"},
+             {1223, "300", "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !"},
+             {1209, "1e9", "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+             {1109, "-1", "周边墙厚(mm) = -1 不能小于 0, 不能计算 !"}},
+            data, dir, *messages);
+    });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -326,6 +327,29 @@ TEST_F(MkqDialog, ReadDataShowsTheFileAsReadAndAForeignFileChangesNothing) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"文件类型不匹配 !"});
     EXPECT_EQ(data.Length, 1200);
     EXPECT_EQ(data.Shape, 2);
+}
+
+// ---- values no lip can have, and the declined cantilever ------------------------
+
+// Each is refused with a message naming the field and the value, and a declined
+// cantilever model ends the run without results: the dialog stays open and the
+// item's file, drawing and report keep their bytes.
+TEST_F(MkqDialog, RefusedValuesAndADeclinedCantileverLeaveTheItemsFilesAsTheyWere) {
+    const char* const kCantileverQuestion =
+        "注意： 门洞边长小于2倍悬挑长度,\n根据GB50038-2005第4.10.12规定, 不宜按悬臂构件计算!\n\n 是否按悬臂构件计算?";
+    data.SetFileName("&KV_0001");
+    Run([&](CDlgMkq& dlg) {
+        Click(dlg, 1359);
+        kv::test::ExpectRefusals(dlg, 1359,
+                                 {{1353, "0", "L(mm) = 0 应大于 0, 不能计算 !"},
+                                  {924, "0", "h(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1233, "-33", "L1(mm) = -33 不能小于 0, 不能计算 !"},
+                                  {1269, "0", "门洞边长La(m) = 0 应大于 0, 不能计算 !"},
+                                  {1223, "600", "配筋计算as(mm) = 600 应小于截面高 600, 不能计算 !"},
+                                  // A door opening shorter than twice the lip, and 否 to the question.
+                                  {1269, "1.0", kCantileverQuestion, kv::IDNO}},
+                                 data, dir, *messages);
+    });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 #include "recordingrunner.h"
 
 #include <QCheckBox>
@@ -424,6 +425,25 @@ TEST_F(WallDialog, TipsOnlyUnderThe2010Code) {
             QToolTip::hideText();
         });
     }
+}
+
+// ---- values no wall can have ---------------------------------------------------
+
+// Each is refused with a message naming the field and the value; the dialog
+// stays open and the item's file, drawing and report keep their bytes.
+TEST_F(WallDialog, ValuesNoWallCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
+    data.SetFileName("&KV_0001");
+    Run([&](CDlgQiang& dlg) {
+        SetField(dlg, 924, "300");
+        SetField(dlg, 1223, "15");
+        Click(dlg, 1359);
+        kv::test::ExpectRefusals(
+            dlg, 1359,
+            {{924, "0", "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+             {1223, "350", "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
+             {1211, "-1e30", "墙面三角形荷载设计值(kPa) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"}},
+            data, dir, *messages);
+    });
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ TEST_F(DoorFrameWallFlow, NewDoorFrameItemCalculatedWritesItsItemFileDrawingAndR
 }
 
 // A light well narrower than twice the lip: the question comes once for the
-// calculation and its report, and a No still leaves a drawing and a report.
+// calculation and its report, and a No keeps the drawing and report of the run
+// before it.
 TEST_F(DoorFrameWallFlow, WindowWellItemAsksTheCantileverQuestionOncePerCalculation) {
     CSplitterFrame* window = Window(6);
     ASSERT_NE(window, nullptr);
@@ -158,7 +159,7 @@ TEST_F(DoorFrameWallFlow, WindowWellItemAsksTheCantileverQuestionOncePerCalculat
     QTextDocument report;
     ASSERT_TRUE(kv::report::ui::LoadReport(&report, QString::fromStdString(dir / entries[0].rtf), true));
     EXPECT_TRUE(report.toPlainText().contains(QStringLiteral("[ 计算条件 ]")));
-    EXPECT_FALSE(report.toPlainText().contains(QStringLiteral("M = ")));
+    EXPECT_TRUE(report.toPlainText().contains(QStringLiteral("M = ")));
     EXPECT_EQ(G_ChuangJingQiangData.Kind, 1);
 }
 

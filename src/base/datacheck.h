@@ -1,0 +1,48 @@
+#pragma once
+// The check of a member's data before its calculation: values that no member
+// can have (a thickness of 0, a cover as deep as the section, a factor below 0,
+// a number that is none) are refused with a message that names the field and
+// the value. A module lists its fields in one function; the first fault wins.
+#include <string>
+
+namespace kv::check {
+
+// Writes a number plainly ("1000000", "0.25", "-3"), never in exponent form; a
+// value beyond what fits on a line keeps the short form, and none says so.
+std::string PlainNumber(double value);
+
+class DataCheck {
+public:
+    // The value is a number (finite).
+    DataCheck& Number(const char* field, double value);
+    // Greater than 0.
+    DataCheck& Positive(const char* field, double value);
+    // Not below `min`.
+    DataCheck& AtLeast(const char* field, double value, double min);
+    // From `min` to `max`.
+    DataCheck& Within(const char* field, double value, double min, double max);
+    // Below `limit`, which the message names as `limitField` (a cover and its section).
+    DataCheck& Below(const char* field, double value, const char* limitField, double limit);
+    // A fault the module words itself (a span text that does not parse, a model too big).
+    DataCheck& Fail(const std::string& message);
+
+    bool ok() const { return m_message.empty(); }
+    // The first fault's message, "" when none.
+    const std::string& message() const { return m_message; }
+
+private:
+    bool Take(const char* field, double value, const std::string& rule);
+    std::string m_message;
+};
+
+// A token of a span list, "L" or "L*n", whose length and count are numbers to
+// their end ("abc" or "7.2x3" are not: atof would read a span of 0, or one span).
+bool SpanTokenReads(const std::string& token);
+// "<field>中的 <token> 不是跨长 (L 或 L*n), 跨长输入有误 !"
+std::string SpanTokenMessage(const std::string& field, const std::string& token);
+
+// Sends the check's message to the message channel as a data error (the run
+// stops on it) and gives whether the data passed.
+bool Passes(const DataCheck& check);
+
+}  // namespace kv::check
