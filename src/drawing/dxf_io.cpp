@@ -805,9 +805,9 @@ struct FileStamp {
     }
 };
 
-// The last drawing read from a file, held while the file stays as it was: the
-// drawing view and the report's picture of one drawing, and the view again after
-// the report, read a large drawing once.
+// The last drawing read from a file, held while the file stays as it was, for
+// the one next reader of it: the drawing view and the report's picture of one
+// drawing read a large drawing once, and it is not held a third time in memory.
 struct HeldDrawing {
     std::mutex lock;
     std::string path;
@@ -831,7 +831,8 @@ int DXF::Read_FileDxf_To_Mem(const char* path) {
         std::lock_guard<std::mutex> guard(held.lock);
         if (held.drawing && held.path == file && held.stamp == stamp) {
             New_MemDxf();
-            DXF::operator=(*held.drawing);
+            DXF::operator=(std::move(*held.drawing));
+            held.drawing.reset();
             return 1;
         }
     }

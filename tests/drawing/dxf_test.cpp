@@ -128,9 +128,9 @@ TEST(DxfFile, PenDrawingReadsBackEqual) {
 }
 
 // A drawing read again from a file that has not changed is the one read before
-// (the view and the report's picture of a drawing read it once); a file written
-// again is read anew, also when written in place to the same size with its
-// modification time set back.
+// (the view and the report's picture of a drawing read it once), and the third
+// read is as good; a file written again is read anew, also when written in place
+// to the same size with its modification time set back.
 TEST(DxfFile, ADrawingReadAgainIsTheFileAsItIsNow) {
     kv::test::TempFolder dir;
     const std::string path = dir / "a.dxf";
@@ -153,6 +153,9 @@ TEST(DxfFile, ADrawingReadAgainIsTheFileAsItIsNow) {
     EXPECT_EQ(again.Entities(), first.Entities());
     EXPECT_EQ(again.Layers(), first.Layers());
     EXPECT_EQ(again.Styles(), first.Styles()) << "nothing of what the object held before stays";
+    DXF third;
+    EXPECT_EQ(textOf(third), "AAAA");
+    EXPECT_EQ(third.Entities(), first.Entities());
 
     write("BBBB");  // through a new file renamed into place
     EXPECT_EQ(textOf(again), "BBBB");
