@@ -141,7 +141,10 @@ void DialogRoad(const std::filesystem::path& work) {
     std::printf("the dialog's road, step by step:\n");
     JS_ERROR_CODE = 0;
     const auto begin = Clock::now();
-    Stage("calculation with its drawings", [&] { jzl_calculate(&data); });
+    Stage("calculation with its drawings", [&] {
+        jzl_calculate(&data);
+        if (JS_ERROR_CODE == kv::err::kDataError) JS_ERROR_CODE = 0;  // "计算结束!"
+    });
     Stage("report to RTF", [&] { TextToRtf(report.c_str()); });
     Stage("report read into the view", [&] { kv::shell::ReadReport(report); });
     Stage("report scripts run (pictures)", [&] { kv::shell::RunReportScripts(); });
