@@ -4,13 +4,14 @@
 // views, the dialog computing inside its own event loop. The road covers the
 // calculation with its message file, the report pass, the drawing written as DXF
 // and shown, the report turned into RTF with its drawing as a picture, saved, and
-// the item file written.
+// the item file written. Printed with the process's peak memory so far.
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -45,6 +46,9 @@ void TimeDialogCalculation(benchmark::State& state, const std::string& name, Dat
             dialog.done(QDialog::Rejected);
         });
         dialog.exec();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak MB"] = usage.ru_maxrss / 1024.0;
         state.counters["report kB"] =
             static_cast<double>(std::filesystem::file_size(folder / data.GetRtfFileName(0))) / 1e3;
     }

@@ -8,12 +8,29 @@
 // matrix (assembled here from the run's present beams and restraints, the three
 // load cases as right-hand sides; target ≤ 1.5). Then three secondary beams
 // each way (14,641 nodes), which must stop at once at the library's node limit.
+// Last the dialog's 计算 as the engineer's click runs it, with the project
+// window's drawing and report views: first the road's steps one by one, then the
+// dialog's own 计算 twice (a first and a repeated run), each with its peak memory
+// (target: under 2 s and 400 MB).
 #include "base/error.h"
 #include "base/globals.h"
 #include "fem/beam_element.h"
 #include "members/beams/fem_files.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
+#include "members/beams/ui/dlgjzl.h"
+#include "drawing/ui/render.h"
+#include "project/ui/projectcommands.h"
+#include "report/script.h"
+#include "views/bbdoc.h"
+#include "views/bbview.h"
+#include "views/cxview.h"
+#include "views/dialogs/jiantu.h"
+#include "views/dialogs/shellservices.h"
+#include "views/reportpictures.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
@@ -112,9 +129,53 @@ double EigenSeconds(const CJzlJs& js, int& equations) {
     return best;
 }
 
+// The dialog's road on the largest grid in `work`: its steps one by one as the
+// road takes them, then the dialog's 计算 itself, twice.
+void DialogRoad(const std::filesystem::path& work) {
+    CBbDoc_KV document;
+    CCxView_KV drawingView(&document);
+    CBbView_KV reportView(&document);
+    CJzlData data = Largest(2);
+    const std::string report = work.string() + "/" + data.GetRtfFileName(0);
+    const std::string dxf = work.string() + "/" + data.GetDxfFileName(0);
+    std::printf("the dialog's road, step by step:\n");
+    JS_ERROR_CODE = 0;
+    const auto begin = Clock::now();
+    Stage("calculation with its drawings", [&] {
+        jzl_calculate(&data);
+        if (JS_ERROR_CODE == kv::err::kDataError) JS_ERROR_CODE = 0;  // "计算结束!"
+    });
+    Stage("report to RTF", [&] { TextToRtf(report.c_str()); });
+    Stage("report read into the view", [&] { kv::shell::ReadReport(report); });
+    Stage("report scripts run (pictures)", [&] { kv::shell::RunReportScripts(); });
+    Stage("report saved", [&] { kv::shell::SaveReport(report); });
+    Stage("drawing shown", [&] { ShowDiagramFile(dxf); });
+    Stage("item file saved", [&] { data.SaveData((work.string() + "/BENCH.dat").c_str()); });
+    std::printf("  %-34s %8.3f s\n", "total", Since(begin));
+
+    CDlgJzl dialog;
+    dialog.SetData(&data);
+    QTimer::singleShot(0, &dialog, [&] {
+        for (const char* run : {"first", "repeated"}) {
+            JS_ERROR_CODE = 0;
+            const auto t = Clock::now();
+            dialog.OnCalculate();
+            std::printf("the dialog's 计算 (%s): %.3f s, peak %.1f MB, error code %d\n", run, Since(t),
+                        PeakMegabytes(), JS_ERROR_CODE);
+        }
+        dialog.done(QDialog::Rejected);
+    });
+    dialog.exec();
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    InstallReportPictureMaker();
+    InstallShellServices(nullptr);
+    kv::drawing::ui::SetUpDrawingFont();
     const std::filesystem::path work =
         std::filesystem::temp_directory_path() / ("grid_beam_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
@@ -173,6 +234,9 @@ int main() {
     const int ran = jzl_calculate(&over);
     std::printf("three secondary beams each way (14,641 nodes): jzl_calculate %d after %.3f s, error code %d\n", ran,
                 Since(t), JS_ERROR_CODE);
+    delete_fem_files();
+
+    DialogRoad(work);
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(work);
     return 0;

@@ -165,6 +165,8 @@ public:
     virtual ~DXF();
     DXF(const DXF&) = default;
     DXF& operator=(const DXF&) = default;
+    DXF(DXF&&) = default;
+    DXF& operator=(DXF&&) = default;
 
     // Starts an empty in-memory drawing (tables reset to layer "0" and CONTINUOUS).
     virtual int New_MemDxf();

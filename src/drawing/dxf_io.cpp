@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <mutex>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -9,11 +10,14 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
 #include "drawing/dxf.h"
 #include "platform/codec.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 
 using namespace kv::drawing;
@@ -778,13 +782,76 @@ int DXF::Write_MemDxf_To_File(const char* path) const {
     return kv::platform::WriteFileAtomically(path, ToDxfBytes()) ? 1 : 0;
 }
 
+namespace {
+
+// The file a drawing was read from, as the disk has it: a file written again
+// (through a rename, or in place) differs in one of these.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{}, changed{};
+
+    static bool Of(const std::string& path, FileStamp& stamp) {
+        struct stat st {};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+        return true;
+    }
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The last drawing read from a file, held while the file stays as it was, for
+// the one next reader of it: the drawing view and the report's picture of one
+// drawing read a large drawing once, and it is not held a third time in memory.
+struct HeldDrawing {
+    std::mutex lock;
+    std::string path;
+    FileStamp stamp;
+    std::unique_ptr<DXF> drawing;
+};
+
+HeldDrawing& Held() {
+    static HeldDrawing held;
+    return held;
+}
+
+}  // namespace
+
 int DXF::Read_FileDxf_To_Mem(const char* path) {
+    const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
+    FileStamp stamp;
+    const bool stamped = FileStamp::Of(file, stamp);
+    HeldDrawing& held = Held();
+    if (stamped) {
+        std::lock_guard<std::mutex> guard(held.lock);
+        if (held.drawing && held.path == file && held.stamp == stamp) {
+            New_MemDxf();
+            DXF::operator=(std::move(*held.drawing));
+            held.drawing.reset();
+            return 1;
+        }
+    }
     std::string bytes;
     if (!path || !kv::platform::ReadFileBytes(path, bytes)) {
         New_MemDxf();
         return 0;
     }
-    return Read_Dxf_From_Bytes(bytes);
+    const int read = Read_Dxf_From_Bytes(bytes);
+    // Held only when the file did not change while it was read.
+    FileStamp after;
+    if (read == 1 && stamped && FileStamp::Of(file, after) && after == stamp) {
+        auto copy = std::make_unique<DXF>(*this);
+        std::lock_guard<std::mutex> guard(held.lock);
+        held.path = file;
+        held.stamp = stamp;
+        held.drawing = std::move(copy);
+    }
+    return read;
 }
 
 int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {

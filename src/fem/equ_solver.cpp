@@ -222,7 +222,7 @@ public:
     bool commit() {
         std::FILE* f = fp_;
         fp_ = nullptr;
-        return f && commit_file(f) == 0;
+        return f && kv::fem::commit_work_file(f) == 0;
     }
 
 private:

@@ -209,13 +209,13 @@ void flange_moments(const beam_rec& beam, const float reactions[3], int flag, fl
 
 int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const net_pre_file& pre,
                    const net_dat_file& dat, const FreedomIds& id, const double* U, std::FILE* force,
-                   int flange_flag) {
+                   int flange_flag, int first_element) {
     if (beam < 0 || static_cast<std::size_t>(beam) >= struc.beams.size() ||
         static_cast<std::size_t>(beam) >= pre.beams.size() || pre.beams[beam].num < 2) {
         tell_error1(kFailure, "Beam %d error in out_force_beam", beam + 1);
         return 0;
     }
-    const int first = beam_element_offset(beam, pre);
+    const int first = first_element >= 0 ? first_element : beam_element_offset(beam, pre);
     const int last = first + pre.beams[beam].num - 2;
     const float E = dat.beam_E, nu = dat.beam_mu;
 

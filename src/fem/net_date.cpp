@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/error.h"
 #include "base/geometry.h"
@@ -297,6 +298,11 @@ int YXY_NET::form_load_date(std::FILE* f, struc_ld_file* struc, net_pre_file* pr
     if (cases == 0) return 1;
     if (!struc->read_node() || !struc->read_beam() || !pre->read_beam_cut() || !pre->read_index()) return 0;
     if (pre->plate_num > 0 && !pre->read_plate_cut()) return 0;
+    // The first element of every beam and triangle of every plate, summed once:
+    // a large grid has thousands of beams and their loads in every case.
+    std::vector<int> beamFirst(pre->beams.size() + 1, 0), plateFirst(pre->plates.size() + 1, 0);
+    for (std::size_t k = 0; k < pre->beams.size(); ++k) beamFirst[k + 1] = beamFirst[k] + pre->beams[k].num - 1;
+    for (std::size_t k = 0; k < pre->plates.size(); ++k) plateFirst[k + 1] = plateFirst[k] + pre->plates[k].num;
     const off_t table = EndOf(f);
     bool ok = table > 0;
     for (int c = 0; c < cases && ok; ++c) ok = bin::put_i32(f, 0);
@@ -323,7 +329,7 @@ int YXY_NET::form_load_date(std::FILE* f, struc_ld_file* struc, net_pre_file* pr
             if (m >= pre->beams.size() || m >= struc->beams.size() || pre->beams[m].num < 2) return FilesDisagree();
             const float length = BeamLength(struc->beams[m], *struc);
             const int n = pre->beams[m].num - 1;
-            const int first = beam_element_offset(static_cast<int>(m), pre);
+            const int first = beamFirst[m];
             line_load put;
             if (L.kind == 1) {
                 put.kind = 1;
@@ -351,7 +357,7 @@ int YXY_NET::form_load_date(std::FILE* f, struc_ld_file* struc, net_pre_file* pr
             if (!ok) break;
             const auto p = static_cast<std::size_t>(L.plate - 1);
             if (p >= pre->plates.size()) return FilesDisagree();
-            const int first = plate_element_offset(static_cast<int>(p), pre);
+            const int first = plateFirst[p];
             for (int t = 0; t < pre->plates[p].num && ok; ++t) {
                 const distri_load put{first + t, L.q};
                 ok = bin::put_words(f, &put, kWordsOf<distri_load>);

@@ -64,10 +64,12 @@ void flange_moments(const beam_rec& beam, const float reactions[3], int flag, fl
 
 // Fills and appends the record of input beam `beam` in case `load_case`.
 // Readers: input beams; beam divisions; nodes, beam elements and the case's line
-// loads. `flange_flag` is the output stage's flange-pressure flag.
+// loads. `flange_flag` is the output stage's flange-pressure flag. A caller that
+// goes through the beams in order passes the beam's first element (its
+// beam_element_offset), which is otherwise summed here.
 int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const net_pre_file& pre,
                    const net_dat_file& dat, const FreedomIds& id, const double* U, std::FILE* force,
-                   int flange_flag);
+                   int flange_flag, int first_element = -1);
 
 // Element end forces in global directions (three per node), for the pin forces.
 int beam_end_force(const beam_element_data& e, int element, const float d[6], float E, float nu,

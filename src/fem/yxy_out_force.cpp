@@ -120,10 +120,12 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
             !dat->read_load(c, 2) || JS_ERROR_CODE)
             break;
         if (!EndPosition(f, beam_pos[std::size_t(c)])) break;
+        int first = 0;  // the beam's first element
         for (int j = 0; j < beams; ++j) {
             tell_error1(kNotice, "**** Beam:  %d\n", j + 1);
-            kv::fem::out_force_beam(c, j, *struc, *pre, *dat, freedom.id, U.data(), f, flag);
+            kv::fem::out_force_beam(c, j, *struc, *pre, *dat, freedom.id, U.data(), f, flag, first);
             if (JS_ERROR_CODE) break;
+            first += pre->beams[std::size_t(j)].num - 1;
         }
         struc->free_beam();
         pre->free_beam_cut();

@@ -12,6 +12,7 @@
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
 #include "fem/mesh_files.h"
+#include "fem/nearest_nodes.h"
 #include "fem/struc_ld_file.h"
 #include "fem/workfile.h"
 #include "fem/yxy_out.h"
@@ -47,11 +48,15 @@ struct Model {
     }
 
     // The value source's nearest mesh node of each point.
-    std::vector<int> nearest(const std::vector<float>& xs, const std::vector<float>& ys) const {
+    std::vector<int> nearest(const std::vector<float>& xs, const std::vector<float>& ys) {
+        if (!index) index = std::make_unique<NearestNodes>(dat->x, dat->y);
         std::vector<int> at(xs.size());
-        for (std::size_t k = 0; k < xs.size(); ++k) at[k] = nearest_node(xs[k], ys[k], dat->x, dat->y);
+        for (std::size_t k = 0; k < xs.size(); ++k) at[k] = index->nearest(xs[k], ys[k]);
         return at;
     }
+
+private:
+    std::unique_ptr<NearestNodes> index;
 };
 
 // A file of node values, case after case: "DEFOR.FB" and "REACT.FB" (a header of

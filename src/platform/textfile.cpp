@@ -146,6 +146,8 @@ int CloseRead(void* cookie) {
 
 // Set by CommitFile around its fclose: only then does a close put the file in place.
 thread_local bool t_commitOnClose = false;
+// False while a work file is committed: it is put in place but not forced to the disk.
+thread_local bool t_syncOnCommit = true;
 // Why the last commit failed (errno does not survive fclose reliably).
 thread_local int t_closeError = 0;
 
@@ -271,10 +273,11 @@ void SyncFolder(const std::string& path) {
 int CloseWrite(void* cookie) {
     std::unique_ptr<WriteCookie> c(static_cast<WriteCookie*>(cookie));
     const bool commit = t_commitOnClose;
+    const bool sync = commit && t_syncOnCommit;
     t_commitOnClose = false;
     if (c->tempPath.empty()) {
         // Appending works on the file itself: what was written stays.
-        FinishWriting(c.get(), commit);
+        FinishWriting(c.get(), sync);
         if (std::fclose(c->raw) != 0) Fail(c.get(), errno);
         t_closeError = c->error;
         return c->failed ? -1 : 0;
@@ -286,7 +289,7 @@ int CloseWrite(void* cookie) {
         t_closeError = c->error;
         return 0;
     }
-    FinishWriting(c.get(), true);
+    FinishWriting(c.get(), sync);
     if (std::fclose(c->raw) != 0) Fail(c.get(), errno);
     if (!c->failed && std::rename(c->tempPath.c_str(), c->finalPath.c_str()) != 0) Fail(c.get(), errno);
     if (c->failed) {
@@ -294,7 +297,7 @@ int CloseWrite(void* cookie) {
         t_closeError = c->error;
         return -1;
     }
-    SyncFolder(c->finalPath);
+    if (sync) SyncFolder(c->finalPath);
     return 0;
 }
 
@@ -477,7 +480,9 @@ bool ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxByt
     return ok;
 }
 
-int CommitFile(std::FILE* f) {
+namespace {
+
+int Commit(std::FILE* f, bool sync) {
     if (!f) {
         errno = EBADF;
         return EOF;
@@ -486,19 +491,27 @@ int CommitFile(std::FILE* f) {
     int error = ok ? 0 : errno;
     // Streams of the C library (the update modes) have a descriptor; ours have none.
     int fd = ::fileno(f);
-    if (ok && fd >= 0 && ::fsync(fd) != 0) {
+    if (ok && sync && fd >= 0 && ::fsync(fd) != 0) {
         ok = false;
         error = errno;
     }
     t_commitOnClose = ok;
+    t_syncOnCommit = sync;
     t_closeError = 0;
     int rc = std::fclose(f);
     t_commitOnClose = false;
+    t_syncOnCommit = true;
     if (ok && rc == 0) return 0;
     // The stream's own record of its first failure says most.
     errno = t_closeError ? t_closeError : (error ? error : EIO);
     return EOF;
 }
+
+}  // namespace
+
+int CommitFile(std::FILE* f) { return Commit(f, true); }
+
+int CommitWorkFile(std::FILE* f) { return Commit(f, false); }
 
 WriteFailureForTesting::WriteFailureForTesting(long long afterBytes, int error) {
     g_failError = error;

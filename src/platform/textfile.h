@@ -30,6 +30,10 @@ std::FILE* OpenFile(std::string_view path, const char* mode);
 // file could not be put in place; the old file is then unchanged. Streams that
 // work in place (append, update) are flushed to the disk and closed.
 int CommitFile(std::FILE* f);
+// As CommitFile, for the work files a calculation writes and reads back itself
+// (never the user's data): put in place the same way, but not forced to the disk,
+// since after a crash the calculation is run again anyway.
+int CommitWorkFile(std::FILE* f);
 
 // For tests: while an object of this class lives, every stream opened for writing
 // fails with `error` once `afterBytes` bytes of it have gone to the disk.

@@ -9,6 +9,9 @@
 #include <random>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "drawing/dxf.h"
 #include "drawing/base_sgt.h"
 #include "drawing/pen_sgtex.h"
@@ -122,6 +125,53 @@ TEST(DxfFile, PenDrawingReadsBackEqual) {
         EXPECT_EQ(back.Entities()[i], pen.Entities()[i]) << "entity " << i;
     EXPECT_EQ(back.Layers(), pen.Layers());
     EXPECT_EQ(back.Linetypes().size(), pen.Linetypes().size());
+}
+
+// A drawing read again from a file that has not changed is the one read before
+// (the view and the report's picture of a drawing read it once), and the third
+// read is as good; a file written again is read anew, also when written in place
+// to the same size with its modification time set back.
+TEST(DxfFile, ADrawingReadAgainIsTheFileAsItIsNow) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "a.dxf";
+    auto write = [&](const char* text) {
+        DXF d;
+        Entity e;
+        e.kind = EntityKind::Text;
+        e.text = text;
+        e.x1 = 1, e.y1 = 2, e.height = 3;
+        d.AddEntity(e);
+        ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+    };
+    auto textOf = [&](DXF& d) { return d.Read_FileDxf_To_Mem(path.c_str()) == 1 && d.Entities().size() == 1 ? d.Entities()[0].text : std::string("?"); };
+    write("AAAA");
+    DXF first;
+    EXPECT_EQ(textOf(first), "AAAA");
+    CBase_SGT again;
+    again.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
+    EXPECT_EQ(textOf(again), "AAAA");
+    EXPECT_EQ(again.Entities(), first.Entities());
+    EXPECT_EQ(again.Layers(), first.Layers());
+    EXPECT_EQ(again.Styles(), first.Styles()) << "nothing of what the object held before stays";
+    DXF third;
+    EXPECT_EQ(textOf(third), "AAAA");
+    EXPECT_EQ(third.Entities(), first.Entities());
+
+    write("BBBB");  // through a new file renamed into place
+    EXPECT_EQ(textOf(again), "BBBB");
+
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    std::string bytes = dir.Read("a.dxf");
+    ASSERT_NE(bytes.find("BBBB"), std::string::npos);
+    bytes.replace(bytes.find("BBBB"), 4, "CCCC");
+    {
+        std::fstream in(path, std::ios::in | std::ios::out | std::ios::binary);
+        in.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(textOf(first), "CCCC");
 }
 
 TEST(DxfFile, WrittenDrawingReadsBackEqual) {

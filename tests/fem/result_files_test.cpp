@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -15,6 +16,7 @@
 #include "fem/freedom.h"
 #include "fem/mesh_files.h"
 #include "fem/yxy_net.h"
+#include "fem/nearest_nodes.h"
 #include "fem/yxy_out.h"
 #include "fem/yxy_tool.h"
 #include "fem_test_support.h"
@@ -179,6 +181,55 @@ TEST(NearestNode, TheFirstOfEquallyNearNodesWins) {
     };
     for (const Case& c : cases) EXPECT_EQ(nearest_node(c.x, c.y, xs, ys), c.node) << c.x << "," << c.y;
     EXPECT_EQ(nearest_node(0, 0, {}, {}), -1);
+}
+
+// The cell search gives the plain scan's answer, ties and all: on a regular mesh
+// (points on nodes, halfway between them, at cell corners), with nodes repeated,
+// on a line of nodes, far outside, and with nodes or points off the number line.
+TEST(NearestNode, TheCellSearchFindsWhatTheScanFinds) {
+    std::vector<float> gridX, gridY;
+    for (int i = 0; i <= 30; ++i)
+        for (int j = 0; j <= 20; ++j) {
+            gridX.push_back(0.2f * float(i));
+            gridY.push_back(0.3f * float(j));
+        }
+    std::vector<float> scatterX = gridX, scatterY = gridY;
+    unsigned seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) & 0xffff) / 65536.0f;
+    };
+    for (int k = 0; k < 300; ++k) {
+        scatterX.push_back(6.0f * next());
+        scatterY.push_back(6.0f * next());
+    }
+    scatterX.insert(scatterX.end(), {1.0f, 1.0f, std::nanf(""), INFINITY});
+    scatterY.insert(scatterY.end(), {1.2f, 1.2f, 1.0f, 2.0f});
+    std::vector<float> lineX, lineY;
+    for (int i = 0; i < 50; ++i) {
+        lineX.push_back(float(i));
+        lineY.push_back(5.0f);
+    }
+    const std::vector<float> oneX = {3.0f, 3.0f}, oneY = {4.0f, 4.0f}, none;
+    const std::vector<float> offX = {std::nanf(""), INFINITY}, offY = {0.0f, 0.0f};
+    struct Mesh {
+        const char* name;
+        const std::vector<float>& x;
+        const std::vector<float>& y;
+    } meshes[] = {{"grid", gridX, gridY}, {"scatter", scatterX, scatterY}, {"line", lineX, lineY},
+                  {"one point twice", oneX, oneY}, {"none", none, none}, {"off the line", offX, offY}};
+    for (const Mesh& m : meshes) {
+        SCOPED_TRACE(m.name);
+        const NearestNodes index(m.x, m.y);
+        for (int i = -40; i <= 160; ++i)
+            for (int j = -40; j <= 160; j += 3) {
+                const float x = 0.05f * float(i), y = 0.05f * float(j);
+                ASSERT_EQ(index.nearest(x, y), nearest_node(x, y, m.x, m.y)) << x << "," << y;
+            }
+        for (auto [x, y] : {std::pair{1e6f, -1e6f}, std::pair{-3e30f, 2.0f}, std::pair{std::nanf(""), 1.0f},
+                            std::pair{INFINITY, 0.0f}, std::pair{0.1f, 0.15f}, std::pair{1.0f, 1.2f}})
+            EXPECT_EQ(index.nearest(x, y), nearest_node(x, y, m.x, m.y)) << x << "," << y;
+    }
 }
 
 // ---- the writers on a meshed model --------------------------------------------

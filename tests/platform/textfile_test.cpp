@@ -391,8 +391,15 @@ TEST(TextFile, AWriteThatFailsLeavesTheOldFileByteForByte) {
         {"wt", 0, EIO}, {"wt", 9, ENOSPC}, {"wt", 40000, ENOSPC}, {"w+", 100, EIO},
         {"wb", 0, EIO}, {"wb", 9, ENOSPC}, {"wb", 40000, EIO},
     };
+    // A work file, put in place without being forced to the disk, is kept as safe
+    // from a failed write.
+    struct Commit {
+        const char* how;
+        int (*commit)(std::FILE*);
+    };
+    for (const Commit& by : {Commit{"commit", CommitFile}, Commit{"work-file commit", CommitWorkFile}})
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " after " + std::to_string(c.failAfter));
+        SCOPED_TRACE(std::string(by.how) + " " + c.mode + " after " + std::to_string(c.failAfter));
         kv::test::TempFolder dir;
         dir.Write("&KV_0001.DAT", kOldItem);
         std::FILE* f = nullptr;
@@ -403,10 +410,26 @@ TEST(TextFile, AWriteThatFailsLeavesTheOldFileByteForByte) {
         ASSERT_NE(f, nullptr);
         std::fputs(ManyLines().c_str(), f);
         errno = 0;
-        EXPECT_EQ(CommitFile(f), EOF);
+        EXPECT_EQ(by.commit(f), EOF);
         EXPECT_EQ(errno, c.error);
         EXPECT_EQ(dir.Read("&KV_0001.DAT"), kOldItem);
         EXPECT_EQ(dir.List(), "&KV_0001.DAT");  // no temporary file left
+    }
+}
+
+TEST(TextFile, AWorkFileCommitPutsTheFileInPlaceAsACommitDoes) {
+    for (const char* mode : {"wt", "wb", "w+", "at"}) {
+        SCOPED_TRACE(mode);
+        kv::test::TempFolder dir;
+        dir.Write("&KV_0001.DAT", kOldItem);
+        std::FILE* f = OpenFile(dir / "&kv_0001.dat", mode);
+        ASSERT_NE(f, nullptr);
+        std::fputs("地下室\n", f);
+        ASSERT_EQ(CommitWorkFile(f), 0);
+        const std::string mine = std::string(mode) == "wb" ? "地下室\n" : "\xB5\xD8\xCF\xC2\xCA\xD2\n";
+        const std::string expected = mode[0] == 'w' ? mine : kOldItem + mine;
+        EXPECT_EQ(dir.Read("&KV_0001.DAT"), expected);
+        EXPECT_EQ(dir.List(), "&KV_0001.DAT");
     }
 }
 

@@ -12,11 +12,19 @@
 #include "fem/force_file.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
+#include "platform/textfile.h"
 
 namespace {
 
 constexpr float kTiny = 0.00001f;
 constexpr float kGap = 0.001f;  // m: closer break points are one
+
+// The library's input files are work files, deleted after the run: in place,
+// not forced to the disk.
+int CommitWorkFile(std::FILE* fp) {
+    --JS_OpenFileNum;
+    return kv::platform::CommitWorkFile(fp);
+}
 
 }  // namespace
 
@@ -153,7 +161,7 @@ void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
     // A block whose loads could not be handed on stays in the file as written,
     // its counts zero, for the user to look at; the run stops.
     if (!JS_ERROR_CODE) std::fprintf(fp, "##  土层信息\n0\n");
-    const int failed = commit_file(m_fpInput);
+    const int failed = CommitWorkFile(m_fpInput);
     m_fpInput = nullptr;
     if (failed) tell_error(kv::err::kFailure, "不能写文件 : YXY_JS.DAT");
 }
@@ -179,7 +187,7 @@ void CJzlJs::WriteYsFb() {
     }
     std::fseek(fp, 0, SEEK_SET);
     std::fprintf(fp, "%08d\n", lines);
-    if (commit_file(fp)) tell_error(kv::err::kFailure, "不能写文件 : YS.FB");
+    if (CommitWorkFile(fp)) tell_error(kv::err::kFailure, "不能写文件 : YS.FB");
 }
 
 void CJzlJs::ReadForceFb() {
