@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
+#include "platform/ui/printer.h"
 #include "views/bbdoc.h"
 #include "views/bbview.h"
 #include "views/childframe.h"
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -93,6 +95,9 @@ CMainFrame::CMainFrame() {
     SetCommandHandler(kWindowCascade, [this] { Cascade(); });
     SetCommandHandler(kWindowTileHorz, [this] { m_mdi->tileSubWindows(); });
     SetCommandHandler(kWindowTileVert, [this] { m_mdi->tileSubWindows(); });
+    SetCommandHandler(kWindowArrange, [this] { OnArrangeIcons(); });
+    SetCommandUpdate(kWindowArrange, [this](CCmdUI& ui) { ui.enabled = ActiveWindow() != nullptr; });
+    SetCommandHandler(kFilePrintSetup, [this] { OnFilePrintSetup(); });
 
     ShowBars();
     ShowMenu(136);
@@ -282,6 +287,7 @@ CBbDoc_KV* CMainFrame::OpenDocument(int templateId) {
     if (!child) return nullptr;
     m_mdi->addSubWindow(child);
     connect(child, &CChildFrameBase::command, this, &CMainFrame::SendCommand);
+    connect(child, &CChildFrameBase::helpRequested, this, &CMainFrame::OnContextHelp);
     child->resize(760, 520);
     child->show();
     m_mdi->setActiveSubWindow(child);
@@ -439,6 +445,35 @@ int CMainFrame::ItemFileExists() const {
 }
 
 void CMainFrame::OnShowMessage() { tell_error(0, " \n"); }
+
+void CMainFrame::OnFilePrintSetup() {
+    QPageSetupDialog dialog(&kv::platform::ui::SharedPrinter(), this);
+    dialog.exec();
+}
+
+void CMainFrame::OnArrangeIcons() {
+    // Left to right along the lower edge, a new row above when one is full.
+    const QSize area = m_mdi->viewport()->size();
+    int x = 0, y = area.height(), rowHeight = 0;
+    for (QMdiSubWindow* w : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (w->isHidden() || !w->isMinimized()) continue;
+        const QSize size = w->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        if (rowHeight == 0) rowHeight = size.height();
+        w->move(x, y - rowHeight);
+        x += size.width();
+    }
+}
+
+void CMainFrame::OnContextHelp(int /*context*/) {
+    // A topic needs a help file with topics; the one help file there may be
+    // opens at its start.
+    OnHelp();
+}
 
 void CMainFrame::OnHelp() {
     std::string path = G_strExePath + "kavlund.chm";

@@ -92,6 +92,11 @@ public:
 
     void OnShowMessage();  // 32851
     void OnHelp();         // 57670
+    void OnFilePrintSetup();  // 57606: the page setup of the printer the print commands use
+    void OnArrangeIcons();    // 57649: the minimised windows in a row along the bottom
+    // The help of a topic (a splitter window's F1). KV ships no help file with
+    // topics: the help file is opened when there is one, else it is said missing.
+    void OnContextHelp(int context);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/error.h"
+
 namespace kv::fem {
 
 // True when the allocation about to be made is to fail (see AllocationFailureForTesting).
@@ -64,6 +66,22 @@ std::unique_ptr<T> MakeObject(const char* name) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+// Runs one step of the library whose containers take their memory as they grow:
+// memory that cannot be had inside it ends the step with `message` (code 301)
+// in place of an exception, and false. The step leaves what it had made as it
+// stood; the caller stops on the error code as after any other failure.
+template <typename Step>
+bool WithoutThrowing(const char* message, Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    tell_error(kv::err::kFailure, message);
+    return false;
 }
 
 // For tests: while an object lives, the `nth` allocation from now (1: the next)

@@ -17,6 +17,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "base/textio.h"
+#include "fem/fem_alloc.h"
 #include "fem/yxy_net.h"
 
 namespace {
@@ -260,53 +261,56 @@ void YXY_NET::form_net(int n, const net_point* pts, int nb) {
     front.clear();
     front_cursor = 0;
     if (n < 3) tell_error(kv::err::kWarning, "Error 1 in form_net");
-    Front index(front, pts, n, nb);
-    int count = 0;
-    auto report = [&] {
-        ++count;
-        tell_error1(kv::err::kNotice, "           Triangular : %d", count);
-    };
-    auto fail = [&] {
-        form_net_script(n, pts);
-        tell_error(kv::err::kFailure, "Can't find point can spread!");
-    };
+    // The front and its index grow as the triangles are found.
+    kv::fem::WithoutThrowing("Out of memery in form_net", [&] {
+        Front index(front, pts, n, nb);
+        int count = 0;
+        auto report = [&] {
+            ++count;
+            tell_error1(kv::err::kNotice, "           Triangular : %d", count);
+        };
+        auto fail = [&] {
+            form_net_script(n, pts);
+            tell_error(kv::err::kFailure, "Can't find point can spread!");
+        };
 
-    int first = n >= 2 ? index.Choose(1, 0, false) : -1;
-    if (first < 0) {
-        tell_error(kv::err::kFailure, "Error 2 in form_net");
-    } else {
-        index.Append(1, first, 0);
-        for (int i = 1; i <= nb - 1 && !JS_ERROR_CODE; ++i) {
-            int a = (i + 1) % nb, b = i;
-            if (!index.EdgeFree(a, b)) continue;
-            report();
-            int t1 = index.Choose(a, b, true);
-            if (t1 < 0) {
-                fail();
-                break;
+        int first = n >= 2 ? index.Choose(1, 0, false) : -1;
+        if (first < 0) {
+            tell_error(kv::err::kFailure, "Error 2 in form_net");
+        } else {
+            index.Append(1, first, 0);
+            for (int i = 1; i <= nb - 1 && !JS_ERROR_CODE; ++i) {
+                int a = (i + 1) % nb, b = i;
+                if (!index.EdgeFree(a, b)) continue;
+                report();
+                int t1 = index.Choose(a, b, true);
+                if (t1 < 0) {
+                    fail();
+                    break;
+                }
+                index.Append(a, t1, b);
             }
-            index.Append(a, t1, b);
+            while (!JS_ERROR_CODE) {
+                int a = 0, b = 0;
+                if (!form_net_next_edge(&a, &b)) {
+                    improve_net(pts);
+                    break;
+                }
+                const std::size_t at = front_cursor;
+                // The walk hands out an edge once.
+                int slot = !front[at].closed01 ? 0 : !front[at].closed12 ? 1 : 2;
+                index.SetFlag(static_cast<int>(at), slot);
+                report();
+                int t1 = index.Choose(a, b, true);
+                if (t1 < 0) {
+                    fail();
+                    break;
+                }
+                index.Append(a, t1, b);
+            }
         }
-        while (!JS_ERROR_CODE) {
-            int a = 0, b = 0;
-            if (!form_net_next_edge(&a, &b)) {
-                improve_net(pts);
-                break;
-            }
-            const std::size_t at = front_cursor;
-            // The walk hands out an edge once.
-            int slot = !front[at].closed01 ? 0 : !front[at].closed12 ? 1 : 2;
-            index.SetFlag(static_cast<int>(at), slot);
-            report();
-            int t1 = index.Choose(a, b, true);
-            if (t1 < 0) {
-                fail();
-                break;
-            }
-            index.Append(a, t1, b);
-        }
-    }
-    for (const form_net_node& t : front) write_tri(pts[t.t0].index, pts[t.t1].index, pts[t.t2].index);
+        for (const form_net_node& t : front) write_tri(pts[t.t0].index, pts[t.t1].index, pts[t.t2].index);
+    });
     front.clear();
     front_cursor = 0;
 }

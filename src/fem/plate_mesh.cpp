@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/geometry.h"
+#include "fem/fem_alloc.h"
 #include "fem/yxy_net.h"
 
 namespace {
@@ -100,7 +101,9 @@ float net_corner_angle(const net_point& prev, const net_point& at, const net_poi
 }
 
 std::vector<float> YXY_NET::corner_angles(int n, const net_point* chain) {
-    std::vector<float> angles(n > 0 ? n : 0);
+    std::vector<float> angles;
+    if (!kv::fem::WithoutThrowing("Out of memery in form_point_chain", [&] { angles.assign(n > 0 ? n : 0, 0.0f); }))
+        return angles;
     for (int i = 0; i < n; ++i)
         angles[i] = net_corner_angle(chain[i == 0 ? n - 1 : i - 1], chain[i], chain[i == n - 1 ? 0 : i + 1]);
     return angles;
@@ -126,7 +129,12 @@ int YXY_NET::polygon_kind(int n, const float* angles) const {
 void YXY_NET::mesh_plate(int plate, net_chain chain) {
     if (JS_ERROR_CODE) return;
     if (chain.size() >= 3) {
-        std::vector<float> xs(chain.size()), ys(chain.size());
+        std::vector<float> xs, ys;
+        if (!kv::fem::WithoutThrowing("Out of memery in plate_point", [&] {
+                xs.resize(chain.size());
+                ys.resize(chain.size());
+            }))
+            return;
         for (std::size_t i = 0; i < chain.size(); ++i) {
             xs[i] = chain[i].x;
             ys[i] = chain[i].y;
@@ -145,6 +153,7 @@ void YXY_NET::mesh_polygon(net_chain chain) {
     if (JS_ERROR_CODE) return;
     const int n = static_cast<int>(chain.size());
     std::vector<float> angles = corner_angles(n, chain.data());
+    if (JS_ERROR_CODE) return;
     int kind = polygon_kind(n, angles.data());
     if (std::abs(kind) <= 2) {
         tell_error(kv::err::kFailure, "构网程序发现多边形边数 <= 2 !");
@@ -196,7 +205,9 @@ void YXY_NET::cut_at(const net_chain& chain, int s, int e, int errorCode, net_ch
                      net_chain* part2) {
     const int n = static_cast<int>(chain.size());
     std::vector<net_point> inner;
-    CutPoints(chain[s], chain[e], divide_length, &inner);
+    if (!kv::fem::WithoutThrowing("Out of memery in cut_chain",
+                                  [&] { CutPoints(chain[s], chain[e], divide_length, &inner); }))
+        return;
     for (net_point& p : inner) {
         add_point(p.x, p.y);
         if (JS_ERROR_CODE) return;
@@ -211,10 +222,12 @@ void YXY_NET::cut_at(const net_chain& chain, int s, int e, int errorCode, net_ch
     }
     part1->clear();
     part2->clear();
-    for (int i = 0; i <= run1; ++i) part1->push_back(chain[(s + i) % n]);
-    for (const net_point& p : inner) part1->push_back(p);
-    for (int i = 0; i <= run2; ++i) part2->push_back(chain[(e + i) % n]);
-    for (auto it = inner.rbegin(); it != inner.rend(); ++it) part2->push_back(*it);
+    kv::fem::WithoutThrowing("Out of memery in cut_chain", [&] {
+        for (int i = 0; i <= run1; ++i) part1->push_back(chain[(s + i) % n]);
+        for (const net_point& p : inner) part1->push_back(p);
+        for (int i = 0; i <= run2; ++i) part2->push_back(chain[(e + i) % n]);
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it) part2->push_back(*it);
+    });
 }
 
 void YXY_NET::cut_chain(const net_chain& chain, int start, int offset, net_chain* part1,
@@ -376,69 +389,81 @@ void YXY_NET::split_polygon(const net_chain& chain, const float* angles, net_cha
             s = i;
         }
     }
-    std::vector<int> klass(n - 1);
-    std::vector<float> smallAngle(n - 1), bigAngle(n - 1);
-    std::vector<int> imbalance(n - 1);
-    TrialCuts trials(chain, angles);
-    for (int c = 0; c <= n - 2; ++c) {
-        int e = (s + c + 1) % n;
-        // The trial cut's points would take room in the node table.
-        int k = SegmentCount(get_dist_point_2d(chain[e], chain[s]), divide_length);
-        if (point_num + k - 1 > kMaxPoints) {
-            tell_error1(kv::err::kFailure, "Point_num = %d over flow !", kMaxPoints);
-            return;
-        }
-        CutScore sc = trials.Score(s, e, divide_length);
-        int reflexParts = (sc.kind1 > 0) + (sc.kind2 > 0);
-        klass[c] = reflexParts + 1;
-        if (std::abs(sc.kind1) <= 2 || std::abs(sc.kind2) <= 2) klass[c] = 1000;
-        if (std::fabs(sc.a1s + sc.a2s - angles[s]) > 0.001f || std::fabs(sc.a1e + sc.a2e - angles[e]) > 0.001f)
-            klass[c] = 1000;
-        float lo = 400, hi = -400;
-        for (float a : {sc.a1s, sc.a1e, sc.a2e, sc.a2s}) {
-            if (a < lo) lo = a;
-            if (a > hi) hi = a;
-        }
-        smallAngle[c] = lo;
-        bigAngle[c] = hi;
-        imbalance[c] = std::abs(std::abs(sc.kind1) - std::abs(sc.kind2));
-    }
     int best = 0;
-    int bestClass = 10;
-    for (int c = 0; c <= n - 2; ++c)
-        if (klass[c] < bestClass) bestClass = klass[c];
-    bool found = false;
-    for (int c = 0; c <= n - 2; ++c) {
-        if (klass[c] != bestClass) continue;
-        if (!found) {
-            best = c;
-            found = true;
-            continue;
+    bool overflow = false;
+    const bool scored = kv::fem::WithoutThrowing("内存不够 !", [&] {
+        std::vector<int> klass(n - 1);
+        std::vector<float> smallAngle(n - 1), bigAngle(n - 1);
+        std::vector<int> imbalance(n - 1);
+        TrialCuts trials(chain, angles);
+        for (int c = 0; c <= n - 2; ++c) {
+            int e = (s + c + 1) % n;
+            // The trial cut's points would take room in the node table.
+            int k = SegmentCount(get_dist_point_2d(chain[e], chain[s]), divide_length);
+            if (point_num + k - 1 > kMaxPoints) {
+                overflow = true;
+                return;
+            }
+            CutScore sc = trials.Score(s, e, divide_length);
+            int reflexParts = (sc.kind1 > 0) + (sc.kind2 > 0);
+            klass[c] = reflexParts + 1;
+            if (std::abs(sc.kind1) <= 2 || std::abs(sc.kind2) <= 2) klass[c] = 1000;
+            if (std::fabs(sc.a1s + sc.a2s - angles[s]) > 0.001f || std::fabs(sc.a1e + sc.a2e - angles[e]) > 0.001f)
+                klass[c] = 1000;
+            float lo = 400, hi = -400;
+            for (float a : {sc.a1s, sc.a1e, sc.a2e, sc.a2s}) {
+                if (a < lo) lo = a;
+                if (a > hi) hi = a;
+            }
+            smallAngle[c] = lo;
+            bigAngle[c] = hi;
+            imbalance[c] = std::abs(std::abs(sc.kind1) - std::abs(sc.kind2));
         }
-        if (smallAngle[c] > smallAngle[best]) {
-            best = c;
-        } else if (smallAngle[c] == smallAngle[best]) {
-            if (bigAngle[c] < bigAngle[best]) {
+        int bestClass = 10;
+        for (int c = 0; c <= n - 2; ++c)
+            if (klass[c] < bestClass) bestClass = klass[c];
+        bool found = false;
+        for (int c = 0; c <= n - 2; ++c) {
+            if (klass[c] != bestClass) continue;
+            if (!found) {
                 best = c;
-            } else if (bigAngle[c] == bigAngle[best] && imbalance[c] < imbalance[best]) {
+                found = true;
+                continue;
+            }
+            if (smallAngle[c] > smallAngle[best]) {
                 best = c;
+            } else if (smallAngle[c] == smallAngle[best]) {
+                if (bigAngle[c] < bigAngle[best]) {
+                    best = c;
+                } else if (bigAngle[c] == bigAngle[best] && imbalance[c] < imbalance[best]) {
+                    best = c;
+                }
             }
         }
+    });
+    if (!scored) return;
+    if (overflow) {
+        tell_error1(kv::err::kFailure, "Point_num = %d over flow !", kMaxPoints);
+        return;
     }
     cut_chain(chain, s, best, part1, part2, nullptr);
 }
 
-static void Corners(YXY_NET& net, const net_chain& chain, const float* angles, std::vector<int>* corners) {
+// The chain positions of the corners; false (told) when memory cannot be had.
+static bool Corners(YXY_NET& net, const net_chain& chain, const float* angles, std::vector<int>* corners,
+                    const char* message) {
     corners->clear();
-    for (int i = 0; i < static_cast<int>(chain.size()); ++i)
-        if (net.is_corner(i, angles)) corners->push_back(i);
+    return kv::fem::WithoutThrowing(message, [&] {
+        for (int i = 0; i < static_cast<int>(chain.size()); ++i)
+            if (net.is_corner(i, angles)) corners->push_back(i);
+    });
 }
 
 void YXY_NET::tri_net(const net_chain& chain, const float* angles) {
     if (JS_ERROR_CODE) return;
     const int n = static_cast<int>(chain.size());
     std::vector<int> c;
-    Corners(*this, chain, angles, &c);
+    if (!Corners(*this, chain, angles, &c, "Out of memery in tri_net")) return;
     if (c.size() != 3) {
         tell_error(kv::err::kFailure, "Error in tri_net");
         return;
@@ -468,25 +493,28 @@ void YXY_NET::tri_net(const net_chain& chain, const float* angles) {
 }
 
 net_chain YXY_NET::tri_add_point(int m, const net_chain& chain, const float cx[3], const float cy[3]) {
-    net_chain pts(chain);
+    net_chain pts;
     if (m < 2) tell_error(kv::err::kWarning, "Error in tri_add_point");
-    const int n = static_cast<int>(chain.size());
-    pts.reserve(n + std::max(0, m * (m - 1) / 2));
-    const int M = m + 1;
-    NearPoints near(pts, divide_length);
-    for (int j = 1; j <= m - 1; ++j) {
-        for (int k = 1; k <= m - 1; ++k) {
-            int l = M - j - k;
-            if (l < 1) continue;
-            float x = (j * cx[0] + k * cx[1] + l * cx[2]) / M;
-            float y = (j * cy[0] + k * cy[1] + l * cy[2]) / M;
-            if (Rejected(near, n, pts.data(), divide_length, x, y)) continue;
-            add_point(x, y);
-            if (JS_ERROR_CODE) return pts;
-            pts.push_back(points[point_num - 1]);
-            near.Add(pts.back().x, pts.back().y);
+    kv::fem::WithoutThrowing("Out of memery in tri_add_point", [&] {
+        const int n = static_cast<int>(chain.size());
+        pts.reserve(n + std::max(0, m * (m - 1) / 2));
+        pts.assign(chain.begin(), chain.end());
+        const int M = m + 1;
+        NearPoints near(pts, divide_length);
+        for (int j = 1; j <= m - 1; ++j) {
+            for (int k = 1; k <= m - 1; ++k) {
+                int l = M - j - k;
+                if (l < 1) continue;
+                float x = (j * cx[0] + k * cx[1] + l * cx[2]) / M;
+                float y = (j * cy[0] + k * cy[1] + l * cy[2]) / M;
+                if (Rejected(near, n, pts.data(), divide_length, x, y)) continue;
+                add_point(x, y);
+                if (JS_ERROR_CODE) return;
+                pts.push_back(points[point_num - 1]);
+                near.Add(pts.back().x, pts.back().y);
+            }
         }
-    }
+    });
     return pts;
 }
 
@@ -494,7 +522,7 @@ void YXY_NET::quar_net(const net_chain& chain, const float* angles) {
     if (JS_ERROR_CODE) return;
     const int n = static_cast<int>(chain.size());
     std::vector<int> c;
-    Corners(*this, chain, angles, &c);
+    if (!Corners(*this, chain, angles, &c, "Out of memery in quar_net")) return;
     if (c.size() != 4) {
         tell_error(kv::err::kWarning, "Error in quar_net");
         return;
@@ -532,24 +560,27 @@ void YXY_NET::quar_net(const net_chain& chain, const float* angles) {
 
 net_chain YXY_NET::quar_add_point(int m, int k, const net_chain& chain, const float cx[4],
                                   const float cy[4]) {
-    net_chain pts(chain);
-    const int n = static_cast<int>(chain.size());
-    pts.reserve(n + m * k);
-    NearPoints near(pts, divide_length);
-    for (int j = 1; j <= m; ++j) {
-        for (int i = 1; i <= k; ++i) {
-            float xi = 2.0f * j / (m + 1) - 1, eta = 2.0f * i / (k + 1) - 1;
-            float w0 = (1 + xi) * (1 + eta) / 4, w1 = (1 - xi) * (1 + eta) / 4;
-            float w2 = (1 - xi) * (1 - eta) / 4, w3 = (1 + xi) * (1 - eta) / 4;
-            float x = w0 * cx[0] + w1 * cx[1] + w2 * cx[2] + w3 * cx[3];
-            float y = w0 * cy[0] + w1 * cy[1] + w2 * cy[2] + w3 * cy[3];
-            if (Rejected(near, n, pts.data(), divide_length, x, y)) continue;
-            add_point(x, y);
-            if (JS_ERROR_CODE) return pts;
-            pts.push_back(points[point_num - 1]);
-            near.Add(pts.back().x, pts.back().y);
+    net_chain pts;
+    kv::fem::WithoutThrowing("Out of memery in quar_add_point", [&] {
+        const int n = static_cast<int>(chain.size());
+        pts.reserve(n + m * k);
+        pts.assign(chain.begin(), chain.end());
+        NearPoints near(pts, divide_length);
+        for (int j = 1; j <= m; ++j) {
+            for (int i = 1; i <= k; ++i) {
+                float xi = 2.0f * j / (m + 1) - 1, eta = 2.0f * i / (k + 1) - 1;
+                float w0 = (1 + xi) * (1 + eta) / 4, w1 = (1 - xi) * (1 + eta) / 4;
+                float w2 = (1 - xi) * (1 - eta) / 4, w3 = (1 + xi) * (1 - eta) / 4;
+                float x = w0 * cx[0] + w1 * cx[1] + w2 * cx[2] + w3 * cx[3];
+                float y = w0 * cy[0] + w1 * cy[1] + w2 * cy[2] + w3 * cy[3];
+                if (Rejected(near, n, pts.data(), divide_length, x, y)) continue;
+                add_point(x, y);
+                if (JS_ERROR_CODE) return;
+                pts.push_back(points[point_num - 1]);
+                near.Add(pts.back().x, pts.back().y);
+            }
         }
-    }
+    });
     return pts;
 }
 
@@ -572,7 +603,10 @@ void YXY_NET::quar_net_two_side_link(const net_chain& chain, int A, int B, int c
     if (JS_ERROR_CODE) return;
     const int f = static_cast<int>(chain.size());
     const int cols = B + 2;
-    std::vector<int> node(static_cast<std::size_t>(A + 2) * cols);
+    std::vector<int> node;
+    if (!kv::fem::WithoutThrowing("Out of memery in quar_net_two_side_link",
+                                  [&] { node.resize(static_cast<std::size_t>(A + 2) * cols); }))
+        return;
     auto at = [&](int i, int j) -> int& { return node[static_cast<std::size_t>(i) * cols + j]; };
     for (int j = 0; j <= B + 1; ++j) {
         at(0, j) = chain[Wrap(c0 - j, f)].index;

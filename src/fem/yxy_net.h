@@ -72,7 +72,9 @@ public:
     void acad_check();
 
     // Plates meshed: triangles to "NET_PRE.FB", index records to "INDEX_P.FB".
+    // Memory that cannot be had ends it with a message and code 301, never an exception.
     void plate_point();
+    void mesh_plates();
     net_chain form_point_chain(int plate, struc_ld_file* file, const std::vector<beam_cut_date>& cuts);
 
     // Plate regions.

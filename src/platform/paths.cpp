@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
+#include <memory>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,19 +31,18 @@ bool Exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0 || ::stat(p.c_str(), &st) == 0;
 }
 
-// The entry of `folder` that matches `name` without case, or empty.
+// The entry of `folder` that matches `name` without case, or empty. Read with
+// readdir: the library's directory iterator ends the program when memory runs
+// out inside it, where a std::string here throws as any other allocation does.
 std::string FindInFolder(const std::string& folder, const std::string& name) {
     std::string exact = folder + name;
     if (Exists(exact)) return name;
-    std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-    if (ec) return {};
-    // Stepping with an error code: a folder that fails half way through is not found in.
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) return {};
-        std::string entryName = it->path().filename().string();
-        if (EqualNoCase(entryName, name)) return entryName;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    if (!dir) return {};
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (EqualNoCase(entry->d_name, name)) return entry->d_name;
     }
+    // A folder that fails half way through is not found in.
     return {};
 }
 

@@ -13,6 +13,7 @@
 #include "report/ui/rtfwriter.h"
 #include "platform/textfile.h"
 #include "platform/services.h"
+#include "platform/ui/printer.h"
 #include "views/dialogs/onefielddlgs.h"
 #include "views/findreplace.h"
 
@@ -125,15 +126,14 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
             return true;
         case kFilePrint:
             if (!ui) {
-                QPrinter printer(QPrinter::HighResolution);
+                QPrinter& printer = kv::platform::ui::SharedPrinter();
                 QPrintDialog dialog(&printer, this);
                 if (dialog.exec() == QDialog::Accepted) kv::report::ui::PrintReport(*document(), &printer);
             }
             return true;
         case kFilePrintPreview:
             if (!ui) {
-                QPrinter printer(QPrinter::HighResolution);
-                QPrintPreviewDialog preview(&printer, this);
+                QPrintPreviewDialog preview(&kv::platform::ui::SharedPrinter(), this);
                 connect(&preview, &QPrintPreviewDialog::paintRequested, this,
                         [this](QPrinter* p) { kv::report::ui::PrintReport(*document(), p, true); });
                 preview.exec();

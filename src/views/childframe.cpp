@@ -6,6 +6,7 @@
 #include "views/cxview.h"
 #include "views/splitterframe.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 
@@ -41,6 +42,19 @@ void CChildFrameBase::closeEvent(QCloseEvent* event) {
         return;
     }
     QMdiSubWindow::closeEvent(event);
+}
+
+bool CChildFrameBase::OnCommandHelp(int context) {
+    emit helpRequested(context != 0 ? context : kMainHelpContext);
+    return true;
+}
+
+void CChildFrameBase::AddContextHelpKey() {
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QAction::triggered, this, [this] { OnCommandHelp(0); });
+    addAction(help);
 }
 
 void CChildFrameBase::ForceClose() {

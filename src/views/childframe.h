@@ -39,14 +39,24 @@ public:
     // Closes the window even where its close box is refused (mode switches).
     void ForceClose();
 
+    // The help topic the main window's help is asked for when a request names none.
+    static constexpr int kMainHelpContext = 0x20088;
+    // A request for help on `context` (0: none named), passed on to the
+    // application's help; the splitter windows send it on F1.
+    bool OnCommandHelp(int context);
+
 signals:
     // A command of the window's own bars, for the main frame to route.
     void command(int id);
+    // Help on a topic, for the main frame to answer.
+    void helpRequested(int context);
 
 protected:
     // The close box: an edited document asks about saving first; Cancel keeps the window.
     void closeEvent(QCloseEvent* event) override;
     virtual bool OnOwnCommand(int id, CCmdUI* ui);
+    // F1 anywhere in the window asks for help (OnCommandHelp with no topic).
+    void AddContextHelpKey();
     bool m_forceClose = false;
 
 private:

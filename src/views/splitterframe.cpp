@@ -105,6 +105,7 @@ CSplitterFrame::CSplitterFrame(QWidget* parent) : CChildFrameBase(kTemplateProje
     layout->addWidget(m_panes.splitter, 1);
     setWidget(client);
     setFocusProxy(m_panes.report);
+    AddContextHelpKey();
 }
 
 void CSplitterFrame::OnActivate() {
@@ -142,6 +143,7 @@ CSplitterFrame1::CSplitterFrame1(QWidget* parent) : CChildFrameBase(kTemplateSin
     layout->addWidget(m_panes.splitter, 1);
     setWidget(client);
     setFocusProxy(m_panes.report);
+    AddContextHelpKey();
     GetDocument()->SetTitle(QString("KV%1").arg(++g_untitledSingle));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
+#include "platform/ui/printer.h"
 #include "support/env_guard.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
@@ -18,10 +19,20 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -345,6 +356,127 @@ TEST_F(MainFrameTest, HelpOpensTheHelpFileOrSaysItIsMissing) {
     frame_->SendCommand(kHelpIndex);
     EXPECT_EQ(messages_->shown().size(), 2u);
     kv::platform::InstallProcessService(std::move(oldProcesses));
+}
+
+// 打印设置 sets up the printer that 打印 then prints on: what was chosen holds.
+TEST_F(MainFrameTest, PrintSetupSetsUpThePrinterThePrintCommandUses) {
+    EXPECT_TRUE(frame_->IsCommandEnabled(kFilePrintSetup));
+    QPrinter* setUp = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        setUp = dialog->printer();
+        // The page setup's own choice, as a user makes it.
+        if (auto* landscape = dialog->findChild<QRadioButton*>("landscape")) landscape->click();
+        dialog->accept();
+    });
+    frame_->SendCommand(kFilePrintSetup);
+    ASSERT_NE(setUp, nullptr) << "打印设置 opened no page setup";
+    EXPECT_EQ(setUp, &kv::platform::ui::SharedPrinter());
+
+    frame_->show();
+    frame_->OnJss();
+    ASSERT_EQ(frame_->Windows().size(), 1u);
+    frame_->Windows().front()->ReportView()->setFocus();
+    QPrinter* printedOn = nullptr;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        printedOn = dialog->printer();
+        orientation = printedOn->pageLayout().orientation();
+        dialog->reject();
+    });
+    frame_->SendCommand(kFilePrint);
+    EXPECT_EQ(printedOn, &kv::platform::ui::SharedPrinter());
+    EXPECT_EQ(orientation, QPageLayout::Landscape);
+    kv::platform::ui::SharedPrinter().setPageOrientation(QPageLayout::Portrait);
+}
+
+// 排列图标 puts the minimised windows in a row along the lower edge, in the
+// order they were opened; the other windows stay where they are.
+TEST_F(MainFrameTest, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom) {
+    EXPECT_FALSE(frame_->IsCommandEnabled(kWindowArrange)) << "no window to arrange";
+    frame_->SetProjectLink({[](int row) { return row < 3; }, {}, {}});
+    frame_->resize(1000, 700);
+    frame_->show();
+    frame_->SendCommand(kBackToProject);
+    auto windows = frame_->Windows();
+    ASSERT_EQ(windows.size(), 3u);
+    windows[0]->showMinimized();
+    windows[2]->showMinimized();
+    windows[0]->move(300, 40);
+    windows[2]->move(10, 10);
+    const QRect open = windows[1]->geometry();
+    frame_->MdiArea()->setActiveSubWindow(windows[1]);
+    ASSERT_TRUE(frame_->IsCommandEnabled(kWindowArrange));
+
+    frame_->SendCommand(kWindowArrange);
+    const int bottom = frame_->MdiArea()->viewport()->height();
+    EXPECT_EQ(windows[0]->geometry().bottom() + 1, bottom);
+    EXPECT_EQ(windows[2]->geometry().bottom() + 1, bottom);
+    EXPECT_EQ(windows[0]->x(), 0);
+    EXPECT_EQ(windows[2]->x(), windows[0]->width());
+    EXPECT_EQ(windows[1]->geometry(), open);
+}
+
+// F1 in a project or single-calculation window asks the main window's help
+// topic; KV ships no help file, so it says the file is missing.
+TEST_F(MainFrameTest, F1InASplitterWindowSaysTheHelpFileIsMissing) {
+    kv::test::TempFolder program;
+    G_strExePath = program.path();
+    frame_->SetProjectLink({[](int row) { return row < 1; }, {}, {}});
+    frame_->show();
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    for (auto mode : {&CMainFrame::OnBackToProject, &CMainFrame::OnDxjs}) {
+        (frame_.get()->*mode)();
+        ASSERT_EQ(frame_->Windows().size(), 1u);
+        CChildFrameBase* window = frame_->Windows().front();
+        QSignalSpy asked(window, &CChildFrameBase::helpRequested);
+        const std::size_t before = messages_->shown().size();
+        window->ReportView()->setFocus();
+        QTest::keyClick(window->ReportView(), Qt::Key_F1);
+        ASSERT_EQ(asked.count(), 1) << window->TemplateId();
+        EXPECT_EQ(asked.front().front().toInt(), 0x20088);
+        ASSERT_EQ(messages_->shown().size(), before + 1) << window->TemplateId();
+        EXPECT_NE(messages_->shown().back().text.find("kavlund.chm"), std::string::npos);
+    }
+}
+
+// KV_SCREENSHOT_DIR names a folder for a picture of the main window with two
+// minimised windows arranged and its 控制 and 显示控制 menus open (under xvfb-run
+// with QT_QPA_PLATFORM=xcb).
+TEST_F(MainFrameTest, ScreenshotOfArrangedIconsAndThePrintSetup) {
+    const char* shots = std::getenv("KV_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KV_SCREENSHOT_DIR is not set";
+    frame_->SetProjectLink({[](int row) { return row < 3; }, {}, {}});
+    frame_->m_bProjectOpen = 1;
+    frame_->setGeometry(0, 0, 1000, 700);
+    frame_->show();
+    frame_->SendCommand(kBackToProject);
+    auto windows = frame_->Windows();
+    ASSERT_EQ(windows.size(), 3u);
+    windows[0]->showMinimized();
+    windows[2]->showMinimized();
+    windows[0]->move(400, 100);
+    frame_->MdiArea()->setActiveSubWindow(windows[1]);
+    frame_->SendCommand(kWindowArrange);
+    auto settle = [] {
+        for (int i = 0; i < 30; ++i) QApplication::processEvents();
+    };
+    int n = 0;
+    for (QAction* top : frame_->menuBar()->actions()) {
+        if (top->text() != QStringLiteral("控制(&C)") && top->text() != QStringLiteral("显示控制[&D]")) continue;
+        QMenu* menu = top->menu();
+        frame_->UpdateCommandUI();
+        menu->popup(frame_->mapToGlobal(frame_->menuBar()->actionGeometry(top).bottomLeft()));
+        settle();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/mainframe-menu-" +
+                                                              QString::number(++n) + ".png");
+        menu->hide();
+    }
+    EXPECT_EQ(n, 2);
 }
 
 TEST_F(MainFrameTest, ShowMessageSendsAnEmptyNotice) {

@@ -23,6 +23,7 @@
 
 #include "drawing/picture.h"
 #include "drawing/ui/render.h"
+#include "platform/ui/printer.h"
 
 float G_RatioText = 1.0f;
 CFCoor G_ConCoor_bak;
@@ -244,14 +245,13 @@ void CDtView::PrintTo(QPagedPaintDevice& device) {
 }
 
 void CDtView::ShowPrintPreview() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dlg(&printer, this);
+    QPrintPreviewDialog dlg(&kv::platform::ui::SharedPrinter(), this);
     connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pr) { PrintTo(*pr); });
     dlg.exec();
 }
 
 void CDtView::ShowPrintDialog() {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = kv::platform::ui::SharedPrinter();
     QPrintDialog dlg(&printer, this);
     if (dlg.exec() == QDialog::Accepted) PrintTo(printer);
 }

@@ -183,7 +183,8 @@ kv::lining::DriverSetup CJmJianBianDuan::MakeSetup(int n, bool quarter) {
     for (const int part : ChainParts(quarter)) setup.parts.push_back(*byPart[part]);
     // The corners turn the frame themselves: no rotation at any joint.
     setup.joints.assign(setup.parts.size() - 1, 0.0);
-    if (m_nLeiXing == kLiZhou) setup.header = kv::lining::DriverSetup::kNoHeader;
+    // The trials are headed by their index; 立轴长圆 heads them not at all.
+    setup.header = m_nLeiXing == kLiZhou ? kv::lining::DriverSetup::kNoHeader : kv::lining::DriverSetup::kTrialIndex;
     // Both ends lie on an axis of symmetry.
     BoundaryMatrix(0, setup.startRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);
     BoundaryMatrix(0, setup.endRows, 50000.0f, 1.0f, 1.0f, 1.0f, 1);

@@ -121,6 +121,7 @@ int CJmJuXing::CheckData() {
 kv::lining::DriverSetup CJmJuXing::MakeSetup(int n, bool quarter) {
     const float L = m_fDiBanBanKuan, wall = quarter ? m_fCeQiangGaoDu / 2 : m_fCeQiangGaoDu;
     kv::lining::DriverSetup setup;
+    setup.header = kv::lining::DriverSetup::kTrialIndex;
     setup.parts = {
         {[this, n, L](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              return CalDiBan(n, L, m_fDiBanHouDu, m_fDiBanK, nf, mf, H, P, 1, 0, 0, lg);

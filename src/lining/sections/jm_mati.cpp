@@ -115,7 +115,9 @@ kv::lining::DriverSetup CJmMaTi::Setup(int n) {
     chain.k3 = m_fDingGongK;
     chain.joints[0] = (90 - (m_fDiGongBanJiao + m_fCeGongJiao)) * kDegree;
     chain.joints[1] = (90 - m_fDingGongBanJiao) * kDegree;
-    return kv::lining::ArchChainSetup(*this, n, chain);
+    kv::lining::DriverSetup setup = kv::lining::ArchChainSetup(*this, n, chain);
+    setup.header = kv::lining::DriverSetup::kTrialIndex;
+    return setup;
 }
 
 int CJmMaTi::WriteSegments(int n, const double* nodes, std::FILE* report) {

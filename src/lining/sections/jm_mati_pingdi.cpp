@@ -106,6 +106,7 @@ kv::lining::DriverSetup CJmMaTiPingDi::Setup(int n) {
     const float R3 = m_fDingGongR, a3 = m_fDingGongBanJiao * kDegree;
     const float ts = m_fCeGongJiaoHouDu, tt = m_fDingGongJiaoHouDu, t3 = m_fGongDingHouDu;
     kv::lining::DriverSetup setup;
+    setup.header = kv::lining::DriverSetup::kTrialIndex;
     setup.parts = {
         {[this, n, B, D](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
              // The floor's loads are placed across the width from its end, D - B in from the edge.

@@ -75,6 +75,7 @@ kv::lining::DriverSetup CJmYuanXing::MakeSetup(int n, bool quarter) {
     const float R = m_fBanJing, t = m_fHouDu, k = m_fK;
     const double length = static_cast<double>(R * kHalfPi / n);
     kv::lining::DriverSetup setup;
+    setup.header = kv::lining::DriverSetup::kTrialIndex;
     setup.parts = {{[this, n, R, t, k](const int* nf, const int* mf, double* H, double* P, std::FILE* lg) {
                         return CalDiGong(n, R, t, t, kHalfPi, k, nf, mf, H, P, lg);
                     },

@@ -118,6 +118,10 @@ void InstallShellServices(CMainFrame* frame) {
     };
     report.saveAs = [](const std::string& path) { return G_pBbView && G_pBbView->SaveAs(path); };
     report.document = []() -> QTextDocument* { return G_pBbView ? G_pBbView->document() : nullptr; };
+    report.firstDrawingName = []() -> std::string* {
+        CBbDoc_KV* doc = G_pBbView ? G_pBbView->GetDocument() : nullptr;
+        return doc && !doc->m_chaXun.empty() ? &doc->m_chaXun.front().dxf : nullptr;
+    };
     kv::shell::SetReportView(std::move(report));
     kv::shell::SetItemStore(&CBbDoc_KV::StoreItemData);
     kv::shell::SetCommandSender([main = QPointer<CMainFrame>(frame)](int id) {

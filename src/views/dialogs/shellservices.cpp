@@ -27,6 +27,7 @@ void RunReportScripts() {
 }
 bool SaveReport(const std::string& path) { return View().saveAs && View().saveAs(path); }
 QTextDocument* ReportDocument() { return View().document ? View().document() : nullptr; }
+std::string* FirstResultDrawingName() { return View().firstDrawingName ? View().firstDrawingName() : nullptr; }
 
 void SetItemStore(std::function<int(CJsBaseData*)> store) { Store() = std::move(store); }
 int StoreItemData(CJsBaseData* data) { return Store() ? Store()(data) : 0; }

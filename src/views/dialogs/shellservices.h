@@ -16,6 +16,9 @@ struct ReportView {
     std::function<void()> runScripts;                     // carries out its script blocks
     std::function<bool(const std::string& path)> saveAs;  // saves what it shows as RTF
     std::function<QTextDocument*()> document;             // what it shows
+    // The first drawing name of its document's result list (the selected item's
+    // "##ChaXun" entries); null when there is no view or the list is empty.
+    std::function<std::string*()> firstDrawingName;
 };
 void SetReportView(ReportView view);
 
@@ -26,6 +29,9 @@ void RunReportScripts();
 bool SaveReport(const std::string& path);
 // The document the report view shows; nullptr without one.
 QTextDocument* ReportDocument();
+// The first drawing name of the report document's result list; nullptr without a
+// report view or without an entry in its list.
+std::string* FirstResultDrawingName();
 
 // Stores a data object as the current item's data file: SaveData's result, 0
 // without an item.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "lining/engine/lining_owner.h"
 #include "lining/engine/lining_text.h"
 #include "lining/sections/drawing_checks.h"
+#include "lining/sections/section_runs.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "platform/codec.h"
 #include "support/error_lines.h"
@@ -237,3 +239,73 @@ TEST(LiningRun, TheDrawingsOfTheOpenAndInvertSectionsPassTheOutsideReader) {
 }
 
 }  // namespace
+
+// The detailed log heads each trial "第%d次试算" with the trial's index (from 0)
+// or its count (from 1), as each section type's driver does; 立轴长圆 and type 4
+// write no such line.
+TEST(LiningRun, TrialLinesOfTheDetailedLogCountAsEachTypeDoes) {
+    enum Head { kIndex, kCount, kNone };
+    auto quarter = [](CTunnelLiningData& l) { kv::test::DoublySymmetric(l.m_HeZaiCanShu); };
+    auto subType = [](int t) { return [t](CTunnelLiningData& l) { l.m_JmJianBianDuan.m_nLeiXing = t; }; };
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(CTunnelLiningData&)> change;
+        Head head;
+    } const cases[] = {
+        {"0 half", 0, nullptr, kIndex},
+        {"0 quarter", 0, quarter, kIndex},
+        {"1", 1, nullptr, kIndex},
+        {"2", 2, nullptr, kIndex},
+        {"3", 3, nullptr, kCount},
+        {"4", 4, nullptr, kNone},
+        {"5", 5, nullptr, kCount},
+        {"6", 6, nullptr, kCount},
+        {"7", 7, nullptr, kCount},
+        {"8", 8, nullptr, kIndex},
+        {"9", 9, nullptr, kIndex},
+        {"10", 10, nullptr, kIndex},
+        {"11", 11, nullptr, kIndex},
+        {"12 标准", 12, nullptr, kIndex},
+        {"12 标准 quarter", 12,
+         [&](CTunnelLiningData& l) {
+             quarter(l);
+             l.m_JmJianBianDuan.m_fDiBanBanKuan = 2;
+         },
+         kIndex},
+        {"12 立轴长圆", 12, subType(1), kNone},
+        {"12 横轴长圆", 12, subType(2), kIndex},
+        {"13 half", 13, nullptr, kIndex},
+        {"13 quarter", 13, quarter, kIndex},
+        {"14", 14, nullptr, kIndex},
+    };
+    const std::string quarterNote = "提示:结构和荷载双轴对称,取1/4结构计算!";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::test::WorkFolder folder;
+        CTunnelLiningData lining;
+        lining.SetFileName("SD");
+        lining.m_bXiangXi = 1;
+        lining.m_nJieMianType = c.type;
+        if (c.change) c.change(lining);
+        const Outcome run = Calculate(lining);
+        ASSERT_EQ(run.code, 0);
+        const bool isQuarter = std::string(c.what).find("quarter") != std::string::npos;
+        EXPECT_EQ(run.report.find(quarterNote) != std::string::npos, isQuarter);
+        const std::string log = kv::platform::GbkToUtf8Lossy(folder.Read("SD_LOG.TXT"));
+        const bool first0 = log.find("\n第0次试算\n") != std::string::npos;
+        const bool first1 = log.find("\n第1次试算\n") != std::string::npos;
+        switch (c.head) {
+            case kIndex:
+                EXPECT_TRUE(first0);
+                break;
+            case kCount:
+                EXPECT_FALSE(first0);
+                EXPECT_TRUE(first1);
+                break;
+            case kNone:
+                EXPECT_EQ(log.find("次试算"), std::string::npos);
+                break;
+        }
+    }
+}

@@ -11,7 +11,6 @@
 
 #include "base/error.h"
 #include "base/globals.h"
-#include "lining/sections/jm_pending.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "lining/shelter/shelter_calc.h"
 #include "lining/shelter/shelter_data.h"
@@ -435,7 +434,7 @@ TEST(ShelterRun, EveryKindRuns) {
         b.data.m_CanShu.nType = kind;
         CTunnelLiningData probe;
         ASSERT_EQ(b.calc.FillTunnelData(&b.data, &probe, 0), 1);
-        ASSERT_EQ(dynamic_cast<CJmPending*>(probe.GetCurJieMian()), nullptr) << kind;
+        ASSERT_NE(probe.GetCurJieMian(), nullptr) << kind;
         EXPECT_EQ(b.calc.JiSuan(), 1) << kind;
         ASSERT_EQ(b.result.m_Parts.size(), 3u) << kind;
         for (int c = 0; c < 3; ++c) {

@@ -18,6 +18,7 @@
 #include "views/bbview.h"
 #include "views/childframe.h"
 #include "views/dialogs/jiantu.h"
+#include "views/dialogs/shellservices.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,6 +164,33 @@ TEST_F(ProjectWindow, SelectingAnItemShowsItsResultsAndFiftyAtMost) {
     roof->ChaXunCombo()->setCurrentIndex(0);
     doc->OnSelchangeChaXun();
     EXPECT_EQ(roof->ReportView()->toPlainText(), "report 1\n");
+}
+
+// Module dialogs reach the first drawing name of the current window's result
+// list; there is none to reach without entries or without a window.
+TEST_F(ProjectWindow, ModuleDialogsReachTheFirstDrawingOfTheResultList) {
+    G_Project.m_nSelected[0] = 1;
+    G_Project.AddItem(0);
+    G_Project.AddItem(0);
+    dir.Write("&KV_0001.DAT", GbkItemFile("a", 2));
+    dir.Write("&KV_0002.DAT", GbkItemFile("b", 0));
+    frame->OnBackToProject();
+    CSplitterFrame* roof = WindowOf(0);
+    ASSERT_NE(roof, nullptr);
+    CBbDoc_KV* doc = roof->GetDocument();
+    doc->OnSelchangeItem();
+    std::string* first = kv::shell::FirstResultDrawingName();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*first, "d1.DXF");
+    *first = "x.DXF";
+    EXPECT_EQ(doc->m_chaXun.front().dxf, "x.DXF");
+
+    roof->ItemCombo()->setCurrentIndex(1);
+    doc->OnSelchangeItem();
+    EXPECT_EQ(kv::shell::FirstResultDrawingName(), nullptr);
+
+    frame->CloseAllDocuments();
+    EXPECT_EQ(kv::shell::FirstResultDrawingName(), nullptr);
 }
 
 TEST_F(ProjectWindow, ANewItemIsSelectedLastWithoutReadingNames) {

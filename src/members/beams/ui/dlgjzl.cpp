@@ -331,6 +331,9 @@ void CDlgJzl::DataToDlg() {
     SelectConCombo(G_guifan, d.ConGrade, m_cConGrade);
     SelectGangJinCombo(G_guifan, d.BarGrade, m_cBarGrade, 0);
     SelectGangJinCombo(G_guifan, d.StirrupGrade, m_cStirrup, 3);
+    // The window's result list names the item's first drawing as the object does;
+    // without a report view, or with an empty list, there is nothing to name.
+    if (std::string* first = kv::shell::FirstResultDrawingName()) *first = d.m_strDxfName[0];
 }
 
 int CDlgJzl::DlgToData() {
@@ -373,6 +376,7 @@ int CDlgJzl::DlgToData() {
     f.Steam = m_cSteam->isChecked() ? 1 : 0;
     static_cast<JZL_FIELDS&>(*m_pData) = f;
     m_pData->m_strName = name;
+    if (const std::string* first = kv::shell::FirstResultDrawingName()) m_pData->m_strDxfName[0] = *first;
     DrawPreview();
     return 1;
 }
@@ -444,6 +448,10 @@ void CDlgJzl::OnReadData() {
     DataToDlg();
     DrawPreview();
     TakeReadFile(*m_pData, *path);
+    // Stored in the item, the object names the item's drawings again, not those
+    // of the file read: the result list follows, or the next 计算 would write
+    // its first drawing under the other file's name.
+    if (std::string* first = kv::shell::FirstResultDrawingName()) *first = m_pData->m_strDxfName[0];
 }
 
 void CDlgJzl::OnSaveData() {

@@ -147,6 +147,9 @@ CDlgBq::CDlgBq(QWidget* parent, const Kind& kind) : CModuleDlg(parent), m_kind(k
     item.back->setObjectName("1105");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {calculate, item.read, item.save, item.diagram, item.report}) buttons->addWidget(b);
+    // The resource's file buttons, which nothing serves.
+    buttons->addWidget(Button(this, QStringLiteral("保存文件"), 1066));
+    if (kind.readFileButton) buttons->addWidget(Button(this, QStringLiteral("读入文件"), 3084));
     buttons->addStretch(1);
     buttons->addWidget(item.back);
 
@@ -192,18 +195,33 @@ void CDlgBq::OnInitDialog() {
 
 bool CDlgBq::ExchangeFields(const Fields& f, bool save) {
     using namespace kv::ddx;
-    if (!Text(m_cShellNo->lineEdit(), *f.shell_no, save) || !Text(m_eName, *f.name, save)) return false;
-    for (auto [edit, value] : {std::pair{m_eSize, f.size}, std::pair{m_eB, f.b}, std::pair{m_eRConst, f.r_const},
-                               std::pair{m_eF, f.f}, std::pair{m_eQ, f.q}})
-        if (edit && value && !Float(edit, *value, save)) return false;
-    for (auto [edit, value] :
-         {std::pair{m_eTTop, f.t_top}, std::pair{m_eTBottom, f.t_bottom}, std::pair{m_eBeamB, f.beam_b},
-          std::pair{m_eBeamH, f.beam_h}, std::pair{m_eAs, f.as}, std::pair{m_eEAlpha, f.e_alpha},
-          std::pair{m_eE1Alpha, f.e1_alpha}})
-        if (edit && value && !Int(edit, *value, save)) return false;
+    // The boxes in the dialog's order: one that does not parse is told and ends
+    // the exchange there; the fields before it are taken, the ones after it and
+    // the check box and the mode are not.
+    bool ok = Text(m_cShellNo->lineEdit(), *f.shell_no, save) && Text(m_eName, *f.name, save);
+    struct Box {
+        CFilterEdit* edit;
+        float* real;
+        int* whole;
+    };
+    const Box boxes[] = {{m_eSize, f.size, nullptr},      {m_eB, f.b, nullptr},
+                         {m_eTTop, nullptr, f.t_top},     {m_eTBottom, nullptr, f.t_bottom},
+                         {m_eRConst, f.r_const, nullptr}, {m_eF, f.f, nullptr},
+                         {m_eBeamB, nullptr, f.beam_b},   {m_eBeamH, nullptr, f.beam_h},
+                         {m_eQ, f.q, nullptr},            {m_eAs, nullptr, f.as},
+                         {m_eEAlpha, nullptr, f.e_alpha}, {m_eE1Alpha, nullptr, f.e1_alpha}};
+    for (const Box& box : boxes) {
+        if (!ok) break;
+        if (!box.edit) continue;
+        if (box.real) ok = Float(box.edit, *box.real, save);
+        else if (box.whole) ok = Int(box.edit, *box.whole, save);
+    }
     if (save) {
-        *f.steam_cured = m_cSteam->isChecked() ? 1 : 0;
-        if (m_gRebarMode->checkedId() >= 0) *f.rebar_mode = m_gRebarMode->checkedId();
+        if (ok) {
+            *f.steam_cured = m_cSteam->isChecked() ? 1 : 0;
+            if (m_gRebarMode->checkedId() >= 0) *f.rebar_mode = m_gRebarMode->checkedId();
+        }
+        // The grades and the support are copied apart from the exchange.
         GetComboGrade(G_guifan, *f.concrete_grade, m_cConGrade, 0);
         GetComboGrade(G_guifan, *f.shell_rebar_grade, m_cShellBar, 1);
         GetComboGrade(G_guifan, *f.beam_rebar_grade, m_cBeamBar, 1);
@@ -221,7 +239,7 @@ bool CDlgBq::ExchangeFields(const Fields& f, bool save) {
             if (i >= 0) m_cBoundary->setCurrentIndex(i);
         }
     }
-    return true;
+    return ok;
 }
 
 void CDlgBq::DataToDlg() {
@@ -235,9 +253,15 @@ void CDlgBq::OnGradeChange() {
 }
 
 void CDlgBq::OnCalculate() {
-    if (!JsData() || !DlgToData()) return;
+    if (!JsData()) return;
+    // A box that does not parse has been told; the run takes the fields as they stand.
+    DlgToData();
     // A refused calculation has said why and leaves the dialog open for corrections.
-    if (RunCheckedResultsRoad(*JsData(), windowTitle().toStdString(), [this] { return Run(); })) OnOK();
+    // After a run the item file holds the fields just taken: no second exchange
+    // (which would tell a box that does not parse once more).
+    if (RunCheckedResultsRoad(*JsData(), windowTitle().toStdString(), [this] { return Run(); }) &&
+        CheckDataSaved(JsData()))
+        done(QDialog::Accepted);
 }
 
 void CDlgBq::OnReadData() {
@@ -249,7 +273,8 @@ void CDlgBq::OnReadData() {
 }
 
 void CDlgBq::OnSaveData() {
-    if (JsData()) SaveDataFile(*JsData(), m_kind.filter, m_kind.ext, [this] { DlgToData(); });
+    // A name typed without an extension is kept as typed.
+    if (JsData()) SaveDataFile(*JsData(), m_kind.filter, "", [this] { DlgToData(); });
 }
 
 void CDlgBq::OnShowJianTu() {
@@ -262,12 +287,16 @@ void CDlgBq::OnShowReport() {
     done(QDialog::Accepted);
 }
 
-void CDlgBq::OnOK() {
-    if (DlgToData() && CheckDataSaved(JsData())) done(QDialog::Accepted);
-}
+void CDlgBq::OnOK() { Leave(QDialog::Accepted); }
 
-void CDlgBq::reject() {
-    if (DlgToData() && CheckDataSaved(JsData())) done(QDialog::Rejected);
+void CDlgBq::reject() { Leave(QDialog::Rejected); }
+
+void CDlgBq::Leave(int result) {
+    if (!JsData()) return;
+    // A box that does not parse has been told and keeps its field; the dialog
+    // still goes when the unsaved-changes question lets it.
+    DlgToData();
+    if (CheckDataSaved(JsData())) done(result);
 }
 
 // ---- the modules ----------------------------------------------------------------------
@@ -344,13 +373,14 @@ bool CDlgBqOf<Data>::Exchange(bool save) {
     Fields f = FieldsOf(values);
     f.shell_no = &shellNo;
     f.name = &name;
-    if (!ExchangeFields(f, save)) return false;
+    const bool ok = ExchangeFields(f, save);
+    // What was taken before a box that does not parse stays taken.
     if (save) {
         static_cast<typename Module::Fields&>(*m_pData) = values;
         m_pData->shell_no = shellNo;
         m_pData->m_strName = name;
     }
-    return true;
+    return ok;
 }
 
 template <class Data>
@@ -370,15 +400,15 @@ template class CDlgBqOf<CCircleBqData>;
 
 CDlgRectBq::CDlgRectBq(QWidget* parent)
     : CDlgBqOf(parent, {199, "周边简支矩形底球面扁壳", 1008, "边长a(m)", true, false, "矩形扁壳数据(*.BQ1)|*.BQ1||",
-                        "BQ1", IDB_BQ_RECT}) {}
+                        "BQ1", IDB_BQ_RECT, true}) {}
 
 CDlgSixBq::CDlgSixBq(QWidget* parent)
     : CDlgBqOf(parent, {194, "周边简支正六边形底球面扁壳", 1008, "边长a(m)", false, false,
-                        "正六边形扁壳数据(*.BQ2)|*.BQ2||", "BQ2", IDB_BQ_SIX}) {}
+                        "正六边形扁壳数据(*.BQ2)|*.BQ2||", "BQ2", IDB_BQ_SIX, false}) {}
 
 CDlgCircleBq::CDlgCircleBq(QWidget* parent)
     : CDlgBqOf(parent, {197, "圆形底球面扁壳", 1129, "半径r(m)", false, true, "圆形扁壳数据(*.BQ3)|*.BQ3||", "BQ3",
-                        IDB_BQ_CIRCLE}) {}
+                        IDB_BQ_CIRCLE, false}) {}
 
 namespace {
 

@@ -29,8 +29,9 @@ public:
 
     // The data object into the controls.
     void DataToDlg();
-    // Every box checked, then copied into the data object: 1; 0 when a box failed
-    // its check (its message shown, the object untouched).
+    // The boxes copied into the data object in the dialog's order, then the grades:
+    // 1; 0 when a box did not parse (its message shown, its field and the later
+    // boxes' left as they were, the earlier ones taken).
     int DlgToData();
 
     void OnGradeChange();   // 1003, 1023, 1182
@@ -78,21 +79,23 @@ protected:
         const char* filter;
         const char* ext;
         int picture;            // 909
+        bool readFileButton;    // 3084 读入文件, the rectangle's alone
     };
     CDlgBq(QWidget* parent, const Kind& kind);
 
     virtual CJsBaseData* JsData() const = 0;
-    // The module's fields into the controls or out of them, into a copy first so a
-    // refused box leaves the object as it was; false when a box was refused.
+    // The module's fields into the controls or out of them; false when a box did
+    // not parse (the fields before it are taken).
     virtual bool Exchange(bool save) = 0;
     // Calculation, report and drawings, on the calculation runner.
     virtual WrittenResults Run() = 0;
 
-    // Into the controls, or (save) out of them; false when a box was refused.
+    // Into the controls, or (save) out of them; false when a box did not parse.
     bool ExchangeFields(const Fields& f, bool save);
 
 private:
     void OnInitDialog();
+    void Leave(int result);  // 返回 and Esc: the fields taken, then the unsaved-changes question
     kv::shells::CFilterEdit* NumberBox(int id);
 
     Kind m_kind;

@@ -2,7 +2,12 @@
 
 #include "platform/services.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
+#include <QRect>
+#include <QResizeEvent>
+#include <QToolButton>
 
 namespace kv::shells {
 
@@ -11,6 +16,50 @@ CFilterEdit::CFilterEdit(QWidget* parent) : QLineEdit(parent) {}
 void CFilterEdit::SubclassDlgItem(int id, unsigned short mask) {
     id_ = id;
     filter_mask = mask;
+}
+
+bool CFilterEdit::Create(unsigned style, const QRect& rect, QWidget* parent, int id) {
+    filter_mask = static_cast<unsigned short>(style);
+    id_ = id;
+    setObjectName(QString::number(id));
+    setParent(parent);
+    setGeometry(rect);
+    setFrame((style & kWsBorder) != 0);
+    setEnabled((style & kWsDisabled) == 0);
+    setFocusPolicy((style & kWsTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    if ((style & kWsVScroll) != 0) AddSpinControl();
+    setVisible((style & kWsVisible) != 0);
+    return true;
+}
+
+void CFilterEdit::AddSpinControl() {
+    // Two arrows inside the box's right edge; each click is one line step.
+    auto arrow = [this](Qt::ArrowType type, int code, const char* name) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setArrowType(type);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::ArrowCursor);
+        connect(b, &QToolButton::clicked, this, [this, code] { OnVScroll(code); });
+        return b;
+    };
+    spinUp_ = arrow(Qt::UpArrow, kLineUp, "spinUp");
+    spinDown_ = arrow(Qt::DownArrow, kLineDown, "spinDown");
+    PlaceSpinControl();
+}
+
+void CFilterEdit::PlaceSpinControl() {
+    if (!spinUp_) return;
+    const int w = std::max(12, height() * 2 / 3), half = height() / 2;
+    spinUp_->setGeometry(width() - w, 0, w, half);
+    spinDown_->setGeometry(width() - w, half, w, height() - half);
+    setTextMargins(0, 0, w, 0);
+}
+
+void CFilterEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    PlaceSpinControl();
 }
 
 unsigned short CFilterEdit::CharClass(char32_t code) {

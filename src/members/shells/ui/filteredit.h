@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class QRect;
+class QToolButton;
+
 namespace kv::shells {
 
 class CFilterEdit : public QLineEdit {
@@ -17,11 +20,27 @@ public:
     enum { kLineUp = 0, kLineDown = 1 };
     // The code the parent is told with when a key or step is refused.
     static constexpr int kBadInput = 0x8000;
+    // Window styles of a style value's high half that a made box takes.
+    enum : unsigned {
+        kWsVisible = 0x10000000u,
+        kWsDisabled = 0x08000000u,
+        kWsBorder = 0x00800000u,
+        kWsVScroll = 0x00200000u,
+        kWsTabStop = 0x00010000u,
+    };
 
     explicit CFilterEdit(QWidget* parent = nullptr);
 
     // Stores the mask and takes the dialog's control id.
     void SubclassDlgItem(int id, unsigned short mask);
+    // Makes the box itself on `parent` at `rect` with control id `id`. The whole
+    // style value is the mask (as far as the mask holds it); its high half gives
+    // the window: shown, disabled, framed, a tab stop, and with a vertical
+    // scroll bar a spin control whose arrows step the value. Always true.
+    bool Create(unsigned style, const QRect& rect, QWidget* parent, int id);
+    // The up and down arrows beside the text; null for a box without them.
+    QToolButton* SpinUp() const { return spinUp_; }
+    QToolButton* SpinDown() const { return spinDown_; }
     // The parent's handler of a refusal: (control id, kBadInput); answering -1
     // keeps the beep back.
     void SetParentNotice(std::function<int(int id, int code)> notice) { notice_ = std::move(notice); }
@@ -37,10 +56,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     virtual void OnBadInput();
 
 private:
+    void AddSpinControl();
+    void PlaceSpinControl();
+
     int id_ = 0;
+    QToolButton* spinUp_ = nullptr;
+    QToolButton* spinDown_ = nullptr;
     std::function<int(int, int)> notice_;
 };
 

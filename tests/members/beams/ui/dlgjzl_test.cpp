@@ -71,6 +71,7 @@ protected:
     void TearDown() override {
         SetProjectModeQuery(nullptr);
         kv::shell::SetItemStore(nullptr);
+        kv::shell::SetReportView({});
         G_strWorkPath.clear();
         JS_ERROR_CODE = 0;
         DialogTest::TearDown();
@@ -275,6 +276,64 @@ TEST_F(JzlDialog, ReadDataRefusesAnotherMarkerAndStoresAGoodFileInTheItem) {
     // over six sub-spans, the one inner main row over three spans; the four
     // secondary rows of three beams are thin lines.
     EXPECT_EQ(preview, (PreviewCount{2 * 6 + 3, 14 + 2, 4 * 3})) << "squares: the edge nodes but the corners, two inner crossings";
+}
+
+// The window's result list and the object share the first drawing's name: the
+// dialog names it in the list when it opens and takes it back with the fields.
+// Without a report view, or with an empty list, nothing is copied either way.
+TEST_F(JzlDialog, FirstDrawingNameGoesToTheResultListAndBack) {
+    std::string listed = "old.DXF";
+    bool hasList = true;
+    kv::shell::ReportView view;
+    view.firstDrawingName = [&]() { return hasList ? &listed : nullptr; };
+    kv::shell::SetReportView(view);
+    data.SetFileName("&KV_0001");
+
+    Run([&](CDlgJzl& dlg) {
+        EXPECT_EQ(listed, "&KV_0001JT_JZL.DXF");
+        listed = "other.DXF";
+        Click(dlg, 2);
+    });
+    EXPECT_EQ(data.m_strDxfName[0], "other.DXF");
+
+    hasList = false;
+    listed = "untouched.DXF";
+    data.SetFileName("&KV_0001");
+    Run([&](CDlgJzl& dlg) { Click(dlg, 2); });
+    EXPECT_EQ(listed, "untouched.DXF");
+    EXPECT_EQ(data.m_strDxfName[0], "&KV_0001JT_JZL.DXF");
+
+    // No report view at all.
+    kv::shell::SetReportView({});
+    Run([&](CDlgJzl& dlg) { Click(dlg, 2); });
+    EXPECT_EQ(data.m_strDxfName[0], "&KV_0001JT_JZL.DXF");
+}
+
+// A file read from another item names that item's drawings; stored in this
+// item, the object and the result list name this item's again, so the next
+// 计算 cannot write over the other item's drawing.
+TEST_F(JzlDialog, ReadingAnotherItemsFileLeavesTheListOnThisItemsDrawing) {
+    BindToItem(data, dir);
+    kv::shell::SetItemStore([&](CJsBaseData* d) {
+        d->SetFileName("&KV_0001");
+        return d->SaveData((dir / "&KV_0001.dat").c_str());
+    });
+    std::string listed;
+    kv::shell::ReportView view;
+    view.firstDrawingName = [&]() { return &listed; };
+    kv::shell::SetReportView(view);
+    CJzlData other;
+    other.SetFileName("&KV_0007");
+    ASSERT_EQ(other.SaveData((dir / "O.JZL").c_str()), 1);
+
+    fileDialogs->Answer(dir / "O.JZL");
+    Run([&](CDlgJzl& dlg) {
+        Click(dlg, 3086);
+        SetField(dlg, 1155, "9.5");
+        Click(dlg, 2);
+    });
+    EXPECT_EQ(listed, "&KV_0001JT_JZL.DXF");
+    EXPECT_EQ(data.m_strDxfName[0], "&KV_0001JT_JZL.DXF");
 }
 
 TEST_F(JzlDialog, SaveDataWritesTheNameAsTyped) {

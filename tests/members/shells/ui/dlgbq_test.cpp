@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -239,42 +240,152 @@ TEST_F(BqDialog, RefusedCalculationWritesNothingAndStays) {
     for (int k = 0; k < rect.m_nJtNum; ++k) EXPECT_FALSE(dir.Exists(rect.GetDxfFileName(k))) << k;
 }
 
-// What a box holds that is no number for its field is refused with the box's
-// message before anything runs; twenty digits of load pass the box and the
-// calculation refuses them. Nothing is written either way and the dialog stays.
-TEST_F(BqDialog, BadNumbersAreRefusedAndWriteNothing) {
+// A box that holds no number for its field is told with the box's message and
+// keeps its field, and so do the boxes after it; the ones before it are taken.
+// 计算 then runs on the fields as they stand, stores the item and closes.
+TEST_F(BqDialog, ABoxThatDoesNotParseIsToldAndTheRunGoesOnWithTheFieldsAsTheyStand) {
     const std::string noNumber = kv::widgets::NotANumberMessage(), noInteger = kv::widgets::NotAnIntegerMessage();
     struct Case {
         int id;
         const char* text;
         std::string message;
+        bool takesTTop;  // 912 lies before the box
     } cases[] = {
-        {1054, "", noNumber},           {1054, "abc", noNumber},       {1054, "1e300", noNumber},
-        {1054, "nan", noNumber},        {912, "99999999999", noInteger}, {912, "2.5", noInteger},
-        {1017, "100000000000000000000", "扁壳的计算结果不是有效数值, 请检查输入数据 !"},
+        {1054, "", noNumber, false},           {1054, "abc", noNumber, false},
+        {1054, "1e300", noNumber, false},      {1054, "nan", noNumber, false},
+        {1049, "99999999999", noInteger, true}, {1049, "2.5", noInteger, true},
     };
     BindToItem(rect, dir);
-    const std::string before = dir.Read("&KV_0001.dat");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.text);
+        rect = CRectBqData();
+        rect.SetFileName("&KV_0001");
+        std::filesystem::remove(dir / rect.GetRtfFileName(0));
         const std::size_t shown = Shown().size();
-        bool open = false;
-        Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
+        bool closed = false;
+        const int result = Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
+            SetField(dlg, 912, "300");   // before both bad boxes (f/t 4: a table)
+            SetField(dlg, 1017, "150");  // after both
             SetField(dlg, c.id, QString::fromUtf8(c.text));
             Click(dlg, 1008);
-            open = dlg.isVisible();
-            Click(dlg, 3089);  // 查简图 leaves without a question
+            closed = !dlg.isVisible();
         });
-        EXPECT_TRUE(open);
-        ASSERT_GT(Shown().size(), shown);
-        EXPECT_EQ(Shown()[shown], c.message);
-        EXPECT_EQ(dir.Read("&KV_0001.dat"), before);
-        EXPECT_FALSE(dir.Exists(rect.GetRtfFileName(0)));
-        EXPECT_FALSE(dir.Exists(rect.GetDxfFileName(0)));
-        rect.q = CRectBqData().q;
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, QDialog::Accepted);
+        const std::vector<std::string> said = Shown();
+        ASSERT_GT(said.size(), shown);
+        EXPECT_EQ(said[shown], c.message);
+        EXPECT_EQ(std::count(said.begin() + static_cast<long>(shown), said.end(), c.message), 1) << "told once";
+        EXPECT_EQ(rect.a, 6.0f);
+        EXPECT_EQ(rect.beam_h, 500);
+        EXPECT_EQ(rect.t_top, c.takesTTop ? 300 : 200);
+        EXPECT_FLOAT_EQ(rect.q, 198.2f);
+        EXPECT_TRUE(dir.Exists(rect.GetRtfFileName(0)));
+        CRectBqData stored;
+        ASSERT_EQ(stored.LoadData((dir / "&KV_0001.dat").c_str()), 1);
+        EXPECT_EQ(stored.t_top, rect.t_top);
     }
-    EXPECT_EQ(rect.a, 6.0f);
-    EXPECT_EQ(rect.t_top, 200);
+}
+
+// Twenty digits of load pass the box and the calculation refuses them: nothing
+// is written and the dialog stays.
+TEST_F(BqDialog, ALoadNoCalculationCanTakeWritesNothing) {
+    BindToItem(rect, dir);
+    const std::string before = dir.Read("&KV_0001.dat");
+    bool open = false;
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
+        SetField(dlg, 1017, "100000000000000000000");
+        Click(dlg, 1008);
+        open = dlg.isVisible();
+        Click(dlg, 3089);  // 查简图 leaves without a question
+    });
+    EXPECT_TRUE(open);
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().front(), "扁壳的计算结果不是有效数值, 请检查输入数据 !");
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), before);
+    EXPECT_FALSE(dir.Exists(rect.GetRtfFileName(0)));
+    EXPECT_FALSE(dir.Exists(rect.GetDxfFileName(0)));
+}
+
+// 返回 and Esc go on past a box that does not parse: it is told, keeps its
+// field, and the dialog closes (asking first when an earlier box changed).
+TEST_F(BqDialog, ReturnAndEscapeGoOnPastABoxThatDoesNotParse) {
+    BindToItem(six, dir);
+    struct Case {
+        int button;  // 0: Esc
+        const char* tTop;
+        int questions;
+        int result;
+    } const cases[] = {{1105, "250", 0, QDialog::Accepted},
+                       {0, "250", 0, QDialog::Rejected},
+                       {1105, "300", 1, QDialog::Accepted},
+                       {0, "300", 1, QDialog::Rejected}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " " + c.tTop);
+        six = CSixBqData();
+        six.SetFileName("&KV_0001");
+        ASSERT_EQ(six.SaveData((dir / "&KV_0001.dat").c_str()), 1);
+        const int before = UnsavedChangeQuestions(Shown());
+        const std::size_t shown = Shown().size();
+        messages->Answer(kv::IDNO);
+        bool closed = false;
+        const int result = Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) {
+            SetField(dlg, 912, c.tTop);
+            SetField(dlg, 1017, "x");
+            if (c.button) {
+                Click(dlg, c.button);
+            } else {
+                PressKey(dlg, Qt::Key_Escape);
+            }
+            closed = !dlg.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, c.result);
+        ASSERT_GT(Shown().size(), shown);
+        EXPECT_EQ(Shown()[shown], kv::widgets::NotANumberMessage());
+        EXPECT_EQ(UnsavedChangeQuestions(Shown()) - before, c.questions);
+        EXPECT_EQ(six.t_top, std::atoi(c.tTop));
+        EXPECT_EQ(six.q, 200.0f);
+    }
+}
+
+// The resource's 保存文件 (every dialog) and 读入文件 (the rectangle's) are
+// there and do nothing.
+TEST_F(BqDialog, TheUnservedFileButtonsAreThereAndDoNothing) {
+    BindToItem(rect, dir);
+    const std::string before = dir.Read("&KV_0001.dat");
+    auto press = [&](QDialog& dlg, bool hasRead) {
+        ASSERT_NE(ById<QPushButton>(dlg, 1066), nullptr);
+        EXPECT_EQ(ById<QPushButton>(dlg, 1066)->text(), QStringLiteral("保存文件"));
+        ASSERT_EQ(ById<QPushButton>(dlg, 3084) != nullptr, hasRead);
+        SetField(dlg, 912, "260");
+        Click(dlg, 1066);
+        if (hasRead) Click(dlg, 3084);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(Field(dlg, 912), "260");
+        dlg.done(QDialog::Rejected);
+    };
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { press(dlg, true); });
+    Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { press(dlg, false); });
+    Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { press(dlg, false); });
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(fileDialogs->requests().empty());
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), before);
+}
+
+// 存数据 writes the name as typed: no extension is added to one typed without.
+TEST_F(BqDialog, SaveDataKeepsANameTypedWithoutAnExtension) {
+    fileDialogs->Answer(dir / "shell one");
+    Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
+        SetField(dlg, 1054, "6.5");
+        Click(dlg, 1377);
+    });
+    ASSERT_TRUE(dir.Exists("shell one"));
+    EXPECT_FALSE(dir.Exists("shell one.BQ3"));
+    EXPECT_EQ(fileDialogs->requests().back().filter, "圆形扁壳数据(*.BQ3)|*.BQ3||");
+    CCircleBqData saved;
+    ASSERT_EQ(saved.LoadData((dir / "shell one").c_str()), 1);
+    EXPECT_EQ(saved.r, 6.5f);
 }
 
 // The support is chosen by its name; a name the list has not leaves the choice.

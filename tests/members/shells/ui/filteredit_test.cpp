@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QToolButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +104,51 @@ TEST_F(FilterEdit, StepsStayWithinTheRangeAndSelectTheText) {
         }
     }
     EXPECT_EQ(notices.size(), 3u);
+}
+
+// A box made from a style value: the style is the mask, its high half the
+// window; with a vertical scroll bar its spin arrows step the value.
+TEST_F(FilterEdit, CreatedBoxTakesItsStyleAndItsSpinStepsTheValue) {
+    QWidget parent;
+    auto* box = new CFilterEdit;
+    const unsigned style = CFilterEdit::kWsVisible | CFilterEdit::kWsBorder | CFilterEdit::kWsVScroll |
+                           CFilterEdit::kWsTabStop | CFilterEdit::kDigits;
+    ASSERT_TRUE(box->Create(style, QRect(10, 20, 120, 24), &parent, 1054));
+    EXPECT_EQ(box->filter_mask, CFilterEdit::kDigits);
+    EXPECT_EQ(box->id(), 1054);
+    EXPECT_EQ(box->objectName(), "1054");
+    EXPECT_EQ(box->parentWidget(), &parent);
+    EXPECT_EQ(box->geometry(), QRect(10, 20, 120, 24));
+    EXPECT_TRUE(box->isVisibleTo(&parent));
+    EXPECT_TRUE(box->isEnabled());
+    ASSERT_NE(box->SpinUp(), nullptr);
+    ASSERT_NE(box->SpinDown(), nullptr);
+
+    box->setText("5");
+    box->SpinUp()->click();
+    EXPECT_EQ(box->text(), "6");
+    EXPECT_EQ(box->selectedText(), "6");
+    box->SpinDown()->click();
+    box->SpinDown()->click();
+    EXPECT_EQ(box->text(), "4");
+    box->setText("32767");
+    const int before = boxes.beeps();
+    box->SpinUp()->click();
+    EXPECT_EQ(box->text(), "32767");
+    EXPECT_EQ(boxes.beeps() - before, 1);
+
+    // Typed keys go by the mask.
+    box->setText("");
+    QTest::keyClicks(box, "7a");
+    EXPECT_EQ(box->text(), "7");
+
+    // Without the scroll bar no arrows; the disabled and hidden styles hold.
+    auto* plain = new CFilterEdit;
+    plain->Create(CFilterEdit::kWsDisabled | CFilterEdit::kLetters, QRect(0, 0, 80, 24), &parent, 912);
+    EXPECT_EQ(plain->SpinUp(), nullptr);
+    EXPECT_FALSE(plain->isEnabled());
+    EXPECT_FALSE(plain->isVisibleTo(&parent));
+    EXPECT_EQ(plain->filter_mask, CFilterEdit::kLetters);
 }
 
 }  // namespace
