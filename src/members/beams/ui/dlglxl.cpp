@@ -272,6 +272,7 @@ CDlgLxl::~CDlgLxl() {
 
 int CDlgLxl::exec() {
     OnInitDialog();
+    m_opened.Remember(m_pData, [this] { return ControlsToData(); });
     return QDialog::exec();
 }
 
@@ -632,12 +633,12 @@ void CDlgLxl::OnShowJianTu() {
 
 void CDlgLxl::OnOK() {
     ControlsToData();
-    if (CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgLxl::reject() {
     m_nCopying = 0;
-    if (CheckDataSaved(m_pData)) {
+    if (CheckDataSaved(m_pData, &m_opened)) {
         done(QDialog::Rejected);
         return;
     }

@@ -179,6 +179,7 @@ CFilterEdit* CDlgBq::NumberBox(int id) {
 
 int CDlgBq::exec() {
     OnInitDialog();
+    m_opened.Remember(JsData(), [this] { return DlgToData(); });
     return QDialog::exec();
 }
 
@@ -263,11 +264,11 @@ void CDlgBq::OnShowReport() {
 }
 
 void CDlgBq::OnOK() {
-    if (DlgToData() && CheckDataSaved(JsData())) done(QDialog::Accepted);
+    if (DlgToData() && CheckDataSaved(JsData(), &m_opened)) done(QDialog::Accepted);
 }
 
 void CDlgBq::reject() {
-    if (DlgToData() && CheckDataSaved(JsData())) done(QDialog::Rejected);
+    if (DlgToData() && CheckDataSaved(JsData(), &m_opened)) done(QDialog::Rejected);
 }
 
 // ---- the modules ----------------------------------------------------------------------
