@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <algorithm>
+#include <cmath>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +30,8 @@
 using namespace kv::cmd;
 
 namespace {
+
+constexpr QSize kSmallestClient(120, 60);
 
 // "打印(&P)...\tCtrl+P" -> "打印(P)...": the prompt shown in the status bar.
 QString Prompt(const QString& text) {
@@ -91,8 +94,8 @@ CMainFrame::CMainFrame() {
     // Until the project dialog is in place, opening a project ends as a cancelled dialog.
     SetCommandHandler(kOpenProject, [this] { OnOpenProjectCancelled(); });
     SetCommandHandler(kWindowCascade, [this] { Cascade(); });
-    SetCommandHandler(kWindowTileHorz, [this] { m_mdi->tileSubWindows(); });
-    SetCommandHandler(kWindowTileVert, [this] { m_mdi->tileSubWindows(); });
+    SetCommandHandler(kWindowTileHorz, [this] { Tile(); });
+    SetCommandHandler(kWindowTileVert, [this] { Tile(); });
 
     ShowBars();
     ShowMenu(136);
@@ -281,6 +284,10 @@ CBbDoc_KV* CMainFrame::OpenDocument(int templateId) {
     CChildFrameBase* child = CreateDocumentWindow(templateId);
     if (!child) return nullptr;
     m_mdi->addSubWindow(child);
+    // A tile may be narrower than the window's bars: they are cut at its edge.
+    // Windows that insisted on their bars' width would push each other, and the
+    // frame with them, off the screen.
+    if (QWidget* client = child->widget()) client->setMinimumSize(kSmallestClient);
     connect(child, &CChildFrameBase::command, this, &CMainFrame::SendCommand);
     child->resize(760, 520);
     child->show();
@@ -362,6 +369,27 @@ void CMainFrame::Cascade() {
     m_mdi->setActiveSubWindow(windows.back());
 }
 
+void CMainFrame::Tile() {
+    // Columns of windows across the area; the columns on the right take the
+    // windows left over, one more each.
+    std::vector<CChildFrameBase*> windows = Windows();
+    if (windows.empty()) return;
+    const int n = static_cast<int>(windows.size());
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    const QSize area = m_mdi->viewport()->size();
+    int placed = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int rows = n / columns + (c >= columns - n % columns ? 1 : 0);
+        const int left = area.width() * c / columns, right = area.width() * (c + 1) / columns;
+        for (int r = 0; r < rows; ++r, ++placed) {
+            const int top = area.height() * r / rows, bottom = area.height() * (r + 1) / rows;
+            CChildFrameBase* w = windows[static_cast<std::size_t>(placed)];
+            w->showNormal();
+            w->setGeometry(left, top, right - left, bottom - top);
+        }
+    }
+}
+
 void CMainFrame::OnJss() {
     m_nMode = kModeReport;
     m_bProjectMode = 0;
@@ -369,7 +397,7 @@ void CMainFrame::OnJss() {
     SaveAllModified();
     CloseAllDocuments();
     OpenDocument(kTemplateReport);
-    m_mdi->tileSubWindows();
+    Tile();
 }
 
 void CMainFrame::OnDxjs() {
@@ -379,7 +407,7 @@ void CMainFrame::OnDxjs() {
     SaveAllModified();
     CloseAllDocuments();
     OpenDocument(kTemplateSingle);
-    m_mdi->tileSubWindows();
+    Tile();
 }
 
 void CMainFrame::SaveProject() {

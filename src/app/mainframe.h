@@ -104,6 +104,8 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void ToggleToolBars();
     void Cascade();
+    // Side by side and one above the other, every window inside the area.
+    void Tile();
 
     struct Handler {
         std::function<void()> run;

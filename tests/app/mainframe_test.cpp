@@ -18,6 +18,9 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QRegion>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QLabel>
@@ -192,6 +195,37 @@ TEST_F(MainFrameTest, ReturningToProjectOpensOneWindowPerChosenModule) {
     // Cascaded: each window starts lower and further right than the one before.
     EXPECT_LT(windows[0]->pos().y(), windows[1]->pos().y());
     EXPECT_LT(windows[1]->pos().y(), windows[2]->pos().y());
+}
+
+TEST_F(MainFrameTest, TilingSevenProjectWindowsKeepsTheFrameAndEveryTileInsideIt) {
+    frame_->SetProjectLink({[](int row) { return row < 7; }, {}, {}});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    frame_->setGeometry(screen);
+    frame_->show();
+    frame_->SendCommand(kBackToProject);
+    ASSERT_EQ(frame_->Windows().size(), 7u);
+    const QSize before = frame_->size();
+    for (int command : {kWindowTileHorz, kWindowTileVert}) {
+        SCOPED_TRACE(command);
+        frame_->SendCommand(command);
+        QApplication::processEvents();
+        EXPECT_EQ(frame_->size(), before);
+        const QRect area = frame_->findChild<QMdiArea*>("MDIClient")->viewport()->rect();
+        QRegion covered;
+        for (CChildFrameBase* w : frame_->Windows()) {
+            EXPECT_TRUE(area.contains(w->geometry())) << w->windowTitle().toStdString();
+            EXPECT_FALSE(covered.intersects(w->geometry())) << w->windowTitle().toStdString();
+            covered += w->geometry();
+        }
+        // The tiles fill the area.
+        EXPECT_EQ(covered, QRegion(area));
+    }
+    // KV_SCREENSHOT_DIR names a folder for a picture of the screen (under
+    // xvfb-run with QT_QPA_PLATFORM=xcb).
+    if (const char* shots = std::getenv("KV_SCREENSHOT_DIR")) {
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/tiled-seven.png");
+    }
 }
 
 TEST_F(MainFrameTest, ClosingTheLastWindowBringsBackTheStartMenu) {
