@@ -484,7 +484,7 @@ int CDlgLxl::CheckLoadGeometry() {
             if (!format) continue;
             char text[256];
             std::snprintf(text, sizeof text, format, i + 1, j + 1);
-            kv::MessageBox(text, kv::MB_OK | kv::MB_ICONINFORMATION, "提示");
+            kv::MessageBox(text, kv::MB_OK | kv::MB_ICONINFORMATION);
             d.CurSpan = i + 1;
             s.CurLoad = j + 1;
             DataToControls();
