@@ -19,6 +19,8 @@
 #include <QCloseEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -340,6 +342,7 @@ void CMainFrame::OnBackToProject() {
     ShowBars();
     SaveAllModified();  // the windows close whatever the answer
     CloseAllDocuments();
+    RemoveSingleRunFiles();
     for (int row = 0; row < G_ModuleNum; ++row) {
         if (!m_project.isModuleSelected || !m_project.isModuleSelected(row)) continue;
         CBbDoc_KV* doc = OpenDocument(kTemplateProject);
@@ -396,6 +399,7 @@ void CMainFrame::OnJss() {
     ShowBars();
     SaveAllModified();
     CloseAllDocuments();
+    RemoveSingleRunFiles();
     OpenDocument(kTemplateReport);
     Tile();
 }
@@ -406,8 +410,45 @@ void CMainFrame::OnDxjs() {
     ShowBars();
     SaveAllModified();
     CloseAllDocuments();
+    RemoveSingleRunFiles();
+    WatchSingleRunFiles();
     OpenDocument(kTemplateSingle);
     Tile();
+}
+
+namespace {
+
+// The files of `folder` whose names begin "NONAME" (any case), with their stamps.
+std::map<std::string, kv::platform::FileStamp> NonameFiles(const std::string& folder) {
+    std::map<std::string, kv::platform::FileStamp> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 6 || QString::fromStdString(name.substr(0, 6)).compare("NONAME", Qt::CaseInsensitive) != 0)
+            continue;
+        const kv::platform::FileStamp stamp = kv::platform::StampOf(it->path().string());
+        if (stamp.exists) files.emplace(it->path().string(), stamp);
+    }
+    return files;
+}
+
+}  // namespace
+
+void CMainFrame::WatchSingleRunFiles() {
+    m_singleRunFolder = G_strWorkPath;
+    m_singleRunFilesBefore = NonameFiles(m_singleRunFolder);
+}
+
+void CMainFrame::RemoveSingleRunFiles() {
+    if (m_singleRunFolder.empty()) return;
+    // A file of that name that was there before and was not written again stays.
+    for (const auto& [path, stamp] : NonameFiles(m_singleRunFolder)) {
+        auto before = m_singleRunFilesBefore.find(path);
+        if (before == m_singleRunFilesBefore.end() || !(before->second == stamp)) std::remove(path.c_str());
+    }
+    m_singleRunFolder.clear();
+    m_singleRunFilesBefore.clear();
 }
 
 void CMainFrame::SaveProject() {
@@ -494,5 +535,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     m_closing = true;
     CloseAllDocuments();
+    RemoveSingleRunFiles();
     event->accept();
 }

@@ -228,6 +228,34 @@ TEST_F(MainFrameTest, TilingSevenProjectWindowsKeepsTheFrameAndEveryTileInsideIt
     }
 }
 
+// Single calculation works on loose data under the stem NONAME: what its runs
+// wrote into the project folder goes when the mode ends, by 返回 or by closing.
+TEST_F(MainFrameTest, SingleCalculationLeavesNoFilesOfItsRunsInTheProjectFolder) {
+    kv::test::TempFolder work;
+    G_strWorkPath = work.path();
+    work.Write("NONAME.WQ", "saved by the user before");
+    work.Write("&KV_0001.dat", "an item");
+    frame_->m_bProjectOpen = 1;
+    frame_->show();
+    frame_->SendCommand(kDxjs);
+    ASSERT_EQ(frame_->m_nMode, CMainFrame::kModeSingle);
+    for (const char* f : {"NONAME.dat", "NONAME_QIANG.DXF", "noname_qiang.rtf", "NONAMEJT_JZL.DXF"}) work.Write(f, "run");
+    frame_->SendCommand(kBackToProject);
+    for (const char* f : {"NONAME.dat", "NONAME_QIANG.DXF", "noname_qiang.rtf", "NONAMEJT_JZL.DXF"})
+        EXPECT_FALSE(work.Exists(f)) << f;
+    EXPECT_EQ(work.Read("NONAME.WQ"), "saved by the user before");
+    EXPECT_EQ(work.Read("&KV_0001.dat"), "an item");
+
+    // A file of the name written again by a run is the run's; closing ends the mode too.
+    frame_->SendCommand(kDxjs);
+    work.Write("NONAME.WQ", "written by a run");
+    work.Write("NONAME_BQ1.RTF", "run");
+    frame_->close();
+    EXPECT_FALSE(work.Exists("NONAME.WQ"));
+    EXPECT_FALSE(work.Exists("NONAME_BQ1.RTF"));
+    EXPECT_EQ(work.Read("&KV_0001.dat"), "an item");
+}
+
 TEST_F(MainFrameTest, ClosingTheLastWindowBringsBackTheStartMenu) {
     frame_->SetProjectLink({[](int row) { return row == 2; }, {}, {}});
     frame_->show();
