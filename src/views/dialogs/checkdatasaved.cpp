@@ -59,13 +59,17 @@ bool IsProjectMode() { return Query() && Query()(); }
 void OpenedData::Remember(CJsBaseData* data, const std::function<int()>& transfer) {
     m_data = nullptr;
     if (!data || !IsProjectMode()) return;
+    // Only what the dialog itself puts in is forgiven: an object that differs
+    // from its item file before the dialog touches it is asked about as ever.
+    std::string before;
+    if (!ReadWithUnixLineEnds(ItemFile(*data), m_file) || !RecordBytes(*data, before) || before != m_file) return;
     if (transfer) {
         auto shown = kv::platform::InstallMessageService(std::make_unique<SilentMessages>());
         const int ok = transfer();
         kv::platform::InstallMessageService(std::move(shown));
         if (!ok) return;
     }
-    if (!RecordBytes(*data, m_record) || !ReadWithUnixLineEnds(ItemFile(*data), m_file)) return;
+    if (!RecordBytes(*data, m_record)) return;
     m_data = data;
 }
 

@@ -17,7 +17,8 @@ class OpenedData {
 public:
     // Takes `data` as the dialog would store it now: `transfer` is the dialog's
     // controls-to-record step (run without its messages; empty when the record
-    // is the dialog's already), and the item file as it is. In project mode only.
+    // is the dialog's already), and the item file as it is. In project mode
+    // only, and only when `data` is what its item file holds before the transfer.
     void Remember(CJsBaseData* data, const std::function<int()>& transfer);
 
 private:
