@@ -19,6 +19,9 @@
 
 #include <QCloseEvent>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +34,8 @@
 using namespace kv::cmd;
 
 namespace {
+
+constexpr QSize kSmallestClient(120, 60);
 
 // "打印(&P)...\tCtrl+P" -> "打印(P)...": the prompt shown in the status bar.
 QString Prompt(const QString& text) {
@@ -93,8 +98,8 @@ CMainFrame::CMainFrame() {
     // Until the project dialog is in place, opening a project ends as a cancelled dialog.
     SetCommandHandler(kOpenProject, [this] { OnOpenProjectCancelled(); });
     SetCommandHandler(kWindowCascade, [this] { Cascade(); });
-    SetCommandHandler(kWindowTileHorz, [this] { m_mdi->tileSubWindows(); });
-    SetCommandHandler(kWindowTileVert, [this] { m_mdi->tileSubWindows(); });
+    SetCommandHandler(kWindowTileHorz, [this] { Tile(); });
+    SetCommandHandler(kWindowTileVert, [this] { Tile(); });
     SetCommandHandler(kWindowArrange, [this] { OnArrangeIcons(); });
     SetCommandUpdate(kWindowArrange, [this](CCmdUI& ui) { ui.enabled = ActiveWindow() != nullptr; });
     SetCommandHandler(kFilePrintSetup, [this] { OnFilePrintSetup(); });
@@ -286,6 +291,10 @@ CBbDoc_KV* CMainFrame::OpenDocument(int templateId) {
     CChildFrameBase* child = CreateDocumentWindow(templateId);
     if (!child) return nullptr;
     m_mdi->addSubWindow(child);
+    // A tile may be narrower than the window's bars: they are cut at its edge.
+    // Windows that insisted on their bars' width would push each other, and the
+    // frame with them, off the screen.
+    if (QWidget* client = child->widget()) client->setMinimumSize(kSmallestClient);
     connect(child, &CChildFrameBase::command, this, &CMainFrame::SendCommand);
     connect(child, &CChildFrameBase::helpRequested, this, &CMainFrame::OnContextHelp);
     child->resize(760, 520);
@@ -339,6 +348,7 @@ void CMainFrame::OnBackToProject() {
     ShowBars();
     SaveAllModified();  // the windows close whatever the answer
     CloseAllDocuments();
+    RemoveSingleRunFiles();
     for (int row = 0; row < G_ModuleNum; ++row) {
         if (!m_project.isModuleSelected || !m_project.isModuleSelected(row)) continue;
         CBbDoc_KV* doc = OpenDocument(kTemplateProject);
@@ -368,14 +378,36 @@ void CMainFrame::Cascade() {
     m_mdi->setActiveSubWindow(windows.back());
 }
 
+void CMainFrame::Tile() {
+    // Columns of windows across the area; the columns on the right take the
+    // windows left over, one more each.
+    std::vector<CChildFrameBase*> windows = Windows();
+    if (windows.empty()) return;
+    const int n = static_cast<int>(windows.size());
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    const QSize area = m_mdi->viewport()->size();
+    int placed = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int rows = n / columns + (c >= columns - n % columns ? 1 : 0);
+        const int left = area.width() * c / columns, right = area.width() * (c + 1) / columns;
+        for (int r = 0; r < rows; ++r, ++placed) {
+            const int top = area.height() * r / rows, bottom = area.height() * (r + 1) / rows;
+            CChildFrameBase* w = windows[static_cast<std::size_t>(placed)];
+            w->showNormal();
+            w->setGeometry(left, top, right - left, bottom - top);
+        }
+    }
+}
+
 void CMainFrame::OnJss() {
     m_nMode = kModeReport;
     m_bProjectMode = 0;
     ShowBars();
     SaveAllModified();
     CloseAllDocuments();
+    RemoveSingleRunFiles();
     OpenDocument(kTemplateReport);
-    m_mdi->tileSubWindows();
+    Tile();
 }
 
 void CMainFrame::OnDxjs() {
@@ -384,8 +416,45 @@ void CMainFrame::OnDxjs() {
     ShowBars();
     SaveAllModified();
     CloseAllDocuments();
+    RemoveSingleRunFiles();
+    WatchSingleRunFiles();
     OpenDocument(kTemplateSingle);
-    m_mdi->tileSubWindows();
+    Tile();
+}
+
+namespace {
+
+// The files of `folder` whose names begin "NONAME" (any case), with their stamps.
+std::map<std::string, kv::platform::FileStamp> NonameFiles(const std::string& folder) {
+    std::map<std::string, kv::platform::FileStamp> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 6 || QString::fromStdString(name.substr(0, 6)).compare("NONAME", Qt::CaseInsensitive) != 0)
+            continue;
+        const kv::platform::FileStamp stamp = kv::platform::StampOf(it->path().string());
+        if (stamp.exists) files.emplace(it->path().string(), stamp);
+    }
+    return files;
+}
+
+}  // namespace
+
+void CMainFrame::WatchSingleRunFiles() {
+    m_singleRunFolder = G_strWorkPath;
+    m_singleRunFilesBefore = NonameFiles(m_singleRunFolder);
+}
+
+void CMainFrame::RemoveSingleRunFiles() {
+    if (m_singleRunFolder.empty()) return;
+    // A file of that name that was there before and was not written again stays.
+    for (const auto& [path, stamp] : NonameFiles(m_singleRunFolder)) {
+        auto before = m_singleRunFilesBefore.find(path);
+        if (before == m_singleRunFilesBefore.end() || !(before->second == stamp)) std::remove(path.c_str());
+    }
+    m_singleRunFolder.clear();
+    m_singleRunFilesBefore.clear();
 }
 
 void CMainFrame::SaveProject() {
@@ -501,5 +570,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     m_closing = true;
     CloseAllDocuments();
+    RemoveSingleRunFiles();
     event->accept();
 }

@@ -3,6 +3,7 @@
 // windows of the current mode, the state that module commands read, and the
 // routing of command ids. Any part of the program runs a command by sending its
 // id here (SendCommand).
+#include "platform/paths.h"
 #include "views/cmdui.h"
 
 #include <QMainWindow>
@@ -109,6 +110,12 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void ToggleToolBars();
     void Cascade();
+    // Side by side and one above the other, every window inside the area.
+    void Tile();
+    // Single calculation works on loose data under the stem "NONAME": the files
+    // its runs write into the work folder are no item's and go when it ends.
+    void WatchSingleRunFiles();
+    void RemoveSingleRunFiles();
 
     struct Handler {
         std::function<void()> run;
@@ -131,4 +138,7 @@ private:
     ProjectLink m_project;
     bool m_closing = false;
     bool m_projectSavedForSwitch = false;  // a switch saved the project before its table changed
+    // The work folder of single calculation and its "NONAME" files when it began.
+    std::string m_singleRunFolder;
+    std::map<std::string, kv::platform::FileStamp> m_singleRunFilesBefore;
 };

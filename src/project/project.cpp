@@ -29,21 +29,21 @@ std::int32_t GetInt(const std::string& in, std::size_t at) {
 
 }  // namespace
 
-int CProject::GetNewItemNo() const {
+int CProject::GetNewItemNo(const NumberTaken& taken) const {
     std::vector<bool> used(kMaxItemNo + 1, false);
     for (const auto& module : m_nItemNo)
         for (std::int32_t no : module)
             if (no > 0 && no <= kMaxItemNo) used[static_cast<std::size_t>(no)] = true;
     for (int no = 1; no <= kMaxItemNo; ++no)
-        if (!used[static_cast<std::size_t>(no)]) return no;
+        if (!used[static_cast<std::size_t>(no)] && !(taken && taken(no))) return no;
     return 0;
 }
 
-int CProject::AddItem(int m) {
+int CProject::AddItem(int m, const NumberTaken& taken) {
     if (m < 0 || m >= kMaxModules) return 0;
     int count = m_nCount[static_cast<std::size_t>(m)];
     if (count < 0 || count >= kMaxItemsPerModule) return 0;
-    int no = GetNewItemNo();
+    int no = GetNewItemNo(taken);
     if (no == 0) return 0;
     m_nItemNo[static_cast<std::size_t>(m)][static_cast<std::size_t>(count)] = no;
     m_nCount[static_cast<std::size_t>(m)] = count + 1;

@@ -4,6 +4,7 @@
 #include <array>
 #include <ctime>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,15 @@ inline constexpr const char* kProjectMagicOld = "Vanjoro Kavlund Project v2.0";
 
 class CProject {
 public:
-    // Smallest number from 1 to 5000 that no module's slot holds; 0 when all are used.
-    int GetNewItemNo() const;
+    // Numbers a new item must not take besides those in the table (an item file
+    // that a deleted or lost item left in the folder).
+    using NumberTaken = std::function<bool(int itemNo)>;
+    // Smallest number from 1 to 5000 that no module's slot holds and `taken`
+    // does not refuse; 0 when all are used.
+    int GetNewItemNo(const NumberTaken& taken = {}) const;
     // Appends a new item to module m; its number, or 0 when the module is full
     // (100 items) or no number is free.
-    int AddItem(int m);
+    int AddItem(int m, const NumberTaken& taken = {});
     // Removes item i of module m from the table (its files stay); 0 when the
     // module has no item or i is not one of its items.
     int DeleteItem(int m, int i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -151,13 +152,20 @@ int TextToRtf(const char* path) {
     if (!kv::platform::ReadFileBytes(path, bytes)) return 0;
     // Converting an RTF book again would show its codes as text.
     if (bytes.compare(0, 5, "{\\rtf") == 0) return 1;
+    // The text is read from a copy while the report is rewritten; the copy is a
+    // work file and goes when the report is done.
     std::string copy = G_strWorkPath + "~kv40~.tmp";
     if (!kv::platform::WriteFileAtomically(copy, bytes)) return 0;
-    kv::report::CRTF rtf;
-    if (!rtf.Open(path)) return 0;
-    if (!rtf.TransInTextFile(copy.c_str())) {
-        rtf.Discard();
-        return 0;
+    int converted = 0;
+    {
+        kv::report::CRTF rtf;
+        if (rtf.Open(path)) {
+            if (rtf.TransInTextFile(copy.c_str()))
+                converted = rtf.Close();
+            else
+                rtf.Discard();
+        }
     }
-    return rtf.Close();
+    std::remove(copy.c_str());
+    return converted;
 }

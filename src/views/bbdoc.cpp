@@ -195,6 +195,14 @@ void ClearViews() {
     if (G_pBbView) G_pBbView->ClearText();
 }
 
+bool SaveProject() { return !Host().saveProject || Host().saveProject(); }
+
+// An item file in the folder that the table does not list belongs to a deleted
+// item or to one a crash lost: a new item must not write over it.
+bool ItemFileInFolder(int itemNo) {
+    return kv::platform::FileExists(G_strWorkPath + CProject::ItemStem(itemNo) + ".dat");
+}
+
 }  // namespace
 
 void CBbDoc_KV::SetItemRunHost(ItemRunHost host) { Host() = std::move(host); }
@@ -202,15 +210,22 @@ void CBbDoc_KV::SetItemRunHost(ItemRunHost host) { Host() = std::move(host); }
 void CBbDoc_KV::OnCalculate() {
     ClearViews();
     RunItem(0);
+    SaveProject();
     RefreshItemList(false, false);
     UpdateTitle(ModuleName(m_nModule));
 }
 
 void CBbDoc_KV::OnAddItem() {
     ClearViews();
-    if (G_Project.AddItem(m_nModule) == 0) return;  // module full or no number free
+    if (G_Project.AddItem(m_nModule, ItemFileInFolder) == 0) return;  // module full or no number free
+    // Saved before the dialog: the new item's file is written before it.
+    const bool saved = SaveProject();
+    const int count = G_Project.m_nCount[static_cast<std::size_t>(m_nModule)];
     RefreshItemList(true, true);
     RunItem(1);
+    // An item taken out again must leave the file too; a save that failed has
+    // said so once already.
+    if (saved && G_Project.m_nCount[static_cast<std::size_t>(m_nModule)] != count) SaveProject();
     RefreshItemList(true, false);
     UpdateTitle(ModuleName(m_nModule));
 }
@@ -225,6 +240,7 @@ void CBbDoc_KV::OnDeleteItem() {
     if (kv::MessageBox(question, kv::MB_YESNO) != kv::IDYES) return;
     ClearViews();
     G_Project.DeleteItem(m_nModule, selected);
+    SaveProject();
     RefreshItemList(false, false);
     UpdateTitle(ModuleName(m_nModule));
 }

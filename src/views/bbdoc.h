@@ -91,6 +91,10 @@ public:
         std::function<void(int id)> runCommand;      // runs a command of the main frame
         std::function<bool()> itemFileExists;        // the item's data file is there
         std::function<bool()> isProjectMode;
+        // Writes the project file: the item table on disk follows every add,
+        // delete and calculation, so a program that dies loses no item. False
+        // when it could not be written (the user has been told).
+        std::function<bool()> saveProject;
     };
     static void SetItemRunHost(ItemRunHost host);
 

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QRegion>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QLabel>
@@ -203,6 +205,65 @@ TEST_F(MainFrameTest, ReturningToProjectOpensOneWindowPerChosenModule) {
     // Cascaded: each window starts lower and further right than the one before.
     EXPECT_LT(windows[0]->pos().y(), windows[1]->pos().y());
     EXPECT_LT(windows[1]->pos().y(), windows[2]->pos().y());
+}
+
+TEST_F(MainFrameTest, TilingSevenProjectWindowsKeepsTheFrameAndEveryTileInsideIt) {
+    frame_->SetProjectLink({[](int row) { return row < 7; }, {}, {}});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    frame_->setGeometry(screen);
+    frame_->show();
+    frame_->SendCommand(kBackToProject);
+    ASSERT_EQ(frame_->Windows().size(), 7u);
+    const QSize before = frame_->size();
+    for (int command : {kWindowTileHorz, kWindowTileVert}) {
+        SCOPED_TRACE(command);
+        frame_->SendCommand(command);
+        QApplication::processEvents();
+        EXPECT_EQ(frame_->size(), before);
+        const QRect area = frame_->findChild<QMdiArea*>("MDIClient")->viewport()->rect();
+        QRegion covered;
+        for (CChildFrameBase* w : frame_->Windows()) {
+            EXPECT_TRUE(area.contains(w->geometry())) << w->windowTitle().toStdString();
+            EXPECT_FALSE(covered.intersects(w->geometry())) << w->windowTitle().toStdString();
+            covered += w->geometry();
+        }
+        // The tiles fill the area.
+        EXPECT_EQ(covered, QRegion(area));
+    }
+    // KV_SCREENSHOT_DIR names a folder for a picture of the screen (under
+    // xvfb-run with QT_QPA_PLATFORM=xcb).
+    if (const char* shots = std::getenv("KV_SCREENSHOT_DIR")) {
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/tiled-seven.png");
+    }
+}
+
+// Single calculation works on loose data under the stem NONAME: what its runs
+// wrote into the project folder goes when the mode ends, by 返回 or by closing.
+TEST_F(MainFrameTest, SingleCalculationLeavesNoFilesOfItsRunsInTheProjectFolder) {
+    kv::test::TempFolder work;
+    G_strWorkPath = work.path();
+    work.Write("NONAME.WQ", "saved by the user before");
+    work.Write("&KV_0001.dat", "an item");
+    frame_->m_bProjectOpen = 1;
+    frame_->show();
+    frame_->SendCommand(kDxjs);
+    ASSERT_EQ(frame_->m_nMode, CMainFrame::kModeSingle);
+    for (const char* f : {"NONAME.dat", "NONAME_QIANG.DXF", "noname_qiang.rtf", "NONAMEJT_JZL.DXF"}) work.Write(f, "run");
+    frame_->SendCommand(kBackToProject);
+    for (const char* f : {"NONAME.dat", "NONAME_QIANG.DXF", "noname_qiang.rtf", "NONAMEJT_JZL.DXF"})
+        EXPECT_FALSE(work.Exists(f)) << f;
+    EXPECT_EQ(work.Read("NONAME.WQ"), "saved by the user before");
+    EXPECT_EQ(work.Read("&KV_0001.dat"), "an item");
+
+    // A file of the name written again by a run is the run's; closing ends the mode too.
+    frame_->SendCommand(kDxjs);
+    work.Write("NONAME.WQ", "written by a run");
+    work.Write("NONAME_BQ1.RTF", "run");
+    frame_->close();
+    EXPECT_FALSE(work.Exists("NONAME.WQ"));
+    EXPECT_FALSE(work.Exists("NONAME_BQ1.RTF"));
+    EXPECT_EQ(work.Read("&KV_0001.dat"), "an item");
 }
 
 TEST_F(MainFrameTest, ClosingTheLastWindowBringsBackTheStartMenu) {

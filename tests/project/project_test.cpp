@@ -30,6 +30,20 @@ TEST(Project, ItemNumbersAreTheSmallestFreeOnesOverAllModules) {
     EXPECT_EQ(CProject::ItemFileName(12), "&KV_0012.DAT");
 }
 
+TEST(Project, ANewItemSkipsTheNumbersThatAreTakenOutsideTheTable) {
+    CProject p;
+    p.AddItem(0);  // 1
+    // Item files of 2 and 4 lie in the folder; the table knows only item 1.
+    auto taken = [](int no) { return no == 2 || no == 4; };
+    EXPECT_EQ(p.GetNewItemNo(taken), 3);
+    EXPECT_EQ(p.AddItem(1, taken), 3);
+    EXPECT_EQ(p.AddItem(1, taken), 5);
+    EXPECT_EQ(p.m_nItemNo[1][1], 5);
+    // Every free number taken: no new item, and the module keeps its count.
+    EXPECT_EQ(p.AddItem(1, [](int) { return true; }), 0);
+    EXPECT_EQ(p.m_nCount[1], 2);
+}
+
 TEST(Project, DeletingShiftsTheLaterItemsForward) {
     CProject p;
     for (int k = 0; k < 3; ++k) p.AddItem(2);

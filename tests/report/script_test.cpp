@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "base/textio.h"
 #include "platform/textfile.h"
 #include "support/work_folder.h"
@@ -94,12 +96,12 @@ TEST(ScriptWriters, LongTextsGoInBlocksThatFit) {
     EXPECT_EQ(joined + "\n", text);
 }
 
-TEST(TextToRtf, RewritesTheReportInPlaceAndKeepsACopy) {
+TEST(TextToRtf, RewritesTheReportInPlaceAndLeavesNoWorkFile) {
     WorkFolder dir;
     const std::string gbk = "\xbc\xc6\xcb\xe3\r\n%%%[VanjoroScript%%%InsertDxf=a.dxf%%%VanjoroScript]%%%\r\n";
     dir.Write("r.rtf", gbk);
     ASSERT_EQ(TextToRtf((dir / "r.rtf").c_str()), 1);
-    EXPECT_EQ(dir.Read("~kv40~.tmp"), gbk);
+    EXPECT_FALSE(dir.Exists("~kv40~.tmp"));
     std::string rtf = dir.Read("r.rtf");
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     EXPECT_NE(rtf.find("\\u-29791?\\u31639?\\par"), std::string::npos) << rtf;
@@ -110,6 +112,16 @@ TEST(TextToRtf, RewritesTheReportInPlaceAndKeepsACopy) {
 
     EXPECT_EQ(TextToRtf((dir / "missing.txt").c_str()), 0);
     EXPECT_FALSE(dir.Exists("missing.txt")) << "no empty report is made";
+
+    // A report that cannot be rewritten (the disk fills up after the copy) stays
+    // as it was and leaves no copy behind either.
+    dir.Write("full.txt", gbk);
+    {
+        kv::platform::WriteFailureForTesting full(static_cast<long long>(gbk.size()) + 8, ENOSPC);
+        EXPECT_EQ(TextToRtf((dir / "full.txt").c_str()), 0);
+    }
+    EXPECT_EQ(dir.Read("full.txt"), gbk);
+    EXPECT_FALSE(dir.Exists("~kv40~.tmp"));
 }
 
 }  // namespace

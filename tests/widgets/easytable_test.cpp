@@ -135,8 +135,8 @@ TEST_F(Grid, TypedValuesReachTheirFieldsAndShowInTheCellsFormat) {
 TEST_F(Grid, ValuesOutsideTheLimitsAreRefusedWithTheRangeMessage) {
     struct Case { int row; const char* typed; const char* message; };
     const Case cases[] = {
-        {1, "0", "请输入一个 1 到 1e+06 之间的数。"},
-        {1, "12a", "请输入一个 1 到 1e+06 之间的数。"},
+        {1, "0", "请输入一个 1 到 1000000 之间的数。"},
+        {1, "12a", "请输入一个 1 到 1000000 之间的数。"},
         {3, "101", "请输入一个 2 到 100 之间的整数。"},
         {3, "2.5", "请输入一个 2 到 100 之间的整数。"},
         {5, "x", "请输入一个数。"},

@@ -120,8 +120,13 @@ int jzl_calculate(CJzlData* data) {
         return 0;
     }
     js->Run();
-    // The work files stay for a look at what went wrong.
-    if (JS_ERROR_CODE) return 0;
+    // The work files are the library's, not the project's: they go whatever the
+    // outcome (the run's messages say what went wrong).
+    if (JS_ERROR_CODE) {
+        js.reset();
+        delete_fem_files();
+        return 0;
+    }
     js->WriteDxf();
     delete_fem_files();
     tell_error(kv::err::kDataError, "计算结束!");

@@ -33,7 +33,13 @@ public:
             case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
             case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
             case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-            default: break;
+            default: {
+                // No box goes without an icon: a question asks, a notice warns.
+                const unsigned buttons = type & MB_BUTTON_MASK;
+                box.setIcon(buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? QMessageBox::Question
+                                                                             : QMessageBox::Warning);
+                break;
+            }
         }
         struct Choice {
             int answer;

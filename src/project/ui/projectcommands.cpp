@@ -159,6 +159,7 @@ void InstallProjectCommands(CMainFrame& frame) {
     host.runCommand = [&frame](int id) { frame.SendCommand(id); };
     host.itemFileExists = [&frame] { return frame.ItemFileExists() != 0; };
     host.isProjectMode = [&frame] { return frame.m_bProjectMode != 0; };
+    host.saveProject = [&frame] { return !frame.m_bProjectOpen || SaveProjectFile() != 0; };
     CBbDoc_KV::SetItemRunHost(std::move(host));
     QObject::connect(&frame, &QObject::destroyed, [] { CBbDoc_KV::SetItemRunHost({}); });
     CBbDoc_KV::SetCommandHandler(kv::cmd::kCalculate, [](CBbDoc_KV& doc) { doc.OnCalculate(); });

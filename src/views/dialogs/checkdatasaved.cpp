@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 std::function<bool()>& Query() {
@@ -25,26 +26,66 @@ bool ReadWithUnixLineEnds(const std::string& path, std::string& text) {
     return true;
 }
 
-bool SameText(const std::string& first, const std::string& second) {
-    std::string a, b;
-    return ReadWithUnixLineEnds(first, a) && ReadWithUnixLineEnds(second, b) && a == b;
+// The bytes `data` writes as a data file, written to "<work folder><name>.tmp"
+// and removed again. False when it could not be written.
+bool RecordBytes(CJsBaseData& data, std::string& bytes) {
+    // Writing the copy must not rename the object.
+    const std::string keptFile = data.GetFileName_();
+    const std::string tmp = G_strWorkPath + data.m_strStem + ".tmp";
+    const bool written = data.SaveData(tmp.c_str()) && ReadWithUnixLineEnds(tmp, bytes);
+    std::remove(tmp.c_str());
+    data.SetFileName_(keptFile);
+    return written;
 }
+
+std::string ItemFile(const CJsBaseData& data) { return G_strWorkPath + data.m_strStem + ".dat"; }
+
+// Answers every message with its default button, showing nothing.
+class SilentMessages : public kv::platform::MessageService {
+public:
+    int Show(const std::string&, const std::string&, unsigned type) override {
+        const unsigned buttons = type & kv::MB_BUTTON_MASK;
+        const bool second = (type & kv::MB_DEFBUTTON2) != 0;
+        if (buttons == kv::MB_YESNO || buttons == kv::MB_YESNOCANCEL) return second ? kv::IDNO : kv::IDYES;
+        return second && buttons == kv::MB_OKCANCEL ? kv::IDCANCEL : kv::IDOK;
+    }
+};
 
 }  // namespace
 
 void SetProjectModeQuery(std::function<bool()> query) { Query() = std::move(query); }
 bool IsProjectMode() { return Query() && Query()(); }
 
-int CheckDataSaved(CJsBaseData* data) {
+void OpenedData::Remember(CJsBaseData* data, const std::function<int()>& transfer) {
+    m_data = nullptr;
+    if (!data || !IsProjectMode()) return;
+    // Only what the dialog itself puts in is forgiven: an object that differs
+    // from its item file before the dialog touches it is asked about as ever.
+    std::string before;
+    if (!ReadWithUnixLineEnds(ItemFile(*data), m_file) || !RecordBytes(*data, before) || before != m_file) return;
+    if (transfer) {
+        auto shown = kv::platform::InstallMessageService(std::make_unique<SilentMessages>());
+        const int ok = transfer();
+        kv::platform::InstallMessageService(std::move(shown));
+        if (!ok) return;
+    }
+    if (!RecordBytes(*data, m_record)) return;
+    m_data = data;
+}
+
+int CheckDataSaved(CJsBaseData* data, const OpenedData* opened) {
     if (!data || !IsProjectMode()) return 1;
-    // Writing the copies must not rename the object.
     const std::string keptFile = data->GetFileName_();
-    const std::string name = data->m_strStem;
-    const std::string tmp = G_strWorkPath + name + ".tmp";
-    const std::string dat = G_strWorkPath + name + ".dat";
-    data->SaveData(tmp.c_str());
-    bool changed = !SameText(dat, tmp);
-    std::remove(tmp.c_str());
+    const std::string dat = ItemFile(*data);
+    std::string record, file;
+    const bool written = RecordBytes(*data, record);
+    const bool hasFile = ReadWithUnixLineEnds(dat, file);
+    bool changed = !written || !hasFile || record != file;
+    // What the dialog put in on opening is no change of the user's, as long as
+    // nothing has been stored into the item since.
+    if (changed && written && hasFile && opened && opened->m_data == data && opened->m_file == file &&
+        opened->m_record == record)
+        changed = false;
     int result = 1;
     if (changed) {
         int answer = kv::MessageBox("    您当前的数据已经做了改动\n但未保存，您是否需要保存？\n",

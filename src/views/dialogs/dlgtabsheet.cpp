@@ -72,6 +72,8 @@ bool CDlgTabSheet::AddPage(const std::string& title, QWidget* page) {
 
 int CDlgTabSheet::exec() {
     if (!m_initialised) OnInitDialog();
+    // The pages keep the object up to date themselves: no transfer of their own.
+    m_opened.Remember(m_data, {});
     return QDialog::exec();
 }
 
@@ -135,7 +137,7 @@ void CDlgTabSheet::accept() {
 }
 
 void CDlgTabSheet::reject() {
-    if (m_data && CheckDataSaved(m_data) == 0) return;
+    if (m_data && CheckDataSaved(m_data, &m_opened) == 0) return;
     for (int i = 0; i < m_nPages; ++i)
         if (QWidget* page = m_pages[static_cast<std::size_t>(i)]) page->hide();
     QDialog::reject();

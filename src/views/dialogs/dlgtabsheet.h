@@ -2,6 +2,8 @@
 // The tab-sheet container that hosts the pages of the multi-page modules. Pages
 // are widgets the caller creates; the container shows one at a time, asks the
 // shown page to take its inputs on OK, and lets a page drop one tab and restore it.
+#include "views/dialogs/checkdatasaved.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -75,6 +77,7 @@ private:
     void OnSelchangeTab(int index);
 
     CJsBaseData* m_data;
+    OpenedData m_opened;  // the object as the container opened on it
     QWidget* m_tabControl = nullptr;  // 911
     QTabBar* m_tabs = nullptr;
     QPushButton* m_ok = nullptr;      // 1

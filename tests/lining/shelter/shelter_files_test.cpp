@@ -273,7 +273,7 @@ TEST(ShelterExchange, ValuesTheGridWouldRefuseAreNotTaken) {
         EXPECT_EQ(valueOf(d), valueOf(before));
         const std::string expected = std::string("注意：\n    荷载交换文件 [") + c.section + "] " + c.key + "=" + c.text +
                                      "（" + c.named + "）不能导入，保留原值：" +
-                                     (load ? "请输入一个 -1e+06 到 1e+06 之间的数。" : "请输入一个 0 到 1000 之间的数。");
+                                     (load ? "请输入一个 -1000000 到 1000000 之间的数。" : "请输入一个 0 到 1000 之间的数。");
         EXPECT_TRUE(errors.Has(101, expected)) << (errors.lines.empty() ? "" : errors.lines[0].text);
         EXPECT_EQ(errors.lines.size(), 1u);
     }

@@ -220,10 +220,10 @@ TEST(GridBeamRun, SmallGridsAgreeWithHandStatics) {
 
 namespace {
 
-// A run that the analysis stops leaves the work files it wrote for a look at
-// what went wrong: a span of no length stops the load writer (two-way) or the
+// A run that the analysis stops leaves none of the work files it wrote in the
+// project folder: a span of no length stops the load writer (two-way) or the
 // library's element stiffness (loads at the corners).
-TEST(GridBeamRun, FailedRunLeavesItsWorkFiles) {
+TEST(GridBeamRun, FailedRunLeavesNoWorkFiles) {
     struct Case {
         int mode;
         std::vector<const char*> left;
@@ -238,7 +238,7 @@ TEST(GridBeamRun, FailedRunLeavesItsWorkFiles) {
         data.LoadMode = c.mode;
         EXPECT_EQ(jzl_calculate(&data), 0);
         EXPECT_NE(JS_ERROR_CODE, 0);
-        for (const char* f : c.left) EXPECT_TRUE(folder.Exists(f)) << f;
+        for (const char* f : c.left) EXPECT_FALSE(folder.Exists(f)) << f;
         EXPECT_FALSE(folder.Exists("AJT_JZL.DXF"));
     }
 }

@@ -101,6 +101,40 @@ TEST(QtMessageService, ShowsTheTextAsWritten) {
         text);
 }
 
+// Every box is the program's: its title, and an icon, whether or not the caller
+// chose one (a notice warns, a question asks).
+TEST(QtMessageService, EveryBoxHasTheProgramsTitleAndAnIcon) {
+    kv::test::EnsureQtApp();
+    auto old = kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+    const struct {
+        unsigned type;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {kv::MB_OK, QMessageBox::Warning},
+        {kv::MB_OKCANCEL, QMessageBox::Warning},
+        {kv::MB_YESNO, QMessageBox::Question},
+        {kv::MB_YESNOCANCEL | kv::MB_DEFBUTTON2, QMessageBox::Question},
+        {kv::MB_OK | kv::MB_ICONINFORMATION, QMessageBox::Information},
+        {kv::MB_YESNO | kv::MB_ICONERROR, QMessageBox::Critical},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return ADD_FAILURE() << "no message box";
+            title = box->windowTitle();
+            icon = box->icon();
+            box->reject();
+        });
+        kv::MessageBox("计算结束!", c.type);
+        EXPECT_EQ(title.toStdString(), "KV");
+        EXPECT_EQ(icon, c.icon);
+    }
+    kv::platform::InstallMessageService(std::move(old));
+}
+
 bool HasChinese(const QString& text) {
     for (QChar c : text)
         if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) return true;

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 #include "project/project.h"
@@ -24,6 +25,8 @@
 #include "views/splitterframe.h"
 #include "widgets/ui/calcrunner.h"
 
+#include "fake_item_data.h"
+
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
@@ -37,39 +40,7 @@
 
 namespace {
 
-// A module's data object: one value of its own before the common block; its stem
-// names its diagram and report.
-class FakeData : public CJsBaseData {
-public:
-    int span = 0;
-    int LoadData(const char* path) override {
-        std::FILE* fp = open_file_no_comment(path, "rt");
-        if (!fp) return 0;
-        // Like a module reader: a file that is not its own is refused unread.
-        std::string line;
-        int read = 0;
-        if (!fgets_skip_comment(line, 100, fp) || std::sscanf(line.c_str(), "FAKE,%d", &read) != 1) {
-            close_file(fp);
-            return 0;
-        }
-        span = read;
-        CJsBaseData::LoadData(fp);
-        close_file(fp);
-        return 1;
-    }
-    int SaveData(const char* path) override {
-        std::FILE* fp = open_file_no_comment(path, "wt");
-        if (!fp) return 0;
-        std::fprintf(fp, "FAKE,%d\n", span);
-        CJsBaseData::SaveData(fp);
-        return commit_file(fp) == 0 ? 1 : 0;
-    }
-    void SetFileName(const std::string& stem) override {
-        CJsBaseData::SetFileName(stem);
-        m_nJtNum = 0;
-        SetJt(0, "弯矩图", stem + "_M.DXF", stem + ".RTF");
-    }
-};
+using kv::test::FakeData;
 
 // 弯矩图 as the data file holds it (GBK).
 const std::string kMomentGbk = "\xCD\xE4\xBE\xD8\xCD\xBC";
@@ -282,6 +253,75 @@ TEST_F(ItemCommands, StoringAfterTheDialogKeepsANewItemHoweverItsDialogEnded) {
     EXPECT_EQ(dir.List(), before);
 }
 
+// The project file on disk, read into a project of its own.
+CProject SavedProject() {
+    CProject saved;
+    EXPECT_EQ(saved.ReadPrj(), 1);
+    return saved;
+}
+
+TEST_F(ItemCommands, TheProjectFileIsSavedAfterEveryAddDeleteAndCalculation) {
+    CSplitterFrame* roof = RoofWindow(2);  // items 1 and 2, known only in memory
+    ASSERT_NE(roof, nullptr);
+    ASSERT_FALSE(dir.Exists(kProjectFileName));
+    onDialog = [](FakeData& d) {
+        EXPECT_EQ(CBbDoc_KV::StoreItemData(&d), 1);
+        return QDialog::Accepted;
+    };
+    roof->ItemCombo()->setCurrentIndex(0);
+    Click(roof, kv::cmd::kCalculate);
+    EXPECT_EQ(SavedProject().m_nCount[0], 2);
+    EXPECT_EQ(SavedProject().m_nSelected[0], 1);
+
+    // The file holds the new item while its dialog is open: a new item's file is
+    // written before the dialog, so neither may be lost if the program dies there.
+    onDialog = [&](FakeData& d) {
+        EXPECT_EQ(SavedProject().m_nCount[0], 3);
+        EXPECT_EQ(SavedProject().m_nItemNo[0][2], 3);
+        EXPECT_EQ(CBbDoc_KV::StoreItemData(&d), 1);
+        return QDialog::Accepted;
+    };
+    Click(roof, kv::cmd::kAddItem);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(SavedProject().m_nCount[0], 3);
+    EXPECT_EQ(SavedProject().m_nItemNo[0][2], 3);
+
+    // An added item that its module took out again leaves the file as before.
+    SetModuleCommand(32809, [](CMainFrame&) {});
+    Click(roof, kv::cmd::kAddItem);
+    EXPECT_EQ(SavedProject().m_nCount[0], 3);
+    EXPECT_EQ(SavedProject().m_nItemNo[0][3], 0);
+
+    roof->ItemCombo()->setCurrentIndex(0);
+    messages->Answer(kv::IDYES);
+    Click(roof, kv::cmd::kDeleteItem);
+    const CProject saved = SavedProject();
+    EXPECT_EQ(saved.m_nCount[0], 2);
+    EXPECT_EQ(saved.m_nItemNo[0][0], 2);
+    EXPECT_EQ(saved.m_nItemNo[0][1], 3);
+    // Saved through a temporary file: nothing of it is left in the folder.
+    EXPECT_EQ(dir.List().find("kvtmp"), std::string::npos);
+}
+
+TEST_F(ItemCommands, ANewItemNeverTakesTheNameOfAnItemFileInTheFolder) {
+    CSplitterFrame* roof = RoofWindow(1);
+    ASSERT_NE(roof, nullptr);
+    // A lost item's file (any case) and a deleted item's file hold numbers 2 and 3.
+    const std::string lost = "FAKE,5\n##Name,lost\n";
+    dir.Write("&kv_0002.Dat", lost);
+    dir.Write("&KV_0003.DAT", lost);
+    onDialog = [](FakeData& d) {
+        EXPECT_EQ(CBbDoc_KV::StoreItemData(&d), 1);
+        return QDialog::Accepted;
+    };
+    Click(roof, kv::cmd::kAddItem);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].stem, "&KV_0004");
+    EXPECT_EQ(G_Project.m_nItemNo[0][1], 4);
+    EXPECT_EQ(dir.Read("&kv_0002.Dat"), lost);
+    EXPECT_EQ(dir.Read("&KV_0003.DAT"), lost);
+}
+
 TEST_F(ItemCommands, CalculateWithoutAnItemSaysSoAndRunsNothing) {
     CSplitterFrame* roof = RoofWindow(0);
     ASSERT_NE(roof, nullptr);
@@ -470,8 +510,10 @@ TEST_F(ItemCommands, ASaveThatFailsHalfwayLeavesTheItemFileAsItWasAndSaysSo) {
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0002.dat"));
 
-    // 新增 with a disk that takes nothing: no item file, so no new item, and the user is told.
+    // 新增 with a disk that takes nothing: no item file, so no new item, and the
+    // user is told, of the project file once and of the item file.
     onDialog = nullptr;
+    const std::string project = dir.Read(kProjectFileName);
     {
         kv::platform::WriteFailureForTesting full(0, ENOSPC);
         Click(roof, kv::cmd::kAddItem);
@@ -479,8 +521,10 @@ TEST_F(ItemCommands, ASaveThatFailsHalfwayLeavesTheItemFileAsItWasAndSaysSo) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(G_Project.m_nCount[0], 2);
     EXPECT_EQ(dir.Read("&KV_0003.dat"), "");
-    ASSERT_EQ(messages->shown().size(), 2u);
-    EXPECT_EQ(messages->shown()[1].text, "不能保存文件 : " + (dir / "&KV_0003.dat"));
+    EXPECT_EQ(dir.Read(kProjectFileName), project);
+    ASSERT_EQ(messages->shown().size(), 3u);
+    EXPECT_EQ(messages->shown()[1].text, "不能保存文件 : " + kv::platform::CurrentFolder() + kProjectFileName);
+    EXPECT_EQ(messages->shown()[2].text, "不能保存文件 : " + (dir / "&KV_0003.dat"));
     EXPECT_EQ(dir.List().find("kvtmp"), std::string::npos);
 }
 

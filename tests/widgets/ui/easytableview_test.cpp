@@ -164,7 +164,7 @@ TEST_F(GridWindow, ARefusedValueShowsTheRangeMessageAndKeepsTheField) {
     EditInPlace<QLineEdit>(2, 2, [](QLineEdit* e) { e->setText("0"); });
     EXPECT_FLOAT_EQ(data.width, 6000);
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, "请输入一个 1 到 1e+06 之间的数。");
+    EXPECT_EQ(messages->shown()[0].text, "请输入一个 1 到 1000000 之间的数。");
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(view->item(1, 1)->text(), "6000");
 }

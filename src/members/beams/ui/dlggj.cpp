@@ -139,6 +139,7 @@ CDlgGj::CDlgGj(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgGj::exec() {
     OnInitDialog();
+    m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
 
@@ -281,11 +282,11 @@ void CDlgGj::OnCalculate() {
 
 void CDlgGj::OnOK() {
     DlgToData();
-    if (CheckDataSaved(m_pData)) done(QDialog::Accepted);
+    if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Accepted);
 }
 
 void CDlgGj::reject() {
-    if (DlgToData() && CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 int RunGjDialog(QWidget* parent, CGjData& data) {

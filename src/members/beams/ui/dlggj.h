@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "views/dialogs/moduledlg.h"
+#include "views/dialogs/checkdatasaved.h"
 
 class CGjData;
 class QCheckBox;
@@ -52,6 +53,7 @@ private:
     void OnInitDialog();
 
     CGjData* m_pData = nullptr;
+    OpenedData m_opened;  // the record as the dialog opened on it
 
     QLineEdit* m_eName = nullptr;       // 3087
     QComboBox* m_cConGrade = nullptr;   // 1176

@@ -255,6 +255,7 @@ CDlgJzl::~CDlgJzl() {
 
 int CDlgJzl::exec() {
     OnInitDialog();
+    m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
 
@@ -469,12 +470,12 @@ void CDlgJzl::OnShowReport() {
 }
 
 void CDlgJzl::OnOK() {
-    if (CheckDataSaved(m_pData)) done(QDialog::Accepted);
+    if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Accepted);
 }
 
 void CDlgJzl::reject() {
     // A field that fails its check keeps the dialog open on it.
-    if (DlgToData() && CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 int RunJzlDialog(QWidget* parent, CJzlData& data) {

@@ -6,6 +6,7 @@
 // change; 计算 runs the analysis and shows the first drawing and the report;
 // *.JZL files are read and saved.
 #include "views/dialogs/moduledlg.h"
+#include "views/dialogs/checkdatasaved.h"
 
 #include <memory>
 
@@ -59,6 +60,7 @@ private:
     void OnGridChange();    // the edges, the counts, the span lists, a click on the preview
 
     CJzlData* m_pData = nullptr;
+    OpenedData m_opened;  // the record as the dialog opened on it
     CDxfWnd* m_pPreview = nullptr;        // over 914
     std::unique_ptr<CBase_SGT> m_pDrawing;
 

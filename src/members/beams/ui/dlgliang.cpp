@@ -179,6 +179,7 @@ CDlgLiang::CDlgLiang(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgLiang::exec() {
     OnInitDialog();
+    m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
 
@@ -298,11 +299,11 @@ void CDlgLiang::OnShowReport() { ShowItemReport(m_pData); }
 
 void CDlgLiang::OnOK() {
     DlgToData();
-    if (CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgLiang::reject() {
-    if (DlgToData() && CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgLiang::OnCalculate() {

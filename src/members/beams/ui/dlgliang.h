@@ -4,6 +4,7 @@
 // item; *.BEM files are read and saved. A T or I section, single reinforcement
 // and other report levels come only from a file: their controls stay hidden.
 #include "views/dialogs/moduledlg.h"
+#include "views/dialogs/checkdatasaved.h"
 
 class CLiangData;
 class QCheckBox;
@@ -41,6 +42,7 @@ private:
     void OnInitDialog();
 
     CLiangData* m_pData = nullptr;
+    OpenedData m_opened;  // the record as the dialog opened on it
     int m_nKind = 1;
 
     QLineEdit* m_eName = nullptr;        // 3087

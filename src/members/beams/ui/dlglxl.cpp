@@ -272,6 +272,7 @@ CDlgLxl::~CDlgLxl() {
 
 int CDlgLxl::exec() {
     OnInitDialog();
+    m_opened.Remember(m_pData, [this] { return ControlsToData(); });
     return QDialog::exec();
 }
 
@@ -483,7 +484,7 @@ int CDlgLxl::CheckLoadGeometry() {
             if (!format) continue;
             char text[256];
             std::snprintf(text, sizeof text, format, i + 1, j + 1);
-            kv::MessageBox(text, kv::MB_OK | kv::MB_ICONINFORMATION, "提示");
+            kv::MessageBox(text, kv::MB_OK | kv::MB_ICONINFORMATION);
             d.CurSpan = i + 1;
             s.CurLoad = j + 1;
             DataToControls();
@@ -636,12 +637,12 @@ void CDlgLxl::OnShowJianTu() {
 
 void CDlgLxl::OnOK() {
     ControlsToData();
-    if (CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgLxl::reject() {
     m_nCopying = 0;
-    if (CheckDataSaved(m_pData)) {
+    if (CheckDataSaved(m_pData, &m_opened)) {
         done(QDialog::Rejected);
         return;
     }

@@ -6,6 +6,7 @@
 // read and saved. A hidden button hands the span lengths to the outside load
 // tool and turns its line loads into uniform loads.
 #include "views/dialogs/moduledlg.h"
+#include "views/dialogs/checkdatasaved.h"
 
 #include <memory>
 #include <string>
@@ -80,6 +81,7 @@ private:
     LXL_LOAD& CurrentLoad() const;
 
     CLxlData* m_pData = nullptr;
+    OpenedData m_opened;  // the record as the dialog opened on it
     int m_nCopying = 0;
     std::unique_ptr<CBase_SGT> m_pDrawing;
     CDxfWnd* m_pPreview = nullptr;     // over 914

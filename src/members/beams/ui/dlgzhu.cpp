@@ -204,6 +204,7 @@ CDlgZhu::CDlgZhu(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgZhu::exec() {
     OnInitDialog();
+    m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
 
@@ -368,7 +369,7 @@ void CDlgZhu::OnShowJianTu() {
 void CDlgZhu::OnShowReport() { ShowItemReport(m_pData); }
 
 void CDlgZhu::OnOK() {
-    if (DlgToData() && CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgZhu::reject() { OnOK(); }

@@ -4,6 +4,7 @@
 // sketch and the report and stores the item; *.ZHU files are read and saved.
 // The section kind steps on the (hidden) scroll bar beside its picture.
 #include "views/dialogs/moduledlg.h"
+#include "views/dialogs/checkdatasaved.h"
 
 class CZhuData;
 class QCheckBox;
@@ -43,6 +44,7 @@ private:
     bool Spacing(int& spacing);
 
     CZhuData* m_pData = nullptr;
+    OpenedData m_opened;  // the record as the dialog opened on it
     int m_nKind = 0;  // 0 rectangle, 1 I section, 2 circle
 
     QLineEdit* m_eName = nullptr;         // 3087

@@ -182,6 +182,7 @@ CFilterEdit* CDlgBq::NumberBox(int id) {
 
 int CDlgBq::exec() {
     OnInitDialog();
+    m_opened.Remember(JsData(), [this] { return DlgToData(); });
     return QDialog::exec();
 }
 
@@ -296,7 +297,7 @@ void CDlgBq::Leave(int result) {
     // A box that does not parse has been told and keeps its field; the dialog
     // still goes when the unsaved-changes question lets it.
     DlgToData();
-    if (CheckDataSaved(JsData())) done(result);
+    if (CheckDataSaved(JsData(), &m_opened)) done(result);
 }
 
 // ---- the modules ----------------------------------------------------------------------

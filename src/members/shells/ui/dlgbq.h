@@ -4,6 +4,7 @@
 // take only numbers; 计算 designs the shell and shows its first drawing and the
 // report; *.BQ1, *.BQ2 and *.BQ3 files are read and saved.
 #include "views/dialogs/moduledlg.h"
+#include "views/dialogs/checkdatasaved.h"
 
 #include <string>
 
@@ -99,6 +100,7 @@ private:
     kv::shells::CFilterEdit* NumberBox(int id);
 
     Kind m_kind;
+    OpenedData m_opened;  // the record as the dialog opened on it
     kv::shells::CFilterEdit* m_eSize = nullptr;      // 1054
     kv::shells::CFilterEdit* m_eB = nullptr;         // 1072
     kv::shells::CFilterEdit* m_eTTop = nullptr;      // 912

@@ -214,6 +214,7 @@ CDlgBan::CDlgBan(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgBan::exec() {
     OnInitDialog();
+    m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
 
@@ -464,11 +465,11 @@ float CDlgBan::GetOmega() const {
 
 void CDlgBan::OnOK() {
     DlgToData();
-    if (CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgBan::reject() {
-    if (DlgToData() && CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 bool CDlgBan::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 // files (*.LB roof, *.DB floor) and opens the load dialogs. The data object's
 // Kind (0 roof, 1 floor) chooses texts, file type and load dialog.
 #include "views/dialogs/moduledlg.h"
+#include "views/dialogs/checkdatasaved.h"
 
 #include <QString>
 
@@ -69,6 +70,7 @@ private:
     std::string FileExt() const;
 
     BAN_JS_STRUCT* m_pData = nullptr;
+    OpenedData m_opened;  // the record as the dialog opened on it
     int m_nKind = 0;
 
     // Dialog values.

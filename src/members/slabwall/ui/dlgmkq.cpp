@@ -194,6 +194,7 @@ CDlgMkq::CDlgMkq(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgMkq::exec() {
     OnInitDialog();
+    m_opened.Remember(m_pData, [this] { return ControlsToData(); });
     return QDialog::exec();
 }
 
@@ -359,7 +360,7 @@ void CDlgMkq::OnShowReport() { ShowItemReport(m_pData); }
 void CDlgMkq::OnLoadRules() { kv::shell::SendCommand(m_nKind == 1 ? kLightWellLoads : kDoorFrameLoads); }
 
 void CDlgMkq::OnOK() {
-    if (ControlsToData() && CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (ControlsToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgMkq::reject() { OnOK(); }

@@ -6,6 +6,7 @@
 // object's Kind (0 door frame, 1 window well) chooses caption, file type and
 // load dialog.
 #include "views/dialogs/moduledlg.h"
+#include "views/dialogs/checkdatasaved.h"
 #include <QString>
 
 #include <string>
@@ -61,6 +62,7 @@ private:
     std::string FilePattern() const;
 
     CMkqData* m_pData = nullptr;
+    OpenedData m_opened;  // the record as the dialog opened on it
     int m_nKind = 0;
     int m_nShape = 0;  // the record's shape − 1
 

@@ -229,6 +229,7 @@ CDlgQiang::CDlgQiang(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgQiang::exec() {
     OnInitDialog();
+    m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
 
@@ -532,11 +533,11 @@ float CDlgQiang::GetOmega() const {
 
 void CDlgQiang::OnOK() {
     DlgToData();
-    if (CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgQiang::reject() {
-    if (DlgToData() && CheckDataSaved(m_pData)) done(QDialog::Rejected);
+    if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 bool CDlgQiang::eventFilter(QObject* watched, QEvent* event) {

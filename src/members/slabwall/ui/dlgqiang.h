@@ -6,6 +6,7 @@
 // title, the file type, what 规范 opens and the halving of the moments handed to
 // the section checks.
 #include "views/dialogs/moduledlg.h"
+#include "views/dialogs/checkdatasaved.h"
 
 #include <QString>
 
@@ -80,6 +81,7 @@ private:
     std::string FileExt() const;
 
     CLkqData* m_pData = nullptr;
+    OpenedData m_opened;  // the record as the dialog opened on it
     int m_nKind = 0;
 
     // Dialog values.

@@ -251,7 +251,7 @@ TEST_F(LxlDialog, ALoadOffItsSpanIsToldAndShown) {
         }
         ASSERT_EQ(messages->shown().size(), before + 2);
         EXPECT_EQ(messages->shown()[before].text, c.message);
-        EXPECT_EQ(messages->shown()[before].caption, "提示");
+        EXPECT_EQ(messages->shown()[before].caption, "KV");  // the program's title, as every box has
         EXPECT_EQ(data.CurSpan, 2);
         EXPECT_EQ(data.Spans[1].CurLoad, 2);
     }
