@@ -203,6 +203,11 @@ TEST(SectionData, RefusedFilesLeaveTheObjectUnchanged) {
         {"nan-end-moment.ZHU", Replaced(text, "180.250000", "-nan"), "数据文件不完整"},
         // Stirrups at a spacing of 0 or less would be designed as no steel.
         {"zero-spacing.ZHU", Replaced(text, "2,150\n", "2,0\n"), "数据文件不完整"},
+        // A section kind outside 1..3 or a reinforcement mode outside 1..2: 计算
+        // designed them in full while the report said they were wrong.
+        {"kind-four.ZHU", Replaced(text, "\n2,400,600", "\n4,400,600"), "数据文件不完整"},
+        {"kind-zero.ZHU", Replaced(text, "\n2,400,600", "\n0,400,600"), "数据文件不完整"},
+        {"mode-three.ZHU", Replaced(text, "45,4,2,2,150", "45,4,3,2,150"), "数据文件不完整"},
         // Two signs make no number ("--210.5" once read as +210.5).
         {"twice-signed-moment.ZHU", Replaced(text, "-35.250000", "--35.25"), "数据文件不完整"},
     };
