@@ -215,6 +215,12 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         {"strip width", [](CWllgData& d) { d.m_nStripWidth = 0; }, "板带宽必须大于 0 !"},
         {"grade", [](CWllgData& d) { d.m_nConGrade = 99; }, "混凝土强度等级无效 : 99"},
         {"as", [](CWllgData& d) { d.m_nAs = d.m_nSlabThick; }, "配筋计算as必须小于板带厚 !"},
+        // Lengths and loads no slab has: a span of 1e19 m printed inf moments.
+        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长(m) = 1e+19 超出可计算的范围 (0.001 ~ 1000)"},
+        {"span zero", [](CWllgData& d) { d.m_szSpans = "0*2"; }, "各跨长(m) = 0 超出可计算的范围 (0.001 ~ 1000)"},
+        {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高(m) = 3e+30 超出可计算的范围 (0.001 ~ 1000)"},
+        {"load", [](CWllgData& d) { d.m_fSlabQ = -2e9f; }, "q(kN/m2) = -2e+09 超出可计算的范围 (-1e+06 ~ 1e+06)"},
+        {"side load", [](CWllgData& d) { d.m_fLowRightQ2 = 1e12f; }, "q2(kN/m) = 1e+12 超出可计算的范围 (-1e+06 ~ 1e+06)"},
     };
     for (const Case& c : cases) {
         CWllgData d;
