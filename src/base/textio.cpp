@@ -74,6 +74,9 @@ bool ParseNumber(std::string_view s, std::size_t& pos, std::size_t width, T& out
         negative = s[start] == '-';
         ++start;
     }
+    // One sign at most: "--5" or "+-6" is no number (the converters below would
+    // take the second sign and read them as 5 and -6).
+    if (start < end && (s[start] == '+' || s[start] == '-')) return false;
     const char* first = s.data() + start;
     const char* last = s.data() + end;
     std::from_chars_result r;
@@ -91,11 +94,14 @@ bool ParseNumber(std::string_view s, std::size_t& pos, std::size_t width, T& out
         if (r.ec != std::errc() || r.ptr == first) return false;
         if (negative) out = -out;
     } else {
+        // The sign goes to the converter so that the smallest number reads too.
+        const char* from = negative ? first - 1 : first;
         std::int64_t v = 0;
-        r = std::from_chars(first, last, v);
-        if (r.ptr == first) return false;
-        if (r.ec == std::errc::result_out_of_range) v = std::numeric_limits<std::int64_t>::max();
-        out = negative ? -v : v;
+        r = std::from_chars(from, last, v);
+        if (r.ptr == from) return false;
+        if (r.ec == std::errc::result_out_of_range)
+            v = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        out = v;
     }
     pos = static_cast<std::size_t>(r.ptr - s.data());
     return true;

@@ -659,7 +659,8 @@ void DXF::Draw(CDrawSurface& surface, const CFCoor& coor, float textFactor, bool
             case EntityKind::Arc: {
                 std::vector<Pt> pts;
                 const double r_px = e.radius * scale;
-                const int minSeg = std::clamp(static_cast<int>(r_px / 2), 8, 180);
+                // Bounded before it becomes an int: a radius can be far beyond any int.
+                const int minSeg = static_cast<int>(std::clamp(std::isnan(r_px) ? 0.0 : r_px / 2, 8.0, 180.0));
                 if (e.kind == EntityKind::Circle) FlattenArc(e.x1, e.y1, e.radius, 0, 360, pts, minSeg);
                 else FlattenArc(e.x1, e.y1, e.radius, e.startAngle, e.endAngle, pts, minSeg / 4 + 2);
                 for (const auto& p : pts) dev(p.x, p.y, xy);

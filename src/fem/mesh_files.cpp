@@ -5,6 +5,8 @@
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
 
+#include <algorithm>
+
 namespace bin = kv::fem::bin;
 using kv::err::kFailure;
 
@@ -192,7 +194,11 @@ net_dat_file::net_dat_file(const char* name) {
     }
     std::int32_t counts[5] = {};
     float materials[4] = {};
-    if (!bin::seek(f, offset[0]) || !bin::get_i32s(f, counts, 5) || !bin::get_f32s(f, materials, 4)) {
+    // A node, element or support count below zero is a damaged file: the element
+    // and load indexes are sized from them (the case count is checked where a
+    // case is read).
+    if (!bin::seek(f, offset[0]) || !bin::get_i32s(f, counts, 5) || !bin::get_f32s(f, materials, 4) ||
+        std::any_of(counts, counts + 4, [](std::int32_t n) { return n < 0; })) {
         tell_error(kFailure, "Pointer error in net_dat file !");
         return;
     }

@@ -138,6 +138,31 @@ TEST(ScanFields, WholeNumbersBeyondTheirTypeStopAtItsLimitInsteadOfWrapping) {
     EXPECT_EQ(n, 9);
 }
 
+TEST(ScanFields, AFieldWithMoreThanOneSignIsNoNumber) {
+    // "--50" once read as +50 and "+-6" as -6; the smallest long negated was undefined.
+    for (const char* text : {"--50", "+-6", "-+6", "++1", "--9223372036854775808", "-+-1", "- -3"}) {
+        int n = 9;
+        long l = 9;
+        float f = 9;
+        double d = 9;
+        EXPECT_EQ(scan_fields(std::string("1,") + text, "%d,%d", &n, &n), 1) << text;
+        EXPECT_EQ(n, 1) << text;
+        EXPECT_EQ(scan_fields(text, "%ld", &l), 0) << text;
+        EXPECT_EQ(l, 9) << text;
+        EXPECT_EQ(scan_fields(text, "%f", &f), 0) << text;
+        EXPECT_EQ(f, 9) << text;
+        EXPECT_EQ(scan_fields(text, "%lf", &d), 0) << text;
+        EXPECT_EQ(d, 9) << text;
+    }
+    // A text field read into a number is no number either, and one sign still reads.
+    int n = 9;
+    scan_fields("--7", "%s", &n);
+    EXPECT_EQ(n, 9);
+    long l = 0;
+    EXPECT_EQ(scan_fields("-9223372036854775808", "%ld", &l), 1);
+    EXPECT_EQ(l, std::numeric_limits<long>::min());
+}
+
 TEST(ScanFields, TextsAreCutToTheirArrayOnAWholeCharacter) {
     char small[8];
     EXPECT_EQ(scan_fields("地下室顶板,x", "%s", small), 1);

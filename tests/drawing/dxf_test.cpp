@@ -414,6 +414,30 @@ TEST(DxfFile, ArcsWithAnglesOutOfAnyTurnStillEndTheirWork) {
     }
 }
 
+TEST(DxfFile, ACircleOfAnyRadiusIsPaintedInItsMostSegments) {
+    // The segment count once came from the radius in pixels cast to int before it
+    // was bounded: a radius of 1e200 is beyond any int (and was painted in 8 segments).
+    struct PointCount : CDrawSurface {
+        std::size_t points = 0;
+        void Path(const std::vector<double>& xy, bool, unsigned, double, const std::vector<double>&) override {
+            points = xy.size() / 2;
+        }
+        void Fill(const std::vector<double>&, unsigned) override {}
+        void Text(double, double, double, double, double, const std::string&, unsigned) override {}
+    };
+    struct Case { const char* radius; std::size_t points; } cases[] = {
+        {"1e200", 181}, {"5e9", 181}, {"1000", 181}, {"200", 101}, {"1", 73},
+    };
+    for (const auto& c : cases) {
+        DXF d;
+        ASSERT_EQ(d.Read_Dxf_From_Bytes(std::string("  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n"
+                                                    " 40\n") + c.radius + "\n  0\nENDSEC\n  0\nEOF\n"), 1) << c.radius;
+        PointCount s;
+        d.Draw(s, CFCoor());
+        EXPECT_EQ(s.points, c.points) << c.radius;
+    }
+}
+
 TEST(DxfFile, AnOverlongTextIsShortenedAndTheDrawingStillReads) {
     // A text longer than a DXF line may be is cut at a character, not written so
     // that the reader refuses the whole drawing.

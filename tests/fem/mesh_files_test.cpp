@@ -83,6 +83,12 @@ TEST(NetDatFile, DamagedFilesAreRefused) {
     badNode.Patch(84 + 24 + 4, 3);  // element 2 ends at node 3 of 0..2
     Bytes badLoad = NetDat();
     badLoad.Patch(156 + 12 + 16 + 24, 2);  // line load on element 2 of 0..1
+    // A count below zero: the line-load index of a beam count of -1 once wrapped.
+    Bytes noBeams = NetDat();
+    noBeams.Patch(24 + 4, -1);
+    noBeams.Patch(232 + 4, 0);  // case 2 without line loads
+    Bytes noNodes = NetDat();
+    noNodes.Patch(24, -3);
     struct Case {
         const char* what;
         Bytes bytes;
@@ -92,6 +98,8 @@ TEST(NetDatFile, DamagedFilesAreRefused) {
         {"offset zero", zero, "Pointer error in net_dat file !", [](net_dat_file&) { return 0; }},
         {"element node", badNode, "Node error in net_dat file !", [](net_dat_file& f) { return f.read_beam(); }},
         {"load element", badLoad, "Load error in net_dat file !", [](net_dat_file& f) { return f.read_load(0, 2); }},
+        {"beam count", noBeams, "Pointer error in net_dat file !", [](net_dat_file& f) { return f.read_load(1, 2); }},
+        {"node count", noNodes, "Pointer error in net_dat file !", [](net_dat_file& f) { return f.read_node(); }},
     };
     for (const Case& c : cases) {
         FemFolder folder;

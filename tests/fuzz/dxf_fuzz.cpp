@@ -1,14 +1,42 @@
-// DXF drawings: read from a file, measured, written and read back.
+// DXF drawings: read from a file, measured, painted as the drawing view paints
+// them (offscreen: as read, shown whole, zoomed in and out), written and read back.
 #include "fuzz_support.h"
+#include "qt_support.h"
 
 #include "drawing/dxf.h"
+#include "drawing/ui/dtview.h"
+
+#include <QImage>
+
+namespace {
+
+// What the view shows now, on a small image.
+void Paint(CDtView& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    kv::fuzz::EnsureQt();
     std::string path = kv::fuzz::WriteInput("input.dxf", data, size);
     DXF drawing;
     if (!drawing.Read_FileDxf_To_Mem(path.c_str())) return 0;
     CFRect extent;
     drawing.GetFRect(extent);
+    {
+        CDtView view;
+        view.resize(96, 64);
+        view.SetDrawing(&drawing);
+        Paint(view);  // at the view's first scale, before it is fitted
+        view.OnShowAll();
+        Paint(view);
+        for (int k = 0; k < 3; ++k) view.OnShowZoomIn();
+        Paint(view);
+        for (int k = 0; k < 6; ++k) view.OnShowZoomOut();
+        Paint(view);
+    }
     std::string out = kv::fuzz::Folder() + "out.dxf";
     if (!drawing.Write_MemDxf_To_File(out.c_str())) kv::fuzz::Fail("a drawing read cannot be written");
     DXF again;

@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "platform/services.h"
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +69,19 @@ void ClearFolder() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec))
         std::filesystem::remove_all(entry.path(), ec);
+}
+
+bool PrintsNoNumber(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto letter = [&](std::size_t at) {
+        return at < lower.size() && std::isalpha(static_cast<unsigned char>(lower[at]));
+    };
+    for (const char* word : {"nan", "inf"})
+        for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1))
+            if ((at == 0 || !letter(at - 1)) && !letter(at + 3)) return true;
+    return false;
 }
 
 void Fail(const char* what) {

@@ -28,6 +28,10 @@ std::string ReadBytes(const std::string& path);
 // Empties the folder (the folder stays the current folder when it was).
 void ClearFolder();
 
+// A "nan" or "inf" standing alone in a text, as printf writes a number that is
+// none or infinite ("-nan", "inf", "-inf"); not inside a word.
+bool PrintsNoNumber(std::string_view text);
+
 // Stops the run with a message: a target found an input that breaks what the
 // program promises (a file it wrote does not read back, say).
 [[noreturn]] void Fail(const char* what);

@@ -43,21 +43,6 @@ bool AllFinite(const CBase_SGT& d) {
     return true;
 }
 
-// A "nan" or "inf" standing alone, as printf writes a number that is none or
-// infinite ("-nan", "inf", "-inf"); not inside a word.
-bool PrintsNoNumber(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto letter = [&](std::size_t at) {
-        return at < lower.size() && std::isalpha(static_cast<unsigned char>(lower[at]));
-    };
-    for (const char* word : {"nan", "inf"})
-        for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1))
-            if ((at == 0 || !letter(at - 1)) && !letter(at + 3)) return true;
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const auto& drawing : lining->m_kept)
         if (drawing && !AllFinite(*drawing)) kv::fuzz::Fail("a run's drawing has a co-ordinate that is no finite number");
-    if (PrintsNoNumber(kv::fuzz::ReadBytes(reportPath))) kv::fuzz::Fail("the report prints nan or inf");
-    if (PrintsNoNumber(kv::fuzz::ReadBytes(G_strWorkPath + "&KV_0001_LOG.TXT")))
+    if (kv::fuzz::PrintsNoNumber(kv::fuzz::ReadBytes(reportPath))) kv::fuzz::Fail("the report prints nan or inf");
+    if (kv::fuzz::PrintsNoNumber(kv::fuzz::ReadBytes(G_strWorkPath + "&KV_0001_LOG.TXT")))
         kv::fuzz::Fail("the detailed log prints nan or inf");
     return 0;
 }

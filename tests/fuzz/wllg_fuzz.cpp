@@ -1,8 +1,17 @@
-// The flat-slab file (CWllgData), both editions of its marker.
+// The flat-slab file (CWllgData), both editions of its marker. What was read is
+// then computed as 计算 does: either it is refused and leaves no report, or its
+// report prints numbers only.
 #include "module_roundtrip.h"
 
+#include "base/error.h"
+#include "base/globals.h"
 #include "drawing/base_sgt.h"
 #include "members/flatslab/wllg_data.h"
+#include "members/flatslab/wllg_frm.h"
+#include "platform/codec.h"
+#include "platform/paths.h"
+
+#include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kv::fuzz::ModuleRoundTrip<CWllgData>(data, size);
@@ -20,5 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             read.DrawSketch(&sketch);
         }
     }
+    CWllgData slab;
+    if (slab.LoadData((kv::fuzz::Folder() + "input.DAT").c_str()) != 1) return 0;
+    G_strWorkPath = kv::fuzz::Folder();
+    kv::platform::SetCurrentFolder(kv::fuzz::Folder());
+    slab.SetFileName("A");
+    slab.m_nCivilDefence = slab.m_ChongQie.m_nCivilDefence = 1;
+    const std::string report = kv::fuzz::Folder() + slab.GetRtfFileName(0);
+    std::remove(report.c_str());
+    JS_ERROR_CODE = 0;
+    const int calculated = wllg_calculate(&slab);
+    const std::string text = kv::platform::GbkToUtf8Lossy(kv::fuzz::ReadBytes(report));  // GBK on disk
+    JS_ERROR_CODE = 0;
+    if (!calculated) return 0;
+    if (text.empty()) kv::fuzz::Fail("a computed slab leaves no report");
+    if (kv::fuzz::PrintsNoNumber(text)) kv::fuzz::Fail("the report prints nan or inf");
     return 0;
 }

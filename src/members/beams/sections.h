@@ -4,6 +4,7 @@
 // its reinforcement sketch. Each 计算 runs the design twice, into "Message.Box"
 // and into the report, and both runs give the same lines.
 #include <cstdio>
+#include <string>
 
 #include "base/datacheck.h"
 
@@ -11,6 +12,12 @@
 #include "members/beams/zhu_data.h"
 
 class CBase_SGT;
+
+// Why the column cannot be designed, "" when it can: a section kind or
+// reinforcement mode outside its list, a width or height of 0 or less, a force
+// or length beyond what any column carries or has (each message names the field
+// and its value). zhu_calculate tells it on the message channel and writes nothing.
+std::string zhu_input_fault(const CZhuData& column);
 
 // The result lines into a fresh "Message.Box" of the current folder. 0 when the
 // file cannot be made or written (nothing is put in place; the column says so on

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "base/datacheck.h"
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/textio.h"
@@ -165,8 +166,43 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
     return 1;
 }
 
+std::string zhu_input_fault(const CZhuData& d) {
+    char text[200];
+    if (d.Kind < 1 || d.Kind > 3) {
+        std::snprintf(text, sizeof text, "截面型式有错! 截面型式 = %d", d.Kind);
+        return text;
+    }
+    if (d.Mode < 1 || d.Mode > 2) {
+        std::snprintf(text, sizeof text, "配筋方式有错! 配筋方式 = %d", d.Mode);
+        return text;
+    }
+    // Far beyond any column, yet far below where the design's float products in
+    // N and N·mm overflow (a moment past 3.4e32 kN·m printed "Asx = inf").
+    constexpr float kForce = 1e8f;   // kN, kN·m
+    constexpr float kLength = 1e4f;  // m
+    struct Bound {
+        const char* field;
+        double value, low, high;
+    };
+    const Bound bounds[] = {
+        {"截面宽度(mm)", double(d.B), 1, 1e6},     {"截面高度(mm)", double(d.H), 1, 1e6},
+        {"柱计算长度(m)", d.L0, 0, kLength},       {"弯矩Mx(kN.m)", d.Mx, -kForce, kForce},
+        {"弯矩My(kN.m)", d.My, -kForce, kForce},    {"剪力Vx(kN)", d.Vx, -kForce, kForce},
+        {"剪力Vy(kN)", d.Vy, -kForce, kForce},      {"轴力N(kN)", d.N, -kForce, kForce},
+        {"弯矩Mx1(kN.m)", d.Mx1, -kForce, kForce}, {"弯矩Mx2(kN.m)", d.Mx2, -kForce, kForce},
+        {"弯矩My1(kN.m)", d.My1, -kForce, kForce}, {"弯矩My2(kN.m)", d.My2, -kForce, kForce},
+    };
+    kv::check::DataCheck check;
+    for (const Bound& b : bounds) check.Within(b.field, b.value, b.low, b.high);
+    return check.message();
+}
+
 int zhu_calculate(CZhuData& d) {
     JS_ERROR_CODE = 0;
+    if (const std::string fault = zhu_input_fault(d); !fault.empty()) {
+        tell_error(kv::err::kDataError, fault);
+        return 0;
+    }
     std::FILE* fp = open_file_no_comment("Message.Box", "wt");
     if (!fp) {
         tell_error1(kv::err::kFailure, "Can't open %s", "Message.Box");

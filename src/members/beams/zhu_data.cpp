@@ -20,9 +20,11 @@ constexpr const char* kLine4 = "%d,%f,%f,%f,%f\n";
 
 // "nan" and "inf" scan as numbers, and so does a value past the float range:
 // the design would print them as steel areas, so no force or length is made of
-// them. Stirrups at a spacing of 0 or less would be designed as no steel.
+// them. Stirrups at a spacing of 0 or less would be designed as no steel. A
+// section kind or reinforcement mode outside its list has no design.
 bool Usable(const ZHU_FIELDS& f) {
     if (f.StirrupSpacing <= 0) return false;
+    if (f.Kind < 1 || f.Kind > 3 || f.Mode < 1 || f.Mode > 2) return false;
     for (float v : {f.L0, f.Mx, f.My, f.Vx, f.Vy, f.N, f.Mx1, f.Mx2, f.My1, f.My2})
         if (!std::isfinite(v)) return false;
     return true;

@@ -103,8 +103,11 @@ ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStar
     at.setPosition(blockStart + 1);
     QTextCharFormat f = at.charFormat();
     qreal pt = f.fontPointSize() > 0 ? f.fontPointSize() : doc.defaultFont().pointSizeF();
-    int twips = static_cast<int>(std::lround(pt * 20));
-    int scaled = static_cast<int>(twips * cmd.factor);
+    // Bounded in floating point before it becomes an int: the surrounding text may
+    // be of any height, and no report font is taller than 1638 pt.
+    constexpr double kMaxTwips = 1638 * 20;
+    const double twips = std::min(std::round(pt * 20), kMaxTwips);
+    const int scaled = static_cast<int>(std::min(std::trunc(twips * cmd.factor), kMaxTwips));
     f.setFontWeight(QFont::Normal);
     f.setFontItalic(false);
     f.setFontUnderline(false);

@@ -344,4 +344,47 @@ TEST(ColumnSection, ReportConditionsByKindAndMode) {
     EXPECT_FALSE(Has(text.substr(text.find("[ 计算结果 ]")), "(mm^2)")) << text;
 }
 
+// 计算 of a record no column can be: nothing in "Message.Box", 0, and one
+// message naming the field and its value. A kind or mode outside the lists once
+// designed in full into the result box while the report said they were wrong;
+// a moment past 3.4e32 kN·m printed "Asx = inf".
+TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
+    kv::test::EditionGuard edition(2010);
+    kv::test::TempFolder dir;
+    dir.MakeCurrent();
+    struct Case {
+        const char* what;
+        void (*change)(CZhuData&);
+        const char* told;
+    } cases[] = {
+        {"kind", [](CZhuData& d) { d.Kind = 4; }, "截面型式有错! 截面型式 = 4"},
+        {"mode", [](CZhuData& d) { d.Mode = 0; }, "配筋方式有错! 配筋方式 = 0"},
+        {"moment", [](CZhuData& d) { d.Mx = 1e33f; }, "弯矩Mx(kN.m) = 1e+33 应在 -100000000 到 100000000 之间"},
+        {"end moment", [](CZhuData& d) { d.SecondOrder = 1, d.My2 = -2e10f; }, "弯矩My2(kN.m) = -20000000000 应在 -100000000 到 100000000 之间"},
+        {"shear", [](CZhuData& d) { d.Vy = 5e12f; }, "剪力Vy(kN) = 4999999913984 应在 -100000000 到 100000000 之间"},
+        {"axial force", [](CZhuData& d) { d.N = -3e9f; }, "轴力N(kN) = -3000000000 应在 -100000000 到 100000000 之间"},
+        {"length", [](CZhuData& d) { d.L0 = 1e19f; }, "柱计算长度(m) = 1e+19 应在 0 到 10000 之间"},
+        {"width", [](CZhuData& d) { d.B = 0; }, "截面宽度(mm) = 0 应在 1 到 1000000 之间"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("Message.Box");
+        CZhuData d;
+        c.change(d);
+        ErrorLines errors;
+        EXPECT_EQ(zhu_calculate(d), 0);
+        EXPECT_FALSE(dir.Exists("Message.Box"));
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_EQ(errors.lines[0].code, kv::err::kDataError);
+        EXPECT_NE(errors.lines[0].text.find(c.told), std::string::npos) << errors.lines[0].text;
+    }
+    // The largest that are still designed give numbers.
+    CZhuData big;
+    big.Mx = big.My = 1e8f, big.N = 1e6f, big.Vx = big.Vy = 1e8f, big.L0 = 1000;
+    ASSERT_EQ(zhu_calculate(big), 1);
+    const std::string box = dir.Read("Message.Box");
+    EXPECT_FALSE(Has(box, "inf")) << box;
+    EXPECT_FALSE(Has(box, "nan")) << box;
+}
+
 }  // namespace

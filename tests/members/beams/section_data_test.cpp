@@ -203,6 +203,13 @@ TEST(SectionData, RefusedFilesLeaveTheObjectUnchanged) {
         {"nan-end-moment.ZHU", Replaced(text, "180.250000", "-nan"), "数据文件不完整"},
         // Stirrups at a spacing of 0 or less would be designed as no steel.
         {"zero-spacing.ZHU", Replaced(text, "2,150\n", "2,0\n"), "数据文件不完整"},
+        // A section kind outside 1..3 or a reinforcement mode outside 1..2: 计算
+        // designed them in full while the report said they were wrong.
+        {"kind-four.ZHU", Replaced(text, "\n2,400,600", "\n4,400,600"), "数据文件不完整"},
+        {"kind-zero.ZHU", Replaced(text, "\n2,400,600", "\n0,400,600"), "数据文件不完整"},
+        {"mode-three.ZHU", Replaced(text, "45,4,2,2,150", "45,4,3,2,150"), "数据文件不完整"},
+        // Two signs make no number ("--210.5" once read as +210.5).
+        {"twice-signed-moment.ZHU", Replaced(text, "-35.250000", "--35.25"), "数据文件不完整"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,13 +228,15 @@ TEST(SectionData, RefusedFilesLeaveTheObjectUnchanged) {
     dir.Write("inf-span.BEM", Replaced(beamLines, "6,0.8", "inf,0.8"));
     dir.Write("huge-torque.BEM", Replaced(beamLines, "100,0,0", "100,1e39,0"));
     dir.Write("negative-spacing.BEM", Replaced(beamLines, "3,1,200", "3,1,-200"));
+    dir.Write("twice-signed-moment.BEM", Replaced(beamLines, ",50,", ",--60,"));
     CLiangData beam;
     MessageRecorder messages;
     EXPECT_EQ(beam.LoadData((dir / "short.BEM").c_str()), 0);
     EXPECT_EQ(beam.ConGrade, 30);
     EXPECT_EQ(beam.LoadData((dir / "missing.BEM").c_str()), 0);
     EXPECT_EQ(messages.shown().size(), 1u);
-    for (const char* name : {"nan-moment.BEM", "inf-span.BEM", "huge-torque.BEM", "negative-spacing.BEM"}) {
+    for (const char* name :
+         {"nan-moment.BEM", "inf-span.BEM", "huge-torque.BEM", "negative-spacing.BEM", "twice-signed-moment.BEM"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(beam.LoadData((dir / name).c_str()), 0);
         EXPECT_EQ(beam.M, 50.0f);
@@ -235,7 +244,7 @@ TEST(SectionData, RefusedFilesLeaveTheObjectUnchanged) {
         EXPECT_EQ(beam.T, 0.0f);
         EXPECT_EQ(beam.StirrupSpacing, 200);
     }
-    EXPECT_EQ(messages.shown().size(), 5u);
+    EXPECT_EQ(messages.shown().size(), 6u);
     EXPECT_EQ(beam.SaveData((dir / "no/such/folder/a.BEM").c_str()), 0);
 }
 

@@ -222,6 +222,12 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
          "各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         {"a word after a count", [](CWllgData& d) { d.m_szSpans = "6*2 8.0 abc"; },
          "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        // Lengths and loads no slab has: a span of 1e19 m printed inf moments.
+        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长(m) = 1e+19 应在 0.001 到 1000 之间, 不能计算 !"},
+        {"span zero", [](CWllgData& d) { d.m_szSpans = "0*2"; }, "各跨长(m) = 0 应在 0.001 到 1000 之间, 不能计算 !"},
+        {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高(m) = 3e+30 应在 0.001 到 1000 之间, 不能计算 !"},
+        {"load", [](CWllgData& d) { d.m_fSlabQ = -2e9f; }, "q(kN/m2) = -2000000000 应在 -1000000 到 1000000 之间, 不能计算 !"},
+        {"side load", [](CWllgData& d) { d.m_fLowRightQ2 = 1e12f; }, "q2(kN/m) = 999999995904 应在 -1000000 到 1000000 之间, 不能计算 !"},
     };
     for (const Case& c : cases) {
         CWllgData d;

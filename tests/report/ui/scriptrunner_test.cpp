@@ -125,6 +125,20 @@ TEST_F(Scripts, TextStyleReplacesTheBlockWithPlainColouredScaledText) {
     EXPECT_EQ(qRound(dark.fontPointSize() * 20), 200) << "at factor 1";
 }
 
+TEST_F(Scripts, TextStyleInHugeTextKeepsAHeightAReportCanHold) {
+    // Twips of a 1e11 pt surrounding text were cast to int beyond its range; the
+    // styled height stops at the largest font a report holds (1638 pt).
+    for (double pt : {1e11, 5e7, 1500.0}) {
+        QTextDocument doc;
+        doc.clear();
+        QTextCharFormat f;
+        f.setFontPointSize(pt);
+        QTextCursor(&doc).insertText("前 " + Styled("大", 255, 2.0) + " 后", f);
+        EXPECT_EQ(RunScripts(doc), 1) << pt;
+        EXPECT_EQ(FormatOf(doc, "大").fontPointSize(), 1638.0) << pt;
+    }
+}
+
 TEST_F(Scripts, BlocksRunLeftToRightAndFaultyBlocksAreStepped) {
     dir.Write("a.dxf", "0\nEOF\n");
     dir.Write("b.dxf", "0\nEOF\n");

@@ -381,6 +381,12 @@ void CDlgZhu::OnCalculate() {
         return;
     }
     CZhuData& data = *m_pData;
+    // A column that cannot be designed gets no run: no result lines, no report.
+    if (const std::string fault = zhu_input_fault(data); !fault.empty()) {
+        m_results->clear();
+        kv::MessageBox(fault, kv::MB_OK | kv::MB_ICONWARNING);
+        return;
+    }
     kv::beams::ui::CalculateSection(
         data, windowTitle().toStdString(), m_results, [&] { return zhu_calculate(data) != 0; },
         [&](std::FILE* fp, CBase_SGT* drawing) { zhu_report(data, fp, drawing); });

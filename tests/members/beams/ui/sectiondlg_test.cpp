@@ -269,4 +269,24 @@ TEST_F(SectionDialogs, AnOverReinforcedBeamSaysSoWithoutANegativeArea) {
     EXPECT_EQ(report.find("-1(mm"), std::string::npos);
 }
 
+// A moment no column carries: 计算 says which field and value, and shows no
+// result in place of "Asx = inf"; the last run's lines go and no report is made.
+TEST_F(SectionDialogs, ColumnCalculateRefusesAnAbsurdMoment) {
+    QString before, after;
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+        Click(dlg, 1359);
+        before = ById<QTextEdit>(dlg, 1115)->toPlainText();
+        std::remove((dir / "NONAME_ZHU.RTF").c_str());
+        SetField(dlg, 1263, "1e33");
+        Click(dlg, 1359);
+        after = ById<QTextEdit>(dlg, 1115)->toPlainText();
+        Click(dlg, 1);
+    });
+    EXPECT_TRUE(before.contains(QStringLiteral("Asx  =")));
+    EXPECT_TRUE(after.isEmpty()) << after.toStdString();
+    EXPECT_FALSE(dir.Exists("NONAME_ZHU.RTF"));
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_NE(Shown().back().find("弯矩Mx(kN.m) = 1e+33"), std::string::npos) << Shown().back();
+}
+
 }  // namespace
