@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int calculated = wllg_calculate(&slab);
     const std::string text = kv::platform::GbkToUtf8Lossy(kv::fuzz::ReadBytes(report));  // GBK on disk
     JS_ERROR_CODE = 0;
-    if (!calculated) return 0;
+    if (calculated != 1) return 0;  // failed, or refused before the run (kWllgRefused)
     if (text.empty()) kv::fuzz::Fail("a computed slab leaves no report");
     if (kv::fuzz::PrintsNoNumber(text)) kv::fuzz::Fail("the report prints nan or inf");
     return 0;
