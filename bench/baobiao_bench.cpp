@@ -391,7 +391,7 @@ int main(int argc, char** argv) {
             frame->OnViewBaoBiao();
             frame->ReportView()->grab();
         });
-        // A file the view cannot take leaves it empty: the figures are then no load's.
+        // A file the view cannot take is said so and shows nothing new: the figures are then no load's.
         const char* shown = frame->ReportView()->document()->isEmpty() ? " (查看计算书 left the view empty)" : "";
         if (!shots.empty()) frame->grab().save(QString::fromStdString(shots + "/baobiao-" + std::to_string(count) + ".png"));
         std::printf("%3d items: 生成计算书 %6.2f s (cpu %6.2f s), +%5ld MB peak | 查看计算书 %6.2f s (cpu %6.2f s), +%5ld MB peak"

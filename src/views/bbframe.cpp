@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -158,13 +159,13 @@ void CBbFrame::OnMakeBaoBiao() {
     // the report; its header, whose tables are complete only at the end, is then
     // written in front of it. A book of hundreds of reports is never held whole.
     const std::string target = kv::platform::ResolveForWrite(path);
-    kv::platform::ScratchFile text(G_strWorkPath);
+    std::optional<kv::platform::ScratchFile> text(std::in_place, G_strWorkPath);
     std::string head;
     bool written = false, complete = true;
     {
         CBusyProgress progress(this, "正在生成计算书...", items + 1);
         kv::report::RtfJoiner joiner;
-        if (text.IsOpen()) joiner.SetSink([&text](std::string_view piece) { return text.Write(piece); });
+        if (text->IsOpen()) joiner.SetSink([&text](std::string_view piece) { return text->Write(piece); });
         // The cover is only read. A missing cover leaves the view's text in its place.
         const std::string cover = ReportRtf(G_strExePath + kCoverName);
         if (cover.empty() || !joiner.Start(cover)) joiner.Start(kv::report::ui::WriteRtf(*view->document()).toStdString());
@@ -184,10 +185,10 @@ void CBbFrame::OnMakeBaoBiao() {
         m_nChaXun = 0;
         head = joiner.Finish();
         complete = !joiner.SinkFailed();
-        if (text.IsOpen() && complete) {
+        if (text->IsOpen() && complete) {
             if (std::FILE* f = kv::platform::OpenFile(target, "wb")) {
                 auto put = [f](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), f) == piece.size(); };
-                if (put(head) && text.CopyTo(put))
+                if (put(head) && text->CopyTo(put))
                     written = kv::platform::CommitFile(f) == 0;
                 else
                     std::fclose(f);  // the old report stays as it was
@@ -211,13 +212,16 @@ void CBbFrame::OnMakeBaoBiao() {
     // save says why it failed; saved nowhere, it counts as changed, so leaving
     // the report mode asks. A book the disk could not even hold whole is not shown.
     std::string book = std::move(head);
-    if (!complete || (text.IsOpen() && !text.CopyTo([&book](std::string_view piece) {
+    if (!complete || (text->IsOpen() && !text->CopyTo([&book](std::string_view piece) {
             book += piece;
             return true;
         }))) {
-        kv::MessageBox("不能保存文件 : " + target, kv::MB_OK | kv::MB_ICONERROR);
+        kv::MessageBox("不能保存文件 : " + target + "（磁盘已满或不能写入）", kv::MB_OK | kv::MB_ICONERROR);
         return;
     }
+    // The book is in memory now: the scratch file gives its room on the disk
+    // back before the save tries again.
+    text.reset();
     const QByteArray rtf = QByteArray::fromRawData(book.data(), static_cast<qsizetype>(book.size()));
     view->ShowRtf(rtf);
     if (!view->SaveAs(target, rtf)) view->document()->setModified(true);

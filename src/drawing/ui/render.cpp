@@ -150,8 +150,10 @@ bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFa
     const double h = std::max(1e-5, std::fabs(static_cast<double>(r.top) - r.bottom) * 1.1);
     if (!std::isfinite(w) || !std::isfinite(h)) return false;
     // Pixels a drawing unit, for the size the picture is printed at.
-    const double px = std::min(widthMm / w, heightMm / h) * kReportPictureDpi / 25.4;
-    constexpr double kMaxSide = 8000;  // a box of some metres: no picture prints larger
+    double px = std::min(widthMm / w, heightMm / h) * kReportPictureDpi / 25.4;
+    // A box of some metres: the picture keeps its proportions at fewer pixels.
+    constexpr double kMaxSide = 8000;
+    px = std::min(px, kMaxSide / std::max(w, h));
     const int pw = static_cast<int>(std::clamp(std::round(w * px), 1.0, kMaxSide));
     const int ph = static_cast<int>(std::clamp(std::round(h * px), 1.0, kMaxSide));
     QImage image(pw, ph, QImage::Format_ARGB32_Premultiplied);

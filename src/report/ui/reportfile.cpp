@@ -48,9 +48,12 @@ namespace {
 // can, read otherwise (an empty file maps to nothing).
 class FileBytes {
 public:
-    explicit FileBytes(const QString& path) : file_(path) {
+    explicit FileBytes(const QString& path) {
+        // Found whatever the case of its name, as every file of a project.
+        const std::string resolved = kv::platform::ResolveExisting(path.toStdString());
         std::error_code error;
-        if (!std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), error)) return;
+        if (resolved.empty() || !std::filesystem::is_regular_file(std::filesystem::path(resolved), error)) return;
+        file_.setFileName(QString::fromStdString(resolved));
         if (!file_.open(QIODevice::ReadOnly) || file_.size() > kMaxReportBytes) return;
         if (file_.size() == 0) {
             ok_ = true;
@@ -114,8 +117,8 @@ std::string ReportFileProblem(const std::string& path) {
     if (resolved.empty() || !fs::exists(status)) return "计算书文件 " + path + " 不存在。";
     if (!fs::is_regular_file(status)) return "计算书文件 " + path + " 不是文件，不能读取。";
     const auto bytes = fs::file_size(file, error);
-    char size[64];
-    std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    char size[64] = "大小不明";
+    if (!error) std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
     if (!error && static_cast<long long>(bytes) > kMaxReportBytes)
         return "计算书文件 " + path + " 有 " + size + "，超过本程序能显示的 2048 MB，不能显示；请用字处理程序打开。";
     QFile probe(QString::fromStdString(file.string()));

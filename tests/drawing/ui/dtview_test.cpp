@@ -338,6 +338,13 @@ TEST(ReportPicture, PrintColoursAtAbout200DpiAsASmallPalettePng) {
     ASSERT_TRUE(MakeReportPng(drawing, 100, 100, 1.0f, png));
     ASSERT_TRUE(img.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
     EXPECT_EQ(img.size(), QSize(787, 394));
+    // A box of metres: fewer pixels, the proportions kept (110 × 2200 with the margins).
+    CBase_SGT tall;
+    tall.Draw_Line(0, 0, 0, 2000);
+    tall.Draw_Line(100, 0, 100, 2000);
+    ASSERT_TRUE(MakeReportPng(tall, 2000, 2000, 1.0f, png));
+    ASSERT_TRUE(img.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(img.size(), QSize(400, 8000));
     // Nothing to draw, or no box to draw it in: no picture.
     CBase_SGT empty;
     EXPECT_FALSE(MakeReportPng(empty, 160, 160, 1.0f, png));

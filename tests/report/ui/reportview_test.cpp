@@ -63,6 +63,15 @@ TEST_F(ReportFile, PlainTextLoadsInSongTi10AndSavesWithItsLastLine) {
     EXPECT_EQ(again.toPlainText(), doc.toPlainText()) << "a file that cannot be read changes nothing";
 }
 
+// Report files are found whatever the case of their names, as every file of a
+// project is: a summary written into "PROMPT.TXT" loads as "Prompt.txt".
+TEST_F(ReportFile, AReportLoadsWhateverTheCaseOfItsName) {
+    dir.Write("PROMPT.TXT", "{\\rtf1 summary\\par}");
+    QTextDocument doc;
+    ASSERT_TRUE(LoadReport(&doc, Path("Prompt.txt"), true));
+    EXPECT_EQ(doc.toPlainText(), QString("summary"));
+}
+
 TEST_F(ReportFile, GotoLineAndCaretLine) {
     QTextEdit edit;
     edit.resize(400, 200);
