@@ -265,13 +265,19 @@ void YXY_NET::form_net(int n, const net_point* pts, int nb) {
     kv::fem::WithoutThrowing("Out of memery in form_net", [&] {
         Front index(front, pts, n, nb);
         int count = 0;
-        auto report = [&] {
+        // Spreads the front over edge a-b by one triangle; false (after the
+        // failure is told) when no point can take it.
+        auto spread = [&](int a, int b) {
             ++count;
             tell_error1(kv::err::kNotice, "           Triangular : %d", count);
-        };
-        auto fail = [&] {
-            form_net_script(n, pts);
-            tell_error(kv::err::kFailure, "Can't find point can spread!");
+            const int t1 = index.Choose(a, b, true);
+            if (t1 < 0) {
+                form_net_script(n, pts);
+                tell_error(kv::err::kFailure, "Can't find point can spread!");
+                return false;
+            }
+            index.Append(a, t1, b);
+            return true;
         };
 
         int first = n >= 2 ? index.Choose(1, 0, false) : -1;
@@ -282,13 +288,7 @@ void YXY_NET::form_net(int n, const net_point* pts, int nb) {
             for (int i = 1; i <= nb - 1 && !JS_ERROR_CODE; ++i) {
                 int a = (i + 1) % nb, b = i;
                 if (!index.EdgeFree(a, b)) continue;
-                report();
-                int t1 = index.Choose(a, b, true);
-                if (t1 < 0) {
-                    fail();
-                    break;
-                }
-                index.Append(a, t1, b);
+                if (!spread(a, b)) break;
             }
             while (!JS_ERROR_CODE) {
                 int a = 0, b = 0;
@@ -300,13 +300,7 @@ void YXY_NET::form_net(int n, const net_point* pts, int nb) {
                 // The walk hands out an edge once.
                 int slot = !front[at].closed01 ? 0 : !front[at].closed12 ? 1 : 2;
                 index.SetFlag(static_cast<int>(at), slot);
-                report();
-                int t1 = index.Choose(a, b, true);
-                if (t1 < 0) {
-                    fail();
-                    break;
-                }
-                index.Append(a, t1, b);
+                if (!spread(a, b)) break;
             }
         }
         for (const form_net_node& t : front) write_tri(pts[t.t0].index, pts[t.t1].index, pts[t.t2].index);

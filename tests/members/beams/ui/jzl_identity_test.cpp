@@ -15,6 +15,7 @@
 #include "views/dialogs/jiantu.h"
 
 #include "flow_support.h"
+#include "jzl_item_flow.h"
 #include "modal.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ using kv::test::Click;
 using kv::test::OnNextModal;
 using kv::test::SetField;
 
-constexpr int kJzlRow = 8;  // 井字梁 in the basement set
+using kv::test::kJzlRow;
 
 const std::string kGolden = std::string(KV_TEST_FIXTURES) + "/members/beams/jzl_golden/";
 
@@ -89,24 +90,7 @@ void ExpectKept(const std::string& name, const std::string& now) {
     ADD_FAILURE() << name << " differs from the kept one at line " << line << ":\n kept: " << la << "\n  now: " << lb;
 }
 
-class JzlIdentity : public kv::test::ItemFlow {
-protected:
-    JzlIdentity() : ItemFlow(0) {}
-    void SetUp() override {
-        G_JzlData = CJzlData();
-        JS_ERROR_CODE = 0;
-        ItemFlow::SetUp();
-        SetModuleCommand(32811, [](CMainFrame& f) {
-            RunModuleCommand(f, G_JzlData, RunJzlDialog, {.showDiagramsAfterSingleRun = true});
-        });
-    }
-    void TearDown() override {
-        SetModuleCommand(32811, {});
-        DestroyJianTuChooser();
-        JS_ERROR_CODE = 0;
-        ItemFlow::TearDown();
-    }
-};
+using JzlIdentity = kv::test::JzlItemFlow;
 
 // Four spans of 6 m by three of 5 m, two secondary beams each way, edge beams
 // on every edge: 130 nodes.

@@ -14,6 +14,7 @@
 #include "views/dialogs/jiantu.h"
 
 #include "flow_support.h"
+#include "jzl_item_flow.h"
 #include "modal.h"
 
 #include <QCheckBox>
@@ -34,7 +35,7 @@ using kv::test::CountImages;
 using kv::test::OnNextModal;
 using kv::test::SetField;
 
-constexpr int kJzlRow = 8;  // 井字梁 in the basement set
+using kv::test::kJzlRow;
 
 void Settle() {
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
@@ -59,25 +60,7 @@ void EdgesAndSecondaryBeams(QDialog& dlg) {
     }
 }
 
-class JzlFlow : public kv::test::ItemFlow {
-protected:
-    JzlFlow() : ItemFlow(0) {}
-    void SetUp() override {
-        G_JzlData = CJzlData();
-        JS_ERROR_CODE = 0;
-        ItemFlow::SetUp();
-        // As the program installs it.
-        SetModuleCommand(32811, [](CMainFrame& f) {
-            RunModuleCommand(f, G_JzlData, RunJzlDialog, {.showDiagramsAfterSingleRun = true});
-        });
-    }
-    void TearDown() override {
-        SetModuleCommand(32811, {});
-        DestroyJianTuChooser();
-        JS_ERROR_CODE = 0;
-        ItemFlow::TearDown();
-    }
-};
+using JzlFlow = kv::test::JzlItemFlow;
 
 TEST_F(JzlFlow, NewItemCalculatedIsStoredWithItsThreeDiagramsAndReport) {
     CSplitterFrame* window = Window(kJzlRow);
