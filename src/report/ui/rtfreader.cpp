@@ -113,6 +113,7 @@ private:
         FlushText();
     }
     void Emit(const QString& s);
+    void SetBlockFormat(const QTextBlockFormat& format);
     void EndGroup(const Group& closed);
     void Paragraph();
     void EnterContent();
@@ -121,6 +122,7 @@ private:
     void ApplyCellFormat();
     QTextCharFormat Format(int charClass) const;
     QTextCharFormat Format() const;
+    QTextCharFormat MakeFormat(int font, int halfPoints, bool bold, bool italic) const;
     int ClassOf(QChar c) const;
     QTextBlockFormat BlockFormat() const;
     static QTextBlockFormat BlockFormat(const ParaState& p);
@@ -136,6 +138,12 @@ private:
     Group& g() { return stack_.back(); }
     const Group& g() const { return stack_.back(); }
 
+    // A report's lines repeat a handful of formats: each is made once, and the
+    // document finds a format it already holds quicker when it is the same object.
+    // The font and colour tables are part of every format, so a change to either
+    // empties the store.
+    mutable QHash<QByteArray, QTextCharFormat> formats_;
+    mutable QHash<QByteArray, QTextBlockFormat> blockFormats_;
     int defaultFont_ = 0;
     int ansiCodePage_ = 1252;
     QHash<int, FontInfo> fonts_;
@@ -232,16 +240,28 @@ QTextCharFormat Reader::Format(int charClass) const {
     const CharState& c = g().ch;
     const ClassProps& own = c.classes[charClass];
     const int font = own.font >= 0 ? own.font : c.font;
+    const int halfPoints = own.halfPoints > 0 ? own.halfPoints : c.halfPoints;
+    const bool bold = own.bold >= 0 ? own.bold != 0 : c.bold;
+    const bool italic = own.italic >= 0 ? own.italic != 0 : c.italic;
+    const int key[] = {font, halfPoints, c.colour, c.background, bold, italic, c.underline, c.strike, c.script};
+    const QByteArray k(reinterpret_cast<const char*>(key), sizeof key);
+    auto it = formats_.constFind(k);
+    if (it == formats_.constEnd()) it = formats_.insert(k, MakeFormat(font, halfPoints, bold, italic));
+    return *it;
+}
+
+QTextCharFormat Reader::MakeFormat(int font, int halfPoints, bool bold, bool italic) const {
+    const CharState& c = g().ch;
     QTextCharFormat f;
     auto it = fonts_.find(font < 0 ? defaultFont_ : font);
     if (it != fonts_.end() && !it->name.isEmpty()) f.setFontFamilies(ReportFontFamilies(it->name));
-    f.setFontPointSize((own.halfPoints > 0 ? own.halfPoints : c.halfPoints) / 2.0);
+    f.setFontPointSize(halfPoints / 2.0);
     if (c.colour > 0 && c.colour < colours_.size() && colours_[c.colour].isValid())
         f.setForeground(colours_[c.colour]);
     if (c.background > 0 && c.background < colours_.size() && colours_[c.background].isValid())
         f.setBackground(colours_[c.background]);
-    f.setFontWeight((own.bold >= 0 ? own.bold != 0 : c.bold) ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(own.italic >= 0 ? own.italic != 0 : c.italic);
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(italic);
     f.setFontUnderline(c.underline);
     f.setFontStrikeOut(c.strike);
     f.setVerticalAlignment(c.script == 1   ? QTextCharFormat::AlignSubScript
@@ -250,7 +270,20 @@ QTextCharFormat Reader::Format(int charClass) const {
     return f;
 }
 
-QTextBlockFormat Reader::BlockFormat() const { return BlockFormat(g().para); }
+QTextBlockFormat Reader::BlockFormat() const {
+    const ParaState& p = g().para;
+    const int key[] = {p.left, p.right, p.first, p.before, p.after, static_cast<int>(p.align)};
+    const QByteArray k(reinterpret_cast<const char*>(key), sizeof key);
+    auto it = blockFormats_.constFind(k);
+    if (it == blockFormats_.constEnd()) it = blockFormats_.insert(k, BlockFormat(p));
+    return *it;
+}
+
+// Setting the format a block already has changes nothing but costs the document
+// a pass over its blocks.
+void Reader::SetBlockFormat(const QTextBlockFormat& format) {
+    if (cursor_.blockFormat() != format) cursor_.setBlockFormat(format);
+}
 
 QTextBlockFormat Reader::BlockFormat(const ParaState& p) {
     QTextBlockFormat b;
@@ -373,7 +406,7 @@ void Reader::EnterParagraph() {
     EnterContent();
     // The paragraph takes its format when its content comes, not only at its end:
     // a table may end it instead of a paragraph mark.
-    cursor_.setBlockFormat(BlockFormat());
+    SetBlockFormat(BlockFormat());
 }
 
 void Reader::FlushText() {
@@ -399,9 +432,11 @@ void Reader::Paragraph() {
     Flush();
     if (g().dest != Dest::Text) return;
     EnterContent();
-    cursor_.setBlockFormat(BlockFormat());
-    cursor_.setBlockCharFormat(Format());
-    cursor_.insertBlock(BlockFormat(), Format());
+    const QTextBlockFormat block = BlockFormat();
+    const QTextCharFormat format = Format();
+    SetBlockFormat(block);
+    if (cursor_.blockCharFormat() != format) cursor_.setBlockCharFormat(format);
+    cursor_.insertBlock(block, format);
     lastWasPar_ = !g().para.inTable;
 }
 
@@ -435,6 +470,7 @@ void Reader::Text(char c) {
         if (c == ';') {
             FlushBytes();
             fonts_[fontEntry_].name = fontName_.trimmed();
+            formats_.clear();
             fontName_.clear();
             return;
         }
@@ -449,6 +485,7 @@ void Reader::Text(char c) {
     if (d == Dest::ColourTable) {
         if (c == ';') {
             colours_ << (colourSet_ ? QColor(red_, green_, blue_) : QColor());
+            formats_.clear();
             red_ = green_ = blue_ = 0;
             colourSet_ = false;
         }
@@ -518,6 +555,7 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
             fontEntry_ = p;
             fontName_.clear();
             fonts_[p] = FontInfo{};
+            formats_.clear();
             gr.dest = Dest::FontEntry;
         } else {
             gr.ch.font = p;
@@ -525,7 +563,10 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
         return;
     }
     if (w == "fcharset") {
-        if (gr.dest == Dest::FontEntry || gr.dest == Dest::FontTable) fonts_[fontEntry_].charset = p;
+        if (gr.dest == Dest::FontEntry || gr.dest == Dest::FontTable) {
+            fonts_[fontEntry_].charset = p;
+            formats_.clear();
+        }
         return;
     }
     if (gr.dest == Dest::ColourTable) {
@@ -801,9 +842,18 @@ void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable) {
 
 bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
     if (!doc || !rtf.startsWith("{\\rtf")) return false;
+    // Emptied and filled in one edit, as a new text is set: a view lays the
+    // document out afresh, a step at a time, instead of all of it at once as
+    // for an edit of a document it had laid out.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
     doc->clear();
     QTextCursor at(doc);
     ReadAt(rtf, at, false);  // a load is no edit to undo
+    edit.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
     return true;
 }
 
