@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QStringList>
 #include <QTextBlock>
@@ -113,6 +114,7 @@ private:
         FlushText();
     }
     void Emit(const QString& s);
+    void Emit(QChar c);
     void SetBlockFormat(const QTextBlockFormat& format);
     void EndGroup(const Group& closed);
     void Paragraph();
@@ -370,6 +372,12 @@ void Reader::EnterContent() {
     }
 }
 
+void Reader::Emit(QChar c) {
+    const Dest d = g().dest;
+    if (d == Dest::FontEntry) fontName_ += c;
+    else if (d == Dest::Text) pending_ += c;
+}
+
 void Reader::Emit(const QString& s) {
     if (s.isEmpty()) return;
     Dest d = g().dest;
@@ -414,15 +422,20 @@ void Reader::FlushText() {
     pending_ = CleanText(pending_);
     if (pending_.isEmpty()) return;
     EnterParagraph();
-    // Runs of one character class each, in that class's format.
+    // Runs of one character class each, in that class's format; classes that
+    // format alike go in as one run.
     int start = 0;
     int runClass = ClassOf(pending_[0]);
+    QTextCharFormat runFormat = Format(runClass);
     for (int i = 1; i <= pending_.size(); ++i) {
         const int next = i < pending_.size() ? ClassOf(pending_[i]) : -1;
         if (next == runClass) continue;
-        cursor_.insertText(pending_.mid(start, i - start), Format(runClass));
-        start = i;
+        QTextCharFormat nextFormat = next < 0 ? QTextCharFormat() : Format(next);
         runClass = next;
+        if (next >= 0 && nextFormat == runFormat) continue;
+        cursor_.insertText(pending_.mid(start, i - start), runFormat);
+        start = i;
+        runFormat = nextFormat;
     }
     pending_.clear();
     lastWasPar_ = false;
@@ -443,7 +456,7 @@ void Reader::Paragraph() {
 void Reader::Unicode(int code) {
     if (code < 0) code += 65536;
     FlushBytes();
-    Emit(QString(QChar(static_cast<char16_t>(code))));
+    Emit(QChar(static_cast<char16_t>(code)));
     skip_ = g().uc;
 }
 
@@ -498,7 +511,7 @@ void Reader::Text(char c) {
         return;
     }
     FlushBytes();
-    Emit(QString(QChar::fromLatin1(c)));
+    Emit(QChar::fromLatin1(c));
 }
 
 void Reader::ControlSymbol(char c) {
@@ -506,8 +519,8 @@ void Reader::ControlSymbol(char c) {
         case '\\':
         case '{':
         case '}': Text(c); break;
-        case '~': FlushBytes(); Emit(QString(QChar(0x00A0))); break;
-        case '_': FlushBytes(); Emit(QString(QChar(0x2011))); break;
+        case '~': FlushBytes(); Emit(QChar(0x00A0)); break;
+        case '_': FlushBytes(); Emit(QChar(0x2011)); break;
         case '*': pendingIgnorable_ = true; break;
         case '\n':
         case '\r': Paragraph(); break;
@@ -537,7 +550,7 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
         pict_ = PictState{};
         return;
     }
-    static const QList<QByteArray> skipped = {"stylesheet", "info", "header", "footer", "headerl", "headerr",
+    static const QSet<QByteArray> skipped = {"stylesheet", "info", "header", "footer", "headerl", "headerr",
                                               "headerf", "footerl", "footerr", "footerf", "nonshppict",
                                               "objdata", "listtable", "listoverridetable", "rsidtbl",
                                               "xmlnstbl", "revtbl", "pntext", "pntxta", "pntxtb", "themedata",
@@ -654,15 +667,15 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
         Paragraph();
         return;
     }
-    if (w == "line") { Emit(QString(QChar::LineSeparator)); return; }
+    if (w == "line") { Emit(QChar::LineSeparator); return; }
     if (w == "tab") { Emit("\t"); return; }
-    if (w == "emdash") { Emit(QString(QChar(0x2014))); return; }
-    if (w == "endash") { Emit(QString(QChar(0x2013))); return; }
-    if (w == "bullet") { Emit(QString(QChar(0x2022))); return; }
-    if (w == "lquote") { Emit(QString(QChar(0x2018))); return; }
-    if (w == "rquote") { Emit(QString(QChar(0x2019))); return; }
-    if (w == "ldblquote") { Emit(QString(QChar(0x201C))); return; }
-    if (w == "rdblquote") { Emit(QString(QChar(0x201D))); return; }
+    if (w == "emdash") { Emit(QChar(0x2014)); return; }
+    if (w == "endash") { Emit(QChar(0x2013)); return; }
+    if (w == "bullet") { Emit(QChar(0x2022)); return; }
+    if (w == "lquote") { Emit(QChar(0x2018)); return; }
+    if (w == "rquote") { Emit(QChar(0x2019)); return; }
+    if (w == "ldblquote") { Emit(QChar(0x201C)); return; }
+    if (w == "rdblquote") { Emit(QChar(0x201D)); return; }
 
     // tables
     if (w == "trowd") {
