@@ -299,6 +299,13 @@ int DXF::Close() {
     return ok;
 }
 
+int DXF::CloseHanded() {
+    if (filePath_.empty()) return 0;
+    const std::string path = std::move(filePath_);
+    filePath_.clear();
+    return Hand_MemDxf_To_File(path.c_str());
+}
+
 int DXF::Write_Line(float x1, float y1, float x2, float y2) {
     return Write_Line(x1, y1, 0, x2, y2, 0, 1.0f, "0", "BYLAYER", "BYLAYER");
 }

@@ -180,6 +180,9 @@ public:
     int End_Entity();
     // Writes the drawing started by New() to its file; 1 on success.
     int Close();
+    // The same, the drawing handed over to the next reader of the file (see
+    // Hand_MemDxf_To_File).
+    int CloseHanded();
 
     // Plain entities in drawing co-ordinates, current layer "0", colour by layer.
     int Write_Line(float x1, float y1, float x2, float y2);
@@ -198,6 +201,10 @@ public:
 
     // Writes the drawing as R12 ASCII DXF through a temporary file; 1 on success.
     int Write_MemDxf_To_File(const char* path) const;
+    // Writes the drawing as Write_MemDxf_To_File does and hands it over to the
+    // next reader of the file, who takes it as it stands instead of reading the
+    // file back; this object is left empty. 1 on success.
+    int Hand_MemDxf_To_File(const char* path);
     // Replaces the drawing with the file's content. A missing, truncated or
     // malformed file leaves an empty drawing and returns 0.
     int Read_FileDxf_To_Mem(const char* path);

@@ -102,6 +102,13 @@ void XData(Out& o, const Entity& e) {
     }
 }
 
+// The application every DXF file registers, named in any case.
+bool isAcad(const std::string& app) {
+    return app.size() == 4 && std::equal(app.begin(), app.end(), "ACAD", [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == b;
+    });
+}
+
 // Baseline-left corner of an aligned text (group 10), from its anchor (group 11).
 void TextStart(const Entity& e, double& x, double& y) {
     const double w = CShx::TextWidth(e.text, e.height, e.widthFactor);
@@ -747,10 +754,6 @@ std::string DXF::ToDxfBytes() const {
     o.Pair(0, "TABLE");
     // ACAD always comes first; a drawing read from a file already names it, in
     // any case, and must not count it twice.
-    auto isAcad = [](const std::string& app) {
-        return app.size() == 4 && std::equal(app.begin(), app.end(), "ACAD",
-                                             [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-    };
     o.Pair(2, "APPID");
     o.Int(70, 1 + std::count_if(apps_.begin(), apps_.end(), [&](const std::string& a) { return !isAcad(a); }));
     o.Pair(0, "APPID");
@@ -805,34 +808,80 @@ struct FileStamp {
     }
 };
 
-// The last drawing read from a file, held while the file stays as it was, for
-// the one next reader of it: the drawing view and the report's picture of one
-// drawing read a large drawing once, and it is not held a third time in memory.
+// Drawings held for the one next reader of their file while the file stays as
+// it was: the last drawing read, so that the drawing view and the report's
+// picture of one drawing read a large drawing once, and the drawings a
+// calculation made and handed over as it wrote them, so that neither reads them
+// back at all. A drawing taken is no longer held: none is held a third time in
+// memory. A few at most, the oldest given up first.
 struct HeldDrawing {
-    std::mutex lock;
     std::string path;
     FileStamp stamp;
     std::unique_ptr<DXF> drawing;
+    bool handed = false;  // by the calculation that made it, not read
 };
 
-HeldDrawing& Held() {
-    static HeldDrawing held;
+struct HeldDrawings {
+    static constexpr std::size_t kMost = 4;
+    std::mutex lock;
+    std::vector<HeldDrawing> held;
+
+    void Hold(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing, bool handed) {
+        std::lock_guard<std::mutex> guard(lock);
+        std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
+        if (held.size() >= kMost) held.erase(held.begin());
+        held.push_back({path, stamp, std::move(drawing), handed});
+    }
+    // The drawing held for the file as it is now, taken; null when none is.
+    std::unique_ptr<DXF> Take(const std::string& path, const FileStamp& stamp, bool& handed) {
+        std::lock_guard<std::mutex> guard(lock);
+        for (auto it = held.begin(); it != held.end(); ++it)
+            if (it->path == path) {
+                std::unique_ptr<DXF> drawing = it->stamp == stamp ? std::move(it->drawing) : nullptr;
+                handed = it->handed;
+                held.erase(it);
+                return drawing;
+            }
+        return nullptr;
+    }
+};
+
+HeldDrawings& Held() {
+    static HeldDrawings held;
     return held;
 }
 
 }  // namespace
 
+int DXF::Hand_MemDxf_To_File(const char* path) {
+    if (!Write_MemDxf_To_File(path)) return 0;
+    const std::string file = kv::platform::ResolveExisting(path);
+    FileStamp stamp;
+    if (FileStamp::Of(file, stamp)) {
+        auto drawing = std::make_unique<DXF>();
+        *drawing = std::move(*this);
+        drawing->filePath_.clear();
+        // As the file reads back: ACAD first among the applications.
+        std::erase_if(drawing->apps_, isAcad);
+        drawing->apps_.insert(drawing->apps_.begin(), "ACAD");
+        Held().Hold(file, stamp, std::move(drawing), true);
+    }
+    New_MemDxf();
+    return 1;
+}
+
 int DXF::Read_FileDxf_To_Mem(const char* path) {
     const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
     FileStamp stamp;
     const bool stamped = FileStamp::Of(file, stamp);
-    HeldDrawing& held = Held();
     if (stamped) {
-        std::lock_guard<std::mutex> guard(held.lock);
-        if (held.drawing && held.path == file && held.stamp == stamp) {
+        bool handed = false;
+        if (std::unique_ptr<DXF> held = Held().Take(file, stamp, handed)) {
             New_MemDxf();
-            DXF::operator=(std::move(*held.drawing));
-            held.drawing.reset();
+            DXF::operator=(std::move(*held));
+            // A drawing handed over is held again as one read from its file is:
+            // the drawing view and the report's picture both take it.
+            if (handed) Held().Hold(file, stamp, std::make_unique<DXF>(*this), false);
             return 1;
         }
     }
@@ -844,13 +893,8 @@ int DXF::Read_FileDxf_To_Mem(const char* path) {
     const int read = Read_Dxf_From_Bytes(bytes);
     // Held only when the file did not change while it was read.
     FileStamp after;
-    if (read == 1 && stamped && FileStamp::Of(file, after) && after == stamp) {
-        auto copy = std::make_unique<DXF>(*this);
-        std::lock_guard<std::mutex> guard(held.lock);
-        held.path = file;
-        held.stamp = stamp;
-        held.drawing = std::move(copy);
-    }
+    if (read == 1 && stamped && FileStamp::Of(file, after) && after == stamp)
+        Held().Hold(file, stamp, std::make_unique<DXF>(*this), false);
     return read;
 }
 

@@ -174,6 +174,47 @@ TEST(DxfFile, ADrawingReadAgainIsTheFileAsItIsNow) {
     EXPECT_EQ(textOf(first), "CCCC");
 }
 
+// A drawing handed over as its file is written is what the next two readers of
+// the file get (the drawing view and the report's picture), as it was made and
+// without reading the file; the reader after them, or any reader once the file
+// was written again, reads the file. A text that a DXF line cannot carry shows
+// which of the two a reader got.
+TEST(DxfFile, AHandedDrawingIsTakenAsItWasMadeByItsNextTwoReaders) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "h.dxf";
+    auto hand = [&] {
+        CBase_SGT d;
+        d.New(path.c_str());
+        Entity e;
+        e.kind = EntityKind::Text;
+        e.text = "上\n下";
+        e.x1 = 1, e.y1 = 2, e.height = 3;
+        d.AddEntity(e);
+        ASSERT_EQ(d.CloseHanded(), 1);
+        EXPECT_TRUE(d.Entities().empty()) << "the drawing went to its readers";
+    };
+    auto textOf = [&] {
+        DXF d;
+        return d.Read_FileDxf_To_Mem(path.c_str()) == 1 && d.Entities().size() == 1 ? d.Entities()[0].text
+                                                                                     : std::string("?");
+    };
+    hand();
+    EXPECT_EQ(textOf(), "上\n下") << "the drawing view";
+    EXPECT_EQ(textOf(), "上\n下") << "the report's picture";
+    EXPECT_EQ(textOf(), "上 下") << "the file";
+
+    hand();
+    {
+        DXF other;
+        other.AddEntity(Entity{});
+        ASSERT_EQ(other.Write_MemDxf_To_File(path.c_str()), 1);
+    }
+    DXF d;
+    ASSERT_EQ(d.Read_FileDxf_To_Mem(path.c_str()), 1);
+    ASSERT_EQ(d.Entities().size(), 1u);
+    EXPECT_EQ(d.Entities()[0].kind, EntityKind::Line) << "the file written again, not the drawing handed before";
+}
+
 TEST(DxfFile, WrittenDrawingReadsBackEqual) {
     kv::test::TempFolder dir;
     const DXF d = SampleDrawing();

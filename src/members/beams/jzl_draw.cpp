@@ -176,7 +176,9 @@ void CJzlJs::WriteDxf() {
         else if (k == 1) DrawNeiLiJianTu(&m_Drawing, 0, 0);
         else DrawPeiJinJianTu(&m_Drawing, 0, 0);
         m_Drawing.End_Entity();
-        m_Drawing.Close();
+        // The report's pictures and the drawing view take the drawing as it is
+        // made: a large grid's drawings are not read back from the disk.
+        m_Drawing.CloseHanded();
     }
     tell_error(kv::err::kNotice, "Ok 4 !");
     tell_error(kv::err::kNotice, "Ok 5 !");

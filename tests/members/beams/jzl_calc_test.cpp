@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "drawing/dxf.h"
 #include "jzl_test_support.h"
 
 namespace {
@@ -84,6 +85,34 @@ TEST(GridBeamRun, TheDefaultGridRunsThroughTheLibraryAndLeavesOnlyItsResults) {
     int blocks = 0;
     for (std::size_t at = report.find(rule); at != std::string::npos; at = report.find(rule, at + 1)) ++blocks;
     EXPECT_EQ(blocks, 10);
+}
+
+
+// The drawings a run hands to the drawing view and the report's pictures are
+// the ones its files hold: each entity, layer, style and line type as a reader
+// of the file gets them, on a grid with every kind of beam and support.
+TEST(GridBeamRun, TheDrawingsHandedOnAreTheOnesTheFilesHold) {
+    JzlFolder folder;
+    CJzlData data;
+    data.SetFileName("A");
+    data.XSpans = "6*4";
+    data.YSpans = "5*3";
+    data.XSecondary = data.YSecondary = 2;
+    ASSERT_EQ(jzl_calculate(&data), 1);
+    for (const char* kind : {"JT", "NL", "PJ"}) {
+        SCOPED_TRACE(kind);
+        const std::string name = std::string("A") + kind + "_JZL.DXF";
+        DXF handed, file;
+        ASSERT_EQ(handed.Read_FileDxf_To_Mem((folder / name).c_str()), 1);
+        ASSERT_EQ(file.Read_Dxf_From_Bytes(folder.Read(name)), 1);
+        ASSERT_EQ(handed.Entities().size(), file.Entities().size());
+        for (std::size_t i = 0; i < file.Entities().size(); ++i)
+            ASSERT_EQ(handed.Entities()[i], file.Entities()[i]) << "entity " << i;
+        EXPECT_EQ(handed.Layers(), file.Layers());
+        EXPECT_EQ(handed.Styles(), file.Styles());
+        EXPECT_EQ(handed.Linetypes(), file.Linetypes());
+        EXPECT_EQ(handed.Apps(), file.Apps());
+    }
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ TEST_F(JzlIdentity, AMidSizeGridGivesTheKeptItemFileDrawingsAndReport) {
     ExpectKept("item.dat", ReadBytes(dir / "&KV_0001.dat"));
     for (const char* kind : {"JT", "NL", "PJ"}) {
         SCOPED_TRACE(kind);
+        // The file itself, not a drawing the run may still hold for a reader.
         DXF drawing;
-        ASSERT_EQ(drawing.Read_FileDxf_To_Mem((dir / ("&KV_0001" + std::string(kind) + "_JZL.DXF")).c_str()), 1);
+        ASSERT_EQ(drawing.Read_Dxf_From_Bytes(ReadBytes(dir / ("&KV_0001" + std::string(kind) + "_JZL.DXF"))), 1);
         ExpectKept(std::string(kind) + "_entities.txt", EntityList(drawing));
     }
     const QString rtf = QString::fromStdString(dir / "&KV_0001_JZL.RTF");
