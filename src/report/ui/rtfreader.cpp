@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -144,8 +145,15 @@ private:
     // document finds a format it already holds quicker when it is the same object.
     // The font and colour tables are part of every format, so a change to either
     // empties the store.
+    // The last one asked for is kept at hand: most lines ask for it again.
+    using FormatKey = std::array<int, 9>;
+    using BlockKey = std::array<int, 6>;
     mutable QHash<QByteArray, QTextCharFormat> formats_;
+    mutable FormatKey lastFormatKey_{};
+    mutable QTextCharFormat lastFormat_;
     mutable QHash<QByteArray, QTextBlockFormat> blockFormats_;
+    mutable BlockKey lastBlockKey_{};
+    mutable QTextBlockFormat lastBlockFormat_;
     int defaultFont_ = 0;
     int ansiCodePage_ = 1252;
     QHash<int, FontInfo> fonts_;
@@ -245,11 +253,15 @@ QTextCharFormat Reader::Format(int charClass) const {
     const int halfPoints = own.halfPoints > 0 ? own.halfPoints : c.halfPoints;
     const bool bold = own.bold >= 0 ? own.bold != 0 : c.bold;
     const bool italic = own.italic >= 0 ? own.italic != 0 : c.italic;
-    const int key[] = {font, halfPoints, c.colour, c.background, bold, italic, c.underline, c.strike, c.script};
-    const QByteArray k(reinterpret_cast<const char*>(key), sizeof key);
-    auto it = formats_.constFind(k);
-    if (it == formats_.constEnd()) it = formats_.insert(k, MakeFormat(font, halfPoints, bold, italic));
-    return *it;
+    const FormatKey key{font, halfPoints, c.colour, c.background, bold, italic, c.underline, c.strike, c.script};
+    if (formats_.isEmpty() || key != lastFormatKey_) {
+        const QByteArray k(reinterpret_cast<const char*>(key.data()), sizeof key);
+        auto it = formats_.constFind(k);
+        if (it == formats_.constEnd()) it = formats_.insert(k, MakeFormat(font, halfPoints, bold, italic));
+        lastFormatKey_ = key;
+        lastFormat_ = *it;
+    }
+    return lastFormat_;
 }
 
 QTextCharFormat Reader::MakeFormat(int font, int halfPoints, bool bold, bool italic) const {
@@ -274,11 +286,15 @@ QTextCharFormat Reader::MakeFormat(int font, int halfPoints, bool bold, bool ita
 
 QTextBlockFormat Reader::BlockFormat() const {
     const ParaState& p = g().para;
-    const int key[] = {p.left, p.right, p.first, p.before, p.after, static_cast<int>(p.align)};
-    const QByteArray k(reinterpret_cast<const char*>(key), sizeof key);
-    auto it = blockFormats_.constFind(k);
-    if (it == blockFormats_.constEnd()) it = blockFormats_.insert(k, BlockFormat(p));
-    return *it;
+    const BlockKey key{p.left, p.right, p.first, p.before, p.after, static_cast<int>(p.align)};
+    if (blockFormats_.isEmpty() || key != lastBlockKey_) {
+        const QByteArray k(reinterpret_cast<const char*>(key.data()), sizeof key);
+        auto it = blockFormats_.constFind(k);
+        if (it == blockFormats_.constEnd()) it = blockFormats_.insert(k, BlockFormat(p));
+        lastBlockKey_ = key;
+        lastBlockFormat_ = *it;
+    }
+    return lastBlockFormat_;
 }
 
 // Setting the format a block already has changes nothing but costs the document
@@ -540,7 +556,21 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
         }
     }
     if (gr.dest == Dest::Skip) return;
-    if (w != "u") Flush();
+    // The words every line of a report repeats, in the text: the same as below,
+    // without the tests of every other word first.
+    if (gr.dest == Dest::Text) {
+        if (w == "u") { Unicode(p); return; }
+        Flush();
+        if (w == "par") { Paragraph(); return; }
+        if (w == "pard") { gr.para = ParaState{}; return; }
+        if (w == "plain") { gr.ch = CharState{}; return; }
+        if (w == "f") { gr.ch.font = p; return; }
+        if (w == "fs") { gr.ch.halfPoints = p > 0 ? p : 24; return; }
+        if (w == "cf") { gr.ch.colour = p; return; }
+        if (w == "li") { gr.para.left = p; return; }
+    } else if (w != "u") {
+        Flush();
+    }
 
     // destinations
     if (w == "fonttbl") { gr.dest = Dest::FontTable; return; }
