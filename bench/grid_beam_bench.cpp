@@ -11,7 +11,9 @@
 // Last the dialog's 计算 as the engineer's click runs it, with the project
 // window's drawing and report views: first the road's steps one by one, then the
 // dialog's own 计算 twice (a first and a repeated run), each with its peak memory
-// (target: under 2 s and 400 MB).
+// (target: under 2 s and 400 MB). With KV_BENCH_DIALOG=1 only the dialog's
+// 计算, so that the peak memory is the dialog's own; KV_BENCH_KEEP=1 leaves the
+// work folder and says where it is.
 #include "base/error.h"
 #include "base/globals.h"
 #include "fem/beam_element.h"
@@ -131,27 +133,29 @@ double EigenSeconds(const CJzlJs& js, int& equations) {
 
 // The dialog's road on the largest grid in `work`: its steps one by one as the
 // road takes them, then the dialog's 计算 itself, twice.
-void DialogRoad(const std::filesystem::path& work) {
+void DialogRoad(const std::filesystem::path& work, bool stepByStep = true) {
     CBbDoc_KV document;
     CCxView_KV drawingView(&document);
     CBbView_KV reportView(&document);
     CJzlData data = Largest(2);
     const std::string report = work.string() + "/" + data.GetRtfFileName(0);
     const std::string dxf = work.string() + "/" + data.GetDxfFileName(0);
-    std::printf("the dialog's road, step by step:\n");
-    JS_ERROR_CODE = 0;
-    const auto begin = Clock::now();
-    Stage("calculation with its drawings", [&] {
-        jzl_calculate(&data);
-        if (JS_ERROR_CODE == kv::err::kDataError) JS_ERROR_CODE = 0;  // "计算结束!"
-    });
-    Stage("report to RTF", [&] { TextToRtf(report.c_str()); });
-    Stage("report read into the view", [&] { kv::shell::ReadReport(report); });
-    Stage("report scripts run (pictures)", [&] { kv::shell::RunReportScripts(); });
-    Stage("report saved", [&] { kv::shell::SaveReport(report); });
-    Stage("drawing shown", [&] { ShowDiagramFile(dxf); });
-    Stage("item file saved", [&] { data.SaveData((work.string() + "/BENCH.dat").c_str()); });
-    std::printf("  %-34s %8.3f s\n", "total", Since(begin));
+    if (stepByStep) {
+        std::printf("the dialog's road, step by step:\n");
+        JS_ERROR_CODE = 0;
+        const auto begin = Clock::now();
+        Stage("calculation with its drawings", [&] {
+            jzl_calculate(&data);
+            if (JS_ERROR_CODE == kv::err::kDataError) JS_ERROR_CODE = 0;  // "计算结束!"
+        });
+        Stage("report to RTF", [&] { TextToRtf(report.c_str()); });
+        Stage("report read into the view", [&] { kv::shell::ReadReport(report); });
+        Stage("report scripts run (pictures)", [&] { kv::shell::RunReportScripts(); });
+        Stage("report saved", [&] { kv::shell::SaveReport(report); });
+        Stage("drawing shown", [&] { ShowDiagramFile(dxf); });
+        Stage("item file saved", [&] { data.SaveData((work.string() + "/BENCH.dat").c_str()); });
+        std::printf("  %-34s %8.3f s\n", "total", Since(begin));
+    }
 
     CDlgJzl dialog;
     dialog.SetData(&data);
@@ -184,6 +188,14 @@ int main(int argc, char** argv) {
     kv::err::SetSink([](int code, const std::string& text) {
         if (code > 201) std::fprintf(stderr, "[%d] %s\n", code, text.c_str());
     });
+
+    // KV_BENCH_DIALOG=1 times the dialog's 计算 alone, with a peak memory of its own.
+    if (qgetenv("KV_BENCH_DIALOG") == "1") {
+        DialogRoad(work, false);
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(work);
+        return 0;
+    }
 
     CJzlData data = Largest(2);
     JS_ERROR_CODE = 0;
@@ -238,6 +250,10 @@ int main(int argc, char** argv) {
 
     DialogRoad(work);
     std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(work);
+    // KV_BENCH_KEEP=1 leaves the work folder, for a look at what the road wrote.
+    if (qgetenv("KV_BENCH_KEEP") == "1")
+        std::printf("work folder kept: %s\n", work.string().c_str());
+    else
+        std::filesystem::remove_all(work);
     return 0;
 }
