@@ -37,6 +37,14 @@ public:
         s_.push_back('\n');
     }
     void Text(int code, std::string_view utf8) {
+        // Plain ASCII of a line's length is the same in GBK: layer and style
+        // names, numbers, most texts.
+        if (utf8.size() <= kMaxValueBytes && std::all_of(utf8.begin(), utf8.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != '\r';
+            })) {
+            Pair(code, utf8);
+            return;
+        }
         // One line per value: a line break inside a text would end the group.
         std::string flat(utf8);
         for (char& c : flat)
@@ -66,6 +74,7 @@ public:
         Real(base + 20, 0.0);
     }
     std::string& str() { return s_; }
+    void reserve(std::size_t bytes) { s_.reserve(bytes); }
 
 private:
     void Code(int code) {
@@ -688,6 +697,9 @@ bool ParseCode(std::string_view line, int& code) {
 
 std::string DXF::ToDxfBytes() const {
     Out o;
+    // About what an entity takes, so that a large drawing's text is not copied
+    // again each time it outgrows its room.
+    o.reserve(4096 + entities_.size() * 160);
     CFRect ext;
     GetFRect(ext);
     o.Pair(0, "SECTION");
