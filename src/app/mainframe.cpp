@@ -295,7 +295,16 @@ CBbDoc_KV* CMainFrame::OpenDocument(int templateId) {
     // Windows that insisted on their bars' width would push each other, and the
     // frame with them, off the screen.
     if (QWidget* client = child->widget()) client->setMinimumSize(kSmallestClient);
-    connect(child, &CChildFrameBase::command, this, &CMainFrame::SendCommand);
+    // A window's bar speaks for its window. Its buttons take no focus, so a click
+    // does not make the window active first: the command would go to the window
+    // active before (新增 in another tile added an item to that one's module).
+    connect(child, &CChildFrameBase::command, this, [this, child](int id) {
+        if (ActiveWindow() != child) {
+            m_mdi->setActiveSubWindow(child);
+            OnSubWindowActivated(child);
+        }
+        SendCommand(id);
+    });
     connect(child, &CChildFrameBase::helpRequested, this, &CMainFrame::OnContextHelp);
     child->resize(760, 520);
     child->show();

@@ -1,6 +1,7 @@
 #include "base/datacheck.h"
 
 #include "base/error.h"
+#include "platform/services.h"
 
 #include <cmath>
 #include <cstdio>
@@ -85,6 +86,12 @@ bool SpanTokenReads(const std::string& token) {
 
 std::string SpanTokenMessage(const std::string& field, const std::string& token) {
     return field + "中的 " + token + " 不是跨长 (L 或 L*n), 跨长输入有误 !";
+}
+
+bool ShowRefusal(const DataCheck& check) {
+    if (check.ok()) return false;
+    kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
+    return true;
 }
 
 bool Passes(const DataCheck& check) {

@@ -41,6 +41,10 @@ bool SpanTokenReads(const std::string& token);
 // "<field>中的 <token> 不是跨长 (L 或 L*n), 跨长输入有误 !"
 std::string SpanTokenMessage(const std::string& field, const std::string& token);
 
+// Shows a refusal's message in a warning box, as a dialog's 计算 or a run that
+// shows its own messages meets it; true when the check refused the data.
+bool ShowRefusal(const DataCheck& check);
+
 // Sends the check's message to the message channel as a data error (the run
 // stops on it) and gives whether the data passed.
 bool Passes(const DataCheck& check);

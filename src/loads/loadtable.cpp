@@ -270,9 +270,38 @@ void LookUpQce2(const WallTableInput& in, float& lower, float& upper) {
     upper = r.upper;
 }
 
+// ---- checks ----------------------------------------------------------------
+
+kv::check::DataCheck RoofTableCheck(const RoofTableInput& in) {
+    kv::check::DataCheck check;
+    check.AtLeast("顶板覆土厚(m)", in.cover, 0);
+    // The span counts only for the nuclear load, which 乙类 does not look up.
+    if (in.engClass != 1) check.AtLeast("顶板区格最大短边净跨L0(m)", in.span, 0);
+    return check;
+}
+
+kv::check::DataCheck FloorTableCheck(const FloorTableInput& in) {
+    kv::check::DataCheck check;
+    check.AtLeast("顶板覆土厚(m)", in.cover, 0).AtLeast("顶板短边净跨L0(m)", in.span, 0);
+    return check;
+}
+
+kv::check::DataCheck WallTableCheck(const WallTableInput& in) {
+    kv::check::DataCheck check;
+    check.AtLeast("顶板顶面埋置深度h(m)", in.depth, 0);
+    if (in.saturated) check.AtLeast("含气量(%)", in.airContent, 0);
+    return check;
+}
+
 // ---- answers ---------------------------------------------------------------
 
+namespace {
+// The check's message as the whole answer, "" when the input passed.
+std::string Refusal(const kv::check::DataCheck& check) { return check.ok() ? "" : check.message() + "\n"; }
+}  // namespace
+
 std::string RoofTableAnswer(const RoofTableInput& in) {
+    if (std::string refused = Refusal(RoofTableCheck(in)); !refused.empty()) return refused;
     bool classB = in.engClass == 1;
     float q = classB ? 0.0f : LookUpQe1(in);
     float lo = NT, hi = NT;
@@ -313,6 +342,7 @@ std::string RoofTableAnswer(const RoofTableInput& in) {
 }
 
 std::string FloorTableAnswer(const FloorTableInput& in) {
+    if (std::string refused = Refusal(FloorTableCheck(in)); !refused.empty()) return refused;
     float lower = NT, upper = NT;
     LookUpQe3(in, lower, upper);
     if (lower < -1) return std::string(kUseFormula) + "\n";
@@ -378,6 +408,7 @@ std::string WriteQe2Detail(const WallTableInput& in, float lower, float upper) {
 }
 
 std::string WallTableAnswer(const WallTableInput& in) {
+    if (std::string refused = Refusal(WallTableCheck(in)); !refused.empty()) return refused;
     float clo = NT, chi = NT;
     LookUpQce2(in, clo, chi);
     if (in.engClass == 1) return WriteQce2Detail(in, clo, chi);

@@ -9,6 +9,8 @@
 // to the marker keeps it negative.
 #include <string>
 
+#include "base/datacheck.h"
+
 inline constexpr float kNotTabulated = -10.0f;
 
 // The file the answers are written to, in the current folder.
@@ -64,7 +66,16 @@ void LookUpQe3(const FloorTableInput& in, float& lower, float& upper);
 void LookUpQe2(const WallTableInput& in, float& lower, float& upper);
 void LookUpQce2(const WallTableInput& in, float& lower, float& upper);
 
-// The answer texts, as the pages show them.
+// Values that no basement can have: a cover, span, depth or air content below
+// 0, or one that is no number, where the page's answer uses it (an emptied
+// entry is 0 and stays). The tables' own limits are not refused here: a case
+// beyond them is answered with the not-tabulated text.
+kv::check::DataCheck RoofTableCheck(const RoofTableInput& in);
+kv::check::DataCheck FloorTableCheck(const FloorTableInput& in);
+kv::check::DataCheck WallTableCheck(const WallTableInput& in);
+
+// The answer texts, as the pages show them; input that the page's check refuses
+// gives its message instead.
 std::string RoofTableAnswer(const RoofTableInput& in);
 std::string FloorTableAnswer(const FloorTableInput& in);
 std::string WallTableAnswer(const WallTableInput& in);

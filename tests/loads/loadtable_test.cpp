@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,7 +122,7 @@ TEST(RoofTable, AnswerLineCombinesBothTables) {
     RoofTableInput atTop = Roof(1, 1.2f, 5.0f, 1);    // 70 against 50 - 70: one value
     RoofTableInput atBottom = Roof(0, 0.3f, 6.0f, 0);  // 40 against 40 - 50
     RoofTableInput deep = Roof(0, 1.8f, 6.0f, 1);     // nuclear not tabulated, 常5 is
-    RoofTableInput noConv = Roof(0, -0.1f, 6.0f, 0);  // nuclear 40, conventional not tabulated
+    RoofTableInput noConv = Roof(0, 0.3f, 6.0f, 2);   // nuclear 40, conventional class not tabulated
     const Case cases[] = {
         {classB, "顶板等效静荷载标准值 qe1:  30.0 - 50.0 (kN/m2)\n"},
         {above, "顶板等效静荷载标准值 qe1:  120.0 (kN/m2)\n"},
@@ -361,4 +362,49 @@ TEST(MessageBoxFile, AReadOnlyFolderIsReported) {
     EXPECT_FALSE(WriteMessageBox("x\n"));
     ::chmod((dir / "ro").c_str(), 0755);
     JS_ERROR_CODE = 0;
+}
+
+// ---- values no basement has ----------------------------------------------------
+
+// A cover, span, depth or air content below 0, or no number, is refused by name
+// and value as the whole answer: the floor page takes any number typed, and the
+// tables would give the shallowest band's load for a cover of -5 m. An emptied
+// entry (0) and the tables' own limits still give their answers.
+TEST(LoadTableChecks, ValuesNoBasementHasAreTheAnswerByNameAndValue) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RoofTableInput classB = Roof(0, 0.8f, -6.0f);
+    classB.engClass = 1;
+    WallTableInput saturated = Wall(0, 1, 0, 0, 1.0f);
+    saturated.saturated = 1;
+    saturated.airContent = -3.0f;
+    WallTableInput dryNegativeAir = Wall(0, 1, 0, 0, 1.0f);
+    dryNegativeAir.airContent = -3.0f;
+    const struct {
+        const char* what;
+        std::string answer;
+        std::string message;  // "" when the answer is a look-up
+    } cases[] = {
+        {"roof cover", RoofTableAnswer(Roof(0, -5.0f, 6.0f)), "顶板覆土厚(m) = -5 不能小于 0, 不能计算 !"},
+        {"roof span", RoofTableAnswer(Roof(0, 0.8f, -6.0f)), "顶板区格最大短边净跨L0(m) = -6 不能小于 0, 不能计算 !"},
+        {"roof cover nan", RoofTableAnswer(Roof(0, nan, 6.0f)), "顶板覆土厚(m) = nan 不是一个数, 不能计算 !"},
+        {"floor cover", FloorTableAnswer({0, -5.0f, 6.0f, 0}), "顶板覆土厚(m) = -5 不能小于 0, 不能计算 !"},
+        {"floor span", FloorTableAnswer({0, 1.2f, -0.5f, 1}), "顶板短边净跨L0(m) = -0.5 不能小于 0, 不能计算 !"},
+        {"wall depth", WallTableAnswer(Wall(0, 1, 0, 0, -1.0f)), "顶板顶面埋置深度h(m) = -1 不能小于 0, 不能计算 !"},
+        {"wall air", WallTableAnswer(saturated), "含气量(%) = -3 不能小于 0, 不能计算 !"},
+        // Where the value plays no part it is not looked at.
+        {"class B span", RoofTableAnswer(classB), ""},
+        {"dry soil air", WallTableAnswer(dryNegativeAir), ""},
+        // Emptied entries and values beyond the tables.
+        {"roof zeros", RoofTableAnswer(Roof(0, 0.0f, 0.0f)), ""},
+        {"floor zeros", FloorTableAnswer({0, 0.0f, 0.0f, 0}), ""},
+        {"roof deep", RoofTableAnswer(Roof(0, 1000.0f, 1000.0f)), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.message.empty())
+            EXPECT_EQ(c.answer.find("不能计算"), std::string::npos) << c.answer;
+        else
+            EXPECT_EQ(c.answer, c.message + "\n");
+    }
+    EXPECT_EQ(FloorTableAnswer({0, 0.0f, 0.0f, 0}), "这种情况规范未规定,请用公式计算 !\n");
 }

@@ -467,19 +467,51 @@ int chongqie_transverse_cal(const CHONGQIE_JS_STRUCT& r, std::FILE* fp) {
     return 1;
 }
 
-int chongqie_check(const CHONGQIE_JS_STRUCT& r) {
+kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
+    kv::check::DataCheck check;
+    check.Positive("板长(mm)", r.m_nSlabLength)
+        .Positive("板宽(mm)", r.m_nSlabWidth)
+        .Positive("板厚(mm)", r.m_nSlabThick)
+        .Number("荷载(kN/m2)", r.m_fLoad)
+        .AtLeast("配筋计算as(mm)", r.m_fAs, 0)
+        .Below("配筋计算as(mm)", r.m_fAs, "板厚", r.m_nSlabThick);
+    if (r.m_nSquareCol) check.Positive("柱长(mm)", r.m_nColB).Positive("柱宽(mm)", r.m_nColH);
+    else check.Positive("直径(mm)", r.m_nColD);
+    if (r.m_nHasCap) {
+        if (r.m_nSquareCol) check.Positive("柱帽长(mm)", r.m_nCapB).Positive("柱帽宽(mm)", r.m_nCapH);
+        else check.Positive("柱帽直径(mm)", r.m_nCapD);
+        check.Positive("柱帽厚度(mm)", r.m_nCapThick);
+    }
+    return check;
+}
+
+namespace {
+// The answer into "Message.Box": the check's message for a refused record.
+template <typename Write>
+int WriteAnswer(const CHONGQIE_JS_STRUCT& r, Write write) {
     return WriteTextFile(MessageBoxPath(), [&](std::FILE* fp) {
+        if (const kv::check::DataCheck check = chongqie_data_check(r); !check.ok())
+            fprintf_gbk(fp, "%s\n", check.message().c_str());
+        else
+            write(fp);
+    });
+}
+}  // namespace
+
+int chongqie_check(const CHONGQIE_JS_STRUCT& r) {
+    return WriteAnswer(r, [&](std::FILE* fp) {
         if (r.m_nCivilDefence) chongqie_check_new(r, fp);
         else chongqie_check_old(r, fp);
     });
 }
 
 int chongqie_transverse_steel(const CHONGQIE_JS_STRUCT& r) {
-    return WriteTextFile(MessageBoxPath(), [&](std::FILE* fp) { chongqie_transverse_cal(r, fp); });
+    return WriteAnswer(r, [&](std::FILE* fp) { chongqie_transverse_cal(r, fp); });
 }
 
 int chongqie_report(const CHONGQIE_JS_STRUCT& r, const char* path) {
     if (!path) return 1;
+    if (!chongqie_data_check(r).ok()) return 0;
     return WriteTextFile(path, [&](std::FILE* fp) {
         if (r.m_nCivilDefence) chongqie_report_new(r, fp);
         else chongqie_report_old(r, fp);

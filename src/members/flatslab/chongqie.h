@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/datacheck.h"
+
 class CBase_SGT;
 
 // 22 four-byte fields in this order; field 0 is never stored.
@@ -80,12 +82,19 @@ float chongqie_ftd(const CHONGQIE_JS_STRUCT& r, float ft);
 // βh of a depth h (mm): 1.0 up to 800, 0.9 from 2000, linear between.
 float chongqie_beta_h(float h);
 
+// The record's values that no slab or column has, first one first: a slab,
+// column or (with a cap) cap size or thickness of 0 or less, an as below 0 or
+// as deep as the slab, a load that is no number.
+kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r);
 // The verdict into the work folder's "Message.Box" (the rule set of
-// m_nCivilDefence). Returns 1, also when the file cannot be written.
+// m_nCivilDefence); a record that chongqie_data_check refuses gets its message
+// there in place of a verdict. Returns 1, also when the file cannot be written.
 int chongqie_check(const CHONGQIE_JS_STRUCT& r);
-// The transverse steel of a reversed drop panel into "Message.Box". Returns 1.
+// The transverse steel of a reversed drop panel into "Message.Box" (a refused
+// record: the check's message). Returns 1.
 int chongqie_transverse_steel(const CHONGQIE_JS_STRUCT& r);
-// The report (conditions, then the verdict) written to `path`. Returns 1.
+// The report (conditions, then the verdict) written to `path`. Returns 1; 0,
+// with nothing written, for a record that chongqie_data_check refuses.
 int chongqie_report(const CHONGQIE_JS_STRUCT& r, const char* path);
 
 int chongqie_check_old(const CHONGQIE_JS_STRUCT& r, std::FILE* fp);

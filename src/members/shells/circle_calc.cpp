@@ -215,9 +215,14 @@ void CCircleBqData::CheckStations() {
     }
 }
 
+kv::check::DataCheck CCircleBqData::Check() const {
+    return kv::shells::CheckShell({"半径r(m)", r, nullptr, t_top, t_bottom, r_const, f, true, beam_b, beam_h, q, as});
+}
+
 void CCircleBqData::Calculate() {
     kelvin_out = false;
     calc_ok = 0;
+    if (kv::check::ShowRefusal(Check())) return;
     if (!(r > 0) || !(f > 0) || t_top <= 0 || t_bottom <= 0) {
         kv::MessageBox(kNotApplicable);
         return;

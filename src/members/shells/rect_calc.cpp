@@ -50,7 +50,15 @@ bool FiniteResults(const CRectBqData& d) {
 
 }  // namespace
 
+kv::check::DataCheck CRectBqData::Check() const {
+    return kv::shells::CheckShell({"边长a(m)", a, &b, t_top, t_bottom, r_const, f, false, beam_b, beam_h, q, as});
+}
+
 void CRectBqData::Calculate() {
+    if (kv::check::ShowRefusal(Check())) {
+        calc_ok = 0;
+        return;
+    }
     CalcRadius();
     if (!IsApplicable()) {
         kv::MessageBox("本软件不适合这种扁壳");

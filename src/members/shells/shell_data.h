@@ -5,6 +5,7 @@
 // circle) and the common block of CJsBaseData.
 #include <string>
 
+#include "base/datacheck.h"
 #include "base/jsdata.h"
 
 class PJ_COLUMN_KV;
@@ -53,6 +54,8 @@ public:
     int SaveData(const char* path) override;
     void SetFileName(const std::string& stem) override;
 
+    // The inputs no shell can have (kv::shells::CheckShell); Calculate refuses them first.
+    kv::check::DataCheck Check() const;
     // Designs the shell from the inputs; calc_ok 1 when every step ran.
     void Calculate();
     // Writes the report of the last calculation under report name 0 (shell_report.cpp);
@@ -131,6 +134,7 @@ public:
     int SaveData(const char* path) override;
     void SetFileName(const std::string& stem) override;
 
+    kv::check::DataCheck Check() const;
     void Calculate();
     int WriteReport();
     // Component c (1..7) of point p (1..15) of table t; 0 for a table outside 1..5.
@@ -191,6 +195,7 @@ public:
     int SaveData(const char* path) override;
     void SetFileName(const std::string& stem) override;
 
+    kv::check::DataCheck Check() const;
     // Designs the shell from the inputs (circle_calc.cpp); calc_ok 1 on success.
     void Calculate();
     int WriteReport();

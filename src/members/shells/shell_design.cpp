@@ -68,6 +68,23 @@ void DesignShellStrip(const SectionSettings& s, int bar, float M, float N, float
                   bottom);
 }
 
+kv::check::DataCheck CheckShell(const ShellInput& in) {
+    kv::check::DataCheck check;
+    check.Positive(in.sizeField, in.size);
+    if (in.sideB) check.Positive("边长b(m)", *in.sideB);
+    check.Positive("壳顶厚度(mm)", in.t_top)
+        .Positive("壳底厚度(mm)", in.t_bottom)
+        .AtLeast("壳顶厚度不变区半径(m)", in.r_const, 0)
+        .Positive("矢高(m)", in.f)
+        .Positive(in.ring ? "环梁宽度(mm)" : "边梁宽度(mm)", in.beam_b)
+        // An edge member without a beam is the shell's edge arch alone.
+        .AtLeast(in.ring ? "环梁高度(mm)" : "边梁高度(mm)", in.beam_h, 0)
+        .Number(in.ring ? "竖向荷载设计值(kPa)" : "均布荷载设计值(kPa)", in.q)
+        .AtLeast("配筋计算as(mm)", in.as, 0)
+        .Below("配筋计算as(mm)", in.as, "壳顶厚度", in.t_top);
+    return check;
+}
+
 bool FiniteResults(const std::vector<float>& values) {
     for (float v : values)
         if (!std::isfinite(v)) {

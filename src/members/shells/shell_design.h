@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/datacheck.h"
 #include "base/error.h"
 #include "design/pj_column.h"
 
@@ -25,6 +26,27 @@ void IniSection(PJ_COLUMN_KV& column, const SectionSettings& s, int bar, int thi
 // puts it on both faces.
 void DesignSection(PJ_COLUMN_KV& column, int rebar_mode, float M, float N, float b, float h, float& top,
                    float& bottom);
+
+// The sizes and values all three shells have, with the names their dialogs
+// give them.
+struct ShellInput {
+    const char* sizeField;  // "边长a(m)" or "半径r(m)"
+    float size;
+    const float* sideB;     // the rectangle's side b, null for the others
+    int t_top, t_bottom;
+    float r_const, f;
+    bool ring;              // the circle's ring beam and vertical load
+    int beam_b, beam_h;
+    float q;
+    int as;
+};
+
+// Values that no shell can have, first one first in the dialog's order: a side,
+// radius, rise, thickness or beam width of 0 or less, a beam height or a radius
+// of constant thickness below 0, an as below 0 or as deep as the crown, a number
+// that is none. The tables' own limits (the rise, thinness and side ratios) are
+// the engine's to judge.
+kv::check::DataCheck CheckShell(const ShellInput& in);
 
 // Every value of the list is a number (no overflow); otherwise says so and
 // gives false: numbers the boxes take (twenty digits of load) but no shell has

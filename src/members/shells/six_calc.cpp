@@ -55,7 +55,15 @@ bool FiniteResults(const CSixBqData& d) {
 
 }  // namespace
 
+kv::check::DataCheck CSixBqData::Check() const {
+    return kv::shells::CheckShell({"边长a(m)", a, nullptr, t_top, t_bottom, r_const, f, false, beam_b, beam_h, q, as});
+}
+
 void CSixBqData::Calculate() {
+    if (kv::check::ShowRefusal(Check())) {
+        calc_ok = 0;
+        return;
+    }
     CalcRadius();
     CalcEdgeRise();
     if (!IsApplicable()) {

@@ -141,7 +141,8 @@ kv::check::DataCheck qiang_check(const CLkqData& w) {
     // The interior wall carries its vertical load only: its spans and face loads are not used.
     const bool interior = w.Kind == 3;
     if (!interior && !w.OneWay) check.Positive("墙宽a(m)", w.Width);
-    if (!interior) check.Positive("墙高b(m)", w.Height);
+    // The interior wall's height is its buckling length.
+    check.Positive(interior ? "墙计算高度b(m)" : "墙高b(m)", w.Height);
     check.Positive("墙厚t(mm)", w.Thickness)
         .AtLeast("配筋计算as(mm)", w.Cover, 0)
         .Below("配筋计算as(mm)", w.Cover, "墙厚", w.Thickness)

@@ -33,11 +33,7 @@ void ShowConvertedReport(const std::string& report) {
 
 }  // namespace
 
-bool RefusedBeforeRun(const kv::check::DataCheck& check) {
-    if (check.ok()) return false;
-    kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
-    return true;
-}
+bool RefusedBeforeRun(const kv::check::DataCheck& check) { return kv::check::ShowRefusal(check); }
 
 RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget* messages,
                            const CalculationSteps& steps) {

@@ -271,6 +271,23 @@ TEST_F(LoadTablePages, ARefusedEntryDoesNotStopTheOtherEntriesBeingRead) {
     EXPECT_EQ(Result(&wall), WallTableAnswer(wallWanted));
 }
 
+// The floor page takes any number and the wall's air content has no range: a
+// cover or an air content below 0 is the answer by name and value, in the box and
+// in "Message.Box", never a table value.
+TEST_F(LoadTablePages, ACoverOrAirContentBelowZeroIsAnsweredByNameAndValue) {
+    CPageFloorTable floor;
+    Edit(&floor, 1029)->setText("-5");
+    Button(&floor, 1129)->click();
+    EXPECT_EQ(Result(&floor), "顶板覆土厚(m) = -5 不能小于 0, 不能计算 !\n");
+    EXPECT_EQ(MessageBoxText(), Result(&floor));
+
+    CPageWallTable wall;
+    Button(&wall, 1079)->click();
+    Edit(&wall, 1082)->setText("-3");
+    EXPECT_EQ(Result(&wall), "含气量(%) = -3 不能小于 0, 不能计算 !\n");
+    EXPECT_TRUE(messages->shown().empty());
+}
+
 TEST_F(LoadTablePages, NoteButtonsShowTheirConditions) {
     CPageRoofTable roof;
     CPageWallTable wall;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -439,6 +440,50 @@ TEST(ChongQie, ReportsMatchTheirGoldenText) {
         if (c.round) r.m_nSquareCol = 0, r.m_nCapDown = 0, r.m_nSteam = 1;
         r.m_nReversedPanel = c.panel;
         EXPECT_EQ(Report(r), ReadGolden(c.golden)) << c.golden;
+    }
+}
+
+// ---- records no slab has ------------------------------------------------------
+
+// A size or thickness of 0, an as as deep as the slab or a load that is no number
+// is the verdict's and the transverse steel's whole answer, by name and value,
+// and gets no report file. Sizes of the column shape and cap not in use are not
+// looked at.
+TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
+    const struct {
+        void (*spoil)(CHONGQIE_JS_STRUCT&);
+        const char* message;  // "" when the record is fine
+    } cases[] = {
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabThick = 0; }, "板厚(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabWidth = -6000; }, "板宽(mm) = -6000 应大于 0, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_fAs = 400; }, "配筋计算as(mm) = 400 应小于板厚 400, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_fLoad = std::numeric_limits<float>::quiet_NaN(); },
+         "荷载(kN/m2) = nan 不是一个数, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nColH = 0; }, "柱宽(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nColD = 0; }, "直径(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapThick = 0; }, "柱帽厚度(mm) = 0 应大于 0, 不能计算 !"},
+        // Without a cap its sizes, and a square column's diameter, play no part.
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nHasCap = 0, r.m_nCapThick = 0, r.m_nCapB = 0, r.m_nColD = 0; }, ""},
+    };
+    for (int civil : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.message);
+            CHONGQIE_JS_STRUCT r;
+            r.m_nCivilDefence = civil;
+            c.spoil(r);
+            EXPECT_EQ(chongqie_data_check(r).message(), c.message);
+            const std::string verdict = Verdict(r);
+            kv::test::WorkFolder work;
+            if (*c.message) {
+                EXPECT_EQ(verdict, std::string(c.message) + "\n");
+                chongqie_transverse_steel(r);
+                EXPECT_EQ(kv::platform::GbkToUtf8Lossy(work.Read("Message.Box")), std::string(c.message) + "\n");
+                EXPECT_EQ(chongqie_report(r, (work / "CQ.OUT").c_str()), 0);
+                EXPECT_FALSE(work.Exists("CQ.OUT"));
+            } else {
+                EXPECT_EQ(verdict.find("不能计算"), std::string::npos) << verdict;
+            }
+        }
     }
 }
 

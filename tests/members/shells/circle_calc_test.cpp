@@ -159,9 +159,14 @@ TEST(CircleShell, DefaultsAndRange) {
         {"f/(2r) 0.199", [](CCircleBqData& d) { d.r = 5; d.f = 1.99f; }, {}},
         {"f/(2r) above 0.2", [](CCircleBqData& d) { d.r = 5; d.f = 2.0001f; }, {"本软件不适合这种扁壳"}},
         {"thick", [](CCircleBqData& d) { d.t_top = 600; }, {"本软件不适合这种扁壳"}},
-        {"no rise", [](CCircleBqData& d) { d.f = 0; }, {"本软件不适合这种扁壳"}},
-        {"no radius", [](CCircleBqData& d) { d.r = -1; }, {"本软件不适合这种扁壳"}},
-        {"no thickness", [](CCircleBqData& d) { d.t_top = 0; }, {"本软件不适合这种扁壳"}},
+        {"no rise", [](CCircleBqData& d) { d.f = 0; }, {"矢高(m) = 0 应大于 0, 不能计算 !"}},
+        {"no radius", [](CCircleBqData& d) { d.r = -1; }, {"半径r(m) = -1 应大于 0, 不能计算 !"}},
+        {"no thickness", [](CCircleBqData& d) { d.t_top = 0; }, {"壳顶厚度(mm) = 0 应大于 0, 不能计算 !"}},
+        // Values no shell can have, by the names the dialog gives them.
+        {"no ring width", [](CCircleBqData& d) { d.beam_b = 0; }, {"环梁宽度(mm) = 0 应大于 0, 不能计算 !"}},
+        {"ring height below 0", [](CCircleBqData& d) { d.beam_h = -1; }, {"环梁高度(mm) = -1 不能小于 0, 不能计算 !"}},
+        {"no load", [](CCircleBqData& d) { d.q = NAN; }, {"竖向荷载设计值(kPa) = nan 不是一个数, 不能计算 !"}},
+        {"as the crown", [](CCircleBqData& d) { d.as = 250; }, {"配筋计算as(mm) = 250 应小于壳顶厚度 250, 不能计算 !"}},
         {"unknown concrete", [](CCircleBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 C37 无材料数据, 请重新选择!"}},
         // Bars the table does not know would give no strength (fy 0: endless bars).
         {"unknown beam bars", [](CCircleBqData& d) { d.beam_rebar_grade = 9; }, {"钢筋级别 9 无材料数据, 请重新选择!"}},

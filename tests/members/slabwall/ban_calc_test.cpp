@@ -256,6 +256,45 @@ TEST(SlabCalculation, ARunThatStopsClearsTheResultsOfTheRunBefore) {
     JS_ERROR_CODE = 0;
 }
 
+// Values no slab can have: the run refuses them itself, whoever calls it, by
+// name and value on the message channel, and stores no result.
+TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
+    kv::test::EditionGuard edition(2010);
+    const struct {
+        int kind;
+        void (*spoil)(BAN_JS_STRUCT&);
+        const char* message;
+    } cases[] = {
+        {0, [](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t(mm) = 0 应大于 0, 不能计算 !"},
+        {0, [](BAN_JS_STRUCT& b) { b.Length = std::nanf(""); }, "板长a(m) = nan 不是一个数, 不能计算 !"},
+        {0, [](BAN_JS_STRUCT& b) { b.Cover = 250; }, "配筋计算as(mm) = 250 应小于板厚 250, 不能计算 !"},
+        {0, [](BAN_JS_STRUCT& b) { b.Load = 1e9f; },
+         "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {1, [](BAN_JS_STRUCT& b) { b.Load = -1e9f; },
+         "板底均布荷载设计值(kPa) = -1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {0, [](BAN_JS_STRUCT& b) { b.MidFactor = -1; }, "跨中计算放大系数 = -1 不能小于 0, 不能计算 !"},
+        {0, [](BAN_JS_STRUCT& b) { b.EdgeType[1] = 2, b.Fixity = 1.5f; },
+         "弹性边界嵌固率 = 1.5 应在 0 到 1 之间, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        BAN_JS_STRUCT bs = SquareRoof(c.kind);
+        c.spoil(bs);
+        EXPECT_EQ(ban_check(bs).message(), c.message);
+        kv::err::ClearRecentLines();
+        const auto run = Calculate(bs);
+        EXPECT_EQ(run.result, 0);
+        EXPECT_EQ(bs.HasResults, 0);
+        ASSERT_FALSE(kv::err::RecentLines().empty());
+        EXPECT_EQ(kv::err::RecentLines().back().text, c.message);
+    }
+    // A floor slab's derived load may be below 0.
+    BAN_JS_STRUCT floor = SquareRoof(1);
+    floor.Load = -40;
+    EXPECT_TRUE(ban_check(floor).ok());
+    JS_ERROR_CODE = 0;
+}
+
 TEST(SlabCalculation, TheRunWritesMessageBoxInTheCurrentFolder) {
     kv::test::EditionGuard edition(2010);
     kv::test::TempFolder dir;

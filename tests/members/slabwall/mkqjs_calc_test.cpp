@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,34 @@ TEST(MkqCheck, EverySideThatFailsIsListedInOneMessage) {
     EXPECT_EQ(f.lines[0].text,
               "注意：\n    左 均布荷载作用范围超出悬挑长度！\n    左 集中荷载作用范围超出悬挑长度！\n"
               "    下 集中荷载作用范围超出悬挑长度！\n");
+}
+
+// Values no door frame has are refused with a data message naming the side, the
+// field and the value, once the loads lie on their sides.
+TEST(MkqCheck, ValuesNoDoorFrameHasAreRefusedByNameAndValue) {
+    const struct {
+        void (*spoil)(CMkqJsData&);
+        const char* message;
+    } cases[] = {
+        {[](CMkqJsData& d) { d.Side[1].h = 0; }, "右 门框墙厚 h(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CMkqJsData& d) { d.Side[2].L = std::nanf(""); }, "上 悬挑长度 L(mm) = nan 不是一个数, 不能计算 !"},
+        {[](CMkqJsData& d) { d.Side[0].ha = -50; }, "左 加腋厚 ha(mm) = -50 不能小于 0, 不能计算 !"},
+        {[](CMkqJsData& d) { d.Side[3].qe = std::numeric_limits<float>::infinity(); },
+         "下 均布荷载 qe(kPa) = inf 不是一个数, 不能计算 !"},
+        {[](CMkqJsData& d) { d.as = 600; }, "配筋计算as(mm) = 600 应小于左 截面高 600, 不能计算 !"},
+        {[](CMkqJsData& d) { d.PeiJinXiShu = 0; }, "配筋调整系数 = 0 应大于 0, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        Frame f;
+        c.spoil(f.data);
+        EXPECT_EQ(f.calc.CheckData(), 0) << c.message;
+        ASSERT_EQ(f.lines.size(), 1u) << c.message;
+        EXPECT_EQ(f.lines[0].code, kv::err::kDataError);
+        EXPECT_EQ(f.lines[0].text, c.message);
+    }
+    Frame defaults;
+    EXPECT_EQ(defaults.calc.CheckData(), 1);
+    EXPECT_TRUE(defaults.lines.empty());
 }
 
 TEST(MkqForces, DefaultFlatSideByHand) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,12 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
         {[](CLkqData& w) { w.TriLoad = -1e30f; },
          "墙面三角形荷载设计值(kPa) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
         {[](CLkqData& w) { w.Height = 0; }, "墙高b(m) = 0 应大于 0, 不能计算 !"},
+        // The interior wall: its height is the buckling length of a compressed strip.
+        {[](CLkqData& w) { w.Kind = 3, w.Height = 0; }, "墙计算高度b(m) = 0 应大于 0, 不能计算 !"},
+        {[](CLkqData& w) { w.Kind = 3, w.Height = -3; }, "墙计算高度b(m) = -3 应大于 0, 不能计算 !"},
+        {[](CLkqData& w) { w.Kind = 3, w.Thickness = 0; }, "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CLkqData& w) { w.Kind = 3, w.VertLoad = std::numeric_limits<float>::infinity(); },
+         "竖向均布荷载设计值(kN/m) = inf 不是一个数, 不能计算 !"},
     };
     for (const auto& c : cases) {
         CLkqData w = Wall(1);

@@ -28,6 +28,7 @@
 #include "fake_item_data.h"
 
 #include <QComboBox>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -129,6 +130,30 @@ protected:
     std::function<int(FakeData&)> onDialog;
     std::vector<Seen> seen;
 };
+
+// The buttons of a window's bar take no focus, so a click does not make their
+// window the active one first: 新增 in a tiled window that was not active added
+// the item to the module of the window active before.
+TEST_F(ItemCommands, ANewItemGoesToTheWindowWhoseBarWasClicked) {
+    FakeData wallData;  // the exterior wall: a dialog that ends at once
+    SetModuleCommand(32844, [&wallData](CMainFrame& f) {
+        RunModuleCommand(f, wallData, [](QWidget*, FakeData&) { return int(QDialog::Rejected); });
+    });
+    G_Project.m_nSelected[0] = G_Project.m_nSelected[1] = 1;
+    frame->OnBackToProject();
+    CSplitterFrame *roof = nullptr, *wall = nullptr;
+    for (CChildFrameBase* w : frame->Windows())
+        (w->GetDocument()->m_nModule == 0 ? roof : wall) = dynamic_cast<CSplitterFrame*>(w);
+    ASSERT_TRUE(roof && wall);
+    roof->mdiArea()->setActiveSubWindow(roof);
+    ASSERT_EQ(frame->ActiveWindow(), roof);
+    Click(wall, kv::cmd::kAddItem);
+    EXPECT_EQ(G_Project.m_nCount[1], 1);
+    EXPECT_EQ(G_Project.m_nCount[0], 0);
+    EXPECT_TRUE(seen.empty()) << "the roof slab's dialog ran";
+    EXPECT_EQ(frame->ActiveWindow(), wall);
+    SetModuleCommand(32844, {});
+}
 
 TEST_F(ItemCommands, CalculateBindsTheItemAndANewItemStartsAsACopyOfTheLastOne) {
     CSplitterFrame* roof = RoofWindow(2);

@@ -366,6 +366,8 @@ void CDlgChongQie::OnReport() {
         kv::MessageBox("数据不对");
         return;
     }
+    // A record no slab has gets no report file.
+    if (kv::check::ShowRefusal(chongqie_data_check(*m_pRecord))) return;
     auto chosen = kv::platform::FileDialogs().GetSaveFileName({"", kOutFilter, "OUT", ""});
     if (!chosen) return;
     chongqie_report(*m_pRecord, WithExtension(*chosen, ".OUT").c_str());

@@ -8,6 +8,7 @@
 #include "members/slabwall/qiang.h"
 #include "members/slabwall/ui/dlgcontrols.h"
 #include "platform/services.h"
+#include "views/dialogs/calcroad.h"
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/ui/ddx.h"
@@ -191,6 +192,8 @@ void CDlgNeiQiang::OnCalculate() {
     wall.Width = 99.0f;
     wall.Load = 0;
     wall.TriLoad = 0;
+    // Refused data runs nothing: the item's drawing and report stay as they were.
+    if (RefusedBeforeRun(qiang_check(wall))) return;
     const std::string report = G_strWorkPath + wall.GetRtfFileName(0);
     const std::string dxf = G_strWorkPath + wall.GetDxfFileName(0);
     const bool ran = kv::calc::Run(wall.m_strName, [&wall, &report, &dxf] {

@@ -17,6 +17,7 @@
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -238,6 +239,39 @@ TEST_F(BqDialog, RefusedCalculationWritesNothingAndStays) {
     EXPECT_EQ(dir.Read("&KV_0001.dat"), before);
     EXPECT_FALSE(dir.Exists(rect.GetRtfFileName(0)));
     for (int k = 0; k < rect.m_nJtNum; ++k) EXPECT_FALSE(dir.Exists(rect.GetDxfFileName(k))) << k;
+}
+
+// Values no shell can have are refused by name and value before the run: the
+// dialog stays open and the item's file, drawings and report keep their bytes.
+TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
+    // A run of each shell on its defaults first: its files are the ones to keep.
+    BindToItem(rect, dir);
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { Click(dlg, 1008); });
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
+        kv::test::ExpectRefusals(dlg, 1008,
+                                 {{912, "0", "壳顶厚度(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1072, "0", "边长b(m) = 0 应大于 0, 不能计算 !"},
+                                  {1038, "0", "边梁宽度(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1007, "200", "配筋计算as(mm) = 200 应小于壳顶厚度 200, 不能计算 !"}},
+                                 rect, dir, *messages);
+    });
+    BindToItem(six, dir);
+    Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { Click(dlg, 1008); });
+    Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) {
+        kv::test::ExpectRefusals(dlg, 1008,
+                                 {{1054, "0", "边长a(m) = 0 应大于 0, 不能计算 !"},
+                                  {923, "0", "矢高(m) = 0 应大于 0, 不能计算 !"}},
+                                 six, dir, *messages);
+    });
+    BindToItem(circle, dir);
+    Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { Click(dlg, 1129); });
+    Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
+        kv::test::ExpectRefusals(dlg, 1129,
+                                 {{1054, "0", "半径r(m) = 0 应大于 0, 不能计算 !"},
+                                  {1038, "0", "环梁宽度(mm) = 0 应大于 0, 不能计算 !"},
+                                  {915, "0", "壳底厚度(mm) = 0 应大于 0, 不能计算 !"}},
+                                 circle, dir, *messages);
+    });
 }
 
 // A box that holds no number for its field is told with the box's message and

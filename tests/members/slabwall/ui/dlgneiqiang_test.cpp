@@ -10,6 +10,7 @@
 
 #include "dialog_fixture.h"
 #include "modal.h"
+#include "refusals.h"
 #include "report_stand_in.h"
 
 #include <QComboBox>
@@ -241,6 +242,21 @@ TEST_F(NeiQiangDialog, ARefusedRunLeavesNoSteelOfTheLastRunOnShow) {
     ASSERT_FALSE(Shown().empty());
     EXPECT_EQ(Shown().back(), "数据不对!");
     EXPECT_FALSE(second.join('\n').contains("配筋")) << second.join('\n').toStdString();
+}
+
+// Values no interior wall can have are refused by name and value before the run:
+// the dialog stays open and the item's file, drawing and report keep their bytes
+// (the run wrote a drawing and a report of a record without results).
+TEST_F(NeiQiangDialog, ValuesNoInteriorWallCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
+    data.SetFileName("&KV_0001");
+    ASSERT_EQ(data.SaveData((dir / "&KV_0001.dat").c_str()), 1);
+    Run([&](CDlgNeiQiang& dlg) {
+        Click(dlg, 1359);
+        kv::test::ExpectRefusals(dlg, 1359,
+                                 {{924, "0", "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+                                  {1223, "250", "配筋计算as(mm) = 250 应小于墙厚 250, 不能计算 !"}},
+                                 data, dir, *messages);
+    });
 }
 
 }  // namespace

@@ -21,9 +21,13 @@ inline int RunModal(QDialog& dialog, const std::function<void()>& steps) {
 }
 
 // Runs `steps` on the next modal dialog that opens (the one a click is about to
-// show), and closes it afterwards if the steps did not.
+// show), and closes it afterwards if the steps did not. The wait belongs to the
+// dialog it was set up in: when the click opened nothing, it ends with that
+// dialog instead of acting on whatever modal dialog a later test opens.
 inline void OnNextModal(const std::function<void(QDialog&)>& steps) {
-    QTimer::singleShot(0, [steps] {
+    QObject* owner = QApplication::activeModalWidget();
+    if (!owner) owner = QApplication::instance();
+    QTimer::singleShot(0, owner, [steps] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         steps(*dialog);

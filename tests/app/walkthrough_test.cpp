@@ -1,0 +1,230 @@
+// The data no member can have, walked through as a user meets it: in a basement
+// project each case adds an item with 新增, runs 计算 once where the module keeps
+// its dialog open after a run, types the bad value into the module's dialog and
+// presses 计算 again. The refusal names the field and the value, the dialog stays
+// open, and the item's file, drawings and report keep their md5 sums up to the
+// end of the command.
+#include "app/commandids.h"
+#include "base/error.h"
+#include "design/ban_data.h"
+#include "design/lkq_data.h"
+#include "design/mkq_data.h"
+#include "members/beams/gj_data.h"
+#include "members/beams/jzl_data.h"
+#include "members/beams/lxl_data.h"
+#include "members/beams/ui/dlggj.h"
+#include "members/beams/ui/dlgjzl.h"
+#include "members/beams/ui/dlglxl.h"
+#include "members/beams/ui/dlgzhu.h"
+#include "members/beams/zhu_data.h"
+#include "members/flatslab/ui/wllgpages.h"
+#include "members/flatslab/wllg_data.h"
+#include "members/shells/shell_data.h"
+#include "members/shells/ui/dlgbq.h"
+#include "members/slabwall/ui/dlgban.h"
+#include "members/slabwall/ui/dlgmkq.h"
+#include "members/slabwall/ui/dlgqiang.h"
+#include "project/ui/modulecommands.h"
+#include "support/item_files.h"
+
+#include "flow_support.h"
+#include "modal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using kv::test::ById;
+using kv::test::Click;
+using kv::test::OnNextModal;
+using kv::test::SetField;
+
+// The md5 sum of each of the item's files.
+std::map<std::string, QByteArray> Sums(const CJsBaseData& data, const kv::test::TempFolder& dir) {
+    std::map<std::string, QByteArray> sums;
+    for (const auto& [name, bytes] : kv::test::ItemFiles(data, dir))
+        sums[name] = QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5).toHex();
+    return sums;
+}
+
+// Types `text` and leaves the box for the next one, as a user's Tab does.
+void TypeAndLeave(QDialog& dlg, int id, const char* text) {
+    auto* box = ById<QLineEdit>(dlg, id);
+    box->setText(QString::fromUtf8(text));
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &left);
+}
+
+void ChooseIndex(QDialog& dlg, int id, int index) {
+    auto* combo = ById<QComboBox>(dlg, id);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+struct WalkCase {
+    const char* what;
+    int row;                // the module's window in the basement project
+    CJsBaseData* data;      // the module's object, bound to the new item
+    int calculate;          // the dialog's 计算
+    std::vector<std::pair<int, const char*>> good;  // typed before the first run
+    bool firstRun;          // a first 计算, where a run with results leaves the dialog open
+    std::function<void(QDialog&)> spoil;
+    std::string message;
+    int answer = 0;         // given to the question the run asks
+    bool messageWindow = false;  // told in the message window, not in a box
+};
+
+class Walkthrough : public kv::test::ItemFlow {
+protected:
+    Walkthrough() : ItemFlow(0) {}
+    void SetUp() override {
+        ResetObjects();
+        ItemFlow::SetUp();
+        // As the program installs them.
+        SetModuleCommand(32809, [](CMainFrame& f) { RunModuleCommand(f, G_RoofSlabData, RunBanDialog); });
+        SetModuleCommand(32844, [](CMainFrame& f) { RunModuleCommand(f, G_WaiQiangData, RunQiangDialog); });
+        SetModuleCommand(32788, [](CMainFrame& f) { RunModuleCommand(f, G_LinKongQiangData, RunQiangDialog); });
+        SetModuleCommand(32845, [](CMainFrame& f) { RunModuleCommand(f, G_GeQiangData, RunQiangDialog); });
+        SetModuleCommand(32794, [](CMainFrame& f) { RunModuleCommand(f, G_MenKuangQiangData, RunMkqDialog); });
+        SetModuleCommand(32843, [](CMainFrame& f) { RunModuleCommand(f, G_ChuangJingQiangData, RunMkqDialog); });
+        SetModuleCommand(32810, [](CMainFrame& f) { RunModuleCommand(f, G_LxlData, RunLxlDialog); });
+        SetModuleCommand(32811, [](CMainFrame& f) { RunModuleCommand(f, G_JzlData, RunJzlDialog); });
+        SetModuleCommand(32812, [](CMainFrame& f) {
+            UseCivilDefenceRules(G_WllgData);
+            RunModuleCommand(f, G_WllgData, RunWllgSheet);
+        });
+        SetModuleCommand(32830, [](CMainFrame& f) {
+            G_GjData.m_nRenFang = 1;
+            RunModuleCommand(f, G_GjData, RunGjDialog);
+        });
+        SetModuleCommand(32816, [](CMainFrame& f) { RunModuleCommand(f, G_RectBqData, RunRectBqDialog); });
+        SetModuleCommand(32796, [](CMainFrame& f) { RunModuleCommand(f, G_ZhuData, RunZhuDialog); });
+    }
+    void TearDown() override {
+        for (int id : {32809, 32844, 32788, 32845, 32794, 32843, 32810, 32811, 32812, 32830, 32816, 32796})
+            SetModuleCommand(id, {});
+        ItemFlow::TearDown();
+        ResetObjects();
+    }
+    static void ResetObjects() {
+        G_RoofSlabData = BAN_JS_STRUCT(0);
+        G_WaiQiangData = CLkqData(0);
+        G_LinKongQiangData = CLkqData(1);
+        G_GeQiangData = CLkqData(2);
+        G_MenKuangQiangData = CMkqData(0);
+        G_ChuangJingQiangData = CMkqData(1);
+        G_LxlData = CLxlData();
+        G_JzlData = CJzlData();
+        G_WllgData = CWllgData();
+        G_GjData = CGjData();
+        G_RectBqData = CRectBqData();
+        G_ZhuData = CZhuData();
+    }
+};
+
+TEST_F(Walkthrough, EachCaseIsRefusedByNameAndValueAndTheItemsFilesKeepTheirSums) {
+    const auto type = [](int id, const char* text) {
+        return [id, text](QDialog& dlg) { SetField(dlg, id, QString::fromUtf8(text)); };
+    };
+    const std::vector<std::pair<int, const char*>> wall = {{924, "300"}, {1223, "15"}};
+    const WalkCase cases[] = {
+        {"roof slab 0 thick", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}, true, type(1103, "0"),
+         "板厚t(mm) = 0 应大于 0, 不能计算 !"},
+        {"roof slab load 1e9", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}, true, type(1209, "1e9"),
+         "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {"partition wall 0 thick", 4, &G_GeQiangData, 1359, wall, true, type(924, "0"),
+         "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+        {"exterior wall as 350 in 300", 1, &G_WaiQiangData, 1359, wall, true, type(1223, "350"),
+         "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
+        {"air wall triangular -1e30", 3, &G_LinKongQiangData, 1359, wall, true, type(1211, "-1e30"),
+         "墙面三角形荷载设计值(kPa) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {"door-frame wall L 0", 5, &G_MenKuangQiangData, 1359, {}, true, type(1353, "0"),
+         "L(mm) = 0 应大于 0, 不能计算 !"},
+        // L1 = L - 33 and L2 = L - 100 follow L when the box is left.
+        {"door-frame wall L 20", 5, &G_MenKuangQiangData, 1359, {}, true,
+         [](QDialog& dlg) { TypeAndLeave(dlg, 1353, "20"); }, "L1(mm) = -13 不能小于 0, 不能计算 !"},
+        {"window-well wall 否 to the cantilever", 6, &G_ChuangJingQiangData, 1359, {}, true, type(1269, "1.0"),
+         "注意： 门洞边长小于2倍悬挑长度,\n根据GB50038-2005第4.10.12规定, 不宜按悬臂构件计算!\n\n 是否按悬臂构件计算?",
+         kv::IDNO},
+        {"continuous beam span 0", 7, &G_LxlData, 1359, {}, false, type(1030, "0"),
+         "第1跨跨长(m) = 0 应大于 0, 不能计算 !"},
+        {"grid beam span text", 8, &G_JzlData, 1170, {}, false, type(1371, "6*3 abc"),
+         "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"grid beam 30 by 30 spans, 3 secondary beams", 8, &G_JzlData, 1170, {}, false,
+         [](QDialog& dlg) {
+             SetField(dlg, 1371, "6*30");
+             SetField(dlg, 1002, "6*30");
+             ChooseIndex(dlg, 1130, 3);
+             ChooseIndex(dlg, 1134, 3);
+         },
+         "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !"},
+        {"flat slab spans abc", 9, &G_WllgData, 1359, {}, false, type(1371, "abc"),
+         "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !", 0, true},
+        {"flat slab spans 7.2x3", 9, &G_WllgData, 1359, {}, false, type(1371, "7.2x3"),
+         "各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !", 0, true},
+        {"rigid frame as -50", 10, &G_GjData, 1129, {}, false, type(3235, "-50"),
+         "配筋计算as(mm) = -50 不能小于 0, 不能计算 !"},
+        {"rigid frame mid-span factor 0", 10, &G_GjData, 1129, {}, false, type(3081, "0"),
+         "配筋计算弯矩调整系数 跨中 = 0 应大于 0, 不能计算 !"},
+        {"rectangular shell 0 thick", 11, &G_RectBqData, 1008, {}, false, type(912, "0"),
+         "壳顶厚度(mm) = 0 应大于 0, 不能计算 !"},
+        {"column section b 0", 15, &G_ZhuData, 1359, {}, true, type(1077, "0"),
+         "截面宽度(mm) = 0 应在 1 到 1000000 之间, 不能计算 !"},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A project of its own for each case.
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        std::map<std::string, QByteArray> before;
+        bool stayedOpen = false, ran = false;
+        std::size_t boxes = 0;
+        OnNextModal([&](QDialog& dlg) {
+            ran = true;
+            for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
+            if (c.firstRun) {
+                Click(dlg, c.calculate);
+                ASSERT_TRUE(dlg.isVisible());
+                ASSERT_GE(kv::test::ItemFiles(*c.data, dir).size(), 3u) << dir.List();
+            }
+            before = Sums(*c.data, dir);
+            ASSERT_FALSE(before.empty());
+            c.spoil(dlg);
+            if (c.answer) messages->Answer(c.answer);
+            boxes = messages->shown().size();
+            kv::err::ClearRecentLines();
+            Click(dlg, c.calculate);
+            stayedOpen = dlg.isVisible();
+            EXPECT_EQ(Sums(*c.data, dir), before) << "right after 计算";
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(stayedOpen);
+        if (c.messageWindow) {
+            bool told = false;
+            for (const auto& line : kv::err::RecentLines()) told = told || line.text == c.message;
+            EXPECT_TRUE(told);
+            EXPECT_EQ(messages->shown().size(), boxes);
+        } else {
+            ASSERT_EQ(messages->shown().size(), boxes + 1);
+            EXPECT_EQ(messages->shown().back().text, c.message);
+        }
+        // Nothing of the item was written when the dialog went either.
+        EXPECT_EQ(Sums(*c.data, dir), before) << "after the command";
+    }
+}
+
+}  // namespace
