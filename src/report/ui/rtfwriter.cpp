@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "platform/codec.h"
 #include "platform/textfile.h"
@@ -150,21 +151,41 @@ private:
         body_ += "}";
     }
 
+    // The words of a format, made once for each format the document holds: a
+    // report's lines share a handful. The first use of a format still puts its
+    // font and colours into the tables, in the order of the text.
+    const std::string& CharPropsOf(int index, const QTextCharFormat& f) {
+        auto it = charProps_.find(index);
+        if (it == charProps_.end()) it = charProps_.emplace(index, CharProps(f)).first;
+        return it->second;
+    }
+    const std::string& ParaPropsOf(const QTextBlock& block, bool inTable) {
+        const long long key = block.blockFormatIndex() * 2LL + (inTable ? 1 : 0);
+        auto it = paraProps_.find(key);
+        if (it == paraProps_.end()) it = paraProps_.emplace(key, ParaProps(block.blockFormat(), inTable)).first;
+        return it->second;
+    }
+
     void WriteBlock(const QTextBlock& block, bool inTable) {
-        body_ += ParaProps(block.blockFormat(), inTable);
+        body_ += ParaPropsOf(block, inTable);
         bool any = false;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             QTextFragment frag = it.fragment();
             if (!frag.isValid()) continue;
             QTextCharFormat cf = frag.charFormat();
             if (cf.isImageFormat()) {
-                body_ += CharProps(cf);
+                body_ += CharPropsOf(frag.charFormatIndex(), cf);
                 for (int k = 0; k < frag.length(); ++k) WriteImage(cf.toImageFormat());
                 any = true;
                 continue;
             }
             QString text = frag.text();
-            body_ += CharProps(cf);
+            body_ += CharPropsOf(frag.charFormatIndex(), cf);
+            if (!text.contains(QChar::LineSeparator) && !text.contains(QChar::ObjectReplacementCharacter)) {
+                body_ += kv::report::RtfEscape(text.toStdString());
+                any = true;
+                continue;
+            }
             QStringList parts = text.split(QChar::LineSeparator);
             for (int k = 0; k < parts.size(); ++k) {
                 if (k > 0) body_ += "\\line ";
@@ -174,7 +195,7 @@ private:
             }
             any = true;
         }
-        if (!any) body_ += CharProps(block.charFormat());
+        if (!any) body_ += CharPropsOf(block.charFormatIndex(), block.charFormat());
     }
 
     void WriteTable(QTextTable* table) {
@@ -251,6 +272,8 @@ private:
     const QTextDocument& doc_;
     QStringList fonts_;
     QList<QColor> colours_;
+    std::unordered_map<int, std::string> charProps_;
+    std::unordered_map<long long, std::string> paraProps_;
     std::string body_;
     bool skipNextEmpty_ = false;
 };
