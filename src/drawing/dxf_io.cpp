@@ -333,9 +333,33 @@ const char* DxfTypeOf(EntityKind k) {
     return "?";
 }
 
+// A number as dxflib reads it (DL_Dxf::toReal, a string stream per value),
+// for a plain decimal ("-12.5", "3e-4") without that stream: such a text
+// reads to the same double either way. Any other text goes through dxflib.
+double DxflibReal(DL_Dxf& parser, const std::string& v) {
+    std::size_t i = v[0] == '-' ? 1 : 0, digits = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) ++digits;
+    if (i < v.size() && v[i] == '.')
+        for (++i; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) ++digits;
+    bool plain = digits > 0;
+    if (plain && i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+        ++i;
+        if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
+        std::size_t exponent = 0;
+        for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) ++exponent;
+        plain = exponent > 0;
+    }
+    if (plain && i == v.size()) {
+        double d = 0;
+        auto r = std::from_chars(v.data(), v.data() + v.size(), d);
+        if (r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(d)) return d;
+    }
+    return parser.toReal(v);
+}
+
 class Reader : public DL_CreationAdapter {
 public:
-    explicit Reader(DXF& dxf) : dxf_(dxf) {}
+    Reader(DXF& dxf, DL_Dxf& parser) : dxf_(dxf), parser_(parser) {}
 
     bool utf8 = false;     // files of AutoCAD 2007 and later store UTF-8
     bool sawEof = false;
@@ -366,11 +390,13 @@ public:
             if (value == "EOF") sawEof = true;
             if (value == "SECTION") sawSection = true;
             if (value == "ENDSEC") section_.clear();
-            // LWPOLYLINE and MTEXT are built here: dxflib's own handling is bypassed.
+            // LWPOLYLINE, MTEXT and LINE are built here: dxflib's own handling is bypassed.
             FinishLw();
             FinishMText();
+            FinishLine();
             if (value == "LWPOLYLINE") lw_ = std::make_unique<Entity>(), lw_->kind = EntityKind::Polyline;
             else if (value == "MTEXT") mt_ = std::make_unique<MText>();
+            else if (value == "LINE") line_ = std::make_unique<LineGroups>();
             else if (section_ == "ENTITIES" && !IsHandledType(value) && value != "ATTRIB") ++skipped_[value];
             return;
         }
@@ -406,6 +432,23 @@ public:
     }
     const std::string& CurrentType() const { return cur_.type; }
     bool InLw() const { return lw_ != nullptr; }
+    bool InLine() const { return line_ != nullptr; }
+
+    // A group of the LINE being read, as dxflib would be given it; the last of a
+    // code counts, as in dxflib.
+    void LineGroup(int code, const std::string& value) {
+        LineGroups& l = *line_;
+        switch (code) {
+            case 8: l.layer = value; break;
+            case 6: l.linetype = value; break;
+            case 62: l.color = value, l.hasColor = true; break;
+            case 10: l.x1 = value; break;
+            case 20: l.y1 = value; break;
+            case 11: l.x2 = value; break;
+            case 21: l.y2 = value; break;
+            default: break;
+        }
+    }
 
     void setVariableString(const std::string& key, const std::string& value, int) override {
         if (key == "$ACADVER") {
@@ -489,6 +532,7 @@ public:
     void Finish() {
         FinishLw();
         FinishMText();
+        FinishLine();
         if (poly_) endSequence();
     }
 
@@ -659,7 +703,38 @@ private:
         }
     }
 
+    // The groups of a LINE that make its entity, as text; a missing one has
+    // dxflib's default.
+    struct LineGroups {
+        std::string layer = "0", linetype = "BYLAYER", color;
+        bool hasColor = false;
+        std::string x1, y1, x2, y2;
+    };
+
+    // The LINE as dxflib's attributes and addLine would hand it to addLine above.
+    void FinishLine() {
+        if (!line_) return;
+        const LineGroups l = std::move(*line_);
+        line_.reset();
+        Entity e;
+        e.kind = EntityKind::Line;
+        e.layer = Decode(l.layer);
+        if (e.layer.empty()) e.layer = "0";
+        e.color = l.hasColor ? parser_.toInt(l.color) : 256;
+        if (e.color < 0 || e.color > 256) e.color = kByLayer;
+        e.linetype = l.linetype == "BYLAYER" ? std::string() : Decode(l.linetype);
+        if (!done_.app.empty() || !done_.xdata.empty()) {
+            e.xdataApp = done_.app;
+            e.xdata = done_.xdata;
+        }
+        auto real = [&](const std::string& v) { return v.empty() ? 0.0 : DxflibReal(parser_, v); };
+        e.x1 = real(l.x1), e.y1 = real(l.y1), e.x2 = real(l.x2), e.y2 = real(l.y2);
+        Add(std::move(e));
+    }
+
     DXF& dxf_;
+    DL_Dxf& parser_;
+    std::unique_ptr<LineGroups> line_;
     Pending cur_, done_;
     std::unique_ptr<Entity> poly_, lw_;
     std::unique_ptr<MText> mt_;
@@ -859,7 +934,7 @@ int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {
     bool ok = true;
     try {
         DL_Dxf parser;
-        Reader reader(*this);
+        Reader reader(*this, parser);
         {
             // Puts the parser into its starting state; it reads nothing.
             std::istringstream empty;
@@ -904,13 +979,15 @@ int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {
             // Texts keep their own leading and trailing blanks.
             reader.Raw(code, code == 1 || code == 3 ? raw : value);
             if (code == 0) {
-                skipping = !Reader::IsHandledType(value) || reader.InLw();
+                skipping = !Reader::IsHandledType(value) || reader.InLw() || reader.InLine();
                 // dxflib still has to see the 0 so that it ends the entity before.
                 parser.processDXFGroup(&reader, 0, skipping ? std::string("KV_SKIPPED") : value);
                 continue;
             }
-            if (skipping || code >= 1000) continue;  // extended data is read above
+            if (code >= 1000) continue;  // extended data is read above
             if (value.size() > 1000) value.resize(1000);
+            if (reader.InLine()) reader.LineGroup(code, value);
+            if (skipping) continue;
             parser.processDXFGroup(&reader, code, value);
         }
         reader.Finish();
