@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 
@@ -104,6 +107,20 @@ TEST_F(DrawingViewOfADocument, AReportPictureOfTheShownDrawingIsTheFileAsItIsNow
     EXPECT_EQ(picture("a.dxf"), b);
     view.LoadDxf(dir / "a.dxf");
     EXPECT_EQ(picture("a.dxf"), b);
+    // Written in place to the same size, its time set back: still another file.
+    {
+        struct stat before {};
+        ASSERT_EQ(::stat((dir / "a.dxf").c_str(), &before), 0);
+        const std::string seven = dir.Read("a.dxf");
+        WriteSketch("c.dxf", 2);
+        std::string two = dir.Read("c.dxf");
+        two.resize(seven.size(), '\n');  // blank lines after EOF are not read
+        std::fstream(dir / "a.dxf", std::ios::in | std::ios::out | std::ios::binary).write(two.data(), static_cast<std::streamsize>(two.size()));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "a.dxf").c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(doc.DrawingOfFile(dir / "a.dxf"), nullptr);
+    EXPECT_EQ(picture("a.dxf"), a);
     view.ClearDxf();
     EXPECT_EQ(doc.DrawingOfFile(dir / "a.dxf"), nullptr);
     // A file that is not whole DXF gives an empty drawing to look at, and no picture.
