@@ -979,9 +979,12 @@ int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {
             // Texts keep their own leading and trailing blanks.
             reader.Raw(code, code == 1 || code == 3 ? raw : value);
             if (code == 0) {
+                const bool skippedBefore = skipping;
                 skipping = !Reader::IsHandledType(value) || reader.InLw() || reader.InLine();
-                // dxflib still has to see the 0 so that it ends the entity before.
-                parser.processDXFGroup(&reader, 0, skipping ? std::string("KV_SKIPPED") : value);
+                // dxflib still has to see the 0 so that it ends the entity before;
+                // after one it was not given, it has nothing to end.
+                if (!(skipping && skippedBefore))
+                    parser.processDXFGroup(&reader, 0, skipping ? std::string("KV_SKIPPED") : value);
                 continue;
             }
             if (code >= 1000) continue;  // extended data is read above
