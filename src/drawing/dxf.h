@@ -199,8 +199,10 @@ public:
     // Writes the drawing as R12 ASCII DXF through a temporary file; 1 on success.
     int Write_MemDxf_To_File(const char* path) const;
     // Replaces the drawing with the file's content. A missing, truncated or
-    // malformed file leaves an empty drawing and returns 0.
-    int Read_FileDxf_To_Mem(const char* path);
+    // malformed file leaves an empty drawing and returns 0. A copy is held for the
+    // next reader of the unchanged file unless `holdCopy` is false (a reader that
+    // keeps the drawing and serves the next uses itself).
+    int Read_FileDxf_To_Mem(const char* path, bool holdCopy = true);
     // The same from bytes in memory.
     int Read_Dxf_From_Bytes(std::string_view bytes);
     // The DXF text of the drawing (GBK bytes).

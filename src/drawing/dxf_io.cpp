@@ -897,7 +897,7 @@ HeldDrawing& Held() {
 
 }  // namespace
 
-int DXF::Read_FileDxf_To_Mem(const char* path) {
+int DXF::Read_FileDxf_To_Mem(const char* path, bool holdCopy) {
     const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
     FileStamp stamp;
     const bool stamped = FileStamp::Of(file, stamp);
@@ -919,7 +919,7 @@ int DXF::Read_FileDxf_To_Mem(const char* path) {
     const int read = Read_Dxf_From_Bytes(bytes);
     // Held only when the file did not change while it was read.
     FileStamp after;
-    if (read == 1 && stamped && FileStamp::Of(file, after) && after == stamp) {
+    if (holdCopy && read == 1 && stamped && FileStamp::Of(file, after) && after == stamp) {
         auto copy = std::make_unique<DXF>(*this);
         std::lock_guard<std::mutex> guard(held.lock);
         held.path = file;

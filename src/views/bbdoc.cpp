@@ -59,7 +59,9 @@ int CBbDoc_KV::ReadDxf(const std::string& path) {
     dxf->New_MemDxf();
     const std::string file = kv::platform::ResolveExisting(path);
     const kv::platform::FileStamp before = kv::platform::StampOf(file);
-    int result = dxf->Read_FileDxf_To_Mem(path.c_str());
+    // No copy is held for another reader: showing the file again and the report's
+    // pictures of it take this drawing (DrawingOfFile).
+    int result = dxf->Read_FileDxf_To_Mem(path.c_str(), false);
     m_pDxf = std::move(dxf);
     // Known as the file only when it did not change while it was read.
     if (result == 1 && before.exists && kv::platform::StampOf(file) == before) {

@@ -100,6 +100,9 @@ TEST_F(DrawingViewOfADocument, AReportPictureOfTheShownDrawingIsTheFileAsItIsNow
     EXPECT_EQ(doc.DrawingOfFile(dir / "b.dxf"), nullptr);
     EXPECT_EQ(picture("a.dxf"), a);
     EXPECT_EQ(picture("b.dxf"), b);
+    const DXF* shown = doc.GetDxf();
+    view.LoadDxf(dir / "a.dxf");
+    EXPECT_EQ(doc.GetDxf(), shown) << "the file unchanged, its drawing is not read again";
 
     // Written again, the file is no longer the drawing shown.
     WriteSketch("a.dxf", 7);
