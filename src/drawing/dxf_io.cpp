@@ -39,9 +39,15 @@ public:
     void Text(int code, std::string_view utf8) {
         // One line per value: a line break inside a text would end the group.
         std::string flat(utf8);
-        for (char& c : flat)
+        bool ascii = true;
+        for (char& c : flat) {
             if (c == '\n' || c == '\r') c = ' ';
-        Pair(code, kv::platform::CutGbk(kv::platform::Utf8ToGbkLossy(flat), kMaxValueBytes));
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        }
+        // ASCII is its own GBK (layer and line-type names, numbers): no converter
+        // for every entity's layer.
+        if (ascii) Pair(code, std::string_view(flat).substr(0, kMaxValueBytes));
+        else Pair(code, kv::platform::CutGbk(kv::platform::Utf8ToGbkLossy(flat), kMaxValueBytes));
     }
     void Int(int code, long long v) {
         Code(code);
