@@ -402,7 +402,7 @@ public:
             FinishLine();
             if (value == "LWPOLYLINE") lw_ = std::make_unique<Entity>(), lw_->kind = EntityKind::Polyline;
             else if (value == "MTEXT") mt_ = std::make_unique<MText>();
-            else if (value == "LINE") line_ = std::make_unique<LineGroups>();
+            else if (value == "LINE") line_.Start();
             else if (section_ == "ENTITIES" && !IsHandledType(value) && value != "ATTRIB") ++skipped_[value];
             return;
         }
@@ -438,12 +438,12 @@ public:
     }
     const std::string& CurrentType() const { return cur_.type; }
     bool InLw() const { return lw_ != nullptr; }
-    bool InLine() const { return line_ != nullptr; }
+    bool InLine() const { return line_.open; }
 
     // A group of the LINE being read, as dxflib would be given it; the last of a
     // code counts, as in dxflib.
     void LineGroup(int code, const std::string& value) {
-        LineGroups& l = *line_;
+        LineGroups& l = line_;
         switch (code) {
             case 8: l.layer = value; break;
             case 6: l.linetype = value; break;
@@ -712,16 +712,26 @@ private:
     // The groups of a LINE that make its entity, as text; a missing one has
     // dxflib's default.
     struct LineGroups {
-        std::string layer = "0", linetype = "BYLAYER", color;
+        bool open = false;  // a LINE is being read
+        std::string layer, linetype, color;
         bool hasColor = false;
         std::string x1, y1, x2, y2;
+        // Kept from line to line, so that reading one costs no allocation.
+        void Start() {
+            open = true;
+            layer.assign("0");
+            linetype.assign("BYLAYER");
+            color.clear();
+            hasColor = false;
+            x1.clear(), y1.clear(), x2.clear(), y2.clear();
+        }
     };
 
     // The LINE as dxflib's attributes and addLine would hand it to addLine above.
     void FinishLine() {
-        if (!line_) return;
-        const LineGroups l = std::move(*line_);
-        line_.reset();
+        if (!line_.open) return;
+        line_.open = false;
+        const LineGroups& l = line_;
         Entity e;
         e.kind = EntityKind::Line;
         e.layer = Decode(l.layer);
@@ -740,7 +750,7 @@ private:
 
     DXF& dxf_;
     DL_Dxf& parser_;
-    std::unique_ptr<LineGroups> line_;
+    LineGroups line_;
     Pending cur_, done_;
     std::unique_ptr<Entity> poly_, lw_;
     std::unique_ptr<MText> mt_;
