@@ -1,5 +1,5 @@
-// The continuous beam's analysis at its largest: 30 spans of 5 m, 20 loads on
-// every span (every other one live, so 301 load cases), solved and enveloped at
+// The continuous beam's analysis at its largest: 30 spans of 4 to 5.5 m, 20 loads
+// on every span (every other one live, so 301 load cases), solved and enveloped at
 // 15 001 stations, then the span results. Goal: well under 0.1 s per run.
 // "LxlRoad" is the same beam through the dialog's 计算 as the click runs it:
 // the analysis, report, drawing, the report in RTF shown with its pictures, and
@@ -12,6 +12,7 @@
 #include "members/beams/lxl_data.h"
 #include "members/beams/lxl_model.h"
 #include "members/beams/ui/dlglxl.h"
+#include "members/beams/lxl_largest.h"
 
 #include "dialog_road.h"
 
@@ -19,23 +20,7 @@ namespace {
 
 std::unique_ptr<CLxlData> LargestBeam() {
     auto data = std::make_unique<CLxlData>();
-    data->SpanNum = kLxlMaxSpans;
-    data->LeftSupport = 2;
-    data->RightSupport = 1;
-    for (int s = 0; s < kLxlMaxSpans; ++s) {
-        LXL_SPAN& span = data->Spans[s];
-        span.Length = 5.0f;
-        span.LoadNum = kLxlMaxLoads;
-        for (int k = 0; k < kLxlMaxLoads; ++k) {
-            LXL_LOAD& load = span.Loads[k];
-            load.Kind = k % 2 ? 2 : 1;
-            load.Type = k % 6 + 1;
-            load.Q1 = 10.0f + k;
-            load.Q2 = 20.0f;
-            load.A = 0.25f + 0.1f * k;  // ramps and positions all inside the span
-            load.C = 1.5f;
-        }
-    }
+    kv::test::MakeLargestLxlBeam(*data);
     return data;
 }
 

@@ -5,7 +5,8 @@
 // circle's twelve drawings into a fresh folder. "RectRoad", "SixRoad" and
 // "CircleRoad" time each dialog's 计算 as the click runs it: the calculation,
 // the report, the drawings, the report turned into RTF with its pictures and
-// shown, and the item file.
+// shown, and the item file. "RectRoadFirst" is the rectangle's road as the
+// process's first 计算.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,6 +22,26 @@
 #include "members/shells/ui/dlgbq.h"
 
 namespace {
+
+template <class Dialog, class Data>
+void Road(benchmark::State& state, const char* name, Data data = Data()) {
+    data.m_strName = name;
+    data.SetFileName("&KV_0001");
+    kv::bench::TimeDialogCalculation<Dialog>(state, name, data);
+}
+
+// The rectangle on its largest table (b = 9.6 m, 54 points), as the identity test has it.
+CRectBqData LargestRect() {
+    CRectBqData d;
+    d.b = 9.6f;
+    return d;
+}
+
+// The rectangle's 计算 as the process's first: the tables made on first use, and
+// whatever the first report and drawing set up. Registered before the others,
+// so that its single run (the first repetition's) is the process's first.
+void RectRoadFirst(benchmark::State& state) { Road<CDlgRectBq>(state, "bq1-first", LargestRect()); }
+BENCHMARK(RectRoadFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void RectTables(benchmark::State& state) {
     for (auto _ : state)
@@ -94,15 +115,7 @@ void CircleDrawAll(benchmark::State& state) {
 }
 BENCHMARK(CircleDrawAll)->Unit(benchmark::kMillisecond);
 
-template <class Dialog, class Data>
-void Road(benchmark::State& state, const char* name) {
-    Data data;
-    data.m_strName = name;
-    data.SetFileName("&KV_0001");
-    kv::bench::TimeDialogCalculation<Dialog>(state, name, data);
-}
-
-void RectRoad(benchmark::State& state) { Road<CDlgRectBq, CRectBqData>(state, "bq1"); }
+void RectRoad(benchmark::State& state) { Road<CDlgRectBq>(state, "bq1", LargestRect()); }
 void SixRoad(benchmark::State& state) { Road<CDlgSixBq, CSixBqData>(state, "bq2"); }
 void CircleRoad(benchmark::State& state) { Road<CDlgCircleBq, CCircleBqData>(state, "bq3"); }
 BENCHMARK(RectRoad)->Unit(benchmark::kMillisecond);

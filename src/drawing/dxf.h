@@ -206,8 +206,10 @@ public:
     // file back; this object is left empty. 1 on success.
     int Hand_MemDxf_To_File(const char* path);
     // Replaces the drawing with the file's content. A missing, truncated or
-    // malformed file leaves an empty drawing and returns 0.
-    int Read_FileDxf_To_Mem(const char* path);
+    // malformed file leaves an empty drawing and returns 0. A copy is held for the
+    // next reader of the unchanged file unless `holdCopy` is false (a reader that
+    // keeps the drawing and serves the next uses itself).
+    int Read_FileDxf_To_Mem(const char* path, bool holdCopy = true);
     // The same from bytes in memory.
     int Read_Dxf_From_Bytes(std::string_view bytes);
     // The DXF text of the drawing (GBK bytes).

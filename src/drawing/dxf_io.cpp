@@ -47,9 +47,15 @@ public:
         }
         // One line per value: a line break inside a text would end the group.
         std::string flat(utf8);
-        for (char& c : flat)
+        bool ascii = true;
+        for (char& c : flat) {
             if (c == '\n' || c == '\r') c = ' ';
-        Pair(code, kv::platform::CutGbk(kv::platform::Utf8ToGbkLossy(flat), kMaxValueBytes));
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        }
+        // ASCII is its own GBK (layer and line-type names, numbers): no converter
+        // for every entity's layer.
+        if (ascii) Pair(code, std::string_view(flat).substr(0, kMaxValueBytes));
+        else Pair(code, kv::platform::CutGbk(kv::platform::Utf8ToGbkLossy(flat), kMaxValueBytes));
     }
     void Int(int code, long long v) {
         Code(code);
@@ -349,9 +355,33 @@ const char* DxfTypeOf(EntityKind k) {
     return "?";
 }
 
+// A number as dxflib reads it (DL_Dxf::toReal, a string stream per value),
+// for a plain decimal ("-12.5", "3e-4") without that stream: such a text
+// reads to the same double either way. Any other text goes through dxflib.
+double DxflibReal(DL_Dxf& parser, const std::string& v) {
+    std::size_t i = v[0] == '-' ? 1 : 0, digits = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) ++digits;
+    if (i < v.size() && v[i] == '.')
+        for (++i; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) ++digits;
+    bool plain = digits > 0;
+    if (plain && i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+        ++i;
+        if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
+        std::size_t exponent = 0;
+        for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) ++exponent;
+        plain = exponent > 0;
+    }
+    if (plain && i == v.size()) {
+        double d = 0;
+        auto r = std::from_chars(v.data(), v.data() + v.size(), d);
+        if (r.ec == std::errc() && r.ptr == v.data() + v.size() && std::isfinite(d)) return d;
+    }
+    return parser.toReal(v);
+}
+
 class Reader : public DL_CreationAdapter {
 public:
-    explicit Reader(DXF& dxf) : dxf_(dxf) {}
+    Reader(DXF& dxf, DL_Dxf& parser) : dxf_(dxf), parser_(parser) {}
 
     bool utf8 = false;     // files of AutoCAD 2007 and later store UTF-8
     bool sawEof = false;
@@ -382,11 +412,13 @@ public:
             if (value == "EOF") sawEof = true;
             if (value == "SECTION") sawSection = true;
             if (value == "ENDSEC") section_.clear();
-            // LWPOLYLINE and MTEXT are built here: dxflib's own handling is bypassed.
+            // LWPOLYLINE, MTEXT and LINE are built here: dxflib's own handling is bypassed.
             FinishLw();
             FinishMText();
+            FinishLine();
             if (value == "LWPOLYLINE") lw_ = std::make_unique<Entity>(), lw_->kind = EntityKind::Polyline;
             else if (value == "MTEXT") mt_ = std::make_unique<MText>();
+            else if (value == "LINE") line_.Start();
             else if (section_ == "ENTITIES" && !IsHandledType(value) && value != "ATTRIB") ++skipped_[value];
             return;
         }
@@ -422,6 +454,23 @@ public:
     }
     const std::string& CurrentType() const { return cur_.type; }
     bool InLw() const { return lw_ != nullptr; }
+    bool InLine() const { return line_.open; }
+
+    // A group of the LINE being read, as dxflib would be given it; the last of a
+    // code counts, as in dxflib.
+    void LineGroup(int code, const std::string& value) {
+        LineGroups& l = line_;
+        switch (code) {
+            case 8: l.layer = value; break;
+            case 6: l.linetype = value; break;
+            case 62: l.color = value, l.hasColor = true; break;
+            case 10: l.x1 = value; break;
+            case 20: l.y1 = value; break;
+            case 11: l.x2 = value; break;
+            case 21: l.y2 = value; break;
+            default: break;
+        }
+    }
 
     void setVariableString(const std::string& key, const std::string& value, int) override {
         if (key == "$ACADVER") {
@@ -505,6 +554,7 @@ public:
     void Finish() {
         FinishLw();
         FinishMText();
+        FinishLine();
         if (poly_) endSequence();
     }
 
@@ -675,7 +725,48 @@ private:
         }
     }
 
+    // The groups of a LINE that make its entity, as text; a missing one has
+    // dxflib's default.
+    struct LineGroups {
+        bool open = false;  // a LINE is being read
+        std::string layer, linetype, color;
+        bool hasColor = false;
+        std::string x1, y1, x2, y2;
+        // Kept from line to line, so that reading one costs no allocation.
+        void Start() {
+            open = true;
+            layer.assign("0");
+            linetype.assign("BYLAYER");
+            color.clear();
+            hasColor = false;
+            x1.clear(), y1.clear(), x2.clear(), y2.clear();
+        }
+    };
+
+    // The LINE as dxflib's attributes and addLine would hand it to addLine above.
+    void FinishLine() {
+        if (!line_.open) return;
+        line_.open = false;
+        const LineGroups& l = line_;
+        Entity e;
+        e.kind = EntityKind::Line;
+        e.layer = Decode(l.layer);
+        if (e.layer.empty()) e.layer = "0";
+        e.color = l.hasColor ? parser_.toInt(l.color) : 256;
+        if (e.color < 0 || e.color > 256) e.color = kByLayer;
+        e.linetype = l.linetype == "BYLAYER" ? std::string() : Decode(l.linetype);
+        if (!done_.app.empty() || !done_.xdata.empty()) {
+            e.xdataApp = done_.app;
+            e.xdata = done_.xdata;
+        }
+        auto real = [&](const std::string& v) { return v.empty() ? 0.0 : DxflibReal(parser_, v); };
+        e.x1 = real(l.x1), e.y1 = real(l.y1), e.x2 = real(l.x2), e.y2 = real(l.y2);
+        Add(std::move(e));
+    }
+
     DXF& dxf_;
+    DL_Dxf& parser_;
+    LineGroups line_;
     Pending cur_, done_;
     std::unique_ptr<Entity> poly_, lw_;
     std::unique_ptr<MText> mt_;
@@ -882,7 +973,7 @@ int DXF::Hand_MemDxf_To_File(const char* path) {
     return 1;
 }
 
-int DXF::Read_FileDxf_To_Mem(const char* path) {
+int DXF::Read_FileDxf_To_Mem(const char* path, bool holdCopy) {
     const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
     FileStamp stamp;
     const bool stamped = FileStamp::Of(file, stamp);
@@ -893,7 +984,7 @@ int DXF::Read_FileDxf_To_Mem(const char* path) {
             DXF::operator=(std::move(*held));
             // A drawing handed over is held again as one read from its file is:
             // the drawing view and the report's picture both take it.
-            if (handed) Held().Hold(file, stamp, std::make_unique<DXF>(*this), false);
+            if (handed && holdCopy) Held().Hold(file, stamp, std::make_unique<DXF>(*this), false);
             return 1;
         }
     }
@@ -905,7 +996,7 @@ int DXF::Read_FileDxf_To_Mem(const char* path) {
     const int read = Read_Dxf_From_Bytes(bytes);
     // Held only when the file did not change while it was read.
     FileStamp after;
-    if (read == 1 && stamped && FileStamp::Of(file, after) && after == stamp)
+    if (holdCopy && read == 1 && stamped && FileStamp::Of(file, after) && after == stamp)
         Held().Hold(file, stamp, std::make_unique<DXF>(*this), false);
     return read;
 }
@@ -915,7 +1006,7 @@ int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {
     bool ok = true;
     try {
         DL_Dxf parser;
-        Reader reader(*this);
+        Reader reader(*this, parser);
         {
             // Puts the parser into its starting state; it reads nothing.
             std::istringstream empty;
@@ -960,13 +1051,18 @@ int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {
             // Texts keep their own leading and trailing blanks.
             reader.Raw(code, code == 1 || code == 3 ? raw : value);
             if (code == 0) {
-                skipping = !Reader::IsHandledType(value) || reader.InLw();
-                // dxflib still has to see the 0 so that it ends the entity before.
-                parser.processDXFGroup(&reader, 0, skipping ? std::string("KV_SKIPPED") : value);
+                const bool skippedBefore = skipping;
+                skipping = !Reader::IsHandledType(value) || reader.InLw() || reader.InLine();
+                // dxflib still has to see the 0 so that it ends the entity before;
+                // after one it was not given, it has nothing to end.
+                if (!(skipping && skippedBefore))
+                    parser.processDXFGroup(&reader, 0, skipping ? std::string("KV_SKIPPED") : value);
                 continue;
             }
-            if (skipping || code >= 1000) continue;  // extended data is read above
+            if (code >= 1000) continue;  // extended data is read above
             if (value.size() > 1000) value.resize(1000);
+            if (reader.InLine()) reader.LineGroup(code, value);
+            if (skipping) continue;
             parser.processDXFGroup(&reader, code, value);
         }
         reader.Finish();

@@ -44,6 +44,7 @@ struct FileStamp {
     unsigned long long inode = 0;
     long long size = 0;
     long long modifiedNs = 0;
+    long long changedNs = 0;  // a file written in place with its time set back still differs here
     bool operator==(const FileStamp&) const = default;
 };
 // The stamp of the file `path` names (any case); `exists` false when there is none.

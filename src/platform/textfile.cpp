@@ -520,7 +520,9 @@ WriteFailureForTesting::WriteFailureForTesting(long long afterBytes, int error) 
 
 WriteFailureForTesting::~WriteFailureForTesting() { g_failAfter = -1; }
 
-bool WriteFileAtomically(std::string_view path, std::string_view bytes) {
+namespace {
+
+bool WriteWhole(std::string_view path, std::string_view bytes, int (*commit)(std::FILE*)) {
     std::FILE* f = OpenFile(path, "wb");
     if (!f) return false;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
@@ -529,8 +531,14 @@ bool WriteFileAtomically(std::string_view path, std::string_view bytes) {
         errno = error;
         return false;
     }
-    return CommitFile(f) == 0;
+    return commit(f) == 0;
 }
+
+}  // namespace
+
+bool WriteFileAtomically(std::string_view path, std::string_view bytes) { return WriteWhole(path, bytes, CommitFile); }
+
+bool WriteWorkFile(std::string_view path, std::string_view bytes) { return WriteWhole(path, bytes, CommitWorkFile); }
 
 ScratchFile::ScratchFile(std::string_view folder) {
     std::string dir(folder.empty() ? std::string_view(".") : folder);

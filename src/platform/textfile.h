@@ -55,6 +55,8 @@ bool ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxByt
 
 // Replaces (or creates) a file with `bytes`, through a temporary file and a rename.
 bool WriteFileAtomically(std::string_view path, std::string_view bytes);
+// The same for a work file (see CommitWorkFile): not forced to the disk.
+bool WriteWorkFile(std::string_view path, std::string_view bytes);
 
 // Work data that no file name holds: made in `folder`, so that it lies on the
 // disk of the file it helps to write rather than in memory, and gone when closed

@@ -155,7 +155,7 @@ int TextToRtf(const char* path) {
     // The text is read from a copy while the report is rewritten; the copy is a
     // work file and goes when the report is done.
     std::string copy = G_strWorkPath + "~kv40~.tmp";
-    if (!kv::platform::WriteFileAtomically(copy, bytes)) return 0;
+    if (!kv::platform::WriteWorkFile(copy, bytes)) return 0;
     int converted = 0;
     {
         kv::report::CRTF rtf;

@@ -48,17 +48,39 @@ bool CBbDoc_KV::SaveModified() {
 CBbDoc_KV::CBbDoc_KV(QObject* parent) : QObject(parent) {}
 CBbDoc_KV::~CBbDoc_KV() = default;
 
-void CBbDoc_KV::FreeDxf() { m_pDxf.reset(); }
+void CBbDoc_KV::FreeDxf() {
+    m_pDxf.reset();
+    m_dxfFile.clear();
+}
 
 int CBbDoc_KV::ReadDxf(const std::string& path) {
+    m_dxfFile.clear();
     auto dxf = std::make_unique<CBase_SGT>();
     dxf->New_MemDxf();
-    int result = dxf->Read_FileDxf_To_Mem(path.c_str());
+    const std::string file = kv::platform::ResolveExisting(path);
+    const kv::platform::FileStamp before = kv::platform::StampOf(file);
+    // No copy is held for another reader: showing the file again and the report's
+    // pictures of it take this drawing (DrawingOfFile).
+    int result = dxf->Read_FileDxf_To_Mem(path.c_str(), false);
     m_pDxf = std::move(dxf);
+    // Known as the file only when it did not change while it was read.
+    if (result == 1 && before.exists && kv::platform::StampOf(file) == before) {
+        m_dxfFile = file;
+        m_dxfStamp = before;
+    }
     return result;
 }
 
-void CBbDoc_KV::SetDxf(std::unique_ptr<DXF> dxf) { m_pDxf = std::move(dxf); }
+void CBbDoc_KV::SetDxf(std::unique_ptr<DXF> dxf) {
+    m_pDxf = std::move(dxf);
+    m_dxfFile.clear();
+}
+
+const DXF* CBbDoc_KV::DrawingOfFile(const std::string& path) const {
+    if (!m_pDxf || m_dxfFile.empty()) return nullptr;
+    const std::string file = kv::platform::ResolveExisting(path);
+    return file == m_dxfFile && kv::platform::StampOf(file) == m_dxfStamp ? m_pDxf.get() : nullptr;
+}
 
 void CBbDoc_KV::SetTitle(const QString& title) {
     m_title = title;

@@ -5,6 +5,7 @@
 #include "views/cmdui.h"
 
 #include "base/jsdata.h"
+#include "platform/paths.h"
 
 #include <QObject>
 #include <QString>
@@ -63,6 +64,9 @@ public:
     int ReadDxf(const std::string& path);
     // Takes over `dxf` in place of the drawing.
     void SetDxf(std::unique_ptr<DXF> dxf);
+    // The drawing when it is the DXF file at `path` as that file is now: read
+    // whole from it by ReadDxf, and the file not written since. Null otherwise.
+    const DXF* DrawingOfFile(const std::string& path) const;
 
     // ---- the project window's item list ------------------------------------------
     // Refills the window's item list (combo 47647) with the module's items and its
@@ -122,4 +126,6 @@ private:
     bool m_modified = false;
     CChildFrameBase* m_frame = nullptr;
     std::unique_ptr<DXF> m_pDxf;
+    std::string m_dxfFile;                 // the file ReadDxf read the drawing from, whole
+    kv::platform::FileStamp m_dxfStamp;    // that file as it was then
 };

@@ -41,8 +41,11 @@ void CCxView_KV::showEvent(QShowEvent* event) {
 }
 
 void CCxView_KV::LoadDxf(const std::string& path) {
-    ClearDxf();
-    if (m_document) m_document->ReadDxf(path);
+    // The drawing shown already, its file as it was then, is not read again.
+    if (!m_document || !m_document->DrawingOfFile(path)) {
+        ClearDxf();
+        if (m_document) m_document->ReadDxf(path);
+    }
     OnDocumentDrawingChanged();
     OnShowAll();
     // Another program's drawing may hold entities this view does not draw: say so

@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -422,6 +423,67 @@ TEST(DxfFile, PolylineWholeNumbersBeyondAnIntAreReadForWhatTheyMean) {
         EXPECT_EQ(d.Entities()[0].closed, c.closed) << c.flag;
         EXPECT_EQ(d.Entities()[0].color, c.colorRead) << c.color;
     }
+}
+
+TEST(DxfFile, LinesReadTheirGroupsAsEveryOtherEntityDoes) {
+    // A number reads as a C++ stream reads it after a decimal comma became a
+    // point: what it cannot read whole is 0, and one beyond a double leaves the
+    // line out. A colour reads as its leading whole number.
+    struct Case { const char* x; const char* color; double xRead; int colorRead; } cases[] = {
+        {"12.5", "3", 12.5, 3},
+        {"-3e2", "7", -300, 7},
+        {"0.1", "256", 0.1, kByLayer},
+        {".5", "5x", 0.5, 5},
+        {"1,5", "-2", 1.5, kByLayer},
+        {"+2", "300", 2, kByLayer},
+        {"1e", "0", 0, 0},
+        {"1.5abc", "1e3", 1.5, 1},
+        {"0x10", "", 0, 0},
+        {"abc", "12", 0, 12},
+        {"", "4", 0, 4},
+        {"1e999", "1", 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " / " + c.color);
+        DXF d;
+        ASSERT_EQ(d.Read_Dxf_From_Bytes(std::string("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWALL\n 62\n") +
+                                        c.color + "\n 10\n" + c.x + "\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n 31\n0\n" +
+                                        "  0\nENDSEC\n  0\nEOF\n"),
+                  1);
+        if (c.colorRead < 0) {
+            EXPECT_TRUE(d.Entities().empty());
+            continue;
+        }
+        ASSERT_EQ(d.Entities().size(), 1u);
+        const Entity& e = d.Entities()[0];
+        EXPECT_EQ(e.kind, EntityKind::Line);
+        EXPECT_EQ(e.x1, c.xRead);
+        EXPECT_EQ(e.color, c.colorRead);
+        EXPECT_EQ(e.layer, "WALL");
+        EXPECT_EQ(std::tie(e.y1, e.x2, e.y2), std::make_tuple(2.0, 3.0, 4.0));
+    }
+    // Groups left out take their defaults; the last of a repeated group counts;
+    // a line type and extended data stay with the line; lines of a block are not
+    // drawn by themselves.
+    DXF d;
+    ASSERT_EQ(d.Read_Dxf_From_Bytes("  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n"
+                                    "  0\nLINE\n  8\n0\n 10\n9\n 20\n9\n 11\n8\n 21\n8\n  0\nENDBLK\n  0\nENDSEC\n"
+                                    "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 10\n5\n 21\n6\n"
+                                    "  0\nLINE\n  8\nAXIS\n  6\nDASHED\n 10\n1\n 20\n1\n 11\n2\n 21\n2\n"
+                                    "1001\nKV\n1000\nAXIS\n1070\n3\n  0\nENDSEC\n  0\nEOF\n"),
+              1);
+    ASSERT_EQ(d.Entities().size(), 2u);
+    const Entity& bare = d.Entities()[0];
+    EXPECT_EQ(bare.layer, "0");
+    EXPECT_EQ(bare.color, kByLayer);
+    EXPECT_EQ(bare.linetype, "");
+    EXPECT_EQ(std::tie(bare.x1, bare.y1, bare.x2, bare.y2), std::make_tuple(5.0, 0.0, 0.0, 6.0));
+    const Entity& axis = d.Entities()[1];
+    EXPECT_EQ(axis.linetype, "DASHED");
+    EXPECT_EQ(axis.xdataApp, "KV");
+    ASSERT_EQ(axis.xdata.size(), 2u);
+    EXPECT_EQ(axis.xdata[0].value, "AXIS");
+    EXPECT_EQ(axis.xdata[1].value, "3");
 }
 
 TEST(DxfFile, ArcsWithAnglesOutOfAnyTurnStillEndTheirWork) {

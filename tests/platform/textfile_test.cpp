@@ -135,11 +135,16 @@ TEST(TextFile, AFileIsReplacedOnlyWhenItsNewContentIsComplete) {
 TEST(TextFile, BinaryModesPassBytesThrough) {
     kv::test::TempFolder dir;
     std::string bytes("\xB5\r\n\x00\xFF", 5);
-    ASSERT_TRUE(WriteFileAtomically(dir / "b.bin", bytes));
-    std::FILE* f = OpenFile(dir / "B.BIN", "rb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(ReadAll(f), bytes);
-    std::fclose(f);
+    // A work file is replaced whole the same way, under the existing spelling.
+    for (auto write : {WriteFileAtomically, WriteWorkFile}) {
+        dir.Write("B.BIN", "old bytes");
+        ASSERT_TRUE(write(dir / "b.bin", bytes));
+        EXPECT_EQ(dir.List(), "B.BIN");
+        std::FILE* f = OpenFile(dir / "B.BIN", "rb");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(ReadAll(f), bytes);
+        std::fclose(f);
+    }
 }
 
 TEST(TextFile, AppendingAddsToTheEnd) {

@@ -2,6 +2,11 @@
 // reading DXF files, clearing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 
@@ -12,6 +17,8 @@
 #include "support/temp_folder.h"
 #include "views/bbdoc.h"
 #include "views/cxview.h"
+#include "views/reportpictures.h"
+#include "report/rtf.h"
 
 namespace {
 
@@ -72,6 +79,61 @@ TEST_F(DrawingViewOfADocument, EntitiesNotDrawnAreCountedInTheMessageWindow) {
     view.LoadDxf(dir / "a.dxf");
     view.LoadDxf(dir / "missing.dxf");
     EXPECT_TRUE(kv::err::RecentLines().empty());
+}
+
+TEST_F(DrawingViewOfADocument, AReportPictureOfTheShownDrawingIsTheFileAsItIsNow) {
+    InstallReportPictureMaker();
+    auto picture = [&](const std::string& name) {
+        std::string png;
+        EXPECT_TRUE(kv::report::MakePicture(dir / name, 150, 150, png));
+        return png;
+    };
+    WriteSketch("a.dxf", 2);
+    WriteSketch("b.dxf", 7);
+    const std::string a = picture("a.dxf"), b = picture("b.dxf");  // no view yet: read from the files
+    ASSERT_NE(a, b);
+
+    CCxView_KV view(&doc);
+    view.LoadDxf(dir / "a.dxf");
+    EXPECT_EQ(doc.DrawingOfFile(dir / "a.dxf"), doc.GetDxf());
+    EXPECT_EQ(doc.DrawingOfFile(dir / "A.DXF"), doc.GetDxf()) << "file names are found whatever their case";
+    EXPECT_EQ(doc.DrawingOfFile(dir / "b.dxf"), nullptr);
+    EXPECT_EQ(picture("a.dxf"), a);
+    EXPECT_EQ(picture("b.dxf"), b);
+    const DXF* shown = doc.GetDxf();
+    view.LoadDxf(dir / "a.dxf");
+    EXPECT_EQ(doc.GetDxf(), shown) << "the file unchanged, its drawing is not read again";
+
+    // Written again, the file is no longer the drawing shown.
+    WriteSketch("a.dxf", 7);
+    EXPECT_EQ(doc.DrawingOfFile(dir / "a.dxf"), nullptr);
+    EXPECT_EQ(picture("a.dxf"), b);
+    view.LoadDxf(dir / "a.dxf");
+    EXPECT_EQ(picture("a.dxf"), b);
+    // Written in place to the same size, its time set back: still another file.
+    {
+        struct stat before {};
+        ASSERT_EQ(::stat((dir / "a.dxf").c_str(), &before), 0);
+        const std::string seven = dir.Read("a.dxf");
+        WriteSketch("c.dxf", 2);
+        std::string two = dir.Read("c.dxf");
+        two.resize(seven.size(), '\n');  // blank lines after EOF are not read
+        std::fstream(dir / "a.dxf", std::ios::in | std::ios::out | std::ios::binary).write(two.data(), static_cast<std::streamsize>(two.size()));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "a.dxf").c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(doc.DrawingOfFile(dir / "a.dxf"), nullptr);
+    EXPECT_EQ(picture("a.dxf"), a);
+    view.ClearDxf();
+    EXPECT_EQ(doc.DrawingOfFile(dir / "a.dxf"), nullptr);
+    // A file that is not whole DXF gives an empty drawing to look at, and no picture.
+    {
+        std::ofstream(dir / "a.dxf") << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n";
+    }
+    view.LoadDxf(dir / "a.dxf");
+    EXPECT_EQ(doc.DrawingOfFile(dir / "a.dxf"), nullptr);
+    std::string none;
+    EXPECT_FALSE(kv::report::MakePicture(dir / "a.dxf", 150, 150, none));
 }
 
 TEST_F(DrawingViewOfADocument, SaveWritesThePathAsChosenAndReadRereads) {

@@ -12,6 +12,7 @@
 #include "views/dialogs/jiantu.h"
 
 #include "flow_support.h"
+#include "wllg_item_flow.h"
 #include "modal.h"
 
 #include <QGuiApplication>
@@ -50,27 +51,7 @@ void Shoot(const char* name) {
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/" + name);
 }
 
-class WllgFlow : public kv::test::ItemFlow {
-protected:
-    WllgFlow() : ItemFlow(0) {}
-    void SetUp() override {
-        G_WllgData = CWllgData();
-        JS_ERROR_CODE = 0;
-        ItemFlow::SetUp();
-        // The program folder's pictures, as the build puts them beside the program.
-        std::filesystem::copy(std::string(KV_TEST_FIXTURES) + "/../../resources/pictures", program.path() + "pictures");
-        // As the program installs it.
-        SetModuleCommand(32812, [](CMainFrame& f) {
-            UseCivilDefenceRules(G_WllgData);
-            RunModuleCommand(f, G_WllgData, RunWllgSheet, {.showDiagramsAfterSingleRun = true});
-        });
-    }
-    void TearDown() override {
-        SetModuleCommand(32812, {});
-        DestroyJianTuChooser();
-        ItemFlow::TearDown();
-    }
-};
+using WllgFlow = kv::test::WllgItemFlow;
 
 TEST_F(WllgFlow, NewItemCalculatedIsStoredWithSixDiagramsAndItsReport) {
     CSplitterFrame* window = Window(kWllgRow);

@@ -11,6 +11,7 @@
 #include "views/cxview.h"
 #include "views/dialogs/jiantu.h"
 
+#include "bq_item_flow.h"
 #include "flow_support.h"
 #include "modal.h"
 
@@ -43,36 +44,7 @@ void Shoot(const std::string& name) {
                                                          QString::fromStdString(name));
 }
 
-void InstallShellCommands() {
-    // As the program installs them.
-    SetModuleCommand(32816, [](CMainFrame& f) {
-        RunModuleCommand(f, G_RectBqData, RunRectBqDialog, {.showDiagramsAfterSingleRun = true});
-    });
-    SetModuleCommand(32817, [](CMainFrame& f) {
-        RunModuleCommand(f, G_SixBqData, RunSixBqDialog, {.showDiagramsAfterSingleRun = true});
-    });
-    SetModuleCommand(32818, [](CMainFrame& f) {
-        RunModuleCommand(f, G_CircleBqData, RunCircleBqDialog, {.showDiagramsAfterSingleRun = true});
-    });
-}
-
-class BqFlow : public kv::test::ItemFlow {
-protected:
-    BqFlow() : ItemFlow(0) {}
-    void SetUp() override {
-        G_RectBqData = CRectBqData();
-        G_SixBqData = CSixBqData();
-        G_CircleBqData = CCircleBqData();
-        JS_ERROR_CODE = 0;
-        ItemFlow::SetUp();
-        InstallShellCommands();
-    }
-    void TearDown() override {
-        for (int id : {32816, 32817, 32818}) SetModuleCommand(id, {});
-        DestroyJianTuChooser();
-        ItemFlow::TearDown();
-    }
-};
+using BqFlow = kv::test::BqItemFlow;
 
 struct Module {
     int row;  // in the basement set

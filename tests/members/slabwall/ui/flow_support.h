@@ -12,6 +12,7 @@
 #include "project/ui/projectcommands.h"
 #include "support/env_guard.h"
 #include "support/ezdxf_check.h"
+#include "support/golden.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 #include "report/ui/reportfile.h"
@@ -32,6 +33,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kv::test {
 
@@ -53,6 +57,28 @@ inline QString RunTool(const QString& program, const QStringList& args) {
         ADD_FAILURE() << program.toStdString() << " did not finish within two minutes";
     }
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// An item's results as the identity tests hold them: its data file, every drawing
+// its query entries name (the file, and its entities as read back), and its report
+// as the report reader reads it and as saved.
+inline std::vector<std::pair<std::string, std::string>> ItemResults(const TempFolder& dir, const std::string& stem) {
+    const std::string item = dir / (stem + ".dat");
+    std::vector<std::pair<std::string, std::string>> results{{"item.dat", ReadBytes(item)}};
+    std::string report;
+    for (const ChaXunEntry& e : ReadChaXunFromFile(item.c_str())) {
+        DXF drawing;
+        EXPECT_EQ(drawing.Read_FileDxf_To_Mem((dir / e.dxf).c_str()), 1) << e.dxf;
+        results.emplace_back(e.dxf, ReadBytes(dir / e.dxf));
+        results.emplace_back(e.dxf + ".entities", EntityList(drawing));
+        if (report.empty()) report = e.rtf;
+    }
+    const QString rtf = QString::fromStdString(dir / report);
+    QTextDocument saved;
+    EXPECT_TRUE(kv::report::ui::LoadReport(&saved, rtf, kv::report::ui::LooksLikeRtf(rtf))) << report;
+    results.emplace_back(report + ".text", saved.toPlainText().toStdString());
+    results.emplace_back(report, ReadBytes(dir / report));
+    return results;
 }
 
 class ItemFlow : public ::testing::Test {
