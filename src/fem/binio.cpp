@@ -5,9 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include <stdio_ext.h>
-#include <sys/stat.h>
-
 namespace kv::fem::bin {
 namespace {
 
@@ -89,19 +86,9 @@ off_t tell(std::FILE* f) { return f ? ::ftello(f) : -1; }
 bool fits(std::FILE* f, long long count, std::size_t bytes) {
     if (!f || count < 0) return false;
     off_t here = ::ftello(f);
-    if (here < 0) return false;
-    off_t end = -1;
-    // A regular file with nothing waiting to be written has the size the system
-    // knows: asked for it so, the stream keeps what it has read ahead (a seek
-    // to the end and back would throw it away before every record).
-    struct stat st {};
-    if (__fpending(f) == 0 && ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
-        end = st.st_size;
-    } else {
-        if (::fseeko(f, 0, SEEK_END) != 0) return false;
-        end = ::ftello(f);
-        ::fseeko(f, here, SEEK_SET);
-    }
+    if (here < 0 || ::fseeko(f, 0, SEEK_END) != 0) return false;
+    off_t end = ::ftello(f);
+    ::fseeko(f, here, SEEK_SET);
     if (end < here) return false;
     return static_cast<unsigned long long>(count) <= static_cast<unsigned long long>(end - here) / (bytes ? bytes : 1);
 }
