@@ -141,8 +141,8 @@ TEST_F(Walkthrough, EachCaseIsRefusedByNameAndValueAndTheItemsFilesKeepTheirSums
     const WalkCase cases[] = {
         {"roof slab 0 thick", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}, true, type(1103, "0"),
          "板厚t(mm) = 0 应大于 0, 不能计算 !"},
-        {"roof slab load 1e9", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}, true, type(1209, "1e9"),
-         "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {"roof slab as 300 in 300", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}, true, type(1223, "300"),
+         "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !"},
         {"partition wall 0 thick", 4, &G_GeQiangData, 1359, wall, true, type(924, "0"),
          "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
         {"exterior wall as 350 in 300", 1, &G_WaiQiangData, 1359, wall, true, type(1223, "350"),

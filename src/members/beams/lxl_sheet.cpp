@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/textio.h"
+#include "design/steeltext.h"
 #include "drawing/base_sgt.h"
 #include "members/beams/lxl_data.h"
 
@@ -81,8 +82,9 @@ void lxl_draw_steel(const CLxlData& data, CBase_SGT* d, float x0, float y0, cons
         if (i == spans - 1 && length < 3) at[2] = 10;
         const float xl = data.SpanStart(i, x0), xr = xl + 1000.0f * length;
         for (int k = 0; k < 3; ++k) {
+            // A section whose flexure design failed keeps −1 as its areas.
             auto text = [&](float v, float offset) {
-                d->Draw_Text_Along_Line(xl, y0, xr, y0, 10, at[k], sprintf_gbk("%.0f", v).c_str(), t, offset);
+                d->Draw_Text_Along_Line(xl, y0, xr, y0, 10, at[k], SteelAreaText(v, "%.0f").c_str(), t, offset);
             };
             text(steel[i].top[k], 100);
             text(steel[i].bottom[k], -(100 + g + t));

@@ -14,9 +14,9 @@
 class CBase_SGT;
 
 // Why the column cannot be designed, "" when it can: a section kind or
-// reinforcement mode outside its list, a width or height of 0 or less, a force
-// or length beyond what any column carries or has (each message names the field
-// and its value). zhu_calculate tells it on the message channel and writes nothing.
+// reinforcement mode outside its list, a width, height or stirrup spacing of 0
+// or less, an as below 0 or as deep as the section, a force or length beyond
+// what any column carries or has (each message names the field and its value). zhu_calculate tells it on the message channel and writes nothing.
 std::string zhu_input_fault(const CZhuData& column);
 
 // The result lines into a fresh "Message.Box" of the current folder. 0 when the

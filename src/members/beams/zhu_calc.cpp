@@ -194,6 +194,9 @@ std::string zhu_input_fault(const CZhuData& d) {
     };
     kv::check::DataCheck check;
     for (const Bound& b : bounds) check.Within(b.field, b.value, b.low, b.high);
+    check.AtLeast("配筋计算as(mm)", d.Cover, 0)
+        .Below("配筋计算as(mm)", d.Cover, "截面高度", d.H)
+        .Positive("箍筋间距(mm)", d.StirrupSpacing);
     return check.message();
 }
 

@@ -11,6 +11,7 @@
 #include "base/geometry.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "design/steeltext.h"
 #include "drawing/base_sgt.h"
 #include "members/flatslab/wllg_data.h"
 #include "members/flatslab/wllg_frm.h"
@@ -71,17 +72,22 @@ void CWllgGouJian::DrawMemberLabel(CBase_SGT* d, float dx, float dy) const {
 namespace {
 
 // A value beside the line from (x1, y1) to P2 at one of the three places.
-void Value(CBase_SGT* d, float x1, float y1, float x2, float y2, int place, const char* format, float v, float size,
+void Value(CBase_SGT* d, float x1, float y1, float x2, float y2, int place, const std::string& text, float size,
            float offset) {
-    const std::string text = sprintf_gbk(format, v);
     d->Draw_Text_Along_Line(x1, y1, x2, y2, kAlong, place, text.c_str(), size, offset);
 }
 
+std::string Moment(float v) { return sprintf_gbk("%.0f", v); }
+
+// A section that could not be designed keeps −1 as its tension area.
+std::string Steel(float area) { return SteelAreaText(area, "%.0f"); }
+
 // A bracketed cap-edge value in colour 4, the colour put back after it.
-void CapValue(CBase_SGT* d, float x1, float y1, float x2, float y2, int place, float v, float size, float offset) {
+void CapValue(CBase_SGT* d, float x1, float y1, float x2, float y2, int place, const std::string& text, float size,
+              float offset) {
     const int colour = d->GetCurColor();
     d->SetCurColor("4");
-    Value(d, x1, y1, x2, y2, place, "(%.0f)", v, size, offset);
+    Value(d, x1, y1, x2, y2, place, "(" + text + ")", size, offset);
     d->SetCurColor(std::to_string(colour).c_str());
 }
 
@@ -93,11 +99,11 @@ void CWllgGouJian::DrawMomentValues(CBase_SGT* d, float dx, float dy, int type) 
     const float x1 = dx + m_fX1, y1 = dy + m_fY1, x2 = dx + m_fX2, y2 = dy + m_fY2;
     for (int j = 0; j < 3; ++j) {
         const float v = type == 0 ? m_fM[kStation[j]] : type == 1 ? m_fColM[j] : m_fMidM[j];
-        Value(d, x1, y1, x2, y2, kPlace[j], "%.0f", v * k, s, 0.2f * s);
+        Value(d, x1, y1, x2, y2, kPlace[j], Moment(v * k), s, 0.2f * s);
     }
     if (type == 1 && m_nCapDesign == 1) {
-        CapValue(d, x1 + 1.5f * s, y1, x2, y2, kStart, m_fColMCap[0] * k, s, -1.2f * s);
-        CapValue(d, x1 - 1.5f * s, y1, x2, y2, kEnd, m_fColMCap[1] * k, s, -1.2f * s);
+        CapValue(d, x1 + 1.5f * s, y1, x2, y2, kStart, Moment(m_fColMCap[0] * k), s, -1.2f * s);
+        CapValue(d, x1 - 1.5f * s, y1, x2, y2, kEnd, Moment(m_fColMCap[1] * k), s, -1.2f * s);
     }
 }
 
@@ -125,14 +131,14 @@ void CWllgGouJian::DrawSteelValues(CBase_SGT* d, float dx, float dy, int type) c
     const float* top = type == 1 ? m_fColTop : m_fMidTop;
     const float* bot = type == 1 ? m_fColBot : m_fMidBot;
     for (int j = 0; j < 3; ++j) {
-        Value(d, x1, y1, x2, y2, kPlace[j], "%.0f", top[j], s, 0.2f * s);
-        Value(d, x1, y1, x2, y2, kPlace[j], "%.0f", bot[j], s, -1.2f * s);
+        Value(d, x1, y1, x2, y2, kPlace[j], Steel(top[j]), s, 0.2f * s);
+        Value(d, x1, y1, x2, y2, kPlace[j], Steel(bot[j]), s, -1.2f * s);
     }
     if (type == 1 && m_nCapDesign == 1) {
-        CapValue(d, x1 + 1.5f * s, y1, x2, y2, kStart, m_fColTopCap[0], s, 1.2f * s);
-        CapValue(d, x1 - 2.5f * s, y1, x2, y2, kEnd, m_fColTopCap[1], s, 1.2f * s);
-        CapValue(d, x1 + 1.5f * s, y1, x2, y2, kStart, m_fColBotCap[0], s, -2.2f * s);
-        CapValue(d, x1 - 2.5f * s, y1, x2, y2, kEnd, m_fColBotCap[1], s, -2.2f * s);
+        CapValue(d, x1 + 1.5f * s, y1, x2, y2, kStart, Steel(m_fColTopCap[0]), s, 1.2f * s);
+        CapValue(d, x1 - 2.5f * s, y1, x2, y2, kEnd, Steel(m_fColTopCap[1]), s, 1.2f * s);
+        CapValue(d, x1 + 1.5f * s, y1, x2, y2, kStart, Steel(m_fColBotCap[0]), s, -2.2f * s);
+        CapValue(d, x1 - 2.5f * s, y1, x2, y2, kEnd, Steel(m_fColBotCap[1]), s, -2.2f * s);
     }
 }
 

@@ -46,9 +46,9 @@ void ClearResults(BAN_JS_STRUCT& bs) {
 }  // namespace
 
 kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs) {
-    // 10⁸ kPa, the reach of a wall's face load, is far past what any slab
-    // carries; a floor slab's derived load may be below 0.
-    constexpr double kSlabLoadReach = 1e8;
+    // The dialog takes a load up to 10¹⁰ kPa, so a stored slab may hold one;
+    // a floor slab's derived load may be below 0.
+    constexpr double kSlabLoadReach = 1e10;
     kv::check::DataCheck check;
     check.Positive("板长a(m)", bs.Length)
         .Positive("板宽b(m)", bs.Width)

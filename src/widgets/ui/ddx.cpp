@@ -82,7 +82,9 @@ bool Float(QLineEdit* edit, float& value, bool save) {
 bool Float(QLineEdit* edit, float& value, bool save, float min, float max) {
     if (!save) return Float(edit, value, false);
     double v = 0;
-    if (!ParseFloat(edit->text(), v) || v < min || v > max) {
+    // Compared as the float the field keeps: "0.001" is the range's own 0.001f,
+    // though the double 0.001 lies just below it.
+    if (!ParseFloat(edit->text(), v) || static_cast<float>(v) < min || static_cast<float>(v) > max) {
         Refuse(edit, kv::widgets::FloatRangeMessage(min, max));
         return false;
     }

@@ -63,6 +63,24 @@ TEST(GridBeamRun, AGridWithoutBeamsLeavesNoEarlierResultsAndNoWorkFiles) {
     EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
 }
 
+// A run that fails before it has results is to leave the item's drawings and
+// report as they were, as a refused one does. Disabled: the grid beam (and the
+// rigid frame and flat slab) remove them when the run starts, and the test
+// above holds that removal; which of the two stands is still to be settled.
+TEST(GridBeamRun, DISABLED_AGridWithoutBeamsKeepsTheEarlierResults) {
+    JzlFolder folder;
+    for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"}) folder.Write(f, "earlier");
+    CJzlData data;
+    data.SetFileName("A");
+    data.XSpans = "6";
+    data.YSpans = "6";
+    EXPECT_EQ(jzl_calculate(&data), 0);
+    EXPECT_TRUE(folder.errors.Has(kv::err::kFailure, "没有可以计算的梁（请设边梁或次梁）!"));
+    for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"})
+        EXPECT_EQ(folder.Read(f), "earlier") << f;
+    EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
+}
+
 }  // namespace
 
 namespace {

@@ -98,6 +98,7 @@ TEST(ContinuousBeamSheet, ShearEnvelopeLabelsWithTheMinimumReversed) {
 // Span 1 of 2 m: text 90·2 = 180, gap 20·2 = 40; span 2 of 0.5 m: the floors
 // 100 and 20. Rows at offsets 100, −(100 + g + t) and −(100 + 2(g + t)); the
 // short end spans put their outer texts beyond the beam (positions −3 and 10).
+// A section whose flexure design failed (its areas −1) says 超筋, never "-1".
 TEST(ContinuousBeamSheet, SteelTextsShrinkOnShortSpans) {
     CLxlData beam;
     beam.SpanNum = 2;
@@ -112,7 +113,7 @@ TEST(ContinuousBeamSheet, SteelTextsShrinkOnShortSpans) {
     ExpectLabels(d, {{"11", -600, 100, 180},   {"21", -600, -320, 180},  {"31", -600, -540, 180},
                      {"12", 800, 100, 180},    {"22", 800, -320, 180},   {"32", 800, -540, 180},
                      {"13", 1600, 100, 180},   {"23", 1600, -320, 180},  {"33", 1600, -540, 180},
-                     {"-1", 2050, 100, 100},   {"-1", 2050, -220, 100},  {"61", 2050, -340, 100},
+                     {"超筋", 2050, 100, 100}, {"超筋", 2050, -220, 100}, {"61", 2050, -340, 100},
                      {"42", 2200, 100, 100},   {"52", 2200, -220, 100},  {"62", 2200, -340, 100},
                      {"43", 2500, 100, 100},   {"53", 2500, -220, 100},  {"63", 2500, -340, 100}});
 }

@@ -365,6 +365,10 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
         {"axial force", [](CZhuData& d) { d.N = -3e9f; }, "轴力N(kN) = -3000000000 应在 -100000000 到 100000000 之间"},
         {"length", [](CZhuData& d) { d.L0 = 1e19f; }, "柱计算长度(m) = 1e+19 应在 0 到 10000 之间"},
         {"width", [](CZhuData& d) { d.B = 0; }, "截面宽度(mm) = 0 应在 1 到 1000000 之间"},
+        {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于截面高度 500"},
+        {"as below 0", [](CZhuData& d) { d.Cover = -5; }, "配筋计算as(mm) = -5 不能小于 0"},
+        {"stirrup spacing 0", [](CZhuData& d) { d.StirrupSpacing = 0; }, "箍筋间距(mm) = 0 应大于 0"},
+        {"stirrup spacing below 0", [](CZhuData& d) { d.StirrupSpacing = -200; }, "箍筋间距(mm) = -200 应大于 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -249,4 +249,32 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
     }
 }
 
+// A column of no width or depth is as impossible as a strip of no width, yet
+// it is taken to the library, whose failed analysis then redraws the item's
+// punching sketch. Enable once the size of every column is checked before the
+// run and the failed-analysis test above has another way to fail the library.
+TEST_F(WllgRun, DISABLED_AColumnOfNoSizeIsRefusedBeforeAnyWorkFile) {
+    const struct {
+        const char* what;
+        void (*spoil)(CWllgData&);
+        const char* message;
+    } cases[] = {
+        {"left column width", [](CWllgData& d) { d.m_nLeftColB = 0; }, "柱宽(mm) = 0 应大于 0, 不能计算 !"},
+        {"middle column depth", [](CWllgData& d) { d.m_nMidColH = -800; }, "柱高(mm) = -800 应大于 0, 不能计算 !"},
+        {"round right column", [](CWllgData& d) { d.m_nRightRound = 1, d.m_nRightColD = 0; },
+         "直径(mm) = 0 应大于 0, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        CWllgData d;
+        d.SetFileName("A");
+        c.spoil(d);
+        work.Write("A_CQ_WLLG.DXF", "old");
+        kv::test::ErrorLines lines;
+        JS_ERROR_CODE = 0;
+        EXPECT_EQ(wllg_calculate(&d), kWllgRefused) << c.what;
+        EXPECT_TRUE(lines.Has(201, c.message) || lines.Has(301, c.message)) << c.what;
+        EXPECT_EQ(work.Read("A_CQ_WLLG.DXF"), "old") << c.what;
+    }
+}
+
 }  // namespace

@@ -107,6 +107,22 @@ TEST_F(WllgDrawing, ColumnsShowOnlyWholeSectionValuesAndNoLabels) {
     }
 }
 
+// An over-reinforced section keeps −1 as its tension area: the drawing says
+// 超筋 there, at the strip and at the cap edge, and shows no negative area.
+TEST_F(WllgDrawing, AnOverReinforcedSectionSaysSoInPlaceOfMinusOne) {
+    data.m_nCapDesign = 1;
+    for (CWllgGouJian& g : js.m_pMembers) g.m_nCapDesign = 1;
+    CWllgGouJian& slab = js.m_pMembers[0];
+    slab.m_fColTop[0] = -1, slab.m_nColFlag[0] = 1;
+    slab.m_fColTopCap[1] = -1, slab.m_nColCapFlag[1] = 1;
+    js.DrawDiagrams();
+    const DXF d = Read(2);
+    EXPECT_NE(Text(d, "超筋"), nullptr);
+    EXPECT_NE(Text(d, "(超筋)"), nullptr);
+    EXPECT_EQ(Text(d, "-1"), nullptr);
+    EXPECT_EQ(Text(d, "(-1)"), nullptr);
+}
+
 TEST_F(WllgDrawing, CapDesignAddsBracketedCapEdgeValuesInColourFour) {
     data.m_nCapDesign = 1;
     for (CWllgGouJian& g : js.m_pMembers) g.m_nCapDesign = 1;

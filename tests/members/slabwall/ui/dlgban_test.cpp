@@ -405,9 +405,15 @@ TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
             dlg, 1359,
             {{1103, "0", "板厚t(mm) = 0 应大于 0, 不能计算 !"},
              {1223, "300", "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !"},
-             {1209, "1e9", "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
              {1109, "-1", "周边墙厚(mm) = -1 不能小于 0, 不能计算 !"}},
             data, dir, *messages);
+        // A load the field takes is designed, however large: no refusal.
+        SetField(dlg, 1209, "1e9");
+        const std::size_t seen = messages->shown().size();
+        Click(dlg, 1359);
+        EXPECT_EQ(messages->shown().size(), seen);
+        EXPECT_EQ(data.Load, 1e9f);
+        EXPECT_EQ(data.HasResults, 1);
     });
 }
 
