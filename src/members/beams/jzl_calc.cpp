@@ -101,9 +101,6 @@ int jzl_calculate(CJzlData* data) {
     JS_ERROR_CODE = 0;
     // Refused data leaves the item's earlier drawings and report as they were.
     if (!kv::check::Passes(jzl_check(*data))) return kJzlRefused;
-    // A run that fails must not leave the drawings and report of an earlier one
-    // looking like its own.
-    remove_item_results(*data);
     std::unique_ptr<CJzlJs> js(new (std::nothrow) CJzlJs);
     if (!js) {
         tell_error(kv::err::kFailure, "申请对象时内存不够 !");
@@ -119,6 +116,10 @@ int jzl_calculate(CJzlData* data) {
         tell_error(kv::err::kFailure, why);
         return 0;
     }
+    // Up to here the grid is refused before it has results, and the item keeps
+    // its earlier drawings and report; a run that fails from here on must not
+    // leave them looking like its own.
+    remove_item_results(*data);
     js->Run();
     // The work files are the library's, not the project's: they go whatever the
     // outcome (the run's messages say what went wrong).

@@ -43,31 +43,10 @@ TEST(GridBeamRun, RefusedGridsKeepTheEarlierResultsAndWriteNoWorkFiles) {
     }
 }
 
-// A grid that passes the check but cannot stand: the item's drawings and report
-// of an earlier run are gone (in any case of letters) and nothing of the
-// library's is written.
-TEST(GridBeamRun, AGridWithoutBeamsLeavesNoEarlierResultsAndNoWorkFiles) {
-    JzlFolder folder;
-    for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF", "B_JZL.RTF"})
-        folder.Write(f, "earlier");
-    CJzlData data;
-    data.SetFileName("A");
-    data.XSpans = "6";
-    data.YSpans = "6";
-    EXPECT_EQ(jzl_calculate(&data), 0);
-    EXPECT_EQ(JS_ERROR_CODE, kv::err::kFailure);
-    EXPECT_TRUE(folder.errors.Has(kv::err::kFailure, "没有可以计算的梁（请设边梁或次梁）!"));
-    for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"})
-        EXPECT_FALSE(folder.Exists(f)) << f;
-    EXPECT_TRUE(folder.Exists("B_JZL.RTF")) << "another item's report stays";
-    EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
-}
-
-// A run that fails before it has results is to leave the item's drawings and
-// report as they were, as a refused one does. Disabled: the grid beam (and the
-// rigid frame and flat slab) remove them when the run starts, and the test
-// above holds that removal; which of the two stands is still to be settled.
-TEST(GridBeamRun, DISABLED_AGridWithoutBeamsKeepsTheEarlierResults) {
+// A grid that passes the check but has no beam to compute is refused before
+// the analysis: the item keeps its earlier drawings and report, and nothing of
+// the library's is written.
+TEST(GridBeamRun, AGridWithoutBeamsKeepsTheEarlierResultsAndWritesNoWorkFiles) {
     JzlFolder folder;
     for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"}) folder.Write(f, "earlier");
     CJzlData data;
@@ -75,6 +54,7 @@ TEST(GridBeamRun, DISABLED_AGridWithoutBeamsKeepsTheEarlierResults) {
     data.XSpans = "6";
     data.YSpans = "6";
     EXPECT_EQ(jzl_calculate(&data), 0);
+    EXPECT_EQ(JS_ERROR_CODE, kv::err::kFailure);
     EXPECT_TRUE(folder.errors.Has(kv::err::kFailure, "没有可以计算的梁（请设边梁或次梁）!"));
     for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"})
         EXPECT_EQ(folder.Read(f), "earlier") << f;
@@ -278,6 +258,10 @@ TEST(GridBeamRun, FailedRunLeavesNoWorkFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         JzlFolder folder;
+        // The analysis failed part-way: the earlier drawings and report (in any
+        // case of letters) are not left looking like this run's; another item's stay.
+        for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF", "B_JZL.RTF"})
+            folder.Write(f, "earlier");
         CJzlData data;
         data.SetFileName("A");
         // A span the check lets through that the library cannot mesh.
@@ -286,7 +270,9 @@ TEST(GridBeamRun, FailedRunLeavesNoWorkFiles) {
         EXPECT_EQ(jzl_calculate(&data), 0);
         EXPECT_NE(JS_ERROR_CODE, 0);
         for (const char* f : c.left) EXPECT_FALSE(folder.Exists(f)) << f;
-        EXPECT_FALSE(folder.Exists("AJT_JZL.DXF"));
+        for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"})
+            EXPECT_FALSE(folder.Exists(f)) << f;
+        EXPECT_TRUE(folder.Exists("B_JZL.RTF")) << "another item's report stays";
     }
 }
 
