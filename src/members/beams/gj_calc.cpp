@@ -124,7 +124,6 @@ int Calculate(CGjData& data) {
     JS_ERROR_CODE = 0;
     // Refused data leaves the item's earlier drawings and report as they were.
     if (!kv::check::Passes(gj_check(data))) return kGjRefused;
-    remove_item_results(data);
     auto conv = std::make_unique<kv::frame::CForm_YXY_Dat_Frm>();
     conv->m_strName = data.DataName() + data.ModelSuffix();
     // A civil-air-defence frame is analysed under load case 1 alone.
@@ -138,6 +137,11 @@ int Calculate(CGjData& data) {
             }
             for (auto& beam : conv->m_cBeam) beam.grade = data.ConGrade;
         }
+        // Up to here the frame is refused before it has results (a model that
+        // cannot be read, too many nodes) and the item keeps its drawings and
+        // report; a run that fails from here on must not leave them looking
+        // like its own.
+        remove_item_results(data);
         conv->Form_YXY_JS_DAT_File();
         kv::calc::ReportProgress(1, 4);
         CGjFrmJs client;

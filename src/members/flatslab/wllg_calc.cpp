@@ -274,9 +274,12 @@ int Calculate(CWllgData& data) {
     JS_ERROR_CODE = 0;
     // Refused data leaves the item's earlier drawings and report as they were.
     if (!wllg_check_data(data)) return kWllgRefused;
-    remove_item_results(data);
     kv::calc::ReportProgress(0, 4);
     if (!data.WriteFrameModel()) return 0;
+    // A model that could not be written is no result; from here on a run that
+    // fails must not leave the item's earlier drawings and report looking like
+    // its own.
+    remove_item_results(data);
     {
         kv::frame::CForm_YXY_Dat_Frm conv;
         conv.m_strName = "WLLG";

@@ -256,7 +256,7 @@ TEST_F(RigidFrameRun, TwentyFiveNodesAreAnalysedTwentySixRefusedBeforeAnyWorkFil
     EXPECT_TRUE(lines.Has(kv::err::kFailure, "对不起，人防刚架结点数不容许超过 25个"));
     EXPECT_FALSE(lines.Has(kv::err::kDataError, "计算不成功 !"));
     EXPECT_TRUE(NoWorkFilesLeft());
-    EXPECT_FALSE(work.Exists("A_GJ.RTF")) << "the last run's report is gone";
+    EXPECT_TRUE(work.Exists("A_GJ.RTF")) << "a refused frame leaves the last run's report";
     data.m_nRenFang = 0;
     EXPECT_EQ(Run(Chain(26)), 1) << "the ordinary frame has no limit";
 }
@@ -345,16 +345,18 @@ TEST_F(RigidFrameRun, ValuesNoFrameCanHaveAreRefusedAndTheLastResultsStay) {
     EXPECT_TRUE(gj_check(data).ok());
 }
 
-// Without a model, or with a frame that cannot stand, the run says so, leaves
-// no results (the last run's are removed) and no work files.
+// Without a model, or with a frame that cannot stand, the run says so and
+// leaves no work files. Without a model it fails before it has results and the
+// last run's stay; a frame that fails in the analysis leaves none looking like
+// its own (the last run's are removed).
 TEST_F(RigidFrameRun, FailedRunsLeaveNoResults) {
     work.Write("A_GJ.RTF", "last run");
     work.Write("A_M_GJ.DXF", "last run");
     EXPECT_EQ(gj_calculate(&data), 0);
     EXPECT_TRUE(lines.Has(kv::err::kFailure, "不能打开文件 : A_KV_StrLdA-1.DAT"));
     EXPECT_TRUE(lines.Has(kv::err::kDataError, "计算不成功 !"));
-    EXPECT_FALSE(work.Exists("A_GJ.RTF"));
-    EXPECT_FALSE(work.Exists("A_M_GJ.DXF"));
+    EXPECT_EQ(work.Read("A_GJ.RTF"), "last run");
+    EXPECT_EQ(work.Read("A_M_GJ.DXF"), "last run");
 
     lines.lines.clear();
     Model hinged;
@@ -366,6 +368,7 @@ TEST_F(RigidFrameRun, FailedRunsLeaveNoResults) {
     EXPECT_TRUE(lines.Has(kv::err::kFailure, "计算未通过!"));
     EXPECT_TRUE(lines.Has(kv::err::kDataError, "计算不成功 !"));
     EXPECT_FALSE(work.Exists("A_GJ.RTF"));
+    EXPECT_FALSE(work.Exists("A_M_GJ.DXF"));
     EXPECT_TRUE(NoWorkFilesLeft());
 }
 
