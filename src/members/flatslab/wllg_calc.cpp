@@ -248,10 +248,30 @@ int wllg_check_data(const CWllgData& d) {
     };
     constexpr double kShortest = 0.001, kLongest = 1000, kLoad = 1e6;
     // A span text that does not read whole is told by the parser.
-    if (const std::optional<std::vector<float>> spans = CWllgData::parse_span_list(d.m_szSpans); !spans) ok = false;
+    const std::optional<std::vector<float>> spans = CWllgData::parse_span_list(d.m_szSpans);
+    if (!spans) ok = false;
     else
         for (float span : *spans)
             if (!bound("各跨长(m)", span, kShortest, kLongest)) break;
+    // The columns the frame stands on have a section: the interior ones only
+    // where there are two spans or more, each by the sizes of its shape.
+    const struct {
+        const char* where;
+        bool used;
+        int round, b, h, diameter;
+    } columns[] = {
+        {"左柱", true, d.m_nLeftRound, d.m_nLeftColB, d.m_nLeftColH, d.m_nLeftColD},
+        {"中柱", spans && spans->size() >= 2, d.m_nMidRound, d.m_nMidColB, d.m_nMidColH, d.m_nMidColD},
+        {"右柱", true, d.m_nRightRound, d.m_nRightColB, d.m_nRightColH, d.m_nRightColD},
+    };
+    for (const auto& c : columns) {
+        if (!c.used) continue;
+        const std::string where = std::string(c.where) + " ";
+        kv::check::DataCheck column;
+        if (c.round == 1) column.Positive((where + "直径(mm)").c_str(), c.diameter);
+        else column.Positive((where + "柱宽(mm)").c_str(), c.b).Positive((where + "柱高(mm)").c_str(), c.h);
+        if (!column.ok()) refuse(column.message());
+    }
     bound("下层高(m)", d.m_fLowerHeight, kShortest, kLongest);
     if (d.m_nMidStorey) bound("上层高(m)", d.m_fUpperHeight, kShortest, kLongest);
     bound("q(kN/m2)", d.m_fSlabQ, -kLoad, kLoad);

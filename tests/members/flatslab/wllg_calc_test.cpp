@@ -192,10 +192,15 @@ TEST_F(WllgRun, StiffColumnsFixTheSpanEnds) {
     for (int k = 0; k < 6; ++k) EXPECT_TRUE(work.Exists(data.GetDxfFileName(k))) << k;
 }
 
-// A column without width has no stiffness: the library refuses the frame.
+// A span of a millimetre beside one of 6 m, under a storey 1000 m high: the
+// check lets it through, the library cannot solve the frame. The analysis fails
+// part-way: the punching sketch is still drawn, the earlier report is not left
+// as this run's, and the work files go.
 TEST_F(WllgRun, FailedAnalysisStillDrawsThePunchingSketchAndClearsTheWorkFiles) {
-    data.m_nLeftColB = 0;
+    data.m_szSpans = "6 0.001";
+    data.m_fLowerHeight = 1000;
     work.Write("struc_ld.fb", "an old one");
+    work.Write("A_WLLG.RTF", "earlier");
     kv::test::ErrorLines lines;
     EXPECT_EQ(wllg_calculate(&data), 0);
     EXPECT_TRUE(lines.Has(301, "计算未通过!"));
@@ -249,20 +254,19 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
     }
 }
 
-// A column of no width or depth is as impossible as a strip of no width, yet
-// it is taken to the library, whose failed analysis then redraws the item's
-// punching sketch. Enable once the size of every column is checked before the
-// run and the failed-analysis test above has another way to fail the library.
-TEST_F(WllgRun, DISABLED_AColumnOfNoSizeIsRefusedBeforeAnyWorkFile) {
+// A column of no width or depth is as impossible as a strip of no width: it is
+// refused by its place, name and value before the run, and the item's punching
+// sketch stays as it was (the library's failed analysis redrew it).
+TEST_F(WllgRun, AColumnOfNoSizeIsRefusedBeforeAnyWorkFile) {
     const struct {
         const char* what;
         void (*spoil)(CWllgData&);
         const char* message;
     } cases[] = {
-        {"left column width", [](CWllgData& d) { d.m_nLeftColB = 0; }, "柱宽(mm) = 0 应大于 0, 不能计算 !"},
-        {"middle column depth", [](CWllgData& d) { d.m_nMidColH = -800; }, "柱高(mm) = -800 应大于 0, 不能计算 !"},
+        {"left column width", [](CWllgData& d) { d.m_nLeftColB = 0; }, "左柱 柱宽(mm) = 0 应大于 0, 不能计算 !"},
+        {"middle column depth", [](CWllgData& d) { d.m_nMidColH = -800; }, "中柱 柱高(mm) = -800 应大于 0, 不能计算 !"},
         {"round right column", [](CWllgData& d) { d.m_nRightRound = 1, d.m_nRightColD = 0; },
-         "直径(mm) = 0 应大于 0, 不能计算 !"},
+         "右柱 直径(mm) = 0 应大于 0, 不能计算 !"},
     };
     for (const auto& c : cases) {
         CWllgData d;
@@ -275,6 +279,16 @@ TEST_F(WllgRun, DISABLED_AColumnOfNoSizeIsRefusedBeforeAnyWorkFile) {
         EXPECT_TRUE(lines.Has(201, c.message) || lines.Has(301, c.message)) << c.what;
         EXPECT_EQ(work.Read("A_CQ_WLLG.DXF"), "old") << c.what;
     }
+}
+
+// Sizes a column does not have are not checked: a round column's width and
+// depth, and the interior columns of a slab of one span.
+TEST_F(WllgRun, SizesNoColumnUsesAreLeftAsTheyAre) {
+    data.m_nLeftRound = 1;
+    data.m_nLeftColB = data.m_nLeftColH = 0;
+    data.m_szSpans = "7.2";
+    data.m_nMidColB = data.m_nMidColH = data.m_nMidColD = 0;
+    EXPECT_EQ(wllg_calculate(&data), 1);
 }
 
 }  // namespace
