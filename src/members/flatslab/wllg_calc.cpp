@@ -235,6 +235,8 @@ int wllg_check_data(const CWllgData& d) {
     };
     if (const auto width = kv::check::DataCheck().Positive("板带宽(mm)", d.m_nStripWidth); !width.ok())
         refuse(width.message());
+    if (const auto thick = kv::check::DataCheck().Positive("板带厚(mm)", d.m_nSlabThick); !thick.ok())
+        refuse(thick.message());
     if (!get_rc_property(d.m_nConGrade, &concrete) || !(concrete.Ec > 0))
         refuse("混凝土强度等级无效 : " + std::to_string(d.m_nConGrade));
     if (const auto as = kv::check::DataCheck().Below("配筋计算as(mm)", d.m_nAs, "板带厚", d.m_nSlabThick); !as.ok())

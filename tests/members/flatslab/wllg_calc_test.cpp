@@ -218,6 +218,7 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         const char* message;
     } cases[] = {
         {"strip width", [](CWllgData& d) { d.m_nStripWidth = 0; }, "板带宽(mm) = 0 应大于 0, 不能计算 !"},
+        {"strip thickness", [](CWllgData& d) { d.m_nSlabThick = 0; }, "板带厚(mm) = 0 应大于 0, 不能计算 !"},
         {"grade", [](CWllgData& d) { d.m_nConGrade = 99; }, "混凝土强度等级无效 : 99"},
         {"as", [](CWllgData& d) { d.m_nAs = d.m_nSlabThick; }, "配筋计算as(mm) = 400 应小于板带厚 400, 不能计算 !"},
         // Span texts that atof would read as a span of 0 or as one span.
