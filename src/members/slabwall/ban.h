@@ -52,6 +52,11 @@ int slabwall_run_into_message_box(const std::function<void(std::FILE*)>& run);
 // elastic solution), and then no result is stored.
 int ban_cal(BAN_JS_STRUCT& bs, std::FILE* fp);
 
+// The support code of an edge type (0 简支, 1 固定, 2 弹性 give 1 simply supported,
+// 2 fixed, 3 elastic): the type plus one. A type of a damaged file stays outside
+// the codes, the largest int too.
+int ban_edge_code(int type);
+
 // ---- result diagrams -----------------------------------------------------------
 
 class CBase_SGT;

@@ -72,6 +72,10 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
         {[](CLkqData& w) { w.TriLoad = -1e30f; },
          "墙面三角形荷载设计值(kPa) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
         {[](CLkqData& w) { w.Height = 0; }, "墙高b(m) = 0 应大于 0, 不能计算 !"},
+        // No wall is a kilometre long: its drawing's support marks alone would fill the memory.
+        {[](CLkqData& w) { w.Height = 31000000; }, "墙高b(m) = 31000000 应在 0 到 1000 之间, 不能计算 !"},
+        {[](CLkqData& w) { w.Width = 1001; }, "墙宽a(m) = 1001 应在 0 到 1000 之间, 不能计算 !"},
+        {[](CLkqData& w) { w.Kind = 3, w.Height = 5000; }, "墙高b(m) = 5000 应在 0 到 1000 之间, 不能计算 !"},
     };
     for (const auto& c : cases) {
         CLkqData w = Wall(1);
