@@ -12,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kv::fuzz::ModuleRoundTrip<CLkqData>(data, size, kind);
     CLkqData wall(kind);
     if (!kv::fuzz::ReadItem(wall)) return 0;
+    // An interior wall is computed by a dialog of its own, as a strip.
+    if (kind == 3) qiang_interior_strip(wall);
     kv::fuzz::CalculateAsDialog(
         qiang_check(wall), [&] { return qiang_calculate(wall) && wall.HasResults; },
         [&](std::FILE* fp, CBase_SGT* drawing) { qiang_report(wall, fp, drawing); }, "%%%VanjoroScript]%%%\n");

@@ -136,6 +136,14 @@ void qiang_axial_ratio(std::FILE* fp, const PJ_COLUMN& column) {
     if (column.axial_exceeded) std::fprintf(fp, "      -----%s\n", column.axial_message.c_str());
 }
 
+void qiang_interior_strip(CLkqData& w) {
+    w.OneWay = 1;
+    w.Kind = 3;
+    w.Width = 99.0f;
+    w.Load = 0;
+    w.TriLoad = 0;
+}
+
 kv::check::DataCheck qiang_check(const CLkqData& w) {
     kv::check::DataCheck check;
     // The interior wall carries its vertical load only: its spans and face loads are not used.

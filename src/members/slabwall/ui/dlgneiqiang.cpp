@@ -185,12 +185,7 @@ void CDlgNeiQiang::OnCalculate() {
         return;
     }
     CLkqData& wall = *m_pData;
-    // A compressed strip: no face loads, one way.
-    wall.OneWay = 1;
-    wall.Kind = 3;
-    wall.Width = 99.0f;
-    wall.Load = 0;
-    wall.TriLoad = 0;
+    qiang_interior_strip(wall);
     const std::string report = G_strWorkPath + wall.GetRtfFileName(0);
     const std::string dxf = G_strWorkPath + wall.GetDxfFileName(0);
     const bool ran = kv::calc::Run(wall.m_strName, [&wall, &report, &dxf] {
