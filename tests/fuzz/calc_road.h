@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kv::fuzz {
 
@@ -93,9 +94,10 @@ inline std::string ReportPass(const std::function<void(std::FILE*, CBase_SGT*)>&
 // The road of the slab, wall and beam dialogs: refused by `check`, or run by
 // `calculate` (false: no results, nothing more is written) and reported by
 // `report`. The result box prints numbers only, and so does the report; with a
-// `heading`, the box's lines follow it in the report whole.
+// `heading` (empty for a module without a box), the box's lines follow it in the
+// report whole.
 inline void CalculateAsDialog(const kv::check::DataCheck& check, const std::function<bool()>& calculate,
-                              const std::function<void(std::FILE*, CBase_SGT*)>& report, const char* heading) {
+                              const std::function<void(std::FILE*, CBase_SGT*)>& report, std::string_view heading) {
     JS_ERROR_CODE = 0;
     if (!check.ok()) return;
     const BoxRun run = RunIntoBox(calculate);
@@ -103,7 +105,7 @@ inline void CalculateAsDialog(const kv::check::DataCheck& check, const std::func
     CheckNumbers(run.box, "the result box prints nan or inf");
     const std::string text = ReportPass(report);
     CheckNumbers(text, "the report prints nan or inf");
-    if (heading && text.find(heading + run.box) == std::string::npos)
+    if (!heading.empty() && text.find(std::string(heading) + run.box) == std::string::npos)
         Fail("the result box and the report's results differ");
 }
 

@@ -6,6 +6,7 @@
 
 #include "design/lkq_data.h"
 #include "members/slabwall/qiang.h"
+#include "report/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     int kind = size > 0 ? data[size - 1] & 3 : 0;
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kind == 3) qiang_interior_strip(wall);
     kv::fuzz::CalculateAsDialog(
         qiang_check(wall), [&] { return qiang_calculate(wall) && wall.HasResults; },
-        [&](std::FILE* fp, CBase_SGT* drawing) { qiang_report(wall, fp, drawing); }, "%%%VanjoroScript]%%%\n");
+        [&](std::FILE* fp, CBase_SGT* drawing) { qiang_report(wall, fp, drawing); },
+        std::string(kv::report::kScriptEnd) + "\n");
     return 0;
 }

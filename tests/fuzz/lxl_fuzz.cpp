@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!kv::fuzz::ReadItem(beam)) return 0;
     kv::fuzz::CalculateAsDialog(
         lxl_check(beam), [] { return true; },
-        [&](std::FILE* fp, CBase_SGT* drawing) { lxl_calculate(beam, fp, drawing); }, nullptr);
+        [&](std::FILE* fp, CBase_SGT* drawing) { lxl_calculate(beam, fp, drawing); }, {});
     return 0;
 }
