@@ -27,9 +27,9 @@ int ban_floor_load(BAN_JS_STRUCT& bs);
 
 // ---- internal forces and reinforcement ---------------------------------------
 
-// The slab's values that no slab can have (a span or thickness of 0, a cover as
-// deep as the slab, a factor below 0, a load beyond 10⁸ kPa either way, a
-// number that is none), first one first.
+// The slab's values that no slab can have (a span or thickness of 0, a span
+// over 1000 m, a cover as deep as the slab, a factor below 0, a load beyond
+// 10⁸ kPa either way, a number that is none), first one first.
 // The run refuses them; the dialog asks before it runs.
 kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs);
 
