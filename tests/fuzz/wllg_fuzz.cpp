@@ -1,17 +1,12 @@
 // The flat-slab file (CWllgData), both editions of its marker. What was read is
-// then computed as 计算 does: either it is refused and leaves no report, or its
-// report prints numbers only.
+// then computed as 计算 does (calc_road.h): either it is refused, or its report
+// prints numbers only.
+#include "calc_road.h"
 #include "module_roundtrip.h"
 
-#include "base/error.h"
-#include "base/globals.h"
 #include "drawing/base_sgt.h"
 #include "members/flatslab/wllg_data.h"
 #include "members/flatslab/wllg_frm.h"
-#include "platform/codec.h"
-#include "platform/paths.h"
-
-#include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kv::fuzz::ModuleRoundTrip<CWllgData>(data, size);
@@ -30,19 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     CWllgData slab;
-    if (slab.LoadData((kv::fuzz::Folder() + "input.DAT").c_str()) != 1) return 0;
-    G_strWorkPath = kv::fuzz::Folder();
-    kv::platform::SetCurrentFolder(kv::fuzz::Folder());
-    slab.SetFileName("A");
+    if (!kv::fuzz::ReadItem(slab)) return 0;
     slab.m_nCivilDefence = slab.m_ChongQie.m_nCivilDefence = 1;
-    const std::string report = kv::fuzz::Folder() + slab.GetRtfFileName(0);
-    std::remove(report.c_str());
-    JS_ERROR_CODE = 0;
-    const int calculated = wllg_calculate(&slab);
-    const std::string text = kv::platform::GbkToUtf8Lossy(kv::fuzz::ReadBytes(report));  // GBK on disk
-    JS_ERROR_CODE = 0;
-    if (calculated != 1) return 0;  // failed, or refused before the run (kWllgRefused)
-    if (text.empty()) kv::fuzz::Fail("a computed slab leaves no report");
-    if (kv::fuzz::PrintsNoNumber(text)) kv::fuzz::Fail("the report prints nan or inf");
+    // The run checks its data itself: refused before the run (kWllgRefused) or
+    // failed, it is no computed slab.
+    kv::fuzz::CalculateWritten(
+        kv::check::DataCheck{}, [&] { return wllg_calculate(&slab) == 1; }, slab.GetRtfFileName(0));
     return 0;
 }

@@ -105,10 +105,13 @@ void CGjFrmJs::Run() {
 }
 
 kv::check::DataCheck gj_check(const CGjData& data) {
+    // No member is 10 m deep; the design takes as in whole millimetres.
+    constexpr double kDeepestAs = 10000;
     kv::check::DataCheck check;
     check.Positive("配筋计算弯矩调整系数 跨中", data.MidFactor)
         .Positive("配筋计算弯矩调整系数 支座", data.SupportFactor)
         .AtLeast("配筋计算as(mm)", data.As, 0)
+        .Within("配筋计算as(mm)", data.As, 0, kDeepestAs)
         .Positive("箍筋间距(mm)", data.StirrupSpacing)
         .Positive("计算结果中字符比例", data.TextScale)
         .Positive("计算结果中图形比例", data.GraphScale);

@@ -7,8 +7,8 @@
 class CGjData;
 
 // The frame's values that no frame can have (a moment factor, stirrup spacing
-// or diagram scale of 0 or less, an as below 0, a number that is none), first
-// one first. The run refuses them; the dialog asks before it runs.
+// or diagram scale of 0 or less, an as below 0 or over 10 m, a number that is
+// none), first one first. The run refuses them; the dialog asks before it runs.
 kv::check::DataCheck gj_check(const CGjData& data);
 
 // 1 when the run succeeded, 0 otherwise; the reason and the end of the run

@@ -74,17 +74,23 @@ kv::check::DataCheck jzl_check(const CJzlData& d) {
             check.Fail("井字梁网格结点数 = " + std::to_string(nodes) + " 不能超过 " + std::to_string(kJzlMaxNodes) +
                        " (请减少跨数或次梁数), 不能计算 !");
     }
-    check.Positive("水平方向主梁宽(mm)", d.XWidth)
-        .Positive("水平方向主梁高(mm)", d.XHeight)
-        .Positive("垂直方向主梁宽(mm)", d.YWidth)
-        .Positive("垂直方向主梁高(mm)", d.YHeight);
-    if (d.XSecondary > 0) check.Positive("水平方向次梁宽(mm)", d.XSecWidth).Positive("水平方向次梁高(mm)", d.XSecHeight);
-    if (d.YSecondary > 0) check.Positive("垂直方向次梁宽(mm)", d.YSecWidth).Positive("垂直方向次梁高(mm)", d.YSecHeight);
+    // No beam of a grid is 10 m wide or deep; the library's input takes sizes
+    // in whole millimetres.
+    auto size = [&check](const std::string& field, double value) {
+        constexpr double kLargestSize = 10000;
+        check.Positive(field.c_str(), value).Within(field.c_str(), value, 0, kLargestSize);
+    };
+    size("水平方向主梁宽(mm)", d.XWidth);
+    size("水平方向主梁高(mm)", d.XHeight);
+    size("垂直方向主梁宽(mm)", d.YWidth);
+    size("垂直方向主梁高(mm)", d.YHeight);
+    if (d.XSecondary > 0) size("水平方向次梁宽(mm)", d.XSecWidth), size("水平方向次梁高(mm)", d.XSecHeight);
+    if (d.YSecondary > 0) size("垂直方向次梁宽(mm)", d.YSecWidth), size("垂直方向次梁高(mm)", d.YSecHeight);
     const char* const edges[4] = {"下边", "右边", "上边", "左边"};
     for (int i = 0; i < 4; ++i) {
         if (!d.EdgeBeam[i]) continue;
-        check.Positive((std::string(edges[i]) + "边梁宽(mm)").c_str(), d.EdgeWidth[i])
-            .Positive((std::string(edges[i]) + "边梁高(mm)").c_str(), d.EdgeHeight[i]);
+        size(std::string(edges[i]) + "边梁宽(mm)", d.EdgeWidth[i]);
+        size(std::string(edges[i]) + "边梁高(mm)", d.EdgeHeight[i]);
     }
     check.AtLeast("配筋计算as(mm)", d.Cover, 0)
         .Below("配筋计算as(mm)", d.Cover, "主梁高", std::min(d.XHeight, d.YHeight))

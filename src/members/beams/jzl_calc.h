@@ -65,10 +65,11 @@ std::vector<float> jzl_read_spans(const std::string& text, const std::string& fi
 
 // The grid's values that no grid can have, first one first: a span list that
 // does not read whole, a span, width or height of 0 or less, a secondary count
-// outside 0 to 10, a grid over the library's kJzlMaxNodes nodes, an as below 0
-// or as deep as a main beam, a stirrup spacing of 0, a redistribution outside
-// 0 to 100 %, a number that is none. The run refuses them before it touches
-// any file; the dialog asks before it runs.
+// outside 0 to 10, a grid over the library's kJzlMaxNodes nodes, a beam width
+// or height over 10 m, an as below 0 or as deep as a main beam, a stirrup
+// spacing of 0, a redistribution outside 0 to 100 %, a number that is none.
+// The run refuses them before it touches any file; the dialog asks before it
+// runs.
 kv::check::DataCheck jzl_check(const CJzlData& data);
 
 class CJzlJs {

@@ -27,9 +27,9 @@ int ban_floor_load(BAN_JS_STRUCT& bs);
 
 // ---- internal forces and reinforcement ---------------------------------------
 
-// The slab's values that no slab can have (a span or thickness of 0, a cover as
-// deep as the slab, a factor below 0, a load beyond 10⁸ kPa either way, a
-// number that is none), first one first.
+// The slab's values that no slab can have (a span or thickness of 0, a span
+// over 1000 m, a cover as deep as the slab, a factor below 0, a load beyond
+// 10⁸ kPa either way, a number that is none), first one first.
 // The run refuses them; the dialog asks before it runs.
 kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs);
 
@@ -51,6 +51,11 @@ int slabwall_run_into_message_box(const std::function<void(std::FILE*)>& run);
 // run stopped on the error code (unsupported supports, an imbalance, a failed
 // elastic solution), and then no result is stored.
 int ban_cal(BAN_JS_STRUCT& bs, std::FILE* fp);
+
+// The support code of an edge type (0 简支, 1 固定, 2 弹性 give 1 simply supported,
+// 2 fixed, 3 elastic): the type plus one. A type of a damaged file stays outside
+// the codes, the largest int too.
+int ban_edge_code(int type);
 
 // ---- result diagrams -----------------------------------------------------------
 

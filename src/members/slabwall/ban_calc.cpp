@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -49,9 +50,14 @@ kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs) {
     // The dialog takes a load up to 10¹⁰ kPa, so a stored slab may hold one;
     // a floor slab's derived load may be below 0.
     constexpr double kSlabLoadReach = 1e10;
+    // No slab spans a kilometre; far past it the drawing's support marks alone
+    // would fill the memory.
+    constexpr double kLongestSpan = 1000;
     kv::check::DataCheck check;
     check.Positive("板长a(m)", bs.Length)
+        .Within("板长a(m)", bs.Length, 0, kLongestSpan)
         .Positive("板宽b(m)", bs.Width)
+        .Within("板宽b(m)", bs.Width, 0, kLongestSpan)
         .Positive("板厚t(mm)", bs.Thickness)
         .AtLeast("配筋计算as(mm)", bs.Cover, 0)
         .Below("配筋计算as(mm)", bs.Cover, "板厚", bs.Thickness)
@@ -75,7 +81,7 @@ int ban_cal(BAN_JS_STRUCT& bs, std::FILE* fp) {
     float given[4];
     bool elasticEdge = false;
     for (int i = 0; i < 4; ++i) {
-        codes[i] = bs.EdgeType[i] + 1;
+        codes[i] = ban_edge_code(bs.EdgeType[i]);
         given[i] = codes[i] == 1 ? bs.EdgeMoment[i] : 0.0f;
         elasticEdge = elasticEdge || codes[i] == 3;
     }
@@ -180,6 +186,8 @@ int ban_cal(BAN_JS_STRUCT& bs, std::FILE* fp) {
     bs.HasResults = 1;
     return 1;
 }
+
+int ban_edge_code(int type) { return type < std::numeric_limits<int>::max() ? type + 1 : type; }
 
 int slabwall_run_into_message_box(const std::function<void(std::FILE*)>& run) {
     JS_ERROR_CODE = 0;

@@ -49,7 +49,7 @@ void ban_draw_plate(const BAN_JS_STRUCT& bs, CBase_SGT* d, float x0, float y0, i
     const float ys[5] = {0, 0, B, B, 0};
     d->Draw_Lines(5, xs, ys);
     // Anticlockwise, so that each symbol lies outside the plate.
-    for (int i = 0; i < 4; ++i) ban_draw_edge(d, bs.EdgeType[i] + 1, xs[i], ys[i], xs[i + 1], ys[i + 1]);
+    for (int i = 0; i < 4; ++i) ban_draw_edge(d, ban_edge_code(bs.EdgeType[i]), xs[i], ys[i], xs[i + 1], ys[i + 1]);
     if (dimensions) {
         d->SetDimDistance(0, d->GetDimDistance(0) / 2);
         d->SetDimDistance(1, d->GetDimDistance(1) / 2);

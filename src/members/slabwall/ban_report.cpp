@@ -132,7 +132,7 @@ void ban_out_report(BAN_JS_STRUCT& bs, std::FILE* fp) {
     bool elastic = false, simple = false;
     for (int i = 0; i < 4; ++i) {
         static const char* const kSupport[3] = {"             简支", "             固定", "             弹性"};
-        const int code = bs.EdgeType[i] + 1;
+        const int code = ban_edge_code(bs.EdgeType[i]);
         if (code >= 1 && code <= 3) std::fprintf(fp, "%s", kSupport[code - 1]);
         elastic = elastic || code == 3;
         simple = simple || code == 1;

@@ -62,7 +62,7 @@ bool Moments(const CLkqData& w, std::FILE* fp, float m[kMoments]) {
     int codes[4];
     bool elasticEdge = false;
     for (int i = 0; i < 4; ++i) {
-        codes[i] = w.EdgeType[i] + 1;
+        codes[i] = ban_edge_code(w.EdgeType[i]);
         elasticEdge = elasticEdge || codes[i] == 3;
     }
     if (elasticEdge) {
@@ -136,13 +136,25 @@ void qiang_axial_ratio(std::FILE* fp, const PJ_COLUMN& column) {
     if (column.axial_exceeded) std::fprintf(fp, "      -----%s\n", column.axial_message.c_str());
 }
 
+void qiang_interior_strip(CLkqData& w) {
+    w.OneWay = 1;
+    w.Kind = 3;
+    w.Width = 99.0f;
+    w.Load = 0;
+    w.TriLoad = 0;
+}
+
 kv::check::DataCheck qiang_check(const CLkqData& w) {
     kv::check::DataCheck check;
     // The interior wall carries its vertical load only: its spans and face loads are not used.
     const bool interior = w.Kind == 3;
-    if (!interior && !w.OneWay) check.Positive("墙宽a(m)", w.Width);
+    // No wall spans a kilometre; far past it the drawing's support marks alone
+    // would fill the memory.
+    constexpr double kLongestSpan = 1000;
+    if (!interior && !w.OneWay) check.Positive("墙宽a(m)", w.Width).Within("墙宽a(m)", w.Width, 0, kLongestSpan);
     // The interior wall's height is its buckling length.
-    check.Positive(interior ? "墙计算高度b(m)" : "墙高b(m)", w.Height);
+    const char* height = interior ? "墙计算高度b(m)" : "墙高b(m)";
+    check.Positive(height, w.Height).Within(height, w.Height, 0, kLongestSpan);
     check.Positive("墙厚t(mm)", w.Thickness)
         .AtLeast("配筋计算as(mm)", w.Cover, 0)
         .Below("配筋计算as(mm)", w.Cover, "墙厚", w.Thickness)

@@ -52,7 +52,7 @@ void Panel(CLkqData& w, CBase_SGT* d, float x0, float y0, bool dimensionsAndLoad
     d->Draw_Lines(5, o.xs, o.ys);
     for (int i = 0; i < 4; ++i) {
         if (w.OneWay && (i == 1 || i == 3)) continue;
-        ban_draw_edge(d, w.EdgeType[i] + 1, o.xs[i], o.ys[i], o.xs[i + 1], o.ys[i + 1]);
+        ban_draw_edge(d, ban_edge_code(w.EdgeType[i]), o.xs[i], o.ys[i], o.xs[i + 1], o.ys[i + 1]);
     }
     if (dimensionsAndLoads) {
         d->SetDimDistance(0, d->GetDimDistance(0) / 2);

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "codes/guifan.h"
+#include "members/slabwall/ban.h"
 #include "members/slabwall/qiang.h"
 #include "report/script.h"
 
@@ -39,7 +40,7 @@ int qiang_out_report(CLkqData& w, std::FILE* fp) {
     bool elastic = false;
     for (int i = 0; i < 4; ++i) {
         if (w.OneWay && (i == 1 || i == 3)) continue;
-        const int code = w.EdgeType[i] + 1;
+        const int code = ban_edge_code(w.EdgeType[i]);
         if (code >= 0 && code <= 3) line += kSupport[code];
         elastic = elastic || code == 3;
     }

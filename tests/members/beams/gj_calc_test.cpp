@@ -318,6 +318,9 @@ TEST_F(RigidFrameRun, ValuesNoFrameCanHaveAreRefusedAndTheLastResultsStay) {
         const char* message;
     } cases[] = {
         {[](CGjData& d) { d.As = -50; }, "配筋计算as(mm) = -50 不能小于 0, 不能计算 !"},
+        // No member is 10 m deep; the design takes as in whole millimetres.
+        {[](CGjData& d) { d.As = 3e19f; }, "配筋计算as(mm) = 3e+19 应在 0 到 10000 之间, 不能计算 !"},
+        {[](CGjData& d) { d.As = 10001; }, "配筋计算as(mm) = 10001 应在 0 到 10000 之间, 不能计算 !"},
         {[](CGjData& d) { d.MidFactor = 0; }, "配筋计算弯矩调整系数 跨中 = 0 应大于 0, 不能计算 !"},
         {[](CGjData& d) { d.SupportFactor = -1; }, "配筋计算弯矩调整系数 支座 = -1 应大于 0, 不能计算 !"},
         {[](CGjData& d) { d.StirrupSpacing = 0; }, "箍筋间距(mm) = 0 应大于 0, 不能计算 !"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "drawing/dxf.h"
@@ -39,6 +40,31 @@ TEST(GridBeamRun, RefusedGridsKeepTheEarlierResultsAndWriteNoWorkFiles) {
         EXPECT_TRUE(folder.errors.Has(kv::err::kDataError, c.message));
         for (const char* f : {"AJT_JZL.DXF", "anl_jzl.dxf", "APJ_JZL.DXF", "A_JZL.RTF"})
             EXPECT_EQ(folder.Read(f), "earlier") << f;
+        EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
+    }
+}
+
+// No beam of a grid is 10 m wide or deep, and the library's input takes sizes in
+// whole millimetres: a larger size is refused before the run as any fault is.
+TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
+    const struct {
+        void (*spoil)(CJzlData&);
+        const char* message;
+    } cases[] = {
+        {[](CJzlData& d) { d.EdgeBeam[2] = 1, d.EdgeHeight[2] = 6e9f; },
+         "上边边梁高(mm) = 6000000000 应在 0 到 10000 之间, 不能计算 !"},
+        {[](CJzlData& d) { d.XWidth = 10001; }, "水平方向主梁宽(mm) = 10001 应在 0 到 10000 之间, 不能计算 !"},
+        {[](CJzlData& d) { d.YSecondary = 1, d.YSecWidth = INT_MAX; },
+         "垂直方向次梁宽(mm) = 2147483647 应在 0 到 10000 之间, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        JzlFolder folder;
+        CJzlData data;
+        data.SetFileName("A");
+        c.spoil(data);
+        EXPECT_EQ(jzl_calculate(&data), kJzlRefused);
+        EXPECT_TRUE(folder.errors.Has(kv::err::kDataError, c.message));
         EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -230,6 +231,12 @@ TEST(SlabCalculation, ARunThatStopsClearsTheResultsOfTheRunBefore) {
         // damaged file must not compute as a free edge.
         {"one edge type below the three", [](BAN_JS_STRUCT& b) { b.EdgeType[0] = -1; }, "此种支撑条件不能计算 !"},
         {"one edge type above the three", [](BAN_JS_STRUCT& b) { b.EdgeType[2] = 3; }, "此种支撑条件不能计算 !"},
+        {"an edge type as large as an int goes", [](BAN_JS_STRUCT& b) { b.EdgeType[1] = INT_MAX; },
+         "此种支撑条件不能计算 !"},
+        // No slab is a kilometre long: its drawing's support marks alone would fill the memory.
+        {"a slab longer than any", [](BAN_JS_STRUCT& b) { b.Length = 31000000; },
+         "板长a(m) = 31000000 应在 0 到 1000 之间, 不能计算 !"},
+        {"a slab wider than any", [](BAN_JS_STRUCT& b) { b.Width = 1001; }, "板宽b(m) = 1001 应在 0 到 1000 之间, 不能计算 !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

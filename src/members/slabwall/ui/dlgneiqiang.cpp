@@ -186,12 +186,7 @@ void CDlgNeiQiang::OnCalculate() {
         return;
     }
     CLkqData& wall = *m_pData;
-    // A compressed strip: no face loads, one way.
-    wall.OneWay = 1;
-    wall.Kind = 3;
-    wall.Width = 99.0f;
-    wall.Load = 0;
-    wall.TriLoad = 0;
+    qiang_interior_strip(wall);
     // Refused data runs nothing: the item's drawing and report stay as they were.
     if (RefusedBeforeRun(qiang_check(wall))) return;
     const std::string report = G_strWorkPath + wall.GetRtfFileName(0);
