@@ -60,9 +60,14 @@ void tell_error1(int code, const char* format, ...) {
         va_start(args, format);
         va_list copy;
         va_copy(copy, args);
-        int n = std::vsnprintf(nullptr, 0, format, copy);
+        // Messages are short: formatted once where they fit, again at their
+        // length where they do not (a library run tells several a beam).
+        char small[256];
+        int n = std::vsnprintf(small, sizeof small, format, copy);
         va_end(copy);
-        if (n > 0) {
+        if (n > 0 && static_cast<std::size_t>(n) < sizeof small) {
+            text.assign(small, static_cast<std::size_t>(n));
+        } else if (n > 0) {
             text.resize(static_cast<std::size_t>(n) + 1);
             std::vsnprintf(text.data(), text.size(), format, args);
             text.resize(static_cast<std::size_t>(n));

@@ -43,10 +43,16 @@ TEST_F(ErrorChannel, FormattedLinesReachTheInstalledSink) {
     auto old = kv::err::SetSink([&](int code, const std::string& text) { got.push_back({code, text}); });
     tell_error1(1, "%d点拉应力>4ftd, 砼强度不满足!!", 3);
     tell_error1(301, "%s", "生成对象错");
+    // Lines of any length come whole, the longest as the shortest.
+    const std::string wide(300, 'x');
+    tell_error1(0, "[%s] %d", wide.c_str(), 7);
+    tell_error1(0, "%s", std::string(255, 'y').c_str());
     kv::err::SetSink(std::move(old));
-    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].code, 1);
     EXPECT_EQ(got[0].text, "3点拉应力>4ftd, 砼强度不满足!!");
+    EXPECT_EQ(got[2].text, "[" + wide + "] 7");
+    EXPECT_EQ(got[3].text, std::string(255, 'y'));
     EXPECT_EQ(JS_ERROR_CODE, 301);
 }
 
