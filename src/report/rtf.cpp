@@ -191,6 +191,7 @@ int CRTF::Close() {
 
 std::string CRTF::Rtf() const {
     std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\\uc1\n{\\fonttbl";
+    out.reserve(body_.size() + 4096);
     for (int k = 0; k < 4; ++k)
         out += "{\\f" + std::to_string(k) + (k == 0 ? "\\fmodern\\fprq1" : "\\fnil") + "\\fcharset134 " +
                GbkEscape(kFaces[k]) + ";}";
@@ -604,6 +605,9 @@ int CRTF::TransInTextFile(const char* path) {
     if (!open_ || !path) return 0;
     std::string text;
     if (!kv::platform::ReadTextFile(path, text)) return 0;
+    // Room for the text at once: a large report is not copied each time the
+    // body outgrows its room (Chinese text takes about three times its bytes).
+    body_.reserve(body_.size() + text.size() * 3);
     InsertLiteral(text);
     if (paragraphOpen_) EndParagraph();  // the last line, with or without its line end
     return 1;
