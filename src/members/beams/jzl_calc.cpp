@@ -93,8 +93,14 @@ kv::check::DataCheck jzl_check(const CJzlData& d) {
         size(std::string(edges[i]) + "边梁高(mm)", d.EdgeHeight[i]);
     }
     check.AtLeast("配筋计算as(mm)", d.Cover, 0)
-        .Below("配筋计算as(mm)", d.Cover, "主梁高", std::min(d.XHeight, d.YHeight))
-        .Positive("箍筋间距(mm)", d.StirrupSpacing)
+        .Below("配筋计算as(mm)", d.Cover, "主梁高", std::min(d.XHeight, d.YHeight));
+    // Every beam of the grid is designed with the one as: the secondary and edge
+    // beams it has are as deep as it too.
+    if (d.XSecondary > 0) check.Below("配筋计算as(mm)", d.Cover, "水平方向次梁高", d.XSecHeight);
+    if (d.YSecondary > 0) check.Below("配筋计算as(mm)", d.Cover, "垂直方向次梁高", d.YSecHeight);
+    for (int i = 0; i < 4; ++i)
+        if (d.EdgeBeam[i]) check.Below("配筋计算as(mm)", d.Cover, (std::string(edges[i]) + "边梁高").c_str(), d.EdgeHeight[i]);
+    check.Positive("箍筋间距(mm)", d.StirrupSpacing)
         .Number("荷载设计值(kN/m2)", d.Load)
         .Number("第二组荷载(kN/m2)", d.Load2)
         .Number("梁容重(kN/m3)", d.UnitWeight)

@@ -56,6 +56,11 @@ TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
         {[](CJzlData& d) { d.XWidth = 10001; }, "水平方向主梁宽(mm) = 10001 应在 0 到 10000 之间, 不能计算 !"},
         {[](CJzlData& d) { d.YSecondary = 1, d.YSecWidth = INT_MAX; },
          "垂直方向次梁宽(mm) = 2147483647 应在 0 到 10000 之间, 不能计算 !"},
+        // One as for every beam: a secondary or edge beam no deeper than it has no section.
+        {[](CJzlData& d) { d.XSecondary = 1, d.XSecHeight = 300, d.XHeight = d.YHeight = 600, d.Cover = 300; },
+         "配筋计算as(mm) = 300 应小于水平方向次梁高 300, 不能计算 !"},
+        {[](CJzlData& d) { d.EdgeBeam[0] = 1, d.EdgeHeight[0] = 250, d.XHeight = d.YHeight = 600, d.Cover = 260; },
+         "配筋计算as(mm) = 260 应小于下边边梁高 250, 不能计算 !"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
