@@ -37,8 +37,8 @@ public:
         s_.push_back('\n');
     }
     void Text(int code, std::string_view utf8) {
-        // Plain ASCII of a line's length is the same in GBK: layer and style
-        // names, numbers, most texts.
+        // Plain ASCII of a line's length is its own GBK (layer, style and
+        // line-type names, numbers, most texts): no converter for every entity.
         if (utf8.size() <= kMaxValueBytes && std::all_of(utf8.begin(), utf8.end(), [](char c) {
                 return static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != '\r';
             })) {
@@ -47,15 +47,9 @@ public:
         }
         // One line per value: a line break inside a text would end the group.
         std::string flat(utf8);
-        bool ascii = true;
-        for (char& c : flat) {
+        for (char& c : flat)
             if (c == '\n' || c == '\r') c = ' ';
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        }
-        // ASCII is its own GBK (layer and line-type names, numbers): no converter
-        // for every entity's layer.
-        if (ascii) Pair(code, std::string_view(flat).substr(0, kMaxValueBytes));
-        else Pair(code, kv::platform::CutGbk(kv::platform::Utf8ToGbkLossy(flat), kMaxValueBytes));
+        Pair(code, kv::platform::CutGbk(kv::platform::Utf8ToGbkLossy(flat), kMaxValueBytes));
     }
     void Int(int code, long long v) {
         Code(code);
