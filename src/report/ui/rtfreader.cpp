@@ -154,6 +154,11 @@ private:
     mutable QHash<QByteArray, QTextBlockFormat> blockFormats_;
     mutable BlockKey lastBlockKey_{};
     mutable QTextBlockFormat lastBlockFormat_;
+    // The formats of the block the cursor is in, while the reader knows them (the
+    // block it last made, the cursor not moved since): the document is not asked.
+    bool known_ = false;
+    QTextBlockFormat knownBlock_;
+    QTextCharFormat knownChar_;
     int defaultFont_ = 0;
     int ansiCodePage_ = 1252;
     QHash<int, FontInfo> fonts_;
@@ -300,6 +305,13 @@ QTextBlockFormat Reader::BlockFormat() const {
 // Setting the format a block already has changes nothing but costs the document
 // a pass over its blocks.
 void Reader::SetBlockFormat(const QTextBlockFormat& format) {
+    if (known_) {
+        if (knownBlock_ != format) {
+            cursor_.setBlockFormat(format);
+            knownBlock_ = format;
+        }
+        return;
+    }
     if (cursor_.blockFormat() != format) cursor_.setBlockFormat(format);
 }
 
@@ -317,6 +329,7 @@ QTextBlockFormat Reader::BlockFormat(const ParaState& p) {
 void Reader::LeaveTable() {
     if (!table_) return;
     cursor_.setPosition(table_->lastPosition() + 1);
+    known_ = false;
     table_ = nullptr;
     rowEnded_ = cellEnded_ = false;
 }
@@ -344,6 +357,7 @@ void Reader::EnterContent() {
         if (lastWasPar_ && cursor_.atBlockStart() && before.isValid() && !cursor_.currentTable() &&
             QTextCursor(before).currentFrame() == cursor_.currentFrame())
             cursor_.deletePreviousChar();
+        known_ = false;
         int cols = std::max<int>(1, rowDef_.size());
         QTextTableFormat tf;
         tf.setCellPadding(2);
@@ -366,6 +380,7 @@ void Reader::EnterContent() {
         row_ = col_ = 0;
         rowEnded_ = cellEnded_ = false;
         cursor_ = table_->cellAt(0, 0).firstCursorPosition();
+        known_ = false;
         ApplyCellFormat();
         return;
     }
@@ -376,6 +391,7 @@ void Reader::EnterContent() {
         rowEnded_ = cellEnded_ = false;
         if (rowDef_.size() > table_->columns()) table_->appendColumns(rowDef_.size() - table_->columns());
         cursor_ = table_->cellAt(row_, 0).firstCursorPosition();
+        known_ = false;
         ApplyCellFormat();
         return;
     }
@@ -384,6 +400,7 @@ void Reader::EnterContent() {
         ++col_;
         if (col_ >= table_->columns()) table_->appendColumns(1);
         cursor_ = table_->cellAt(row_, col_).firstCursorPosition();
+        known_ = false;
         ApplyCellFormat();
     }
 }
@@ -464,8 +481,12 @@ void Reader::Paragraph() {
     const QTextBlockFormat block = BlockFormat();
     const QTextCharFormat format = Format();
     SetBlockFormat(block);
-    if (cursor_.blockCharFormat() != format) cursor_.setBlockCharFormat(format);
+    if (known_ ? knownChar_ != format : cursor_.blockCharFormat() != format) cursor_.setBlockCharFormat(format);
     cursor_.insertBlock(block, format);
+    // The new block has these formats: the next line need not ask the document.
+    known_ = true;
+    knownBlock_ = block;
+    knownChar_ = format;
     lastWasPar_ = !g().para.inTable;
 }
 
@@ -731,6 +752,7 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
         gr.para.inTable = true;
         EnterContent();
         cursor_.setBlockFormat(BlockFormat());
+        known_ = false;
         cellEnded_ = true;
         return;
     }
@@ -761,6 +783,7 @@ void Reader::EndGroup(const Group& closed) {
             f.setHeight(h * pict_.scaleY / 100.0);
             EnterParagraph();
             cursor_.insertImage(f);
+            known_ = false;
             lastWasPar_ = false;
         }
         pict_ = PictState{};
