@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     G_strWorkPath = kv::fuzz::Folder();
     kv::platform::SetCurrentFolder(kv::fuzz::Folder());
     slab.SetFileName("A");
+    // The report prints the item's title as it was read, which may spell "nan"
+    // or "inf" as any text may: a title of the target's own leaves only numbers.
+    slab.m_strName = "fuzz";
     slab.m_nCivilDefence = slab.m_ChongQie.m_nCivilDefence = 1;
     const std::string report = kv::fuzz::Folder() + slab.GetRtfFileName(0);
     std::remove(report.c_str());
