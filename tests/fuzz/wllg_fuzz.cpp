@@ -26,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CWllgData slab;
     if (!kv::fuzz::ReadItem(slab)) return 0;
+    // The report prints the item's title as it was read, which may spell "nan"
+    // or "inf" as any text may: a title of the target's own leaves only numbers.
+    slab.m_strName = "fuzz";
     slab.m_nCivilDefence = slab.m_ChongQie.m_nCivilDefence = 1;
     // The run checks its data itself: refused before the run (kWllgRefused) or
     // failed, it is no computed slab.

@@ -59,13 +59,13 @@ void PrincipalForces(float Nx, float Ny, float S, float& Nmax, float& Nmin, floa
 
 void DesignShellStrip(const SectionSettings& s, int bar, float M, float N, float h, float width, float& top,
                       float& bottom) {
-    // Whole millimetres, as the section is drawn.
-    const int hmm = static_cast<int>(h * 1000);
-    const int bmm = static_cast<int>(width * 1000);
+    // Whole millimetres, as the section is drawn (truncated as a floating value:
+    // a shell as thick as a file's int can make it has more than an int holds).
+    const float hmm = std::trunc(h * 1000);
+    const float bmm = std::trunc(width * 1000);
     PJ_COLUMN_KV column;
     IniSection(column, s, bar, 0);
-    DesignSection(column, s.rebar_mode, M * 1.0e6f, N * 1000, static_cast<float>(bmm), static_cast<float>(hmm), top,
-                  bottom);
+    DesignSection(column, s.rebar_mode, M * 1.0e6f, N * 1000, bmm, hmm, top, bottom);
 }
 
 kv::check::DataCheck CheckShell(const ShellInput& in) {

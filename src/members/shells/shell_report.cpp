@@ -110,8 +110,12 @@ void SectionLines(std::FILE* fp, const char* label, const float* values, int cou
         std::fprintf(fp, "%c点%s:  %.1f%s\n", 'A' + k, labels ? labels[k] : label, sign * values[k], unit);
 }
 
+// Whole millimetres, truncated; a beam as high as a file can make it has more
+// of them than an int holds, so they are printed from the floating value
+// (adding 0 turns the -0 of a depth just below zero into 0).
 void DepthLines(std::FILE* fp, const float* depth, int count) {
-    for (int k = 0; k < count; ++k) std::fprintf(fp, "%c点截面高度:  %dmm\n", 'A' + k, static_cast<int>(depth[k] * 1000));
+    for (int k = 0; k < count; ++k)
+        std::fprintf(fp, "%c点截面高度:  %.0fmm\n", 'A' + k, std::trunc(static_cast<double>(depth[k] * 1000)) + 0.0);
 }
 
 // The sections of one edge: tension (as the strips pull on the edge, so the

@@ -152,6 +152,25 @@ TEST_F(ShellReport, RectangleEdgeSectionsFollowThePointCount) {
     }
 }
 
+TEST_F(ShellReport, SectionDepthsPrintTruncatedMillimetresOfAnySize) {
+    // An edge beam as high as the file's int holds gives depths past an int's
+    // millimetres; the lines print them as the small ones, truncated.
+    struct Case {
+        float depth;
+        const char* line;
+    } const cases[] = {{0.5437f, "A点截面高度:  543mm\n"},
+                       {-0.0004f, "A点截面高度:  0mm\n"},
+                       {2147483.75f, "A点截面高度:  2147483648mm\n"},
+                       {-3.0e6f, "A点截面高度:  -3000000000mm\n"}};
+    CRectBqData d;
+    d.Calculate();
+    for (const Case& c : cases) {
+        d.sec_depth[0] = d.sec_depth[5] = c.depth;
+        const std::string text = Write(d);
+        EXPECT_EQ(Count(text, c.line), 2) << c.depth;  // the a-edge's and the b-edge's
+    }
+}
+
 TEST_F(ShellReport, HexagonEdgeHasCompressionBarsAtD) {
     CSixBqData d;
     const std::string text = Run(d);
