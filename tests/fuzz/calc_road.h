@@ -9,9 +9,11 @@
 #include "base/datacheck.h"
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/jsdata.h"
 #include "drawing/base_sgt.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
+#include "widgets/jisuanhost.h"
 
 #include <cstdio>
 #include <functional>
@@ -126,6 +128,29 @@ inline void CalculateWritten(const kv::check::DataCheck& check, const std::funct
     const std::string text = ReadWritten(reportPath);
     if (text.empty()) Fail("a computed member leaves no report");
     CheckNumbers(text, "the report prints nan or inf");
+}
+
+// The road of a module computed by the calculation host (`RunJiSuanRoad`), with
+// `calc`'s data and result objects wired: its data, read from the input, is saved
+// as the item's data file in the work folder, as the host saves what its pages
+// hold, and the road reads it back. It is refused, or its report and its result
+// summary ("Prompt.txt") print numbers only.
+inline void CalculateOnHostRoad(CJiSuanBase& calc) {
+    CJsDataBase& data = *calc.m_pData;
+    EnterWorkFolder();
+    data.SetFileName("&KV_0001");
+    // The item's name is text and may spell "nan" as any text may.
+    data.m_strName = "fuzz";
+    if (data.SaveData((G_strWorkPath + data.GetDataFileName()).c_str()) != 1) return;
+    const std::string report = G_strWorkPath + data.GetJssFileName(0), summary = G_strWorkPath + "Prompt.txt";
+    std::remove(report.c_str());
+    std::remove(summary.c_str());
+    JS_ERROR_CODE = 0;
+    const bool ran = RunJiSuanRoad(calc) == 1;
+    JS_ERROR_CODE = 0;
+    if (!ran) return;
+    if (PrintsNoNumber(ReadBytes(report))) Fail("the report prints nan or inf");
+    if (PrintsNoNumber(ReadBytes(summary))) Fail("the result summary prints nan or inf");
 }
 
 }  // namespace kv::fuzz

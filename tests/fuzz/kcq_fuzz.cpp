@@ -1,8 +1,11 @@
 // The punching line (*.KCQ, and the punching line of the flat-slab file): what
-// was read writes a line that reads back to the same record.
-#include "fuzz_support.h"
+// was read writes a line that reads back to the same record, and its check
+// writes a report that prints no "nan" or "inf".
+#include "calc_road.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/globals.h"
 #include "base/textio.h"
@@ -49,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r.m_nCivilDefence = civil;
         chongqie_check(r);
         chongqie_transverse_steel(r);
-        chongqie_report(r, (kv::fuzz::Folder() + "r.OUT").c_str());
+        const std::string report = kv::fuzz::Folder() + "r.OUT";
+        std::remove(report.c_str());
+        chongqie_report(r, report.c_str());
+        if (kv::fuzz::PrintsNoNumber(kv::fuzz::ReadWritten(report))) kv::fuzz::Fail("the punching report prints nan or inf");
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 // The three shell files (CRectBqData, CSixBqData, CCircleBqData), both editions of
 // each marker: every reader takes the same input. What a reader takes is then
 // computed as 计算 does: the shell either is refused or gives numbers, and a
-// computed shell writes its report and every drawing, each of which reads back.
+// computed shell writes its report, which prints no "nan" or "inf", and every
+// drawing, each of which reads back.
+#include "calc_road.h"
 #include "module_roundtrip.h"
 
 #include <cmath>
@@ -51,10 +53,13 @@ void ComputeWhatWasRead() {
     Data shell;
     if (shell.LoadData((kv::fuzz::Folder() + "input.DAT").c_str()) != 1) return;
     shell.SetFileName("&KV_0001");
+    // The item's name is text and may spell "nan" as any text may.
+    shell.m_strName = "fuzz";
     shell.Calculate();
     if (shell.calc_ok != 1) return;
     if (!ResultsAreNumbers(shell)) kv::fuzz::Fail("a computed shell has a result that is no number");
     if (shell.WriteReport() != 1) kv::fuzz::Fail("a computed shell writes no report");
+    kv::fuzz::CheckNumbers(kv::fuzz::ReadWritten(G_strWorkPath + shell.GetRtfFileName(0)), "the report prints nan or inf");
     Draw(&shell).DrawAll();
     for (int k = 0; k < shell.m_nJtNum; ++k) {
         const std::string dxf = G_strWorkPath + shell.GetDxfFileName(k);

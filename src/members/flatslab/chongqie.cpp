@@ -482,6 +482,8 @@ kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
         else check.Positive("柱帽直径(mm)", r.m_nCapD);
         check.Positive("柱帽厚度(mm)", r.m_nCapThick);
     }
+    // Stirrups that are designed are designed per spacing.
+    if (r.m_nStirrup == 1) check.Positive("箍筋间距(mm)", r.m_nStirrupSpacing);
     return check;
 }
 

@@ -84,7 +84,8 @@ float chongqie_beta_h(float h);
 
 // The record's values that no slab or column has, first one first: a slab,
 // column or (with a cap) cap size or thickness of 0 or less, an as below 0 or
-// as deep as the slab, a load that is no number.
+// as deep as the slab, a load that is no number, a spacing of the designed
+// stirrups of 0 or less.
 kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r);
 // The verdict into the work folder's "Message.Box" (the rule set of
 // m_nCivilDefence); a record that chongqie_data_check refuses gets its message

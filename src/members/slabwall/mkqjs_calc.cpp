@@ -118,6 +118,8 @@ int CMkqJiSuan::CheckData() {
     }
     // Values no door frame has, named with their side and value.
     kv::check::DataCheck check;
+    // Only the flat (0) and the arched (1) door have sides the forces are known for.
+    check.Within("门类型", data->DoorType, 0, 1);
     check.AtLeast("配筋计算as(mm)", data->as, 0);
     for (int i = 0; i < kMkqSideCount; ++i) {
         const MkqSide& s = data->Side[i];

@@ -462,8 +462,15 @@ TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nColH = 0; }, "柱宽(mm) = 0 应大于 0, 不能计算 !"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nColD = 0; }, "直径(mm) = 0 应大于 0, 不能计算 !"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapThick = 0; }, "柱帽厚度(mm) = 0 应大于 0, 不能计算 !"},
+        // Stirrups at a spacing of 0 were designed as an infinite Av/s ("inf").
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nStirrup = 1, r.m_nStirrupSpacing = 0; },
+         "箍筋间距(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nStirrup = 1, r.m_nStirrupSpacing = -100; },
+         "箍筋间距(mm) = -100 应大于 0, 不能计算 !"},
         // Without a cap its sizes, and a square column's diameter, play no part.
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nHasCap = 0, r.m_nCapThick = 0, r.m_nCapB = 0, r.m_nColD = 0; }, ""},
+        // Nor does the spacing of stirrups that are not designed.
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nStirrup = 0, r.m_nStirrupSpacing = 0; }, ""},
     };
     for (int civil : {0, 1}) {
         for (const auto& c : cases) {

@@ -112,6 +112,11 @@ TEST(MkqCheck, ValuesNoDoorFrameHasAreRefusedByNameAndValue) {
          "下 均布荷载 qe(kPa) = inf 不是一个数, 不能计算 !"},
         {[](CMkqJsData& d) { d.as = 600; }, "配筋计算as(mm) = 600 应小于左 截面高 600, 不能计算 !"},
         {[](CMkqJsData& d) { d.PeiJinXiShu = 0; }, "配筋调整系数 = 0 应大于 0, 不能计算 !"},
+        // A door that is neither flat nor arched had every side take the leaf on a
+        // chamfer: with none there its load had no direction, and the run went on
+        // with forces that are no number.
+        {[](CMkqJsData& d) { d.DoorType = 2; }, "门类型 = 2 应在 0 到 1 之间, 不能计算 !"},
+        {[](CMkqJsData& d) { d.DoorType = -1; }, "门类型 = -1 应在 0 到 1 之间, 不能计算 !"},
     };
     for (const auto& c : cases) {
         Frame f;
