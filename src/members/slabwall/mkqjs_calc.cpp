@@ -121,6 +121,9 @@ int CMkqJiSuan::CheckData() {
     // Only the flat (0) and the arched (1) door have sides the forces are known for.
     check.Within("门类型", data->DoorType, 0, 1);
     check.AtLeast("配筋计算as(mm)", data->as, 0);
+    // The ties are chosen from the optimal diameter up: a bar of no diameter has
+    // no spacing, and the choice never ended.
+    check.Positive("箍筋直径范围(mm) 最优", data->GuJinDia[2]);
     for (int i = 0; i < kMkqSideCount; ++i) {
         const MkqSide& s = data->Side[i];
         const auto name = [&](const char* field) { return G_MkqSideName[i] + " " + field; };

@@ -117,6 +117,9 @@ TEST(MkqCheck, ValuesNoDoorFrameHasAreRefusedByNameAndValue) {
         // with forces that are no number.
         {[](CMkqJsData& d) { d.DoorType = 2; }, "门类型 = 2 应在 0 到 1 之间, 不能计算 !"},
         {[](CMkqJsData& d) { d.DoorType = -1; }, "门类型 = -1 应在 0 到 1 之间, 不能计算 !"},
+        // Ties chosen up from a diameter of 0 with no area to carry: the spacing was
+        // no number and the choice went round for ever.
+        {[](CMkqJsData& d) { d.GuJinDia[2] = 0; }, "箍筋直径范围(mm) 最优 = 0 应大于 0, 不能计算 !"},
     };
     for (const auto& c : cases) {
         Frame f;
