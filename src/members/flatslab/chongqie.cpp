@@ -472,7 +472,9 @@ kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
     check.Positive("板长(mm)", r.m_nSlabLength)
         .Positive("板宽(mm)", r.m_nSlabWidth)
         .Positive("板厚(mm)", r.m_nSlabThick)
-        .Number("荷载(kN/m2)", r.m_fLoad)
+        // Far past any slab's load (the flat slab's own stops at 10⁶, 1.1 times that
+        // here): a load of 10³⁴ printed inf forces.
+        .Within("荷载(kN/m2)", r.m_fLoad, -1e8, 1e8)
         .AtLeast("配筋计算as(mm)", r.m_fAs, 0)
         .Below("配筋计算as(mm)", r.m_fAs, "板厚", r.m_nSlabThick);
     if (r.m_nSquareCol) check.Positive("柱长(mm)", r.m_nColB).Positive("柱宽(mm)", r.m_nColH);

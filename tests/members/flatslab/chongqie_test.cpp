@@ -459,6 +459,9 @@ TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
         {[](CHONGQIE_JS_STRUCT& r) { r.m_fAs = 400; }, "配筋计算as(mm) = 400 应小于板厚 400, 不能计算 !"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_fLoad = std::numeric_limits<float>::quiet_NaN(); },
          "荷载(kN/m2) = nan 不是一个数, 不能计算 !"},
+        // A load of 10³⁴ kN/m² printed inf forces.
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_fLoad = 1e34f; },
+         "荷载(kN/m2) = 1e+34 应在 -100000000 到 100000000 之间, 不能计算 !"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nColH = 0; }, "柱宽(mm) = 0 应大于 0, 不能计算 !"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nColD = 0; }, "直径(mm) = 0 应大于 0, 不能计算 !"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapThick = 0; }, "柱帽厚度(mm) = 0 应大于 0, 不能计算 !"},
