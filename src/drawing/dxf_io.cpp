@@ -10,8 +10,6 @@
 #include <map>
 #include <sstream>
 
-#include <sys/stat.h>
-
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
@@ -884,26 +882,15 @@ int DXF::Write_MemDxf_To_File(const char* path) const {
 
 namespace {
 
-// The file a drawing was read from, as the disk has it: a file written again
-// (through a rename, or in place) differs in one of these.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    timespec modified{}, changed{};
+using kv::platform::FileStamp;
 
-    static bool Of(const std::string& path, FileStamp& stamp) {
-        struct stat st {};
-        if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-        return true;
-    }
-    bool operator==(const FileStamp& o) const {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
-               changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
+// The file as the disk has it now, when it is one; a file written again (through
+// a rename, or in place) differs.
+bool StampOf(const std::string& path, FileStamp& stamp) {
+    if (path.empty()) return false;
+    stamp = kv::platform::StampOf(path);
+    return stamp.exists;
+}
 
 // Drawings held for the one next reader of their file while the file stays as
 // it was: the last drawing read, so that the drawing view and the report's
@@ -954,7 +941,7 @@ int DXF::Hand_MemDxf_To_File(const char* path) {
     if (!Write_MemDxf_To_File(path)) return 0;
     const std::string file = kv::platform::ResolveExisting(path);
     FileStamp stamp;
-    if (FileStamp::Of(file, stamp)) {
+    if (StampOf(file, stamp)) {
         auto drawing = std::make_unique<DXF>();
         *drawing = std::move(*this);
         drawing->filePath_.clear();
@@ -970,7 +957,7 @@ int DXF::Hand_MemDxf_To_File(const char* path) {
 int DXF::Read_FileDxf_To_Mem(const char* path, bool holdCopy) {
     const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
     FileStamp stamp;
-    const bool stamped = FileStamp::Of(file, stamp);
+    const bool stamped = StampOf(file, stamp);
     if (stamped) {
         bool handed = false;
         if (std::unique_ptr<DXF> held = Held().Take(file, stamp, handed)) {
@@ -990,7 +977,7 @@ int DXF::Read_FileDxf_To_Mem(const char* path, bool holdCopy) {
     const int read = Read_Dxf_From_Bytes(bytes);
     // Held only when the file did not change while it was read.
     FileStamp after;
-    if (holdCopy && read == 1 && stamped && FileStamp::Of(file, after) && after == stamp)
+    if (holdCopy && read == 1 && stamped && StampOf(file, after) && after == stamp)
         Held().Hold(file, stamp, std::make_unique<DXF>(*this), false);
     return read;
 }
