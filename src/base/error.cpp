@@ -1,5 +1,7 @@
 #include "base/error.h"
 
+#include "base/textio.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -54,25 +56,9 @@ void tell_error(int code, const std::string& text) {
 void tell_error(int code, const char* text) { tell_error(code, std::string(text ? text : "")); }
 
 void tell_error1(int code, const char* format, ...) {
-    std::string text;
-    if (format) {
-        va_list args;
-        va_start(args, format);
-        va_list copy;
-        va_copy(copy, args);
-        // Messages are short: formatted once where they fit, again at their
-        // length where they do not (a library run tells several a beam).
-        char small[256];
-        int n = std::vsnprintf(small, sizeof small, format, copy);
-        va_end(copy);
-        if (n > 0 && static_cast<std::size_t>(n) < sizeof small) {
-            text.assign(small, static_cast<std::size_t>(n));
-        } else if (n > 0) {
-            text.resize(static_cast<std::size_t>(n) + 1);
-            std::vsnprintf(text.data(), text.size(), format, args);
-            text.resize(static_cast<std::size_t>(n));
-        }
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    const std::string text = vformat_text(format, args);
+    va_end(args);
     tell_error(code, text);
 }

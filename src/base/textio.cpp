@@ -509,6 +509,25 @@ std::string vsprintf_gbk(const char* format, va_list args) {
     return out;
 }
 
+std::string vformat_text(const char* format, va_list args) {
+    if (!format) return {};
+    va_list copy;
+    va_copy(copy, args);
+    // Most texts are short: formatted once where they fit, again at their length
+    // where they do not.
+    char small[256];
+    const int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n <= 0) return {};
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    va_copy(copy, args);
+    std::vsnprintf(text.data(), text.size(), format, copy);
+    va_end(copy);
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
 std::string sprintf_gbk(const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -125,6 +125,9 @@ int read_one_unit_from_string(std::string& unit, const char* line, int* position
 // character; every other conversion is the C library's.
 std::string sprintf_gbk(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string vsprintf_gbk(const char* format, va_list args);
+// The C library's printf into a string, every width as it counts them (a
+// message, a value a report names); empty for no format.
+std::string vformat_text(const char* format, va_list args);
 int fprintf_gbk(std::FILE* fp, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // ---- small file tools (bare names are taken from the current folder) ---------

@@ -1,30 +1,16 @@
 #include "design/varstore.h"
 
 #include <cstdarg>
-#include <vector>
+
+#include "base/textio.h"
 
 void CVarStore::Set(const std::string& name, const std::string& value) { values_[name] = value; }
 
 void CVarStore::SetF(const std::string& name, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    // Values are short: formatted once where they fit, again at their length
-    // where they do not.
-    char small[256];
-    const int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof small) {
-        text.assign(small, static_cast<std::size_t>(n));
-    } else if (n > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        text.assign(buffer.data(), static_cast<std::size_t>(n));
-    }
+    values_[name] = vformat_text(format, args);
     va_end(args);
-    values_[name] = std::move(text);
 }
 
 void CVarStore::SetNumber(const std::string& name, double value) { SetF(name, "%.4f", value); }

@@ -1,6 +1,8 @@
 #include "widgets/easytable.h"
 #include "widgets/rangemessage.h"
 
+#include "base/textio.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -251,20 +253,10 @@ CETCell* CEasyTableWnd::AddText(int row, int column) { return AddText(row, colum
 
 CETCell* CEasyTableWnd::AddText(int row, int column, const char* format, ...) {
     std::unique_ptr<CETCell> cell(new CETCell(row, column, CETCell::kText));
-    if (format) {
-        std::va_list args, copy;
-        va_start(args, format);
-        va_copy(copy, args);
-        int n = std::vsnprintf(nullptr, 0, format, copy);
-        va_end(copy);
-        if (n > 0) {
-            std::string text(static_cast<std::size_t>(n) + 1, '\0');
-            std::vsnprintf(text.data(), text.size(), format, args);
-            text.resize(static_cast<std::size_t>(n));
-            cell->text_ = std::move(text);
-        }
-        va_end(args);
-    }
+    std::va_list args;
+    va_start(args, format);
+    cell->text_ = vformat_text(format, args);
+    va_end(args);
     // Labels stand apart from the values.
     cell->bk_ = kLabelShade;
     return Add(std::move(cell));
