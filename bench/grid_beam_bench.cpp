@@ -148,8 +148,7 @@ void DialogRoad(const std::filesystem::path& work, bool stepByStep = true) {
             jzl_calculate(&data);
             if (JS_ERROR_CODE == kv::err::kDataError) JS_ERROR_CODE = 0;  // "计算结束!"
         });
-        Stage("report to RTF", [&] { TextToRtf(report.c_str()); });
-        Stage("report read into the view", [&] { kv::shell::ReadReport(report); });
+        Stage("report read into the view", [&] { kv::shell::ReadTextReport(report); });
         Stage("report scripts run (pictures)", [&] { kv::shell::RunReportScripts(); });
         Stage("report saved", [&] { kv::shell::SaveReport(report); });
         Stage("drawing shown", [&] { ShowDiagramFile(dxf); });

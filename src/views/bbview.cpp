@@ -165,6 +165,15 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     return loaded;
 }
 
+bool CBbView_KV::ReadTextReport(const std::string& path) {
+    const QString file = QString::fromStdString(path);
+    if (!kv::report::ui::LoadTextReportAsBook(document(), file)) return false;
+    if (m_document) m_document->SetPathName(file);
+    moveCursor(QTextCursor::Start);
+    MarkUnmodified();
+    return true;
+}
+
 void CBbView_KV::RunScripts() {
     kv::report::ui::ScriptHooks hooks;
     hooks.showDrawing = [](const std::string& dxf) {

@@ -26,6 +26,10 @@ public:
     // be read leaves the view as it is. Whether it was loaded; if not, `why` gets
     // a sentence naming the file, its size and what stands in the way.
     bool ReadFile(const std::string& path, std::string* why = nullptr);
+    // Loads a text report just written as the RTF book it is about to become
+    // would show (a save makes it that book). False, the view as it was, when
+    // the text must go through the book.
+    bool ReadTextReport(const std::string& path);
     // Carries out the report's script blocks: drawings become pictures, styled
     // blocks their text.
     void RunScripts();

@@ -113,6 +113,7 @@ void InstallShellServices(CMainFrame* frame) {
         G_pBbView->ReadFile(path);
         return true;
     };
+    report.readText = [](const std::string& path) { return G_pBbView && G_pBbView->ReadTextReport(path); };
     report.runScripts = [] {
         if (G_pBbView) G_pBbView->RunScripts();
     };

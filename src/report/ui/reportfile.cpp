@@ -23,6 +23,7 @@
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "report/rtf.h"
 #include "report/ui/clipboard.h"
 #include "report/ui/rtfreader.h"
 
@@ -103,6 +104,92 @@ bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf) {
     c.setBlockFormat(b);
     c.setBlockCharFormat(f);
     c.insertText(text, f);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    return true;
+}
+
+namespace {
+
+// A character the RTF book carries as it stands and its reader gives back as it
+// was: printable, and no line or paragraph separator of the document's own.
+bool KeptAsItStands(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return u >= 0x20 && u != 0x7F;
+    return u > 0xA0 && !c.isSurrogate() && c.isPrint() && u != 0x2028 && u != 0x2029 && u != 0xFFFC;
+}
+
+// The formats the reader gives the book's two kinds of paragraph.
+struct BookFormats {
+    QTextBlockFormat block;
+    QTextCharFormat text;    // a line's text, and its paragraph
+    QTextCharFormat empty;   // the paragraph of an empty line
+};
+
+// Read from a small book of the same writer, so that they are the reader's own.
+bool FormatsOfBook(const std::string& writable, BookFormats& formats) {
+    kv::report::CRTF rtf;
+    if (!rtf.Open(writable.c_str())) return false;
+    rtf.InsertLiteral("A\xE4\xB8\xAD\n\nB\n");
+    const QByteArray book = QByteArray::fromStdString(rtf.Rtf());
+    rtf.Discard();
+    QTextDocument doc;
+    if (!ReadRtf(book, &doc) || doc.blockCount() != 3) return false;
+    const QTextBlock line = doc.begin(), empty = line.next(), last = empty.next();
+    // One run of one format for a line, the same for every line.
+    int runs = 0;
+    for (auto it = line.begin(); !it.atEnd(); ++it) ++runs;
+    if (runs != 1 || line.text() != QString::fromUtf8("A\xE4\xB8\xAD") || empty.length() != 1 || last.text() != "B" ||
+        line.begin().fragment().charFormat() != line.charFormat() || last.charFormat() != line.charFormat() ||
+        empty.blockFormat() != line.blockFormat() || last.blockFormat() != line.blockFormat())
+        return false;
+    formats.block = line.blockFormat();
+    formats.text = line.charFormat();
+    formats.empty = empty.charFormat();
+    return true;
+}
+
+}  // namespace
+
+bool LoadTextReportAsBook(QTextDocument* doc, const QString& path) {
+    if (!doc) return false;
+    const std::string file = kv::platform::ResolveExisting(path.toStdString());
+    std::string utf8;
+    if (file.empty() || !kv::platform::ReadTextFile(file, utf8) || utf8.empty() || utf8.compare(0, 5, "{\\rtf") == 0)
+        return false;
+    // Lines as the book makes them: each line end closes a paragraph, and a last
+    // line without one is a paragraph of its own.
+    QString text = QString::fromStdString(utf8);
+    utf8 = std::string();
+    if (text.endsWith(u'\n')) text.chop(1);
+    for (QChar c : text)
+        if (c != u'\n' && !KeptAsItStands(c)) return false;
+    BookFormats formats;
+    if (!FormatsOfBook(file, formats)) return false;
+
+    // Emptied and filled in one edit that is no edit to undo, as the reader does.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    doc->clear();
+    QTextCursor at(doc);
+    qsizetype start = 0;
+    for (bool first = true;; first = false) {
+        qsizetype end = text.indexOf(u'\n', start);
+        const QStringView line = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
+        const QTextCharFormat& paragraph = line.isEmpty() ? formats.empty : formats.text;
+        if (first) {
+            at.setBlockFormat(formats.block);
+            at.setBlockCharFormat(paragraph);
+        } else {
+            at.insertBlock(formats.block, paragraph);
+        }
+        if (!line.isEmpty()) at.insertText(line.toString(), formats.text);
+        if (end < 0) break;
+        start = end + 1;
+    }
+    edit.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
     return true;

@@ -30,6 +30,14 @@ inline constexpr long long kMaxReportBytes = 0x7FFFFFFF;
 // larger than kMaxReportBytes.
 bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf);
 
+// Loads a text report (GBK lines, script blocks as text) into `doc` just as the
+// RTF book TextToRtf makes of it would load, paragraph for paragraph and format
+// for format, without making and reading that book. False, with `doc`
+// unchanged, when the file cannot be read, is RTF already, is empty, or holds
+// characters the book writes in a form of their own (tabs, control
+// characters): such a report goes through the book.
+bool LoadTextReportAsBook(QTextDocument* doc, const QString& path);
+
 // Why the report file at `path` cannot be shown, as a sentence naming the file
 // (and its size where it has one): missing, not a file, too large, or not
 // readable. Empty when nothing stands in the way.

@@ -31,6 +31,19 @@ void ShowConvertedReport(const std::string& report) {
     kv::shell::SaveReport(report);
 }
 
+// A text report just written, shown in the report view as the RTF book it
+// becomes and saved as that book with its diagrams: the view needs no book to
+// read first. A report the view cannot take as text becomes the book first.
+void ShowTextReport(const std::string& report) {
+    if (!kv::shell::ReadTextReport(report)) {
+        if (TextToRtf(report.c_str())) ShowConvertedReport(report);
+        return;
+    }
+    kv::shell::RunReportScripts();
+    // The file must not stay text when the save fails (said in a message).
+    if (!kv::shell::SaveReport(report)) TextToRtf(report.c_str());
+}
+
 }  // namespace
 
 bool RefusedBeforeRun(const kv::check::DataCheck& check) { return kv::check::ShowRefusal(check); }
@@ -40,7 +53,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     const std::string rtfName = data.GetRtfFileName(0), dxfName = data.GetDxfFileName(0);
     const std::string report = rtfName.empty() ? std::string() : G_strWorkPath + rtfName;
     const std::string dxf = dxfName.empty() ? std::string() : G_strWorkPath + dxfName;
-    bool results = false, reported = false, drawn = false, converted = false;
+    bool results = false, reported = false, drawn = false;
     // Nothing here touches a window: the runner may work it on its own thread.
     const bool ran = kv::calc::Run(title, [&] {
         // A run without results keeps the item's drawing, report and file.
@@ -55,7 +68,6 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         steps.report(fp, &drawing);
         reported = fp && commit_file(fp) == 0;
         drawn = !dxf.empty() && drawing.Write_MemDxf_To_File(dxf.c_str());
-        converted = reported && TextToRtf(report.c_str());
     });
     if (!ran) {
         // Nothing ran: the last run's lines are no answer to this one.
@@ -65,7 +77,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     LoadToListBox(messages, "Message.Box");
     if (!results) return RoadEnd::NoResults;
     if (drawn) ShowDiagramFile(dxf);
-    if (converted) ShowConvertedReport(report);
+    if (reported) ShowTextReport(report);
     if (!report.empty()) AppendTmpReport(report, report + "_tmp");
     // Files that could not be written are told: the views would otherwise show
     // the last run's as if they were this one's, and the engineer reopens the
@@ -97,15 +109,11 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string dxf = G_strWorkPath + data.GetDxfFileName(0);
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
-    bool converted = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ran = kv::calc::Run(title, [&] {
-        left = calculate();
-        converted = left.calculated && left.reported && kv::platform::FileExists(report) && TextToRtf(report.c_str());
-    });
+    const bool ran = kv::calc::Run(title, [&] { left = calculate(); });
     QApplication::restoreOverrideCursor();
     if (!ran || !left.calculated) return false;
-    if (converted) ShowConvertedReport(report);
+    if (left.reported && kv::platform::FileExists(report)) ShowTextReport(report);
     // After the report: its pictures pass through the drawing view, and the run
     // ends on its first drawing.
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);

@@ -22,6 +22,7 @@ std::function<void(int)>& Sender() {
 
 void SetReportView(ReportView view) { View() = std::move(view); }
 bool ReadReport(const std::string& path) { return View().read && View().read(path); }
+bool ReadTextReport(const std::string& path) { return View().readText && View().readText(path); }
 void RunReportScripts() {
     if (View().runScripts) View().runScripts();
 }

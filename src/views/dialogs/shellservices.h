@@ -13,6 +13,9 @@ namespace kv::shell {
 // The current report view.
 struct ReportView {
     std::function<bool(const std::string& path)> read;    // loads a report file into it
+    // Loads a text report as the RTF book it is about to become; false when it
+    // must go through the book.
+    std::function<bool(const std::string& path)> readText;
     std::function<void()> runScripts;                     // carries out its script blocks
     std::function<bool(const std::string& path)> saveAs;  // saves what it shows as RTF
     std::function<QTextDocument*()> document;             // what it shows
@@ -24,6 +27,8 @@ void SetReportView(ReportView view);
 
 // False when there is no report view (or the file cannot be read).
 bool ReadReport(const std::string& path);
+// False when there is no report view or the text must go through the RTF book.
+bool ReadTextReport(const std::string& path);
 void RunReportScripts();
 // False when there is no report view or the file cannot be written (said in a message).
 bool SaveReport(const std::string& path);

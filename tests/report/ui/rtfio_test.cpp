@@ -15,9 +15,12 @@
 
 #include <vector>
 
+#include "platform/codec.h"
+#include "platform/textfile.h"
 #include "support/qt_app.h"
 #include "report/rtf.h"
 #include "report/rtfjoin.h"
+#include "report/script.h"
 #include "report/ui/clipboard.h"
 #include "report/ui/pictures.h"
 #include "report/ui/reportfile.h"
@@ -605,6 +608,97 @@ TEST_F(RtfIo, ChineseHeadingsKeepTheirSizeAndBoldThroughLibreOffice) {
     }
     EXPECT_DOUBLE_EQ(FormatOf(back, "顶板计算").fontPointSize(), 18);
     EXPECT_GE(FormatOf(back, "顶板计算").fontWeight(), QFont::Bold);
+}
+
+}  // namespace
+}  // namespace kv::report::ui
+
+namespace kv::report::ui {
+namespace {
+
+// Paragraph by paragraph and run by run: text and formats.
+void ExpectSameDocument(const QTextDocument& a, const QTextDocument& b) {
+    ASSERT_EQ(a.blockCount(), b.blockCount());
+    for (QTextBlock x = a.begin(), y = b.begin(); x.isValid(); x = x.next(), y = y.next()) {
+        SCOPED_TRACE(x.text().toStdString());
+        EXPECT_EQ(x.text(), y.text());
+        EXPECT_TRUE(x.blockFormat() == y.blockFormat());
+        EXPECT_TRUE(x.charFormat() == y.charFormat());
+        auto i = x.begin(), j = y.begin();
+        for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
+            EXPECT_EQ(i.fragment().text(), j.fragment().text());
+            EXPECT_TRUE(i.fragment().charFormat() == j.fragment().charFormat());
+        }
+        EXPECT_TRUE(i.atEnd() && j.atEnd()) << "as many runs";
+    }
+    EXPECT_EQ(WriteRtf(a), WriteRtf(b));
+}
+
+TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
+    WorkFolder work;
+    const std::string lines = kv::platform::Utf8ToGbkLossy(
+        "-------------------------------------------------------------------\n"
+        "[ 计算条件 ]\n"
+        "  梁总数: 16380\n"
+        "\n"
+        "\n"
+        "弯    矩(kN.m):              8             -0            -16  \n"
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCXYZ[\\]^_`abcxyz{|}~\n"
+        "±×÷²³°φ≤≥ΣΦ·—…（）【】“”　全角\n"
+        "%%%[VanjoroScript%%%InsertDxf=PJ.DXF%%%VanjoroScript]%%%\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"lines ending in a line end", lines},
+        {"CR LF and a last line without its end", [&] {
+             std::string crlf;
+             for (char c : lines) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf + "结束";
+         }()},
+        {"one empty line", "\n"},
+        {"empty lines only", "\n\n\n"},
+        {"bytes that are no GBK", "A\x81\x20" "B\xff\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = work.path() + "text.txt", book = work.path() + "book.rtf";
+        ASSERT_TRUE(kv::platform::WriteFileAtomically(text, c.bytes));
+        ASSERT_TRUE(kv::platform::WriteFileAtomically(book, c.bytes));
+        ASSERT_EQ(TextToRtf(book.c_str()), 1);
+        QTextDocument direct, read;
+        direct.setPlainText("the last report");
+        ASSERT_TRUE(LoadTextReportAsBook(&direct, QString::fromStdString(text)));
+        ASSERT_TRUE(LoadReport(&read, QString::fromStdString(book), true));
+        ExpectSameDocument(direct, read);
+        EXPECT_FALSE(direct.isModified());
+        EXPECT_FALSE(direct.isUndoAvailable()) << "a load is no edit to undo";
+    }
+}
+
+TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {
+    WorkFolder work;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a tab", "a\tb\n"},
+        {"a control character", "a\x01" "02b\n"},
+        {"a lone carriage return", "a\rb\n"},
+        {"an RTF book", "{\\rtf1 a\\par}"},
+        {"an empty file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = work.path() + "text.txt";
+        ASSERT_TRUE(kv::platform::WriteFileAtomically(text, c.bytes));
+        QTextDocument doc;
+        doc.setPlainText("the last report");
+        EXPECT_FALSE(LoadTextReportAsBook(&doc, QString::fromStdString(text)));
+        EXPECT_EQ(doc.toPlainText(), "the last report");
+    }
+    QTextDocument doc;
+    EXPECT_FALSE(LoadTextReportAsBook(&doc, QString::fromStdString(work.path() + "missing.txt")));
 }
 
 }  // namespace
