@@ -23,20 +23,35 @@ qreal MmToPx(double mm) { return mm / 25.4 * 96.0; }
 
 }  // namespace
 
-bool FindScript(const QTextDocument& doc, int position, QString& command, int& blockStart, int& blockEnd) {
+namespace {
+
+// Where `marker` stands in `text` at or after `from`, in any letter case; -1
+// when nowhere. Both markers open with "%%%", which has no case and is looked
+// for first: a report holds few.
+qsizetype IndexOfMarker(QStringView text, QStringView marker, qsizetype from) {
+    const QStringView head = marker.first(3);
+    for (qsizetype at = text.indexOf(head, from); at >= 0; at = text.indexOf(head, at + 1))
+        if (text.mid(at, marker.size()).compare(marker, Qt::CaseInsensitive) == 0) return at;
+    return -1;
+}
+
+}  // namespace
+
+bool FindScript(QStringView raw, int position, QString& command, int& blockStart, int& blockEnd) {
     const QString start = Marker(kv::report::kScriptStart);
     const QString end = Marker(kv::report::kScriptEnd);
-    QTextCursor s = doc.find(start, position);
-    if (s.isNull()) return false;
-    QTextCursor e = doc.find(end, s.selectionEnd());
-    if (e.isNull()) return false;
-    QTextCursor between(const_cast<QTextDocument*>(&doc));
-    between.setPosition(s.selectionEnd());
-    between.setPosition(e.selectionStart(), QTextCursor::KeepAnchor);
-    command = between.selectedText();
-    blockStart = s.selectionStart();
-    blockEnd = e.selectionEnd();
+    const qsizetype s = IndexOfMarker(raw, start, std::max(position, 0));
+    if (s < 0) return false;
+    const qsizetype e = IndexOfMarker(raw, end, s + start.size());
+    if (e < 0) return false;
+    command = raw.sliced(s + start.size(), e - s - start.size()).toString();
+    blockStart = static_cast<int>(s);
+    blockEnd = static_cast<int>(e + end.size());
     return true;
+}
+
+bool FindScript(const QTextDocument& doc, int position, QString& command, int& blockStart, int& blockEnd) {
+    return FindScript(doc.toRawText(), position, command, blockStart, blockEnd);
 }
 
 ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStart, int blockEnd,
@@ -122,14 +137,20 @@ ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStar
 }
 
 int RunScripts(QTextDocument& doc, const ScriptHooks& hooks) {
-    int position = 0, count = 0;
+    // Blocks are looked for in the text as it was before the run: the document
+    // after a carried-out block stands `shift` positions from it.
+    const QString raw = doc.toRawText();
+    int position = 0, count = 0, shift = 0;
     for (int k = 0; k < kScriptRunLimit; ++k) {
         QString command;
         int s = 0, e = 0;
-        if (!FindScript(doc, position, command, s, e)) break;
+        if (!FindScript(raw, position, command, s, e)) break;
+        s += shift;
+        e += shift;
         int next = e;
-        DoScript(doc, command, s, e, hooks, next);
-        position = next;
+        // A block carried out ends where the search goes on.
+        if (DoScript(doc, command, s, e, hooks, next) != ScriptOutcome::Skipped) shift += next - e;
+        position = next - shift;
         ++count;
     }
     return count;

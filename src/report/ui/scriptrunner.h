@@ -29,6 +29,9 @@ inline constexpr int kScriptRunLimit = 10000;
 // (`blockEnd` one past the end marker). The end marker is looked for after the
 // start marker; markers match in any letter case. False when there is none.
 bool FindScript(const QTextDocument& doc, int position, QString& command, int& blockStart, int& blockEnd);
+// The same in the document's raw text (QTextDocument::toRawText), whose indexes
+// are the document's positions.
+bool FindScript(QStringView raw, int position, QString& command, int& blockStart, int& blockEnd);
 
 enum class ScriptOutcome { Picture, Removed, Refused, Styled, Skipped };
 
