@@ -5,6 +5,7 @@
 #include "base/textio.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -27,19 +28,20 @@ PictureMaker& Maker() {
 
 void AppendUnicodeEscape(std::string& out, char32_t cp) {
     auto emit = [&out](unsigned v) {
-        int n = v > 32767 ? static_cast<int>(v) - 65536 : static_cast<int>(v);
-        out += "\\u" + std::to_string(n);
+        // Signed 16 bits, as RTF readers take them.
+        char word[16] = "\\u";
+        const int n = v > 32767 ? static_cast<int>(v) - 65536 : static_cast<int>(v);
+        char* end = std::to_chars(word + 2, word + sizeof word - 1, n).ptr;
+        *end++ = '?';
+        out.append(word, end);
     };
     if (cp > 0xFFFF) {
         cp -= 0x10000;
         emit(0xD800 + (cp >> 10));
-        out += '?';
         emit(0xDC00 + (cp & 0x3FF));
-        out += '?';
         return;
     }
     emit(cp);
-    out += '?';
 }
 
 std::string HexByte(unsigned char b) {
@@ -133,14 +135,22 @@ const char* FontFace(int index) {
     return kFaces[index];
 }
 
+namespace {
+
+void AppendEscapedAscii(std::string& out, char c) {
+    if (c == '\\' || c == '{' || c == '}') (out += '\\') += c;
+    else if (c == '\t') out += "\\tab ";
+    else if (c >= 0x20 && c != 0x7f) out += c;
+}
+
+}  // namespace
+
 std::string RtfEscape(const std::string& utf8) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
-            if (c == '\\' || c == '{' || c == '}') (out += '\\') += static_cast<char>(c);
-            else if (c == '\t') out += "\\tab ";
-            else if (c >= 0x20 && c != 0x7f) out += static_cast<char>(c);
+            AppendEscapedAscii(out, static_cast<char>(c));
             ++i;
             continue;
         }
@@ -150,6 +160,22 @@ std::string RtfEscape(const std::string& utf8) {
         i += len;
     }
     return out;
+}
+
+void AppendRtfEscaped(std::string& out, std::u16string_view utf16) {
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t c = utf16[i];
+        if (c < 0x80) {
+            AppendEscapedAscii(out, static_cast<char>(c));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            AppendUnicodeEscape(out, c);
+        } else if (c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            AppendUnicodeEscape(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            out += '?';  // half a pair, as its UTF-8 gives it
+        }
+    }
 }
 
 CRTF::CRTF() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv::report {
@@ -177,5 +178,8 @@ private:
 
 // RTF text of a UTF-8 string: escapes, \uN for every character beyond ASCII.
 std::string RtfEscape(const std::string& utf8);
+// The same for UTF-16 text, appended to `out`; half a surrogate pair is "?", as
+// in the text's UTF-8.
+void AppendRtfEscaped(std::string& out, std::u16string_view utf16);
 
 }  // namespace kv::report

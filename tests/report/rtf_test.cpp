@@ -49,6 +49,28 @@ TEST(Crtf, ChineseTextIsUnicodeEscapedAndFontNamesGbk) {
     EXPECT_NE(head.find("\\fcharset134 \\'cb\\'ce\\'cc\\'e5;"), std::string::npos);  // 宋体 in GBK
 }
 
+TEST(Crtf, TextEscapesTheSameFromUtf8AndUtf16) {
+    // UTF-8 of each case, and its UTF-16 (a lone half of a pair is "?" in UTF-8).
+    const struct {
+        std::string utf8;
+        std::u16string utf16;
+        std::string rtf;
+    } cases[] = {
+        {"a{b}\\c\td\x01\x7f", u"a{b}\\c\td\x01\x7f", "a\\{b\\}\\\\c\\tab d"},
+        {"弯矩 ±²", u"弯矩 ±²", "\\u24367?\\u30697? \\u177?\\u178?"},
+        {"\xEF\xBF\xBF\xE8\xA6\x81", u"\uFFFF\u8981", "\\u-1?\\u-30335?"},
+        {"\xF0\x9F\x98\x80!", u"\U0001F600!", "\\u-10179?\\u-8704?!"},
+        {"?x?", std::u16string{char16_t(0xDC00), u'x', char16_t(0xD800)}, "?x?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(RtfEscape(c.utf8), c.rtf);
+        std::string appended = "head ";
+        AppendRtfEscaped(appended, c.utf16);
+        EXPECT_EQ(appended, "head " + c.rtf);
+    }
+}
+
 TEST(Crtf, MarkupBecomesSubscriptSuperscriptAndColour) {
     struct Case {
         const char* text;

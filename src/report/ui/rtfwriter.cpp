@@ -25,11 +25,15 @@ namespace {
 
 int Twips(qreal px) { return static_cast<int>(std::lround(px * 15.0)); }
 
+std::u16string_view Utf16(const QString& s) { return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())}; }
+
 class Writer {
 public:
     explicit Writer(const QTextDocument& doc) : doc_(doc) { fonts_ << "宋体"; }
 
     QByteArray Run() {
+        // Room for a report of Chinese lines at once (a character takes up to nine bytes).
+        body_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 4 + 64 * static_cast<std::size_t>(doc_.blockCount()));
         WriteFrame(doc_.rootFrame(), false);
         std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\\uc1\n{\\fonttbl";
         for (int k = 0; k < fonts_.size(); ++k) {
@@ -51,9 +55,12 @@ public:
             out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
                    std::to_string(c.blue()) + ";";
         out += "}\n\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\\deftab840\n";
-        out += body_;
-        out += "}\n";
-        return QByteArray::fromStdString(out);
+        QByteArray book;
+        book.reserve(static_cast<qsizetype>(out.size() + body_.size() + 2));
+        book.append(out.data(), static_cast<qsizetype>(out.size()));
+        book.append(body_.data(), static_cast<qsizetype>(body_.size()));
+        book.append("}\n", 2);
+        return book;
     }
 
 private:
@@ -182,7 +189,7 @@ private:
             QString text = frag.text();
             body_ += CharPropsOf(frag.charFormatIndex(), cf);
             if (!text.contains(QChar::LineSeparator) && !text.contains(QChar::ObjectReplacementCharacter)) {
-                body_ += kv::report::RtfEscape(text.toStdString());
+                kv::report::AppendRtfEscaped(body_, Utf16(text));
                 any = true;
                 continue;
             }
@@ -191,7 +198,7 @@ private:
                 if (k > 0) body_ += "\\line ";
                 QString part = parts[k];
                 part.remove(QChar::ObjectReplacementCharacter);
-                body_ += kv::report::RtfEscape(part.toStdString());
+                kv::report::AppendRtfEscaped(body_, Utf16(part));
             }
             any = true;
         }
