@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "report/ui/pictures.h"
 #include "report/rtf.h"
@@ -136,7 +138,23 @@ ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStar
     return ScriptOutcome::Styled;
 }
 
-int RunScripts(QTextDocument& doc, const ScriptHooks& hooks) {
+int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
+    // The drawing view is given a drawing only when a "*Cur*" block pictures it
+    // and at the end: loading every drawing a report names, each in its turn,
+    // would end the same.
+    std::optional<std::string> unshown;
+    auto show = [&] {
+        if (unshown) given.showDrawing(*unshown);
+        unshown.reset();
+    };
+    ScriptHooks hooks = given;
+    if (given.showDrawing) {
+        hooks.showDrawing = [&](const std::string& dxf) { unshown = dxf; };
+        hooks.currentPicture = [&](int widthMm, int heightMm, std::string& png) {
+            show();
+            return given.currentPicture && given.currentPicture(widthMm, heightMm, png);
+        };
+    }
     // Blocks are looked for in the text as it was before the run: the document
     // after a carried-out block stands `shift` positions from it.
     const QString raw = doc.toRawText();
@@ -153,6 +171,7 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& hooks) {
         position = next - shift;
         ++count;
     }
+    show();
     return count;
 }
 

@@ -14,7 +14,8 @@ namespace kv::report::ui {
 
 struct ScriptHooks {
     // Shows the drawing of a DXF file in the drawing view: after a run the view
-    // shows the last drawing a block named.
+    // shows the last drawing a block named, and a "*Cur*" block pictures the
+    // last one named before it. A run asks only for those.
     std::function<void(const std::string& dxfPath)> showDrawing;
     // The picture of the drawing the drawing view shows ("*Cur*" blocks).
     std::function<bool(int widthMm, int heightMm, std::string& png)> currentPicture;

@@ -149,7 +149,7 @@ TEST_F(Scripts, BlocksRunLeftToRightAndFaultyBlocksAreStepped) {
     Fill(doc, "%%%vanjoroscript]%%% x " + Block("Unknown=1") + "A" + Block("InsertDxf=A.DXF") + "B" +
                   Block("InsertDxf=b.dxf") + "\n%%%[VANJOROSCRIPT%%%lone " + Styled("尾", 255, 1.0));
     EXPECT_EQ(RunScripts(doc, hooks), 5);
-    EXPECT_EQ(shown, (std::vector<std::string>{dir / "a.dxf", dir / "b.dxf"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{dir / "b.dxf"})) << "the view ends on the last drawing named";
     EXPECT_EQ(Images(doc), 2);
     // the unknown block and the lone start marker stay as text, the rest ran
     QString text = doc.toPlainText();
@@ -192,6 +192,20 @@ TEST_F(Scripts, DrawingBlocksBecomeOnePictureOrNothing) {
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(pictures.asked.empty());
     EXPECT_EQ(Images(doc), 1);
+
+    // "*Cur*" pictures the drawing named last before it, which the view is given first.
+    dir.Write("b.dxf", "0\nEOF\n");
+    std::vector<std::string> atPicture;
+    hooks.currentPicture = [&](int w, int h, std::string& png) {
+        atPicture = shown;
+        png = PngOf(w, h);
+        return true;
+    };
+    Fill(doc, Block("InsertDxf=a.dxf") + Block("InsertDxf=b.dxf") + Block("InsertDxf=*Cur*") + Block("InsertDxf=a.dxf"));
+    EXPECT_EQ(RunScripts(doc, hooks), 4);
+    EXPECT_EQ(atPicture, (std::vector<std::string>{dir / "b.dxf"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{dir / "b.dxf", dir / "a.dxf"}));
+    EXPECT_EQ(Images(doc), 4);
 }
 
 // Drawings are read only as regular files of the work folder or the program
