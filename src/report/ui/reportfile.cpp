@@ -167,30 +167,23 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path) {
     BookFormats formats;
     if (!FormatsOfBook(file, formats)) return false;
 
-    // Emptied and filled in one edit that is no edit to undo, as the reader does.
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor edit(doc);
-    edit.beginEditBlock();
-    doc->clear();
-    QTextCursor at(doc);
-    qsizetype start = 0;
-    for (bool first = true;; first = false) {
-        qsizetype end = text.indexOf(u'\n', start);
-        const QStringView line = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
-        const QTextCharFormat& paragraph = line.isEmpty() ? formats.empty : formats.text;
-        if (first) {
-            at.setBlockFormat(formats.block);
-            at.setBlockCharFormat(paragraph);
-        } else {
-            at.insertBlock(formats.block, paragraph);
+    RefillDocument(doc, [&](QTextCursor& at) {
+        qsizetype start = 0;
+        for (bool first = true;; first = false) {
+            const qsizetype end = text.indexOf(u'\n', start);
+            const QStringView line = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
+            const QTextCharFormat& paragraph = line.isEmpty() ? formats.empty : formats.text;
+            if (first) {
+                at.setBlockFormat(formats.block);
+                at.setBlockCharFormat(paragraph);
+            } else {
+                at.insertBlock(formats.block, paragraph);
+            }
+            if (!line.isEmpty()) at.insertText(line.toString(), formats.text);
+            if (end < 0) break;
+            start = end + 1;
         }
-        if (!line.isEmpty()) at.insertText(line.toString(), formats.text);
-        if (end < 0) break;
-        start = end + 1;
-    }
-    edit.endEditBlock();
-    doc->setUndoRedoEnabled(undo);
+    });
     doc->setModified(false);
     return true;
 }

@@ -906,20 +906,21 @@ void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable) {
 
 }  // namespace
 
-bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
-    if (!doc || !rtf.startsWith("{\\rtf")) return false;
-    // Emptied and filled in one edit, as a new text is set: a view lays the
-    // document out afresh, a step at a time, instead of all of it at once as
-    // for an edit of a document it had laid out.
+void RefillDocument(QTextDocument* doc, const std::function<void(QTextCursor& at)>& fill) {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     QTextCursor edit(doc);
     edit.beginEditBlock();
     doc->clear();
     QTextCursor at(doc);
-    ReadAt(rtf, at, false);  // a load is no edit to undo
+    fill(at);
     edit.endEditBlock();
     doc->setUndoRedoEnabled(undo);
+}
+
+bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
+    if (!doc || !rtf.startsWith("{\\rtf")) return false;
+    RefillDocument(doc, [&](QTextCursor& at) { ReadAt(rtf, at, false); });  // a load is no edit to undo
     return true;
 }
 

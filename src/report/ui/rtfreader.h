@@ -7,6 +7,8 @@
 // text those of \loch and \hich. Anything else is skipped.
 #include <QByteArray>
 
+#include <functional>
+
 class QTextCursor;
 class QTextDocument;
 
@@ -15,6 +17,11 @@ namespace kv::report::ui {
 // Replaces the content of `doc` with the RTF in `rtf`. False (and the document
 // left as it was) when the bytes do not start an RTF group.
 bool ReadRtf(const QByteArray& rtf, QTextDocument* doc);
+
+// Empties `doc` and lets `fill` write its new content at `at`, in one edit that is
+// no edit to undo: a view lays the document out afresh, a step at a time,
+// instead of all of it at once as for an edit of a document it had laid out.
+void RefillDocument(QTextDocument* doc, const std::function<void(QTextCursor& at)>& fill);
 
 // Inserts the RTF's content at the cursor (replacing its selection), as one edit
 // to undo. False when the bytes do not start RTF.
