@@ -271,6 +271,9 @@ int DXF::New_MemDxf() {
 int DXF::New(const char* path) {
     New_MemDxf();
     filePath_ = path ? path : "";
+    // What is held of the file's last drawing is of no more use once it is
+    // written again, and a large one would stay in memory beside the new one.
+    if (!filePath_.empty()) DropHeldDrawing(filePath_);
     return filePath_.empty() ? 0 : 1;
 }
 

@@ -4,9 +4,11 @@
 // through dxflib. Texts are UTF-8 in memory and GBK in the file ($DWGCODEPAGE
 // ANSI_936), so CAD programs on Chinese systems and ezdxf show them.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "drawing/geom.h"
+#include "platform/paths.h"
 #include <string_view>
 #include <vector>
 
@@ -205,6 +207,11 @@ public:
     // next reader of the file, who takes it as it stands instead of reading the
     // file back; this object is left empty. 1 on success.
     int Hand_MemDxf_To_File(const char* path);
+    // Gives back a drawing that was read whole from `path` (resolved) when the
+    // file had `stamp`: the next reader of the unchanged file takes it instead of
+    // reading the file again. A file changed since is read as ever.
+    static void Hold_MemDxf_For_File(std::unique_ptr<DXF> drawing, const std::string& path,
+                                     const kv::platform::FileStamp& stamp);
     // Replaces the drawing with the file's content. A missing, truncated or
     // malformed file leaves an empty drawing and returns 0. A copy is held for the
     // next reader of the unchanged file unless `holdCopy` is false (a reader that
@@ -259,6 +266,9 @@ public:
     void AddEntity(kv::drawing::Entity e);
 
 protected:
+    // Forgets what is held for the next reader of the file `path`.
+    static void DropHeldDrawing(const std::string& path);
+
     std::vector<kv::drawing::Entity> entities_;
     std::vector<kv::drawing::Layer> layers_;
     std::vector<kv::drawing::TextStyle> styles_;

@@ -897,24 +897,43 @@ bool StampOf(const std::string& path, FileStamp& stamp) {
 // picture of one drawing read a large drawing once, and the drawings a
 // calculation made and handed over as it wrote them, so that neither reads them
 // back at all. A drawing taken is no longer held: none is held a third time in
-// memory. A few at most, the oldest given up first.
+// memory. A few at most, the oldest given up first. A drawing the view gives
+// back when it shows another is held only where it fits beside the rest and
+// within a small budget, pushing none out: it saves a second reading, no more.
 struct HeldDrawing {
     std::string path;
     FileStamp stamp;
     std::unique_ptr<DXF> drawing;
-    bool handed = false;  // by the calculation that made it, not read
+    bool handed = false;     // by the calculation that made it, not read
+    bool givenBack = false;  // by a reader that had taken it
 };
 
 struct HeldDrawings {
     static constexpr std::size_t kMost = 4;
+    // Entities of the drawings given back, together (some 35 MB).
+    static constexpr std::size_t kMostGivenBackEntities = 100'000;
     std::mutex lock;
     std::vector<HeldDrawing> held;
+
+    void GiveBack(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing) {
+        std::lock_guard<std::mutex> guard(lock);
+        std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
+        std::size_t entities = drawing->Entities().size();
+        for (const HeldDrawing& h : held)
+            if (h.givenBack) entities += h.drawing ? h.drawing->Entities().size() : 0;
+        if (held.size() >= kMost || entities > kMostGivenBackEntities) return;
+        held.push_back({path, stamp, std::move(drawing), false, true});
+    }
 
     void Hold(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing, bool handed) {
         std::lock_guard<std::mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
         if (held.size() >= kMost) held.erase(held.begin());
-        held.push_back({path, stamp, std::move(drawing), handed});
+        held.push_back({path, stamp, std::move(drawing), handed, false});
+    }
+    void Drop(const std::string& path) {
+        std::lock_guard<std::mutex> guard(lock);
+        std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
     }
     // The drawing held for the file as it is now, taken; null when none is.
     std::unique_ptr<DXF> Take(const std::string& path, const FileStamp& stamp, bool& handed) {
@@ -952,6 +971,18 @@ int DXF::Hand_MemDxf_To_File(const char* path) {
     }
     New_MemDxf();
     return 1;
+}
+
+void DXF::Hold_MemDxf_For_File(std::unique_ptr<DXF> drawing, const std::string& path, const FileStamp& stamp) {
+    FileStamp now;
+    if (!drawing || !StampOf(path, now) || !(now == stamp)) return;
+    drawing->filePath_.clear();
+    Held().GiveBack(path, stamp, std::move(drawing));
+}
+
+void DXF::DropHeldDrawing(const std::string& path) {
+    const std::string file = kv::platform::ResolveExisting(path);
+    if (!file.empty()) Held().Drop(file);
 }
 
 int DXF::Read_FileDxf_To_Mem(const char* path, bool holdCopy) {
