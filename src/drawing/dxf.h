@@ -3,6 +3,8 @@
 // applications) and a list of entities, written as R12 ASCII DXF and read back
 // through dxflib. Texts are UTF-8 in memory and GBK in the file ($DWGCODEPAGE
 // ANSI_936), so CAD programs on Chinese systems and ezdxf show them.
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,6 +116,30 @@ struct Linetype {
     std::vector<double> pattern;  // dash > 0, gap < 0, in drawing units
     bool operator==(const Linetype&) const = default;
 };
+
+// The direction of a text at `degrees`, kept for the next text: a drawing's
+// texts mostly run at a few angles, one after another.
+struct TextDirection {
+    double degrees = std::numeric_limits<double>::quiet_NaN();
+    double ux = 1, uy = 0;
+    void Turn(double deg) {
+        if (deg == degrees) return;
+        degrees = deg;
+        ux = std::cos(deg * kPi / 180.0);
+        uy = std::sin(deg * kPi / 180.0);
+    }
+};
+
+// The box of a text entity: its baseline-left corner, direction and size.
+struct TextBox {
+    double bx, by;  // baseline-left
+    double ux, uy;  // unit direction of the baseline
+    double width, height;
+};
+
+// The box of the text entity `e` set with `text` (its own, or that text as
+// shown), every height scaled by `factor`.
+TextBox BoxOf(const Entity& e, std::string_view text, TextDirection& direction, double factor = 1.0);
 
 // A text as CAD programs show it: the control codes %%c (diameter), %%d (degree),
 // %%p (plus-minus), %%% (percent) and the bar-grade codes %%130..%%133 become
@@ -264,6 +290,8 @@ public:
     bool AddLinetype(const std::string& name);
     void AddApp(const std::string& name);
     void AddEntity(kv::drawing::Entity e);
+    // Room for `count` entities in all, for a drawing whose size is known.
+    void ReserveEntities(std::size_t count) { entities_.reserve(count); }
 
 protected:
     // Forgets what is held for the next reader of the file `path`.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -27,8 +28,22 @@ constexpr std::size_t kMaxValueBytes = 2048;
 
 // ---------------------------------------------------------------- writing
 
+// The DXF text, kept whole, or passed on to a file a piece at a time so that a
+// large drawing's text is never whole in memory.
 class Out {
 public:
+    Out() = default;
+    explicit Out(std::FILE* file) : file_(file) { s_.reserve(kPiece + kPiece / 4); }
+
+    // Passes what the text holds on to the file, once it makes a piece (`all`:
+    // whatever it holds).
+    void Spill(bool all = false) {
+        if (!file_ || s_.empty() || (!all && s_.size() < kPiece)) return;
+        if (!failed_ && std::fwrite(s_.data(), 1, s_.size(), file_) != s_.size()) failed_ = true;
+        s_.clear();
+    }
+    bool Failed() const { return failed_; }
+
     void Pair(int code, std::string_view value) {
         Code(code);
         s_.append(value);
@@ -53,17 +68,19 @@ public:
         Code(code);
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
-        s_.append(buf, r.ptr);
+        Append(buf, r.ptr);
         s_.push_back('\n');
     }
     void Real(int code, double v) {
-        if (!std::isfinite(v)) v = 0;
-        if (v == 0) v = 0;  // no "-0"
         Code(code);
+        if (v == 0 || !std::isfinite(v)) {
+            s_.append("0\n", 2);  // no "-0"
+            return;
+        }
         char buf[64];
         // Shortest text that reads back to the same double.
         auto r = std::to_chars(buf, buf + sizeof buf, v);
-        s_.append(buf, r.ptr);
+        Append(buf, r.ptr);
         s_.push_back('\n');
     }
     void Point(int base, double x, double y) {
@@ -75,15 +92,20 @@ public:
     void reserve(std::size_t bytes) { s_.reserve(bytes); }
 
 private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    // By length: the iterator form of append goes the slow way of a replace.
+    void Append(const char* begin, const char* end) { s_.append(begin, static_cast<std::size_t>(end - begin)); }
     void Code(int code) {
         char buf[16];
         auto r = std::to_chars(buf, buf + sizeof buf, code);
         // Group codes right-aligned in three columns, as AutoCAD writes them.
         for (int pad = 3 - static_cast<int>(r.ptr - buf); pad > 0; --pad) s_.push_back(' ');
-        s_.append(buf, r.ptr);
+        Append(buf, r.ptr);
         s_.push_back('\n');
     }
     std::string s_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
 };
 
 void Common(Out& o, const char* type, const Entity& e) {
@@ -116,21 +138,7 @@ bool isAcad(const std::string& app) {
     });
 }
 
-// Baseline-left corner of an aligned text (group 10), from its anchor (group 11).
-void TextStart(const Entity& e, double& x, double& y) {
-    const double w = CShx::TextWidth(e.text, e.height, e.widthFactor);
-    const double a = e.rotation * kPi / 180.0;
-    const double ux = std::cos(a), uy = std::sin(a);
-    double along = 0, up = 0;
-    if (e.hAlign == 1) along = -w / 2;
-    else if (e.hAlign == 2) along = -w;
-    if (e.vAlign == 2) up = -e.height / 2;
-    else if (e.vAlign == 3) up = -e.height;
-    x = e.x1 + along * ux - up * uy;
-    y = e.y1 + along * uy + up * ux;
-}
-
-void WriteEntity(Out& o, const Entity& e) {
+void WriteEntity(Out& o, const Entity& e, TextDirection& direction) {
     switch (e.kind) {
         case EntityKind::Line:
             Common(o, "LINE", e);
@@ -169,7 +177,11 @@ void WriteEntity(Out& o, const Entity& e) {
             Common(o, "TEXT", e);
             double sx = e.x1, sy = e.y1;
             const bool aligned = e.hAlign != 0 || e.vAlign != 0;
-            if (aligned) TextStart(e, sx, sy);
+            if (aligned) {
+                // Group 10 is the baseline-left corner, group 11 the anchor.
+                const TextBox b = BoxOf(e, e.text, direction);
+                sx = b.bx, sy = b.by;
+            }
             o.Point(10, sx, sy);
             o.Real(40, e.height);
             o.Text(1, e.text);
@@ -778,13 +790,16 @@ bool ParseCode(std::string_view line, int& code) {
 
 }  // namespace
 
-std::string DXF::ToDxfBytes() const {
-    Out o;
-    // About what an entity takes, so that a large drawing's text is not copied
-    // again each time it outgrows its room.
-    o.reserve(4096 + entities_.size() * 160);
+namespace {
+
+// The drawing as R12 DXF text.
+void WriteDrawing(Out& o, const DXF& d) {
+    const auto& linetypes_ = d.Linetypes();
+    const auto& layers_ = d.Layers();
+    const auto& styles_ = d.Styles();
+    const auto& apps_ = d.Apps();
     CFRect ext;
-    GetFRect(ext);
+    d.GetFRect(ext);
     o.Pair(0, "SECTION");
     o.Pair(2, "HEADER");
     o.Pair(9, "$ACADVER");
@@ -869,15 +884,38 @@ std::string DXF::ToDxfBytes() const {
 
     o.Pair(0, "SECTION");
     o.Pair(2, "ENTITIES");
-    for (const auto& e : entities_) WriteEntity(o, e);
+    TextDirection direction;
+    for (const auto& e : d.Entities()) {
+        WriteEntity(o, e, direction);
+        o.Spill();
+    }
     o.Pair(0, "ENDSEC");
     o.Pair(0, "EOF");
+    o.Spill(true);
+}
+
+}  // namespace
+
+std::string DXF::ToDxfBytes() const {
+    Out o;
+    // About what an entity takes, so that a large drawing's text is not copied
+    // again each time it outgrows its room.
+    o.reserve(4096 + entities_.size() * 160);
+    WriteDrawing(o, *this);
     return std::move(o.str());
 }
 
 int DXF::Write_MemDxf_To_File(const char* path) const {
     if (!path || !*path) return 0;
-    return kv::platform::WriteFileAtomically(path, ToDxfBytes()) ? 1 : 0;
+    std::FILE* f = kv::platform::OpenFile(path, "wb");
+    if (!f) return 0;
+    Out o(f);
+    WriteDrawing(o, *this);
+    if (o.Failed()) {
+        std::fclose(f);  // not committed: the file stays as it was
+        return 0;
+    }
+    return kv::platform::CommitFile(f) == 0 ? 1 : 0;
 }
 
 namespace {

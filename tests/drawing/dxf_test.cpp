@@ -17,6 +17,7 @@
 #include "drawing/base_sgt.h"
 #include "drawing/pen_sgtex.h"
 #include "drawing/picture.h"
+#include "platform/textfile.h"
 #include "support/ezdxf_check.h"
 #include "support/temp_folder.h"
 
@@ -229,6 +230,32 @@ TEST(DxfFile, WrittenDrawingReadsBackEqual) {
     EXPECT_EQ(back.Styles(), d.Styles());
     ASSERT_NE(back.FindStyle("HZ"), nullptr);
     EXPECT_EQ(back.FindStyle("HZ")->bigFont, "hztxt");
+}
+
+TEST(DxfFile, ALargeDrawingIsWrittenWholeOrNotAtAll) {
+    // Some megabytes of text, written to the file a piece at a time.
+    CBase_SGT d;
+    for (int i = 0; i < 20000; ++i) {
+        d.Draw_Line(0, 3.25f * i, 6000, 3.25f * i);
+        d.Draw_Text_Along_Line(0, 3.25f * i, 6000, 3.25f * i, 8, 3, "配筋 12.5", 300, 60);
+    }
+    const std::string bytes = d.ToDxfBytes();
+    ASSERT_GT(bytes.size(), 3u << 20);
+    kv::test::TempFolder dir;
+    const std::string path = dir / "a.dxf";
+    ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+    EXPECT_TRUE(ReadAll(path) == bytes) << "the file is the drawing's text, byte for byte";
+
+    // A disk that fills up half way leaves the file as it was, and nothing beside it.
+    DXF small = SampleDrawing();
+    ASSERT_EQ(small.Write_MemDxf_To_File(path.c_str()), 1);
+    const std::string before = ReadAll(path);
+    {
+        kv::platform::WriteFailureForTesting full(static_cast<long long>(bytes.size() / 2), ENOSPC);
+        EXPECT_EQ(d.Write_MemDxf_To_File(path.c_str()), 0);
+    }
+    EXPECT_TRUE(ReadAll(path) == before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(DxfFile, LongFormsCarryLayerColourLineTypeAndStyle) {
