@@ -29,25 +29,28 @@ constexpr std::size_t kMaxValueBytes = 2048;
 // ---------------------------------------------------------------- writing
 
 // The DXF text, kept whole, or passed on to a file a piece at a time so that a
-// large drawing's text is never whole in memory.
+// large drawing's text is never whole in memory. Numbers are formatted in place
+// at the end of the text.
 class Out {
 public:
     Out() = default;
-    explicit Out(std::FILE* file) : file_(file) { s_.reserve(kPiece + kPiece / 4); }
+    explicit Out(std::FILE* file) : file_(file) { s_.resize(kPiece + kPiece / 4); }
 
     // Passes what the text holds on to the file, once it makes a piece (`all`:
     // whatever it holds).
     void Spill(bool all = false) {
-        if (!file_ || s_.empty() || (!all && s_.size() < kPiece)) return;
-        if (!failed_ && std::fwrite(s_.data(), 1, s_.size(), file_) != s_.size()) failed_ = true;
-        s_.clear();
+        if (!file_ || used_ == 0 || (!all && used_ < kPiece)) return;
+        if (!failed_ && std::fwrite(s_.data(), 1, used_, file_) != used_) failed_ = true;
+        used_ = 0;
     }
     bool Failed() const { return failed_; }
 
     void Pair(int code, std::string_view value) {
         Code(code);
-        s_.append(value);
-        s_.push_back('\n');
+        char* at = Room(value.size() + 1);
+        std::memcpy(at, value.data(), value.size());
+        at[value.size()] = '\n';
+        used_ += value.size() + 1;
     }
     void Text(int code, std::string_view utf8) {
         // Plain ASCII of a line's length is its own GBK (layer, style and
@@ -66,44 +69,58 @@ public:
     }
     void Int(int code, long long v) {
         Code(code);
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        Append(buf, r.ptr);
-        s_.push_back('\n');
+        char* at = Room(kNumberRoom);
+        char* end = std::to_chars(at, at + kNumberRoom, v).ptr;
+        *end++ = '\n';
+        used_ += static_cast<std::size_t>(end - at);
     }
     void Real(int code, double v) {
         Code(code);
-        if (v == 0 || !std::isfinite(v)) {
-            s_.append("0\n", 2);  // no "-0"
-            return;
-        }
-        char buf[64];
-        // Shortest text that reads back to the same double.
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        Append(buf, r.ptr);
-        s_.push_back('\n');
+        char* at = Room(kNumberRoom);
+        char* end = at;
+        if (v == 0 || !std::isfinite(v)) *end++ = '0';  // no "-0"
+        else end = std::to_chars(at, at + kNumberRoom, v).ptr;  // the shortest text that reads back the same
+        *end++ = '\n';
+        used_ += static_cast<std::size_t>(end - at);
     }
     void Point(int base, double x, double y) {
         Real(base, x);
         Real(base + 10, y);
         Real(base + 20, 0.0);
     }
-    std::string& str() { return s_; }
-    void reserve(std::size_t bytes) { s_.reserve(bytes); }
+    // The whole text (without a file).
+    std::string Take() {
+        s_.resize(used_);
+        used_ = 0;
+        return std::move(s_);
+    }
+    void reserve(std::size_t bytes) { s_.resize(std::max(s_.size(), bytes)); }
 
 private:
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
-    // By length: the iterator form of append goes the slow way of a replace.
-    void Append(const char* begin, const char* end) { s_.append(begin, static_cast<std::size_t>(end - begin)); }
-    void Code(int code) {
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf, code);
-        // Group codes right-aligned in three columns, as AutoCAD writes them.
-        for (int pad = 3 - static_cast<int>(r.ptr - buf); pad > 0; --pad) s_.push_back(' ');
-        Append(buf, r.ptr);
-        s_.push_back('\n');
+    // Room for any number and its line end.
+    static constexpr std::size_t kNumberRoom = 40;
+
+    // Room for `bytes` more at the end of the text.
+    char* Room(std::size_t bytes) {
+        if (used_ + bytes > s_.size()) {
+            if (file_ && used_ >= kPiece) Spill(true);
+            if (used_ + bytes > s_.size()) s_.resize(std::max(2 * s_.size(), used_ + bytes));
+        }
+        return s_.data() + used_;
     }
-    std::string s_;
+    void Code(int code) {
+        // Group codes right-aligned in three columns, as AutoCAD writes them.
+        char* at = Room(8);
+        char* end = at;
+        if (code < 100) *end++ = ' ';
+        if (code < 10) *end++ = ' ';
+        end = std::to_chars(end, at + 8, code).ptr;
+        *end++ = '\n';
+        used_ += static_cast<std::size_t>(end - at);
+    }
+    std::string s_;          // the text in its first `used_` bytes
+    std::size_t used_ = 0;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
 };
@@ -902,7 +919,7 @@ std::string DXF::ToDxfBytes() const {
     // again each time it outgrows its room.
     o.reserve(4096 + entities_.size() * 160);
     WriteDrawing(o, *this);
-    return std::move(o.str());
+    return o.Take();
 }
 
 int DXF::Write_MemDxf_To_File(const char* path) const {
