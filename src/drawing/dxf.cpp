@@ -720,6 +720,7 @@ void DXF::Draw(CDrawSurface& surface, const CFCoor& coor, float textFactor, bool
             }
             case EntityKind::Text: {
                 if (e.text.empty() || e.height <= 0) break;
+                if (e.height * textFactor * scale < surface.SmallestTextHeight()) break;
                 const std::string shown = DisplayText(e.text);
                 const TextBox b = BoxOf(e, shown, direction, textFactor);
                 double dx, dy;

@@ -176,6 +176,8 @@ public:
     // text must fill in pixels, clockwise-positive screen angle in degrees.
     virtual void Text(double x, double y, double height, double width, double angle,
                       const std::string& utf8, unsigned rgb) = 0;
+    // Texts of a lower cell height in pixels are not painted, and so not measured.
+    virtual double SmallestTextHeight() const { return 0; }
 };
 
 // Text metrics of the SHX fonts "txt" + "hztxt": a Chinese character fills a square
