@@ -7,7 +7,6 @@
 
 #include "base/error.h"
 #include "base/globals.h"
-#include "base/textio.h"
 #include "design/steeltext.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
