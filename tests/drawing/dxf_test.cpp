@@ -217,6 +217,30 @@ TEST(DxfFile, AHandedDrawingIsTakenAsItWasMadeByItsNextTwoReaders) {
     EXPECT_EQ(d.Entities()[0].kind, EntityKind::Line) << "the file written again, not the drawing handed before";
 }
 
+TEST(DxfFile, ADrawingGivenBackIsTakenByTheNextReaderWhileItFitsTheBudget) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "a.dxf";
+    ASSERT_EQ(SampleDrawing().Write_MemDxf_To_File(path.c_str()), 1);
+    const kv::platform::FileStamp stamp = kv::platform::StampOf(path);
+    // What the next reader gets: one line per entity tells the drawing given back
+    // from the file.
+    auto giveBackAndRead = [&](std::size_t entities, const kv::platform::FileStamp& as) {
+        auto given = std::make_unique<DXF>();
+        given->Entities().resize(entities);
+        DXF::Hold_MemDxf_For_File(std::move(given), path, as);
+        DXF d;
+        EXPECT_EQ(d.Read_FileDxf_To_Mem(path.c_str(), false), 1);
+        return d.Entities().size();
+    };
+    const std::size_t inFile = SampleDrawing().Entities().size();
+    EXPECT_EQ(giveBackAndRead(3, stamp), 3u);
+    EXPECT_EQ(giveBackAndRead(100'000, stamp), 100'000u);
+    EXPECT_EQ(giveBackAndRead(100'001, stamp), inFile) << "beyond the budget: not held";
+    kv::platform::FileStamp other = stamp;
+    other.size += 1;
+    EXPECT_EQ(giveBackAndRead(3, other), inFile) << "the file is not as it was when read";
+}
+
 TEST(DxfFile, WrittenDrawingReadsBackEqual) {
     kv::test::TempFolder dir;
     const DXF d = SampleDrawing();
