@@ -1,6 +1,9 @@
 #include "drawing/base_sgt.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +40,14 @@ std::string Fmt0(double v) {
     return buf;
 }
 }  // namespace
+
+std::string FixedText(double value, int decimals) {
+    // Room for the largest double with every place; exact and rounded half to
+    // even, as printf is.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::clamp(decimals, 0, 20));
+    return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
+}
 
 CBase_SGT::CBase_SGT() { CBase_SGT::New_MemDxf(); }
 CBase_SGT::~CBase_SGT() = default;
@@ -272,7 +283,11 @@ int CBase_SGT::Draw_Text_Along_Line(float x1, float y1, float x2, float y2, int 
                                     const char* text, float height, float offset) {
     if (!text || !*text) return 0;
     const double dx = double(x2) - x1, dy = double(y2) - y1;
-    const double len = std::hypot(dx, dy);
+    // A line carries several texts, one after another.
+    if (!along_.known || std::bit_cast<std::uint64_t>(dx) != std::bit_cast<std::uint64_t>(along_.dx) ||
+        std::bit_cast<std::uint64_t>(dy) != std::bit_cast<std::uint64_t>(along_.dy))
+        along_ = {true, dx, dy, std::hypot(dx, dy), std::atan2(dy, dx) * 180.0 / kPi};
+    const double len = along_.length;
     const double ux = len > 0 ? dx / len : 1, uy = len > 0 ? dy / len : 0;
     const double nx = -uy, ny = ux;  // left of P1→P2
     const double h = height > 0 ? height : GetTextHeight();
@@ -285,7 +300,7 @@ int CBase_SGT::Draw_Text_Along_Line(float x1, float y1, float x2, float y2, int 
         f = std::clamp(pos / 6.0, 0.0, 1.0);  // sixths never leave the line
         hAlign = pos <= 1 ? 0 : (pos >= 5 ? 2 : 1);
     }
-    double angle = std::atan2(dy, dx) * 180.0 / kPi;
+    double angle = along_.degrees;
     double px = x1 + f * dx, py = y1 + f * dy;
     double off = offset;
     if (code != 7 && Upside(angle)) {

@@ -14,6 +14,11 @@
 // or stall a step that no longer advances along it.
 inline constexpr int kMostMarksAlongLine = 10000;
 
+// A number with `decimals` (0 to 20) places as printf's "%.*f" writes it,
+// without printf's slow exact way: a large drawing labels every member with
+// several.
+std::string FixedText(double value, int decimals);
+
 class CBase_SGT : public DXF {
 public:
     CBase_SGT();
@@ -173,4 +178,13 @@ protected:
     float dimDistance_[2] = {10.0f, 7.0f};  // paper mm
     std::string xdataApp_;
     std::vector<kv::drawing::XDataItem> xdata_;
+
+private:
+    // The line the last text along a line was set beside: its run, length and
+    // direction in degrees.
+    struct AlongLine {
+        bool known = false;
+        double dx = 0, dy = 0, length = 0, degrees = 0;
+    };
+    AlongLine along_;
 };

@@ -37,25 +37,17 @@ const std::vector<Linetype>& StandardLinetypes() {
 
 bool IsCjk(char32_t c) { return c >= 0x2E80; }
 
-std::u32string Decode(std::string_view s) {
-    std::u32string out;
-    for (std::size_t i = 0, n = 0; i < s.size(); i += n) out.push_back(kv::platform::DecodeUtf8At(s, i, n));
-    return out;
-}
+}  // namespace
 
-// Baseline-left corner and direction of a text entity's box, before any text factor.
-struct TextBox {
-    double bx, by;  // baseline-left
-    double ux, uy;  // unit direction of the baseline
-    double width, height;
-};
+namespace kv::drawing {
 
-TextBox BoxOf(const Entity& e, double factor = 1.0) {
+TextBox BoxOf(const Entity& e, std::string_view text, TextDirection& direction, double factor) {
     TextBox b;
     b.height = e.height * factor;
-    b.width = CShx::TextWidth(e.text, b.height, e.widthFactor);
-    b.ux = std::cos(rad(e.rotation));
-    b.uy = std::sin(rad(e.rotation));
+    b.width = CShx::TextWidth(text, b.height, e.widthFactor);
+    direction.Turn(e.rotation);
+    b.ux = direction.ux;
+    b.uy = direction.uy;
     double along = 0, up = 0;
     if (e.hAlign == 1) along = -b.width / 2;
     else if (e.hAlign == 2) along = -b.width;
@@ -66,7 +58,7 @@ TextBox BoxOf(const Entity& e, double factor = 1.0) {
     return b;
 }
 
-}  // namespace
+}  // namespace kv::drawing
 
 namespace kv::drawing {
 // Counter-clockwise sweep from a0 to a1 in (0, 360]. Taken by remainder: angles
@@ -245,7 +237,8 @@ std::string DisplayText(std::string_view t) {
 
 double CShx::TextWidth(std::string_view utf8, double height, double widthFactor) {
     double cells = 0;
-    for (char32_t c : Decode(utf8)) cells += IsCjk(c) ? 1.0 : 2.0 / 3.0;
+    for (std::size_t i = 0, n = 0; i < utf8.size(); i += n)
+        cells += IsCjk(kv::platform::DecodeUtf8At(utf8, i, n)) ? 1.0 : 2.0 / 3.0;
     return cells * height * widthFactor;
 }
 
@@ -271,6 +264,9 @@ int DXF::New_MemDxf() {
 int DXF::New(const char* path) {
     New_MemDxf();
     filePath_ = path ? path : "";
+    // What is held of the file's last drawing is of no more use once it is
+    // written again, and a large one would stay in memory beside the new one.
+    if (!filePath_.empty()) DropHeldDrawing(filePath_);
     return filePath_.empty() ? 0 : 1;
 }
 
@@ -434,6 +430,7 @@ float DXF::GetTextWidth(const char* text, float height, float widthFactor, const
 int DXF::GetFRect(CFRect& r) const {
     bool any = false;
     r = {};
+    TextDirection direction;
     for (const auto& e : entities_) {
         switch (e.kind) {
             case EntityKind::Line:
@@ -463,7 +460,7 @@ int DXF::GetFRect(CFRect& r) const {
                 for (const auto& p : PolylinePoints(e)) Grow(r, any, p.x, p.y);
                 break;
             case EntityKind::Text: {
-                const TextBox b = BoxOf(e);
+                const TextBox b = BoxOf(e, e.text, direction);
                 const double vx = -b.uy, vy = b.ux;
                 Grow(r, any, b.bx, b.by);
                 Grow(r, any, b.bx + b.width * b.ux, b.by + b.width * b.uy);
@@ -640,6 +637,7 @@ void DXF::Draw(CDrawSurface& surface, const CFCoor& coor, float textFactor, bool
         xy.push_back(dy);
     };
 
+    TextDirection direction;
     for (const auto& e : entities_) {
         const unsigned rgb = colorOf(e);
         std::vector<double> xy;
@@ -722,12 +720,12 @@ void DXF::Draw(CDrawSurface& surface, const CFCoor& coor, float textFactor, bool
             }
             case EntityKind::Text: {
                 if (e.text.empty() || e.height <= 0) break;
-                Entity shown = e;
-                shown.text = DisplayText(e.text);
-                const TextBox b = BoxOf(shown, textFactor);
+                if (e.height * textFactor * scale < surface.SmallestTextHeight()) break;
+                const std::string shown = DisplayText(e.text);
+                const TextBox b = BoxOf(e, shown, direction, textFactor);
                 double dx, dy;
                 coor.FPtoDP(b.bx, b.by, dx, dy);
-                surface.Text(dx, dy, b.height * scale, b.width * scale, -e.rotation, shown.text, rgb);
+                surface.Text(dx, dy, b.height * scale, b.width * scale, -e.rotation, shown, rgb);
                 break;
             }
         }

@@ -3,10 +3,14 @@
 // applications) and a list of entities, written as R12 ASCII DXF and read back
 // through dxflib. Texts are UTF-8 in memory and GBK in the file ($DWGCODEPAGE
 // ANSI_936), so CAD programs on Chinese systems and ezdxf show them.
+#include <cmath>
+#include <limits>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "drawing/geom.h"
+#include "platform/paths.h"
 #include <string_view>
 #include <vector>
 
@@ -113,6 +117,30 @@ struct Linetype {
     bool operator==(const Linetype&) const = default;
 };
 
+// The direction of a text at `degrees`, kept for the next text: a drawing's
+// texts mostly run at a few angles, one after another.
+struct TextDirection {
+    double degrees = std::numeric_limits<double>::quiet_NaN();
+    double ux = 1, uy = 0;
+    void Turn(double deg) {
+        if (deg == degrees) return;
+        degrees = deg;
+        ux = std::cos(deg * kPi / 180.0);
+        uy = std::sin(deg * kPi / 180.0);
+    }
+};
+
+// The box of a text entity: its baseline-left corner, direction and size.
+struct TextBox {
+    double bx, by;  // baseline-left
+    double ux, uy;  // unit direction of the baseline
+    double width, height;
+};
+
+// The box of the text entity `e` set with `text` (its own, or that text as
+// shown), every height scaled by `factor`.
+TextBox BoxOf(const Entity& e, std::string_view text, TextDirection& direction, double factor = 1.0);
+
 // A text as CAD programs show it: the control codes %%c (diameter), %%d (degree),
 // %%p (plus-minus), %%% (percent) and the bar-grade codes %%130..%%133 become
 // characters; %%u and %%o (under- and overline switches) are dropped.
@@ -148,6 +176,8 @@ public:
     // text must fill in pixels, clockwise-positive screen angle in degrees.
     virtual void Text(double x, double y, double height, double width, double angle,
                       const std::string& utf8, unsigned rgb) = 0;
+    // Texts of a lower cell height in pixels are not painted, and so not measured.
+    virtual double SmallestTextHeight() const { return 0; }
 };
 
 // Text metrics of the SHX fonts "txt" + "hztxt": a Chinese character fills a square
@@ -205,6 +235,11 @@ public:
     // next reader of the file, who takes it as it stands instead of reading the
     // file back; this object is left empty. 1 on success.
     int Hand_MemDxf_To_File(const char* path);
+    // Gives back a drawing that was read whole from `path` (resolved) when the
+    // file had `stamp`: the next reader of the unchanged file takes it instead of
+    // reading the file again. A file changed since is read as ever.
+    static void Hold_MemDxf_For_File(std::unique_ptr<DXF> drawing, const std::string& path,
+                                     const kv::platform::FileStamp& stamp);
     // Replaces the drawing with the file's content. A missing, truncated or
     // malformed file leaves an empty drawing and returns 0. A copy is held for the
     // next reader of the unchanged file unless `holdCopy` is false (a reader that
@@ -257,8 +292,13 @@ public:
     bool AddLinetype(const std::string& name);
     void AddApp(const std::string& name);
     void AddEntity(kv::drawing::Entity e);
+    // Room for `count` entities in all, for a drawing whose size is known.
+    void ReserveEntities(std::size_t count) { entities_.reserve(count); }
 
 protected:
+    // Forgets what is held for the next reader of the file `path`.
+    static void DropHeldDrawing(const std::string& path);
+
     std::vector<kv::drawing::Entity> entities_;
     std::vector<kv::drawing::Layer> layers_;
     std::vector<kv::drawing::TextStyle> styles_;

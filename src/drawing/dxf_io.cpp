@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -27,12 +28,29 @@ constexpr std::size_t kMaxValueBytes = 2048;
 
 // ---------------------------------------------------------------- writing
 
+// The DXF text, kept whole, or passed on to a file a piece at a time so that a
+// large drawing's text is never whole in memory. Numbers are formatted in place
+// at the end of the text.
 class Out {
 public:
+    Out() = default;
+    explicit Out(std::FILE* file) : file_(file) { s_.resize(kPiece + kPiece / 4); }
+
+    // Passes what the text holds on to the file, once it makes a piece (`all`:
+    // whatever it holds).
+    void Spill(bool all = false) {
+        if (!file_ || used_ == 0 || (!all && used_ < kPiece)) return;
+        if (!failed_ && std::fwrite(s_.data(), 1, used_, file_) != used_) failed_ = true;
+        used_ = 0;
+    }
+    bool Failed() const { return failed_; }
+
     void Pair(int code, std::string_view value) {
         Code(code);
-        s_.append(value);
-        s_.push_back('\n');
+        char* at = Room(value.size() + 1);
+        std::memcpy(at, value.data(), value.size());
+        at[value.size()] = '\n';
+        used_ += value.size() + 1;
     }
     void Text(int code, std::string_view utf8) {
         // Plain ASCII of a line's length is its own GBK (layer, style and
@@ -51,39 +69,60 @@ public:
     }
     void Int(int code, long long v) {
         Code(code);
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        s_.append(buf, r.ptr);
-        s_.push_back('\n');
+        char* at = Room(kNumberRoom);
+        char* end = std::to_chars(at, at + kNumberRoom, v).ptr;
+        *end++ = '\n';
+        used_ += static_cast<std::size_t>(end - at);
     }
     void Real(int code, double v) {
-        if (!std::isfinite(v)) v = 0;
-        if (v == 0) v = 0;  // no "-0"
         Code(code);
-        char buf[64];
-        // Shortest text that reads back to the same double.
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        s_.append(buf, r.ptr);
-        s_.push_back('\n');
+        char* at = Room(kNumberRoom);
+        char* end = at;
+        if (v == 0 || !std::isfinite(v)) *end++ = '0';  // no "-0"
+        else end = std::to_chars(at, at + kNumberRoom, v).ptr;  // the shortest text that reads back the same
+        *end++ = '\n';
+        used_ += static_cast<std::size_t>(end - at);
     }
     void Point(int base, double x, double y) {
         Real(base, x);
         Real(base + 10, y);
         Real(base + 20, 0.0);
     }
-    std::string& str() { return s_; }
-    void reserve(std::size_t bytes) { s_.reserve(bytes); }
+    // The whole text (without a file).
+    std::string Take() {
+        s_.resize(used_);
+        used_ = 0;
+        return std::move(s_);
+    }
+    void reserve(std::size_t bytes) { s_.resize(std::max(s_.size(), bytes)); }
 
 private:
-    void Code(int code) {
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf, code);
-        // Group codes right-aligned in three columns, as AutoCAD writes them.
-        for (int pad = 3 - static_cast<int>(r.ptr - buf); pad > 0; --pad) s_.push_back(' ');
-        s_.append(buf, r.ptr);
-        s_.push_back('\n');
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    // Room for any number and its line end.
+    static constexpr std::size_t kNumberRoom = 40;
+
+    // Room for `bytes` more at the end of the text.
+    char* Room(std::size_t bytes) {
+        if (used_ + bytes > s_.size()) {
+            if (file_ && used_ >= kPiece) Spill(true);
+            if (used_ + bytes > s_.size()) s_.resize(std::max(2 * s_.size(), used_ + bytes));
+        }
+        return s_.data() + used_;
     }
-    std::string s_;
+    void Code(int code) {
+        // Group codes right-aligned in three columns, as AutoCAD writes them.
+        char* at = Room(8);
+        char* end = at;
+        if (code < 100) *end++ = ' ';
+        if (code < 10) *end++ = ' ';
+        end = std::to_chars(end, at + 8, code).ptr;
+        *end++ = '\n';
+        used_ += static_cast<std::size_t>(end - at);
+    }
+    std::string s_;          // the text in its first `used_` bytes
+    std::size_t used_ = 0;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
 };
 
 void Common(Out& o, const char* type, const Entity& e) {
@@ -116,21 +155,7 @@ bool isAcad(const std::string& app) {
     });
 }
 
-// Baseline-left corner of an aligned text (group 10), from its anchor (group 11).
-void TextStart(const Entity& e, double& x, double& y) {
-    const double w = CShx::TextWidth(e.text, e.height, e.widthFactor);
-    const double a = e.rotation * kPi / 180.0;
-    const double ux = std::cos(a), uy = std::sin(a);
-    double along = 0, up = 0;
-    if (e.hAlign == 1) along = -w / 2;
-    else if (e.hAlign == 2) along = -w;
-    if (e.vAlign == 2) up = -e.height / 2;
-    else if (e.vAlign == 3) up = -e.height;
-    x = e.x1 + along * ux - up * uy;
-    y = e.y1 + along * uy + up * ux;
-}
-
-void WriteEntity(Out& o, const Entity& e) {
+void WriteEntity(Out& o, const Entity& e, TextDirection& direction) {
     switch (e.kind) {
         case EntityKind::Line:
             Common(o, "LINE", e);
@@ -169,7 +194,11 @@ void WriteEntity(Out& o, const Entity& e) {
             Common(o, "TEXT", e);
             double sx = e.x1, sy = e.y1;
             const bool aligned = e.hAlign != 0 || e.vAlign != 0;
-            if (aligned) TextStart(e, sx, sy);
+            if (aligned) {
+                // Group 10 is the baseline-left corner, group 11 the anchor.
+                const TextBox b = BoxOf(e, e.text, direction);
+                sx = b.bx, sy = b.by;
+            }
             o.Point(10, sx, sy);
             o.Real(40, e.height);
             o.Text(1, e.text);
@@ -778,13 +807,16 @@ bool ParseCode(std::string_view line, int& code) {
 
 }  // namespace
 
-std::string DXF::ToDxfBytes() const {
-    Out o;
-    // About what an entity takes, so that a large drawing's text is not copied
-    // again each time it outgrows its room.
-    o.reserve(4096 + entities_.size() * 160);
+namespace {
+
+// The drawing as R12 DXF text.
+void WriteDrawing(Out& o, const DXF& d) {
+    const auto& linetypes_ = d.Linetypes();
+    const auto& layers_ = d.Layers();
+    const auto& styles_ = d.Styles();
+    const auto& apps_ = d.Apps();
     CFRect ext;
-    GetFRect(ext);
+    d.GetFRect(ext);
     o.Pair(0, "SECTION");
     o.Pair(2, "HEADER");
     o.Pair(9, "$ACADVER");
@@ -869,15 +901,38 @@ std::string DXF::ToDxfBytes() const {
 
     o.Pair(0, "SECTION");
     o.Pair(2, "ENTITIES");
-    for (const auto& e : entities_) WriteEntity(o, e);
+    TextDirection direction;
+    for (const auto& e : d.Entities()) {
+        WriteEntity(o, e, direction);
+        o.Spill();
+    }
     o.Pair(0, "ENDSEC");
     o.Pair(0, "EOF");
-    return std::move(o.str());
+    o.Spill(true);
+}
+
+}  // namespace
+
+std::string DXF::ToDxfBytes() const {
+    Out o;
+    // About what an entity takes, so that a large drawing's text is not copied
+    // again each time it outgrows its room.
+    o.reserve(4096 + entities_.size() * 160);
+    WriteDrawing(o, *this);
+    return o.Take();
 }
 
 int DXF::Write_MemDxf_To_File(const char* path) const {
     if (!path || !*path) return 0;
-    return kv::platform::WriteFileAtomically(path, ToDxfBytes()) ? 1 : 0;
+    std::FILE* f = kv::platform::OpenFile(path, "wb");
+    if (!f) return 0;
+    Out o(f);
+    WriteDrawing(o, *this);
+    if (o.Failed()) {
+        std::fclose(f);  // not committed: the file stays as it was
+        return 0;
+    }
+    return kv::platform::CommitFile(f) == 0 ? 1 : 0;
 }
 
 namespace {
@@ -897,24 +952,43 @@ bool StampOf(const std::string& path, FileStamp& stamp) {
 // picture of one drawing read a large drawing once, and the drawings a
 // calculation made and handed over as it wrote them, so that neither reads them
 // back at all. A drawing taken is no longer held: none is held a third time in
-// memory. A few at most, the oldest given up first.
+// memory. A few at most, the oldest given up first. A drawing the view gives
+// back when it shows another is held only where it fits beside the rest and
+// within a small budget, pushing none out: it saves a second reading, no more.
 struct HeldDrawing {
     std::string path;
     FileStamp stamp;
     std::unique_ptr<DXF> drawing;
-    bool handed = false;  // by the calculation that made it, not read
+    bool handed = false;     // by the calculation that made it, not read
+    bool givenBack = false;  // by a reader that had taken it
 };
 
 struct HeldDrawings {
     static constexpr std::size_t kMost = 4;
+    // Entities of the drawings given back, together (some 35 MB).
+    static constexpr std::size_t kMostGivenBackEntities = 100'000;
     std::mutex lock;
     std::vector<HeldDrawing> held;
+
+    void GiveBack(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing) {
+        std::lock_guard<std::mutex> guard(lock);
+        std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
+        std::size_t entities = drawing->Entities().size();
+        for (const HeldDrawing& h : held)
+            if (h.givenBack) entities += h.drawing ? h.drawing->Entities().size() : 0;
+        if (held.size() >= kMost || entities > kMostGivenBackEntities) return;
+        held.push_back({path, stamp, std::move(drawing), false, true});
+    }
 
     void Hold(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing, bool handed) {
         std::lock_guard<std::mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
         if (held.size() >= kMost) held.erase(held.begin());
-        held.push_back({path, stamp, std::move(drawing), handed});
+        held.push_back({path, stamp, std::move(drawing), handed, false});
+    }
+    void Drop(const std::string& path) {
+        std::lock_guard<std::mutex> guard(lock);
+        std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
     }
     // The drawing held for the file as it is now, taken; null when none is.
     std::unique_ptr<DXF> Take(const std::string& path, const FileStamp& stamp, bool& handed) {
@@ -952,6 +1026,18 @@ int DXF::Hand_MemDxf_To_File(const char* path) {
     }
     New_MemDxf();
     return 1;
+}
+
+void DXF::Hold_MemDxf_For_File(std::unique_ptr<DXF> drawing, const std::string& path, const FileStamp& stamp) {
+    FileStamp now;
+    if (!drawing || !StampOf(path, now) || !(now == stamp)) return;
+    drawing->filePath_.clear();
+    Held().GiveBack(path, stamp, std::move(drawing));
+}
+
+void DXF::DropHeldDrawing(const std::string& path) {
+    const std::string file = kv::platform::ResolveExisting(path);
+    if (!file.empty()) Held().Drop(file);
 }
 
 int DXF::Read_FileDxf_To_Mem(const char* path, bool holdCopy) {

@@ -49,12 +49,16 @@ CBbDoc_KV::CBbDoc_KV(QObject* parent) : QObject(parent) {}
 CBbDoc_KV::~CBbDoc_KV() = default;
 
 void CBbDoc_KV::FreeDxf() {
+    // A drawing read whole from its file goes back to the file's next reader: a
+    // calculation's road shows its first drawing again after the report's
+    // pictures showed the others, and a large one is not read twice.
+    if (m_pDxf && !m_dxfFile.empty()) DXF::Hold_MemDxf_For_File(std::move(m_pDxf), m_dxfFile, m_dxfStamp);
     m_pDxf.reset();
     m_dxfFile.clear();
 }
 
 int CBbDoc_KV::ReadDxf(const std::string& path) {
-    m_dxfFile.clear();
+    FreeDxf();
     auto dxf = std::make_unique<CBase_SGT>();
     dxf->New_MemDxf();
     const std::string file = kv::platform::ResolveExisting(path);
@@ -72,8 +76,8 @@ int CBbDoc_KV::ReadDxf(const std::string& path) {
 }
 
 void CBbDoc_KV::SetDxf(std::unique_ptr<DXF> dxf) {
+    FreeDxf();
     m_pDxf = std::move(dxf);
-    m_dxfFile.clear();
 }
 
 const DXF* CBbDoc_KV::DrawingOfFile(const std::string& path) const {

@@ -17,6 +17,7 @@
 #include "drawing/base_sgt.h"
 #include "drawing/pen_sgtex.h"
 #include "drawing/picture.h"
+#include "platform/textfile.h"
 #include "support/ezdxf_check.h"
 #include "support/temp_folder.h"
 
@@ -216,6 +217,30 @@ TEST(DxfFile, AHandedDrawingIsTakenAsItWasMadeByItsNextTwoReaders) {
     EXPECT_EQ(d.Entities()[0].kind, EntityKind::Line) << "the file written again, not the drawing handed before";
 }
 
+TEST(DxfFile, ADrawingGivenBackIsTakenByTheNextReaderWhileItFitsTheBudget) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "a.dxf";
+    ASSERT_EQ(SampleDrawing().Write_MemDxf_To_File(path.c_str()), 1);
+    const kv::platform::FileStamp stamp = kv::platform::StampOf(path);
+    // What the next reader gets: one line per entity tells the drawing given back
+    // from the file.
+    auto giveBackAndRead = [&](std::size_t entities, const kv::platform::FileStamp& as) {
+        auto given = std::make_unique<DXF>();
+        given->Entities().resize(entities);
+        DXF::Hold_MemDxf_For_File(std::move(given), path, as);
+        DXF d;
+        EXPECT_EQ(d.Read_FileDxf_To_Mem(path.c_str(), false), 1);
+        return d.Entities().size();
+    };
+    const std::size_t inFile = SampleDrawing().Entities().size();
+    EXPECT_EQ(giveBackAndRead(3, stamp), 3u);
+    EXPECT_EQ(giveBackAndRead(100'000, stamp), 100'000u);
+    EXPECT_EQ(giveBackAndRead(100'001, stamp), inFile) << "beyond the budget: not held";
+    kv::platform::FileStamp other = stamp;
+    other.size += 1;
+    EXPECT_EQ(giveBackAndRead(3, other), inFile) << "the file is not as it was when read";
+}
+
 TEST(DxfFile, WrittenDrawingReadsBackEqual) {
     kv::test::TempFolder dir;
     const DXF d = SampleDrawing();
@@ -229,6 +254,32 @@ TEST(DxfFile, WrittenDrawingReadsBackEqual) {
     EXPECT_EQ(back.Styles(), d.Styles());
     ASSERT_NE(back.FindStyle("HZ"), nullptr);
     EXPECT_EQ(back.FindStyle("HZ")->bigFont, "hztxt");
+}
+
+TEST(DxfFile, ALargeDrawingIsWrittenWholeOrNotAtAll) {
+    // Some megabytes of text, written to the file a piece at a time.
+    CBase_SGT d;
+    for (int i = 0; i < 20000; ++i) {
+        d.Draw_Line(0, 3.25f * i, 6000, 3.25f * i);
+        d.Draw_Text_Along_Line(0, 3.25f * i, 6000, 3.25f * i, 8, 3, "配筋 12.5", 300, 60);
+    }
+    const std::string bytes = d.ToDxfBytes();
+    ASSERT_GT(bytes.size(), 3u << 20);
+    kv::test::TempFolder dir;
+    const std::string path = dir / "a.dxf";
+    ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+    EXPECT_TRUE(ReadAll(path) == bytes) << "the file is the drawing's text, byte for byte";
+
+    // A disk that fills up half way leaves the file as it was, and nothing beside it.
+    DXF small = SampleDrawing();
+    ASSERT_EQ(small.Write_MemDxf_To_File(path.c_str()), 1);
+    const std::string before = ReadAll(path);
+    {
+        kv::platform::WriteFailureForTesting full(static_cast<long long>(bytes.size() / 2), ENOSPC);
+        EXPECT_EQ(d.Write_MemDxf_To_File(path.c_str()), 0);
+    }
+    EXPECT_TRUE(ReadAll(path) == before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(DxfFile, LongFormsCarryLayerColourLineTypeAndStyle) {

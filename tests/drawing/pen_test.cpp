@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 
 #include "drawing/pen_sgtex.h"
 
@@ -99,6 +102,46 @@ TEST(BaseSgt, TextAlongALineStaysBesideItWhateverItsDirection) {
     EXPECT_NEAR(rb.top, -60, 1e-3);
     EXPECT_NEAR(rb.bottom, -360, 1e-3);
     EXPECT_NEAR((rf.left + rf.right) / 2, 3000, 1e-3);
+}
+
+TEST(BaseSgt, TextsAlongLinesOneAfterAnotherSitAsEachAlone) {
+    // One pen labels many lines in turn; each text sits as a fresh pen sets it.
+    const float lines[][4] = {{0, 0, 6000, 0},    {0, 0, 6000, 0},    {6000, 0, 0, 0},  {0, 0, 0, 4000},
+                              {0, 4000, 0, 0},    {0, 0, 6000, 0},    {100, 100, 100, 100}, {-0.0f, 0, 0.0f, 0},
+                              {0, 0, -3000, -4000}, {0, 0, 6000, 0}};
+    CBase_SGT pen;
+    for (const auto& l : lines) pen.Draw_Text_Along_Line(l[0], l[1], l[2], l[3], 8, 1, "12.5", 300, 60);
+    ASSERT_EQ(pen.Entities().size(), std::size(lines));
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        CBase_SGT alone;
+        alone.Draw_Text_Along_Line(lines[i][0], lines[i][1], lines[i][2], lines[i][3], 8, 1, "12.5", 300, 60);
+        EXPECT_EQ(pen.Entities()[i], alone.Entities()[0]) << "line " << i;
+    }
+}
+
+TEST(BaseSgt, FixedTextIsWhatPrintfWrites) {
+    // Halves that are exact in binary round to even, as printf does; the rest by
+    // their exact binary value.
+    const double values[] = {0,     -0.0,   0.5,    1.5,     2.5,   -2.5,    0.125, 0.375,  1.005, 2.675,
+                             -0.001, 1e-7,  123456.785, 3.4e38, -1e20, 0.045, 99.995, 1e300,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    char expected[512];
+    for (double v : values)
+        for (int decimals : {0, 1, 2, 3}) {
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+            EXPECT_EQ(FixedText(v, decimals), expected) << v << " " << decimals;
+        }
+    // The values a drawing labels: floats of every size.
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float v = (static_cast<float>(state >> 8) / 65536.0f - 128.0f) * std::pow(10.0f, static_cast<float>(i % 9) - 3);
+        for (int decimals : {0, 2}) {
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+            ASSERT_EQ(FixedText(v, decimals), expected) << v << " " << decimals;
+        }
+    }
 }
 
 TEST(BaseSgt, ChineseTextsHaveTheirStyleWithoutAnyBeingAdded) {

@@ -136,6 +136,35 @@ TEST_F(DrawingViewOfADocument, AReportPictureOfTheShownDrawingIsTheFileAsItIsNow
     EXPECT_FALSE(kv::report::MakePicture(dir / "a.dxf", 150, 150, none));
 }
 
+TEST_F(DrawingViewOfADocument, ADrawingShownAgainAfterAnotherIsTheOneShownBefore) {
+    // A calculation hands its drawing over as it writes it; the file keeps the
+    // text on one line, the drawing handed over as it was made.
+    {
+        CBase_SGT d;
+        ASSERT_EQ(d.New((dir / "a.dxf").c_str()), 1);
+        d.Draw_Text(0, 0, 350, 0, "上\n下");
+        ASSERT_EQ(d.CloseHanded(), 1);
+    }
+    WriteSketch("b.dxf", 7);
+    auto textShown = [&] {
+        const DXF* d = doc.GetDxf();
+        return d && d->Entities().size() == 1 ? d->Entities()[0].text : std::string("?");
+    };
+    CCxView_KV view(&doc);
+    view.LoadDxf(dir / "a.dxf");
+    EXPECT_EQ(textShown(), "上\n下");
+    view.LoadDxf(dir / "b.dxf");
+    view.LoadDxf(dir / "a.dxf");
+    EXPECT_EQ(textShown(), "上\n下") << "the drawing shown before, not the file read again";
+
+    // Written since, the file is read as it is now.
+    view.LoadDxf(dir / "b.dxf");
+    WriteSketch("a.dxf", 5);
+    view.LoadDxf(dir / "a.dxf");
+    ASSERT_NE(doc.GetDxf(), nullptr);
+    EXPECT_EQ(doc.GetDxf()->Entities().size(), 5u);
+}
+
 TEST_F(DrawingViewOfADocument, SaveWritesThePathAsChosenAndReadRereads) {
     WriteSketch("a.dxf", 2);
     CCxView_KV view(&doc);

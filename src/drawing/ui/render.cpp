@@ -61,7 +61,7 @@ public:
 
     void Text(double x, double y, double height, double width, double angle, const std::string& utf8,
               unsigned rgb) override {
-        if (height < 1.5 || width <= 0) return;  // too small to read
+        if (height < SmallestTextHeight() || width <= 0) return;
         if (height > 20000) return;              // zoomed far into one character
         const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
         // The SHX cell height is the height of a capital or a Chinese character; the
@@ -87,6 +87,8 @@ public:
         }
         p_.restore();
     }
+
+    double SmallestTextHeight() const override { return 1.5; }  // too small to read
 
 private:
     QPainter& p_;

@@ -2,11 +2,11 @@
 // the reinforcement (and the deflections and crack widths, which no run draws).
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <string>
 
 #include "base/error.h"
 #include "base/globals.h"
-#include "base/textio.h"
 #include "design/steeltext.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
@@ -62,19 +62,19 @@ void CJzlJs::DrawBeamOutline(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0
 void CJzlJs::DrawBeamLabel(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) {
     if (b.absent) return;
     const float t = b.text_height;
-    AlongBeam(d, b, x0, y0, 7, 3, sprintf_gbk("(%d)", b.element), 0.2f * t);
-    AlongBeam(d, b, x0, y0, 8, 3, sprintf_gbk("%.0f*%.0f", b.b, b.h), -1.2f * t);
+    AlongBeam(d, b, x0, y0, 7, 3, "(" + std::to_string(b.element) + ")", 0.2f * t);
+    AlongBeam(d, b, x0, y0, 8, 3, FixedText(b.b, 0) + "*" + FixedText(b.h, 0), -1.2f * t);
 }
 
 void CJzlJs::DrawForceText(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) {
     if (b.absent) return;
     const float t = b.text_height;
     const int pos[3] = {1, 3, 5};
-    for (int j = 0; j < 3; ++j) AlongBeam(d, b, x0, y0, 8, pos[j], sprintf_gbk("%.2f", b.moment[2][j]), 0.2f * t);
-    AlongBeam(d, b, x0, y0, 8, 1, sprintf_gbk("%.2f", b.shear[0]), -1.2f * t);
-    AlongBeam(d, b, x0, y0, 8, 5, sprintf_gbk("%.2f", -b.shear[2]), -1.2f * t);
-    AlongBeam(d, b, x0, y0, 8, 1, sprintf_gbk("%.2f", b.torque[0]), -2.4f * t);
-    AlongBeam(d, b, x0, y0, 8, 5, sprintf_gbk("%.2f", -b.torque[2]), -2.4f * t);
+    for (int j = 0; j < 3; ++j) AlongBeam(d, b, x0, y0, 8, pos[j], FixedText(b.moment[2][j], 2), 0.2f * t);
+    AlongBeam(d, b, x0, y0, 8, 1, FixedText(b.shear[0], 2), -1.2f * t);
+    AlongBeam(d, b, x0, y0, 8, 5, FixedText(-b.shear[2], 2), -1.2f * t);
+    AlongBeam(d, b, x0, y0, 8, 1, FixedText(b.torque[0], 2), -2.4f * t);
+    AlongBeam(d, b, x0, y0, 8, 5, FixedText(-b.torque[2], 2), -2.4f * t);
 }
 
 void CJzlJs::DrawSteelText(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) {
@@ -86,24 +86,24 @@ void CJzlJs::DrawSteelText(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) 
         AlongBeam(d, b, x0, y0, 8, pos[j], SteelAreaText(b.top_steel[j], "%.0f"), 0.2f * t);
         AlongBeam(d, b, x0, y0, 8, pos[j], SteelAreaText(b.bottom_steel[j], "%.0f"), -1.2f * t);
     }
-    AlongBeam(d, b, x0, y0, 8, 1, sprintf_gbk("%.0f", b.shear_stirrup[0]), -2.4f * t);
-    AlongBeam(d, b, x0, y0, 8, 5, sprintf_gbk("%.0f", b.shear_stirrup[2]), -2.4f * t);
+    AlongBeam(d, b, x0, y0, 8, 1, FixedText(b.shear_stirrup[0], 0), -2.4f * t);
+    AlongBeam(d, b, x0, y0, 8, 5, FixedText(b.shear_stirrup[2], 0), -2.4f * t);
 }
 
 void CJzlJs::DrawDeflectionText(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) {
     if (b.absent) return;
     const float t = b.text_height;
     if (std::fabs(b.deflection[0]) > 0.00001f)
-        d->Draw_Text(b.x1 + t + x0, b.y1 + t + y0, t, 0, sprintf_gbk("%.2f", b.deflection[0]).c_str());
+        d->Draw_Text(b.x1 + t + x0, b.y1 + t + y0, t, 0, FixedText(b.deflection[0], 2).c_str());
     if (std::fabs(b.deflection[2]) > 0.00001f)
-        d->Draw_Text(b.x2 + t + x0, b.y2 + t + y0, t, 0, sprintf_gbk("%.2f", b.deflection[2]).c_str());
+        d->Draw_Text(b.x2 + t + x0, b.y2 + t + y0, t, 0, FixedText(b.deflection[2], 2).c_str());
 }
 
 void CJzlJs::DrawCrackText(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) {
     if (b.absent) return;
     const int pos[3] = {1, 3, 5};
     for (int j = 0; j < 3; ++j)
-        AlongBeam(d, b, x0, y0, 8, pos[j], sprintf_gbk("%.2f", b.crack[j]), 0.2f * b.text_height);
+        AlongBeam(d, b, x0, y0, 8, pos[j], FixedText(b.crack[j], 2), 0.2f * b.text_height);
 }
 
 namespace {
@@ -167,19 +167,30 @@ void CJzlJs::WriteDxf() {
     m_fWidth = xmax->x - xmin->x;
     m_fHeight = ymax->y - ymin->y;
     SetTextHeights();
-    for (int k = 0; k < 3; ++k) {
-        m_Drawing.New((G_strWorkPath + m_pData->GetDxfFileName(k)).c_str());
-        m_Drawing.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
-        m_Drawing.Write_Tables();
-        m_Drawing.Begin_Entity();
-        if (k == 0) DrawJiSuanJianTu(&m_Drawing, 0, 0);
-        else if (k == 1) DrawNeiLiJianTu(&m_Drawing, 0, 0);
-        else DrawPeiJinJianTu(&m_Drawing, 0, 0);
-        m_Drawing.End_Entity();
-        // The report's pictures and the drawing view take the drawing as it is
-        // made: a large grid's drawings are not read back from the disk.
-        m_Drawing.CloseHanded();
-    }
+    // Each drawing is made in a pen of its own from the grid, which none of
+    // them changes, and written to a file of its own: the three go on threads
+    // side by side. The report's pictures and the drawing view take each as it
+    // is made: a large grid's drawings are not read back from the disk.
+    auto write = [this](int k) {
+        CBase_SGT d;
+        d.New((G_strWorkPath + m_pData->GetDxfFileName(k)).c_str());
+        d.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
+        d.Write_Tables();
+        d.Begin_Entity();
+        // An outline and the texts of every beam, the supports and the title.
+        const std::size_t texts[3] = {2, 7, 8};
+        d.ReserveEntities(m_Beams.size() * (1 + texts[k]) + (k == 0 ? m_Nodes.size() : 0) + 1);
+        if (k == 0) DrawJiSuanJianTu(&d, 0, 0);
+        else if (k == 1) DrawNeiLiJianTu(&d, 0, 0);
+        else DrawPeiJinJianTu(&d, 0, 0);
+        d.End_Entity();
+        d.CloseHanded();
+    };
+    auto forces = std::async(std::launch::async, write, 1);
+    auto steel = std::async(std::launch::async, write, 2);
+    write(0);
+    forces.get();
+    steel.get();
     tell_error(kv::err::kNotice, "Ok 4 !");
     tell_error(kv::err::kNotice, "Ok 5 !");
 }
