@@ -24,8 +24,10 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "report/rtf.h"
+#include "report/script.h"
 #include "report/ui/clipboard.h"
 #include "report/ui/rtfreader.h"
+#include "report/ui/rtfwriter.h"
 
 namespace kv::report::ui {
 
@@ -119,6 +121,9 @@ bool KeptAsItStands(QChar c) {
     return u > 0xA0 && !c.isSurrogate() && c.isPrint() && u != 0x2028 && u != 0x2029 && u != 0xFFFC;
 }
 
+// Lines of a text report in one block of the document.
+constexpr int kLinesPerBlock = 64;
+
 // The formats the reader gives the book's two kinds of paragraph.
 struct BookFormats {
     QTextBlockFormat block;
@@ -167,22 +172,53 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path) {
     BookFormats formats;
     if (!FormatsOfBook(file, formats)) return false;
 
+    // Lines go in by the block, each block holding up to kLinesPerBlock of them
+    // between line separators: a document of a paragraph a line takes about a
+    // second for a report of 250,000 lines. The block is marked so that each
+    // line is saved as the paragraph it is in the book; an empty line takes the
+    // block's own character format there. A line with a script block is a block
+    // of its own, so that the picture or text put in its place stands as it
+    // does in the book.
+    QTextBlockFormat block = formats.block;
+    block.setProperty(kLinesAreParagraphs, true);
     RefillDocument(doc, [&](QTextCursor& at) {
-        qsizetype start = 0;
-        for (bool first = true;; first = false) {
-            const qsizetype end = text.indexOf(u'\n', start);
-            const QStringView line = QStringView(text).mid(start, (end < 0 ? text.size() : end) - start);
-            const QTextCharFormat& paragraph = line.isEmpty() ? formats.empty : formats.text;
+        bool first = true;
+        // The lines text[from, to) as one block.
+        auto put = [&](qsizetype from, qsizetype to) {
+            QString lines = text.mid(from, to - from);
+            lines.replace(u'\n', QChar::LineSeparator);
             if (first) {
-                at.setBlockFormat(formats.block);
-                at.setBlockCharFormat(paragraph);
+                at.setBlockFormat(block);
+                at.setBlockCharFormat(formats.empty);
+                first = false;
             } else {
-                at.insertBlock(formats.block, paragraph);
+                at.insertBlock(block, formats.empty);
             }
-            if (!line.isEmpty()) at.insertText(line.toString(), formats.text);
-            if (end < 0) break;
+            if (!lines.isEmpty()) at.insertText(lines, formats.text);
+        };
+        const QString scriptStart = QString::fromLatin1(kv::report::kScriptStart.data(), 4);  // "%%%[", of no case
+        qsizetype script = text.indexOf(scriptStart);
+        qsizetype group = 0;
+        int grouped = 0;
+        for (qsizetype start = 0;;) {
+            qsizetype end = text.indexOf(u'\n', start);
+            const bool last = end < 0;
+            if (last) end = text.size();
+            if (script >= 0 && script < end) {
+                if (grouped > 0) put(group, start - 1);
+                put(start, end);
+                grouped = 0;
+                group = end + 1;
+                script = text.indexOf(scriptStart, end);
+            } else if (++grouped == kLinesPerBlock) {
+                put(group, end);
+                grouped = 0;
+                group = end + 1;
+            }
+            if (last) break;
             start = end + 1;
         }
+        if (grouped > 0) put(group, text.size());
     });
     doc->setModified(false);
     return true;

@@ -174,8 +174,22 @@ private:
     }
 
     void WriteBlock(const QTextBlock& block, bool inTable) {
-        body_ += ParaPropsOf(block, inTable);
+        const std::string& paragraph = ParaPropsOf(block, inTable);
+        // Line separators end paragraphs in a block of text-report lines, and
+        // line breaks elsewhere.
+        const bool lines = block.blockFormat().boolProperty(kLinesAreParagraphs);
+        body_ += paragraph;
         bool any = false;
+        auto endLine = [&] {
+            if (!lines) {
+                body_ += "\\line ";
+                return;
+            }
+            if (!any) body_ += CharPropsOf(block.charFormatIndex(), block.charFormat());
+            body_ += "\\par\n";
+            body_ += paragraph;
+            any = false;
+        };
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             QTextFragment frag = it.fragment();
             if (!frag.isValid()) continue;
@@ -186,21 +200,26 @@ private:
                 any = true;
                 continue;
             }
-            QString text = frag.text();
-            body_ += CharPropsOf(frag.charFormatIndex(), cf);
+            const QString text = frag.text();
+            // Taken when written: the first use of a format puts its colours in the table.
+            auto props = [&]() -> const std::string& { return CharPropsOf(frag.charFormatIndex(), cf); };
             if (!text.contains(QChar::LineSeparator) && !text.contains(QChar::ObjectReplacementCharacter)) {
+                body_ += props();
                 kv::report::AppendRtfEscaped(body_, Utf16(text));
                 any = true;
                 continue;
             }
-            QStringList parts = text.split(QChar::LineSeparator);
+            const QStringList parts = text.split(QChar::LineSeparator);
             for (int k = 0; k < parts.size(); ++k) {
-                if (k > 0) body_ += "\\line ";
+                if (k > 0) endLine();
+                // A line of the report starts with its format, as a paragraph does.
+                if (lines && parts[k].isEmpty()) continue;
                 QString part = parts[k];
                 part.remove(QChar::ObjectReplacementCharacter);
+                if (k == 0 || lines) body_ += props();
                 kv::report::AppendRtfEscaped(body_, Utf16(part));
+                any = true;
             }
-            any = true;
         }
         if (!any) body_ += CharPropsOf(block.charFormatIndex(), block.charFormat());
     }

@@ -3,10 +3,17 @@
 // with its fonts, colours, tables and pictures (PNG).
 #include <QByteArray>
 #include <QString>
+#include <QTextFormat>
 
 class QTextDocument;
 
 namespace kv::report::ui {
+
+// A block format property: the block holds lines of a text report, each a
+// paragraph of the book. The writer ends a paragraph at each line separator
+// (an empty line in the block's own character format), so that the block is
+// written as the paragraphs it stands for.
+inline constexpr int kLinesAreParagraphs = QTextFormat::UserProperty + 0x4B56;
 
 QByteArray WriteRtf(const QTextDocument& doc);
 

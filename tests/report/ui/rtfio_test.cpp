@@ -26,6 +26,7 @@
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
+#include "report/ui/scriptrunner.h"
 #include "support/work_folder.h"
 
 namespace kv::report::ui {
@@ -616,22 +617,25 @@ TEST_F(RtfIo, ChineseHeadingsKeepTheirSizeAndBoldThroughLibreOffice) {
 namespace kv::report::ui {
 namespace {
 
-// Paragraph by paragraph and run by run: text and formats.
-void ExpectSameDocument(const QTextDocument& a, const QTextDocument& b) {
-    ASSERT_EQ(a.blockCount(), b.blockCount());
-    for (QTextBlock x = a.begin(), y = b.begin(); x.isValid(); x = x.next(), y = y.next()) {
-        SCOPED_TRACE(x.text().toStdString());
-        EXPECT_EQ(x.text(), y.text());
-        EXPECT_TRUE(x.blockFormat() == y.blockFormat());
-        EXPECT_TRUE(x.charFormat() == y.charFormat());
-        auto i = x.begin(), j = y.begin();
-        for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
-            EXPECT_EQ(i.fragment().text(), j.fragment().text());
-            EXPECT_TRUE(i.fragment().charFormat() == j.fragment().charFormat());
-        }
-        EXPECT_TRUE(i.atEnd() && j.atEnd()) << "as many runs";
-    }
-    EXPECT_EQ(WriteRtf(a), WriteRtf(b));
+// What a page of the report shows.
+QImage PageOf(QTextDocument& doc) {
+    doc.setTextWidth(600);
+    QImage page(600, 4000, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    doc.drawContents(&painter, QRectF(0, 0, 600, 4000));
+    return page;
+}
+
+// The same lines, shown alike, and the same book saved, before and after their
+// scripts ran.
+void ExpectSameBook(QTextDocument& direct, QTextDocument& read) {
+    EXPECT_EQ(direct.toPlainText(), read.toPlainText());
+    EXPECT_EQ(WriteRtf(direct), WriteRtf(read));
+    EXPECT_EQ(RunScripts(direct), RunScripts(read));
+    EXPECT_EQ(direct.toPlainText(), read.toPlainText());
+    EXPECT_EQ(WriteRtf(direct), WriteRtf(read));
+    EXPECT_TRUE(PageOf(direct) == PageOf(read)) << "the view shows the lines as the book's paragraphs";
 }
 
 TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
@@ -654,12 +658,29 @@ TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
         {"CR LF and a last line without its end", [&] {
              std::string crlf;
              for (char c : lines) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-             return crlf + "结束";
+             return crlf + kv::platform::Utf8ToGbkLossy("结束");
          }()},
         {"one empty line", "\n"},
         {"empty lines only", "\n\n\n"},
         {"bytes that are no GBK", "A\x81\x20" "B\xff\n"},
+        {"more lines than the view puts in a block, scripts among them", [] {
+             std::string text;
+             for (int k = 1; k <= 150; ++k) {
+                 if (k % 63 == 0 || k % 64 == 0 || k % 65 == 0 || k == 1) text += "\n";
+                 else if (k == 66) text += kv::report::ScriptBlock("InsertDxf=PJ.DXF") + "\n";
+                 else if (k == 64 * 2 + 1) text += kv::report::ScriptBlock("InsertDxf=missing.dxf") + "\n";
+                 else if (k == 70) text += "前 " + kv::report::TextStyleBlock("红字", 255, 1.5) + " 后\n";
+                 else if (k == 71) text += kv::report::ScriptBlock("InsertDxf=/dev/zero") + "\n";
+                 else text += "第 " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + "\n";
+             }
+             return kv::platform::Utf8ToGbkLossy(text + kv::report::ScriptBlock("InsertDxf=PJ.DXF"));
+         }()},
     };
+    work.Write("PJ.DXF", "0\nEOF\n");
+    const kv::report::PictureMaker maker = kv::report::SetPictureMaker([](const std::string&, int w, int h, std::string& png) {
+        png = PngOf(w * 2, h, Qt::red);
+        return true;
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = work.path() + "text.txt", book = work.path() + "book.rtf";
@@ -670,10 +691,11 @@ TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
         direct.setPlainText("the last report");
         ASSERT_TRUE(LoadTextReportAsBook(&direct, QString::fromStdString(text)));
         ASSERT_TRUE(LoadReport(&read, QString::fromStdString(book), true));
-        ExpectSameDocument(direct, read);
         EXPECT_FALSE(direct.isModified());
         EXPECT_FALSE(direct.isUndoAvailable()) << "a load is no edit to undo";
+        ExpectSameBook(direct, read);
     }
+    kv::report::SetPictureMaker(maker);
 }
 
 TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {
