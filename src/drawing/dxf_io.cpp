@@ -1078,6 +1078,12 @@ int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {
             // Puts the parser into its starting state; it reads nothing.
             std::istringstream empty;
             parser.in(empty, &reader);
+            // The groups below go to the parser one by one, but its extended-data
+            // step looks at the code of the last group it read itself, which no
+            // group has set yet: a comment read through it gives that code a value
+            // of no extended data, else a stray one may make an entity of nothing.
+            std::istringstream comment("999\nkv\n");
+            parser.readDxfGroups(comment, &reader);
         }
         {
             // Room for every entity at once: a group "0" starts each (vertices
