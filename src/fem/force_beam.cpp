@@ -12,12 +12,26 @@
 #include "fem/yxy_net.h"
 #include "fem/yxy_tool.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace kv::fem {
 namespace {
 
 using kv::err::kFailure;
+
+// printf's "%<width>.<precision>f" of a finite value: std::to_chars rounds the
+// same way and is many times faster.
+void AppendFixed(std::string& out, double value, int width, int precision) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    std::size_t n = ec == std::errc() ? static_cast<std::size_t>(end - text) : 0;
+    if (n == 0 || !std::isfinite(value)) n = static_cast<std::size_t>(std::snprintf(text, sizeof text, "%*.*f", width, precision, value));
+    if (n < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - n, ' ');
+    out.append(text, n);
+}
 
 float Length(const beam_element_data& e) { return get_dist(e.x[0], e.y[0], e.x[1], e.y[1]); }
 
@@ -271,13 +285,29 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
         flange_moments(b, reactions, flange_flag, r.flange);
     }
 
-    if (std::fseek(force, 0, SEEK_END) != 0 || !bin::put_words(force, &r, kWordsOf<beam_force>)) {
+    if (!bin::put_words(force, &r, kWordsOf<beam_force>)) {
         tell_error(kFailure, "Write file error in FORCE.FB");
         return 0;
     }
-    tell_error1(kv::err::kNotice, "   M : %8.2f, %8.2f, %8.2f", r.M[0], r.M[1], r.M[2]);
-    tell_error1(kv::err::kNotice, "   V : %8.2f,          %8.2f", r.V[0], r.V[2]);
-    tell_error1(kv::err::kNotice, "   T : %8.2f,          %8.2f\n", r.T[0], r.T[2]);
+    // The three lines of every beam of a large grid: "%8.2f" without printf.
+    std::string line = "   M : ";
+    AppendFixed(line, r.M[0], 8, 2);
+    line += ", ";
+    AppendFixed(line, r.M[1], 8, 2);
+    line += ", ";
+    AppendFixed(line, r.M[2], 8, 2);
+    tell_error(kv::err::kNotice, line);
+    line = "   V : ";
+    AppendFixed(line, r.V[0], 8, 2);
+    line += ",          ";
+    AppendFixed(line, r.V[2], 8, 2);
+    tell_error(kv::err::kNotice, line);
+    line = "   T : ";
+    AppendFixed(line, r.T[0], 8, 2);
+    line += ",          ";
+    AppendFixed(line, r.T[2], 8, 2);
+    line += '\n';
+    tell_error(kv::err::kNotice, line);
     return 1;
 }
 

@@ -12,7 +12,8 @@ bool TextInput::next(std::string& line) {
     constexpr std::size_t kKept = 4 * kInputLineBytes;
     bool any = false;
     bool over = false;
-    for (int c; (c = std::getc(f_)) != EOF;) {
+    // One reader owns the file: no stream lock per byte.
+    for (int c; (c = getc_unlocked(f_)) != EOF;) {
         any = true;
         if (c == '\n') break;
         if (line.size() < kKept)

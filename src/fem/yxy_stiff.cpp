@@ -144,6 +144,15 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
     }
     tell_error(-2, "正在集成刚度矩阵....");
     const int blocks = fr.block_num;
+    // Every block goes through every element: a beam element is unpacked once
+    // and its global matrix worked out once, at the first block that holds it.
+    struct BeamMatrix {
+        kv::fem::beam_element_data el;
+        float K[36];
+        bool made = false;
+    };
+    std::vector<BeamMatrix> beams;
+    beams.reserve(dat.beams.size());
     for (int b = 1; b <= blocks; ++b) {
         tell_error1(kv::err::kNotice, "Integrate Complete : %d %%", b * 100 / blocks);
         std::fill(a.begin(), a.end(), 0.0);
@@ -161,21 +170,30 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
             !sum_fd(b, a.data(), lower.data(), fr.blockend.data(), fr.addr.data(), first, q[b], fr.node_num))
             return 0;
 
-        for (int e = 0; e < static_cast<int>(dat.beams.size()); ++e) {
-            kv::fem::beam_element_data el;
-            if (!kv::fem::get_beam_element(e, dat, fr.id, &el)) return 0;
-            if (!kv::fem::ele_in_block(el.eq, 6, b, fr.blockend.data())) continue;
-            float K[36], R[36];
-            if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return 0;
-            if (unsymmetric) {
-                // The offset moves the axis off the nodes: only this analysis takes it.
-                float T[36];
-                kv::fem::form_offset_matrix(T, el.offset);
-                mut_matrix_lr_1(T, K, T, K, 6, 6, 6);
+        for (std::size_t e = 0; e < dat.beams.size(); ++e) {
+            // The first block unpacks every element; the others take it from there.
+            if (b == 1) {
+                beams.emplace_back();
+                if (!kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &beams.back().el)) return 0;
             }
-            kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
-            mut_matrix_lr_1(R, K, R, K, 6, 6, 6);
-            add(K, 6, el.eq);
+            BeamMatrix& m = beams[e];
+            if (!kv::fem::ele_in_block(m.el.eq, 6, b, fr.blockend.data())) continue;
+            if (!m.made) {
+                const kv::fem::beam_element_data& el = m.el;
+                float* K = m.K;
+                float R[36];
+                if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return 0;
+                if (unsymmetric) {
+                    // The offset moves the axis off the nodes: only this analysis takes it.
+                    float T[36];
+                    kv::fem::form_offset_matrix(T, el.offset);
+                    mut_matrix_lr_1(T, K, T, K, 6, 6, 6);
+                }
+                kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+                mut_matrix_lr_1(R, K, R, K, 6, 6, 6);
+                m.made = true;
+            }
+            add(m.K, 6, m.el.eq);
         }
         for (int e = 0; e < static_cast<int>(dat.plates.size()); ++e) {
             kv::fem::plate_element_data el;
