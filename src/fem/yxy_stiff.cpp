@@ -14,6 +14,7 @@
 #include "fem/mesh_files.h"
 #include "fem/workfile.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,7 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
     };
     std::vector<BeamMatrix> beams;
     beams.reserve(dat.beams.size());
+    std::vector<std::vector<std::size_t>> beams_in_block;  // from the second block on, in element order
     for (int b = 1; b <= blocks; ++b) {
         tell_error1(kv::err::kNotice, "Integrate Complete : %d %%", b * 100 / blocks);
         std::fill(a.begin(), a.end(), 0.0);
@@ -170,19 +172,12 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
             !sum_fd(b, a.data(), lower.data(), fr.blockend.data(), fr.addr.data(), first, q[b], fr.node_num))
             return 0;
 
-        for (std::size_t e = 0; e < dat.beams.size(); ++e) {
-            // The first block unpacks every element; the others take it from there.
-            if (b == 1) {
-                beams.emplace_back();
-                if (!kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &beams.back().el)) return 0;
-            }
-            BeamMatrix& m = beams[e];
-            if (!kv::fem::ele_in_block(m.el.eq, 6, b, fr.blockend.data())) continue;
+        auto add_beam = [&](BeamMatrix& m) {
             if (!m.made) {
                 const kv::fem::beam_element_data& el = m.el;
                 float* K = m.K;
                 float R[36];
-                if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return 0;
+                if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return false;
                 if (unsymmetric) {
                     // The offset moves the axis off the nodes: only this analysis takes it.
                     float T[36];
@@ -194,6 +189,30 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
                 m.made = true;
             }
             add(m.K, 6, m.el.eq);
+            return true;
+        };
+        if (b == 1) {
+            // The first block unpacks every element and notes the later blocks it reaches.
+            for (std::size_t e = 0; e < dat.beams.size(); ++e) {
+                BeamMatrix& m = beams.emplace_back();
+                if (!kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) return 0;
+                if (kv::fem::ele_in_block(m.el.eq, 6, 1, fr.blockend.data()) && !add_beam(m)) return 0;
+            }
+            beams_in_block.resize(std::size_t(blocks) + 1);
+            const auto ends = fr.blockend.begin() + 1, last = fr.blockend.begin() + blocks + 1;
+            for (std::size_t e = 0; e < beams.size(); ++e) {
+                int reached[6], count = 0;
+                for (const int eq : beams[e].el.eq) {
+                    if (eq <= 0) continue;
+                    const int at = static_cast<int>(std::lower_bound(ends, last, eq) - fr.blockend.begin());
+                    if (at > 1 && at <= blocks && std::find(reached, reached + count, at) == reached + count)
+                        reached[count++] = at;
+                }
+                for (int k = 0; k < count; ++k) beams_in_block[std::size_t(reached[k])].push_back(e);
+            }
+        } else {
+            for (const std::size_t e : beams_in_block[std::size_t(b)])
+                if (!add_beam(beams[e])) return 0;
         }
         for (int e = 0; e < static_cast<int>(dat.plates.size()); ++e) {
             kv::fem::plate_element_data el;
