@@ -152,10 +152,34 @@ bool Usable(const T* a, const T* b, const T* c, int l, int m, int n) {
     return a && b && c && l > 0 && m > 0 && n > 0;
 }
 
+// Room for a product before it is copied out (the output may be an input): on
+// the stack for element matrices, which are multiplied by the hundred thousand
+// in a large model, on the heap beyond.
+template <typename T>
+class Scratch {
+public:
+    explicit Scratch(std::size_t n) : size_(n) {
+        if (n > kSmall) heap_.resize(n);
+        data_ = n > kSmall ? heap_.data() : small_;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    static constexpr std::size_t kSmall = 144;  // 12 x 12
+    std::size_t size_;
+    T small_[kSmall];
+    std::vector<T> heap_;
+    T* data_;
+};
+
 template <typename T>
 void Multiply(const T* a, const T* b, T* c, int l, int m, int n) {
     if (!Usable(a, b, c, l, m, n)) return;
-    std::vector<T> out(static_cast<size_t>(l) * n);
+    Scratch<T> out(static_cast<size_t>(l) * n);
     for (int i = 0; i < l; ++i)
         for (int j = 0; j < n; ++j) {
             double s = 0.0;
@@ -168,7 +192,7 @@ void Multiply(const T* a, const T* b, T* c, int l, int m, int n) {
 template <typename T>
 void MultiplyTransposed(const T* a, const T* b, T* c, int l, int m, int n) {
     if (!Usable(a, b, c, l, m, n)) return;
-    std::vector<T> out(static_cast<size_t>(m) * n);
+    Scratch<T> out(static_cast<size_t>(m) * n);
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j) {
             double s = 0.0;
@@ -182,14 +206,14 @@ template <typename T>
 void Congruence(const T* a, const T* mid, const T* b, T* c, int l, int m, int n) {
     if (!Usable(a, b, c, l, m, n) || !mid) return;
     // mid·b first, in double, then aᵀ times that.
-    std::vector<double> mb(static_cast<size_t>(l) * n);
+    Scratch<double> mb(static_cast<size_t>(l) * n);
     for (int i = 0; i < l; ++i)
         for (int j = 0; j < n; ++j) {
             double s = 0.0;
             for (int k = 0; k < l; ++k) s += double(mid[i * l + k]) * b[k * n + j];
             mb[static_cast<size_t>(i) * n + j] = s;
         }
-    std::vector<T> out(static_cast<size_t>(m) * n);
+    Scratch<T> out(static_cast<size_t>(m) * n);
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j) {
             double s = 0.0;

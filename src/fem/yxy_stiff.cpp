@@ -270,6 +270,21 @@ void YXY_STIFF::load_vecter() {
         tell_error(kFailure, "Out of memery in load_vecter");
         return;
     }
+    // An element carries many loads in every case: its rotation is worked out once.
+    std::vector<float> rotations;
+    std::vector<char> rotated;
+    auto rotation = [&](int element, const kv::fem::beam_element_data& el) -> const float* {
+        if (rotations.empty()) {
+            rotations.resize(dat->beams.size() * 36);
+            rotated.assign(dat->beams.size(), 0);
+        }
+        float* R = &rotations[std::size_t(element) * 36];
+        if (!rotated[std::size_t(element)]) {
+            kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+            rotated[std::size_t(element)] = 1;
+        }
+        return R;
+    };
     auto add = [&v](const int* eq, const auto* f, int n) {
         for (int i = 0; i < n; ++i)
             if (eq[i] > 0) v[std::size_t(eq[i] - 1)] += f[i];
@@ -297,14 +312,14 @@ void YXY_STIFF::load_vecter() {
             kv::fem::beam_element_data el;
             if (!kv::fem::get_beam_element(L.beam, *dat, fr->id, &el)) return;
             const float length = get_dist(el.x[0], el.y[0], el.x[1], el.y[1]);
-            float f[6] = {}, T[36], R[36];
+            float f[6] = {}, T[36];
             if (L.kind == 1) {
                 if (!kv::fem::cal_load_beam(f, length, -L.v[0], -L.v[1], L.v[2], L.v[3])) return;
             } else if (!kv::fem::cal_eload_beam(f, length, -L.v[0], L.v[1], L.v[2], L.v[3])) {
                 return;
             }
             kv::fem::form_offset_matrix(T, el.offset);
-            kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+            const float* R = rotation(L.beam, el);
             mut_matrix_1(T, f, f, 6, 6, 1);
             mut_matrix_1(R, f, f, 6, 6, 1);
             add(el.eq, f, 6);
