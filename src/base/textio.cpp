@@ -536,6 +536,22 @@ std::string sprintf_gbk(const char* format, ...) {
     return out;
 }
 
+void append_fixed(std::string& out, double value, int width, int precision) {
+    char text[400];  // the widest double in "%.*f" with the precisions reports use
+    std::size_t n = 0;
+    if (std::isfinite(value) && precision >= 0 && precision <= 20) {
+        // std::to_chars rounds exactly as printf does, many times faster.
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+        if (ec == std::errc()) n = static_cast<std::size_t>(end - text);
+    }
+    if (n == 0) {
+        const int k = std::snprintf(text, sizeof text, "%.*f", precision, value);
+        n = k > 0 ? std::min(static_cast<std::size_t>(k), sizeof text - 1) : 0;
+    }
+    if (width > 0 && n < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - n, ' ');
+    out.append(text, n);
+}
+
 int fprintf_gbk(std::FILE* fp, const char* format, ...) {
     if (!fp) return -1;
     va_list args;

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "base/numeric.h"
+#include "base/textio.h"
 #include "fem/beam_element.h"
 #include "fem/binio.h"
 #include "fem/mesh_files.h"
@@ -12,7 +13,6 @@
 #include "fem/yxy_net.h"
 #include "fem/yxy_tool.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -21,17 +21,6 @@ namespace kv::fem {
 namespace {
 
 using kv::err::kFailure;
-
-// printf's "%<width>.<precision>f" of a finite value: std::to_chars rounds the
-// same way and is many times faster.
-void AppendFixed(std::string& out, double value, int width, int precision) {
-    char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
-    std::size_t n = ec == std::errc() ? static_cast<std::size_t>(end - text) : 0;
-    if (n == 0 || !std::isfinite(value)) n = static_cast<std::size_t>(std::snprintf(text, sizeof text, "%*.*f", width, precision, value));
-    if (n < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - n, ' ');
-    out.append(text, n);
-}
 
 float Length(const beam_element_data& e) { return get_dist(e.x[0], e.y[0], e.x[1], e.y[1]); }
 
@@ -291,21 +280,21 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
     }
     // The three lines of every beam of a large grid: "%8.2f" without printf.
     std::string line = "   M : ";
-    AppendFixed(line, r.M[0], 8, 2);
+    append_fixed(line, r.M[0], 8, 2);
     line += ", ";
-    AppendFixed(line, r.M[1], 8, 2);
+    append_fixed(line, r.M[1], 8, 2);
     line += ", ";
-    AppendFixed(line, r.M[2], 8, 2);
+    append_fixed(line, r.M[2], 8, 2);
     tell_error(kv::err::kNotice, line);
     line = "   V : ";
-    AppendFixed(line, r.V[0], 8, 2);
+    append_fixed(line, r.V[0], 8, 2);
     line += ",          ";
-    AppendFixed(line, r.V[2], 8, 2);
+    append_fixed(line, r.V[2], 8, 2);
     tell_error(kv::err::kNotice, line);
     line = "   T : ";
-    AppendFixed(line, r.T[0], 8, 2);
+    append_fixed(line, r.T[0], 8, 2);
     line += ",          ";
-    AppendFixed(line, r.T[2], 8, 2);
+    append_fixed(line, r.T[2], 8, 2);
     line += '\n';
     tell_error(kv::err::kNotice, line);
     return 1;

@@ -298,3 +298,18 @@ TEST(GbkFormat, WritesToATextFile) {
 }
 
 }  // namespace
+
+TEST(FixedFormat, WritesEveryNumberAsPrintfDoes) {
+    const double values[] = {0.0,    -0.0,     0.005,   0.015,  0.125,   -0.125, 2.5,    -2.5,      -0.004,
+                             1234.5, 99999.99, -1.0e-9, 1.0e30, -3.4e38, 1e300,  0.1f,   1.0 / 3.0, 7.0e-310,
+                             INFINITY, -INFINITY, NAN};
+    const int shapes[][2] = {{8, 2}, {15, 0}, {15, 2}, {0, 3}, {3, 4}, {1, 0}};
+    for (const double v : values)
+        for (const auto& [width, precision] : shapes) {
+            char want[512];
+            std::snprintf(want, sizeof want, "%*.*f", width, precision, v);
+            std::string got = "|";
+            append_fixed(got, v, width, precision);
+            EXPECT_EQ(got, std::string("|") + want) << v << " %" << width << "." << precision << "f";
+        }
+}
