@@ -66,16 +66,21 @@ void LocalEndForces(const beam_element_data& e, const float d[6], float E, float
     }
 }
 
-// End values of an element, from its local end forces.
+// End values of an element, from its local end forces, and the simple-beam
+// reactions of its loads, the same at every station.
 struct ElementEnds {
     float L = 0;
     float f[6] = {}, u[6] = {};
+    std::vector<LoadReactions> reactions;
 };
 
 ElementEnds EndsOf(const beam_element_data& e, const float d[6], float E, float nu, const ElementLoads& loads) {
     ElementEnds ends;
     ends.L = Length(e);
     LocalEndForces(e, d, E, nu, loads, ends.f, ends.u);
+    ends.reactions.reserve(loads.size());
+    for (const line_load* q : loads)
+        ends.reactions.push_back(load_line_reactions(ends.L, q->kind, q->v[0], q->v[1], q->v[2], q->v[3]));
     return ends;
 }
 
@@ -91,10 +96,10 @@ void ValuesAt(const ElementEnds& ends, const beam_element_data& e, float t, floa
     float M = (out->M1 + out->M2) / 2.0f + (t - 0.5f) * (out->M2 - out->M1);
     float V = out->V1;
     float sag = 0.0f;  // deflection of the loads on the fixed-ended element, in their own sense
-    for (const line_load* load : loads) {
-        const line_load& q = *load;
+    for (std::size_t k = 0; k < loads.size(); ++k) {
+        const line_load& q = *loads[k];
         const float* v = q.v;
-        M += cal_load_m(L, x, q.kind, v[0], v[1], v[2], v[3]);
+        M += load_moment_at(ends.reactions[k], L, x, q.kind, v[0], v[1], v[2], v[3]);
         V -= cal_load_resultant(L, x, q.kind, v[0], v[1], v[2], v[3]);
         if (q.kind == 1)
             sag += cal_defl_distri_load(v[0], v[2], v[3] - v[2], L, E, e.I, x) +
