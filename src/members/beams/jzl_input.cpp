@@ -39,7 +39,9 @@ void CJzlJs::WriteDistributed(int element, float w0, float w1, float a, float b)
     if (std::fabs(f) < kTiny) return;
     // "%ld,%d,1,%.2f,%.2f,%.2f,%.2f": the most numerous line of the file, put
     // together without printf.
-    std::string line = std::to_string(++m_nLoadCounter);
+    std::string line;
+    line.reserve(96);
+    line += std::to_string(++m_nLoadCounter);
     (line += ',') += std::to_string(element);
     line += ",1";
     for (const float v : {f * w0, f * w1, a, b}) {
