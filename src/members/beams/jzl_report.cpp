@@ -2,6 +2,7 @@
 // the report text (with the script blocks that insert the drawings).
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
@@ -56,11 +57,21 @@ namespace {
 
 const char* SectionLabel(int j) { return j == 0 ? "**左截面:" : j == 1 ? "**中截面:" : "**右截面:"; }
 
-// The left and right values of a row, "%15.<precision>f" each, the middle column blank.
-void AppendEnds(std::string& text, const float v[3], int precision) {
-    append_fixed(text, v[0], 15, precision);
-    text.append(15, ' ');
-    append_fixed(text, v[2], 15, precision);
+// Rows of a beam's block that give the left and right values, "%15.<precision>f"
+// each, the middle column blank.
+struct EndsRow {
+    const char* label;
+    const float* v;
+    int precision;
+};
+
+void AppendEnds(std::string& text, std::initializer_list<EndsRow> rows) {
+    for (const EndsRow& row : rows) {
+        text += row.label;
+        append_fixed(text, row.v[0], 15, row.precision);
+        text.append(15, ' ');
+        append_fixed(text, row.v[2], 15, row.precision);
+    }
 }
 
 }  // namespace
@@ -88,10 +99,7 @@ void CJzlJs::WriteBeamBlock(JZL_BEAM& beam, std::FILE* fp, PJ_BEAM_KV* design, f
     const float* m = beam.moment[2];
     text += "\n                            左             中             右\n弯    矩(kN.m):";
     for (int j = 0; j < 3; ++j) append_fixed(text, m[j], 15, 0);
-    text += "\n剪    力(kN  ):";
-    AppendEnds(text, beam.shear, 2);
-    text += "\n扭    矩(kN.m):";
-    AppendEnds(text, beam.torque, 2);
+    AppendEnds(text, {{"\n剪    力(kN  ):", beam.shear, 2}, {"\n扭    矩(kN.m):", beam.torque, 2}});
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), fp);
 
@@ -148,14 +156,10 @@ void CJzlJs::WriteBeamBlock(JZL_BEAM& beam, std::FILE* fp, PJ_BEAM_KV* design, f
         }
     }
     (text += "\n下部纵筋(mm2):") += bottom;
-    text += "\n抗剪箍筋(mm2):";
-    AppendEnds(text, beam.shear_stirrup, 0);
-    text += "\n抗扭纵筋(mm2):";
-    AppendEnds(text, beam.torsion_bars, 0);
-    text += "\n抗扭箍筋(mm2):";
-    AppendEnds(text, beam.torsion_stirrup, 0);
-    text += "\n扭剪箍筋(mm2):";
-    AppendEnds(text, beam.shear_torsion_stirrup, 0);
+    AppendEnds(text, {{"\n抗剪箍筋(mm2):", beam.shear_stirrup, 0},
+                      {"\n抗扭纵筋(mm2):", beam.torsion_bars, 0},
+                      {"\n抗扭箍筋(mm2):", beam.torsion_stirrup, 0},
+                      {"\n扭剪箍筋(mm2):", beam.shear_torsion_stirrup, 0}});
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), fp);
 }
