@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -152,51 +154,94 @@ bool Usable(const T* a, const T* b, const T* c, int l, int m, int n) {
     return a && b && c && l > 0 && m > 0 && n > 0;
 }
 
+// Where a product is put together: straight into the output when it shares no
+// memory with the operands still to be read, else in room of its own (on the
+// stack for element matrices, multiplied by the hundred thousand in a large
+// model; on the heap beyond) copied out at the end.
+template <typename T>
+bool Overlap(const void* p, std::size_t pBytes, const T* c, std::size_t count) {
+    const auto x = reinterpret_cast<std::uintptr_t>(p), y = reinterpret_cast<std::uintptr_t>(c);
+    return x < y + count * sizeof(T) && y < x + pBytes;
+}
+
+template <typename T>
+class Product {
+public:
+    Product(T* c, std::size_t n, bool shared) : c_(c), size_(n) {
+        if (!shared) {
+            data_ = c;
+        } else if (n > kSmall) {
+            heap_.resize(n);
+            data_ = heap_.data();
+        } else {
+            data_ = small_;
+        }
+    }
+    ~Product() {
+        if (data_ != c_) std::copy(data_, data_ + size_, c_);
+    }
+    Product(const Product&) = delete;
+    Product& operator=(const Product&) = delete;
+    T& operator[](std::size_t i) { return data_[i]; }
+
+private:
+    static constexpr std::size_t kSmall = 144;  // 12 x 12
+    T* c_;
+    std::size_t size_;
+    T small_[kSmall];
+    std::vector<T> heap_;
+    T* data_;
+};
+
 template <typename T>
 void Multiply(const T* a, const T* b, T* c, int l, int m, int n) {
     if (!Usable(a, b, c, l, m, n)) return;
-    std::vector<T> out(static_cast<size_t>(l) * n);
+    const std::size_t size = static_cast<size_t>(l) * n;
+    Product<T> out(c, size, Overlap(a, sizeof(T) * l * m, c, size) || Overlap(b, sizeof(T) * m * n, c, size));
     for (int i = 0; i < l; ++i)
         for (int j = 0; j < n; ++j) {
             double s = 0.0;
             for (int k = 0; k < m; ++k) s += double(a[i * m + k]) * b[k * n + j];
             out[static_cast<size_t>(i) * n + j] = static_cast<T>(s);
         }
-    std::copy(out.begin(), out.end(), c);
 }
 
 template <typename T>
 void MultiplyTransposed(const T* a, const T* b, T* c, int l, int m, int n) {
     if (!Usable(a, b, c, l, m, n)) return;
-    std::vector<T> out(static_cast<size_t>(m) * n);
+    const std::size_t size = static_cast<size_t>(m) * n;
+    Product<T> out(c, size, Overlap(a, sizeof(T) * l * m, c, size) || Overlap(b, sizeof(T) * l * n, c, size));
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j) {
             double s = 0.0;
             for (int k = 0; k < l; ++k) s += double(a[k * m + i]) * b[k * n + j];
             out[static_cast<size_t>(i) * n + j] = static_cast<T>(s);
         }
-    std::copy(out.begin(), out.end(), c);
 }
 
 template <typename T>
 void Congruence(const T* a, const T* mid, const T* b, T* c, int l, int m, int n) {
     if (!Usable(a, b, c, l, m, n) || !mid) return;
     // mid·b first, in double, then aᵀ times that.
-    std::vector<double> mb(static_cast<size_t>(l) * n);
+    std::vector<double> mbRoom;
+    double mbSmall[144];
+    if (static_cast<size_t>(l) * n > std::size(mbSmall)) mbRoom.resize(static_cast<size_t>(l) * n);
+    double* mb = mbRoom.empty() ? mbSmall : mbRoom.data();
     for (int i = 0; i < l; ++i)
         for (int j = 0; j < n; ++j) {
             double s = 0.0;
             for (int k = 0; k < l; ++k) s += double(mid[i * l + k]) * b[k * n + j];
             mb[static_cast<size_t>(i) * n + j] = s;
         }
-    std::vector<T> out(static_cast<size_t>(m) * n);
+    // mid and b are read; only a is read from here on.
+    const std::size_t size = static_cast<size_t>(m) * n;
+    Product<T> out(c, size, Overlap(a, sizeof(T) * l * m, c, size));
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j) {
             double s = 0.0;
             for (int k = 0; k < l; ++k) s += double(a[k * m + i]) * mb[static_cast<size_t>(k) * n + j];
             out[static_cast<size_t>(i) * n + j] = static_cast<T>(s);
         }
-    std::copy(out.begin(), out.end(), c);
 }
 
 }  // namespace

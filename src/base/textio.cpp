@@ -509,8 +509,104 @@ std::string vsprintf_gbk(const char* format, va_list args) {
     return out;
 }
 
+namespace {
+
+// One directive of the kinds that messages and design values use most: "%d",
+// "%i" and "%s" with no more than a width ("%ld" too), and "%f" with a width and
+// a precision, none with flags. `p` is after the '%'; false for anything else.
+struct Directive {
+    int width = 0, precision = 6;
+    bool isLong = false;
+    char conversion = 0;
+    const char* next = nullptr;
+};
+
+bool ReadCommonDirective(const char* p, Directive& d) {
+    if (*p == '%') {
+        d.conversion = '%';
+        d.next = p + 1;
+        return true;
+    }
+    if (*p == '0') return false;  // a flag
+    while (*p >= '0' && *p <= '9') {
+        d.width = d.width * 10 + (*p++ - '0');
+        if (d.width > 1000) return false;
+    }
+    bool precise = false;
+    if (*p == '.') {
+        ++p;
+        precise = true;
+        d.precision = 0;
+        while (*p >= '0' && *p <= '9') {
+            d.precision = d.precision * 10 + (*p++ - '0');
+            if (d.precision > 100) return false;
+        }
+    }
+    if (*p == 'l') {
+        d.isLong = true;
+        ++p;
+    }
+    d.conversion = *p;
+    d.next = p + 1;
+    switch (*p) {
+        case 'f': return true;
+        case 'd':
+        case 'i': return !precise;
+        case 's': return !precise && !d.isLong && d.width == 0;
+        default: return false;
+    }
+}
+
+// printf's text of a format made only of those directives, without printf;
+// false (nothing taken from `args`) for any other format.
+bool FormatCommon(const char* format, va_list args, std::string& out) {
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        Directive d;
+        if (!ReadCommonDirective(p + 1, d)) return false;
+        p = d.next - 1;
+    }
+    for (const char* p = format; *p;) {
+        const char* literal = std::strchr(p, '%');
+        if (!literal) {
+            out.append(p);
+            break;
+        }
+        out.append(p, literal);
+        Directive d;
+        ReadCommonDirective(literal + 1, d);
+        p = d.next;
+        if (d.conversion == '%') {
+            out += '%';
+        } else if (d.conversion == 'f') {
+            append_fixed(out, va_arg(args, double), d.width, d.precision);
+        } else if (d.conversion == 's') {
+            const char* text = va_arg(args, const char*);
+            out += text ? text : "(null)";
+        } else {
+            char digits[24];
+            const long value = d.isLong ? va_arg(args, long) : va_arg(args, int);
+            const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+            const std::size_t n = static_cast<std::size_t>(end - digits);
+            if (n < static_cast<std::size_t>(d.width)) out.append(static_cast<std::size_t>(d.width) - n, ' ');
+            out.append(digits, n);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string vformat_text(const char* format, va_list args) {
     if (!format) return {};
+    {
+        std::string text;
+        va_list copy;
+        va_copy(copy, args);
+        const bool common = FormatCommon(format, copy, text);
+        va_end(copy);
+        if (common) return text;
+    }
     va_list copy;
     va_copy(copy, args);
     // Most texts are short: formatted once where they fit, again at their length
@@ -534,6 +630,22 @@ std::string sprintf_gbk(const char* format, ...) {
     std::string out = vsprintf_gbk(format, args);
     va_end(args);
     return out;
+}
+
+void append_fixed(std::string& out, double value, int width, int precision) {
+    char text[400];  // the widest double in "%.*f" with the precisions reports use
+    std::size_t n = 0;
+    if (std::isfinite(value) && precision >= 0 && precision <= 20) {
+        // std::to_chars rounds exactly as printf does, many times faster.
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+        if (ec == std::errc()) n = static_cast<std::size_t>(end - text);
+    }
+    if (n == 0) {
+        const int k = std::snprintf(text, sizeof text, "%.*f", precision, value);
+        n = k > 0 ? std::min(static_cast<std::size_t>(k), sizeof text - 1) : 0;
+    }
+    if (width > 0 && n < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - n, ' ');
+    out.append(text, n);
 }
 
 int fprintf_gbk(std::FILE* fp, const char* format, ...) {

@@ -129,6 +129,10 @@ std::string vsprintf_gbk(const char* format, va_list args);
 // message, a value a report names); empty for no format.
 std::string vformat_text(const char* format, va_list args);
 int fprintf_gbk(std::FILE* fp, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Appends value as printf's "%<width>.<precision>f" writes it, digit for digit,
+// without going through printf: for the numbers of large reports and of the
+// finite-element library's notices.
+void append_fixed(std::string& out, double value, int width, int precision);
 
 // ---- small file tools (bare names are taken from the current folder) ---------
 

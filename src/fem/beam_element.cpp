@@ -133,15 +133,24 @@ bool LineReactions(float L, float q1, float q2, float aa, float bb, float* s, fl
 
 }  // namespace
 
+LoadReactions load_line_reactions(float L, int kind, float v1, float v2, float v3, float v4) {
+    LoadReactions r;
+    if (kind == 1) r.spread = LineReactions(L, v1, v2, v3, v4, &r.s, &r.c0, &r.ra, &r.rb);
+    return r;
+}
+
 float cal_load_m(float L, float x, int kind, float v1, float v2, float v3, float v4) {
+    return load_moment_at(load_line_reactions(L, kind, v1, v2, v3, v4), L, x, kind, v1, v2, v3, v4);
+}
+
+float load_moment_at(const LoadReactions& r, float L, float x, int kind, float v1, float v2, float v3, float v4) {
     if (kind == 1) {
         const float aa = v3, bb = v4;
-        float s, c0, ra, rb;
-        if (!LineReactions(L, v1, v2, aa, bb, &s, &c0, &ra, &rb)) return 0.0f;
-        if (x <= aa) return ra * x;
-        if (x >= bb) return rb * (L - x);
+        if (!r.spread) return 0.0f;
+        if (x <= aa) return r.ra * x;
+        if (x >= bb) return r.rb * (L - x);
         // The load between aa and x, taken about x.
-        return ra * x - static_cast<float>(integ_cubic_linear(x, -1.0f, 0.0f, 0.0f, s, c0, aa, x));
+        return r.ra * x - static_cast<float>(integ_cubic_linear(x, -1.0f, 0.0f, 0.0f, r.s, r.c0, aa, x));
     }
     const float P = v1, M = v2, a = v4;
     if (x < a) return x * (P * (L - a) - M) / L;

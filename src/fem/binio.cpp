@@ -83,14 +83,25 @@ bool get_words(std::FILE* f, void* record, std::size_t words) { return GetRaw<st
 bool seek(std::FILE* f, off_t position) { return f && position >= 0 && ::fseeko(f, position, SEEK_SET) == 0; }
 off_t tell(std::FILE* f) { return f ? ::ftello(f) : -1; }
 
-bool fits(std::FILE* f, long long count, std::size_t bytes) {
-    if (!f || count < 0) return false;
+off_t end_of(std::FILE* f) {
+    if (!f) return -1;
     off_t here = ::ftello(f);
-    if (here < 0 || ::fseeko(f, 0, SEEK_END) != 0) return false;
+    if (here < 0 || ::fseeko(f, 0, SEEK_END) != 0) return -1;
     off_t end = ::ftello(f);
     ::fseeko(f, here, SEEK_SET);
-    if (end < here) return false;
+    return end;
+}
+
+bool fits_before(std::FILE* f, off_t end, long long count, std::size_t bytes) {
+    if (!f || count < 0 || end < 0) return false;
+    off_t here = ::ftello(f);
+    if (here < 0 || end < here) return false;
     return static_cast<unsigned long long>(count) <= static_cast<unsigned long long>(end - here) / (bytes ? bytes : 1);
+}
+
+bool fits(std::FILE* f, long long count, std::size_t bytes) {
+    if (!f || count < 0) return false;
+    return fits_before(f, end_of(f), count, bytes);
 }
 
 }  // namespace kv::fem::bin

@@ -35,5 +35,10 @@ off_t tell(std::FILE* f);
 // current position: a count read from a damaged file is checked before memory is
 // taken for it.
 bool fits(std::FILE* f, long long count, std::size_t bytes);
+// The same against an end found once by end_of: a reader of many records in a
+// row asks the file for its end (a seek there and back, which drops what the
+// stream had read ahead) once, not before every record.
+off_t end_of(std::FILE* f);
+bool fits_before(std::FILE* f, off_t end, long long count, std::size_t bytes);
 
 }  // namespace kv::fem::bin

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "base/numeric.h"
+#include "base/textio.h"
 #include "fem/beam_element.h"
 #include "fem/binio.h"
 #include "fem/mesh_files.h"
@@ -13,6 +14,8 @@
 #include "fem/yxy_tool.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace kv::fem {
 namespace {
@@ -63,16 +66,21 @@ void LocalEndForces(const beam_element_data& e, const float d[6], float E, float
     }
 }
 
-// End values of an element, from its local end forces.
+// End values of an element, from its local end forces, and the simple-beam
+// reactions of its loads, the same at every station.
 struct ElementEnds {
     float L = 0;
     float f[6] = {}, u[6] = {};
+    std::vector<LoadReactions> reactions;
 };
 
 ElementEnds EndsOf(const beam_element_data& e, const float d[6], float E, float nu, const ElementLoads& loads) {
     ElementEnds ends;
     ends.L = Length(e);
     LocalEndForces(e, d, E, nu, loads, ends.f, ends.u);
+    ends.reactions.reserve(loads.size());
+    for (const line_load* q : loads)
+        ends.reactions.push_back(load_line_reactions(ends.L, q->kind, q->v[0], q->v[1], q->v[2], q->v[3]));
     return ends;
 }
 
@@ -88,10 +96,10 @@ void ValuesAt(const ElementEnds& ends, const beam_element_data& e, float t, floa
     float M = (out->M1 + out->M2) / 2.0f + (t - 0.5f) * (out->M2 - out->M1);
     float V = out->V1;
     float sag = 0.0f;  // deflection of the loads on the fixed-ended element, in their own sense
-    for (const line_load* load : loads) {
-        const line_load& q = *load;
+    for (std::size_t k = 0; k < loads.size(); ++k) {
+        const line_load& q = *loads[k];
         const float* v = q.v;
-        M += cal_load_m(L, x, q.kind, v[0], v[1], v[2], v[3]);
+        M += load_moment_at(ends.reactions[k], L, x, q.kind, v[0], v[1], v[2], v[3]);
         V -= cal_load_resultant(L, x, q.kind, v[0], v[1], v[2], v[3]);
         if (q.kind == 1)
             sag += cal_defl_distri_load(v[0], v[2], v[3] - v[2], L, E, e.I, x) +
@@ -271,13 +279,29 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
         flange_moments(b, reactions, flange_flag, r.flange);
     }
 
-    if (std::fseek(force, 0, SEEK_END) != 0 || !bin::put_words(force, &r, kWordsOf<beam_force>)) {
+    if (!bin::put_words(force, &r, kWordsOf<beam_force>)) {
         tell_error(kFailure, "Write file error in FORCE.FB");
         return 0;
     }
-    tell_error1(kv::err::kNotice, "   M : %8.2f, %8.2f, %8.2f", r.M[0], r.M[1], r.M[2]);
-    tell_error1(kv::err::kNotice, "   V : %8.2f,          %8.2f", r.V[0], r.V[2]);
-    tell_error1(kv::err::kNotice, "   T : %8.2f,          %8.2f\n", r.T[0], r.T[2]);
+    // The three lines of every beam of a large grid: "%8.2f" without printf.
+    std::string line = "   M : ";
+    append_fixed(line, r.M[0], 8, 2);
+    line += ", ";
+    append_fixed(line, r.M[1], 8, 2);
+    line += ", ";
+    append_fixed(line, r.M[2], 8, 2);
+    tell_error(kv::err::kNotice, line);
+    line = "   V : ";
+    append_fixed(line, r.V[0], 8, 2);
+    line += ",          ";
+    append_fixed(line, r.V[2], 8, 2);
+    tell_error(kv::err::kNotice, line);
+    line = "   T : ";
+    append_fixed(line, r.T[0], 8, 2);
+    line += ",          ";
+    append_fixed(line, r.T[2], 8, 2);
+    line += '\n';
+    tell_error(kv::err::kNotice, line);
     return 1;
 }
 

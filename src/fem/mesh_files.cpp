@@ -21,12 +21,13 @@ bool ReadRecords(std::FILE* f, std::vector<T>& v, long long n) {
 
 // ---- NET_PRE.FB ----------------------------------------------------------------
 
-int beam_cut_date::read(std::FILE* f) {
+int beam_cut_date::read(std::FILE* f, off_t end) {
     if (!bin::get_i32(f, beam) || !bin::get_i32(f, num) || num <= 0) {
         tell_error(kFailure, "Num_p Error in beam_cut_date read !");
         return 0;
     }
-    if (!bin::fits(f, num, 4) || !kv::fem::Allocate(node, static_cast<std::size_t>(num))) {
+    const bool fits = end >= 0 ? bin::fits_before(f, end, num, 4) : bin::fits(f, num, 4);
+    if (!fits || !kv::fem::Allocate(node, static_cast<std::size_t>(num))) {
         tell_error(kFailure, "Out of memery in beam_cut_date read !");
         return 0;
     }
@@ -87,8 +88,9 @@ int net_pre_file::read_beam_cut() {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
+    const off_t end = bin::end_of(f);
     for (beam_cut_date& b : beams)
-        if (!b.read(f)) {
+        if (!b.read(f, end)) {
             free_beam_cut();
             return 0;
         }
@@ -170,8 +172,9 @@ std::vector<beam_cut_date> read_beam_cut_date(int* count) {
         tell_error(kFailure, "Out of memery in read_beam_cut_date");
         return beams;
     }
+    const off_t end = bin::end_of(f);
     for (beam_cut_date& b : beams)
-        if (!b.read(f)) {
+        if (!b.read(f, end)) {
             beams.clear();
             return beams;
         }

@@ -20,6 +20,8 @@
 #include "fem/fem_records.h"
 #include "fem/workfile.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +32,8 @@ struct beam_cut_date {
     std::int32_t num = 0;
     std::vector<std::int32_t> node;
 
-    int read(std::FILE* f);
+    // `end`: the file's end when the caller found it (bin::end_of), else -1.
+    int read(std::FILE* f, off_t end = -1);
 };
 
 // How one plate was divided into triangles (old node numbers).

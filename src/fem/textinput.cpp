@@ -10,20 +10,26 @@ bool TextInput::next(std::string& line) {
     if (!f_) return false;
     // Enough room for any line that can pass; the rest of a longer one is only counted.
     constexpr std::size_t kKept = 4 * kInputLineBytes;
+    char kept[kKept];
+    std::size_t n = 0;
     bool any = false;
     bool over = false;
-    for (int c; (c = std::getc(f_)) != EOF;) {
+    // One reader owns the file: no stream lock per byte.
+    for (int c; (c = getc_unlocked(f_)) != EOF;) {
         any = true;
         if (c == '\n') break;
-        if (line.size() < kKept)
-            line += static_cast<char>(c);
+        if (n < kKept)
+            kept[n++] = static_cast<char>(c);
         else
             over = true;
     }
+    line.assign(kept, n);
     if (!any) return false;
     ++line_no_;
     if (!over && !line.empty() && line.back() == '\r') line.pop_back();
-    if (over || kv::platform::GbkLength(line) > static_cast<std::size_t>(kInputLineBytes)) {
+    // A character takes no more bytes in GBK than in UTF-8: a line short here is short there.
+    if (over || (line.size() > static_cast<std::size_t>(kInputLineBytes) &&
+                 kv::platform::GbkLength(line) > static_cast<std::size_t>(kInputLineBytes))) {
         tell_error1(kv::err::kFailure, "Line %d of %s is longer than %d bytes", line_no_, name_.c_str(),
                     kInputLineBytes);
         line.clear();

@@ -62,7 +62,9 @@ float cal_defl_tri_load(float q, float aa, float c, float L, float E, float I, f
 // reactions (start, middle, end); `flag` 1 divides the mean by the base width.
 void flange_moments(const beam_rec& beam, const float reactions[3], int flag, float out[2]);
 
-// Fills and appends the record of input beam `beam` in case `load_case`.
+// Fills the record of input beam `beam` in case `load_case` and writes it at the
+// file's position, which the caller keeps at the file's end (records follow one
+// another; a seek before each would flush every record on its own).
 // Readers: input beams; beam divisions; nodes, beam elements and the case's line
 // loads. `flange_flag` is the output stage's flange-pressure flag. A caller that
 // goes through the beams in order passes the beam's first element (its

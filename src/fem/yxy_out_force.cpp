@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/error.h"
@@ -122,7 +123,7 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
         if (!EndPosition(f, beam_pos[std::size_t(c)])) break;
         int first = 0;  // the beam's first element
         for (int j = 0; j < beams; ++j) {
-            tell_error1(kNotice, "**** Beam:  %d\n", j + 1);
+            tell_error(kNotice, "**** Beam:  " + std::to_string(j + 1) + "\n");
             kv::fem::out_force_beam(c, j, *struc, *pre, *dat, freedom.id, U.data(), f, flag, first);
             if (JS_ERROR_CODE) break;
             first += pre->beams[std::size_t(j)].num - 1;

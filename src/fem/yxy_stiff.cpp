@@ -14,6 +14,7 @@
 #include "fem/mesh_files.h"
 #include "fem/workfile.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -144,6 +145,16 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
     }
     tell_error(-2, "正在集成刚度矩阵....");
     const int blocks = fr.block_num;
+    // Every block goes through every element: a beam element is unpacked once
+    // and its global matrix worked out once, at the first block that holds it.
+    struct BeamMatrix {
+        kv::fem::beam_element_data el;
+        float K[36];
+        bool made = false;
+    };
+    std::vector<BeamMatrix> beams;
+    beams.reserve(dat.beams.size());
+    std::vector<std::vector<std::size_t>> beams_in_block;  // from the second block on, in element order
     for (int b = 1; b <= blocks; ++b) {
         tell_error1(kv::err::kNotice, "Integrate Complete : %d %%", b * 100 / blocks);
         std::fill(a.begin(), a.end(), 0.0);
@@ -161,21 +172,47 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
             !sum_fd(b, a.data(), lower.data(), fr.blockend.data(), fr.addr.data(), first, q[b], fr.node_num))
             return 0;
 
-        for (int e = 0; e < static_cast<int>(dat.beams.size()); ++e) {
-            kv::fem::beam_element_data el;
-            if (!kv::fem::get_beam_element(e, dat, fr.id, &el)) return 0;
-            if (!kv::fem::ele_in_block(el.eq, 6, b, fr.blockend.data())) continue;
-            float K[36], R[36];
-            if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return 0;
-            if (unsymmetric) {
-                // The offset moves the axis off the nodes: only this analysis takes it.
-                float T[36];
-                kv::fem::form_offset_matrix(T, el.offset);
-                mut_matrix_lr_1(T, K, T, K, 6, 6, 6);
+        auto add_beam = [&](BeamMatrix& m) {
+            if (!m.made) {
+                const kv::fem::beam_element_data& el = m.el;
+                float* K = m.K;
+                float R[36];
+                if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return false;
+                if (unsymmetric) {
+                    // The offset moves the axis off the nodes: only this analysis takes it.
+                    float T[36];
+                    kv::fem::form_offset_matrix(T, el.offset);
+                    mut_matrix_lr_1(T, K, T, K, 6, 6, 6);
+                }
+                kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+                mut_matrix_lr_1(R, K, R, K, 6, 6, 6);
+                m.made = true;
             }
-            kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
-            mut_matrix_lr_1(R, K, R, K, 6, 6, 6);
-            add(K, 6, el.eq);
+            add(m.K, 6, m.el.eq);
+            return true;
+        };
+        if (b == 1) {
+            // The first block unpacks every element and notes the later blocks it reaches.
+            for (std::size_t e = 0; e < dat.beams.size(); ++e) {
+                BeamMatrix& m = beams.emplace_back();
+                if (!kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) return 0;
+                if (kv::fem::ele_in_block(m.el.eq, 6, 1, fr.blockend.data()) && !add_beam(m)) return 0;
+            }
+            beams_in_block.resize(std::size_t(blocks) + 1);
+            const auto ends = fr.blockend.begin() + 1, last = fr.blockend.begin() + blocks + 1;
+            for (std::size_t e = 0; e < beams.size(); ++e) {
+                int reached[6], count = 0;
+                for (const int eq : beams[e].el.eq) {
+                    if (eq <= 0) continue;
+                    const int at = static_cast<int>(std::lower_bound(ends, last, eq) - fr.blockend.begin());
+                    if (at > 1 && at <= blocks && std::find(reached, reached + count, at) == reached + count)
+                        reached[count++] = at;
+                }
+                for (int k = 0; k < count; ++k) beams_in_block[std::size_t(reached[k])].push_back(e);
+            }
+        } else {
+            for (const std::size_t e : beams_in_block[std::size_t(b)])
+                if (!add_beam(beams[e])) return 0;
         }
         for (int e = 0; e < static_cast<int>(dat.plates.size()); ++e) {
             kv::fem::plate_element_data el;
@@ -233,6 +270,21 @@ void YXY_STIFF::load_vecter() {
         tell_error(kFailure, "Out of memery in load_vecter");
         return;
     }
+    // An element carries many loads in every case: its rotation is worked out once.
+    std::vector<float> rotations;
+    std::vector<char> rotated;
+    auto rotation = [&](int element, const kv::fem::beam_element_data& el) -> const float* {
+        if (rotations.empty()) {
+            rotations.resize(dat->beams.size() * 36);
+            rotated.assign(dat->beams.size(), 0);
+        }
+        float* R = &rotations[std::size_t(element) * 36];
+        if (!rotated[std::size_t(element)]) {
+            kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+            rotated[std::size_t(element)] = 1;
+        }
+        return R;
+    };
     auto add = [&v](const int* eq, const auto* f, int n) {
         for (int i = 0; i < n; ++i)
             if (eq[i] > 0) v[std::size_t(eq[i] - 1)] += f[i];
@@ -260,14 +312,14 @@ void YXY_STIFF::load_vecter() {
             kv::fem::beam_element_data el;
             if (!kv::fem::get_beam_element(L.beam, *dat, fr->id, &el)) return;
             const float length = get_dist(el.x[0], el.y[0], el.x[1], el.y[1]);
-            float f[6] = {}, T[36], R[36];
+            float f[6] = {}, T[36];
             if (L.kind == 1) {
                 if (!kv::fem::cal_load_beam(f, length, -L.v[0], -L.v[1], L.v[2], L.v[3])) return;
             } else if (!kv::fem::cal_eload_beam(f, length, -L.v[0], L.v[1], L.v[2], L.v[3])) {
                 return;
             }
             kv::fem::form_offset_matrix(T, el.offset);
-            kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+            const float* R = rotation(L.beam, el);
             mut_matrix_1(T, f, f, 6, 6, 1);
             mut_matrix_1(R, f, f, 6, 6, 1);
             add(el.eq, f, 6);

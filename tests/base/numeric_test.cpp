@@ -150,6 +150,12 @@ TEST_F(Numeric, MatrixProducts) {
     mut_matrix(sq, sq, sq, 2, 2, 2);
     const double sq2[4] = {7, 10, 15, 22};
     for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(sq[i], sq2[i]);
+
+    // A load vector turned in place: aᵀ·v written over v.
+    float v[2] = {3, 4};
+    mut_matrix_1(rot, v, v, 2, 2, 1);
+    EXPECT_FLOAT_EQ(v[0], -4);
+    EXPECT_FLOAT_EQ(v[1], 3);
 }
 
 float Square(float x) { return x * x; }

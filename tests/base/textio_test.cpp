@@ -5,9 +5,11 @@
 #include "support/temp_folder.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -298,3 +300,57 @@ TEST(GbkFormat, WritesToATextFile) {
 }
 
 }  // namespace
+
+TEST(FixedFormat, WritesEveryNumberAsPrintfDoes) {
+    const double values[] = {0.0,    -0.0,     0.005,   0.015,  0.125,   -0.125, 2.5,    -2.5,      -0.004,
+                             1234.5, 99999.99, -1.0e-9, 1.0e30, -3.4e38, 1e300,  0.1f,   1.0 / 3.0, 7.0e-310,
+                             INFINITY, -INFINITY, NAN};
+    const int shapes[][2] = {{8, 2}, {15, 0}, {15, 2}, {0, 3}, {3, 4}, {1, 0}};
+    for (const double v : values)
+        for (const auto& [width, precision] : shapes) {
+            char want[512];
+            std::snprintf(want, sizeof want, "%*.*f", width, precision, v);
+            std::string got = "|";
+            append_fixed(got, v, width, precision);
+            EXPECT_EQ(got, std::string("|") + want) << v << " %" << width << "." << precision << "f";
+        }
+}
+
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat_text(format, args);
+    va_end(args);
+    return text;
+}
+
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return n > 0 ? std::string(text, std::size_t(n)) : std::string();
+}
+
+TEST(FormatText, EveryFormatReadsAsPrintfWritesIt) {
+    // The common directives, and formats that only printf itself writes.
+    const char* const name = "梁";
+    const char* volatile none = nullptr;  // unknown to the compiler, as a message's argument is
+    const std::pair<std::string, std::string> cases[] = {
+        {FormatText("V = %.1f kN %s %.2f·βc = %.0f×%.0f", 1234.56f, "≤", 0.25, 14.3, -0.4),
+         Printf("V = %.1f kN %s %.2f·βc = %.0f×%.0f", 1234.56f, "≤", 0.25, 14.3, -0.4)},
+        {FormatText("%d%%|%5d|%i|%ld|%3d|%lf|%f|%12.3f", -7, 42, 0, -1234567890123L, 12345, 2.5, 1.0 / 3, -1e20),
+         Printf("%d%%|%5d|%i|%ld|%3d|%lf|%f|%12.3f", -7, 42, 0, -1234567890123L, 12345, 2.5, 1.0 / 3, -1e20)},
+        {FormatText("%s/%.4f/%8.2f/%8.2f", name, NAN, -INFINITY, 0.005),
+         Printf("%s/%.4f/%8.2f/%8.2f", name, NAN, -INFINITY, 0.005)},
+        {FormatText("%s|", none), "(null)|"},
+        {FormatText("%-6d|%+.2f|%05d|%x|%g|%e|%c|%10s|%.2s|%*d", 3, 1.5, 42, 255, 0.1, 2.0, 'k', name, "abc", 4, 9),
+         Printf("%-6d|%+.2f|%05d|%x|%g|%e|%c|%10s|%.2s|%*d", 3, 1.5, 42, 255, 0.1, 2.0, 'k', name, "abc", 4, 9)},
+        {FormatText("no directive at all"), "no directive at all"},
+        {FormatText("%s", ""), ""},
+    };
+    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
+}

@@ -4,6 +4,7 @@
 #include "fem/fem_alloc.h"
 #include "fem/soil_data.h"
 #include "fem_test_support.h"
+#include "platform/codec.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,30 @@ TEST(FbDate, LineOf289BytesIsRead) {
     node2 += std::string(289 - node2.size(), ' ');
     ReadInput(folder, InputFile("2\n1,0.0,0.0,1\n" + node2 + "\r\n", kOneBeam));
     EXPECT_EQ(JS_ERROR_CODE, 0);
+}
+
+TEST(FbDate, ALineIsMeasuredInTheBytesOfTheFileNotInUtf8) {
+    // A title of 143 Chinese characters is 286 bytes in the file (429 in UTF-8)
+    // and is read; one of 145 characters is 290 bytes and is refused.
+    for (const int characters : {143, 145}) {
+        FemFolder folder;
+        std::string title = "##";
+        for (int k = 0; k < characters; ++k) title += "梁";
+        std::string text = InputFile(kTwoNodes, kOneBeam);
+        text.replace(0, text.find('\n'), title);
+        std::string gbk;
+        ASSERT_TRUE(kv::platform::Utf8ToGbk(text, gbk));
+        folder.Write("YXY_JS.DAT", gbk);
+        FB_DATE reader;
+        reader.main_date("YXY_JS.DAT", 1, 0);
+        if (characters == 143) {
+            EXPECT_EQ(JS_ERROR_CODE, 0) << ::testing::PrintToString(folder.Messages());
+        } else {
+            EXPECT_EQ(JS_ERROR_CODE, 301);
+            EXPECT_TRUE(folder.Told(301, "Line 1 of YXY_JS.DAT is longer than 289 bytes"))
+                << ::testing::PrintToString(folder.Messages());
+        }
+    }
 }
 
 TEST(FbDate, AllocationFailuresGiveTheirMessages) {

@@ -143,6 +143,27 @@ TEST(NetPreFile, ReadsDivisionTrianglesAndTheRenumbering) {
     EXPECT_EQ(beams[0].node, (std::vector<std::int32_t>{0, 1}));
 }
 
+TEST(NetPreFile, ADivisionCountPastTheFilesEndIsRefusedBeforeMemoryIsTaken) {
+    // The second division's node count (at byte 36) says more nodes than the file holds.
+    for (const bool whole : {true, false}) {
+        FemFolder folder;
+        Bytes b = NetPre(0);
+        b.Patch(36, 1 << 28);
+        folder.Write("NET_PRE.FB", b.str());
+        if (whole) {
+            net_pre_file file("NET_PRE.FB");
+            EXPECT_EQ(file.read_beam_cut(), 0);
+            EXPECT_TRUE(file.beams.empty());
+        } else {
+            int count = -1;
+            EXPECT_TRUE(read_beam_cut_date(&count).empty());
+            EXPECT_EQ(count, 0);
+        }
+        EXPECT_EQ(JS_ERROR_CODE, 301);
+        EXPECT_TRUE(folder.Told(301, "Out of memery in beam_cut_date read !")) << ::testing::PrintToString(folder.Messages());
+    }
+}
+
 TEST(NetPreFile, ModelWithoutPlatesHasAnEmptyPlateSection) {
     FemFolder folder;
     folder.Write("NET_PRE.FB", NetPre(0).str());

@@ -3,6 +3,7 @@
 // read back from "FORCE.FB" through the library's reader.
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "base/error.h"
@@ -36,7 +37,19 @@ void CJzlJs::CloseFile(std::FILE*& fp) {
 void CJzlJs::WriteDistributed(int element, float w0, float w1, float a, float b) {
     const float f = GroupFactor();
     if (std::fabs(f) < kTiny) return;
-    std::fprintf(m_fpInput, "%ld,%d,%d,%.2f,%.2f,%.2f,%.2f\n", ++m_nLoadCounter, element, 1, f * w0, f * w1, a, b);
+    // "%ld,%d,1,%.2f,%.2f,%.2f,%.2f": the most numerous line of the file, put
+    // together without printf.
+    std::string line;
+    line.reserve(96);
+    line += std::to_string(++m_nLoadCounter);
+    (line += ',') += std::to_string(element);
+    line += ",1";
+    for (const float v : {f * w0, f * w1, a, b}) {
+        line += ',';
+        append_fixed(line, v, 0, 2);
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), m_fpInput);
 }
 
 void CJzlJs::WritePanelEdges(const JZL_PANEL& panel, float q) {

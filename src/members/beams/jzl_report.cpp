@@ -1,6 +1,8 @@
 // The grid beam's support-moment redistribution, the design of every beam and
 // the report text (with the script blocks that insert the drawings).
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
@@ -55,19 +57,51 @@ namespace {
 
 const char* SectionLabel(int j) { return j == 0 ? "**左截面:" : j == 1 ? "**中截面:" : "**右截面:"; }
 
+// Rows of a beam's block that give the left and right values, "%15.<precision>f"
+// each, the middle column blank.
+struct EndsRow {
+    const char* label;
+    const float* v;
+    int precision;
+};
+
+void AppendEnds(std::string& text, std::initializer_list<EndsRow> rows) {
+    for (const EndsRow& row : rows) {
+        text += row.label;
+        append_fixed(text, row.v[0], 15, row.precision);
+        text.append(15, ' ');
+        append_fixed(text, row.v[2], 15, row.precision);
+    }
+}
+
 }  // namespace
 
 void CJzlJs::WriteBeamBlock(JZL_BEAM& beam, std::FILE* fp, PJ_BEAM_KV* design, float spacing) {
     if (beam.absent) return;
-    const std::string head = sprintf_gbk("梁号: %d   左节点号: %d 右节点号: %d 梁宽: %.0f(mm) 梁高: %.0f(mm)\n",
-                                         beam.element, beam.node1, beam.node2, beam.b, beam.h);
-    std::fprintf(fp, "-------------------------------------------------------------------------\n%s\n", head.c_str());
+    // A large grid reports tens of thousands of beams: the block's lines are put
+    // together as text (the numbers without printf) and written at once.
+    char number[64];
+    std::snprintf(number, sizeof number, "%d", beam.element);
+    std::string head = "梁号: ";
+    head += number;
+    std::snprintf(number, sizeof number, "%d", beam.node1);
+    (head += "   左节点号: ") += number;
+    std::snprintf(number, sizeof number, "%d", beam.node2);
+    (head += " 右节点号: ") += number;
+    head += " 梁宽: ";
+    append_fixed(head, beam.b, 0, 0);
+    head += "(mm) 梁高: ";
+    append_fixed(head, beam.h, 0, 0);
+    head += "(mm)\n";
+    std::string text = "-------------------------------------------------------------------------\n";
+    (text += head) += '\n';
     tell_error(kv::err::kNotice, head);
     const float* m = beam.moment[2];
-    std::fprintf(fp, "\n                            左             中             右\n");
-    std::fprintf(fp, "弯    矩(kN.m):%15.0f%15.0f%15.0f\n", m[0], m[1], m[2]);
-    std::fprintf(fp, "剪    力(kN  ):%15.2f               %15.2f\n", beam.shear[0], beam.shear[2]);
-    std::fprintf(fp, "扭    矩(kN.m):%15.2f               %15.2f\n", beam.torque[0], beam.torque[2]);
+    text += "\n                            左             中             右\n弯    矩(kN.m):";
+    for (int j = 0; j < 3; ++j) append_fixed(text, m[j], 15, 0);
+    AppendEnds(text, {{"\n剪    力(kN  ):", beam.shear, 2}, {"\n扭    矩(kN.m):", beam.torque, 2}});
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), fp);
 
     for (int j = 0; j < 3; ++j) {
         const float M = m[j] * 1.0e6f, V = beam.shear[j] * 1000, T = beam.torque[j] * 1.0e6f;
@@ -110,24 +144,24 @@ void CJzlJs::WriteBeamBlock(JZL_BEAM& beam, std::FILE* fp, PJ_BEAM_KV* design, f
         }
     }
 
-    std::string top, bottom;
+    text = "\n                             左             中             右\n上部纵筋(mm2):";
+    std::string bottom;
     for (int j = 0; j < 3; ++j) {
         if (beam.top_steel[j] < 0) {
-            top += sprintf_gbk("%15s", "——");
+            text += sprintf_gbk("%15s", "——");
             bottom += sprintf_gbk("%15s", "——");
         } else {
-            top += sprintf_gbk("%15.0f", beam.top_steel[j]);
-            bottom += sprintf_gbk("%15.0f", beam.bottom_steel[j]);
+            append_fixed(text, beam.top_steel[j], 15, 0);
+            append_fixed(bottom, beam.bottom_steel[j], 15, 0);
         }
     }
-    std::fprintf(fp, "\n                             左             中             右\n");
-    std::fprintf(fp,
-                 "上部纵筋(mm2):%s\n下部纵筋(mm2):%s\n抗剪箍筋(mm2):%15.0f               %15.0f\n"
-                 "抗扭纵筋(mm2):%15.0f               %15.0f\n抗扭箍筋(mm2):%15.0f               %15.0f\n"
-                 "扭剪箍筋(mm2):%15.0f               %15.0f\n",
-                 top.c_str(), bottom.c_str(), beam.shear_stirrup[0], beam.shear_stirrup[2], beam.torsion_bars[0],
-                 beam.torsion_bars[2], beam.torsion_stirrup[0], beam.torsion_stirrup[2],
-                 beam.shear_torsion_stirrup[0], beam.shear_torsion_stirrup[2]);
+    (text += "\n下部纵筋(mm2):") += bottom;
+    AppendEnds(text, {{"\n抗剪箍筋(mm2):", beam.shear_stirrup, 0},
+                      {"\n抗扭纵筋(mm2):", beam.torsion_bars, 0},
+                      {"\n抗扭箍筋(mm2):", beam.torsion_stirrup, 0},
+                      {"\n扭剪箍筋(mm2):", beam.shear_torsion_stirrup, 0}});
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), fp);
 }
 
 void CJzlJs::WriteReport() {
