@@ -1,7 +1,8 @@
 #include "drawing/base_sgt.h"
 
+#include "base/textio.h"
+
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -42,11 +43,9 @@ std::string Fmt0(double v) {
 }  // namespace
 
 std::string FixedText(double value, int decimals) {
-    // Room for the largest double with every place; exact and rounded half to
-    // even, as printf is.
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::clamp(decimals, 0, 20));
-    return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
+    std::string text;
+    append_fixed(text, value, 0, std::clamp(decimals, 0, 20));
+    return text;
 }
 
 CBase_SGT::CBase_SGT() { CBase_SGT::New_MemDxf(); }
