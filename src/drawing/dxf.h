@@ -5,6 +5,7 @@
 // ANSI_936), so CAD programs on Chinese systems and ezdxf show them.
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -245,6 +246,10 @@ public:
     // next reader of the unchanged file unless `holdCopy` is false (a reader that
     // keeps the drawing and serves the next uses itself).
     int Read_FileDxf_To_Mem(const char* path, bool holdCopy = true);
+    // Lets `use` look at the drawing held for the next reader of the file at
+    // `path` as it is now, which stays held for that reader; false, `use` not
+    // called, when none is (a report's picture of a drawing the view shows next).
+    static bool UseHeldDrawing(const char* path, const std::function<void(const DXF&)>& use);
     // The same from bytes in memory.
     int Read_Dxf_From_Bytes(std::string_view bytes);
     // The DXF text of the drawing (GBK bytes).

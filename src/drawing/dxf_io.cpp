@@ -990,6 +990,16 @@ struct HeldDrawings {
         std::lock_guard<std::mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
     }
+    // Calls `use` with the drawing held for the file as it is now, left held.
+    bool Use(const std::string& path, const FileStamp& stamp, const std::function<void(const DXF&)>& use) {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const HeldDrawing& h : held)
+            if (h.path == path && h.stamp == stamp && h.drawing) {
+                use(*h.drawing);
+                return true;
+            }
+        return false;
+    }
     // The drawing held for the file as it is now, taken; null when none is.
     std::unique_ptr<DXF> Take(const std::string& path, const FileStamp& stamp, bool& handed) {
         std::lock_guard<std::mutex> guard(lock);
@@ -1038,6 +1048,12 @@ void DXF::Hold_MemDxf_For_File(std::unique_ptr<DXF> drawing, const std::string& 
 void DXF::DropHeldDrawing(const std::string& path) {
     const std::string file = kv::platform::ResolveExisting(path);
     if (!file.empty()) Held().Drop(file);
+}
+
+bool DXF::UseHeldDrawing(const char* path, const std::function<void(const DXF&)>& use) {
+    const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
+    FileStamp stamp;
+    return StampOf(file, stamp) && Held().Use(file, stamp, use);
 }
 
 int DXF::Read_FileDxf_To_Mem(const char* path, bool holdCopy) {

@@ -205,12 +205,22 @@ TEST(DxfFile, AHandedDrawingIsTakenAsItWasMadeByItsNextTwoReaders) {
     EXPECT_EQ(textOf(), "上\n下") << "the report's picture";
     EXPECT_EQ(textOf(), "上 下") << "the file";
 
+    // A look at the drawing held leaves it to its readers.
+    hand();
+    std::string seen = "?";
+    EXPECT_TRUE(DXF::UseHeldDrawing(path.c_str(), [&](const DXF& held) { seen = held.Entities().at(0).text; }));
+    EXPECT_EQ(seen, "上\n下");
+    EXPECT_EQ(textOf(), "上\n下") << "the drawing view";
+    EXPECT_EQ(textOf(), "上\n下") << "the report's picture";
+    EXPECT_FALSE(DXF::UseHeldDrawing(path.c_str(), [&](const DXF&) { ADD_FAILURE() << "nothing is held"; }));
+
     hand();
     {
         DXF other;
         other.AddEntity(Entity{});
         ASSERT_EQ(other.Write_MemDxf_To_File(path.c_str()), 1);
     }
+    EXPECT_FALSE(DXF::UseHeldDrawing(path.c_str(), [&](const DXF&) { ADD_FAILURE() << "the file changed"; }));
     DXF d;
     ASSERT_EQ(d.Read_FileDxf_To_Mem(path.c_str()), 1);
     ASSERT_EQ(d.Entities().size(), 1u);
