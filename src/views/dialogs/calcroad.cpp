@@ -67,7 +67,8 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         std::FILE* fp = report.empty() ? nullptr : open_file(report.c_str(), "wt");
         steps.report(fp, &drawing);
         reported = fp && commit_file(fp) == 0;
-        drawn = !dxf.empty() && drawing.Write_MemDxf_To_File(dxf.c_str());
+        // The drawing view and the report's picture take the drawing as it was made.
+        drawn = !dxf.empty() && drawing.Hand_MemDxf_To_File(dxf.c_str());
     });
     if (!ran) {
         // Nothing ran: the last run's lines are no answer to this one.
