@@ -2,7 +2,10 @@
 // bytes, every script block carried out as the view does (a drawing of the work
 // folder painted into its picture, the drawing view's current one for "*Cur*",
 // each TextStyle in the style of the text around it), saved as RTF and as text,
-// and appended to a combined report.
+// and appended to a combined report. A text report is also shown as a
+// calculation's road shows it, straight from its lines: the view and the book
+// saved from it must be those of the RTF book made of it, before and after the
+// scripts ran.
 #include "fuzz_support.h"
 #include "qt_support.h"
 
@@ -10,6 +13,7 @@
 #include "drawing/dxf.h"
 #include "drawing/ui/render.h"
 #include "report/rtf.h"
+#include "report/script.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
 #include "report/ui/scriptrunner.h"
@@ -54,13 +58,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kv::fuzz::WriteInput("seed.dxf", kDrawing);
     std::string path = kv::fuzz::WriteInput("report.RTF", data, size);
     QString file = QString::fromStdString(path);
+    // The drawing view of each run of scripts, its own.
+    struct View {
+        DXF current;
+        ScriptHooks hooks;
+        View() {
+            hooks.showDrawing = [this](const std::string& dxf) { current.Read_FileDxf_To_Mem(dxf.c_str()); };
+            hooks.currentPicture = [this](int, int, std::string& png) { return Picture(current, png); };
+        }
+    };
+    QTextDocument lines;
+    if (LoadTextReportAsBook(&lines, file)) {
+        const std::string bookPath = kv::fuzz::WriteInput("book.RTF", data, size);
+        QTextDocument book;
+        if (TextToRtf(bookPath.c_str()) != 1 || !LoadReport(&book, QString::fromStdString(bookPath), true))
+            kv::fuzz::Fail("a text report shown from its lines makes no book");
+        if (lines.toPlainText() != book.toPlainText() || WriteRtf(lines) != WriteRtf(book))
+            kv::fuzz::Fail("a text report shown from its lines is not its book");
+        View a, b;
+        RunScripts(lines, a.hooks);
+        RunScripts(book, b.hooks);
+        if (lines.toPlainText() != book.toPlainText() || WriteRtf(lines) != WriteRtf(book))
+            kv::fuzz::Fail("the scripts of a text report shown from its lines do not run as in its book");
+    }
     QTextDocument doc;
     if (!LoadReport(&doc, file, LooksLikeRtf(file))) return 0;
-    DXF current;
-    ScriptHooks hooks;
-    hooks.showDrawing = [&](const std::string& dxf) { current.Read_FileDxf_To_Mem(dxf.c_str()); };
-    hooks.currentPicture = [&](int, int, std::string& png) { return Picture(current, png); };
-    RunScripts(doc, hooks);
+    View view;
+    RunScripts(doc, view.hooks);
     QString saved = QString::fromStdString(kv::fuzz::Folder() + "saved.RTF");
     if (!SaveRtf(doc, saved)) kv::fuzz::Fail("a report read cannot be saved");
     QTextDocument again;

@@ -186,13 +186,17 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path) {
         // The lines text[from, to) as one block.
         auto put = [&](qsizetype from, qsizetype to) {
             QString lines = text.mid(from, to - from);
+            // A block of one line has the paragraph format of that line in the book;
+            // a block of several the format of their empty lines.
+            const bool one = !lines.contains(u'\n');
+            const QTextCharFormat& paragraph = one && !lines.isEmpty() ? formats.text : formats.empty;
             lines.replace(u'\n', QChar::LineSeparator);
             if (first) {
                 at.setBlockFormat(block);
-                at.setBlockCharFormat(formats.empty);
+                at.setBlockCharFormat(paragraph);
                 first = false;
             } else {
-                at.insertBlock(block, formats.empty);
+                at.insertBlock(block, paragraph);
             }
             if (!lines.isEmpty()) at.insertText(lines, formats.text);
         };

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/codec.h"
@@ -677,9 +678,10 @@ TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
          }()},
     };
     work.Write("PJ.DXF", "0\nEOF\n");
-    const kv::report::PictureMaker maker = kv::report::SetPictureMaker([](const std::string&, int w, int h, std::string& png) {
+    // A drawing that is not there gives no picture: its block goes, its line stays empty.
+    const kv::report::PictureMaker maker = kv::report::SetPictureMaker([](const std::string& dxf, int w, int h, std::string& png) {
         png = PngOf(w * 2, h, Qt::red);
-        return true;
+        return std::filesystem::exists(dxf);
     });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
