@@ -369,8 +369,11 @@ bool CBbView_KV::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 QMimeData* CBbView_KV::createMimeDataFromSelection() const {
+    if (!textCursor().hasSelection()) return QTextEdit::createMimeDataFromSelection();
+    // A copy of lines from a block of them would take the block's format only
+    // from its second block on: the lines become the book's paragraphs first.
+    const_cast<CBbView_KV*>(this)->SplitReportLines();
     const QTextCursor selection = textCursor();
-    if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     QTextDocument part;
     QTextCursor(&part).insertFragment(selection.selection());
     // The copy's pictures come from the report it was taken from.

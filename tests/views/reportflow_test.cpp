@@ -365,3 +365,30 @@ TEST_F(ReportFlow, EditsInATextReportShownFromItsLinesSaveAsInItsBook) {
     ASSERT_TRUE(book.SaveAs(dir / "book.RTF"));
     EXPECT_EQ(dir.Read("text.RTF"), dir.Read("book.RTF"));
 }
+
+// Lines copied from a text report shown straight from its lines go out as the
+// same RTF and text as from its book.
+TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
+    std::string lines;
+    for (int k = 1; k <= 150; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
+    ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+    std::vector<QByteArray> rtf;
+    std::vector<QString> text;
+    for (CBbView_KV* view : {report.get(), &book}) {
+        QTextCursor at = view->textCursor();
+        at.setPosition(30);
+        at.setPosition(1200, QTextCursor::KeepAnchor);  // over two blocks of lines
+        view->setTextCursor(at);
+        view->copy();
+        rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+        text.push_back(QApplication::clipboard()->mimeData()->text());
+    }
+    EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
+    EXPECT_EQ(text[0], text[1]);
+}

@@ -819,6 +819,7 @@ TEST_F(RtfIo, EditsInATextReportSaveAsTheSameEditsInItsBook) {
         const QByteArray book = WriteRtf(direct);
         SplitReportLines(&direct);
         EXPECT_EQ(WriteRtf(direct), book) << "the lines split as they are saved";
+        EXPECT_TRUE(PageOf(direct) == PageOf(read)) << "and shown as the book's paragraphs";
         EXPECT_FALSE(direct.isModified());
         ASSERT_EQ(direct.toPlainText(), read.toPlainText());
         QTextCursor inDirect(&direct), inRead(&read);
