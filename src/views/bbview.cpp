@@ -65,6 +65,9 @@ CBbView_KV::~CBbView_KV() {
 
 bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
     using namespace kv::cmd;
+    if (!ui && (id == kEditCut || id == kEditPaste || id == kEditClear || id == kEditPasteSpecial ||
+                id == kEditReplace || id == kFontColor))
+        SplitReportLines();
     switch (id) {
         case kEditUndo:
             if (ui) ui->enabled = document()->isUndoAvailable();
@@ -157,6 +160,7 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     bool loaded = kv::report::ui::LoadReport(document(), file, G_bReadRtf != 0);
     if (!loaded && why) *why = "计算书文件 " + path + " 不能读取。";
     if (loaded) {
+        m_linesInBlocks = false;
         if (m_document) m_document->SetPathName(file);
         moveCursor(QTextCursor::Start);
         MarkUnmodified();
@@ -168,6 +172,7 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
 bool CBbView_KV::ReadTextReport(const std::string& path) {
     const QString file = QString::fromStdString(path);
     if (!kv::report::ui::LoadTextReportAsBook(document(), file)) return false;
+    m_linesInBlocks = true;
     if (m_document) m_document->SetPathName(file);
     moveCursor(QTextCursor::Start);
     MarkUnmodified();
@@ -201,12 +206,14 @@ bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
 
 void CBbView_KV::ShowRtf(const QByteArray& rtf) {
     if (!kv::report::ui::ReadRtf(rtf, document())) return;
+    m_linesInBlocks = false;
     moveCursor(QTextCursor::Start);
     MarkUnmodified();
 }
 
 void CBbView_KV::ClearText() {
     clear();
+    m_linesInBlocks = false;
     MarkUnmodified();
 }
 
@@ -219,6 +226,7 @@ void CBbView_KV::MarkUnmodified() {
 
 void CBbView_KV::ShowMissingReport(const std::string& why) {
     clear();
+    m_linesInBlocks = false;
     QTextCursor(document()).insertText(QString::fromStdString(why));
     if (m_document) m_document->SetPathName(QString());
     document()->setModified(false);
@@ -228,13 +236,27 @@ void CBbView_KV::CopyAll() {
     QApplication::clipboard()->setMimeData(kv::report::ui::ReportMimeData(*document()).release());
 }
 
+void CBbView_KV::SplitReportLines() {
+    if (!m_linesInBlocks) return;
+    m_linesInBlocks = false;
+    // The lines keep their positions; the caret and selection are put back on them.
+    QTextCursor caret = textCursor();
+    const int anchor = caret.anchor(), position = caret.position();
+    kv::report::ui::SplitReportLines(document());
+    caret.setPosition(anchor);
+    caret.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(caret);
+}
+
 void CBbView_KV::PasteAtStart() {
+    SplitReportLines();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::Start);
     kv::report::ui::InsertMimeData(QApplication::clipboard()->mimeData(), cursor);
 }
 
 void CBbView_KV::InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color) {
+    SplitReportLines();
     QTextCursor cursor(document());
     int last = document()->characterCount() - 1;
     cursor.setPosition(start < 0 ? last : std::min(start, last));
@@ -347,8 +369,11 @@ bool CBbView_KV::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 QMimeData* CBbView_KV::createMimeDataFromSelection() const {
+    if (!textCursor().hasSelection()) return QTextEdit::createMimeDataFromSelection();
+    // A copy of lines from a block of them would take the block's format only
+    // from its second block on: the lines become the book's paragraphs first.
+    const_cast<CBbView_KV*>(this)->SplitReportLines();
     const QTextCursor selection = textCursor();
-    if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     QTextDocument part;
     QTextCursor(&part).insertFragment(selection.selection());
     // The copy's pictures come from the report it was taken from.
@@ -369,6 +394,7 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
+    SplitReportLines();
     // Our own copies hold RTF too: their pictures then come along into another report.
     if (HasRtf(source)) {
         QTextCursor cursor = textCursor();
@@ -390,6 +416,16 @@ void CBbView_KV::contextMenuEvent(QContextMenuEvent* event) {
 void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
     QTextEdit::mouseReleaseEvent(event);
     ShowLineNo();
+}
+
+void CBbView_KV::keyPressEvent(QKeyEvent* event) {
+    if (!isReadOnly()) SplitReportLines();
+    QTextEdit::keyPressEvent(event);
+}
+
+void CBbView_KV::inputMethodEvent(QInputMethodEvent* event) {
+    if (!isReadOnly()) SplitReportLines();
+    QTextEdit::inputMethodEvent(event);
 }
 
 void CBbView_KV::keyReleaseEvent(QKeyEvent* event) {

@@ -78,14 +78,21 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // A text report shown straight from its lines holds them in blocks of many:
+    // before anything edits it they become the paragraphs a line each that the
+    // book has, so that every edit goes as in the book.
+    void SplitReportLines();
     // The text as it stands is what the report's file holds, or no change of the
     // user's: the document asks nothing about it.
     void MarkUnmodified();
 
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;
+    bool m_linesInBlocks = false;  // ReadTextReport's blocks of lines are not split yet
 };
 
 extern CBbView_KV* G_pBbView;

@@ -2,9 +2,11 @@
 // a text report with a drawing block; the report view shows the RTF with the
 // drawing as a picture and the drawing view shows the drawing.
 #include "base/globals.h"
+#include "app/commandids.h"
 #include "base/textio.h"
 #include "drawing/base_sgt.h"
 #include "drawing/ui/render.h"
+#include "platform/codec.h"
 #include "platform/services.h"
 #include "report/rtf.h"
 #include "report/script.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QUrl>
 #include <QClipboard>
@@ -314,3 +317,78 @@ TEST_F(ReportFlow, FindAndReplaceWorkOnTheReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key pressed in a view, as the keyboard sends it.
+void Press(QWidget& view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&view, &press);
+}
+
+}  // namespace
+
+// A text report shown straight from its lines is edited as the RTF book made of
+// it would be: a line broken with Shift+Enter, a paragraph started with Enter,
+// text typed on an empty line and two paragraphs pasted into a line save as the
+// same edits in the book do.
+TEST_F(ReportFlow, EditsInATextReportShownFromItsLinesSaveAsInItsBook) {
+    std::string lines;
+    for (int k = 1; k <= 150; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
+    ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData("text/rtf", "{\\rtf1\\ansi x\\par y\\par}");
+    QApplication::clipboard()->setMimeData(mime.release());
+    for (CBbView_KV* view : {report.get(), &book}) {
+        QTextCursor at = view->textCursor();
+        at.setPosition(40);
+        view->setTextCursor(at);
+        Press(*view, Qt::Key_Return, Qt::ShiftModifier);
+        at.setPosition(300);
+        view->setTextCursor(at);
+        Press(*view, Qt::Key_Return);
+        at.setPosition(static_cast<int>(view->toPlainText().indexOf("\n\n", 400)) + 1);
+        view->setTextCursor(at);
+        Press(*view, Qt::Key_A, Qt::NoModifier, "a");
+        at.setPosition(1000);
+        view->setTextCursor(at);
+        view->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+    }
+    ASSERT_EQ(report->toPlainText(), book.toPlainText());
+    ASSERT_TRUE(report->SaveAs(dir / "text.RTF"));
+    ASSERT_TRUE(book.SaveAs(dir / "book.RTF"));
+    EXPECT_EQ(dir.Read("text.RTF"), dir.Read("book.RTF"));
+}
+
+// Lines copied from a text report shown straight from its lines go out as the
+// same RTF and text as from its book.
+TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
+    std::string lines;
+    for (int k = 1; k <= 150; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
+    ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+    std::vector<QByteArray> rtf;
+    std::vector<QString> text;
+    for (CBbView_KV* view : {report.get(), &book}) {
+        QTextCursor at = view->textCursor();
+        at.setPosition(30);
+        at.setPosition(1200, QTextCursor::KeepAnchor);  // over two blocks of lines
+        view->setTextCursor(at);
+        view->copy();
+        rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+        text.push_back(QApplication::clipboard()->mimeData()->text());
+    }
+    EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
+    EXPECT_EQ(text[0], text[1]);
+}

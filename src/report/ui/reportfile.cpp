@@ -228,6 +228,51 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path) {
     return true;
 }
 
+void SplitReportLines(QTextDocument* doc) {
+    if (!doc) return;
+    const bool undo = doc->isUndoRedoEnabled(), modified = doc->isModified();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor at(doc);
+    at.beginEditBlock();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat format = b.blockFormat();
+        if (!format.hasProperty(kLinesAreParagraphs)) continue;
+        format.clearProperty(kLinesAreParagraphs);
+        at.setPosition(b.position());
+        at.setBlockFormat(format);
+        const QString text = b.text();
+        if (!text.contains(QChar::LineSeparator)) continue;
+        // A block of lines holds only the lines' text, in one format, as loaded
+        // (a script block's line is a block of its own). It is put in again a
+        // paragraph a line: an empty line's paragraph has the block's character
+        // format, a line of text that of its text, as in the book.
+        const QTextCharFormat empty = b.charFormat();
+        QTextCharFormat line = empty;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().isValid() && it.fragment().text() != QString(QChar::LineSeparator)) {
+                line = it.fragment().charFormat();
+                break;
+            }
+        at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        at.removeSelectedText();
+        qsizetype from = 0;
+        for (bool first = true;; first = false) {
+            qsizetype end = text.indexOf(QChar::LineSeparator, from);
+            if (end < 0) end = text.size();
+            const QTextCharFormat& paragraph = end == from ? empty : line;
+            if (first) at.setBlockCharFormat(paragraph);
+            else at.insertBlock(format, paragraph);
+            if (end > from) at.insertText(text.sliced(from, end - from), line);
+            if (end == text.size()) break;
+            from = end + 1;
+        }
+        b = at.block();
+    }
+    at.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
+}
+
 std::string ReportFileProblem(const std::string& path) {
     namespace fs = std::filesystem;
     const std::string resolved = kv::platform::ResolveExisting(path);

@@ -38,6 +38,12 @@ bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf);
 // characters): such a report goes through the book.
 bool LoadTextReportAsBook(QTextDocument* doc, const QString& path);
 
+// Turns the blocks of text-report lines LoadTextReportAsBook makes into the
+// book's paragraphs, a line to each, so that edits go as they would in the
+// book. The text, its formats and what a save writes stay as they were; the
+// document's edits so far can no longer be undone.
+void SplitReportLines(QTextDocument* doc);
+
 // Why the report file at `path` cannot be shown, as a sentence naming the file
 // (and its size where it has one): missing, not a file, too large, or not
 // readable. Empty when nothing stands in the way.

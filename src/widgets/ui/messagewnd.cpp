@@ -57,8 +57,12 @@ void CMessageWnd::AddLine(int code, const QString& text) {
     QString shown = text;
     while (shown.endsWith('\n')) shown.chop(1);
     if (!shown.trimmed().isEmpty()) {
-        auto* item = new QListWidgetItem(shown, m_list);
+        // Text and colour go in before the line joins the list: a change to a
+        // line the list shows lays the whole list out again, which for the
+        // thousands of lines of a large run took minutes.
+        auto* item = new QListWidgetItem(shown);
         item->setForeground(ColourOf(code));
+        m_list->addItem(item);
         ScrollToEndSoon();
     }
     // A notice (code 0) is how the program asks to see the window; problems show it too.

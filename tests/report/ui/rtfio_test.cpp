@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "platform/codec.h"
@@ -723,6 +724,115 @@ TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {
     }
     QTextDocument doc;
     EXPECT_FALSE(LoadTextReportAsBook(&doc, QString::fromStdString(work.path() + "missing.txt")));
+}
+
+}  // namespace
+}  // namespace kv::report::ui
+
+namespace kv::report::ui {
+namespace {
+
+// Loads `bytes` as a text report straight into one document and through the
+// RTF book into another; false when the direct load refused it.
+bool LoadBothWays(const WorkFolder& work, const std::string& bytes, QTextDocument& direct, QTextDocument& read) {
+    const std::string text = work.path() + "text.txt", book = work.path() + "book.rtf";
+    EXPECT_TRUE(kv::platform::WriteFileAtomically(text, bytes));
+    EXPECT_TRUE(kv::platform::WriteFileAtomically(book, bytes));
+    EXPECT_EQ(TextToRtf(book.c_str()), 1);
+    EXPECT_TRUE(LoadReport(&read, QString::fromStdString(book), true));
+    return LoadTextReportAsBook(&direct, QString::fromStdString(text));
+}
+
+TEST_F(RtfIo, AwkwardTextReportsLoadAsTheBookOrGoThroughIt) {
+    WorkFolder work;
+    work.Write("PJ.DXF", "0\nEOF\n");
+    StubPictures pictures;
+    const std::string block = kv::report::ScriptBlock("InsertDxf=PJ.DXF");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool direct;  // loaded without the book
+    } cases[] = {
+        {"a script block broken over two lines", "a\n" + block.substr(0, 20) + "\n" + block.substr(20) + "\nb\n", true},
+        {"a script start without its end", "a\n%%%[VanjoroScript%%%InsertDxf=PJ.DXF\nb\n" + block + "\n", true},
+        {"a script end before any start", "%%%VanjoroScript]%%%\n" + block + "\n", true},
+        {"100,000 empty lines", std::string(100000, '\n'), true},
+        {"a single line of a megabyte", std::string(1 << 20, 'x') + "\n", true},
+        {"a line of a megabyte of Chinese", kv::platform::Utf8ToGbkLossy(std::string(1 << 20, 'y') + "中文\n"), true},
+        {"tabs", "a\tb\n\t\n", false},
+        {"a lone carriage return", "a\rb\nc\n", false},
+        {"a bell and an escape", "a\x07" "b\x1b" "c\n", false},
+        {"a DEL", "a\x7f" "b\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument direct, read;
+        ASSERT_EQ(LoadBothWays(work, c.bytes, direct, read), c.direct);
+        if (!c.direct) continue;
+        EXPECT_EQ(direct.toPlainText(), read.toPlainText());
+        EXPECT_EQ(RunScripts(direct), RunScripts(read));
+        EXPECT_EQ(direct.toPlainText(), read.toPlainText());
+        EXPECT_EQ(WriteRtf(direct), WriteRtf(read));
+    }
+}
+
+// An engineer's edits in a text report shown straight from its lines, split
+// into paragraphs first as the report view does before an edit, save as the
+// same edits in the book made of it. Positions are the same in both: a line
+// separator takes one, as a paragraph's end does.
+TEST_F(RtfIo, EditsInATextReportSaveAsTheSameEditsInItsBook) {
+    WorkFolder work;
+    std::string lines;
+    for (int k = 1; k <= 140; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
+    lines = kv::platform::Utf8ToGbkLossy(lines);
+    const struct {
+        const char* name;
+        std::function<void(QTextCursor&)> edit;
+    } cases[] = {
+        {"Enter inside a line", [](QTextCursor& c) { c.setPosition(40); c.insertBlock(); }},
+        {"Shift+Enter inside a line", [](QTextCursor& c) { c.setPosition(40); c.insertText(QString(QChar::LineSeparator)); }},
+        {"Shift+Enter at a line's end", [](QTextCursor& c) {
+             c.setPosition(static_cast<int>(c.document()->toPlainText().indexOf("\n", 40)));
+             c.insertText(QString(QChar::LineSeparator));
+         }},
+        {"text typed over lines of two blocks", [](QTextCursor& c) {
+             c.setPosition(700);
+             c.setPosition(1300, QTextCursor::KeepAnchor);
+             c.insertText("新");
+         }},
+        {"text typed on an empty line", [](QTextCursor& c) {
+             c.setPosition(static_cast<int>(c.document()->toPlainText().indexOf("\n\n")) + 1);
+             c.insertText("新");
+         }},
+        {"two paragraphs pasted inside a line", [](QTextCursor& c) {
+             c.setPosition(40);
+             ASSERT_TRUE(InsertRtf("{\\rtf1\\ansi x\\par y\\par}", c));
+         }},
+        {"lines deleted", [](QTextCursor& c) {
+             c.setPosition(30);
+             c.setPosition(90, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument direct, read;
+        ASSERT_TRUE(LoadBothWays(work, lines, direct, read));
+        const QByteArray book = WriteRtf(direct);
+        SplitReportLines(&direct);
+        EXPECT_EQ(WriteRtf(direct), book) << "the lines split as they are saved";
+        EXPECT_TRUE(PageOf(direct) == PageOf(read)) << "and shown as the book's paragraphs";
+        EXPECT_FALSE(direct.isModified());
+        ASSERT_EQ(direct.toPlainText(), read.toPlainText());
+        QTextCursor inDirect(&direct), inRead(&read);
+        c.edit(inDirect);
+        c.edit(inRead);
+        EXPECT_EQ(direct.toPlainText(), read.toPlainText());
+        EXPECT_EQ(WriteRtf(direct).toStdString(), WriteRtf(read).toStdString());
+        direct.undo();
+        read.undo();
+        EXPECT_EQ(WriteRtf(direct).toStdString(), WriteRtf(read).toStdString()) << "after undo";
+    }
 }
 
 }  // namespace
