@@ -30,6 +30,8 @@
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/shellservices.h"
 #include "views/reportpictures.h"
+#include "widgets/ui/calcrunner.h"
+#include "widgets/ui/messagewnd.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -187,6 +189,12 @@ int main(int argc, char** argv) {
     kv::err::SetSink([](int code, const std::string& text) {
         if (code > 201) std::fprintf(stderr, "[%d] %s\n", code, text.c_str());
     });
+
+    // KV_BENCH_WINDOWS=1 (with KV_BENCH_DIALOG=1): as in the program, the run on the
+    // runner's thread behind its progress window, its lines in the message window.
+    QWidget owner;
+    if (qgetenv("KV_BENCH_WINDOWS") == "1" || qgetenv("KV_BENCH_WINDOWS") == "runner") InstallQtCalculationRunner();
+    if (qgetenv("KV_BENCH_WINDOWS") == "1") InstallMessageWindow(&owner)->show();
 
     // KV_BENCH_DIALOG=1 times the dialog's 计算 alone, with a peak memory of its own.
     if (qgetenv("KV_BENCH_DIALOG") == "1") {

@@ -1,12 +1,16 @@
 // Time for a calculation's lines to reach the message window: a run that
 // reports every iteration sends thousands of them, and the window must keep up.
 #include <QApplication>
+
+#include <chrono>
 #include <QListWidget>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include "base/error.h"
+#include "base/calcrunner.h"
+#include "widgets/ui/calcrunner.h"
 #include "widgets/ui/messagewnd.h"
 
 namespace {
@@ -26,11 +30,38 @@ void BM_RunLines(benchmark::State& state) {
 }
 BENCHMARK(BM_RunLines)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+// A calculation on the runner's thread that sends a notice a beam, as the largest
+// grid beam does (16,380 of them), the message window in sight.
+void BM_RunnerNotices(benchmark::State& state) {
+    QWidget owner;
+    CMessageWnd* window = InstallMessageWindow(&owner);
+    window->show();
+    const int lines = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        tell_error(kv::err::kClearWindow, "");
+        const bool ran = kv::calc::Run("bench", [&] {
+            for (int i = 0; i < lines; ++i) {
+                // Each beam's design and report between two lines (about 20 µs).
+                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+                tell_error1(kv::err::kNotice, "梁号: %d   左节点号: %d 右节点号: %d 梁宽: 200(mm) 梁高: 400(mm)\n", i + 1,
+                            i, i + 1);
+            }
+        });
+        benchmark::DoNotOptimize(ran);
+        if (window->List()->count() != lines) state.SkipWithError("lines lost");
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_RunnerNotices)->Arg(16380)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    InstallQtCalculationRunner();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,10 +3,14 @@
 #include "base/error.h"
 #include "platform/services.h"
 #include "platform/ui/progresswindow.h"
+#include "widgets/ui/messagewnd.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QEventLoop>
 #include <QThread>
+
+#include <malloc.h>
 
 #include <exception>
 #include <mutex>
@@ -93,21 +97,28 @@ public:
     void Run(const std::string& title, const std::function<void()>& calculation) override {
         QString heading = title.empty() ? QStringLiteral("正在计算…")
                                      : QStringLiteral("正在计算 %1…").arg(QString::fromStdString(title));
+        bool raisePending = false;
         kv::platform::ProgressWindow window(heading, QApplication::activeWindow());
         ServiceRelays relays;
         // The channel's lines go to the window's thread as posted events, so they
         // keep their order among themselves and with the questions in between.
         kv::err::Sink old = kv::err::SetSink(nullptr);
         kv::err::Sink deliver = old ? old : kv::err::Sink(kv::err::KeepLine);
-        kv::err::SetSink([&window, deliver](int code, const std::string& text) {
+        kv::err::SetSink([&window, &raisePending, deliver](int code, const std::string& text) {
             QMetaObject::invokeMethod(
                 &window,
-                [&window, deliver, code, text] {
+                [&window, &raisePending, deliver, code, text] {
                     if (code == kv::err::kProgress) window.SetDetail(QString::fromStdString(text));
                     deliver(code, text);
-                    // A notice or a problem brings the message window up; the
-                    // progress window must stay in sight above it.
-                    if (code != kv::err::kProgress) window.raise();
+                    // A notice or a problem brings the message window up (once a
+                    // burst of lines); the progress window must stay in sight above
+                    // it, and comes up after it, its timer started after the window's.
+                    if (code == kv::err::kProgress || raisePending) return;
+                    raisePending = true;
+                    QTimer::singleShot(kLineBurstMs, &window, [&window, &raisePending] {
+                        raisePending = false;
+                        window.raise();
+                    });
                 },
                 Qt::QueuedConnection);
         });
@@ -138,6 +149,9 @@ public:
         window.Begin();
         while (!finished) loop.exec();
         worker.join();
+        // What the calculation's threads freed goes back to the system: their
+        // memory pools are not the window thread's, which shows the results next.
+        ::malloc_trim(0);
 
         {
             std::lock_guard lock(m_mutex);

@@ -2,14 +2,39 @@
 
 #include "base/error.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kRunEnd = -8899;
+
+// Every row of the list is one line of text: the list lays its rows out in one
+// size, as wide as its widest line, instead of measuring every row again each
+// time lines come (16,000 rows measured ten times a second held a large grid
+// beam's run up for seconds).
+class LineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void Take(const QFontMetrics& metrics, const QString& line) {
+        widest_ = std::max(widest_, metrics.horizontalAdvance(line) + kMargin);
+    }
+    void Forget() { widest_ = 0; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return {std::max(size.width(), widest_), size.height()};
+    }
+
+private:
+    static constexpr int kMargin = 16;  // the row's own margins and its focus frame
+    int widest_ = 0;
+};
 
 QColor ColourOf(int code) {
     if (kv::err::StopsRun(code)) return QColor(200, 0, 0);
@@ -26,9 +51,15 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     setModal(false);
     m_list = new QListWidget(this);
     m_list->setObjectName("lines");
+    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new LineDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* clear = new QPushButton(QStringLiteral("清除"), this);
-    connect(clear, &QPushButton::clicked, m_list, &QListWidget::clear);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        m_pending.clear();
+        m_list->clear();
+        static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
+    });
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     auto* buttons = new QHBoxLayout;
@@ -43,7 +74,9 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
 
 void CMessageWnd::AddLine(int code, const QString& text) {
     if (code == kv::err::kClearWindow) {
+        m_pending.clear();
         m_list->clear();
+        static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
         m_runHadProblems = false;
         return;
     }
@@ -57,30 +90,49 @@ void CMessageWnd::AddLine(int code, const QString& text) {
     QString shown = text;
     while (shown.endsWith('\n')) shown.chop(1);
     if (!shown.trimmed().isEmpty()) {
-        // Text and colour go in before the line joins the list: a change to a
-        // line the list shows lays the whole list out again, which for the
-        // thousands of lines of a large run took minutes.
-        auto* item = new QListWidgetItem(shown);
-        item->setForeground(ColourOf(code));
-        m_list->addItem(item);
-        ScrollToEndSoon();
+        // A line added to the list as it comes lays the whole list out again
+        // before the next, which for the 16,000 lines of a large grid took many
+        // seconds: a burst of lines goes in at once. A text of several lines
+        // takes a row a line.
+        for (const QString& line : shown.split('\n')) m_pending.emplace_back(line, ColourOf(code));
+        FlushSoon();
     }
-    // A notice (code 0) is how the program asks to see the window; problems show it too.
+    // A notice (code 0) is how the program asks to see the window; problems show
+    // it too. It comes to the front once a burst, not once a line.
     if (code == kv::err::kNotice || code >= kv::err::kWarning) {
-        show();
-        raise();
+        if (!isVisible()) show();
+        m_raise = true;
+        FlushSoon();
     }
 }
 
-void CMessageWnd::ScrollToEndSoon() {
-    // Scrolling lays out the whole list: once per burst of lines, not per line,
-    // or a run that reports thousands of iterations holds the window up.
-    if (m_scrollPending) return;
-    m_scrollPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scrollPending = false;
+void CMessageWnd::FlushSoon() {
+    if (m_flushPending) return;
+    m_flushPending = true;
+    // Lines that come one by one as a run goes are taken in bursts of a tenth
+    // of a second.
+    QTimer::singleShot(kLineBurstMs, this, [this] {
+        m_flushPending = false;
+        Flush();
+        // Scrolling lays out the whole list: once a burst.
         m_list->scrollToBottom();
+        if (m_raise) raise();
+        m_raise = false;
     });
+}
+
+void CMessageWnd::Flush() const {
+    auto* rows = static_cast<LineDelegate*>(m_list->itemDelegate());
+    const QFontMetrics metrics(m_list->font());
+    for (auto& [text, colour] : m_pending) {
+        rows->Take(metrics, text);
+        // Text and colour go in before the line joins the list: a change to a
+        // line the list shows lays the whole list out again.
+        auto* item = new QListWidgetItem(text);
+        item->setForeground(colour);
+        m_list->addItem(item);
+    }
+    m_pending.clear();
 }
 
 CMessageWnd* InstallMessageWindow(QWidget* owner) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,11 +58,28 @@ TEST(MessageWindow, ABurstOfLinesEndsWithTheLastLineInView) {
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
     for (int i = 1; i <= 300; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
-    QApplication::processEvents();
+    QTest::qWait(3 * kLineBurstMs);  // the burst reaches the list
     QListWidget* list = wnd->List();
     ASSERT_EQ(list->count(), 300);
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(299))));
     EXPECT_FALSE(list->viewport()->rect().intersects(list->visualItemRect(list->item(0))));
+}
+
+TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    wnd->show();
+    const QString wide = QString("梁号: 16380   左节点号: 8279 右节点号: 8280 梁宽: 200(mm) 梁高: 400(mm) ").repeated(3);
+    tell_error(kv::err::kProgress, "短");
+    tell_error(kv::err::kProgress, wide.toStdString());
+    tell_error(kv::err::kWarning, "第一行\n第二行\n");
+    EXPECT_EQ(Lines(*wnd), (QStringList{"短", wide, "第一行", "第二行"}));
+    QTest::qWait(3 * kLineBurstMs);
+    QListWidget* list = wnd->List();
+    const int needed = list->fontMetrics().horizontalAdvance(wide);
+    for (int row : {0, 1}) EXPECT_GE(list->visualItemRect(list->item(row)).width(), needed) << "row " << row;
+    EXPECT_EQ(list->item(3)->foreground().color(), QColor(0, 0, 200));
 }
 
 TEST(MessageWindow, TheChannelKeepsWorkingAfterTheWindowIsGone) {
