@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include <chrono>
-#include <QListWidget>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -24,7 +23,7 @@ void BM_RunLines(benchmark::State& state) {
         tell_error(kv::err::kClearWindow, "");
         for (int i = 0; i < lines; ++i) tell_error1(kv::err::kProgress, "第%d次迭代 残差 %.6f\n", i, 1.0 / (i + 1));
         QApplication::processEvents();
-        benchmark::DoNotOptimize(window->List()->count());
+        benchmark::DoNotOptimize(window->LineCount());
     }
     state.SetItemsProcessed(state.iterations() * lines);
 }
@@ -50,7 +49,7 @@ void BM_RunnerNotices(benchmark::State& state) {
             }
         });
         benchmark::DoNotOptimize(ran);
-        if (window->List()->count() != lines) state.SkipWithError("lines lost");
+        if (window->LineCount() != lines) state.SkipWithError("lines lost");
     }
     state.SetItemsProcessed(state.iterations() * lines);
 }

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include <QFontMetrics>
-#include <QListWidget>
+#include <QBrush>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -45,21 +46,57 @@ QColor ColourOf(int code) {
 }
 }  // namespace
 
+int CMessageLines::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(codes_.size());
+}
+
+QVariant CMessageLines::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    if (role == Qt::DisplayRole) return Text(index.row());
+    if (role == Qt::ForegroundRole) return QBrush(ColourOf(Code(index.row())));
+    return {};
+}
+
+void CMessageLines::Append(const std::vector<std::pair<QString, int>>& lines) {
+    if (lines.empty()) return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(lines.size()) - 1);
+    for (const auto& [line, code] : lines) {
+        text_ += line.toStdString();
+        ends_.push_back(text_.size());
+        codes_.push_back(code);
+    }
+    endInsertRows();
+}
+
+void CMessageLines::Clear() {
+    beginResetModel();
+    text_ = std::string();
+    ends_ = {};
+    codes_ = {};
+    endResetModel();
+}
+
+QString CMessageLines::Text(int row) const {
+    const std::size_t start = row == 0 ? 0 : ends_[static_cast<std::size_t>(row) - 1];
+    return QString::fromUtf8(text_.data() + start, static_cast<qsizetype>(ends_[static_cast<std::size_t>(row)] - start));
+}
+
+int CMessageLines::Code(int row) const { return codes_[static_cast<std::size_t>(row)]; }
+
 CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     setObjectName("MessageWnd");
     setWindowTitle(QStringLiteral("计算信息"));
     setModal(false);
-    m_list = new QListWidget(this);
+    m_list = new QListView(this);
     m_list->setObjectName("lines");
+    m_lines = new CMessageLines(m_list);
+    m_list->setModel(m_lines);
     m_list->setUniformItemSizes(true);
     m_list->setItemDelegate(new LineDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* clear = new QPushButton(QStringLiteral("清除"), this);
-    connect(clear, &QPushButton::clicked, this, [this] {
-        m_pending.clear();
-        m_list->clear();
-        static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
-    });
+    connect(clear, &QPushButton::clicked, this, &CMessageWnd::ClearLines);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     auto* buttons = new QHBoxLayout;
@@ -74,9 +111,7 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
 
 void CMessageWnd::AddLine(int code, const QString& text) {
     if (code == kv::err::kClearWindow) {
-        m_pending.clear();
-        m_list->clear();
-        static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
+        ClearLines();
         m_runHadProblems = false;
         return;
     }
@@ -94,7 +129,7 @@ void CMessageWnd::AddLine(int code, const QString& text) {
         // before the next, which for the 16,000 lines of a large grid took many
         // seconds: a burst of lines goes in at once. A text of several lines
         // takes a row a line.
-        for (const QString& line : shown.split('\n')) m_pending.emplace_back(line, ColourOf(code));
+        for (const QString& line : shown.split('\n')) m_pending.emplace_back(line, code);
         FlushSoon();
     }
     // A notice (code 0) is how the program asks to see the window; problems show
@@ -122,17 +157,33 @@ void CMessageWnd::FlushSoon() {
 }
 
 void CMessageWnd::Flush() const {
+    if (m_pending.empty()) return;
     auto* rows = static_cast<LineDelegate*>(m_list->itemDelegate());
     const QFontMetrics metrics(m_list->font());
-    for (auto& [text, colour] : m_pending) {
-        rows->Take(metrics, text);
-        // Text and colour go in before the line joins the list: a change to a
-        // line the list shows lays the whole list out again.
-        auto* item = new QListWidgetItem(text);
-        item->setForeground(colour);
-        m_list->addItem(item);
-    }
+    for (const auto& line : m_pending) rows->Take(metrics, line.first);
+    m_lines->Append(m_pending);
     m_pending.clear();
+}
+
+void CMessageWnd::ClearLines() {
+    m_pending.clear();
+    m_lines->Clear();
+    static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
+}
+
+int CMessageWnd::LineCount() const {
+    Flush();
+    return m_lines->rowCount();
+}
+
+QString CMessageWnd::LineText(int row) const {
+    Flush();
+    return row >= 0 && row < m_lines->rowCount() ? m_lines->Text(row) : QString();
+}
+
+QColor CMessageWnd::LineColour(int row) const {
+    Flush();
+    return row >= 0 && row < m_lines->rowCount() ? ColourOf(m_lines->Code(row)) : QColor();
 }
 
 CMessageWnd* InstallMessageWindow(QWidget* owner) {

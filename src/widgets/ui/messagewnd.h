@@ -3,14 +3,37 @@
 // shows here, coloured by its code. A plain notice brings the window up; an
 // empty-window code (-1111) clears it; the end-of-run code (-8899) brings it up
 // when the run reported a warning or an error.
+#include <QAbstractListModel>
 #include <QColor>
 #include <QDialog>
 #include <QString>
 
+#include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
-class QListWidget;
+class QListView;
+
+// The window's lines: their text, one after another in one buffer, and the code
+// each came with. A large run sends half a million lines; an item object each
+// took hundreds of megabytes.
+class CMessageLines : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void Append(const std::vector<std::pair<QString, int>>& lines);
+    void Clear();
+    QString Text(int row) const;
+    int Code(int row) const;
+
+private:
+    std::string text_;            // UTF-8, the lines one after another
+    std::vector<std::size_t> ends_;  // where each line ends in text_
+    std::vector<int> codes_;
+};
 
 class CMessageWnd : public QDialog {
     Q_OBJECT
@@ -20,19 +43,24 @@ public:
     // Takes one line of the message channel. Lines join the list a burst at a
     // time, and the window comes to the front once a burst.
     void AddLine(int code, const QString& text);
-    // The list with every line taken so far.
-    QListWidget* List() const {
+    // The list and its lines, every line taken so far among them.
+    QListView* List() const {
         Flush();
         return m_list;
     }
+    int LineCount() const;
+    QString LineText(int row) const;
+    QColor LineColour(int row) const;
 
 private:
     void FlushSoon();
     void Flush() const;
+    void ClearLines();
 
-    QListWidget* m_list = nullptr;
-    // Lines taken and not yet in the list, with their colours.
-    mutable std::vector<std::pair<QString, QColor>> m_pending;
+    QListView* m_list = nullptr;
+    CMessageLines* m_lines = nullptr;
+    // Lines taken and not yet in the list, with their codes.
+    mutable std::vector<std::pair<QString, int>> m_pending;
     bool m_runHadProblems = false;
     bool m_flushPending = false;
     bool m_raise = false;

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
@@ -42,7 +41,7 @@ public:
             m.value = w->findChild<QProgressBar*>("progress")->value();
             m.maximum = w->findChild<QProgressBar*>("progress")->maximum();
         }
-        if (window) m.messageLines = window->List()->count();
+        if (window) m.messageLines = window->LineCount();
         moments.push_back(m);
         return ScriptedMessageService::Show(text, caption, type);
     }
@@ -69,7 +68,7 @@ protected:
     }
     QStringList Lines() const {
         QStringList out;
-        for (int i = 0; i < window->List()->count(); ++i) out << window->List()->item(i)->text();
+        for (int i = 0; i < window->LineCount(); ++i) out << window->LineText(i);
         return out;
     }
     // Waits on the calculation's thread until `flag` is set (or gives up after

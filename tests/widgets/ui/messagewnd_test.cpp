@@ -4,7 +4,8 @@
 #include "support/qt_app.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QBrush>
+#include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ QApplication& App() { return kv::test::EnsureQtApp(); }
 
 QStringList Lines(const CMessageWnd& wnd) {
     QStringList out;
-    for (int i = 0; i < wnd.List()->count(); ++i) out << wnd.List()->item(i)->text();
+    for (int i = 0; i < wnd.LineCount(); ++i) out << wnd.LineText(i);
     return out;
 }
 
@@ -33,14 +34,14 @@ TEST(MessageWindow, ShowsTheRunsLinesAndComesUpWhenAskedOrOnProblems) {
     tell_error(101, "配筋率大于1.5% !\n");
     EXPECT_TRUE(wnd->isVisible());
     EXPECT_EQ(Lines(*wnd), (QStringList{"第3次迭代", "配筋率大于1.5% !"}));
-    EXPECT_EQ(wnd->List()->item(1)->foreground().color(), QColor(0, 0, 200));
+    EXPECT_EQ(wnd->LineColour(1), QColor(0, 0, 200));
 
     wnd->hide();
     tell_error(-1111, "");  // a new run empties the window
     EXPECT_TRUE(Lines(*wnd).isEmpty());
     tell_error(201, "数据错误");
     EXPECT_EQ(JS_ERROR_CODE, 201);
-    EXPECT_EQ(wnd->List()->item(0)->foreground().color(), QColor(200, 0, 0));
+    EXPECT_EQ(wnd->LineColour(0), QColor(200, 0, 0));
     wnd->hide();
     tell_error(-8899, "");  // the end of a run with an error brings it up
     EXPECT_TRUE(wnd->isVisible());
@@ -48,7 +49,7 @@ TEST(MessageWindow, ShowsTheRunsLinesAndComesUpWhenAskedOrOnProblems) {
     wnd->hide();
     tell_error(0, " \n");  // the show-messages command
     EXPECT_TRUE(wnd->isVisible());
-    EXPECT_EQ(wnd->List()->count(), 1);  // a blank notice adds no line
+    EXPECT_EQ(wnd->LineCount(), 1);  // a blank notice adds no line
     JS_ERROR_CODE = 0;
 }
 
@@ -59,10 +60,10 @@ TEST(MessageWindow, ABurstOfLinesEndsWithTheLastLineInView) {
     wnd->show();
     for (int i = 1; i <= 300; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
     QTest::qWait(3 * kLineBurstMs);  // the burst reaches the list
-    QListWidget* list = wnd->List();
-    ASSERT_EQ(list->count(), 300);
-    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(299))));
-    EXPECT_FALSE(list->viewport()->rect().intersects(list->visualItemRect(list->item(0))));
+    QListView* list = wnd->List();
+    ASSERT_EQ(wnd->LineCount(), 300);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(299, 0))));
+    EXPECT_FALSE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
 }
 
 TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
@@ -76,10 +77,11 @@ TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
     tell_error(kv::err::kWarning, "第一行\n第二行\n");
     EXPECT_EQ(Lines(*wnd), (QStringList{"短", wide, "第一行", "第二行"}));
     QTest::qWait(3 * kLineBurstMs);
-    QListWidget* list = wnd->List();
+    QListView* list = wnd->List();
     const int needed = list->fontMetrics().horizontalAdvance(wide);
-    for (int row : {0, 1}) EXPECT_GE(list->visualItemRect(list->item(row)).width(), needed) << "row " << row;
-    EXPECT_EQ(list->item(3)->foreground().color(), QColor(0, 0, 200));
+    for (int row : {0, 1}) EXPECT_GE(list->visualRect(list->model()->index(row, 0)).width(), needed) << "row " << row;
+    EXPECT_EQ(wnd->LineColour(3), QColor(0, 0, 200));
+    EXPECT_EQ(list->model()->index(3, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 200));
 }
 
 TEST(MessageWindow, TheChannelKeepsWorkingAfterTheWindowIsGone) {
