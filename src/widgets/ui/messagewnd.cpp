@@ -23,8 +23,16 @@ constexpr int kRunEnd = -8899;
 class LineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // A line is not measured (shaping half a million lines took a second): it
+    // is given the room of its columns at the widest a column can be, a
+    // character beyond ASCII taking two.
     void Take(const QFontMetrics& metrics, const QString& line) {
-        widest_ = std::max(widest_, metrics.horizontalAdvance(line) + kMargin);
+        if (column_ == 0)
+            for (const char* glyph : {"W", "M", "@", "%", "\xE6\xB1\x89"})
+                column_ = std::max(column_, (metrics.horizontalAdvance(QString::fromUtf8(glyph)) + 1) / (glyph[1] ? 2 : 1) + 1);
+        int columns = 0;
+        for (QChar c : line) columns += c.unicode() < 0x80 ? 1 : 2;
+        widest_ = std::max(widest_, columns * column_ + kMargin);
     }
     void Forget() { widest_ = 0; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -35,6 +43,7 @@ public:
 private:
     static constexpr int kMargin = 16;  // the row's own margins and its focus frame
     int widest_ = 0;
+    int column_ = 0;  // the widest a column of the list's font can be
 };
 
 QColor ColourOf(int code) {
