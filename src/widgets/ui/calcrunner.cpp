@@ -14,6 +14,9 @@
 
 #include <exception>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -98,29 +101,49 @@ public:
         QString heading = title.empty() ? QStringLiteral("正在计算…")
                                      : QStringLiteral("正在计算 %1…").arg(QString::fromStdString(title));
         bool raisePending = false;
+        // Lines sent and not yet delivered: one posted event takes all that are
+        // there, instead of an event a line (a large run sends half a million).
+        std::mutex linesLock;
+        std::vector<std::pair<int, std::string>> lines;
         kv::platform::ProgressWindow window(heading, QApplication::activeWindow());
         ServiceRelays relays;
         // The channel's lines go to the window's thread as posted events, so they
-        // keep their order among themselves and with the questions in between.
+        // keep their order among themselves and with the questions in between (a
+        // question waits for its answer: the lines before it are taken first).
         kv::err::Sink old = kv::err::SetSink(nullptr);
         kv::err::Sink deliver = old ? old : kv::err::Sink(kv::err::KeepLine);
-        kv::err::SetSink([&window, &raisePending, deliver](int code, const std::string& text) {
-            QMetaObject::invokeMethod(
-                &window,
-                [&window, &raisePending, deliver, code, text] {
-                    if (code == kv::err::kProgress) window.SetDetail(QString::fromStdString(text));
-                    deliver(code, text);
-                    // A notice or a problem brings the message window up (once a
-                    // burst of lines); the progress window must stay in sight above
-                    // it, and comes up after it, its timer started after the window's.
-                    if (code == kv::err::kProgress || raisePending) return;
-                    raisePending = true;
-                    QTimer::singleShot(kLineBurstMs, &window, [&window, &raisePending] {
-                        raisePending = false;
-                        window.raise();
-                    });
-                },
-                Qt::QueuedConnection);
+        auto take = [&window, &raisePending, &linesLock, &lines, deliver] {
+            std::vector<std::pair<int, std::string>> taken;
+            {
+                std::lock_guard guard(linesLock);
+                taken.swap(lines);
+            }
+            const std::string* progress = nullptr;
+            bool raise = false;
+            for (const auto& [code, text] : taken) {
+                if (code == kv::err::kProgress) progress = &text;
+                else raise = true;
+                deliver(code, text);
+            }
+            if (progress) window.SetDetail(QString::fromStdString(*progress));
+            // A notice or a problem brings the message window up (once a burst of
+            // lines); the progress window must stay in sight above it, and comes up
+            // after it, its timer started after the window's.
+            if (!raise || raisePending) return;
+            raisePending = true;
+            QTimer::singleShot(kLineBurstMs, &window, [&window, &raisePending] {
+                raisePending = false;
+                window.raise();
+            });
+        };
+        kv::err::SetSink([&window, &linesLock, &lines, take](int code, const std::string& text) {
+            bool first = false;
+            {
+                std::lock_guard guard(linesLock);
+                first = lines.empty();
+                lines.emplace_back(code, text);
+            }
+            if (first) QMetaObject::invokeMethod(&window, take, Qt::QueuedConnection);
         });
         {
             std::lock_guard lock(m_mutex);
