@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <chrono>
+#include <functional>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -14,30 +15,33 @@
 
 namespace {
 
-void BM_RunLines(benchmark::State& state) {
+// Times `send` sending state.range(0) lines to a message window in sight, from
+// an empty window each time.
+void TimeLines(benchmark::State& state, const std::function<void(int lines)>& send) {
     QWidget owner;
     CMessageWnd* window = InstallMessageWindow(&owner);
     window->show();
     const int lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
         tell_error(kv::err::kClearWindow, "");
-        for (int i = 0; i < lines; ++i) tell_error1(kv::err::kProgress, "第%d次迭代 残差 %.6f\n", i, 1.0 / (i + 1));
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(window->LineCount());
+        send(lines);
+        if (window->LineCount() != lines) state.SkipWithError("lines lost");
     }
     state.SetItemsProcessed(state.iterations() * lines);
+}
+
+void BM_RunLines(benchmark::State& state) {
+    TimeLines(state, [](int lines) {
+        for (int i = 0; i < lines; ++i) tell_error1(kv::err::kProgress, "第%d次迭代 残差 %.6f\n", i, 1.0 / (i + 1));
+        QApplication::processEvents();
+    });
 }
 BENCHMARK(BM_RunLines)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // A calculation on the runner's thread that sends a notice a beam, as the largest
 // grid beam does (16,380 of them), the message window in sight.
 void BM_RunnerNotices(benchmark::State& state) {
-    QWidget owner;
-    CMessageWnd* window = InstallMessageWindow(&owner);
-    window->show();
-    const int lines = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        tell_error(kv::err::kClearWindow, "");
+    TimeLines(state, [](int lines) {
         const bool ran = kv::calc::Run("bench", [&] {
             for (int i = 0; i < lines; ++i) {
                 // Each beam's design and report between two lines (about 20 µs).
@@ -49,9 +53,7 @@ void BM_RunnerNotices(benchmark::State& state) {
             }
         });
         benchmark::DoNotOptimize(ran);
-        if (window->LineCount() != lines) state.SkipWithError("lines lost");
-    }
-    state.SetItemsProcessed(state.iterations() * lines);
+    });
 }
 BENCHMARK(BM_RunnerNotices)->Arg(16380)->Unit(benchmark::kMillisecond)->Iterations(1);
 

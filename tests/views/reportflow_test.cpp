@@ -73,6 +73,17 @@ protected:
         dxf.Draw_Text(1000, 1000, 350, 0, "顶板配筋图");
         ASSERT_TRUE(dxf.Write_MemDxf_To_File((dir / name).c_str()));
     }
+    // A text report of 150 lines, every seventh empty: in the report view straight
+    // from its lines, and in `book` from the RTF book made of it.
+    void ShowLinesAndTheirBook(CBbView_KV& book) {
+        std::string lines;
+        for (int k = 1; k <= 150; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
+        dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
+        dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
+        ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
+        ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+    }
 
     kv::test::TempFolder dir;
     kv::platform::ScriptedFileDialogService* dialogs = nullptr;
@@ -333,15 +344,10 @@ void Press(QWidget& view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModif
 // text typed on an empty line and two paragraphs pasted into a line save as the
 // same edits in the book do.
 TEST_F(ReportFlow, EditsInATextReportShownFromItsLinesSaveAsInItsBook) {
-    std::string lines;
-    for (int k = 1; k <= 150; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
-    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
-    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
-    ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
     CBbDoc_KV bookDoc;
     CBbView_KV book(&bookDoc);
-    ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
-    ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
     auto mime = std::make_unique<QMimeData>();
     mime->setData("text/rtf", "{\\rtf1\\ansi x\\par y\\par}");
     QApplication::clipboard()->setMimeData(mime.release());
@@ -369,15 +375,10 @@ TEST_F(ReportFlow, EditsInATextReportShownFromItsLinesSaveAsInItsBook) {
 // Lines copied from a text report shown straight from its lines go out as the
 // same RTF and text as from its book.
 TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
-    std::string lines;
-    for (int k = 1; k <= 150; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
-    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
-    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
-    ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
     CBbDoc_KV bookDoc;
     CBbView_KV book(&bookDoc);
-    ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
-    ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
     std::vector<QByteArray> rtf;
     std::vector<QString> text;
     for (CBbView_KV* view : {report.get(), &book}) {
