@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -967,11 +968,12 @@ struct HeldDrawings {
     static constexpr std::size_t kMost = 4;
     // Entities of the drawings given back, together (some 35 MB).
     static constexpr std::size_t kMostGivenBackEntities = 100'000;
-    std::mutex lock;
+    // Pictures of several held drawings are made at once: using shares the lock.
+    std::shared_mutex lock;
     std::vector<HeldDrawing> held;
 
     void GiveBack(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing) {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::shared_mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
         std::size_t entities = drawing->Entities().size();
         for (const HeldDrawing& h : held)
@@ -981,18 +983,18 @@ struct HeldDrawings {
     }
 
     void Hold(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing, bool handed) {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::shared_mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
         if (held.size() >= kMost) held.erase(held.begin());
         held.push_back({path, stamp, std::move(drawing), handed, false});
     }
     void Drop(const std::string& path) {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::shared_mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
     }
     // Calls `use` with the drawing held for the file as it is now, left held.
     bool Use(const std::string& path, const FileStamp& stamp, const std::function<void(const DXF&)>& use) {
-        std::lock_guard<std::mutex> guard(lock);
+        std::shared_lock<std::shared_mutex> guard(lock);
         for (const HeldDrawing& h : held)
             if (h.path == path && h.stamp == stamp && h.drawing) {
                 use(*h.drawing);
@@ -1002,7 +1004,7 @@ struct HeldDrawings {
     }
     // The drawing held for the file as it is now, taken; null when none is.
     std::unique_ptr<DXF> Take(const std::string& path, const FileStamp& stamp, bool& handed) {
-        std::lock_guard<std::mutex> guard(lock);
+        std::lock_guard<std::shared_mutex> guard(lock);
         for (auto it = held.begin(); it != held.end(); ++it)
             if (it->path == path) {
                 std::unique_ptr<DXF> drawing = it->stamp == stamp ? std::move(it->drawing) : nullptr;

@@ -25,7 +25,8 @@ namespace kv::report {
 
 // Makes a PNG picture of the drawing in a DXF file, fitted inside widthMm x
 // heightMm with the drawing's proportions kept. The drawing layer installs the
-// real renderer; until then no picture can be made.
+// real renderer; until then no picture can be made. A report's pictures are
+// made several at once, each on its own thread.
 using PictureMaker =
     std::function<bool(const std::string& dxfPath, int widthMm, int heightMm, std::string& pngBytes)>;
 

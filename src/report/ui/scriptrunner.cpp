@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "report/ui/pictures.h"
 #include "report/rtf.h"
@@ -56,16 +59,23 @@ bool FindScript(const QTextDocument& doc, int position, QString& command, int& b
     return FindScript(doc.toRawText(), position, command, blockStart, blockEnd);
 }
 
+namespace {
+
+// A start marker without its end marker swallows the next block: only the lone
+// marker is skipped, so that the following block still runs.
+bool LoneStartMarker(const QString& command) {
+    return command.contains(Marker(kv::report::kScriptStart), Qt::CaseInsensitive) ||
+           command.contains(QChar::ParagraphSeparator) || command.contains(QChar::LineSeparator) ||
+           command.size() > static_cast<qsizetype>(kv::report::kScriptCommandMax);
+}
+
+}  // namespace
+
 ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStart, int blockEnd,
                        const ScriptHooks& hooks, int& next) {
     next = blockEnd;
-    // A start marker without its end marker swallows the next block: skip only
-    // the lone marker so that the following block still runs.
-    const QString start = Marker(kv::report::kScriptStart);
-    if (command.contains(start, Qt::CaseInsensitive) || command.contains(QChar::ParagraphSeparator) ||
-        command.contains(QChar::LineSeparator) ||
-        command.size() > static_cast<qsizetype>(kv::report::kScriptCommandMax)) {
-        next = blockStart + static_cast<int>(start.size());
+    if (LoneStartMarker(command)) {
+        next = blockStart + static_cast<int>(Marker(kv::report::kScriptStart).size());
         return ScriptOutcome::Skipped;
     }
     ScriptCommand cmd = ParseScriptCommand(command.toStdString());
@@ -93,7 +103,8 @@ ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStar
                 return ScriptOutcome::Refused;
             }
             if (hooks.showDrawing) hooks.showDrawing(path);
-            made = kv::report::MakePicture(path, kScriptPictureMm, kScriptPictureMm, png);
+            made = hooks.drawingPicture ? hooks.drawingPicture(path, png)
+                                        : kv::report::MakePicture(path, kScriptPictureMm, kScriptPictureMm, png);
         }
         // The drawing stays in its PNG bytes, as pictures read from a report do.
         const QByteArray bytes = made ? QByteArray::fromStdString(png) : QByteArray();
@@ -139,6 +150,95 @@ ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStar
     return ScriptOutcome::Styled;
 }
 
+namespace {
+
+struct FoundScript {
+    QString command;
+    int start = 0, end = 0;
+};
+
+// The blocks of a document's raw text, left to right, as a run meets them: a
+// block carried out or of no known kind resumes the search at its end, a lone
+// start marker just after the marker.
+std::vector<FoundScript> FindScripts(QStringView raw) {
+    std::vector<FoundScript> found;
+    int position = 0;
+    for (int k = 0; k < kScriptRunLimit; ++k) {
+        FoundScript f;
+        if (!FindScript(raw, position, f.command, f.start, f.end)) break;
+        position = LoneStartMarker(f.command) ? f.start + static_cast<int>(Marker(kv::report::kScriptStart).size())
+                                              : f.end;
+        found.push_back(std::move(f));
+    }
+    return found;
+}
+
+// The drawing files the blocks picture, in their order ("*Cur*" blocks and
+// files that may not be read aside).
+std::vector<std::string> PicturedDrawings(const std::vector<FoundScript>& scripts) {
+    std::vector<std::string> paths;
+    for (const FoundScript& f : scripts) {
+        if (LoneStartMarker(f.command)) continue;
+        const ScriptCommand cmd = ParseScriptCommand(f.command.toStdString());
+        if (cmd.kind != ScriptCommand::InsertDxf || cmd.currentDrawing) continue;
+        std::string refusal;
+        std::string path = kv::report::ScriptDrawingPath(cmd.fileName, refusal);
+        if (!path.empty()) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+// Pictures of the drawings a run's blocks name, made a few at a time on threads
+// ahead of the blocks that take them: each picture is its drawing alone, and a
+// report of several large drawings would otherwise wait for each in turn.
+class PicturesAhead {
+public:
+    explicit PicturesAhead(std::vector<std::string> wanted) : m_wanted(std::move(wanted)) {}
+
+    bool Take(const std::string& path, std::string& png) {
+        auto it = m_ready.find(path);
+        if (it == m_ready.end()) {
+            MakeNext(path);
+            it = m_ready.find(path);
+        }
+        const bool made = it->second.made;
+        png = std::move(it->second.png);
+        m_ready.erase(it);
+        return made;
+    }
+
+private:
+    struct Picture {
+        bool made = false;
+        std::string png;
+    };
+    static constexpr std::size_t kAtOnce = 4;
+
+    // The picture of `path` and of the next drawings named after it, up to a few.
+    void MakeNext(const std::string& path) {
+        std::vector<std::string> batch{path};
+        for (; m_next < m_wanted.size() && batch.size() < kAtOnce; ++m_next) {
+            const std::string& p = m_wanted[m_next];
+            if (!m_ready.contains(p) && std::find(batch.begin(), batch.end(), p) == batch.end()) batch.push_back(p);
+        }
+        std::vector<Picture> made(batch.size());
+        auto make = [&](std::size_t i) {
+            made[i].made = kv::report::MakePicture(batch[i], kScriptPictureMm, kScriptPictureMm, made[i].png);
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; i < batch.size(); ++i) threads.emplace_back(make, i);
+        make(0);
+        for (std::thread& t : threads) t.join();
+        for (std::size_t i = 0; i < batch.size(); ++i) m_ready[batch[i]] = std::move(made[i]);
+    }
+
+    std::vector<std::string> m_wanted;
+    std::size_t m_next = 0;
+    std::map<std::string, Picture> m_ready;
+};
+
+}  // namespace
+
 int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
     // The drawing view is given a drawing only when a "*Cur*" block pictures it
     // and at the end: loading every drawing a report names, each in its turn,
@@ -158,22 +258,18 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
     }
     // Blocks are looked for in the text as it was before the run: the document
     // after a carried-out block stands `shift` positions from it.
-    const QString raw = doc.toRawText();
-    int position = 0, count = 0, shift = 0;
-    for (int k = 0; k < kScriptRunLimit; ++k) {
-        QString command;
-        int s = 0, e = 0;
-        if (!FindScript(raw, position, command, s, e)) break;
-        s += shift;
-        e += shift;
+    const std::vector<FoundScript> scripts = FindScripts(doc.toRawText());
+    PicturesAhead pictures(given.drawingPicture ? std::vector<std::string>() : PicturedDrawings(scripts));
+    if (!given.drawingPicture)
+        hooks.drawingPicture = [&](const std::string& path, std::string& png) { return pictures.Take(path, png); };
+    int shift = 0;
+    for (const FoundScript& f : scripts) {
+        const int s = f.start + shift, e = f.end + shift;
         int next = e;
-        // A block carried out ends where the search goes on.
-        if (DoScript(doc, command, s, e, hooks, next) != ScriptOutcome::Skipped) shift += next - e;
-        position = next - shift;
-        ++count;
+        if (DoScript(doc, f.command, s, e, hooks, next) != ScriptOutcome::Skipped) shift += next - e;
     }
     show();
-    return count;
+    return static_cast<int>(scripts.size());
 }
 
 int RunScripts(QTextEdit* edit, const ScriptHooks& hooks) {

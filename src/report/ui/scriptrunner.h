@@ -19,6 +19,9 @@ struct ScriptHooks {
     std::function<void(const std::string& dxfPath)> showDrawing;
     // The picture of the drawing the drawing view shows ("*Cur*" blocks).
     std::function<bool(int widthMm, int heightMm, std::string& png)> currentPicture;
+    // The picture of a drawing file a block names; unset, kv::report::MakePicture
+    // (a run makes the pictures of the next few blocks together).
+    std::function<bool(const std::string& dxfPath, std::string& png)> drawingPicture;
 };
 
 // Pictures of drawings ask for this many millimetres on their longer side.

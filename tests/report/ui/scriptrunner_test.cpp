@@ -6,11 +6,14 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
+#include <mutex>
 
 #include "base/globals.h"
 #include "base/textio.h"
@@ -37,14 +40,21 @@ std::string PngOf(int w, int h) {
     return bytes.toStdString();
 }
 
-// Pictures of the files that exist, none of the others; records the requests.
+// Pictures of the files that exist, none of the others; records the requests
+// (made on several threads at once). A file's picture is 300 x 150 pixels, or
+// as wide as the number in its name says.
 class StubPictures {
 public:
     StubPictures() {
         old_ = kv::report::SetPictureMaker([this](const std::string& path, int w, int h, std::string& png) {
-            asked.push_back(path);
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                asked.push_back(path);
+            }
             if (!QFile::exists(QString::fromStdString(path)) || w != 160 || h != 160) return false;
-            png = PngOf(300, 150);
+            const std::string name = std::filesystem::path(path).stem().string();
+            const bool numbered = !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]));
+            png = PngOf(numbered ? std::stoi(name) : 300, 150);
             return true;
         });
     }
@@ -53,6 +63,7 @@ public:
 
 private:
     kv::report::PictureMaker old_;
+    std::mutex lock_;
 };
 
 QString Block(const std::string& command) { return QString::fromStdString(kv::report::ScriptBlock(command)); }
@@ -76,6 +87,20 @@ QTextCharFormat FormatOf(QTextDocument& doc, const QString& text) {
     QTextCursor at(&doc);
     at.setPosition(c.selectionStart() + 1);
     return at.charFormat();
+}
+
+// The pixel widths of the document's pictures, in their order.
+std::vector<int> PictureWidths(const QTextDocument& doc) {
+    std::vector<int> widths;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QByteArray png =
+                    doc.resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()))
+                        .toByteArray();
+                widths.push_back(QImage::fromData(png).width());
+            }
+    return widths;
 }
 
 int Images(const QTextDocument& doc, QSizeF* size = nullptr) {
@@ -206,6 +231,27 @@ TEST_F(Scripts, DrawingBlocksBecomeOnePictureOrNothing) {
     EXPECT_EQ(atPicture, (std::vector<std::string>{dir / "b.dxf"}));
     EXPECT_EQ(shown, (std::vector<std::string>{dir / "b.dxf", dir / "a.dxf"}));
     EXPECT_EQ(Images(doc), 4);
+}
+
+// A report of many drawings: their pictures are made a few at once, and each
+// stands in its own block, a drawing named twice pictured twice.
+TEST_F(Scripts, PicturesOfManyDrawingsStandInTheirOwnBlocks) {
+    const std::vector<int> named = {101, 102, 103, 104, 105, 102, 106, 107, 108, 101};
+    QString text = "x";
+    for (int w : named) {
+        dir.Write(std::to_string(w) + ".dxf", "0\nEOF\n");
+        text += Block("InsertDxf=" + std::to_string(w) + ".dxf") + "|";
+    }
+    text += Block("InsertDxf=missing.dxf") + Block("InsertDxf=109.dxf") + "end";
+    dir.Write("109.dxf", "0\nEOF\n");
+    QTextDocument doc;
+    Fill(doc, text);
+    EXPECT_EQ(RunScripts(doc), static_cast<int>(named.size()) + 2);
+    std::vector<int> widths = named;
+    widths.push_back(109);
+    EXPECT_EQ(PictureWidths(doc), widths);
+    EXPECT_EQ(doc.toPlainText(), "x" + QString(QString(QChar::ObjectReplacementCharacter) + "|").repeated(10) +
+                                     QChar::ObjectReplacementCharacter + "end");
 }
 
 // Drawings are read only as regular files of the work folder or the program
