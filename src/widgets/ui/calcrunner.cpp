@@ -21,13 +21,17 @@
 
 namespace {
 
-// Runs `ask` on the window's thread and waits for its answer. Events the
-// calculation posted before (its message lines) are handled first.
+// Runs `ask` on the window's thread and waits for its answer. The message
+// lines the calculation sent before are delivered first (`before`).
 template <class Ask>
-auto OnWindowThread(Ask ask) -> decltype(ask()) {
-    if (QThread::currentThread() == qApp->thread()) return ask();
+auto OnWindowThread(const std::function<void()>& before, Ask ask) -> decltype(ask()) {
+    auto run = [&] {
+        if (before) before();
+        return ask();
+    };
+    if (QThread::currentThread() == qApp->thread()) return run();
     decltype(ask()) answer{};
-    QMetaObject::invokeMethod(qApp, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(qApp, [&] { answer = run(); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 
@@ -37,45 +41,52 @@ class MessageRelay : public kv::platform::MessageService {
 public:
     MessageRelay() = default;
     int Show(const std::string& text, const std::string& caption, unsigned type) override {
-        return OnWindowThread([&] { return inner->Show(text, caption, type); });
+        return OnWindowThread(before, [&] { return inner->Show(text, caption, type); });
     }
     std::unique_ptr<kv::platform::MessageService> inner;
+    std::function<void()> before;
 };
 
 class FileDialogRelay : public kv::platform::FileDialogService {
 public:
     std::optional<std::string> GetOpenFileName(const kv::platform::FileDialogRequest& request) override {
-        return OnWindowThread([&] { return inner->GetOpenFileName(request); });
+        return OnWindowThread(before, [&] { return inner->GetOpenFileName(request); });
     }
     std::optional<std::string> GetSaveFileName(const kv::platform::FileDialogRequest& request) override {
-        return OnWindowThread([&] { return inner->GetSaveFileName(request); });
+        return OnWindowThread(before, [&] { return inner->GetSaveFileName(request); });
     }
     std::unique_ptr<kv::platform::FileDialogService> inner;
+    std::function<void()> before;
 };
 
 class ProcessRelay : public kv::platform::ProcessService {
 public:
     kv::platform::ProcessResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
                                            const std::string& workFolder) override {
-        return OnWindowThread([&] { return inner->RunAndWait(program, args, workFolder); });
+        return OnWindowThread(before, [&] { return inner->RunAndWait(program, args, workFolder); });
     }
     bool OpenDocument(const std::string& path, std::string& error) override {
-        return OnWindowThread([&] { return inner->OpenDocument(path, error); });
+        return OnWindowThread(before, [&] { return inner->OpenDocument(path, error); });
     }
     std::unique_ptr<kv::platform::ProcessService> inner;
+    std::function<void()> before;
 };
 
 class ServiceRelays {
 public:
-    ServiceRelays() {
+    // `before` runs on the window's thread ahead of every question.
+    explicit ServiceRelays(const std::function<void()>& before) {
         auto messages = std::make_unique<MessageRelay>();
         MessageRelay& m = *messages;
+        m.before = before;
         m.inner = kv::platform::InstallMessageService(std::move(messages));
         auto dialogs = std::make_unique<FileDialogRelay>();
         FileDialogRelay& d = *dialogs;
+        d.before = before;
         d.inner = kv::platform::InstallFileDialogService(std::move(dialogs));
         auto processes = std::make_unique<ProcessRelay>();
         ProcessRelay& p = *processes;
+        p.before = before;
         p.inner = kv::platform::InstallProcessService(std::move(processes));
         m_messages = &m;
         m_dialogs = &d;
@@ -101,23 +112,27 @@ public:
         QString heading = title.empty() ? QStringLiteral("正在计算…")
                                      : QStringLiteral("正在计算 %1…").arg(QString::fromStdString(title));
         bool raisePending = false;
-        // Lines sent and not yet delivered: one posted event takes all that are
-        // there, instead of an event a line (a large run sends half a million).
+        // Lines sent and not yet delivered. A posted event takes all that are
+        // there and, while more come, takes again a burst later: a large run
+        // sends half a million lines, and an event for every few would cost the
+        // calculation's thread more than its lines.
         std::mutex linesLock;
         std::vector<std::pair<int, std::string>> lines;
+        bool taking = false;  // an event or a burst's timer is on its way
         kv::platform::ProgressWindow window(heading, QApplication::activeWindow());
-        ServiceRelays relays;
         // The channel's lines go to the window's thread as posted events, so they
         // keep their order among themselves and with the questions in between (a
         // question waits for its answer: the lines before it are taken first).
         kv::err::Sink old = kv::err::SetSink(nullptr);
         kv::err::Sink deliver = old ? old : kv::err::Sink(kv::err::KeepLine);
-        auto take = [&window, &raisePending, &linesLock, &lines, deliver] {
+        // Delivers the lines sent so far; true when there were any.
+        auto deliverSent = [&window, &raisePending, &linesLock, &lines, deliver] {
             std::vector<std::pair<int, std::string>> taken;
             {
                 std::lock_guard guard(linesLock);
                 taken.swap(lines);
             }
+            if (taken.empty()) return false;
             const std::string* progress = nullptr;
             bool raise = false;
             for (const auto& [code, text] : taken) {
@@ -129,21 +144,32 @@ public:
             // A notice or a problem brings the message window up (once a burst of
             // lines); the progress window must stay in sight above it, and comes up
             // after it, its timer started after the window's.
-            if (!raise || raisePending) return;
+            if (!raise || raisePending) return true;
             raisePending = true;
             QTimer::singleShot(kLineBurstMs, &window, [&window, &raisePending] {
                 raisePending = false;
                 window.raise();
             });
+            return true;
         };
-        kv::err::SetSink([&window, &linesLock, &lines, take](int code, const std::string& text) {
-            bool first = false;
-            {
-                std::lock_guard guard(linesLock);
-                first = lines.empty();
-                lines.emplace_back(code, text);
+        std::function<void()> take;
+        take = [&window, &linesLock, &lines, &taking, &take, deliverSent] {
+            if (deliverSent()) {
+                QTimer::singleShot(kLineBurstMs, &window, take);
+                return;
             }
-            if (first) QMetaObject::invokeMethod(&window, take, Qt::QueuedConnection);
+            // None came since the last burst: the next line posts again.
+            std::lock_guard guard(linesLock);
+            if (lines.empty()) taking = false;
+            else QMetaObject::invokeMethod(&window, take, Qt::QueuedConnection);
+        };
+        ServiceRelays relays([deliverSent] { deliverSent(); });
+        kv::err::SetSink([&window, &linesLock, &lines, &taking, &take](int code, const std::string& text) {
+            std::lock_guard guard(linesLock);
+            lines.emplace_back(code, text);
+            if (taking) return;
+            taking = true;
+            QMetaObject::invokeMethod(&window, take, Qt::QueuedConnection);
         });
         {
             std::lock_guard lock(m_mutex);
@@ -164,6 +190,7 @@ public:
             QMetaObject::invokeMethod(
                 &window,
                 [&] {
+                    deliverSent();
                     finished = true;
                     loop.quit();
                 },

@@ -126,6 +126,25 @@ TEST_F(QtRunner, TheCalculationWorksBesideTheWindowAndAsksItsQuestionThere) {
     EXPECT_EQ(&kv::platform::Messages(), messages);
 }
 
+// Lines that come while the window waits a burst before taking more are
+// still delivered before a question and before the run ends.
+TEST_F(QtRunner, LinesSentWhileTheWindowWaitsComeBeforeTheQuestionAndTheEnd) {
+    messages->Answer(kv::IDYES);
+    EXPECT_TRUE(kv::calc::Run("顶板 2", [&] {
+        tell_error(kv::err::kNotice, "一");
+        std::this_thread::sleep_for(30ms);  // the window takes it and waits a burst
+        tell_error(kv::err::kNotice, "二");
+        tell_error(kv::err::kNotice, "三");
+        kv::MessageBox("是否继续计算?", kv::MB_YESNO | kv::MB_ICONQUESTION);
+        tell_error(kv::err::kNotice, "四");
+        std::this_thread::sleep_for(30ms);
+        tell_error(kv::err::kNotice, "五");
+    }));
+    ASSERT_EQ(messages->moments.size(), 1u);
+    EXPECT_EQ(messages->moments[0].messageLines, 3);
+    EXPECT_EQ(Lines(), (QStringList{"一", "二", "三", "四", "五"}));
+}
+
 TEST_F(QtRunner, OutsideProgramsAndFileDialogsOfACalculationRunOnTheWindowsThread) {
     class ThreadRecordingProcesses : public kv::platform::RecordingProcessService {
     public:
