@@ -10,9 +10,13 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/codec.h"
 #include "platform/textfile.h"
@@ -31,10 +35,13 @@ class Writer {
 public:
     explicit Writer(const QTextDocument& doc) : doc_(doc) { fonts_ << "宋体"; }
 
-    QByteArray Run() {
-        // Room for a report of Chinese lines at once (a character takes up to nine bytes).
-        body_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 4 + 64 * static_cast<std::size_t>(doc_.blockCount()));
-        WriteFrame(doc_.rootFrame(), false);
+    QByteArray Run(bool together = true) {
+        if (!together || !WriteBlocksTogether()) {
+            // Room for a report of Chinese lines at once (a character takes up to nine bytes).
+            body_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 4 +
+                          64 * static_cast<std::size_t>(doc_.blockCount()));
+            WriteFrame(doc_.rootFrame(), false);
+        }
         std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\\uc1\n{\\fonttbl";
         for (int k = 0; k < fonts_.size(); ++k) {
             std::string name = kv::platform::Utf8ToGbkLossy(fonts_[k].toStdString());
@@ -125,7 +132,7 @@ private:
         return s + " ";
     }
 
-    void WriteImage(const QTextImageFormat& f) {
+    void WriteImage(const QTextImageFormat& f, std::string& out) {
         QVariant res = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
         // A picture read from a report goes out as the bytes it came in.
         QByteArray bytes = res.userType() == QMetaType::QByteArray ? res.toByteArray() : QByteArray();
@@ -145,49 +152,167 @@ private:
         }
         qreal w = f.width() > 0 ? f.width() : size.width();
         qreal h = f.height() > 0 ? f.height() : size.height();
-        body_ += std::string("{\\pict\\") + blip + "\\picw" + std::to_string(size.width()) + "\\pich" +
-                 std::to_string(size.height()) + "\\picwgoal" + std::to_string(Twips(w)) + "\\pichgoal" +
-                 std::to_string(Twips(h)) + "\n";
+        out += std::string("{\\pict\\") + blip + "\\picw" + std::to_string(size.width()) + "\\pich" +
+               std::to_string(size.height()) + "\\picwgoal" + std::to_string(Twips(w)) + "\\pichgoal" +
+               std::to_string(Twips(h)) + "\n";
         static const char digits[] = "0123456789abcdef";
         for (qsizetype k = 0; k < bytes.size(); ++k) {
             const auto b = static_cast<unsigned char>(bytes[k]);
-            body_ += digits[b >> 4];
-            body_ += digits[b & 15];
-            if (k % 64 == 63) body_ += '\n';
+            out += digits[b >> 4];
+            out += digits[b & 15];
+            if (k % 64 == 63) out += '\n';
         }
-        body_ += "}";
+        out += "}";
     }
 
     // The words of a format, made once for each format the document holds: a
     // report's lines share a handful. The first use of a format still puts its
     // font and colours into the tables, in the order of the text.
+    // While blocks are written together the words are only looked up: a format
+    // not met in the walk before is a miss, and the book is written again in turn.
     const std::string& CharPropsOf(int index, const QTextCharFormat& f) {
         auto it = charProps_.find(index);
-        if (it == charProps_.end()) it = charProps_.emplace(index, CharProps(f)).first;
+        if (it == charProps_.end()) {
+            if (frozen_) return Missed();
+            it = charProps_.emplace(index, CharProps(f)).first;
+        }
         return it->second;
     }
     const std::string& ParaPropsOf(const QTextBlock& block, bool inTable) {
         const long long key = block.blockFormatIndex() * 2LL + (inTable ? 1 : 0);
         auto it = paraProps_.find(key);
-        if (it == paraProps_.end()) it = paraProps_.emplace(key, ParaProps(block.blockFormat(), inTable)).first;
+        if (it == paraProps_.end()) {
+            if (frozen_) return Missed();
+            it = paraProps_.emplace(key, ParaProps(block.blockFormat(), inTable)).first;
+        }
         return it->second;
     }
+    const std::string& Missed() {
+        missed_ = true;
+        static const std::string none;
+        return none;
+    }
 
-    void WriteBlock(const QTextBlock& block, bool inTable) {
+    // The formats a block's text takes, in the order writing it takes them
+    // (WriteBlock's walk without its text): the first use of a format puts its
+    // font and colours into the tables. True when the block holds a picture.
+    bool TakeFormatsOf(const QTextBlock& block) {
+        ParaPropsOf(block, false);
+        const bool lines = block.blockFormat().boolProperty(kLinesAreParagraphs);
+        bool any = false, picture = false;
+        auto blockFormat = [&] { CharPropsOf(block.charFormatIndex(), block.charFormat()); };
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextFragment frag = it.fragment();
+            if (!frag.isValid()) continue;
+            const QTextCharFormat cf = frag.charFormat();
+            if (cf.isImageFormat()) picture = true;
+            const QString text = cf.isImageFormat() ? QString() : frag.text();
+            if (cf.isImageFormat() ||
+                (!text.contains(QChar::LineSeparator) && !text.contains(QChar::ObjectReplacementCharacter))) {
+                CharPropsOf(frag.charFormatIndex(), cf);
+                any = true;
+                continue;
+            }
+            // The parts between line separators, as WriteBlock splits them.
+            qsizetype from = 0;
+            for (int k = 0;; ++k) {
+                qsizetype to = text.indexOf(QChar::LineSeparator, from);
+                const bool lastPart = to < 0;
+                if (lastPart) to = text.size();
+                if (k > 0 && lines) {
+                    if (!any) blockFormat();
+                    any = false;
+                }
+                if (!(lines && to == from)) {
+                    if (k == 0 || lines) CharPropsOf(frag.charFormatIndex(), cf);
+                    any = true;
+                }
+                if (lastPart) break;
+                from = to + 1;
+            }
+        }
+        if (!any) blockFormat();
+        return picture;
+    }
+
+    // A large document of paragraphs only (a text report shown from its lines)
+    // is written on a few threads, each a run of its blocks: the formats are
+    // taken first in the text's order, so that the tables and every block's
+    // words are those the book written in turn has; pictures are written first,
+    // in turn, as their resources are the document's to load. False when the
+    // document is not such, or is small: it is then written in turn.
+    bool WriteBlocksTogether() {
+        constexpr int kLeastCharacters = 1 << 20;
+        if (doc_.characterCount() < kLeastCharacters) return false;
+        std::vector<QTextBlock> blocks;
+        blocks.reserve(static_cast<std::size_t>(doc_.blockCount()));
+        for (QTextFrame::iterator it = doc_.rootFrame()->begin(); !it.atEnd(); ++it) {
+            if (it.currentFrame()) return false;
+            if (it.currentBlock().isValid()) blocks.push_back(it.currentBlock());
+        }
+        std::unordered_map<std::size_t, std::string> pictures;
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            if (TakeFormatsOf(blocks[i])) pictures[i];
+        for (auto& [i, text] : pictures) WriteBlock(blocks[i], false, text);
+        frozen_ = true;
+        // Runs of blocks of about equal text, one a thread.
+        const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<std::size_t> bounds{0};
+        const std::size_t share = static_cast<std::size_t>(doc_.characterCount()) / threads + 1;
+        std::size_t text = 0;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            text += static_cast<std::size_t>(blocks[i].length());
+            if (text >= share * bounds.size() && bounds.size() < threads) bounds.push_back(i + 1);
+        }
+        if (bounds.back() != blocks.size()) bounds.push_back(blocks.size());
+        std::vector<std::string> parts(bounds.size() - 1);
+        auto write = [&](std::size_t part) {
+            std::string& out = parts[part];
+            out.reserve(static_cast<std::size_t>(share) * 4);
+            for (std::size_t i = bounds[part]; i < bounds[part + 1]; ++i) {
+                if (i > 0) out += "\\par\n";
+                auto picture = pictures.find(i);
+                if (picture != pictures.end()) out += picture->second;
+                else WriteBlock(blocks[i], false, out);
+            }
+        };
+        std::vector<std::thread> running;
+        for (std::size_t part = 1; part < parts.size(); ++part) running.emplace_back(write, part);
+        if (!parts.empty()) write(0);
+        for (std::thread& t : running) t.join();
+        frozen_ = false;
+        if (missed_) {
+            // A format the walk did not foresee: the tables may stand in another
+            // order than the book's; the book is written in turn from the start.
+            fonts_ = QStringList{"宋体"};
+            colours_.clear();
+            charProps_.clear();
+            paraProps_.clear();
+            missed_ = false;
+            return false;
+        }
+        std::size_t size = 0;
+        for (const std::string& p : parts) size += p.size();
+        body_.reserve(size);
+        for (const std::string& p : parts) body_ += p;
+        return true;
+    }
+
+    void WriteBlock(const QTextBlock& block, bool inTable, std::string& out) {
         const std::string& paragraph = ParaPropsOf(block, inTable);
         // Line separators end paragraphs in a block of text-report lines, and
         // line breaks elsewhere.
         const bool lines = block.blockFormat().boolProperty(kLinesAreParagraphs);
-        body_ += paragraph;
+        out += paragraph;
         bool any = false;
         auto endLine = [&] {
             if (!lines) {
-                body_ += "\\line ";
+                out += "\\line ";
                 return;
             }
-            if (!any) body_ += CharPropsOf(block.charFormatIndex(), block.charFormat());
-            body_ += "\\par\n";
-            body_ += paragraph;
+            if (!any) out += CharPropsOf(block.charFormatIndex(), block.charFormat());
+            out += "\\par\n";
+            out += paragraph;
             any = false;
         };
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -195,8 +320,8 @@ private:
             if (!frag.isValid()) continue;
             QTextCharFormat cf = frag.charFormat();
             if (cf.isImageFormat()) {
-                body_ += CharPropsOf(frag.charFormatIndex(), cf);
-                for (int k = 0; k < frag.length(); ++k) WriteImage(cf.toImageFormat());
+                out += CharPropsOf(frag.charFormatIndex(), cf);
+                for (int k = 0; k < frag.length(); ++k) WriteImage(cf.toImageFormat(), out);
                 any = true;
                 continue;
             }
@@ -204,8 +329,8 @@ private:
             // Taken when written: the first use of a format puts its colours in the table.
             auto props = [&]() -> const std::string& { return CharPropsOf(frag.charFormatIndex(), cf); };
             if (!text.contains(QChar::LineSeparator) && !text.contains(QChar::ObjectReplacementCharacter)) {
-                body_ += props();
-                kv::report::AppendRtfEscaped(body_, Utf16(text));
+                out += props();
+                kv::report::AppendRtfEscaped(out, Utf16(text));
                 any = true;
                 continue;
             }
@@ -216,12 +341,12 @@ private:
                 if (lines && parts[k].isEmpty()) continue;
                 QString part = parts[k];
                 part.remove(QChar::ObjectReplacementCharacter);
-                if (k == 0 || lines) body_ += props();
-                kv::report::AppendRtfEscaped(body_, Utf16(part));
+                if (k == 0 || lines) out += props();
+                kv::report::AppendRtfEscaped(out, Utf16(part));
                 any = true;
             }
         }
-        if (!any) body_ += CharPropsOf(block.charFormatIndex(), block.charFormat());
+        if (!any) out += CharPropsOf(block.charFormatIndex(), block.charFormat());
     }
 
     void WriteTable(QTextTable* table) {
@@ -255,7 +380,7 @@ private:
                 for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
                     if (!it.currentBlock().isValid()) continue;
                     if (!first) body_ += "\\par\n";
-                    WriteBlock(it.currentBlock(), true);
+                    WriteBlock(it.currentBlock(), true, body_);
                     first = false;
                 }
                 if (first) body_ += "\\pard\\intbl ";
@@ -289,7 +414,7 @@ private:
             }
             skipNextEmpty_ = false;
             if (pending) body_ += "\\par\n";
-            WriteBlock(block, inTable);
+            WriteBlock(block, inTable, body_);
             pending = true;
         }
         if (pending && frame != doc_.rootFrame()) body_ += "\\par\n";
@@ -302,11 +427,15 @@ private:
     std::unordered_map<long long, std::string> paraProps_;
     std::string body_;
     bool skipNextEmpty_ = false;
+    bool frozen_ = false;
+    std::atomic<bool> missed_{false};
 };
 
 }  // namespace
 
 QByteArray WriteRtf(const QTextDocument& doc) { return Writer(doc).Run(); }
+
+QByteArray WriteRtfInTurn(const QTextDocument& doc) { return Writer(doc).Run(false); }
 
 bool SaveRtf(const QTextDocument& doc, const QString& path) {
     QByteArray bytes = WriteRtf(doc);

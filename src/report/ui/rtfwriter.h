@@ -16,6 +16,9 @@ namespace kv::report::ui {
 inline constexpr int kLinesAreParagraphs = QTextFormat::UserProperty + 0x4B56;
 
 QByteArray WriteRtf(const QTextDocument& doc);
+// The same written a block after another on one thread, as a small document is
+// (a large one of paragraphs only is written on a few threads at once).
+QByteArray WriteRtfInTurn(const QTextDocument& doc);
 
 // Writes the document as RTF to `path`, replacing the file as a whole.
 bool SaveRtf(const QTextDocument& doc, const QString& path);

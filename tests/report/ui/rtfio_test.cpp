@@ -701,6 +701,60 @@ TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
     kv::report::SetPictureMaker(maker);
 }
 
+// A document of over a million characters is written a run of blocks a thread:
+// the book must be the one written a block after another, with fonts and
+// colours first met late in the text, pictures, line blocks with empty lines
+// and paragraphs of several formats.
+TEST_F(RtfIo, ALargeDocumentIsWrittenOnThreadsAsTheSameBook) {
+    QTextDocument doc;
+    doc.addResource(QTextDocument::ImageResource, QUrl("kvreport://drawing/t"),
+                    QByteArray::fromStdString(PngOf(40, 20, Qt::green)));
+    QTextCursor at(&doc);
+    QTextCharFormat plain;
+    plain.setFontFamilies({"宋体"});
+    plain.setFontPointSize(10.5);
+    QTextBlockFormat paragraph, lines;
+    lines.setProperty(kLinesAreParagraphs, true);
+    QTextBlockFormat indented;
+    indented.setLeftMargin(14);
+    const QString row = QString::fromUtf8("弯    矩(kN.m):          8.50         -0.00        -16.25  ±²");
+    for (int k = 0; k < 20000; ++k) {
+        if (k > 0) at.insertBlock(k % 7 == 3 ? lines : k % 11 == 0 ? indented : paragraph, plain);
+        else at.setBlockFormat(paragraph);
+        QTextCharFormat f = plain;
+        if (k >= 5000 && k % 13 == 0) f.setFontFamilies({"黑体"});
+        if (k >= 9000 && k % 17 == 0) {
+            f.setForeground(QColor(0, 0, 255));
+            f.setFontWeight(QFont::Bold);
+        }
+        if (k >= 15000 && k % 19 == 0) f.setBackground(QColor(255, 255, 0));
+        if (k % 7 == 3) {
+            // lines of a text report: an empty one, one at the end
+            at.insertText(row + QChar::LineSeparator + QChar::LineSeparator + QString::number(k) + QChar::LineSeparator,
+                          f);
+            continue;
+        }
+        at.insertText(row + QString::number(k), f);
+        if (k == 300 || k == 12000) {
+            QTextImageFormat image;
+            image.setName("kvreport://drawing/t");
+            image.setWidth(80);
+            image.setHeight(40);
+            at.insertImage(image);
+        }
+        if (k % 1000 == 999) {
+            QTextCharFormat red = plain;
+            red.setForeground(QColor(200 + k / 1000 % 50, 0, 0));
+            at.insertText(QString::fromUtf8(" 不满足"), red);
+        }
+    }
+    ASSERT_GT(doc.characterCount(), 1 << 20);
+    const QByteArray together = WriteRtf(doc), inTurn = WriteRtfInTurn(doc);
+    ASSERT_EQ(together.size(), inTurn.size());
+    EXPECT_TRUE(together == inTurn);
+    EXPECT_TRUE(together.contains("\\red219\\green0\\blue0;")) << "a colour first met near the end is in the table";
+}
+
 TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {
     WorkFolder work;
     const struct {
