@@ -1,7 +1,11 @@
 #include "platform/codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 namespace kv::platform {
 namespace {
@@ -220,8 +224,40 @@ std::size_t GbkToUtf8LossyPart(std::string_view gbk, bool last, std::string& out
 }
 
 std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced) {
+    // A large text (a report of a quarter of a million lines) is decoded a run
+    // of lines a thread. No GBK character holds the byte of a line end, so each
+    // run starts where the text read in turn would start a character, and bad
+    // bytes are marked as they would be.
+    constexpr std::size_t kLeastForThreads = 4u << 20;
+    const std::size_t threads = std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
+    std::vector<std::string_view> runs;
+    if (gbk.size() >= kLeastForThreads && threads > 1) {
+        const std::size_t share = gbk.size() / threads;
+        std::size_t from = 0;
+        while (from < gbk.size()) {
+            std::size_t end = gbk.size() - from > share ? gbk.find('\n', from + share) : std::string_view::npos;
+            end = end == std::string_view::npos ? gbk.size() : end + 1;
+            runs.push_back(gbk.substr(from, end - from));
+            from = end;
+        }
+    }
     std::string out;
-    GbkToUtf8LossyPart(gbk, true, out, replaced);
+    if (runs.size() < 2) {
+        GbkToUtf8LossyPart(gbk, true, out, replaced);
+        return out;
+    }
+    std::vector<std::string> parts(runs.size());
+    std::vector<std::size_t> marked(runs.size(), 0);
+    auto decode = [&](std::size_t k) { GbkToUtf8LossyPart(runs[k], true, parts[k], &marked[k]); };
+    std::vector<std::thread> running;
+    for (std::size_t k = 1; k < runs.size(); ++k) running.emplace_back(decode, k);
+    decode(0);
+    for (std::thread& t : running) t.join();
+    std::size_t size = 0;
+    for (const std::string& p : parts) size += p.size();
+    out.reserve(size);
+    for (const std::string& p : parts) out += p;
+    if (replaced) *replaced = std::accumulate(marked.begin(), marked.end(), std::size_t{0});
     return out;
 }
 

@@ -579,11 +579,15 @@ bool ScratchFile::CopyTo(const std::function<bool(std::string_view)>& out) {
 bool ReadTextFile(std::string_view path, std::string& utf8, std::size_t* replaced) {
     std::string raw;
     if (!ReadFileBytes(path, raw)) return false;
+    // CR LF becomes LF, a stretch between CRs at a time.
     std::string lf;
     lf.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        lf += raw[i];
+    for (std::size_t from = 0; from < raw.size();) {
+        std::size_t cr = raw.find('\r', from);
+        if (cr == std::string::npos) cr = raw.size();
+        lf.append(raw, from, cr - from);
+        if (cr < raw.size() && !(cr + 1 < raw.size() && raw[cr + 1] == '\n')) lf += '\r';
+        from = cr + 1;
     }
     utf8 = GbkToUtf8Lossy(lf, replaced);
     return true;

@@ -56,6 +56,24 @@ TEST(Codec, LossyDecodingMarksEveryBadByteInsteadOfDroppingIt) {
     EXPECT_EQ(replaced, 2u);
 }
 
+// A text of megabytes is decoded a run of lines a thread: bad bytes before and
+// after line ends, a lead byte cut by a line end and one at the very end are
+// marked as decoding it in one piece marks them.
+TEST(Codec, ALargeTextDecodesOnThreadsAsInOnePiece) {
+    const std::string lines[] = {"\xB5\xD8\xCF\xC2\xCA\xD2 M=12.50 kN.m\n", "bad\xFF\n", "\x81\n",
+                                 "\n",  "\xFF\xB5\xD8\n", "\xAA\xB3 user area \x80\n", "x\x81\x20y\n"};
+    std::string gbk;
+    for (std::size_t k = 0; gbk.size() < (9u << 20); ++k) gbk += lines[k * 7919 % std::size(lines)];
+    gbk += "\xB5";
+    std::string whole;
+    std::size_t wholeMarked = 0, marked = 0;
+    GbkToUtf8LossyPart(gbk, true, whole, &wholeMarked);
+    const std::string threaded = GbkToUtf8Lossy(gbk, &marked);
+    EXPECT_EQ(marked, wholeMarked);
+    EXPECT_GT(marked, 1000u);
+    EXPECT_TRUE(threaded == whole) << threaded.size() << " bytes against " << whole.size();
+}
+
 TEST(Codec, TextThatGbkCannotHoldIsReportedOnWriting) {
     std::string out;
     std::size_t bad = 0;
