@@ -171,7 +171,7 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
 
 bool CBbView_KV::ReadTextReport(const std::string& path) {
     const QString file = QString::fromStdString(path);
-    if (!kv::report::ui::LoadTextReportAsBook(document(), file)) return false;
+    if (!kv::report::ui::LoadTextReportAsBook(document(), file, &m_picturesAhead)) return false;
     m_linesInBlocks = true;
     if (m_document) m_document->SetPathName(file);
     moveCursor(QTextCursor::Start);
@@ -187,7 +187,9 @@ void CBbView_KV::RunScripts() {
     hooks.currentPicture = [](int widthMm, int heightMm, std::string& png) {
         return G_pCxView && G_pCxView->MakeReportPicture(widthMm, heightMm, png);
     };
+    hooks.ahead = &m_picturesAhead;
     kv::report::ui::RunScripts(this, hooks);
+    m_picturesAhead.Clear();
 }
 
 bool CBbView_KV::SaveAs(const std::string& path) { return SaveAs(path, kv::report::ui::WriteRtf(*document())); }

@@ -1,6 +1,7 @@
 #pragma once
 // The report view: a rich-text view over the report document. The newest view is
 // the current one (G_pBbView); module code reaches the report through it.
+#include "report/ui/scriptrunner.h"
 #include "views/cmdui.h"
 
 #include <QColor>
@@ -93,6 +94,7 @@ private:
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;
     bool m_linesInBlocks = false;  // ReadTextReport's blocks of lines are not split yet
+    kv::report::ui::PicturesMadeAhead m_picturesAhead;  // while ReadTextReport reads, for RunScripts
 };
 
 extern CBbView_KV* G_pBbView;

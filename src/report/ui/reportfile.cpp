@@ -28,6 +28,7 @@
 #include "report/ui/clipboard.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
+#include "report/ui/scriptrunner.h"
 
 namespace kv::report::ui {
 
@@ -156,7 +157,7 @@ bool FormatsOfBook(const std::string& writable, BookFormats& formats) {
 
 }  // namespace
 
-bool LoadTextReportAsBook(QTextDocument* doc, const QString& path) {
+bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead) {
     if (!doc) return false;
     const std::string file = kv::platform::ResolveExisting(path.toStdString());
     std::string utf8;
@@ -171,6 +172,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path) {
         if (c != u'\n' && !KeptAsItStands(c)) return false;
     BookFormats formats;
     if (!FormatsOfBook(file, formats)) return false;
+    if (ahead) ahead->Start(text);
 
     // Lines go in by the block, each block holding up to kLinesPerBlock of them
     // between line separators: a document of a paragraph a line takes about a
@@ -225,6 +227,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path) {
         if (grouped > 0) put(group, text.size());
     });
     doc->setModified(false);
+    if (ahead) ahead->Finish();
     return true;
 }
 

@@ -13,6 +13,8 @@ class QTextEdit;
 
 namespace kv::report::ui {
 
+class PicturesMadeAhead;
+
 // True when the file's first five bytes are "{\rtf": it is read as RTF whatever
 // its name. False for anything else, a shorter file or one that cannot be read.
 bool LooksLikeRtf(const QString& path);
@@ -36,7 +38,9 @@ bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf);
 // unchanged, when the file cannot be read, is RTF already, is empty, or holds
 // characters the book writes in a form of their own (tabs, control
 // characters): such a report goes through the book.
-bool LoadTextReportAsBook(QTextDocument* doc, const QString& path);
+// Given `ahead`, the pictures of the first drawings the report names are made
+// meanwhile (all made when it returns).
+bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead = nullptr);
 
 // Turns the blocks of text-report lines LoadTextReportAsBook makes into the
 // book's paragraphs, a line to each, so that edits go as they would in the

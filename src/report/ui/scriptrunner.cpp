@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,8 +66,10 @@ namespace {
 // A start marker without its end marker swallows the next block: only the lone
 // marker is skipped, so that the following block still runs.
 bool LoneStartMarker(const QString& command) {
+    // A report's text as read ends its lines in '\n', a document in separators.
     return command.contains(Marker(kv::report::kScriptStart), Qt::CaseInsensitive) ||
            command.contains(QChar::ParagraphSeparator) || command.contains(QChar::LineSeparator) ||
+           command.contains(u'\n') ||
            command.size() > static_cast<qsizetype>(kv::report::kScriptCommandMax);
 }
 
@@ -188,6 +192,22 @@ std::vector<std::string> PicturedDrawings(const std::vector<FoundScript>& script
     return paths;
 }
 
+// When a file was last written and its size: a picture made ahead is of the
+// file as it was.
+struct FileStamp {
+    std::filesystem::file_time_type written{};
+    std::uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.written = std::filesystem::last_write_time(path, ec);
+    if (!ec) stamp.size = std::filesystem::file_size(path, ec);
+    return ec ? FileStamp{} : stamp;
+}
+
 // Pictures of the drawings a run's blocks name, made a few at a time on threads
 // ahead of the blocks that take them: each picture is its drawing alone, and a
 // report of several large drawings would otherwise wait for each in turn.
@@ -259,9 +279,17 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
     // Blocks are looked for in the text as it was before the run: the document
     // after a carried-out block stands `shift` positions from it.
     const std::vector<FoundScript> scripts = FindScripts(doc.toRawText());
-    PicturesAhead pictures(given.drawingPicture ? std::vector<std::string>() : PicturedDrawings(scripts));
+    std::vector<std::string> wanted;
     if (!given.drawingPicture)
-        hooks.drawingPicture = [&](const std::string& path, std::string& png) { return pictures.Take(path, png); };
+        for (std::string& path : PicturedDrawings(scripts))
+            if (!given.ahead || !given.ahead->Holds(path)) wanted.push_back(std::move(path));
+    PicturesAhead pictures(std::move(wanted));
+    if (!given.drawingPicture)
+        hooks.drawingPicture = [&](const std::string& path, std::string& png) {
+            bool made = false;
+            if (given.ahead && given.ahead->Take(path, made, png)) return made;
+            return pictures.Take(path, png);
+        };
     int shift = 0;
     for (const FoundScript& f : scripts) {
         const int s = f.start + shift, e = f.end + shift;
@@ -270,6 +298,61 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
     }
     show();
     return static_cast<int>(scripts.size());
+}
+
+struct PicturesMadeAhead::Picture {
+    std::string path;
+    FileStamp stamp;
+    bool made = false;
+    std::string png;
+    std::thread maker;
+};
+
+PicturesMadeAhead::PicturesMadeAhead() = default;
+PicturesMadeAhead::~PicturesMadeAhead() { Finish(); }
+
+void PicturesMadeAhead::Clear() {
+    Finish();
+    m_pictures.clear();
+}
+
+void PicturesMadeAhead::Start(QStringView text) {
+    Clear();
+    // As many as a run makes together: the rest are made in the run.
+    constexpr std::size_t kAhead = 4;
+    for (std::string& path : PicturedDrawings(FindScripts(text))) {
+        if (m_pictures.size() == kAhead) break;
+        if (Holds(path)) continue;
+        auto p = std::make_unique<Picture>();
+        p->path = std::move(path);
+        p->stamp = StampOf(p->path);
+        Picture* picture = p.get();
+        p->maker = std::thread([picture] {
+            picture->made = kv::report::MakePicture(picture->path, kScriptPictureMm, kScriptPictureMm, picture->png);
+        });
+        m_pictures.push_back(std::move(p));
+    }
+}
+
+void PicturesMadeAhead::Finish() {
+    for (auto& p : m_pictures)
+        if (p->maker.joinable()) p->maker.join();
+}
+
+bool PicturesMadeAhead::Holds(const std::string& path) const {
+    return std::any_of(m_pictures.begin(), m_pictures.end(), [&](const auto& p) { return p->path == path; });
+}
+
+bool PicturesMadeAhead::Take(const std::string& path, bool& made, std::string& png) {
+    auto it = std::find_if(m_pictures.begin(), m_pictures.end(), [&](const auto& p) { return p->path == path; });
+    if (it == m_pictures.end()) return false;
+    std::unique_ptr<Picture> picture = std::move(*it);
+    m_pictures.erase(it);
+    if (picture->maker.joinable()) picture->maker.join();
+    if (!(picture->stamp == StampOf(path)) || picture->stamp == FileStamp{}) return false;
+    made = picture->made;
+    png = std::move(picture->png);
+    return true;
 }
 
 int RunScripts(QTextEdit* edit, const ScriptHooks& hooks) {

@@ -5,12 +5,16 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QTextDocument;
 class QTextEdit;
 
 namespace kv::report::ui {
+
+class PicturesMadeAhead;
 
 struct ScriptHooks {
     // Shows the drawing of a DXF file in the drawing view: after a run the view
@@ -22,6 +26,35 @@ struct ScriptHooks {
     // The picture of a drawing file a block names; unset, kv::report::MakePicture
     // (a run makes the pictures of the next few blocks together).
     std::function<bool(const std::string& dxfPath, std::string& png)> drawingPicture;
+    // Pictures made while the report was loaded, taken first.
+    PicturesMadeAhead* ahead = nullptr;
+};
+
+// The pictures of the first few drawings a report's blocks name, made on
+// threads while the report is put into its document: a large report takes
+// about as long to put in as its drawings to picture.
+class PicturesMadeAhead {
+public:
+    PicturesMadeAhead();
+    PicturesMadeAhead(const PicturesMadeAhead&) = delete;
+    PicturesMadeAhead& operator=(const PicturesMadeAhead&) = delete;
+    ~PicturesMadeAhead();
+
+    // Starts on the blocks of `text` (a report's text as read); drops what an
+    // earlier start made.
+    void Start(QStringView text);
+    // Waits until every picture started is made.
+    void Finish();
+    // Takes the picture of `path` made ahead, when its file is still as it was
+    // then: true with `made` its outcome; false when there is none.
+    bool Take(const std::string& path, bool& made, std::string& png);
+    bool Holds(const std::string& path) const;
+    // Drops what is left.
+    void Clear();
+
+private:
+    struct Picture;
+    std::vector<std::unique_ptr<Picture>> m_pictures;
 };
 
 // Pictures of drawings ask for this many millimetres on their longer side.

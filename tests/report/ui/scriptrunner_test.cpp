@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 
 #include "base/globals.h"
 #include "base/textio.h"
+#include "platform/codec.h"
 #include "support/qt_app.h"
 #include "report/rtf.h"
 #include "report/script.h"
@@ -252,6 +255,39 @@ TEST_F(Scripts, PicturesOfManyDrawingsStandInTheirOwnBlocks) {
     EXPECT_EQ(PictureWidths(doc), widths);
     EXPECT_EQ(doc.toPlainText(), "x" + QString(QString(QChar::ObjectReplacementCharacter) + "|").repeated(10) +
                                      QChar::ObjectReplacementCharacter + "end");
+}
+
+// A text report's first drawings are pictured while it loads: the run takes
+// those pictures, makes the rest, and pictures anew a drawing written since.
+TEST_F(Scripts, PicturesMadeWhileATextReportLoadsAreTakenByTheRun) {
+    std::string report = "梁号: 1\n";
+    const std::vector<int> named = {201, 202, 203, 204, 205, 206};
+    for (int w : named) {
+        dir.Write(std::to_string(w) + ".dxf", "0\nEOF\n");
+        report += kv::report::ScriptBlock("InsertDxf=" + std::to_string(w) + ".dxf") + "\n弯矩\n";
+    }
+    dir.Write("report.txt", kv::platform::Utf8ToGbkLossy(report));
+    PicturesMadeAhead ahead;
+    QTextDocument doc;
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(dir / "report.txt"), &ahead));
+    std::vector<std::string> first = pictures.asked;
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{dir / "201.dxf", dir / "202.dxf", dir / "203.dxf", dir / "204.dxf"}))
+        << "the first few drawings, made by the time the report is in";
+    EXPECT_TRUE(ahead.Holds(dir / "201.dxf"));
+
+    // 202 written again after the load: its picture is made anew
+    std::filesystem::last_write_time(dir / "202.dxf",
+                                     std::filesystem::last_write_time(dir / "202.dxf") + std::chrono::seconds(5));
+    pictures.asked.clear();
+    ScriptHooks hooks;
+    hooks.ahead = &ahead;
+    EXPECT_EQ(RunScripts(doc, hooks), 6);
+    std::vector<std::string> then = pictures.asked;
+    std::sort(then.begin(), then.end());
+    EXPECT_EQ(then, (std::vector<std::string>{dir / "202.dxf", dir / "205.dxf", dir / "206.dxf"}));
+    EXPECT_EQ(PictureWidths(doc), named);
+    EXPECT_FALSE(ahead.Holds(dir / "201.dxf")) << "taken";
 }
 
 // Drawings are read only as regular files of the work folder or the program
