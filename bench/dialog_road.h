@@ -20,6 +20,7 @@
 
 #include "base/globals.h"
 #include "drawing/ui/render.h"
+#include "platform/memory.h"
 #include "project/ui/projectcommands.h"
 #include "views/bbdoc.h"
 #include "views/bbview.h"
@@ -33,6 +34,7 @@ namespace kv::bench {
 // iteration. Both run in the work folder, beside the views.
 template <class Data, class Exec, class Click>
 void TimeCalculation(benchmark::State& state, const std::string& name, Data& data, Exec exec, Click click) {
+    kv::platform::ReturnLargeBlocksToTheSystem();  // as the program does at start
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kv-" + name + "-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

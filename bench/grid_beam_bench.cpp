@@ -21,6 +21,7 @@
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
 #include "members/beams/ui/dlgjzl.h"
+#include "platform/memory.h"
 #include "drawing/ui/render.h"
 #include "project/ui/projectcommands.h"
 #include "report/script.h"
@@ -176,6 +177,7 @@ void DialogRoad(const std::filesystem::path& work, bool stepByStep = true) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kv::platform::ReturnLargeBlocksToTheSystem();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     InstallReportPictureMaker();

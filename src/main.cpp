@@ -32,6 +32,7 @@
 #include "members/slabwall/ui/dlgqiang.h"
 #include "members/slabwall/ui/dlgmkq.h"
 #include "platform/locale.h"
+#include "platform/memory.h"
 #include "platform/ui/qtservices.h"
 #include "project/ui/modulecommands.h"
 #include "project/ui/projectcommands.h"
@@ -45,6 +46,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    kv::platform::ReturnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     // Qt took the user's locale; data files need '.' as the decimal point.
     kv::platform::KeepNumericLocaleC();

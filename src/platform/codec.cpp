@@ -256,7 +256,10 @@ std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced) {
     std::size_t size = 0;
     for (const std::string& p : parts) size += p.size();
     out.reserve(size);
-    for (const std::string& p : parts) out += p;
+    for (std::string& p : parts) {
+        out += p;
+        p = std::string();
+    }
     if (replaced) *replaced = std::accumulate(marked.begin(), marked.end(), std::size_t{0});
     return out;
 }

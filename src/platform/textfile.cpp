@@ -579,17 +579,18 @@ bool ScratchFile::CopyTo(const std::function<bool(std::string_view)>& out) {
 bool ReadTextFile(std::string_view path, std::string& utf8, std::size_t* replaced) {
     std::string raw;
     if (!ReadFileBytes(path, raw)) return false;
-    // CR LF becomes LF, a stretch between CRs at a time.
-    std::string lf;
-    lf.reserve(raw.size());
+    // CR LF becomes LF in place, a stretch between CRs at a time.
+    std::size_t kept = 0;
     for (std::size_t from = 0; from < raw.size();) {
         std::size_t cr = raw.find('\r', from);
         if (cr == std::string::npos) cr = raw.size();
-        lf.append(raw, from, cr - from);
-        if (cr < raw.size() && !(cr + 1 < raw.size() && raw[cr + 1] == '\n')) lf += '\r';
+        if (kept != from) std::memmove(raw.data() + kept, raw.data() + from, cr - from);
+        kept += cr - from;
+        if (cr < raw.size() && !(cr + 1 < raw.size() && raw[cr + 1] == '\n')) raw[kept++] = '\r';
         from = cr + 1;
     }
-    utf8 = GbkToUtf8Lossy(lf, replaced);
+    raw.resize(kept);
+    utf8 = GbkToUtf8Lossy(raw, replaced);
     return true;
 }
 

@@ -62,10 +62,17 @@ public:
             out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
                    std::to_string(c.blue()) + ";";
         out += "}\n\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\\deftab840\n";
+        // The body as written, or the runs of blocks written together.
+        std::size_t body = body_.size();
+        for (const std::string& part : parts_) body += part.size();
         QByteArray book;
-        book.reserve(static_cast<qsizetype>(out.size() + body_.size() + 2));
+        book.reserve(static_cast<qsizetype>(out.size() + body + 2));
         book.append(out.data(), static_cast<qsizetype>(out.size()));
         book.append(body_.data(), static_cast<qsizetype>(body_.size()));
+        for (std::string& part : parts_) {
+            book.append(part.data(), static_cast<qsizetype>(part.size()));
+            part = std::string();
+        }
         book.append("}\n", 2);
         return book;
     }
@@ -265,7 +272,8 @@ private:
             if (text >= share * bounds.size() && bounds.size() < threads) bounds.push_back(i + 1);
         }
         if (bounds.back() != blocks.size()) bounds.push_back(blocks.size());
-        std::vector<std::string> parts(bounds.size() - 1);
+        std::vector<std::string>& parts = parts_;
+        parts.assign(bounds.size() - 1, std::string());
         auto write = [&](std::size_t part) {
             std::string& out = parts[part];
             out.reserve(static_cast<std::size_t>(share) * 4);
@@ -289,12 +297,9 @@ private:
             charProps_.clear();
             paraProps_.clear();
             missed_ = false;
+            parts.clear();
             return false;
         }
-        std::size_t size = 0;
-        for (const std::string& p : parts) size += p.size();
-        body_.reserve(size);
-        for (const std::string& p : parts) body_ += p;
         return true;
     }
 
@@ -426,6 +431,7 @@ private:
     std::unordered_map<int, std::string> charProps_;
     std::unordered_map<long long, std::string> paraProps_;
     std::string body_;
+    std::vector<std::string> parts_;  // runs of blocks written together, the body in order
     bool skipNextEmpty_ = false;
     bool frozen_ = false;
     std::atomic<bool> missed_{false};

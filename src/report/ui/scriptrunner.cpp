@@ -318,6 +318,11 @@ void PicturesMadeAhead::Clear() {
 
 void PicturesMadeAhead::Start(QStringView text) {
     Clear();
+    // A report of less than some hundred thousand lines is in before a drawing
+    // is pictured: its pictures are made in the run, where the first is made on
+    // the thread that has painted drawings before.
+    constexpr qsizetype kLeastText = 4 << 20;
+    if (text.size() < kLeastText) return;
     // As many as a run makes together: the rest are made in the run.
     constexpr std::size_t kAhead = 4;
     for (std::string& path : PicturedDrawings(FindScripts(text))) {

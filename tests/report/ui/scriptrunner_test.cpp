@@ -266,9 +266,15 @@ TEST_F(Scripts, PicturesMadeWhileATextReportLoadsAreTakenByTheRun) {
         dir.Write(std::to_string(w) + ".dxf", "0\nEOF\n");
         report += kv::report::ScriptBlock("InsertDxf=" + std::to_string(w) + ".dxf") + "\n弯矩\n";
     }
-    dir.Write("report.txt", kv::platform::Utf8ToGbkLossy(report));
     PicturesMadeAhead ahead;
     QTextDocument doc;
+    // a small report is in before a picture would be made: none is made ahead
+    dir.Write("report.txt", kv::platform::Utf8ToGbkLossy(report));
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(dir / "report.txt"), &ahead));
+    EXPECT_TRUE(pictures.asked.empty());
+    // one of the largest grid beam's size
+    for (int k = 0; k < 70000; ++k) report += "弯    矩(kN.m):              8             -0            -16        \n";
+    dir.Write("report.txt", kv::platform::Utf8ToGbkLossy(report));
     ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(dir / "report.txt"), &ahead));
     std::vector<std::string> first = pictures.asked;
     std::sort(first.begin(), first.end());

@@ -1,0 +1,14 @@
+#pragma once
+// How the program's memory goes back to the system.
+
+namespace kv::platform {
+
+// Blocks of some megabytes (a large report's text, its book, a drawing's
+// buffers) are mapped on their own and go back to the system when freed,
+// whichever thread freed them. By default the allocator raises that size to the
+// largest block freed so far, so that a report's megabytes stay with the
+// program after a run, a set for each thread that wrote them. Called once at
+// start.
+void ReturnLargeBlocksToTheSystem();
+
+}  // namespace kv::platform
