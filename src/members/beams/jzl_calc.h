@@ -178,6 +178,7 @@ public:
     long m_nLoadCounter = 0;                       // lines of the current block
     int m_nNodeLoads = 0, m_nBeamLoads = 0, m_nPlateLoads = 0;
     int m_nNodesWritten = 0, m_nBeamsWritten = 0;
+    std::string m_strInput;  // the input file's text while it is put together
 
 private:
     void WriteInput(int cases, const float (*factors)[2]);
