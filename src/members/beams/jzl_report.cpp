@@ -244,6 +244,8 @@ void CJzlJs::WriteReport() {
             try {
                 PJ_BEAM_KV beamDesign;
                 std::string notice;
+                run.text.reserve((run.last - run.first) * 1024);  // a block takes under a kilobyte
+                run.notices.reserve(run.last - run.first);
                 for (std::size_t i = run.first; i < run.last; ++i) {
                     JZL_BEAM& beam = m_Beams[i];
                     if (beam.absent) continue;
