@@ -68,16 +68,16 @@ void CJzlJs::WriteDistributed(int element, float w0, float w1, float a, float b)
     if (std::fabs(f) < kTiny) return;
     // "%ld,%d,1,%.2f,%.2f,%.2f,%.2f": the most numerous line of the file, put
     // together without printf.
-    std::string& line = m_strInput;
-    AppendInt(line, ++m_nLoadCounter);
-    line += ',';
-    AppendInt(line, element);
-    line += ",1";
+    std::string& text = m_strInput;
+    AppendInt(text, ++m_nLoadCounter);
+    text += ',';
+    AppendInt(text, element);
+    text += ",1";
     for (const float v : {f * w0, f * w1, a, b}) {
-        line += ',';
-        append_fixed_float(line, v, 2);
+        text += ',';
+        append_fixed_float(text, v, 2);
     }
-    line += '\n';
+    text += '\n';
 }
 
 void CJzlJs::WritePanelEdges(const JZL_PANEL& panel, float q) {
