@@ -648,6 +648,30 @@ void append_fixed(std::string& out, double value, int width, int precision) {
     out.append(text, n);
 }
 
+void append_fixed_float(std::string& out, float value, int precision) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    // A float's 24 bits times at most 20 keep to 44, so `scaled` is the exact
+    // value; rounded to a whole number in the current mode it is what printf's
+    // digits make of the exact value. Larger values go the long way.
+    if (precision < 0 || precision > 6 || !(std::fabs(value) < 1.0e12f)) {
+        append_fixed(out, value, 0, precision);
+        return;
+    }
+    const double scaled = static_cast<double>(value) * kScale[precision];
+    auto whole = static_cast<std::uint64_t>(std::nearbyint(std::fabs(scaled)));
+    char text[40];
+    char* end = text + sizeof text;
+    char* p = end;
+    for (int k = 0; k < precision; ++k, whole /= 10) *--p = static_cast<char>('0' + whole % 10);
+    if (precision > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (std::signbit(value)) *--p = '-';  // printf keeps the sign of a value rounded to zero
+    out.append(p, end);
+}
+
 int fprintf_gbk(std::FILE* fp, const char* format, ...) {
     if (!fp) return -1;
     va_list args;

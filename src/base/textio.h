@@ -133,6 +133,10 @@ int fprintf_gbk(std::FILE* fp, const char* format, ...) __attribute__((format(pr
 // without going through printf: for the numbers of large reports and of the
 // finite-element library's notices.
 void append_fixed(std::string& out, double value, int width, int precision);
+// The same for a float with no width: a float times 10^precision (up to 6) is
+// exact in a double, so the rounding is done on whole numbers, several times
+// faster again (the millions of load values of a large finite-element input).
+void append_fixed_float(std::string& out, float value, int precision);
 
 // ---- small file tools (bare names are taken from the current folder) ---------
 

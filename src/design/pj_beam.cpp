@@ -47,6 +47,7 @@ void PJ_BEAM_KV::Re_Ini() {
     xi_b = mat.xi_b;
     default_min_PJ();
     default_max_PJ();
+    if (!explain) return;
     m_VarIn.SetNumber("fc", fc);
     m_VarIn.SetNumber("ft", ft);
     m_VarIn.SetNumber("fy", fy);
@@ -81,6 +82,12 @@ void PJ_BEAM_KV::Ini_QiangBan(int con, int bar, int stirrup, int seis, int as_t,
     std::copy(par, par + 6, kv_par);
     dual_min_ = true;  // both faces of a blast-loaded slab or wall keep their minimum steel
     Ini(con, bar, stirrup, seis, as_t, as_c);
+}
+
+void PJ_BEAM_KV::Ini_Liang_As(const PJ_BEAM_KV& like, float height, float span_m) {
+    *this = like;
+    h = height;
+    span = span_m;
 }
 
 void PJ_BEAM_KV::set_value(float M_in, float V_in, float T_in, float b_in, float h_in, int pos, float zeta_in, int) {
@@ -139,9 +146,16 @@ void PJ_BEAM_KV::Ini_CJCX() {
     no_result = 0;
 }
 
-void PJ_BEAM_KV::SetFlag(int i, const std::string& text) {
+void PJ_BEAM_KV::KeepBending() {
+    if (!explain) return;
+    m_VarOut.SetNumber("Wan.Ksai", xi);
+    m_VarOut.SetNumber("Wan.As", As);
+    m_VarOut.SetNumber("Wan.As1", As1);
+}
+
+void PJ_BEAM_KV::SetFlag(int i, std::string_view text) {
     flag[i] = 1;
-    message[i] = text;
+    message[i].assign(text);
     if (i == 0) m_nCJCX = 1;
     if (i == 2) m_nGZPJ = 1;
 }
@@ -152,8 +166,14 @@ int PJ_BEAM_KV::if_GZPJ() { return flag[2] ? 1 : 0; }
 
 void PJ_BEAM_KV::Out_CJCX(std::FILE* fp) {
     if (!fp) return;
-    if (flag[0]) std::fprintf(fp, "      ------  %s\n", message[0].c_str());
-    if (flag[1]) std::fprintf(fp, "      ------  %s\n", message[1].c_str());
+    std::string text;
+    Out_CJCX(text);
+    std::fputs(text.c_str(), fp);
+}
+
+void PJ_BEAM_KV::Out_CJCX(std::string& out) const {
+    for (int i = 0; i < 2; ++i)
+        if (flag[i]) ((out += "      ------  ") += message[i]) += '\n';
 }
 
 void PJ_BEAM_KV::Out_GZPJ(std::FILE* fp) {
@@ -210,7 +230,7 @@ int PJ_BEAM_KV::Bent_DJ() {
     const float x = SingleXi(h0);
     if (x > xi_b) {
         xi = x;
-        m_VarOut.SetNumber("Wan.Ksai", xi);
+        if (explain) m_VarOut.SetNumber("Wan.Ksai", xi);
         SetFlag(0, "相对受压区高度ξ > ξb, 超筋 !");
         As = As1 = -1;
         return 0;
@@ -226,9 +246,7 @@ int PJ_BEAM_KV::Bent_DJ() {
     // Blast design: tension ratio above 1.5 % needs the ductility check of
     // GB 50038-2005 4.10.
     if (dynamic && As / (b * h0) > 0.015f) SetFlag(1, "受拉钢筋配筋率大于1.5% !");
-    m_VarOut.SetNumber("Wan.Ksai", xi);
-    m_VarOut.SetNumber("Wan.As", As);
-    m_VarOut.SetNumber("Wan.As1", As1);
+    KeepBending();
     return 1;
 }
 
@@ -256,7 +274,7 @@ int PJ_BEAM_KV::Bent_SJ() {
         As1 = (m - alpha1 * fc * b * h0 * h0 * xi_b * (1.0f - 0.5f * xi_b)) / (fyc * arm);
         As = (alpha1 * fc * b * xi_b * h0 + fyc * As1) / fy;
         if (As > max_PJ * b * h0) {
-            m_VarOut.SetNumber("Wan.Ksai", xi);
+            if (explain) m_VarOut.SetNumber("Wan.Ksai", xi);
             SetFlag(0, "受拉钢筋配筋率超过最大配筋率, 超筋 !");
             As = As1 = -1;
             return 0;
@@ -264,9 +282,7 @@ int PJ_BEAM_KV::Bent_SJ() {
     }
     ApplyMinimum(b * h);
     if (dynamic && As / (b * h0) > 0.015f) SetFlag(1, "受拉钢筋配筋率大于1.5% !");
-    m_VarOut.SetNumber("Wan.Ksai", xi);
-    m_VarOut.SetNumber("Wan.As", As);
-    m_VarOut.SetNumber("Wan.As1", As1);
+    KeepBending();
     return 1;
 }
 
@@ -302,54 +318,62 @@ float PJ_BEAM_KV::SpanDepthFactor(float h0) const {
 
 int PJ_BEAM_KV::Sheer() {
     Asv = 0;
-    m_VarOut.Set("JianNiu.No_Av", "0");
-    for (const char* name : {"JianNiu.RTF.JieMian", "JianNiu.RTF.No_Av1", "JianNiu.RTF.No_Av2", "JianNiu.RTF.Av0",
-                             "JianNiu.RTF.Av1", "JianNiu.RTF.Av2", "JianNiu.RTF.Av3"})
-        m_VarRtf.Set(name, "");
+    if (explain) {
+        m_VarOut.Set("JianNiu.No_Av", "0");
+        for (const char* name : {"JianNiu.RTF.JieMian", "JianNiu.RTF.No_Av1", "JianNiu.RTF.No_Av2",
+                                 "JianNiu.RTF.Av0", "JianNiu.RTF.Av1", "JianNiu.RTF.Av2", "JianNiu.RTF.Av3"})
+            m_VarRtf.Set(name, "");
+    }
     if (!Prepare()) return 0;
     if (IsCorbel()) return CorbelShear();
     const float h0 = H0();
     const float v = std::fabs(V);
     const float kfac = StrutFactor(h0, b);
     const float vmax = kfac * mat.beta_c * fc * b * h0;
-    m_VarRtf.SetF("JianNiu.RTF.JieMian", "V = %.1f kN %s %.2f·βc·fc·b·h0 = %.2f×%.2f×%.2f×%.0f×%.0f = %.1f kN",
-                  v / 1000, v <= vmax ? "≤" : ">", kfac, kfac, mat.beta_c, fc, b, h0, vmax / 1000);
+    if (explain)
+        m_VarRtf.SetF("JianNiu.RTF.JieMian", "V = %.1f kN %s %.2f·βc·fc·b·h0 = %.2f×%.2f×%.2f×%.0f×%.0f = %.1f kN",
+                      v / 1000, v <= vmax ? "≤" : ">", kfac, kfac, mat.beta_c, fc, b, h0, vmax / 1000);
     if (v > vmax) SetFlag(0, "截面尺寸不满足抗剪要求 !");
 
     const float vc = ConcreteShear(b, h0);
-    if (beam_type == 2) {
-        const float hh = std::clamp(h0, 800.0f, 2000.0f);
-        m_VarRtf.SetF("JianNiu.RTF.No_Av1", "Vc = 0.7·βh·ft·b·h0 = 0.7×%.3f×%.3f×%.0f×%.0f = %.1f kN",
-                      std::pow(800.0f / hh, 0.25f), ft * beta * shear_adjust, b, h0, vc / 1000);
-    } else if (const float psi1 = SpanDepthFactor(h0); psi1 < 1.0f) {
-        m_VarRtf.SetF("JianNiu.RTF.No_Av1",
-                      "Vc = 0.7·ψ1·ft·b·h0 = 0.7×%.3f×%.3f×%.0f×%.0f = %.1f kN "
-                      "(l/h0 = %.2f, ψ1 = 1 - (l/h0 - 8)/15 ≥ 0.6)",
-                      psi1, ft * shear_adjust, b, h0, vc / 1000, span * 1000.0f / h0);
-    } else {
-        m_VarRtf.SetF("JianNiu.RTF.No_Av1", "Vc = 0.7·ft·b·h0 = 0.7×%.3f×%.0f×%.0f = %.1f kN", ft * shear_adjust, b,
-                      h0, vc / 1000);
+    if (explain) {
+        if (beam_type == 2) {
+            const float hh = std::clamp(h0, 800.0f, 2000.0f);
+            m_VarRtf.SetF("JianNiu.RTF.No_Av1", "Vc = 0.7·βh·ft·b·h0 = 0.7×%.3f×%.3f×%.0f×%.0f = %.1f kN",
+                          std::pow(800.0f / hh, 0.25f), ft * beta * shear_adjust, b, h0, vc / 1000);
+        } else if (const float psi1 = SpanDepthFactor(h0); psi1 < 1.0f) {
+            m_VarRtf.SetF("JianNiu.RTF.No_Av1",
+                          "Vc = 0.7·ψ1·ft·b·h0 = 0.7×%.3f×%.3f×%.0f×%.0f = %.1f kN "
+                          "(l/h0 = %.2f, ψ1 = 1 - (l/h0 - 8)/15 ≥ 0.6)",
+                          psi1, ft * shear_adjust, b, h0, vc / 1000, span * 1000.0f / h0);
+        } else {
+            m_VarRtf.SetF("JianNiu.RTF.No_Av1", "Vc = 0.7·ft·b·h0 = 0.7×%.3f×%.0f×%.0f = %.1f kN",
+                          ft * shear_adjust, b, h0, vc / 1000);
+        }
     }
     if (v <= vc) {
-        m_VarRtf.SetF("JianNiu.RTF.No_Av2", "V = %.1f kN ≤ Vc, 不需配抗剪钢筋", v / 1000);
+        if (explain) m_VarRtf.SetF("JianNiu.RTF.No_Av2", "V = %.1f kN ≤ Vc, 不需配抗剪钢筋", v / 1000);
     } else {
-        m_VarRtf.SetF("JianNiu.RTF.No_Av2", "V = %.1f kN > Vc, 需配抗剪钢筋", v / 1000);
-        m_VarOut.Set("JianNiu.No_Av", "1");
         // Stirrups for the rest: Asv/s = (V - Vc) / (k·fyv·h0).
         const float k = StirrupTermFactor();
         Asv = (v - vc) / (k * fyv * h0);
         const float avmin = min_PJ[2] * b;
-        m_VarRtf.SetF("JianNiu.RTF.Av0", "Asv/s = (V - Vc)/(%.2f·fyv·h0) = (%.1f - %.1f)×1000/(%.2f×%.0f×%.0f)", k,
-                      v / 1000, vc / 1000, k, fyv, h0);
-        m_VarRtf.SetF("JianNiu.RTF.Av1", "      = %.4f (mm^2/mm)", Asv);
-        m_VarRtf.SetF("JianNiu.RTF.Av2", "最小配箍: ρsv,min·b = %.5f×%.0f = %.4f (mm^2/mm)", min_PJ[2], b, avmin);
+        if (explain) {
+            m_VarRtf.SetF("JianNiu.RTF.No_Av2", "V = %.1f kN > Vc, 需配抗剪钢筋", v / 1000);
+            m_VarOut.Set("JianNiu.No_Av", "1");
+            m_VarRtf.SetF("JianNiu.RTF.Av0", "Asv/s = (V - Vc)/(%.2f·fyv·h0) = (%.1f - %.1f)×1000/(%.2f×%.0f×%.0f)",
+                          k, v / 1000, vc / 1000, k, fyv, h0);
+            m_VarRtf.SetF("JianNiu.RTF.Av1", "      = %.4f (mm^2/mm)", Asv);
+            m_VarRtf.SetF("JianNiu.RTF.Av2", "最小配箍: ρsv,min·b = %.5f×%.0f = %.4f (mm^2/mm)", min_PJ[2], b,
+                          avmin);
+        }
         if (Asv < avmin) {
             Asv = avmin;
             SetFlag(2, "抗剪箍筋按最小配箍率配置");
         }
-        m_VarRtf.SetF("JianNiu.RTF.Av3", "Asv/s = %.4f (mm^2/mm), 每米 %.0f (mm^2)", Asv, Asv * 1000);
+        if (explain) m_VarRtf.SetF("JianNiu.RTF.Av3", "Asv/s = %.4f (mm^2/mm), 每米 %.0f (mm^2)", Asv, Asv * 1000);
     }
-    m_VarOut.SetNumber("JianNiu.Asv", Asv);
+    if (explain) m_VarOut.SetNumber("JianNiu.Asv", Asv);
     return 1;
 }
 
@@ -366,8 +390,10 @@ int PJ_BEAM_KV::CorbelBending() {
         As = amin;
         SetFlag(2, "按最小配筋率配筋");
     }
-    m_VarOut.SetNumber("Wan.As", As);
-    m_VarOut.SetNumber("Wan.As1", As1);
+    if (explain) {
+        m_VarOut.SetNumber("Wan.As", As);
+        m_VarOut.SetNumber("Wan.As1", As1);
+    }
     return 1;
 }
 
@@ -382,8 +408,10 @@ int PJ_BEAM_KV::CorbelShear() {
     // The ties of a corbel are detailing ties.
     Asv = min_PJ[2] * b;
     SetFlag(2, "抗剪箍筋按构造配置");
-    m_VarOut.Set("JianNiu.No_Av", "1");
-    m_VarOut.SetNumber("JianNiu.Asv", Asv);
+    if (explain) {
+        m_VarOut.Set("JianNiu.No_Av", "1");
+        m_VarOut.SetNumber("JianNiu.Asv", Asv);
+    }
     return 1;
 }
 
@@ -462,7 +490,7 @@ int PJ_BEAM_KV::Sheer_Twist() {
         Asvt = svmin - 2.0f * Ast1;
         SetFlag(2, "剪扭箍筋按最小配箍率配置");
     }
-    m_VarOut.SetNumber("NiuJu.BetaT", beta_t);
+    if (explain) m_VarOut.SetNumber("NiuJu.BetaT", beta_t);
     return 1;
 }
 
@@ -507,7 +535,7 @@ int PJ_BEAM_I_KV::Bent_DJ() {
         area = (alpha1 * fc * b * x * h0 + alpha1 * fc * (wf - b) * tf) / fy;
     }
     xi = x;
-    m_VarOut.SetNumber("Wan.Ksai", xi);
+    if (explain) m_VarOut.SetNumber("Wan.Ksai", xi);
     if (x > xi_b) {
         SetFlag(0, "相对受压区高度ξ > ξb, 超筋 !");
         As = As1 = -1;
@@ -520,6 +548,6 @@ int PJ_BEAM_I_KV::Bent_DJ() {
         As = min_PJ[0] * base;
         SetFlag(2, "按最小配筋率配筋");
     }
-    m_VarOut.SetNumber("Wan.As", As);
+    if (explain) m_VarOut.SetNumber("Wan.As", As);
     return 1;
 }

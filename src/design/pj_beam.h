@@ -8,6 +8,7 @@
 // those of GB 50010-2002 or -2010 as G_guifan says.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "design/pj_material.h"
 #include "design/varstore.h"
@@ -41,8 +42,15 @@ public:
     virtual int Sheer();        // shear with stirrups (or plate without)
     virtual int Sheer_Twist();  // combined shear and torsion
 
+    // Ini_Liang of another beam with the grades, covers and flags that `like`
+    // was set up with by Ini_Liang: this height and span, the rest as `like` has
+    // it (Ini_Liang would find the same materials again and tell nothing new).
+    void Ini_Liang_As(const PJ_BEAM_KV& like, float height, float span_m);
+
     int if_CJCX() override;
     void Out_CJCX(std::FILE* fp) override;
+    // The same lines appended to `out`.
+    void Out_CJCX(std::string& out) const;
     int if_GZPJ() override;
     void Out_GZPJ(std::FILE* fp) override;
 
@@ -78,6 +86,10 @@ public:
     float M = 0, V = 0, T = 0, b = 1000.0f, h = 0;
     int position = 1, support = 0;
     float zeta = 1.2f;
+    // 0: the steps keep no named texts (conditions, result values, report
+    // lines), only the numbers and flags above and below; for a caller that
+    // designs many sections and reads none of them. Set before Ini.
+    int explain = 1;
 
     // --- materials (after Ini) ---
     PjMaterial mat;
@@ -100,7 +112,8 @@ public:
 
 protected:
     bool Prepare();                 // clears the step and checks the material and the section
-    void SetFlag(int i, const std::string& text);
+    void SetFlag(int i, std::string_view text);
+    void KeepBending();              // the bending results as named values
     void ApplyMinimum(float area_base);
     float H0() const { return h - as; }
     float SingleXi(float h0) const;  // ξ of single reinforcement for |M|

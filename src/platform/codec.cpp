@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <unordered_map>
 #include <iconv.h>
 #include <numeric>
 #include <thread>
@@ -188,9 +190,43 @@ bool Utf8ToGbk(std::string_view utf8, std::string& out, std::size_t* badOffset) 
         out.assign(utf8);
         return true;
     }
+    // Long texts (reports) use a few dozen characters over and over between runs
+    // of ASCII, which code page 936 keeps as it is: each character is converted
+    // once per thread and remembered. The conversion keeps no state from one
+    // character to the next, so the text comes out as one call of iconv makes
+    // it; whatever is not a character met and converted before (a bad or cut
+    // sequence, a character GBK lacks) is left to iconv from there on.
+    thread_local std::unordered_map<std::uint32_t, std::string> known;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            std::size_t j = i + 1;
+            while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+            out.append(utf8, i, j - i);
+            i = j;
+            continue;
+        }
+        const std::size_t n = Utf8SequenceLength(static_cast<unsigned char>(utf8[i]));
+        if (n == 0 || i + n > utf8.size()) break;
+        std::uint32_t key = 0;  // the sequence's bytes; its lead byte tells its length
+        for (std::size_t k = 0; k < n; ++k) key = (key << 8) | static_cast<unsigned char>(utf8[i + k]);
+        auto it = known.find(key);
+        if (it == known.end()) {
+            std::string gbk;
+            std::size_t bad = 0;
+            if (!ToGbk().Run(utf8.substr(i, n), gbk, bad, nullptr, UserAreaToGbk)) break;
+            it = known.emplace(key, std::move(gbk)).first;
+        }
+        out += it->second;
+        i += n;
+    }
+    if (i == utf8.size()) return true;
     std::size_t bad = 0;
-    bool ok = ToGbk().Run(utf8, out, bad, nullptr, UserAreaToGbk);
-    if (!ok && badOffset) *badOffset = bad;
+    std::string rest;
+    bool ok = ToGbk().Run(utf8.substr(i), rest, bad, nullptr, UserAreaToGbk);
+    out += rest;
+    if (!ok && badOffset) *badOffset = i + bad;
     return ok;
 }
 

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -313,6 +315,27 @@ TEST(FixedFormat, WritesEveryNumberAsPrintfDoes) {
             std::string got = "|";
             append_fixed(got, v, width, precision);
             EXPECT_EQ(got, std::string("|") + want) << v << " %" << width << "." << precision << "f";
+        }
+}
+
+TEST(FixedFormat, FloatsAreWrittenAsPrintfWritesThem) {
+    std::vector<float> values = {0.0f,     -0.0f,   0.005f,  0.015f,  0.125f,   -0.125f,  2.5f,    -2.5f, -0.004f,
+                                 0.045f,   1.005f,  -1.005f, 0.5f,    1.5f,     99999.99f, 1.0e-9f, -1.0e-9f,
+                                 16777216.0f, 16777217.0f, 9.99e11f, 1.0e12f, -3.4e38f, 1.0e30f, INFINITY, NAN};
+    // Ties and near-ties at every precision, and a sweep of loads and lengths.
+    for (int k = -2000; k <= 2000; ++k) values.push_back(k * 0.0025f);
+    unsigned seed = 7;
+    for (int k = 0; k < 20000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        values.push_back(static_cast<float>(static_cast<int>(seed >> 4) - (1 << 27)) / 1024.0f);
+    }
+    for (const float v : values)
+        for (int precision : {0, 1, 2, 3, 6, 7}) {
+            char want[512];
+            std::snprintf(want, sizeof want, "%.*f", precision, v);
+            std::string got = "|";
+            append_fixed_float(got, v, precision);
+            ASSERT_EQ(got, std::string("|") + want) << v << " %." << precision << "f";
         }
 }
 

@@ -85,6 +85,40 @@ TEST(Codec, TextThatGbkCannotHoldIsReportedOnWriting) {
     EXPECT_EQ(replaced, 1u);
 }
 
+// Characters met again, and bad or refused ones among good ones: the text,
+// the offset of the first bad one and what comes before it as GBK.
+TEST(Codec, LongTextsKeepTheirCharactersAndTheirFirstBadOffset) {
+    struct Case {
+        std::string utf8;
+        bool ok;
+        std::string gbk;  // all of it, or what comes before the bad offset
+        std::size_t bad;
+    };
+    const std::string di = "\xB5\xD8";  // 地
+    const Case cases[] = {
+        {"地下室 地下室\n地", true, di + "\xCF\xC2\xCA\xD2 " + di + "\xCF\xC2\xCA\xD2\n" + di, 0},
+        {"地a\xE4\x41" "b地", false, di + "a", 4},      // a lead byte followed by ASCII
+        {"地地\xE5\x9C", false, di + di, 6},              // a character cut by the end
+        {"地\xF0\x9F\x98\x80地", false, di, 3},         // a character GBK lacks
+        {"地\xC0\x80", false, di, 3},                     // an overlong zero
+        {"x\xED\xA0\x80", false, "x", 1},                // a surrogate
+        {"\uE012地\uE012", true, "\xAA\xB3" + di + "\xAA\xB3", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        std::string out;
+        std::size_t bad = 0;
+        ASSERT_EQ(Utf8ToGbk(c.utf8, out, &bad), c.ok);
+        EXPECT_EQ(out, c.gbk);
+        if (!c.ok) {
+            EXPECT_EQ(bad, c.bad);
+        }
+    }
+    std::size_t replaced = 0;
+    EXPECT_EQ(Utf8ToGbkLossy("地\xF0\x9F\x98\x80地\xE4\x41地", &replaced), di + "?" + di + "?A" + di);
+    EXPECT_EQ(replaced, 2u);
+}
+
 TEST(Codec, FieldsAreCutOnWholeCharactersByTheirGbkLength) {
     EXPECT_EQ(GbkLength("地下室A"), 7u);
     EXPECT_EQ(CutToGbkBytes("地下室A", 7), "地下室A");

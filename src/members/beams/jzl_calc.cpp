@@ -21,7 +21,6 @@ CJzlJs::~CJzlJs() { Cleanup(); }
 
 void CJzlJs::Cleanup() {
     m_pForce.reset();
-    m_pDesign.reset();
     m_Nodes.clear();
     m_Beams.clear();
     m_Panels.clear();

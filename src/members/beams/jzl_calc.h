@@ -110,7 +110,13 @@ public:
     // ---- redistribution and report (jzl_report.cpp)
     void jzl_redistribute(const CJzlData* data);
     void WriteReport();
-    void WriteBeamBlock(JZL_BEAM& beam, std::FILE* fp, PJ_BEAM_KV* design, float spacing);
+    // One present beam designed with `design` (set up for it): its block of the
+    // report appended to `text`, its head line (the notice the run gives for it)
+    // in `notice`. Nothing for an absent beam.
+    void WriteBeamBlock(JZL_BEAM& beam, std::string& text, std::string& notice, PJ_BEAM_KV* design,
+                        float spacing) const;
+    // Threads the report's design takes for `beams` beams.
+    int ReportThreads(std::size_t beams) const;
     // Not part of a run: the crack widths of every present beam under the
     // characteristic moments (cases 1 + 2) with the designed steel, and the
     // long-term stiffness factors that would narrow the beams' widths in a
@@ -155,7 +161,7 @@ public:
     FB_DATE m_FbDate;
     YXY m_Yxy;
     std::unique_ptr<force_file> m_pForce;   // while the forces are read, until the cleanup
-    std::unique_ptr<PJ_BEAM_KV> m_pDesign;  // the design object of the beam being reported
+    int m_nReportThreads = 0;  // the report's design threads; 0: as many as the grid is worth
     CBase_SGT m_Drawing;
 
     // Materials and loads taken from the data when the model is built.
@@ -172,6 +178,7 @@ public:
     long m_nLoadCounter = 0;                       // lines of the current block
     int m_nNodeLoads = 0, m_nBeamLoads = 0, m_nPlateLoads = 0;
     int m_nNodesWritten = 0, m_nBeamsWritten = 0;
+    std::string m_strInput;  // the input file's text while it is put together
 
 private:
     void WriteInput(int cases, const float (*factors)[2]);

@@ -1,10 +1,12 @@
 // The grid beam's files for the finite-element library: the text input
 // "YXY_JS.DAT" with its load cases, the restraints "YS.FB", and the beam forces
 // read back from "FORCE.FB" through the library's reader.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "base/error.h"
 #include "base/geometry.h"
@@ -19,6 +21,33 @@ namespace {
 
 constexpr float kTiny = 0.00001f;
 constexpr float kGap = 0.001f;  // m: closer break points are one
+
+// "%d" / "%ld" without printf.
+void AppendInt(std::string& out, long value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+// printf's text of `format` with the arguments (the input's rare lines).
+template <typename... Args>
+void AppendFormat(std::string& out, const char* format, Args... args) {
+    char line[256];
+    const int n = std::snprintf(line, sizeof line, format, args...);
+    if (n >= static_cast<int>(sizeof line)) {
+        std::string longer(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(longer.data(), longer.size(), format, args...);
+        out.append(longer, 0, static_cast<std::size_t>(n));
+    } else if (n > 0) {
+        out.append(line, static_cast<std::size_t>(n));
+    }
+}
+
+// Writes `patch` over the text from `at` on, as a writer that went back there
+// would (a longer patch runs on over what follows).
+void Overwrite(std::string& text, std::size_t at, const std::string& patch) {
+    text.replace(at, std::min(patch.size(), text.size() - at), patch);
+}
 
 // The library's input files are work files, deleted after the run: in place,
 // not forced to the disk.
@@ -39,17 +68,16 @@ void CJzlJs::WriteDistributed(int element, float w0, float w1, float a, float b)
     if (std::fabs(f) < kTiny) return;
     // "%ld,%d,1,%.2f,%.2f,%.2f,%.2f": the most numerous line of the file, put
     // together without printf.
-    std::string line;
-    line.reserve(96);
-    line += std::to_string(++m_nLoadCounter);
-    (line += ',') += std::to_string(element);
-    line += ",1";
+    std::string& text = m_strInput;
+    AppendInt(text, ++m_nLoadCounter);
+    text += ',';
+    AppendInt(text, element);
+    text += ",1";
     for (const float v : {f * w0, f * w1, a, b}) {
-        line += ',';
-        append_fixed(line, v, 0, 2);
+        text += ',';
+        append_fixed_float(text, v, 2);
     }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), m_fpInput);
+    text += '\n';
 }
 
 void CJzlJs::WritePanelEdges(const JZL_PANEL& panel, float q) {
@@ -67,34 +95,32 @@ void CJzlJs::WritePanelEdges(const JZL_PANEL& panel, float q) {
         const int j = (i + 1) % n, k = (i + 2) % n;
         const float Li = get_dist(panel.x[i], panel.y[i], panel.x[j], panel.y[j]);
         const float Ln = get_dist(panel.x[j], panel.y[j], panel.x[k], panel.y[k]);
-        std::vector<float> px, py;
+        // The load along the edge: a triangle, a trapezoid or a constant.
+        float px[4], py[4];
+        int count = 0;
+        auto point = [&](float x, float y) { px[count] = x, py[count] = y, ++count; };
         if (panel.mode == 0) {
             if (Li <= Ln) {
-                px = {0, Li / 2, Li};
-                py = {0, q * Li / 2, 0};
+                point(0, 0), point(Li / 2, q * Li / 2), point(Li, 0);
             } else if (std::fabs((Li - Ln / 2) - Ln / 2) < kGap) {
-                px = {0, Ln / 2, Li};
-                py = {0, q * Ln / 2, 0};
+                point(0, 0), point(Ln / 2, q * Ln / 2), point(Li, 0);
             } else {
-                px = {0, Ln / 2, Li - Ln / 2, Li};
-                py = {0, q * Ln / 2, q * Ln / 2, 0};
+                point(0, 0), point(Ln / 2, q * Ln / 2), point(Li - Ln / 2, q * Ln / 2), point(Li, 0);
             }
         } else {
-            px = {0, Li};
-            py = {q * A / P, q * A / P};
+            point(0, q * A / P), point(Li, q * A / P);
         }
         const JZL_BEAM& beam = m_Beams[std::abs(panel.edge[i]) - 1];
         if (beam.absent) continue;
         if (Li < kGap) tell_error(kv::err::kDataError, "导荷载时发现板边段的长度为零 !");
-        std::vector<float> breaks{0};
-        for (std::size_t m = 1; m + 1 < px.size(); ++m)
-            if (px[m] > kGap && px[m] < Li - kGap) breaks.push_back(px[m]);
-        breaks.push_back(Li);
-        const int count = static_cast<int>(px.size());
-        for (std::size_t m = 0; m + 1 < breaks.size(); ++m) {
+        float breaks[4] = {0};
+        int pieces = 0;
+        for (int m = 1; m + 1 < count; ++m)
+            if (px[m] > kGap && px[m] < Li - kGap) breaks[++pieces] = px[m];
+        breaks[++pieces] = Li;
+        for (int m = 0; m < pieces; ++m) {
             const float a = breaks[m], b = breaks[m + 1];
-            WriteDistributed(beam.element, liner_inter(px.data(), py.data(), count, a),
-                             liner_inter(px.data(), py.data(), count, b), a, b);
+            WriteDistributed(beam.element, liner_inter(px, py, count, a), liner_inter(px, py, count, b), a, b);
         }
     }
 }
@@ -102,8 +128,9 @@ void CJzlJs::WritePanelEdges(const JZL_PANEL& panel, float q) {
 void CJzlJs::WriteCaseBlock(float f1, float f2) {
     m_fCaseFactor1 = f1;
     m_fCaseFactor2 = f2;
-    const long start = std::ftell(m_fpInput);
-    std::fprintf(m_fpInput, "%08ld,%08ld,%08ld\n", 0L, 0L, 0L);
+    std::string& text = m_strInput;
+    const std::size_t start = text.size();
+    AppendFormat(text, "%08ld,%08ld,%08ld\n", 0L, 0L, 0L);
 
     // Node loads: the panels that hand their load to their corners.
     m_nLoadCounter = 0;
@@ -115,8 +142,7 @@ void CJzlJs::WriteCaseBlock(float f1, float f2) {
             const float f = GroupFactor();
             for (int k = 0; k < p.corners; ++k)
                 if (std::fabs(f) >= kTiny)
-                    std::fprintf(m_fpInput, "%ld,%d,%.2f,%.2f,%.2f\n", ++m_nLoadCounter, p.node[k], f * P, 0.0,
-                                 0.0);
+                    AppendFormat(text, "%ld,%d,%.2f,%.2f,%.2f\n", ++m_nLoadCounter, p.node[k], f * P, 0.0, 0.0);
         }
     m_nNodeLoads = static_cast<int>(m_nLoadCounter);
 
@@ -137,43 +163,65 @@ void CJzlJs::WriteCaseBlock(float f1, float f2) {
     // A panel that could not hand on its load leaves the counts at zero.
     if (JS_ERROR_CODE) return;
 
-    const long end = std::ftell(m_fpInput);
-    std::fseek(m_fpInput, start, SEEK_SET);
-    std::fprintf(m_fpInput, "%08ld,%08ld,%08ld", static_cast<long>(m_nNodeLoads), static_cast<long>(m_nBeamLoads),
+    std::string counts;
+    AppendFormat(counts, "%08ld,%08ld,%08ld", static_cast<long>(m_nNodeLoads), static_cast<long>(m_nBeamLoads),
                  static_cast<long>(m_nPlateLoads));
-    std::fseek(m_fpInput, end, SEEK_SET);
+    Overwrite(text, start, counts);
 }
 
 void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
     CloseFile(m_fpInput);
     m_fpInput = open_file("YXY_JS.DAT", "wt");
     if (!m_fpInput || JS_ERROR_CODE) return;
-    std::FILE* fp = m_fpInput;
-    std::fprintf(fp, "##  有限元计算数据文件    Ver. 1.0\n");
-    std::fprintf(fp, "##  结点\n%d\n", static_cast<int>(m_Nodes.size()));
-    for (std::size_t i = 0; i < m_Nodes.size(); ++i)
-        std::fprintf(fp, "%d,%.3f,%.3f,1\n", static_cast<int>(i) + 1, m_Nodes[i].x, m_Nodes[i].y);
+    // A large grid's file runs to ten megabytes: it is put together as text,
+    // the numbers without printf, and written at once.
+    std::string& text = m_strInput;
+    text.clear();
+    text.reserve(m_Nodes.size() * 24 + m_Beams.size() * 48 + static_cast<std::size_t>(cases) * m_Beams.size() * 64);
+    text += "##  有限元计算数据文件    Ver. 1.0\n##  结点\n";
+    AppendInt(text, static_cast<long>(m_Nodes.size()));
+    text += '\n';
+    for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
+        AppendInt(text, static_cast<long>(i) + 1);  // "%d,%.3f,%.3f,1"
+        text += ',';
+        append_fixed_float(text, m_Nodes[i].x, 3);
+        text += ',';
+        append_fixed_float(text, m_Nodes[i].y, 3);
+        text += ",1\n";
+    }
     m_nNodesWritten = static_cast<int>(m_Nodes.size());
 
     int present = 0;
     for (const JZL_BEAM& b : m_Beams) present += b.absent ? 0 : 1;
-    std::fprintf(fp, "##  梁\n%d,%d\n", present, m_nConGrade);
+    text += "##  梁\n";
+    AppendInt(text, present);
+    text += ',';
+    AppendInt(text, m_nConGrade);
+    text += '\n';
     int running = 0;
     for (std::size_t i = 0; i < m_Beams.size(); ++i) {
         const JZL_BEAM& b = m_Beams[i];
         if (b.absent) continue;
-        std::fprintf(fp, "%d,%d,%d,%d,%d,%d,%d,%.3f,%d,%.3f,%.3f,0,0,0\n", ++running, static_cast<int>(i) + 1, 1,
-                     b.node1, b.node2, static_cast<int>(b.b * b.width_factor), static_cast<int>(b.h), 0.0, 0, 0.0,
-                     0.0);
+        // "%d,%d,%d,%d,%d,%d,%d,%.3f,%d,%.3f,%.3f,0,0,0" with type 1 and the zeros.
+        for (const long v : {static_cast<long>(++running), static_cast<long>(i) + 1, 1L, static_cast<long>(b.node1),
+                             static_cast<long>(b.node2), static_cast<long>(static_cast<int>(b.b * b.width_factor)),
+                             static_cast<long>(static_cast<int>(b.h))}) {
+            AppendInt(text, v);
+            text += ',';
+        }
+        text += "0.000,0,0.000,0.000,0,0,0\n";
     }
     m_nBeamsWritten = running;
-    std::fprintf(fp, "##  板\n0,0\n##  支撑\n0,0\n");
-    std::fprintf(fp, "##  荷载\n%d\n", cases);
+    text += "##  板\n0,0\n##  支撑\n0,0\n##  荷载\n";
+    AppendInt(text, cases);
+    text += '\n';
     m_nCases = cases;
     for (int c = 0; c < cases && !JS_ERROR_CODE; ++c) WriteCaseBlock(factors[c][0], factors[c][1]);
     // A block whose loads could not be handed on stays in the file as written,
     // its counts zero, for the user to look at; the run stops.
-    if (!JS_ERROR_CODE) std::fprintf(fp, "##  土层信息\n0\n");
+    if (!JS_ERROR_CODE) text += "##  土层信息\n0\n";
+    std::fwrite(text.data(), 1, text.size(), m_fpInput);
+    std::string().swap(text);
     const int failed = CommitWorkFile(m_fpInput);
     m_fpInput = nullptr;
     if (failed) tell_error(kv::err::kFailure, "不能写文件 : YXY_JS.DAT");
@@ -192,14 +240,22 @@ void CJzlJs::WriteYxyJsDatSingle() {
 void CJzlJs::WriteYsFb() {
     std::FILE* fp = open_file("YS.FB", "wt");
     if (!fp) return;
-    std::fprintf(fp, "%08d\n", 0);
+    std::string text;
+    AppendFormat(text, "%08d\n", 0);
     int lines = 0;
     for (const JZL_NODE& n : m_Nodes) {
         const int freedoms = n.support == 1 ? 1 : n.support == 2 ? 3 : 0;
-        for (int f = 1; f <= freedoms; ++f, ++lines) std::fprintf(fp, "%d,%d\n", n.index, f);
+        for (int f = 1; f <= freedoms; ++f, ++lines) {
+            AppendInt(text, n.index);  // "%d,%d"
+            text += ',';
+            AppendInt(text, f);
+            text += '\n';
+        }
     }
-    std::fseek(fp, 0, SEEK_SET);
-    std::fprintf(fp, "%08d\n", lines);
+    std::string count;
+    AppendFormat(count, "%08d\n", lines);
+    Overwrite(text, 0, count);
+    std::fwrite(text.data(), 1, text.size(), fp);
     if (CommitWorkFile(fp)) tell_error(kv::err::kFailure, "不能写文件 : YS.FB");
 }
 

@@ -1,11 +1,15 @@
 // The grid beam's support-moment redistribution, the design of every beam and
 // the report text (with the script blocks that insert the drawings).
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <initializer_list>
-#include <memory>
-#include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/error.h"
 #include "base/globals.h"
@@ -13,6 +17,7 @@
 #include "codes/guifan.h"
 #include "codes/material.h"
 #include "design/pj_beam.h"
+#include "design/pj_material.h"
 #include "fem/lf_nd.h"
 #include "fem/yxy_tool.h"
 #include "members/beams/jzl_calc.h"
@@ -76,32 +81,27 @@ void AppendEnds(std::string& text, std::initializer_list<EndsRow> rows) {
 
 }  // namespace
 
-void CJzlJs::WriteBeamBlock(JZL_BEAM& beam, std::FILE* fp, PJ_BEAM_KV* design, float spacing) {
+void CJzlJs::WriteBeamBlock(JZL_BEAM& beam, std::string& text, std::string& notice, PJ_BEAM_KV* design,
+                            float spacing) const {
     if (beam.absent) return;
     // A large grid reports tens of thousands of beams: the block's lines are put
-    // together as text (the numbers without printf) and written at once.
-    char number[64];
-    std::snprintf(number, sizeof number, "%d", beam.element);
-    std::string head = "梁号: ";
-    head += number;
-    std::snprintf(number, sizeof number, "%d", beam.node1);
-    (head += "   左节点号: ") += number;
-    std::snprintf(number, sizeof number, "%d", beam.node2);
-    (head += " 右节点号: ") += number;
-    head += " 梁宽: ";
-    append_fixed(head, beam.b, 0, 0);
-    head += "(mm) 梁高: ";
-    append_fixed(head, beam.h, 0, 0);
-    head += "(mm)\n";
-    std::string text = "-------------------------------------------------------------------------\n";
-    (text += head) += '\n';
-    tell_error(kv::err::kNotice, head);
+    // together as text, the numbers without printf.
+    notice = "梁号: ";
+    notice += std::to_string(beam.element);
+    (notice += "   左节点号: ") += std::to_string(beam.node1);
+    (notice += " 右节点号: ") += std::to_string(beam.node2);
+    notice += " 梁宽: ";
+    append_fixed(notice, beam.b, 0, 0);
+    notice += "(mm) 梁高: ";
+    append_fixed(notice, beam.h, 0, 0);
+    notice += "(mm)\n";
+    text += "-------------------------------------------------------------------------\n";
+    (text += notice) += '\n';
     const float* m = beam.moment[2];
     text += "\n                            左             中             右\n弯    矩(kN.m):";
     for (int j = 0; j < 3; ++j) append_fixed(text, m[j], 15, 0);
     AppendEnds(text, {{"\n剪    力(kN  ):", beam.shear, 2}, {"\n扭    矩(kN.m):", beam.torque, 2}});
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), fp);
 
     for (int j = 0; j < 3; ++j) {
         const float M = m[j] * 1.0e6f, V = beam.shear[j] * 1000, T = beam.torque[j] * 1.0e6f;
@@ -122,16 +122,16 @@ void CJzlJs::WriteBeamBlock(JZL_BEAM& beam, std::FILE* fp, PJ_BEAM_KV* design, f
             beam.bottom_steel[j] = std::max(design->As1, Amin);
         }
         if (design->if_CJCX() == 1) {
-            std::fprintf(fp, "%s", SectionLabel(j));
-            design->Out_CJCX(fp);
+            text += SectionLabel(j);
+            design->Out_CJCX(text);
             beam.top_steel[j] = beam.bottom_steel[j] = -1;
         }
         set(std::fabs(M));
         design->Sheer();
         beam.shear_stirrup[j] = spacing * design->Asv;
         if (j != 1 && design->if_CJCX() == 1) {
-            std::fprintf(fp, "%s", SectionLabel(j));
-            design->Out_CJCX(fp);
+            text += SectionLabel(j);
+            design->Out_CJCX(text);
         }
         set(std::fabs(M));
         design->Sheer_Twist();
@@ -139,12 +139,12 @@ void CJzlJs::WriteBeamBlock(JZL_BEAM& beam, std::FILE* fp, PJ_BEAM_KV* design, f
         beam.torsion_stirrup[j] = spacing * design->Ast1;
         beam.shear_torsion_stirrup[j] = spacing * design->Asvt;
         if (j != 1 && design->if_CJCX() == 1) {
-            std::fprintf(fp, "%s", SectionLabel(j));
-            design->Out_CJCX(fp);
+            text += SectionLabel(j);
+            design->Out_CJCX(text);
         }
     }
 
-    text = "\n                             左             中             右\n上部纵筋(mm2):";
+    text += "\n                             左             中             右\n上部纵筋(mm2):";
     std::string bottom;
     for (int j = 0; j < 3; ++j) {
         if (beam.top_steel[j] < 0) {
@@ -161,11 +161,17 @@ void CJzlJs::WriteBeamBlock(JZL_BEAM& beam, std::FILE* fp, PJ_BEAM_KV* design, f
                       {"\n抗扭箍筋(mm2):", beam.torsion_stirrup, 0},
                       {"\n扭剪箍筋(mm2):", beam.shear_torsion_stirrup, 0}});
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), fp);
+}
+
+int CJzlJs::ReportThreads(std::size_t beams) const {
+    if (m_nReportThreads > 0) return m_nReportThreads;
+    // A beam takes some microseconds: a thread is worth it from a few thousand on.
+    constexpr std::size_t kBeamsPerThread = 2000;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp<std::size_t>(beams / kBeamsPerThread, 1, std::min(cores, 8u)));
 }
 
 void CJzlJs::WriteReport() {
-    m_pDesign.reset();
     CloseFile(m_fpReport);
     m_fpReport = open_file((G_strWorkPath + m_pData->GetRtfFileName(0)).c_str(), "wt");
     if (!m_fpReport || JS_ERROR_CODE) return;
@@ -190,17 +196,108 @@ void CJzlJs::WriteReport() {
     VanjoroScript(fp, ("InsertDxf=" + m_pData->GetDxfFileName(1)).c_str());
     VanjoroScript(fp, ("InsertDxf=" + m_pData->GetDxfFileName(2)).c_str());
 
-    for (JZL_BEAM& beam : m_Beams) {
-        m_pDesign.reset(new (std::nothrow) PJ_BEAM_KV);
-        if (!m_pDesign) {
-            tell_error(kv::err::kFailure, "生成梁配筋对象时错 !");
-            if (JS_ERROR_CODE) break;
-            continue;
+    // Every beam is designed with the run's grades; the report reads none of the
+    // design's explanation texts.
+    const float spacing = static_cast<float>(m_nStirrupSpacing);
+    PJ_BEAM_KV like;
+    like.explain = 0;
+    auto setUp = [&](PJ_BEAM_KV& design, const JZL_BEAM& beam) {
+        design.Ini_Liang(m_nConGrade, m_nBarGrade, m_nStirrupGrade, 0, m_nCover, m_nCover, 0, beam.h,
+                         BeamLength(beam), 0.8f, m_nSteam, 0, 1.0f, 1, 1.0f, 1.0f, 1.0f, 1.0f);
+    };
+    PjMaterial known;
+    PjLoadMaterial(m_nConGrade, m_nBarGrade, m_nStirrupGrade, like.dynamic, m_nSteam, known);
+    if (!known.ok) {
+        // Grades the tables lack: every beam's set-up says so, before the beam's
+        // own notice, one beam after the other.
+        for (JZL_BEAM& beam : m_Beams) {
+            PJ_BEAM_KV design = like;
+            setUp(design, beam);
+            std::string text, notice;
+            WriteBeamBlock(beam, text, notice, &design, spacing);
+            std::fwrite(text.data(), 1, text.size(), fp);
+            if (!notice.empty()) tell_error(kv::err::kNotice, notice);
         }
-        m_pDesign->Ini_Liang(m_nConGrade, m_nBarGrade, m_nStirrupGrade, 0, m_nCover, m_nCover, 0, beam.h,
-                             BeamLength(beam), 0.8f, m_nSteam, 0, 1.0f, 1, 1.0f, 1.0f, 1.0f, 1.0f);
-        WriteBeamBlock(beam, fp, m_pDesign.get(), static_cast<float>(m_nStirrupSpacing));
-        m_pDesign.reset();
+    } else if (!m_Beams.empty()) {
+        // The beams are designed on a few threads, each with its own design
+        // object, a run of beams at a time, into text; the design touches no
+        // shared state (the set-up, which reads the material tables, is made once
+        // here). The runs' blocks and notices go out here in the beams' order as
+        // soon as each run is done, so that only a few runs are held at once.
+        setUp(like, m_Beams.front());
+        struct Run {
+            std::size_t first = 0, last = 0;
+            std::string text;
+            std::vector<std::string> notices;
+            std::exception_ptr failure;
+            std::atomic<bool> done{false};
+        };
+        const std::size_t count = m_Beams.size();
+        const int threads = ReportThreads(count);
+        const std::size_t runCount = threads > 1 ? static_cast<std::size_t>(threads) * 8 : 1;
+        std::vector<Run> runs(runCount);
+        for (std::size_t k = 0; k < runCount; ++k) {
+            runs[k].first = count * k / runCount;
+            runs[k].last = count * (k + 1) / runCount;
+        }
+        auto design = [&](Run& run) {
+            try {
+                PJ_BEAM_KV beamDesign;
+                std::string notice;
+                run.text.reserve((run.last - run.first) * 1024);  // a block takes under a kilobyte
+                run.notices.reserve(run.last - run.first);
+                for (std::size_t i = run.first; i < run.last; ++i) {
+                    JZL_BEAM& beam = m_Beams[i];
+                    if (beam.absent) continue;
+                    beamDesign.Ini_Liang_As(like, beam.h, BeamLength(beam));
+                    WriteBeamBlock(beam, run.text, notice, &beamDesign, spacing);
+                    run.notices.push_back(std::move(notice));
+                }
+            } catch (...) {
+                run.failure = std::current_exception();
+            }
+            run.done = true;
+            run.done.notify_all();
+        };
+        // A run starts only when it is among the next few to be written: the
+        // writing here is the slower part, and runs done far ahead would hold
+        // most of the report twice.
+        const std::size_t ahead = threads > 1 ? 2 * static_cast<std::size_t>(threads) : runCount;
+        std::atomic<std::size_t> next{0}, written{0};
+        auto work = [&] {
+            for (std::size_t k; (k = next++) < runCount;) {
+                for (std::size_t w = written; k >= w + ahead; w = written) written.wait(w);
+                design(runs[k]);
+            }
+        };
+        std::vector<std::jthread> workers;
+        // However the writing ends, no worker is left waiting for it.
+        struct Release {
+            std::atomic<std::size_t>& written;
+            std::size_t all;
+            ~Release() {
+                written = all;
+                written.notify_all();
+            }
+        } release{written, runCount};
+        if (threads > 1)
+            for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+        else
+            work();
+        std::exception_ptr failure;
+        for (Run& run : runs) {
+            run.done.wait(false);
+            if (run.failure && !failure) failure = run.failure;
+            if (!failure) {
+                std::fwrite(run.text.data(), 1, run.text.size(), fp);
+                for (const std::string& notice : run.notices) tell_error(kv::err::kNotice, notice);
+            }
+            std::string().swap(run.text);  // it is in the file
+            std::vector<std::string>().swap(run.notices);
+            ++written;
+            written.notify_all();
+        }
+        if (failure) std::rethrow_exception(failure);
     }
     std::fprintf(fp, " ");
     const int failed = commit_file(m_fpReport);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "jzl_test_support.h"
@@ -140,6 +141,96 @@ TEST(GridBeamReport, ConditionsScriptsAndOneBlockPerPresentBeam) {
     EXPECT_EQ(js.m_Beams[5].top_steel[1], -1.0f);
     EXPECT_EQ(js.m_Beams[5].bottom_steel[1], -1.0f);
     EXPECT_GE(js.m_Beams[5].top_steel[0], 0.0f);
+}
+
+// What one report of `js` gives: the report file's bytes, every message, the
+// designed steel of every beam.
+struct ReportOutcome {
+    std::string file;
+    std::vector<std::string> messages;
+    std::vector<float> steel;
+};
+
+ReportOutcome Report(kv::test::JzlFolder& folder, CJzlJs& js, int threads) {
+    folder.errors.lines.clear();
+    js.m_nReportThreads = threads;
+    js.WriteReport();
+    ReportOutcome outcome;
+    outcome.file = kv::platform::GbkToUtf8Lossy(folder.Read("G_JZL.RTF"));
+    for (const kv::err::Line& line : folder.errors.lines)
+        outcome.messages.push_back(std::to_string(line.code) + " " + line.text);
+    for (const JZL_BEAM& b : js.m_Beams)
+        for (int j = 0; j < 3; ++j)
+            outcome.steel.insert(outcome.steel.end(), {b.top_steel[j], b.bottom_steel[j], b.shear_stirrup[j],
+                                                       b.torsion_bars[j], b.torsion_stirrup[j],
+                                                       b.shear_torsion_stirrup[j]});
+    return outcome;
+}
+
+// A grid large enough for the report's design to go to threads (49 × 49 nodes,
+// 4,704 beams) with made-up forces that differ from beam to beam, some too
+// large for their sections: its report, notices and steel on any number of
+// threads are those of one thread.
+TEST(GridBeamReport, ThreadsGiveWhatOneThreadGives) {
+    kv::test::JzlFolder folder;
+    CJzlData data;
+    data.XSpans = data.YSpans = "6*16";
+    data.XSecondary = data.YSecondary = 2;
+    data.EdgeBeam[0] = data.EdgeBeam[3] = 1;
+    data.SetFileName("G");
+    CJzlJs js;
+    kv::test::BuildModel(js, data);
+    ASSERT_GE(js.m_Beams.size(), 4000u);
+    unsigned seed = 12345;
+    auto next = [&seed](float range) {
+        seed = seed * 1103515245u + 12345u;
+        return (static_cast<float>((seed >> 8) % 20001u) / 10000.0f - 1.0f) * range;
+    };
+    for (JZL_BEAM& b : js.m_Beams) {
+        // One beam in forty far beyond its section in bending, shear and torsion.
+        const float scale = next(1) > 0.95f ? 40 : 1;
+        for (int j = 0; j < 3; ++j) {
+            b.moment[2][j] = scale * next(150);
+            b.shear[j] = scale * next(120);
+            b.torque[j] = scale * next(6);
+        }
+    }
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(js.ReportThreads(js.m_Beams.size()), 1) << "the grid goes to threads by itself";
+    }
+    const ReportOutcome one = Report(folder, js, 1);
+    ASSERT_EQ(JS_ERROR_CODE, 0);
+    ASSERT_GT(one.messages.size(), 4000u);
+    ASSERT_NE(one.file.find("**中截面:"), std::string::npos) << "some sections fail";
+    for (int threads : {0, 3, 8}) {
+        SCOPED_TRACE(threads);
+        const ReportOutcome many = Report(folder, js, threads);
+        EXPECT_EQ(JS_ERROR_CODE, 0);
+        EXPECT_TRUE(many.file == one.file) << "the report differs";
+        EXPECT_EQ(many.messages, one.messages);
+        EXPECT_EQ(many.steel, one.steel);
+    }
+}
+
+// Grades the design tables lack: every beam's set-up says so before the beam's
+// notice, one beam after another, and the report still lists every beam.
+TEST(GridBeamReport, UnknownGradesAreToldForEveryBeamInTurn) {
+    kv::test::JzlFolder folder;
+    CJzlData data;
+    data.SetFileName("G");
+    CJzlJs js;
+    kv::test::BuildModel(js, data);
+    js.m_nConGrade = 99;
+    const ReportOutcome outcome = Report(folder, js, 0);
+    std::vector<std::string> expected;
+    for (const JZL_BEAM& b : js.m_Beams) {
+        expected.push_back("201 混凝土强度等级错误");
+        if (b.absent) continue;
+        expected.push_back("0 梁号: " + std::to_string(b.element) + "   左节点号: " + std::to_string(b.node1) +
+                           " 右节点号: " + std::to_string(b.node2) + " 梁宽: 200(mm) 梁高: 500(mm)\n");
+    }
+    EXPECT_EQ(outcome.messages, expected);
+    EXPECT_NE(outcome.file.find("梁号: 10 "), std::string::npos);
 }
 
 // The routines a run does not call: crack widths under the characteristic
