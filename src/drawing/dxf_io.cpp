@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -88,6 +90,13 @@ public:
         Real(base, x);
         Real(base + 10, y);
         Real(base + 20, 0.0);
+    }
+    // Text made elsewhere, as it stands.
+    void Bytes(std::string_view text) {
+        char* at = Room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        used_ += text.size();
+        Spill();
     }
     // The whole text (without a file).
     std::string Take() {
@@ -811,6 +820,39 @@ bool ParseCode(std::string_view line, int& code) {
 namespace {
 
 // The drawing as R12 DXF text.
+// The entities' groups. A large drawing's entities are put into text a few
+// runs at once, each on a thread, and the runs go out in order: an entity's
+// text is its own (the text direction only saves working out a turn again).
+// A round of runs at a time, so that the text waiting is a few megabytes.
+void WriteEntities(Out& o, const std::vector<Entity>& entities) {
+    constexpr std::size_t kRun = 8192, kRunsAtOnce = 4;
+    if (entities.size() < 4 * kRun) {
+        TextDirection direction;
+        for (const auto& e : entities) {
+            WriteEntity(o, e, direction);
+            o.Spill();
+        }
+        return;
+    }
+    std::vector<std::string> runs(kRunsAtOnce);
+    auto write = [&](std::size_t from, std::size_t k) {
+        Out text;
+        text.reserve(kRun * 160);
+        TextDirection direction;
+        for (std::size_t i = from + k * kRun; i < std::min(entities.size(), from + (k + 1) * kRun); ++i)
+            WriteEntity(text, entities[i], direction);
+        runs[k] = text.Take();
+    };
+    for (std::size_t from = 0; from < entities.size(); from += kRun * kRunsAtOnce) {
+        std::vector<std::thread> threads;
+        for (std::size_t k = 1; k < kRunsAtOnce && from + k * kRun < entities.size(); ++k)
+            threads.emplace_back(write, from, k);
+        write(from, 0);
+        for (std::thread& t : threads) t.join();
+        for (std::size_t k = 0; k <= threads.size(); ++k) o.Bytes(runs[k]);
+    }
+}
+
 void WriteDrawing(Out& o, const DXF& d) {
     const auto& linetypes_ = d.Linetypes();
     const auto& layers_ = d.Layers();
@@ -902,11 +944,7 @@ void WriteDrawing(Out& o, const DXF& d) {
 
     o.Pair(0, "SECTION");
     o.Pair(2, "ENTITIES");
-    TextDirection direction;
-    for (const auto& e : d.Entities()) {
-        WriteEntity(o, e, direction);
-        o.Spill();
-    }
+    WriteEntities(o, d.Entities());
     o.Pair(0, "ENDSEC");
     o.Pair(0, "EOF");
     o.Spill(true);

@@ -118,6 +118,31 @@ CPenSGTEx PenDrawing() {
     return pen;
 }
 
+// A drawing of tens of thousands of entities is put into text a few runs at
+// once: the file holds every entity once, in order, as a small drawing's does.
+TEST(DxfFile, ALargeDrawingWritesEveryEntityInOrder) {
+    const DXF sample = SampleDrawing();
+    DXF d = sample;
+    while (d.Entities().size() < 5 * 8192 + 77) {
+        const std::size_t i = d.Entities().size();
+        Entity e = sample.Entities()[i % sample.Entities().size()];
+        if (e.kind == EntityKind::Polyline) e.vertices[0].x += static_cast<double>(i);
+        else e.x1 += static_cast<double>(i);
+        if (e.kind == EntityKind::Text) e.text += std::to_string(i);
+        d.AddEntity(e);
+    }
+    kv::test::TempFolder dir;
+    const std::string path = dir / "large.dxf";
+    ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+    const std::string bytes = d.ToDxfBytes();
+    EXPECT_TRUE(ReadAll(path) == bytes);
+    DXF back;
+    ASSERT_EQ(back.Read_Dxf_From_Bytes(bytes), 1);
+    ASSERT_EQ(back.Entities().size(), d.Entities().size());
+    for (std::size_t i = 0; i < d.Entities().size(); ++i)
+        if (!(back.Entities()[i] == d.Entities()[i])) FAIL() << "entity " << i << " differs";
+}
+
 TEST(DxfFile, PenDrawingReadsBackEqual) {
     const CPenSGTEx pen = PenDrawing();
     DXF back;
