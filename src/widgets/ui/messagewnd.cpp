@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -154,14 +155,20 @@ void CMessageWnd::FlushSoon() {
     if (m_flushPending) return;
     m_flushPending = true;
     // Lines that come one by one as a run goes are taken in bursts of a tenth
-    // of a second.
-    QTimer::singleShot(kLineBurstMs, this, [this] {
+    // of a second; when the list has grown so long that laying it out takes a
+    // good part of that (half a million lines of a large grid), the bursts are
+    // further apart, so that the window takes no more than a tenth of a core.
+    QTimer::singleShot(m_burstMs, this, [this] {
         m_flushPending = false;
+        QElapsedTimer took;
+        took.start();
         Flush();
         // Scrolling lays out the whole list: once a burst.
         m_list->scrollToBottom();
         if (m_raise) raise();
         m_raise = false;
+        constexpr int kLongestBurstMs = 1000;
+        m_burstMs = std::clamp(static_cast<int>(took.elapsed()) * 10, kLineBurstMs, kLongestBurstMs);
     });
 }
 
@@ -176,6 +183,7 @@ void CMessageWnd::Flush() const {
 
 void CMessageWnd::ClearLines() {
     m_pending.clear();
+    m_burstMs = kLineBurstMs;
     m_lines->Clear();
     static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
 }

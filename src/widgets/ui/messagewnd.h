@@ -35,6 +35,10 @@ private:
     std::vector<int> codes_;
 };
 
+// Lines reach the window's list this many milliseconds after they come (up to
+// ten times as many while a list of hundreds of thousands is laid out).
+inline constexpr int kLineBurstMs = 100;
+
 class CMessageWnd : public QDialog {
     Q_OBJECT
 public:
@@ -64,10 +68,8 @@ private:
     bool m_runHadProblems = false;
     bool m_flushPending = false;
     bool m_raise = false;
+    int m_burstMs = kLineBurstMs;  // grows while laying out the list takes long
 };
-
-// Lines reach the window's list at most this many milliseconds after they come.
-inline constexpr int kLineBurstMs = 100;
 
 // Makes the message window the message channel's sink for the life of `owner`.
 CMessageWnd* InstallMessageWindow(QWidget* owner);
