@@ -115,19 +115,35 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
     bool ok = bin::put_i32(f, beams) && bin::put_i32(f, plates) && bin::put_i32(f, cases);
     for (int c = 0; ok && c < cases; ++c) ok = bin::put_i32(f, 0) && bin::put_i32(f, 0);
     if (!ok) tell_error(kFailure, "不能写文件 : FORCE.FB");
+    std::vector<int> firsts;
+    std::vector<kv::fem::beam_force_work> ahead;
     for (int c = 0; c < cases && !JS_ERROR_CODE; ++c) {
         if (!ReadSolution(loads.get(), neq, c, U)) break;
         if (!struc->read_beam() || !pre->read_beam_cut() || !dat->read_node() || !dat->read_beam() ||
             !dat->read_load(c, 2) || JS_ERROR_CODE)
             break;
         if (!EndPosition(f, beam_pos[std::size_t(c)])) break;
+        // The records are worked out ahead on a few threads, then written and
+        // told here in the beams' order; a beam whose work would tell something
+        // is done in its turn.
+        firsts.assign(std::size_t(std::max(beams, 0)), -1);
+        for (int j = 0, first = 0; j < beams && std::size_t(j) < pre->beams.size(); ++j) {
+            firsts[std::size_t(j)] = first;
+            first += pre->beams[std::size_t(j)].num - 1;
+        }
+        kv::fem::work_beam_forces(firsts, *struc, *pre, *dat, freedom.id, U.data(), ahead);
         int first = 0;  // the beam's first element
         for (int j = 0; j < beams; ++j) {
             tell_error(kNotice, "**** Beam:  " + std::to_string(j + 1) + "\n");
-            kv::fem::out_force_beam(c, j, *struc, *pre, *dat, freedom.id, U.data(), f, flag, first);
+            const kv::fem::beam_force_work& w = ahead[std::size_t(j)];
+            if (w.ready)
+                kv::fem::write_beam_force(f, w.record, w.lines);
+            else
+                kv::fem::out_force_beam(c, j, *struc, *pre, *dat, freedom.id, U.data(), f, flag, first);
             if (JS_ERROR_CODE) break;
             first += pre->beams[std::size_t(j)].num - 1;
         }
+        ahead.clear();
         struc->free_beam();
         pre->free_beam_cut();
         dat->free_node();
@@ -180,6 +196,7 @@ void YXY_OUT::out_pin(int cases, freedom_file& freedom) {
         return;
     }
     if (!freedom.read_id()) return;
+    std::vector<kv::fem::pin_beam_work> ahead;
     for (int c = 0; c < cases && !JS_ERROR_CODE; ++c) {
         if (!ReadSolution(loads.get(), neq, c, U)) break;
         std::fill(pins.begin(), pins.end(), 0.0f);
@@ -191,8 +208,11 @@ void YXY_OUT::out_pin(int cases, freedom_file& freedom) {
             at[2] -= p.M3;
         }
         if (!dat->read_node() || !dat->read_beam() || !dat->read_load(c, 2)) break;
+        // The end forces on a few threads, added here in the elements' order.
+        kv::fem::work_pin_beams(*dat, freedom.id, U.data(), ahead);
         for (int e = 0; e < dat->beam_num && !JS_ERROR_CODE; ++e)
-            kv::fem::out_pin_beam(e, *dat, freedom.id, U.data(), pins.data());
+            kv::fem::add_pin_beam(e, ahead[std::size_t(e)], *dat, freedom.id, U.data(), pins.data());
+        ahead.clear();
         dat->free_beam();
         dat->free_load();
         if (JS_ERROR_CODE || !dat->read_load(c, 3) || !dat->read_plate()) break;

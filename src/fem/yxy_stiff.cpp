@@ -12,7 +12,9 @@
 #include "fem/fem_alloc.h"
 #include "fem/freedom.h"
 #include "fem/mesh_files.h"
+#include "fem/parallel_work.h"
 #include "fem/workfile.h"
+#include "fem/yxy_force.h"
 
 #include <algorithm>
 #include <memory>
@@ -63,6 +65,65 @@ struct Block {
         kv::fem::add_ele_symmetri(b, K, n, eq, a, blockend, addr, first);
     }
 };
+
+// A line load's vector in the global freedoms of its element: the fixed-end
+// forces (acting against w), moved by the offset, then turned by R. False after
+// the load was refused (told).
+bool ElementLoadVector(const line_load& L, const kv::fem::beam_element_data& el, const float* R, float f[6]) {
+    const float length = get_dist(el.x[0], el.y[0], el.x[1], el.y[1]);
+    float local[6] = {}, T[36], moved[6];
+    if (L.kind == 1) {
+        if (!kv::fem::cal_load_beam(local, length, -L.v[0], -L.v[1], L.v[2], L.v[3])) return false;
+    } else if (!kv::fem::cal_eload_beam(local, length, -L.v[0], L.v[1], L.v[2], L.v[3])) {
+        return false;
+    }
+    kv::fem::form_offset_matrix(T, el.offset);
+    mut_matrix_1(T, local, moved, 6, 6, 1);
+    mut_matrix_1(R, moved, f, 6, 6, 1);
+    return true;
+}
+
+// One line load's vector as the threads leave it: ready unless its work would
+// tell something.
+struct ElementLoad {
+    bool ready = false;
+    int eq[6] = {};
+    float f[6] = {};
+};
+
+// The rotation of every element that unpacks, on a few threads.
+void PrepareRotations(const net_dat_file& dat, const kv::fem::FreedomIds& id, std::vector<float>& rotations,
+                      std::vector<char>& rotated) {
+    rotations.resize(dat.beams.size() * 36);
+    rotated.assign(dat.beams.size(), 0);
+    kv::fem::run_in_parallel(dat.beams.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t e = begin; e < end; ++e) {
+            kv::fem::beam_element_data el;
+            if (!kv::fem::unpack_beam_element(static_cast<int>(e), dat, id, &el)) continue;
+            kv::fem::form_rotate_matrix(&rotations[e * 36], get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+            rotated[e] = 1;
+        }
+    });
+}
+
+// The vectors of the case's line loads whose work tells nothing, on a few threads.
+void WorkLineLoads(const net_dat_file& dat, const kv::fem::FreedomIds& id, const std::vector<float>& rotations,
+                   const std::vector<char>& rotated, std::vector<ElementLoad>& out) {
+    out.assign(dat.line.size(), ElementLoad{});
+    kv::fem::run_in_parallel(dat.line.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const line_load& L = dat.line[k];
+            kv::fem::beam_element_data el;
+            if (!kv::fem::unpack_beam_element(L.beam, dat, id, &el) || !rotated[std::size_t(L.beam)] ||
+                !kv::fem::element_load_is_quiet(L, get_dist(el.x[0], el.y[0], el.x[1], el.y[1])))
+                continue;
+            ElementLoad& done = out[k];
+            if (!ElementLoadVector(L, el, &rotations[std::size_t(L.beam) * 36], done.f)) continue;
+            std::copy(el.eq, el.eq + 6, done.eq);
+            done.ready = true;
+        }
+    });
+}
 
 }  // namespace
 
@@ -289,6 +350,9 @@ void YXY_STIFF::load_vecter() {
         for (int i = 0; i < n; ++i)
             if (eq[i] > 0) v[std::size_t(eq[i] - 1)] += f[i];
     };
+    // The line loads' vectors are worked out on a few threads and added below in
+    // the loads' order; the rotations they read are made first.
+    std::vector<ElementLoad> line_vectors;
     for (int c = 0; c < dat->case_num; ++c) {
         tell_error1(-2, "正在计算工况 %d 荷载向量....", c + 1);
         std::fill(v.begin(), v.end(), 0.0);
@@ -308,20 +372,20 @@ void YXY_STIFF::load_vecter() {
 
         tell_error(-2, "(2) 处理线荷载向量....");
         if (!dat->read_load(c, 2)) return;
-        for (const line_load& L : dat->line) {
+        if (!dat->line.empty() && rotations.empty()) PrepareRotations(*dat, fr->id, rotations, rotated);
+        WorkLineLoads(*dat, fr->id, rotations, rotated, line_vectors);
+        for (std::size_t k = 0; k < dat->line.size(); ++k) {
+            const ElementLoad& done = line_vectors[k];
+            if (done.ready) {
+                add(done.eq, done.f, 6);
+                continue;
+            }
+            // A load whose work tells something, in its place among the others.
+            const line_load& L = dat->line[k];
             kv::fem::beam_element_data el;
             if (!kv::fem::get_beam_element(L.beam, *dat, fr->id, &el)) return;
-            const float length = get_dist(el.x[0], el.y[0], el.x[1], el.y[1]);
-            float f[6] = {}, T[36];
-            if (L.kind == 1) {
-                if (!kv::fem::cal_load_beam(f, length, -L.v[0], -L.v[1], L.v[2], L.v[3])) return;
-            } else if (!kv::fem::cal_eload_beam(f, length, -L.v[0], L.v[1], L.v[2], L.v[3])) {
-                return;
-            }
-            kv::fem::form_offset_matrix(T, el.offset);
-            const float* R = rotation(L.beam, el);
-            mut_matrix_1(T, f, f, 6, 6, 1);
-            mut_matrix_1(R, f, f, 6, 6, 1);
+            float f[6];
+            if (!ElementLoadVector(L, el, rotation(L.beam, el), f)) return;
             add(el.eq, f, 6);
         }
 
