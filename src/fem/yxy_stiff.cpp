@@ -214,7 +214,22 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
         bool made = false;
     };
     std::vector<BeamMatrix> beams;
-    beams.reserve(dat.beams.size());
+    // An element's matrix in global freedoms; false after its length was refused (told).
+    auto make_matrix = [&dat, unsymmetric](BeamMatrix& m) {
+        const kv::fem::beam_element_data& el = m.el;
+        float* K = m.K;
+        float R[36];
+        if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return false;
+        if (unsymmetric) {
+            // The offset moves the axis off the nodes: only this analysis takes it.
+            float T[36];
+            kv::fem::form_offset_matrix(T, el.offset);
+            mut_matrix_lr_1(T, K, T, K, 6, 6, 6);
+        }
+        kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+        mut_matrix_lr_1(R, K, R, K, 6, 6, 6);
+        return true;
+    };
     std::vector<std::vector<std::size_t>> beams_in_block;  // from the second block on, in element order
     for (int b = 1; b <= blocks; ++b) {
         tell_error1(kv::err::kNotice, "Integrate Complete : %d %%", b * 100 / blocks);
@@ -234,29 +249,29 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
             return 0;
 
         auto add_beam = [&](BeamMatrix& m) {
-            if (!m.made) {
-                const kv::fem::beam_element_data& el = m.el;
-                float* K = m.K;
-                float R[36];
-                if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return false;
-                if (unsymmetric) {
-                    // The offset moves the axis off the nodes: only this analysis takes it.
-                    float T[36];
-                    kv::fem::form_offset_matrix(T, el.offset);
-                    mut_matrix_lr_1(T, K, T, K, 6, 6, 6);
-                }
-                kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
-                mut_matrix_lr_1(R, K, R, K, 6, 6, 6);
-                m.made = true;
-            }
+            if (!m.made && !make_matrix(m)) return false;
+            m.made = true;
             add(m.K, 6, m.el.eq);
             return true;
         };
         if (b == 1) {
+            // Every element's global matrix first, on a few threads; an element
+            // that would tell something (it does not unpack, or has no length) is
+            // left to the loop below, which tells it in its turn.
+            beams.resize(dat.beams.size());
+            std::vector<char> unpacked(dat.beams.size(), 0);
+            kv::fem::run_in_parallel(dat.beams.size(), [&](std::size_t begin, std::size_t end) {
+                for (std::size_t e = begin; e < end; ++e) {
+                    BeamMatrix& m = beams[e];
+                    if (!kv::fem::unpack_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) continue;
+                    unpacked[e] = 1;
+                    if (kv::fem::beam_length_usable(m.el.x, m.el.y)) m.made = make_matrix(m);
+                }
+            });
             // The first block unpacks every element and notes the later blocks it reaches.
             for (std::size_t e = 0; e < dat.beams.size(); ++e) {
-                BeamMatrix& m = beams.emplace_back();
-                if (!kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) return 0;
+                BeamMatrix& m = beams[e];
+                if (!unpacked[e] && !kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) return 0;
                 if (kv::fem::ele_in_block(m.el.eq, 6, 1, fr.blockend.data()) && !add_beam(m)) return 0;
             }
             beams_in_block.resize(std::size_t(blocks) + 1);
