@@ -303,6 +303,10 @@ int YXY_NET::form_load_date(std::FILE* f, struc_ld_file* struc, net_pre_file* pr
     std::vector<int> beamFirst(pre->beams.size() + 1, 0), plateFirst(pre->plates.size() + 1, 0);
     for (std::size_t k = 0; k < pre->beams.size(); ++k) beamFirst[k + 1] = beamFirst[k] + pre->beams[k].num - 1;
     for (std::size_t k = 0; k < pre->plates.size(); ++k) plateFirst[k + 1] = plateFirst[k] + pre->plates[k].num;
+    // A beam carries loads in every case: its length is measured once.
+    std::vector<float> lengths(struc->beams.size(), 0.0f);
+    std::vector<char> measured(struc->beams.size(), 0);
+    std::vector<line_load> puts;
     const off_t table = EndOf(f);
     bool ok = table > 0;
     for (int c = 0; c < cases && ok; ++c) ok = bin::put_i32(f, 0);
@@ -323,23 +327,29 @@ int YXY_NET::form_load_date(std::FILE* f, struc_ld_file* struc, net_pre_file* pr
         }
 
         if (!struc->read_load(c, 2)) return 0;
+        // The element loads of the case go out in one write (a file that stops
+        // half way is not kept, so nothing hangs on the records before a fault).
+        puts.clear();
         for (const line_load& L : struc->line) {
             if (!ok) break;
             const auto m = static_cast<std::size_t>(L.beam - 1);
             if (m >= pre->beams.size() || m >= struc->beams.size() || pre->beams[m].num < 2) return FilesDisagree();
-            const float length = BeamLength(struc->beams[m], *struc);
+            if (!measured[m]) {
+                lengths[m] = BeamLength(struc->beams[m], *struc);
+                measured[m] = 1;
+            }
+            const float length = lengths[m];
             const int n = pre->beams[m].num - 1;
             const int first = beamFirst[m];
             line_load put;
             if (L.kind == 1) {
                 put.kind = 1;
-                for (int g = 0; g < n && ok; ++g) {
+                for (int g = 0; g < n; ++g) {
                     if (!clip_line_load(length, L.v[0], L.v[1], L.v[2], L.v[3], n, g, &put.v[0], &put.v[1],
                                         &put.v[2], &put.v[3]))
                         continue;
                     put.beam = first + g;
-                    ok = bin::put_words(f, &put, kWordsOf<line_load>);
-                    ++count[1];
+                    puts.push_back(put);
                 }
             } else {
                 int element = 0;
@@ -347,10 +357,11 @@ int YXY_NET::form_load_date(std::FILE* f, struc_ld_file* struc, net_pre_file* pr
                 put.beam = first + element;
                 put.kind = L.kind;
                 put.v[0] = L.v[0], put.v[1] = L.v[1], put.v[2] = L.v[2];
-                ok = bin::put_words(f, &put, kWordsOf<line_load>);
-                ++count[1];
+                puts.push_back(put);
             }
         }
+        ok = ok && bin::put_words(f, puts.data(), kWordsOf<line_load> * puts.size());
+        count[1] = static_cast<std::int32_t>(puts.size());
 
         if (!struc->read_load(c, 3)) return 0;
         for (const distri_load& L : struc->distri) {
