@@ -353,7 +353,9 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
 void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_file& struc, const net_pre_file& pre,
                       const net_dat_file& dat, const FreedomIds& id, const double* U,
                       std::vector<beam_force_work>& out) {
-    out.assign(first_elements.size(), beam_force_work{});
+    // The slots of the case before are taken again: their lines keep their room.
+    out.resize(first_elements.size());
+    for (beam_force_work& w : out) w.ready = false;
     run_in_parallel(first_elements.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t j = begin; j < end; ++j) {
             const int beam = static_cast<int>(j);

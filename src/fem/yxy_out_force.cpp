@@ -143,7 +143,6 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
             if (JS_ERROR_CODE) break;
             first += pre->beams[std::size_t(j)].num - 1;
         }
-        ahead.clear();
         struc->free_beam();
         pre->free_beam_cut();
         dat->free_node();
