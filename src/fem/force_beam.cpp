@@ -117,6 +117,19 @@ void ValuesAt(const ElementEnds& ends, const beam_element_data& e, float t, floa
     out->w = cal_defl_end(L, x, u[0], u[3], u[2], u[5]) - sag;
 }
 
+// Whether the element's end forces are worked out without a word on the error
+// channel: it unpacks, has a length, and each of its loads is quiet. Its data
+// and loads are left in *e and *loads.
+bool ElementIsQuiet(int element, const net_dat_file& dat, const FreedomIds& id, beam_element_data* e,
+                    ElementLoads* loads) {
+    if (!unpack_beam_element(element, dat, id, e) || !beam_length_usable(e->x, e->y)) return false;
+    *loads = LoadsOf(dat, element);
+    const float L = Length(*e);
+    for (const line_load* q : *loads)
+        if (!element_load_is_quiet(*q, L)) return false;
+    return true;
+}
+
 }  // namespace
 
 void element_displacements(const int* eq, int count, const double* U, float* d) {
@@ -293,10 +306,8 @@ bool beam_force_is_quiet(int beam, const struc_ld_file& struc, const net_pre_fil
     }
     for (int element = first; element <= last; ++element) {
         beam_element_data e;
-        if (!unpack_beam_element(element, dat, id, &e) || !beam_length_usable(e.x, e.y)) return false;
-        const float L = Length(e);
-        for (const line_load* q : LoadsOf(dat, element))
-            if (!element_load_is_quiet(*q, L)) return false;
+        ElementLoads loads;
+        if (!ElementIsQuiet(element, dat, id, &e, &loads)) return false;
     }
     return true;
 }
@@ -310,17 +321,16 @@ void beam_force_lines(const beam_force& r, std::string lines[3]) {
     append_fixed(m, r.M[1], 8, 2);
     m += ", ";
     append_fixed(m, r.M[2], 8, 2);
-    std::string& v = lines[1];
-    v = "   V : ";
-    append_fixed(v, r.V[0], 8, 2);
-    v += ",          ";
-    append_fixed(v, r.V[2], 8, 2);
-    std::string& t = lines[2];
-    t = "   T : ";
-    append_fixed(t, r.T[0], 8, 2);
-    t += ",          ";
-    append_fixed(t, r.T[2], 8, 2);
-    t += '\n';
+    // Shears and torques at the two ends only.
+    auto ends = [](std::string& line, const char* head, const float values[3]) {
+        line = head;
+        append_fixed(line, values[0], 8, 2);
+        line += ",          ";
+        append_fixed(line, values[2], 8, 2);
+    };
+    ends(lines[1], "   V : ", r.V);
+    ends(lines[2], "   T : ", r.T);
+    lines[2] += '\n';
 }
 
 int write_beam_force(std::FILE* force, const beam_force& r, const std::string lines[3]) {
@@ -425,12 +435,8 @@ void work_pin_beams(const net_dat_file& dat, const FreedomIds& id, const double*
         for (std::size_t k = begin; k < end; ++k) {
             const int element = static_cast<int>(k);
             beam_element_data e;
-            if (!unpack_beam_element(element, dat, id, &e) || !beam_length_usable(e.x, e.y)) continue;
-            const ElementLoads loads = LoadsOf(dat, element);
-            const float L = Length(e);
-            bool quiet = true;
-            for (const line_load* q : loads) quiet = quiet && element_load_is_quiet(*q, L);
-            if (!quiet) continue;
+            ElementLoads loads;
+            if (!ElementIsQuiet(element, dat, id, &e, &loads)) continue;
             float d[6];
             element_displacements(e.eq, 6, U, d);
             pin_beam_work& w = out[k];
