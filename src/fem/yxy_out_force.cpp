@@ -143,10 +143,9 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
             if (JS_ERROR_CODE) break;
             first += pre->beams[std::size_t(j)].num - 1;
         }
-        struc->free_beam();
-        pre->free_beam_cut();
+        // The beams, their divisions and elements stay for the next case: they
+        // are the same in every case.
         dat->free_node();
-        dat->free_beam();
         dat->free_load();
         if (JS_ERROR_CODE) break;
 
@@ -163,6 +162,9 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
         dat->free_node();
         dat->free_plate();
     }
+    struc->free_beam();
+    pre->free_beam_cut();
+    dat->free_beam();
     freedom.free_id();
     if (!JS_ERROR_CODE) {
         // The positions go in last: a file whose run stopped early keeps zeros there.
