@@ -213,9 +213,7 @@ void YXY_OUT::out_pin(int cases, freedom_file& freedom) {
         kv::fem::work_pin_beams(*dat, freedom.id, U.data(), ahead);
         for (int e = 0; e < dat->beam_num && !JS_ERROR_CODE; ++e)
             kv::fem::add_pin_beam(e, ahead[std::size_t(e)], *dat, freedom.id, U.data(), pins.data());
-        ahead.clear();
-        dat->free_beam();
-        dat->free_load();
+        dat->free_load();  // the elements stay for the next case
         if (JS_ERROR_CODE || !dat->read_load(c, 3) || !dat->read_plate()) break;
         for (int e = 0; e < dat->plate_num && !JS_ERROR_CODE; ++e)
             kv::fem::out_pin_plate(e, plate, *dat, freedom.id, U.data(), pins.data());
@@ -226,6 +224,7 @@ void YXY_OUT::out_pin(int cases, freedom_file& freedom) {
         if (!bin::seek(out.get(), off_t(12) * nodes * c) || !bin::put_f32s(out.get(), pins.data(), pins.size()))
             tell_error(kFailure, "不能写文件 : PIN.FB");
     }
+    dat->free_beam();
     freedom.free_id();
     if (JS_ERROR_CODE || !Commit(out, "PIN.FB")) return;
     loads.close();
