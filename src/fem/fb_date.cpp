@@ -641,6 +641,18 @@ int FB_DATE::read_load() {
         }
         return true;
     };
+    // A load's checks: what it stands on is in its table, its values are numbers.
+    auto refused = [](const char* kind, int i, const char* table, int number, bool known, bool finite, int at) {
+        if (!known) {
+            tell_error1(kFailure, "%s load %d: %s %d not in the %s table", kind, i + 1, table, number, table);
+            return true;
+        }
+        if (!finite) {
+            tell_error1(kFailure, "%s load %d: a value is not a number (line %d)", kind, i + 1, at);
+            return true;
+        }
+        return false;
+    };
     const bool read =
         section(
             con_num_, con_,
@@ -648,15 +660,7 @@ int FB_DATE::read_load() {
                 scan_fields(text, "%*d,%d,%f,%f,%f", &L.node, &L.P, &L.M2, &L.M3);
             },
             [&](const con_load& L, int i, int at) {
-                if (!node_in_table(L.node)) {
-                    tell_error1(kFailure, "Point load %d: node %d not in the node table", i + 1, L.node);
-                    return false;
-                }
-                if (!Finite({L.P, L.M2, L.M3})) {
-                    tell_error1(kFailure, "Point load %d: a value is not a number (line %d)", i + 1, at);
-                    return false;
-                }
-                return true;
+                return !refused("Point", i, "node", L.node, node_in_table(L.node), Finite({L.P, L.M2, L.M3}), at);
             }) &&
         section(
             line_num_, line_,
@@ -664,29 +668,15 @@ int FB_DATE::read_load() {
                 scan_fields(text, "%*d,%d,%d,%f,%f,%f,%f", &L.beam, &L.kind, &L.v[0], &L.v[1], &L.v[2], &L.v[3]);
             },
             [&](const line_load& L, int i, int at) {
-                if (L.beam < 1 || L.beam > beams_known_) {
-                    tell_error1(kFailure, "Line load %d: beam %d not in the beam table", i + 1, L.beam);
-                    return false;
-                }
-                if (!Finite({L.v[0], L.v[1], L.v[2], L.v[3]})) {
-                    tell_error1(kFailure, "Line load %d: a value is not a number (line %d)", i + 1, at);
-                    return false;
-                }
-                return true;
+                return !refused("Line", i, "beam", L.beam, L.beam >= 1 && L.beam <= beams_known_,
+                                Finite({L.v[0], L.v[1], L.v[2], L.v[3]}), at);
             }) &&
         section(
             distri_num_, distri_,
             [](const std::string& text, distri_load& L) { scan_fields(text, "%*d,%d,%f", &L.plate, &L.q); },
             [&](const distri_load& L, int i, int at) {
-                if (L.plate < 1 || L.plate > plates_known_) {
-                    tell_error1(kFailure, "Area load %d: plate %d not in the plate table", i + 1, L.plate);
-                    return false;
-                }
-                if (!Finite({L.q})) {
-                    tell_error1(kFailure, "Area load %d: a value is not a number (line %d)", i + 1, at);
-                    return false;
-                }
-                return true;
+                return !refused("Area", i, "plate", L.plate, L.plate >= 1 && L.plate <= plates_known_,
+                                Finite({L.q}), at);
             });
     if (!read) return 0;
     if (mode_ == 2) {
