@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <new>
 #include <numbers>
 #include <type_traits>
 #include <vector>
@@ -614,16 +615,25 @@ int FB_DATE::read_load() {
         std::vector<Record> scanned;
         for (int done = 0; done < count;) {
             const int want = std::min(kBatch, count - done), start = in_->line_number();
-            ahead.resize(std::size_t(want));
+            try {
+                ahead.resize(std::size_t(want));
+                scanned.resize(std::size_t(want));
+            } catch (const std::bad_alloc&) {
+                tell_error(kOutOfMemory, "Out of Memery !");
+                return false;
+            }
             int got = 0;
             auto last = kv::fem::TextInput::Read::kLine;
             while (got < want && (last = in_->read(ahead[std::size_t(got)])) == kv::fem::TextInput::Read::kLine)
                 ++got;
-            scanned.assign(std::size_t(got), Record{});
+            std::fill(scanned.begin(), scanned.begin() + got, Record{});
             auto work = [&](std::size_t begin, std::size_t end) {
                 for (std::size_t k = begin; k < end; ++k) scan(ahead[k], scanned[k]);
             };
-            if (!kv::fem::run_in_parallel(std::size_t(got), work)) work(0, std::size_t(got));  // a range left undone
+            if (!kv::fem::run_in_parallel(std::size_t(got), work)) {
+                std::fill(scanned.begin(), scanned.begin() + got, Record{});  // a range left undone
+                work(0, std::size_t(got));
+            }
             for (int k = 0; k < got; ++k) {
                 if (!add(records)) return false;
                 Echo(ahead[std::size_t(k)]);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace kv::fem {
@@ -364,7 +365,13 @@ void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_fil
                       const net_dat_file& dat, const FreedomIds& id, const double* U,
                       std::vector<beam_force_work>& out) {
     // The slots of the case before are taken again: their lines keep their room.
-    out.resize(first_elements.size());
+    // Without room for them every beam is done in its turn.
+    try {
+        out.resize(first_elements.size());
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return;
+    }
     for (beam_force_work& w : out) w.ready = false;
     run_in_parallel(first_elements.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t j = begin; j < end; ++j) {
@@ -430,7 +437,12 @@ int out_pin_beam(int element, const net_dat_file& dat, const FreedomIds& id, con
 
 void work_pin_beams(const net_dat_file& dat, const FreedomIds& id, const double* U, std::vector<pin_beam_work>& out) {
     const std::size_t count = dat.beam_num > 0 ? static_cast<std::size_t>(dat.beam_num) : 0;
-    out.assign(count, pin_beam_work{});
+    try {
+        out.assign(count, pin_beam_work{});
+    } catch (const std::bad_alloc&) {
+        out.clear();  // every element is then done in its turn
+        return;
+    }
     run_in_parallel(count, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             const int element = static_cast<int>(k);
@@ -448,10 +460,11 @@ void work_pin_beams(const net_dat_file& dat, const FreedomIds& id, const double*
     });
 }
 
-int add_pin_beam(int element, const pin_beam_work& work, const net_dat_file& dat, const FreedomIds& id,
+int add_pin_beam(int element, const std::vector<pin_beam_work>& work, const net_dat_file& dat, const FreedomIds& id,
                  const double* U, float* pins) {
-    if (!work.ready) return out_pin_beam(element, dat, id, U, pins);
-    AddPins(work.node, work.F, pins);
+    const std::size_t e = static_cast<std::size_t>(element);
+    if (e >= work.size() || !work[e].ready) return out_pin_beam(element, dat, id, U, pins);
+    AddPins(work[e].node, work[e].F, pins);
     return 1;
 }
 

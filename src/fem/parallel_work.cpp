@@ -29,7 +29,9 @@ int worker_count(std::size_t items) {
     return static_cast<int>(std::clamp<std::size_t>(wanted, 1, static_cast<std::size_t>(most)));
 }
 
-bool run_in_parallel(std::size_t items, const std::function<void(std::size_t, std::size_t)>& work) {
+namespace detail {
+
+bool run_ranges(std::size_t items, void (*call)(void* work, std::size_t begin, std::size_t end), void* work) {
     if (items == 0) return true;
     const int threads = worker_count(items);
     std::atomic<bool> complete{true};
@@ -37,7 +39,7 @@ bool run_in_parallel(std::size_t items, const std::function<void(std::size_t, st
         const std::size_t begin = items * static_cast<std::size_t>(t) / static_cast<std::size_t>(threads);
         const std::size_t end = items * static_cast<std::size_t>(t + 1) / static_cast<std::size_t>(threads);
         try {
-            work(begin, end);
+            call(work, begin, end);
         } catch (...) {
             complete = false;
         }
@@ -55,6 +57,8 @@ bool run_in_parallel(std::size_t items, const std::function<void(std::size_t, st
     for (std::thread& thread : pool) thread.join();
     return complete;
 }
+
+}  // namespace detail
 
 void set_worker_limits(int threads, std::size_t min_items_per_thread) {
     g_thread_limit = threads;

@@ -10,7 +10,7 @@
 // An item whose work would tell something is left to that ordered pass, which
 // does it as it always has.
 #include <cstddef>
-#include <functional>
+#include <type_traits>
 
 namespace kv::fem {
 
@@ -18,11 +18,22 @@ namespace kv::fem {
 // model, otherwise a few, no more than the machine has (at most 8).
 int worker_count(std::size_t items);
 
+namespace detail {
+bool run_ranges(std::size_t items, void (*call)(void* work, std::size_t begin, std::size_t end), void* work);
+}
+
 // Calls work(begin, end) on contiguous ranges that cover [0, items), on
 // worker_count(items) threads (the caller's among them), and waits for all. A
 // range whose work throws, or that gets no thread, is left undone in part or
-// whole: false then, and the caller's ordered pass does what is missing.
-bool run_in_parallel(std::size_t items, const std::function<void(std::size_t, std::size_t)>& work);
+// whole: false then, and the caller's ordered pass does what is missing. Never
+// throws itself.
+template <typename Work>
+bool run_in_parallel(std::size_t items, Work&& work) {
+    using Callable = std::remove_reference_t<Work>;
+    return detail::run_ranges(
+        items, [](void* w, std::size_t begin, std::size_t end) { (*static_cast<Callable*>(w))(begin, end); },
+        const_cast<void*>(static_cast<const void*>(&work)));
+}
 
 // Internal, for tests: the most threads the library uses (0: as the machine
 // allows) and the fewest items worth a second thread (0: the library's own).

@@ -99,7 +99,8 @@ struct beam_force_work {
     beam_force record;
     std::string lines[3];
 };
-// Every input beam of the case (first_elements[j] the first element of beam j).
+// Every input beam of the case (first_elements[j] the first element of beam j);
+// `out` is left empty where the room for it cannot be had.
 void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_file& struc, const net_pre_file& pre,
                       const net_dat_file& dat, const FreedomIds& id, const double* U,
                       std::vector<beam_force_work>& out);
@@ -117,8 +118,9 @@ struct pin_beam_work {
     float F[6] = {};
 };
 void work_pin_beams(const net_dat_file& dat, const FreedomIds& id, const double* U, std::vector<pin_beam_work>& out);
-// Adds element `element`'s end forces from `work` when ready, else as out_pin_beam does.
-int add_pin_beam(int element, const pin_beam_work& work, const net_dat_file& dat, const FreedomIds& id,
+// Adds element `element`'s end forces from its slot of `work` when ready, else as
+// out_pin_beam does.
+int add_pin_beam(int element, const std::vector<pin_beam_work>& work, const net_dat_file& dat, const FreedomIds& id,
                  const double* U, float* pins);
 int plate_end_force(plate_element& plate, const plate_element_data& e, int element, const float d[9], float E,
                     float nu, const std::vector<distri_load>& loads, float F[9]);

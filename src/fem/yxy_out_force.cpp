@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -126,18 +127,21 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
         // The records are worked out ahead on a few threads, then written and
         // told here in the beams' order; a beam whose work would tell something
         // is done in its turn.
-        firsts.assign(std::size_t(std::max(beams, 0)), -1);
-        for (int j = 0, first = 0; j < beams && std::size_t(j) < pre->beams.size(); ++j) {
-            firsts[std::size_t(j)] = first;
-            first += pre->beams[std::size_t(j)].num - 1;
+        try {
+            firsts.assign(std::size_t(std::max(beams, 0)), -1);
+            for (int j = 0, first = 0; j < beams && std::size_t(j) < pre->beams.size(); ++j) {
+                firsts[std::size_t(j)] = first;
+                first += pre->beams[std::size_t(j)].num - 1;
+            }
+            kv::fem::work_beam_forces(firsts, *struc, *pre, *dat, freedom.id, U.data(), ahead);
+        } catch (const std::bad_alloc&) {
+            ahead.clear();  // no room: every beam is done in its turn
         }
-        kv::fem::work_beam_forces(firsts, *struc, *pre, *dat, freedom.id, U.data(), ahead);
         int first = 0;  // the beam's first element
         for (int j = 0; j < beams; ++j) {
             tell_error(kNotice, "**** Beam:  " + std::to_string(j + 1) + "\n");
-            const kv::fem::beam_force_work& w = ahead[std::size_t(j)];
-            if (w.ready)
-                kv::fem::write_beam_force(f, w.record, w.lines);
+            if (std::size_t(j) < ahead.size() && ahead[std::size_t(j)].ready)
+                kv::fem::write_beam_force(f, ahead[std::size_t(j)].record, ahead[std::size_t(j)].lines);
             else
                 kv::fem::out_force_beam(c, j, *struc, *pre, *dat, freedom.id, U.data(), f, flag, first);
             if (JS_ERROR_CODE) break;
@@ -212,7 +216,7 @@ void YXY_OUT::out_pin(int cases, freedom_file& freedom) {
         // The end forces on a few threads, added here in the elements' order.
         kv::fem::work_pin_beams(*dat, freedom.id, U.data(), ahead);
         for (int e = 0; e < dat->beam_num && !JS_ERROR_CODE; ++e)
-            kv::fem::add_pin_beam(e, ahead[std::size_t(e)], *dat, freedom.id, U.data(), pins.data());
+            kv::fem::add_pin_beam(e, ahead, *dat, freedom.id, U.data(), pins.data());
         dat->free_load();  // the elements stay for the next case
         if (JS_ERROR_CODE || !dat->read_load(c, 3) || !dat->read_plate()) break;
         for (int e = 0; e < dat->plate_num && !JS_ERROR_CODE; ++e)

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -94,8 +95,15 @@ struct ElementLoad {
 // The rotation of every element that unpacks, on a few threads.
 void PrepareRotations(const net_dat_file& dat, const kv::fem::FreedomIds& id, std::vector<float>& rotations,
                       std::vector<char>& rotated) {
-    rotations.resize(dat.beams.size() * 36);
-    rotated.assign(dat.beams.size(), 0);
+    try {
+        rotations.resize(dat.beams.size() * 36);
+        rotated.assign(dat.beams.size(), 0);
+    } catch (const std::bad_alloc&) {
+        // Without the room each load's element turns its rotation out itself.
+        rotations.clear();
+        rotated.clear();
+        return;
+    }
     kv::fem::run_in_parallel(dat.beams.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t e = begin; e < end; ++e) {
             kv::fem::beam_element_data el;
@@ -106,10 +114,17 @@ void PrepareRotations(const net_dat_file& dat, const kv::fem::FreedomIds& id, st
     });
 }
 
-// The vectors of the case's line loads whose work tells nothing, on a few threads.
+// The vectors of the case's line loads whose work tells nothing, on a few
+// threads; none where the room for them cannot be had.
 void WorkLineLoads(const net_dat_file& dat, const kv::fem::FreedomIds& id, const std::vector<float>& rotations,
                    const std::vector<char>& rotated, std::vector<ElementLoad>& out) {
-    out.assign(dat.line.size(), ElementLoad{});
+    try {
+        out.assign(dat.line.size(), ElementLoad{});
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return;
+    }
+    if (rotated.size() != dat.beams.size()) return;
     kv::fem::run_in_parallel(dat.line.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             const line_load& L = dat.line[k];
@@ -259,8 +274,13 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
             // that would tell something (it does not unpack, or has no length) is
             // left to the loop below, which tells it in its turn.
             beams.resize(dat.beams.size());
-            std::vector<char> unpacked(dat.beams.size(), 0);
-            kv::fem::run_in_parallel(dat.beams.size(), [&](std::size_t begin, std::size_t end) {
+            std::vector<char> unpacked;
+            try {
+                unpacked.assign(dat.beams.size(), 0);
+            } catch (const std::bad_alloc&) {
+                unpacked.clear();  // every element is then unpacked and made in the loop below
+            }
+            kv::fem::run_in_parallel(unpacked.size(), [&](std::size_t begin, std::size_t end) {
                 for (std::size_t e = begin; e < end; ++e) {
                     BeamMatrix& m = beams[e];
                     if (!kv::fem::unpack_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) continue;
@@ -271,7 +291,8 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
             // The first block unpacks every element and notes the later blocks it reaches.
             for (std::size_t e = 0; e < dat.beams.size(); ++e) {
                 BeamMatrix& m = beams[e];
-                if (!unpacked[e] && !kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) return 0;
+                const bool ahead = e < unpacked.size() && unpacked[e];
+                if (!ahead && !kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) return 0;
                 if (kv::fem::ele_in_block(m.el.eq, 6, 1, fr.blockend.data()) && !add_beam(m)) return 0;
             }
             beams_in_block.resize(std::size_t(blocks) + 1);
@@ -390,9 +411,8 @@ void YXY_STIFF::load_vecter() {
         if (!dat->line.empty() && rotations.empty()) PrepareRotations(*dat, fr->id, rotations, rotated);
         WorkLineLoads(*dat, fr->id, rotations, rotated, line_vectors);
         for (std::size_t k = 0; k < dat->line.size(); ++k) {
-            const ElementLoad& done = line_vectors[k];
-            if (done.ready) {
-                add(done.eq, done.f, 6);
+            if (k < line_vectors.size() && line_vectors[k].ready) {
+                add(line_vectors[k].eq, line_vectors[k].f, 6);
                 continue;
             }
             // A load whose work tells something, in its place among the others.
