@@ -334,11 +334,12 @@ void beam_force_lines(const beam_force& r, std::string lines[3]) {
     lines[2] += '\n';
 }
 
-int write_beam_force(std::FILE* force, const beam_force& r, const std::string lines[3]) {
+int write_beam_force(std::FILE* force, const beam_force& r, std::string lines[3]) {
     if (!bin::put_words(force, &r, kWordsOf<beam_force>)) {
         tell_error(kFailure, "Write file error in FORCE.FB");
         return 0;
     }
+    beam_force_lines(r, lines);
     for (int k = 0; k < 3; ++k) tell_error(kv::err::kNotice, lines[k]);
     return 1;
 }
@@ -357,22 +358,19 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
         flange_moments(b, reactions, flange_flag, r.flange);
     }
     std::string lines[3];
-    beam_force_lines(r, lines);
     return write_beam_force(force, r, lines);
 }
 
 void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_file& struc, const net_pre_file& pre,
                       const net_dat_file& dat, const FreedomIds& id, const double* U,
                       std::vector<beam_force_work>& out) {
-    // The slots of the case before are taken again: their lines keep their room.
     // Without room for them every beam is done in its turn.
     try {
-        out.resize(first_elements.size());
+        out.assign(first_elements.size(), beam_force_work{});
     } catch (const std::bad_alloc&) {
         out.clear();
         return;
     }
-    for (beam_force_work& w : out) w.ready = false;
     run_in_parallel(first_elements.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t j = begin; j < end; ++j) {
             const int beam = static_cast<int>(j);
@@ -380,7 +378,6 @@ void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_fil
             if (!beam_force_is_quiet(beam, struc, pre, dat, id, first_elements[j]) ||
                 !beam_force_record(beam, struc, pre, dat, id, U, first_elements[j], &w.record))
                 continue;
-            beam_force_lines(w.record, w.lines);
             w.ready = true;
         }
     });
