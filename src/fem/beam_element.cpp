@@ -24,12 +24,22 @@ void LineLoad(float q1, float q2, float aa, float bb, float* s, float* c0) {
 
 }  // namespace
 
+bool beam_length_usable(const float x[2], const float y[2]) {
+    const float dx = x[1] - x[0];
+    const float dy = y[1] - y[0];
+    return std::sqrt(dx * dx + dy * dy) > 1.0e-10f;
+}
+
+bool line_load_has_extent(float aa, float bb) { return bb - aa > 1.0e-10f; }
+
+bool point_load_on_element(float L, float a) { return !(a > L); }
+
 bool stiff_beam_local(float K[36], const float x[2], const float y[2], float J, float I, float E,
                       float nu, Variant variant) {
     const float dx = x[1] - x[0];
     const float dy = y[1] - y[0];
     const float L = std::sqrt(dx * dx + dy * dy);
-    if (!(L > 1.0e-10f)) {
+    if (!beam_length_usable(x, y)) {
         // Two coincident nodes would divide by zero below.
         tell_error(kv::err::kDataError, "算stiff_beam_local算梁单元长=0");
         return false;
@@ -81,7 +91,7 @@ double integ_cubic_linear(float a0, float a1, float a2, float a3, float s, float
 }
 
 bool cal_load_beam(float f[6], float L, float q1, float q2, float aa, float bb, Variant variant) {
-    const bool refused = variant == Variant::kLibrary ? !(bb - aa > 1.0e-10f) : !(bb > aa);
+    const bool refused = variant == Variant::kLibrary ? !line_load_has_extent(aa, bb) : !(bb > aa);
     if (refused) {
         const int code = variant == Variant::kLibrary ? kv::err::kNotice : kv::err::kDataError;
         tell_error(code, "Load error in cal_load_beam : bb <= aa");
@@ -103,7 +113,7 @@ bool cal_load_beam(float f[6], float L, float q1, float q2, float aa, float bb, 
 
 bool cal_eload_beam(float f[6], float L, float P, float M, float T, float a) {
     bool ok = true;
-    if (a > L) {
+    if (!point_load_on_element(L, a)) {
         tell_error(kv::err::kDataError, "Load error in cal_eload_beam");
         a = L / 2.0f;
         ok = false;

@@ -24,6 +24,14 @@ enum class Variant {
 bool stiff_beam_local(float K[36], const float x[2], const float y[2], float J, float I, float E,
                       float nu, Variant variant = Variant::kLibrary);
 
+// What the routines below refuse or log, asked beforehand without telling
+// anything (work on other threads may tell nothing): an element long enough for
+// stiff_beam_local; a line load of cal_load_beam with an extent (the library's
+// rule); a point load of cal_eload_beam on the element.
+bool beam_length_usable(const float x[2], const float y[2]);
+bool line_load_has_extent(float aa, float bb);
+bool point_load_on_element(float L, float a);
+
 // Consistent nodal loads of a load varying linearly from q1 at aa to q2 at bb
 // (distances from node i). A load whose end is not beyond its start: the library
 // logs two lines (code 0) and gives zeros, returning true; the continuous beam

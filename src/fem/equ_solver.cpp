@@ -7,6 +7,8 @@
 #include "fem/workfile.h"
 
 #include <algorithm>
+#include <new>
+#include <vector>
 #include <cmath>
 #include <sys/types.h>
 
@@ -303,6 +305,48 @@ bool BackwardPass(std::FILE* f, const Layout& s, double* buffer, const double* d
     return true;
 }
 
+// The last few blocks of the factorisation kept in memory as they were written
+// (up to 8, and 64 MB at the most; none where the memory cannot be had, and then
+// every block is read back from the file as before).
+class RecentBlocks {
+public:
+    RecentBlocks(int block_size, int blocks) {
+        constexpr std::size_t kMostBytes = std::size_t(64) << 20;
+        const std::size_t size = std::size_t(std::max(block_size, 1));
+        const std::size_t count =
+            std::min<std::size_t>({kMostBytes / (size * sizeof(double)), 8, std::size_t(std::max(blocks - 1, 0))});
+        try {
+            for (std::size_t q = 0; q < count; ++q) storage_.emplace_back(size);
+        } catch (const std::bad_alloc&) {
+            storage_.clear();
+        }
+        for (std::vector<double>& v : storage_) slot_.push_back(v.data());
+        held_.assign(slot_.size(), 0);  // blocks count from 1
+    }
+
+    // Block p as it was written, or null when it is not held.
+    const double* find(int p) const {
+        if (slot_.empty()) return nullptr;
+        const std::size_t q = std::size_t(p) % slot_.size();
+        return held_[q] == p ? slot_[q] : nullptr;
+    }
+
+    // Holds block b, just written from `buffer`, in place of the oldest held;
+    // returns the buffer the next block is to be read into.
+    double* keep(int b, double* buffer) {
+        if (slot_.empty()) return buffer;
+        const std::size_t q = std::size_t(b) % slot_.size();
+        std::swap(slot_[q], buffer);
+        held_[q] = b;
+        return buffer;
+    }
+
+private:
+    std::vector<std::vector<double>> storage_;
+    std::vector<double*> slot_;
+    std::vector<int> held_;
+};
+
 }  // namespace
 
 int equ_solver::cal_block_first(int blocks, int neq, int block_size, const std::int32_t* blockend,
@@ -362,9 +406,12 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
     const Layout s{blocks, neq, block_size, blockend, addr, first.data()};
     const std::int32_t* f = first.data();
     double* A = own.data();
-    double* P = other.data();
     double* inverse = inverses.data();
     diag[0] = 0.0;
+    // The last few finished blocks stay in memory, as they were written: a
+    // block's columns reach back a few blocks, each of which would otherwise be
+    // read again for every block after it.
+    RecentBlocks recent(block_size, blocks);
 
     tell_error(-2, "正在做三角阵分解....");
     for (int b = 1; b <= blocks; ++b) {
@@ -375,7 +422,11 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
         // While a column is being reduced, its finished rows m hold u_mj / d_m, so
         // that every reduction is a plain dot product with an unscaled column.
         for (int p = k[b]; p < b; ++p) {
-            if (!ReadBlock(matrix, s, p, P, "tri_symmetri")) return 0;
+            const double* P = recent.find(p);
+            if (!P) {
+                if (!ReadBlock(matrix, s, p, other.data(), "tri_symmetri")) return 0;
+                P = other.data();
+            }
             const int p0 = s.first_column(p), p1 = s.last_column(p);
             auto pcol = [&](int i) { return s.column(p, i); };
             Group g;
@@ -415,6 +466,7 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
             }
         }
         if (!WriteBlock(matrix, s, b, A, "tri_symmetri")) return 0;
+        A = recent.keep(b, A);
     }
     return WritePivots(diag, neq) ? 1 : 0;
 }

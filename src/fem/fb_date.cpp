@@ -5,12 +5,17 @@
 #include "base/textio.h"
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
+#include "fem/parallel_work.h"
 #include "fem/textinput.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <new>
 #include <numbers>
+#include <type_traits>
+#include <vector>
 
 namespace bin = kv::fem::bin;
 using kv::err::kFailure;
@@ -598,48 +603,92 @@ int FB_DATE::read_load() {
         tell_error(kOutOfMemory, "Out of Memery !");
         return false;
     };
-    for (int i = 0; i < con_num_; ++i) {
-        if (!next_line(line) || !add(con_)) return 0;
-        Echo(line);
-        con_load& L = con_.back();
-        scan_fields(line, "%*d,%d,%f,%f,%f", &L.node, &L.P, &L.M2, &L.M3);
-        if (!node_in_table(L.node)) {
-            tell_error1(kFailure, "Point load %d: node %d not in the node table", i + 1, L.node);
-            return 0;
+    // A section's lines are read ahead a batch at a time without a word, their
+    // fields scanned on a few threads (a large grid has some 100,000 loads a
+    // case), then each record is taken in order as a line at a time would be:
+    // room for it, its echo, its checks; a line that could not be read is told
+    // in its place. check(record, index, line number) tells what it refuses.
+    std::vector<std::string> ahead;
+    auto section = [&](int count, auto& records, auto scan, auto check) {
+        using Record = typename std::decay_t<decltype(records)>::value_type;
+        constexpr int kBatch = 16384;
+        std::vector<Record> scanned;
+        for (int done = 0; done < count;) {
+            const int want = std::min(kBatch, count - done), start = in_->line_number();
+            try {
+                ahead.resize(std::size_t(want));
+                scanned.resize(std::size_t(want));
+            } catch (const std::bad_alloc&) {
+                tell_error(kOutOfMemory, "Out of Memery !");
+                return false;
+            }
+            int got = 0;
+            auto last = kv::fem::TextInput::Read::kLine;
+            while (got < want && (last = in_->read(ahead[std::size_t(got)])) == kv::fem::TextInput::Read::kLine)
+                ++got;
+            std::fill(scanned.begin(), scanned.begin() + got, Record{});
+            auto work = [&](std::size_t begin, std::size_t end) {
+                for (std::size_t k = begin; k < end; ++k) scan(ahead[k], scanned[k]);
+            };
+            if (!kv::fem::run_in_parallel(std::size_t(got), work)) {
+                std::fill(scanned.begin(), scanned.begin() + got, Record{});  // a range left undone
+                work(0, std::size_t(got));
+            }
+            for (int k = 0; k < got; ++k) {
+                if (!add(records)) return false;
+                Echo(ahead[std::size_t(k)]);
+                records.back() = scanned[std::size_t(k)];
+                if (!check(records.back(), done + k, start + k + 1)) return false;
+            }
+            done += got;
+            if (got < want) {
+                if (last == kv::fem::TextInput::Read::kTooLong)
+                    in_->tell_too_long(in_->line_number());
+                else if (!JS_ERROR_CODE)
+                    tell_error1(kFailure, "Input file ends at line %d", in_->line_number());
+                return false;
+            }
         }
-        if (!Finite({L.P, L.M2, L.M3})) {
-            tell_error1(kFailure, "Point load %d: a value is not a number (line %d)", i + 1, in_->line_number());
-            return 0;
+        return true;
+    };
+    // A load's checks: what it stands on is in its table, its values are numbers.
+    auto refused = [](const char* kind, int i, const char* table, int number, bool known, bool finite, int at) {
+        if (!known) {
+            tell_error1(kFailure, "%s load %d: %s %d not in the %s table", kind, i + 1, table, number, table);
+            return true;
         }
-    }
-    for (int i = 0; i < line_num_; ++i) {
-        if (!next_line(line) || !add(line_)) return 0;
-        Echo(line);
-        line_load& L = line_.back();
-        scan_fields(line, "%*d,%d,%d,%f,%f,%f,%f", &L.beam, &L.kind, &L.v[0], &L.v[1], &L.v[2], &L.v[3]);
-        if (L.beam < 1 || L.beam > beams_known_) {
-            tell_error1(kFailure, "Line load %d: beam %d not in the beam table", i + 1, L.beam);
-            return 0;
+        if (!finite) {
+            tell_error1(kFailure, "%s load %d: a value is not a number (line %d)", kind, i + 1, at);
+            return true;
         }
-        if (!Finite({L.v[0], L.v[1], L.v[2], L.v[3]})) {
-            tell_error1(kFailure, "Line load %d: a value is not a number (line %d)", i + 1, in_->line_number());
-            return 0;
-        }
-    }
-    for (int i = 0; i < distri_num_; ++i) {
-        if (!next_line(line) || !add(distri_)) return 0;
-        Echo(line);
-        distri_load& L = distri_.back();
-        scan_fields(line, "%*d,%d,%f", &L.plate, &L.q);
-        if (L.plate < 1 || L.plate > plates_known_) {
-            tell_error1(kFailure, "Area load %d: plate %d not in the plate table", i + 1, L.plate);
-            return 0;
-        }
-        if (!Finite({L.q})) {
-            tell_error1(kFailure, "Area load %d: a value is not a number (line %d)", i + 1, in_->line_number());
-            return 0;
-        }
-    }
+        return false;
+    };
+    const bool read =
+        section(
+            con_num_, con_,
+            [](const std::string& text, con_load& L) {
+                scan_fields(text, "%*d,%d,%f,%f,%f", &L.node, &L.P, &L.M2, &L.M3);
+            },
+            [&](const con_load& L, int i, int at) {
+                return !refused("Point", i, "node", L.node, node_in_table(L.node), Finite({L.P, L.M2, L.M3}), at);
+            }) &&
+        section(
+            line_num_, line_,
+            [](const std::string& text, line_load& L) {
+                scan_fields(text, "%*d,%d,%d,%f,%f,%f,%f", &L.beam, &L.kind, &L.v[0], &L.v[1], &L.v[2], &L.v[3]);
+            },
+            [&](const line_load& L, int i, int at) {
+                return !refused("Line", i, "beam", L.beam, L.beam >= 1 && L.beam <= beams_known_,
+                                Finite({L.v[0], L.v[1], L.v[2], L.v[3]}), at);
+            }) &&
+        section(
+            distri_num_, distri_,
+            [](const std::string& text, distri_load& L) { scan_fields(text, "%*d,%d,%f", &L.plate, &L.q); },
+            [&](const distri_load& L, int i, int at) {
+                return !refused("Area", i, "plate", L.plate, L.plate >= 1 && L.plate <= plates_known_,
+                                Finite({L.q}), at);
+            });
+    if (!read) return 0;
     if (mode_ == 2) {
         // Three zero loads on every beam after the case's own ones.
         for (int b = 0; b < beams_known_; ++b)

@@ -7,6 +7,7 @@
 #include "fem/beam_element.h"
 #include "fem/binio.h"
 #include "fem/mesh_files.h"
+#include "fem/parallel_work.h"
 #include "fem/plate_element.h"
 #include "fem/struc_ld_file.h"
 #include "fem/yxy_force.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace kv::fem {
@@ -116,6 +118,19 @@ void ValuesAt(const ElementEnds& ends, const beam_element_data& e, float t, floa
     out->w = cal_defl_end(L, x, u[0], u[3], u[2], u[5]) - sag;
 }
 
+// Whether the element's end forces are worked out without a word on the error
+// channel: it unpacks, has a length, and each of its loads is quiet. Its data
+// and loads are left in *e and *loads.
+bool ElementIsQuiet(int element, const net_dat_file& dat, const FreedomIds& id, beam_element_data* e,
+                    ElementLoads* loads) {
+    if (!unpack_beam_element(element, dat, id, e) || !beam_length_usable(e->x, e->y)) return false;
+    *loads = LoadsOf(dat, element);
+    const float L = Length(*e);
+    for (const line_load* q : *loads)
+        if (!element_load_is_quiet(*q, L)) return false;
+    return true;
+}
+
 }  // namespace
 
 void element_displacements(const int* eq, int count, const double* U, float* d) {
@@ -215,9 +230,12 @@ void flange_moments(const beam_rec& beam, const float reactions[3], int flag, fl
     out[1] = q * arm[1] * arm[1] / 2.0f;
 }
 
-int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const net_pre_file& pre,
-                   const net_dat_file& dat, const FreedomIds& id, const double* U, std::FILE* force,
-                   int flange_flag, int first_element) {
+bool element_load_is_quiet(const line_load& q, float length) {
+    return q.kind == 1 ? line_load_has_extent(q.v[2], q.v[3]) : point_load_on_element(length, q.v[3]);
+}
+
+int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
+                      const FreedomIds& id, const double* U, int first_element, beam_force* record) {
     if (beam < 0 || static_cast<std::size_t>(beam) >= struc.beams.size() ||
         static_cast<std::size_t>(beam) >= pre.beams.size() || pre.beams[beam].num < 2) {
         tell_error1(kFailure, "Beam %d error in out_force_beam", beam + 1);
@@ -246,7 +264,8 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
         return true;
     };
 
-    beam_force r;
+    beam_force& r = *record;
+    r = beam_force{};
     r.beam = beam;
     r.b = static_cast<float>(struc.beams[beam].b);
     r.h = static_cast<float>(struc.beams[beam].h);
@@ -269,7 +288,67 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
         r.V[k] = r.Vs[4 * k];
         r.T[k] = r.Ts[4 * k];
     }
+    return 1;
+}
 
+bool beam_force_is_quiet(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
+                         const FreedomIds& id, int first_element) {
+    if (beam < 0 || static_cast<std::size_t>(beam) >= struc.beams.size() ||
+        static_cast<std::size_t>(beam) >= pre.beams.size() || pre.beams[beam].num < 2 || first_element < 0)
+        return false;
+    const int kind = struc.beams[beam].kind;
+    if (kind == 4 || kind == 14) return false;  // its flange moments read a file
+    const int first = first_element, last = first + pre.beams[beam].num - 2;
+    for (int s = 1; s <= 7; ++s) {
+        int element;
+        float t;
+        locate_station(first, last, static_cast<float>(s) / 8.0f, &element, &t);
+        if (element < first || element > last) return false;
+    }
+    for (int element = first; element <= last; ++element) {
+        beam_element_data e;
+        ElementLoads loads;
+        if (!ElementIsQuiet(element, dat, id, &e, &loads)) return false;
+    }
+    return true;
+}
+
+void beam_force_lines(const beam_force& r, std::string lines[3]) {
+    // "%8.2f" without printf: three lines for every beam of a large grid.
+    std::string& m = lines[0];
+    m = "   M : ";
+    append_fixed(m, r.M[0], 8, 2);
+    m += ", ";
+    append_fixed(m, r.M[1], 8, 2);
+    m += ", ";
+    append_fixed(m, r.M[2], 8, 2);
+    // Shears and torques at the two ends only.
+    auto ends = [](std::string& line, const char* head, const float values[3]) {
+        line = head;
+        append_fixed(line, values[0], 8, 2);
+        line += ",          ";
+        append_fixed(line, values[2], 8, 2);
+    };
+    ends(lines[1], "   V : ", r.V);
+    ends(lines[2], "   T : ", r.T);
+    lines[2] += '\n';
+}
+
+int write_beam_force(std::FILE* force, const beam_force& r, std::string lines[3]) {
+    if (!bin::put_words(force, &r, kWordsOf<beam_force>)) {
+        tell_error(kFailure, "Write file error in FORCE.FB");
+        return 0;
+    }
+    beam_force_lines(r, lines);
+    for (int k = 0; k < 3; ++k) tell_error(kv::err::kNotice, lines[k]);
+    return 1;
+}
+
+int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const net_pre_file& pre,
+                   const net_dat_file& dat, const FreedomIds& id, const double* U, std::FILE* force,
+                   int flange_flag, int first_element) {
+    beam_force r;
+    if (!beam_force_record(beam, struc, pre, dat, id, U, first_element, &r)) return 0;
     const beam_rec& b = struc.beams[beam];
     if (b.kind == 4 || b.kind == 14) {
         float reactions[3] = {};
@@ -278,36 +357,38 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
         tool.Get_FL_yxy_Liang(beam, load_case, reactions);
         flange_moments(b, reactions, flange_flag, r.flange);
     }
+    std::string lines[3];
+    return write_beam_force(force, r, lines);
+}
 
-    if (!bin::put_words(force, &r, kWordsOf<beam_force>)) {
-        tell_error(kFailure, "Write file error in FORCE.FB");
-        return 0;
+void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_file& struc, const net_pre_file& pre,
+                      const net_dat_file& dat, const FreedomIds& id, const double* U,
+                      std::vector<beam_force_work>& out) {
+    // Without room for them every beam is done in its turn.
+    try {
+        out.assign(first_elements.size(), beam_force_work{});
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return;
     }
-    // The three lines of every beam of a large grid: "%8.2f" without printf.
-    std::string line = "   M : ";
-    append_fixed(line, r.M[0], 8, 2);
-    line += ", ";
-    append_fixed(line, r.M[1], 8, 2);
-    line += ", ";
-    append_fixed(line, r.M[2], 8, 2);
-    tell_error(kv::err::kNotice, line);
-    line = "   V : ";
-    append_fixed(line, r.V[0], 8, 2);
-    line += ",          ";
-    append_fixed(line, r.V[2], 8, 2);
-    tell_error(kv::err::kNotice, line);
-    line = "   T : ";
-    append_fixed(line, r.T[0], 8, 2);
-    line += ",          ";
-    append_fixed(line, r.T[2], 8, 2);
-    line += '\n';
-    tell_error(kv::err::kNotice, line);
-    return 1;
+    run_in_parallel(first_elements.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t j = begin; j < end; ++j) {
+            const int beam = static_cast<int>(j);
+            beam_force_work& w = out[j];
+            if (!beam_force_is_quiet(beam, struc, pre, dat, id, first_elements[j]) ||
+                !beam_force_record(beam, struc, pre, dat, id, U, first_elements[j], &w.record))
+                continue;
+            w.ready = true;
+        }
+    });
 }
 
 namespace {
 
-int EndForces(const beam_element_data& e, const float d[6], float E, float nu, const ElementLoads& loads, float F[6]) {
+// `quiet` for work on another thread, where nothing is told and the error code
+// is not looked at (it is clear while such work runs).
+int EndForces(const beam_element_data& e, const float d[6], float E, float nu, const ElementLoads& loads, float F[6],
+              bool quiet = false) {
     float K[36] = {}, R[36], u[6], f[6];
     if (!stiff_beam_local(K, e.x, e.y, e.J, e.I, E, nu)) return 0;
     form_rotate_matrix(R, get_line_angle(e.x[0], e.y[0], e.x[1], e.y[1]));
@@ -322,11 +403,16 @@ int EndForces(const beam_element_data& e, const float d[6], float E, float nu, c
             cal_load_beam(fe, L, -q.v[0], -q.v[1], q.v[2], q.v[3]);
         else
             cal_eload_beam(fe, L, -q.v[0], q.v[1], q.v[2], q.v[3]);
-        if (JS_ERROR_CODE) return 0;
+        if (!quiet && JS_ERROR_CODE) return 0;
         mut_matrix_1(R, fe, Fe, 6, 6, 1);
         for (int i = 0; i < 6; ++i) F[i] -= Fe[i];
     }
     return 1;
+}
+
+void AddPins(const int node[2], const float F[6], float* pins) {
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 3; ++i) pins[3 * node[k] + i] += F[3 * k + i];
 }
 
 }  // namespace
@@ -342,8 +428,40 @@ int out_pin_beam(int element, const net_dat_file& dat, const FreedomIds& id, con
     float d[6], F[6];
     element_displacements(e.eq, 6, U, d);
     if (!EndForces(e, d, dat.beam_E, dat.beam_mu, LoadsOf(dat, element), F)) return 0;
-    for (int k = 0; k < 2; ++k)
-        for (int i = 0; i < 3; ++i) pins[3 * e.node[k] + i] += F[3 * k + i];
+    AddPins(e.node, F, pins);
+    return 1;
+}
+
+void work_pin_beams(const net_dat_file& dat, const FreedomIds& id, const double* U, std::vector<pin_beam_work>& out) {
+    const std::size_t count = dat.beam_num > 0 ? static_cast<std::size_t>(dat.beam_num) : 0;
+    try {
+        out.assign(count, pin_beam_work{});
+    } catch (const std::bad_alloc&) {
+        out.clear();  // every element is then done in its turn
+        return;
+    }
+    run_in_parallel(count, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const int element = static_cast<int>(k);
+            beam_element_data e;
+            ElementLoads loads;
+            if (!ElementIsQuiet(element, dat, id, &e, &loads)) continue;
+            float d[6];
+            element_displacements(e.eq, 6, U, d);
+            pin_beam_work& w = out[k];
+            if (!EndForces(e, d, dat.beam_E, dat.beam_mu, loads, w.F, true)) continue;
+            w.node[0] = e.node[0];
+            w.node[1] = e.node[1];
+            w.ready = true;
+        }
+    });
+}
+
+int add_pin_beam(int element, const std::vector<pin_beam_work>& work, const net_dat_file& dat, const FreedomIds& id,
+                 const double* U, float* pins) {
+    const std::size_t e = static_cast<std::size_t>(element);
+    if (e >= work.size() || !work[e].ready) return out_pin_beam(element, dat, id, U, pins);
+    AddPins(work[e].node, work[e].F, pins);
     return 1;
 }
 

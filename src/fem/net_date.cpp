@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <array>
+#include <new>
 #include <vector>
 
 #include "base/error.h"
@@ -303,6 +305,34 @@ int YXY_NET::form_load_date(std::FILE* f, struc_ld_file* struc, net_pre_file* pr
     std::vector<int> beamFirst(pre->beams.size() + 1, 0), plateFirst(pre->plates.size() + 1, 0);
     for (std::size_t k = 0; k < pre->beams.size(); ++k) beamFirst[k + 1] = beamFirst[k] + pre->beams[k].num - 1;
     for (std::size_t k = 0; k < pre->plates.size(); ++k) plateFirst[k + 1] = plateFirst[k] + pre->plates[k].num;
+    // A beam carries loads in every case: its length is measured once (each
+    // time, where there is no room to keep them).
+    std::vector<float> lengths;
+    std::vector<char> measured;
+    try {
+        lengths.assign(struc->beams.size(), 0.0f);
+        measured.assign(struc->beams.size(), 0);
+    } catch (const std::bad_alloc&) {
+        lengths.clear();
+        measured.clear();
+    }
+    auto length_of = [&](std::size_t m) {
+        if (m >= measured.size()) return BeamLength(struc->beams[m], *struc);
+        if (!measured[m]) {
+            lengths[m] = BeamLength(struc->beams[m], *struc);
+            measured[m] = 1;
+        }
+        return lengths[m];
+    };
+    // The element loads go out a few hundred at a time, not one write each.
+    std::array<line_load, 512> puts;
+    std::size_t held = 0;
+    auto put = [&](const line_load& L) {
+        puts[held++] = L;
+        if (held < puts.size()) return true;
+        held = 0;
+        return bin::put_words(f, puts.data(), kWordsOf<line_load> * puts.size());
+    };
     const off_t table = EndOf(f);
     bool ok = table > 0;
     for (int c = 0; c < cases && ok; ++c) ok = bin::put_i32(f, 0);
@@ -323,34 +353,38 @@ int YXY_NET::form_load_date(std::FILE* f, struc_ld_file* struc, net_pre_file* pr
         }
 
         if (!struc->read_load(c, 2)) return 0;
+        // (A file that stops half way is not kept: nothing hangs on which of the
+        // records before a fault were written.)
         for (const line_load& L : struc->line) {
             if (!ok) break;
             const auto m = static_cast<std::size_t>(L.beam - 1);
             if (m >= pre->beams.size() || m >= struc->beams.size() || pre->beams[m].num < 2) return FilesDisagree();
-            const float length = BeamLength(struc->beams[m], *struc);
+            const float length = length_of(m);
             const int n = pre->beams[m].num - 1;
             const int first = beamFirst[m];
-            line_load put;
+            line_load one;
             if (L.kind == 1) {
-                put.kind = 1;
+                one.kind = 1;
                 for (int g = 0; g < n && ok; ++g) {
-                    if (!clip_line_load(length, L.v[0], L.v[1], L.v[2], L.v[3], n, g, &put.v[0], &put.v[1],
-                                        &put.v[2], &put.v[3]))
+                    if (!clip_line_load(length, L.v[0], L.v[1], L.v[2], L.v[3], n, g, &one.v[0], &one.v[1],
+                                        &one.v[2], &one.v[3]))
                         continue;
-                    put.beam = first + g;
-                    ok = bin::put_words(f, &put, kWordsOf<line_load>);
+                    one.beam = first + g;
+                    ok = put(one);
                     ++count[1];
                 }
             } else {
                 int element = 0;
-                locate_point_load(length, L.v[3], n, &element, &put.v[3]);
-                put.beam = first + element;
-                put.kind = L.kind;
-                put.v[0] = L.v[0], put.v[1] = L.v[1], put.v[2] = L.v[2];
-                ok = bin::put_words(f, &put, kWordsOf<line_load>);
+                locate_point_load(length, L.v[3], n, &element, &one.v[3]);
+                one.beam = first + element;
+                one.kind = L.kind;
+                one.v[0] = L.v[0], one.v[1] = L.v[1], one.v[2] = L.v[2];
+                ok = put(one);
                 ++count[1];
             }
         }
+        ok = ok && bin::put_words(f, puts.data(), kWordsOf<line_load> * held);
+        held = 0;
 
         if (!struc->read_load(c, 3)) return 0;
         for (const distri_load& L : struc->distri) {

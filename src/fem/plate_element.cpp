@@ -337,11 +337,16 @@ bool NodeKnown(int node, const net_dat_file& dat, const std::vector<std::int32_t
 
 bool get_beam_element(int index, const net_dat_file& dat, const std::vector<std::int32_t> (&id)[3],
                       beam_element_data* element) {
+    if (unpack_beam_element(index, dat, id, element)) return true;
+    tell_error1(kv::err::kFailure, "Beam element %d error in get_beam_element", index);
+    return false;
+}
+
+bool unpack_beam_element(int index, const net_dat_file& dat, const std::vector<std::int32_t> (&id)[3],
+                         beam_element_data* element) {
     if (index < 0 || static_cast<std::size_t>(index) >= dat.beams.size() ||
-        !NodeKnown(dat.beams[index].i, dat, id) || !NodeKnown(dat.beams[index].j, dat, id)) {
-        tell_error1(kv::err::kFailure, "Beam element %d error in get_beam_element", index);
+        !NodeKnown(dat.beams[index].i, dat, id) || !NodeKnown(dat.beams[index].j, dat, id))
         return false;
-    }
     const net_beam_ele& e = dat.beams[index];
     const int nodes[2] = {e.i, e.j};
     for (int n = 0; n < 2; ++n) {

@@ -110,5 +110,8 @@ bool get_beam_element(int index, const net_dat_file& dat, const std::vector<std:
                       beam_element_data* element);
 bool get_plate_element(int index, const net_dat_file& dat, const std::vector<std::int32_t> (&id)[3],
                        plate_element_data* element);
+// get_beam_element without telling the refusal (for work on other threads).
+bool unpack_beam_element(int index, const net_dat_file& dat, const std::vector<std::int32_t> (&id)[3],
+                         beam_element_data* element);
 
 }  // namespace kv::fem

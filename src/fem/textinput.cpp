@@ -6,8 +6,21 @@
 namespace kv::fem {
 
 bool TextInput::next(std::string& line) {
+    switch (read(line)) {
+        case Read::kLine:
+            return true;
+        case Read::kTooLong:
+            tell_too_long(line_no_);
+            return false;
+        case Read::kEnd:
+            break;
+    }
+    return false;
+}
+
+TextInput::Read TextInput::read(std::string& line) {
     line.clear();
-    if (!f_) return false;
+    if (!f_) return Read::kEnd;
     // Enough room for any line that can pass; the rest of a longer one is only counted.
     constexpr std::size_t kKept = 4 * kInputLineBytes;
     char kept[kKept];
@@ -24,18 +37,21 @@ bool TextInput::next(std::string& line) {
             over = true;
     }
     line.assign(kept, n);
-    if (!any) return false;
+    if (!any) return Read::kEnd;
     ++line_no_;
     if (!over && !line.empty() && line.back() == '\r') line.pop_back();
     // A character takes no more bytes in GBK than in UTF-8: a line short here is short there.
     if (over || (line.size() > static_cast<std::size_t>(kInputLineBytes) &&
                  kv::platform::GbkLength(line) > static_cast<std::size_t>(kInputLineBytes))) {
-        tell_error1(kv::err::kFailure, "Line %d of %s is longer than %d bytes", line_no_, name_.c_str(),
-                    kInputLineBytes);
         line.clear();
-        return false;
+        return Read::kTooLong;
     }
-    return true;
+    return Read::kLine;
+}
+
+void TextInput::tell_too_long(int line_number) const {
+    tell_error1(kv::err::kFailure, "Line %d of %s is longer than %d bytes", line_number, name_.c_str(),
+                kInputLineBytes);
 }
 
 }  // namespace kv::fem

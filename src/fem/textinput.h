@@ -17,6 +17,13 @@ public:
     // is then empty) or for a line that is too long (301 reported, naming it).
     bool next(std::string& line);
 
+    // next() without a word on the error channel, for reading ahead: what it
+    // found. A line too long is told afterwards by tell_too_long, with the
+    // line number it had (line_number() just after this read).
+    enum class Read { kLine, kEnd, kTooLong };
+    Read read(std::string& line);
+    void tell_too_long(int line_number) const;
+
     int line_number() const { return line_no_; }
     std::FILE* file() const { return f_; }
 

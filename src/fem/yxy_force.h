@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class struc_ld_file;
@@ -73,11 +74,54 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
                    const net_dat_file& dat, const FreedomIds& id, const double* U, std::FILE* force,
                    int flange_flag, int first_element = -1);
 
+// Whether a line load's fixed-end forces on an element of that length are worked
+// out without a word on the error channel.
+bool element_load_is_quiet(const line_load& q, float length);
+
+// out_force_beam in its parts. The record without its flange moments (0 after a
+// failure told); first_element as for out_force_beam.
+int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
+                      const FreedomIds& id, const double* U, int first_element, beam_force* record);
+// Whether beam_force_record tells nothing for the beam, and the beam takes no
+// flange moments (they read a file): then it may run on another thread.
+bool beam_force_is_quiet(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
+                         const FreedomIds& id, int first_element);
+// The three lines (moments, shears, torques) told after a beam's record.
+void beam_force_lines(const beam_force& r, std::string lines[3]);
+// Appends the record and tells its lines, made in `lines` (a caller going
+// through many beams keeps their room from one to the next).
+int write_beam_force(std::FILE* force, const beam_force& r, std::string lines[3]);
+
+// A beam's record worked out ahead on a few threads; not ready where
+// out_force_beam must do it in its turn (it would tell something, or it reads
+// a file).
+struct beam_force_work {
+    bool ready = false;
+    beam_force record;
+};
+// Every input beam of the case (first_elements[j] the first element of beam j);
+// `out` is left empty where the room for it cannot be had.
+void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_file& struc, const net_pre_file& pre,
+                      const net_dat_file& dat, const FreedomIds& id, const double* U,
+                      std::vector<beam_force_work>& out);
+
 // Element end forces in global directions (three per node), for the pin forces.
 int beam_end_force(const beam_element_data& e, int element, const float d[6], float E, float nu,
                    const std::vector<line_load>& loads, float F[6]);
 // Adds beam element `element`'s end forces to the node accumulators (3 per node).
 int out_pin_beam(int element, const net_dat_file& dat, const FreedomIds& id, const double* U, float* pins);
+// A beam element's end forces worked out ahead on a few threads, for every
+// element of the case whose work tells nothing.
+struct pin_beam_work {
+    bool ready = false;
+    int node[2] = {};
+    float F[6] = {};
+};
+void work_pin_beams(const net_dat_file& dat, const FreedomIds& id, const double* U, std::vector<pin_beam_work>& out);
+// Adds element `element`'s end forces from its slot of `work` when ready, else as
+// out_pin_beam does.
+int add_pin_beam(int element, const std::vector<pin_beam_work>& work, const net_dat_file& dat, const FreedomIds& id,
+                 const double* U, float* pins);
 int plate_end_force(plate_element& plate, const plate_element_data& e, int element, const float d[9], float E,
                     float nu, const std::vector<distri_load>& loads, float F[9]);
 int out_pin_plate(int element, plate_element& plate, const net_dat_file& dat, const FreedomIds& id,

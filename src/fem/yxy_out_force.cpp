@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -115,23 +116,41 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
     bool ok = bin::put_i32(f, beams) && bin::put_i32(f, plates) && bin::put_i32(f, cases);
     for (int c = 0; ok && c < cases; ++c) ok = bin::put_i32(f, 0) && bin::put_i32(f, 0);
     if (!ok) tell_error(kFailure, "不能写文件 : FORCE.FB");
+    std::vector<int> firsts;
+    std::vector<kv::fem::beam_force_work> ahead;
+    std::string lines[3];  // every beam's three lines, made in the same room
     for (int c = 0; c < cases && !JS_ERROR_CODE; ++c) {
         if (!ReadSolution(loads.get(), neq, c, U)) break;
         if (!struc->read_beam() || !pre->read_beam_cut() || !dat->read_node() || !dat->read_beam() ||
             !dat->read_load(c, 2) || JS_ERROR_CODE)
             break;
         if (!EndPosition(f, beam_pos[std::size_t(c)])) break;
+        // The records are worked out ahead on a few threads, then written and
+        // told here in the beams' order; a beam whose work would tell something
+        // is done in its turn.
+        try {
+            firsts.assign(std::size_t(std::max(beams, 0)), -1);
+            for (int j = 0, first = 0; j < beams && std::size_t(j) < pre->beams.size(); ++j) {
+                firsts[std::size_t(j)] = first;
+                first += pre->beams[std::size_t(j)].num - 1;
+            }
+            kv::fem::work_beam_forces(firsts, *struc, *pre, *dat, freedom.id, U.data(), ahead);
+        } catch (const std::bad_alloc&) {
+            ahead.clear();  // no room: every beam is done in its turn
+        }
         int first = 0;  // the beam's first element
         for (int j = 0; j < beams; ++j) {
             tell_error(kNotice, "**** Beam:  " + std::to_string(j + 1) + "\n");
-            kv::fem::out_force_beam(c, j, *struc, *pre, *dat, freedom.id, U.data(), f, flag, first);
+            if (std::size_t(j) < ahead.size() && ahead[std::size_t(j)].ready)
+                kv::fem::write_beam_force(f, ahead[std::size_t(j)].record, lines);
+            else
+                kv::fem::out_force_beam(c, j, *struc, *pre, *dat, freedom.id, U.data(), f, flag, first);
             if (JS_ERROR_CODE) break;
             first += pre->beams[std::size_t(j)].num - 1;
         }
-        struc->free_beam();
-        pre->free_beam_cut();
+        // The beams, their divisions and elements stay for the next case: they
+        // are the same in every case.
         dat->free_node();
-        dat->free_beam();
         dat->free_load();
         if (JS_ERROR_CODE) break;
 
@@ -148,6 +167,9 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
         dat->free_node();
         dat->free_plate();
     }
+    struc->free_beam();
+    pre->free_beam_cut();
+    dat->free_beam();
     freedom.free_id();
     if (!JS_ERROR_CODE) {
         // The positions go in last: a file whose run stopped early keeps zeros there.
@@ -180,6 +202,7 @@ void YXY_OUT::out_pin(int cases, freedom_file& freedom) {
         return;
     }
     if (!freedom.read_id()) return;
+    std::vector<kv::fem::pin_beam_work> ahead;
     for (int c = 0; c < cases && !JS_ERROR_CODE; ++c) {
         if (!ReadSolution(loads.get(), neq, c, U)) break;
         std::fill(pins.begin(), pins.end(), 0.0f);
@@ -191,10 +214,11 @@ void YXY_OUT::out_pin(int cases, freedom_file& freedom) {
             at[2] -= p.M3;
         }
         if (!dat->read_node() || !dat->read_beam() || !dat->read_load(c, 2)) break;
+        // The end forces on a few threads, added here in the elements' order.
+        kv::fem::work_pin_beams(*dat, freedom.id, U.data(), ahead);
         for (int e = 0; e < dat->beam_num && !JS_ERROR_CODE; ++e)
-            kv::fem::out_pin_beam(e, *dat, freedom.id, U.data(), pins.data());
-        dat->free_beam();
-        dat->free_load();
+            kv::fem::add_pin_beam(e, ahead, *dat, freedom.id, U.data(), pins.data());
+        dat->free_load();  // the elements stay for the next case
         if (JS_ERROR_CODE || !dat->read_load(c, 3) || !dat->read_plate()) break;
         for (int e = 0; e < dat->plate_num && !JS_ERROR_CODE; ++e)
             kv::fem::out_pin_plate(e, plate, *dat, freedom.id, U.data(), pins.data());
@@ -205,6 +229,7 @@ void YXY_OUT::out_pin(int cases, freedom_file& freedom) {
         if (!bin::seek(out.get(), off_t(12) * nodes * c) || !bin::put_f32s(out.get(), pins.data(), pins.size()))
             tell_error(kFailure, "不能写文件 : PIN.FB");
     }
+    dat->free_beam();
     freedom.free_id();
     if (JS_ERROR_CODE || !Commit(out, "PIN.FB")) return;
     loads.close();

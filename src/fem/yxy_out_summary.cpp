@@ -13,6 +13,7 @@
 #include "fem/fem_alloc.h"
 #include "fem/mesh_files.h"
 #include "fem/nearest_nodes.h"
+#include "fem/parallel_work.h"
 #include "fem/struc_ld_file.h"
 #include "fem/workfile.h"
 #include "fem/yxy_out.h"
@@ -51,7 +52,12 @@ struct Model {
     std::vector<int> nearest(const std::vector<float>& xs, const std::vector<float>& ys) {
         if (!index) index = std::make_unique<NearestNodes>(dat->x, dat->y);
         std::vector<int> at(xs.size());
-        for (std::size_t k = 0; k < xs.size(); ++k) at[k] = index->nearest(xs[k], ys[k]);
+        // Each point's search only reads the index: a few threads share the points.
+        const NearestNodes& nodes = *index;
+        auto search = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) at[k] = nodes.nearest(xs[k], ys[k]);
+        };
+        if (!kv::fem::run_in_parallel(xs.size(), search)) search(0, xs.size());  // a range left undone
         return at;
     }
 

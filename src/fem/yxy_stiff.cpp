@@ -12,10 +12,13 @@
 #include "fem/fem_alloc.h"
 #include "fem/freedom.h"
 #include "fem/mesh_files.h"
+#include "fem/parallel_work.h"
 #include "fem/workfile.h"
+#include "fem/yxy_force.h"
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -63,6 +66,79 @@ struct Block {
         kv::fem::add_ele_symmetri(b, K, n, eq, a, blockend, addr, first);
     }
 };
+
+// A line load's vector in the global freedoms of its element: the fixed-end
+// forces (acting against w), moved by the offset, then turned by R. False after
+// the load was refused (told).
+bool ElementLoadVector(const line_load& L, const kv::fem::beam_element_data& el, const float* R, float f[6]) {
+    const float length = get_dist(el.x[0], el.y[0], el.x[1], el.y[1]);
+    float local[6] = {}, T[36], moved[6];
+    if (L.kind == 1) {
+        if (!kv::fem::cal_load_beam(local, length, -L.v[0], -L.v[1], L.v[2], L.v[3])) return false;
+    } else if (!kv::fem::cal_eload_beam(local, length, -L.v[0], L.v[1], L.v[2], L.v[3])) {
+        return false;
+    }
+    kv::fem::form_offset_matrix(T, el.offset);
+    mut_matrix_1(T, local, moved, 6, 6, 1);
+    mut_matrix_1(R, moved, f, 6, 6, 1);
+    return true;
+}
+
+// One line load's vector as the threads leave it: ready unless its work would
+// tell something.
+struct ElementLoad {
+    bool ready = false;
+    int eq[6] = {};
+    float f[6] = {};
+};
+
+// The rotation of every element that unpacks, on a few threads.
+void PrepareRotations(const net_dat_file& dat, const kv::fem::FreedomIds& id, std::vector<float>& rotations,
+                      std::vector<char>& rotated) {
+    try {
+        rotations.resize(dat.beams.size() * 36);
+        rotated.assign(dat.beams.size(), 0);
+    } catch (const std::bad_alloc&) {
+        // Without the room each load's element turns its rotation out itself.
+        rotations.clear();
+        rotated.clear();
+        return;
+    }
+    kv::fem::run_in_parallel(dat.beams.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t e = begin; e < end; ++e) {
+            kv::fem::beam_element_data el;
+            if (!kv::fem::unpack_beam_element(static_cast<int>(e), dat, id, &el)) continue;
+            kv::fem::form_rotate_matrix(&rotations[e * 36], get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+            rotated[e] = 1;
+        }
+    });
+}
+
+// The vectors of the case's line loads whose work tells nothing, on a few
+// threads; none where the room for them cannot be had.
+void WorkLineLoads(const net_dat_file& dat, const kv::fem::FreedomIds& id, const std::vector<float>& rotations,
+                   const std::vector<char>& rotated, std::vector<ElementLoad>& out) {
+    try {
+        out.assign(dat.line.size(), ElementLoad{});
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return;
+    }
+    if (rotated.size() != dat.beams.size()) return;
+    kv::fem::run_in_parallel(dat.line.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const line_load& L = dat.line[k];
+            kv::fem::beam_element_data el;
+            if (!kv::fem::unpack_beam_element(L.beam, dat, id, &el) || !rotated[std::size_t(L.beam)] ||
+                !kv::fem::element_load_is_quiet(L, get_dist(el.x[0], el.y[0], el.x[1], el.y[1])))
+                continue;
+            ElementLoad& done = out[k];
+            if (!ElementLoadVector(L, el, &rotations[std::size_t(L.beam) * 36], done.f)) continue;
+            std::copy(el.eq, el.eq + 6, done.eq);
+            done.ready = true;
+        }
+    });
+}
 
 }  // namespace
 
@@ -153,7 +229,22 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
         bool made = false;
     };
     std::vector<BeamMatrix> beams;
-    beams.reserve(dat.beams.size());
+    // An element's matrix in global freedoms; false after its length was refused (told).
+    auto make_matrix = [&dat, unsymmetric](BeamMatrix& m) {
+        const kv::fem::beam_element_data& el = m.el;
+        float* K = m.K;
+        float R[36];
+        if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return false;
+        if (unsymmetric) {
+            // The offset moves the axis off the nodes: only this analysis takes it.
+            float T[36];
+            kv::fem::form_offset_matrix(T, el.offset);
+            mut_matrix_lr_1(T, K, T, K, 6, 6, 6);
+        }
+        kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
+        mut_matrix_lr_1(R, K, R, K, 6, 6, 6);
+        return true;
+    };
     std::vector<std::vector<std::size_t>> beams_in_block;  // from the second block on, in element order
     for (int b = 1; b <= blocks; ++b) {
         tell_error1(kv::err::kNotice, "Integrate Complete : %d %%", b * 100 / blocks);
@@ -173,29 +264,35 @@ int YXY_STIFF::assemble(const net_dat_file& dat, const freedom_file& fr, const s
             return 0;
 
         auto add_beam = [&](BeamMatrix& m) {
-            if (!m.made) {
-                const kv::fem::beam_element_data& el = m.el;
-                float* K = m.K;
-                float R[36];
-                if (!kv::fem::stiff_beam_local(K, el.x, el.y, el.J, el.I, dat.beam_E, dat.beam_mu)) return false;
-                if (unsymmetric) {
-                    // The offset moves the axis off the nodes: only this analysis takes it.
-                    float T[36];
-                    kv::fem::form_offset_matrix(T, el.offset);
-                    mut_matrix_lr_1(T, K, T, K, 6, 6, 6);
-                }
-                kv::fem::form_rotate_matrix(R, get_line_angle(el.x[0], el.y[0], el.x[1], el.y[1]));
-                mut_matrix_lr_1(R, K, R, K, 6, 6, 6);
-                m.made = true;
-            }
+            if (!m.made && !make_matrix(m)) return false;
+            m.made = true;
             add(m.K, 6, m.el.eq);
             return true;
         };
         if (b == 1) {
+            // Every element's global matrix first, on a few threads; an element
+            // that would tell something (it does not unpack, or has no length) is
+            // left to the loop below, which tells it in its turn.
+            beams.resize(dat.beams.size());
+            std::vector<char> unpacked;
+            try {
+                unpacked.assign(dat.beams.size(), 0);
+            } catch (const std::bad_alloc&) {
+                unpacked.clear();  // every element is then unpacked and made in the loop below
+            }
+            kv::fem::run_in_parallel(unpacked.size(), [&](std::size_t begin, std::size_t end) {
+                for (std::size_t e = begin; e < end; ++e) {
+                    BeamMatrix& m = beams[e];
+                    if (!kv::fem::unpack_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) continue;
+                    unpacked[e] = 1;
+                    if (kv::fem::beam_length_usable(m.el.x, m.el.y)) m.made = make_matrix(m);
+                }
+            });
             // The first block unpacks every element and notes the later blocks it reaches.
             for (std::size_t e = 0; e < dat.beams.size(); ++e) {
-                BeamMatrix& m = beams.emplace_back();
-                if (!kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) return 0;
+                BeamMatrix& m = beams[e];
+                const bool ahead = e < unpacked.size() && unpacked[e];
+                if (!ahead && !kv::fem::get_beam_element(static_cast<int>(e), dat, fr.id, &m.el)) return 0;
                 if (kv::fem::ele_in_block(m.el.eq, 6, 1, fr.blockend.data()) && !add_beam(m)) return 0;
             }
             beams_in_block.resize(std::size_t(blocks) + 1);
@@ -289,6 +386,9 @@ void YXY_STIFF::load_vecter() {
         for (int i = 0; i < n; ++i)
             if (eq[i] > 0) v[std::size_t(eq[i] - 1)] += f[i];
     };
+    // The line loads' vectors are worked out on a few threads and added below in
+    // the loads' order; the rotations they read are made first.
+    std::vector<ElementLoad> line_vectors;
     for (int c = 0; c < dat->case_num; ++c) {
         tell_error1(-2, "正在计算工况 %d 荷载向量....", c + 1);
         std::fill(v.begin(), v.end(), 0.0);
@@ -308,20 +408,19 @@ void YXY_STIFF::load_vecter() {
 
         tell_error(-2, "(2) 处理线荷载向量....");
         if (!dat->read_load(c, 2)) return;
-        for (const line_load& L : dat->line) {
+        if (!dat->line.empty() && rotations.empty()) PrepareRotations(*dat, fr->id, rotations, rotated);
+        WorkLineLoads(*dat, fr->id, rotations, rotated, line_vectors);
+        for (std::size_t k = 0; k < dat->line.size(); ++k) {
+            if (k < line_vectors.size() && line_vectors[k].ready) {
+                add(line_vectors[k].eq, line_vectors[k].f, 6);
+                continue;
+            }
+            // A load whose work tells something, in its place among the others.
+            const line_load& L = dat->line[k];
             kv::fem::beam_element_data el;
             if (!kv::fem::get_beam_element(L.beam, *dat, fr->id, &el)) return;
-            const float length = get_dist(el.x[0], el.y[0], el.x[1], el.y[1]);
-            float f[6] = {}, T[36];
-            if (L.kind == 1) {
-                if (!kv::fem::cal_load_beam(f, length, -L.v[0], -L.v[1], L.v[2], L.v[3])) return;
-            } else if (!kv::fem::cal_eload_beam(f, length, -L.v[0], L.v[1], L.v[2], L.v[3])) {
-                return;
-            }
-            kv::fem::form_offset_matrix(T, el.offset);
-            const float* R = rotation(L.beam, el);
-            mut_matrix_1(T, f, f, 6, 6, 1);
-            mut_matrix_1(R, f, f, 6, 6, 1);
+            float f[6];
+            if (!ElementLoadVector(L, el, rotation(L.beam, el), f)) return;
             add(el.eq, f, 6);
         }
 

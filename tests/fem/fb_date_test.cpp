@@ -288,6 +288,46 @@ TEST(FbDate, FaultsOfTheInputAreRefused) {
     }
 }
 
+// The loads of a case are read ahead and scanned a batch at a time: a fault in
+// the middle of a section is still told right after the echoes of the lines
+// before it (and of its own line where that was read), with its own line
+// number, and nothing of the lines after it is echoed.
+TEST(FbDate, AFaultAmongTheLoadsIsToldInItsPlace) {
+    const std::string longLine = "3,1,1,1," + std::string(290, '1') + ",0,1";
+    struct Case {
+        const char* what;
+        std::string loads;  // the load section after the case count
+        std::vector<std::string> echoed;  // the lines echoed right before the fault
+        std::string message;
+    } cases[] = {
+        {"value not a number", "0,3,0\n1,1,1,1,1,0,1\n2,1,1,nan,2,0,1\n4,1,1,4,4,0,1\n",
+         {"1,1,1,1,1,0,1", "2,1,1,nan,2,0,1"}, "Line load 2: a value is not a number (line 17)"},
+        {"beam not in the table", "0,3,0\n1,1,1,1,1,0,1\n2,1,1,2,2,0,1\n3,5,1,3,3,0,1\n4,1,1,4,4,0,1\n",
+         {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1", "3,5,1,3,3,0,1"}, "Line load 3: beam 5 not in the beam table"},
+        {"line too long", "0,3,0\n1,1,1,1,1,0,1\n2,1,1,2,2,0,1\n" + longLine + "\n4,1,1,4,4,0,1\n",
+         {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1"}, "Line 18 of YXY_JS.DAT is longer than 289 bytes"},
+        {"file ending", "0,3,0\n1,1,1,1,1,0,1\n2,1,1,2,2,0,1\n", {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1"},
+         "Input file ends at line 17"},
+    };
+    for (const Case& c : cases) {
+        FemFolder folder;
+        std::string text = InputFile(kTwoNodes, kOneBeam, "0,0\n", "0,0\n", "1\n" + c.loads);
+        if (std::string(c.what) == "file ending") text = text.substr(0, text.find("##  土层信息"));
+        ReadInput(folder, text);
+        EXPECT_EQ(JS_ERROR_CODE, 301) << c.what;
+        const auto& lines = folder.lines;
+        std::size_t fault = 0;
+        while (fault < lines.size() && lines[fault].text != c.message) ++fault;
+        ASSERT_LT(fault, lines.size()) << c.what << ": " << ::testing::PrintToString(folder.Messages());
+        EXPECT_EQ(lines[fault].code, 301) << c.what;
+        ASSERT_GE(fault, c.echoed.size()) << c.what;
+        for (std::size_t k = 0; k < c.echoed.size(); ++k)
+            EXPECT_EQ(lines[fault - c.echoed.size() + k].text, c.echoed[k]) << c.what;
+        for (const auto& l : lines) EXPECT_NE(l.text, "4,1,1,4,4,0,1") << c.what;
+        EXPECT_TRUE(folder.FilesClosed()) << c.what;
+    }
+}
+
 TEST(FbDate, LineOf289BytesIsRead) {
     FemFolder folder;
     std::string node2 = "2,3.0,0.0,0";
