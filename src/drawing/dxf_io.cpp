@@ -1026,9 +1026,10 @@ struct HeldDrawings {
         if (held.size() >= kMost) held.erase(held.begin());
         held.push_back({path, stamp, std::move(drawing), handed, false});
     }
+    // Forgets the drawing held for `path`, and those of files since removed.
     void Drop(const std::string& path) {
         std::lock_guard<std::shared_mutex> guard(lock);
-        std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
+        std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path || !kv::platform::StampOf(h.path).exists; });
     }
     // Calls `use` with the drawing held for the file as it is now, left held.
     bool Use(const std::string& path, const FileStamp& stamp, const std::function<void(const DXF&)>& use) {
@@ -1086,8 +1087,10 @@ void DXF::Hold_MemDxf_For_File(std::unique_ptr<DXF> drawing, const std::string& 
 }
 
 void DXF::DropHeldDrawing(const std::string& path) {
+    // A calculation removes its item's last drawings before it draws them
+    // again: what is held of them goes too.
     const std::string file = kv::platform::ResolveExisting(path);
-    if (!file.empty()) Held().Drop(file);
+    Held().Drop(file.empty() ? path : file);
 }
 
 bool DXF::UseHeldDrawing(const char* path, const std::function<void(const DXF&)>& use) {
