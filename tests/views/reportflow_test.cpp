@@ -11,6 +11,7 @@
 #include "report/rtf.h"
 #include "report/script.h"
 #include "report/ui/rtfreader.h"
+#include "report/ui/scriptrunner.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 #include "views/bbdoc.h"
@@ -171,6 +172,56 @@ TEST_F(ReportFlow, AReportPictureIsThePrintedDrawingPixelForPixel) {
         kv::drawing::ui::RenderDrawing(p, drawing, coor, 1.0f, true, false);
     }
     EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), printed);
+}
+
+// A report of some hundred thousand lines naming many drawings, as a large
+// grid's is shown: its pictures, some made while it loads and the rest a few at
+// once in the run, are the pictures made of each drawing in turn, whether the
+// drawing was handed over by its calculation, written to its file only, named
+// several times, shown in the drawing view, or not there.
+TEST_F(ReportFlow, PicturesOfALargeReportsManyDrawingsAreThoseMadeInTurn) {
+    std::vector<std::string> names;
+    for (int k = 0; k < 10; ++k) {
+        CBase_SGT dxf;
+        dxf.New_MemDxf();
+        for (int i = 0; i <= k; ++i) dxf.Draw_Line(0, 1000.0f * i, 6000, 500.0f * i);
+        dxf.Draw_Circle(3000, 1500, 400.0f + 100 * k);
+        dxf.Draw_Text(500, 500, 300, 15.0f * k, ("图 " + std::to_string(k)).c_str());
+        names.push_back("G" + std::to_string(k) + ".DXF");
+        const std::string path = dir / names.back();
+        ASSERT_TRUE(k % 2 ? dxf.Hand_MemDxf_To_File(path.c_str()) : dxf.Write_MemDxf_To_File(path.c_str()));
+    }
+    drawing->LoadDxf(dir / "G4.DXF");
+    const std::vector<std::string> named = {"G0.DXF", "G1.DXF", "G2.DXF", "G1.DXF", "missing.DXF", "G3.DXF",
+                                            "G4.DXF", "G5.DXF", "G6.DXF", "G7.DXF", "G8.DXF", "G9.DXF", "G1.DXF"};
+    std::string lines;
+    for (std::size_t k = 0; lines.size() < (9u << 20); ++k) {
+        if (k % 9000 == 4500 && k / 9000 < named.size())
+            lines += "图 " + kv::report::ScriptBlock("InsertDxf=" + named[k / 9000]) + "\n";
+        else lines += "梁号: " + std::to_string(k) + "  左节点号: 8177 右节点号: 8268 梁宽: 200(mm)\n";
+    }
+    dir.Write("large.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    ASSERT_TRUE(report->ReadTextReport(dir / "large.RTF"));
+    ASSERT_GT(report->document()->characterCount(), 4 << 20) << "large enough to picture while it loads";
+    report->RunScripts();
+
+    std::vector<QByteArray> shown;
+    for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                shown.push_back(report->document()
+                                    ->resource(QTextDocument::ImageResource,
+                                               QUrl(it.fragment().charFormat().toImageFormat().name()))
+                                    .toByteArray());
+    ASSERT_EQ(shown.size(), named.size() - 1) << "every drawing there, each time it is named";
+    std::size_t at = 0;
+    for (const std::string& name : named) {
+        std::string png;
+        if (!kv::report::MakePicture(dir / name, kv::report::ui::kScriptPictureMm, kv::report::ui::kScriptPictureMm,
+                                     png))
+            continue;
+        EXPECT_TRUE(shown[at++] == QByteArray::fromStdString(png)) << name;
+    }
 }
 
 TEST_F(ReportFlow, AMissingReportOrDrawingLeavesTheViewsQuiet) {
