@@ -8,14 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/paths.h"
 #include "report/ui/pictures.h"
 #include "report/rtf.h"
 #include "report/script.h"
@@ -192,22 +191,6 @@ std::vector<std::string> PicturedDrawings(const std::vector<FoundScript>& script
     return paths;
 }
 
-// When a file was last written and its size: a picture made ahead is of the
-// file as it was.
-struct FileStamp {
-    std::filesystem::file_time_type written{};
-    std::uintmax_t size = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const std::string& path) {
-    std::error_code ec;
-    FileStamp stamp;
-    stamp.written = std::filesystem::last_write_time(path, ec);
-    if (!ec) stamp.size = std::filesystem::file_size(path, ec);
-    return ec ? FileStamp{} : stamp;
-}
-
 // Pictures of the drawings a run's blocks name, made a few at a time on threads
 // ahead of the blocks that take them: each picture is its drawing alone, and a
 // report of several large drawings would otherwise wait for each in turn.
@@ -302,7 +285,7 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
 
 struct PicturesMadeAhead::Picture {
     std::string path;
-    FileStamp stamp;
+    kv::platform::FileStamp stamp;  // of the file as it was pictured
     bool made = false;
     std::string png;
     std::thread maker;
@@ -330,7 +313,7 @@ void PicturesMadeAhead::Start(QStringView text) {
         if (Holds(path)) continue;
         auto p = std::make_unique<Picture>();
         p->path = std::move(path);
-        p->stamp = StampOf(p->path);
+        p->stamp = kv::platform::StampOf(p->path);
         Picture* picture = p.get();
         p->maker = std::thread([picture] {
             picture->made = kv::report::MakePicture(picture->path, kScriptPictureMm, kScriptPictureMm, picture->png);
@@ -354,7 +337,7 @@ bool PicturesMadeAhead::Take(const std::string& path, bool& made, std::string& p
     std::unique_ptr<Picture> picture = std::move(*it);
     m_pictures.erase(it);
     if (picture->maker.joinable()) picture->maker.join();
-    if (!(picture->stamp == StampOf(path)) || picture->stamp == FileStamp{}) return false;
+    if (!picture->stamp.exists || !(picture->stamp == kv::platform::StampOf(path))) return false;
     made = picture->made;
     png = std::move(picture->png);
     return true;
