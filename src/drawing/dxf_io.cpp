@@ -11,7 +11,6 @@
 #include <cstring>
 #include <map>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include <dxflib/dl_creationadapter.h>
@@ -19,6 +18,7 @@
 
 #include "drawing/dxf.h"
 #include "platform/codec.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -844,12 +844,9 @@ void WriteEntities(Out& o, const std::vector<Entity>& entities) {
         runs[k] = text.Take();
     };
     for (std::size_t from = 0; from < entities.size(); from += kRun * kRunsAtOnce) {
-        std::vector<std::thread> threads;
-        for (std::size_t k = 1; k < kRunsAtOnce && from + k * kRun < entities.size(); ++k)
-            threads.emplace_back(write, from, k);
-        write(from, 0);
-        for (std::thread& t : threads) t.join();
-        for (std::size_t k = 0; k <= threads.size(); ++k) o.Bytes(runs[k]);
+        const std::size_t count = std::min(kRunsAtOnce, (entities.size() - from + kRun - 1) / kRun);
+        kv::platform::RunSideBySide(count, [&](std::size_t k) { write(from, k); });
+        for (std::size_t k = 0; k < count; ++k) o.Bytes(runs[k]);
     }
 }
 

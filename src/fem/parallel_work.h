@@ -24,9 +24,8 @@ bool run_ranges(std::size_t items, void (*call)(void* work, std::size_t begin, s
 
 // Calls work(begin, end) on contiguous ranges that cover [0, items), on
 // worker_count(items) threads (the caller's among them), and waits for all. A
-// range whose work throws, or that gets no thread, is left undone in part or
-// whole: false then, and the caller's ordered pass does what is missing. Never
-// throws itself.
+// range whose work throws is left undone in part or whole: false then, and the
+// caller's ordered pass does what is missing. Never throws itself.
 template <typename Work>
 bool run_in_parallel(std::size_t items, Work&& work) {
     using Callable = std::remove_reference_t<Work>;

@@ -1,4 +1,5 @@
 #include "platform/codec.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +7,6 @@
 #include <unordered_map>
 #include <iconv.h>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 namespace kv::platform {
@@ -265,7 +265,7 @@ std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced) {
     // run starts where the text read in turn would start a character, and bad
     // bytes are marked as they would be.
     constexpr std::size_t kLeastForThreads = 4u << 20;
-    const std::size_t threads = std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
+    const std::size_t threads = WorkerThreads();
     std::vector<std::string_view> runs;
     if (gbk.size() >= kLeastForThreads && threads > 1) {
         const std::size_t share = gbk.size() / threads;
@@ -284,11 +284,7 @@ std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced) {
     }
     std::vector<std::string> parts(runs.size());
     std::vector<std::size_t> marked(runs.size(), 0);
-    auto decode = [&](std::size_t k) { GbkToUtf8LossyPart(runs[k], true, parts[k], &marked[k]); };
-    std::vector<std::thread> running;
-    for (std::size_t k = 1; k < runs.size(); ++k) running.emplace_back(decode, k);
-    decode(0);
-    for (std::thread& t : running) t.join();
+    RunSideBySide(runs.size(), [&](std::size_t k) { GbkToUtf8LossyPart(runs[k], true, parts[k], &marked[k]); });
     std::size_t size = 0;
     for (const std::string& p : parts) size += p.size();
     out.reserve(size);

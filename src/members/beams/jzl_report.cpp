@@ -21,6 +21,7 @@
 #include "fem/lf_nd.h"
 #include "fem/yxy_tool.h"
 #include "members/beams/jzl_calc.h"
+#include "platform/parallel.h"
 #include "members/beams/jzl_data.h"
 #include "report/script.h"
 
@@ -167,8 +168,7 @@ int CJzlJs::ReportThreads(std::size_t beams) const {
     if (m_nReportThreads > 0) return m_nReportThreads;
     // A beam takes some microseconds: a thread is worth it from a few thousand on.
     constexpr std::size_t kBeamsPerThread = 2000;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::clamp<std::size_t>(beams / kBeamsPerThread, 1, std::min(cores, 8u)));
+    return static_cast<int>(std::clamp<std::size_t>(beams / kBeamsPerThread, 1, kv::platform::WorkerThreads()));
 }
 
 void CJzlJs::WriteReport() {

@@ -14,11 +14,11 @@
 #include <atomic>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/parallel.h"
 #include "platform/textfile.h"
 #include "report/rtf.h"
 #include "report/ui/pictures.h"
@@ -263,7 +263,7 @@ private:
         for (auto& [i, text] : pictures) WriteBlock(blocks[i], false, text);
         frozen_ = true;
         // Runs of blocks of about equal text, one a thread.
-        const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        const std::size_t threads = kv::platform::WorkerThreads();
         std::vector<std::size_t> bounds{0};
         const std::size_t share = static_cast<std::size_t>(doc_.characterCount()) / threads + 1;
         std::size_t text = 0;
@@ -274,7 +274,7 @@ private:
         if (bounds.back() != blocks.size()) bounds.push_back(blocks.size());
         std::vector<std::string>& parts = parts_;
         parts.assign(bounds.size() - 1, std::string());
-        auto write = [&](std::size_t part) {
+        kv::platform::RunSideBySide(parts.size(), [&](std::size_t part) {
             std::string& out = parts[part];
             out.reserve(static_cast<std::size_t>(share) * 4);
             for (std::size_t i = bounds[part]; i < bounds[part + 1]; ++i) {
@@ -283,11 +283,7 @@ private:
                 if (picture != pictures.end()) out += picture->second;
                 else WriteBlock(blocks[i], false, out);
             }
-        };
-        std::vector<std::thread> running;
-        for (std::size_t part = 1; part < parts.size(); ++part) running.emplace_back(write, part);
-        if (!parts.empty()) write(0);
-        for (std::thread& t : running) t.join();
+        });
         frozen_ = false;
         if (missed_) {
             // A format the walk did not foresee: the tables may stand in another

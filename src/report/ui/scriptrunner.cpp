@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "report/ui/pictures.h"
 #include "report/rtf.h"
@@ -225,13 +226,9 @@ private:
             if (!m_ready.contains(p) && std::find(batch.begin(), batch.end(), p) == batch.end()) batch.push_back(p);
         }
         std::vector<Picture> made(batch.size());
-        auto make = [&](std::size_t i) {
+        kv::platform::RunSideBySide(batch.size(), [&](std::size_t i) {
             made[i].made = kv::report::MakePicture(batch[i], kScriptPictureMm, kScriptPictureMm, made[i].png);
-        };
-        std::vector<std::thread> threads;
-        for (std::size_t i = 1; i < batch.size(); ++i) threads.emplace_back(make, i);
-        make(0);
-        for (std::thread& t : threads) t.join();
+        });
         for (std::size_t i = 0; i < batch.size(); ++i) m_ready[batch[i]] = std::move(made[i]);
     }
 
