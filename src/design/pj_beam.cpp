@@ -47,7 +47,7 @@ void PJ_BEAM_KV::Re_Ini() {
     xi_b = mat.xi_b;
     default_min_PJ();
     default_max_PJ();
-    if (!explain) return;
+    for (CVarStore* store : {&m_VarIn, &m_VarOut, &m_VarRtf}) store->Keep(explain != 0);
     m_VarIn.SetNumber("fc", fc);
     m_VarIn.SetNumber("ft", ft);
     m_VarIn.SetNumber("fy", fy);
@@ -146,13 +146,6 @@ void PJ_BEAM_KV::Ini_CJCX() {
     no_result = 0;
 }
 
-void PJ_BEAM_KV::KeepBending() {
-    if (!explain) return;
-    m_VarOut.SetNumber("Wan.Ksai", xi);
-    m_VarOut.SetNumber("Wan.As", As);
-    m_VarOut.SetNumber("Wan.As1", As1);
-}
-
 void PJ_BEAM_KV::SetFlag(int i, std::string_view text) {
     flag[i] = 1;
     message[i].assign(text);
@@ -230,7 +223,7 @@ int PJ_BEAM_KV::Bent_DJ() {
     const float x = SingleXi(h0);
     if (x > xi_b) {
         xi = x;
-        if (explain) m_VarOut.SetNumber("Wan.Ksai", xi);
+        m_VarOut.SetNumber("Wan.Ksai", xi);
         SetFlag(0, "相对受压区高度ξ > ξb, 超筋 !");
         As = As1 = -1;
         return 0;
@@ -246,7 +239,9 @@ int PJ_BEAM_KV::Bent_DJ() {
     // Blast design: tension ratio above 1.5 % needs the ductility check of
     // GB 50038-2005 4.10.
     if (dynamic && As / (b * h0) > 0.015f) SetFlag(1, "受拉钢筋配筋率大于1.5% !");
-    KeepBending();
+    m_VarOut.SetNumber("Wan.Ksai", xi);
+    m_VarOut.SetNumber("Wan.As", As);
+    m_VarOut.SetNumber("Wan.As1", As1);
     return 1;
 }
 
@@ -274,7 +269,7 @@ int PJ_BEAM_KV::Bent_SJ() {
         As1 = (m - alpha1 * fc * b * h0 * h0 * xi_b * (1.0f - 0.5f * xi_b)) / (fyc * arm);
         As = (alpha1 * fc * b * xi_b * h0 + fyc * As1) / fy;
         if (As > max_PJ * b * h0) {
-            if (explain) m_VarOut.SetNumber("Wan.Ksai", xi);
+            m_VarOut.SetNumber("Wan.Ksai", xi);
             SetFlag(0, "受拉钢筋配筋率超过最大配筋率, 超筋 !");
             As = As1 = -1;
             return 0;
@@ -282,7 +277,9 @@ int PJ_BEAM_KV::Bent_SJ() {
     }
     ApplyMinimum(b * h);
     if (dynamic && As / (b * h0) > 0.015f) SetFlag(1, "受拉钢筋配筋率大于1.5% !");
-    KeepBending();
+    m_VarOut.SetNumber("Wan.Ksai", xi);
+    m_VarOut.SetNumber("Wan.As", As);
+    m_VarOut.SetNumber("Wan.As1", As1);
     return 1;
 }
 
@@ -318,62 +315,54 @@ float PJ_BEAM_KV::SpanDepthFactor(float h0) const {
 
 int PJ_BEAM_KV::Sheer() {
     Asv = 0;
-    if (explain) {
-        m_VarOut.Set("JianNiu.No_Av", "0");
-        for (const char* name : {"JianNiu.RTF.JieMian", "JianNiu.RTF.No_Av1", "JianNiu.RTF.No_Av2",
-                                 "JianNiu.RTF.Av0", "JianNiu.RTF.Av1", "JianNiu.RTF.Av2", "JianNiu.RTF.Av3"})
-            m_VarRtf.Set(name, "");
-    }
+    m_VarOut.Set("JianNiu.No_Av", "0");
+    for (const char* name : {"JianNiu.RTF.JieMian", "JianNiu.RTF.No_Av1", "JianNiu.RTF.No_Av2", "JianNiu.RTF.Av0",
+                             "JianNiu.RTF.Av1", "JianNiu.RTF.Av2", "JianNiu.RTF.Av3"})
+        m_VarRtf.Set(name, "");
     if (!Prepare()) return 0;
     if (IsCorbel()) return CorbelShear();
     const float h0 = H0();
     const float v = std::fabs(V);
     const float kfac = StrutFactor(h0, b);
     const float vmax = kfac * mat.beta_c * fc * b * h0;
-    if (explain)
-        m_VarRtf.SetF("JianNiu.RTF.JieMian", "V = %.1f kN %s %.2f·βc·fc·b·h0 = %.2f×%.2f×%.2f×%.0f×%.0f = %.1f kN",
-                      v / 1000, v <= vmax ? "≤" : ">", kfac, kfac, mat.beta_c, fc, b, h0, vmax / 1000);
+    m_VarRtf.SetF("JianNiu.RTF.JieMian", "V = %.1f kN %s %.2f·βc·fc·b·h0 = %.2f×%.2f×%.2f×%.0f×%.0f = %.1f kN",
+                  v / 1000, v <= vmax ? "≤" : ">", kfac, kfac, mat.beta_c, fc, b, h0, vmax / 1000);
     if (v > vmax) SetFlag(0, "截面尺寸不满足抗剪要求 !");
 
     const float vc = ConcreteShear(b, h0);
-    if (explain) {
-        if (beam_type == 2) {
-            const float hh = std::clamp(h0, 800.0f, 2000.0f);
-            m_VarRtf.SetF("JianNiu.RTF.No_Av1", "Vc = 0.7·βh·ft·b·h0 = 0.7×%.3f×%.3f×%.0f×%.0f = %.1f kN",
-                          std::pow(800.0f / hh, 0.25f), ft * beta * shear_adjust, b, h0, vc / 1000);
-        } else if (const float psi1 = SpanDepthFactor(h0); psi1 < 1.0f) {
-            m_VarRtf.SetF("JianNiu.RTF.No_Av1",
-                          "Vc = 0.7·ψ1·ft·b·h0 = 0.7×%.3f×%.3f×%.0f×%.0f = %.1f kN "
-                          "(l/h0 = %.2f, ψ1 = 1 - (l/h0 - 8)/15 ≥ 0.6)",
-                          psi1, ft * shear_adjust, b, h0, vc / 1000, span * 1000.0f / h0);
-        } else {
-            m_VarRtf.SetF("JianNiu.RTF.No_Av1", "Vc = 0.7·ft·b·h0 = 0.7×%.3f×%.0f×%.0f = %.1f kN",
-                          ft * shear_adjust, b, h0, vc / 1000);
-        }
+    if (beam_type == 2) {
+        const float hh = std::clamp(h0, 800.0f, 2000.0f);
+        m_VarRtf.SetF("JianNiu.RTF.No_Av1", "Vc = 0.7·βh·ft·b·h0 = 0.7×%.3f×%.3f×%.0f×%.0f = %.1f kN",
+                      std::pow(800.0f / hh, 0.25f), ft * beta * shear_adjust, b, h0, vc / 1000);
+    } else if (const float psi1 = SpanDepthFactor(h0); psi1 < 1.0f) {
+        m_VarRtf.SetF("JianNiu.RTF.No_Av1",
+                      "Vc = 0.7·ψ1·ft·b·h0 = 0.7×%.3f×%.3f×%.0f×%.0f = %.1f kN "
+                      "(l/h0 = %.2f, ψ1 = 1 - (l/h0 - 8)/15 ≥ 0.6)",
+                      psi1, ft * shear_adjust, b, h0, vc / 1000, span * 1000.0f / h0);
+    } else {
+        m_VarRtf.SetF("JianNiu.RTF.No_Av1", "Vc = 0.7·ft·b·h0 = 0.7×%.3f×%.0f×%.0f = %.1f kN", ft * shear_adjust, b,
+                      h0, vc / 1000);
     }
     if (v <= vc) {
-        if (explain) m_VarRtf.SetF("JianNiu.RTF.No_Av2", "V = %.1f kN ≤ Vc, 不需配抗剪钢筋", v / 1000);
+        m_VarRtf.SetF("JianNiu.RTF.No_Av2", "V = %.1f kN ≤ Vc, 不需配抗剪钢筋", v / 1000);
     } else {
+        m_VarRtf.SetF("JianNiu.RTF.No_Av2", "V = %.1f kN > Vc, 需配抗剪钢筋", v / 1000);
+        m_VarOut.Set("JianNiu.No_Av", "1");
         // Stirrups for the rest: Asv/s = (V - Vc) / (k·fyv·h0).
         const float k = StirrupTermFactor();
         Asv = (v - vc) / (k * fyv * h0);
         const float avmin = min_PJ[2] * b;
-        if (explain) {
-            m_VarRtf.SetF("JianNiu.RTF.No_Av2", "V = %.1f kN > Vc, 需配抗剪钢筋", v / 1000);
-            m_VarOut.Set("JianNiu.No_Av", "1");
-            m_VarRtf.SetF("JianNiu.RTF.Av0", "Asv/s = (V - Vc)/(%.2f·fyv·h0) = (%.1f - %.1f)×1000/(%.2f×%.0f×%.0f)",
-                          k, v / 1000, vc / 1000, k, fyv, h0);
-            m_VarRtf.SetF("JianNiu.RTF.Av1", "      = %.4f (mm^2/mm)", Asv);
-            m_VarRtf.SetF("JianNiu.RTF.Av2", "最小配箍: ρsv,min·b = %.5f×%.0f = %.4f (mm^2/mm)", min_PJ[2], b,
-                          avmin);
-        }
+        m_VarRtf.SetF("JianNiu.RTF.Av0", "Asv/s = (V - Vc)/(%.2f·fyv·h0) = (%.1f - %.1f)×1000/(%.2f×%.0f×%.0f)", k,
+                      v / 1000, vc / 1000, k, fyv, h0);
+        m_VarRtf.SetF("JianNiu.RTF.Av1", "      = %.4f (mm^2/mm)", Asv);
+        m_VarRtf.SetF("JianNiu.RTF.Av2", "最小配箍: ρsv,min·b = %.5f×%.0f = %.4f (mm^2/mm)", min_PJ[2], b, avmin);
         if (Asv < avmin) {
             Asv = avmin;
             SetFlag(2, "抗剪箍筋按最小配箍率配置");
         }
-        if (explain) m_VarRtf.SetF("JianNiu.RTF.Av3", "Asv/s = %.4f (mm^2/mm), 每米 %.0f (mm^2)", Asv, Asv * 1000);
+        m_VarRtf.SetF("JianNiu.RTF.Av3", "Asv/s = %.4f (mm^2/mm), 每米 %.0f (mm^2)", Asv, Asv * 1000);
     }
-    if (explain) m_VarOut.SetNumber("JianNiu.Asv", Asv);
+    m_VarOut.SetNumber("JianNiu.Asv", Asv);
     return 1;
 }
 
@@ -390,10 +379,8 @@ int PJ_BEAM_KV::CorbelBending() {
         As = amin;
         SetFlag(2, "按最小配筋率配筋");
     }
-    if (explain) {
-        m_VarOut.SetNumber("Wan.As", As);
-        m_VarOut.SetNumber("Wan.As1", As1);
-    }
+    m_VarOut.SetNumber("Wan.As", As);
+    m_VarOut.SetNumber("Wan.As1", As1);
     return 1;
 }
 
@@ -408,10 +395,8 @@ int PJ_BEAM_KV::CorbelShear() {
     // The ties of a corbel are detailing ties.
     Asv = min_PJ[2] * b;
     SetFlag(2, "抗剪箍筋按构造配置");
-    if (explain) {
-        m_VarOut.Set("JianNiu.No_Av", "1");
-        m_VarOut.SetNumber("JianNiu.Asv", Asv);
-    }
+    m_VarOut.Set("JianNiu.No_Av", "1");
+    m_VarOut.SetNumber("JianNiu.Asv", Asv);
     return 1;
 }
 
@@ -490,7 +475,7 @@ int PJ_BEAM_KV::Sheer_Twist() {
         Asvt = svmin - 2.0f * Ast1;
         SetFlag(2, "剪扭箍筋按最小配箍率配置");
     }
-    if (explain) m_VarOut.SetNumber("NiuJu.BetaT", beta_t);
+    m_VarOut.SetNumber("NiuJu.BetaT", beta_t);
     return 1;
 }
 
@@ -535,7 +520,7 @@ int PJ_BEAM_I_KV::Bent_DJ() {
         area = (alpha1 * fc * b * x * h0 + alpha1 * fc * (wf - b) * tf) / fy;
     }
     xi = x;
-    if (explain) m_VarOut.SetNumber("Wan.Ksai", xi);
+    m_VarOut.SetNumber("Wan.Ksai", xi);
     if (x > xi_b) {
         SetFlag(0, "相对受压区高度ξ > ξb, 超筋 !");
         As = As1 = -1;
@@ -548,6 +533,6 @@ int PJ_BEAM_I_KV::Bent_DJ() {
         As = min_PJ[0] * base;
         SetFlag(2, "按最小配筋率配筋");
     }
-    if (explain) m_VarOut.SetNumber("Wan.As", As);
+    m_VarOut.SetNumber("Wan.As", As);
     return 1;
 }

@@ -86,9 +86,10 @@ public:
     float M = 0, V = 0, T = 0, b = 1000.0f, h = 0;
     int position = 1, support = 0;
     float zeta = 1.2f;
-    // 0: the steps keep no named texts (conditions, result values, report
-    // lines), only the numbers and flags above and below; for a caller that
-    // designs many sections and reads none of them. Set before Ini.
+    // 0: the three stores keep no named texts (conditions, result values,
+    // report lines), only the numbers and flags above and below are worked out;
+    // for a caller that designs many sections and reads none of them. Set
+    // before Ini.
     int explain = 1;
 
     // --- materials (after Ini) ---
@@ -113,7 +114,6 @@ public:
 protected:
     bool Prepare();                 // clears the step and checks the material and the section
     void SetFlag(int i, std::string_view text);
-    void KeepBending();              // the bending results as named values
     void ApplyMinimum(float area_base);
     float H0() const { return h - as; }
     float SingleXi(float h0) const;  // ξ of single reinforcement for |M|

@@ -4,16 +4,19 @@
 
 #include "base/textio.h"
 
-void CVarStore::Set(const std::string& name, const std::string& value) { values_[name] = value; }
+void CVarStore::Set(std::string_view name, std::string_view value) {
+    if (keep_) values_[std::string(name)] = value;
+}
 
-void CVarStore::SetF(const std::string& name, const char* format, ...) {
+void CVarStore::SetF(std::string_view name, const char* format, ...) {
+    if (!keep_) return;
     va_list args;
     va_start(args, format);
-    values_[name] = vformat_text(format, args);
+    values_[std::string(name)] = vformat_text(format, args);
     va_end(args);
 }
 
-void CVarStore::SetNumber(const std::string& name, double value) { SetF(name, "%.4f", value); }
+void CVarStore::SetNumber(std::string_view name, double value) { SetF(name, "%.4f", value); }
 
 std::string CVarStore::Get(const std::string& name) const {
     auto it = values_.find(name);

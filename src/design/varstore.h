@@ -8,15 +8,19 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 
 // One store of named texts. Names match exactly; a missing name reads as "".
 class CVarStore {
 public:
-    void Set(const std::string& name, const std::string& value);
+    // Off: the store keeps nothing it is given, and formats nothing (for a
+    // caller that designs many sections and reads none of the texts).
+    void Keep(bool on) { keep_ = on; }
+    void Set(std::string_view name, std::string_view value);
     // printf-style value.
-    void SetF(const std::string& name, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void SetF(std::string_view name, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Numbers are kept as "%g"-like texts with four decimals ("0.2731").
-    void SetNumber(const std::string& name, double value);
+    void SetNumber(std::string_view name, double value);
     std::string Get(const std::string& name) const;
     bool Has(const std::string& name) const;
     void Remove(const std::string& name);
@@ -25,6 +29,7 @@ public:
 
 private:
     std::map<std::string, std::string> values_;
+    bool keep_ = true;
 };
 
 // Base of the design and crack-width classes: three stores (conditions, result

@@ -486,3 +486,43 @@ TEST(PjBeamCorbel, DoorFrameRootIsDesignedByTheCorbelRules) {
         EXPECT_EQ(beam.if_GZPJ(), 1);
     }
 }
+
+// A beam designed without its explanation (the grid beam's thousands of
+// sections) finds the same steel and flags, and its stores stay empty.
+TEST(PjBeamExplain, WithoutTheTextsTheDesignFindsTheSame) {
+    EditionGuard edition(2010);
+    struct Case {
+        const char* what;
+        float M, V, T;
+    };
+    const Case cases[] = {
+        {"moderate", 120e6f, 150e3f, 8e6f},
+        {"over-reinforced, section too small", 900e6f, 600e3f, 40e6f},
+        {"minimum steel", 5e6f, 20e3f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PJ_BEAM_KV full = StaticBeam(25, 3, 1, 35, 35);
+        PJ_BEAM_KV bare;
+        bare.dynamic = 0;
+        bare.explain = 0;
+        bare.Ini_Liang(25, 3, 1, 0, 35, 35, 0, 500.0f, 6.0f, 1.0f, 0, 0, 1.0f, 1, 1.0f, 1.0f, 1.0f, 1.0f);
+        for (PJ_BEAM_KV* beam : {&full, &bare}) {
+            beam->set_value(c.M, c.V, c.T, 250, 500, 0, 1.2f, 0);
+            beam->Bent_SJ();
+            beam->set_value(c.M, c.V, c.T, 250, 500, 0, 1.2f, 0);
+            beam->Sheer();
+            beam->set_value(c.M, c.V, c.T, 250, 500, 0, 1.2f, 0);
+            beam->Sheer_Twist();
+        }
+        EXPECT_EQ(bare.As, full.As);
+        EXPECT_EQ(bare.As1, full.As1);
+        EXPECT_EQ(bare.Asv, full.Asv);
+        EXPECT_EQ(bare.Ast, full.Ast);
+        EXPECT_EQ(bare.Asvt, full.Asvt);
+        EXPECT_EQ(bare.if_CJCX(), full.if_CJCX());
+        EXPECT_EQ(Written(bare, &PJ_BEAM_KV::Out_CJCX), Written(full, &PJ_BEAM_KV::Out_CJCX));
+        EXPECT_FALSE(full.GetVar("JianNiu.RTF.JieMian").empty());
+        EXPECT_EQ(bare.m_VarIn.Count() + bare.m_VarOut.Count() + bare.m_VarRtf.Count(), 0u);
+    }
+}
