@@ -624,6 +624,14 @@ std::string vformat_text(const char* format, va_list args) {
     return text;
 }
 
+std::string format_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string out = vformat_text(format, args);
+    va_end(args);
+    return out;
+}
+
 std::string sprintf_gbk(const char* format, ...) {
     va_list args;
     va_start(args, format);

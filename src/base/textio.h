@@ -128,6 +128,7 @@ std::string vsprintf_gbk(const char* format, va_list args);
 // The C library's printf into a string, every width as it counts them (a
 // message, a value a report names); empty for no format.
 std::string vformat_text(const char* format, va_list args);
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int fprintf_gbk(std::FILE* fp, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Appends value as printf's "%<width>.<precision>f" writes it, digit for digit,
 // without going through printf: for the numbers of large reports and of the

@@ -29,20 +29,6 @@ void AppendInt(std::string& out, long value) {
     out.append(digits, end);
 }
 
-// printf's text of `format` with the arguments (the input's rare lines).
-template <typename... Args>
-void AppendFormat(std::string& out, const char* format, Args... args) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, format, args...);
-    if (n >= static_cast<int>(sizeof line)) {
-        std::string longer(static_cast<std::size_t>(n) + 1, '\0');
-        std::snprintf(longer.data(), longer.size(), format, args...);
-        out.append(longer, 0, static_cast<std::size_t>(n));
-    } else if (n > 0) {
-        out.append(line, static_cast<std::size_t>(n));
-    }
-}
-
 // Writes `patch` over the text from `at` on, as a writer that went back there
 // would (a longer patch runs on over what follows).
 void Overwrite(std::string& text, std::size_t at, const std::string& patch) {
@@ -130,7 +116,7 @@ void CJzlJs::WriteCaseBlock(float f1, float f2) {
     m_fCaseFactor2 = f2;
     std::string& text = m_strInput;
     const std::size_t start = text.size();
-    AppendFormat(text, "%08ld,%08ld,%08ld\n", 0L, 0L, 0L);
+    text += format_text("%08ld,%08ld,%08ld\n", 0L, 0L, 0L);
 
     // Node loads: the panels that hand their load to their corners.
     m_nLoadCounter = 0;
@@ -142,7 +128,7 @@ void CJzlJs::WriteCaseBlock(float f1, float f2) {
             const float f = GroupFactor();
             for (int k = 0; k < p.corners; ++k)
                 if (std::fabs(f) >= kTiny)
-                    AppendFormat(text, "%ld,%d,%.2f,%.2f,%.2f\n", ++m_nLoadCounter, p.node[k], f * P, 0.0, 0.0);
+                    text += format_text("%ld,%d,%.2f,%.2f,%.2f\n", ++m_nLoadCounter, p.node[k], f * P, 0.0, 0.0);
         }
     m_nNodeLoads = static_cast<int>(m_nLoadCounter);
 
@@ -164,7 +150,7 @@ void CJzlJs::WriteCaseBlock(float f1, float f2) {
     if (JS_ERROR_CODE) return;
 
     std::string counts;
-    AppendFormat(counts, "%08ld,%08ld,%08ld", static_cast<long>(m_nNodeLoads), static_cast<long>(m_nBeamLoads),
+    counts += format_text("%08ld,%08ld,%08ld", static_cast<long>(m_nNodeLoads), static_cast<long>(m_nBeamLoads),
                  static_cast<long>(m_nPlateLoads));
     Overwrite(text, start, counts);
 }
@@ -241,7 +227,7 @@ void CJzlJs::WriteYsFb() {
     std::FILE* fp = open_file("YS.FB", "wt");
     if (!fp) return;
     std::string text;
-    AppendFormat(text, "%08d\n", 0);
+    text += format_text("%08d\n", 0);
     int lines = 0;
     for (const JZL_NODE& n : m_Nodes) {
         const int freedoms = n.support == 1 ? 1 : n.support == 2 ? 3 : 0;
@@ -253,7 +239,7 @@ void CJzlJs::WriteYsFb() {
         }
     }
     std::string count;
-    AppendFormat(count, "%08d\n", lines);
+    count += format_text("%08d\n", lines);
     Overwrite(text, 0, count);
     std::fwrite(text.data(), 1, text.size(), fp);
     if (CommitWorkFile(fp)) tell_error(kv::err::kFailure, "不能写文件 : YS.FB");
