@@ -339,15 +339,6 @@ TEST(FixedFormat, FloatsAreWrittenAsPrintfWritesThem) {
         }
 }
 
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string FormatText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string text = vformat_text(format, args);
-    va_end(args);
-    return text;
-}
-
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Printf(const char* format, ...) {
     char text[1024];
@@ -363,17 +354,17 @@ TEST(FormatText, EveryFormatReadsAsPrintfWritesIt) {
     const char* const name = "梁";
     const char* volatile none = nullptr;  // unknown to the compiler, as a message's argument is
     const std::pair<std::string, std::string> cases[] = {
-        {FormatText("V = %.1f kN %s %.2f·βc = %.0f×%.0f", 1234.56f, "≤", 0.25, 14.3, -0.4),
+        {format_text("V = %.1f kN %s %.2f·βc = %.0f×%.0f", 1234.56f, "≤", 0.25, 14.3, -0.4),
          Printf("V = %.1f kN %s %.2f·βc = %.0f×%.0f", 1234.56f, "≤", 0.25, 14.3, -0.4)},
-        {FormatText("%d%%|%5d|%i|%ld|%3d|%lf|%f|%12.3f", -7, 42, 0, -1234567890123L, 12345, 2.5, 1.0 / 3, -1e20),
+        {format_text("%d%%|%5d|%i|%ld|%3d|%lf|%f|%12.3f", -7, 42, 0, -1234567890123L, 12345, 2.5, 1.0 / 3, -1e20),
          Printf("%d%%|%5d|%i|%ld|%3d|%lf|%f|%12.3f", -7, 42, 0, -1234567890123L, 12345, 2.5, 1.0 / 3, -1e20)},
-        {FormatText("%s/%.4f/%8.2f/%8.2f", name, NAN, -INFINITY, 0.005),
+        {format_text("%s/%.4f/%8.2f/%8.2f", name, NAN, -INFINITY, 0.005),
          Printf("%s/%.4f/%8.2f/%8.2f", name, NAN, -INFINITY, 0.005)},
-        {FormatText("%s|", none), "(null)|"},
-        {FormatText("%-6d|%+.2f|%05d|%x|%g|%e|%c|%10s|%.2s|%*d", 3, 1.5, 42, 255, 0.1, 2.0, 'k', name, "abc", 4, 9),
+        {format_text("%s|", none), "(null)|"},
+        {format_text("%-6d|%+.2f|%05d|%x|%g|%e|%c|%10s|%.2s|%*d", 3, 1.5, 42, 255, 0.1, 2.0, 'k', name, "abc", 4, 9),
          Printf("%-6d|%+.2f|%05d|%x|%g|%e|%c|%10s|%.2s|%*d", 3, 1.5, 42, 255, 0.1, 2.0, 'k', name, "abc", 4, 9)},
-        {FormatText("no directive at all"), "no directive at all"},
-        {FormatText("%s", ""), ""},
+        {format_text("no directive at all"), "no directive at all"},
+        {format_text("%s", ""), ""},
     };
     for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
 }
