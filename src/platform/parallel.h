@@ -2,17 +2,41 @@
 // Work that splits into independent parts, run side by side on a few threads.
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace kv::platform {
 
-// The threads worth giving work that splits freely: the machine's cores, at
-// most eight.
+// The threads worth giving work that splits freely: the CPUs this process may
+// run on (its affinity mask, lowered by a cgroup CPU quota where one is set),
+// at least one and at most eight. Counted once.
 std::size_t WorkerThreads();
 
-// Runs work(k) for every part k in [0, parts): part 0 on the calling thread,
-// each other part on a thread of its own (on the calling thread after the rest,
-// when no thread can be had), and returns once every part has ended. A part
-// that throws does not stop the others; the first exception comes out here.
+// Sets the count WorkerThreads() gives (0: as counted from the CPUs). For
+// tests that compare the results of different counts.
+void SetWorkerThreads(std::size_t threads);
+
+// Runs work(k) for every part k in [0, parts) on at most WorkerThreads()
+// threads, the calling thread among them: part 0 on the calling thread, the
+// rest taken in turn by whichever thread is free (all on the calling thread, in
+// order, when it is the only one or no other can be had). Returns once every
+// part has ended. A part that throws does not stop the others; the first
+// exception comes out here.
 void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& work);
+
+// The pieces the count is made of, apart for tests.
+// CPUs a "cpu.max" text ("200000 100000", "max 100000") or a quota and period
+// in microseconds ("-1" quota: none) allow, rounded up; nothing when unlimited.
+std::optional<std::size_t> CpusOfQuota(long long quota, long long period);
+std::optional<std::size_t> CpusOfCpuMax(std::string_view cpuMax);
+// The lowest CPU quota on the way from the process's cgroup up to the root of
+// its CPU hierarchy, from the texts of /proc/self/mountinfo and /proc/self/cgroup
+// and the files under the mount point (read from `prefix` + mount point, so a
+// test can lay out a tree of its own).
+std::optional<std::size_t> CgroupCpuLimit(std::string_view mountinfo, std::string_view cgroup,
+                                          const std::string& prefix = {});
+// Affinity CPUs, lowered to a quota's CPUs, at least one, at most eight.
+std::size_t WorkerThreadsFor(std::size_t affinityCpus, std::optional<std::size_t> quotaCpus);
 
 }  // namespace kv::platform

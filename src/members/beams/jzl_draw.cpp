@@ -2,12 +2,13 @@
 // the reinforcement (and the deflections and crack widths, which no run draws).
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <cstddef>
 #include <string>
 
 #include "base/error.h"
 #include "base/globals.h"
 #include "design/steeltext.h"
+#include "platform/parallel.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
 
@@ -186,11 +187,7 @@ void CJzlJs::WriteDxf() {
         d.End_Entity();
         d.CloseHanded();
     };
-    auto forces = std::async(std::launch::async, write, 1);
-    auto steel = std::async(std::launch::async, write, 2);
-    write(0);
-    forces.get();
-    steel.get();
+    kv::platform::RunSideBySide(3, [&](std::size_t k) { write(static_cast<int>(k)); });
     tell_error(kv::err::kNotice, "Ok 4 !");
     tell_error(kv::err::kNotice, "Ok 5 !");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jzl_test_support.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST(GridBeamReport, ThreadsGiveWhatOneThreadGives) {
             b.torque[j] = scale * next(6);
         }
     }
-    if (std::thread::hardware_concurrency() > 1) {
+    if (kv::platform::WorkerThreads() > 1) {
         EXPECT_GT(js.ReportThreads(js.m_Beams.size()), 1) << "the grid goes to threads by itself";
     }
     const ReportOutcome one = Report(folder, js, 1);

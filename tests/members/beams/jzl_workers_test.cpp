@@ -1,0 +1,60 @@
+// The largest grid computed with one, two and eight worker threads: every file
+// of the run (drawings, report) and every message line the same. The library,
+// the report's beams, the drawings and their DXF text each spread their work
+// over as many threads as the count allows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "jzl_test_support.h"
+#include "platform/parallel.h"
+
+namespace {
+
+struct Outcome {
+    int result = 0;
+    std::map<std::string, std::string> files;
+    std::vector<kv::err::Line> lines;
+};
+
+Outcome RunLargestGrid(std::size_t workers) {
+    kv::platform::SetWorkerThreads(workers);
+    Outcome out;
+    {
+        kv::test::JzlFolder folder;
+        CJzlData data;
+        data.XSpans = data.YSpans = "6*30";
+        data.XSecondary = data.YSecondary = 2;
+        data.SetFileName("W");
+        out.result = jzl_calculate(&data);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            out.files[entry.path().filename().string()] = folder.Read(entry.path().filename().string());
+        out.lines = folder.errors.lines;
+    }
+    kv::platform::SetWorkerThreads(0);
+    return out;
+}
+
+TEST(GridBeamWorkers, TheLargestGridGivesTheSameFilesAndLinesWithOneTwoOrEightWorkers) {
+    const Outcome one = RunLargestGrid(1);
+    ASSERT_EQ(one.result, 1);
+    ASSERT_TRUE(one.files.count("W_JZL.RTF") && one.files.count("WPJ_JZL.DXF"));
+    ASSERT_GT(one.lines.size(), 100000u);
+    for (std::size_t workers : {2u, 8u}) {
+        SCOPED_TRACE(workers);
+        const Outcome many = RunLargestGrid(workers);
+        EXPECT_EQ(many.result, one.result);
+        ASSERT_EQ(many.files.size(), one.files.size());
+        for (const auto& [name, bytes] : one.files) EXPECT_TRUE(many.files.at(name) == bytes) << name << " differs";
+        ASSERT_EQ(many.lines.size(), one.lines.size());
+        for (std::size_t k = 0; k < one.lines.size(); ++k)
+            if (many.lines[k].code != one.lines[k].code || many.lines[k].text != one.lines[k].text) {
+                ADD_FAILURE() << "line " << k << ": " << many.lines[k].text << " / " << one.lines[k].text;
+                break;
+            }
+    }
+}
+
+}  // namespace
