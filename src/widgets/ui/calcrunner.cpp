@@ -12,6 +12,7 @@
 
 #include <malloc.h>
 
+#include <cctype>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -20,6 +21,15 @@
 #include <thread>
 
 namespace {
+
+// A progress line worth the progress window's text line: one with a word in it
+// ("第3次迭代", "Reading  Load..."). The lines of numbers a reader echoes as it
+// goes are the message window's only.
+bool TellsProgress(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80 || std::isalpha(c)) return true;
+    return false;
+}
 
 // Runs `ask` on the window's thread and waits for its answer. The message
 // lines the calculation sent before are delivered first (`before`).
@@ -136,8 +146,8 @@ public:
             const std::string* progress = nullptr;
             bool raise = false;
             for (const auto& [code, text] : taken) {
-                if (code == kv::err::kProgress) progress = &text;
-                else raise = true;
+                if (code != kv::err::kProgress) raise = true;
+                else if (TellsProgress(text)) progress = &text;
                 deliver(code, text);
             }
             if (progress) window.SetDetail(QString::fromStdString(*progress));

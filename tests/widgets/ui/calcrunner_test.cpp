@@ -126,6 +126,23 @@ TEST_F(QtRunner, TheCalculationWorksBesideTheWindowAndAsksItsQuestionThere) {
     EXPECT_EQ(&kv::platform::Messages(), messages);
 }
 
+// The progress window's text line shows the run's name and the last progress
+// line with a word in it: a reader's echo of a line of numbers is no progress
+// to show, though the message window has it.
+TEST_F(QtRunner, TheProgressLineShowsWordsNotEchoedNumbers) {
+    messages->Answer(kv::IDOK);
+    EXPECT_TRUE(kv::calc::Run("井字梁计算", [&] {
+        tell_error(kv::err::kProgress, "Reading  Load...");
+        tell_error(kv::err::kProgress, "   3");
+        tell_error(kv::err::kProgress, "0");
+        kv::MessageBox("看一看", kv::MB_OK);
+    }));
+    ASSERT_EQ(messages->moments.size(), 1u);
+    EXPECT_EQ(messages->moments[0].title.toStdString(), "正在计算 井字梁计算…");
+    EXPECT_EQ(messages->moments[0].detail.toStdString(), "Reading  Load...");
+    EXPECT_EQ(Lines(), (QStringList{"Reading  Load...", "   3", "0"}));
+}
+
 // Lines that come while the window waits a burst before taking more are
 // still delivered before a question and before the run ends.
 TEST_F(QtRunner, LinesSentWhileTheWindowWaitsComeBeforeTheQuestionAndTheEnd) {
