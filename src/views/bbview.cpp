@@ -8,6 +8,7 @@
 #include "report/ui/scriptrunner.h"
 
 #include "report/ui/clipboard.h"
+#include "report/ui/layoutondemand.h"
 #include "report/ui/pictures.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
@@ -40,6 +41,16 @@ constexpr int kSaveRtfAs = 32848;
 constexpr int kSaveAsText = 32805;
 constexpr int kGotoLine = 32804;
 constexpr int kClear = 12792;
+
+// The wait cursor while a report goes into the view: a report of tens of
+// megabytes takes a second or two to read.
+class LoadingCursor {
+public:
+    LoadingCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~LoadingCursor() { QApplication::restoreOverrideCursor(); }
+    LoadingCursor(const LoadingCursor&) = delete;
+    LoadingCursor& operator=(const LoadingCursor&) = delete;
+};
 }  // namespace
 
 CBbView_KV* G_pBbView = nullptr;
@@ -51,6 +62,7 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     setAcceptDrops(false);  // dropped files do nothing
     QTextEdit::document()->setDefaultFont(kv::report::ui::PlainReportFont());
     kv::report::ui::DrawPicturesOnDemand(QTextEdit::document());
+    kv::report::ui::LayOutAsShown(QTextEdit::document());
     connect(QTextEdit::document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
         if (m_document) m_document->SetModifiedFlag(changed);
     });
@@ -157,13 +169,14 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     }
     QString file = QString::fromStdString(kv::platform::ResolveExisting(path));
     G_bReadRtf = kv::report::ui::LooksLikeRtf(file) ? 1 : 0;
+    LoadingCursor busy;
+    CaretLeftOutOfTheLoad();
     bool loaded = kv::report::ui::LoadReport(document(), file, G_bReadRtf != 0);
     if (!loaded && why) *why = "计算书文件 " + path + " 不能读取。";
     if (loaded) {
         m_linesInBlocks = false;
         if (m_document) m_document->SetPathName(file);
-        moveCursor(QTextCursor::Start);
-        MarkUnmodified();
+        ShownFromTheTop();
     }
     G_bReadRtf = 1;
     return loaded;
@@ -171,11 +184,12 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
 
 bool CBbView_KV::ReadTextReport(const std::string& path) {
     const QString file = QString::fromStdString(path);
+    LoadingCursor busy;
+    CaretLeftOutOfTheLoad();
     if (!kv::report::ui::LoadTextReportAsBook(document(), file, &m_picturesAhead)) return false;
     m_linesInBlocks = true;
     if (m_document) m_document->SetPathName(file);
-    moveCursor(QTextCursor::Start);
-    MarkUnmodified();
+    ShownFromTheTop();
     return true;
 }
 
@@ -207,9 +221,25 @@ bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
 }
 
 void CBbView_KV::ShowRtf(const QByteArray& rtf) {
+    LoadingCursor busy;
+    CaretLeftOutOfTheLoad();
     if (!kv::report::ui::ReadRtf(rtf, document())) return;
     m_linesInBlocks = false;
-    moveCursor(QTextCursor::Start);
+    ShownFromTheTop();
+}
+
+void CBbView_KV::CaretLeftOutOfTheLoad() {
+    // A caret in the document would be carried to the end of the new text, or
+    // select all of it; moved from there, the view would lay the whole report
+    // out to repaint where it had stood. The view has none while a report goes in.
+    setTextCursor(QTextCursor());
+}
+
+void CBbView_KV::ShownFromTheTop() {
+    // Laid out from the top as far as it is shown: the rest when it is scrolled to.
+    kv::report::ui::LayOutAsShown(document());
+    QTextCursor top(document());
+    setTextCursor(top);
     MarkUnmodified();
 }
 

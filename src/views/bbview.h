@@ -90,6 +90,10 @@ private:
     // The text as it stands is what the report's file holds, or no change of the
     // user's: the document asks nothing about it.
     void MarkUnmodified();
+    // Before a load: no caret in the document while the new text goes in.
+    void CaretLeftOutOfTheLoad();
+    // After a load: the caret at the start, the text laid out as far as shown.
+    void ShownFromTheTop();
 
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "report/rtf.h"
 #include "report/script.h"
+#include "report/ui/reportfile.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/scriptrunner.h"
 #include "support/qt_app.h"
@@ -34,6 +35,9 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
+#include <QScrollBar>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -444,3 +448,61 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
     EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
     EXPECT_EQ(text[0], text[1]);
 }
+
+namespace {
+
+// A report of a hundred thousand lines in a shown view: laid out as far as it is
+// shown, not all of it on the window's thread; yet going to a line far down, the
+// end, finding the last line and saving see the whole report, whichever road
+// loaded it.
+TEST_F(ReportFlow, ALargeReportIsLaidOutAsFarAsItIsShown) {
+    std::string lines;
+    const int count = 100000;
+    for (int k = 1; k <= count; ++k)
+        lines += "梁号: " + std::to_string(k) + "  左节点号: 8177 右节点号: 8268 梁宽: 200(mm) 梁高: 500(mm)\n";
+    dir.Write("large.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    ASSERT_EQ(TextToRtf((dir / "book.RTF").c_str()), 1);
+    report->resize(800, 600);
+    report->show();
+    const QByteArray book = QByteArray::fromStdString(dir.Read("book.RTF"));
+    for (int road = 0; road < 3; ++road) {
+        SCOPED_TRACE(road);
+        if (road == 0) ASSERT_TRUE(report->ReadTextReport(dir / "large.RTF"));
+        if (road == 1) ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
+        if (road == 2) report->ShowRtf(book);
+        QTextDocument* doc = report->document();
+        // The window goes on as usual for a while: the end is not laid out.
+        for (int i = 0; i < 30; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0) << "the whole report was laid out";
+        EXPECT_LT(report->verticalScrollBar()->maximum(), 1 << 24);
+        EXPECT_GT(report->verticalScrollBar()->maximum(), 1000) << "the scroll bar reckons the height";
+
+        // A line far down goes to the top, counted through lines not laid out before.
+        kv::report::ui::ScrollToLine(report.get(), 60000);
+        const QTextCursor top = report->cursorForPosition(QPoint(5, 5));
+        const QTextLine line = top.block().layout()->lineForTextPosition(top.positionInBlock());
+        ASSERT_TRUE(line.isValid());
+        const QString firstShown = top.block().text().mid(line.textStart(), 11);
+        EXPECT_EQ(firstShown.toStdString(), "梁号: 60000  ");
+
+        // The find dialog finds the last line and shows it.
+        const QString last = QString::fromStdString("梁号: " + std::to_string(count) + " ");
+        const QTextCursor found = doc->find(last);
+        ASSERT_FALSE(found.isNull());
+        report->setTextCursor(found);
+        report->ensureCursorVisible();
+        EXPECT_GT(found.block().layout()->lineCount(), 0);
+        EXPECT_TRUE(doc->toPlainText().contains(last));
+    }
+    // Saved whole.
+    ASSERT_TRUE(report->SaveAs(dir / "saved.RTF"));
+    QTextDocument saved;
+    ASSERT_TRUE(kv::report::ui::ReadRtf(QByteArray::fromStdString(dir.Read("saved.RTF")), &saved));
+    EXPECT_TRUE(saved.toPlainText().contains(QString::fromStdString("梁号: " + std::to_string(count) + " ")));
+}
+
+}  // namespace

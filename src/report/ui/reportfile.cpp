@@ -26,6 +26,7 @@
 #include "report/rtf.h"
 #include "report/script.h"
 #include "report/ui/clipboard.h"
+#include "report/ui/layoutondemand.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
 #include "report/ui/scriptrunner.h"
@@ -95,19 +96,16 @@ bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf) {
     QString text = QString::fromStdString(utf8);
     text.replace("\r\n", "\n");
     // A load is no edit to undo: undoing it would empty the report.
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    doc->clear();
-    QTextCursor c(doc);
-    QTextCharFormat f;
-    QFont font = PlainReportFont();
-    f.setFontFamilies(font.families());
-    f.setFontPointSize(font.pointSizeF());
-    QTextBlockFormat b;
-    c.setBlockFormat(b);
-    c.setBlockCharFormat(f);
-    c.insertText(text, f);
-    doc->setUndoRedoEnabled(undo);
+    RefillDocument(doc, [&](QTextCursor& c) {
+        QTextCharFormat f;
+        QFont font = PlainReportFont();
+        f.setFontFamilies(font.families());
+        f.setFontPointSize(font.pointSizeF());
+        QTextBlockFormat b;
+        c.setBlockFormat(b);
+        c.setBlockCharFormat(f);
+        c.insertText(text, f);
+    });
     doc->setModified(false);
     return true;
 }
@@ -235,6 +233,7 @@ void SplitReportLines(QTextDocument* doc) {
     if (!doc) return;
     const bool undo = doc->isUndoRedoEnabled(), modified = doc->isModified();
     doc->setUndoRedoEnabled(false);
+    LayoutHeldBack held(doc);
     QTextCursor at(doc);
     at.beginEditBlock();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -335,15 +334,15 @@ int LinesBefore(const QTextDocument& doc, const QTextBlock& block) {
 void ScrollToLine(QTextEdit* edit, int line) {
     if (!edit) return;
     QTextDocument* doc = edit->document();
-    doc->documentLayout();  // lays the text out
     int remaining = std::max(1, line) - 1;
     qreal y = 0;
     bool found = false;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        // The text is laid out as far as the line, no further.
+        const QRectF r = doc->documentLayout()->blockBoundingRect(b);
         QTextLayout* layout = b.layout();
         int lines = layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
         if (remaining < lines) {
-            QRectF r = doc->documentLayout()->blockBoundingRect(b);
             y = r.top() + (layout && layout->lineCount() > 0 ? layout->lineAt(remaining).y() : 0);
             found = true;
             break;
@@ -353,12 +352,17 @@ void ScrollToLine(QTextEdit* edit, int line) {
     QScrollBar* bar = edit->verticalScrollBar();
     // The first line keeps the document margin above it; any other goes to the very top.
     if (found && y <= doc->documentMargin()) y = 0;
-    bar->setValue(found ? static_cast<int>(std::ceil(y)) : bar->maximum());
+    // The height beyond the text laid out so far is reckoned: a line further
+    // down than that reckoning widens the range until the view tells it anew.
+    const int top = static_cast<int>(std::ceil(y));
+    if (found && top > bar->maximum()) bar->setMaximum(top);
+    bar->setValue(found ? top : bar->maximum());
 }
 
 int CaretLine(const QTextEdit* edit) {
     if (!edit) return 1;
     QTextCursor c = edit->textCursor();
+    if (c.isNull()) return 1;
     QTextBlock block = c.block();
     int line = LinesBefore(*edit->document(), block);
     if (QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)

@@ -16,6 +16,7 @@
 
 #include "platform/parallel.h"
 #include "platform/paths.h"
+#include "report/ui/layoutondemand.h"
 #include "report/ui/pictures.h"
 #include "report/rtf.h"
 #include "report/script.h"
@@ -303,10 +304,12 @@ void PicturesMadeAhead::Start(QStringView text) {
     // the thread that has painted drawings before.
     constexpr qsizetype kLeastText = 4 << 20;
     if (text.size() < kLeastText) return;
-    // As many as a run makes together: the rest are made in the run.
-    constexpr std::size_t kAhead = 4;
+    // As many as a run makes together, while this thread loads the report: the
+    // rest are made in the run. With one CPU there is nothing to gain ahead.
+    const std::size_t ahead = std::min<std::size_t>(4, kv::platform::WorkerThreads() - 1);
+    if (ahead == 0) return;
     for (std::string& path : PicturedDrawings(FindScripts(text))) {
-        if (m_pictures.size() == kAhead) break;
+        if (m_pictures.size() == ahead) break;
         if (Holds(path)) continue;
         auto p = std::make_unique<Picture>();
         p->path = std::move(path);
@@ -346,7 +349,12 @@ int RunScripts(QTextEdit* edit, const ScriptHooks& hooks) {
     QTextDocument* doc = edit->document();
     bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    int n = RunScripts(*doc, hooks);
+    int n = 0;
+    {
+        // Blocks far down a large report are not to lay out all the text above them.
+        LayoutHeldBack held(doc);
+        n = RunScripts(*doc, hooks);
+    }
     doc->setUndoRedoEnabled(undo);
     QTextCursor c = edit->textCursor();
     c.setPosition(0);
