@@ -77,6 +77,17 @@ void CMessageLines::Append(const std::vector<std::pair<QString, int>>& lines) {
         codes_.push_back(code);
     }
     endInsertRows();
+    if (codes_.size() > most_) DropOldest(codes_.size() - (most_ - most_ / 8));
+}
+
+void CMessageLines::DropOldest(std::size_t count) {
+    beginRemoveRows(QModelIndex(), 0, static_cast<int>(count) - 1);
+    const std::size_t cut = ends_[count - 1];
+    text_.erase(0, cut);
+    ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t& end : ends_) end -= cut;
+    codes_.erase(codes_.begin(), codes_.begin() + static_cast<std::ptrdiff_t>(count));
+    endRemoveRows();
 }
 
 void CMessageLines::Clear() {

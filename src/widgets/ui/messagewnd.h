@@ -15,13 +15,21 @@
 
 class QListView;
 
+// The most lines the message window holds: the last 600,000 (a whole run of the
+// largest grid beam, about 490,000, and the end of the run before). When more
+// come the oldest go, down to seven eighths, so that the buffers are moved only
+// now and then. Each run had added its lines, some 25 MB for the largest grid,
+// until 清除.
+inline constexpr std::size_t kMostMessageLines = 600'000;
+
 // The window's lines: their text, one after another in one buffer, and the code
 // each came with. A large run sends half a million lines; an item object each
 // took hundreds of megabytes.
 class CMessageLines : public QAbstractListModel {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit CMessageLines(QObject* parent = nullptr, std::size_t mostLines = kMostMessageLines)
+        : QAbstractListModel(parent), most_(mostLines) {}
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     void Append(const std::vector<std::pair<QString, int>>& lines);
@@ -30,6 +38,10 @@ public:
     int Code(int row) const;
 
 private:
+    // Takes the oldest `count` lines out.
+    void DropOldest(std::size_t count);
+
+    std::size_t most_;
     std::string text_;            // UTF-8, the lines one after another
     std::vector<std::size_t> ends_;  // where each line ends in text_
     std::vector<int> codes_;

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 QApplication& App() { return kv::test::EnsureQtApp(); }
@@ -82,6 +85,38 @@ TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
     for (int row : {0, 1}) EXPECT_GE(list->visualRect(list->model()->index(row, 0)).width(), needed) << "row " << row;
     EXPECT_EQ(wnd->LineColour(3), QColor(0, 0, 200));
     EXPECT_EQ(list->model()->index(3, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 200));
+}
+
+// A window of at most eight lines: when more come, the oldest go down to seven.
+TEST(MessageWindow, HoldsItsMostLinesAndDropsTheOldest) {
+    struct Case {
+        std::vector<int> bursts;  // lines numbered from 1 on, sent in bursts of these sizes
+        int first, last;          // the lines kept
+    };
+    const Case cases[] = {
+        {{3}, 1, 3},
+        {{8}, 1, 8},
+        {{5, 3}, 1, 8},
+        {{5, 4}, 3, 9},
+        {{5, 4, 1, 1}, 5, 11},
+        {{12}, 6, 12},
+    };
+    for (const Case& c : cases) {
+        CMessageLines lines(nullptr, 8);
+        int next = 1;
+        for (int burst : c.bursts) {
+            std::vector<std::pair<QString, int>> sent;
+            for (int i = 0; i < burst; ++i, ++next) sent.emplace_back(QString("第%1行").arg(next), next * 10);
+            lines.Append(sent);
+        }
+        QStringList kept, expected;
+        for (int row = 0; row < lines.rowCount(); ++row) {
+            kept << lines.Text(row);
+            EXPECT_EQ(lines.Code(row), lines.Text(row).mid(1).chopped(1).toInt() * 10) << "the code stays with its line";
+        }
+        for (int line = c.first; line <= c.last; ++line) expected << QString("第%1行").arg(line);
+        EXPECT_EQ(kept, expected) << c.bursts.size() << " bursts";
+    }
 }
 
 TEST(MessageWindow, TheChannelKeepsWorkingAfterTheWindowIsGone) {

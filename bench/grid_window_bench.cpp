@@ -1,0 +1,352 @@
+// The largest grid beam (x and y spans "6*30", two secondary beams each way,
+// 8,281 nodes) as the engineer meets it in the program's own windows: the main
+// frame shown at the screen's size with the project window of 井字梁 (its drawing
+// and report views), the message window and the calculation runner with its
+// progress window, set up as the program sets them up. Run 1 adds the item
+// (新增) and enters the grid in its dialog; each later run opens the item again
+// (计算 of the window's bar). In every run the dialog's 计算 is clicked (a mouse
+// press and release posted to the button) once the dialog has settled, and the
+// clock runs from the click until the dialog has closed, the drawing view holds
+// a drawing, the report view a report written by this run, and the event loop
+// has then stood still for 300 ms (not counted): no event delivered to any
+// object, the dispatcher blocked in its wait. Printed for every run: the time,
+// the resident memory after it (VmRSS), the peak so far (VmHWM) and what the
+// allocator has handed out and not had back.
+//
+// Runs under xvfb-run (real windows; xvfb-run -a -s "-screen 0 1920x1080x24") and
+// offscreen (the default without a display). KV_BENCH_RUNS=n sets the number of
+// runs (default 6, at least 4); KV_BENCH_KEEP=1 leaves the project folder and
+// says where it is. A message box the run raises is not shown: it is printed,
+// answered with its first button (yes to a question), and the run is marked.
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "app/moduletable.h"
+#include "base/error.h"
+#include "base/globals.h"
+#include "codes/guifan.h"
+#include "drawing/ui/render.h"
+#include "members/beams/jzl_data.h"
+#include "members/beams/ui/dlgjzl.h"
+#include "platform/locale.h"
+#include "platform/memory.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/ui/qtservices.h"
+#include "project/project.h"
+#include "project/ui/modulecommands.h"
+#include "project/ui/projectcommands.h"
+#include "views/bbdoc.h"
+#include "views/bbview.h"
+#include "views/childframe.h"
+#include "views/cxview.h"
+#include "views/reportpictures.h"
+#include "views/splitterframe.h"
+#include "widgets/ui/calcrunner.h"
+#include "widgets/ui/messagewnd.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kIdle = 300ms;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A field of /proc/self/status in megabytes ("VmRSS", "VmHWM").
+double StatusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::string key = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + key.size()) / 1024.0;
+    return 0;
+}
+
+// What the allocator has handed out and not had back, in megabytes: beside
+// VmRSS it tells memory held from memory lost between the allocator's blocks.
+double HeapInUseMegabytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Message boxes would wait for a hand that is not there: printed, answered
+// with the box's first button, and counted.
+class PrintedMessages : public kv::platform::MessageService {
+public:
+    int Show(const std::string& text, const std::string&, unsigned type) override {
+        std::fprintf(stderr, "  message: %s\n", text.c_str());
+        ++shown;
+        const unsigned buttons = type & kv::MB_BUTTON_MASK;
+        return buttons == kv::MB_YESNO || buttons == kv::MB_YESNOCANCEL ? kv::IDYES : kv::IDOK;
+    }
+    int shown = 0;
+};
+
+// Waits, without spinning the loop, for `ready` to hold and the event loop to
+// stand still for kIdle after it. The loop stands still from the moment the
+// dispatcher is about to block while no event has been delivered since: an
+// event delivered to any object but the waiter's own timer is work, and the
+// still stretch begins again at the next block after it. A wake-up that
+// delivers nothing (the waiter's own timer) leaves the stretch going.
+class IdleWait : public QObject {
+public:
+    IdleWait() {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            const Clock::time_point now = Clock::now();
+            if (m_lastEventAt >= m_stillSince) m_stillSince = now;
+        });
+        m_probe.setSingleShot(true);
+        m_probe.setTimerType(Qt::PreciseTimer);
+        connect(&m_probe, &QTimer::timeout, this, &IdleWait::Probe);
+        qApp->installEventFilter(this);
+    }
+    ~IdleWait() override { qApp->removeEventFilter(this); }
+
+    // `done(start)` gets the moment the final still stretch began.
+    void Start(std::function<bool()> ready, std::function<void(Clock::time_point)> done) {
+        m_ready = std::move(ready);
+        m_done = std::move(done);
+        m_waiting = true;
+        m_probe.start(0);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The probe's own timer is not the program's work.
+        if (watched != &m_probe || event->type() != QEvent::Timer) m_lastEventAt = Clock::now();
+        return false;
+    }
+
+private:
+    void Probe() {
+        if (!m_waiting) return;
+        const Clock::time_point now = Clock::now();
+        // Events delivered in this wake-up before the probe end the stretch.
+        const bool still = m_lastEventAt < m_stillSince && m_ready();
+        if (still && now - m_stillSince >= kIdle) {
+            m_waiting = false;
+            m_done(m_stillSince);
+            return;
+        }
+        const Clock::duration wait = still ? kIdle - (now - m_stillSince) : Clock::duration(kIdle);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count() + 1;
+        m_probe.start(static_cast<int>(std::max<long long>(ms, 1)));
+    }
+
+    QTimer m_probe;
+    bool m_waiting = false;
+    std::function<bool()> m_ready;
+    std::function<void(Clock::time_point)> m_done;
+    Clock::time_point m_stillSince{}, m_lastEventAt{};
+};
+
+// A click as the mouse gives it: press and release posted to the button.
+void PostClick(QPushButton* button) {
+    const QPointF local = QPointF(button->rect().center());
+    const QPointF global = QPointF(button->mapToGlobal(button->rect().center()));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(button, new QMouseEvent(type, local, global, Qt::LeftButton,
+                                                             type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                              : Qt::NoButton,
+                                                             Qt::NoModifier));
+}
+
+template <class T>
+T* ById(QWidget* parent, int id) {
+    return parent ? parent->findChild<T*>(QString::number(id)) : nullptr;
+}
+
+class Driver {
+public:
+    Driver(CMainFrame& frame, CSplitterFrame& window, const std::filesystem::path& folder, int runs,
+           PrintedMessages& messages)
+        : m_frame(frame), m_window(window), m_folder(folder), m_runs(runs), m_messages(messages) {}
+
+    void Begin() { QTimer::singleShot(0, [this] { OpenDialog(); }); }
+    bool Failed() const { return m_failed; }
+
+private:
+    // 新增 for the first run, then 计算 of the window's bar.
+    void OpenDialog() {
+        ++m_run;
+        const int id = m_run == 1 ? kv::cmd::kAddItem : kv::cmd::kCalculate;
+        QPushButton* button = ById<QPushButton>(&m_window, id);
+        if (!button) return Fail("the project window has no button " + std::to_string(id));
+        PostClick(button);
+        m_wait.Start([this] { return Dialog() != nullptr; }, [this](Clock::time_point) { Click(); });
+    }
+
+    CDlgJzl* Dialog() const {
+        auto* dialog = qobject_cast<CDlgJzl*>(QApplication::activeModalWidget());
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    }
+
+    void Click() {
+        CDlgJzl* dialog = Dialog();
+        if (m_run == 1) {
+            // The largest grid: entered as typed and chosen.
+            for (int id : {1371, 1002}) ById<QLineEdit>(dialog, id)->setText("6*30");
+            for (int id : {1130, 1134}) {
+                auto* combo = ById<QComboBox>(dialog, id);
+                combo->setCurrentIndex(2);
+                emit combo->activated(2);
+            }
+        }
+        QPushButton* calculate = ById<QPushButton>(dialog, 1170);
+        if (!calculate) return Fail("the dialog has no 计算");
+        m_dialog = dialog;
+        m_reportBefore = kv::platform::StampOf((m_folder / "&KV_0001_JZL.RTF").string());
+        m_messagesBefore = m_messages.shown;
+        m_clickAt = Clock::now();
+        PostClick(calculate);
+        m_wait.Start([this] { return Shown(); }, [this](Clock::time_point stillFrom) { Measured(stillFrom); });
+    }
+
+    // The dialog closed, the drawing and this run's report in the views.
+    bool Shown() const {
+        if (m_dialog || QApplication::activeModalWidget()) return false;
+        const kv::platform::FileStamp report = kv::platform::StampOf((m_folder / "&KV_0001_JZL.RTF").string());
+        return report.exists && !(report == m_reportBefore) && G_pCxView && G_pCxView->Drawing() && G_pBbView &&
+               !G_pBbView->document()->isEmpty();
+    }
+
+    void Measured(Clock::time_point stillFrom) {
+        std::printf("run %d: %6.3f s   VmRSS %7.1f MB   VmHWM %7.1f MB   heap in use %7.1f MB%s\n", m_run,
+                    Seconds(stillFrom - m_clickAt), StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"),
+                    HeapInUseMegabytes(),
+                    m_messages.shown != m_messagesBefore ? "   a message came up" : "");
+        std::fflush(stdout);
+        if (m_run >= m_runs) {
+            QApplication::quit();
+            return;
+        }
+        OpenDialog();
+    }
+
+    void Fail(const std::string& why) {
+        std::fprintf(stderr, "run %d: %s\n", m_run, why.c_str());
+        m_failed = true;
+        QApplication::exit(1);
+    }
+
+    CMainFrame& m_frame;
+    CSplitterFrame& m_window;
+    std::filesystem::path m_folder;
+    int m_runs;
+    PrintedMessages& m_messages;
+    IdleWait m_wait;
+    int m_run = 0;
+    QPointer<CDlgJzl> m_dialog;
+    kv::platform::FileStamp m_reportBefore;
+    int m_messagesBefore = 0;
+    Clock::time_point m_clickAt{};
+    bool m_failed = false;
+};
+
+int ModuleRow(int commandId) {
+    for (int row = 0; row < G_ModuleNum; ++row)
+        if (G_Module[row].nID == commandId) return row;
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kv-grid-window-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "config");
+    // The program's settings of this run stay in its folder.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder / "config").string()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int runs = std::max(4, qEnvironmentVariableIntValue("KV_BENCH_RUNS") > 0
+                                     ? qEnvironmentVariableIntValue("KV_BENCH_RUNS")
+                                     : 6);
+
+    // As the program starts.
+    kv::platform::ReturnLargeBlocksToTheSystem();
+    QApplication app(argc, argv);
+    kv::platform::KeepNumericLocaleC();
+    QApplication::setApplicationName("KV");
+    kv::platform::InstallQtTranslation();
+    kv::platform::InstallQtServices();
+    auto printed = std::make_unique<PrintedMessages>();
+    PrintedMessages& messages = *printed;
+    kv::platform::InstallMessageService(std::move(printed));
+    InstallQtCalculationRunner();
+    InstallReportPictureMaker();
+    kv::drawing::ui::SetUpDrawingFont();
+    G_HightText = 1.0f;
+    G_strExePath = kv::platform::ProgramFolder();
+    SetModuleTable(0);
+    SetModuleCommand(32811, [](CMainFrame& frame) {
+        RunModuleCommand(frame, G_JzlData, RunJzlDialog, {.showDiagramsAfterSingleRun = true});
+    });
+
+    std::filesystem::current_path(folder);
+    G_strWorkPath = folder.string() + "/";
+    int result = 0;
+    {
+        CMainFrame frame;
+        InstallProjectCommands(frame);
+        InstallMessageWindow(&frame);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->geometry());
+        frame.showMaximized();
+
+        // The project open with 井字梁 chosen: its window, cascaded, as after 选择计算项目.
+        const int row = ModuleRow(32811);
+        if (row < 0) {
+            std::fprintf(stderr, "no 井字梁 row in the module table\n");
+            return 1;
+        }
+        G_Project = CProject();
+        G_Project.m_nSelected[static_cast<std::size_t>(row)] = 1;
+        frame.m_bProjectOpen = 1;
+        frame.OnBackToProject();
+        CSplitterFrame* window = nullptr;
+        for (CChildFrameBase* w : frame.Windows())
+            if (w->GetDocument()->m_nModule == row) window = dynamic_cast<CSplitterFrame*>(w);
+        if (!window) {
+            std::fprintf(stderr, "the project window of 井字梁 did not open\n");
+            return 1;
+        }
+        std::printf("grid beam, x and y spans 6*30, two secondary beams each way, in the program's windows (%s, "
+                    "main window %dx%d):\n",
+                    qPrintable(QGuiApplication::platformName()), frame.width(), frame.height());
+        std::fflush(stdout);
+        Driver driver(frame, *window, folder, runs, messages);
+        driver.Begin();
+        result = app.exec();
+        if (driver.Failed()) result = 1;
+    }
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    if (qgetenv("KV_BENCH_KEEP") == "1")
+        std::printf("project folder kept: %s\n", folder.string().c_str());
+    else
+        std::filesystem::remove_all(folder);
+    return result;
+}
