@@ -7,6 +7,10 @@
 
 namespace kv::check {
 
+// The largest load a member takes either way, kN/m² or kN/m: far beyond every
+// blast and dead load, so only a typing slip (1e30 for 30) goes past it.
+inline constexpr double kLoadReach = 1e8;
+
 // Writes a number plainly ("1000000", "0.25", "-3"), never in exponent form; a
 // value beyond what fits on a line keeps the short form, and none says so.
 std::string PlainNumber(double value);

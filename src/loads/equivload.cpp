@@ -112,8 +112,9 @@ kv::check::DataCheck CEquivLoad::InputCheck() const {
         .Positive("地下室层高h(m)", m_fStoreyH)
         .Number("地下室顶板埋深h1(m)", m_fRoofDepth)
         .Positive("短跨净跨L0(m)", m_fSpanL0)
+        .Within("短跨净跨L0(m)", m_fSpanL0, 0, kLongestSpan)
         .AtLeast("含气量(%)", m_fAirContent, 0)
-        .Number("地面超压ΔPm(kPa)", m_fDeltaPm);
+        .Within("地面超压ΔPm(kPa)", m_fDeltaPm, -kv::check::kLoadReach, kv::check::kLoadReach);
     const struct {
         const char* name;
         float value;
@@ -128,6 +129,27 @@ kv::check::DataCheck CEquivLoad::InputCheck() const {
         {"土的地震波波速c(m/s)", m_fSeisSpeed}, {"土的衰减系数n", m_fDecay},
     };
     for (const auto& p : positive) check.Positive(p.name, p.value);
+    return check;
+}
+
+kv::check::DataCheck OmegaPlateCheck(float a, float b, float thicknessMm, float unitWeight) {
+    kv::check::DataCheck check;
+    check.Positive("板a(m)", a)
+        .Within("板a(m)", a, 0, CEquivLoad::kLongestSpan)
+        .Positive("板b(m)", b)
+        .Within("板b(m)", b, 0, CEquivLoad::kLongestSpan)
+        .Positive("板厚(mm)", thicknessMm)
+        .Positive("容重(kN/m3)", unitWeight);
+    return check;
+}
+
+kv::check::DataCheck OmegaBeamCheck(float span, int widthMm, int heightMm, float unitWeight) {
+    kv::check::DataCheck check;
+    check.Positive("梁计算跨度(m)", span)
+        .Within("梁计算跨度(m)", span, 0, CEquivLoad::kLongestSpan)
+        .Positive("梁宽(mm)", widthMm)
+        .Positive("梁高(mm)", heightMm)
+        .Positive("容重(kN/m3)", unitWeight);
     return check;
 }
 

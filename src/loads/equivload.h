@@ -22,9 +22,12 @@ public:
     void CheckInput();
     // The typed inputs that no member or ground can have, first one first: a
     // cover or air content below 0, a height, span, wave speed, ratio, charge,
-    // distance or factor of 0 or less, a number that is none. The wizard refuses
-    // them as they are typed; CheckInput stays the guard of the formulas.
+    // distance or factor of 0 or less, a span beyond 1000 m, an overpressure
+    // beyond 10⁸ kPa either way, a number that is none. The wizard refuses them
+    // as they are typed; CheckInput stays the guard of the formulas.
     kv::check::DataCheck InputCheck() const;
+    // No basement member spans a kilometre.
+    static constexpr double kLongestSpan = 1000;
     // Nuclear stage: △Pms, Ph, Pc, Kd, qe of roof, floor and the two walls.
     void CalNuclear();
     // Conventional-weapon stage: △Pcm, t0, Pch, Pc, Kdc, qce of roof and walls.
@@ -173,6 +176,14 @@ public:
     float m_fQce2;
     float m_fQce2Gnd;
 };
+
+// The member whose natural frequency the wizard works out, refused where no
+// member can be so: a plate's sides a and b (m), thickness (mm) and unit weight
+// (kN/m3), or a beam's span (m), width and height (mm) and unit weight. A side
+// or span of 0 or less or beyond 1000 m, a thickness, size or unit weight of 0
+// or less, a number that is none.
+kv::check::DataCheck OmegaPlateCheck(float a, float b, float thicknessMm, float unitWeight);
+kv::check::DataCheck OmegaBeamCheck(float span, int widthMm, int heightMm, float unitWeight);
 
 // 83 fields of 4 bytes and nothing else: the pages and callers rely on the layout.
 static_assert(sizeof(CEquivLoad) == 83 * 4, "the blast-load record is 83 plain 32-bit fields");

@@ -26,8 +26,8 @@ struct WindowWellInput {
     int engClass = 0;
 };
 
-// Values that no window well can have: a reflection coefficient K below 0
-// where the answer uses it (an emptied entry is K = 0).
+// Values that no window well can have: a reflection coefficient K of 0 or less
+// (an emptied entry is K = 0) or beyond 8, where the answer uses it.
 kv::check::DataCheck WindowWellCheck(const WindowWellInput& in);
 
 // The answer text: the rule to apply for each member, with the numbers where the

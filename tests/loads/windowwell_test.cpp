@@ -39,7 +39,7 @@ TEST(WindowWellAnswer, CoverPlateQeTakesKTheClassOverpressureAndTheUpperBuilding
         {1, 1, 1.0f, "  qe = 1.2 K △Pms  = 66.0 (kPa)"},   // 核6: 1.2 × 1.1 × 50
         {3, 1, 1.0f, "  qe = 1.2 K △Pms  = 300.0 (kPa)"},  // 核4B: 1.2 × 1.25 × 200
         {1, 0, 1.135f, "  qe = 1.2 K △Pms  = 68.1 (kPa)"},
-        {2, 1, 0.0f, "  qe = 1.2 K △Pms  = 0.0 (kPa)"},
+        {2, 0, 8.0f, "  qe = 1.2 K △Pms  = 960.0 (kPa)"},   // the largest K taken
         {4, 1, 1.0f, "  qe = 1.2 K △Pms  = 0.0 (kPa)"},    // no overpressure outside the list
     };
     for (const Case& c : cases)
@@ -47,14 +47,24 @@ TEST(WindowWellAnswer, CoverPlateQeTakesKTheClassOverpressureAndTheUpperBuilding
             << c.nuclearClass << " " << c.upper << " " << c.k;
 }
 
-// A coefficient below 0 is no reflection: the answer refuses it by name and
-// value instead of a load pulling the plate up. K = 0 (an emptied entry) stays.
-TEST(WindowWellAnswer, ACoverPlateCoefficientBelowZeroIsRefusedByNameAndValue) {
-    EXPECT_EQ(WindowWellAnswer(Well(1, 0, 2, 1, -3.0f)), "盖板综合反射系数K = -3 不能小于 0, 不能计算 !\n");
-    EXPECT_TRUE(WindowWellCheck(Well(1, 0, 2, 1, 0.0f)).ok());
+// A coefficient of 0 or less is no reflection, one beyond 8 a typing slip (1e30
+// once gave a load of 32 digits, 0 a load of 0.0): the answer refuses it by name
+// and value instead.
+TEST(WindowWellAnswer, ACoverPlateCoefficientNoPlateHasIsRefusedByNameAndValue) {
+    const struct {
+        float k;
+        const char* answer;
+    } cases[] = {
+        {-3.0f, "盖板综合反射系数K = -3 应大于 0, 不能计算 !\n"},
+        {0.0f, "盖板综合反射系数K = 0 应大于 0, 不能计算 !\n"},
+        {8.5f, "盖板综合反射系数K = 8.5 应在 0 到 8 之间, 不能计算 !\n"},
+        {1e30f, "盖板综合反射系数K = 1e+30 应在 0 到 8 之间, 不能计算 !\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WindowWellAnswer(Well(1, 0, 2, 1, c.k)), c.answer) << c.k;
     // Where K plays no part it is not looked at.
     EXPECT_TRUE(WindowWellCheck(Well(2, 0, 2, 1, -3.0f)).ok());
-    EXPECT_TRUE(WindowWellCheck(Well(1, 1, 2, 1, -3.0f)).ok());
+    EXPECT_TRUE(WindowWellCheck(Well(1, 1, 2, 1, 1e30f)).ok());
+    EXPECT_TRUE(WindowWellCheck(Well(0, 0, 2, 1, 0.0f)).ok());
 }
 
 TEST(WindowWellAnswer, ClassACoverPlateGivesTheSummaryBothBlocksAndQe) {

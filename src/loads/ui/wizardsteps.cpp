@@ -614,18 +614,34 @@ bool CPageOmega::Exchange(bool save) {
     return taken;
 }
 
-void CPageOmega::SaveToRecord() {
+bool CPageOmega::SaveToRecord() {
     // Sizes that would break the formulas are replaced before the controls are read.
     for (float* v : {&m_fPlateA, &m_fPlateB, &m_fPlateThick, &m_fOmegaRoof, &m_fOmegaFloor, &m_fOmegaWall,
                      &m_fUnitWeight, &m_fBeamSpan})
         if (*v <= 0) *v = 0.001f;
     if (m_nBeamWidth < 1) m_nBeamWidth = 1;
     if (m_nBeamHeight < 1) m_nBeamHeight = 1;
+    const int beamWidth = m_nBeamWidth, beamHeight = m_nBeamHeight;
+    const float beamSpan = m_fBeamSpan, plateA = m_fPlateA, plateB = m_fPlateB, plateThick = m_fPlateThick,
+                unitWeight = m_fUnitWeight;
     Exchange(true);
+    // A member no basement has (a plate of 0 mm, a span of 1e30 m) is refused by
+    // name and the page shows the last good one again: its frequency stands.
+    const kv::check::DataCheck check =
+        m_nType == 1 ? OmegaPlateCheck(m_fPlateA, m_fPlateB, m_fPlateThick, m_fUnitWeight)
+                     : OmegaBeamCheck(m_fBeamSpan, m_nBeamWidth, m_nBeamHeight, m_fUnitWeight);
+    if (!check.ok()) {
+        m_nBeamWidth = beamWidth, m_nBeamHeight = beamHeight;
+        m_fBeamSpan = beamSpan, m_fPlateA = plateA, m_fPlateB = plateB, m_fPlateThick = plateThick;
+        m_fUnitWeight = unitWeight;
+        Exchange(false);
+        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
+    }
     m_pLoad->m_fOmegaRoof = m_fOmegaRoof;
     m_pLoad->m_fOmegaFloor = m_fOmegaFloor;
     m_pLoad->m_fOmegaWall = m_fOmegaWall;
     SetVisibility();
+    return check.ok();
 }
 
 void CPageOmega::LoadFromRecord() {
@@ -652,7 +668,7 @@ void CPageOmega::SetVisibility() {
 }
 
 bool CPageOmega::Calculate(float CEquivLoad::*field, float& shown) {
-    SaveToRecord();
+    if (!SaveToRecord()) return false;
     float omega;
     if (m_nType == 1) {
         if (m_fPlateA > 2 * m_fPlateB || m_fPlateB > 2 * m_fPlateA) {

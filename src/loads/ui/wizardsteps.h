@@ -130,7 +130,8 @@ public:
     void OnKillActive() override;
     void OnSheetOk() override;
 
-    void SaveToRecord();
+    // False when the member typed is refused (the page then shows the last good one).
+    bool SaveToRecord();
     void LoadFromRecord();
     void OnCalRoof();
     void OnCalFloor();

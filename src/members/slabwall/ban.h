@@ -15,15 +15,22 @@
 // reinforced-concrete walls, 2 other).
 float ban_weight_share(int resistClass, int buildingForm, float weight);
 
+// The load fields that no slab can have, first one first: a cover, finish
+// thickness or unit weight below 0 (a cover beyond 1000 m, a unit weight beyond
+// 100 kN/m³), a load typed or derived beyond 10⁸ kN/m² either way, a counted
+// weight over a foundation area that is not positive, a number that is none.
+kv::check::DataCheck ban_roof_load_check(const BAN_FIELDS& bs);
+kv::check::DataCheck ban_floor_load_check(const BAN_FIELDS& bs);
+
 // Roof load q = 1.2·(tf/1000·γf + g + γs·hs) + 1.2·qo + qe from the roof load
-// fields; sets RoofLoad and Load to it. Returns 1.
-int ban_roof_load(BAN_JS_STRUCT& bs);
+// fields; sets RoofLoad and Load to it and returns 1. Fields that
+// ban_roof_load_check refuses: its message, 0, and the object unchanged.
+int ban_roof_load(BAN_FIELDS& bs);
 
 // Floor load q = W′/A + qw + qe − γs·hs − g, or qw + qe when no weight counts,
-// from the floor load fields; sets FloorLoad and Load to it and returns 1. A
-// counted weight over a foundation area that is not positive is refused: a
-// message, 0, and the object unchanged.
-int ban_floor_load(BAN_JS_STRUCT& bs);
+// from the floor load fields; sets FloorLoad and Load to it and returns 1. Fields
+// that ban_floor_load_check refuses: its message, 0, and the object unchanged.
+int ban_floor_load(BAN_FIELDS& bs);
 
 // ---- internal forces and reinforcement ---------------------------------------
 

@@ -47,9 +47,8 @@ void ClearResults(BAN_JS_STRUCT& bs) {
 }  // namespace
 
 kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs) {
-    // The dialog takes a load up to 10¹⁰ kPa, so a stored slab may hold one;
-    // a floor slab's derived load may be below 0.
-    constexpr double kSlabLoadReach = 1e10;
+    // A floor slab's derived load may be below 0.
+    using kv::check::kLoadReach;
     // No slab spans a kilometre; far past it the drawing's support marks alone
     // would fill the memory.
     constexpr double kLongestSpan = 1000;
@@ -61,8 +60,8 @@ kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs) {
         .Positive("板厚t(mm)", bs.Thickness)
         .AtLeast("配筋计算as(mm)", bs.Cover, 0)
         .Below("配筋计算as(mm)", bs.Cover, "板厚", bs.Thickness)
-        .Within(bs.Kind == 1 ? "板底均布荷载设计值(kPa)" : "板面均布荷载设计值(kPa)", bs.Load, -kSlabLoadReach,
-                kSlabLoadReach)
+        .Within(bs.Kind == 1 ? "板底均布荷载设计值(kPa)" : "板面均布荷载设计值(kPa)", bs.Load, -kLoadReach,
+                kLoadReach)
         .AtLeast("跨中计算放大系数", bs.MidFactor, 0)
         .AtLeast("支座计算放大系数", bs.EdgeFactor, 0)
         .AtLeast("周边墙厚(mm)", bs.WallThickness, 0);

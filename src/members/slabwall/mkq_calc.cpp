@@ -50,6 +50,7 @@ void CrackCheck(std::FILE* fp, float c, float V, float L1, float h0, float ftk) 
 float mkq_min_ratio(float defaultRatio) { return std::max(defaultRatio, 0.0025f); }
 
 kv::check::DataCheck mkq_check(const CMkqData& lip) {
+    using kv::check::kLoadReach;
     kv::check::DataCheck check;
     const int haunch = lip.Shape == 2 ? lip.Haunch : 0;
     check.Positive("L(mm)", lip.Length)
@@ -58,8 +59,8 @@ kv::check::DataCheck mkq_check(const CMkqData& lip) {
         .AtLeast("L2(mm)", lip.L2, 0);
     if (lip.Shape == 2) check.AtLeast("a(mm)", lip.Haunch, 0);
     check.Positive("门洞边长La(m)", lip.La)
-        .Number("qi(kN/m)", lip.Qi)
-        .Number("qe(kN/m2)", lip.Qe)
+        .Within("qi(kN/m)", lip.Qi, -kLoadReach, kLoadReach)
+        .Within("qe(kN/m2)", lip.Qe, -kLoadReach, kLoadReach)
         .AtLeast("配筋计算as(mm)", lip.Cover, 0)
         .Below("配筋计算as(mm)", lip.Cover, "截面高", static_cast<double>(lip.Depth) + haunch)
         .AtLeast("砼抗剪强度调整系数", lip.ShearAdjust, 0)

@@ -145,6 +145,7 @@ void qiang_interior_strip(CLkqData& w) {
 }
 
 kv::check::DataCheck qiang_check(const CLkqData& w) {
+    using kv::check::kLoadReach;
     kv::check::DataCheck check;
     // The interior wall carries its vertical load only: its spans and face loads are not used.
     const bool interior = w.Kind == 3;
@@ -158,9 +159,8 @@ kv::check::DataCheck qiang_check(const CLkqData& w) {
     check.Positive("墙厚t(mm)", w.Thickness)
         .AtLeast("配筋计算as(mm)", w.Cover, 0)
         .Below("配筋计算as(mm)", w.Cover, "墙厚", w.Thickness)
-        .Number("竖向均布荷载设计值(kN/m)", w.VertLoad);
+        .Within("竖向均布荷载设计值(kN/m)", w.VertLoad, -kLoadReach, kLoadReach);
     if (interior) return check;
-    constexpr double kLoadReach = 1e8;
     check.Within("墙面均布荷载设计值(kPa)", w.Load, -kLoadReach, kLoadReach)
         .Within("墙面三角形荷载设计值(kPa)", w.TriLoad, -kLoadReach, kLoadReach)
         .AtLeast("跨中计算放大系数", w.MidFactor, 0)

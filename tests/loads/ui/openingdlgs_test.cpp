@@ -187,6 +187,34 @@ TEST_F(OpeningLoadDialogs, EmptyingKClearsTheAnswerWithoutCalculating) {
     EXPECT_TRUE(Result(dlg).ends_with("  qe = 1.2 K △Pms  = 240.0 (kPa)\n")) << Result(dlg);
 }
 
+// A K typed that no cover plate has is refused by name and value in the answer
+// as it is typed: no load is worked out from it (K = 1e30 once gave a load of 32
+// digits, K = 0 a load of 0.0), and a K that fits answers again.
+TEST_F(OpeningLoadDialogs, WindowWellRefusesACoefficientNoCoverPlateHas) {
+    const struct {
+        const char* typed;
+        const char* answer;
+    } cases[] = {
+        {"0", "盖板综合反射系数K = 0 应大于 0, 不能计算 !\n"},
+        {"-1.2", "盖板综合反射系数K = -1.2 应大于 0, 不能计算 !\n"},
+        {"1e30", "盖板综合反射系数K = 1e+30 应在 0 到 8 之间, 不能计算 !\n"},
+        {"12", "盖板综合反射系数K = 12 应在 0 到 8 之间, 不能计算 !\n"},
+    };
+    WindowWellInput in;
+    in.form = 1;
+    in.nuclearClass = 2;
+    CDlgWindowWellLoad dlg(in);
+    for (const auto& c : cases) {
+        Edit(dlg, 1004)->setText(c.typed);
+        EXPECT_EQ(Result(dlg), c.answer) << c.typed;
+        EXPECT_EQ(MessageBoxText(), c.answer) << c.typed;
+        EXPECT_EQ(Edit(dlg, 1004)->text(), c.typed);
+        Edit(dlg, 1004)->setText("1");
+        EXPECT_TRUE(Result(dlg).ends_with(kQe120)) << Result(dlg);
+    }
+    EXPECT_TRUE(messages->shown().empty());
+}
+
 TEST_F(OpeningLoadDialogs, KSubDialogStartsOnTheCallersClassAndOnlyOkChangesK) {
     WindowWellInput in;
     in.form = 1;

@@ -287,15 +287,20 @@ TEST_F(Wizard, ValuesNoBasementCanHaveAreRefusedAndTheRecordKeepsItsOwn) {
         const char* typed;
         const char* shown;
         const char* message;
+        int tick = 0;  // the 输入 box that shows the field
     } cases[] = {
         {kCover, "-5", "2.5", "顶板覆土厚(m) = -5 不能小于 0, 不能计算 !"},
         {kSpanL0, "0", "4.5", "短跨净跨L0(m) = 0 应大于 0, 不能计算 !"},
+        {kSpanL0, "1e30", "4.5", "短跨净跨L0(m) = 1e+30 应在 0 到 1000 之间, 不能计算 !"},
+        {kDeltaPm, "1e9", "30", "地面超压ΔPm(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !",
+         kDeltaPmInput},
     };
     for (const auto& c : cases) {
         G_EquivLoad = CEquivLoad();
         const std::size_t shownBefore = messages->shown().size();
         RunWizard([&](CDlgTabSheet& sheet) {
             CWizardPage* basic = PageOf(sheet, kBasic);
+            if (c.tick) Click(basic, c.tick);
             Type(basic, c.id, c.typed);
             Show(sheet, kPcm);
             EXPECT_EQ(LastMessage(), c.message);
@@ -305,6 +310,51 @@ TEST_F(Wizard, ValuesNoBasementCanHaveAreRefusedAndTheRecordKeepsItsOwn) {
         EXPECT_EQ(messages->shown().size(), shownBefore + 1) << c.typed;
     }
     EXPECT_FLOAT_EQ(G_EquivLoad.m_fCover, 2.5f);
+}
+
+// The member of the ω step likewise, when its field is left: a plate of 0 mm
+// once gave the roof a conventional dynamic factor of 1.92379e-06 and a nuclear
+// one of 1.2 for 1.05. The page shows the last good value and the frequency and
+// the factors of the Kd step stand.
+TEST_F(Wizard, MembersNoBasementHasAreRefusedOnTheFrequencyStepAndTheFactorsStand) {
+    const struct {
+        bool beam;
+        int id;
+        const char* typed;
+        const char* shown;
+        const char* message;
+    } cases[] = {
+        {false, kPlateThick, "0", "250", "板厚(mm) = 0 应大于 0, 不能计算 !"},
+        {false, kPlateThick, "-250", "250", "板厚(mm) = -250 应大于 0, 不能计算 !"},
+        {false, kPlateA, "1e30", "6", "板a(m) = 1e+30 应在 0 到 1000 之间, 不能计算 !"},
+        {false, kPlateB, "0", "6", "板b(m) = 0 应大于 0, 不能计算 !"},
+        {false, kUnitWeight, "0", "25", "容重(kN/m3) = 0 应大于 0, 不能计算 !"},
+        {true, kBeamSpan, "1001", "6", "梁计算跨度(m) = 1001 应在 0 到 1000 之间, 不能计算 !"},
+        {true, kBeamHeight, "0", "600", "梁高(mm) = 0 应大于 0, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.typed);
+        G_EquivLoad = CEquivLoad();
+        RunWizard([&](CDlgTabSheet& sheet) {
+            CWizardPage* omega = Show(sheet, kOmegaTab);
+            if (c.beam) Click(omega, kBeam);
+            const float omegaRoof = G_EquivLoad.m_fOmegaRoof;
+            CWizardPage* kd = Show(sheet, kKd);
+            const QString kd1 = Edit(kd, kKd1)->text(), kdc1 = Edit(kd, kKdc1)->text();
+            const std::size_t seen = messages->shown().size();
+
+            Show(sheet, kOmegaTab);
+            Type(omega, c.id, c.typed);
+            Leave(omega, c.id);
+            EXPECT_EQ(LastMessage(), c.message);
+            EXPECT_EQ(Edit(omega, c.id)->text(), c.shown);
+            EXPECT_NEAR(G_EquivLoad.m_fOmegaRoof, omegaRoof, 1e-3);  // kept as the page shows it
+            Show(sheet, kKd);
+            EXPECT_EQ(Edit(kd, kKd1)->text(), kd1);
+            EXPECT_EQ(Edit(kd, kKdc1)->text(), kdc1);
+            EXPECT_EQ(messages->shown().size(), seen + 1);
+        });
+    }
 }
 
 TEST_F(Wizard, OkOnTheBasicPageChangesNothing) {

@@ -275,10 +275,11 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
         {0, [](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t(mm) = 0 应大于 0, 不能计算 !"},
         {0, [](BAN_JS_STRUCT& b) { b.Length = std::nanf(""); }, "板长a(m) = nan 不是一个数, 不能计算 !"},
         {0, [](BAN_JS_STRUCT& b) { b.Cover = 250; }, "配筋计算as(mm) = 250 应小于板厚 250, 不能计算 !"},
-        {0, [](BAN_JS_STRUCT& b) { b.Load = 2e10f; },
-         "板面均布荷载设计值(kPa) = 20000000000 应在 -10000000000 到 10000000000 之间, 不能计算 !"},
+        // 10⁹ kPa (a slip for 10³) was once designed, every section 超筋, and saved.
+        {0, [](BAN_JS_STRUCT& b) { b.Load = 1e9f; },
+         "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
         {1, [](BAN_JS_STRUCT& b) { b.Load = -2e10f; },
-         "板底均布荷载设计值(kPa) = -20000000000 应在 -10000000000 到 10000000000 之间, 不能计算 !"},
+         "板底均布荷载设计值(kPa) = -20000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
         {0, [](BAN_JS_STRUCT& b) { b.MidFactor = -1; }, "跨中计算放大系数 = -1 不能小于 0, 不能计算 !"},
         {0, [](BAN_JS_STRUCT& b) { b.EdgeType[1] = 2, b.Fixity = 1.5f; },
          "弹性边界嵌固率 = 1.5 应在 0 到 1 之间, 不能计算 !"},
@@ -299,10 +300,9 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
     BAN_JS_STRUCT floor = SquareRoof(1);
     floor.Load = -40;
     EXPECT_TRUE(ban_check(floor).ok());
-    // The dialog takes a load up to 10¹⁰ kPa, so a stored slab may hold one:
-    // it is designed (over-reinforced), not refused.
+    // The largest load taken, 10⁸ kPa, is designed (over-reinforced), not refused.
     BAN_JS_STRUCT heavy = SquareRoof(0);
-    heavy.Load = 1e10f;
+    heavy.Load = 1e8f;
     EXPECT_EQ(ban_check(heavy).message(), "");
     const auto heavyRun = Calculate(heavy);
     EXPECT_EQ(heavyRun.result, 1);

@@ -79,6 +79,8 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
         {[](CLkqData& w) { w.Kind = 3, w.Thickness = 0; }, "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
         {[](CLkqData& w) { w.Kind = 3, w.VertLoad = std::numeric_limits<float>::infinity(); },
          "竖向均布荷载设计值(kN/m) = inf 不是一个数, 不能计算 !"},
+        {[](CLkqData& w) { w.VertLoad = 1e30f; },
+         "竖向均布荷载设计值(kN/m) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
         // No wall is a kilometre long: its drawing's support marks alone would fill the memory.
         {[](CLkqData& w) { w.Height = 31000000; }, "墙高b(m) = 31000000 应在 0 到 1000 之间, 不能计算 !"},
         {[](CLkqData& w) { w.Width = 1001; }, "墙宽a(m) = 1001 应在 0 到 1000 之间, 不能计算 !"},

@@ -267,7 +267,7 @@ bool CDlgBan::UpdateData(bool save) {
         return true;
     }
     if (!Float(m_eA, m_a, true, 0.001f, 100.0f) || !Float(m_eB, m_b, true, 0.001f, 100.0f) ||
-        !Float(m_eQ, m_q, true, 0.0f, 1.0e10f) || !Float(m_eMidFactor, m_midFactor, true, 0.0f, 100.0f) ||
+        !Float(m_eQ, m_q, true, 0.0f, static_cast<float>(kv::check::kLoadReach)) || !Float(m_eMidFactor, m_midFactor, true, 0.0f, 100.0f) ||
         !Int(m_eAs, m_as, true, 0, 32767) || !Float(m_eEdgeFactor, m_edgeFactor, true, 0.0f, 100.0f))
         return false;
     m_steam = m_cSteam->isChecked() ? 1 : 0;

@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using kv::slabwall::ui::Button;
@@ -23,6 +26,26 @@ constexpr int kFormulaWizard = 32774;  // the blast-load formula wizard
 
 // Self weight of the slab, kN/m², concrete at 25 kN/m³.
 float SelfWeight(const BAN_JS_STRUCT& data) { return static_cast<float>(data.Thickness) * 25.0f / 1000.0f; }
+
+// A value the dialog works out, as the engineer reads it: six significant
+// digits written out in full ("120000000", "0.0000125"), never "1.2e+08".
+QString ResultText(float value) {
+    if (value == 0 || !std::isfinite(value)) return kv::ddx::FormatFloat(value);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    QString text = QString::number(value, 'f', std::max(0, 5 - magnitude));
+    if (text.contains('.')) {
+        while (text.endsWith('0')) text.chop(1);
+        if (text.endsWith('.')) text.chop(1);
+    }
+    return text;
+}
+
+// Shows a worked-out value, or reads it back as the other fields are read.
+bool Result(QLineEdit* edit, float& value, bool save) {
+    if (save) return kv::ddx::Float(edit, value, true);
+    edit->setText(ResultText(value));
+    return true;
+}
 
 QLineEdit* Edit(QWidget* parent, int id, bool readOnly = false) {
     auto* e = new QLineEdit(parent);
@@ -124,28 +147,37 @@ int CDlgDingBanHeZai::exec() {
 
 bool CDlgDingBanHeZai::UpdateData(bool save) {
     using namespace kv::ddx;
-    return Float(m_eSelf, m_self, save) && Float(m_eFinishT, m_finishT, save) &&
+    return Result(m_eSelf, m_self, save) && Float(m_eFinishT, m_finishT, save) &&
            Float(m_eFinishGamma, m_finishGamma, save, 0.0f, 100.0f) && Float(m_eSoilH, m_soilH, save) &&
            Float(m_eSoilGamma, m_soilGamma, save) && Float(m_eOther, m_other, save) && Float(m_eQe, m_qe, save) &&
-           Float(m_eLoad, m_load, save);
+           Result(m_eLoad, m_load, save);
+}
+
+void CDlgDingBanHeZai::PutInto(BAN_FIELDS& fields) const {
+    fields.RoofSelf = m_self;
+    fields.RoofFinishT = m_finishT;
+    fields.RoofFinishGamma = m_finishGamma;
+    fields.RoofSoilH = m_soilH;
+    fields.RoofSoilGamma = m_soilGamma;
+    fields.RoofOther = m_other;
+    fields.RoofQe = m_qe;
+    fields.RoofLoad = m_load;
 }
 
 bool CDlgDingBanHeZai::ControlsToData() {
     if (!m_pData || !UpdateData(true)) return false;
-    m_pData->RoofSelf = m_self;
-    m_pData->RoofFinishT = m_finishT;
-    m_pData->RoofFinishGamma = m_finishGamma;
-    m_pData->RoofSoilH = m_soilH;
-    m_pData->RoofSoilGamma = m_soilGamma;
-    m_pData->RoofOther = m_other;
-    m_pData->RoofQe = m_qe;
-    m_pData->RoofLoad = m_load;
+    PutInto(*m_pData);
     return true;
 }
 
 void CDlgDingBanHeZai::OnCalculate() {
-    if (!ControlsToData()) return;
-    ban_roof_load(*m_pData);
+    if (!m_pData || !UpdateData(true)) return;
+    // Worked out on a copy: fields that no slab can have are refused by name and
+    // the slab keeps its data as it was.
+    BAN_FIELDS trial = *m_pData;
+    PutInto(trial);
+    if (!ban_roof_load(trial)) return;
+    static_cast<BAN_FIELDS&>(*m_pData) = trial;
     m_load = m_pData->RoofLoad;
     UpdateData(false);
     ControlsToData();
@@ -232,30 +264,37 @@ bool CDlgDiBanHeZai::UpdateData(bool save) {
         m_cBuildingForm->setCurrentIndex(m_buildingForm);
     }
     return Float(m_eWeight, m_weight, save) && Float(m_eArea, m_area, save) && Float(m_eBuoyancy, m_buoyancy, save) &&
-           Float(m_eSelf, m_self, save) && Float(m_eSoilH, m_soilH, save) && Float(m_eSoilGamma, m_soilGamma, save) &&
-           Float(m_eQe, m_qe, save) && Float(m_eLoad, m_load, save);
+           Result(m_eSelf, m_self, save) && Float(m_eSoilH, m_soilH, save) && Float(m_eSoilGamma, m_soilGamma, save) &&
+           Float(m_eQe, m_qe, save) && Result(m_eLoad, m_load, save);
+}
+
+void CDlgDiBanHeZai::PutInto(BAN_FIELDS& fields) const {
+    fields.ResistClass = m_resistClass;
+    fields.BuildingForm = m_buildingForm;
+    fields.FloorWeight = m_weight;
+    fields.FloorArea = m_area;
+    fields.FloorBuoyancy = m_buoyancy;
+    fields.FloorSelf = m_self;
+    fields.FloorSoilH = m_soilH;
+    fields.FloorSoilGamma = m_soilGamma;
+    fields.FloorQe = m_qe;
+    fields.FloorLoad = m_load;
 }
 
 bool CDlgDiBanHeZai::ControlsToData() {
     if (!m_pData || !UpdateData(true)) return false;
-    m_pData->ResistClass = m_resistClass;
-    m_pData->BuildingForm = m_buildingForm;
-    m_pData->FloorWeight = m_weight;
-    m_pData->FloorArea = m_area;
-    m_pData->FloorBuoyancy = m_buoyancy;
-    m_pData->FloorSelf = m_self;
-    m_pData->FloorSoilH = m_soilH;
-    m_pData->FloorSoilGamma = m_soilGamma;
-    m_pData->FloorQe = m_qe;
-    m_pData->FloorLoad = m_load;
+    PutInto(*m_pData);
     return true;
 }
 
 void CDlgDiBanHeZai::OnCalculate() {
-    if (!ControlsToData()) return;
-    // A load that cannot be formed (a counted weight without a foundation area)
-    // is said by the calculation and leaves the data as the fields hold it.
-    if (!ban_floor_load(*m_pData)) return;
+    if (!m_pData || !UpdateData(true)) return;
+    // Worked out on a copy: fields that no slab can have, or a counted weight
+    // without a foundation area, are refused and the slab keeps its data.
+    BAN_FIELDS trial = *m_pData;
+    PutInto(trial);
+    if (!ban_floor_load(trial)) return;
+    static_cast<BAN_FIELDS&>(*m_pData) = trial;
     m_load = m_pData->FloorLoad;
     UpdateData(false);
     ControlsToData();

@@ -2,10 +2,11 @@
 // The load dialogs of the slab dialog's 导算荷载: the roof slab's "顶板荷载" and the
 // floor slab's "底板荷载计算" derive the uniform design load from the dead loads and
 // the equivalent static blast load. Only 计算 writes into the slab's data: the
-// inputs, the result and the slab's load.
+// inputs, the result and the slab's load, once the slab's load check has passed.
 #include <QDialog>
 
 class BAN_JS_STRUCT;
+struct BAN_FIELDS;
 class QComboBox;
 class QLineEdit;
 
@@ -24,6 +25,7 @@ public:
 private:
     bool UpdateData(bool save);
     bool ControlsToData();
+    void PutInto(BAN_FIELDS& fields) const;
 
     BAN_JS_STRUCT* m_pData = nullptr;
     float m_self = 0, m_finishT = 0, m_finishGamma = 0, m_soilH = 0, m_soilGamma = 0, m_other = 0, m_qe = 0,
@@ -54,6 +56,7 @@ public:
 private:
     bool UpdateData(bool save);
     bool ControlsToData();
+    void PutInto(BAN_FIELDS& fields) const;
 
     BAN_JS_STRUCT* m_pData = nullptr;
     int m_resistClass = 0, m_buildingForm = 0;

@@ -4,6 +4,7 @@
 #include "members/slabwall/ui/dlgban.h"
 
 #include "design/ban_data.h"
+#include "members/slabwall/ban.h"
 #include "codes/ui/bmpcombobox.h"
 #include "views/dialogs/calcroad.h"
 #include "members/slabwall/ui/dlgqiangyansuan.h"
@@ -11,6 +12,7 @@
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
 #include "support/edition_guard.h"
+#include "support/item_files.h"
 #include "support/qt_app.h"
 #include "support/work_folder.h"
 #include "views/dialogs/jiantu.h"
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -407,14 +410,91 @@ TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
              {1223, "300", "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !"},
              {1109, "-1", "周边墙厚(mm) = -1 不能小于 0, 不能计算 !"}},
             data, dir, *messages);
-        // A load the field takes is designed, however large: no refusal.
+        // A load beyond 10⁸ kPa (1e9 for 1e3) is refused by the field's range
+        // before anything runs; 1e9 was once designed, every section 超筋.
+        const auto files = kv::test::ItemFiles(data, dir);
+        const float load = data.Load;
         SetField(dlg, 1209, "1e9");
         const std::size_t seen = messages->shown().size();
         Click(dlg, 1359);
-        EXPECT_EQ(messages->shown().size(), seen);
-        EXPECT_EQ(data.Load, 1e9f);
-        EXPECT_EQ(data.HasResults, 1);
+        ASSERT_EQ(messages->shown().size(), seen + 2);
+        EXPECT_NE(messages->shown()[seen].text.find("请输入一个 0 到 100000000 之间的数。"), std::string::npos)
+            << messages->shown()[seen].text;
+        EXPECT_EQ(messages->shown()[seen + 1].text, "数据不对!");
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(data.Load, load);
+        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == files);
     });
+    // A stored slab past the reach is refused by its own check, whoever runs it.
+    data.Load = 1e9f;
+    EXPECT_EQ(ban_check(data).message(),
+              "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !");
+}
+
+// Slips in the load dialogs of 导算荷载 (a cover of -1 for 1, 1e30 for 30) are
+// refused by name and value when 计算 is pressed: the load dialog stays open with
+// the text typed, the slab keeps its data and load, and after 返回 or Esc the
+// item's file, drawing and report keep their bytes.
+TEST_F(SlabDialog, SlipsInTheLoadDialogsAreRefusedAndTheSlabAndItsFilesStayAsTheyWere) {
+    const struct {
+        int kind, id;
+        const char* typed;
+        const char* message;
+        bool escape = false;  // leaves the load dialog with Esc rather than 返回
+    } cases[] = {
+        // Once 1.2·(7.5 + 1.0 − 18) + 70 = 58.6 kPa without a word.
+        {0, 3108, "-1", "板上覆土厚(m) = -1 不能小于 0, 不能计算 !"},
+        {0, 3108, "1e30", "板上覆土厚(m) = 1e+30 应在 0 到 1000 之间, 不能计算 !", true},
+        {0, 3112, "-100", "顶板建筑做法厚度(mm) = -100 不能小于 0, 不能计算 !"},
+        {0, 3110, "-18", "覆土容重(kN/m3) = -18 不能小于 0, 不能计算 !"},
+        {0, 3113, "-1e9", "其它静荷载标准值(kN/m2) = -1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        // Each field within its reach, the sum beyond: 1.2·7.5 + 10⁸ held as a float.
+        {0, 3103, "1e8", "顶板荷载设计值(kN/m2) = 100000008 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {1, 3108, "-1", "板上覆土厚(m) = -1 不能小于 0, 不能计算 !", true},
+        {1, 3110, "1e30", "覆土容重(kN/m3) = 1e+30 应在 0 到 100 之间, 不能计算 !"},
+        {1, 3104, "1e30", "地下水浮力(kN/m2) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        // qw + qe with the buoyancy of 10⁸ the slab holds.
+        {1, 3103, "1e8", "底板荷载设计值(kN/m2) = 200000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {1, 3101, "1000", "上部建筑物自重计入底板荷载时，基础面积应大于0 !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in " + std::to_string(c.id));
+        data = BAN_JS_STRUCT(c.kind);
+        data.FloorBuoyancy = 1e8f;
+        data.SetFileName("&KV_0001");
+        Run([&](CDlgBan& dlg) {
+            Click(dlg, 1359);
+            const auto files = kv::test::ItemFiles(data, dir);
+            ASSERT_GE(files.size(), 3u) << dir.List();
+            const BAN_FIELDS before = data;
+            const QString load = Field(dlg, 1209);
+            const std::size_t seen = messages->shown().size();
+            bool closed = false;
+            OnNextModal([&](QDialog& dlgLoad) {
+                const QString result = Field(dlgLoad, c.kind == 0 ? 3105 : 3111);
+                SetField(dlgLoad, c.id, QString::fromUtf8(c.typed));
+                Click(dlgLoad, 1129);
+                ASSERT_EQ(messages->shown().size(), seen + 1);
+                EXPECT_EQ(messages->shown().back().text, c.message);
+                EXPECT_TRUE(dlgLoad.isVisible());
+                EXPECT_EQ(Field(dlgLoad, c.id), QString::fromUtf8(c.typed));
+                EXPECT_EQ(Field(dlgLoad, c.kind == 0 ? 3105 : 3111), result);
+                if (c.escape) {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(&dlgLoad, &esc);
+                } else {
+                    Click(dlgLoad, 1);
+                }
+                closed = !dlgLoad.isVisible();
+            });
+            Click(dlg, 3109);
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(messages->shown().size(), seen + 1);
+            EXPECT_EQ(Field(dlg, 1209), load);
+            EXPECT_EQ(std::memcmp(&before, static_cast<const BAN_FIELDS*>(&data), sizeof before), 0);
+            EXPECT_TRUE(kv::test::ItemFiles(data, dir) == files);
+        });
+    }
 }
 
 }  // namespace

@@ -337,19 +337,27 @@ TEST_F(MkqDialog, ReadDataShowsTheFileAsReadAndAForeignFileChangesNothing) {
 TEST_F(MkqDialog, RefusedValuesAndADeclinedCantileverLeaveTheItemsFilesAsTheyWere) {
     const char* const kCantileverQuestion =
         "注意： 门洞边长小于2倍悬挑长度,\n根据GB50038-2005第4.10.12规定, 不宜按悬臂构件计算!\n\n 是否按悬臂构件计算?";
-    data.SetFileName("&KV_0001");
-    Run([&](CDlgMkq& dlg) {
-        Click(dlg, 1359);
-        kv::test::ExpectRefusals(dlg, 1359,
-                                 {{1353, "0", "L(mm) = 0 应大于 0, 不能计算 !"},
-                                  {924, "0", "h(mm) = 0 应大于 0, 不能计算 !"},
-                                  {1233, "-33", "L1(mm) = -33 不能小于 0, 不能计算 !"},
-                                  {1269, "0", "门洞边长La(m) = 0 应大于 0, 不能计算 !"},
-                                  {1223, "600", "配筋计算as(mm) = 600 应小于截面高 600, 不能计算 !"},
-                                  // A door opening shorter than twice the lip, and 否 to the question.
-                                  {1269, "1.0", kCantileverQuestion, kv::IDNO}},
-                                 data, dir, *messages);
-    });
+    for (int kind : {0, 1}) {  // 门框墙, 窗井墙
+        SCOPED_TRACE(kind);
+        data = CMkqData(kind);
+        data.SetFileName("&KV_0001");
+        Run([&](CDlgMkq& dlg) {
+            Click(dlg, 1359);
+            kv::test::ExpectRefusals(
+                dlg, 1359,
+                {{1353, "0", "L(mm) = 0 应大于 0, 不能计算 !"},
+                 {924, "0", "h(mm) = 0 应大于 0, 不能计算 !"},
+                 {1233, "-33", "L1(mm) = -33 不能小于 0, 不能计算 !"},
+                 {1269, "0", "门洞边长La(m) = 0 应大于 0, 不能计算 !"},
+                 {1223, "600", "配筋计算as(mm) = 600 应小于截面高 600, 不能计算 !"},
+                 // Loads beyond 10⁸ (1e30 for 30) were once designed and the files rewritten.
+                 {1265, "1e30", "qi(kN/m) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
+                 {1127, "-1e30", "qe(kN/m2) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
+                 // A door opening shorter than twice the lip, and 否 to the question.
+                 {1269, "1.0", kCantileverQuestion, kv::IDNO}},
+                data, dir, *messages);
+        });
+    }
 }
 
 }  // namespace

@@ -94,6 +94,35 @@ TEST_F(SlabLoadDialogs, FinishUnitWeightIsCheckedAgainstItsRange) {
     EXPECT_FLOAT_EQ(data.Load, BAN_JS_STRUCT{0}.Load);
 }
 
+// What the dialog works out is written in full, as the engineer reads it: a
+// load of two million once showed as "2.00001e+06".
+TEST_F(SlabLoadDialogs, WorkedOutValuesAreWrittenInFullNeverInExponentForm) {
+    const struct {
+        int thickness;
+        const char* qe;
+        const char* self;
+        const char* load;
+    } cases[] = {
+        {300, "2e6", "7.5", "2000009"},        // 1.2·7.5 + qe
+        {300, "-2e6", "7.5", "-1999991"},
+        {40000000, "0", "1000000", "1200000"},  // a slab 40 km thick weighs 10⁶ kN/m²
+    };
+    for (const auto& c : cases) {
+        data = BAN_JS_STRUCT{0};
+        data.Thickness = c.thickness;
+        CDlgDingBanHeZai dlg;
+        dlg.SetData(&data);
+        RunModal(dlg, [&] {
+            SetField(dlg, 3103, c.qe);
+            Click(dlg, 1129);
+            EXPECT_EQ(Field(dlg, 3106), c.self) << c.qe;
+            EXPECT_EQ(Field(dlg, 3105), c.load) << c.qe;
+        });
+        EXPECT_EQ(data.Load, QString(c.load).toFloat()) << c.qe;
+    }
+    EXPECT_TRUE(messages->shown().empty());
+}
+
 struct FloorCase {
     const char* name;
     int resistClass, buildingForm;
