@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <string>
 
 namespace kv::fem {
 
@@ -31,6 +32,25 @@ float CaseFactor(const float (&factor)[kLoadCases], int loadCase) {
 
 // The case a load counts in (one outside 1 … 10 counts as case 1).
 int CaseOf(int loadCase) { return loadCase >= 1 && loadCase <= kLoadCases ? loadCase : 1; }
+
+// The first load whose case is outside 1 … 10, named with its case, in the order
+// the factors are applied; "" when there is none.
+std::string UnknownCase(const CJsBzData& model) {
+    auto named = [](const std::string& load, int loadCase) {
+        return load + ": " + kBadCase + " 工况号 " + std::to_string(loadCase) + " 不在 1 到 " +
+               std::to_string(kLoadCases) + " 之间, 不能计算 !";
+    };
+    for (const JsNodeLoad& load : model.m_cNodeLoad)
+        if (CaseOf(load.loadCase) != load.loadCase)
+            return named("节点荷载 " + std::to_string(load.number), load.loadCase);
+    for (auto* members : {&model.m_cYaoLiang, &model.m_cZhiCheng})
+        for (const CJsLineGouJian& member : *members)
+            for (std::size_t j = 0; j < member.m_cLoad.size(); ++j)
+                if (CaseOf(member.m_cLoad[j].loadCase) != member.m_cLoad[j].loadCase)
+                    return named("构件 " + std::to_string(member.number) + " 的荷载 " + std::to_string(j + 1),
+                                 member.m_cLoad[j].loadCase);
+    return "";
+}
 
 void ApplyFactors(CJsBzData& model, const float (&factor)[kLoadCases]) {
     for (JsNodeLoad& load : model.m_cNodeLoad) {
@@ -87,6 +107,7 @@ float StrutLayerTables::beam_length(int g) const {
 }
 
 int StrutLayerTables::Prepare_Data() {
+    m_bUnknownCase = false;
     if (JS_ERROR_CODE) return 0;
     m_nNode = m_nBeam = m_nNodeLoad = m_nMemberLoad = m_nSupport = 0;
     m_cNode.clear();
@@ -105,6 +126,14 @@ int StrutLayerTables::Prepare_Data() {
     CJsBzData model(fileName.c_str());
     if (JS_ERROR_CODE || !model.Read_All()) return 0;
 
+    if (m_bRefuseUnknownCase) {
+        const std::string refused = UnknownCase(model);
+        if (!refused.empty()) {
+            m_bUnknownCase = true;
+            tell_error(kv::err::kDataError, refused);
+            return 0;
+        }
+    }
     ApplyFactors(model, m_fFactor);
 
     try {

@@ -86,9 +86,17 @@ struct StrutLayerTables {
     // whatever of a member the tables do not carry is read there.
     std::vector<CJsLineGouJian> m_cMember;
 
+    // Set before Prepare_Data: a load of a case outside 1 … 10 stops it at the
+    // first such load (0, a data error that names the load) rather than counting
+    // as case 1 — for a member designed on a guess at the case the engineer meant.
+    bool m_bRefuseUnknownCase = false;
+    // Set by Prepare_Data when it stopped on such a load.
+    bool m_bUnknownCase = false;
+
     // Reads the model and fills the tables; 1 on success, 0 when the model cannot be
-    // read. A load case outside 1 … 10 shows "荷载工况号错 !" and counts as case 1;
-    // a node load or restraint on a node no member uses is dropped.
+    // read. A load case outside 1 … 10 shows "荷载工况号错 !" and counts as case 1
+    // (unless refused, above); a node load or restraint on a node no member uses is
+    // dropped.
     int Prepare_Data();
 
     // Position (0-based) of a model node in the node table, or -1.

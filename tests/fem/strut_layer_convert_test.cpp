@@ -70,6 +70,47 @@ TEST_F(StrutLayerConvert, WritesTheModelAsTheInputFile) {
     EXPECT_EQ(JS_ERROR_CODE, 0);
 }
 
+// Refused, a load of a case outside 1 … 10 stops the reading at the first one
+// with one data error naming it: no box, no table filled.
+TEST_F(StrutLayerConvert, ALoadOfAnUnknownCaseIsRefusedByNameWhenAsked) {
+    const std::string model = Fixture("strut_layer_model.DAT");
+    const std::string node4 = "4,1,3,1,1,0.000000,4.000000,0.000000,";
+    const std::string strut3 = "3,-2.000000,0.000000,0.000000,0.000000,";
+    auto with = [&](const std::string& node4Case, const std::string& strut3Case) {
+        std::string text = model;
+        text.replace(text.find(node4 + "11"), node4.size() + 2, node4 + node4Case);
+        text.replace(text.find(strut3 + "1"), strut3.size() + 1, strut3 + strut3Case);
+        return text;
+    };
+    const struct {
+        std::string text;
+        const char* refusal;  // null: read
+    } cases[] = {
+        {model, "节点荷载 4: 荷载工况号错 ! 工况号 11 不在 1 到 10 之间, 不能计算 !"},
+        {with("1", "0"), "构件 3 的荷载 1: 荷载工况号错 ! 工况号 0 不在 1 到 10 之间, 不能计算 !"},
+        {with("10", "-1"), "构件 3 的荷载 1: 荷载工况号错 ! 工况号 -1 不在 1 到 10 之间, 不能计算 !"},
+        {with("10", "1"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal ? c.refusal : "read");
+        JS_ERROR_CODE = 0;
+        errors.lines.clear();
+        folder.Write("LAY_StrLdA-1.DAT", c.text);
+        CForm_YXY_Dat form;
+        form.m_strName = "LAY";
+        form.m_bRefuseUnknownCase = true;
+        EXPECT_EQ(form.Prepare_Data(), c.refusal ? 0 : 1);
+        EXPECT_EQ(form.m_bUnknownCase, c.refusal != nullptr);
+        EXPECT_TRUE(boxes.shown().empty());
+        if (!c.refusal) continue;
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_EQ(errors.lines[0].code, kv::err::kDataError);
+        EXPECT_EQ(errors.lines[0].text, c.refusal);
+        EXPECT_EQ(form.m_nBeam, 0);
+        EXPECT_TRUE(form.m_cMemberLoad.empty());
+    }
+}
+
 TEST_F(StrutLayerConvert, TheCallersBeamGradeIsWritten) {
     folder.Write("LAY_StrLdA-1.DAT", Fixture("strut_layer_model.DAT"));
     CForm_YXY_Dat form;

@@ -131,6 +131,10 @@ int Calculate(CGjData& data) {
     conv->m_strName = data.DataName() + data.ModelSuffix();
     // A civil-air-defence frame is analysed under load case 1 alone.
     for (int k = 0; k < kGjLoadCases; ++k) conv->m_fFactor[k] = data.m_nRenFang && k > 0 ? 0.0f : data.m_fCaseFactors[k];
+    // A load of a case the ten factors do not list stops the run: counted in
+    // case 1 it could be a load meant for another case, and left out the member
+    // would be designed without it.
+    conv->m_bRefuseUnknownCase = true;
     kv::calc::ReportProgress(0, 4);
     if (conv->Prepare_Data()) {
         if (data.m_nRenFang) {
@@ -170,6 +174,8 @@ int Calculate(CGjData& data) {
             client.Run();
         }
         kv::calc::ReportProgress(3, 4);
+    } else if (conv->m_bUnknownCase) {
+        return kGjRefused;
     } else if (!JS_ERROR_CODE) {
         tell_error1(kv::err::kFailure, "不能读入刚架模型 : %s_StrLdA-1.DAT", conv->m_strName.c_str());
     }

@@ -13,7 +13,7 @@ kv::check::DataCheck gj_check(const CGjData& data);
 
 // 1 when the run succeeded, 0 otherwise; the reason and the end of the run
 // ("计算成功 !" / "计算不成功 !") go to the message window. kGjRefused when
-// gj_check refused the data: then the item's earlier drawings and report are
-// left as they were.
+// gj_check refused the data, or a load of the model names a load case outside
+// 1 … 10: then the item's earlier drawings and report are left as they were.
 inline constexpr int kGjRefused = -1;
 int gj_calculate(CGjData* data);

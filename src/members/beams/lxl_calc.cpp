@@ -134,11 +134,21 @@ bool ReportSpan(CLxlData& data, int i, const LXL_SPAN_FORCE& f, PJ_BEAM_KV* beam
 
 const LXL_SPAN_STEEL* lxl_last_steel() { return g_steel; }
 
-int lxl_check_length(CLxlData& data) {
+namespace {
+
+constexpr const char* kTooLong = "梁全长不能超过 160米 !";
+
+bool TooLong(const CLxlData& data) {
     float total = 0;
     for (int i = 0; i < std::clamp(data.SpanNum, 1, kLxlMaxSpans); ++i) total += data.Spans[i].Length;
-    if (total > kLxlMaxLength) {
-        kv::MessageBox("梁全长不能超过 160米 !");
+    return total > kLxlMaxLength;
+}
+
+}  // namespace
+
+int lxl_check_length(CLxlData& data) {
+    if (TooLong(data)) {
+        kv::MessageBox(kTooLong);
         return 0;
     }
     return 1;
@@ -239,14 +249,18 @@ kv::check::DataCheck lxl_check(const CLxlData& data) {
         .Positive("支座弯矩调整系数", data.SupportFactor)
         .Positive("跨中弯矩调整系数", data.MidFactor)
         .Within("支座弯矩调幅幅度(%)", data.Redistribution, 0, 100);
+    // Asked here too, so that the dialog refuses a long beam before its files are opened.
+    if (TooLong(data)) check.Fail(kTooLong);
     return check;
 }
 
 int lxl_calculate(CLxlData& data, std::FILE* report, CBase_SGT* drawing) {
     for (LXL_SPAN_STEEL& s : g_steel) s = LXL_SPAN_STEEL{};
     JS_ERROR_CODE = 0;
-    if (!kv::check::Passes(lxl_check(data))) return 0;
+    // The length first: the run says it in its own box; lxl_check asks it again
+    // for the dialog, which must refuse it before it opens the item's files.
     if (!lxl_check_length(data)) return 0;
+    if (!kv::check::Passes(lxl_check(data))) return 0;
     // 30 spans of stations every 0.01 m and one load case per live load take
     // their time: the run goes through the calculation runner.
     int solved = 0;

@@ -24,8 +24,9 @@ int lxl_check_length(CLxlData& data);
 // The beam's values that no beam can have (a span, width or height of 0 or
 // less, an as below 0 or as deep as a span's section, a moment factor or
 // stirrup spacing of 0 or less, a redistribution outside 0 to 100 %, a load
-// position below 0, a loaded length of 0 or less, a number that is none),
-// first one first. The run refuses them; the dialog asks before it runs.
+// position below 0, a loaded length of 0 or less, a number that is none, a
+// beam longer than 160 m), first one first. The run refuses them; the dialog
+// asks before it runs.
 kv::check::DataCheck lxl_check(const CLxlData& data);
 // The conditions block; nothing when the error code is set or there is no file.
 void lxl_report_conditions(CLxlData& data, const YXY_Lxl& model, LXL_SPAN_STEEL steel[], std::FILE* fp);

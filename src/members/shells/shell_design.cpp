@@ -69,6 +69,9 @@ void DesignShellStrip(const SectionSettings& s, int bar, float M, float N, float
 }
 
 kv::check::DataCheck CheckShell(const ShellInput& in) {
+    // kPa either way; a load beyond it is a slip of the keyboard, and far beyond
+    // it the forces overflow.
+    constexpr double kLoadReach = 1e8;
     kv::check::DataCheck check;
     check.Positive(in.sizeField, in.size);
     if (in.sideB) check.Positive("边长b(m)", *in.sideB);
@@ -79,7 +82,7 @@ kv::check::DataCheck CheckShell(const ShellInput& in) {
         .Positive(in.ring ? "环梁宽度(mm)" : "边梁宽度(mm)", in.beam_b)
         // An edge member without a beam is the shell's edge arch alone.
         .AtLeast(in.ring ? "环梁高度(mm)" : "边梁高度(mm)", in.beam_h, 0)
-        .Number(in.ring ? "竖向荷载设计值(kPa)" : "均布荷载设计值(kPa)", in.q)
+        .Within(in.ring ? "竖向荷载设计值(kPa)" : "均布荷载设计值(kPa)", in.q, -kLoadReach, kLoadReach)
         .AtLeast("配筋计算as(mm)", in.as, 0)
         .Below("配筋计算as(mm)", in.as, "壳顶厚度", in.t_top);
     return check;

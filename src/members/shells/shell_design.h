@@ -43,9 +43,9 @@ struct ShellInput {
 
 // Values that no shell can have, first one first in the dialog's order: a side,
 // radius, rise, thickness or beam width of 0 or less, a beam height or a radius
-// of constant thickness below 0, an as below 0 or as deep as the crown, a number
-// that is none. The tables' own limits (the rise, thinness and side ratios) are
-// the engine's to judge.
+// of constant thickness below 0, an as below 0 or as deep as the crown, a load
+// beyond 10⁸ kPa either way, a number that is none. The tables' own limits (the
+// rise, thinness and side ratios) are the engine's to judge.
 kv::check::DataCheck CheckShell(const ShellInput& in);
 
 // Every value of the list is a number (no overflow); otherwise says so and

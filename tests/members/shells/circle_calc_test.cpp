@@ -166,6 +166,10 @@ TEST(CircleShell, DefaultsAndRange) {
         {"no ring width", [](CCircleBqData& d) { d.beam_b = 0; }, {"环梁宽度(mm) = 0 应大于 0, 不能计算 !"}},
         {"ring height below 0", [](CCircleBqData& d) { d.beam_h = -1; }, {"环梁高度(mm) = -1 不能小于 0, 不能计算 !"}},
         {"no load", [](CCircleBqData& d) { d.q = NAN; }, {"竖向荷载设计值(kPa) = nan 不是一个数, 不能计算 !"}},
+        {"a load beyond 10⁸ kPa", [](CCircleBqData& d) { d.q = 1e30f; },
+         {"竖向荷载设计值(kPa) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"}},
+        {"a suction beyond 10⁸ kPa", [](CCircleBqData& d) { d.q = -1.0001e8f; },
+         {"竖向荷载设计值(kPa) = -100010000 应在 -100000000 到 100000000 之间, 不能计算 !"}},
         {"as the crown", [](CCircleBqData& d) { d.as = 250; }, {"配筋计算as(mm) = 250 应小于壳顶厚度 250, 不能计算 !"}},
         {"unknown concrete", [](CCircleBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 C37 无材料数据, 请重新选择!"}},
         // Bars the table does not know would give no strength (fy 0: endless bars).

@@ -104,8 +104,11 @@ TEST(RectShell, RefusalsShowTheirBoxesAndLeaveNoValidResult) {
         // Bars the table does not know would give no strength (fy 0: endless bars).
         {"unknown beam bars", [](CRectBqData& d) { d.beam_rebar_grade = 9; }, {"钢筋级别 9 无材料数据, 请重新选择!"}},
         {"unknown shell bars", [](CRectBqData& d) { d.shell_rebar_grade = 0; }, {"钢筋级别 0 无材料数据, 请重新选择!"}},
-        // Twenty digits typed into the load box: the principal forces overflow.
-        {"a load no shell carries", [](CRectBqData& d) { d.q = 1e20f; }, {"扁壳的计算结果不是有效数值, 请检查输入数据 !"}},
+        // Twenty digits typed into the load box: refused before the forces overflow.
+        {"a load no shell carries", [](CRectBqData& d) { d.q = 1e20f; },
+         {"均布荷载设计值(kPa) = 1e+20 应在 -100000000 到 100000000 之间, 不能计算 !"}},
+        {"a suction beyond 10⁸ kPa", [](CRectBqData& d) { d.q = -1.0001e8f; },
+         {"均布荷载设计值(kPa) = -100010000 应在 -100000000 到 100000000 之间, 不能计算 !"}},
     };
     for (const Case& c : cases) {
         CRectBqData d;

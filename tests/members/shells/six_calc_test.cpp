@@ -74,8 +74,10 @@ TEST(SixShell, TolerancesAndRefusals) {
         {"unknown grade", [](CSixBqData& d) { d.concrete_grade = 99; }, {"混凝土强度等级 C99 无材料数据, 请重新选择!"}},
         {"unknown beam bars", [](CSixBqData& d) { d.beam_rebar_grade = 9; }, {"钢筋级别 9 无材料数据, 请重新选择!"}},
         {"unknown shell bars", [](CSixBqData& d) { d.shell_rebar_grade = -1; }, {"钢筋级别 -1 无材料数据, 请重新选择!"}},
-        // Numbers the boxes take but no shell has: the principal forces overflow.
-        {"a load no shell carries", [](CSixBqData& d) { d.q = 1e20f; }, {"扁壳的计算结果不是有效数值, 请检查输入数据 !"}},
+        // Numbers the boxes take but no shell has: a load is refused beyond 10⁸ kPa,
+        // a side overflows the principal forces.
+        {"a load no shell carries", [](CSixBqData& d) { d.q = 1e20f; },
+         {"均布荷载设计值(kPa) = 1e+20 应在 -100000000 到 100000000 之间, 不能计算 !"}},
         {"a side of 100,000 km", [](CSixBqData& d) { d.a = 1e8f; }, {"扁壳的计算结果不是有效数值, 请检查输入数据 !"}},
     };
     for (const Case& c : cases) {

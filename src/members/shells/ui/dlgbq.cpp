@@ -254,12 +254,11 @@ void CDlgBq::OnGradeChange() {
 }
 
 void CDlgBq::OnCalculate() {
-    if (!JsData()) return;
-    // A box that does not parse has been told; the run takes the fields as they stand.
-    DlgToData();
+    // A box that does not parse has been told: a run on the field it left as it
+    // was would design another shell than the one on the screen.
+    if (!JsData() || !DlgToData()) return;
     // A refused calculation has said why and leaves the dialog open for corrections.
-    // After a run the item file holds the fields just taken: no second exchange
-    // (which would tell a box that does not parse once more).
+    // After a run the item file holds the fields just taken: no second exchange.
     if (RunCheckedResultsRoad(*JsData(), windowTitle().toStdString(), [this] { return Run(); }) &&
         CheckDataSaved(JsData()))
         done(QDialog::Accepted);

@@ -36,7 +36,7 @@ public:
     int DlgToData();
 
     void OnGradeChange();   // 1003, 1023, 1182
-    void OnCalculate();     // 1008 (1129 for the circle) 计算
+    void OnCalculate();     // 1008 (1129 for the circle) 计算; nothing when a box does not parse
     void OnReadData();      // 3086 读数据
     void OnSaveData();      // 1377 存数据
     void OnShowJianTu();    // 3089 查简图

@@ -13,6 +13,7 @@
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
+#include "support/item_files.h"
 #include "support/program_folder.h"
 #include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/jiantu.h"
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +213,69 @@ TEST_F(GjDialog, CalculateWithoutAModelSavesTheItemAndCloses) {
     EXPECT_EQ(saved.GraphScale, 2.0f);
     EXPECT_FALSE(dir.Exists("&KV_0001_JT_GJ.DXF"));
     EXPECT_FALSE(dir.Exists("&KV_0001_GJ.RTF"));
+}
+
+// A portal as the geometry editor leaves it (two columns 400 × 400 of 4 m, a
+// beam 6 m long), 20 kN to the side at the top of the left column in load case
+// `sideCase` and 20 kN/m on the beam in case `beamCase`.
+std::string PortalModel(int sideCase, int beamCase) {
+    return "$NZC_CENG_DATA_FILE V10\n$Control\n4,3,1,2,3,0\n"
+           "$NetNode\n1,1,0,0\n2,1,0,4\n3,1,6,4\n4,1,6,0\n"
+           "$NetLine\n1,1,0,1,2,0,0\n2,1,0,2,3,0,0\n3,1,0,3,4,0,0\n"
+           "$NodeLoad\n1,1,2,1,1,20,0,0," + std::to_string(sideCase) + "\n"
+           "$NodeYS\n1,1,1,1,0,3,0\n2,1,4,1,0,3,0\n"
+           "$YaoLiang\n1,1,1,1,1,20,25000,400,400,12000,1e12,0,0,0\n"
+           "2,1,2,1,1,20,25000,600,250,12000,1e12,0,0,1\n3,20,0,0,0," + std::to_string(beamCase) + "\n"
+           "3,1,3,1,1,20,25000,400,400,12000,1e12,0,0,0\n$ZhiCheng\n$END_OF_FILE\n";
+}
+
+// A load whose case the frame's ten load cases do not list stops 刚架计算 with
+// one line that names the load: nothing is analysed, no "计算成功 !", the dialog
+// stays open and the item's file, diagrams and report keep the last run's bytes
+// (the load once counted in case 1 and the run said "计算成功 !").
+TEST_F(GjDialog, ALoadOfACaseTheFrameDoesNotListStopsTheRunAndTheItemsFilesStay) {
+    const struct {
+        int sideCase, beamCase;
+        const char* refusal;  // null: analysed
+    } cases[] = {
+        {11, 1, "节点荷载 1: 荷载工况号错 ! 工况号 11 不在 1 到 10 之间, 不能计算 !"},
+        {1, 0, "构件 2 的荷载 1: 荷载工况号错 ! 工况号 0 不在 1 到 10 之间, 不能计算 !"},
+        {2, 1, nullptr},  // a listed case: left out of the civil-air-defence frame by its factor
+    };
+    const std::string model = "&KV_0001_KV_StrLdA-1.DAT";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal ? c.refusal : "analysed");
+        data = CGjData();
+        data.m_nRenFang = 1;
+        BindToItem(data, dir);
+        dir.Write(model, PortalModel(1, 1));
+        ASSERT_EQ(Run([&](CDlgGj& dlg) { Click(dlg, 1129); }), QDialog::Accepted);
+        const auto before = kv::test::ItemFiles(data, dir);
+        ASSERT_EQ(before.size(), 9u) << dir.List();
+        dir.Write(model, PortalModel(c.sideCase, c.beamCase));
+        const std::size_t shown = Shown().size();
+        kv::test::ErrorLines lines;
+        bool open = false;
+        Run([&](CDlgGj& dlg) {
+            Click(dlg, 1129);
+            open = dlg.isVisible();
+        });
+        EXPECT_EQ(Shown().size(), shown);
+        if (!c.refusal) {
+            EXPECT_FALSE(open);
+            EXPECT_TRUE(lines.Has(kv::err::kDataError, "计算成功 !"));
+            continue;
+        }
+        EXPECT_TRUE(open);
+        EXPECT_EQ(std::count_if(lines.lines.begin(), lines.lines.end(),
+                                [](const kv::err::Line& l) { return l.text.find("荷载工况号错") != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(lines.Has(kv::err::kDataError, c.refusal));
+        EXPECT_FALSE(lines.Has(kv::err::kDataError, "计算成功 !"));
+        EXPECT_FALSE(lines.Has(kv::err::kDataError, "计算不成功 !"));
+        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before);
+        for (const char* work : {"yxy_js.dat", "STRUC_LD.FB", "FORCE.FB"}) EXPECT_FALSE(dir.Exists(work)) << work;
+    }
 }
 
 class GjEditor : public GjDialog {

@@ -8,6 +8,7 @@
 #include "codes/guifan.h"
 #include "members/beams/lxl_data.h"
 #include "support/edition_guard.h"
+#include "support/item_files.h"
 #include "views/dialogs/checkdatasaved.h"
 
 #include "dialog_fixture.h"
@@ -375,10 +376,58 @@ TEST_F(LxlDialog, ValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
                                  {{1030, "0", "第1跨跨长(m) = 0 应大于 0, 不能计算 !"},
                                   {1047, "0", "第1跨梁宽(mm) = 0 应大于 0, 不能计算 !"},
                                   {1035, "0", "第1跨梁高(mm) = 0 应大于 0, 不能计算 !"},
-                                  {1223, "500", "配筋计算as(mm) = 500 应小于第1跨梁高 500, 不能计算 !"}},
+                                  {1223, "500", "配筋计算as(mm) = 500 应小于第1跨梁高 500, 不能计算 !"},
+                                  // 161 + 5 + 4 m
+                                  {1030, "161", "梁全长不能超过 160米 !"}},
                                  data, dir, *messages);
     });
     EXPECT_EQ(result, QDialog::Rejected);
+}
+
+// A beam read in with 读数据 that is longer than 160 m is refused by 计算 before
+// the item's files are opened: the message once, the dialog open, the item's
+// file, result sheet and report byte for byte as the last run left them (the
+// run's own refusal came after the files were opened and left them empty).
+TEST_F(LxlDialog, ABeamReadInLongerThan160mIsRefusedAndTheItemsFilesStayAsTheyWere) {
+    const struct {
+        int spans;
+        float length;
+        bool refused;
+    } cases[] = {{30, 6.0f, true}, {5, 32.2f, true}, {5, 32.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.spans) + " x " + std::to_string(c.length));
+        data = CLxlData();
+        ThreeSpans();
+        data.SetFileName("&KV_0001");
+        ASSERT_EQ(Run([&](CDlgLxl& dlg) { Click(dlg, 1359); }), QDialog::Accepted);
+        CLxlData beam;
+        beam.SpanNum = c.spans;
+        for (int i = 0; i < c.spans; ++i) beam.Spans[i].Length = c.length;
+        ASSERT_EQ(beam.SaveData((dir / "long.LXL").c_str()), 1);
+        // 读数据 names the data after the file read; the item's files keep their names.
+        const CLxlData item = data;
+        const auto before = kv::test::ItemFiles(item, dir);
+        ASSERT_EQ(before.size(), 3u) << dir.List();
+        const std::size_t shown = messages->shown().size();
+        fileDialogs->Answer(dir / "long.LXL");
+        bool open = false;
+        const int result = Run([&](CDlgLxl& dlg) {
+            Click(dlg, 3086);
+            EXPECT_EQ(Field(dlg, 1021), QString::number(c.spans));
+            Click(dlg, 1359);
+            open = dlg.isVisible();
+        });
+        if (!c.refused) {
+            EXPECT_EQ(result, QDialog::Accepted);
+            EXPECT_EQ(messages->shown().size(), shown);
+            EXPECT_TRUE(dir.Exists(data.GetRtfFileName(0))) << "the longest beam runs";
+            continue;
+        }
+        EXPECT_TRUE(open);
+        ASSERT_EQ(messages->shown().size(), shown + 1);
+        EXPECT_EQ(messages->shown().back().text, "梁全长不能超过 160米 !");
+        EXPECT_TRUE(kv::test::ItemFiles(item, dir) == before);
+    }
 }
 
 }  // namespace

@@ -274,71 +274,110 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     });
 }
 
-// A box that holds no number for its field is told with the box's message and
-// keeps its field, and so do the boxes after it; the ones before it are taken.
-// 计算 then runs on the fields as they stand, stores the item and closes.
-TEST_F(BqDialog, ABoxThatDoesNotParseIsToldAndTheRunGoesOnWithTheFieldsAsTheyStand) {
+// A box that holds no number for its field is told once with the box's message
+// and keeps its field, and so do the boxes after it; the ones before it are
+// taken. 计算 then stops there: nothing is computed, the dialog stays open and
+// the item's file, drawings and report keep the last run's bytes (a radius of
+// "--50" once ran on the old 5 m and stored it). 返回 or Esc then close.
+TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTheyWere) {
     const std::string noNumber = kv::widgets::NotANumberMessage(), noInteger = kv::widgets::NotAnIntegerMessage();
     struct Case {
+        bool circle;
         int id;
         const char* text;
         std::string message;
         bool takesTTop;  // 912 lies before the box
-    } cases[] = {
-        {1054, "", noNumber, false},           {1054, "abc", noNumber, false},
-        {1054, "1e300", noNumber, false},      {1054, "nan", noNumber, false},
-        {1049, "99999999999", noInteger, true}, {1049, "2.5", noInteger, true},
+        int leave;       // 1105 返回, 0 Esc
+    } const cases[] = {
+        {true, 1054, "--50", noNumber, false, 1105},   {true, 1054, "--50", noNumber, false, 0},
+        {false, 1054, "", noNumber, false, 1105},      {false, 1054, "abc", noNumber, false, 0},
+        {false, 1054, "1e300", noNumber, false, 1105}, {false, 1054, "nan", noNumber, false, 0},
+        {false, 1049, "99999999999", noInteger, true, 1105}, {false, 1049, "2.5", noInteger, true, 0},
     };
-    BindToItem(rect, dir);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.id) + " " + c.text);
+        SCOPED_TRACE(std::to_string(c.circle) + " " + std::to_string(c.id) + " " + c.text);
+        CJsBaseData& data = c.circle ? static_cast<CJsBaseData&>(circle) : rect;
         rect = CRectBqData();
-        rect.SetFileName("&KV_0001");
-        std::filesystem::remove(dir / rect.GetRtfFileName(0));
+        circle = CCircleBqData();
+        BindToItem(data, dir);
+        // The last run's files, to keep.
+        if (c.circle) Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { Click(dlg, 1129); });
+        else Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { Click(dlg, 1008); });
+        const auto before = kv::test::ItemFiles(data, dir);
+        ASSERT_GE(before.size(), 3u) << dir.List();
         const std::size_t shown = Shown().size();
-        bool closed = false;
-        const int result = Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
-            SetField(dlg, 912, "300");   // before both bad boxes (f/t 4: a table)
-            SetField(dlg, 1017, "150");  // after both
+        if (c.takesTTop) {
+            // The box's message on 计算 and on leaving, then the question (912 was
+            // taken): not saved.
+            for (int answer : {kv::IDOK, kv::IDOK, kv::IDNO}) messages->Answer(answer);
+        }
+        bool open = false, closed = false;
+        auto steps = [&](QDialog& dlg) {
+            SetField(dlg, 912, "300");   // before the bad boxes
+            SetField(dlg, 1017, "150");  // after them
             SetField(dlg, c.id, QString::fromUtf8(c.text));
-            Click(dlg, 1008);
+            Click(dlg, c.circle ? 1129 : 1008);
+            open = dlg.isVisible();
+            EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before);
+            if (c.leave) Click(dlg, c.leave);
+            else PressKey(dlg, Qt::Key_Escape);
             closed = !dlg.isVisible();
-        });
+        };
+        const int result = c.circle ? Run<CDlgCircleBq>(circle, steps) : Run<CDlgRectBq>(rect, steps);
+        EXPECT_TRUE(open);
         EXPECT_TRUE(closed);
-        EXPECT_EQ(result, QDialog::Accepted);
-        const std::vector<std::string> said = Shown();
-        ASSERT_GT(said.size(), shown);
-        EXPECT_EQ(said[shown], c.message);
-        EXPECT_EQ(std::count(said.begin() + static_cast<long>(shown), said.end(), c.message), 1) << "told once";
-        EXPECT_EQ(rect.a, 6.0f);
-        EXPECT_EQ(rect.beam_h, 500);
-        EXPECT_EQ(rect.t_top, c.takesTTop ? 300 : 200);
-        EXPECT_FLOAT_EQ(rect.q, 198.2f);
-        EXPECT_TRUE(dir.Exists(rect.GetRtfFileName(0)));
-        CRectBqData stored;
-        ASSERT_EQ(stored.LoadData((dir / "&KV_0001.dat").c_str()), 1);
-        EXPECT_EQ(stored.t_top, rect.t_top);
+        EXPECT_EQ(result, c.leave ? QDialog::Accepted : QDialog::Rejected);
+        const std::vector<std::string> all = Shown();
+        const std::vector<std::string> said(all.begin() + static_cast<long>(shown), all.end());
+        // The helpers may come to name the field before the message.
+        ASSERT_FALSE(said.empty());
+        EXPECT_NE(said[0].find(c.message), std::string::npos) << said[0];
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [&](const std::string& s) { return s.find(c.message) != std::string::npos; }),
+                  2)
+            << "once for 计算, once for leaving";
+        EXPECT_EQ(UnsavedChangeQuestions(said), c.takesTTop ? 1 : 0);
+        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before);
+        if (c.circle) {
+            EXPECT_EQ(circle.r, 5.0f);
+            EXPECT_EQ(circle.t_top, CCircleBqData().t_top);
+            EXPECT_EQ(circle.q, CCircleBqData().q);
+        } else {
+            EXPECT_EQ(rect.a, 6.0f);
+            EXPECT_EQ(rect.beam_h, 500);
+            EXPECT_EQ(rect.t_top, c.takesTTop ? 300 : 200);
+            EXPECT_FLOAT_EQ(rect.q, 198.2f);
+        }
     }
 }
 
-// Twenty digits of load pass the box and the calculation refuses them: nothing
-// is written and the dialog stays.
-TEST_F(BqDialog, ALoadNoCalculationCanTakeWritesNothing) {
+// A load beyond 10⁸ kPa passes the box and is refused by name and value before
+// anything is computed (1e30 once ran, said the results were no numbers, and
+// only then stopped): the dialog stays and the last run's files keep their bytes.
+TEST_F(BqDialog, ALoadBeyondItsReachIsRefusedBeforeTheRun) {
+    const std::string beyond = " 应在 -100000000 到 100000000 之间, 不能计算 !";
+    const std::string thirtyZeros(30, '0');
     BindToItem(rect, dir);
-    const std::string before = dir.Read("&KV_0001.dat");
-    bool open = false;
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { Click(dlg, 1008); });
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
-        SetField(dlg, 1017, "100000000000000000000");
-        Click(dlg, 1008);
-        open = dlg.isVisible();
-        Click(dlg, 3089);  // 查简图 leaves without a question
+        kv::test::ExpectRefusals(dlg, 1008,
+                                 {{1017, "100000000000000000000", ("均布荷载设计值(kPa) = 1e+20" + beyond).c_str()},
+                                  {1017, "100000010", ("均布荷载设计值(kPa) = 100000008" + beyond).c_str()}},
+                                 rect, dir, *messages);
     });
-    EXPECT_TRUE(open);
-    ASSERT_FALSE(Shown().empty());
-    EXPECT_EQ(Shown().front(), "扁壳的计算结果不是有效数值, 请检查输入数据 !");
-    EXPECT_EQ(dir.Read("&KV_0001.dat"), before);
-    EXPECT_FALSE(dir.Exists(rect.GetRtfFileName(0)));
-    EXPECT_FALSE(dir.Exists(rect.GetDxfFileName(0)));
+    BindToItem(six, dir);
+    Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { Click(dlg, 1008); });
+    Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) {
+        kv::test::ExpectRefusals(dlg, 1008, {{1017, "200000000", ("均布荷载设计值(kPa) = 200000000" + beyond).c_str()}},
+                                 six, dir, *messages);
+    });
+    BindToItem(circle, dir);
+    Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { Click(dlg, 1129); });
+    Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
+        kv::test::ExpectRefusals(dlg, 1129,
+                                 {{1017, ("1" + thirtyZeros).c_str(), ("竖向荷载设计值(kPa) = 1e+30" + beyond).c_str()}},
+                                 circle, dir, *messages);
+    });
 }
 
 // 返回 and Esc go on past a box that does not parse: it is told, keeps its
