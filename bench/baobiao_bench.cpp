@@ -3,8 +3,9 @@
 // the module's project window opens its dialog and 计算 is pressed there. Then
 // projects of 100 and of 320 items are made of copies of those reports, the
 // modules in turn, and each gets 生成计算书 and, in a fresh report window,
-// 查看计算书. Prints each module's report and drawing sizes, then the time, the
-// processor time and the growth of the peak resident memory of each step.
+// 查看计算书. Prints each module's report and drawing sizes, the size and the
+// making time of its drawings' report pictures, then the time, the processor
+// time and the growth of the peak resident memory of each step.
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
@@ -38,6 +39,7 @@
 #include "design/ban_data.h"
 #include "design/lkq_data.h"
 #include "design/mkq_data.h"
+#include "drawing/base_sgt.h"
 #include "drawing/ui/render.h"
 #include "members/beams/gj_data.h"
 #include "members/beams/jzl_data.h"
@@ -301,6 +303,44 @@ void MakeProject(const fs::path& dir, int count, const fs::path& modules, const 
     }
 }
 
+// Each module's drawings made into report pictures as the report scripts make
+// them: the bytes of the pictures and the processor time of the making (the best
+// of a few rounds, the drawings read beforehand).
+void MeasurePictures(const fs::path& modules, const std::vector<ModuleItem>& items) {
+    std::printf("report pictures (160 mm at about %.0f dpi):\n", kv::drawing::ui::kReportPictureDpi);
+    double totalSeconds = 0;
+    std::size_t totalBytes = 0;
+    for (const ModuleItem& item : items) {
+        std::vector<std::unique_ptr<CBase_SGT>> drawings;
+        for (const std::string& file : item.files) {
+            const std::string ext = fs::path(file).extension().string();
+            if (ext.size() != 4 || (ext[1] | 0x20) != 'd' || (ext[2] | 0x20) != 'x' || (ext[3] | 0x20) != 'f') continue;
+            auto drawing = std::make_unique<CBase_SGT>();
+            drawing->New_MemDxf();
+            if (drawing->Read_FileDxf_To_Mem((modules / file).c_str())) drawings.push_back(std::move(drawing));
+        }
+        if (drawings.empty()) continue;
+        std::size_t bytes = 0;
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            bytes = 0;
+            const double cpu = CpuSeconds();
+            for (const auto& drawing : drawings) {
+                std::string png;
+                kv::drawing::ui::MakeReportPng(*drawing, 160, 160, 1.0f, png);
+                bytes += png.size();
+            }
+            best = std::min(best, CpuSeconds() - cpu);
+        }
+        totalSeconds += best;
+        totalBytes += bytes;
+        std::printf("  %s%2zu pictures %9zu bytes %8.1f ms\n", Padded(G_Module[item.row].name, 20).c_str(),
+                    drawings.size(), bytes, best * 1000);
+    }
+    std::printf("  %s   pictures %9zu bytes %8.1f ms\n", Padded("all", 20).c_str(), totalBytes, totalSeconds * 1000);
+    std::fflush(stdout);
+}
+
 // A report window as the report mode shows it.
 std::unique_ptr<CBbFrame> ReportWindow() {
     auto frame = std::make_unique<CBbFrame>();
@@ -338,8 +378,9 @@ void WriteLargeReport(const fs::path& path, long megabytes) {
 
 }  // namespace
 
-// With a folder as its argument, the bench also saves a picture of the report
-// window after 查看计算书 of each project there, to look at.
+// With a folder as its argument, the bench also saves there a picture of the
+// report window after 查看计算书 of each project, and the combined report of
+// one item of each module ("baobiao-each.rtf"), to look at.
 int main(int argc, char** argv) {
     const std::string shots = argc > 1 ? argv[1] : std::string();
     const fs::path root = fs::temp_directory_path() / ("kv-baobiao-bench-" + std::to_string(::getpid()));
@@ -372,6 +413,22 @@ int main(int argc, char** argv) {
     if (items.empty()) {
         std::printf("no module left a report\n");
         return 1;
+    }
+
+    MeasurePictures(modules, items);
+
+    // With a folder to save to, the combined report of one item of each module
+    // is kept there too, to print and look at.
+    if (!shots.empty()) {
+        const fs::path dir = root / "each";
+        MakeProject(dir, static_cast<int>(items.size()), modules, items);
+        fs::current_path(dir);
+        G_strWorkPath = dir.string() + "/";
+        auto frame = ReportWindow();
+        frame->OnMakeBaoBiao();
+        frame.reset();
+        fs::copy_file(dir / "BaoBiao.RTF", fs::path(shots) / "baobiao-each.rtf", fs::copy_options::overwrite_existing);
+        fs::current_path(root);
     }
 
     for (int count : {100, 320}) {

@@ -21,10 +21,16 @@ namespace {
 
 QColor Rgb(unsigned rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
+// Unsmoothed glyphs up to this size in pixels (the side of a square of the
+// glyph's area) come from the font engine's one-bit renderer. Beyond some sixty
+// pixels the engine draws outlines, smoothed whatever it is asked.
+constexpr double kLargestEngineInkGlyph = 40;
+
 class PainterSurface : public CDrawSurface {
 public:
     explicit PainterSurface(QPainter& p) : p_(p), smoothText_(p.testRenderHint(QPainter::TextAntialiasing)) {
         font_.setFamily(DrawingFontFamily());
+        if (!smoothText_) font_.setStyleStrategy(QFont::NoAntialias);
     }
 
     void Path(const std::vector<double>& xy, bool closed, unsigned rgb, double width,
@@ -74,13 +80,16 @@ public:
         p_.translate(x, y);
         p_.rotate(angle);
         p_.scale(width / advance, 1.0);
-        if (smoothText_) {
+        // The one-bit renderer's dropout control gives a stroke thinner than a
+        // pixel (the upright strokes of narrowed characters) the pixel that
+        // filling the outline by pixel centres leaves out.
+        if (smoothText_ || font_.pixelSize() * std::sqrt(width / advance) <= kLargestEngineInkGlyph) {
             p_.setFont(font_);
             p_.setPen(Rgb(rgb));
             p_.drawText(QPointF(0, 0), text);
         } else {
-            // The glyphs' outlines filled unsmoothed keep the ink's one colour
-            // (the font engine smooths scaled glyphs whatever it is asked).
+            // Large glyphs' outlines filled unsmoothed keep the ink's one colour;
+            // their strokes are pixels wide.
             QPainterPath outline;
             outline.addText(QPointF(0, 0), font_, text);
             p_.fillPath(outline, Rgb(rgb));

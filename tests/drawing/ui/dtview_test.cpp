@@ -351,3 +351,82 @@ TEST(ReportPicture, PrintColoursAtAbout200DpiAsASmallPalettePng) {
     EXPECT_TRUE(png.empty());
     EXPECT_FALSE(MakeReportPng(drawing, 0, 160, 1.0f, png));
 }
+
+namespace {
+
+// The ink of a report picture, and its bounding box within `cell`.
+QRect InkBox(const QImage& img, const QRect& cell) {
+    QRect box;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (IsDark(img.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The longest unbroken line of ink across the middle third of `box`, along the
+// glyph's up direction (screen columns upright, screen rows turned a quarter),
+// as a share of the box's extent that way.
+double LongestInkLineThroughMiddle(const QImage& img, const QRect& box, bool upright) {
+    const int across = upright ? box.width() : box.height(), along = upright ? box.height() : box.width();
+    int longest = 0;
+    for (int i = across / 3; i < across - across / 3; ++i) {
+        int run = 0;
+        for (int j = 0; j < along; ++j) {
+            const int x = upright ? box.left() + i : box.left() + j, y = upright ? box.top() + j : box.top() + i;
+            run = IsDark(img.pixel(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return along > 0 ? double(longest) / along : 0;
+}
+
+}  // namespace
+
+// The smallest labels of the modules' pictures are some ten pixels high. Narrowed
+// to three quarters of their width, the upright strokes of their characters are
+// thinner than a pixel; each must still print, wherever the text falls between
+// pixels, and in the ink's one colour, small or large.
+TEST(ReportPicture, SmallTextsKeepEveryStroke) {
+    App();
+    // A square of 1200 units pictured 160 mm wide: 1260 pixels over 1320 units.
+    const double pxPerUnit = 1260.0 / 1320.0;
+    const struct {
+        double pixels;  // cell height of the text in the picture
+        float angle;
+    } cases[] = {{8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {16, 0}, {10, 90}, {13, 90}, {40, 0}, {60, 0}};
+    constexpr int kPlaces = 10;  // tenths of a pixel the text starts at
+    CBase_SGT d;
+    d.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
+    const float frame[5] = {0, 1200, 1200, 0, 0}, frameY[5] = {0, 0, 1200, 1200, 0};
+    d.Draw_Lines(5, frame, frameY);
+    // One 千 a cell of 100 units: a row for each case, a column for each place.
+    auto cellOrigin = [](int row, int column) { return QPointF(100 + 100.0 * column, 1100 - 90.0 * row); };
+    for (std::size_t row = 0; row < std::size(cases); ++row)
+        for (int place = 0; place < kPlaces; ++place) {
+            const QPointF at = cellOrigin(static_cast<int>(row), place) + QPointF(place / 10.0 / pxPerUnit, 0);
+            d.Draw_Text(static_cast<float>(at.x()), static_cast<float>(at.y()),
+                        static_cast<float>(cases[row].pixels / pxPerUnit), cases[row].angle, "千");
+        }
+    std::string png;
+    ASSERT_TRUE(MakeReportPng(d, 160, 160, 1.0f, png));
+    EXPECT_EQ(static_cast<int>(png[24]), 1);  // paper and black only: a palette of two
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    ASSERT_EQ(img.size(), QSize(1260, 1260));
+    for (std::size_t row = 0; row < std::size(cases); ++row)
+        for (int place = 0; place < kPlaces; ++place) {
+            // The cell in pixels, 30 units left of and below the text's start to
+            // 70 right of and 65 above it; the picture's origin is the drawing's (-60, 1260).
+            const QPointF o = cellOrigin(static_cast<int>(row), place);
+            const QRect cell(static_cast<int>((o.x() - 30 + 60) * pxPerUnit), static_cast<int>((1260 - o.y() - 65) * pxPerUnit),
+                             static_cast<int>(95 * pxPerUnit), static_cast<int>(85 * pxPerUnit));
+            const QRect box = InkBox(img, cell);
+            SCOPED_TRACE(testing::Message() << cases[row].pixels << " px at " << cases[row].angle << " degrees, "
+                                            << place << "/10 px in");
+            ASSERT_FALSE(box.isEmpty());
+            const bool upright = cases[row].angle == 0;
+            // The glyph fills nearly its cell; its stem runs most of its height.
+            EXPECT_GE(upright ? box.height() : box.width(), cases[row].pixels - 2);
+            EXPECT_GE(LongestInkLineThroughMiddle(img, box, upright), 0.6);
+        }
+}
