@@ -135,7 +135,8 @@ TEST_F(JzlDialog, TickingAnEdgeBeamRedrawsThePreviewAtOnce) {
 // A width that is no whole number or past 3000 mm is refused with the range
 // message; 计算 then neither runs nor closes.
 TEST_F(JzlDialog, EdgeBeamSizesAreCheckedBeforeAnything) {
-    const std::string range = kv::widgets::IntRangeMessage(0, 3000);
+    // The edge beams stand in a table: the column names the edge.
+    const std::string range = "下边 梁宽(mm): 请输入一个 0 到 3000 之间的整数。";
     for (const char* text : {"25.5", "3001"}) {
         SCOPED_TRACE(text);
         const std::size_t shown = Shown().size();

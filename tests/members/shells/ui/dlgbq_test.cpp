@@ -278,7 +278,9 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
 // keeps its field, and so do the boxes after it; the ones before it are taken.
 // 计算 then runs on the fields as they stand, stores the item and closes.
 TEST_F(BqDialog, ABoxThatDoesNotParseIsToldAndTheRunGoesOnWithTheFieldsAsTheyStand) {
-    const std::string noNumber = kv::widgets::NotANumberMessage(), noInteger = kv::widgets::NotAnIntegerMessage();
+    // Each box's message is led by its field's name.
+    const std::string noNumber = kv::widgets::FieldMessage("边长a(m)", kv::widgets::NotANumberMessage()),
+                      noInteger = kv::widgets::FieldMessage("边梁高度(mm)", kv::widgets::NotAnIntegerMessage());
     struct Case {
         int id;
         const char* text;
@@ -376,7 +378,7 @@ TEST_F(BqDialog, ReturnAndEscapeGoOnPastABoxThatDoesNotParse) {
         EXPECT_TRUE(closed);
         EXPECT_EQ(result, c.result);
         ASSERT_GT(Shown().size(), shown);
-        EXPECT_EQ(Shown()[shown], kv::widgets::NotANumberMessage());
+        EXPECT_EQ(Shown()[shown], "均布荷载设计值(kPa): 请输入一个数。");
         EXPECT_EQ(UnsavedChangeQuestions(Shown()) - before, c.questions);
         EXPECT_EQ(six.t_top, std::atoi(c.tTop));
         EXPECT_EQ(six.q, 200.0f);
