@@ -12,6 +12,7 @@
 #include "platform/textfile.h"
 #include "support/edition_guard.h"
 #include "widgets/rangemessage.h"
+#include "widgets/ui/messagewnd.h"
 
 #include "dialog_fixture.h"
 #include "report_stand_in.h"
@@ -293,6 +294,33 @@ TEST_F(WllgSheetTest, RefusedSpanTextLeavesThePreviewEmptyWithTheParsersMessage)
     EXPECT_EQ(JS_ERROR_CODE, 0) << "the next run is not stopped by the preview";
     Type(*jiHe, 1371, "6 6");
     EXPECT_FALSE(jiHe->Sketch()->Entities().empty());
+}
+
+// The sheet meets a span list in many places (the punching record, the sketch
+// of each page, the punching page, the run): the message window says its
+// refusal once for each thing the user does.
+TEST_F(WllgSheetTest, ARefusedSpanListIsSaidOnceInTheMessageWindow) {
+    QWidget owner;
+    CMessageWnd* window = InstallMessageWindow(&owner);
+    Open();
+    const QString refusal = QStringLiteral("各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !");
+    auto told = [&] {
+        int n = 0;
+        for (int i = 0; i < window->LineCount(); ++i) n += window->LineText(i) == refusal;
+        return n;
+    };
+    Type(*jiHe, 1371, "6 abc");
+    Tab(1);
+    Tab(3);
+    Tab(0);
+    EXPECT_EQ(told(), 1);
+    EXPECT_TRUE(window->isVisible());
+    Click(*jiHe, 1359);  // the run refuses it too, and says it failed
+    EXPECT_EQ(told(), 1);
+    ASSERT_GT(window->LineCount(), 0);
+    EXPECT_EQ(window->LineText(window->LineCount() - 1), QStringLiteral("计算失败 ！"));
+    EXPECT_TRUE(sheet->isVisible());
+    JS_ERROR_CODE = 0;
 }
 
 TEST_F(WllgSheetTest, SavedFileReadsBackAndTitlesThePage) {
