@@ -36,10 +36,18 @@ std::string NotANumberMessage() { return "请输入一个数。"; }
 std::string NotAnIntegerMessage() { return "请输入一个整数。"; }
 
 std::string FloatRangeMessage(double min, double max) {
+    // A lower end this small stands for "more than nothing": no length or
+    // height is typed to a millionth.
+    constexpr double kKeepsZeroOut = 1e-6;
+    if (min > 0 && min < kKeepsZeroOut && max > min) return "请输入一个大于 0 且不超过 " + Number(max) + " 的数。";
     return "请输入一个 " + Number(min) + " 到 " + Number(max) + " 之间的数。";
 }
 
 std::string IntRangeMessage(long long min, long long max) {
     return "请输入一个 " + std::to_string(min) + " 到 " + std::to_string(max) + " 之间的整数。";
+}
+
+std::string FieldMessage(const std::string& field, const std::string& message) {
+    return field.empty() ? message : field + ": " + message;
 }
 }  // namespace kv::widgets

@@ -14,7 +14,10 @@ TEST(RangeMessage, LimitsArePlainNumbers) {
         {0, 1000000, "请输入一个 0 到 1000000 之间的数。"},
         {-1e6, 1e6, "请输入一个 -1000000 到 1000000 之间的数。"},
         {0, 1e8, "请输入一个 0 到 100000000 之间的数。"},
-        {1e-8, 99, "请输入一个 0.00000001 到 99 之间的数。"},
+        // A lower end of a hundred-millionth only keeps 0 out, and says so.
+        {1e-8, 99, "请输入一个大于 0 且不超过 99 的数。"},
+        {static_cast<float>(1e-8), 100, "请输入一个大于 0 且不超过 100 的数。"},
+        {0.000001, 1, "请输入一个 0.000001 到 1 之间的数。"},
         {0.0001, 100000, "请输入一个 0.0001 到 100000 之间的数。"},
         {0.6, 1.7, "请输入一个 0.6 到 1.7 之间的数。"},
         {-0.15, 2.5e-5, "请输入一个 -0.15 到 0.000025 之间的数。"},
@@ -24,6 +27,12 @@ TEST(RangeMessage, LimitsArePlainNumbers) {
     };
     for (const auto& c : cases) EXPECT_EQ(kv::widgets::FloatRangeMessage(c.min, c.max), c.text) << c.text;
     EXPECT_EQ(kv::widgets::IntRangeMessage(-5, 32767), "请输入一个 -5 到 32767 之间的整数。");
+}
+
+TEST(RangeMessage, AFieldsRefusalLeadsWithItsName) {
+    EXPECT_EQ(kv::widgets::FieldMessage("板宽b(m)", kv::widgets::FloatRangeMessage(0.001, 100)),
+              "板宽b(m): 请输入一个 0.001 到 100 之间的数。");
+    EXPECT_EQ(kv::widgets::FieldMessage("", kv::widgets::NotANumberMessage()), "请输入一个数。");
 }
 
 }  // namespace

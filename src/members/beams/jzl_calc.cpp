@@ -50,7 +50,7 @@ int CJzlJs::Run() {
     return 1;
 }
 
-kv::check::DataCheck jzl_check(const CJzlData& d) {
+kv::check::DataCheck jzl_grid_check(const CJzlData& d) {
     kv::check::DataCheck check;
     std::string why;
     const char* const directions[2] = {"水平方向", "垂直方向"};
@@ -73,6 +73,11 @@ kv::check::DataCheck jzl_check(const CJzlData& d) {
             check.Fail("井字梁网格结点数 = " + std::to_string(nodes) + " 不能超过 " + std::to_string(kJzlMaxNodes) +
                        " (请减少跨数或次梁数), 不能计算 !");
     }
+    return check;
+}
+
+kv::check::DataCheck jzl_check(const CJzlData& d) {
+    kv::check::DataCheck check = jzl_grid_check(d);
     // No beam of a grid is 10 m wide or deep; the library's input takes sizes
     // in whole millimetres.
     auto size = [&check](const std::string& field, double value) {

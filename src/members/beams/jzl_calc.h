@@ -71,6 +71,10 @@ std::vector<float> jzl_read_spans(const std::string& text, const std::string& fi
 // The run refuses them before it touches any file; the dialog asks before it
 // runs.
 kv::check::DataCheck jzl_check(const CJzlData& data);
+// The part of it that says whether the grid can be built at all (its span
+// lists, its secondary beam counts, its number of nodes): the dialog's sketch
+// draws only such a grid.
+kv::check::DataCheck jzl_grid_check(const CJzlData& data);
 
 class CJzlJs {
 public:

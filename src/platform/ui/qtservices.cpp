@@ -9,21 +9,41 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTranslator>
 #include <QTreeView>
 
 #include <algorithm>
+#include <vector>
 
 namespace kv::platform {
 namespace {
+
+// The boxes open now, the latest last.
+std::vector<QPointer<QMessageBox>>& OpenBoxes() {
+    static std::vector<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+
+// A box belongs to the window that waits for its answer: the modal dialog when
+// one is up (so that it takes the keys again when the box closes), not the
+// message window that may have been clicked last.
+QWidget* BoxOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
 
 class QtMessageService : public MessageService {
 public:
     void Beep() override { QApplication::beep(); }
     int Show(const std::string& text, const std::string& caption, unsigned type) override {
-        QMessageBox box(QApplication::activeWindow());
+        const QPointer<QWidget> owner = BoxOwner();
+        QMessageBox box(owner);
+        // Modal for the whole program, whatever its owner: nothing else answers
+        // until the box is.
+        box.setWindowModality(Qt::ApplicationModal);
         box.setWindowTitle(QString::fromStdString(caption));
         // The program's messages carry no markup: "a<b" and line breaks show as written.
         box.setTextFormat(Qt::PlainText);
@@ -70,7 +90,20 @@ public:
         // Closing the box answers what Esc answers: Cancel where there is one, else
         // No, else OK.
         box.setEscapeButton(buttons.back());
+        OpenBoxes().emplace_back(&box);
+        struct Closed {
+            QMessageBox* box;
+            ~Closed() {
+                auto& open = OpenBoxes();
+                open.erase(std::remove_if(open.begin(), open.end(),
+                                          [this](const QPointer<QMessageBox>& b) { return !b || b == box; }),
+                           open.end());
+            }
+        } closed{&box};
         box.exec();
+        // The window the box stood for takes the keys again: closing a box
+        // leaves no window active on every platform.
+        if (owner && owner->isVisible()) owner->activateWindow();
         for (std::size_t i = 0; i < buttons.size(); ++i)
             if (box.clickedButton() == buttons[i]) return choices[i].answer;
         return choices.back().answer;
@@ -189,6 +222,17 @@ bool InstallQtTranslation() {
     // files do not: they never go through QLocale's default.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     return true;
+}
+
+void RaiseMessageBoxes() {
+    for (const QPointer<QMessageBox>& box : OpenBoxes())
+        if (box && box->isVisible()) box->raise();
+}
+
+void RaiseBehindMessageBoxes(QWidget* window) {
+    if (!window) return;
+    window->raise();
+    RaiseMessageBoxes();
 }
 
 void InstallQtServices() {

@@ -18,6 +18,13 @@ std::unique_ptr<ProcessService> MakeQtProcessService();
 // Installs all three; call after the application object exists.
 void InstallQtServices();
 
+// A message box stands in front of every window of the program while it is
+// open: a window that comes to the front by itself (the message window on new
+// lines, the progress window) does so through this, behind the boxes.
+void RaiseBehindMessageBoxes(QWidget* window);
+// Brings the open message boxes back in front, the latest foremost.
+void RaiseMessageBoxes();
+
 // Loads Qt's own Chinese texts (file dialogs, standard buttons, the windows'
 // title-bar menus) from Qt's translations folder and makes Chinese Qt's default
 // locale (dates, sizes); call after the application object exists and before any

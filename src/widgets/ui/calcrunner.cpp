@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "platform/services.h"
 #include "platform/ui/progresswindow.h"
+#include "platform/ui/qtservices.h"
 #include "widgets/ui/messagewnd.h"
 
 #include <QApplication>
@@ -158,7 +159,7 @@ public:
             raisePending = true;
             QTimer::singleShot(kLineBurstMs, &window, [&window, &raisePending] {
                 raisePending = false;
-                window.raise();
+                kv::platform::RaiseBehindMessageBoxes(&window);
             });
             return true;
         };

@@ -1,6 +1,7 @@
 #include "widgets/ui/messagewnd.h"
 
 #include "base/error.h"
+#include "platform/ui/qtservices.h"
 
 #include <algorithm>
 
@@ -145,6 +146,10 @@ void CMessageWnd::AddLine(int code, const QString& text) {
     if (code >= kv::err::kWarning) m_runHadProblems = true;
     QString shown = text;
     while (shown.endsWith('\n')) shown.chop(1);
+    // A refusal said again right after itself (a span list refused by the
+    // sketch, the page and the run in turn) is shown once. Warnings stay each
+    // their own: a run warns of every member.
+    if (kv::err::StopsRun(code) && IsLastLine(code, shown)) shown.clear();
     if (!shown.trimmed().isEmpty()) {
         // A line added to the list as it comes lays the whole list out again
         // before the next, which for the 16,000 lines of a large grid took many
@@ -156,7 +161,11 @@ void CMessageWnd::AddLine(int code, const QString& text) {
     // A notice (code 0) is how the program asks to see the window; problems show
     // it too. It comes to the front once a burst, not once a line.
     if (code == kv::err::kNotice || code >= kv::err::kWarning) {
-        if (!isVisible()) show();
+        if (!isVisible()) {
+            show();
+            // Shown while a message box waits for its answer, it goes behind it.
+            kv::platform::RaiseMessageBoxes();
+        }
         m_raise = true;
         FlushSoon();
     }
@@ -176,7 +185,7 @@ void CMessageWnd::FlushSoon() {
         Flush();
         // Scrolling lays out the whole list: once a burst.
         m_list->scrollToBottom();
-        if (m_raise) raise();
+        if (m_raise) kv::platform::RaiseBehindMessageBoxes(this);
         m_raise = false;
         constexpr int kLongestBurstMs = 1000;
         m_burstMs = std::clamp(static_cast<int>(took.elapsed()) * 10, kLineBurstMs, kLongestBurstMs);
@@ -190,6 +199,13 @@ void CMessageWnd::Flush() const {
     for (const auto& line : m_pending) rows->Take(metrics, line.first);
     m_lines->Append(m_pending);
     m_pending.clear();
+}
+
+bool CMessageWnd::IsLastLine(int code, const QString& text) const {
+    if (text.contains('\n')) return false;
+    if (!m_pending.empty()) return m_pending.back().second == code && m_pending.back().first == text;
+    const int rows = m_lines->rowCount();
+    return rows > 0 && m_lines->Code(rows - 1) == code && m_lines->Text(rows - 1) == text;
 }
 
 void CMessageWnd::ClearLines() {

@@ -72,6 +72,8 @@ private:
     void FlushSoon();
     void Flush() const;
     void ClearLines();
+    // The line (one line of text) is the list's last, with the same code.
+    bool IsLastLine(int code, const QString& text) const;
 
     QListView* m_list = nullptr;
     CMessageLines* m_lines = nullptr;

@@ -313,7 +313,7 @@ TEST_F(Dialogs, TheTextHeightFactorIsCheckedAgainstItsRange) {
         dlg.hide();
     }
     ASSERT_EQ(messages->shown().size(), 3u);
-    EXPECT_EQ(messages->shown()[0].text, "请输入一个 0.0001 到 100000 之间的数。");
+    EXPECT_EQ(messages->shown()[0].text, "文字比例: 请输入一个 0.0001 到 100000 之间的数。");
 }
 
 TEST_F(Dialogs, OneFieldDialogsKeepTheirDefaults) {

@@ -4,7 +4,14 @@
 #include "platform/services.h"
 #include "support/qt_app.h"
 
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -70,6 +77,101 @@ TEST_F(Ddx, AFloatRangeTakesItsOwnEndsAndRefusesBeyondThem) {
         if (c.taken) EXPECT_EQ(value, static_cast<float>(std::atof(c.text))) << c.text;
         EXPECT_EQ(messages->shown().size(), before + (c.taken ? 0 : 1)) << c.text;
     }
+}
+
+// A refusal names its field as the dialog shows it, whichever way the dialog
+// lays its label out; a field without a label gets the bare message.
+TEST_F(Ddx, ARefusalNamesTheFieldByTheLabelBesideIt) {
+    QDialog dialog;
+    auto edit = [&dialog](const char* name) {
+        auto* e = new QLineEdit(&dialog);
+        e->setObjectName(name);
+        return e;
+    };
+    QLineEdit *buddy = edit("buddy"), *row = edit("row"), *box = edit("box"), *form = edit("form"),
+              *inGroup = edit("inGroup"), *tableLeft = edit("tableLeft"), *tableMid = edit("tableMid"),
+              *loadA = edit("loadA"), *loadQ = edit("loadQ"), *bare = edit("bare");
+    auto* outer = new QVBoxLayout(&dialog);
+    // A buddy wins wherever the label stands.
+    auto* buddyLabel = new QLabel(QStringLiteral("墙高b(&B):"), &dialog);
+    buddyLabel->setBuddy(buddy);
+    outer->addWidget(buddyLabel);
+    outer->addWidget(new QLabel(QStringLiteral("不是它"), &dialog));
+    outer->addWidget(buddy);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("板宽b(m):"), &dialog), 0, 0);
+    grid->addWidget(row, 0, 1);
+    outer->addLayout(grid);
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("说明："), &dialog));
+    line->addWidget(box);
+    outer->addLayout(line);
+    auto* formLayout = new QFormLayout;
+    formLayout->addRow(QStringLiteral("荷载  q(kN/m2)"), form);
+    outer->addLayout(formLayout);
+    auto* group = new QGroupBox(QStringLiteral("板带"), &dialog);
+    auto* groupGrid = new QGridLayout(group);
+    groupGrid->addWidget(new QLabel(QStringLiteral("上层高(m):"), group), 0, 0);
+    groupGrid->addWidget(inGroup, 0, 1);
+    outer->addWidget(group);
+    // Tables of fields: a column heading over the fields, a row label left of them.
+    auto* table = new QGridLayout;
+    table->addWidget(new QLabel(QStringLiteral("左边柱"), &dialog), 0, 1);
+    table->addWidget(new QLabel(QStringLiteral("中柱"), &dialog), 0, 2);
+    table->addWidget(new QLabel(QStringLiteral("柱宽(mm):"), &dialog), 1, 0);
+    table->addWidget(tableLeft, 1, 1);
+    table->addWidget(tableMid, 1, 2);
+    table->addWidget(new QLabel(QStringLiteral("a (m)"), &dialog), 2, 1);
+    table->addWidget(new QLabel(QStringLiteral("q1 (kN/m)"), &dialog), 2, 2);
+    table->addWidget(new QLabel(QStringLiteral("左上柱:"), &dialog), 3, 0);
+    table->addWidget(loadA, 3, 1);
+    table->addWidget(loadQ, 3, 2);
+    outer->addLayout(table);
+    outer->addWidget(bare);
+
+    const struct {
+        QLineEdit* field;
+        const char* name;
+    } cases[] = {
+        {buddy, "墙高b(B)"},
+        {row, "板宽b(m)"},
+        {box, "说明"},
+        {form, "荷载 q(kN/m2)"},
+        {inGroup, "上层高(m)"},
+        {tableLeft, "左边柱 柱宽(mm)"},
+        {tableMid, "中柱 柱宽(mm)"},
+        {loadA, "左上柱 a (m)"},
+        {loadQ, "左上柱 q1 (kN/m)"},
+        {bare, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kv::ddx::FieldName(c.field).toStdString(), c.name) << c.name;
+
+    // The field's refusal, once, led by its name; its text stays for mending.
+    dialog.show();
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        const char* message;
+    } refusals[] = {
+        {row, "0", "板宽b(m): 请输入一个 0.001 到 100 之间的数。"},
+        {tableMid, "x", "中柱 柱宽(mm): 请输入一个 0.001 到 100 之间的数。"},
+        {bare, "200", "请输入一个 0.001 到 100 之间的数。"},
+    };
+    for (const auto& r : refusals) {
+        r.field->setText(QString::fromLatin1(r.typed));
+        float value = 1.0f;
+        const std::size_t before = messages->shown().size();
+        EXPECT_FALSE(kv::ddx::Float(r.field, value, true, 0.001f, 100.0f)) << r.message;
+        ASSERT_EQ(messages->shown().size(), before + 1) << r.message;
+        EXPECT_EQ(messages->shown().back().text, r.message);
+        EXPECT_EQ(r.field->text(), QString::fromLatin1(r.typed));
+        EXPECT_EQ(r.field->selectedText(), r.field->text());
+    }
+    int count = 3;
+    row->setText("40000");
+    EXPECT_FALSE(kv::ddx::Int(row, count, true, 0, 32767));
+    EXPECT_EQ(messages->shown().back().text, "板宽b(m): 请输入一个 0 到 32767 之间的整数。");
+    EXPECT_EQ(count, 3);
 }
 
 }  // namespace

@@ -1,14 +1,26 @@
 #include "widgets/ui/messagewnd.h"
 
 #include "base/error.h"
+#include "platform/services.h"
+#include "platform/ui/qtservices.h"
 #include "support/qt_app.h"
+#include "widgets/ui/ddx.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBrush>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -129,6 +141,100 @@ TEST(MessageWindow, TheChannelKeepsWorkingAfterTheWindowIsGone) {
     tell_error(0, "after");
     ASSERT_FALSE(kv::err::RecentLines().empty());
     EXPECT_EQ(kv::err::RecentLines().back().text, "after");
+}
+
+// A refusal said again right after itself shows once; a warning said again
+// is another member's and shows each time.
+TEST(MessageWindow, ARefusalRepeatedAtOnceShowsOnce) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    tell_error(-1111, "");
+    for (int i = 0; i < 5; ++i) tell_error(kv::err::kFailure, "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !");
+    tell_error(kv::err::kDataError, "计算失败 ！");
+    tell_error(kv::err::kFailure, "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !");
+    tell_error(kv::err::kWarning, "配筋率大于1.5% !");
+    tell_error(kv::err::kWarning, "配筋率大于1.5% !");
+    EXPECT_EQ(Lines(*wnd), (QStringList{"各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !", "计算失败 ！",
+                                        "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !",
+                                        "配筋率大于1.5% !", "配筋率大于1.5% !"}));
+    JS_ERROR_CODE = 0;
+}
+
+// Records the order in which windows come to the front.
+class FrontOrder : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ZOrderChange) raised.push_back(watched);
+        return false;
+    }
+    std::vector<QObject*> raised;
+};
+
+// A dialog's refusal shown while the message window is up, and lines keep
+// coming that bring the window forward: the box stays the active, foremost
+// window until it is answered, and then the dialog takes the keys again.
+TEST(MessageWindow, AMessageBoxStaysInFrontOfItAndTheDialogAnswersAfterIt) {
+    App();
+    auto old = kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+    QWidget owner;
+    owner.show();
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    tell_error(-1111, "");
+    tell_error(kv::err::kFailure, "上次计算的错误");
+    ASSERT_TRUE(wnd->isVisible());
+    FrontOrder order;
+    wnd->installEventFilter(&order);
+
+    QDialog dialog(&owner);
+    auto* row = new QHBoxLayout(&dialog);
+    row->addWidget(new QLabel(QStringLiteral("板宽b(m):"), &dialog));
+    auto* width = new QLineEdit(QStringLiteral("0"), &dialog);
+    row->addWidget(width);
+    QPointer<QMessageBox> seen;
+    QString text;
+    bool boxActive = false, boxModal = false, boxForemost = false, windowCameForward = false;
+    QString typed;
+    QWidget* activeAfter = nullptr;
+    QWidget* focusAfter = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            seen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!seen) return;
+            seen->installEventFilter(&order);
+            text = seen->text();
+            // New lines bring the message window forward, a burst later.
+            tell_error(kv::err::kFailure, "Point_num = 10000 over flow !");
+            tell_error(kv::err::kWarning, "又一行");
+            QTest::qWait(4 * kLineBurstMs);
+            windowCameForward = std::find(order.raised.begin(), order.raised.end(), wnd) != order.raised.end();
+            boxForemost = !order.raised.empty() && order.raised.back() == seen;
+            boxActive = QApplication::activeWindow() == seen;
+            boxModal = QApplication::activeModalWidget() == seen;
+            for (QAbstractButton* b : seen->buttons()) b->click();
+        });
+        float value = 1.0f;
+        kv::ddx::Float(width, value, true, 0.001f, 100.0f);
+        QTest::qWait(50);
+        activeAfter = QApplication::activeWindow();
+        focusAfter = QApplication::focusWidget();
+        if (focusAfter) QTest::keyClicks(focusAfter, "4.5");
+        typed = width->text();
+        dialog.done(QDialog::Accepted);
+    });
+    dialog.exec();
+    kv::platform::InstallMessageService(std::move(old));
+    JS_ERROR_CODE = 0;
+
+    ASSERT_FALSE(text.isEmpty()) << "no message box";
+    EXPECT_EQ(text, QStringLiteral("板宽b(m): 请输入一个 0.001 到 100 之间的数。"));
+    EXPECT_TRUE(windowCameForward);
+    EXPECT_TRUE(boxForemost);
+    EXPECT_TRUE(boxActive);
+    EXPECT_TRUE(boxModal);
+    EXPECT_EQ(activeAfter, &dialog);
+    EXPECT_EQ(focusAfter, width) << "the refused field has the keys";
+    EXPECT_EQ(typed, "4.5") << "the refused text is selected: typing replaces it";
 }
 
 }  // namespace

@@ -389,8 +389,9 @@ void CDlgJzl::DrawPreview() {
     m_pDrawing->New_MemDxf();
     m_pDrawing->Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
     m_pDrawing->Write_Tables();
-    // A grid the model builder refuses stays empty; its message is in the message window.
-    jzl_draw_preview(m_pData, m_pDrawing.get());
+    // A grid that cannot be built stays empty and says nothing: 计算 refuses it
+    // in a box of its own, once, before anything runs.
+    if (jzl_grid_check(*m_pData).ok()) jzl_draw_preview(m_pData, m_pDrawing.get());
     m_pPreview->SetDrawing(m_pDrawing.get());
     m_pPreview->All();
 }

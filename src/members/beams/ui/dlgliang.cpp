@@ -308,10 +308,8 @@ void CDlgLiang::reject() {
 
 void CDlgLiang::OnCalculate() {
     if (!m_pData) return;
-    if (!DlgToData()) {
-        kv::MessageBox("数据不对");
-        return;
-    }
+    // The field that failed has said why, in its own message.
+    if (!DlgToData()) return;
     CLiangData& data = *m_pData;
     // A section no beam can have is refused before the run: the item keeps its results.
     if (RefusedBeforeRun(liang_check(data))) return;

@@ -296,7 +296,9 @@ bool CDlgZhu::Spacing(int& spacing) {
     int typed = 0;
     if (std::sscanf(m_cSpacing->currentText().toStdString().c_str(), "%d", &typed) != 1) return true;
     if (typed <= 0) {
-        kv::MessageBox(kv::widgets::IntRangeMessage(1, 32767), kv::MB_OK | kv::MB_ICONWARNING);
+        const std::string field = kv::ddx::FieldName(m_cSpacing).toStdString();
+        kv::MessageBox(kv::widgets::FieldMessage(field, kv::widgets::IntRangeMessage(1, 32767)),
+                       kv::MB_OK | kv::MB_ICONWARNING);
         m_cSpacing->setFocus();
         m_cSpacing->lineEdit()->selectAll();
         return false;
@@ -376,10 +378,8 @@ void CDlgZhu::reject() { OnOK(); }
 
 void CDlgZhu::OnCalculate() {
     if (!m_pData) return;
-    if (!DlgToData()) {
-        kv::MessageBox("数据不对!");
-        return;
-    }
+    // The field that failed has said why, in its own message.
+    if (!DlgToData()) return;
     CZhuData& data = *m_pData;
     // A column that cannot be designed gets no run: no result lines, no report.
     if (const std::string fault = zhu_input_fault(data); !fault.empty()) {

@@ -362,10 +362,8 @@ void CDlgChongQie::OnSaveData() {
 }
 
 void CDlgChongQie::OnReport() {
-    if (!PageToRecord()) {
-        kv::MessageBox("数据不对");
-        return;
-    }
+    // The field that failed has said why, in its own message.
+    if (!PageToRecord()) return;
     // A record no slab has gets no report file.
     if (kv::check::ShowRefusal(chongqie_data_check(*m_pRecord))) return;
     auto chosen = kv::platform::FileDialogs().GetSaveFileName({"", kOutFilter, "OUT", ""});

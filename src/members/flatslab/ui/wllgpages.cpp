@@ -293,9 +293,7 @@ int CPageWllgJiHe::PageToData() {
     Text(m_eSpans, spans, true);
     // The span text's field holds 299 bytes as the file keeps them.
     if (kv::platform::GbkLength(spans) > static_cast<std::size_t>(kSpanBytes)) {
-        kv::MessageBox("请输入不超过 " + std::to_string(kSpanBytes) + " 个字符。", kv::MB_OK | kv::MB_ICONWARNING);
-        m_eSpans->setFocus();
-        m_eSpans->selectAll();
+        kv::ddx::RefuseField(m_eSpans, "请输入不超过 " + std::to_string(kSpanBytes) + " 个字符。");
         return 0;
     }
     d.m_szSpans = spans;

@@ -489,10 +489,8 @@ bool CDlgBan::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgBan::OnCalculate() {
     if (!m_pData) return;
-    if (!DlgToData()) {
-        kv::MessageBox("数据不对!");
-        return;
-    }
+    // The field that failed has said why, in its own message.
+    if (!DlgToData()) return;
     BAN_JS_STRUCT& data = *m_pData;
     if (RefusedBeforeRun(ban_check(data))) return;
     RunCalculationRoad(data, windowTitle().toStdString(), m_list,

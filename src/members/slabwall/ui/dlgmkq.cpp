@@ -374,10 +374,8 @@ bool CDlgMkq::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgMkq::OnCalculate() {
     if (!m_pData) return;
-    if (!ControlsToData()) {
-        kv::MessageBox("数据不对!");
-        return;
-    }
+    // The field that failed has said why, in its own message.
+    if (!ControlsToData()) return;
     CMkqData& data = *m_pData;
     if (RefusedBeforeRun(mkq_check(data))) return;
     // The messages go to the rich edit, where the warnings show in red. A

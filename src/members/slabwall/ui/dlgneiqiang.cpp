@@ -181,10 +181,8 @@ void CDlgNeiQiang::OnCalculate() {
     // The last run's lines go first: a refused or stopped run must not leave its
     // steel on show as if it were this one's.
     m_list->clear();
-    if (!DlgToData()) {
-        kv::MessageBox("数据不对!");
-        return;
-    }
+    // The field that failed has said why, in its own message.
+    if (!DlgToData()) return;
     CLkqData& wall = *m_pData;
     qiang_interior_strip(wall);
     // Refused data runs nothing: the item's drawing and report stay as they were.

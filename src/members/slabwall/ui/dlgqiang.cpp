@@ -558,10 +558,8 @@ bool CDlgQiang::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgQiang::OnCalculate() {
     if (!m_pData) return;
-    if (!DlgToData()) {
-        kv::MessageBox("数据不对!");
-        return;
-    }
+    // The field that failed has said why, in its own message.
+    if (!DlgToData()) return;
     CLkqData& data = *m_pData;
     if (RefusedBeforeRun(qiang_check(data))) return;
     RunCalculationRoad(data, windowTitle().toStdString(), m_list,

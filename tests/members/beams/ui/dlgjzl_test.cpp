@@ -135,7 +135,8 @@ TEST_F(JzlDialog, TickingAnEdgeBeamRedrawsThePreviewAtOnce) {
 // A width that is no whole number or past 3000 mm is refused with the range
 // message; 计算 then neither runs nor closes.
 TEST_F(JzlDialog, EdgeBeamSizesAreCheckedBeforeAnything) {
-    const std::string range = kv::widgets::IntRangeMessage(0, 3000);
+    // The edge beams stand in a table: the column names the edge.
+    const std::string range = "下边 梁宽(mm): 请输入一个 0 到 3000 之间的整数。";
     for (const char* text : {"25.5", "3001"}) {
         SCOPED_TRACE(text);
         const std::size_t shown = Shown().size();
@@ -154,8 +155,8 @@ TEST_F(JzlDialog, EdgeBeamSizesAreCheckedBeforeAnything) {
     }
 }
 
-// A span list the model builder refuses: the preview is empty and the message
-// window says why; a good list brings the grid back.
+// A span list no grid is built from: the preview is empty and says nothing,
+// 计算 says why, once, in its box; a good list brings the grid back.
 TEST_F(JzlDialog, RefusedSpanListLeavesThePreviewEmpty) {
     kv::test::ErrorLines lines;
     PreviewCount refused, mended;
@@ -163,12 +164,14 @@ TEST_F(JzlDialog, RefusedSpanListLeavesThePreviewEmpty) {
         SetField(dlg, 1371, "5.2*");
         Leave(dlg, 1371);
         refused = Count(dlg);
+        Click(dlg, 1170);
         SetField(dlg, 1371, "6*2");
         Leave(dlg, 1371);
         mended = Count(dlg);
     });
     EXPECT_EQ(refused, PreviewCount{});
-    EXPECT_TRUE(lines.Has(kv::err::kFailure, "跨长输入有误 !"));
+    EXPECT_TRUE(lines.lines.empty()) << lines.lines.front().text;
+    EXPECT_EQ(Shown(), std::vector<std::string>{"水平方向主梁各跨长(m) = 5.2* 跨长输入有误 !"});
     EXPECT_EQ(mended, (PreviewCount{4, 5, 0})) << "two spans each way: one inner beam each way";
     EXPECT_EQ(data.XSpans, "6*2");
 }
@@ -448,8 +451,11 @@ TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTh
             emit combo->activated(3);
         }
         const auto before = kv::test::ItemFiles(data, dir);
+        kv::test::ErrorLines lines;
         Click(dlg, 1170);
         EXPECT_EQ(Shown().back(), "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !");
+        // Refused before anything runs: not a line of the model builder's own.
+        EXPECT_TRUE(lines.lines.empty()) << lines.lines.front().text;
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before);
     });

@@ -1,4 +1,4 @@
-// The beam- and column-section dialogs offscreen: the range checks and "数据不对",
+// The beam- and column-section dialogs offscreen: the range checks, each said once by its field,
 // grades into codes, the section kinds with their pictures and edits, the p-δ
 // edits, 返回 and Esc through the unsaved-changes check, and a 计算 whose
 // "Message.Box" cannot be written.
@@ -61,7 +61,8 @@ TEST_F(SectionDialogs, BeamCalculateRefusesABadFieldAndGradesBecomeCodes) {
         Choose(dlg, 1176, "C40");
         Choose(dlg, 1182, "HRB335");
     });
-    EXPECT_EQ(Shown(), (std::vector<std::string>{kv::widgets::FloatRangeMessage(0.6, 1.7), "数据不对"}));
+    // The field's own refusal is the only message: no "数据不对" after it.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"抗扭计算ζ: 请输入一个 0.6 到 1.7 之间的数。"}));
     EXPECT_EQ(beam.ConGrade, 40);
     EXPECT_EQ(beam.BarGrade, 2);
     EXPECT_FLOAT_EQ(beam.Zeta, 1.0f);
@@ -182,7 +183,7 @@ TEST_F(SectionDialogs, ColumnScrollBarStepsTheKindAndItsEdits) {
         ById<QScrollBar>(dlg, 1338)->triggerAction(QAbstractSlider::SliderSingleStepSub);
         EXPECT_EQ(column.Kind, 2);
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{kv::widgets::FloatRangeMessage(0, 1000000)});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"轴向压力N(kN): 请输入一个 0 到 1000000 之间的数。"});
 }
 
 TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData) {
@@ -205,9 +206,8 @@ TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData
     EXPECT_EQ(column.SecondOrder, 1);
     EXPECT_EQ(column.StirrupGrade, 2);
     EXPECT_FLOAT_EQ(column.L0, 4.5f);
-    const std::vector<std::string> shown = Shown();
-    ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[1], "数据不对!");
+    // 计算, 返回 and Esc each refuse the bad field once, and nothing more.
+    EXPECT_EQ(Shown(), std::vector<std::string>(3, "柱计算长度(m): 请输入一个 0 到 1000 之间的数。"));
     // Symmetric steel: both x faces carry the same area in the sketch.
     EXPECT_EQ(column.ResAsx1, column.ResAsx);
 }
@@ -227,11 +227,7 @@ TEST_F(SectionDialogs, ColumnSpacingMustBeAboveZero) {
         EXPECT_TRUE(ById<QTextEdit>(dlg, 1115)->toPlainText().contains(QStringLiteral("X向箍筋:")));
         Click(dlg, 1);
     });
-    const std::vector<std::string> shown = Shown();
-    ASSERT_GE(shown.size(), 4u);
-    EXPECT_EQ(shown[0], kv::widgets::IntRangeMessage(1, 32767));
-    EXPECT_EQ(shown[1], "数据不对!");
-    EXPECT_EQ(shown[3], "数据不对!");
+    EXPECT_EQ(Shown(), std::vector<std::string>(2, "箍筋间距(mm): 请输入一个 1 到 32767 之间的整数。"));
     EXPECT_EQ(column.StirrupSpacing, 150);
     EXPECT_GT(column.ResAvx, 0.0f);
 }

@@ -210,11 +210,11 @@ TEST_F(XuanJinPages, AnEntryOutOfRangeIsRefusedAndTheRecordShownAgain) {
         QString typed, shownAgain;
         std::string message;
     } cases[] = {
-        {0, 3072, "200000", "800", kv::widgets::FloatRangeMessage(0, 100000)},
-        {0, 3075, "-1", "10", kv::widgets::FloatRangeMessage(0, 100)},
-        {1, 3078, "0", "100", kv::widgets::IntRangeMessage(1, 10000)},
-        {1, 3073, "x", "1", kv::widgets::IntRangeMessage(0, 10000)},
-        {2, 3071, "10001", "0", kv::widgets::IntRangeMessage(0, 10000)},
+        {0, 3072, "200000", "800", "面积(mm2): 请输入一个 0 到 100000 之间的数。"},
+        {0, 3075, "-1", "10", "面积误差%: 请输入一个 0 到 100 之间的数。"},
+        {1, 3078, "0", "100", "间距(mm): 请输入一个 1 到 10000 之间的整数。"},
+        {1, 3073, "x", "1", "肢数n: 请输入一个 0 到 10000 之间的整数。"},
+        {2, 3071, "10001", "0", "根数n2: 请输入一个 0 到 10000 之间的整数。"},
     };
     for (const auto& c : cases) {
         ZONGJIN_PARA zong;

@@ -12,6 +12,7 @@
 #include "platform/textfile.h"
 #include "support/edition_guard.h"
 #include "widgets/rangemessage.h"
+#include "widgets/ui/messagewnd.h"
 
 #include "dialog_fixture.h"
 #include "report_stand_in.h"
@@ -217,7 +218,7 @@ TEST_F(WllgSheetTest, ALoadOutOfRangeIsRefusedAndTheTabStillSwitches) {
     Ctl<QLineEdit>(*banDai, 1128)->setText("100000");
     EXPECT_EQ(banDai->PageToData(), 2);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], kv::widgets::FloatRangeMessage(0, 99999));
+    EXPECT_EQ(Shown()[0], "q (kN/m2): 请输入一个 0 到 99999 之间的数。");
     Tab(2);
     EXPECT_EQ(sheet->TabBar()->currentIndex(), 2);
     EXPECT_TRUE(canShu->isVisible());
@@ -232,7 +233,7 @@ TEST_F(WllgSheetTest, ColumnOffsetIsAtMostAThousandMetres) {
     Ctl<QLineEdit>(*banDai, 1175)->setText("1000.5");
     EXPECT_EQ(banDai->PageToData(), 2);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], kv::widgets::FloatRangeMessage(0, 1000));
+    EXPECT_EQ(Shown()[0], "左下柱 a (m): 请输入一个 0 到 1000 之间的数。");
     Ctl<QLineEdit>(*banDai, 1175)->setText("1000");
     EXPECT_EQ(banDai->PageToData(), 1);
     EXPECT_FLOAT_EQ(data.m_fLowLeftA, 1000.0f);
@@ -251,7 +252,7 @@ TEST_F(WllgSheetTest, RedistributionTipFollowsTheCodeEdition) {
     Ctl<QLineEdit>(*canShu, 1121)->setText("100.5");
     EXPECT_EQ(canShu->PageToData(), 0);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], kv::widgets::FloatRangeMessage(0, 100));
+    EXPECT_EQ(Shown()[0], "支座弯矩调幅幅度(%): 请输入一个 0 到 100 之间的数。");
     EXPECT_FLOAT_EQ(data.m_fRedist, 15.0f);
 }
 
@@ -277,7 +278,7 @@ TEST_F(WllgSheetTest, SpanTextLongerThanItsFieldIsRefused) {
     Ctl<QLineEdit>(*jiHe, 1196)->setText("5000");
     EXPECT_EQ(jiHe->PageToData(), 0);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "请输入不超过 299 个字符。");
+    EXPECT_EQ(Shown()[0], "各跨长(m): 请输入不超过 299 个字符。");
     EXPECT_EQ(data.m_szSpans, fits);
     EXPECT_EQ(data.m_nStripWidth, 4500);
 }
@@ -293,6 +294,33 @@ TEST_F(WllgSheetTest, RefusedSpanTextLeavesThePreviewEmptyWithTheParsersMessage)
     EXPECT_EQ(JS_ERROR_CODE, 0) << "the next run is not stopped by the preview";
     Type(*jiHe, 1371, "6 6");
     EXPECT_FALSE(jiHe->Sketch()->Entities().empty());
+}
+
+// The sheet meets a span list in many places (the punching record, the sketch
+// of each page, the punching page, the run): the message window says its
+// refusal once for each thing the user does.
+TEST_F(WllgSheetTest, ARefusedSpanListIsSaidOnceInTheMessageWindow) {
+    QWidget owner;
+    CMessageWnd* window = InstallMessageWindow(&owner);
+    Open();
+    const QString refusal = QStringLiteral("各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !");
+    auto told = [&] {
+        int n = 0;
+        for (int i = 0; i < window->LineCount(); ++i) n += window->LineText(i) == refusal;
+        return n;
+    };
+    Type(*jiHe, 1371, "6 abc");
+    Tab(1);
+    Tab(3);
+    Tab(0);
+    EXPECT_EQ(told(), 1);
+    EXPECT_TRUE(window->isVisible());
+    Click(*jiHe, 1359);  // the run refuses it too, and says it failed
+    EXPECT_EQ(told(), 1);
+    ASSERT_GT(window->LineCount(), 0);
+    EXPECT_EQ(window->LineText(window->LineCount() - 1), QStringLiteral("计算失败 ！"));
+    EXPECT_TRUE(sheet->isVisible());
+    JS_ERROR_CODE = 0;
 }
 
 TEST_F(WllgSheetTest, SavedFileReadsBackAndTitlesThePage) {
@@ -472,9 +500,8 @@ TEST_F(WllgSheetTest, PunchingFileAndReportAreWrittenWhereChosen) {
 
     Ctl<QLineEdit>(*chongQie, 1048)->setText("thick");
     Ctl<QPushButton>(*chongQie, 1375)->click();
-    ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[0], kv::widgets::NotAnIntegerMessage());
-    EXPECT_EQ(Shown()[1], "数据不对");
+    // The field's refusal alone: no "数据不对" after it.
+    EXPECT_EQ(Shown(), std::vector<std::string>{"柱帽厚度(mm): 请输入一个整数。"});
     EXPECT_EQ(fileDialogs->requests().size(), 2u) << "no dialog after a bad field";
 }
 

@@ -415,7 +415,7 @@ TEST_F(BqDialog, ReturnAndEscapeGoOnPastABoxThatDoesNotParse) {
         EXPECT_TRUE(closed);
         EXPECT_EQ(result, c.result);
         ASSERT_GT(Shown().size(), shown);
-        EXPECT_EQ(Shown()[shown], kv::widgets::NotANumberMessage());
+        EXPECT_EQ(Shown()[shown], "均布荷载设计值(kPa): 请输入一个数。");
         EXPECT_EQ(UnsavedChangeQuestions(Shown()) - before, c.questions);
         EXPECT_EQ(six.t_top, std::atoi(c.tTop));
         EXPECT_EQ(six.q, 200.0f);

@@ -171,7 +171,7 @@ TEST_F(SlabDialog, ZeroLengthIsRefusedByItsRange) {
         SetField(dlg, 1068, "0");
         Leave(dlg, 1068);
     });
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"请输入一个 0.001 到 100 之间的数。"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"板长a(m): 请输入一个 0.001 到 100 之间的数。"}));
     EXPECT_FLOAT_EQ(data.Length, 6.0f);
 }
 
@@ -200,7 +200,7 @@ TEST_F(SlabDialog, CalculateWithAFieldOutOfRangeSaysSoAndRunsNothing) {
         Click(dlg, 1359);
         EXPECT_TRUE(dlg.isVisible());
     });
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"请输入一个 0.001 到 100 之间的数。", "数据不对!"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"板宽b(m): 请输入一个 0.001 到 100 之间的数。"}));
     EXPECT_FALSE(dir.Exists("Message.Box"));
     EXPECT_FLOAT_EQ(data.Width, 4.5f);
 }

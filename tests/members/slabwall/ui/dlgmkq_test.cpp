@@ -105,7 +105,7 @@ TEST_F(MkqDialog, LoadPositionsFollowTheLengthOnOpeningAndWhenLeavingIt) {
         Leave(dlg, 1353);
         EXPECT_EQ(Field(dlg, 1233), "866");
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{kv::widgets::NotAnIntegerMessage()});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"L(mm): 请输入一个整数。"});
 }
 
 TEST_F(MkqDialog, ScrollBarOffersShapesOneAndTwoAndAStoredThirdShapeKeepsItsPictureUntilScrolledUp) {
@@ -174,7 +174,7 @@ TEST_F(MkqDialog, ScrollingWithABadEntryShowsTheMessageAndKeepsTheShape) {
         EXPECT_EQ(ById<QScrollBar>(dlg, 1338)->sliderPosition(), 0);
         EXPECT_EQ(Field(dlg, 1127), "abc");
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{kv::widgets::NotANumberMessage()});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"qe(kN/m2): 请输入一个数。"});
     EXPECT_EQ(data.Shape, 1);
 }
 
@@ -213,7 +213,7 @@ TEST_F(MkqDialog, GradeChangeReShowsEveryControlFromTheRecord) {
         EXPECT_EQ(Field(dlg, 1233), "1");
         EXPECT_EQ(ById<QComboBox>(dlg, 1176)->currentIndex(), c40);
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{kv::widgets::NotAnIntegerMessage()});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"h(mm): 请输入一个整数。"});
     EXPECT_EQ(data.ConGrade, 40);
     EXPECT_EQ(data.Depth, 600);
 }
@@ -261,8 +261,8 @@ TEST_F(MkqDialog, ReturnAndEscapeKeepTheDialogOpenAfterABadEntry) {
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(data.Cover, 25);
     }
-    const std::string range = kv::widgets::IntRangeMessage(0, 999);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{range, range, "数据不对!", range, range, "数据不对!"}));
+    // Each refusal once, by its field, and no "数据不对" after the one of 计算.
+    EXPECT_EQ(Shown(), std::vector<std::string>(4, "配筋计算as(mm): 请输入一个 0 到 999 之间的整数。"));
     EXPECT_FALSE(dir.Exists("Message.Box"));
 }
 

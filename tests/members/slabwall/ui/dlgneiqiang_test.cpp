@@ -240,7 +240,7 @@ TEST_F(NeiQiangDialog, ARefusedRunLeavesNoSteelOfTheLastRunOnShow) {
     });
     EXPECT_TRUE(first.join('\n').contains("每侧配筋")) << first.join('\n').toStdString();
     ASSERT_FALSE(Shown().empty());
-    EXPECT_EQ(Shown().back(), "数据不对!");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"竖向均布荷载设计值(kN/m]: 请输入一个 0 到 100000000 之间的数。"});
     EXPECT_FALSE(second.join('\n').contains("配筋")) << second.join('\n').toStdString();
 }
 

@@ -269,12 +269,13 @@ TEST_F(WallDialog, FieldsOutOfRangeAreRefusedAndTheRecordKeepsItsValue) {
         const char* typed;
         std::string message;
     } cases[] = {
-        {1068, "0", "请输入一个 0.00000001 到 99 之间的数。"},
-        {1068, "99.5", "请输入一个 0.00000001 到 99 之间的数。"},
-        {1077, "101", "请输入一个 0.00000001 到 100 之间的数。"},
-        {924, "-1", "请输入一个 0 到 32767 之间的整数。"},
-        {1240, "-200", "请输入一个 0 到 100000000 之间的数。"},  // no tensile vertical load
-        {1284, "101", "请输入一个 0 到 100 之间的数。"},
+        {1068, "0", "墙宽a(m): 请输入一个大于 0 且不超过 99 的数。"},
+        {1068, "99.5", "墙宽a(m): 请输入一个大于 0 且不超过 99 的数。"},
+        {1077, "101", "墙高b(m): 请输入一个大于 0 且不超过 100 的数。"},
+        {924, "-1", "墙厚t(mm): 请输入一个 0 到 32767 之间的整数。"},
+        // no tensile vertical load
+        {1240, "-200", "竖向均布荷载设计值(kN/m): 请输入一个 0 到 100000000 之间的数。"},
+        {1284, "101", "跨中计算放大系数: 请输入一个 0 到 100 之间的数。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -301,7 +302,8 @@ TEST_F(WallDialog, CalculateWithABadFieldSaysSoAndRunsNothing) {
         Click(dlg, 1359);
         EXPECT_TRUE(dlg.isVisible());
     });
-    EXPECT_EQ(Shown().back(), "数据不对!");
+    // The field's own refusal, alone.
+    EXPECT_EQ(Shown(), std::vector<std::string>{"墙高b(m): 请输入一个大于 0 且不超过 100 的数。"});
     EXPECT_TRUE(runner.recorder->titles.empty());
     EXPECT_FALSE(dir.Exists("Message.Box"));
 }
