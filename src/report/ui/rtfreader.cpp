@@ -568,6 +568,13 @@ void Reader::ControlSymbol(char c) {
 void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
     Group& gr = g();
     const bool on = !hasParam || p != 0;
+    // Binary data is data wherever it stands, in a group skipped or a table too:
+    // braces in it close nothing. A picture keeps it.
+    if (w == "bin" && p > 0) {
+        const int bytes = std::min(p, static_cast<int>(in_.size()) - pos_);
+        if (gr.dest == Dest::Picture) pict_.bin += in_.mid(pos_, bytes);
+        pos_ += bytes;
+    }
     if (pendingIgnorable_) {
         pendingIgnorable_ = false;
         // Destinations marked ignorable that we know stay; the rest are skipped.
@@ -650,10 +657,6 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
         else if (w == "pichgoal") pict_.hGoal = p;
         else if (w == "picscalex") pict_.scaleX = p;
         else if (w == "picscaley") pict_.scaleY = p;
-        else if (w == "bin" && p > 0) {
-            pict_.bin += in_.mid(pos_, p);
-            pos_ += p;
-        }
         return;
     }
     if (gr.dest == Dest::FontTable || gr.dest == Dest::FontEntry) {
@@ -666,7 +669,6 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
     if (w == "deff") { defaultFont_ = p; return; }
     if (w == "uc") { gr.uc = std::max(0, p); return; }
     if (w == "u") { Unicode(p); return; }
-    if (w == "bin" && p > 0) { pos_ += p; return; }
 
     // characters
     if (w == "plain") { gr.ch = CharState{}; return; }
