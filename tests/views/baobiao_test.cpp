@@ -788,7 +788,7 @@ TEST_F(ExportTest, TheExchangeDrawingReplacesALinkInsteadOfWritingThroughIt) {
     EXPECT_EQ(temp.Read("~tb50~.dxf"), "drawing 1");
 }
 
-TEST_F(ExportTest, TheInsertionToolRunsThroughTheWindowsProcessServiceAndItsFailureIsSaidInChinese) {
+TEST_F(ExportTest, TheInsertionToolRunsThroughTheQtProcessServiceAndItsFailureIsSaidInChinese) {
     auto recording = kv::platform::InstallProcessService(kv::platform::MakeQtProcessService());
     work.Write("d1.DXF", "drawing 1");
     TempFolder tool;
