@@ -109,6 +109,15 @@ bool IsHiddenGroup(std::string_view w) {
                                       "listtext", "nonshppict", "xe", "tc", "bkmkstart", "bkmkend"});
 }
 
+// Words that make the group they stand in a destination of its own (tables,
+// pictures, text that is not the document's), as readers take them wherever
+// they stand. One outside a group of its own would take the document's group,
+// and all that follows in it, for that destination.
+bool IsDestinationWord(std::string_view w) {
+    return IsHiddenGroup(w) || Is(w, {"pict", "shppict", "objdata", "themedata", "colorschememapping", "latentstyles",
+                                      "datastore", "atnid", "atnauthor"});
+}
+
 bool IsFontWord(std::string_view w) { return w == "f" || w == "af"; }
 
 bool IsColourWord(std::string_view w) {
@@ -268,7 +277,8 @@ Header ReadHeader(std::string_view s) {
         return h;
     };
     for (Token t = scan.Next();; t = scan.Next()) {
-        if (t.kind == Token::End) h.whole = false;
+        if (t.kind == Token::End || (t.kind == Token::Word && IsDestinationWord(t.word))) h.whole = false;
+        if (!h.whole) return text(t.begin);
         if (t.kind == Token::End || t.kind == Token::Close) return text(t.begin);
         if (t.kind == Token::Word && IsDocumentWord(t.word)) {
             if (t.word == "deff") h.defaultFont = static_cast<int>(t.param);
@@ -305,8 +315,8 @@ Header ReadHeader(std::string_view s) {
 struct Ending {
     bool any = false;   // it has text or pictures
     bool open = false;  // something follows its last paragraph mark
-    // False when binary data runs past the end: it would take what follows the
-    // document for its own.
+    // False when binary data runs past the end, or a destination stands outside
+    // a group of its own: either would take what follows for its own.
     bool whole = true;
 };
 
@@ -362,6 +372,7 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
                     }
                 break;
             case Token::Symbol:
+                if (t.word == "*" && hidden.size() == 1) ending.whole = false;  // a destination outside a group
                 if (t.incomplete) {
                     cutAt = t.begin;  // the end of a document cut short, left out below
                     break;
@@ -370,6 +381,7 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
                 if ((t.word == "\r" || t.word == "\n") && !hidden.back()) ending.open = false;
                 break;
             case Token::Word: {
+                if (hidden.size() == 1 && IsDestinationWord(t.word)) ending.whole = false;
                 if (IsContentWord(t.word)) content();
                 if (IsParagraphEnd(t.word) && !hidden.back()) ending.open = false;
                 const std::string* replacement = rewrite(t, hidden.size());
@@ -388,7 +400,7 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
     // brace for its own and is left out.
     copyTo(std::max(copied, cutAt));
     out.append(hidden.size() - 1, '}');
-    ending.whole = !scan.BinaryCut();
+    ending.whole = ending.whole && !scan.BinaryCut();
     return ending;
 }
 

@@ -64,6 +64,9 @@ TEST(RtfJoin, ADocumentThatDoesNotReadWholeIsNotJoined) {
         {"a style sheet that takes the text", "{\\rtf1{\\fonttbl{\\f0 A;}}{\\stylesheet{\\s0 Normal;}text\\par}"},
         {"a header and nothing after it", "{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}"},
         {"binary data past the end", "{\\rtf1 text{\\pict\\pngblip\\bin99 abc}}"},
+        {"a font table word outside a group", "{\\rtf1 text\\{\\fonttbl{\\f0 A;}more\\par}"},
+        {"a destination mark outside a group", "{\\rtf1 text\\*\\unknown more\\par}"},
+        {"a picture word in the header", "{\\rtf1\\pict{\\fonttbl{\\f0 A;}}text\\par}"},
     };
     const std::string cover = "{\\rtf1{\\fonttbl{\\f0 Song;}}{\\colortbl;\\red9\\green9\\blue9;}\\cf1 cover\\par}";
     RtfJoiner plain;

@@ -172,7 +172,7 @@ private:
     QByteArray bytes_;  // pending \'hh and 8-bit bytes
     QString pending_;   // text not yet in the document, all in the current format
     int skip_ = 0;      // fallback characters still to skip after \uN
-    bool pendingIgnorable_ = false;
+    bool pendingIgnorable_ = false;  // "\*" marks only the word right after it
     std::optional<ParaState> endPara_;  // the paragraph state where the document group ended
 
     // tables
@@ -796,8 +796,10 @@ void Reader::Run() {
     const int n = in_.size();
     while (pos_ < n) {
         char c = in_[pos_++];
+        if (c != '\\' && c != '\r' && c != '\n') pendingIgnorable_ = false;
         if (c == '{') {
             Flush();
+            skip_ = 0;  // a \uN's fallback ends at a brace, an opening one too
             // Groups nested deeper than any real document are skipped whole.
             if (stack_.size() >= kMaxDepth) {
                 ++tooDeep_;
@@ -855,6 +857,7 @@ void Reader::Run() {
                 continue;
             }
             ++pos_;
+            if (d != '*') pendingIgnorable_ = false;
             if (d == '\'') {
                 if (pos_ + 2 <= n) {
                     bool ok = false;

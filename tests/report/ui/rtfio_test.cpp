@@ -516,6 +516,8 @@ TEST_F(RtfIo, ABookReadsBackWithTheTextOfEveryDocumentItTook) {
         {"binary data in a font entry", "{\\rtf1{\\fonttbl{\\f0\\bin2 }}Arial;}}\\f0 odd\\par}"},
         {"binary data in the colour table", "{\\rtf1{\\colortbl;\\red1\\bin9 ;;;;;;;;;;}\\cf1 odd\\par}"},
         {"binary braces in a skipped group", "{\\rtf1 odd{\\*\\unknown\\bin3 }}}\\par}"},
+        {"a destination mark before text, not a word", "{\\rtf1 {\\*0f}\\b odd\\par}"},
+        {"a fallback count larger than what follows", "{\\rtf1\\uc9999 odd\\u215 x\\par}"},
         {"binary braces in a picture", "{\\rtf1 odd{\\pict\\pngblip\\bin3 }}}\\par}"},
         {"cut short in an escape", "{\\rtf1 odd\\par \\'4"},
         {"cut short after a backslash", "{\\rtf1 odd\\par \\"},
