@@ -28,6 +28,8 @@ namespace {
 
 // Longest value line the reader takes; longer lines are not DXF.
 constexpr std::size_t kMaxValueBytes = 2048;
+// Longest value the DXF parser is given.
+constexpr std::size_t kMaxParsedBytes = 1000;
 
 // ---------------------------------------------------------------- writing
 
@@ -1177,6 +1179,15 @@ int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {
             std::string value = raw;
             while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
             while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+            // Longer values are cut at a whole character, the same for every
+            // road a group takes (the parser, or the entities built here): a lone
+            // first byte would read as a character of its own and be written back
+            // as "?". Texts and extended data are read whole.
+            if (code < 1000 && value.size() > kMaxParsedBytes)
+                value.resize((reader.utf8 && kv::platform::IsValidUtf8(value)
+                                  ? kv::platform::CutToUtf8Bytes(value, kMaxParsedBytes)
+                                  : kv::platform::CutGbk(value, kMaxParsedBytes))
+                                 .size());
             // Texts keep their own leading and trailing blanks.
             reader.Raw(code, code == 1 || code == 3 ? raw : value);
             if (code == 0) {
@@ -1189,7 +1200,6 @@ int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {
                 continue;
             }
             if (code >= 1000) continue;  // extended data is read above
-            if (value.size() > 1000) value.resize(1000);
             if (reader.InLine()) reader.LineGroup(code, value);
             if (skipping) continue;
             parser.processDXFGroup(&reader, code, value);

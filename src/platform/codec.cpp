@@ -73,8 +73,8 @@ private:
 
 // Code page 936 keeps its first user-defined area of 94 × 6 characters (lead
 // bytes 0xAA-0xAF, trail bytes 0xA1-0xFE) at U+E000-U+E233; iconv lacks it, and
-// reports of the Windows program use it (the unit mark 0xAA 0xB3). The other
-// user-defined areas stay refused.
+// existing reports use it (the unit mark 0xAA 0xB3). The other user-defined
+// areas stay refused.
 constexpr char32_t kPuaArea1 = 0xE000, kPuaEnd = 0xE234;
 
 std::size_t UserAreaToUtf8(std::string_view rest, std::string& out);

@@ -1,6 +1,6 @@
 #pragma once
 // Text encoding at the file boundary: strings in memory are UTF-8, text files
-// on disk are GBK (Windows code page 936), as the Windows program wrote them.
+// on disk are GBK (code page 936), so that existing project folders read unchanged.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // Paths as the program uses them: '/' separators, folders ending with '/', and a
-// case-insensitive lookup of existing files, because the Windows program wrote
-// "&KV_0001.dat" and read "&KV_0001.DAT" and both must name one file.
+// case-insensitive lookup of existing files: an item file is written as
+// "&KV_0001.dat" and read as "&KV_0001.DAT", and both must name one file.
 #include <string>
 #include <string_view>
 
@@ -13,7 +13,7 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // The folder with exactly one trailing '/' (empty stays empty).
 std::string WithTrailingSlash(std::string_view folder);
 
-// Backslashes (from Windows paths stored in files) become '/'.
+// Backslashes (paths stored in files may use them) become '/'.
 std::string ToSlashes(std::string_view path);
 
 // The existing file or folder that `path` names when letters are compared without

@@ -2,8 +2,8 @@
 // Profile (INI) files with the semantics the program relies on: sections and keys
 // match without case, the first match wins, backslashes are plain characters,
 // values are GBK on disk, and a missing file, section or key gives the default.
-// A bare file name (no folder) lives in the configuration folder, where Windows
-// kept such files in its own folder.
+// A bare file name (no folder) lives in the configuration folder (ConfigFolder),
+// the folder of the program's settings.
 #include <string>
 #include <string_view>
 #include <vector>

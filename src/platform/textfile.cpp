@@ -341,7 +341,7 @@ std::string FollowLinks(std::string path) {
     return {};
 }
 
-// Windows refuses to open a folder as a file; so do we, before anything is written.
+// A folder is never opened as a file: refused before anything is written.
 bool RefuseFolder(const std::string& path) {
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
@@ -349,7 +349,7 @@ bool RefuseFolder(const std::string& path) {
     return true;
 }
 
-// A file marked read-only is not replaced, as Windows would not open it for writing.
+// A file marked read-only is not replaced: the user marked it so to keep it.
 bool RefuseReadOnly(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;

@@ -1,17 +1,17 @@
 #pragma once
-// Files opened the way the Windows program's C runtime opened them, on Linux.
+// Files opened through C modes, with the program's conventions for text on disk.
 //
 // Text modes ("r", "rt", "w", "wt", "w+", "a", "at") give a stdio stream that
 // speaks UTF-8 to the program and GBK to the disk, and reads CR LF line ends as
-// "\n", so files written by the Windows program read unchanged; positions
+// "\n", so files with GBK text and CR LF line ends read unchanged; positions
 // (ftell, fseek) count the UTF-8 bytes the program sees, and a writer may go back
 // to patch what it wrote. Binary modes ("rb", "wb", ...) pass bytes through;
 // "r+", "a+" and "w+b" work on the file in place. Every write mode that replaces
 // a file ("w", "wt", "w+", "wb") writes a temporary file beside it; only
 // CommitFile puts it in place. A stream closed with fclose, or one whose writes
 // failed, is thrown away and the old file stays byte for byte, so a writer that
-// stops halfway never leaves half a file. As on Windows, a folder or a file
-// marked read-only is not opened for writing. Existing files are found whatever
+// stops halfway never leaves half a file. A folder or a file marked read-only
+// is not opened for writing. Existing files are found whatever
 // the case of their names.
 #include <cstdio>
 #include <functional>

@@ -38,7 +38,7 @@ bool MakePicture(const std::string& dxfPath, int widthMm, int heightMm, std::str
 // Pixel size of a PNG picture; false when the bytes are not a PNG.
 bool PngSize(const std::string& png, int& width, int& height);
 
-// One cell of a report table. Colours are Windows colour values (0x00BBGGRR).
+// One cell of a report table. Colours are colour values 0x00BBGGRR (red in the low byte).
 struct ReportCell {
     std::string text;
     std::optional<std::uint32_t> textColour;
@@ -53,7 +53,7 @@ struct ReportTable {
     std::vector<std::vector<ReportCell>> rows;
 };
 
-// Windows colour value of an RGB triple.
+// Colour value (0x00BBGGRR) of an RGB triple.
 constexpr std::uint32_t WinRGB(int r, int g, int b) {
     return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
            (static_cast<std::uint32_t>(b) << 16);

@@ -20,6 +20,7 @@ struct Token {
     bool hasParam = false;
     long param = 0;
     bool spaced = false;  // a space ended the word
+    bool incomplete = false;  // a "\" or "\'h" cut short by the end of the bytes
 };
 
 // RTF tokens. Text comes in runs; "\binN" takes its N bytes along.
@@ -51,7 +52,7 @@ public:
             if (negative) ++pos_;
             while (pos_ < n && std::isdigit(static_cast<unsigned char>(s_[pos_]))) {
                 t.hasParam = true;
-                t.param = std::min(t.param * 10 + (s_[pos_] - '0'), 1000000000L);
+                t.param = std::min(t.param * 10 + (s_[pos_] - '0'), 100000000L);  // as the reader counts
                 ++pos_;
             }
             if (negative) t.param = -t.param;
@@ -59,21 +60,28 @@ public:
                 t.spaced = true;
                 ++pos_;
             }
-            if (t.word == "bin" && t.param > 0) pos_ = std::min(n, pos_ + static_cast<std::size_t>(t.param));
+            if (t.word == "bin" && t.param > 0) {
+                if (static_cast<std::size_t>(t.param) > n - pos_) binCut_ = true;
+                pos_ = std::min(n, pos_ + static_cast<std::size_t>(t.param));
+            }
         } else {
             t.kind = Token::Symbol;
             t.word = s_.substr(std::min(pos_, n), pos_ < n ? 1 : 0);
-            if (pos_ < n) pos_ += s_[pos_] == '\'' ? 3 : 1;
-            pos_ = std::min(pos_, n);
+            const std::size_t length = pos_ < n && s_[pos_] == '\'' ? 3 : 1;
+            t.incomplete = pos_ + length > n;
+            pos_ = std::min(pos_ + length, n);
         }
         t.end = pos_;
         return t;
     }
     std::size_t Pos() const { return pos_; }
+    // Whether a "\binN" claimed more bytes than were left.
+    bool BinaryCut() const { return binCut_; }
 
 private:
     std::string_view s_;
     std::size_t pos_;
+    bool binCut_ = false;
 };
 
 bool Is(std::string_view word, std::initializer_list<std::string_view> words) {
@@ -101,6 +109,15 @@ bool IsHiddenGroup(std::string_view w) {
                                       "listtext", "nonshppict", "xe", "tc", "bkmkstart", "bkmkend"});
 }
 
+// Words that make the group they stand in a destination of its own (tables,
+// pictures, text that is not the document's), as readers take them wherever
+// they stand. One outside a group of its own would take the document's group,
+// and all that follows in it, for that destination.
+bool IsDestinationWord(std::string_view w) {
+    return IsHiddenGroup(w) || Is(w, {"pict", "shppict", "objdata", "themedata", "colorschememapping", "latentstyles",
+                                      "datastore", "atnid", "atnauthor"});
+}
+
 bool IsFontWord(std::string_view w) { return w == "f" || w == "af"; }
 
 bool IsColourWord(std::string_view w) {
@@ -126,14 +143,16 @@ bool IsTextWord(std::string_view w) {
 }
 
 // The end of the group that starts at `open` (its closing brace included); the
-// end of the bytes when it is never closed.
-std::size_t GroupEnd(std::string_view s, std::size_t open) {
+// end of the bytes, and `closed` false, when it is never closed.
+std::size_t GroupEnd(std::string_view s, std::size_t open, bool* closed = nullptr) {
     Scanner scan(s, open);
     int depth = 0;
+    if (closed) *closed = true;
     for (Token t = scan.Next(); t.kind != Token::End; t = scan.Next()) {
         if (t.kind == Token::Open) ++depth;
         if (t.kind == Token::Close && --depth == 0) return t.end;
     }
+    if (closed) *closed = false;
     return s.size();
 }
 
@@ -163,22 +182,32 @@ std::vector<RtfJoiner::Font> ReadFonts(std::string_view s, std::size_t open, std
     Scanner scan(s, open + 1);
     scan.Next();  // \fonttbl
     auto entry = [&](std::size_t from, std::size_t to) {
-        // The entry's text without its "\fN".
+        // The entry's text without its "\fN", put together token by token: it is
+        // written again between braces of its own, where a word must not run
+        // into the text after it, a trimmed blank must not leave a "\" or "\'h"
+        // to take the closing brace, and no binary data stands.
         Scanner inner(s, from);
         RtfJoiner::Font font;
         std::string text;
-        std::size_t copied = from;
-        bool numbered = false;
+        std::size_t fixed = 0;  // the blanks before it belong to a word or symbol
+        bool numbered = false, unspacedWord = false;
         for (Token t = inner.Next(); t.kind != Token::End && t.begin < to; t = inner.Next()) {
             if (!numbered && t.kind == Token::Word && t.word == "f") {
                 font.number = static_cast<int>(t.param);
-                text.append(s.substr(copied, t.begin - copied));
-                copied = t.end;
                 numbered = true;
+                if (unspacedWord) text += ' ';
+                fixed = text.size();
+                continue;
             }
+            if (t.kind == Token::Word && t.word == "bin") continue;
+            text.append(s.substr(t.begin, std::min(t.end, to) - t.begin));
+            if (t.kind != Token::Text) fixed = text.size();
+            unspacedWord = t.kind == Token::Word && !t.spaced;
         }
-        text.append(s.substr(copied, to - copied));
-        font.entry = Trimmed(text);
+        std::size_t begin = 0, end = text.size();
+        while (end > fixed && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+        while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+        font.entry = text.substr(begin, end - begin);
         if (numbered) fonts.push_back(std::move(font));
     };
     std::size_t bare = std::string_view::npos;  // start of an entry of the old form
@@ -207,7 +236,7 @@ std::vector<std::string> ReadColours(std::string_view s, std::size_t open, std::
     scan.Next();  // \colortbl
     std::string entry;
     for (Token t = scan.Next(); t.kind != Token::End && t.end < end; t = scan.Next()) {
-        if (t.kind == Token::Word) {
+        if (t.kind == Token::Word && t.word != "bin") {
             entry += "\\" + std::string(t.word) + (t.hasParam ? std::to_string(t.param) : "");
         } else if (t.kind == Token::Text) {
             for (std::size_t k = t.begin; k < t.end; ++k)
@@ -221,6 +250,9 @@ std::vector<std::string> ReadColours(std::string_view s, std::size_t open, std::
 // header groups lie and where its text begins.
 struct Header {
     bool rtf = false;
+    // Its header ends: every header group closes and something follows them. A
+    // header group that runs on takes all that follows for its own.
+    bool whole = true;
     int defaultFont = 0;
     int uc = 1;  // the fallback bytes of a "\u", as the header sets them
     std::vector<RtfJoiner::Font> fonts;
@@ -232,9 +264,10 @@ struct Header {
 
 Header ReadHeader(std::string_view s) {
     Header h;
-    if (s.substr(0, 5) != "{\\rtf") return h;
-    h.rtf = true;
     Scanner scan(s, 1);
+    // "{\rtf" opens other words too ("\rtfn"): only "\rtfN" opens a document.
+    if (s.substr(0, 5) != "{\\rtf" || scan.Next().word != "rtf") return h;
+    h.rtf = true;
     // Words of other kinds may stand in front of the tables ("\uc1", "\nouicompat"):
     // they are the header's when a header group follows, else the text starts there.
     std::size_t firstOther = std::string_view::npos;
@@ -244,6 +277,8 @@ Header ReadHeader(std::string_view s) {
         return h;
     };
     for (Token t = scan.Next();; t = scan.Next()) {
+        if (t.kind == Token::End || (t.kind == Token::Word && IsDestinationWord(t.word))) h.whole = false;
+        if (!h.whole) return text(t.begin);
         if (t.kind == Token::End || t.kind == Token::Close) return text(t.begin);
         if (t.kind == Token::Word && IsDocumentWord(t.word)) {
             if (t.word == "deff") h.defaultFont = static_cast<int>(t.param);
@@ -258,7 +293,12 @@ Header ReadHeader(std::string_view s) {
         if (t.kind != Token::Open) return text(t.begin);
         auto [word, starred] = GroupWord(s, t.begin);
         if ((!starred || word == "shppict") && !IsHeaderGroup(word)) return text(t.begin);
-        const std::size_t end = GroupEnd(s, t.begin);
+        bool closed = true;
+        const std::size_t end = GroupEnd(s, t.begin, &closed);
+        if (!closed) {
+            h.whole = false;
+            return text(s.size());
+        }
         if (h.firstGroup == std::string_view::npos) h.firstGroup = t.begin;
         if (word == "fonttbl") {
             h.fonts = ReadFonts(s, t.begin, end);
@@ -275,6 +315,9 @@ Header ReadHeader(std::string_view s) {
 struct Ending {
     bool any = false;   // it has text or pictures
     bool open = false;  // something follows its last paragraph mark
+    // False when binary data runs past the end, or a destination stands outside
+    // a group of its own: either would take what follows for its own.
+    bool whole = true;
 };
 
 // Copies the document's text (from `h.bodyBegin` to its closing brace) to `out`,
@@ -286,6 +329,7 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
     Scanner scan(s, h.bodyBegin);
     std::vector<bool> hidden{false};
     std::size_t copied = h.bodyBegin;
+    std::size_t cutAt = s.size();
     auto copyTo = [&](std::size_t at) {
         out.append(s.substr(copied, at - copied));
         copied = at;
@@ -328,10 +372,16 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
                     }
                 break;
             case Token::Symbol:
+                if (t.word == "*" && hidden.size() == 1) ending.whole = false;  // a destination outside a group
+                if (t.incomplete) {
+                    cutAt = t.begin;  // the end of a document cut short, left out below
+                    break;
+                }
                 if (t.word != "*" && t.word != "\r" && t.word != "\n") content();
                 if ((t.word == "\r" || t.word == "\n") && !hidden.back()) ending.open = false;
                 break;
             case Token::Word: {
+                if (hidden.size() == 1 && IsDestinationWord(t.word)) ending.whole = false;
                 if (IsContentWord(t.word)) content();
                 if (IsParagraphEnd(t.word) && !hidden.back()) ending.open = false;
                 const std::string* replacement = rewrite(t, hidden.size());
@@ -346,9 +396,11 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
         }
     }
     // A document cut short: its open groups are closed, so that what follows it
-    // stays outside them.
-    copyTo(s.size());
+    // stays outside them. A "\" or "\'h" it ends in would take the closing
+    // brace for its own and is left out.
+    copyTo(std::max(copied, cutAt));
     out.append(hidden.size() - 1, '}');
+    ending.whole = ending.whole && !scan.BinaryCut();
     return ending;
 }
 
@@ -395,7 +447,12 @@ void RtfJoiner::Spill(bool all) {
 
 bool RtfJoiner::Start(std::string_view rtf) {
     Header h = ReadHeader(rtf);
-    if (!h.rtf) return false;
+    if (!h.rtf || !h.whole) return false;
+    std::string body;
+    const Ending ending = CopyBody(
+        rtf, h, body, [](const Token&, std::size_t) -> const std::string* { return nullptr; },
+        [](std::size_t, std::string_view, bool) { return false; });
+    if (!ending.whole) return false;
     started_ = true;
     defaultFont_ = h.defaultFont;
     fonts_ = h.fonts;
@@ -418,10 +475,7 @@ bool RtfJoiner::Start(std::string_view rtf) {
         copied = tablesAt;
     }
     headAfter_.append(rtf.substr(copied, h.bodyBegin - copied));
-    body_.clear();
-    const Ending ending = CopyBody(
-        rtf, h, body_, [](const Token&, std::size_t) -> const std::string* { return nullptr; },
-        [](std::size_t, std::string_view, bool) { return false; });
+    body_ = std::move(body);
     para_ = !ending.any ? Para::Empty : ending.open ? Para::Open : Para::Closed;
     Spill(false);
     return true;
@@ -429,9 +483,10 @@ bool RtfJoiner::Start(std::string_view rtf) {
 
 bool RtfJoiner::Append(std::string_view rtf) {
     Header h = ReadHeader(rtf);
-    if (!h.rtf) return false;
+    if (!h.rtf || !h.whole) return false;
     if (!started_) return Start(rtf);
 
+    const std::size_t fontsBefore = fonts_.size(), coloursBefore = colours_.size();
     std::map<int, int> fontMap;
     for (const Font& f : h.fonts) fontMap[f.number] = FontNumber(f.entry);
     std::vector<int> colourMap;
@@ -466,6 +521,12 @@ bool RtfJoiner::Append(std::string_view rtf) {
     if (para_ == Para::Open) body_ += "\\par\n";
     body_ += "{\\pard\\plain" + ControlWord("uc", h.uc, false) + ControlWord("f", defaultFont, true);
     const Ending ending = CopyBody(rtf, h, body_, rewrite, drop);
+    if (!ending.whole) {
+        body_.resize(before);
+        fonts_.resize(fontsBefore);
+        colours_.resize(coloursBefore);
+        return false;
+    }
     if (!ending.any) {
         body_.resize(before);  // nothing to show: no paragraph for it
         return true;

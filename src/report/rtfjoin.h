@@ -15,10 +15,15 @@ class RtfJoiner {
 public:
     // Starts the book with a whole RTF document, which keeps its header (page,
     // styles, tables) and its formats. False, and nothing started, when the bytes
-    // are not RTF.
+    // are not RTF or do not read whole (see Append).
     bool Start(std::string_view rtf);
     // Appends a whole RTF document: it starts a paragraph of its own, and its last
-    // paragraph is ended. False, and nothing appended, when the bytes are not RTF.
+    // paragraph is ended. False, and nothing appended, when the bytes are not RTF
+    // ("{\rtfN") or do not read whole: a header group (font table, style sheet,
+    // ...) that never closes or is all there is, binary data that runs past the
+    // end, or a destination ("\fonttbl", "\pict", "\*", ...) outside a group of
+    // its own. Each would take the rest of the book for its own. A document cut
+    // short in its text is appended with its groups closed.
     bool Append(std::string_view rtf);
     // Appends text in 宋体 (GB2312) of `halfPoints`, colour 0xRRGGBB: "\n" ends a
     // paragraph, "\t" is a tab. Its paragraphs start with no formats of their own.

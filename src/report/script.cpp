@@ -57,7 +57,7 @@ bool Inside(const std::filesystem::path& path, const std::string& folder) {
 
 std::string ScriptDrawingPath(const std::string& name, std::string& refusal) {
     refusal.clear();
-    // Names written on Windows may differ in case from the file, or use '\\'.
+    // A name may differ in case from the file's, or use '\\'.
     std::string path = kv::platform::ToSlashes(name);
     if (path.empty() || path[0] != '/') path = G_strWorkPath + path;
     std::string found = kv::platform::ResolveExisting(path);

@@ -27,7 +27,7 @@ struct ScriptCommand {
     // InsertDxf
     std::string fileName;
     bool currentDrawing = false;
-    // TextStyle: Windows colour value (0x00BBGGRR) and height factor; a field
+    // TextStyle: colour value (0x00BBGGRR, red in the low byte) and height factor; a field
     // that does not read as "<colour>,<factor>" gives black at factor 1.
     std::uint32_t colour = 0;
     double factor = 1.0;
@@ -40,7 +40,7 @@ struct ScriptCommand {
 inline constexpr long long kScriptDrawingMaxBytes = 64LL << 20;
 
 // The file that the drawing name of an "InsertDxf=" block stands for (relative to
-// the work folder, or a full path; letter case as on Windows). Empty with
+// the work folder, or a full path; found in any case). Empty with
 // `refusal` set to the text that takes the block's place when the file may not be
 // read; a file that is not there is no refusal (the block gives no picture).
 std::string ScriptDrawingPath(const std::string& name, std::string& refusal);

@@ -58,6 +58,12 @@ std::string ReportRtf(const std::string& path) {
     return kv::report::ui::WriteRtf(text).toStdString();
 }
 
+// A file's name as the folder spells it, for a message.
+std::string SpelledName(const std::string& path) {
+    const std::string resolved = kv::platform::ResolveExisting(path);
+    return resolved.empty() ? path : resolved;
+}
+
 }  // namespace
 
 CBbFrame::CBbFrame(QWidget* parent) : CChildFrameBase(kTemplateReport, parent) {
@@ -154,6 +160,18 @@ void CBbFrame::OnMakeBaoBiao() {
     int items = 0;
     for (int i = 0; i < rows; ++i) items += itemCount(i);
 
+    // The cover is only read. A missing cover leaves the view's text in its place;
+    // a cover that does not read whole makes no book, and the last one stays.
+    kv::report::RtfJoiner joiner;
+    const std::string coverPath = G_strExePath + kCoverName;
+    if (const std::string cover = ReportRtf(coverPath); cover.empty()) {
+        joiner.Start(kv::report::ui::WriteRtf(*view->document()).toStdString());
+    } else if (!joiner.Start(cover)) {
+        kv::MessageBox("计算书封面文件 " + SpelledName(coverPath) + " 已损坏，不能完整读出；没有生成计算书。",
+                       kv::MB_OK | kv::MB_ICONERROR);
+        return;
+    }
+
     // The reports are joined as RTF: their pictures are never decoded on the way.
     // The book's text goes to the disk as it is joined, into a scratch file beside
     // the report; its header, whose tables are complete only at the end, is then
@@ -161,22 +179,21 @@ void CBbFrame::OnMakeBaoBiao() {
     const std::string target = kv::platform::ResolveForWrite(path);
     std::optional<kv::platform::ScratchFile> text(std::in_place, G_strWorkPath);
     std::string head;
+    std::vector<std::string> damaged;  // reports left out
     bool written = false, complete = true;
     {
         CBusyProgress progress(this, "正在生成计算书...", items + 1);
-        kv::report::RtfJoiner joiner;
         if (text->IsOpen()) joiner.SetSink([&text](std::string_view piece) { return text->Write(piece); });
-        // The cover is only read. A missing cover leaves the view's text in its place.
-        const std::string cover = ReportRtf(G_strExePath + kCoverName);
-        if (cover.empty() || !joiner.Start(cover)) joiner.Start(kv::report::ui::WriteRtf(*view->document()).toStdString());
         for (int i = 0; i < rows; ++i) {
             if (const char* heading = ModuleHeading(i); *heading) joiner.AppendText(heading, kHeadingHalfPoints, 0x000000);
             for (int j = 0, count = itemCount(i); j < count; ++j) {
                 ReadChaXun(CProject::ItemFileName(G_Project.m_nItemNo[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]));
                 if (m_nChaXun > 0) {
-                    // A report that cannot be read adds nothing.
-                    const std::string report = ReportRtf(G_strWorkPath + m_chaXun[0].rtf);
-                    if (!report.empty()) joiner.Append(report);
+                    // A report that cannot be read adds nothing; one that does
+                    // not read whole would take the rest of the book with it.
+                    const std::string reportPath = G_strWorkPath + m_chaXun[0].rtf;
+                    const std::string report = ReportRtf(reportPath);
+                    if (!report.empty() && !joiner.Append(report)) damaged.push_back(SpelledName(reportPath));
                 }
                 progress.Step();
             }
@@ -195,6 +212,11 @@ void CBbFrame::OnMakeBaoBiao() {
             }
         }
         progress.Step();
+    }
+    if (!damaged.empty()) {
+        std::string said = "以下计算书文件已损坏，不能完整读出，没有编入计算书：";
+        for (const std::string& name : damaged) said += "\n" + name;
+        kv::MessageBox(said, kv::MB_OK | kv::MB_ICONWARNING);
     }
     if (written) {
         // Shown from the file, as 查看计算书 shows it.

@@ -46,7 +46,7 @@ public:
     void SetSelectList(const std::string& list);
     // show != 0 puts a small button into the cell that reports `number`.
     void SetButton(int show, int number);
-    // Windows colour values (0x00BBGGRR).
+    // Colour values 0x00BBGGRR (red in the low byte).
     void SetBkColor(std::uint32_t colour);
     void SetTextColor(std::uint32_t colour);
 

@@ -84,10 +84,10 @@ TEST(CommonBlock, ReadersTakeAtMostFiftyEntries) {
     EXPECT_EQ(ReadItemNameFromFile((dir / "&KV_0012.dat").c_str()), "地下室顶板");
 }
 
-TEST(CommonBlock, ItemFilesWithoutNamesOrWrittenOnWindowsReadAsExpected) {
+TEST(CommonBlock, ItemFilesWithoutNamesOrWithGbkAndCrLfReadAsExpected) {
     kv::test::TempFolder dir;
     dir.Write("noname.dat", "KV_DB_V30\n1,2\n##ChaXun,a,b.DXF,c.RTF\n");
-    // GBK with CR LF, as the Windows program wrote it.
+    // GBK text with CR LF line ends.
     dir.Write("win.dat", "KV_DB_V30\r\n##Name,\xB5\xD8\xCF\xC2\xCA\xD2\r\n##ChaXun,\xB5\xD8,x.DXF,y.RTF\r\n");
     EXPECT_EQ(ReadItemNameFromFile((dir / "noname.dat").c_str()), "");
     EXPECT_EQ(ReadItemNameFromFile((dir / "missing.dat").c_str()), "");

@@ -28,7 +28,7 @@ TEST(ToolFile, AKeyNamesTheBuiltInProgramOrAFileOfTheProgramFolder) {
         {"in capitals with blanks", "[hubrin]\nkuosan= DEFAULT \n", "Dorvex.exe"},
         {"mixed case and a tab", "[HUBRIN]\nKUOSAN=\tDeFault\n", "Dorvex.exe"},
         {"a file of the program folder", "[Hubrin]\nKuoSan=tools/dorvex.sh\n", "tools/dorvex.sh"},
-        {"a Windows path", "[Hubrin]\r\nKuoSan=tools\\Dorvex2.exe\r\n", "tools/Dorvex2.exe"},
+        {"a path with backslashes", "[Hubrin]\r\nKuoSan=tools\\Dorvex2.exe\r\n", "tools/Dorvex2.exe"},
         {"a name that only starts like default", "[Hubrin]\nKuoSan=defaults.exe\n", "defaults.exe"},
     };
     for (const Case& c : cases) {

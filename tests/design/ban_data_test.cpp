@@ -90,8 +90,8 @@ TEST(SlabData, TheTwoProgramObjectsKeepTheirKinds) {
     EXPECT_EQ(fresh.GetDxfFileName(0), "NONAME_BAN.DXF");
 }
 
-// A file as the Windows program writes it: GBK, CR LF, an upper-case name.
-TEST(SlabData, ReadsAWindowsMadeFileWithGbkTextAndCrLf) {
+// A file with GBK text, CR LF line ends and an upper-case name.
+TEST(SlabData, ReadsAFileWithGbkTextCrLfAndAnUpperCaseName) {
     kv::test::TempFolder dir;
     dir.Write("&KV_0012.DAT",
               "KV_BAN_V30\r\n"

@@ -103,7 +103,7 @@ TEST(WallData, RoundTripKeepsEveryFieldWithTheTriangularLoadSeventhOnLineTwo) {
     EXPECT_EQ(entries[0].dxf, "&KV_0007_QIANG.DXF");
 }
 
-TEST(WallData, ReadsAWindowsMadeFile) {
+TEST(WallData, ReadsAFileWithGbkTextCrLfAndUpperCaseNames) {
     kv::test::TempFolder dir;
     dir.Write("&KV_0003.DAT", Fixture("&KV_0003.DAT"));
     CLkqData wall(0);

@@ -822,6 +822,50 @@ TEST(DxfMText, ChunksJoinBeforeDecodingAndLinesStackFromTheAttachmentPoint) {
     }
 }
 
+// A layer name longer than the reader keeps is cut at a whole character: a
+// two-byte character is never split into a lone first byte, which would be
+// written as "?" the next time and make a drawing written twice differ. The
+// table and a circle take the name cut, a polyline whole: the cut name must be
+// the one the whole name gives when it is read again.
+TEST(DxfFile, ALongLayerNameIsCutAtACharacterAndADrawingWrittenTwiceIsTheSame) {
+    std::string ceng;  // 层 in GBK, repeated
+    for (int i = 0; i < 600; ++i) ceng += "\xB2\xE3";
+    struct Case {
+        const char* why;
+        std::string header;  // the file's version
+        std::string name;    // as the file holds it
+        std::string kept;    // the table's layer as read (UTF-8)
+    };
+    std::string kept = "A";
+    for (int i = 0; i < 499; ++i) kept += "层";
+    std::string utf8Name = "AB";
+    for (int i = 0; i < 600; ++i) utf8Name += "层";
+    std::string utf8Kept = "AB";  // 1000 bytes hold 332 characters of three bytes after "AB"
+    for (int i = 0; i < 332; ++i) utf8Kept += "层";
+    const Case cases[] = {
+        {"a GBK name cut at an odd byte", "", "A" + ceng, kept},
+        {"a GBK name ending in bytes that are not GBK", "", "A" + ceng + "\xFF\x81", kept},
+        {"a UTF-8 name", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1021\n  0\nENDSEC\n", utf8Name, utf8Kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string foreign =
+            c.header + "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n  2\n" + c.name +
+            "\n 70\n0\n 62\n3\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+            "  0\nCIRCLE\n  8\n" + c.name + "\n 10\n0\n 20\n0\n 40\n5\n"
+            "  0\nLWPOLYLINE\n  8\n" + c.name + "\n 90\n2\n 70\n0\n 10\n0\n 20\n0\n 10\n1\n 20\n1\n"
+            "  0\nENDSEC\n  0\nEOF\n";
+        DXF first;
+        ASSERT_EQ(first.Read_Dxf_From_Bytes(foreign), 1);
+        ASSERT_FALSE(first.Layers().empty());
+        EXPECT_TRUE(first.FindLayer(c.kept));
+        const std::string once = first.ToDxfBytes();
+        DXF second;
+        ASSERT_EQ(second.Read_Dxf_From_Bytes(once), 1);
+        EXPECT_TRUE(second.ToDxfBytes() == once) << "the second save differs from the first";
+    }
+}
+
 TEST(DxfFile, NewerFilesKeepTheirUtf8Texts) {
     // From AutoCAD 2007 on, texts are UTF-8 whatever the code page says.
     DXF d;

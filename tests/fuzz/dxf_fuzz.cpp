@@ -1,5 +1,6 @@
 // DXF drawings: read from a file, measured, painted as the drawing view paints
-// them (offscreen: as read, shown whole, zoomed in and out), written and read back.
+// them (offscreen: as read, shown whole, zoomed in and out), written and read
+// back, and written again the same.
 #include "fuzz_support.h"
 #include "qt_support.h"
 
@@ -41,6 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!drawing.Write_MemDxf_To_File(out.c_str())) kv::fuzz::Fail("a drawing read cannot be written");
     DXF again;
     if (!again.Read_FileDxf_To_Mem(out.c_str())) kv::fuzz::Fail("a written drawing does not read back");
+    // Read from its bytes (not a copy held since the write) and written again,
+    // the drawing is written as it was.
+    const std::string once = kv::fuzz::ReadBytes(out);
+    DXF reread;
+    if (reread.Read_Dxf_From_Bytes(once) != 1 || reread.ToDxfBytes() != once)
+        kv::fuzz::Fail("a drawing written twice is not written the same");
     DXF copy;
     copy.New_MemDxf();
     copy.InsertDxf(again, 10, 20, 30, 2, 0.5f);

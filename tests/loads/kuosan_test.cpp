@@ -72,7 +72,7 @@ TEST(KuoSanData, TheDataFileGivesBackItsEightValues) {
     EXPECT_EQ(dir.Read("&KV_0004.dat").substr(0, 11), "KuoSan_V10\n");
 }
 
-TEST(KuoSanData, ReadsAFileWrittenOnWindows) {
+TEST(KuoSanData, ReadsAFileWithGbkTextCrLfAndACapitalName) {
     kv::test::WorkFolder dir;
     // GBK name and title, CR LF, the name in capitals.
     dir.Write("&KV_0003.DAT",

@@ -19,7 +19,7 @@ TEST(Paths, ExistingFilesAreFoundWhateverTheCaseOfTheirNames) {
         {"&KV_0001.dat", "&KV_0001.DAT"},
         {"&kv_0001.Dat", "&KV_0001.DAT"},
         {"sub/kavlund.prj", "Sub/Kavlund.PRJ"},
-        {"SUB\\KAVLUND.PRJ", "Sub/Kavlund.PRJ"},  // a Windows path stored in a file
+        {"SUB\\KAVLUND.PRJ", "Sub/Kavlund.PRJ"},  // a path stored in a file, with backslashes
         {"&KV_0002.DAT", ""},
     };
     for (const auto& c : cases) {

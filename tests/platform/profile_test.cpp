@@ -22,7 +22,7 @@ const char* kIni =
     "[curworkseting]\r\n"
     "Late=1\r\n";
 
-TEST(Profile, ReadsWithTheWindowsRules) {
+TEST(Profile, ReadsWithTheProfileRules) {
     kv::test::TempFolder dir;
     dir.Write("KV.INI", kIni);
     std::string file = dir / "KV.INI";

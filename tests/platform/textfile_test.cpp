@@ -40,7 +40,7 @@ TEST(TextFile, TextIsGbkOnDiskAndUtf8InTheProgram) {
     std::fclose(f);
 }
 
-TEST(TextFile, WindowsLineEndsReadLikeLinuxOnes) {
+TEST(TextFile, CrLfLineEndsReadLikeLfOnes) {
     kv::test::TempFolder dir;
     dir.Write("crlf.dat", "KV_MKQ_V30\r\n\xB5\xD8\r\n1,2\r\n");
     dir.Write("lf.dat", "KV_MKQ_V30\n\xB5\xD8\n1,2\n");
@@ -374,7 +374,7 @@ TEST(TextFile, WritingThroughALinkReplacesTheFileItPointsTo) {
     EXPECT_EQ(dir.List(), "A.INI B.INI");
 }
 
-// An item file as the Windows program left it: the bytes every failure must keep.
+// An item file with GBK text and CR LF line ends: the bytes every failure must keep.
 const std::string kOldItem = "KV_MKQ_V30\r\n\xB5\xD8\xCF\xC2\r\n1,2\r\n";
 
 // Enough text to pass every buffer on its way to the disk.

@@ -49,6 +49,45 @@ TEST(RtfJoin, ADocumentCutShortLeavesTheBookWhole) {
     }
 }
 
+// A document that does not read whole would take what the book puts after it
+// for its own: it is refused as cover and as report, and the book stays as it
+// was. A document cut short in its text is no such document (see above).
+TEST(RtfJoin, ADocumentThatDoesNotReadWholeIsNotJoined) {
+    struct Case {
+        const char* why;
+        std::string rtf;
+    };
+    const Case cases[] = {
+        {"another word after the brace", "{\\rtfn}"},
+        {"a font table that never closes", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Song;}\\f0 text\\par}"},
+        {"a font entry that never closes", "{\\rtf1{\\fonttbl{\\f0{\\*\\panose 02 Arial;}}text\\par}"},
+        {"a style sheet that takes the text", "{\\rtf1{\\fonttbl{\\f0 A;}}{\\stylesheet{\\s0 Normal;}text\\par}"},
+        {"a header and nothing after it", "{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}"},
+        {"binary data past the end", "{\\rtf1 text{\\pict\\pngblip\\bin99 abc}}"},
+        {"a font table word outside a group", "{\\rtf1 text\\{\\fonttbl{\\f0 A;}more\\par}"},
+        {"a destination mark outside a group", "{\\rtf1 text\\*\\unknown more\\par}"},
+        {"a picture word in the header", "{\\rtf1\\pict{\\fonttbl{\\f0 A;}}text\\par}"},
+    };
+    const std::string cover = "{\\rtf1{\\fonttbl{\\f0 Song;}}{\\colortbl;\\red9\\green9\\blue9;}\\cf1 cover\\par}";
+    RtfJoiner plain;
+    ASSERT_TRUE(plain.Start(cover));
+    plain.AppendText("\n1\theading\n", 36, 0);
+    const std::string book = plain.Finish();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RtfJoiner first;
+        EXPECT_FALSE(first.Start(c.rtf));
+        EXPECT_FALSE(first.Append(c.rtf));
+        EXPECT_EQ(first.Finish(), "");
+
+        RtfJoiner joiner;
+        ASSERT_TRUE(joiner.Start(cover));
+        EXPECT_FALSE(joiner.Append(c.rtf));
+        joiner.AppendText("\n1\theading\n", 36, 0);
+        EXPECT_EQ(joiner.Finish(), book);
+    }
+}
+
 // Picture bytes pass untouched, binary ones included, whatever they hold.
 TEST(RtfJoin, PictureBytesPassUntouched) {
     const std::string binary("\\f1}{\\cf2\0\xff", 9);

@@ -460,6 +460,68 @@ TEST_F(BaoBiaoTest, AMissingCoverLeavesTheShownTextInFront) {
     EXPECT_EQ(SavedText(), WithoutLastBreak("before" + Headings(0, 1)));
 }
 
+// A cover that does not read whole would make a book with nothing after it: the
+// cover is named, no book is made and the last one stays as it was.
+TEST_F(BaoBiaoTest, ACoverThatDoesNotReadWholeIsNamedAndMakesNoBook) {
+    const std::string whole = Rtf(RtfText("封面") + "\\par");
+    struct Case {
+        const char* why;
+        std::string cover;
+    };
+    const Case cases[] = {
+        {"not RTF after its first bytes", "{\\rtfn}"},
+        {"its font table never closes", "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Song;}\\f0 " + RtfText("封面") + "\\par}"},
+        {"a font entry never closes", "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;{\\f1 Arial;}}\\f0 x\\par}"},
+    };
+    G_ModuleNum = 1;
+    AddItem(0, 1, {"a.RTF"});
+    work.Write("a.RTF", Rtf("first\\par"));
+    const std::string old = Rtf("old report\\par");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        program.Write("FM.RTF", c.cover);
+        work.Write("BaoBiao.RTF", old);
+        frame->ReportView()->setPlainText("shown before");
+        messages->Answer(kv::IDYES);
+        const std::size_t before = messages->shown().size();
+        frame->OnMakeBaoBiao();
+        ASSERT_EQ(messages->shown().size(), before + 2);  // the question, then why nothing was made
+        EXPECT_EQ(messages->shown().back().text,
+                  "计算书封面文件 " + program.path() + "FM.RTF 已损坏，不能完整读出；没有生成计算书。");
+        EXPECT_EQ(work.Read("BaoBiao.RTF"), old);
+        EXPECT_EQ(Made().toStdString(), "shown before");
+    }
+    // The cover mended, the book is made again.
+    program.Write("FM.RTF", whole);
+    messages->Answer(kv::IDYES);
+    frame->OnMakeBaoBiao();
+    EXPECT_EQ(SavedText(), "封面" + Headings(0, 1) + "first");
+}
+
+// A report that does not read whole is named and left out; the book made
+// without it reads back with the text of every report it holds.
+TEST_F(BaoBiaoTest, AReportThatDoesNotReadWholeIsNamedAndLeftOut) {
+    program.Write("FM.RTF", Rtf(RtfText("封面") + "\\par"));
+    G_ModuleNum = 2;
+    AddItem(0, 1, {"a.RTF"});
+    AddItem(0, 2, {"b.RTF"});
+    AddItem(0, 3, {"c.rtf"});
+    AddItem(1, 4, {"d.RTF"});
+    AddItem(1, 5, {"e.RTF"});
+    work.Write("a.RTF", Rtf("first\\par"));
+    work.Write("b.RTF", "{\\rtfn}");
+    work.Write("C.RTF", "{\\rtf1{\\fonttbl{\\f0 Arial;}\\f0 lost\\par}");  // its font table takes its text
+    work.Write("d.RTF", "{\\rtf1{\\fonttbl{\\f0 A\\'4 }}\\f0 fourth\\par}");  // odd, but whole
+    work.Write("e.RTF", Rtf("fifth\\par"));
+    frame->OnMakeBaoBiao();
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, "以下计算书文件已损坏，不能完整读出，没有编入计算书：\n" + work / "b.RTF" + "\n" +
+                                             work / "C.RTF");
+    const std::string expected = "封面" + Headings(0, 1) + "first" + Headings(1, 2) + "fourth\nfifth";
+    EXPECT_EQ(SavedText(), expected);
+    EXPECT_EQ(Made().toStdString(), expected);
+}
+
 // The book is written as it is joined, through a scratch file that nothing
 // names: the work folder holds the report and the project's own files, no work file.
 TEST_F(BaoBiaoTest, MakingTheReportLeavesNoWorkFileBehind) {
@@ -726,7 +788,7 @@ TEST_F(ExportTest, TheExchangeDrawingReplacesALinkInsteadOfWritingThroughIt) {
     EXPECT_EQ(temp.Read("~tb50~.dxf"), "drawing 1");
 }
 
-TEST_F(ExportTest, TheInsertionToolRunsThroughTheWindowsProcessServiceAndItsFailureIsSaidInChinese) {
+TEST_F(ExportTest, TheInsertionToolRunsThroughTheQtProcessServiceAndItsFailureIsSaidInChinese) {
     auto recording = kv::platform::InstallProcessService(kv::platform::MakeQtProcessService());
     work.Write("d1.DXF", "drawing 1");
     TempFolder tool;

@@ -343,7 +343,7 @@ int CChenQiTabJianTu::FillTable() {
 // ---- chosen bars --------------------------------------------------------------------
 
 int CChenQiTabPeiJin::FillTable() {
-    constexpr std::uint32_t kRed = 0x0000FF;  // Windows colour values, 0x00BBGGRR
+    constexpr std::uint32_t kRed = 0x0000FF;  // colour values, 0x00BBGGRR
     constexpr std::uint32_t kMagenta = 0xFF00FF;
     CChenQiData& d = *m_pData;
     Frame(*this, {70, 80}, 2, {kTableRefill, kTableRedraw});

@@ -24,7 +24,7 @@ LXL_SPAN_STEEL g_steel[kLxlMaxSpans];
 
 constexpr const char* kDashes = "-------------------------------------------------------------------\n";
 constexpr const char* kSectionText[3] = {"**左截面: ", "**中截面: ", "**右截面: "};
-constexpr std::uint32_t kRed = 255;         // Windows colour value 0x00BBGGRR
+constexpr std::uint32_t kRed = 255;         // colour value 0x00BBGGRR
 constexpr std::uint32_t kBlue = 16711680;
 
 const char* SupportName(int code, bool left) {

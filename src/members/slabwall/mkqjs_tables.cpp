@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint32_t kRed = 0x0000FF;      // Windows colour values, 0x00BBGGRR
+constexpr std::uint32_t kRed = 0x0000FF;      // colour values, 0x00BBGGRR
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 
 // Area of a bar text of `type` (1 bars at a spacing, mm²/m; 2 ties) and grade.

@@ -1,7 +1,7 @@
 #pragma once
 // The one printer of the program: 打印设置 sets its paper, orientation and
 // margins, and every print and print preview prints on it, so what was set up
-// holds for the next print, as the printer of the Windows program did.
+// holds for the next print.
 class QPrinter;
 
 namespace kv::platform::ui {

@@ -168,7 +168,7 @@ void FitColumns(QTreeView* view) {
 
 }  // namespace
 
-QString QtFilterFromWindowsFilter(const std::string& filter) {
+QString QtFilterFromBarFilter(const std::string& filter) {
     QStringList parts = QString::fromStdString(filter).split('|');
     QStringList result;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -191,7 +191,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogReq
                                             QFileDialog::AcceptMode mode) {
     auto dialog = std::make_unique<QFileDialog>(parent, QString::fromStdString(request.title),
                                                 QString::fromStdString(request.initialPath),
-                                                QtFilterFromWindowsFilter(request.filter));
+                                                QtFilterFromBarFilter(request.filter));
     // A desktop's own dialog would speak the desktop's language, not the program's.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(mode);

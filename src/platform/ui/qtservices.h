@@ -39,6 +39,6 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogReq
 
 // "说明 (*.LB)|*.LB|所有文件 (*.*)|*.*||" -> "说明 (*.LB);;所有文件 (*.*)". A description
 // that does not end with its patterns gets them appended, so the dialog filters as asked.
-QString QtFilterFromWindowsFilter(const std::string& filter);
+QString QtFilterFromBarFilter(const std::string& filter);
 
 }  // namespace kv::platform

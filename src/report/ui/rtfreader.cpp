@@ -173,7 +173,7 @@ private:
     QByteArray bytes_;  // pending \'hh and 8-bit bytes
     QString pending_;   // text not yet in the document, all in the current format
     int skip_ = 0;      // fallback characters still to skip after \uN
-    bool pendingIgnorable_ = false;
+    bool pendingIgnorable_ = false;  // "\*" marks only the word right after it
     std::optional<ParaState> endPara_;  // the paragraph state where the document group ended
 
     // tables
@@ -569,6 +569,13 @@ void Reader::ControlSymbol(char c) {
 void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
     Group& gr = g();
     const bool on = !hasParam || p != 0;
+    // Binary data is data wherever it stands, in a group skipped or a table too:
+    // braces in it close nothing. A picture keeps it.
+    if (w == "bin" && p > 0) {
+        const int bytes = std::min(p, static_cast<int>(in_.size()) - pos_);
+        if (gr.dest == Dest::Picture) pict_.bin += in_.mid(pos_, bytes);
+        pos_ += bytes;
+    }
     if (pendingIgnorable_) {
         pendingIgnorable_ = false;
         // Destinations marked ignorable that we know stay; the rest are skipped.
@@ -651,10 +658,6 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
         else if (w == "pichgoal") pict_.hGoal = p;
         else if (w == "picscalex") pict_.scaleX = p;
         else if (w == "picscaley") pict_.scaleY = p;
-        else if (w == "bin" && p > 0) {
-            pict_.bin += in_.mid(pos_, p);
-            pos_ += p;
-        }
         return;
     }
     if (gr.dest == Dest::FontTable || gr.dest == Dest::FontEntry) {
@@ -667,7 +670,6 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
     if (w == "deff") { defaultFont_ = p; return; }
     if (w == "uc") { gr.uc = std::max(0, p); return; }
     if (w == "u") { Unicode(p); return; }
-    if (w == "bin" && p > 0) { pos_ += p; return; }
 
     // characters
     if (w == "plain") { gr.ch = CharState{}; return; }
@@ -795,8 +797,10 @@ void Reader::Run() {
     const int n = in_.size();
     while (pos_ < n) {
         char c = in_[pos_++];
+        if (c != '\\' && c != '\r' && c != '\n') pendingIgnorable_ = false;
         if (c == '{') {
             Flush();
+            skip_ = 0;  // a \uN's fallback ends at a brace, an opening one too
             // Groups nested deeper than any real document are skipped whole.
             if (stack_.size() >= kMaxDepth) {
                 ++tooDeep_;
@@ -854,6 +858,7 @@ void Reader::Run() {
                 continue;
             }
             ++pos_;
+            if (d != '*') pendingIgnorable_ = false;
             if (d == '\'') {
                 if (pos_ + 2 <= n) {
                     bool ok = false;

@@ -14,8 +14,8 @@ std::function<bool()>& Query() {
     return query;
 }
 
-// The bytes of a text file with CR LF read as LF: an item file written on Windows
-// equals our copy of the same data.
+// The bytes of a text file with CR LF read as LF: an item file with CR LF line
+// ends equals our copy of the same data.
 bool ReadWithUnixLineEnds(const std::string& path, std::string& text) {
     std::string bytes;
     if (!kv::platform::ReadFileBytes(path, bytes)) return false;

@@ -231,7 +231,7 @@ TEST(LiningFile, EightCombinationItemsLeaveTheNinthAndMarkersMayHoldAnyText) {
     EXPECT_EQ(Saved(other, folder, "a.dat"), Saved(plain, folder, "b.dat"));
 }
 
-TEST(LiningFile, WindowsLineEndsReadTheSame) {
+TEST(LiningFile, CrLfLineEndsReadTheSame) {
     kv::test::TempFolder folder;
     CTunnelLiningData lf, crlf;
     ASSERT_EQ(Load(lf, folder, Fixture("lining_v3.dat")), 1);

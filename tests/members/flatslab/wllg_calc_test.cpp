@@ -239,7 +239,7 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         CWllgData d;
         d.SetFileName("A");
         c.spoil(d);
-        // Results of an earlier run, in Windows' spelling too.
+        // Results of an earlier run, names in other cases too.
         work.Write("a_jt_wllg.dxf", "old");
         work.Write("A_WLLG.RTF", "old");
         kv::test::ErrorLines lines;

@@ -1,5 +1,5 @@
 // The flat-slab data file: the lines the defaults write, the round trip of every
-// stored field, both markers, a file of Windows, damaged files, the drawing and
+// stored field, both markers, a file with GBK text and CR LF, damaged files, the drawing and
 // report names, and the grammar of the span text.
 #include "members/flatslab/wllg_data.h"
 
@@ -105,7 +105,7 @@ TEST(WllgData, EveryStoredFieldReadsBack) {
     EXPECT_FLOAT_EQ(back.m_ChongQie.m_fLoad, 88.5f);
 }
 
-TEST(WllgData, WindowsFileWithGbkAndCrLfReads) {
+TEST(WllgData, AFileWithGbkAndCrLfReads) {
     kv::test::WorkFolder work;
     std::string text = kDefaultLines + "##Name,无梁楼盖 WLB-3\n0\n1\n";
     std::string crlf;

@@ -242,7 +242,7 @@ TEST(CircleShell, EdgeSystemsHoldTheirConditions) {
     }
 }
 
-TEST(CircleShell, GbkSupportWordOfAWindowsFileSelectsItsSystem) {
+TEST(CircleShell, GbkSupportWordOfAFileWithCrLfSelectsItsSystem) {
     // GBK bytes written out by hand (not through our codec), lines ending CR LF.
     kv::test::TempFolder folder;
     folder.Write("qg.dat", "KV_CIRCLEBQ_V30\r\n5,250,400,4,1.2,500,1500\r\n250,30,1,10,125,3,35,0.8,0,0\r\n"

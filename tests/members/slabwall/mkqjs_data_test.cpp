@@ -150,7 +150,7 @@ TEST(MkqJsData, TruncatedOrForeignFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(data.LoadData((dir / "missing.dat").c_str()), 0);
 }
 
-TEST(MkqJsData, ReadsWindowsLineEndsAndComments) {
+TEST(MkqJsData, ReadsCrLfLineEndsAndComments) {
     kv::test::TempFolder dir;
     std::string text = "Mkq_V10\r\n// written by hand\r\n";
     for (char c : kDefaultBody) text += c == '\n' ? std::string("\r\n") : std::string(1, c);

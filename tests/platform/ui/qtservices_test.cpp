@@ -29,9 +29,9 @@
 
 namespace {
 
-TEST(QtFileDialogFilter, WindowsFiltersBecomeQtFilters) {
+TEST(QtFileDialogFilter, BarSeparatedFiltersBecomeQtFilters) {
     struct Case {
-        const char* windows;
+        const char* bars;
         const char* qt;
     };
     const Case cases[] = {
@@ -41,7 +41,7 @@ TEST(QtFileDialogFilter, WindowsFiltersBecomeQtFilters) {
         {"墙 (*.WQ)|*.WQ;*.LKQ||", "墙 (*.WQ) (*.WQ *.LKQ)"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(kv::platform::QtFilterFromWindowsFilter(c.windows).toStdString(), c.qt) << c.windows;
+    for (const Case& c : cases) EXPECT_EQ(kv::platform::QtFilterFromBarFilter(c.bars).toStdString(), c.qt) << c.bars;
 }
 
 // Shows a box and acts on it once it is up; returns the answer.

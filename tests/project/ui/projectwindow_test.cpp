@@ -354,7 +354,7 @@ TEST_F(ProjectWindow, OpeningAProjectReadsItsFileAndOpensTheChosenModules) {
     EXPECT_EQ(back.m_nSelected[5], 1);
 }
 
-TEST_F(ProjectWindow, TheThirdItemReadsItsNameFromAWindowsItemFile) {
+TEST_F(ProjectWindow, TheThirdItemReadsItsNameFromAnItemFileWithGbkAndCrLf) {
     G_Project.m_nSelected[0] = 1;
     for (int k = 0; k < 3; ++k) G_Project.AddItem(0);
     G_Project.m_nItemNo[0][2] = 12;

@@ -502,6 +502,66 @@ TEST_F(RtfIo, JoinedReportsKeepTheirFontsAndColours) {
     }
 }
 
+// Documents that read whole, odd as they are, join into a book that reads back
+// with the text of every part, whether the odd one is the cover or a report:
+// nothing one of them holds takes the rest of the book with it.
+TEST_F(RtfIo, ABookReadsBackWithTheTextOfEveryDocumentItTook) {
+    struct Case {
+        const char* why;
+        std::string rtf;  // its text is "odd"
+    };
+    const Case cases[] = {
+        {"a font name ending in an escape and a blank", "{\\rtf1{\\fonttbl{\\f0 A\\'4 }}\\f0 odd\\par}"},
+        {"a font name ending in an escaped blank", "{\\rtf1{\\fonttbl{\\f0 A\\ }}\\f0 odd\\par}"},
+        {"binary data in a font entry", "{\\rtf1{\\fonttbl{\\f0\\bin2 }}Arial;}}\\f0 odd\\par}"},
+        {"binary data in the colour table", "{\\rtf1{\\colortbl;\\red1\\bin9 ;;;;;;;;;;}\\cf1 odd\\par}"},
+        {"binary braces in a skipped group", "{\\rtf1 odd{\\*\\unknown\\bin3 }}}\\par}"},
+        {"a destination mark before text, not a word", "{\\rtf1 {\\*0f}\\b odd\\par}"},
+        {"a fallback count larger than what follows", "{\\rtf1\\uc9999 odd\\u215 x\\par}"},
+        {"binary braces in a picture", "{\\rtf1 odd{\\pict\\pngblip\\bin3 }}}\\par}"},
+        {"cut short in an escape", "{\\rtf1 odd\\par \\'4"},
+        {"cut short after a backslash", "{\\rtf1 odd\\par \\"},
+        {"cut short in groups", "{\\rtf1 {\\b odd {\\i "},
+    };
+    const std::string cover = "{\\rtf1{\\fonttbl{\\f0 Song;}}\\f0 cover\\par}";
+    auto item = [](const char* text) { return "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 " + std::string(text) + "\\par}"; };
+    auto text = [](const std::string& book) {
+        QTextDocument doc;
+        EXPECT_TRUE(ReadRtf(QByteArray::fromStdString(book), &doc));
+        return doc.toPlainText().toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_NE(text(c.rtf).find("odd"), std::string::npos) << "it reads whole on its own";
+
+        kv::report::RtfJoiner asReport;
+        ASSERT_TRUE(asReport.Start(cover));
+        asReport.AppendText("\n1\theading\n", 36, 0);
+        ASSERT_TRUE(asReport.Append(item("first")));
+        ASSERT_TRUE(asReport.Append(c.rtf));
+        ASSERT_TRUE(asReport.Append(item("last")));
+        std::string book = asReport.Finish();
+        std::string read = text(book);
+        std::size_t at = 0;
+        for (const char* part : {"cover", "heading", "first", "odd", "last"}) {
+            at = read.find(part, at);
+            ASSERT_NE(at, std::string::npos) << part << "\n" << read << "\n" << book;
+        }
+
+        kv::report::RtfJoiner asCover;
+        ASSERT_TRUE(asCover.Start(c.rtf));
+        asCover.AppendText("\n1\theading\n", 36, 0);
+        ASSERT_TRUE(asCover.Append(item("first")));
+        book = asCover.Finish();
+        read = text(book);
+        at = 0;
+        for (const char* part : {"odd", "heading", "first"}) {
+            at = read.find(part, at);
+            ASSERT_NE(at, std::string::npos) << part << "\n" << read << "\n" << book;
+        }
+    }
+}
+
 // Runs an outside tool to its end, killed after two minutes so a hung office
 // suite fails the test instead of holding the run; gives its standard output.
 QString RunTool(const QString& program, const QStringList& arguments) {

@@ -219,7 +219,7 @@ TEST_F(Dialogs, CancelAsksAboutUnsavedDataOnlyInProjectMode) {
     G_strWorkPath.clear();
 }
 
-TEST_F(Dialogs, AnItemFileWrittenWithWindowsLineEndsCountsAsUnchanged) {
+TEST_F(Dialogs, AnItemFileWithCrLfLineEndsCountsAsUnchanged) {
     kv::test::TempFolder dir;
     G_strWorkPath = dir.path();
     SetProjectModeQuery([] { return true; });

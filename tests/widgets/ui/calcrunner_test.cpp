@@ -162,7 +162,7 @@ TEST_F(QtRunner, LinesSentWhileTheWindowWaitsComeBeforeTheQuestionAndTheEnd) {
     EXPECT_EQ(Lines(), (QStringList{"一", "二", "三", "四", "五"}));
 }
 
-TEST_F(QtRunner, OutsideProgramsAndFileDialogsOfACalculationRunOnTheWindowsThread) {
+TEST_F(QtRunner, OutsideProgramsAndFileDialogsOfACalculationRunOnTheGuiThread) {
     class ThreadRecordingProcesses : public kv::platform::RecordingProcessService {
     public:
         kv::platform::ProcessResult RunAndWait(const std::string& program, const std::vector<std::string>& args,

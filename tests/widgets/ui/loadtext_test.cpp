@@ -12,7 +12,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-TEST(LoadTextToEdit, ShowsAGbkFileWithWindowsLineEnds) {
+TEST(LoadTextToEdit, ShowsAGbkFileWithCrLfLineEnds) {
     kv::test::EnsureQtApp();
     kv::test::TempFolder dir;
     dir.MakeCurrent();

@@ -43,9 +43,9 @@ class TabStopDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // A dialog unit is a quarter of the mean width of the letters, as Windows
-    // measures it; a font's own mean width runs narrower and would push the
-    // longer first fields past the second stop.
+    // A dialog unit is a quarter of the mean width of the letters A-Z and a-z;
+    // a font's own mean width runs narrower and would push the longer first
+    // fields past the second stop.
     static QList<qreal> Stops(const QFontMetrics& fm) {
         const qreal letter = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
         QList<qreal> stops;
