@@ -2,9 +2,11 @@
 
 #include "base/globals.h"
 #include "base/jsdata.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -91,8 +93,9 @@ int CheckDataSaved(CJsBaseData* data, const OpenedData* opened) {
         int answer = kv::MessageBox("    您当前的数据已经做了改动\n但未保存，您是否需要保存？\n",
                                     kv::MB_YESNOCANCEL | kv::MB_ICONQUESTION);
         if (answer == kv::IDYES && !data->SaveData(dat.c_str())) {
+            const int error = errno;
             // Closing now would lose the changes the user asked to keep.
-            kv::MessageBox("不能保存文件 : " + dat, kv::MB_OK | kv::MB_ICONERROR);
+            kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + dat, error), kv::MB_OK | kv::MB_ICONERROR);
             result = 0;
         } else if (answer == kv::IDCANCEL) {
             result = 0;
