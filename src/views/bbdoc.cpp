@@ -12,6 +12,7 @@
 #include "views/bbview.h"
 #include "views/childframe.h"
 #include "views/cxview.h"
+#include "views/dialogs/checkdatasaved.h"
 #include "views/splitterframe.h"
 
 #include <QComboBox>
@@ -318,5 +319,6 @@ int CBbDoc_KV::StoreItemData(CJsBaseData* data) {
     const int error = errno;
     // The item keeps its previous file; the user must know the new data is not in it.
     if (!ok) kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
+    else OpenedData::ItemStored(data);
     return ok;
 }

@@ -11,6 +11,7 @@
 #include "report/script.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
+#include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/ui/loadtext.h"
@@ -98,7 +99,10 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     if (!dxf.empty() && !drawn) tell(dxf, drawingError);
     if (!data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
-        if (!data.SaveData(item.c_str())) tell(item, errno);
+        if (data.SaveData(item.c_str()))
+            OpenedData::ItemStored(&data);
+        else
+            tell(item, errno);
     }
     if (!unwritten.empty()) kv::MessageBox(unwritten, kv::MB_OK | kv::MB_ICONERROR);
     return RoadEnd::Written;
@@ -126,7 +130,9 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     const std::string item = G_strWorkPath + data.m_strStem + ".dat";
     // Closing as if the results were kept would hide that the file is the old one.
-    if (!data.SaveData(item.c_str())) {
+    if (data.SaveData(item.c_str())) {
+        OpenedData::ItemStored(&data);
+    } else {
         const int error = errno;
         kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + item, error), kv::MB_OK | kv::MB_ICONERROR);
     }
