@@ -8,7 +8,6 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/services.h"
 #include "platform/ui/printer.h"
 #include "views/bbdoc.h"
@@ -568,9 +567,7 @@ void CMainFrame::OnHelp() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_bProjectOpen) {
         SaveAllModified();
-        if (!kv::app::WriteWorkPath(G_WorkSet, G_strWorkPath))
-            kv::MessageBox("不能保存文件 : " + kv::platform::ProfilePath(kv::app::WorkSetIniName(G_WorkSet)),
-                           kv::MB_OK | kv::MB_ICONERROR);
+        kv::app::SaveWorkPath(G_WorkSet, G_strWorkPath);
         SaveProject();
     }
     if (!SaveAllModified()) {

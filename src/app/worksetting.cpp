@@ -1,8 +1,11 @@
 #include "app/worksetting.h"
 
 #include "platform/codec.h"
+#include "platform/failure.h"
 #include "platform/profile.h"
+#include "platform/services.h"
 
+#include <cerrno>
 #include <cstring>
 
 int G_WorkSet = 0;
@@ -36,6 +39,14 @@ std::string ReadWorkPath(int workSet) {
 bool WriteWorkPath(int workSet, const std::string& path) {
     return kv::platform::WritePrivateProfileString(kWorkSetSection, kWorkPathKey, path.c_str(),
                                                    WorkSetIniName(workSet));
+}
+
+bool SaveWorkPath(int workSet, const std::string& path) {
+    if (WriteWorkPath(workSet, path)) return true;
+    const int error = errno;
+    kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + kv::platform::ProfilePath(WorkSetIniName(workSet)), error),
+                   kv::MB_OK | kv::MB_ICONERROR);
+    return false;
 }
 
 WorkSetUndo& WorkSetSwitch() {

@@ -21,6 +21,10 @@ std::string WorkSetTitleSuffix(int workSet);
 std::string ReadWorkPath(int workSet);
 // Stores `path` as the setting's last work folder. False when the file cannot be written.
 bool WriteWorkPath(int workSet, const std::string& path);
+// The same, and a file that cannot be written is said so with the reason. Done
+// when a project is opened as well as at the end, so that a program that dies
+// still offers the folder it worked in.
+bool SaveWorkPath(int workSet, const std::string& path);
 
 // What a work-setting switch remembers so that a cancelled switch can be undone.
 struct WorkSetUndo {

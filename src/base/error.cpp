@@ -1,7 +1,10 @@
 #include "base/error.h"
 
 #include "base/textio.h"
+#include "base/write_error.h"
+#include "platform/failure.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
@@ -61,4 +64,10 @@ void tell_error1(int code, const char* format, ...) {
     const std::string text = vformat_text(format, args);
     va_end(args);
     tell_error(code, text);
+}
+
+void tell_write_error(int code, const std::string& text) {
+    const int error = errno;
+    tell_error(code, kv::platform::WithReason(text, error));
+    errno = error;
 }

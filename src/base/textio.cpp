@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/write_error.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -22,7 +23,15 @@ std::FILE* Open(const char* name, const char* mode, bool report) {
         ++JS_OpenFileNum;
         return fp;
     }
-    if (report) tell_error1(kv::err::kDataError, "不能打开文件 : %s", name ? name : "");
+    if (report) {
+        const int error = errno;
+        // A file opened to be written says why it could not be.
+        const bool writing = mode && (mode[0] == 'w' || mode[0] == 'a' || std::strchr(mode, '+'));
+        const std::string text = std::string("不能打开文件 : ") + (name ? name : "");
+        if (writing) tell_write_error(kv::err::kDataError, text);
+        else tell_error(kv::err::kDataError, text);
+        errno = error;
+    }
     return nullptr;
 }
 
@@ -37,7 +46,11 @@ std::FILE* open_file_no_comment(const char* name, const char* mode) { return Ope
 int close_file(std::FILE* fp) {
     if (!fp) return EOF;
     --JS_OpenFileNum;
-    return std::fclose(fp);
+    // A file is mostly closed after a failure: errno keeps the failure's reason.
+    const int error = errno;
+    const int rc = std::fclose(fp);
+    if (rc == 0) errno = error;
+    return rc;
 }
 
 int commit_file(std::FILE* fp) {

@@ -1,4 +1,5 @@
 // Writing the drawing as R12 ASCII DXF, and reading DXF files through dxflib.
+#include <cerrno>
 #include <algorithm>
 #include <charconv>
 #include <memory>
@@ -967,7 +968,9 @@ int DXF::Write_MemDxf_To_File(const char* path) const {
     Out o(f);
     WriteDrawing(o, *this);
     if (o.Failed()) {
-        std::fclose(f);  // not committed: the file stays as it was
+        const int error = errno;  // why the write failed, for the caller's message
+        std::fclose(f);           // not committed: the file stays as it was
+        errno = error;
         return 0;
     }
     return kv::platform::CommitFile(f) == 0 ? 1 : 0;

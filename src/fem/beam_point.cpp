@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
 #include "fem/mesh_files.h"
@@ -188,9 +189,9 @@ void YXY_NET::beam_point() {
     if (type == -1) {
         std::fseek(ys.get(), 0, SEEK_SET);
         std::fprintf(ys.get(), "%08d\n", ysLines);
-        if (!ys.commit()) tell_error(kFailure, "不能写文件 : YS.FB");
+        if (!ys.commit()) tell_write_error(kFailure, "不能写文件 : YS.FB");
     }
-    if (!pre.commit()) tell_error(kFailure, "不能写文件 : NET_PRE.FB");
+    if (!pre.commit()) tell_write_error(kFailure, "不能写文件 : NET_PRE.FB");
 }
 
 void YXY_NET::acad_check() {

@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "codes/material.h"
 #include "fem/binio.h"
 #include "fem/mesh_files.h"
@@ -53,7 +54,7 @@ bool CloseSection(std::FILE* f, int k, off_t countAt, std::int32_t count) {
 }
 
 int WriteFailed() {
-    tell_error(kFailure, "不能写文件 : NET_DAT.FB");
+    tell_write_error(kFailure, "不能写文件 : NET_DAT.FB");
     return 0;
 }
 

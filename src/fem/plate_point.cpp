@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
 #include "fem/mesh_files.h"
@@ -182,5 +183,5 @@ void YXY_NET::mesh_plates() {
     index_file = nullptr;
     // What was written stays, also after a failure, for the look at what went wrong.
     const bool written = index.commit() && pre.commit();
-    if (!written && !JS_ERROR_CODE) tell_error(kFailure, "不能写文件 : INDEX_P.FB");
+    if (!written && !JS_ERROR_CODE) tell_write_error(kFailure, "不能写文件 : INDEX_P.FB");
 }

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -237,7 +238,7 @@ int CForm_YXY_Dat::Form_YXY_JS_DAT_File() {
         return 0;
     }
     if (commit_file(fp) != 0) {
-        tell_error1(kv::err::kFailure, "不能写入文件 : %s", kOutputName);
+        tell_write_error(kv::err::kFailure, std::string("不能写入文件 : ") + kOutputName);
         return 0;
     }
     return 1;

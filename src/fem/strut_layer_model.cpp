@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
@@ -300,7 +301,7 @@ CJsBzData::CJsBzData(const char* fileName) {
         for (const Section& s : kSections) std::fprintf(fp, "%s\n", s.title);
         std::fprintf(fp, "%s\n", kEnd);
         if (commit_file(fp) != 0) {
-            tell_error1(kv::err::kDataError, "不能写入文件 : %s", m_strFileName.c_str());
+            tell_write_error(kv::err::kDataError, std::string("不能写入文件 : ") + m_strFileName);
             return;
         }
         fp = open_file(m_strFileName.c_str(), "rt");
@@ -451,7 +452,7 @@ int CJsBzData::Save(int k) {
     }
     std::fprintf(fp, "%s\n", kEnd);
     if (commit_file(fp) != 0) {
-        tell_error1(kv::err::kFailure, "不能写入文件 : %s", tmpPath.c_str());
+        tell_write_error(kv::err::kFailure, std::string("不能写入文件 : ") + tmpPath);
         return 0;
     }
     // "JS_TMP" is complete: only now may the model become the backup.
@@ -460,11 +461,11 @@ int CJsBzData::Save(int k) {
     if (!oldBak.empty()) std::remove(oldBak.c_str());
     const std::string model = kv::platform::ResolveExisting(m_strFileName);
     if (!model.empty() && std::rename(model.c_str(), kv::platform::ResolveForWrite(bakPath).c_str()) != 0) {
-        tell_error1(kv::err::kFailure, "不能写入文件 : %s", bakPath.c_str());
+        tell_write_error(kv::err::kFailure, std::string("不能写入文件 : ") + bakPath);
         return 0;
     }
     if (std::rename(kv::platform::ResolveExisting(tmpPath).c_str(), m_strFileName.c_str()) != 0) {
-        tell_error1(kv::err::kFailure, "不能写入文件 : %s", m_strFileName.c_str());
+        tell_write_error(kv::err::kFailure, std::string("不能写入文件 : ") + m_strFileName);
         return 0;
     }
     return 1;

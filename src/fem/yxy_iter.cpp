@@ -2,6 +2,7 @@
 #include "fem/yxy_iter.h"
 
 #include "base/error.h"
+#include "base/write_error.h"
 #include "fem/base_geometry.h"
 #include "fem/binio.h"
 #include "fem/equ_solver.h"
@@ -109,11 +110,11 @@ void YXY_ITER::cal_soil_softness_matrix(int n, const net_dat_file& nodes) {
                                                            nodes.x[std::size_t(j)], nodes.y[std::size_t(j)]);
         soil->free_node(&column);
         if (!bin::put_f32s(out.get(), row.data(), row.size())) {
-            tell_error(kFailure, "不能写文件 : FDSOF1.FB");
+            tell_write_error(kFailure, "不能写文件 : FDSOF1.FB");
             return;
         }
     }
-    if (!out.commit()) tell_error(kFailure, "不能写文件 : FDSOF1.FB");
+    if (!out.commit()) tell_write_error(kFailure, "不能写文件 : FDSOF1.FB");
 }
 
 void YXY_ITER::cal_soil_defor(float* k, const float* R, int n) {

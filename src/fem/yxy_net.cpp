@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 
 YXY_NET::YXY_NET() = default;
 YXY_NET::~YXY_NET() = default;
@@ -179,5 +180,5 @@ void YXY_NET::bandwidth() {
     }
     bool ok = std::fwrite(lists.data(), 4, lists.size(), fp) == lists.size();
     ok = close_file(fp) == 0 && ok;
-    if (!ok) tell_error(kv::err::kFailure, "不能写文件 : NET_PRE.FB");
+    if (!ok) tell_write_error(kv::err::kFailure, "不能写文件 : NET_PRE.FB");
 }

@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "base/geometry.h"
+#include "base/write_error.h"
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
 #include "fem/freedom.h"
@@ -36,7 +37,7 @@ void NodeDisplacements(const freedom_file& freedom, const std::vector<double>& U
 
 bool Commit(WorkFile& file, const char* name) {
     if (file.commit()) return true;
-    tell_error1(kFailure, "不能写文件 : %s", name);
+    tell_write_error(kFailure, std::string("不能写文件 : ") + name);
     return false;
 }
 
@@ -51,7 +52,7 @@ using namespace kv::fem::out;
 bool StartNodeFile(WorkFile& out, const char* name, int nodes, int cases) {
     if (!out.open(name, "wb")) return false;
     if (bin::put_i32(out.get(), nodes) && bin::put_i32(out.get(), cases)) return true;
-    tell_error1(kFailure, "不能写文件 : %s", name);
+    tell_write_error(kFailure, std::string("不能写文件 : ") + name);
     return false;
 }
 
@@ -111,7 +112,7 @@ void YXY_OUT::out_disp(int cases, freedom_file& freedom) {
         if (!ReadSolution(loads.get(), neq, c, U)) break;
         NodeDisplacements(freedom, U, w.data());
         if (!bin::put_f32s(out.get(), w.data(), w.size())) {
-            tell_error(kFailure, "不能写文件 : DEFOR.FB");
+            tell_write_error(kFailure, "不能写文件 : DEFOR.FB");
             break;
         }
     }
@@ -152,7 +153,7 @@ void YXY_OUT::out_react(int cases, freedom_file& freedom) {
         }
         if (JS_ERROR_CODE) break;
         PerArea(r, area);
-        if (!bin::put_f32s(out.get(), r.data(), r.size())) tell_error(kFailure, "不能写文件 : REACT.FB");
+        if (!bin::put_f32s(out.get(), r.data(), r.size())) tell_write_error(kFailure, "不能写文件 : REACT.FB");
     }
     freedom.free_id();
     if (JS_ERROR_CODE || !Commit(out, "REACT.FB")) return;
@@ -180,7 +181,7 @@ void YXY_OUT::out_react_iter(int cases, freedom_file& freedom) {
         }
         PerArea(r, area);
         if (!bin::put_f32s(out.get(), r.data(), r.size())) {
-            tell_error(kFailure, "不能写文件 : REACT.FB");
+            tell_write_error(kFailure, "不能写文件 : REACT.FB");
             break;
         }
     }

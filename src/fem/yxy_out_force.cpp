@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/write_error.h"
 #include "fem/base_geometry.h"
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
@@ -35,7 +36,7 @@ bool EndPosition(std::FILE* f, std::int32_t& at) {
         at = std::int32_t(end);
         return true;
     }
-    tell_error(kFailure, "不能写文件 : FORCE.FB");
+    tell_write_error(kFailure, "不能写文件 : FORCE.FB");
     return false;
 }
 
@@ -115,7 +116,7 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
     if (!freedom.read_id()) return;
     bool ok = bin::put_i32(f, beams) && bin::put_i32(f, plates) && bin::put_i32(f, cases);
     for (int c = 0; ok && c < cases; ++c) ok = bin::put_i32(f, 0) && bin::put_i32(f, 0);
-    if (!ok) tell_error(kFailure, "不能写文件 : FORCE.FB");
+    if (!ok) tell_write_error(kFailure, "不能写文件 : FORCE.FB");
     std::vector<int> firsts;
     std::vector<kv::fem::beam_force_work> ahead;
     std::string lines[3];  // every beam's three lines, made in the same room
@@ -176,7 +177,7 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
         ok = bin::seek(f, 12);
         for (int c = 0; ok && c < cases; ++c)
             ok = bin::put_i32(f, beam_pos[std::size_t(c)]) && bin::put_i32(f, plate_pos[std::size_t(c)]);
-        if (!ok) tell_error(kFailure, "不能写文件 : FORCE.FB");
+        if (!ok) tell_write_error(kFailure, "不能写文件 : FORCE.FB");
     }
     // Kept even when the run stopped: its zero positions then tell every reader
     // that it is incomplete, where an older file left in its place would pass for
@@ -227,7 +228,7 @@ void YXY_OUT::out_pin(int cases, freedom_file& freedom) {
         dat->free_plate();
         if (JS_ERROR_CODE) break;
         if (!bin::seek(out.get(), off_t(12) * nodes * c) || !bin::put_f32s(out.get(), pins.data(), pins.size()))
-            tell_error(kFailure, "不能写文件 : PIN.FB");
+            tell_write_error(kFailure, "不能写文件 : PIN.FB");
     }
     dat->free_beam();
     freedom.free_id();

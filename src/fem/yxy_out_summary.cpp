@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/geometry.h"
+#include "base/write_error.h"
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
 #include "fem/mesh_files.h"
@@ -110,7 +111,7 @@ private:
 
 bool PutFloats(WorkFile& out, const char* name, const float* v, std::size_t n) {
     if (bin::put_f32s(out.get(), v, n)) return true;
-    tell_error1(kFailure, "不能写文件 : %s", name);
+    tell_write_error(kFailure, std::string("不能写文件 : ") + name);
     return false;
 }
 
@@ -186,7 +187,7 @@ void WriteBeamSummary(const char* source, const char* target) {
     WorkFile out;
     if (!out.open(target, "wb")) return;
     if (!bin::put_i32(out.get(), model.struc->beam_num) || !bin::put_i32(out.get(), values.cases())) {
-        tell_error1(kFailure, "不能写文件 : %s", target);
+        tell_write_error(kFailure, std::string("不能写文件 : ") + target);
         return;
     }
     for (int c = 0; c < values.cases(); ++c) {
@@ -241,7 +242,7 @@ void WritePlateSummary(const char* source, const char* target) {
         }
     }
     if (!ok) {
-        tell_error1(kFailure, "不能写文件 : %s", target);
+        tell_write_error(kFailure, std::string("不能写文件 : ") + target);
         return;
     }
     kv::fem::out::Commit(out, target);
@@ -269,7 +270,7 @@ void YXY_OUT::out_zhu_pin() {
     WorkFile out;
     if (!out.open("ZHU_PIN.FB", "wb")) return;
     if (!bin::put_i32(out.get(), model.struc->node_num) || !bin::put_i32(out.get(), pins.cases())) {
-        tell_error(kFailure, "不能写文件 : ZHU_PIN.FB");
+        tell_write_error(kFailure, "不能写文件 : ZHU_PIN.FB");
         return;
     }
     for (int c = 0; c < pins.cases(); ++c) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/write_error.h"
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
 #include "fem/mesh_files.h"
@@ -30,7 +31,7 @@ void Dump(const net_dat_file& dat, std::vector<float>& values, const char* sourc
     for (std::size_t j = 0; j < values.size(); ++j)
         std::fprintf(f, "%12.4e %12.4e %12.4e\n", double(dat.x[j]), double(dat.y[j]), double(values[j] * scale));
     for (const net_plate_ele& t : dat.plates) std::fprintf(f, "%d %d %d\n", t.a + 1, t.b + 1, t.c + 1);
-    if (!out.commit()) tell_error1(kFailure, "不能写文件 : %s", target);
+    if (!out.commit()) tell_write_error(kFailure, std::string("不能写文件 : ") + target);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "fem/yxy_soil.h"
 
 #include "base/error.h"
+#include "base/write_error.h"
 #include "fem/base_geometry.h"
 #include "fem/binio.h"
 #include "fem/equ_solver.h"
@@ -51,7 +52,7 @@ bool FlexibilityScale(SoilMatrix& m, const sf_coef_table& table, soilnode_file& 
 bool WriteBlock(std::FILE* f, const std::vector<double>& block, int p, const char* name) {
     if (bin::seek(f, off_t(p - 1) * off_t(block.size()) * 8) && bin::put_f64s(f, block.data(), block.size()))
         return true;
-    tell_error1(kFailure, "不能写文件 : %s", name);
+    tell_write_error(kFailure, std::string("不能写文件 : ") + name);
     return false;
 }
 
@@ -222,9 +223,9 @@ void YXY_SOIL::run() {
         for (double& v : chunk) v *= scale;
         if (!bin::seek(stiff.get(), off_t(c) * d * n * 8) ||
             !bin::put_f64s(stiff.get(), chunk.data(), std::size_t(width) * n)) {
-            tell_error(kFailure, "不能写文件 : FDSTF.FB");
+            tell_write_error(kFailure, "不能写文件 : FDSTF.FB");
             return;
         }
     }
-    if (!upper.commit() || !lower.commit() || !stiff.commit()) tell_error(kFailure, "不能写文件 : FDSTF.FB");
+    if (!upper.commit() || !lower.commit() || !stiff.commit()) tell_write_error(kFailure, "不能写文件 : FDSTF.FB");
 }

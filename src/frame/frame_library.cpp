@@ -1,6 +1,7 @@
 #include "frame/frame_library.h"
 
 #include "base/error.h"
+#include "base/write_error.h"
 #include "frame/frame_solver.h"
 #include "platform/paths.h"
 
@@ -96,7 +97,7 @@ int CForm_YXY_Dat_Frm::Form_YXY_JS_DAT_File() {
     for (const kv::fem::YxyMemberLoad& l : m_cMemberLoad)
         s.memberLoads.push_back({l.beam, l.loadCase, l.type, {l.p[0], l.p[1], l.p[2], l.p[3]}});
     if (!WriteStructureFile(kInputFile, kInputTag, s)) {
-        Fail(std::string("不能写文件 ") + kInputFile);
+        tell_write_error(kv::err::kFailure, std::string("不能写文件 ") + kInputFile);
         return 0;
     }
     return 1;
@@ -138,7 +139,7 @@ int FB_DATE_Frm::main_date(const char* inputName) {
         }
     }
     if (!WriteStructureFile(kStrucFile, kStrucTag, s)) {
-        Fail(std::string("不能写文件 ") + kStrucFile);
+        tell_write_error(kv::err::kFailure, std::string("不能写文件 ") + kStrucFile);
         return 0;
     }
     return 1;
@@ -235,7 +236,7 @@ int YXY_Frm::main_yxy() {
         forces.cases[0].push_back(r);
     }
     if (!WriteForceFile(kForceFile, forces)) {
-        Fail(std::string("不能写文件 ") + kForceFile);
+        tell_write_error(kv::err::kFailure, std::string("不能写文件 ") + kForceFile);
         return 0;
     }
     return 1;

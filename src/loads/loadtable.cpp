@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/interp.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -439,6 +440,6 @@ bool WriteMessageBox(const std::string& text) {
     } else if (commit_file(fp) == 0) {
         return true;
     }
-    tell_error1(kv::err::kDataError, "不能写入文件 : %s", kMessageBoxFile);
+    tell_write_error(kv::err::kDataError, std::string("不能写入文件 : ") + kMessageBoxFile);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "platform/services.h"
 
 #include <cstdio>
@@ -64,7 +65,7 @@ void OpenInEditor(const char* path) {
 // leaves the old one, says so, and opens nothing.
 bool Finish(ReportFile file, const char* path) {
     if (commit_file(file.release()) != 0) {
-        tell_error1(kv::err::kDataError, "不能写入文件 : %s", path);
+        tell_write_error(kv::err::kDataError, std::string("不能写入文件 : ") + path);
         return false;
     }
     OpenInEditor(path);

@@ -164,8 +164,9 @@ struct WriteCookie {
     std::string pending;     // streaming: a UTF-8 sequence split between two writes
     std::string text;        // in memory: the whole UTF-8 text
     std::size_t pos = 0;     // in memory: the stream position in `text`
-    std::string tempPath;    // empty when writing the file in place (append)
+    std::string tempPath;    // empty when writing the file in place (append, a device)
     std::string finalPath;
+    bool device = false;     // a character device: written into, never replaced
     long long written = 0;   // bytes handed to the disk
     long long failAfter = -1;
     int failError = EIO;
@@ -259,7 +260,8 @@ void FinishWriting(WriteCookie* c, bool sync) {
         WriteRaw(c, Utf8ToGbkLossy(c->pending));
     }
     if (std::fflush(c->raw) != 0) Fail(c, errno);
-    if (sync && !c->failed && ::fsync(::fileno(c->raw)) != 0) Fail(c, errno);
+    // A device has nothing to flush to a disk (and says so with an error).
+    if (sync && !c->device && !c->failed && ::fsync(::fileno(c->raw)) != 0) Fail(c, errno);
 }
 
 // The rename itself must reach the disk too, or a crash may bring the old file back.
@@ -276,6 +278,12 @@ int CloseWrite(void* cookie) {
     const bool sync = commit && t_syncOnCommit;
     t_commitOnClose = false;
     if (c->tempPath.empty()) {
+        // Text for a device is held until the commit, as for a file.
+        if (c->device && c->inMemory && !commit) {
+            std::fclose(c->raw);
+            t_closeError = c->error;
+            return 0;
+        }
         // Appending works on the file itself: what was written stays.
         FinishWriting(c.get(), sync);
         if (std::fclose(c->raw) != 0) Fail(c.get(), errno);
@@ -349,6 +357,22 @@ bool RefuseFolder(const std::string& path) {
     return true;
 }
 
+// A folder marked read-only takes no new file, whoever asks: the owner is told
+// the same as anybody else.
+bool RefuseReadOnlyFolder(const std::string& path) {
+    struct stat st;
+    if (::stat(FolderOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 0222) != 0) return false;
+    errno = EACCES;
+    return true;
+}
+
+// A character device named as the file to write (/dev/null, /dev/full) is written
+// into: put a file in its place and the device would be gone.
+bool IsDevice(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 // A file marked read-only is not replaced: the user marked it so to keep it.
 bool RefuseReadOnly(const std::string& path) {
     struct stat st;
@@ -406,14 +430,18 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
     target = FollowLinks(target);
     if (target.empty()) return nullptr;
     if (RefuseFolder(target) || (!mode.append && RefuseReadOnly(target))) return nullptr;
+    const bool device = IsDevice(target);
+    // A new name in the folder: the temporary file, or the file appended to.
+    if (!device && (!mode.append || !FileExists(target)) && RefuseReadOnlyFolder(target)) return nullptr;
     auto cookie = std::make_unique<WriteCookie>();
+    cookie->device = device;
     cookie->transcode = !mode.binary;
     cookie->inMemory = cookie->transcode && !mode.append;
     cookie->finalPath = target;
     cookie->failAfter = g_failAfter.load();
     cookie->failError = g_failError.load();
-    if (mode.append) {
-        cookie->raw = std::fopen(target.c_str(), "ab");
+    if (mode.append || device) {
+        cookie->raw = std::fopen(target.c_str(), mode.append ? "ab" : "wb");
     } else {
         cookie->raw = OpenTemp(target, cookie->tempPath);
     }

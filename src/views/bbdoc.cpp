@@ -5,12 +5,14 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "drawing/base_sgt.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "project/project.h"
 #include "views/bbview.h"
 #include "views/childframe.h"
 #include "views/cxview.h"
+#include "views/dialogs/checkdatasaved.h"
 #include "views/splitterframe.h"
 
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 
@@ -245,13 +248,18 @@ void CBbDoc_KV::OnAddItem() {
     ClearViews();
     if (G_Project.AddItem(m_nModule, ItemFileInFolder) == 0) return;  // module full or no number free
     // Saved before the dialog: the new item's file is written before it.
-    const bool saved = SaveProject();
     const int count = G_Project.m_nCount[static_cast<std::size_t>(m_nModule)];
+    if (!SaveProject()) {
+        // A folder that takes no project file takes no item file either: the
+        // save has said why, and a dialog whose 计算 could save nothing is not
+        // opened.
+        G_Project.DeleteItem(m_nModule, count - 1);
+        return;
+    }
     RefreshItemList(true, true);
     RunItem(1);
-    // An item taken out again must leave the file too; a save that failed has
-    // said so once already.
-    if (saved && G_Project.m_nCount[static_cast<std::size_t>(m_nModule)] != count) SaveProject();
+    // An item taken out again must leave the file too.
+    if (G_Project.m_nCount[static_cast<std::size_t>(m_nModule)] != count) SaveProject();
     RefreshItemList(true, false);
     UpdateTitle(ModuleName(m_nModule));
 }
@@ -308,7 +316,9 @@ int CBbDoc_KV::StoreItemData(CJsBaseData* data) {
     data->SetFileName(stem);
     std::string path = G_strWorkPath + stem + ".dat";
     int ok = data->SaveData(path.c_str());
+    const int error = errno;
     // The item keeps its previous file; the user must know the new data is not in it.
-    if (!ok) kv::MessageBox("不能保存文件 : " + path, kv::MB_OK | kv::MB_ICONERROR);
+    if (!ok) kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
+    else OpenedData::ItemStored(data);
     return ok;
 }

@@ -3,6 +3,7 @@
 #include "app/commandids.h"
 #include "app/moduletable.h"
 #include "base/globals.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "project/project.h"
@@ -15,6 +16,7 @@
 #include "views/busyprogress.h"
 #include "views/commandicons.h"
 
+#include <cerrno>
 #include <QCloseEvent>
 #include <QTextDocument>
 #include <QToolBar>
@@ -181,9 +183,15 @@ void CBbFrame::OnMakeBaoBiao() {
     std::string head;
     std::vector<std::string> damaged;  // reports left out
     bool written = false, complete = true;
+    int error = 0;  // why the report could not be written
     {
         CBusyProgress progress(this, "正在生成计算书...", items + 1);
-        if (text->IsOpen()) joiner.SetSink([&text](std::string_view piece) { return text->Write(piece); });
+        if (text->IsOpen())
+            joiner.SetSink([&text, &error](std::string_view piece) {
+                const bool ok = text->Write(piece);
+                if (!ok && !error) error = errno;
+                return ok;
+            });
         for (int i = 0; i < rows; ++i) {
             if (const char* heading = ModuleHeading(i); *heading) joiner.AppendText(heading, kHeadingHalfPoints, 0x000000);
             for (int j = 0, count = itemCount(i); j < count; ++j) {
@@ -205,10 +213,12 @@ void CBbFrame::OnMakeBaoBiao() {
         if (text->IsOpen() && complete) {
             if (std::FILE* f = kv::platform::OpenFile(target, "wb")) {
                 auto put = [f](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), f) == piece.size(); };
-                if (put(head) && text->CopyTo(put))
+                if (put(head) && text->CopyTo(put)) {
                     written = kv::platform::CommitFile(f) == 0;
-                else
+                } else {
+                    error = errno;
                     std::fclose(f);  // the old report stays as it was
+                }
             }
         }
         progress.Step();
@@ -238,7 +248,7 @@ void CBbFrame::OnMakeBaoBiao() {
             book += piece;
             return true;
         }))) {
-        kv::MessageBox("不能保存文件 : " + target + "（磁盘已满或不能写入）", kv::MB_OK | kv::MB_ICONERROR);
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + target, error), kv::MB_OK | kv::MB_ICONERROR);
         return;
     }
     // The book is in memory now: the scratch file gives its room on the disk

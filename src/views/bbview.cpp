@@ -3,6 +3,7 @@
 #include "app/commandids.h"
 #include "views/bbdoc.h"
 #include "views/cxview.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/scriptrunner.h"
@@ -18,6 +19,7 @@
 #include "views/dialogs/onefielddlgs.h"
 #include "views/findreplace.h"
 
+#include <cerrno>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -213,7 +215,8 @@ bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
     // the name of the file it was read from (the cover of the combined report).
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
     if (!kv::platform::WriteFileAtomically(path, std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())))) {
-        kv::MessageBox("不能保存文件 : " + path, kv::MB_OK | kv::MB_ICONERROR);
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
         return false;
     }
     MarkUnmodified();
@@ -327,8 +330,10 @@ bool CBbView_KV::OnSaveRtfAs() {
 void CBbView_KV::OnSaveAsText() {
     auto path = kv::platform::FileDialogs().GetSaveFileName(
         {"保存文件为文本文件", "文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||", "", ""});
-    if (path && !kv::report::ui::SaveReportText(*document(), QString::fromStdString(*path)))
-        kv::MessageBox("不能保存文件 : " + *path, kv::MB_OK | kv::MB_ICONERROR);
+    if (path && !kv::report::ui::SaveReportText(*document(), QString::fromStdString(*path))) {
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + *path, error), kv::MB_OK | kv::MB_ICONERROR);
+    }
 }
 
 void CBbView_KV::OnGotoLine() {

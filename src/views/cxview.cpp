@@ -3,9 +3,12 @@
 #include "app/commandids.h"
 #include "base/error.h"
 #include "drawing/dxf.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "views/bbdoc.h"
 #include "views/dialogs/onefielddlgs.h"
+
+#include <cerrno>
 
 CCxView_KV* G_pCxView = nullptr;
 
@@ -79,8 +82,10 @@ int CCxView_KV::CopyToClipboard() {
 void CCxView_KV::OnSaveDxf() {
     auto path = kv::platform::FileDialogs().GetSaveFileName(DxfRequest("显示简图存为DXF文件"));
     if (!path || !m_document || !m_document->GetDxf()) return;
-    if (!m_document->GetDxf()->Write_MemDxf_To_File(path->c_str()))
-        kv::MessageBox("不能写入文件 : " + *path, kv::MB_OK | kv::MB_ICONERROR);
+    if (!m_document->GetDxf()->Write_MemDxf_To_File(path->c_str())) {
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能写入文件 : " + *path, error), kv::MB_OK | kv::MB_ICONERROR);
+    }
 }
 
 void CCxView_KV::OnReadDxf() {

@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "base/globals.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -58,15 +59,26 @@ bool PutExchangeDrawing(const std::string& source, const std::string& exchange) 
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = true;
+    int error = 0;  // the first failure's reason, kept for the caller's message
     for (std::size_t done = 0; ok && done < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         ok = n > 0;
+        if (!ok) error = n < 0 ? errno : ENOSPC;
         if (ok) done += static_cast<std::size_t>(n);
     }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), exchange.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temp.c_str(), exchange.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = error;
+    }
     return ok;
 }
 
@@ -131,7 +143,9 @@ void OnInsertCad(CBbDoc_KV& doc) {
     std::string exchange = TempFolderPath() + kExchangeDxf;
     // The tool must not insert a drawing left over from an earlier export.
     if (!PutExchangeDrawing(source, exchange)) {
-        kv::MessageBox("不能写入文件 " + exchange + " , 简图不能插入CAD。", kv::MB_OK | kv::MB_ICONERROR);
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能写入文件 " + exchange + " , 简图不能插入CAD。", error),
+                       kv::MB_OK | kv::MB_ICONERROR);
         return;
     }
     InsDxf(1);

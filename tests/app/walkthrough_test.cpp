@@ -25,11 +25,13 @@
 #include "members/slabwall/ui/dlgmkq.h"
 #include "members/slabwall/ui/dlgqiang.h"
 #include "project/ui/modulecommands.h"
+#include "support/dialog_steps.h"
 #include "support/item_files.h"
 
 #include "flow_support.h"
 #include "modal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -110,6 +112,11 @@ protected:
         });
         SetModuleCommand(32816, [](CMainFrame& f) { RunModuleCommand(f, G_RectBqData, RunRectBqDialog); });
         SetModuleCommand(32796, [](CMainFrame& f) { RunModuleCommand(f, G_ZhuData, RunZhuDialog); });
+    }
+    int Questions() const {
+        std::vector<std::string> texts;
+        for (const auto& shown : messages->shown()) texts.push_back(shown.text);
+        return kv::test::UnsavedChangeQuestions(texts);
     }
     void TearDown() override {
         for (int id : {32809, 32844, 32788, 32845, 32794, 32843, 32810, 32811, 32812, 32830, 32816, 32796})
@@ -224,6 +231,73 @@ TEST_F(Walkthrough, EachCaseIsRefusedByNameAndValueAndTheItemsFilesKeepTheirSums
         }
         // Nothing of the item was written when the dialog went either.
         EXPECT_EQ(Sums(*c.data, dir), before) << "after the command";
+    }
+}
+
+// 计算 saves the item's data: 返回 right after it has nothing to ask, whichever
+// module, and for a one-way wall too, whose hidden width the dialog keeps. A
+// stored value changed after the run (the item's name) is still asked about.
+TEST_F(Walkthrough, ACalculationThatSavedTheDataLeavesNothingToAskOnReturn) {
+    struct Case {
+        const char* what;
+        int row;
+        int calculate;
+        std::vector<std::pair<int, const char*>> good;
+        int radio = 0;  // clicked before the run (a wall's 竖向单向板 3223 or 双向板 3077)
+    };
+    const std::vector<std::pair<int, const char*>> wall = {{924, "300"}, {1223, "15"}};
+    const Case cases[] = {
+        {"roof slab", 0, 1359, {{1103, "300"}, {1223, "25"}}},
+        {"exterior wall one-way", 1, 1359, wall, 3223},
+        {"exterior wall two-way", 1, 1359, wall, 3077},
+        {"air wall one-way", 3, 1359, wall, 3223},
+        {"partition wall one-way", 4, 1359, wall, 3223},
+        {"door-frame wall", 5, 1359, {}},
+        {"window-well wall", 6, 1359, {}},
+        {"continuous beam", 7, 1359, {}},
+        {"grid beam", 8, 1170, {}},
+        {"flat slab", 9, 1359, {}},
+        {"rigid frame", 10, 1129, {}},
+        {"rectangular shell", 11, 1008, {}},
+        {"column section", 15, 1359, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        bool ran = false, openAfterRun = false, closed = false;
+        OnNextModal([&](QDialog& dlg) {
+            ran = true;
+            for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
+            if (c.radio) ById<QAbstractButton>(dlg, c.radio)->click();
+            Click(dlg, c.calculate);
+            openAfterRun = dlg.isVisible();
+            if (openAfterRun) dlg.reject();  // 返回 (Esc)
+            closed = !dlg.isVisible();
+            if (!closed) dlg.done(QDialog::Rejected);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Questions(), 0) << (messages->shown().empty() ? "" : messages->shown().back().text);
+        ASSERT_EQ(G_Project.m_nCount[static_cast<std::size_t>(c.row)], 1);
+        // A dialog that a run closes leaves no value to change after it.
+        if (!openAfterRun) continue;
+
+        messages->Answer(kv::IDNO);
+        OnNextModal([&](QDialog& dlg) {
+            Click(dlg, c.calculate);
+            SetField(dlg, 3087, QStringLiteral("改过的名称"));
+            dlg.reject();
+            closed = !dlg.isVisible();
+            if (!closed) dlg.done(QDialog::Rejected);
+        });
+        window->ItemCombo()->setCurrentIndex(0);
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Questions(), 1);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "base/error.h"
 #include "base/globals.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -237,6 +239,27 @@ TEST(OpenFile, CountsOpenFilesAndReportsFailures) {
     EXPECT_EQ(open_file("none.dat", "rt"), nullptr);
     EXPECT_EQ(JS_ERROR_CODE, 201);
     EXPECT_EQ(JS_OpenFileNum, before);
+    JS_ERROR_CODE = 0;
+}
+
+TEST(OpenFile, AFileThatCannotBeWrittenIsToldWithTheReasonAndErrnoKept) {
+    kv::test::TempFolder dir;
+    dir.MakeCurrent();
+    dir.Write("old.dat", "1\n");
+    kv::test::ReadOnlyFolder readOnly(dir.path());
+    kv::err::ClearRecentLines();
+    errno = 0;
+    EXPECT_EQ(open_file("Message.Box", "wt"), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    ASSERT_FALSE(kv::err::RecentLines().empty());
+    EXPECT_EQ(kv::err::RecentLines().back().text,
+              "不能打开文件 : Message.Box\n原因 : 文件夹或文件只读, 没有写入权限 (Permission denied)");
+    // A writer that gives up closes its file: the reason it gave up for stays.
+    std::FILE* f = open_file("old.dat", "at");
+    ASSERT_NE(f, nullptr);
+    errno = ENOSPC;
+    EXPECT_EQ(close_file(f), 0);
+    EXPECT_EQ(errno, ENOSPC);
     JS_ERROR_CODE = 0;
 }
 

@@ -354,13 +354,17 @@ TEST(MessageBoxFile, AFileThatCannotBeWrittenIsReported) {
 }
 
 TEST(MessageBoxFile, AReadOnlyFolderIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    // Root too: a folder marked read-only takes no file from anybody.
     kv::test::TempFolder dir;
     ASSERT_EQ(::mkdir((dir / "ro").c_str(), 0555), 0);
     dir.MakeCurrent();  // so the folder goes back to the one before the test
     ASSERT_EQ(::chdir((dir / "ro").c_str()), 0);
+    kv::err::ClearRecentLines();
     EXPECT_FALSE(WriteMessageBox("x\n"));
     ::chmod((dir / "ro").c_str(), 0755);
+    ASSERT_FALSE(kv::err::RecentLines().empty());
+    EXPECT_EQ(kv::err::RecentLines().back().text,
+              "不能打开文件 : Message.Box\n原因 : 文件夹或文件只读, 没有写入权限 (Permission denied)");
     JS_ERROR_CODE = 0;
 }
 

@@ -161,7 +161,8 @@ TEST_F(Report, UnwritableFileStartsNoEditorAndSaysWhy) {
     EXPECT_TRUE(processes_->opened.empty());
     EXPECT_EQ(folder_.List(), "");
     ASSERT_FALSE(kv::err::RecentLines().empty());
-    EXPECT_EQ(kv::err::RecentLines().back().text, "不能打开文件 : " + path);
+    EXPECT_EQ(kv::err::RecentLines().back().text,
+              "不能打开文件 : " + path + "\n原因 : 文件夹不存在 (No such file or directory)");
     JS_ERROR_CODE = 0;
 }
 
@@ -181,7 +182,7 @@ TEST_F(Report, AReportTheDiskCannotHoldKeepsTheOldOneAndSaysWhy) {
         EXPECT_EQ(folder_.Read("roof.OUT"), "old report\n");
         EXPECT_EQ(folder_.List(), "roof.OUT");
         ASSERT_FALSE(kv::err::RecentLines().empty());
-        EXPECT_EQ(kv::err::RecentLines().back().text, "不能写入文件 : " + path);
+        EXPECT_EQ(kv::err::RecentLines().back().text, "不能写入文件 : " + path + "\n原因 : 磁盘已满 (No space left on device)");
         JS_ERROR_CODE = 0;
     }
 }

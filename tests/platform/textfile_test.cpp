@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 
 #include <cerrno>
@@ -508,6 +509,54 @@ TEST(TextFile, AFullDiskLeavesTheOldFileByteForByte) {
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(disk)) left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"KV.INI"});  // the temporary file is gone
+}
+
+TEST(TextFile, AReadOnlyFolderTakesNoFileWhoeverWrites) {
+    // Root may write anywhere; the folder's mark is kept all the same.
+    kv::test::TempFolder dir;
+    dir.Write("&KV_0001.DAT", kOldItem);
+    kv::test::ReadOnlyFolder readOnly(dir.path());
+    for (const char* mode : {"wt", "wb", "w+", "at"}) {
+        for (const char* name : {"&kv_0001.dat", "GCXX.BOX"}) {
+            SCOPED_TRACE(std::string(mode) + " " + name);
+            if (mode[0] == 'a' && name[0] == '&') continue;  // the file itself is writable
+            errno = 0;
+            EXPECT_EQ(OpenFile(dir / name, mode), nullptr);
+            EXPECT_EQ(errno, EACCES);
+        }
+    }
+    errno = 0;
+    EXPECT_FALSE(WriteFileAtomically(dir / "KV.INI", "x"));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(dir.Read("&KV_0001.DAT"), kOldItem);
+    EXPECT_EQ(dir.List(), "&KV_0001.DAT");
+}
+
+TEST(TextFile, ADeviceIsWrittenIntoAndStaysADevice) {
+    struct Case {
+        const char* path;
+        const char* mode;
+        int error;  // 0: written
+    };
+    const Case cases[] = {
+        {"/dev/full", "wb", ENOSPC}, {"/dev/full", "wt", ENOSPC},
+        {"/dev/null", "wb", 0},      {"/dev/null", "wt", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.mode);
+        std::FILE* f = OpenFile(c.path, c.mode);
+        ASSERT_NE(f, nullptr);
+        std::fputs("地下室\n", f);
+        errno = 0;
+        EXPECT_EQ(CommitFile(f), c.error ? EOF : 0);
+        if (c.error) EXPECT_EQ(errno, c.error);
+        struct stat st {};
+        ASSERT_EQ(::stat(c.path, &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    errno = 0;
+    EXPECT_FALSE(WriteFileAtomically("/dev/full", "x"));
+    EXPECT_EQ(errno, ENOSPC);
 }
 
 }  // namespace

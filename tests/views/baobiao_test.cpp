@@ -406,7 +406,8 @@ TEST_F(BaoBiaoTest, AReportThatCannotBeSavedKeepsItsNameAndTheCoverStaysAsItIs) 
             G_strWorkPath = project / "gone/";
         }
         const std::string path = G_strWorkPath + "BaoBiao.RTF";
-        const std::string refused = "不能保存文件 : " + path;
+        const std::string refused = "不能保存文件 : " + path +
+                                    (blocker == FolderInTheWay ? "\n原因 : 同名的是文件夹 (Is a directory)" : "\n原因 : 路径中有一段不是文件夹 (Not a directory)");
         const std::size_t before = messages->shown().size();
         frame->OnMakeBaoBiao();
         ASSERT_EQ(messages->shown().size(), before + 1);

@@ -1,5 +1,6 @@
 #include "lining/sections/tunnel_lining_data.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -9,6 +10,7 @@
 #include "base/textio.h"
 #include "lining/engine/lineio.h"
 #include "drawing/base_sgt.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "report/script.h"
 
@@ -158,7 +160,11 @@ int CTunnelLiningData::LoadData(const char* path) {
 int CTunnelLiningData::SaveData(const char* path) {
     SetJieMianOwner();
     const int saved = SaveMarkedData(path, kMarker, [this](std::FILE* fp) { WriteFields(fp); });
-    if (!saved) kv::MessageBox(std::string("不能保存文件 : ") + path, kv::MB_OK | kv::MB_ICONERROR);
+    if (!saved) {
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason(std::string("不能保存文件 : ") + path, error), kv::MB_OK | kv::MB_ICONERROR);
+        errno = error;  // for callers that tell it again
+    }
     return saved;
 }
 

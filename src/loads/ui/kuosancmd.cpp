@@ -4,11 +4,13 @@
 #include "base/globals.h"
 #include "base/toolfile.h"
 #include "loads/kuosan.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/onefielddlgs.h"
 #include "views/dialogs/shellservices.h"
 
+#include <cerrno>
 #include <QDialog>
 
 bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
@@ -46,11 +48,20 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
         tell_error(kv::err::kWarning, "消波系统程序没有写出消波室尺寸 ([" + std::string(CKuoSanData::kExchangeSection) + "], " +
                                           kv::tools::ReadPath(kv::tools::kExchangeFile) +
                                           "), 数据文件和简图仍是原有的尺寸。");
-    if (!data.SaveData(path.c_str())) kv::MessageBox("不能保存文件 : " + path, kv::MB_OK | kv::MB_ICONERROR);
+    if (!data.SaveData(path.c_str())) {
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
+    }
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     const std::string sketch = G_strWorkPath + data.GetDxfFileName(0);
-    if (!data.WriteReport()) tell_error(kv::err::kWarning, "不能写计算书文件 : " + report);
-    if (!data.DrawPlan()) tell_error(kv::err::kWarning, "不能写简图文件 : " + sketch);
+    if (!data.WriteReport()) {
+        const int error = errno;
+        tell_error(kv::err::kWarning, kv::platform::WithReason("不能写计算书文件 : " + report, error));
+    }
+    if (!data.DrawPlan()) {
+        const int error = errno;
+        tell_error(kv::err::kWarning, kv::platform::WithReason("不能写简图文件 : " + sketch, error));
+    }
     kv::shell::ReadReport(report);
     ShowDiagramFile(sketch);
     return true;

@@ -9,6 +9,7 @@
 #include "base/geometry.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "codes/guifan.h"
 #include "design/pj_column.h"
 #include "members/beams/gj_frm.h"
@@ -163,7 +164,7 @@ int CGjFrmJs::WriteReport() {
     std::FILE* fp = m_pReport;
     m_pReport = nullptr;
     if (commit_file(fp) != 0) {
-        tell_error1(kv::err::kFailure, "不能写入文件 : %s", m_strRtf.c_str());
+        tell_write_error(kv::err::kFailure, std::string("不能写入文件 : ") + m_strRtf);
         m_bFailed = true;
         return 0;
     }

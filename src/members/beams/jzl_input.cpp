@@ -12,6 +12,7 @@
 #include "base/geometry.h"
 #include "base/interp.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "fem/force_file.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
@@ -210,7 +211,7 @@ void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
     std::string().swap(text);
     const int failed = CommitWorkFile(m_fpInput);
     m_fpInput = nullptr;
-    if (failed) tell_error(kv::err::kFailure, "不能写文件 : YXY_JS.DAT");
+    if (failed) tell_write_error(kv::err::kFailure, "不能写文件 : YXY_JS.DAT");
 }
 
 void CJzlJs::WriteYxyJsDat() {
@@ -242,7 +243,7 @@ void CJzlJs::WriteYsFb() {
     count += format_text("%08d\n", lines);
     Overwrite(text, 0, count);
     std::fwrite(text.data(), 1, text.size(), fp);
-    if (CommitWorkFile(fp)) tell_error(kv::err::kFailure, "不能写文件 : YS.FB");
+    if (CommitWorkFile(fp)) tell_write_error(kv::err::kFailure, "不能写文件 : YS.FB");
 }
 
 void CJzlJs::ReadForceFb() {

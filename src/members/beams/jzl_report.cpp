@@ -14,6 +14,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "codes/guifan.h"
 #include "codes/material.h"
 #include "design/pj_beam.h"
@@ -302,7 +303,7 @@ void CJzlJs::WriteReport() {
     std::fprintf(fp, " ");
     const int failed = commit_file(m_fpReport);
     m_fpReport = nullptr;
-    if (failed) tell_error(kv::err::kFailure, "不能写文件 : " + m_pData->GetRtfFileName(0));
+    if (failed) tell_write_error(kv::err::kFailure, "不能写文件 : " + m_pData->GetRtfFileName(0));
 }
 
 namespace {

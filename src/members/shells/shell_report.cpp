@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "codes/guifan.h"
 #include "members/shells/shell_data.h"
 #include "report/script.h"
@@ -24,14 +25,14 @@ constexpr std::uint32_t kRed = 255;
 std::FILE* OpenReport(const CJsBaseData& data) {
     const std::string path = G_strWorkPath + data.GetRtfFileName(0);
     std::FILE* fp = open_file_no_comment(path.c_str(), "wt");
-    if (!fp) tell_error(kv::err::kWarning, "不能写计算书文件 : " + path);
+    if (!fp) tell_write_error(kv::err::kWarning, "不能写计算书文件 : " + path);
     return fp;
 }
 
 int CloseReport(const CJsBaseData& data, std::FILE* fp) {
     std::fputs(" ", fp);
     if (commit_file(fp) == 0) return 1;
-    tell_error(kv::err::kWarning, "不能写计算书文件 : " + G_strWorkPath + data.GetRtfFileName(0));
+    tell_write_error(kv::err::kWarning, "不能写计算书文件 : " + G_strWorkPath + data.GetRtfFileName(0));
     return 0;
 }
 

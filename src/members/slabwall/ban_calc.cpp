@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/interp.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "codes/guifan.h"
 #include "design/pj_beam.h"
 #include "design/plate_elastic.h"
@@ -195,7 +196,7 @@ int slabwall_run_into_message_box(const std::function<void(std::FILE*)>& run) {
     run(fp);
     // Else the last run's messages would be shown as this one's.
     if (commit_file(fp) != 0) {
-        tell_error1(kv::err::kDataError, "不能写入文件 : %s", "Message.Box");
+        tell_write_error(kv::err::kDataError, std::string("不能写入文件 : ") + "Message.Box");
         return 0;
     }
     return 1;

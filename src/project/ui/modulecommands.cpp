@@ -1,10 +1,13 @@
 #include "project/ui/modulecommands.h"
 
 #include "base/globals.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
 #include <QPointer>
+
+#include <cerrno>
 
 #include <map>
 #include <string>
@@ -84,8 +87,11 @@ namespace {
 
 std::string ItemPath(const CMainFrame& frame) { return G_strWorkPath + frame.m_strItemStem + ".dat"; }
 
-void SaveItemFile(CJsBaseData& data, const std::string& path) {
-    if (!data.SaveData(path.c_str())) kv::MessageBox("不能保存文件 : " + path, kv::MB_OK | kv::MB_ICONERROR);
+bool SaveItemFile(CJsBaseData& data, const std::string& path) {
+    if (data.SaveData(path.c_str())) return true;
+    const int error = errno;
+    kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
+    return false;
 }
 
 }  // namespace
@@ -102,7 +108,8 @@ ItemBinding BindItemData(CMainFrame& frame, CJsBaseData& data, const ModuleComma
     // A new item starts as a copy of what the object holds now. Why a file cannot
     // be read is the module reader's to say; here only that it is left alone.
     if (frame.m_bNewItem) {
-        if (!options.storeAfterDialog) SaveItemFile(data, path);
+        // A dialog whose 计算 could save nothing is not opened.
+        if (!options.storeAfterDialog && !SaveItemFile(data, path)) return ItemBinding::Unwritable;
     } else if (!data.LoadData(path.c_str()) && kv::platform::FileExists(path)) {
         kv::MessageBox("不能读入文件 : " + path + "\n文件保持原样, 本项不能计算。", kv::MB_OK | kv::MB_ICONERROR);
         return ItemBinding::Unreadable;

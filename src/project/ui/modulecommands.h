@@ -35,6 +35,7 @@ enum class ItemBinding {
     Unbound,     // not in project mode, or no item run
     Bound,       // the object is the current item's
     Unreadable,  // the item's file is there but its module cannot read it
+    Unwritable,  // a new item whose file cannot be written (said so): no dialog
 };
 
 // Hides the diagram chooser and, in project mode, binds `data` to the current
@@ -52,12 +53,12 @@ void StoreBoundItemData(CMainFrame& frame, CJsBaseData& data);
 
 // The common module command: binds `data` as above, then runs the module's dialog
 // modally through `runDialog(parent, data)`, which returns the dialog's result
-// (QDialog::Rejected for Cancel). Returns that result; an unreadable item runs no
-// dialog and gives QDialog::Rejected.
+// (QDialog::Rejected for Cancel). Returns that result; an unreadable item, or a
+// new one whose file cannot be written, runs no dialog and gives QDialog::Rejected.
 template <class Data, class RunDialog>
 int RunModuleCommand(CMainFrame& frame, Data& data, RunDialog&& runDialog, ModuleCommandOptions options = {}) {
     const ItemBinding binding = BindItemData(frame, data, options);
-    if (binding == ItemBinding::Unreadable) return QDialog::Rejected;
+    if (binding == ItemBinding::Unreadable || binding == ItemBinding::Unwritable) return QDialog::Rejected;
     const bool bound = binding == ItemBinding::Bound;
     int result = std::forward<RunDialog>(runDialog)(static_cast<QWidget*>(&frame), data);
     if (bound && options.storeAfterDialog) StoreBoundItemData(frame, data);

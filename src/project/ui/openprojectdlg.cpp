@@ -1,9 +1,11 @@
 #include "project/ui/openprojectdlg.h"
 
 #include "base/textio.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 
+#include <cerrno>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -193,11 +195,17 @@ void CDlgOpenProject::accept() {
     // absolute first, as entering it changes the current folder.
     if (folder.front() != '/') folder = kv::platform::CurrentFolder() + folder;
     if (!kv::platform::SetCurrentFolder(folder)) {
-        if (!MakeDirectory(folder.c_str()) || !kv::platform::SetCurrentFolder(folder)) return;
+        if (!MakeDirectory(folder.c_str()) || !kv::platform::SetCurrentFolder(folder)) {
+            m_folderError = errno;
+            return;
+        }
     }
     m_chosen = kv::platform::WithTrailingSlash(kv::platform::ResolveExisting(folder));
-    if (!m_gcxx.WriteBox(m_chosen))
-        kv::MessageBox("不能保存文件 : " + m_chosen + "GCXX.BOX", kv::MB_OK | kv::MB_ICONERROR);
+    if (!m_gcxx.WriteBox(m_chosen)) {
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + m_chosen + "GCXX.BOX", error),
+                       kv::MB_OK | kv::MB_ICONERROR);
+    }
 }
 
 int SelectWorkPath(QWidget* owner, CGcxx& out, const std::string& startFolder, const std::string& captionSuffix) {
@@ -206,7 +214,8 @@ int SelectWorkPath(QWidget* owner, CGcxx& out, const std::string& startFolder, c
     G_Gcxx = dlg.Record();
     if (ok && dlg.ChosenFolder().empty()) {
         // A project needs a folder to write its files into.
-        kv::MessageBox("不能进入或建立文件夹 : " + dlg.Record().m_strPath, kv::MB_OK | kv::MB_ICONERROR);
+        kv::MessageBox(kv::platform::WithReason("不能进入或建立文件夹 : " + dlg.Record().m_strPath, dlg.FolderError()),
+                       kv::MB_OK | kv::MB_ICONERROR);
         ok = 0;
     }
     if (ok) G_Gcxx.m_strPath = dlg.ChosenFolder();

@@ -27,6 +27,8 @@ public:
     // The folder the user chose on OK, with a trailing '/'; empty when the folder
     // could neither be entered nor created.
     const std::string& ChosenFolder() const { return m_chosen; }
+    // Why the folder could be neither entered nor made (an errno value).
+    int FolderError() const { return m_folderError; }
 
     void accept() override;
 
@@ -40,6 +42,7 @@ private:
 
     CGcxx m_gcxx;
     std::string m_chosen;
+    int m_folderError = 0;
     QLineEdit* m_path = nullptr;     // 1088
     QTreeView* m_folders = nullptr;  // 1121
     QComboBox* m_places = nullptr;   // 1137

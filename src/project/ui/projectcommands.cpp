@@ -6,6 +6,7 @@
 #include "app/worksetting.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -22,6 +23,7 @@
 
 #include <QPointer>
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -48,9 +50,11 @@ bool ChooseModules(CMainFrame& frame) {
 
 int SaveProjectFile() {
     int ok = G_Project.WritePrj(ModuleRowNames());
+    const int error = errno;
     // The item table lives only in memory until it is saved: say when it is not.
     if (!ok)
-        kv::MessageBox("不能保存文件 : " + kv::platform::CurrentFolder() + kProjectFileName, kv::MB_OK | kv::MB_ICONERROR);
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + kv::platform::CurrentFolder() + kProjectFileName, error),
+                       kv::MB_OK | kv::MB_ICONERROR);
     return ok;
 }
 
@@ -68,6 +72,7 @@ void OnOpenProject(CMainFrame& frame) {
         return;
     }
     G_strWorkPath = kv::platform::WithTrailingSlash(chosen.m_strPath);
+    kv::app::SaveWorkPath(G_WorkSet, G_strWorkPath);
     frame.setWindowTitle(QString::fromStdString("澄岳人防(" + G_strWorkPath + ")"));
     G_Project.m_strName = chosen.m_strName;
     G_Project.m_strNumber = chosen.m_strNumber;
@@ -81,9 +86,11 @@ void OnOpenProject(CMainFrame& frame) {
             std::string bytes;
             bool keptAside = kv::platform::ReadFileBytes(kProjectFileName, bytes) &&
                              kv::platform::WriteFileAtomically(kept, bytes);
+            const int error = errno;
             kv::MessageBox("工程文件 " + std::string(kProjectFileName) + " 已损坏或不是本程序的工程文件，按新工程打开。\n" +
                                (keptAside ? "原文件已另存为 " + kept + " 。"
-                                          : "原文件不能另存为 " + kept + " ，保存工程时将被替换。"),
+                                          : kv::platform::WithReason("原文件不能另存为 " + kept + " ，保存工程时将被替换。",
+                                                                     error)),
                            kv::MB_OK | kv::MB_ICONWARNING);
         }
         G_Project.m_nSelected.fill(0);

@@ -5,11 +5,13 @@
 #include "base/jsdata.h"
 #include "base/textio.h"
 #include "drawing/base_sgt.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "report/script.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
+#include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/ui/loadtext.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QTextDocument>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -54,6 +57,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     const std::string report = rtfName.empty() ? std::string() : G_strWorkPath + rtfName;
     const std::string dxf = dxfName.empty() ? std::string() : G_strWorkPath + dxfName;
     bool results = false, reported = false, drawn = false;
+    int reportError = 0, drawingError = 0;  // why a file was not written
     // Nothing here touches a window: the runner may work it on its own thread.
     const bool ran = kv::calc::Run(title, [&] {
         // A run without results keeps the item's drawing, report and file.
@@ -65,10 +69,13 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         drawing.Write_Tables();
         // The report must be written in full, or the old one stays.
         std::FILE* fp = report.empty() ? nullptr : open_file(report.c_str(), "wt");
+        if (!fp) reportError = errno;
         steps.report(fp, &drawing);
         reported = fp && commit_file(fp) == 0;
+        if (fp && !reported) reportError = errno;
         // The drawing view and the report's picture take the drawing as it was made.
         drawn = !dxf.empty() && drawing.Hand_MemDxf_To_File(dxf.c_str());
+        if (!drawn) drawingError = errno;
     });
     if (!ran) {
         // Nothing ran: the last run's lines are no answer to this one.
@@ -84,15 +91,18 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     // the last run's as if they were this one's, and the engineer reopens the
     // item from its file.
     std::string unwritten;
-    auto tell = [&](const std::string& path) {
+    auto tell = [&](const std::string& path, int error) {
         if (!unwritten.empty()) unwritten += "\n";
-        unwritten += "不能保存文件 : " + path;
+        unwritten += kv::platform::WithReason("不能保存文件 : " + path, error);
     };
-    if (!report.empty() && !reported) tell(report);
-    if (!dxf.empty() && !drawn) tell(dxf);
+    if (!report.empty() && !reported) tell(report, reportError);
+    if (!dxf.empty() && !drawn) tell(dxf, drawingError);
     if (!data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
-        if (!data.SaveData(item.c_str())) tell(item);
+        if (data.SaveData(item.c_str()))
+            OpenedData::ItemStored(&data);
+        else
+            tell(item, errno);
     }
     if (!unwritten.empty()) kv::MessageBox(unwritten, kv::MB_OK | kv::MB_ICONERROR);
     return RoadEnd::Written;
@@ -120,7 +130,12 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     const std::string item = G_strWorkPath + data.m_strStem + ".dat";
     // Closing as if the results were kept would hide that the file is the old one.
-    if (!data.SaveData(item.c_str())) kv::MessageBox("不能保存文件 : " + item, kv::MB_OK | kv::MB_ICONERROR);
+    if (data.SaveData(item.c_str())) {
+        OpenedData::ItemStored(&data);
+    } else {
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + item, error), kv::MB_OK | kv::MB_ICONERROR);
+    }
     return true;
 }
 

@@ -2,11 +2,15 @@
 
 #include "base/globals.h"
 #include "base/jsdata.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 std::function<bool()>& Query() {
@@ -51,13 +55,35 @@ public:
     }
 };
 
+// The dialogs open now (a dialog may open another on the same object).
+std::vector<OpenedData*>& OpenDialogs() {
+    static std::vector<OpenedData*> open;
+    return open;
+}
+
 }  // namespace
 
 void SetProjectModeQuery(std::function<bool()> query) { Query() = std::move(query); }
 bool IsProjectMode() { return Query() && Query()(); }
 
+OpenedData::OpenedData() { OpenDialogs().push_back(this); }
+
+OpenedData::~OpenedData() { std::erase(OpenDialogs(), this); }
+
+void OpenedData::ItemStored(CJsBaseData* data) {
+    if (!data) return;
+    // A copy: a transfer may open or close a dialog.
+    const std::vector<OpenedData*> open = OpenDialogs();
+    for (OpenedData* opened : open) {
+        const bool stillOpen = std::find(OpenDialogs().begin(), OpenDialogs().end(), opened) != OpenDialogs().end();
+        if (stillOpen && opened->m_bound == data) opened->Remember(data, std::function<int()>(opened->m_transfer));
+    }
+}
+
 void OpenedData::Remember(CJsBaseData* data, const std::function<int()>& transfer) {
     m_data = nullptr;
+    m_bound = data;
+    m_transfer = transfer;
     if (!data || !IsProjectMode()) return;
     // Only what the dialog itself puts in is forgiven: an object that differs
     // from its item file before the dialog touches it is asked about as ever.
@@ -91,8 +117,9 @@ int CheckDataSaved(CJsBaseData* data, const OpenedData* opened) {
         int answer = kv::MessageBox("    您当前的数据已经做了改动\n但未保存，您是否需要保存？\n",
                                     kv::MB_YESNOCANCEL | kv::MB_ICONQUESTION);
         if (answer == kv::IDYES && !data->SaveData(dat.c_str())) {
+            const int error = errno;
             // Closing now would lose the changes the user asked to keep.
-            kv::MessageBox("不能保存文件 : " + dat, kv::MB_OK | kv::MB_ICONERROR);
+            kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + dat, error), kv::MB_OK | kv::MB_ICONERROR);
             result = 0;
         } else if (answer == kv::IDCANCEL) {
             result = 0;

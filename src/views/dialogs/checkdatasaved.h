@@ -13,17 +13,33 @@ bool IsProjectMode();
 // The record as a dialog showed it on opening. A dialog may put values of its
 // own into fields the user never sees (a one-way wall's hidden width): they
 // differ from the item file although the user changed nothing.
+//
+// The same holds after a 计算 that stored the record: a run may change a field
+// the dialog shows otherwise (it draws a one-way wall as wide as it is high and
+// saves it so), and the dialog's next transfer puts its own value back. The
+// dialogs' records are taken again whenever their object is stored (ItemStored).
 class OpenedData {
 public:
+    OpenedData();
+    ~OpenedData();
+    OpenedData(const OpenedData&) = delete;
+    OpenedData& operator=(const OpenedData&) = delete;
+
     // Takes `data` as the dialog would store it now: `transfer` is the dialog's
     // controls-to-record step (run without its messages; empty when the record
     // is the dialog's already), and the item file as it is. In project mode
     // only, and only when `data` is what its item file holds before the transfer.
     void Remember(CJsBaseData* data, const std::function<int()>& transfer);
 
+    // `data` has just been written into its item file: every dialog open on it
+    // takes it again, as Remember does on opening.
+    static void ItemStored(CJsBaseData* data);
+
 private:
     friend int CheckDataSaved(CJsBaseData* data, const OpenedData* opened);
     const CJsBaseData* m_data = nullptr;
+    CJsBaseData* m_bound = nullptr;  // the object Remember was given, for ItemStored
+    std::function<int()> m_transfer;
     std::string m_record, m_file;
 };
 

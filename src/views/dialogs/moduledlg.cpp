@@ -2,10 +2,12 @@
 
 #include "base/globals.h"
 #include "base/jsdata.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/shellservices.h"
 
+#include <cerrno>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QToolTip>
@@ -50,7 +52,8 @@ void CModuleDlg::SaveDataFile(CJsBaseData& data, const std::string& filter, cons
     if (!path) return;
     toData();
     if (!data.SaveData(path->c_str())) {
-        kv::MessageBox("不能保存文件 : " + *path, kv::MB_OK | kv::MB_ICONERROR);
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + *path, error), kv::MB_OK | kv::MB_ICONERROR);
         return;
     }
     setWindowTitle(QString::fromStdString(*path));

@@ -270,7 +270,7 @@ TEST(LiningFile, AFileThatCannotBeWrittenIsSaidAndTheOldOneStays) {
     const std::string path = folder / "missing/folder/LN.dat";
     EXPECT_EQ(lining.SaveData(path.c_str()), 0);
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, "不能保存文件 : " + path);
+    EXPECT_EQ(messages.shown()[0].text, "不能保存文件 : " + path + "\n原因 : 文件夹不存在 (No such file or directory)");
 }
 
 TEST(LiningFile, ElevenDiagramsUnderTheItemStemAndTheirQueryLines) {

@@ -253,7 +253,7 @@ TEST_F(ShellReport, ReportThatCannotBeWrittenIsSaid) {
     // A folder of the report's name: the file cannot be made.
     work.Write(d.GetRtfFileName(0) + "/x", "");
     EXPECT_EQ(d.WriteReport(), 0);
-    EXPECT_TRUE(lines.Has(kv::err::kWarning, "不能写计算书文件 : " + work / d.GetRtfFileName(0)));
+    EXPECT_TRUE(lines.Has(kv::err::kWarning, "不能写计算书文件 : " + work / d.GetRtfFileName(0) + "\n原因 : 同名的是文件夹 (Is a directory)"));
     EXPECT_EQ(JS_ERROR_CODE, 0);
 }
 

@@ -338,7 +338,7 @@ TEST(SlabCalculation, TheRunWritesMessageBoxInTheCurrentFolder) {
     }
     EXPECT_NE(JS_ERROR_CODE, 0);
     ASSERT_FALSE(kv::err::RecentLines().empty());
-    EXPECT_EQ(kv::err::RecentLines().back().text, "不能写入文件 : Message.Box");
+    EXPECT_EQ(kv::err::RecentLines().back().text, "不能写入文件 : Message.Box" "\n原因 : 磁盘已满 (No space left on device)");
     EXPECT_EQ(dir.Read("Message.Box"), last);
     EXPECT_EQ(dir.List(), "Message.Box");
     JS_ERROR_CODE = 0;

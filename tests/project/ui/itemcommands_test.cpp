@@ -16,6 +16,7 @@
 #include "project/project.h"
 #include "support/env_guard.h"
 #include "support/qt_app.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 #include "views/bbdoc.h"
 #include "views/bbview.h"
@@ -36,12 +37,18 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
 using kv::test::FakeData;
+
+const std::string kDiskFull = "原因 : 磁盘已满 (No space left on device)";
+const std::string kReadOnly = "原因 : 文件夹或文件只读, 没有写入权限 (Permission denied)";
 
 // 弯矩图 as the data file holds it (GBK).
 const std::string kMomentGbk = "\xCD\xE4\xBE\xD8\xCD\xBC";
@@ -533,24 +540,66 @@ TEST_F(ItemCommands, ASaveThatFailsHalfwayLeavesTheItemFileAsItWasAndSaysSo) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(dir.Read("&KV_0002.dat"), before);
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0002.dat"));
+    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0002.dat") + "\n" + kDiskFull);
 
-    // 新增 with a disk that takes nothing: no item file, so no new item, and the
-    // user is told, of the project file once and of the item file.
+    // 新增 with a disk that takes nothing: no item file, so no new item and no
+    // dialog whose 计算 could save nothing; the user is told once, with the reason.
     onDialog = nullptr;
     const std::string project = dir.Read(kProjectFileName);
     {
         kv::platform::WriteFailureForTesting full(0, ENOSPC);
         Click(roof, kv::cmd::kAddItem);
     }
-    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(G_Project.m_nCount[0], 2);
+    EXPECT_EQ(Entries(roof->ItemCombo()).size(), 2);
     EXPECT_EQ(dir.Read("&KV_0003.dat"), "");
     EXPECT_EQ(dir.Read(kProjectFileName), project);
-    ASSERT_EQ(messages->shown().size(), 3u);
-    EXPECT_EQ(messages->shown()[1].text, "不能保存文件 : " + kv::platform::CurrentFolder() + kProjectFileName);
-    EXPECT_EQ(messages->shown()[2].text, "不能保存文件 : " + (dir / "&KV_0003.dat"));
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[1].text,
+              "不能保存文件 : " + kv::platform::CurrentFolder() + kProjectFileName + "\n" + kDiskFull);
     EXPECT_EQ(dir.List().find("kvtmp"), std::string::npos);
+}
+
+TEST_F(ItemCommands, AddingInAFolderThatCannotBeWrittenSaysSoOnceAndOpensNoDialog) {
+    // The project file is writable or not there, the folder read-only; and a
+    // project file that can be written in a folder whose item file cannot be.
+    struct Case {
+        const char* what;
+        bool readOnlyFolder;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"read-only folder", true, "不能保存文件 : " + dir.path() + kProjectFileName + "\n" + kReadOnly},
+        {"item file a folder", false, "不能保存文件 : " + (dir / "&KV_0002.dat") + "\n原因 : 同名的是文件夹 (Is a directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G_Project = CProject();
+        seen.clear();
+        CSplitterFrame* roof = RoofWindow(1);
+        ASSERT_NE(roof, nullptr);
+        ASSERT_EQ(SaveProjectFile(), 1);
+        const std::string before = dir.List();
+        if (!c.readOnlyFolder) ::mkdir((dir / "&KV_0002.dat").c_str(), 0755);
+        const std::size_t shownBefore = messages->shown().size();
+        {
+            std::optional<kv::test::ReadOnlyFolder> readOnly;
+            if (c.readOnlyFolder) readOnly.emplace(dir.path());
+            Click(roof, kv::cmd::kAddItem);
+        }
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(G_Project.m_nCount[0], 1);
+        EXPECT_EQ(G_Project.m_nItemNo[0][1], 0);
+        EXPECT_EQ(Entries(roof->ItemCombo()), QStringList{"01  item1(&KV_0001.DAT)"});
+        EXPECT_EQ(SavedProject().m_nCount[0], 1);
+        ASSERT_EQ(messages->shown().size(), shownBefore + 1);
+        EXPECT_EQ(messages->shown().back().text, c.message);
+        if (c.readOnlyFolder) {
+            EXPECT_EQ(dir.List(), before);
+        }
+        frame->CloseAllDocuments();
+    }
 }
 
 TEST_F(ItemCommands, ALongCalculationRunsThroughTheRunnerAndTheItemRunEndsAfterItsLines) {

@@ -117,7 +117,7 @@ TEST_F(OpenProjectDialog, InformationThatCannotBeSavedIsReportedAndTheOldFileKep
     EXPECT_EQ(dlg.ChosenFolder(), dir / "p/");
     EXPECT_EQ(dir.Read("p/GCXX.BOX"), old);
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "p/GCXX.BOX"));
+    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "p/GCXX.BOX") + "\n原因 : 磁盘已满 (No space left on device)");
     kv::platform::InstallMessageService(std::move(previous));
 }
 

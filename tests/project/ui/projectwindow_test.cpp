@@ -459,7 +459,43 @@ TEST_F(ProjectWindow, AProjectFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(chmod((dir / "a/Kavlund.PRJ").c_str(), 0444), 0);
     frame->SaveProject();
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + dir / "a/Kavlund.PRJ");
+    EXPECT_EQ(messages->shown()[0].text,
+              "不能保存文件 : " + dir / "a/Kavlund.PRJ" + "\n原因 : 文件夹或文件只读, 没有写入权限 (Permission denied)");
+}
+
+TEST_F(ProjectWindow, TheWorkFolderIsStoredWhenAProjectIsOpenedNotOnlyAtTheEnd) {
+    // A program that dies after opening a project offers that folder at the next start.
+    struct Case {
+        int workSet;
+        const char* ini;
+    };
+    for (Case c : {Case{0, "KV.INI"}, Case{2, "KV_CC.INI"}}) {
+        SCOPED_TRACE(c.ini);
+        G_WorkSet = c.workSet;
+        SetModuleTable(c.workSet);
+        OpenFolder(*frame, dir / "a");
+        EXPECT_EQ(kv::app::ReadWorkPath(c.workSet), dir / "a/");
+        EXPECT_EQ(dir.Read(std::string("config/kv/") + c.ini), "[CurWorkSeting]\nCurWorkPath=" + dir / "a/" + "\n");
+        OpenFolder(*frame, dir / "b");
+        EXPECT_EQ(kv::app::ReadWorkPath(c.workSet), dir / "b/");
+    }
+    G_WorkSet = 0;
+    SetModuleTable(0);
+    EXPECT_TRUE(messages->shown().empty());
+    // Written through a temporary file: nothing of it is left beside it.
+    EXPECT_EQ(dir.List().find("kvtmp"), std::string::npos);
+}
+
+TEST_F(ProjectWindow, AWorkFolderThatCannotBeStoredIsSaidWithTheReasonAndTheProjectOpens) {
+    dir.Write("config/kv/KV.INI", "[CurWorkSeting]\nCurWorkPath=/old/\n");
+    ASSERT_EQ(chmod((dir / "config/kv/KV.INI").c_str(), 0444), 0);
+    OpenFolder(*frame, dir / "a");
+    EXPECT_EQ(frame->m_bProjectOpen, 1);
+    EXPECT_EQ(G_strWorkPath, dir / "a/");
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + dir / "config/kv/KV.INI" +
+                                             "\n原因 : 文件夹或文件只读, 没有写入权限 (Permission denied)");
+    EXPECT_EQ(dir.Read("config/kv/KV.INI"), "[CurWorkSeting]\nCurWorkPath=/old/\n");
 }
 
 TEST_F(ProjectWindow, ACancelledSwitchOfWorkSettingPutsEverythingBack) {

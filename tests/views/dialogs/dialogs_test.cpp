@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 class Dialogs : public ::testing::Test {
@@ -155,8 +157,10 @@ public:
     std::string refuse;  // paths ending so cannot be written
     int SaveData(const char* path) override {
         std::string p = path;
-        if (!refuse.empty() && p.size() >= refuse.size() && p.compare(p.size() - refuse.size(), refuse.size(), refuse) == 0)
+        if (!refuse.empty() && p.size() >= refuse.size() && p.compare(p.size() - refuse.size(), refuse.size(), refuse) == 0) {
+            errno = EROFS;  // as a write to a read-only disk fails
             return 0;
+        }
         std::FILE* f = std::fopen(path, "w");
         if (!f) return 0;
         std::fprintf(f, "%d\n", value);
@@ -199,7 +203,7 @@ TEST_F(Dialogs, CancelAsksAboutUnsavedDataOnlyInProjectMode) {
     messages->Answer(kv::IDYES);
     EXPECT_EQ(CheckDataSaved(&data), 0);
     ASSERT_EQ(messages->shown().size(), 5u);
-    EXPECT_EQ(messages->shown()[4].text, "不能保存文件 : " + dir / "&KV_0003.dat");
+    EXPECT_EQ(messages->shown()[4].text, "不能保存文件 : " + dir / "&KV_0003.dat" + "\n原因 : 磁盘只读 (Read-only file system)");
     EXPECT_EQ(dir.Read("&KV_0003.dat"), "2\n");
     data.refuse.clear();
 
@@ -382,7 +386,7 @@ TEST_F(Dialogs, ACalculationWhoseItemFileCannotBeSavedSaysSo) {
     };
     ASSERT_EQ(RunCalculationRoad(data, "t", nullptr, steps), RoadEnd::Written);
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0001.dat"));
+    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0001.dat") + "\n原因 : 同名的是文件夹 (Is a directory)");
 }
 
 // A member whose own run may refuse its data or fail to write its report: a

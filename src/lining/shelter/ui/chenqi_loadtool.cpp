@@ -1,5 +1,6 @@
 #include "lining/shelter/ui/chenqi_loadtool.h"
 
+#include <cerrno>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
@@ -11,6 +12,7 @@
 
 #include "base/error.h"
 #include "base/toolfile.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "widgets/easytable.h"
 #include "widgets/ui/dlgbase.h"
@@ -38,7 +40,9 @@ int ChenQiHeZaiJiSuan(CChenQiData* live, QWidget* parent) {
     for (const auto& a : kAnswers) written = written && kv::tools::WriteString(kExchangeFile, a.section, nullptr, nullptr);
     // The tool would work on the sizes of whatever run last wrote the file.
     if (!written || !live->DoExOutIni(exchange.c_str(), 1)) {
-        tell_error(kv::err::kFailure, std::string("不能保存文件 : ") + exchange + "，" + kWhat + " 没有运行。");
+        const int error = errno;
+        tell_error(kv::err::kFailure,
+                   kv::platform::WithReason(std::string("不能保存文件 : ") + exchange + "，" + kWhat + " 没有运行。", error));
         return 0;
     }
 

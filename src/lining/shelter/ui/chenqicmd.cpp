@@ -1,10 +1,12 @@
 #include "lining/shelter/ui/chenqicmd.h"
 
+#include <cerrno>
 #include <QDialog>
 
 #include "base/globals.h"
 #include "lining/shelter/ui/chenqi_result_pages.h"
 #include "lining/shelter/ui/dlgchenqi.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "views/dialogs/jiantu.h"
@@ -69,7 +71,9 @@ int OnChenQi(QWidget* parent, ChenQiItem& item) {
                        kv::MB_OK | kv::MB_ICONERROR);
     }
     const int result = host.DoModal();
-    if (keep && !lining.SaveData(path.c_str()))
-        kv::MessageBox("不能保存文件 : " + path, kv::MB_OK | kv::MB_ICONERROR);
+    if (keep && !lining.SaveData(path.c_str())) {
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
+    }
     return result;
 }

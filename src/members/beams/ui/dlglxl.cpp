@@ -12,6 +12,7 @@
 #include "members/beams/lxl_data.h"
 #include "members/beams/ui/lxlpictures.h"
 #include "members/slabwall/ui/dlgcontrols.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "views/dialogs/calcroad.h"
 #include "views/dialogs/checkdatasaved.h"
@@ -19,6 +20,7 @@
 #include "widgets/ui/ddx.h"
 #include "widgets/ui/easyinput.h"
 
+#include <cerrno>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -676,7 +678,9 @@ void CDlgLxl::OnLoadInterface() {
     }
     // The tool would work on the spans of whatever run last wrote the file.
     if (!written) {
-        kv::MessageBox("不能保存文件 : " + kv::tools::WritePath(kExchangeFile), kv::MB_OK | kv::MB_ICONERROR);
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + kv::tools::WritePath(kExchangeFile), error),
+                       kv::MB_OK | kv::MB_ICONERROR);
         return;
     }
     // Without the tool, what ExOut.ini holds is an answer of some earlier run.

@@ -1,10 +1,12 @@
 #include "members/beams/ui/sectiondlg.h"
 
 #include "views/dialogs/calcroad.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "views/dialogs/dlghelppic.h"
 #include "widgets/ui/loadtext.h"
 
+#include <cerrno>
 #include <QIcon>
 #include <QPixmap>
 #include <QTextEdit>
@@ -35,8 +37,10 @@ void CalculateSection(CJsBaseData& data, const std::string& title, QTextEdit* re
                       const std::function<bool()>& calculate,
                       const std::function<void(std::FILE*, CBase_SGT*)>& report) {
     bool written = false;
+    int error = 0;  // why "Message.Box" was not written
     if (RunCalculationRoad(data, title, nullptr, {[&] {
                                                 written = calculate();
+                                                if (!written) error = errno;
                                                 return true;
                                             },
                                             report}) ==
@@ -47,7 +51,7 @@ void CalculateSection(CJsBaseData& data, const std::string& title, QTextEdit* re
     }
     if (!written) {
         results->clear();
-        kv::MessageBox("不能写入文件 : Message.Box", kv::MB_OK | kv::MB_ICONWARNING);
+        kv::MessageBox(kv::platform::WithReason("不能写入文件 : Message.Box", error), kv::MB_OK | kv::MB_ICONWARNING);
         return;
     }
     LoadTextToRichEdit(results, "Message.Box");

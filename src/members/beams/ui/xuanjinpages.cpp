@@ -5,10 +5,12 @@
 #include "base/jsdata.h"
 #include "codes/guifan.h"
 #include "codes/ui/gradecombo.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "views/dialogs/jiantu.h"
 #include "widgets/ui/ddx.h"
 
+#include <cerrno>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -170,13 +172,15 @@ CXuanJinSearchPage::CXuanJinSearchPage(int templateId, bool enterMovesOn) : CXua
 }
 
 bool CXuanJinSearchPage::ShowResults(int searched) {
+    const int error = errno;  // why a search that found nothing wrote no list
     m_list->clear();
     if (!searched) {
         // No list at all rather than the last search's as if it were this one's.
         if (JS_ERROR_CODE != kv::err::kFailure) {
             std::error_code ec;
             const auto path = std::filesystem::current_path(ec) / kv::xuanjin::kResultFile;
-            kv::MessageBox("不能写入文件 : " + path.string() + "\n选筋结果不能显示。", kv::MB_OK | kv::MB_ICONWARNING);
+            kv::MessageBox(kv::platform::WithReason("不能写入文件 : " + path.string() + "\n选筋结果不能显示。", error),
+                           kv::MB_OK | kv::MB_ICONWARNING);
         }
         return true;
     }

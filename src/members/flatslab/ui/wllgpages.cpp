@@ -10,6 +10,7 @@
 #include "members/flatslab/wllg_data.h"
 #include "members/flatslab/wllg_frm.h"
 #include "members/slabwall/ui/dlgcontrols.h"
+#include "platform/failure.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -23,6 +24,7 @@
 #include "widgets/rangemessage.h"
 #include "widgets/ui/ddx.h"
 
+#include <cerrno>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -341,7 +343,8 @@ void CPageWllgJiHe::OnSaveData() {
     if (!path) return;
     PageToData();
     if (!m_pData->SaveData(path->c_str())) {
-        kv::MessageBox("不能保存文件 : " + *path, kv::MB_OK | kv::MB_ICONERROR);
+        const int error = errno;
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + *path, error), kv::MB_OK | kv::MB_ICONERROR);
         return;
     }
     setWindowTitle(QString::fromStdString(*path));

@@ -347,7 +347,7 @@ TEST_F(LxlDialog, SavingWhereNoFileCanBeWrittenIsToldAndKeepsTheCaption) {
     });
     EXPECT_EQ(caption, "连续梁计算");
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "不能保存文件 : " + (dir / "beam.LXL"));
+    EXPECT_EQ(Shown()[0], "不能保存文件 : " + (dir / "beam.LXL") + "\n原因 : 同名的是文件夹 (Is a directory)");
 }
 
 // 计算 where the item's files cannot be written: the user learns that they were

@@ -221,7 +221,7 @@ TEST_F(LoadTool, AnExchangeFileThatCannotBeWrittenStopsBeforeTheTool) {
     EXPECT_FALSE(RunInterface(kv::IDNO));
     EXPECT_TRUE(processes->runs.empty());
     ASSERT_FALSE(Shown().empty());
-    EXPECT_EQ(Shown().back(), "不能保存文件 : " + home.Config("ExOut.ini"));
+    EXPECT_EQ(Shown().back(), "不能保存文件 : " + home.Config("ExOut.ini") + "\n原因 : 路径中有一段不是文件夹 (Not a directory)");
     EXPECT_EQ(data.Spans[0].LoadNum, before.Spans[0].LoadNum);
 }
 

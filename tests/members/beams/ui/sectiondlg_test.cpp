@@ -133,7 +133,7 @@ TEST_F(SectionDialogs, UnwritableMessageBoxEmptiesTheResultBox) {
         EXPECT_FALSE(before.isEmpty());
         EXPECT_TRUE(after.isEmpty()) << after.toStdString();
         ASSERT_FALSE(Shown().empty());
-        EXPECT_EQ(Shown().back(), "不能写入文件 : Message.Box");
+        EXPECT_EQ(Shown().back(), "不能写入文件 : Message.Box" "\n原因 : 同名的是文件夹 (Is a directory)");
     }
 }
 
