@@ -234,8 +234,10 @@ void CBbView_KV::ShowRtf(const QByteArray& rtf) {
 void CBbView_KV::CaretLeftOutOfTheLoad() {
     // A caret in the document would be carried to the end of the new text, or
     // select all of it; moved from there, the view would lay the whole report
-    // out to repaint where it had stood. The view has none while a report goes in.
+    // out to repaint where it had stood. The view has none while a report goes in,
+    // and keeps no picture drawn for the report before.
     setTextCursor(QTextCursor());
+    kv::report::ui::ForgetDrawnPictures(document());
 }
 
 void CBbView_KV::ShownFromTheTop() {

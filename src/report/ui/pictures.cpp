@@ -90,4 +90,10 @@ void DrawPicturesOnDemand(QTextDocument* doc) {
     doc->documentLayout()->registerHandler(QTextFormat::ImageObject, new ReportPictureHandler(doc));
 }
 
+void ForgetDrawnPictures(QTextDocument* doc) {
+    if (!doc) return;
+    if (auto* handler = dynamic_cast<ReportPictureHandler*>(doc->documentLayout()->handlerForObject(QTextFormat::ImageObject)))
+        handler->Forget();
+}
+
 }  // namespace kv::report::ui

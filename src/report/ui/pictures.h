@@ -31,6 +31,8 @@ public:
     QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
                     const QTextFormat& format) override;
+    // The pictures kept drawn go: a new report's pictures have names of their own.
+    void Forget() { m_drawn.clear(); }
 
 private:
     QCache<QString, QPixmap> m_drawn;  // cost: kilobytes
@@ -38,5 +40,8 @@ private:
 
 // Makes the document's layout draw its pictures through a ReportPictureHandler.
 void DrawPicturesOnDemand(QTextDocument* doc);
+// Lets go of the pictures drawn for what the document held so far (before it
+// takes a new report: the old ones would stay up to the cache's bound).
+void ForgetDrawnPictures(QTextDocument* doc);
 
 }  // namespace kv::report::ui
