@@ -3,8 +3,8 @@
 
 namespace kv::platform {
 
-// Blocks of some megabytes (a large report's text, its book, a drawing's
-// buffers) are mapped on their own and go back to the system when freed,
+// Blocks of eight megabytes and more (a large report's text, its book, a
+// drawing's buffers) are mapped on their own and go back to the system when freed,
 // whichever thread freed them. By default the allocator raises that size to the
 // largest block freed so far, so that a report's megabytes stay with the
 // program after a run, a set for each thread that wrote them. Called once at
