@@ -105,9 +105,9 @@ kv::check::DataCheck jzl_check(const CJzlData& d) {
     for (int i = 0; i < 4; ++i)
         if (d.EdgeBeam[i]) check.Below("配筋计算as(mm)", d.Cover, (std::string(edges[i]) + "边梁高").c_str(), d.EdgeHeight[i]);
     check.Positive("箍筋间距(mm)", d.StirrupSpacing)
-        .Number("荷载设计值(kN/m2)", d.Load)
-        .Number("第二组荷载(kN/m2)", d.Load2)
-        .Number("梁容重(kN/m3)", d.UnitWeight)
+        .Within("荷载设计值(kN/m2)", d.Load, -kv::check::kLoadReach, kv::check::kLoadReach)
+        .Within("第二组荷载(kN/m2)", d.Load2, -kv::check::kLoadReach, kv::check::kLoadReach)
+        .AtLeast("梁容重(kN/m3)", d.UnitWeight, 0)
         .Within("主梁支座弯矩调幅幅度(%)", d.MainRedistribution, 0, 100)
         .Within("次梁支座弯矩调幅幅度(%)", d.SecRedistribution, 0, 100);
     return check;

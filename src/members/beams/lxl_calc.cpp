@@ -223,6 +223,7 @@ int Calculate(CLxlData& data, std::FILE* report, CBase_SGT* drawing) {
 }  // namespace
 
 kv::check::DataCheck lxl_check(const CLxlData& data) {
+    using kv::check::kLoadReach;
     kv::check::DataCheck check;
     const int spans = std::clamp(data.SpanNum, 1, kLxlMaxSpans);
     auto name = [](const char* format, int i, int j = 0) {
@@ -238,8 +239,8 @@ kv::check::DataCheck lxl_check(const CLxlData& data) {
             .Below("配筋计算as(mm)", data.Cover, name("第%d跨梁高", i).c_str(), s.Height);
         for (int j = 0; j < std::clamp(s.LoadNum, 0, kLxlMaxLoads); ++j) {
             const LXL_LOAD& l = s.Loads[j];
-            check.Number(name("第%d跨%d号荷载的 q1", i, j).c_str(), l.Q1)
-                .Number(name("第%d跨%d号荷载的 q2", i, j).c_str(), l.Q2)
+            check.Within(name("第%d跨%d号荷载的 q1", i, j).c_str(), l.Q1, -kLoadReach, kLoadReach)
+                .Within(name("第%d跨%d号荷载的 q2", i, j).c_str(), l.Q2, -kLoadReach, kLoadReach)
                 .AtLeast(name("第%d跨%d号荷载的 a", i, j).c_str(), l.A, 0);
             if (l.Type == 6) check.Positive(name("第%d跨%d号荷载的 c", i, j).c_str(), l.C);
         }

@@ -74,6 +74,30 @@ TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
     }
 }
 
+// A load typed as 1e30 for 30, or a unit weight with a minus sign, is refused
+// by name and value before the run, as a section no beam has is.
+TEST(GridBeamRun, LoadsAndUnitWeightsNoGridHasAreRefusedBeforeTheRun) {
+    const struct {
+        void (*spoil)(CJzlData&);
+        const char* message;
+    } cases[] = {
+        {[](CJzlData& d) { d.Load = 1e30f; }, "荷载设计值(kN/m2) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {[](CJzlData& d) { d.Load2 = -2e8f; },
+         "第二组荷载(kN/m2) = -200000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {[](CJzlData& d) { d.UnitWeight = -25; }, "梁容重(kN/m3) = -25 不能小于 0, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        JzlFolder folder;
+        CJzlData data;
+        data.SetFileName("A");
+        c.spoil(data);
+        EXPECT_EQ(jzl_calculate(&data), kJzlRefused);
+        EXPECT_TRUE(folder.errors.Has(kv::err::kDataError, c.message));
+        EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
+    }
+}
+
 // A grid that passes the check but has no beam to compute is refused before
 // the analysis: the item keeps its earlier drawings and report, and nothing of
 // the library's is written.

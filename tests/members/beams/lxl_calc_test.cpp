@@ -72,6 +72,26 @@ TEST(ContinuousBeamRun, TotalLengthLimit) {
     EXPECT_TRUE(refused.drawing.Entities().empty());
 }
 
+// A load typed as 1e30 for 30 is refused by span, load and value before the
+// run; the largest load still taken gives numbers.
+TEST(ContinuousBeamRun, LoadBeyondReachIsRefusedByName) {
+    kv::test::EditionGuard edition(2010);
+    CLxlData slip = Uniform(3, 6.0f, 30);
+    slip.Spans[1].Loads[0].Q1 = 1e30f;
+    EXPECT_EQ(lxl_check(slip).message(), "第2跨1号荷载的 q1 = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !");
+    slip.Spans[1].Loads[0].Q1 = 30;
+    slip.Spans[2].Loads[0].Type = 6, slip.Spans[2].Loads[0].A = 0, slip.Spans[2].Loads[0].C = 2;
+    slip.Spans[2].Loads[0].Q2 = -2e8f;
+    EXPECT_EQ(lxl_check(slip).message(), "第3跨1号荷载的 q2 = -200000000 应在 -100000000 到 100000000 之间, 不能计算 !");
+
+    CLxlData largest = Uniform(3, 6.0f, 1e8f);
+    Outcome run;
+    Calculate(largest, run);
+    EXPECT_EQ(run.result, 1);
+    EXPECT_FALSE(Has(run.report, "inf")) << run.report;
+    EXPECT_FALSE(Has(run.report, "nan")) << run.report;
+}
+
 // Three spans of 6 m under a dead 30 kN/m, simple ends, 15 % redistribution.
 // By the three-moment equation the interior supports carry −qL²/10 = −108,
 // redistributed to −91.8; shears stay elastic: 72 at the ends, ∓108 and ±90 at

@@ -417,10 +417,9 @@ TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
         SetField(dlg, 1209, "1e9");
         const std::size_t seen = messages->shown().size();
         Click(dlg, 1359);
-        // The range message alone, once.
+        // Said once, by the field: no "数据不对!" after it.
         ASSERT_EQ(messages->shown().size(), seen + 1);
-        EXPECT_NE(messages->shown()[seen].text.find("请输入一个 0 到 100000000 之间的数。"), std::string::npos)
-            << messages->shown()[seen].text;
+        EXPECT_EQ(messages->shown()[seen].text, "板面均布荷载设计值(kPa): 请输入一个 0 到 100000000 之间的数。");
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(data.Load, load);
         EXPECT_TRUE(kv::test::ItemFiles(data, dir) == files);
