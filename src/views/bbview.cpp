@@ -19,7 +19,9 @@
 #include "views/dialogs/onefielddlgs.h"
 #include "views/findreplace.h"
 
+#include <algorithm>
 #include <cerrno>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -172,9 +174,10 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     QString file = QString::fromStdString(kv::platform::ResolveExisting(path));
     G_bReadRtf = kv::report::ui::LooksLikeRtf(file) ? 1 : 0;
     LoadingCursor busy;
-    CaretLeftOutOfTheLoad();
+    const auto caret = CaretLeftOutOfTheLoad();
     bool loaded = kv::report::ui::LoadReport(document(), file, G_bReadRtf != 0);
     if (!loaded && why) *why = "计算书文件 " + path + " 不能读取。";
+    if (!loaded) CaretPutBack(caret);
     if (loaded) {
         m_linesInBlocks = false;
         if (m_document) m_document->SetPathName(file);
@@ -187,8 +190,11 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
 bool CBbView_KV::ReadTextReport(const std::string& path) {
     const QString file = QString::fromStdString(path);
     LoadingCursor busy;
-    CaretLeftOutOfTheLoad();
-    if (!kv::report::ui::LoadTextReportAsBook(document(), file, &m_picturesAhead)) return false;
+    const auto caret = CaretLeftOutOfTheLoad();
+    if (!kv::report::ui::LoadTextReportAsBook(document(), file, &m_picturesAhead)) {
+        CaretPutBack(caret);
+        return false;
+    }
     m_linesInBlocks = true;
     if (m_document) m_document->SetPathName(file);
     ShownFromTheTop();
@@ -225,19 +231,33 @@ bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
 
 void CBbView_KV::ShowRtf(const QByteArray& rtf) {
     LoadingCursor busy;
-    CaretLeftOutOfTheLoad();
-    if (!kv::report::ui::ReadRtf(rtf, document())) return;
+    const auto caret = CaretLeftOutOfTheLoad();
+    if (!kv::report::ui::ReadRtf(rtf, document())) {
+        CaretPutBack(caret);
+        return;
+    }
     m_linesInBlocks = false;
     ShownFromTheTop();
 }
 
-void CBbView_KV::CaretLeftOutOfTheLoad() {
+std::pair<int, int> CBbView_KV::CaretLeftOutOfTheLoad() {
     // A caret in the document would be carried to the end of the new text, or
     // select all of it; moved from there, the view would lay the whole report
     // out to repaint where it had stood. The view has none while a report goes in,
     // and keeps no picture drawn for the report before.
+    const QTextCursor caret = textCursor();
     setTextCursor(QTextCursor());
     kv::report::ui::ForgetDrawnPictures(document());
+    return {caret.anchor(), caret.position()};
+}
+
+void CBbView_KV::CaretPutBack(std::pair<int, int> caret) {
+    // Without a caret the view would take no key and no click.
+    const int last = document()->characterCount() - 1;
+    QTextCursor back(document());
+    back.setPosition(std::clamp(caret.first, 0, last));
+    back.setPosition(std::clamp(caret.second, 0, last), QTextCursor::KeepAnchor);
+    setTextCursor(back);
 }
 
 void CBbView_KV::ShownFromTheTop() {

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include <string>
+#include <utility>
 
 class CBbDoc_KV;
 class QMenu;
@@ -90,8 +91,11 @@ private:
     // The text as it stands is what the report's file holds, or no change of the
     // user's: the document asks nothing about it.
     void MarkUnmodified();
-    // Before a load: no caret in the document while the new text goes in.
-    void CaretLeftOutOfTheLoad();
+    // Before a load: no caret in the document while the new text goes in. Gives
+    // where it stood (anchor, position) for a load that does not take place.
+    std::pair<int, int> CaretLeftOutOfTheLoad();
+    // After a load that did not take place: the caret back where it stood.
+    void CaretPutBack(std::pair<int, int> caret);
     // After a load: the caret at the start, the text laid out as far as shown.
     void ShownFromTheTop();
 

@@ -506,3 +506,33 @@ TEST_F(ReportFlow, ALargeReportIsLaidOutAsFarAsItIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A report the view does not take leaves the one shown as it was, with its caret:
+// the user goes on typing where it stood.
+TEST_F(ReportFlow, AReportNotTakenLeavesTheCaretWhereItWas) {
+    dir.Write("empty.RTF", "");
+    const std::function<bool()> roads[] = {
+        [&] { return report->ReadTextReport(dir / "empty.RTF"); },
+        [&] {
+            report->ShowRtf("no report");
+            return false;
+        },
+    };
+    for (std::size_t road = 0; road < std::size(roads); ++road) {
+        SCOPED_TRACE(road);
+        report->setPlainText("第一行\n第二行");
+        QTextCursor caret(report->document());
+        caret.setPosition(5);
+        report->setTextCursor(caret);
+        EXPECT_FALSE(roads[road]());
+        ASSERT_FALSE(report->textCursor().isNull()) << "the view has no caret";
+        EXPECT_EQ(report->textCursor().position(), 5);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "X");
+        QApplication::sendEvent(report.get(), &key);
+        EXPECT_EQ(report->toPlainText().toStdString(), "第一行\n第X二行");
+    }
+}
+
+}  // namespace
