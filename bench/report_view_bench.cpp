@@ -13,18 +13,15 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QScrollBar>
-#include <QThread>
-#include <QTimer>
+#include <QEventLoop>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -35,58 +32,36 @@
 #include "report/script.h"
 #include "views/bbview.h"
 
+#include "idle_wait.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using kv::bench::Clock;
+using kv::bench::Seconds;
 
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
-
-// Runs the event loop until it has been idle (blocked, waiting for events) for
-// 300 ms without a break; returns when that idleness began and the longest
-// stretch the loop ran without blocking.
 struct Idle {
     Clock::time_point at;
-    double longestBusy = 0;
+    double longestBusy = 0;  // s
 };
 
+// Runs the event loop until it has stood still for 300 ms; also the longest
+// stretch it ran from one wait to the next (the screen stands frozen meanwhile).
 Idle WaitUntilIdle(Clock::time_point start) {
     auto* dispatcher = QAbstractEventDispatcher::instance();
-    std::atomic<bool> blocked{false};
-    std::atomic<Clock::rep> since{Clock::now().time_since_epoch().count()};
     Clock::time_point busySince = start;
     double longest = 0;
     auto toBlock = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-        const auto now = Clock::now();
-        longest = std::max(longest, Seconds(now - busySince));
-        since = now.time_since_epoch().count();
-        blocked = true;
+        longest = std::max(longest, Seconds(Clock::now() - busySince));
     });
-    auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] {
-        blocked = false;
-        busySince = Clock::now();
-    });
-    std::atomic<bool> done{false};
+    auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { busySince = Clock::now(); });
+    QEventLoop loop;
     Clock::time_point idleAt;
-    std::thread watch([&] {
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const Clock::time_point from{Clock::duration(since.load())};
-            if (blocked && Clock::now() - from >= std::chrono::milliseconds(300)) {
-                idleAt = from;
-                done = true;
-                QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);  // wakes the loop
-            }
-        }
+    kv::bench::IdleWait wait;
+    wait.Start([] { return true; }, [&](Clock::time_point stillFrom) {
+        idleAt = stillFrom;
+        loop.quit();
     });
-    // Events already posted run first; the loop then blocks when nothing is left.
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    watch.join();
+    loop.exec();
     QObject::disconnect(toBlock);
     QObject::disconnect(awake);
     return {idleAt, longest};
@@ -106,7 +81,8 @@ void Report(const char* what, Clock::time_point start, Clock::time_point called)
     const Idle idle = WaitUntilIdle(start);
     if (std::getenv("KV_BENCH_DEBUG")) std::printf("  laid out when idle: %d of %d blocks\n", LaidOutBlocks(g_doc), g_doc->blockCount());
     std::printf("%-34s call %6.3f s   idle after %6.3f s   longest busy %6.3f s   resident %7.1f MB\n", what,
-                Seconds(called - start), Seconds(idle.at - start), idle.longestBusy, ResidentMegabytes());
+                Seconds(called - start), Seconds(idle.at - start), idle.longestBusy,
+                kv::bench::StatusMegabytes("VmRSS"));
 }
 
 std::string MakeTextReport(int lines) {
@@ -153,7 +129,7 @@ int main(int argc, char** argv) {
     window.resize(900, 700);
     window.show();
     WaitUntilIdle(Clock::now());
-    std::printf("empty view shown: resident %.1f MB\n", ResidentMegabytes());
+    std::printf("empty view shown: resident %.1f MB\n", kv::bench::StatusMegabytes("VmRSS"));
 
     auto scroll = [&](const char* what, double fraction) {
         const auto start = Clock::now();
