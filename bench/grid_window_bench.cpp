@@ -207,6 +207,8 @@ int ModuleRow(int commandId) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts.
+    kv::platform::StartWithLargePages(argv);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kv-grid-window-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "config");
@@ -219,7 +221,6 @@ int main(int argc, char** argv) {
                                      ? qEnvironmentVariableIntValue("KV_BENCH_RUNS")
                                      : 6);
 
-    // As the program starts.
     kv::platform::ReturnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     kv::platform::KeepNumericLocaleC();

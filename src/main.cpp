@@ -46,6 +46,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    kv::platform::StartWithLargePages(argv);
     kv::platform::ReturnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     // Qt took the user's locale; data files need '.' as the decimal point.

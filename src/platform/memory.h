@@ -1,5 +1,8 @@
 #pragma once
-// How the program's memory goes back to the system.
+// How the program's memory is asked of the system and goes back to it.
+
+#include <optional>
+#include <string>
 
 namespace kv::platform {
 
@@ -10,5 +13,28 @@ namespace kv::platform {
 // program after a run, a set for each thread that wrote them. Called once at
 // start.
 void ReturnLargeBlocksToTheSystem();
+
+// Hands the pages the allocator holds free back to the system (every
+// thread's heap): called when a run's results are shown, so that what one run
+// left free is not carried, page for page, into the next.
+void GiveBackFreeMemory();
+
+// The allocator's heaps and large blocks in pages of two megabytes where the
+// kernel gives them on request: the first touch of a fresh page costs the
+// same for 4 KB as for 2 MB, and a run of the largest grid touches some
+// hundreds of megabytes of fresh memory (its report, book and drawings), a
+// third of its time in page faults. The allocator takes the setting only as
+// the process starts, from GLIBC_TUNABLES: called first thing in main (no
+// thread yet), it starts the program again in its place with the setting
+// added, once; the program started again gives the environment back as it
+// was, so that the programs it starts inherit what KV was given. Nothing
+// happens where the setting is given already (whatever its value: the user's
+// choice), where the kernel gives no huge pages, in a set-user-ID start or
+// when the program cannot be started again.
+void StartWithLargePages(char** argv);
+
+// GLIBC_TUNABLES with the allocator's huge-page setting added to `given` (null
+// when the variable is not set); nothing when `given` sets it already.
+std::optional<std::string> TunablesWithLargePages(const char* given);
 
 }  // namespace kv::platform

@@ -6,6 +6,7 @@
 #include "base/textio.h"
 #include "drawing/base_sgt.h"
 #include "platform/failure.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "report/script.h"
@@ -105,6 +106,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
             tell(item, errno);
     }
     if (!unwritten.empty()) kv::MessageBox(unwritten, kv::MB_OK | kv::MB_ICONERROR);
+    kv::platform::GiveBackFreeMemory();
     return RoadEnd::Written;
 }
 
@@ -136,6 +138,7 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         const int error = errno;
         kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + item, error), kv::MB_OK | kv::MB_ICONERROR);
     }
+    kv::platform::GiveBackFreeMemory();
     return true;
 }
 

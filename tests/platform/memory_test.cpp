@@ -1,0 +1,74 @@
+#include "platform/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(LargePages, TheSettingIsAddedToWhatTheTunablesHold) {
+    struct Case {
+        const char* given;
+        std::optional<std::string> with;
+    };
+    const Case cases[] = {
+        {nullptr, "glibc.malloc.hugetlb=1"},
+        {"", "glibc.malloc.hugetlb=1"},
+        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
+        // A name that only begins like it is another tunable.
+        {"glibc.malloc.hugetlbx=1", "glibc.malloc.hugetlbx=1:glibc.malloc.hugetlb=1"},
+        // Given already, whatever its value: the user's choice stays.
+        {"glibc.malloc.hugetlb=0", std::nullopt},
+        {"glibc.malloc.arena_max=2:glibc.malloc.hugetlb=2", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kv::platform::TunablesWithLargePages(c.given), c.with) << (c.given ? c.given : "(not set)");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Probe(const char* tunables) {
+    std::string command = tunables ? std::string("GLIBC_TUNABLES='") + tunables + "' " : "env -u GLIBC_TUNABLES ";
+    command += KV_LARGE_PAGES_PROBE;
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        ::pclose(p);
+    }
+    return out;
+}
+
+bool KernelGivesLargePages() {
+    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    return std::getline(in, modes) && modes.find("[never]") == std::string::npos;
+}
+
+// The program started again in huge pages, its environment as it was given.
+TEST(LargePages, TheProgramStartsAgainInHugePagesWithItsEnvironmentAsGiven) {
+    if (!KernelGivesLargePages()) GTEST_SKIP() << "the kernel gives no huge pages here";
+    struct Case {
+        const char* given;
+        std::string tunables;
+    };
+    for (const Case& c : {Case{nullptr, "(not set)"}, Case{"glibc.malloc.arena_max=4", "glibc.malloc.arena_max=4"}}) {
+        const std::string out = Probe(c.given);
+        SCOPED_TRACE(out);
+        EXPECT_EQ(out.rfind("tunables=" + c.tunables + " marker=no huge=", 0), 0u);
+        const auto at = out.find("huge=");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(std::atol(out.c_str() + at + 5), 0);
+    }
+    // Told not to: not started again, nothing changed.
+    const std::string off = Probe("glibc.malloc.hugetlb=0");
+    EXPECT_EQ(off.rfind("tunables=glibc.malloc.hugetlb=0 marker=no huge=", 0), 0u) << off;
+}
+
+}  // namespace
