@@ -1,6 +1,7 @@
 #include "platform/ui/qtservices.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
@@ -100,6 +101,18 @@ public:
                            open.end());
             }
         } closed{&box};
+        // The box asks for the hand: a wait cursor of the work that raised it
+        // stands aside while it is up, and comes back when it is answered.
+        struct CursorsAside {
+            std::vector<QCursor> held;
+            CursorsAside() {
+                for (; QApplication::overrideCursor(); QApplication::restoreOverrideCursor())
+                    held.push_back(*QApplication::overrideCursor());
+            }
+            ~CursorsAside() {
+                for (auto it = held.rbegin(); it != held.rend(); ++it) QApplication::setOverrideCursor(*it);
+            }
+        } aside;
         box.exec();
         // The window the box stood for takes the keys again: closing a box
         // leaves no window active on every platform.

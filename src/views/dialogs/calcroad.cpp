@@ -29,6 +29,16 @@ namespace {
 // The report, once in RTF, in the report view with its scripts run, saved with
 // its diagrams: the combined report and the word processor read the file, not
 // the view.
+// The wait cursor while a run's results go into the views and files, after
+// the progress window has closed (a box raised on the way shows the arrow).
+class ShowingResults {
+public:
+    ShowingResults() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ShowingResults() { QApplication::restoreOverrideCursor(); }
+    ShowingResults(const ShowingResults&) = delete;
+    ShowingResults& operator=(const ShowingResults&) = delete;
+};
+
 void ShowConvertedReport(const std::string& report) {
     if (!kv::shell::ReadReport(report)) return;
     kv::shell::RunReportScripts();
@@ -85,6 +95,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     }
     LoadToListBox(messages, "Message.Box");
     if (!results) return RoadEnd::NoResults;
+    const ShowingResults busy;
     if (drawn) ShowDiagramFile(dxf);
     if (reported) ShowTextReport(report);
     if (!report.empty()) AppendTmpReport(report, report + "_tmp");
@@ -126,6 +137,7 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const bool ran = kv::calc::Run(title, [&] { left = calculate(); });
     QApplication::restoreOverrideCursor();
     if (!ran || !left.calculated) return false;
+    const ShowingResults busy;
     if (left.reported && kv::platform::FileExists(report)) ShowTextReport(report);
     // After the report: its pictures pass through the drawing view, and the run
     // ends on its first drawing.

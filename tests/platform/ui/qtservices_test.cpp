@@ -86,6 +86,25 @@ TEST(QtMessageService, EscapeGivesTheSafeAnswerAndEnterTheDefault) {
     EXPECT_EQ(Answer(kv::MB_YESNO | kv::MB_DEFBUTTON2, key(Qt::Key_Return)), kv::IDNO);
 }
 
+// A box raised in the middle of work under the wait cursor shows the arrow
+// over it; the work's cursors come back when it is answered.
+TEST(QtMessageService, TheWaitCursorStandsAsideWhileABoxAsks) {
+    kv::test::EnsureQtApp();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    Answer(kv::MB_OK, [](QMessageBox& b) {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        b.accept();
+    });
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QApplication::restoreOverrideCursor();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // Messages are plain text: a comparison in them is no markup and their lines stay lines.
 TEST(QtMessageService, ShowsTheTextAsWritten) {
     const char* text = "当 a<b 且 b>c 时\n第二行 &lt;";

@@ -389,6 +389,45 @@ TEST_F(Dialogs, ACalculationWhoseItemFileCannotBeSavedSaysSo) {
     EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0001.dat") + "\n原因 : 同名的是文件夹 (Is a directory)");
 }
 
+// After the progress window has closed, the results go into the views and
+// files under the wait cursor, by both roads; none is left after them.
+TEST_F(Dialogs, ResultsAreShownUnderTheWaitCursor) {
+    kv::test::WorkFolder dir;
+    dir.MakeCurrent();
+    G_strWorkPath = dir.path();
+    CJsBaseData data;
+    data.SetFileName("&KV_0001");
+    data.SetSingleEntry("&KV_0001", "_T");
+    std::vector<int> shapes;  // the cursor as each report went in and was saved
+    auto seen = [&] {
+        shapes.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+    };
+    kv::shell::ReportView view;
+    view.readText = [&](const std::string&) {
+        seen();
+        return true;
+    };
+    view.runScripts = [] {};
+    view.saveAs = [&](const std::string&) {
+        seen();
+        return true;
+    };
+    kv::shell::SetReportView(view);
+    CalculationSteps steps;
+    steps.calculate = [] { return true; };
+    steps.report = [](std::FILE* fp, CBase_SGT*) {
+        if (fp) std::fputs("t\n", fp);
+    };
+    EXPECT_EQ(RunCalculationRoad(data, "t", nullptr, steps), RoadEnd::Written);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(RunCheckedResultsRoad(data, "t", [] { return WrittenResults{.calculated = true, .reported = true}; }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const std::vector<int> wait(4, Qt::WaitCursor);
+    EXPECT_EQ(shapes, wait);
+    kv::shell::SetReportView({});
+    G_strWorkPath.clear();
+}
+
 // A member whose own run may refuse its data or fail to write its report: a
 // refusal shows and saves nothing and keeps the dialog; a report that could not
 // be written leaves the earlier run's file, which must not be shown as this run's.
