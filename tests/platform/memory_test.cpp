@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+#include <sys/auxv.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,8 +36,11 @@ TEST(LargePages, TheSettingIsAddedToWhatTheTunablesHold) {
 
 namespace {
 
-std::string Probe(const char* tunables) {
+// `loader` runs the probe through the dynamic loader, as from a mount that
+// allows no program to be run.
+std::string Probe(const char* tunables, const std::string& loader = {}) {
     std::string command = tunables ? std::string("GLIBC_TUNABLES='") + tunables + "' " : "env -u GLIBC_TUNABLES ";
+    if (!loader.empty()) command += loader + " ";
     command += KV_LARGE_PAGES_PROBE;
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
@@ -43,6 +49,20 @@ std::string Probe(const char* tunables) {
         ::pclose(p);
     }
     return out;
+}
+
+// The dynamic loader this process was started with: the object loaded where
+// the kernel put the loader.
+std::string Loader() {
+    std::string path;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            if (info->dlpi_addr != ::getauxval(AT_BASE) || !info->dlpi_name || !*info->dlpi_name) return 0;
+            *static_cast<std::string*>(found) = info->dlpi_name;
+            return 1;
+        },
+        &path);
+    return path;
 }
 
 bool KernelGivesLargePages() {
@@ -69,6 +89,17 @@ TEST(LargePages, TheProgramStartsAgainInHugePagesWithItsEnvironmentAsGiven) {
     // Told not to: not started again, nothing changed.
     const std::string off = Probe("glibc.malloc.hugetlb=0");
     EXPECT_EQ(off.rfind("tunables=glibc.malloc.hugetlb=0 marker=no huge=", 0), 0u) << off;
+}
+
+// Started through the loader, /proc/self/exe is the loader, which would take
+// the program's first argument for the program to run: the program goes on as
+// it was started.
+TEST(LargePages, AProgramStartedThroughTheLoaderStartsAsItIs) {
+    if (!KernelGivesLargePages()) GTEST_SKIP() << "the kernel gives no huge pages here";
+    const std::string loader = Loader();
+    if (loader.empty()) GTEST_SKIP() << "no dynamic loader found";
+    const std::string out = Probe(nullptr, loader);
+    EXPECT_EQ(out.rfind("tunables=(not set) marker=no huge=", 0), 0u) << out;
 }
 
 }  // namespace
