@@ -73,6 +73,11 @@ void StartWithLargePages(char** argv) {
         return;
     }
     if (!argv || ::getauxval(AT_SECURE) != 0 || !KernelGivesLargePages()) return;
+    // /proc/self/exe is the program only where the kernel loaded it with its
+    // loader. Started through the loader itself ("ld.so kv", as from a mount
+    // that runs no programs), it is the loader, which would take the first
+    // argument for the program to run.
+    if (::getauxval(AT_BASE) == 0) return;
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     const std::optional<std::string> with = TunablesWithLargePages(tunables);
     if (!with) return;

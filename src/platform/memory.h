@@ -29,8 +29,9 @@ void GiveBackFreeMemory();
 // added, once; the program started again gives the environment back as it
 // was, so that the programs it starts inherit what KV was given. Nothing
 // happens where the setting is given already (whatever its value: the user's
-// choice), where the kernel gives no huge pages, in a set-user-ID start or
-// when the program cannot be started again.
+// choice), where the kernel gives no huge pages, in a set-user-ID start, when
+// the program was started through the dynamic loader or when it cannot be
+// started again.
 void StartWithLargePages(char** argv);
 
 // GLIBC_TUNABLES with the allocator's huge-page setting added to `given` (null
