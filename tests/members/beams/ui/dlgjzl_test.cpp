@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "codes/guifan.h"
 #include "drawing/base_sgt.h"
+#include "drawing/ui/dtview.h"
 #include "members/beams/jzl_data.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
@@ -115,6 +116,21 @@ TEST_F(JzlDialog, OpensOnTheDefaultsWithThePreviewOfTheGrid) {
         preview = Count(dlg);
     });
     EXPECT_EQ(preview, (PreviewCount{10, 11, 0}));
+}
+
+// The preview is drawn before the dialog is shown, at no size of its own: once
+// shown it is the whole grid at the preview's size, not a corner of it.
+TEST_F(JzlDialog, ThePreviewShowsTheWholeGridOnceTheDialogIsShown) {
+    double shown = 0, fitted = 0;
+    Run([&](CDlgJzl& dlg) {
+        auto* preview = dlg.findChild<CDxfWnd*>();
+        ASSERT_NE(preview, nullptr);
+        shown = preview->Coor().GetScale();
+        preview->OnShowAll();
+        fitted = preview->Coor().GetScale();
+    });
+    ASSERT_GT(fitted, 0);
+    EXPECT_NEAR(shown, fitted, 1e-9 * fitted);
 }
 
 // The bottom edge beams join at once, and the two bottom corners they now carry
