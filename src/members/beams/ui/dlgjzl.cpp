@@ -103,6 +103,9 @@ CDlgJzl::CDlgJzl(QWidget* parent) : CModuleDlg(parent) {
     auto* placeLayout = new QVBoxLayout(place);
     placeLayout->setContentsMargins(0, 0, 0, 0);
     m_pPreview = new CDxfWnd(place);
+    // The grid is drawn before the dialog has its size: it is fitted again
+    // whenever the preview takes a size.
+    m_pPreview->FitOnResize(1.0);
     placeLayout->addWidget(m_pPreview);
     m_pPreview->installEventFilter(this);
 
