@@ -166,8 +166,13 @@ private:
     }
 
     void Measured(Clock::time_point stillFrom) {
-        std::printf("run %d: %6.3f s   VmRSS %7.1f MB   VmHWM %7.1f MB   heap in use %7.1f MB%s\n", m_run,
-                    Seconds(stillFrom - m_clickAt), StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"),
+        // The resident memory split as the kernel counts it: the allocator's and
+        // the threads' (anon), mapped files (the program, its libraries, fonts)
+        // and shared memory (the windows' images on the X server's side).
+        std::printf("run %d: %6.3f s   VmRSS %7.1f MB (anon %6.1f, file %5.1f, shmem %5.1f)   VmHWM %7.1f MB   "
+                    "heap in use %7.1f MB%s\n",
+                    m_run, Seconds(stillFrom - m_clickAt), StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"),
+                    StatusMegabytes("RssFile"), StatusMegabytes("RssShmem"), StatusMegabytes("VmHWM"),
                     HeapInUseMegabytes(),
                     m_messages.shown != m_messagesBefore ? "   a message came up" : "");
         std::fflush(stdout);

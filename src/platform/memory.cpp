@@ -29,15 +29,6 @@ constexpr std::string_view kLargePagesTunable = "glibc.malloc.hugetlb";
 // was ("=" and its value) or empty when it was not set.
 constexpr const char* kTunablesGiven = "KV_TUNABLES_GIVEN";
 
-// The kernel gives huge pages to memory that asks for them ("always" or
-// "madvise"), not where they are off or unknown.
-bool KernelGivesLargePages() {
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string modes;
-    if (!std::getline(in, modes)) return false;
-    return modes.find("[never]") == std::string::npos && modes.find('[') != std::string::npos;
-}
-
 void PutBack(const char* name, const std::string& given) {
     if (given.empty())
         ::unsetenv(name);
@@ -46,6 +37,12 @@ void PutBack(const char* name, const std::string& given) {
 }
 
 }  // namespace
+
+bool KernelGivesLargePagesOnRequest() {
+    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    return std::getline(in, modes) && modes.find("[madvise]") != std::string::npos;
+}
 
 std::optional<std::string> TunablesWithLargePages(const char* given) {
     const std::string_view tunables = given ? given : "";
@@ -72,7 +69,7 @@ void StartWithLargePages(char** argv) {
         ::unsetenv(kTunablesGiven);
         return;
     }
-    if (!argv || ::getauxval(AT_SECURE) != 0 || !KernelGivesLargePages()) return;
+    if (!argv || ::getauxval(AT_SECURE) != 0 || !KernelGivesLargePagesOnRequest()) return;
     // /proc/self/exe is the program only where the kernel loaded it with its
     // loader. Started through the loader itself ("ld.so kv", as from a mount
     // that runs no programs), it is the loader, which would take the first

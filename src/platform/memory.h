@@ -15,8 +15,9 @@ namespace kv::platform {
 void ReturnLargeBlocksToTheSystem();
 
 // Hands the pages the allocator holds free back to the system (every
-// thread's heap): called when a run's results are shown, so that what one run
-// left free is not carried, page for page, into the next.
+// thread's heap): called while the program waits after a run's results are
+// shown, so that what one run left free is not carried, page for page, into
+// the next.
 void GiveBackFreeMemory();
 
 // The allocator's heaps and large blocks in pages of two megabytes where the
@@ -29,10 +30,15 @@ void GiveBackFreeMemory();
 // added, once; the program started again gives the environment back as it
 // was, so that the programs it starts inherit what KV was given. Nothing
 // happens where the setting is given already (whatever its value: the user's
-// choice), where the kernel gives no huge pages, in a set-user-ID start, when
-// the program was started through the dynamic loader or when it cannot be
-// started again.
+// choice), where the kernel does not give huge pages on request, in a
+// set-user-ID start, when the program was started through the dynamic loader
+// or when it cannot be started again.
 void StartWithLargePages(char** argv);
+
+// True where the kernel gives huge pages to memory that asks for them
+// ("madvise"): the only mode in which the allocator's setting does anything
+// ("always" gives them unasked, "never" not at all).
+bool KernelGivesLargePagesOnRequest();
 
 // GLIBC_TUNABLES with the allocator's huge-page setting added to `given` (null
 // when the variable is not set); nothing when `given` sets it already.

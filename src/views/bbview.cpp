@@ -18,6 +18,7 @@
 #include "platform/ui/printer.h"
 #include "views/dialogs/onefielddlgs.h"
 #include "views/findreplace.h"
+#include "widgets/ui/waitcursor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,16 +46,6 @@ constexpr int kSaveRtfAs = 32848;
 constexpr int kSaveAsText = 32805;
 constexpr int kGotoLine = 32804;
 constexpr int kClear = 12792;
-
-// The wait cursor while a report goes into the view: a report of tens of
-// megabytes takes a second or two to read.
-class LoadingCursor {
-public:
-    LoadingCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~LoadingCursor() { QApplication::restoreOverrideCursor(); }
-    LoadingCursor(const LoadingCursor&) = delete;
-    LoadingCursor& operator=(const LoadingCursor&) = delete;
-};
 }  // namespace
 
 CBbView_KV* G_pBbView = nullptr;
@@ -173,7 +164,7 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     }
     QString file = QString::fromStdString(kv::platform::ResolveExisting(path));
     G_bReadRtf = kv::report::ui::LooksLikeRtf(file) ? 1 : 0;
-    LoadingCursor busy;
+    const CWaitCursor busy;
     const auto caret = CaretLeftOutOfTheLoad();
     bool loaded = kv::report::ui::LoadReport(document(), file, G_bReadRtf != 0);
     if (!loaded && why) *why = "计算书文件 " + path + " 不能读取。";
@@ -189,7 +180,7 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
 
 bool CBbView_KV::ReadTextReport(const std::string& path) {
     const QString file = QString::fromStdString(path);
-    LoadingCursor busy;
+    const CWaitCursor busy;
     const auto caret = CaretLeftOutOfTheLoad();
     if (!kv::report::ui::LoadTextReportAsBook(document(), file, &m_picturesAhead)) {
         CaretPutBack(caret);
@@ -230,7 +221,7 @@ bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
 }
 
 void CBbView_KV::ShowRtf(const QByteArray& rtf) {
-    LoadingCursor busy;
+    const CWaitCursor busy;
     const auto caret = CaretLeftOutOfTheLoad();
     if (!kv::report::ui::ReadRtf(rtf, document())) {
         CaretPutBack(caret);

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -65,15 +64,9 @@ std::string Loader() {
     return path;
 }
 
-bool KernelGivesLargePages() {
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string modes;
-    return std::getline(in, modes) && modes.find("[never]") == std::string::npos;
-}
-
 // The program started again in huge pages, its environment as it was given.
 TEST(LargePages, TheProgramStartsAgainInHugePagesWithItsEnvironmentAsGiven) {
-    if (!KernelGivesLargePages()) GTEST_SKIP() << "the kernel gives no huge pages here";
+    if (!kv::platform::KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "the kernel gives no huge pages on request here";
     struct Case {
         const char* given;
         std::string tunables;
@@ -95,7 +88,7 @@ TEST(LargePages, TheProgramStartsAgainInHugePagesWithItsEnvironmentAsGiven) {
 // the program's first argument for the program to run: the program goes on as
 // it was started.
 TEST(LargePages, AProgramStartedThroughTheLoaderStartsAsItIs) {
-    if (!KernelGivesLargePages()) GTEST_SKIP() << "the kernel gives no huge pages here";
+    if (!kv::platform::KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "the kernel gives no huge pages on request here";
     const std::string loader = Loader();
     if (loader.empty()) GTEST_SKIP() << "no dynamic loader found";
     const std::string out = Probe(nullptr, loader);

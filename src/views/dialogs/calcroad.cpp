@@ -16,8 +16,11 @@
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/ui/loadtext.h"
+#include "widgets/ui/waitcursor.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTextDocument>
 
@@ -29,14 +32,40 @@ namespace {
 // The report, once in RTF, in the report view with its scripts run, saved with
 // its diagrams: the combined report and the word processor read the file, not
 // the view.
-// The wait cursor while a run's results go into the views and files, after
-// the progress window has closed (a box raised on the way shows the arrow).
-class ShowingResults {
+// The allocator's free pages go back to the system each time the program
+// waits after a run until it has stood still a moment, not only at the end of
+// the road: the views paint the new results and the message window takes the
+// run's last lines after it, and what they free would stay with the program.
+// A wait with nothing to give back costs a fraction of a millisecond; none
+// is given back once the next run has begun (its thread would fault the
+// pages in again).
+class FreeMemoryAfterRun {
 public:
-    ShowingResults() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ShowingResults() { QApplication::restoreOverrideCursor(); }
-    ShowingResults(const ShowingResults&) = delete;
-    ShowingResults& operator=(const ShowingResults&) = delete;
+    static void Arm() {
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        if (!dispatcher) return kv::platform::GiveBackFreeMemory();
+        s_since.start();
+        if (s_waits) return;
+        s_waits = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+            kv::platform::GiveBackFreeMemory();
+            s_blocked.start();
+        });
+        s_wakes = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] {
+            if (s_blocked.isValid() && s_blocked.elapsed() >= kStillMs) Disarm();
+            else if (s_since.elapsed() > kLongestMs) Disarm();
+        });
+    }
+    static void Disarm() {
+        QObject::disconnect(s_waits);
+        QObject::disconnect(s_wakes);
+        s_waits = s_wakes = {};
+        s_blocked.invalidate();
+    }
+
+private:
+    static constexpr qint64 kStillMs = 250, kLongestMs = 3000;
+    static inline QElapsedTimer s_since, s_blocked;
+    static inline QMetaObject::Connection s_waits, s_wakes;
 };
 
 void ShowConvertedReport(const std::string& report) {
@@ -70,6 +99,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     bool results = false, reported = false, drawn = false;
     int reportError = 0, drawingError = 0;  // why a file was not written
     // Nothing here touches a window: the runner may work it on its own thread.
+    FreeMemoryAfterRun::Disarm();
     const bool ran = kv::calc::Run(title, [&] {
         // A run without results keeps the item's drawing, report and file.
         results = steps.calculate();
@@ -95,7 +125,8 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     }
     LoadToListBox(messages, "Message.Box");
     if (!results) return RoadEnd::NoResults;
-    const ShowingResults busy;
+    // After the progress window has closed, until the results are in.
+    const CWaitCursor busy;
     if (drawn) ShowDiagramFile(dxf);
     if (reported) ShowTextReport(report);
     if (!report.empty()) AppendTmpReport(report, report + "_tmp");
@@ -117,7 +148,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
             tell(item, errno);
     }
     if (!unwritten.empty()) kv::MessageBox(unwritten, kv::MB_OK | kv::MB_ICONERROR);
-    kv::platform::GiveBackFreeMemory();
+    FreeMemoryAfterRun::Arm();
     return RoadEnd::Written;
 }
 
@@ -134,10 +165,12 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    FreeMemoryAfterRun::Disarm();
     const bool ran = kv::calc::Run(title, [&] { left = calculate(); });
     QApplication::restoreOverrideCursor();
     if (!ran || !left.calculated) return false;
-    const ShowingResults busy;
+    // After the progress window has closed, until the results are in.
+    const CWaitCursor busy;
     if (left.reported && kv::platform::FileExists(report)) ShowTextReport(report);
     // After the report: its pictures pass through the drawing view, and the run
     // ends on its first drawing.
@@ -150,7 +183,7 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         const int error = errno;
         kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + item, error), kv::MB_OK | kv::MB_ICONERROR);
     }
-    kv::platform::GiveBackFreeMemory();
+    FreeMemoryAfterRun::Arm();
     return true;
 }
 
