@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 namespace kv::drawing::ui {
 
@@ -153,7 +154,10 @@ QImage RenderDxfToImage(const DXF& dxf, int w, int h, bool whitePaper) {
     return image;
 }
 
-bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
+namespace {
+
+// The picture, drawn on the calling thread.
+bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
     png.clear();
     CFRect r;
     if (!(widthMm > 0) || !(heightMm > 0) || !dxf.GetFRect(r)) return false;
@@ -186,6 +190,20 @@ bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFa
     if (!image.save(&buffer, "PNG")) return false;
     png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return true;
+}
+}  // namespace
+
+// Each picture is drawn on a thread of its own. The font engines and glyph
+// caches a thread keeps depend on what it drew before and when (the drawing
+// view's texts, earlier pictures), and the window thread's pictures of the
+// largest grid's drawings came out some pixels apart at the edges of large
+// titles from one run of the program to the next. Drawn from a fresh start, a
+// picture is the same whichever thread asks for it and whatever it drew
+// before: a report made with one worker or eight, in this run or the next.
+bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
+    bool made = false;
+    std::thread([&] { made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png); }).join();
+    return made;
 }
 
 bool RenderDxfFileToPng(const QString& dxfPath, const QString& pngPath, int w, int h) {
