@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace kv::drawing::ui {
@@ -202,7 +203,12 @@ bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float te
 // before: a report made with one worker or eight, in this run or the next.
 bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
     bool made = false;
-    std::thread([&] { made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png); }).join();
+    try {
+        std::thread([&] { made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png); }).join();
+    } catch (const std::system_error&) {
+        // No thread to be had: drawn here, as it was drawn before.
+        made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png);
+    }
     return made;
 }
 
