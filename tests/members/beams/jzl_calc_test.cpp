@@ -44,25 +44,16 @@ TEST(GridBeamRun, RefusedGridsKeepTheEarlierResultsAndWriteNoWorkFiles) {
     }
 }
 
-// No beam of a grid is 10 m wide or deep, and the library's input takes sizes in
-// whole millimetres: a larger size is refused before the run as any fault is.
-TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
-    const struct {
-        void (*spoil)(CJzlData&);
-        const char* message;
-    } cases[] = {
-        {[](CJzlData& d) { d.EdgeBeam[2] = 1, d.EdgeHeight[2] = 6e9f; },
-         "上边边梁高(mm) = 6000000000 应在 0 到 10000 之间, 不能计算 !"},
-        {[](CJzlData& d) { d.XWidth = 10001; }, "水平方向主梁宽(mm) = 10001 应在 0 到 10000 之间, 不能计算 !"},
-        {[](CJzlData& d) { d.YSecondary = 1, d.YSecWidth = INT_MAX; },
-         "垂直方向次梁宽(mm) = 2147483647 应在 0 到 10000 之间, 不能计算 !"},
-        // One as for every beam: a secondary or edge beam no deeper than it has no section.
-        {[](CJzlData& d) { d.XSecondary = 1, d.XSecHeight = 300, d.XHeight = d.YHeight = 600, d.Cover = 300; },
-         "配筋计算as(mm) = 300 应小于水平方向次梁高 300, 不能计算 !"},
-        {[](CJzlData& d) { d.EdgeBeam[0] = 1, d.EdgeHeight[0] = 250, d.XHeight = d.YHeight = 600, d.Cover = 260; },
-         "配筋计算as(mm) = 260 应小于下边边梁高 250, 不能计算 !"},
-    };
-    for (const auto& c : cases) {
+// A grid spoilt one way: the run refuses it by name and value before the
+// library's input is written.
+struct Spoilt {
+    void (*spoil)(CJzlData&);
+    const char* message;
+};
+
+template <std::size_t N>
+void ExpectRefusedBeforeTheRun(const Spoilt (&cases)[N]) {
+    for (const Spoilt& c : cases) {
         SCOPED_TRACE(c.message);
         JzlFolder folder;
         CJzlData data;
@@ -74,28 +65,34 @@ TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
     }
 }
 
+// No beam of a grid is 10 m wide or deep, and the library's input takes sizes in
+// whole millimetres: a larger size is refused before the run as any fault is.
+TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
+    const Spoilt cases[] = {
+        {[](CJzlData& d) { d.EdgeBeam[2] = 1, d.EdgeHeight[2] = 6e9f; },
+         "上边边梁高(mm) = 6000000000 应在 0 到 10000 之间, 不能计算 !"},
+        {[](CJzlData& d) { d.XWidth = 10001; }, "水平方向主梁宽(mm) = 10001 应在 0 到 10000 之间, 不能计算 !"},
+        {[](CJzlData& d) { d.YSecondary = 1, d.YSecWidth = INT_MAX; },
+         "垂直方向次梁宽(mm) = 2147483647 应在 0 到 10000 之间, 不能计算 !"},
+        // One as for every beam: a secondary or edge beam no deeper than it has no section.
+        {[](CJzlData& d) { d.XSecondary = 1, d.XSecHeight = 300, d.XHeight = d.YHeight = 600, d.Cover = 300; },
+         "配筋计算as(mm) = 300 应小于水平方向次梁高 300, 不能计算 !"},
+        {[](CJzlData& d) { d.EdgeBeam[0] = 1, d.EdgeHeight[0] = 250, d.XHeight = d.YHeight = 600, d.Cover = 260; },
+         "配筋计算as(mm) = 260 应小于下边边梁高 250, 不能计算 !"},
+    };
+    ExpectRefusedBeforeTheRun(cases);
+}
+
 // A load typed as 1e30 for 30, or a unit weight with a minus sign, is refused
 // by name and value before the run, as a section no beam has is.
 TEST(GridBeamRun, LoadsAndUnitWeightsNoGridHasAreRefusedBeforeTheRun) {
-    const struct {
-        void (*spoil)(CJzlData&);
-        const char* message;
-    } cases[] = {
+    const Spoilt cases[] = {
         {[](CJzlData& d) { d.Load = 1e30f; }, "荷载设计值(kN/m2) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
         {[](CJzlData& d) { d.Load2 = -2e8f; },
          "第二组荷载(kN/m2) = -200000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
         {[](CJzlData& d) { d.UnitWeight = -25; }, "梁容重(kN/m3) = -25 不能小于 0, 不能计算 !"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        JzlFolder folder;
-        CJzlData data;
-        data.SetFileName("A");
-        c.spoil(data);
-        EXPECT_EQ(jzl_calculate(&data), kJzlRefused);
-        EXPECT_TRUE(folder.errors.Has(kv::err::kDataError, c.message));
-        EXPECT_FALSE(folder.Exists("YXY_JS.DAT"));
-    }
+    ExpectRefusedBeforeTheRun(cases);
 }
 
 // A grid that passes the check but has no beam to compute is refused before

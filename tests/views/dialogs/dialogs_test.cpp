@@ -389,15 +389,25 @@ TEST_F(Dialogs, ACalculationWhoseItemFileCannotBeSavedSaysSo) {
     EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0001.dat") + "\n原因 : 同名的是文件夹 (Is a directory)");
 }
 
+// The item "&KV_0001" of a work folder that is the current folder and the
+// program's work path while it lives.
+struct ItemInWorkFolder {
+    ItemInWorkFolder() {
+        dir.MakeCurrent();
+        G_strWorkPath = dir.path();
+        data.SetFileName("&KV_0001");
+        data.SetSingleEntry("&KV_0001", "_T");
+    }
+    ~ItemInWorkFolder() { G_strWorkPath.clear(); }
+    kv::test::WorkFolder dir;
+    CJsBaseData data;
+};
+
 // After the progress window has closed, the results go into the views and
 // files under the wait cursor, by both roads; none is left after them.
 TEST_F(Dialogs, ResultsAreShownUnderTheWaitCursor) {
-    kv::test::WorkFolder dir;
-    dir.MakeCurrent();
-    G_strWorkPath = dir.path();
-    CJsBaseData data;
-    data.SetFileName("&KV_0001");
-    data.SetSingleEntry("&KV_0001", "_T");
+    ItemInWorkFolder item;
+    CJsBaseData& data = item.data;
     std::vector<int> shapes;  // the cursor as each report went in and was saved
     auto seen = [&] {
         shapes.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
@@ -425,19 +435,15 @@ TEST_F(Dialogs, ResultsAreShownUnderTheWaitCursor) {
     const std::vector<int> wait(4, Qt::WaitCursor);
     EXPECT_EQ(shapes, wait);
     kv::shell::SetReportView({});
-    G_strWorkPath.clear();
 }
 
 // A member whose own run may refuse its data or fail to write its report: a
 // refusal shows and saves nothing and keeps the dialog; a report that could not
 // be written leaves the earlier run's file, which must not be shown as this run's.
 TEST_F(Dialogs, ACheckedRunShowsOnlyWhatItWrote) {
-    kv::test::WorkFolder dir;
-    dir.MakeCurrent();
-    G_strWorkPath = dir.path();
-    CJsBaseData data;
-    data.SetFileName("&KV_0001");
-    data.SetSingleEntry("&KV_0001", "_T");
+    ItemInWorkFolder item;
+    const kv::test::WorkFolder& dir = item.dir;
+    CJsBaseData& data = item.data;
     dir.Write(data.GetRtfFileName(0), "earlier report\n");
     dir.Write(data.GetDxfFileName(0), "");
     std::vector<std::string> drawings, reports;
@@ -467,7 +473,6 @@ TEST_F(Dialogs, ACheckedRunShowsOnlyWhatItWrote) {
         EXPECT_EQ(dir.Read(data.GetRtfFileName(0)), "earlier report\n");
     }
     kv::shell::SetReportView({});
-    G_strWorkPath.clear();
 }
 
 }  // namespace
