@@ -29,9 +29,6 @@
 
 namespace {
 
-// The report, once in RTF, in the report view with its scripts run, saved with
-// its diagrams: the combined report and the word processor read the file, not
-// the view.
 // The allocator's free pages go back to the system each time the program
 // waits after a run until it has stood still a moment, not only at the end of
 // the road: the views paint the new results and the message window takes the
@@ -51,8 +48,8 @@ public:
             s_blocked.start();
         });
         s_wakes = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] {
-            if (s_blocked.isValid() && s_blocked.elapsed() >= kStillMs) Disarm();
-            else if (s_since.elapsed() > kLongestMs) Disarm();
+            const bool stoodStill = s_blocked.isValid() && s_blocked.elapsed() >= kStillMs;
+            if (stoodStill || s_since.elapsed() > kLongestMs) Disarm();
         });
     }
     static void Disarm() {
@@ -68,6 +65,9 @@ private:
     static inline QMetaObject::Connection s_waits, s_wakes;
 };
 
+// The report, once in RTF, in the report view with its scripts run, saved with
+// its diagrams: the combined report and the word processor read the file, not
+// the view.
 void ShowConvertedReport(const std::string& report) {
     if (!kv::shell::ReadReport(report)) return;
     kv::shell::RunReportScripts();
