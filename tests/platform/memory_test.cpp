@@ -6,7 +6,6 @@
 #include <sys/auxv.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -34,6 +33,18 @@ TEST(LargePages, TheSettingIsAddedToWhatTheTunablesHold) {
 }  // namespace
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedAllocator = true;
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
 
 // `loader` runs the probe through the dynamic loader, as from a mount that
 // allows no program to be run.
@@ -64,24 +75,23 @@ std::string Loader() {
     return path;
 }
 
-// The program started again in huge pages, its environment as it was given.
+// The program started again with its allocator asking for huge pages, its
+// environment as it was given. Whether the kernel then gives them depends on
+// how fragmented its free memory is (a machine busy with a build may have no
+// free 2 MB run), so the request is what is held here.
 TEST(LargePages, TheProgramStartsAgainInHugePagesWithItsEnvironmentAsGiven) {
     if (!kv::platform::KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "the kernel gives no huge pages on request here";
+    if (kSanitizedAllocator) GTEST_SKIP() << "the sanitizer's allocator takes the place of the C library's";
     struct Case {
         const char* given;
         std::string tunables;
     };
-    for (const Case& c : {Case{nullptr, "(not set)"}, Case{"glibc.malloc.arena_max=4", "glibc.malloc.arena_max=4"}}) {
-        const std::string out = Probe(c.given);
-        SCOPED_TRACE(out);
-        EXPECT_EQ(out.rfind("tunables=" + c.tunables + " marker=no huge=", 0), 0u);
-        const auto at = out.find("huge=");
-        ASSERT_NE(at, std::string::npos);
-        EXPECT_GT(std::atol(out.c_str() + at + 5), 0);
-    }
+    for (const Case& c : {Case{nullptr, "(not set)"}, Case{"glibc.malloc.arena_max=4", "glibc.malloc.arena_max=4"}})
+        EXPECT_EQ(Probe(c.given).rfind("tunables=" + c.tunables + " marker=no advised=yes huge=", 0), 0u)
+            << Probe(c.given);
     // Told not to: not started again, nothing changed.
     const std::string off = Probe("glibc.malloc.hugetlb=0");
-    EXPECT_EQ(off.rfind("tunables=glibc.malloc.hugetlb=0 marker=no huge=", 0), 0u) << off;
+    EXPECT_EQ(off.rfind("tunables=glibc.malloc.hugetlb=0 marker=no advised=no huge=", 0), 0u) << off;
 }
 
 // Started through the loader, /proc/self/exe is the loader, which would take
@@ -92,7 +102,7 @@ TEST(LargePages, AProgramStartedThroughTheLoaderStartsAsItIs) {
     const std::string loader = Loader();
     if (loader.empty()) GTEST_SKIP() << "no dynamic loader found";
     const std::string out = Probe(nullptr, loader);
-    EXPECT_EQ(out.rfind("tunables=(not set) marker=no huge=", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("tunables=(not set) marker=no advised=", 0), 0u) << out;
 }
 
 }  // namespace
