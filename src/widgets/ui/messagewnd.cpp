@@ -4,8 +4,10 @@
 #include "platform/ui/qtservices.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QBrush>
 #include <QListView>
 #include <QPointer>
@@ -25,16 +27,23 @@ constexpr int kRunEnd = -8899;
 class LineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    // A line is not measured (shaping half a million lines took a second): it
-    // is given the room of its columns at the widest a column can be, a
-    // character beyond ASCII taking two.
-    void Take(const QFontMetrics& metrics, const QString& line) {
-        if (column_ == 0)
-            for (const char* glyph : {"W", "M", "@", "%", "\xE6\xB1\x89"})
-                column_ = std::max(column_, (metrics.horizontalAdvance(QString::fromUtf8(glyph)) + 1) / (glyph[1] ? 2 : 1) + 1);
-        int columns = 0;
-        for (QChar c : line) columns += c.unicode() < 0x80 ? 1 : 2;
-        widest_ = std::max(widest_, columns * column_ + kMargin);
+    // A line is not shaped (shaping half a million lines took a second): its
+    // width is the sum of its characters' advances, each looked up once. That
+    // is the shaped width but for kerning, a pixel or so a pair and mostly
+    // narrowing, so the line shows whole and, scrolled to the right, ends at
+    // the window's edge instead of a window's width of empty rows before it.
+    void Take(const QFontMetricsF& metrics, const QString& line) {
+        if (advances_.empty()) advances_.assign(0x10000, -1.0f);
+        float width = 0;
+        for (QChar c : line) {
+            float& advance = advances_[c.unicode()];
+            // Each half of a pair beyond the basic plane given a whole wide
+            // character's room.
+            if (advance < 0)
+                advance = static_cast<float>(metrics.horizontalAdvance(c.isSurrogate() ? QChar(0x6C49) : c));
+            width += advance;
+        }
+        widest_ = std::max(widest_, static_cast<int>(std::ceil(width)) + kMargin);
     }
     void Forget() { widest_ = 0; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -45,7 +54,7 @@ public:
 private:
     static constexpr int kMargin = 16;  // the row's own margins and its focus frame
     int widest_ = 0;
-    int column_ = 0;  // the widest a column of the list's font can be
+    std::vector<float> advances_;  // of every character of the basic plane met so far, -1 for the others
 };
 
 QColor ColourOf(int code) {
@@ -195,7 +204,7 @@ void CMessageWnd::FlushSoon() {
 void CMessageWnd::Flush() const {
     if (m_pending.empty()) return;
     auto* rows = static_cast<LineDelegate*>(m_list->itemDelegate());
-    const QFontMetrics metrics(m_list->font());
+    const QFontMetricsF metrics(m_list->font());
     for (const auto& line : m_pending) rows->Take(metrics, line.first);
     m_lines->Append(m_pending);
     m_pending.clear();

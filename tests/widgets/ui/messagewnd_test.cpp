@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -95,6 +96,11 @@ TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
     QListView* list = wnd->List();
     const int needed = list->fontMetrics().horizontalAdvance(wide);
     for (int row : {0, 1}) EXPECT_GE(list->visualRect(list->model()->index(row, 0)).width(), needed) << "row " << row;
+    // Scrolled as far right as it goes, the longest line ends in view, not a
+    // window's width of empty rows before.
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    EXPECT_GT(needed, list->horizontalScrollBar()->value());
+    EXPECT_LE(list->horizontalScrollBar()->value() + list->viewport()->width(), needed + 40);
     EXPECT_EQ(wnd->LineColour(3), QColor(0, 0, 200));
     EXPECT_EQ(list->model()->index(3, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 200));
 }
