@@ -33,6 +33,12 @@ public:
     // narrowing, so the line shows whole and, scrolled to the right, ends at
     // the window's edge instead of a window's width of empty rows before it.
     void Take(const QFontMetricsF& metrics, const QString& line) {
+        // A tab reaches to the next tab stop, so how wide it is depends on where
+        // it falls: such a line (rare) is measured whole.
+        if (line.contains(QLatin1Char('\t'))) {
+            widest_ = std::max(widest_, static_cast<int>(std::ceil(metrics.horizontalAdvance(line))) + kMargin);
+            return;
+        }
         if (advances_.empty()) advances_.assign(0x10000, -1.0f);
         float width = 0;
         for (QChar c : line) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -103,6 +105,38 @@ TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
     EXPECT_LE(list->horizontalScrollBar()->value() + list->viewport()->width(), needed + 40);
     EXPECT_EQ(wnd->LineColour(3), QColor(0, 0, 200));
     EXPECT_EQ(list->model()->index(3, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 200));
+}
+
+// Whatever characters a line holds (a run echoes its data file's lines, which
+// may hold tabs; titles and file names may hold characters beyond the basic
+// plane), its row leaves its text the room the list draws it in, so that no
+// line is cut short with "…".
+TEST(MessageWindow, ALineOfAnyCharactersShowsWhole) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    wnd->show();
+    QListView* list = wnd->List();
+    // The room the style leaves the text inside a row.
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const char* const lines[] = {
+        "φ12@150 As=2.3×10² mm² ≤ ρmax, σ ≥ τ ± Δ",
+        "梁号\t16380\t左节点号\t8279\t右节点号\t8280\t梁宽\t200(mm)\t梁高\t400(mm)",
+        "a\tb\tc\td\te\tf\tg\th\ti\tj",
+        "𝜑 𝛼 𝛽 𠀀𠀁𠀂 截面 AVAVAV",
+    };
+    for (const char* piece : lines) {
+        // Wider than the window, which would otherwise give the row its width.
+        const QString line = QString::fromUtf8(piece).repeated(5);
+        SCOPED_TRACE(piece);
+        tell_error(kv::err::kClearWindow, "");
+        tell_error(kv::err::kProgress, line.toStdString());
+        tell_error(kv::err::kProgress, "短");  // the list measures its last row itself
+        ASSERT_EQ(wnd->LineCount(), 2);
+        QTest::qWait(3 * kLineBurstMs);
+        const qreal needed = QFontMetricsF(list->font()).horizontalAdvance(line);
+        EXPECT_GE(list->visualRect(list->model()->index(0, 0)).width() - margins, needed);
+    }
 }
 
 // A window of at most eight lines: when more come, the oldest go down to seven.
