@@ -41,7 +41,7 @@ void PutBack(const char* name, const std::string& given) {
 bool KernelGivesLargePagesOnRequest() {
     std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string modes;
-    return std::getline(in, modes) && modes.find("[madvise]") != std::string::npos;
+    return std::getline(in, modes) && modes == "always [madvise] never";
 }
 
 std::optional<std::string> TunablesWithLargePages(const char* given) {

@@ -37,7 +37,9 @@ void StartWithLargePages(char** argv);
 
 // True where the kernel gives huge pages to memory that asks for them
 // ("madvise"): the only mode in which the allocator's setting does anything
-// ("always" gives them unasked, "never" not at all).
+// ("always" gives them unasked, "never" not at all). The allocator reads the
+// kernel's setting as the exact line "always [madvise] never"; where the line
+// reads otherwise it asks for nothing, and so this says no.
 bool KernelGivesLargePagesOnRequest();
 
 // GLIBC_TUNABLES with the allocator's huge-page setting added to `given` (null

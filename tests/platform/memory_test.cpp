@@ -86,9 +86,10 @@ TEST(LargePages, TheProgramStartsAgainInHugePagesWithItsEnvironmentAsGiven) {
         const char* given;
         std::string tunables;
     };
-    for (const Case& c : {Case{nullptr, "(not set)"}, Case{"glibc.malloc.arena_max=4", "glibc.malloc.arena_max=4"}})
-        EXPECT_EQ(Probe(c.given).rfind("tunables=" + c.tunables + " marker=no advised=yes huge=", 0), 0u)
-            << Probe(c.given);
+    for (const Case& c : {Case{nullptr, "(not set)"}, Case{"glibc.malloc.arena_max=4", "glibc.malloc.arena_max=4"}}) {
+        const std::string out = Probe(c.given);
+        EXPECT_EQ(out.rfind("tunables=" + c.tunables + " marker=no advised=yes huge=", 0), 0u) << out;
+    }
     // Told not to: not started again, nothing changed.
     const std::string off = Probe("glibc.malloc.hugetlb=0");
     EXPECT_EQ(off.rfind("tunables=glibc.malloc.hugetlb=0 marker=no advised=no huge=", 0), 0u) << off;
