@@ -19,7 +19,6 @@
 #include "widgets/ui/waitcursor.h"
 
 #include <QAbstractEventDispatcher>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTextDocument>
@@ -164,10 +163,11 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string dxf = G_strWorkPath + data.GetDxfFileName(0);
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     FreeMemoryAfterRun::Disarm();
-    const bool ran = kv::calc::Run(title, [&] { left = calculate(); });
-    QApplication::restoreOverrideCursor();
+    const bool ran = [&] {
+        const CWaitCursor during;
+        return kv::calc::Run(title, [&] { left = calculate(); });
+    }();
     if (!ran || !left.calculated) return false;
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;

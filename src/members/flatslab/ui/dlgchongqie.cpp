@@ -12,8 +12,8 @@
 #include "platform/services.h"
 #include "views/dialogs/moduledlg.h"
 #include "widgets/ui/ddx.h"
+#include "widgets/ui/waitcursor.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -302,9 +302,10 @@ bool CDlgChongQie::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgChongQie::RunAndList(int (*run)(const CHONGQIE_JS_STRUCT&)) {
     if (!m_pRecord || !PageToRecord()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    run(*m_pRecord);
-    QApplication::restoreOverrideCursor();
+    {
+        const CWaitCursor busy;
+        run(*m_pRecord);
+    }
     m_list->clear();
     const std::string path = G_strWorkPath + "Message.Box";
     std::FILE* fp = open_file_no_comment(path.c_str(), "rt");
