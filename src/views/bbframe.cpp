@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -255,12 +254,8 @@ void CBbFrame::OnMakeBaoBiao() {
         ShowEarlierBook(view, target);
         return;
     }
-    if (!damaged.empty()) {
-        std::string said = "以下计算书文件已损坏，不能完整读出，没有编入计算书：";
-        for (const std::string& name : damaged) said += "\n" + name;
-        kv::MessageBox(said, kv::MB_OK | kv::MB_ICONWARNING);
-    }
-    // Shown from the file, as 查看计算书 shows it.
+    // Shown from the file, as 查看计算书 shows it, behind the word on the reports
+    // it left out.
     std::string why;
     bool shown = false;
     {
@@ -268,6 +263,11 @@ void CBbFrame::OnMakeBaoBiao() {
         shown = view->ReadFile(target, &why);
     }
     if (!shown) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
+    if (!damaged.empty()) {
+        std::string said = "以下计算书文件已损坏，不能完整读出，没有编入计算书：";
+        for (const std::string& name : damaged) said += "\n" + name;
+        kv::MessageBox(said, kv::MB_OK | kv::MB_ICONWARNING);
+    }
 }
 
 void CBbFrame::OnViewBaoBiao() {
