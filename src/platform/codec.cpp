@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <iconv.h>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
+    bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
     // Converts `in`, appending to `out`. Returns false at the first sequence that
     // cannot be converted and leaves its offset in `bad`; `cut` tells a character
@@ -257,6 +259,29 @@ std::size_t GbkToUtf8LossyPart(std::string_view gbk, bool last, std::string& out
     }
     if (replaced) *replaced = count;
     return used;
+}
+
+bool CodePageToUtf8Lossy(int codePage, std::string_view bytes, std::string& out) {
+    if (codePage == 936) {
+        GbkToUtf8LossyPart(bytes, true, out);
+        return true;
+    }
+    if (codePage <= 0 || codePage > 65535) return false;
+    // Readers of a document take few code pages: a descriptor for each stays.
+    thread_local std::unordered_map<int, std::unique_ptr<Converter>> converters;
+    std::unique_ptr<Converter>& c = converters[codePage];
+    if (!c) {
+        const std::string name = codePage == 10000 ? "MACINTOSH" : "CP" + std::to_string(codePage);
+        c = std::make_unique<Converter>("UTF-8", name.c_str());
+    }
+    if (!c->IsOpen()) return false;
+    while (!bytes.empty()) {
+        std::size_t bad = 0;
+        if (c->Run(bytes, out, bad)) break;
+        AppendUtf8(out, 0xFFFD);
+        bytes.remove_prefix(std::min(bytes.size(), bad + 1));
+    }
+    return true;
 }
 
 std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced) {

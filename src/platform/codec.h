@@ -28,6 +28,11 @@ std::string Utf8ToGbkLossy(std::string_view utf8, std::size_t* replaced = nullpt
 // piece gives what decoding it whole gives.
 std::size_t GbkToUtf8LossyPart(std::string_view gbk, bool last, std::string& out, std::size_t* replaced = nullptr);
 
+// Converts the 8-bit text of a Windows code page (1252, 936, 932, 10000 for the
+// Macintosh one, ...) to UTF-8; a byte sequence the code page does not hold
+// becomes U+FFFD. False, and `out` unchanged, for a code page iconv does not know.
+bool CodePageToUtf8Lossy(int codePage, std::string_view bytes, std::string& out);
+
 // Length of `utf8` once written as GBK (characters GBK lacks count as one byte).
 std::size_t GbkLength(std::string_view utf8);
 

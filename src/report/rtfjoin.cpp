@@ -1,11 +1,13 @@
 #include "report/rtfjoin.h"
 
+#include "platform/codec.h"
 #include "report/rtf.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -255,6 +257,7 @@ struct Header {
     bool whole = true;
     int defaultFont = 0;
     int uc = 1;  // the fallback bytes of a "\u", as the header sets them
+    int codePage = 1252;  // of its 8-bit text, where its fonts do not say
     std::vector<RtfJoiner::Font> fonts;
     std::vector<std::string> colours;
     std::vector<std::pair<std::size_t, std::size_t>> tables;  // font and colour table groups
@@ -282,6 +285,10 @@ Header ReadHeader(std::string_view s) {
         if (t.kind == Token::End || t.kind == Token::Close) return text(t.begin);
         if (t.kind == Token::Word && IsDocumentWord(t.word)) {
             if (t.word == "deff") h.defaultFont = static_cast<int>(t.param);
+            if (t.word == "ansicpg" && t.hasParam) h.codePage = static_cast<int>(t.param);
+            if (t.word == "mac") h.codePage = 10000;
+            if (t.word == "pc") h.codePage = 437;
+            if (t.word == "pca") h.codePage = 850;
             continue;
         }
         if (t.kind == Token::Word && h.firstGroup == std::string_view::npos && !IsTextWord(t.word)) {
@@ -315,92 +322,270 @@ Header ReadHeader(std::string_view s) {
 struct Ending {
     bool any = false;   // it has text or pictures
     bool open = false;  // something follows its last paragraph mark
-    // False when binary data runs past the end, or a destination stands outside
-    // a group of its own: either would take what follows for its own.
+    // True only when the document ends as every report ends: its outermost
+    // group closed, nothing but white space after it, no binary data running
+    // past the end and no destination outside a group of its own (which would
+    // take what follows for its own). A document cut short is not whole.
     bool whole = true;
 };
 
+// The character set a font entry names ("\fcharsetN"), -1 when it names none.
+int FontCharset(std::string_view entry) {
+    Scanner scan(entry, 0);
+    for (Token t = scan.Next(); t.kind != Token::End; t = scan.Next())
+        if (t.kind == Token::Word && t.word == "fcharset" && t.hasParam) return static_cast<int>(t.param);
+    return -1;
+}
+
+// The code page of a font's character set; 0 where the document's code page holds.
+int CharsetCodePage(int charset) {
+    switch (charset) {
+        case 128: return 932;
+        case 129: return 949;
+        case 134: return 936;
+        case 136: return 950;
+        case 161: return 1253;
+        case 162: return 1254;
+        case 163: return 1258;
+        case 177: return 1255;
+        case 178: return 1256;
+        case 186: return 1257;
+        case 204: return 1251;
+        case 222: return 874;
+        case 238: return 1250;
+        default: return 0;
+    }
+}
+
+bool IsLeadByte(int codePage, unsigned char b) {
+    switch (codePage) {
+        case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        case 936:
+        case 949:
+        case 950: return b >= 0x81 && b <= 0xFE;
+        default: return false;
+    }
+}
+
+// How an appended document's 8-bit text reaches the book: readers take such
+// bytes in the code page of the document they stand in, unless a font's
+// character set fixes it (GB2312, symbols). Text from a document of another code
+// page is decoded with its own and written as "\uN" with '?' as fallback.
+struct TextCode {
+    int bookCodePage = 1252;
+    int codePage = 1252;  // the document's
+    std::map<int, int> charsets;  // its fonts' character sets
+
+    // The code page the font's bytes are written in, 0 when they stay as they are.
+    int SourceOf(int font) const {
+        const auto it = charsets.find(font);
+        const int charset = it == charsets.end() ? -1 : it->second;
+        if (charset == 134 || charset == 2) return 0;  // read as GB2312 or symbols in any book
+        if (codePage == bookCodePage) return 0;
+        const int fixed = CharsetCodePage(charset);
+        return fixed ? fixed : codePage;
+    }
+};
+
+// Whether `out` ends in a control word that takes what follows as its own
+// letters, digits or delimiter.
+bool EndsWithBareWord(std::string_view out) {
+    std::size_t k = out.size();
+    while (k > 0 && std::isdigit(static_cast<unsigned char>(out[k - 1]))) --k;
+    if (k > 0 && out[k - 1] == '-') --k;
+    const std::size_t letters = k;
+    while (k > 0 && std::isalpha(static_cast<unsigned char>(out[k - 1]))) --k;
+    if (k == letters || k == 0 || out[k - 1] != '\\') return false;
+    std::size_t slashes = 0;
+    while (k > 0 && out[k - 1] == '\\') --k, ++slashes;
+    return slashes % 2 == 1;
+}
+
+// A control word or group left out must not join the word before it to the
+// text after it ("\pard\s1 Title" is "\pard Title", not "\pardTitle").
+void KeepApart(std::string& out, std::string_view s, std::size_t next) {
+    if (next >= s.size() || !EndsWithBareWord(out)) return;
+    const char c = s[next];
+    if (c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n') out += ' ';
+}
+
 // Copies the document's text (from `h.bodyBegin` to its closing brace) to `out`,
 // `word` deciding the replacement of each control word (nullptr: copied as it is).
-// Groups that `drop` names are left out.
+// Groups that `drop` names are left out. With `code`, 8-bit text of another code
+// page than the book's is written as Unicode.
 template <typename Rewrite, typename Drop>
-Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&& rewrite, Drop&& drop) {
+Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&& rewrite, Drop&& drop,
+                const TextCode* code = nullptr) {
     Ending ending;
     Scanner scan(s, h.bodyBegin);
-    std::vector<bool> hidden{false};
+    struct Group {
+        bool hidden = false;
+        bool picture = false;
+        int uc = 1;
+        int font = 0;
+    };
+    std::vector<Group> groups{{false, false, h.uc, h.defaultFont}};
     std::size_t copied = h.bodyBegin;
-    std::size_t cutAt = s.size();
+    std::string pending;  // 8-bit text waiting to be written as Unicode
+    int pendingCodePage = 0;
+    bool trail = false;  // the last pending byte leads a double-byte character
+    int fallback = 0;    // bytes still to come that stand in for a "\u"
+    auto flush = [&] {
+        if (pending.empty()) return;
+        std::string utf8;
+        if (!kv::platform::CodePageToUtf8Lossy(pendingCodePage, pending, utf8)) {
+            char hex[8];
+            for (unsigned char b : pending) {
+                std::snprintf(hex, sizeof hex, "\\'%02x", b);
+                out += hex;
+            }
+        } else {
+            const int uc = groups.back().uc;
+            auto unit = [&](long u) { out += "\\u" + std::to_string(u > 32767 ? u - 65536 : u) + std::string(uc, '?'); };
+            for (std::size_t k = 0, len = 0; k < utf8.size(); k += len) {
+                const char32_t c = kv::platform::DecodeUtf8At(utf8, k, len);
+                if (c < 0x80 && c >= 0x20 && c != '\\' && c != '{' && c != '}') {
+                    out += static_cast<char>(c);
+                } else if (c < 0x80) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned>(c));
+                    out += hex;
+                } else if (c > 0xFFFF) {
+                    unit(0xD800 + ((c - 0x10000) >> 10));
+                    unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+                } else {
+                    unit(static_cast<long>(c));
+                }
+            }
+        }
+        pending.clear();
+        trail = false;
+    };
     auto copyTo = [&](std::size_t at) {
+        if (at <= copied) return;
+        flush();
         out.append(s.substr(copied, at - copied));
         copied = at;
     };
+    // Takes the byte at `at` (`end` past its token) into the pending text when
+    // its code page is not the book's; false when it stays as it is.
+    auto recode = [&](unsigned char b, std::size_t at, std::size_t end) {
+        if (!code || groups.back().picture) return false;
+        const int source = code->SourceOf(groups.back().font);
+        if (source == 0 || (b < 0x80 && !trail)) return false;
+        // Line ends, which readers skip, may stand between a character's bytes.
+        if (!pending.empty() && s.substr(copied, at - copied).find_first_not_of("\r\n") == std::string_view::npos)
+            copied = at;
+        if (source != pendingCodePage) flush();
+        copyTo(at);
+        pendingCodePage = source;
+        pending += static_cast<char>(b);
+        trail = !trail && IsLeadByte(source, b);
+        copied = end;
+        return true;
+    };
     auto content = [&] {
-        if (hidden.back()) return;
+        if (groups.back().hidden) return;
         ending.any = true;
         ending.open = true;
     };
     for (Token t = scan.Next(); t.kind != Token::End; t = scan.Next()) {
+        if (t.kind != Token::Text && t.kind != Token::Symbol) {
+            flush();
+            if (!(t.kind == Token::Word && t.word == "u")) fallback = 0;
+        }
         switch (t.kind) {
             case Token::Open: {
                 auto [word, starred] = GroupWord(s, t.begin);
-                if (drop(hidden.size(), word, starred)) {
+                if (drop(groups.size(), word, starred)) {
                     copyTo(t.begin);
                     copied = GroupEnd(s, t.begin);
+                    KeepApart(out, s, copied);
                     scan = Scanner(s, copied);
                     break;
                 }
                 const bool pict = word == "pict";
-                hidden.push_back(hidden.back() || (starred && word != "shppict") || IsHiddenGroup(word));
+                Group inner = groups.back();
+                inner.hidden = inner.hidden || (starred && word != "shppict") || IsHiddenGroup(word);
                 if (pict) {
                     content();
-                    hidden.back() = true;  // its bytes are no text
+                    inner.hidden = true;  // its bytes are no text
+                    inner.picture = true;
                 }
+                groups.push_back(inner);
                 break;
             }
             case Token::Close:
-                hidden.pop_back();
-                if (hidden.empty()) {
+                groups.pop_back();
+                if (groups.empty()) {
                     copyTo(t.begin);
+                    for (std::size_t k = t.end; k < s.size(); ++k)
+                        if (!std::isspace(static_cast<unsigned char>(s[k]))) ending.whole = false;
                     return ending;
                 }
                 break;
             case Token::Text:
-                for (std::size_t k = t.begin; k < t.end; ++k)
-                    if (s[k] != '\r' && s[k] != '\n') {
-                        content();
-                        break;
+                if (fallback == 0 && pending.empty() &&
+                    (!code || groups.back().picture || code->SourceOf(groups.back().font) == 0)) {
+                    // Bytes that stay as they are: only whether it holds text counts.
+                    if (s.substr(t.begin, t.end - t.begin).find_first_not_of("\r\n") != std::string_view::npos) content();
+                    break;
+                }
+                for (std::size_t k = t.begin; k < t.end; ++k) {
+                    const auto b = static_cast<unsigned char>(s[k]);
+                    if (b == '\r' || b == '\n') continue;
+                    content();
+                    if (fallback > 0) {
+                        --fallback;
+                        continue;
                     }
+                    recode(b, k, k + 1);
+                }
                 break;
             case Token::Symbol:
-                if (t.word == "*" && hidden.size() == 1) ending.whole = false;  // a destination outside a group
+                if (t.word == "*" && groups.size() == 1) ending.whole = false;  // a destination outside a group
                 if (t.incomplete) {
-                    cutAt = t.begin;  // the end of a document cut short, left out below
+                    ending.whole = false;  // a "\" or "\'h" cut short by the end
                     break;
                 }
                 if (t.word != "*" && t.word != "\r" && t.word != "\n") content();
-                if ((t.word == "\r" || t.word == "\n") && !hidden.back()) ending.open = false;
+                if ((t.word == "\r" || t.word == "\n") && !groups.back().hidden) ending.open = false;
+                if (t.word == "'") {
+                    if (fallback > 0) {
+                        --fallback;
+                        break;
+                    }
+                    const unsigned long b = std::strtoul(std::string(s.substr(t.begin + 2, 2)).c_str(), nullptr, 16);
+                    recode(static_cast<unsigned char>(b), t.begin, t.end);
+                } else {
+                    flush();
+                    fallback = 0;
+                }
                 break;
             case Token::Word: {
-                if (hidden.size() == 1 && IsDestinationWord(t.word)) ending.whole = false;
+                if (groups.size() == 1 && IsDestinationWord(t.word)) ending.whole = false;
                 if (IsContentWord(t.word)) content();
-                if (IsParagraphEnd(t.word) && !hidden.back()) ending.open = false;
-                const std::string* replacement = rewrite(t, hidden.size());
+                if (IsParagraphEnd(t.word) && !groups.back().hidden) ending.open = false;
+                Group& g = groups.back();
+                if (t.word == "uc" && t.hasParam) g.uc = static_cast<int>(std::clamp(t.param, 0L, 10L));
+                if (t.word == "f" && t.hasParam) g.font = static_cast<int>(t.param);
+                if (t.word == "plain") g.font = h.defaultFont;
+                if (t.word == "u") fallback = g.uc;
+                const std::string* replacement = rewrite(t, groups.size());
                 if (replacement) {
                     copyTo(t.begin);
                     out += *replacement;
                     copied = t.end;
+                    if (replacement->empty()) KeepApart(out, s, copied);
                 }
                 break;
             }
             case Token::End: break;
         }
     }
-    // A document cut short: its open groups are closed, so that what follows it
-    // stays outside them. A "\" or "\'h" it ends in would take the closing
-    // brace for its own and is left out.
-    copyTo(std::max(copied, cutAt));
-    out.append(hidden.size() - 1, '}');
-    ending.whole = ending.whole && !scan.BinaryCut();
+    // Cut short: the outermost group never closes.
+    flush();
+    ending.whole = false;
     return ending;
 }
 
@@ -454,6 +639,7 @@ bool RtfJoiner::Start(std::string_view rtf) {
         [](std::size_t, std::string_view, bool) { return false; });
     if (!ending.whole) return false;
     started_ = true;
+    codePage_ = h.codePage;
     defaultFont_ = h.defaultFont;
     fonts_ = h.fonts;
     colours_ = h.colours;
@@ -491,6 +677,10 @@ bool RtfJoiner::Append(std::string_view rtf) {
     for (const Font& f : h.fonts) fontMap[f.number] = FontNumber(f.entry);
     std::vector<int> colourMap;
     for (const std::string& c : h.colours) colourMap.push_back(ColourIndex(c));
+    TextCode code;
+    code.bookCodePage = codePage_;
+    code.codePage = h.codePage;
+    for (const Font& f : h.fonts) code.charsets[f.number] = FontCharset(f.entry);
     const auto known = fontMap.find(h.defaultFont);
     const int defaultFont = known != fontMap.end() ? known->second : defaultFont_;
 
@@ -520,7 +710,7 @@ bool RtfJoiner::Append(std::string_view rtf) {
     const std::size_t before = body_.size();
     if (para_ == Para::Open) body_ += "\\par\n";
     body_ += "{\\pard\\plain" + ControlWord("uc", h.uc, false) + ControlWord("f", defaultFont, true);
-    const Ending ending = CopyBody(rtf, h, body_, rewrite, drop);
+    const Ending ending = CopyBody(rtf, h, body_, rewrite, drop, &code);
     if (!ending.whole) {
         body_.resize(before);
         fonts_.resize(fontsBefore);

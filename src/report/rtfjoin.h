@@ -14,16 +14,19 @@ namespace kv::report {
 class RtfJoiner {
 public:
     // Starts the book with a whole RTF document, which keeps its header (page,
-    // styles, tables) and its formats. False, and nothing started, when the bytes
-    // are not RTF or do not read whole (see Append).
+    // styles, tables, code page) and its formats. False, and nothing started,
+    // when the bytes are not RTF or do not read whole (see Append).
     bool Start(std::string_view rtf);
     // Appends a whole RTF document: it starts a paragraph of its own, and its last
-    // paragraph is ended. False, and nothing appended, when the bytes are not RTF
-    // ("{\rtfN") or do not read whole: a header group (font table, style sheet,
-    // ...) that never closes or is all there is, binary data that runs past the
-    // end, or a destination ("\fonttbl", "\pict", "\*", ...) outside a group of
-    // its own. Each would take the rest of the book for its own. A document cut
-    // short in its text is appended with its groups closed.
+    // paragraph is ended; its 8-bit text keeps its characters when its code page
+    // is not the book's (it is written as "\uN"). False, and nothing appended,
+    // when the bytes are not RTF ("{\rtfN") or do not read whole: a document ends
+    // as every report ends, its outermost group closed and nothing but white
+    // space after it. So a document cut short, a header group (font table, style
+    // sheet, ...) that never closes or is all there is, binary data that runs
+    // past the end, or a destination ("\fonttbl", "\pict", "\*", ...) outside a
+    // group of its own is refused: each would take the rest of the book for its
+    // own, or bring only part of its text.
     bool Append(std::string_view rtf);
     // Appends text in 宋体 (GB2312) of `halfPoints`, colour 0xRRGGBB: "\n" ends a
     // paragraph, "\t" is a tab. Its paragraphs start with no formats of their own.
@@ -64,6 +67,7 @@ private:
     std::string headAfter_;   // the rest of its header, without font and colour tables
     std::string body_;
     int defaultFont_ = 0;
+    int codePage_ = 1252;  // of the book's 8-bit text
     std::vector<Font> fonts_;
     std::vector<std::string> colours_;
     Para para_ = Para::Empty;

@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -47,23 +46,40 @@ constexpr const char* kHeadings[] = {
     "\n15\t人防梁截面配筋计算\n",       "\n16\t人防柱截面配筋计算\n",
 };
 
-// The RTF of a report file: an RTF file as it is, a text report as the report
-// view shows it. Empty when the file cannot be read.
-std::string ReportRtf(const std::string& path) {
-    std::string resolved = kv::platform::ResolveExisting(path);
+// A report file as the book takes it: an RTF file as it is, a text report as
+// the report view shows it. A missing file adds nothing; one that cannot be
+// read, is empty or holds no text (binary bytes) is damaged.
+struct ReportFile {
+    bool missing = false;
+    std::string rtf;  // empty when damaged
+};
+
+ReportFile ReadReportFile(const std::string& path) {
+    const std::string resolved = kv::platform::ResolveExisting(path);
+    if (resolved.empty()) return {true, {}};
     std::string bytes;
-    if (resolved.empty() || !kv::platform::FileExists(resolved) || !kv::platform::ReadFileBytes(resolved, bytes))
-        return {};
-    if (bytes.starts_with("{\\rtf")) return bytes;
+    if (!kv::platform::ReadFileBytes(resolved, bytes)) return {};
+    if (bytes.starts_with("{\\rtf")) return {false, std::move(bytes)};
+    if (bytes.empty() || bytes.find('\0') != std::string::npos) return {};
     QTextDocument text;
     if (!kv::report::ui::LoadReport(&text, QString::fromStdString(resolved), false)) return {};
-    return kv::report::ui::WriteRtf(text).toStdString();
+    return {false, kv::report::ui::WriteRtf(text).toStdString()};
 }
 
 // A file's name as the folder spells it, for a message.
 std::string SpelledName(const std::string& path) {
     const std::string resolved = kv::platform::ResolveExisting(path);
     return resolved.empty() ? path : resolved;
+}
+
+// After a book that was not made the window shows the one made before, unless
+// it holds edits of the user's. Its failure to read leaves the window as it
+// was: the failed action has had its message.
+void ShowEarlierBook(CBbView_KV* view, const std::string& path) {
+    const std::string earlier = kv::platform::ResolveExisting(path);
+    if (earlier.empty() || !kv::platform::FileExists(earlier) || view->document()->isModified()) return;
+    CBusyProgress busy(view, {}, 0);
+    view->ReadFile(earlier);
 }
 
 }  // namespace
@@ -166,11 +182,12 @@ void CBbFrame::OnMakeBaoBiao() {
     // a cover that does not read whole makes no book, and the last one stays.
     kv::report::RtfJoiner joiner;
     const std::string coverPath = G_strExePath + kCoverName;
-    if (const std::string cover = ReportRtf(coverPath); cover.empty()) {
+    if (const ReportFile cover = ReadReportFile(coverPath); cover.missing) {
         joiner.Start(kv::report::ui::WriteRtf(*view->document()).toStdString());
-    } else if (!joiner.Start(cover)) {
+    } else if (!joiner.Start(cover.rtf)) {
         kv::MessageBox("计算书封面文件 " + SpelledName(coverPath) + " 已损坏，不能完整读出；没有生成计算书。",
                        kv::MB_OK | kv::MB_ICONERROR);
+        ShowEarlierBook(view, path);
         return;
     }
 
@@ -178,17 +195,17 @@ void CBbFrame::OnMakeBaoBiao() {
     // The book's text goes to the disk as it is joined, into a scratch file beside
     // the report; its header, whose tables are complete only at the end, is then
     // written in front of it. A book of hundreds of reports is never held whole.
+    // A work folder that takes no scratch file gets the book joined in memory.
     const std::string target = kv::platform::ResolveForWrite(path);
-    std::optional<kv::platform::ScratchFile> text(std::in_place, G_strWorkPath);
-    std::string head;
+    kv::platform::ScratchFile text(G_strWorkPath);
     std::vector<std::string> damaged;  // reports left out
-    bool written = false, complete = true;
+    bool written = false;
     int error = 0;  // why the report could not be written
     {
         CBusyProgress progress(this, "正在生成计算书...", items + 1);
-        if (text->IsOpen())
+        if (text.IsOpen())
             joiner.SetSink([&text, &error](std::string_view piece) {
-                const bool ok = text->Write(piece);
+                const bool ok = text.Write(piece);
                 if (!ok && !error) error = errno;
                 return ok;
             });
@@ -197,66 +214,60 @@ void CBbFrame::OnMakeBaoBiao() {
             for (int j = 0, count = itemCount(i); j < count; ++j) {
                 ReadChaXun(CProject::ItemFileName(G_Project.m_nItemNo[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]));
                 if (m_nChaXun > 0) {
-                    // A report that cannot be read adds nothing; one that does
-                    // not read whole would take the rest of the book with it.
+                    // A report that does not read whole would bring part of its
+                    // text, or take the rest of the book with it.
                     const std::string reportPath = G_strWorkPath + m_chaXun[0].rtf;
-                    const std::string report = ReportRtf(reportPath);
-                    if (!report.empty() && !joiner.Append(report)) damaged.push_back(SpelledName(reportPath));
+                    const ReportFile report = ReadReportFile(reportPath);
+                    if (!report.missing && (report.rtf.empty() || !joiner.Append(report.rtf))) {
+                        const std::string name = SpelledName(reportPath);
+                        if (std::find(damaged.begin(), damaged.end(), name) == damaged.end()) damaged.push_back(name);
+                    }
                 }
                 progress.Step();
             }
         }
         m_chaXun.clear();
         m_nChaXun = 0;
-        head = joiner.Finish();
-        complete = !joiner.SinkFailed();
-        if (text->IsOpen() && complete) {
+        const std::string head = joiner.Finish();
+        if (!text.IsOpen()) {
+            written = kv::platform::WriteFileAtomically(target, head);
+            if (!written) error = errno;
+        } else if (!joiner.SinkFailed()) {
             if (std::FILE* f = kv::platform::OpenFile(target, "wb")) {
                 auto put = [f](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), f) == piece.size(); };
-                if (put(head) && text->CopyTo(put)) {
+                if (put(head) && text.CopyTo(put)) {
                     written = kv::platform::CommitFile(f) == 0;
+                    if (!written) error = errno;
                 } else {
                     error = errno;
                     std::fclose(f);  // the old report stays as it was
                 }
+            } else {
+                error = errno;
             }
         }
         progress.Step();
     }
+    if (!written) {
+        // One message for the one failed action; the book made before is shown.
+        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + target, error), kv::MB_OK | kv::MB_ICONERROR);
+        ShowEarlierBook(view, target);
+        return;
+    }
+    // Shown from the file, as 查看计算书 shows it, behind the word on the reports
+    // it left out.
+    std::string why;
+    bool shown = false;
+    {
+        CBusyProgress busy(this, {}, 0);
+        shown = view->ReadFile(target, &why);
+    }
+    if (!shown) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
     if (!damaged.empty()) {
         std::string said = "以下计算书文件已损坏，不能完整读出，没有编入计算书：";
         for (const std::string& name : damaged) said += "\n" + name;
         kv::MessageBox(said, kv::MB_OK | kv::MB_ICONWARNING);
     }
-    if (written) {
-        // Shown from the file, as 查看计算书 shows it.
-        std::string why;
-        bool shown = false;
-        {
-            CBusyProgress busy(this, {}, 0);
-            shown = view->ReadFile(target, &why);
-        }
-        if (!shown) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
-        return;
-    }
-    // The report cannot be written where it belongs. The book is shown (joined in
-    // memory when the work folder took no scratch file) under its name, and the
-    // save says why it failed; saved nowhere, it counts as changed, so leaving
-    // the report mode asks. A book the disk could not even hold whole is not shown.
-    std::string book = std::move(head);
-    if (!complete || (text->IsOpen() && !text->CopyTo([&book](std::string_view piece) {
-            book += piece;
-            return true;
-        }))) {
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + target, error), kv::MB_OK | kv::MB_ICONERROR);
-        return;
-    }
-    // The book is in memory now: the scratch file gives its room on the disk
-    // back before the save tries again.
-    text.reset();
-    const QByteArray rtf = QByteArray::fromRawData(book.data(), static_cast<qsizetype>(book.size()));
-    view->ShowRtf(rtf);
-    if (!view->SaveAs(target, rtf)) view->document()->setModified(true);
 }
 
 void CBbFrame::OnViewBaoBiao() {

@@ -516,6 +516,14 @@ int main(int argc, char** argv) {
             "{\\rtf1\\ansi{\\fonttbl{\\f0 SimSun;}}\\qc centred\\par\\trowd\\cellx2000\\intbl a\\cell\\row\\pard after\\par}");
         Put(target, "control-bytes", std::string("{\\rtf1 a\x01\x02\x1F b\\u55357?\\u7?\\'1a\\par}"));
         Put(target, "huge-numbers", "{\\rtf1\\fs99999999999\\li-2147483649\\cellx99999999999\\picw2147483647 x}");
+        Put(target, "code-pages",
+            std::string("{\\rtf1\\ansi\\ansicpg1252\\uc2{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 MS;}"
+                        "{\\f2\\fcharset134 Song;}}\\f0 caf\\'e9 na\xef"
+                        "ve\\u8364\\'80\\'80\\f1 \\'82\\'a0\\'81@"
+                        "\\f2 \\'cb\\'ce\\plain \\'ff\\par}"));
+        Put(target, "style-words",
+            "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s1 heading 1;}}\\pard\\s1 Title\\par\\pard\\s1Next"
+            "\\par\\pard{\\*\\bkmkstart t}Mark\\par}");
     }
 
     // Text reports with script blocks.

@@ -164,4 +164,30 @@ TEST(Codec, Utf8DecodesAndEncodesCodePoints) {
     EXPECT_EQ(len, 1u);
 }
 
+// The 8-bit text of other documents' code pages: a byte the code page lacks is
+// marked, and a code page nobody knows is said so.
+TEST(Codec, TextOfAWindowsCodePageDecodes) {
+    struct Case {
+        int codePage;
+        std::string bytes;
+        bool known;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {1252, "caf\xe9 \x80", true, "café €"},
+        {936, "\xcb\xce\xcc\xe5", true, "宋体"},
+        {932, "\x82\xa0", true, "あ"},
+        {10000, "\x8e", true, "é"},
+        {1252, "a\x81z", true, "a\xEF\xBF\xBDz"},  // no character there
+        {936, "a\xcb", true, "a\xEF\xBF\xBD"},      // cut in a character
+        {12345, "x", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        std::string out;
+        EXPECT_EQ(CodePageToUtf8Lossy(c.codePage, c.bytes, out), c.known);
+        EXPECT_EQ(out, c.utf8);
+    }
+}
+
 }  // namespace

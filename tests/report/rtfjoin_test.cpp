@@ -29,13 +29,12 @@ TEST(RtfJoin, OnlyRtfIsJoined) {
     EXPECT_EQ(joiner.Finish().find("urtf"), std::string::npos);
 }
 
-// What follows a document that was cut short, or whose groups run on, stays
-// outside it: the book keeps one document group and closes it at its end.
-TEST(RtfJoin, ADocumentCutShortLeavesTheBookWhole) {
+// A document is taken when it ends as every report ends: its outermost group
+// closed, nothing but white space after it. The book keeps one document group.
+TEST(RtfJoin, ADocumentThatEndsWholeIsTaken) {
     const char* pieces[] = {
-        "{\\rtf1 {\\b bold {\\i cut",        // open groups at the end of the file
-        "{\\rtf1 a}} b}",                    // text after its end
         "{\\rtf1 {\\*\\bkmkstart x}\\{brace\\}}",  // escaped braces and a marked group
+        "{\\rtf1 {\\b bold}\\par}\r\n \t\n",        // white space after its end
     };
     for (const char* piece : pieces) {
         SCOPED_TRACE(piece);
@@ -49,16 +48,22 @@ TEST(RtfJoin, ADocumentCutShortLeavesTheBookWhole) {
     }
 }
 
-// A document that does not read whole would take what the book puts after it
-// for its own: it is refused as cover and as report, and the book stays as it
-// was. A document cut short in its text is no such document (see above).
+// A document that does not read whole would bring part of its text, or take
+// what the book puts after it for its own: it is refused as cover and as
+// report, and the book stays as it was.
 TEST(RtfJoin, ADocumentThatDoesNotReadWholeIsNotJoined) {
     struct Case {
         const char* why;
         std::string rtf;
     };
     const Case cases[] = {
-        {"another word after the brace", "{\\rtfn}"},
+        {"cut in its text", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 M = 12.5\\par V = "},
+        {"cut in open groups", "{\\rtf1 {\\b bold {\\i cut"},
+        {"cut in its picture", "{\\rtf1 x\\par{\\pict\\pngblip 89504e470d0a"},
+        {"cut after a backslash", "{\\rtf1 x\\par \\"},
+        {"cut in an escape", "{\\rtf1 x\\par \\'c"},
+        {"text after its end", "{\\rtf1 a}} b}"},
+        {"a second document after it", "{\\rtf1 a\\par}{\\rtf1 b\\par}"},
         {"a font table that never closes", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Song;}\\f0 text\\par}"},
         {"a font entry that never closes", "{\\rtf1{\\fonttbl{\\f0{\\*\\panose 02 Arial;}}text\\par}"},
         {"a style sheet that takes the text", "{\\rtf1{\\fonttbl{\\f0 A;}}{\\stylesheet{\\s0 Normal;}text\\par}"},
@@ -87,6 +92,7 @@ TEST(RtfJoin, ADocumentThatDoesNotReadWholeIsNotJoined) {
         EXPECT_EQ(joiner.Finish(), book);
     }
 }
+
 
 // Picture bytes pass untouched, binary ones included, whatever they hold.
 TEST(RtfJoin, PictureBytesPassUntouched) {

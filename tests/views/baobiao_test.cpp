@@ -3,6 +3,8 @@
 #include "app/commandids.h"
 #include "app/moduletable.h"
 #include "base/globals.h"
+#include "platform/failure.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -36,9 +38,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <memory>
 #include <optional>
@@ -388,9 +392,10 @@ TEST_F(BaoBiaoTest, AnExistingReportIsRemadeOnlyOnYes) {
     EXPECT_EQ(Made().toStdString(), WithoutLastBreak("封面" + Headings(0, 1)));
 }
 
-// The report that could not be saved still carries BaoBiao.RTF's name: 保存, and
-// 是 when the report mode ends, try that file again. The cover is only read.
-TEST_F(BaoBiaoTest, AReportThatCannotBeSavedKeepsItsNameAndTheCoverStaysAsItIs) {
+// A book that cannot be saved is said once, with the file and the reason; the
+// window keeps what it showed, unchanged, so leaving the report mode asks
+// nothing. The cover is only read.
+TEST_F(BaoBiaoTest, ABookThatCannotBeSavedIsSaidOnceAndTheWindowKeepsItsText) {
     const std::string cover = Rtf(RtfText("封面") + "\\par");
     program.Write("FM.RTF", cover);
     G_ModuleNum = 1;
@@ -408,30 +413,92 @@ TEST_F(BaoBiaoTest, AReportThatCannotBeSavedKeepsItsNameAndTheCoverStaysAsItIs) 
         const std::string path = G_strWorkPath + "BaoBiao.RTF";
         const std::string refused = "不能保存文件 : " + path +
                                     (blocker == FolderInTheWay ? "\n原因 : 同名的是文件夹 (Is a directory)" : "\n原因 : 路径中有一段不是文件夹 (Not a directory)");
+        frame->ReportView()->setPlainText("shown before");
+        frame->ReportView()->document()->setModified(false);
         const std::size_t before = messages->shown().size();
         frame->OnMakeBaoBiao();
         ASSERT_EQ(messages->shown().size(), before + 1);
         EXPECT_EQ(messages->shown().back().text, refused);
-        EXPECT_EQ(frame->GetDocument()->GetTitle().toStdString(), "BaoBiao.RTF");
-        EXPECT_EQ(frame->GetDocument()->GetPathName().toStdString(), path);
-        EXPECT_EQ(Made().toStdString(), WithoutLastBreak("封面" + Headings(0, 1)));
-
-        frame->OnCmdMsg(32847, nullptr);  // 保存RTF文件
-        ASSERT_EQ(messages->shown().size(), before + 2);
-        EXPECT_EQ(messages->shown().back().text, refused);
-
-        // Not saved anywhere: leaving the report mode asks, and Yes tries the same file.
-        ASSERT_TRUE(frame->GetDocument()->IsModified());
-        messages->Answer(kv::IDYES);
+        EXPECT_EQ(Made().toStdString(), "shown before");
+        EXPECT_FALSE(frame->GetDocument()->IsModified());
         frame->GetDocument()->SaveModified();
-        ASSERT_EQ(messages->shown().size(), before + 4);
-        EXPECT_EQ(messages->shown()[before + 2].text, "是否保存对 BaoBiao.RTF 的修改?");
-        EXPECT_EQ(messages->shown().back().text, refused);
+        EXPECT_EQ(messages->shown().size(), before + 1);
 
         EXPECT_EQ(program.Read("FM.RTF"), cover);
         if (blocker == FolderInTheWay) {
             EXPECT_TRUE(std::filesystem::is_directory(project / "BaoBiao.RTF"));
         }
+    }
+}
+
+// On a full disk or a read-only one, 生成计算书 says once why the book could not
+// be saved; the book made before stays on the disk byte for byte and is shown,
+// unchanged, so 返回 asks nothing; no scratch file is left.
+TEST_F(BaoBiaoTest, AFailedBookLeavesTheEarlierOneOnTheDiskAndShown) {
+    struct Case {
+        const char* why;
+        bool readOnly;
+        int error;
+    };
+    const Case cases[] = {{"a full disk", false, ENOSPC}, {"a read-only disk", true, EROFS}};
+    program.Write("FM.RTF", Rtf(RtfText("封面") + "\\par"));
+    G_ModuleNum = 1;
+    const std::string old = Rtf("old report\\par");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string disk = work / c.why;
+        ASSERT_TRUE(std::filesystem::create_directory(disk));
+        struct Unmount {
+            std::string path;
+            ~Unmount() {
+                if (!path.empty()) ::umount2(path.c_str(), MNT_DETACH);
+            }
+        } unmount;
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+            GTEST_SKIP() << "cannot mount a small tmpfs (" << std::strerror(errno) << "): not checked";
+        }
+        unmount.path = disk;
+        ASSERT_TRUE(kv::platform::SetCurrentFolder(disk));
+        G_strWorkPath = disk + "/";
+        G_Project = CProject{};
+        G_Project.m_nSelected[0] = 1;
+        G_Project.m_nCount[0] = 1;
+        G_Project.m_nItemNo[0][0] = 1;
+        auto put = [&](const std::string& name, const std::string& bytes) {
+            std::FILE* f = std::fopen((disk + "/" + name).c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+            ASSERT_EQ(std::fclose(f), 0);
+        };
+        put("&KV_0001.DAT", "##Name,item\r\n##ChaXun,diagram,a.DXF,a.RTF\r\n");
+        put("BaoBiao.RTF", old);
+        // A report whose picture the disk cannot hold twice.
+        put("a.RTF", Rtf("first\\par{\\pict\\pngblip " + std::string(c.readOnly ? 1000 : 150000, 'a') + "}\\par"));
+        if (c.readOnly) {
+            ASSERT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=256k"), 0) << std::strerror(errno);
+        }
+        frame->ReportView()->clear();
+        frame->ReportView()->document()->setModified(false);
+        messages->Answer(kv::IDYES);
+        const std::size_t before = messages->shown().size();
+        frame->OnMakeBaoBiao();
+        ASSERT_EQ(messages->shown().size(), before + 2);  // the question, then why no book was made
+        // The writer may refuse a read-only disk before it tries.
+        const std::string said = messages->shown().back().text;
+        EXPECT_TRUE(said == kv::platform::WithReason("不能保存文件 : " + disk + "/BaoBiao.RTF", c.error) ||
+                    (c.readOnly && said == kv::platform::WithReason("不能保存文件 : " + disk + "/BaoBiao.RTF", EACCES)))
+            << said;
+        EXPECT_EQ(work.Read(std::string(c.why) + "/BaoBiao.RTF"), old);
+        EXPECT_EQ(Made().toStdString(), "old report");
+        EXPECT_EQ(frame->GetDocument()->GetTitle().toStdString(), "BaoBiao.RTF");
+        EXPECT_FALSE(frame->GetDocument()->IsModified());
+        frame->GetDocument()->SaveModified();
+        EXPECT_EQ(messages->shown().size(), before + 2);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(disk)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"&KV_0001.DAT", "BaoBiao.RTF", "a.RTF"}));
+        work.MakeCurrent();
     }
 }
 
@@ -461,8 +528,9 @@ TEST_F(BaoBiaoTest, AMissingCoverLeavesTheShownTextInFront) {
     EXPECT_EQ(SavedText(), WithoutLastBreak("before" + Headings(0, 1)));
 }
 
-// A cover that does not read whole would make a book with nothing after it: the
-// cover is named, no book is made and the last one stays as it was.
+// A cover that does not read whole would make a book without its own end or
+// with nothing after it: the cover is named, no book is made and the last one
+// stays as it was, on the disk and in the window.
 TEST_F(BaoBiaoTest, ACoverThatDoesNotReadWholeIsNamedAndMakesNoBook) {
     const std::string whole = Rtf(RtfText("封面") + "\\par");
     struct Case {
@@ -473,6 +541,8 @@ TEST_F(BaoBiaoTest, ACoverThatDoesNotReadWholeIsNamedAndMakesNoBook) {
         {"not RTF after its first bytes", "{\\rtfn}"},
         {"its font table never closes", "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Song;}\\f0 " + RtfText("封面") + "\\par}"},
         {"a font entry never closes", "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;{\\f1 Arial;}}\\f0 x\\par}"},
+        {"cut in half", whole.substr(0, whole.size() / 2)},
+        {"empty", ""},
     };
     G_ModuleNum = 1;
     AddItem(0, 1, {"a.RTF"});
@@ -483,6 +553,7 @@ TEST_F(BaoBiaoTest, ACoverThatDoesNotReadWholeIsNamedAndMakesNoBook) {
         program.Write("FM.RTF", c.cover);
         work.Write("BaoBiao.RTF", old);
         frame->ReportView()->setPlainText("shown before");
+        frame->ReportView()->document()->setModified(false);
         messages->Answer(kv::IDYES);
         const std::size_t before = messages->shown().size();
         frame->OnMakeBaoBiao();
@@ -490,7 +561,8 @@ TEST_F(BaoBiaoTest, ACoverThatDoesNotReadWholeIsNamedAndMakesNoBook) {
         EXPECT_EQ(messages->shown().back().text,
                   "计算书封面文件 " + program.path() + "FM.RTF 已损坏，不能完整读出；没有生成计算书。");
         EXPECT_EQ(work.Read("BaoBiao.RTF"), old);
-        EXPECT_EQ(Made().toStdString(), "shown before");
+        EXPECT_EQ(Made().toStdString(), "old report");  // the book made before
+        EXPECT_FALSE(frame->GetDocument()->IsModified());
     }
     // The cover mended, the book is made again.
     program.Write("FM.RTF", whole);
@@ -499,28 +571,68 @@ TEST_F(BaoBiaoTest, ACoverThatDoesNotReadWholeIsNamedAndMakesNoBook) {
     EXPECT_EQ(SavedText(), "封面" + Headings(0, 1) + "first");
 }
 
-// A report that does not read whole is named and left out; the book made
-// without it reads back with the text of every report it holds.
-TEST_F(BaoBiaoTest, AReportThatDoesNotReadWholeIsNamedAndLeftOut) {
+// A damaged item report (cut, empty, unreadable, not a report) is named once
+// after the run and left out; the book made without it reads back with the text
+// of every report it holds. A missing report adds nothing, without a word.
+TEST_F(BaoBiaoTest, ADamagedReportIsNamedOnceAndLeftOut) {
     program.Write("FM.RTF", Rtf(RtfText("封面") + "\\par"));
     G_ModuleNum = 2;
-    AddItem(0, 1, {"a.RTF"});
-    AddItem(0, 2, {"b.RTF"});
-    AddItem(0, 3, {"c.rtf"});
-    AddItem(1, 4, {"d.RTF"});
-    AddItem(1, 5, {"e.RTF"});
-    work.Write("a.RTF", Rtf("first\\par"));
-    work.Write("b.RTF", "{\\rtfn}");
-    work.Write("C.RTF", "{\\rtf1{\\fonttbl{\\f0 Arial;}\\f0 lost\\par}");  // its font table takes its text
-    work.Write("d.RTF", "{\\rtf1{\\fonttbl{\\f0 A\\'4 }}\\f0 fourth\\par}");  // odd, but whole
-    work.Write("e.RTF", Rtf("fifth\\par"));
+    const std::string doorFrame = Rtf("input\\par M = 12.5\\par V = 30.1\\par As = 565\\par");
+    const std::string picture = RtfWithPicture("picture");
+    struct Item {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    };
+    const Item items[] = {
+        {"a.RTF", Rtf("first\\par"), false},
+        {"b.RTF", "{\\rtfn}", true},
+        {"C.RTF", "{\\rtf1{\\fonttbl{\\f0 Arial;}\\f0 lost\\par}", true},  // its font table takes its text
+        {"d.RTF", doorFrame.substr(0, doorFrame.find("M = ")), true},      // cut in half: its input only
+        {"e.RTF", picture.substr(0, picture.size() / 2), true},            // cut inside its picture
+        {"f.RTF", "", true},                                               // emptied
+        {"g.RTF", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true},  // not a report
+        {"h.RTF", "{\\rtf1{\\fonttbl{\\f0 A\\'4 }}\\f0 fourth\\par}", false},  // odd, but whole
+        {"i.RTF", Rtf("fifth\\par"), false},
+    };
+    int no = 0;
+    for (const Item& item : items) {
+        AddItem(no < 5 ? 0 : 1, no + 1, {item.name});
+        work.Write(item.name, item.bytes);
+        ++no;
+    }
+    AddItem(1, 20, {"b.RTF"});        // named by two items, named once
+    AddItem(1, 21, {"missing.RTF"});  // never written
+    AddItem(1, 22, {"folder.RTF"});   // cannot be read
+    std::filesystem::create_directory(work / "folder.RTF");
     frame->OnMakeBaoBiao();
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, "以下计算书文件已损坏，不能完整读出，没有编入计算书：\n" + work / "b.RTF" + "\n" +
-                                             work / "C.RTF");
+    std::string named = "以下计算书文件已损坏，不能完整读出，没有编入计算书：";
+    for (const Item& item : items)
+        if (item.damaged) named += "\n" + work / item.name;
+    named += "\n" + work / "folder.RTF";
+    EXPECT_EQ(messages->shown()[0].text, named);
     const std::string expected = "封面" + Headings(0, 1) + "first" + Headings(1, 2) + "fourth\nfifth";
     EXPECT_EQ(SavedText(), expected);
     EXPECT_EQ(Made().toStdString(), expected);
+}
+
+// Each report keeps its text in the book: one written in code page 1252, and
+// one whose style words the book leaves behind.
+TEST_F(BaoBiaoTest, ReportsKeepTheirTextInTheBook) {
+    ASSERT_TRUE(InstallShippedCover());
+    G_ModuleNum = 1;
+    AddItem(0, 1, {"a.RTF"});
+    AddItem(0, 2, {"b.RTF"});
+    work.Write("a.RTF", "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0 caf\\'e9\\par}");
+    work.Write("b.RTF", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s1 heading 1;}}"
+                        "\\pard\\s1 Title\\par\\pard\\s0 Body\\par}");
+    frame->OnMakeBaoBiao();
+    EXPECT_TRUE(messages->shown().empty());
+    const std::string text = SavedText();
+    const std::size_t heading = text.find("人防地下室顶板计算");
+    ASSERT_NE(heading, std::string::npos) << text;
+    EXPECT_EQ(text.substr(heading), "人防地下室顶板计算\ncafé\nTitle\nBody") << text;
 }
 
 // The book is written as it is joined, through a scratch file that nothing

@@ -42,6 +42,9 @@ bool ChooseModules(CMainFrame& frame) {
     if (dlg.exec() != QDialog::Accepted) return false;
     for (int row = 0; row < G_ModuleNum && row < CDlgSelectModule::kFlags; ++row)
         G_Project.m_nSelected[static_cast<std::size_t>(row)] = dlg.m_nFlags[static_cast<std::size_t>(row)];
+    // The choice goes to the project file at once: a program that ends before
+    // the first item is added must not lose it.
+    if (frame.m_bProjectOpen) SaveProjectFile();
     frame.OnBackToProject();
     return true;
 }

@@ -452,6 +452,41 @@ TEST_F(ProjectWindow, WindowsOfTheProjectLeftAreNotKeptWhenTheModuleChoiceIsCanc
     }
 }
 
+// The modules chosen are in the project file as soon as they are chosen, on
+// either road: a program killed before the first 新增 keeps the choice.
+TEST_F(ProjectWindow, TheChosenModulesAreInTheProjectFileAsSoonAsTheyAreChosen) {
+    struct Case {
+        const char* road;
+        int command;
+        int row;
+    };
+    const Case cases[] = {{"opening a project", kv::cmd::kOpenProject, 5}, {"选择计算项目", kv::cmd::kSelectItems, 7}};
+    OpenFolder(*frame, dir / "p");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        auto choose = [row = c.row](QWidget* dialog) {
+            ASSERT_EQ(dialog->objectName(), "8277");
+            dialog->findChild<QListWidget*>("1201")->item(row)->setSelected(true);
+            dialog->findChild<QPushButton*>("1")->click();
+        };
+        if (c.command == kv::cmd::kOpenProject) {
+            OnNextModal([choose](QWidget* open) {
+                open->findChild<QPushButton*>("1")->click();
+                OnNextModal(choose);
+            });
+        } else {
+            OnNextModal(choose);
+        }
+        frame->SendCommand(c.command);
+        ASSERT_EQ(kv::platform::CurrentFolder(), dir / "p/");
+        CProject back;
+        ASSERT_EQ(back.ReadPrj(), 1);
+        EXPECT_EQ(back.m_nSelected[static_cast<std::size_t>(c.row)], 1);
+        EXPECT_EQ(back.m_nCount, G_Project.m_nCount);
+    }
+    EXPECT_TRUE(messages->shown().empty());
+}
+
 TEST_F(ProjectWindow, AProjectFileThatCannotBeWrittenIsReported) {
     OpenFolder(*frame, dir / "a");
     frame->SaveProject();

@@ -515,13 +515,10 @@ TEST_F(RtfIo, ABookReadsBackWithTheTextOfEveryDocumentItTook) {
         {"a font name ending in an escaped blank", "{\\rtf1{\\fonttbl{\\f0 A\\ }}\\f0 odd\\par}"},
         {"binary data in a font entry", "{\\rtf1{\\fonttbl{\\f0\\bin2 }}Arial;}}\\f0 odd\\par}"},
         {"binary data in the colour table", "{\\rtf1{\\colortbl;\\red1\\bin9 ;;;;;;;;;;}\\cf1 odd\\par}"},
-        {"binary braces in a skipped group", "{\\rtf1 odd{\\*\\unknown\\bin3 }}}\\par}"},
+        {"binary braces in a skipped group", "{\\rtf1 odd{\\*\\unknown\\bin3 }}}\\par}}"},
         {"a destination mark before text, not a word", "{\\rtf1 {\\*0f}\\b odd\\par}"},
         {"a fallback count larger than what follows", "{\\rtf1\\uc9999 odd\\u215 x\\par}"},
-        {"binary braces in a picture", "{\\rtf1 odd{\\pict\\pngblip\\bin3 }}}\\par}"},
-        {"cut short in an escape", "{\\rtf1 odd\\par \\'4"},
-        {"cut short after a backslash", "{\\rtf1 odd\\par \\"},
-        {"cut short in groups", "{\\rtf1 {\\b odd {\\i "},
+        {"binary braces in a picture", "{\\rtf1 odd{\\pict\\pngblip\\bin3 }}}\\par}}"},
     };
     const std::string cover = "{\\rtf1{\\fonttbl{\\f0 Song;}}\\f0 cover\\par}";
     auto item = [](const char* text) { return "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 " + std::string(text) + "\\par}"; };
@@ -559,6 +556,56 @@ TEST_F(RtfIo, ABookReadsBackWithTheTextOfEveryDocumentItTook) {
             at = read.find(part, at);
             ASSERT_NE(at, std::string::npos) << part << "\n" << read << "\n" << book;
         }
+    }
+}
+
+// A report's text reads back from the book as it reads on its own: its 8-bit
+// text in its own code page whatever the cover's, and no text lost with a
+// control word the book leaves behind.
+TEST_F(RtfIo, AReportKeepsItsTextInTheBook) {
+    const std::string gbkCover = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0 cover\\par}";
+    const std::string latinCover = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 cover\\par}";
+    struct Case {
+        const char* why;
+        const std::string& cover;
+        std::string report;
+        const char* text;  // UTF-8
+    };
+    const Case cases[] = {
+        {"code page 1252 under a GBK cover", gbkCover,
+         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 caf\\'e9\\par}", "café"},
+        {"an 8-bit byte as it stands", gbkCover, "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 caf\xe9\\par}",
+         "café"},
+        {"a font of the Western character set", gbkCover,
+         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 na\\'efve\\par}", "naïve"},
+        {"two fallback bytes counted", gbkCover,
+         "{\\rtf1\\ansi\\ansicpg1252\\uc2{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'e9s\\par}", "cafés"},
+        {"a Unicode character and its fallback", gbkCover,
+         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 5\\u8364\\'80\\par}", "5€"},
+        {"GBK under a cover without a code page", latinCover,
+         "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Song;}}\\f0 \\'cb\\'ce\\'cc\\'e5\\par}", "宋体"},
+        {"a GBK trail byte written as a letter", latinCover,
+         "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Song;}}\\f0 \\'81@\\par}", "丂"},
+        {"a GB2312 font under a cover without a code page", latinCover,
+         "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 Song;}}\\f0 \\'cb\\'ce\\par}", "宋"},
+        {"GBK under a GBK cover", gbkCover, "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Song;}}\\f0 \\'cb\\'ce\\par}", "宋"},
+        {"a style word after a paragraph word", gbkCover,
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s1 heading 1;}}\\pard\\s1 Title\\par}", "Title"},
+        {"a style word running into the text", gbkCover,
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s1 heading 1;}}\\pard\\s1Title\\par}", "Title"},
+        {"a marked group between a word and the text", gbkCover,
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard{\\*\\bkmkstart t}Title\\par}", "Title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        kv::report::RtfJoiner joiner;
+        ASSERT_TRUE(joiner.Start(c.cover));
+        ASSERT_TRUE(joiner.Append(c.report));
+        ASSERT_TRUE(joiner.Append("{\\rtf1 last\\par}"));
+        const std::string book = joiner.Finish();
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf(QByteArray::fromStdString(book), &doc));
+        EXPECT_EQ(doc.toPlainText().toStdString(), "cover\n" + std::string(c.text) + "\nlast") << book;
     }
 }
 
