@@ -213,7 +213,6 @@ int ModuleRow(int commandId) {
 
 int main(int argc, char** argv) {
     // As the program starts.
-    kv::platform::StartWithLargePages(argv);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kv-grid-window-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "config");
