@@ -17,8 +17,8 @@
 // offscreen (the default without a display). KV_BENCH_RUNS=n sets the number of
 // runs (default 6, at least 4); KV_BENCH_PAUSE_MS=n the pause between runs, in
 // which the program stands still and gives back what a run left free (default
-// 1500; its resident memory is printed after it; 0: none); KV_BENCH_KEEP=1 leaves the project folder and
-// says where it is. A message box the run raises is not shown: it is printed,
+// 1500; its resident memory is printed after it; 0: none); KV_BENCH_KEEP=1
+// leaves the project folder and says where it is. A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -211,8 +211,8 @@ private:
     int m_messagesBefore = 0;
     Clock::time_point m_clickAt{};
     bool m_failed = false;
-    int m_pauseMs = qEnvironmentVariableIsSet("KV_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KV_BENCH_PAUSE_MS")
-                                                                    : 1500;
+    int m_pauseMs =
+        qEnvironmentVariableIsSet("KV_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KV_BENCH_PAUSE_MS") : 1500;
 };
 
 int ModuleRow(int commandId) {
