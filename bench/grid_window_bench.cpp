@@ -15,8 +15,10 @@
 //
 // Runs under xvfb-run (real windows; xvfb-run -a -s "-screen 0 1920x1080x24") and
 // offscreen (the default without a display). KV_BENCH_RUNS=n sets the number of
-// runs (default 6, at least 4); KV_BENCH_KEEP=1 leaves the project folder and
-// says where it is. A message box the run raises is not shown: it is printed,
+// runs (default 6, at least 4); KV_BENCH_PAUSE_MS=n the pause between runs, in
+// which the program stands still and gives back what a run left free (default
+// 1500; its resident memory is printed after it; 0: none); KV_BENCH_KEEP=1
+// leaves the project folder and says where it is. A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -180,7 +182,15 @@ private:
             QApplication::quit();
             return;
         }
-        OpenDialog();
+        if (m_pauseMs <= 0) return OpenDialog();
+        // As the engineer reads the results: the program stands still, and
+        // gives back what the run left free, before the next run.
+        QTimer::singleShot(m_pauseMs, [this] {
+            std::printf("        after %d ms standing still: VmRSS %7.1f MB (anon %6.1f)\n", m_pauseMs,
+                        StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"));
+            std::fflush(stdout);
+            OpenDialog();
+        });
     }
 
     void Fail(const std::string& why) {
@@ -201,6 +211,8 @@ private:
     int m_messagesBefore = 0;
     Clock::time_point m_clickAt{};
     bool m_failed = false;
+    int m_pauseMs =
+        qEnvironmentVariableIsSet("KV_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KV_BENCH_PAUSE_MS") : 1500;
 };
 
 int ModuleRow(int commandId) {
@@ -213,7 +225,6 @@ int ModuleRow(int commandId) {
 
 int main(int argc, char** argv) {
     // As the program starts.
-    kv::platform::StartWithLargePages(argv);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kv-grid-window-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "config");

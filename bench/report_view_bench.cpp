@@ -108,7 +108,6 @@ std::string MakeTextReport(int lines) {
 
 int main(int argc, char** argv) {
     // As the program starts.
-    kv::platform::StartWithLargePages(argv);
     kv::platform::ReturnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     const int lines = std::getenv("KV_BENCH_LINES") ? std::atoi(std::getenv("KV_BENCH_LINES")) : 256000;

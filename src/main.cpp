@@ -46,7 +46,6 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    kv::platform::StartWithLargePages(argv);
     kv::platform::ReturnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     // Qt took the user's locale; data files need '.' as the decimal point.

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <exception>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -38,12 +39,57 @@ std::vector<std::string_view> Split(std::string_view text, char by) {
     return parts;
 }
 
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBlank = " \t\r\n";
+    const std::size_t from = text.find_first_not_of(kBlank);
+    if (from == std::string_view::npos) return {};
+    return text.substr(from, text.find_last_not_of(kBlank) - from + 1);
+}
+
+// A whole decimal number, or nothing (out of range, empty, anything after it).
 std::optional<long long> Number(std::string_view text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+    text = Trimmed(text);
     long long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// A path of the mount table as the kernel writes it: a space, tab, newline or
+// backslash in a name stands as a three-digit octal escape ("\040").
+std::string Unescaped(std::string_view field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto octal = [&](std::size_t k) { return k < field.size() && field[k] >= '0' && field[k] <= '7'; };
+        if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+// The folders from `mount` down to the process's group, deepest first: the
+// group's path below the mount's root ("/a/b" under root "/" gives mount/a/b,
+// mount/a, mount). A group outside the mount's root (a mount of another part
+// of the hierarchy) has only the mount's own folder.
+std::vector<std::string> FoldersUp(const std::string& mount, const std::string& root, const std::string& group) {
+    std::string below;
+    if (root == "/" || root.empty())
+        below = group;
+    else if (group.size() > root.size() && group.compare(0, root.size(), root) == 0 && group[root.size()] == '/')
+        below = group.substr(root.size());
+    std::vector<std::string> folders{mount};
+    std::string dir = mount;
+    for (std::string_view part : Split(below, '/')) {
+        if (part.empty() || part == "." || part == "..") continue;
+        if (dir.back() != '/') dir += '/';
+        dir += part;
+        folders.push_back(dir);
+    }
+    return {folders.rbegin(), folders.rend()};
 }
 
 std::optional<std::size_t> Lower(std::optional<std::size_t> a, std::optional<std::size_t> b) {
@@ -60,8 +106,8 @@ std::size_t AffinityCpus() {
 }
 
 std::size_t CountedWorkerThreads() {
-    static const std::size_t counted =
-        WorkerThreadsFor(AffinityCpus(), CgroupCpuLimit(ReadWhole("/proc/self/mountinfo"), ReadWhole("/proc/self/cgroup")));
+    static const std::size_t counted = WorkerThreadsFor(
+        AffinityCpus(), CgroupCpuLimit(ReadWhole("/proc/self/mountinfo"), ReadWhole("/proc/self/cgroup"), ReadWhole));
     return counted;
 }
 
@@ -69,63 +115,59 @@ std::size_t CountedWorkerThreads() {
 
 std::optional<std::size_t> CpusOfQuota(long long quota, long long period) {
     if (quota <= 0 || period <= 0) return std::nullopt;
-    return static_cast<std::size_t>((quota + period - 1) / period);
+    // Rounded up without adding: a quota near the largest value would overflow.
+    const unsigned long long cpus = static_cast<unsigned long long>(quota / period) + (quota % period != 0 ? 1 : 0);
+    if (cpus > std::numeric_limits<std::size_t>::max()) return std::nullopt;
+    return static_cast<std::size_t>(cpus);
 }
 
 std::optional<std::size_t> CpusOfCpuMax(std::string_view cpuMax) {
-    auto fields = Split(cpuMax.substr(0, cpuMax.find('\n')), ' ');
-    if (fields.size() != 2 || fields[0] == "max") return std::nullopt;
-    auto quota = Number(fields[0]), period = Number(fields[1]);
+    // "quota period" on the first line; "max" alone or as the quota: no limit.
+    const std::string_view line = Trimmed(cpuMax.substr(0, cpuMax.find('\n')));
+    const std::size_t gap = line.find(' ');
+    if (gap == std::string_view::npos) return std::nullopt;
+    const auto quota = Number(line.substr(0, gap)), period = Number(line.substr(gap + 1));
     if (!quota || !period) return std::nullopt;
     return CpusOfQuota(*quota, *period);
 }
 
-std::optional<std::size_t> CgroupCpuLimit(std::string_view mountinfo, std::string_view cgroup, const std::string& prefix) {
+std::optional<std::size_t> CgroupCpuLimit(std::string_view mountinfo, std::string_view cgroup,
+                                          const ReadFileText& read) {
     // Where the process sits: "0::/path" (unified) or "N:cpu,cpuacct:/path".
-    std::string unifiedPath, cpuPath;
-    bool unified = false, v1 = false;
+    std::optional<std::string> unifiedPath, cpuPath;
     for (std::string_view line : Split(cgroup, '\n')) {
-        auto fields = Split(line, ':');
-        if (fields.size() < 3) continue;
-        std::string path(line.substr(fields[0].size() + fields[1].size() + 2));
-        if (fields[0] == "0" && fields[1].empty()) {
-            unified = true;
-            unifiedPath = path;
-        }
-        for (std::string_view c : Split(fields[1], ','))
-            if (c == "cpu") {
-                v1 = true;
-                cpuPath = path;
-            }
+        const std::size_t first = line.find(':');
+        const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+        if (second == std::string_view::npos) continue;
+        const std::string_view id = line.substr(0, first), controllers = line.substr(first + 1, second - first - 1);
+        std::string path(Trimmed(line.substr(second + 1)));
+        if (path.empty() || path.front() != '/') continue;
+        if (id == "0" && controllers.empty()) unifiedPath = path;
+        for (std::string_view c : Split(controllers, ','))
+            if (c == "cpu") cpuPath = path;
     }
     std::optional<std::size_t> limit;
     for (std::string_view line : Split(mountinfo, '\n')) {
         // id parent major:minor root mount-point options [optional…] - type source super-options
-        auto fields = Split(line, ' ');
-        auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
-        if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 4) continue;
+        const auto fields = Split(line, ' ');
+        const auto dash = std::find(fields.begin(), fields.end(), std::string_view("-"));
+        if (dash - fields.begin() < 6 || fields.end() - dash < 4) continue;
         const std::string_view type = dash[1];
-        bool cpuV1 = false;
+        bool cpuController = false;
         for (std::string_view o : Split(dash[3], ','))
-            if (o == "cpu") cpuV1 = true;
-        const bool isUnified = type == "cgroup2" && unified;
-        if (!isUnified && !(type == "cgroup" && cpuV1 && v1)) continue;
-        const std::string root(fields[3]), mount(fields[4]);
-        std::string path = isUnified ? unifiedPath : cpuPath;
-        // The path is told from the hierarchy's root; the mount may show a part of it.
-        if (root != "/" && path.compare(0, root.size(), root) == 0) path.erase(0, root.size());
-        const std::string top = prefix + mount;
-        std::string dir = top + (path == "/" ? std::string() : path);
-        while (dir.size() >= top.size()) {
+            if (o == "cpu") cpuController = true;
+        const bool isUnified = type == "cgroup2" && unifiedPath;
+        if (!isUnified && !(type == "cgroup" && cpuController && cpuPath)) continue;
+        const std::string root = Unescaped(fields[3]), mount = Unescaped(fields[4]);
+        if (mount.empty()) continue;
+        for (const std::string& dir : FoldersUp(mount, root, isUnified ? *unifiedPath : *cpuPath)) {
             if (isUnified) {
-                limit = Lower(limit, CpusOfCpuMax(ReadWhole(dir + "/cpu.max")));
+                limit = Lower(limit, CpusOfCpuMax(read(dir + "/cpu.max")));
             } else {
-                auto quota = Number(ReadWhole(dir + "/cpu.cfs_quota_us"));
-                auto period = Number(ReadWhole(dir + "/cpu.cfs_period_us"));
+                const auto quota = Number(read(dir + "/cpu.cfs_quota_us"));
+                const auto period = Number(read(dir + "/cpu.cfs_period_us"));
                 if (quota && period) limit = Lower(limit, CpusOfQuota(*quota, *period));
             }
-            if (dir.size() == top.size()) break;
-            dir.erase(std::max(dir.rfind('/'), top.size()));
         }
     }
     return limit;

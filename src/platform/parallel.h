@@ -25,17 +25,20 @@ void SetWorkerThreads(std::size_t threads);
 // exception comes out here.
 void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& work);
 
-// The pieces the count is made of, apart for tests.
+// The pieces the count is made of, apart for tests. Every reader takes the
+// texts as they stand and gives nothing for what it cannot read: a missing
+// file, "max", a number out of range or garbage never throws.
 // CPUs a "cpu.max" text ("200000 100000", "max 100000") or a quota and period
 // in microseconds ("-1" quota: none) allow, rounded up; nothing when unlimited.
 std::optional<std::size_t> CpusOfQuota(long long quota, long long period);
 std::optional<std::size_t> CpusOfCpuMax(std::string_view cpuMax);
+// A file's whole text by its path (empty when it cannot be read).
+using ReadFileText = std::function<std::string(const std::string& path)>;
 // The lowest CPU quota on the way from the process's cgroup up to the root of
 // its CPU hierarchy, from the texts of /proc/self/mountinfo and /proc/self/cgroup
-// and the files under the mount point (read from `prefix` + mount point, so a
-// test can lay out a tree of its own).
+// and the quota files under the mount point, read through `read`.
 std::optional<std::size_t> CgroupCpuLimit(std::string_view mountinfo, std::string_view cgroup,
-                                          const std::string& prefix = {});
+                                          const ReadFileText& read);
 // Affinity CPUs, lowered to a quota's CPUs, at least one, at most eight.
 std::size_t WorkerThreadsFor(std::size_t affinityCpus, std::optional<std::size_t> quotaCpus);
 

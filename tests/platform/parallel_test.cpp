@@ -1,10 +1,11 @@
 #include "platform/parallel.h"
-#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <limits>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <set>
@@ -55,49 +56,120 @@ TEST(RunSideBySide, ThePartsGoToNoMoreThreadsThanTheWorkerCount) {
 }
 
 TEST(WorkerThreads, AQuotaLowersTheAffinityCountWhichStaysBetweenOneAndEight) {
-    using kv::platform::CpusOfCpuMax;
-    EXPECT_EQ(CpusOfCpuMax("max 100000\n"), std::nullopt);
-    EXPECT_EQ(CpusOfCpuMax("100000 100000\n"), 1u);
-    EXPECT_EQ(CpusOfCpuMax("150000 100000"), 2u);  // one and a half CPUs: two threads
-    EXPECT_EQ(CpusOfCpuMax("50000 100000"), 1u);
-    EXPECT_EQ(CpusOfCpuMax(""), std::nullopt);
-    EXPECT_EQ(CpusOfCpuMax("lots 100000"), std::nullopt);
-    EXPECT_EQ(kv::platform::CpusOfQuota(-1, 100000), std::nullopt);
-    EXPECT_EQ(kv::platform::CpusOfQuota(400000, 100000), 4u);
     using kv::platform::WorkerThreadsFor;
     EXPECT_EQ(WorkerThreadsFor(1, std::nullopt), 1u);
     EXPECT_EQ(WorkerThreadsFor(0, std::nullopt), 1u);
     EXPECT_EQ(WorkerThreadsFor(64, std::nullopt), 8u);
     EXPECT_EQ(WorkerThreadsFor(64, 2u), 2u);
     EXPECT_EQ(WorkerThreadsFor(3, 6u), 3u);
+    EXPECT_EQ(WorkerThreadsFor(4, 0u), 1u);
+}
+
+// Any text the files may hold: a number out of range, a quota near the
+// largest value (rounding it up must not overflow), "max", garbage.
+TEST(WorkerThreads, AnyCpuMaxTextGivesItsCpusOrNoLimit) {
+    struct Case {
+        const char* text;
+        std::optional<std::size_t> cpus;
+    };
+    const Case cases[] = {
+        {"max 100000\n", std::nullopt},
+        {"max\n", std::nullopt},
+        {"100000 100000\n", 1u},
+        {"150000 100000", 2u},  // one and a half CPUs: two threads
+        {"50000 100000", 1u},
+        {"  400000 100000 \r\n", 4u},
+        {"9223372036854775807 100000\n", 92233720368548u},
+        {"9223372036854775807 1\n", 9223372036854775807u},
+        {"9223372036854775808 100000\n", std::nullopt},  // past the largest value
+        {"99999999999999999999999 100000\n", std::nullopt},
+        {"100000 0\n", std::nullopt},
+        {"100000 -5\n", std::nullopt},
+        {"-1 100000\n", std::nullopt},
+        {"", std::nullopt},
+        {"\n", std::nullopt},
+        {"lots 100000", std::nullopt},
+        {"100000 100000 7", std::nullopt},
+        {"100000x 100000", std::nullopt},
+        {"0x100 100000", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kv::platform::CpusOfCpuMax(c.text), c.cpus) << '"' << c.text << '"';
+    EXPECT_EQ(kv::platform::CpusOfQuota(-1, 100000), std::nullopt);
+    EXPECT_EQ(kv::platform::CpusOfQuota(400000, 100000), 4u);
+    EXPECT_EQ(kv::platform::CpusOfQuota(std::numeric_limits<long long>::max(), 2), 4611686018427387904u);
 }
 
 // The lowest quota on the way up from the process's cgroup counts, in the
-// unified hierarchy and in the older one with its own cpu controller.
+// unified hierarchy and in the older one with its own cpu controller; the
+// files are texts handed to the reader, and a missing one reads empty.
 TEST(WorkerThreads, TheCgroupQuotaIsFoundOnTheWayUpFromTheProcesssGroup) {
-    kv::test::TempFolder dir;
-    const std::string prefix = dir.path().substr(0, dir.path().size() - 1);
-    dir.Write("u/cpu.max", "max 100000\n");
-    dir.Write("u/kv.slice/cpu.max", "300000 100000\n");
-    dir.Write("u/kv.slice/run/cpu.max", "max 100000\n");
-    const std::string unified = "29 22 0:26 / /u rw,nosuid - cgroup2 cgroup2 rw\n";
-    EXPECT_EQ(kv::platform::CgroupCpuLimit(unified, "0::/kv.slice/run\n", prefix), 3u);
-    EXPECT_EQ(kv::platform::CgroupCpuLimit(unified, "0::/\n", prefix), std::nullopt);
-    dir.Write("u/kv.slice/run/cpu.max", "100000 100000\n");
-    EXPECT_EQ(kv::platform::CgroupCpuLimit(unified, "0::/kv.slice/run\n", prefix), 1u);
-
-    dir.Write("c/cpu.cfs_quota_us", "-1\n");
-    dir.Write("c/cpu.cfs_period_us", "100000\n");
-    dir.Write("c/box/cpu.cfs_quota_us", "200000\n");
-    dir.Write("c/box/cpu.cfs_period_us", "100000\n");
+    const std::map<std::string, std::string> files = {
+        {"/u/cpu.max", "max 100000\n"},
+        {"/u/kv.slice/cpu.max", "300000 100000\n"},
+        {"/u/kv.slice/run/cpu.max", "max 100000\n"},
+        {"/u/one/cpu.max", "100000 100000\n"},
+        {"/u/huge/cpu.max", "9223372036854775807 100000\n"},
+        {"/u/junk/cpu.max", "\x01\xff garbage"},
+        {"/u/a b/cpu.max", "200000 100000\n"},
+        {"/c/cpu.cfs_quota_us", "-1\n"},
+        {"/c/cpu.cfs_period_us", "100000\n"},
+        {"/c/box/cpu.cfs_quota_us", "200000\n"},
+        {"/c/box/cpu.cfs_period_us", "100000\n"},
+        {"/c/big/cpu.cfs_quota_us", "18446744073709551615\n"},
+        {"/c/big/cpu.cfs_period_us", "100000\n"},
+        {"/c/noperiod/cpu.cfs_quota_us", "100000\n"},
+        {"mnt/kv/cpu.max", "100000 100000\n"},
+        {"/c g/kv/cpu.max", "500000 100000\n"},
+    };
+    const kv::platform::ReadFileText read = [&](const std::string& path) {
+        const auto file = files.find(path);
+        return file == files.end() ? std::string() : file->second;
+    };
+    const std::string unified = "29 22 0:26 / /u rw,nosuid shared:4 - cgroup2 cgroup2 rw\n";
     const std::string older = "32 31 0:29 / /c rw,relatime - cgroup cgroup rw,cpu,cpuacct\n"
                               "33 31 0:30 / /m rw,relatime - cgroup cgroup rw,memory\n";
-    EXPECT_EQ(kv::platform::CgroupCpuLimit(older, "4:memory:/box\n2:cpu,cpuacct:/box\n", prefix), 2u);
-    EXPECT_EQ(kv::platform::CgroupCpuLimit(older, "2:cpu,cpuacct:/\n", prefix), std::nullopt);
-    // A mount of a part of the hierarchy: the process's path is told from the root.
-    const std::string part = "32 31 0:29 /box /c/box rw,relatime - cgroup cgroup rw,cpu\n";
-    EXPECT_EQ(kv::platform::CgroupCpuLimit(part, "1:cpu:/box\n", prefix), 2u);
-    EXPECT_EQ(kv::platform::CgroupCpuLimit("", "", prefix), std::nullopt);
+    struct Case {
+        std::string mountinfo, cgroup;
+        std::optional<std::size_t> cpus;
+    };
+    const Case cases[] = {
+        {unified, "0::/kv.slice/run\n", 3u},
+        {unified, "0::/\n", std::nullopt},
+        {unified, "0::/one\n", 1u},
+        {unified, "0::/huge\n", 92233720368548u},
+        {unified, "0::/junk\n", std::nullopt},
+        {unified, "0::/missing/deeper\n", std::nullopt},
+        {unified, "0::/./../kv.slice\n", 3u},
+        // A name with a space, escaped in the mount table.
+        {"29 22 0:26 / /u rw - cgroup2 cgroup2 rw\n", "0::/a b\n", 2u},
+        {"29 22 0:26 /a\\040b /u rw - cgroup2 cgroup2 rw\n", "0::/a b/one\n", 1u},
+        {"29 22 0:26 / /c\\040g rw - cgroup2 cgroup2 rw\n", "0::/kv\n", 5u},
+        {older, "4:memory:/box\n2:cpu,cpuacct:/box\n", 2u},
+        {older, "2:cpu,cpuacct:/\n", std::nullopt},
+        {older, "2:cpu,cpuacct:/big\n", std::nullopt},
+        {older, "2:cpu,cpuacct:/noperiod\n", std::nullopt},
+        // The unified line does not count for a controller of the older kind.
+        {older, "0::/box\n", std::nullopt},
+        // A mount of a part of the hierarchy: the process's path is told from the root.
+        {"32 31 0:29 /box /c/box rw,relatime - cgroup cgroup rw,cpu\n", "1:cpu:/box\n", 2u},
+        // A group outside the mounted part: only the mount's own folder counts.
+        {"32 31 0:29 /box /c/box rw,relatime - cgroup cgroup rw,cpu\n", "1:cpu:/other\n", 2u},
+        // A mount point and group paths without "/": nothing is cut from them.
+        {"29 22 0:26 / mnt rw - cgroup2 cgroup2 rw\n", "0::/kv\n", 1u},
+        {"29 22 0:26 / u rw - cgroup2 cgroup2 rw\n", "0::/kv.slice\n", std::nullopt},
+        {unified, "0::kv.slice\n", std::nullopt},
+        {unified, "0::\n", std::nullopt},
+        {"29 22 0:26 / / rw - cgroup2 cgroup2 rw\n", "0::/kv\n", std::nullopt},
+        // Lines cut short or of garbage.
+        {"29 22 0:26 / /u - cgroup2\n", "0::/one\n", std::nullopt},
+        {"- cgroup2 cgroup2 rw\n", "0::/one\n", std::nullopt},
+        {"\x01\xff\n\n   \n", "0::/one\n", std::nullopt},
+        {unified, ":::\n0\n::\n", std::nullopt},
+        {"", "", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kv::platform::CgroupCpuLimit(c.mountinfo, c.cgroup, read), c.cpus)
+            << c.mountinfo << " / " << c.cgroup;
 }
 
 // A part that throws leaves the others to end; its exception comes out after.

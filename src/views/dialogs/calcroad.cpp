@@ -6,9 +6,9 @@
 #include "base/textio.h"
 #include "drawing/base_sgt.h"
 #include "platform/failure.h"
-#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/ui/memorygiveback.h"
 #include "report/script.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
@@ -18,8 +18,6 @@
 #include "widgets/ui/loadtext.h"
 #include "widgets/ui/waitcursor.h"
 
-#include <QAbstractEventDispatcher>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTextDocument>
 
@@ -27,42 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-// The allocator's free pages go back to the system each time the program
-// waits after a run until it has stood still a moment, not only at the end of
-// the road: the views paint the new results and the message window takes the
-// run's last lines after it, and what they free would stay with the program.
-// A wait with nothing to give back costs a fraction of a millisecond; none
-// is given back once the next run has begun (its thread would fault the
-// pages in again).
-class FreeMemoryAfterRun {
-public:
-    static void Arm() {
-        auto* dispatcher = QAbstractEventDispatcher::instance();
-        if (!dispatcher) return kv::platform::GiveBackFreeMemory();
-        s_since.start();
-        if (s_waits) return;
-        s_waits = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
-            kv::platform::GiveBackFreeMemory();
-            s_blocked.start();
-        });
-        s_wakes = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] {
-            const bool stoodStill = s_blocked.isValid() && s_blocked.elapsed() >= kStillMs;
-            if (stoodStill || s_since.elapsed() > kLongestMs) Disarm();
-        });
-    }
-    static void Disarm() {
-        QObject::disconnect(s_waits);
-        QObject::disconnect(s_wakes);
-        s_waits = s_wakes = {};
-        s_blocked.invalidate();
-    }
-
-private:
-    static constexpr qint64 kStillMs = 250, kLongestMs = 3000;
-    static inline QElapsedTimer s_since, s_blocked;
-    static inline QMetaObject::Connection s_waits, s_wakes;
-};
 
 // The report, once in RTF, in the report view with its scripts run, saved with
 // its diagrams: the combined report and the word processor read the file, not
@@ -98,7 +60,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     bool results = false, reported = false, drawn = false;
     int reportError = 0, drawingError = 0;  // why a file was not written
     // Nothing here touches a window: the runner may work it on its own thread.
-    FreeMemoryAfterRun::Disarm();
+    kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = kv::calc::Run(title, [&] {
         // A run without results keeps the item's drawing, report and file.
         results = steps.calculate();
@@ -123,7 +85,10 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         return RoadEnd::NotRun;
     }
     LoadToListBox(messages, "Message.Box");
-    if (!results) return RoadEnd::NoResults;
+    if (!results) {
+        kv::platform::ui::GiveBackMemoryWhenStill();
+        return RoadEnd::NoResults;
+    }
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
     if (drawn) ShowDiagramFile(dxf);
@@ -147,7 +112,8 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
             tell(item, errno);
     }
     if (!unwritten.empty()) kv::MessageBox(unwritten, kv::MB_OK | kv::MB_ICONERROR);
-    FreeMemoryAfterRun::Arm();
+    // What the views and the message window free after it goes back with it.
+    kv::platform::ui::GiveBackMemoryWhenStill();
     return RoadEnd::Written;
 }
 
@@ -163,12 +129,17 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string dxf = G_strWorkPath + data.GetDxfFileName(0);
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
-    FreeMemoryAfterRun::Disarm();
+    kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = [&] {
         const CWaitCursor during;
         return kv::calc::Run(title, [&] { left = calculate(); });
     }();
-    if (!ran || !left.calculated) return false;
+    if (!ran) return false;
+    // What the views and the message window free after it goes back with it.
+    struct GiveBackAtTheEnd {
+        ~GiveBackAtTheEnd() { kv::platform::ui::GiveBackMemoryWhenStill(); }
+    } const giveBack;
+    if (!left.calculated) return false;
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
     if (left.reported && kv::platform::FileExists(report)) ShowTextReport(report);
@@ -183,7 +154,6 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         const int error = errno;
         kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + item, error), kv::MB_OK | kv::MB_ICONERROR);
     }
-    FreeMemoryAfterRun::Arm();
     return true;
 }
 

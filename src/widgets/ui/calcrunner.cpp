@@ -11,7 +11,6 @@
 #include <QEventLoop>
 #include <QThread>
 
-#include <malloc.h>
 
 #include <cctype>
 #include <exception>
@@ -210,9 +209,6 @@ public:
         window.Begin();
         while (!finished) loop.exec();
         worker.join();
-        // What the calculation's threads freed goes back to the system: their
-        // memory pools are not the window thread's, which shows the results next.
-        ::malloc_trim(0);
 
         {
             std::lock_guard lock(m_mutex);

@@ -11,6 +11,7 @@
 #include "base/jsdata.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/ui/memorygiveback.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 #include "support/work_folder.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QImage>
 #include <QTabBar>
 #include <QTimer>
@@ -435,6 +437,37 @@ TEST_F(Dialogs, ResultsAreShownUnderTheWaitCursor) {
     const std::vector<int> wait(4, Qt::WaitCursor);
     EXPECT_EQ(shapes, wait);
     kv::shell::SetReportView({});
+}
+
+// Each road gives the run's free memory back once the program has stood
+// still after it, not during the road; a run that follows before then drops
+// the earlier one's, so two runs in a row give back once.
+TEST_F(Dialogs, FreeMemoryGoesBackOnceAfterARunHasStoodStill) {
+    ItemInWorkFolder item;
+    int givenBack = 0;
+    kv::platform::ui::SetMemoryGiveBack([&] { ++givenBack; }, std::chrono::milliseconds(200));
+    CalculationSteps steps;
+    steps.calculate = [] { return true; };
+    steps.report = [](std::FILE* fp, CBase_SGT*) {
+        if (fp) std::fputs("t\n", fp);
+    };
+    auto checked = [] { return WrittenResults{.calculated = true, .reported = true}; };
+    for (int road = 0; road < 2; ++road) {
+        givenBack = 0;
+        if (road == 0)
+            ASSERT_EQ(RunCalculationRoad(item.data, "t", nullptr, steps), RoadEnd::Written);
+        else
+            ASSERT_TRUE(RunCheckedResultsRoad(item.data, "t", checked));
+        EXPECT_EQ(givenBack, 0) << "road " << road;
+        QTest::qWait(100);
+        if (road == 0)
+            ASSERT_EQ(RunCalculationRoad(item.data, "t", nullptr, steps), RoadEnd::Written);
+        else
+            ASSERT_TRUE(RunCheckedResultsRoad(item.data, "t", checked));
+        QTest::qWait(600);
+        EXPECT_EQ(givenBack, 1) << "road " << road;
+    }
+    kv::platform::ui::SetMemoryGiveBack({});
 }
 
 // A member whose own run may refuse its data or fail to write its report: a

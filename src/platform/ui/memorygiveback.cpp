@@ -1,0 +1,104 @@
+#include "platform/ui/memorygiveback.h"
+
+#include "platform/memory.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace kv::platform::ui {
+namespace {
+
+std::function<void()> g_giveBack;
+std::chrono::milliseconds g_still = std::chrono::seconds(1);
+
+void GiveBack() {
+    if (g_giveBack)
+        g_giveBack();
+    else
+        kv::platform::GiveBackFreeMemory();
+}
+
+// Events that come by themselves while the program stands still: timers
+// (a blinking cursor, an animation) and the repaints they cause.
+bool ComesByItself(QEvent::Type type) {
+    switch (type) {
+    case QEvent::Timer:
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Watches the window thread's events while a give-back waits. The last
+// activity is only noted (an event costs a clock read); the one timer looks
+// at it when it runs out and waits again for what is left of the quiet time.
+class StillWatch : public QObject {
+public:
+    explicit StillWatch(QObject* parent) : QObject(parent) {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { TimeUp(); });
+    }
+
+    void Arm() {
+        if (!m_armed) QCoreApplication::instance()->installEventFilter(this);
+        m_armed = true;
+        m_lastActivity.start();
+        m_timer.start(g_still);
+    }
+
+    void Disarm() {
+        m_timer.stop();
+        if (m_armed) QCoreApplication::instance()->removeEventFilter(this);
+        m_armed = false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!ComesByItself(event->type())) m_lastActivity.start();
+        return false;
+    }
+
+private:
+    void TimeUp() {
+        const auto quiet = std::chrono::milliseconds(m_lastActivity.elapsed());
+        if (quiet < g_still) {
+            m_timer.start(g_still - quiet);
+            return;
+        }
+        Disarm();
+        GiveBack();
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_lastActivity;
+    bool m_armed = false;
+};
+
+QPointer<StillWatch> g_watch;
+
+}  // namespace
+
+void GiveBackMemoryWhenStill() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return GiveBack();
+    // Owned by the application object, so it goes with it.
+    if (!g_watch) g_watch = new StillWatch(app);
+    g_watch->Arm();
+}
+
+void CancelMemoryGiveBack() {
+    if (g_watch) g_watch->Disarm();
+}
+
+void SetMemoryGiveBack(std::function<void()> giveBack, std::chrono::milliseconds still) {
+    g_giveBack = std::move(giveBack);
+    g_still = still;
+}
+
+}  // namespace kv::platform::ui

@@ -1,0 +1,102 @@
+#include "platform/ui/memorygiveback.h"
+#include "support/qt_app.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using kv::platform::ui::GiveBackMemoryWhenStill;
+
+// Counts the give-backs; the program must stand still 200 ms.
+class MemoryGiveBack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kv::test::EnsureQtApp();
+        kv::platform::ui::SetMemoryGiveBack([this] { ++givenBack; }, 200ms);
+    }
+    void TearDown() override {
+        kv::platform::ui::CancelMemoryGiveBack();
+        kv::platform::ui::SetMemoryGiveBack({});
+    }
+    int givenBack = 0;
+};
+
+TEST_F(MemoryGiveBack, ComesOnceWhenTheProgramHasStoodStill) {
+    GiveBackMemoryWhenStill();
+    QTest::qWait(100);
+    EXPECT_EQ(givenBack, 0) << "before the program stood still";
+    QTest::qWait(400);
+    EXPECT_EQ(givenBack, 1);
+    QTest::qWait(500);
+    EXPECT_EQ(givenBack, 1) << "only once";
+    // Armed again while it waits: still once.
+    GiveBackMemoryWhenStill();
+    QTest::qWait(100);
+    GiveBackMemoryWhenStill();
+    QTest::qWait(500);
+    EXPECT_EQ(givenBack, 2);
+}
+
+// Posted calls every 50 ms (as a road's views and messages make them) hold it
+// off; it comes once they stop.
+TEST_F(MemoryGiveBack, NotWhileEventsKeepComing) {
+    QObject target;
+    QTimer activity;
+    QObject::connect(&activity, &QTimer::timeout, &target,
+                     [&] { QMetaObject::invokeMethod(&target, [] {}, Qt::QueuedConnection); });
+    activity.start(50);
+    GiveBackMemoryWhenStill();
+    QTest::qWait(800);
+    EXPECT_EQ(givenBack, 0);
+    activity.stop();
+    QTest::qWait(500);
+    EXPECT_EQ(givenBack, 1);
+}
+
+// Counts the paints of the object it watches.
+class Paints : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// A blinking cursor (a timer and its repaints) is no activity.
+TEST_F(MemoryGiveBack, ABlinkingCursorDoesNotHoldItOff) {
+    QApplication::setCursorFlashTime(100);
+    QLineEdit edit;
+    edit.show();
+    edit.activateWindow();
+    edit.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    Paints paints;
+    edit.installEventFilter(&paints);
+    GiveBackMemoryWhenStill();
+    QTest::qWait(700);
+    EXPECT_EQ(givenBack, 1);
+    EXPECT_GE(paints.count, 4) << "the cursor did not blink";
+    QApplication::setCursorFlashTime(1000);
+}
+
+// A run that begins drops the give-back still waiting.
+TEST_F(MemoryGiveBack, ARunThatBeginsDropsIt) {
+    GiveBackMemoryWhenStill();
+    QTest::qWait(100);
+    kv::platform::ui::CancelMemoryGiveBack();
+    QTest::qWait(500);
+    EXPECT_EQ(givenBack, 0);
+}
+
+}  // namespace
