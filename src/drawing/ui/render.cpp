@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 
 namespace kv::drawing::ui {
 
@@ -32,7 +30,14 @@ class PainterSurface : public CDrawSurface {
 public:
     explicit PainterSurface(QPainter& p) : p_(p), smoothText_(p.testRenderHint(QPainter::TextAntialiasing)) {
         font_.setFamily(DrawingFontFamily());
-        if (!smoothText_) font_.setStyleStrategy(QFont::NoAntialias);
+        if (!smoothText_) {
+            // Report pictures must come out the same to the byte on any thread,
+            // desktop and history: unhinted glyphs and metrics do not depend on
+            // the desktop's hinting setting nor on which glyphs the thread's font
+            // engine has loaded before, for which target.
+            font_.setStyleStrategy(QFont::NoAntialias);
+            font_.setHintingPreference(QFont::PreferNoHinting);
+        }
     }
 
     void Path(const std::vector<double>& xy, bool closed, unsigned rgb, double width,
@@ -155,10 +160,7 @@ QImage RenderDxfToImage(const DXF& dxf, int w, int h, bool whitePaper) {
     return image;
 }
 
-namespace {
-
-// The picture, drawn on the calling thread.
-bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
+bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
     png.clear();
     CFRect r;
     if (!(widthMm > 0) || !(heightMm > 0) || !dxf.GetFRect(r)) return false;
@@ -191,25 +193,6 @@ bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float te
     if (!image.save(&buffer, "PNG")) return false;
     png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return true;
-}
-}  // namespace
-
-// Each picture is drawn on a thread of its own. The font engines and glyph
-// caches a thread keeps depend on what it drew before and when (the drawing
-// view's texts, earlier pictures), and the window thread's pictures of the
-// largest grid's drawings came out some pixels apart at the edges of large
-// titles from one run of the program to the next. Drawn from a fresh start, a
-// picture is the same whichever thread asks for it and whatever it drew
-// before: a report made with one worker or eight, in this run or the next.
-bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
-    bool made = false;
-    try {
-        std::thread([&] { made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png); }).join();
-    } catch (const std::system_error&) {
-        // No thread to be had: drawn here, as it was drawn before.
-        made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png);
-    }
-    return made;
 }
 
 bool RenderDxfFileToPng(const QString& dxfPath, const QString& pngPath, int w, int h) {
