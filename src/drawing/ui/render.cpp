@@ -4,7 +4,9 @@
 #include "platform/services.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QThread>
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,7 +15,12 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace kv::drawing::ui {
 
@@ -160,7 +167,9 @@ QImage RenderDxfToImage(const DXF& dxf, int w, int h, bool whitePaper) {
     return image;
 }
 
-bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
+namespace {
+
+bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
     png.clear();
     CFRect r;
     if (!(widthMm > 0) || !(heightMm > 0) || !dxf.GetFRect(r)) return false;
@@ -193,6 +202,88 @@ bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFa
     if (!image.save(&buffer, "PNG")) return false;
     png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return true;
+}
+
+// The window thread's pictures are drawn on one thread kept for them. A
+// thread's font engines share one FreeType face per font file, and the views'
+// smoothed texts, placed at fractions of a pixel, leave it in a state that moves
+// the outlines of large picture titles by a hundredth of a pixel: on the window
+// thread the largest grid's pictures came out a few edge pixels apart from the
+// workers'. A thread that draws nothing but pictures gives the same bytes as a
+// fresh one, and keeps its font caches warm from picture to picture.
+class PictureThread {
+public:
+    static PictureThread& Instance() {
+        static PictureThread instance;
+        return instance;
+    }
+    ~PictureThread() { Stop(); }
+
+    // Runs `job` on the picture thread and waits for it; false (nothing run)
+    // when there is no such thread to be had.
+    bool Run(const std::function<void()>& job) {
+        std::unique_lock lock(m_mutex);
+        if (m_stopped) return false;
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { Serve(); });
+                // Its font caches go before the application's fonts do.
+                qAddPostRoutine([] { Instance().Stop(); });
+            } catch (const std::system_error&) {
+                m_stopped = true;
+                return false;
+            }
+        }
+        m_job = &job;
+        m_done = false;
+        m_wake.notify_all();
+        m_wake.wait(lock, [this] { return m_done; });
+        return true;
+    }
+
+private:
+    void Serve() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_job || m_stopping; });
+            if (m_stopping) return;
+            const std::function<void()>* job = m_job;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            m_job = nullptr;
+            m_done = true;
+            m_wake.notify_all();
+        }
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = m_stopped = true;
+            m_wake.notify_all();
+        }
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    const std::function<void()>* m_job = nullptr;
+    bool m_done = false, m_stopping = false, m_stopped = false;
+};
+
+}  // namespace
+
+bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png);
+    bool made = false;
+    const std::function<void()> job = [&] { made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png); };
+    // No thread to be had: drawn here.
+    if (!PictureThread::Instance().Run(job)) job();
+    return made;
 }
 
 bool RenderDxfFileToPng(const QString& dxfPath, const QString& pngPath, int w, int h) {

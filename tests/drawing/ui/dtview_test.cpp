@@ -484,6 +484,16 @@ void DrawOtherTexts() {
                 p.drawText(QPointF(0.3, 0), text);
                 p.restore();
             }
+            // Unturned, between pixels: the font engine places glyphs at fractions of a
+            // pixel, as a report view's text in points does.
+            for (auto hinting : {QFont::PreferDefaultHinting, QFont::PreferNoHinting, QFont::PreferVerticalHinting}) {
+                QFont between = font;
+                between.setHintingPreference(hinting);
+                between.setPointSizeF(px * 0.77);
+                p.setFont(between);
+                for (double x : {0.3, 10.55, 21.8}) p.drawText(QPointF(x, 50.4), text);
+            }
+            p.setFont(font);
             QPainterPath outline;
             outline.addText(QPointF(0.5, 100), font, text);
             p.fillPath(outline, Qt::black);
@@ -522,4 +532,28 @@ TEST(ReportPicture, TheSameBytesWhateverTheThreadDrewBefore) {
         MakeReportPng(drawing, 160, 160, 1.0f, worker);
     }).join();
     EXPECT_TRUE(worker == fresh) << "a worker's picture after other texts differs";
+}
+
+// TEMP-EXPERIMENT
+TEST(ReportPictureExperiment, KeptDrawings) {
+    App();
+    const char* dir = std::getenv("KV_PIC_DIR");
+    if (!dir) GTEST_SKIP();
+    for (const char* name : {"&KV_0001PJ_JZL.DXF", "&KV_0001NL_JZL.DXF", "&KV_0001JT_JZL.DXF"}) {
+        DXF d;
+        d.Read_FileDxf_To_Mem((std::string(dir) + "/" + name).c_str());
+        std::string fresh, here, here2, after;
+        std::thread([&] { MakeReportPng(d, 160, 160, 1.0f, fresh); }).join();
+        MakeReportPng(d, 160, 160, 1.0f, here);
+        MakeReportPng(d, 160, 160, 1.0f, here2);
+        DrawOtherTexts();
+        MakeReportPng(d, 160, 160, 1.0f, after);
+        std::string ref;
+        const char* refDir = std::getenv("KV_PIC_OUT");
+        std::printf("%s fresh==here %d here==here2 %d fresh==after %d\n", name, fresh == here, here == here2, fresh == after);
+        if (refDir) {
+            std::ofstream(std::string(refDir) + "/" + name + ".fresh.png", std::ios::binary) << fresh;
+            std::ofstream(std::string(refDir) + "/" + name + ".here.png", std::ios::binary) << here;
+        }
+    }
 }
