@@ -533,27 +533,3 @@ TEST(ReportPicture, TheSameBytesWhateverTheThreadDrewBefore) {
     }).join();
     EXPECT_TRUE(worker == fresh) << "a worker's picture after other texts differs";
 }
-
-// TEMP-EXPERIMENT
-TEST(ReportPictureExperiment, KeptDrawings) {
-    App();
-    const char* dir = std::getenv("KV_PIC_DIR");
-    if (!dir) GTEST_SKIP();
-    for (const char* name : {"&KV_0001PJ_JZL.DXF", "&KV_0001NL_JZL.DXF", "&KV_0001JT_JZL.DXF"}) {
-        DXF d;
-        d.Read_FileDxf_To_Mem((std::string(dir) + "/" + name).c_str());
-        std::string fresh, here, here2, after;
-        std::thread([&] { MakeReportPng(d, 160, 160, 1.0f, fresh); }).join();
-        MakeReportPng(d, 160, 160, 1.0f, here);
-        MakeReportPng(d, 160, 160, 1.0f, here2);
-        DrawOtherTexts();
-        MakeReportPng(d, 160, 160, 1.0f, after);
-        std::string ref;
-        const char* refDir = std::getenv("KV_PIC_OUT");
-        std::printf("%s fresh==here %d here==here2 %d fresh==after %d\n", name, fresh == here, here == here2, fresh == after);
-        if (refDir) {
-            std::ofstream(std::string(refDir) + "/" + name + ".fresh.png", std::ios::binary) << fresh;
-            std::ofstream(std::string(refDir) + "/" + name + ".here.png", std::ios::binary) << here;
-        }
-    }
-}
