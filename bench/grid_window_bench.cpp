@@ -124,10 +124,16 @@ public:
     Driver(CMainFrame& frame, CSplitterFrame& window, const std::filesystem::path& folder, int runs,
            PrintedMessages& messages)
         : m_frame(frame), m_window(window), m_folder(folder), m_runs(runs), m_messages(messages) {
+        // The dispatcher signals around its wait and its dispatching (glib: before
+        // and after an iteration that both waits and dispatches; the others: around
+        // the wait). The thread's work begins with the first event delivered after
+        // either and ends at the next.
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { m_busySince = Clock::now(); });
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { BackAtTheLoop(); });
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { BackAtTheLoop(); });
+        qApp->installEventFilter(this);
     }
+    ~Driver() override { qApp->removeEventFilter(this); }
 
     void Begin() { QTimer::singleShot(0, [this] { OpenDialog(); }); }
     bool Failed() const { return m_failed; }
@@ -202,6 +208,10 @@ private:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_working) {
+            m_working = true;
+            m_busySince = Clock::now();
+        }
         if (event->type() == QEvent::Paint && !m_shownAt && ReportIn()) {
             if (watched == m_watchedDrawing) m_drawingPainted = true;
             if (watched == m_watchedReport) m_reportPainted = true;
@@ -214,8 +224,8 @@ private:
     // over; the views' first paints are on the screen.
     void BackAtTheLoop() {
         const Clock::time_point now = Clock::now();
-        if (m_shownAt && m_busySince > Clock::time_point{}) m_longestStall = std::max(m_longestStall, now - m_busySince);
-        m_busySince = now;
+        if (m_shownAt && m_working) m_longestStall = std::max(m_longestStall, now - m_busySince);
+        m_working = false;
         if (m_paintPending && !m_shownAt) {
             m_shownAt = now;
             m_paintPending = false;
@@ -270,6 +280,7 @@ private:
     bool m_drawingPainted = false, m_reportPainted = false, m_paintPending = false;
     std::optional<Clock::time_point> m_shownAt;
     // The window thread's stretches away from its event loop once the views are shown.
+    bool m_working = false;
     Clock::time_point m_busySince{};
     Clock::duration m_longestStall{};
 };
