@@ -205,11 +205,10 @@ bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float te
 }
 
 // The window thread's pictures are drawn on one thread kept for them. A
-// thread's font engines share one FreeType face per font file, and the views'
-// smoothed texts, placed at fractions of a pixel, leave it in a state that moves
-// the outlines of large picture titles by a hundredth of a pixel: on the window
-// thread the largest grid's pictures came out a few edge pixels apart from the
-// workers'. A thread that draws nothing but pictures gives the same bytes as a
+// thread's font engines and caches are shared by everything it draws: on the
+// window thread, after the views' smoothed texts, the largest grid's large
+// titles came out a few edge pixels apart from the same pictures drawn on a
+// worker. A thread that draws nothing but pictures gives the same bytes as a
 // fresh one, and keeps its font caches warm from picture to picture.
 class PictureThread {
 public:
