@@ -4,7 +4,9 @@
 // the project window's bar where it closes after a run). A press is timed from
 // the click until the event loop has nothing left to do (the report and the
 // drawing loaded into the views); printed per module: the median and the
-// fastest of the five, and the resident memory after the first and the last.
+// fastest of the five on the clock, the median of the processor time of the
+// process (all its threads: the figure to compare on a busy machine), and the
+// resident memory after the first and the last.
 // Offscreen unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
 #include <QDialog>
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/commandids.h"
@@ -78,8 +81,19 @@ Clock::time_point Settle() {
     return busyUntil;
 }
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 struct Result {
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpuSeconds;
     double rssFirst = 0, rssLast = 0;
     std::string trouble;
 };
@@ -127,9 +141,11 @@ Result TimeModule(int row, const kv::bench::ModuleRoad& road, const fs::path& di
                 auto* calculate = dialog->findChild<QPushButton*>(QString::number(road.presses.back()));
                 if (!calculate) break;
                 const Clock::time_point click = Clock::now();
+                const double cpu = CpuSeconds();
                 calculate->click();
                 const Clock::time_point settled = Settle();
                 result.seconds.push_back(std::chrono::duration<double>(settled - click).count());
+                result.cpuSeconds.push_back(CpuSeconds() - cpu);
                 const double rss = StatusMegabytes("VmRSS");
                 if (result.seconds.size() == 1) result.rssFirst = rss;
                 result.rssLast = rss;
@@ -175,7 +191,8 @@ int main(int argc, char** argv) {
 
     std::printf("repeated 计算 of each module's default item (%d presses, %s):\n", kPresses,
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("  %s  median s  fastest s  VmRSS first  last MB\n", kv::bench::Padded("module", 20).c_str());
+    std::printf("  %s  median s  fastest s  cpu median s  VmRSS first  last MB\n",
+                kv::bench::Padded("module", 20).c_str());
     for (int row = 0; row < G_ModuleNum; ++row) {
         const kv::bench::ModuleRoad* road = kv::bench::RoadOf(G_Module[row].nID);
         const std::string label = kv::bench::Padded(G_Module[row].name, 20);
@@ -185,10 +202,9 @@ int main(int argc, char** argv) {
             std::printf("  %s  %s\n", label.c_str(), r.trouble.c_str());
             continue;
         }
-        std::vector<double> sorted = r.seconds;
-        std::sort(sorted.begin(), sorted.end());
-        std::printf("  %s  %8.3f  %9.3f  %11.1f  %4.1f%s%s\n", label.c_str(), sorted[sorted.size() / 2], sorted.front(),
-                    r.rssFirst, r.rssLast, static_cast<int>(sorted.size()) < kPresses ? "  (fewer presses)" : "",
+        std::printf("  %s  %8.3f  %9.3f  %12.3f  %11.1f  %4.1f%s%s\n", label.c_str(), Median(r.seconds),
+                    *std::min_element(r.seconds.begin(), r.seconds.end()), Median(r.cpuSeconds), r.rssFirst, r.rssLast,
+                    static_cast<int>(r.seconds.size()) < kPresses ? "  (fewer presses)" : "",
                     r.trouble.empty() ? "" : ("  " + r.trouble).c_str());
         std::fflush(stdout);
     }
