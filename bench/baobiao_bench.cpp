@@ -73,9 +73,15 @@
 #include "widgets/ui/calcrunner.h"
 #include "widgets/ui/messagewnd.h"
 
+#include "module_roads.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using kv::bench::ModuleRoad;
+using kv::bench::Padded;
+using kv::bench::RoadOf;
+using kv::bench::Roads;
 
 long StatusKb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -126,62 +132,6 @@ Step Measure(F&& run) {
     run();
     const double seconds = timer.nsecsElapsed() / 1e9;
     return {seconds, CpuSeconds() - cpu, (StatusKb("VmHWM") - before) / 1024};
-}
-
-// `name` padded to `columns` screen columns; the module names are Chinese,
-// two columns a character.
-std::string Padded(const std::string& name, int columns) {
-    int chars = 0;
-    for (unsigned char c : name) chars += (c & 0xC0) != 0x80;
-    return name + std::string(static_cast<std::size_t>(std::max(1, columns - 2 * chars)), ' ');
-}
-
-// A module's command as the program installs it, and the buttons the user
-// presses in the dialog it opens: 计算, after 刚架建模 for the rigid frame,
-// whose model comes from an outside editor.
-struct ModuleRoad {
-    int command;  // the module table's command id
-    std::vector<int> presses;
-    ModuleCommand run;
-};
-
-const std::vector<ModuleRoad>& Roads() {
-    static constexpr ModuleCommandOptions kDiagrams{.showDiagramsAfterSingleRun = true};
-    static const std::vector<ModuleRoad> roads = {
-        {32809, {1359}, [](CMainFrame& f) { G_RoofSlabData.Kind = 0; RunModuleCommand(f, G_RoofSlabData, RunBanDialog); }},
-        {32846, {1359}, [](CMainFrame& f) { G_FloorSlabData.Kind = 1; RunModuleCommand(f, G_FloorSlabData, RunBanDialog); }},
-        {32844, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_WaiQiangData, RunQiangDialog); }},
-        {32788, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_LinKongQiangData, RunQiangDialog); }},
-        {32845, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_GeQiangData, RunQiangDialog); }},
-        {32794, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_MenKuangQiangData, RunMkqDialog); }},
-        {32843, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_ChuangJingQiangData, RunMkqDialog); }},
-        {32810, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_LxlData, RunLxlDialog); }},
-        {32811, {1170}, [](CMainFrame& f) { RunModuleCommand(f, G_JzlData, RunJzlDialog, kDiagrams); }},
-        {32812, {1359},
-         [](CMainFrame& f) {
-             UseCivilDefenceRules(G_WllgData);
-             RunModuleCommand(f, G_WllgData, RunWllgSheet, kDiagrams);
-         }},
-        {32830, {1136, 1129},
-         [](CMainFrame& f) {
-             G_GjData.m_nRenFang = 1;
-             G_GjData.m_nInsertResultDiagrams = 1;
-             G_GjData.m_nInsertSchemeDiagram = 1;
-             RunModuleCommand(f, G_GjData, RunGjDialog, kDiagrams);
-         }},
-        {32816, {1008}, [](CMainFrame& f) { RunModuleCommand(f, G_RectBqData, RunRectBqDialog, kDiagrams); }},
-        {32817, {1008}, [](CMainFrame& f) { RunModuleCommand(f, G_SixBqData, RunSixBqDialog, kDiagrams); }},
-        {32818, {1129}, [](CMainFrame& f) { RunModuleCommand(f, G_CircleBqData, RunCircleBqDialog, kDiagrams); }},
-        {32793, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_LiangData, RunLiangDialog); }},
-        {32796, {1359}, [](CMainFrame& f) { RunModuleCommand(f, G_ZhuData, RunZhuDialog); }},
-    };
-    return roads;
-}
-
-const ModuleRoad* RoadOf(int command) {
-    for (const ModuleRoad& road : Roads())
-        if (road.command == command) return &road;
-    return nullptr;
 }
 
 // 新增 in module `row`'s project window, with `presses` clicked in the dialog it

@@ -5,13 +5,20 @@
 // progress window, set up as the program sets them up. Run 1 adds the item
 // (新增) and enters the grid in its dialog; each later run opens the item again
 // (计算 of the window's bar). In every run the dialog's 计算 is clicked (a mouse
-// press and release posted to the button) once the dialog has settled, and the
-// clock runs from the click until the dialog has closed, the drawing view holds
-// a drawing, the report view a report written by this run, and the event loop
-// has then stood still for 300 ms (not counted): no event delivered to any
-// object, the dispatcher blocked in its wait. Printed for every run: the time,
-// the resident memory after it (VmRSS), the peak so far (VmHWM) and what the
-// allocator has handed out and not had back.
+// press and release posted to the button) once the dialog has settled. Printed
+// for every run, as the user meets it:
+//   shown: from the click until the drawing and the report's first page are on
+//     the screen: the first paint of the drawing view and of the report view's
+//     viewport after the dialog has closed and this run's report is in, counted
+//     when the event loop next returns to its wait (the paint done and flushed);
+//   longest stall after: from then until the loop stands still, the longest
+//     stretch the window thread spent between two returns to its event loop
+//     (QAbstractEventDispatcher's awake and aboutToBlock), that is, the longest
+//     a click or a key would have waited;
+//   until idle: from the click until the event loop has stood still for 300 ms
+//     (not counted): no event delivered to any object, the dispatcher blocked;
+//   the resident memory after the run (VmRSS), the peak so far (VmHWM) and what
+//   the allocator has handed out and not had back.
 //
 // Runs under xvfb-run (real windows; xvfb-run -a -s "-screen 0 1920x1080x24") and
 // offscreen (the default without a display). KV_BENCH_RUNS=n sets the number of
@@ -68,6 +75,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -113,11 +121,21 @@ T* ById(QWidget* parent, int id) {
     return parent ? parent->findChild<T*>(QString::number(id)) : nullptr;
 }
 
-class Driver {
+class Driver : public QObject {
 public:
     Driver(CMainFrame& frame, CSplitterFrame& window, const std::filesystem::path& folder, int runs,
            PrintedMessages& messages)
-        : m_frame(frame), m_window(window), m_folder(folder), m_runs(runs), m_messages(messages) {}
+        : m_frame(frame), m_window(window), m_folder(folder), m_runs(runs), m_messages(messages) {
+        // The dispatcher signals around its wait and its dispatching (glib: before
+        // and after an iteration that both waits and dispatches; the others: around
+        // the wait). The thread's work begins with the first event delivered after
+        // either and ends at the next.
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { BackAtTheLoop(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { BackAtTheLoop(); });
+        qApp->installEventFilter(this);
+    }
+    ~Driver() override { qApp->removeEventFilter(this); }
 
     void Begin() { QTimer::singleShot(0, [this] { OpenDialog(); }); }
     bool Failed() const { return m_failed; }
@@ -154,6 +172,12 @@ private:
         m_dialog = dialog;
         m_reportBefore = kv::platform::StampOf((m_folder / "&KV_0001_JZL.RTF").string());
         m_messagesBefore = m_messages.shown;
+        m_reportRevision = G_pBbView ? G_pBbView->document()->revision() : -1;
+        m_reportDocument = G_pBbView ? G_pBbView->document() : nullptr;
+        m_drawingPainted = m_reportPainted = m_paintPending = false;
+        m_shownAt.reset();
+        m_longestStall = Clock::duration::zero();
+        WatchPaints();
         m_clickAt = Clock::now();
         PostClick(calculate);
         m_wait.Start([this] { return Shown(); }, [this](Clock::time_point stillFrom) { Measured(stillFrom); });
@@ -167,16 +191,63 @@ private:
                !G_pBbView->document()->isEmpty();
     }
 
+    // The views' paints are watched from the click on; the views stay for all runs.
+    void WatchPaints() {
+        if (G_pCxView && G_pCxView != m_watchedDrawing) {
+            G_pCxView->installEventFilter(this);
+            m_watchedDrawing = G_pCxView;
+        }
+        if (G_pBbView && G_pBbView->viewport() != m_watchedReport) {
+            G_pBbView->viewport()->installEventFilter(this);
+            m_watchedReport = G_pBbView->viewport();
+        }
+    }
+
+    // This run's report is in the report view.
+    bool ReportIn() const {
+        return G_pBbView && Shown() &&
+               (G_pBbView->document() != m_reportDocument || G_pBbView->document()->revision() != m_reportRevision);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_working) {
+            m_working = true;
+            m_busySince = Clock::now();
+        }
+        if (event->type() == QEvent::Paint && !m_shownAt && ReportIn()) {
+            if (watched == m_watchedDrawing) m_drawingPainted = true;
+            if (watched == m_watchedReport) m_reportPainted = true;
+            m_paintPending = m_drawingPainted && m_reportPainted;
+        }
+        return false;
+    }
+
+    // The window thread is back at its event loop: the stretch since it woke is
+    // over; the views' first paints are on the screen.
+    void BackAtTheLoop() {
+        const Clock::time_point now = Clock::now();
+        if (m_shownAt && m_working) m_longestStall = std::max(m_longestStall, now - m_busySince);
+        m_working = false;
+        if (m_paintPending && !m_shownAt) {
+            m_shownAt = now;
+            m_paintPending = false;
+        }
+    }
+
     void Measured(Clock::time_point stillFrom) {
         // The resident memory split as the kernel counts it: the allocator's and
         // the threads' (anon), mapped files (the program, its libraries, fonts)
         // and shared memory (the windows' images on the X server's side).
-        std::printf("run %d: %6.3f s   VmRSS %7.1f MB (anon %6.1f, file %5.1f, shmem %5.1f)   VmHWM %7.1f MB   "
-                    "heap in use %7.1f MB%s\n",
-                    m_run, Seconds(stillFrom - m_clickAt), StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"),
+        const double shown = m_shownAt ? Seconds(*m_shownAt - m_clickAt) : -1;
+        std::printf("run %d: shown %6.3f s   longest stall after %5.0f ms   until idle %6.3f s   "
+                    "VmRSS %7.1f MB (anon %6.1f, file %5.1f, shmem %5.1f)   VmHWM %7.1f MB   "
+                    "heap in use %7.1f MB%s%s\n",
+                    m_run, shown, std::chrono::duration<double, std::milli>(m_longestStall).count(),
+                    Seconds(stillFrom - m_clickAt), StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"),
                     StatusMegabytes("RssFile"), StatusMegabytes("RssShmem"), StatusMegabytes("VmHWM"),
                     HeapInUseMegabytes(),
-                    m_messages.shown != m_messagesBefore ? "   a message came up" : "");
+                    m_messages.shown != m_messagesBefore ? "   a message came up" : "",
+                    m_shownAt ? "" : "   (the views were not painted)");
         std::fflush(stdout);
         if (m_run >= m_runs) {
             QApplication::quit();
@@ -213,6 +284,17 @@ private:
     bool m_failed = false;
     int m_pauseMs =
         qEnvironmentVariableIsSet("KV_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KV_BENCH_PAUSE_MS") : 1500;
+    // What the views showed at the click, and their first paints after it.
+    const QTextDocument* m_reportDocument = nullptr;
+    int m_reportRevision = -1;
+    QObject* m_watchedDrawing = nullptr;
+    QObject* m_watchedReport = nullptr;
+    bool m_drawingPainted = false, m_reportPainted = false, m_paintPending = false;
+    std::optional<Clock::time_point> m_shownAt;
+    // The window thread's stretches away from its event loop once the views are shown.
+    bool m_working = false;
+    Clock::time_point m_busySince{};
+    Clock::duration m_longestStall{};
 };
 
 int ModuleRow(int commandId) {

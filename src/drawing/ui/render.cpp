@@ -4,7 +4,9 @@
 #include "platform/services.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QThread>
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,7 +15,10 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -32,7 +37,14 @@ class PainterSurface : public CDrawSurface {
 public:
     explicit PainterSurface(QPainter& p) : p_(p), smoothText_(p.testRenderHint(QPainter::TextAntialiasing)) {
         font_.setFamily(DrawingFontFamily());
-        if (!smoothText_) font_.setStyleStrategy(QFont::NoAntialias);
+        if (!smoothText_) {
+            // Report pictures must come out the same to the byte on any thread,
+            // desktop and history: unhinted glyphs and metrics do not depend on
+            // the desktop's hinting setting nor on which glyphs the thread's font
+            // engine has loaded before, for which target.
+            font_.setStyleStrategy(QFont::NoAntialias);
+            font_.setHintingPreference(QFont::PreferNoHinting);
+        }
     }
 
     void Path(const std::vector<double>& xy, bool closed, unsigned rgb, double width,
@@ -157,7 +169,6 @@ QImage RenderDxfToImage(const DXF& dxf, int w, int h, bool whitePaper) {
 
 namespace {
 
-// The picture, drawn on the calling thread.
 bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
     png.clear();
     CFRect r;
@@ -192,23 +203,85 @@ bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float te
     png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return true;
 }
+
+// The window thread's pictures are drawn on one thread kept for them. A
+// thread's font engines and caches are shared by everything it draws: on the
+// window thread, after the views' smoothed texts, the largest grid's large
+// titles came out a few edge pixels apart from the same pictures drawn on a
+// worker. A thread that draws nothing but pictures gives the same bytes as a
+// fresh one, and keeps its font caches warm from picture to picture.
+class PictureThread {
+public:
+    static PictureThread& Instance() {
+        static PictureThread instance;
+        return instance;
+    }
+    ~PictureThread() { Stop(); }
+
+    // Runs `job` on the picture thread and waits for it; false (nothing run)
+    // when there is no such thread to be had.
+    bool Run(const std::function<void()>& job) {
+        std::unique_lock lock(m_mutex);
+        if (m_stopped) return false;
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { Serve(); });
+                // Its font caches go before the application's fonts do.
+                qAddPostRoutine([] { Instance().Stop(); });
+            } catch (const std::system_error&) {
+                m_stopped = true;
+                return false;
+            }
+        }
+        m_job = &job;
+        m_done = false;
+        m_wake.notify_all();
+        m_wake.wait(lock, [this] { return m_done; });
+        return true;
+    }
+
+private:
+    void Serve() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_job || m_stopping; });
+            if (m_stopping) return;
+            const std::function<void()>* job = m_job;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            m_job = nullptr;
+            m_done = true;
+            m_wake.notify_all();
+        }
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = m_stopped = true;
+            m_wake.notify_all();
+        }
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    const std::function<void()>* m_job = nullptr;
+    bool m_done = false, m_stopping = false, m_stopped = false;
+};
+
 }  // namespace
 
-// Each picture is drawn on a thread of its own. The font engines and glyph
-// caches a thread keeps depend on what it drew before and when (the drawing
-// view's texts, earlier pictures), and the window thread's pictures of the
-// largest grid's drawings came out some pixels apart at the edges of large
-// titles from one run of the program to the next. Drawn from a fresh start, a
-// picture is the same whichever thread asks for it and whatever it drew
-// before: a report made with one worker or eight, in this run or the next.
 bool MakeReportPng(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png);
     bool made = false;
-    try {
-        std::thread([&] { made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png); }).join();
-    } catch (const std::system_error&) {
-        // No thread to be had: drawn here, as it was drawn before.
-        made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png);
-    }
+    const std::function<void()> job = [&] { made = MakeReportPngHere(dxf, widthMm, heightMm, textFactor, png); };
+    // No thread to be had: drawn here.
+    if (!PictureThread::Instance().Run(job)) job();
     return made;
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -286,7 +287,6 @@ struct PicturesMadeAhead::Picture {
     kv::platform::FileStamp stamp;  // of the file as it was pictured
     bool made = false;
     std::string png;
-    std::thread maker;
 };
 
 PicturesMadeAhead::PicturesMadeAhead() = default;
@@ -300,8 +300,7 @@ void PicturesMadeAhead::Clear() {
 void PicturesMadeAhead::Start(QStringView text) {
     Clear();
     // A report of less than some hundred thousand lines is in before a drawing
-    // is pictured: its pictures are made in the run, where the first is made on
-    // the thread that has painted drawings before.
+    // is pictured: its pictures are made in the run.
     constexpr qsizetype kLeastText = 4 << 20;
     if (text.size() < kLeastText) return;
     // As many as a run makes together, while this thread loads the report: the
@@ -314,17 +313,30 @@ void PicturesMadeAhead::Start(QStringView text) {
         auto p = std::make_unique<Picture>();
         p->path = std::move(path);
         p->stamp = kv::platform::StampOf(p->path);
-        Picture* picture = p.get();
-        p->maker = std::thread([picture] {
-            picture->made = kv::report::MakePicture(picture->path, kScriptPictureMm, kScriptPictureMm, picture->png);
-        });
         m_pictures.push_back(std::move(p));
+    }
+    if (m_pictures.empty()) return;
+    // One thread hands them to the workers; this one goes on loading.
+    try {
+        m_failed = false;
+        m_maker = std::thread([this] {
+            try {
+                kv::platform::RunSideBySide(m_pictures.size(), [this](std::size_t k) {
+                    Picture& p = *m_pictures[k];
+                    p.made = kv::report::MakePicture(p.path, kScriptPictureMm, kScriptPictureMm, p.png);
+                });
+            } catch (...) {
+                m_failed = true;  // the run makes them again
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the run makes them where they are needed.
+        m_pictures.clear();
     }
 }
 
 void PicturesMadeAhead::Finish() {
-    for (auto& p : m_pictures)
-        if (p->maker.joinable()) p->maker.join();
+    if (m_maker.joinable()) m_maker.join();
 }
 
 bool PicturesMadeAhead::Holds(const std::string& path) const {
@@ -334,9 +346,10 @@ bool PicturesMadeAhead::Holds(const std::string& path) const {
 bool PicturesMadeAhead::Take(const std::string& path, bool& made, std::string& png) {
     auto it = std::find_if(m_pictures.begin(), m_pictures.end(), [&](const auto& p) { return p->path == path; });
     if (it == m_pictures.end()) return false;
+    Finish();
     std::unique_ptr<Picture> picture = std::move(*it);
     m_pictures.erase(it);
-    if (picture->maker.joinable()) picture->maker.join();
+    if (m_failed) return false;
     if (!picture->stamp.exists || !(picture->stamp == kv::platform::StampOf(path))) return false;
     made = picture->made;
     png = std::move(picture->png);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QTextDocument;
@@ -30,9 +31,9 @@ struct ScriptHooks {
     PicturesMadeAhead* ahead = nullptr;
 };
 
-// The pictures of the first few drawings a report's blocks name, made on
-// threads while the report is put into its document: a large report takes
-// about as long to put in as its drawings to picture.
+// The pictures of the first few drawings a report's blocks name, made side by
+// side on the worker threads while the report is put into its document: a
+// large report takes about as long to put in as its drawings to picture.
 class PicturesMadeAhead {
 public:
     PicturesMadeAhead();
@@ -55,6 +56,8 @@ public:
 private:
     struct Picture;
     std::vector<std::unique_ptr<Picture>> m_pictures;
+    std::thread m_maker;  // while the pictures are being made
+    bool m_failed = false;  // read once m_maker has ended
 };
 
 // Pictures of drawings ask for this many millimetres on their longer side.

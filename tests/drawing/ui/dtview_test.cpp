@@ -11,9 +11,15 @@
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QMouseEvent>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "drawing/pen_sgtex.h"
@@ -429,4 +435,101 @@ TEST(ReportPicture, SmallTextsKeepEveryStroke) {
             EXPECT_GE(upright ? box.height() : box.width(), cases[row].pixels - 2);
             EXPECT_GE(LongestInkLineThroughMiddle(img, box, upright), 0.6);
         }
+}
+
+namespace {
+
+// Titles and labels as the modules' pictures carry them: Chinese and Latin, at
+// many sizes (some pixels to some hundred), narrowed and full width, upright,
+// turned a quarter and slanted.
+CBase_SGT TitledDrawing() {
+    CBase_SGT d;
+    d.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
+    const float frame[5] = {0, 6000, 6000, 0, 0}, frameY[5] = {0, 0, 4000, 4000, 0};
+    d.Draw_Lines(5, frame, frameY);
+    const float heights[] = {30, 45, 60, 90, 130, 200, 300, 450};
+    float y = 3700;
+    for (float h : heights) {
+        d.Draw_Text(100, y, h, 0, "井字梁弯矩图 M=125.6kN·m");
+        d.Draw_Text(5900, y, h, 90, "配筋 As=1256");
+        y -= h * 1.4f;
+    }
+    d.Draw_Text(3000, 400, 250, 30, "斜向标注 Φ12@150");
+    d.Add_STyle("WIDE", "txt", "hztxt", 0, 1.0f);
+    d.SetCurStyle("WIDE");
+    d.Draw_Text(3000, 1200, 380, 0, "计算简图 1:100");
+    return d;
+}
+
+// Texts of other sizes, smoothing and slants on this thread, as the drawing
+// view and earlier pictures leave its font engines and glyph caches.
+void DrawOtherTexts() {
+    QImage scratch(600, 400, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::white);
+    QPainter p(&scratch);
+    for (bool smooth : {true, false}) {
+        p.setRenderHint(QPainter::TextAntialiasing, smooth);
+        for (int px : {5, 7, 9, 11, 13, 17, 23, 31, 37, 44, 52, 63, 80}) {
+            QFont font(DrawingFontFamily());
+            if (!smooth) font.setStyleStrategy(QFont::NoAntialias);
+            font.setPixelSize(px);
+            const QString text = QStringLiteral("井字梁弯矩图配筋计算简图斜向标注 M=As Φ12@150 1:100");
+            QFontMetricsF(font).horizontalAdvance(text);
+            p.setFont(font);
+            for (double angle : {0.0, 90.0, 30.0, 7.5}) {
+                p.save();
+                p.translate(20, 200);
+                p.rotate(angle);
+                p.scale(0.6 + px / 100.0, 1.0);
+                p.drawText(QPointF(0.3, 0), text);
+                p.restore();
+            }
+            // Unturned, between pixels: the font engine places glyphs at fractions of a
+            // pixel, as a report view's text in points does.
+            for (auto hinting : {QFont::PreferDefaultHinting, QFont::PreferNoHinting, QFont::PreferVerticalHinting}) {
+                QFont between = font;
+                between.setHintingPreference(hinting);
+                between.setPointSizeF(px * 0.77);
+                p.setFont(between);
+                for (double x : {0.3, 10.55, 21.8}) p.drawText(QPointF(x, 50.4), text);
+            }
+            p.setFont(font);
+            QPainterPath outline;
+            outline.addText(QPointF(0.5, 100), font, text);
+            p.fillPath(outline, Qt::black);
+        }
+    }
+    // A smaller picture of another drawing, and one of this drawing at another size.
+    std::string png;
+    MakeReportPng(YellowValues(), 160, 160, 1.0f, png);
+    MakeReportPng(TitledDrawing(), 100, 100, 1.3f, png);
+}
+
+}  // namespace
+
+// A report's pictures must not depend on where they are drawn: with one worker
+// the window thread draws them after it has painted the views, with eight each
+// worker draws its own, and a report made either way, in this run of the
+// program or the next, is the same to the byte.
+TEST(ReportPicture, TheSameBytesWhateverTheThreadDrewBefore) {
+    App();
+    const CBase_SGT drawing = TitledDrawing();
+    std::string fresh;
+    std::thread([&] { ASSERT_TRUE(MakeReportPng(drawing, 160, 160, 1.0f, fresh)); }).join();
+    ASSERT_FALSE(fresh.empty());
+
+    std::string first;
+    ASSERT_TRUE(MakeReportPng(drawing, 160, 160, 1.0f, first));
+    EXPECT_TRUE(first == fresh) << "the window thread's first picture differs from a fresh thread's";
+    DrawOtherTexts();
+    std::string after;
+    ASSERT_TRUE(MakeReportPng(drawing, 160, 160, 1.0f, after));
+    EXPECT_TRUE(after == fresh) << "after other texts the picture differs";
+
+    std::string worker;
+    std::thread([&] {
+        DrawOtherTexts();
+        MakeReportPng(drawing, 160, 160, 1.0f, worker);
+    }).join();
+    EXPECT_TRUE(worker == fresh) << "a worker's picture after other texts differs";
 }
