@@ -13,7 +13,4 @@ inline constexpr FieldRange kEntranceDistance{"至室外出入口的距离L(m)",
 inline constexpr FieldRange kDoorWidth{"门洞宽a(m)", "m", 0, 20, true};
 inline constexpr FieldRange kDoorHeight{"门洞高b(m)", "m", 0, 20, true};
 
-// The combined reflection factor of a cover plate: a few units at most; 0 reflects nothing.
-inline constexpr FieldRange kReflectK{"盖板综合反射系数K", "", 0, 10, true};
-
 }  // namespace kv::loads::range
