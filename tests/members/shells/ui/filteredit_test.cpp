@@ -142,10 +142,10 @@ TEST_F(FilterEdit, CreatedBoxTakesItsStyleAndItsSpinStepsTheValue) {
     EXPECT_EQ(box->text(), "32767");
     EXPECT_EQ(boxes.beeps() - before, 1);
 
-    // Typed keys go by the mask.
+    // A digit box keeps every key typed; its read refuses what is no number.
     box->setText("");
     QTest::keyClicks(box, "7a");
-    EXPECT_EQ(box->text(), "7");
+    EXPECT_EQ(box->text(), "7a");
 
     // Without the scroll bar no arrows; the disabled and hidden styles hold.
     auto* plain = new CFilterEdit;
