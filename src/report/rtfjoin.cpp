@@ -433,29 +433,28 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
     auto flush = [&] {
         if (pending.empty()) return;
         std::string utf8;
-        if (!kv::platform::CodePageToUtf8Lossy(pendingCodePage, pending, utf8)) {
-            char hex[8];
-            for (unsigned char b : pending) {
-                std::snprintf(hex, sizeof hex, "\\'%02x", b);
+        // A code page no converter knows is read as the default one, as readers do.
+        if (!kv::platform::CodePageToUtf8Lossy(pendingCodePage, pending, utf8))
+            kv::platform::CodePageToUtf8Lossy(1252, pending, utf8);
+        const int uc = groups.back().uc;
+        // Without fallback bytes a blank ends the number: the text after it
+        // may start with a blank or a digit of its own.
+        auto unit = [&](long u) {
+            out += "\\u" + std::to_string(u > 32767 ? u - 65536 : u) + (uc == 0 ? " " : std::string(uc, '?'));
+        };
+        for (std::size_t k = 0, len = 0; k < utf8.size(); k += len) {
+            const char32_t c = kv::platform::DecodeUtf8At(utf8, k, len);
+            if (c < 0x80 && c >= 0x20 && c != '\\' && c != '{' && c != '}') {
+                out += static_cast<char>(c);
+            } else if (c < 0x80) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned>(c));
                 out += hex;
-            }
-        } else {
-            const int uc = groups.back().uc;
-            auto unit = [&](long u) { out += "\\u" + std::to_string(u > 32767 ? u - 65536 : u) + std::string(uc, '?'); };
-            for (std::size_t k = 0, len = 0; k < utf8.size(); k += len) {
-                const char32_t c = kv::platform::DecodeUtf8At(utf8, k, len);
-                if (c < 0x80 && c >= 0x20 && c != '\\' && c != '{' && c != '}') {
-                    out += static_cast<char>(c);
-                } else if (c < 0x80) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned>(c));
-                    out += hex;
-                } else if (c > 0xFFFF) {
-                    unit(0xD800 + ((c - 0x10000) >> 10));
-                    unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-                } else {
-                    unit(static_cast<long>(c));
-                }
+            } else if (c > 0xFFFF) {
+                unit(0xD800 + ((c - 0x10000) >> 10));
+                unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                unit(static_cast<long>(c));
             }
         }
         pending.clear();

@@ -595,6 +595,10 @@ TEST_F(RtfIo, AReportKeepsItsTextInTheBook) {
          "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s1 heading 1;}}\\pard\\s1Title\\par}", "Title"},
         {"a marked group between a word and the text", gbkCover,
          "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard{\\*\\bkmkstart t}Title\\par}", "Title"},
+        {"no fallback bytes, a blank and a digit after the text", gbkCover,
+         "{\\rtf1\\ansi\\ansicpg1252\\uc0{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'e9 2\\'e92\\par}", "café 2é2"},
+        {"a code page no converter knows", gbkCover,
+         "{\\rtf1\\ansi\\ansicpg12345{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'e9\\par}", "café"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
