@@ -1,5 +1,6 @@
 #include "app/worksetting.h"
 
+#include "base/write_error.h"
 #include "platform/codec.h"
 #include "platform/failure.h"
 #include "platform/profile.h"
@@ -43,9 +44,8 @@ bool WriteWorkPath(int workSet, const std::string& path) {
 
 bool SaveWorkPath(int workSet, const std::string& path) {
     if (WriteWorkPath(workSet, path)) return true;
-    const int error = errno;
-    kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + kv::platform::ProfilePath(WorkSetIniName(workSet)), error),
-                   kv::MB_OK | kv::MB_ICONERROR);
+    kv::TellFailedWrite(kv::FailedWrite::Save, kv::platform::ProfilePath(WorkSetIniName(workSet)),
+                        kv::platform::ReasonOf(errno));
     return false;
 }
 

@@ -4,9 +4,13 @@
 #include "base/write_error.h"
 #include "platform/failure.h"
 
+#include "platform/services.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 int JS_ERROR_CODE = 0;
 int JS_OpenFileNum = 0;
@@ -71,3 +75,64 @@ void tell_write_error(int code, const std::string& text) {
     tell_error(code, kv::platform::WithReason(text, error));
     errno = error;
 }
+
+namespace kv {
+namespace {
+
+// Whether each action going on, outermost first, has told a failure in a box.
+// Failures may be told on the calculation runner's thread.
+std::mutex g_actionsMutex;
+std::vector<bool> g_actionsTold;
+
+}  // namespace
+
+UserAction::UserAction() {
+    const std::lock_guard lock(g_actionsMutex);
+    depth_ = g_actionsTold.size();
+    g_actionsTold.push_back(false);
+}
+
+UserAction::~UserAction() {
+    const std::lock_guard lock(g_actionsMutex);
+    g_actionsTold.resize(depth_);
+}
+
+bool UserAction::Told() const {
+    const std::lock_guard lock(g_actionsMutex);
+    return depth_ < g_actionsTold.size() && g_actionsTold[depth_];
+}
+
+namespace {
+
+void Tell(FailedWrite what, const std::string& text) {
+    bool box = true;
+    {
+        const std::lock_guard lock(g_actionsMutex);
+        if (!g_actionsTold.empty()) {
+            box = !g_actionsTold.back();
+            g_actionsTold.assign(g_actionsTold.size(), true);
+        }
+    }
+    if (!box) {
+        tell_error(err::kWarning, text);
+        return;
+    }
+    MessageBox(text, MB_OK | (what == FailedWrite::Save ? MB_ICONERROR : MB_ICONWARNING));
+}
+
+}  // namespace
+
+void TellFailedWrite(FailedWrite what, std::string_view path, const std::error_code& why, std::string_view consequence) {
+    Tell(what, platform::FailedWriteText(what, path, why, consequence));
+}
+
+void TellFailedWrite(FailedWrite what, const std::vector<FailedFile>& files) {
+    std::string text;
+    for (const FailedFile& file : files) {
+        if (!text.empty()) text += "\n";
+        text += platform::FailedWriteText(what, file.path, file.why);
+    }
+    if (!text.empty()) Tell(what, text);
+}
+
+}  // namespace kv

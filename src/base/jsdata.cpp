@@ -4,6 +4,7 @@
 #include "platform/codec.h"
 #include "platform/services.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -293,3 +294,9 @@ int CJiSuanBase::WritePrompt() { return 0; }
 int CJiSuanBase::ExtFunc(int) { return 0; }
 int CJiSuanBase::ExtMenuItem(int) { return 0; }
 int CJiSuanBase::EndACADConect() { return 1; }
+
+kv::platform::WriteResult SaveDataWithReason(CJsBaseData& data, const std::string& path) {
+    errno = 0;
+    if (data.SaveData(path.c_str())) return {};
+    return kv::platform::WriteResult::Failed(errno);
+}

@@ -8,6 +8,8 @@
 //
 // The project window lists an item by its "##Name" line and offers the item's
 // diagrams and reports from its "##ChaXun" lines.
+#include "platform/failure.h"
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -182,3 +184,8 @@ public:
     CJsDataBase* m_pData = nullptr;
     CJsResultBase* m_pResult = nullptr;
 };
+
+// Saves `data` into `path` through its module's SaveData, with the reason of a
+// failure. The modules' writers answer 1 or 0 as C writers do, errno set by the
+// file that failed; the reason is taken here, right as the save returns.
+kv::platform::WriteResult SaveDataWithReason(CJsBaseData& data, const std::string& path);

@@ -1,7 +1,49 @@
 #pragma once
-// The message-channel line of a file that could not be written.
+// Telling the user about a file that could not be written.
+#include "platform/failure.h"
+
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 // Tells `text` with the reason errno holds on the line after it (see
 // kv::platform::WithReason) and leaves errno as it was for the caller.
 void tell_write_error(int code, const std::string& text);
+
+namespace kv {
+
+using platform::FailedWrite;
+
+// Tells a file that could not be written, in the text of
+// kv::platform::FailedWriteText: a file the user keeps as an error, a work file
+// as a warning. Within a user action only its first failure comes in a message
+// box; the later ones mostly follow from the same full disk or read-only folder
+// and go to the message window as lines, so one click never stacks up boxes.
+void TellFailedWrite(FailedWrite what, std::string_view path, const std::error_code& why,
+                     std::string_view consequence = {});
+
+// Several files one step could not write, told together as one failure.
+struct FailedFile {
+    std::string path;
+    std::error_code why;
+};
+void TellFailedWrite(FailedWrite what, const std::vector<FailedFile>& files);
+
+// One action of the user (a button, a command) while the object lives. Actions
+// nest: a 计算 in a dialog opened by the project window's 计算 is an action of
+// its own, and a failure it told counts for the outer one too.
+class UserAction {
+public:
+    UserAction();
+    ~UserAction();
+    UserAction(const UserAction&) = delete;
+    UserAction& operator=(const UserAction&) = delete;
+    // True when a failed write has been told in a box during this action.
+    bool Told() const;
+
+private:
+    std::size_t depth_;
+};
+
+}  // namespace kv

@@ -119,7 +119,7 @@ bool WriteStructureFile(const char* name, const char* tag, const FrmStructure& d
     for (const FrmSupport& r : data.supports) out.Record(r);
     for (const FrmNodeLoad& r : data.nodeLoads) out.Record(r);
     for (const FrmMemberLoad& r : data.memberLoads) out.Record(r);
-    return kv::platform::WriteFileAtomically(name, out.bytes());
+    return kv::platform::WriteFileAtomically(name, out.bytes()).ok();
 }
 
 bool ReadStructureFile(const char* name, const char* tag, FrmStructure& data, std::string& error) {
@@ -200,7 +200,7 @@ bool WriteForceFile(const char* name, const FrmForces& data) {
     out.Int(data.nodeCount);
     for (const auto& records : data.cases)
         for (std::size_t m = 0; m < members; ++m) out.Record(m < records.size() ? records[m] : ForceBeam_Frm{});
-    return kv::platform::WriteFileAtomically(name, out.bytes());
+    return kv::platform::WriteFileAtomically(name, out.bytes()).ok();
 }
 
 bool ReadForceFile(const char* name, FrmForces& data, std::string& error) {

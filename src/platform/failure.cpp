@@ -57,4 +57,29 @@ std::string WithReason(std::string_view message, int error) {
     return text;
 }
 
+std::string FailureReason(const std::error_code& why) {
+    // Only the system's numbers have our words; any other category keeps its own.
+    if (!why || why.category() == std::generic_category() || why.category() == std::system_category())
+        return FailureReason(why.value());
+    return "原因 : " + why.message();
+}
+
+std::string WithReason(std::string_view message, const std::error_code& why) {
+    std::string text(message);
+    text += "\n";
+    text += FailureReason(why);
+    return text;
+}
+
+std::string FailedWriteText(FailedWrite what, std::string_view path, const std::error_code& why,
+                            std::string_view consequence) {
+    std::string text = what == FailedWrite::Save ? "不能保存文件 : " : "不能写入文件 : ";
+    text += path;
+    if (!consequence.empty()) {
+        text += "\n";
+        text += consequence;
+    }
+    return WithReason(text, why);
+}
+
 }  // namespace kv::platform

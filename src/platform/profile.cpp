@@ -188,7 +188,7 @@ bool WritePrivateProfileString(std::string_view section, const char* key, const 
     }
     std::string bytes;
     for (const std::string& line : f.lines) bytes += line + f.eol;
-    return WriteFileAtomically(ProfilePath(file), bytes);
+    return WriteFileAtomically(ProfilePath(file), bytes).ok();
 }
 
 }  // namespace kv::platform

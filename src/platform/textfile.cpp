@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <random>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,7 +166,8 @@ struct WriteCookie {
     std::string pending;     // streaming: a UTF-8 sequence split between two writes
     std::string text;        // in memory: the whole UTF-8 text
     std::size_t pos = 0;     // in memory: the stream position in `text`
-    std::string tempPath;    // empty when writing the file in place (append, a device)
+    std::string tempPath;    // a named temporary file (where the disk takes no unnamed one)
+    bool unnamed = false;    // an unnamed temporary file, given a name only when complete
     std::string finalPath;
     bool device = false;     // a character device: written into, never replaced
     long long written = 0;   // bytes handed to the disk
@@ -272,12 +275,35 @@ void SyncFolder(const std::string& path) {
     ::close(fd);
 }
 
+// A name for the temporary file beside `finalPath` that no other file has: the
+// name the old versions gave it, with six characters of `XXXXXX` to fill.
+std::string TempNamePattern(const std::string& finalPath) {
+    return FolderOf(finalPath) + "." + NameOf(finalPath) + std::string(kTempNameMark) + "XXXXXX";
+}
+
+// Gives the unnamed file behind `fd` a fresh name beside `finalPath` (the file is
+// complete by now) and returns it; empty with errno set when it cannot be linked.
+std::string LinkUnnamed(int fd, const std::string& finalPath) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TempNamePattern(finalPath);
+        // mkstemp's letters without its file: a name the link then takes or misses.
+        static thread_local std::mt19937_64 draw{std::random_device{}()};
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kLetters[draw() % (sizeof kLetters - 1)];
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+        if (errno != EEXIST) return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
 int CloseWrite(void* cookie) {
     std::unique_ptr<WriteCookie> c(static_cast<WriteCookie*>(cookie));
     const bool commit = t_commitOnClose;
     const bool sync = commit && t_syncOnCommit;
     t_commitOnClose = false;
-    if (c->tempPath.empty()) {
+    if (c->tempPath.empty() && !c->unnamed) {
         // Text for a device is held until the commit, as for a file.
         if (c->device && c->inMemory && !commit) {
             std::fclose(c->raw);
@@ -291,17 +317,22 @@ int CloseWrite(void* cookie) {
         return c->failed ? -1 : 0;
     }
     if (!commit) {
-        // Closed without a commit: the old file stays as it was.
+        // Closed without a commit: the old file stays as it was (an unnamed file
+        // is gone with its descriptor).
         std::fclose(c->raw);
-        ::unlink(c->tempPath.c_str());
+        if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
         t_closeError = c->error;
         return 0;
     }
     FinishWriting(c.get(), sync);
+    if (c->unnamed && !c->failed) {
+        c->tempPath = LinkUnnamed(::fileno(c->raw), c->finalPath);
+        if (c->tempPath.empty()) Fail(c.get(), errno);
+    }
     if (std::fclose(c->raw) != 0) Fail(c.get(), errno);
     if (!c->failed && std::rename(c->tempPath.c_str(), c->finalPath.c_str()) != 0) Fail(c.get(), errno);
     if (c->failed) {
-        ::unlink(c->tempPath.c_str());
+        if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
         t_closeError = c->error;
         return -1;
     }
@@ -309,12 +340,26 @@ int CloseWrite(void* cookie) {
     return 0;
 }
 
-// A temporary file beside `finalPath` with the permissions a new (or the old) file gets.
-std::FILE* OpenTemp(const std::string& finalPath, std::string& tempPath) {
+// The file system takes no unnamed file (or the kernel knows none).
+bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// A temporary file beside `finalPath` with the permissions a new (or the old) file
+// gets. It has no name until it is complete (see LinkUnnamed), so a program killed
+// while writing leaves nothing behind; where the disk takes no unnamed file it is
+// a named one, ".NAME.kvtmp-XXXXXX", which a project's opening clears away.
+std::FILE* OpenTemp(const std::string& finalPath, std::string& tempPath, bool& unnamed) {
     std::string folder = FolderOf(finalPath);
-    tempPath = folder + "." + NameOf(finalPath) + ".kvtmp-XXXXXX";
-    int fd = ::mkstemp(tempPath.data());
-    if (fd < 0) return nullptr;
+    tempPath.clear();
+    unnamed = false;
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        unnamed = true;
+    } else {
+        if (!NoUnnamedFiles(errno)) return nullptr;
+        tempPath = TempNamePattern(finalPath);
+        fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+        if (fd < 0) return nullptr;
+    }
     struct stat st;
     mode_t perm;
     if (::stat(finalPath.c_str(), &st) == 0) {
@@ -327,8 +372,10 @@ std::FILE* OpenTemp(const std::string& finalPath, std::string& tempPath) {
     ::fchmod(fd, perm);
     std::FILE* f = ::fdopen(fd, "wb");
     if (!f) {
+        const int error = errno;
         ::close(fd);
-        ::unlink(tempPath.c_str());
+        if (!tempPath.empty()) ::unlink(tempPath.c_str());
+        errno = error;
     }
     return f;
 }
@@ -382,7 +429,45 @@ bool RefuseReadOnly(const std::string& path) {
     return true;
 }
 
+// The file a write of `path` replaces (or appends to), with its folder fixed;
+// empty with errno set when it may not be written.
+std::string WriteTarget(std::string_view path, bool append) {
+    std::string target = ResolveForWrite(path);
+    // The file is put in place when the stream closes: fix its folder now, as the
+    // current folder may change before then.
+    if (!target.empty() && target[0] != '/') target = CurrentFolder() + target;
+    // A link stays a link: the file it points to is the one replaced.
+    target = FollowLinks(target);
+    if (target.empty()) return {};
+    if (RefuseFolder(target) || (!append && RefuseReadOnly(target))) return {};
+    // A new name in the folder: the temporary file, or the file appended to.
+    if (!IsDevice(target) && (!append || !FileExists(target)) && RefuseReadOnlyFolder(target)) return {};
+    return target;
+}
+
 }  // namespace
+
+WriteResult TryReplace(std::string_view path) {
+    if (path.empty()) return WriteResult::Failed(EINVAL);
+    const std::string target = WriteTarget(path, false);
+    if (target.empty()) return WriteResult::Failed(errno);
+    if (IsDevice(target)) return {};
+    std::string tempPath;
+    bool unnamed = false;
+    std::FILE* raw = OpenTemp(target, tempPath, unnamed);
+    if (!raw) return WriteResult::Failed(errno);
+    // A block, as the smallest file takes on the disk.
+    const std::string block(4096, ' ');
+    int error = 0;
+    const long long failAfter = g_failAfter.load();
+    if (failAfter >= 0 && failAfter < static_cast<long long>(block.size()))
+        error = g_failError.load();
+    else if (std::fwrite(block.data(), 1, block.size(), raw) != block.size() || std::fflush(raw) != 0)
+        error = errno ? errno : EIO;
+    std::fclose(raw);
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
+    return error ? WriteResult::Failed(error) : WriteResult();
+}
 
 std::FILE* OpenFile(std::string_view path, const char* modeText) {
     Mode mode;
@@ -422,17 +507,9 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
         m += "+b";
         return std::fopen(resolved.c_str(), m.c_str());
     }
-    std::string target = ResolveForWrite(path);
-    // The file is put in place when the stream closes: fix its folder now, as the
-    // current folder may change before then.
-    if (!target.empty() && target[0] != '/') target = CurrentFolder() + target;
-    // A link stays a link: the file it points to is the one replaced.
-    target = FollowLinks(target);
+    std::string target = WriteTarget(path, mode.append);
     if (target.empty()) return nullptr;
-    if (RefuseFolder(target) || (!mode.append && RefuseReadOnly(target))) return nullptr;
     const bool device = IsDevice(target);
-    // A new name in the folder: the temporary file, or the file appended to.
-    if (!device && (!mode.append || !FileExists(target)) && RefuseReadOnlyFolder(target)) return nullptr;
     auto cookie = std::make_unique<WriteCookie>();
     cookie->device = device;
     cookie->transcode = !mode.binary;
@@ -443,7 +520,7 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
     if (mode.append || device) {
         cookie->raw = std::fopen(target.c_str(), mode.append ? "ab" : "wb");
     } else {
-        cookie->raw = OpenTemp(target, cookie->tempPath);
+        cookie->raw = OpenTemp(target, cookie->tempPath, cookie->unnamed);
     }
     if (!cookie->raw) return nullptr;
     cookie_io_functions_t io{mode.plus ? ReadMemory : nullptr, WriteStream, mode.append ? nullptr : SeekWrite,
@@ -541,6 +618,38 @@ int CommitFile(std::FILE* f) { return Commit(f, true); }
 
 int CommitWorkFile(std::FILE* f) { return Commit(f, false); }
 
+WriteResult CommitFileResult(std::FILE* f) { return Commit(f, true) == 0 ? WriteResult() : WriteResult::Failed(errno); }
+
+WriteResult CommitWorkFileResult(std::FILE* f) {
+    return Commit(f, false) == 0 ? WriteResult() : WriteResult::Failed(errno);
+}
+
+std::FILE* OpenFile(std::string_view path, const char* mode, std::error_code& why) {
+    std::FILE* f = OpenFile(path, mode);
+    why = f ? std::error_code() : std::error_code(errno ? errno : EIO, std::generic_category());
+    return f;
+}
+
+int RemoveStaleTemporaryFiles(std::string_view folder) {
+    const std::string dir = folder.empty() ? std::string(".") : std::string(folder);
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.c_str()), ::closedir);
+    if (!listing) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        // ".NAME.kvtmp-XXXXXX": a dot, a name, the mark and six characters.
+        const std::string_view name = entry->d_name;
+        const std::size_t mark = name.rfind(kTempNameMark);
+        if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2 ||
+            name.size() != mark + kTempNameMark.size() + 6)
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(listing.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlinkat(::dirfd(listing.get()), entry->d_name, 0) == 0) ++removed;
+    }
+    return removed;
+}
+
 WriteFailureForTesting::WriteFailureForTesting(long long afterBytes, int error) {
     g_failError = error;
     g_failAfter = afterBytes;
@@ -550,23 +659,27 @@ WriteFailureForTesting::~WriteFailureForTesting() { g_failAfter = -1; }
 
 namespace {
 
-bool WriteWhole(std::string_view path, std::string_view bytes, int (*commit)(std::FILE*)) {
+WriteResult WriteWhole(std::string_view path, std::string_view bytes, int (*commit)(std::FILE*)) {
     std::FILE* f = OpenFile(path, "wb");
-    if (!f) return false;
+    if (!f) return WriteResult::Failed(errno);
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
         int error = errno;
         std::fclose(f);
         errno = error;
-        return false;
+        return WriteResult::Failed(error);
     }
-    return commit(f) == 0;
+    return commit(f) == 0 ? WriteResult() : WriteResult::Failed(errno);
 }
 
 }  // namespace
 
-bool WriteFileAtomically(std::string_view path, std::string_view bytes) { return WriteWhole(path, bytes, CommitFile); }
+WriteResult WriteFileAtomically(std::string_view path, std::string_view bytes) {
+    return WriteWhole(path, bytes, CommitFile);
+}
 
-bool WriteWorkFile(std::string_view path, std::string_view bytes) { return WriteWhole(path, bytes, CommitWorkFile); }
+WriteResult WriteWorkFile(std::string_view path, std::string_view bytes) {
+    return WriteWhole(path, bytes, CommitWorkFile);
+}
 
 ScratchFile::ScratchFile(std::string_view folder) {
     std::string dir(folder.empty() ? std::string_view(".") : folder);
@@ -622,7 +735,7 @@ bool ReadTextFile(std::string_view path, std::string& utf8, std::size_t* replace
     return true;
 }
 
-bool WriteTextFile(std::string_view path, std::string_view utf8) {
+WriteResult WriteTextFile(std::string_view path, std::string_view utf8) {
     return WriteFileAtomically(path, Utf8ToGbkLossy(utf8));
 }
 

@@ -13,6 +13,8 @@
 // stops halfway never leaves half a file. A folder or a file marked read-only
 // is not opened for writing. Existing files are found whatever
 // the case of their names.
+#include "platform/failure.h"
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -23,6 +25,8 @@ namespace kv::platform {
 // Opens `path` (relative to the current folder when not absolute) with a C mode.
 // Returns nullptr with errno set when it cannot be opened.
 std::FILE* OpenFile(std::string_view path, const char* mode);
+// The same, with the reason of a failure in `why` (cleared on success).
+std::FILE* OpenFile(std::string_view path, const char* mode, std::error_code& why);
 
 // Closes a stream of OpenFile and, for a file being replaced, puts the new file in
 // place: it is flushed to the disk, renamed over the old one, and the folder is
@@ -34,6 +38,23 @@ int CommitFile(std::FILE* f);
 // (never the user's data): put in place the same way, but not forced to the disk,
 // since after a crash the calculation is run again anyway.
 int CommitWorkFile(std::FILE* f);
+// The same two, with the reason of a failure in the result.
+WriteResult CommitFileResult(std::FILE* f);
+WriteResult CommitWorkFileResult(std::FILE* f);
+
+// Whether `path` could be replaced now, and if not why: the checks of a write and
+// a block written into a temporary file, which is then thrown away. Nothing is
+// changed. For a tool that must not start when it cannot keep its answer.
+WriteResult TryReplace(std::string_view path);
+
+// What marks the name of a temporary file of a replaced file: ".NAME.kvtmp-XXXXXX"
+// beside it. Where the disk takes files with no name, the new file has none until
+// it is complete and this name only for the moment before the rename; elsewhere it
+// has it all the while it is written.
+inline constexpr std::string_view kTempNameMark = ".kvtmp-";
+// Removes the temporary files such writes left in `folder` (not its subfolders)
+// when a program was killed while writing. Returns how many were removed.
+int RemoveStaleTemporaryFiles(std::string_view folder);
 
 // For tests: while an object of this class lives, every stream opened for writing
 // fails with `error` once `afterBytes` bytes of it have gone to the disk.
@@ -54,9 +75,9 @@ inline constexpr std::size_t kWholeFileMaxBytes = std::size_t{256} << 20;
 bool ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxBytes = kWholeFileMaxBytes);
 
 // Replaces (or creates) a file with `bytes`, through a temporary file and a rename.
-bool WriteFileAtomically(std::string_view path, std::string_view bytes);
+WriteResult WriteFileAtomically(std::string_view path, std::string_view bytes);
 // The same for a work file (see CommitWorkFile): not forced to the disk.
-bool WriteWorkFile(std::string_view path, std::string_view bytes);
+WriteResult WriteWorkFile(std::string_view path, std::string_view bytes);
 
 // Work data that no file name holds: made in `folder`, so that it lies on the
 // disk of the file it helps to write rather than in memory, and gone when closed
@@ -84,6 +105,6 @@ private:
 bool ReadTextFile(std::string_view path, std::string& utf8, std::size_t* replaced = nullptr);
 
 // Writes UTF-8 text as a GBK file, atomically. False when it cannot be written.
-bool WriteTextFile(std::string_view path, std::string_view utf8);
+WriteResult WriteTextFile(std::string_view path, std::string_view utf8);
 
 }  // namespace kv::platform

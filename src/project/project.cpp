@@ -3,6 +3,7 @@
 #include "base/textio.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -91,7 +92,7 @@ int CProject::ReadPrj() {
     return 1;
 }
 
-int CProject::WritePrj(const std::vector<std::string>& moduleRowNames) const {
+kv::platform::WriteResult CProject::SavePrj(const std::vector<std::string>& moduleRowNames) const {
     std::string out(kMagicBytes, '\0');
     std::memcpy(out.data(), kProjectMagic, std::strlen(kProjectMagic));
     for (auto v : m_nSelected) PutInt(out, v);
@@ -104,13 +105,11 @@ int CProject::WritePrj(const std::vector<std::string>& moduleRowNames) const {
         gbk.resize(kNameBytes, '\0');
         out += gbk;
     }
-    std::FILE* fp = open_file_no_comment(kProjectFileName, "wb");
-    if (!fp) return 0;
-    if (std::fwrite(out.data(), 1, out.size(), fp) != out.size()) {
-        close_file(fp);
-        return 0;
-    }
-    return commit_file(fp) == 0 ? 1 : 0;
+    return kv::platform::WriteFileAtomically(kProjectFileName, out);
+}
+
+int CProject::WritePrj(const std::vector<std::string>& moduleRowNames) const {
+    return SavePrj(moduleRowNames) ? 1 : 0;
 }
 
 std::string CProject::ItemStem(int itemNo) {

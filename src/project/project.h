@@ -1,6 +1,8 @@
 #pragma once
 // The project: which modules it uses, and the items of each module with their
 // numbers, as kept in the project file "Kavlund.PRJ" of the project folder.
+#include "platform/failure.h"
+
 #include <array>
 #include <ctime>
 #include <cstdint>
@@ -37,6 +39,8 @@ public:
     // Writes "Kavlund.PRJ" into the current folder (the 4.0 layout, with the names
     // of the module rows in use); 0 when it cannot be written.
     int WritePrj(const std::vector<std::string>& moduleRowNames) const;
+    // The same, with the reason of a failure.
+    kv::platform::WriteResult SavePrj(const std::vector<std::string>& moduleRowNames) const;
 
     // The item stem "&KV_%04d" and item file "&KV_%04d.DAT" of an item number.
     static std::string ItemStem(int itemNo);

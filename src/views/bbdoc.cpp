@@ -4,6 +4,7 @@
 #include "app/worksetting.h"
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/write_error.h"
 #include "drawing/base_sgt.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
@@ -237,6 +238,7 @@ bool ItemFileInFolder(int itemNo) {
 void CBbDoc_KV::SetItemRunHost(ItemRunHost host) { Host() = std::move(host); }
 
 void CBbDoc_KV::OnCalculate() {
+    const kv::UserAction action;
     ClearViews();
     RunItem(0);
     SaveProject();
@@ -245,6 +247,7 @@ void CBbDoc_KV::OnCalculate() {
 }
 
 void CBbDoc_KV::OnAddItem() {
+    const kv::UserAction action;
     ClearViews();
     if (G_Project.AddItem(m_nModule, ItemFileInFolder) == 0) return;  // module full or no number free
     // Saved before the dialog: the new item's file is written before it.
@@ -265,6 +268,7 @@ void CBbDoc_KV::OnAddItem() {
 }
 
 void CBbDoc_KV::OnDeleteItem() {
+    const kv::UserAction action;
     auto* frame = dynamic_cast<CSplitterFrame*>(m_frame);
     QComboBox* items = frame ? frame->ItemCombo() : nullptr;
     if (!items) return;
@@ -315,10 +319,12 @@ int CBbDoc_KV::StoreItemData(CJsBaseData* data) {
     if (!data || stem.empty()) return 0;  // no item run yet: there is no item to store into
     data->SetFileName(stem);
     std::string path = G_strWorkPath + stem + ".dat";
-    int ok = data->SaveData(path.c_str());
-    const int error = errno;
+    const auto saved = SaveDataWithReason(*data, path);
     // The item keeps its previous file; the user must know the new data is not in it.
-    if (!ok) kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
-    else OpenedData::ItemStored(data);
-    return ok;
+    if (!saved) {
+        kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
+        return 0;
+    }
+    OpenedData::ItemStored(data);
+    return 1;
 }

@@ -1,12 +1,13 @@
 #include "views/bbview.h"
 
 #include "app/commandids.h"
-#include "views/bbdoc.h"
-#include "views/cxview.h"
+#include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/scriptrunner.h"
+#include "views/bbdoc.h"
+#include "views/cxview.h"
 
 #include "report/ui/clipboard.h"
 #include "report/ui/layoutondemand.h"
@@ -211,9 +212,10 @@ bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
     // The name goes first: a report that could not be saved must not stay under
     // the name of the file it was read from (the cover of the combined report).
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
-    if (!kv::platform::WriteFileAtomically(path, std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())))) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
+    if (const auto saved = kv::platform::WriteFileAtomically(
+            path, std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())));
+        !saved) {
+        kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
         return false;
     }
     MarkUnmodified();
@@ -343,10 +345,8 @@ bool CBbView_KV::OnSaveRtfAs() {
 void CBbView_KV::OnSaveAsText() {
     auto path = kv::platform::FileDialogs().GetSaveFileName(
         {"保存文件为文本文件", "文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||", "", ""});
-    if (path && !kv::report::ui::SaveReportText(*document(), QString::fromStdString(*path))) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + *path, error), kv::MB_OK | kv::MB_ICONERROR);
-    }
+    if (path && !kv::report::ui::SaveReportText(*document(), QString::fromStdString(*path)))
+        kv::TellFailedWrite(kv::FailedWrite::Save, *path, kv::platform::ReasonOf(errno));
 }
 
 void CBbView_KV::OnGotoLine() {

@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "base/error.h"
+#include "base/write_error.h"
 #include "drawing/dxf.h"
 #include "platform/failure.h"
 #include "platform/services.h"
@@ -82,10 +83,8 @@ int CCxView_KV::CopyToClipboard() {
 void CCxView_KV::OnSaveDxf() {
     auto path = kv::platform::FileDialogs().GetSaveFileName(DxfRequest("显示简图存为DXF文件"));
     if (!path || !m_document || !m_document->GetDxf()) return;
-    if (!m_document->GetDxf()->Write_MemDxf_To_File(path->c_str())) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能写入文件 : " + *path, error), kv::MB_OK | kv::MB_ICONERROR);
-    }
+    if (!m_document->GetDxf()->Write_MemDxf_To_File(path->c_str()))
+        kv::TellFailedWrite(kv::FailedWrite::Write, *path, kv::platform::ReasonOf(errno));
 }
 
 void CCxView_KV::OnReadDxf() {

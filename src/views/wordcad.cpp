@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "base/globals.h"
+#include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -143,9 +144,7 @@ void OnInsertCad(CBbDoc_KV& doc) {
     std::string exchange = TempFolderPath() + kExchangeDxf;
     // The tool must not insert a drawing left over from an earlier export.
     if (!PutExchangeDrawing(source, exchange)) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能写入文件 " + exchange + " , 简图不能插入CAD。", error),
-                       kv::MB_OK | kv::MB_ICONERROR);
+        kv::TellFailedWrite(kv::FailedWrite::Write, exchange, kv::platform::ReasonOf(errno), "简图不能插入CAD。");
         return;
     }
     InsDxf(1);

@@ -1,4 +1,9 @@
 #include "base/error.h"
+#include "base/write_error.h"
+#include "platform/services.h"
+
+#include <cerrno>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +67,55 @@ TEST_F(ErrorChannel, ClearingTheWindowDropsTheKeptLines) {
     tell_error(0, "b");
     ASSERT_EQ(kv::err::RecentLines().size(), 2u);
     EXPECT_EQ(kv::err::RecentLines().back().text, "b");
+}
+
+}  // namespace
+
+namespace {
+
+// Failed writes in and out of user actions: the first of an action in a box,
+// the rest as lines; an action inside another gets its own box.
+TEST(FailedWrites, OneActionGivesOneBoxAndTheRestGoToTheMessageWindow) {
+    auto scripted = std::make_unique<kv::platform::ScriptedMessageService>();
+    auto* messages = scripted.get();
+    auto old = kv::platform::InstallMessageService(std::move(scripted));
+    kv::err::ClearRecentLines();
+    const std::error_code full(ENOSPC, std::generic_category());
+    const std::string fullReason = "原因 : 磁盘已满 (No space left on device)";
+    // Outside any action every failure is a box of its own.
+    kv::TellFailedWrite(kv::FailedWrite::Save, "/p/&KV_0001.dat", full);
+    kv::TellFailedWrite(kv::FailedWrite::Write, "/p/Message.Box", full, "计算没有进行。");
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : /p/&KV_0001.dat\n" + fullReason);
+    EXPECT_EQ(messages->shown()[0].type, kv::MB_OK | kv::MB_ICONERROR);
+    EXPECT_EQ(messages->shown()[1].text, "不能写入文件 : /p/Message.Box\n计算没有进行。\n" + fullReason);
+    EXPECT_EQ(messages->shown()[1].type, kv::MB_OK | kv::MB_ICONWARNING);
+    {
+        const kv::UserAction calculate;  // the project window's 计算
+        {
+            const kv::UserAction press;  // the dialog's 计算
+            kv::TellFailedWrite(kv::FailedWrite::Write, "/p/Message.Box", full, "计算没有进行。");
+            kv::TellFailedWrite(kv::FailedWrite::Save, "/p/&KV_0001.dat", full);
+            EXPECT_TRUE(press.Told());
+        }
+        {
+            const kv::UserAction again;  // pressed once more: a box again
+            EXPECT_FALSE(again.Told());
+            kv::TellFailedWrite(kv::FailedWrite::Write, "/p/Message.Box", full, "计算没有进行。");
+        }
+        EXPECT_TRUE(calculate.Told());
+        kv::TellFailedWrite(kv::FailedWrite::Save, "/p/Kavlund.PRJ", full);  // the dialog closed
+    }
+    ASSERT_EQ(messages->shown().size(), 4u);
+    EXPECT_EQ(messages->shown()[2].text, "不能写入文件 : /p/Message.Box\n计算没有进行。\n" + fullReason);
+    EXPECT_EQ(messages->shown()[3].text, messages->shown()[2].text);
+    const auto& lines = kv::err::RecentLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].code, kv::err::kWarning);
+    EXPECT_EQ(lines[0].text, "不能保存文件 : /p/&KV_0001.dat\n" + fullReason);
+    EXPECT_EQ(lines[1].text, "不能保存文件 : /p/Kavlund.PRJ\n" + fullReason);
+    EXPECT_EQ(JS_ERROR_CODE, 0);  // a line of the window, no stop of a run
+    kv::platform::InstallMessageService(std::move(old));
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -560,3 +563,102 @@ TEST(TextFile, ADeviceIsWrittenIntoAndStaysADevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the disk of `folder` takes files with no name.
+bool TakesUnnamedFiles(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// A child process that writes `bytes` into `path` through the safe writer, says
+// so through a pipe while the stream is still open, and waits to be killed.
+void KillWriterMidWrite(const std::string& path, const std::string& bytes, const char* mode) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        std::FILE* f = OpenFile(path, mode);
+        if (f) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fflush(f);
+        }
+        const char done = f ? 'y' : 'n';
+        (void)!::write(ready[1], &done, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(::read(ready[0], &done, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(done, 'y');
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+}  // namespace
+
+TEST(TextFile, AWriterKilledInTheMiddleOfAWriteLeavesNoScratchFile) {
+    for (const char* mode : {"wb", "wt"}) {
+        SCOPED_TRACE(mode);
+        kv::test::TempFolder dir;
+        dir.Write("BaoBiao.RTF", "{\\rtf1 old}");
+        KillWriterMidWrite(dir / "BaoBiao.RTF", std::string(std::size_t{4} << 20, 'x'), mode);
+        EXPECT_EQ(dir.Read("BaoBiao.RTF"), "{\\rtf1 old}");
+        if (TakesUnnamedFiles(dir.path())) {
+            EXPECT_EQ(dir.List(), "BaoBiao.RTF");
+        } else {
+            // A disk without unnamed files keeps the named one until the project opens again.
+            std::printf("the disk of %s takes no unnamed file: the named one is cleared away\n", dir.path().c_str());
+            EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path()), 1);
+            EXPECT_EQ(dir.List(), "BaoBiao.RTF");
+        }
+    }
+}
+
+TEST(TextFile, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    kv::test::TempFolder dir;
+    const char* stale[] = {".BaoBiao.RTF.kvtmp-Ab12Cd", ".&KV_0001.dat.kvtmp-zzzzzz", ".Kavlund.PRJ.kvtmp-000000"};
+    const char* kept[] = {"BaoBiao.RTF",       ".hidden",           "x.kvtmp-abcdef",
+                          ".A.kvtmp-abc",      ".kvtmp-abcdef",     ".A.kvtmp-abcdefg",
+                          "sub/.B.kvtmp-abcdef"};
+    for (const char* name : stale) dir.Write(name, "half");
+    for (const char* name : kept) dir.Write(name, "keep");
+    // A folder with such a name is no file of ours.
+    ASSERT_EQ(::mkdir((dir / ".D.kvtmp-abcdef").c_str(), 0755), 0);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path()), 3);
+    EXPECT_EQ(dir.List(), ".A.kvtmp-abc .A.kvtmp-abcdefg .D.kvtmp-abcdef .hidden .kvtmp-abcdef BaoBiao.RTF sub "
+                          "x.kvtmp-abcdef");
+    EXPECT_EQ(dir.Read("sub/.B.kvtmp-abcdef"), "keep");
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir / "missing"), 0);
+}
+
+TEST(TextFile, WritersHandBackTheReasonOfAFailure) {
+    kv::test::TempFolder dir;
+    {
+        kv::test::ReadOnlyFolder readOnly(dir.path());
+        const WriteResult refused = WriteFileAtomically(dir / "KV.INI", "x");
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.Reason(), std::errc::permission_denied);
+        std::error_code why;
+        EXPECT_EQ(OpenFile(dir / "KV.INI", "wt", why), nullptr);
+        EXPECT_EQ(why, std::errc::permission_denied);
+    }
+    WriteFailureForTesting full(10, ENOSPC);
+    std::FILE* f = OpenFile(dir / "KV.INI", "wt");
+    ASSERT_NE(f, nullptr);
+    std::fputs("[CurWorkSeting]\nCurWorkPath=/home/kv/\n", f);
+    errno = 0;
+    const WriteResult failed = CommitFileResult(f);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.Reason(), std::errc::no_space_on_device);
+    EXPECT_TRUE(WriteTextFile(dir / "short", "123").ok());
+    EXPECT_EQ(dir.List(), "short");
+}

@@ -1,5 +1,7 @@
 #include "lining/sections/tunnel_lining_data.h"
 
+
+#include "base/write_error.h"
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -162,7 +164,7 @@ int CTunnelLiningData::SaveData(const char* path) {
     const int saved = SaveMarkedData(path, kMarker, [this](std::FILE* fp) { WriteFields(fp); });
     if (!saved) {
         const int error = errno;
-        kv::MessageBox(kv::platform::WithReason(std::string("不能保存文件 : ") + path, error), kv::MB_OK | kv::MB_ICONERROR);
+        kv::TellFailedWrite(kv::FailedWrite::Save, path, kv::platform::ReasonOf(error));
         errno = error;  // for callers that tell it again
     }
     return saved;

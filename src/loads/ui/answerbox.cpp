@@ -1,14 +1,12 @@
 #include "loads/ui/answerbox.h"
 
+#include "base/write_error.h"
 #include "loads/loadtable.h"
-#include "platform/failure.h"
-#include "platform/services.h"
+#include "platform/paths.h"
 #include "widgets/ui/loadtext.h"
 
 #include <cerrno>
 #include <QPlainTextEdit>
-
-#include <filesystem>
 
 bool ShowAnswer(QPlainTextEdit* result, const std::string& text) {
     return ShowMessageBox(result, WriteMessageBox(text));
@@ -21,9 +19,7 @@ bool ShowMessageBox(QPlainTextEdit* result, bool written) {
         return true;
     }
     result->clear();
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::current_path(ec);
-    kv::MessageBox(kv::platform::WithReason("不能写入文件 : " + (folder / kMessageBoxFile).string() + "\n查表结果不能显示。", error),
-                   kv::MB_OK | kv::MB_ICONWARNING);
+    kv::TellFailedWrite(kv::FailedWrite::Write, kv::platform::CurrentFolder() + kMessageBoxFile,
+                        kv::platform::ReasonOf(error), "查表结果不能显示。");
     return false;
 }

@@ -3,6 +3,9 @@
 // file in the result box.
 #include <string>
 
+// What the user is told when a load tool cannot write its answers.
+inline constexpr const char* kToolNotRun = "查表不能进行。";
+
 class QPlainTextEdit;
 
 // Replaces "Message.Box" with `text` and shows the file in `result`. When the file

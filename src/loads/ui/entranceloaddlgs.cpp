@@ -1,7 +1,10 @@
 #include "loads/ui/entranceloaddlgs.h"
 
+#include "loads/loadtable.h"
+#include "loads/ui/answerbox.h"
 #include "loads/ui/loadtablepages.h"
 #include "loads/ranges.h"
+#include "views/dialogs/calcroad.h"
 #include "widgets/ui/ddx.h"
 
 #include <QButtonGroup>
@@ -284,12 +287,16 @@ void CDlgDoorFrameLoad::OnLeafChanged() {
 // ---- the commands -----------------------------------------------------------
 
 void OnLoadAirWall(QWidget* parent) {
+    // Its answers go to the work file: a folder that cannot take it has no answer to show.
+    if (!WorkFileWritable(kMessageBoxFile, kToolNotRun)) return;
     static EntranceInput in;
     CDlgAirWallLoad dlg(in, parent);
     dlg.exec();
 }
 
 void OnLoadDoorFrame(QWidget* parent) {
+    // Its answers go to the work file: a folder that cannot take it has no answer to show.
+    if (!WorkFileWritable(kMessageBoxFile, kToolNotRun)) return;
     static DoorFrameInput in;
     CDlgDoorFrameLoad dlg(in, parent);
     dlg.exec();

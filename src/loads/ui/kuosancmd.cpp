@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/toolfile.h"
+#include "base/write_error.h"
 #include "loads/kuosan.h"
 #include "platform/failure.h"
 #include "platform/services.h"
@@ -48,10 +49,8 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
         tell_error(kv::err::kWarning, "消波系统程序没有写出消波室尺寸 ([" + std::string(CKuoSanData::kExchangeSection) + "], " +
                                           kv::tools::ReadPath(kv::tools::kExchangeFile) +
                                           "), 数据文件和简图仍是原有的尺寸。");
-    if (!data.SaveData(path.c_str())) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
-    }
+    if (const auto saved = SaveDataWithReason(data, path); !saved)
+        kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     const std::string sketch = G_strWorkPath + data.GetDxfFileName(0);
     if (!data.WriteReport()) {

@@ -1,10 +1,12 @@
 #include "loads/ui/loadtablepages.h"
 
+#include "loads/loadtable.h"
 #include "loads/ui/answerbox.h"
 
 #include "platform/services.h"
 #include "views/dialogs/dlghelppic.h"
 #include "widgets/ui/ddx.h"
+#include "views/dialogs/calcroad.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -564,6 +566,8 @@ void CPageWallTable::OnNoteNuclear() {
 // ---- the command --------------------------------------------------------------
 
 void OnLoadTable(QWidget* parent) {
+    // Its answers go to the work file: a folder that cannot take it has no answer to show.
+    if (!WorkFileWritable(kMessageBoxFile, kToolNotRun)) return;
     CDlgTabSheet sheet(parent);
     CPageRoofTable roof;
     CPageFloorTable floor;

@@ -1,6 +1,9 @@
 #include "loads/ui/partitiondlg.h"
 
+#include "loads/loadtable.h"
+#include "loads/ui/answerbox.h"
 #include "loads/ui/loadtablepages.h"
+#include "views/dialogs/calcroad.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +58,8 @@ void CDlgPartitionLoad::UpdateControls() {
 }
 
 void OnLoadPartition(QWidget* parent) {
+    // Its answers go to the work file: a folder that cannot take it has no answer to show.
+    if (!WorkFileWritable(kMessageBoxFile, kToolNotRun)) return;
     static PartitionInput in;
     CDlgPartitionLoad dlg(in, parent);
     dlg.exec();
@@ -88,6 +93,8 @@ bool CDlgShedLoad::UpdateData(bool save) {
 }
 
 void OnLoadShed(QWidget* parent) {
+    // Its answers go to the work file: a folder that cannot take it has no answer to show.
+    if (!WorkFileWritable(kMessageBoxFile, kToolNotRun)) return;
     static ShedInput in;
     CDlgShedLoad dlg(in, parent);
     dlg.exec();

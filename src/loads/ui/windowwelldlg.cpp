@@ -1,6 +1,9 @@
 #include "loads/ui/windowwelldlg.h"
 
+#include "loads/loadtable.h"
+#include "loads/ui/answerbox.h"
 #include "loads/ui/loadtablepages.h"
+#include "views/dialogs/calcroad.h"
 #include "widgets/ui/ddx.h"
 
 #include <QButtonGroup>
@@ -170,6 +173,8 @@ void CDlgWindowWellLoad::OnReflectK() {
 }
 
 void OnLoadWindowWell(QWidget* parent) {
+    // Its answers go to the work file: a folder that cannot take it has no answer to show.
+    if (!WorkFileWritable(kMessageBoxFile, kToolNotRun)) return;
     static WindowWellInput in;
     CDlgWindowWellLoad dlg(in, parent);
     dlg.exec();

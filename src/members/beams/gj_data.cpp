@@ -106,5 +106,5 @@ bool CopyBinFile(const char* from, const char* to) {
     if (target.exists && target.device == stamp.device && target.inode == stamp.inode) return true;
     std::string bytes;
     if (!kv::platform::ReadFileBytes(source, bytes)) return false;
-    return kv::platform::WriteFileAtomically(kv::platform::ResolveForWrite(to), bytes);
+    return kv::platform::WriteFileAtomically(kv::platform::ResolveForWrite(to), bytes).ok();
 }

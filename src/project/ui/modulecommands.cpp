@@ -1,6 +1,7 @@
 #include "project/ui/modulecommands.h"
 
 #include "base/globals.h"
+#include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -88,10 +89,9 @@ namespace {
 std::string ItemPath(const CMainFrame& frame) { return G_strWorkPath + frame.m_strItemStem + ".dat"; }
 
 bool SaveItemFile(CJsBaseData& data, const std::string& path) {
-    if (data.SaveData(path.c_str())) return true;
-    const int error = errno;
-    kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
-    return false;
+    const auto saved = SaveDataWithReason(data, path);
+    if (!saved) kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
+    return saved.ok();
 }
 
 }  // namespace

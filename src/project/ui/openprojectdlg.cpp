@@ -1,6 +1,7 @@
 #include "project/ui/openprojectdlg.h"
 
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -201,11 +202,8 @@ void CDlgOpenProject::accept() {
         }
     }
     m_chosen = kv::platform::WithTrailingSlash(kv::platform::ResolveExisting(folder));
-    if (!m_gcxx.WriteBox(m_chosen)) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + m_chosen + "GCXX.BOX", error),
-                       kv::MB_OK | kv::MB_ICONERROR);
-    }
+    if (!m_gcxx.WriteBox(m_chosen))
+        kv::TellFailedWrite(kv::FailedWrite::Save, m_chosen + "GCXX.BOX", kv::platform::ReasonOf(errno));
 }
 
 int SelectWorkPath(QWidget* owner, CGcxx& out, const std::string& startFolder, const std::string& captionSuffix) {

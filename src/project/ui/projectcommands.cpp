@@ -6,6 +6,7 @@
 #include "app/worksetting.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -52,13 +53,10 @@ bool ChooseModules(CMainFrame& frame) {
 }  // namespace
 
 int SaveProjectFile() {
-    int ok = G_Project.WritePrj(ModuleRowNames());
-    const int error = errno;
+    const auto saved = G_Project.SavePrj(ModuleRowNames());
     // The item table lives only in memory until it is saved: say when it is not.
-    if (!ok)
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + kv::platform::CurrentFolder() + kProjectFileName, error),
-                       kv::MB_OK | kv::MB_ICONERROR);
-    return ok;
+    if (!saved) kv::TellFailedWrite(kv::FailedWrite::Save, kv::platform::CurrentFolder() + kProjectFileName, saved.Reason());
+    return saved ? 1 : 0;
 }
 
 void OnOpenProject(CMainFrame& frame) {
@@ -80,6 +78,8 @@ void OnOpenProject(CMainFrame& frame) {
     G_Project.m_strName = chosen.m_strName;
     G_Project.m_strNumber = chosen.m_strNumber;
     G_Project.m_strTime = chosen.m_strTime;
+    // Files a killed program was writing when it went: never any user's file.
+    kv::platform::RemoveStaleTemporaryFiles(G_strWorkPath);
     // The folder's own project: a folder without a project file is a new, empty
     // project (the previous project's items must not be saved into it). A project
     // file that cannot be read is kept aside before anything overwrites it.
@@ -87,13 +87,15 @@ void OnOpenProject(CMainFrame& frame) {
         if (if_file_exist(kProjectFileName)) {
             std::string kept = std::string(kProjectFileName) + ".bak";
             std::string bytes;
-            bool keptAside = kv::platform::ReadFileBytes(kProjectFileName, bytes) &&
-                             kv::platform::WriteFileAtomically(kept, bytes);
-            const int error = errno;
+            kv::platform::WriteResult keptAside = kv::platform::WriteResult::Failed(0);
+            if (kv::platform::ReadFileBytes(kProjectFileName, bytes))
+                keptAside = kv::platform::WriteFileAtomically(kept, bytes);
+            else
+                keptAside = kv::platform::WriteResult::Failed(errno);
             kv::MessageBox("工程文件 " + std::string(kProjectFileName) + " 已损坏或不是本程序的工程文件，按新工程打开。\n" +
                                (keptAside ? "原文件已另存为 " + kept + " 。"
                                           : kv::platform::WithReason("原文件不能另存为 " + kept + " ，保存工程时将被替换。",
-                                                                     error)),
+                                                                     keptAside.Reason())),
                            kv::MB_OK | kv::MB_ICONWARNING);
         }
         G_Project.m_nSelected.fill(0);

@@ -316,7 +316,7 @@ bool SaveReportText(const QTextDocument& doc, const QString& path) {
     QString text = doc.toPlainText();
     text.remove(QChar::ObjectReplacementCharacter);
     text.replace(QChar::Nbsp, ' ');
-    return kv::platform::WriteTextFile(path.toStdString(), text.toStdString());
+    return kv::platform::WriteTextFile(path.toStdString(), text.toStdString()).ok();
 }
 
 namespace {

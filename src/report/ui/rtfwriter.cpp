@@ -441,7 +441,7 @@ QByteArray WriteRtfInTurn(const QTextDocument& doc) { return Writer(doc).Run(fal
 
 bool SaveRtf(const QTextDocument& doc, const QString& path) {
     QByteArray bytes = WriteRtf(doc);
-    return kv::platform::WriteFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    return kv::platform::WriteFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size())).ok();
 }
 
 }  // namespace kv::report::ui

@@ -4,11 +4,13 @@
 #include "base/globals.h"
 #include "base/jsdata.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "drawing/base_sgt.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui/memorygiveback.h"
+#include "platform/textfile.h"
 #include "report/script.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
@@ -23,6 +25,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -52,6 +55,36 @@ void ShowTextReport(const std::string& report) {
 
 bool RefusedBeforeRun(const kv::check::DataCheck& check) { return kv::check::ShowRefusal(check); }
 
+namespace {
+
+constexpr const char* kMessageFile = "Message.Box";
+constexpr const char* kNotRun = "计算没有进行。";
+
+// Tells why the run's lines cannot be written to `path`; false when they can.
+bool ToldUnwritable(const std::string& path) { return !WorkFileWritable(path, kNotRun); }
+
+}  // namespace
+
+bool WorkFileWritable(const std::string& name, const std::string& consequence) {
+    const auto can = kv::platform::TryReplace(name);
+    if (can) return true;
+    const std::string shown = name.starts_with('/') ? name : kv::platform::CurrentFolder() + name;
+    kv::TellFailedWrite(kv::FailedWrite::Write, shown, can.Reason(), consequence);
+    return false;
+}
+
+RunMessageFile::RunMessageFile(std::string path) : path_(std::move(path)), before_(kv::platform::StampOf(path_)) {}
+
+bool RunMessageFile::Writable() const { return !ToldUnwritable(path_); }
+
+bool RunMessageFile::Written() const {
+    const kv::platform::FileStamp now = kv::platform::StampOf(path_);
+    if (now.exists && now != before_) return true;
+    // A run that stopped before it wrote for reasons of its own has said them.
+    ToldUnwritable(path_);
+    return false;
+}
+
 RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget* messages,
                            const CalculationSteps& steps) {
     const std::string rtfName = data.GetRtfFileName(0), dxfName = data.GetDxfFileName(0);
@@ -59,6 +92,13 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     const std::string dxf = dxfName.empty() ? std::string() : G_strWorkPath + dxfName;
     bool results = false, reported = false, drawn = false;
     int reportError = 0, drawingError = 0;  // why a file was not written
+    const kv::UserAction action;
+    // A run whose lines cannot be written would show an earlier run's as its own.
+    const RunMessageFile lines;
+    if (steps.writesMessageFile && !lines.Writable()) {
+        if (messages) messages->clear();
+        return RoadEnd::NotRun;
+    }
     // Nothing here touches a window: the runner may work it on its own thread.
     kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = kv::calc::Run(title, [&] {
@@ -84,7 +124,11 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         if (messages) messages->clear();
         return RoadEnd::NotRun;
     }
-    LoadToListBox(messages, "Message.Box");
+    if (steps.writesMessageFile && !lines.Written()) {
+        if (messages) messages->clear();
+        return RoadEnd::NotRun;
+    }
+    if (steps.writesMessageFile) LoadToListBox(messages, kMessageFile);
     if (!results) {
         kv::platform::ui::GiveBackMemoryWhenStill();
         return RoadEnd::NoResults;
@@ -97,21 +141,18 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     // Files that could not be written are told: the views would otherwise show
     // the last run's as if they were this one's, and the engineer reopens the
     // item from its file.
-    std::string unwritten;
-    auto tell = [&](const std::string& path, int error) {
-        if (!unwritten.empty()) unwritten += "\n";
-        unwritten += kv::platform::WithReason("不能保存文件 : " + path, error);
-    };
-    if (!report.empty() && !reported) tell(report, reportError);
-    if (!dxf.empty() && !drawn) tell(dxf, drawingError);
+    std::vector<kv::FailedFile> unwritten;
+    auto tell = [&unwritten](const std::string& path, const std::error_code& why) { unwritten.push_back({path, why}); };
+    if (!report.empty() && !reported) tell(report, kv::platform::ReasonOf(reportError));
+    if (!dxf.empty() && !drawn) tell(dxf, kv::platform::ReasonOf(drawingError));
     if (!data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
-        if (data.SaveData(item.c_str()))
+        if (const auto saved = SaveDataWithReason(data, item))
             OpenedData::ItemStored(&data);
         else
-            tell(item, errno);
+            tell(item, saved.Reason());
     }
-    if (!unwritten.empty()) kv::MessageBox(unwritten, kv::MB_OK | kv::MB_ICONERROR);
+    kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
     // What the views and the message window free after it goes back with it.
     kv::platform::ui::GiveBackMemoryWhenStill();
     return RoadEnd::Written;
@@ -129,6 +170,7 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string dxf = G_strWorkPath + data.GetDxfFileName(0);
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
+    const kv::UserAction action;
     kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = [&] {
         const CWaitCursor during;
@@ -148,12 +190,10 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     const std::string item = G_strWorkPath + data.m_strStem + ".dat";
     // Closing as if the results were kept would hide that the file is the old one.
-    if (data.SaveData(item.c_str())) {
+    if (const auto saved = SaveDataWithReason(data, item))
         OpenedData::ItemStored(&data);
-    } else {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + item, error), kv::MB_OK | kv::MB_ICONERROR);
-    }
+    else
+        kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/datacheck.h"
+#include "platform/paths.h"
 
 class CBase_SGT;
 class CJsBaseData;
@@ -21,6 +22,33 @@ struct CalculationSteps {
     std::function<bool()> calculate;
     // The report pass: the report text into `report` when it is given, the drawing into `drawing`.
     std::function<void(std::FILE* report, CBase_SGT* drawing)> report;
+    // False for a run that writes no "Message.Box" (its lines go to the report).
+    bool writesMessageFile = true;
+};
+
+// Whether a tool can write its work file `name` (a bare name is in the current
+// folder) now. When it cannot, the user is told once why, with `consequence`
+// (what does not run), and the tool is not to start: a tool bound to no item has
+// no other place for its answers.
+bool WorkFileWritable(const std::string& name, const std::string& consequence);
+
+// The run's lines, "Message.Box" in the current folder, as a dialog shows them:
+// only the file this run wrote, never one an earlier run or a load tool left.
+class RunMessageFile {
+public:
+    // Takes the file's stamp, to tell afterwards whether the run wrote it. A run
+    // that writes it elsewhere than the current folder names it.
+    explicit RunMessageFile(std::string path = "Message.Box");
+    // Before the run: true when the file can be written; else the user is told
+    // why, once, and the run is not to start.
+    bool Writable() const;
+    // After the run: true when it wrote the file. When it did not because the
+    // file cannot be written, the user is told why, once.
+    bool Written() const;
+
+private:
+    std::string path_;
+    kv::platform::FileStamp before_;
 };
 
 // A module's check of its data before the run, as the dialog's 计算 meets it:
@@ -29,7 +57,7 @@ struct CalculationSteps {
 bool RefusedBeforeRun(const kv::check::DataCheck& check);
 
 enum class RoadEnd {
-    NotRun,     // another run was going
+    NotRun,     // another run was going, or the run's lines could not be written (said so): nothing to show
     NoResults,  // the run stopped before it had results: the item's files are as they were
     Written,
 };

@@ -2,6 +2,7 @@
 
 #include "base/globals.h"
 #include "base/jsdata.h"
+#include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -30,14 +33,24 @@ bool ReadWithUnixLineEnds(const std::string& path, std::string& text) {
     return true;
 }
 
-// The bytes `data` writes as a data file, written to "<work folder><name>.tmp"
-// and removed again. False when it could not be written.
+// The bytes `data` writes as a data file, written to "<name>.tmp" in a folder of
+// its own in the system's temporary folder and removed again with it: a project
+// folder that takes no file (read only, a full disk) must not make an unchanged
+// item look changed. The name is the item's, as modules name what they write
+// beside it after it. Where no such folder can be made, "<work folder><name>.tmp".
+// False when it could not be written.
 bool RecordBytes(CJsBaseData& data, std::string& bytes) {
     // Writing the copy must not rename the object.
     const std::string keptFile = data.GetFileName_();
-    const std::string tmp = G_strWorkPath + data.m_strStem + ".tmp";
+    std::error_code ec;
+    std::string scratch = (std::filesystem::temp_directory_path(ec) / "kv-record-XXXXXX").string();
+    if (ec || !::mkdtemp(scratch.data())) scratch.clear();
+    const std::string tmp = (scratch.empty() ? G_strWorkPath : scratch + "/") + data.m_strStem + ".tmp";
     const bool written = data.SaveData(tmp.c_str()) && ReadWithUnixLineEnds(tmp, bytes);
-    std::remove(tmp.c_str());
+    if (scratch.empty())
+        std::remove(tmp.c_str());
+    else
+        std::filesystem::remove_all(scratch, ec);
     data.SetFileName_(keptFile);
     return written;
 }
@@ -116,10 +129,10 @@ int CheckDataSaved(CJsBaseData* data, const OpenedData* opened) {
     if (changed) {
         int answer = kv::MessageBox("    您当前的数据已经做了改动\n但未保存，您是否需要保存？\n",
                                     kv::MB_YESNOCANCEL | kv::MB_ICONQUESTION);
-        if (answer == kv::IDYES && !data->SaveData(dat.c_str())) {
-            const int error = errno;
+        kv::platform::WriteResult saved;
+        if (answer == kv::IDYES && !(saved = SaveDataWithReason(*data, dat))) {
             // Closing now would lose the changes the user asked to keep.
-            kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + dat, error), kv::MB_OK | kv::MB_ICONERROR);
+            kv::TellFailedWrite(kv::FailedWrite::Save, dat, saved.Reason());
             result = 0;
         } else if (answer == kv::IDCANCEL) {
             result = 0;

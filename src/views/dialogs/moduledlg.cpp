@@ -2,6 +2,7 @@
 
 #include "base/globals.h"
 #include "base/jsdata.h"
+#include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/services.h"
 #include "views/dialogs/checkdatasaved.h"
@@ -64,9 +65,8 @@ void CModuleDlg::SaveDataFile(CJsBaseData& data, const std::string& filter, cons
     auto path = kv::platform::FileDialogs().GetSaveFileName({"", filter, ext, G_strWorkPath});
     if (!path) return;
     toData();
-    if (!data.SaveData(path->c_str())) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + *path, error), kv::MB_OK | kv::MB_ICONERROR);
+    if (const auto saved = SaveDataWithReason(data, *path); !saved) {
+        kv::TellFailedWrite(kv::FailedWrite::Save, *path, saved.Reason());
         return;
     }
     setWindowTitle(QString::fromStdString(*path));

@@ -9,9 +9,11 @@
 #include "members/slabwall/ui/modal.h"
 #include "platform/codec.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
 #include "project/ui/modulecommands.h"
 #include "project/ui/projectcommands.h"
 #include "support/env_guard.h"
+#include "support/no_write_folder.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 
@@ -282,6 +284,33 @@ TEST_F(OpeningLoadDialogs, AnAnswerThatCannotBeWrittenEmptiesTheBoxAndSaysSo) {
     EXPECT_EQ(Result(partitionDlg), "");
     ASSERT_EQ(messages->shown().size(), 2u);
     EXPECT_TRUE(Contains(messages->shown().back().text, "Message.Box")) << messages->shown().back().text;
+}
+
+// A tool bound to no item keeps its answers only in the work file: in a folder
+// that takes no file it does not open, and one message says why (its answer box
+// would otherwise say so on every change and show nothing).
+TEST_F(OpeningLoadDialogs, AToolThatCannotWriteItsAnswersSaysSoOnceAndDoesNotOpen) {
+    for (const kv::test::NoWriteCase& c : kv::test::kNoWriteCases) {
+        SCOPED_TRACE(c.what);
+        kv::test::NoWriteFolder folder(c, dir.path());
+        // What the last tool left, which no answer of this run may stand for.
+        const std::string left = "水平等效静荷载标准值:   6.0 (kN/m2)\n";
+        ASSERT_TRUE(kv::platform::WriteTextFile(folder.path() + "Message.Box", left));
+        folder.Close();
+        for (int command : {32778, 32776, 32775}) {
+            SCOPED_TRACE(command);
+            const std::size_t before = messages->shown().size();
+            bool opened = false;
+            Run(command, [&](QDialog&) { opened = true; });
+            QApplication::processEvents();
+            EXPECT_FALSE(opened);
+            ASSERT_EQ(messages->shown().size(), before + 1);
+            EXPECT_EQ(messages->shown().back().text,
+                      "不能写入文件 : " + folder.path() + "Message.Box\n查表不能进行。\n" + c.reason);
+        }
+        folder.Open();
+        EXPECT_EQ(kv::platform::GbkToUtf8Lossy(dir.Read(folder.below() + "Message.Box")), left);
+    }
 }
 
 TEST_F(OpeningLoadDialogs, PartitionTickCountsOnlyAgainstAnOrdinaryBasementAndIsKept) {

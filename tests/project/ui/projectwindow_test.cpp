@@ -319,6 +319,9 @@ TEST_F(ProjectWindow, OpeningAProjectReadsItsFileAndOpensTheChosenModules) {
     dir.Write("proj/GCXX.BOX", "\xC4\xB3\xB9\xA4\xB3\xCC\nP-1\n2026\n");
     ASSERT_TRUE(kv::platform::SetCurrentFolder(dir / "proj"));
     ASSERT_EQ(stored.WritePrj({"a", "b", "c", "d"}), 1);
+    // A book a killed program was writing, and files that only look alike.
+    dir.Write("proj/.BaoBiao.RTF.kvtmp-Ab12Cd", "{\\rtf1 half");
+    dir.Write("proj/BaoBiao.RTF.kvtmp-Ab12Cd", "a user's");
     dir.MakeCurrent();
     frame->m_bProjectOpen = 0;
     G_strWorkPath = dir / "proj/";
@@ -346,6 +349,8 @@ TEST_F(ProjectWindow, OpeningAProjectReadsItsFileAndOpensTheChosenModules) {
     EXPECT_EQ(WindowOf(3)->ItemCombo()->count(), 2);
     ASSERT_NE(WindowOf(5), nullptr);
     EXPECT_TRUE(frame->windowTitle().contains(QString::fromStdString(dir / "proj/")));
+    EXPECT_FALSE(dir.Exists("proj/.BaoBiao.RTF.kvtmp-Ab12Cd"));
+    EXPECT_EQ(dir.Read("proj/BaoBiao.RTF.kvtmp-Ab12Cd"), "a user's");
 
     // Saving writes the project file of the open project into its folder.
     frame->SaveProject();

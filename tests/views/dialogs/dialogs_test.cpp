@@ -12,7 +12,9 @@
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui/memorygiveback.h"
+#include "platform/textfile.h"
 #include "support/qt_app.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 #include "support/work_folder.h"
 
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -386,9 +389,69 @@ TEST_F(Dialogs, ACalculationWhoseItemFileCannotBeSavedSaysSo) {
     steps.report = [](std::FILE* fp, CBase_SGT*) {
         if (fp) std::fputs("t\n", fp);
     };
+    steps.writesMessageFile = false;  // its lines go to the report
     ASSERT_EQ(RunCalculationRoad(data, "t", nullptr, steps), RoadEnd::Written);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0001.dat") + "\n原因 : 同名的是文件夹 (Is a directory)");
+}
+
+// The lines in the dialog are the run's own: a run that wrote no "Message.Box"
+// shows none (not an earlier run's or a load tool's), and one whose lines cannot
+// be written does not start and says why once.
+TEST_F(Dialogs, ARunShowsOnlyTheLinesItWroteItself) {
+    kv::test::WorkFolder dir;
+    dir.MakeCurrent();
+    CJsBaseData data;
+    QListWidget lines;
+    const std::string left = "水平等效静荷载标准值:   6.0 (kN/m2)\n";
+    dir.Write("Message.Box", left);
+    struct Case {
+        const char* what;
+        bool readOnly;
+        bool writes;
+        RoadEnd end;
+        int ran;
+    };
+    const Case cases[] = {
+        {"the run writes its lines", false, true, RoadEnd::NoResults, 1},
+        {"the run stops before its lines", false, false, RoadEnd::NotRun, 1},
+        {"the lines cannot be written", true, true, RoadEnd::NotRun, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        lines.addItem("an earlier run's line");
+        int ran = 0;
+        CalculationSteps steps;
+        steps.calculate = [&] {
+            ++ran;
+            if (c.writes) EXPECT_TRUE(kv::platform::WriteTextFile("Message.Box", "this run\n"));
+            return false;
+        };
+        steps.report = [](std::FILE*, CBase_SGT*) {};
+        const std::size_t before = messages->shown().size();
+        {
+            std::optional<kv::test::ReadOnlyFolder> readOnly;
+            if (c.readOnly) readOnly.emplace(dir.path());
+            EXPECT_EQ(RunCalculationRoad(data, "t", &lines, steps), c.end);
+        }
+        EXPECT_EQ(ran, c.ran);
+        if (c.end == RoadEnd::NotRun) {
+            EXPECT_EQ(lines.count(), 0);
+        } else {
+            ASSERT_EQ(lines.count(), 1);
+            EXPECT_EQ(lines.item(0)->text(), "this run");
+        }
+        if (c.readOnly) {
+            ASSERT_EQ(messages->shown().size(), before + 1);
+            EXPECT_EQ(messages->shown().back().text, "不能写入文件 : " + dir.path() +
+                                                         "Message.Box\n计算没有进行。\n原因 : 文件夹或文件只读, "
+                                                         "没有写入权限 (Permission denied)");
+        } else {
+            EXPECT_EQ(messages->shown().size(), before);
+        }
+        dir.Write("Message.Box", left);
+    }
 }
 
 // The item "&KV_0001" of a work folder that is the current folder and the
@@ -430,6 +493,7 @@ TEST_F(Dialogs, ResultsAreShownUnderTheWaitCursor) {
     steps.report = [](std::FILE* fp, CBase_SGT*) {
         if (fp) std::fputs("t\n", fp);
     };
+    steps.writesMessageFile = false;  // its lines go to the report
     EXPECT_EQ(RunCalculationRoad(data, "t", nullptr, steps), RoadEnd::Written);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(RunCheckedResultsRoad(data, "t", [] { return WrittenResults{.calculated = true, .reported = true}; }));

@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "base/toolfile.h"
+#include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/services.h"
 #include "widgets/easytable.h"
@@ -40,9 +41,8 @@ int ChenQiHeZaiJiSuan(CChenQiData* live, QWidget* parent) {
     for (const auto& a : kAnswers) written = written && kv::tools::WriteString(kExchangeFile, a.section, nullptr, nullptr);
     // The tool would work on the sizes of whatever run last wrote the file.
     if (!written || !live->DoExOutIni(exchange.c_str(), 1)) {
-        const int error = errno;
-        tell_error(kv::err::kFailure,
-                   kv::platform::WithReason(std::string("不能保存文件 : ") + exchange + "，" + kWhat + " 没有运行。", error));
+        tell_error(kv::err::kFailure, kv::platform::FailedWriteText(kv::FailedWrite::Save, exchange, kv::platform::ReasonOf(errno),
+                                                                    std::string(kWhat) + " 没有运行。"));
         return 0;
     }
 

@@ -1,5 +1,7 @@
 #include "lining/shelter/ui/chenqicmd.h"
 
+
+#include "base/write_error.h"
 #include <cerrno>
 #include <QDialog>
 
@@ -71,9 +73,9 @@ int OnChenQi(QWidget* parent, ChenQiItem& item) {
                        kv::MB_OK | kv::MB_ICONERROR);
     }
     const int result = host.DoModal();
-    if (keep && !lining.SaveData(path.c_str())) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + path, error), kv::MB_OK | kv::MB_ICONERROR);
+    if (keep) {
+        if (const auto saved = SaveDataWithReason(lining, path); !saved)
+            kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/toolfile.h"
+#include "base/write_error.h"
 #include "codes/guifan.h"
 #include "codes/ui/bmpcombobox.h"
 #include "codes/ui/gradecombo.h"
@@ -607,7 +608,8 @@ void CDlgLxl::OnCalculate() {
     // A failed run still leaves its drawing and report to look at, and the data saved.
     if (RunCalculationRoad(data, windowTitle().toStdString(), nullptr,
                            {[] { return true; },
-                            [&](std::FILE* fp, CBase_SGT* drawing) { lxl_calculate(data, fp, drawing); }}) !=
+                            [&](std::FILE* fp, CBase_SGT* drawing) { lxl_calculate(data, fp, drawing); },
+                            false}) !=
         RoadEnd::Written)
         return;
     done(QDialog::Accepted);
@@ -677,9 +679,7 @@ void CDlgLxl::OnLoadInterface() {
     }
     // The tool would work on the spans of whatever run last wrote the file.
     if (!written) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + kv::tools::WritePath(kExchangeFile), error),
-                       kv::MB_OK | kv::MB_ICONERROR);
+        kv::TellFailedWrite(kv::FailedWrite::Save, kv::tools::WritePath(kExchangeFile), kv::platform::ReasonOf(errno));
         return;
     }
     // Without the tool, what ExOut.ini holds is an answer of some earlier run.

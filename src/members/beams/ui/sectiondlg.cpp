@@ -1,12 +1,9 @@
 #include "members/beams/ui/sectiondlg.h"
 
 #include "views/dialogs/calcroad.h"
-#include "platform/failure.h"
-#include "platform/services.h"
 #include "views/dialogs/dlghelppic.h"
 #include "widgets/ui/loadtext.h"
 
-#include <cerrno>
 #include <QIcon>
 #include <QPixmap>
 #include <QTextEdit>
@@ -36,22 +33,15 @@ void ShowSectionPicture(QToolButton* button, const std::string& name) {
 void CalculateSection(CJsBaseData& data, const std::string& title, QTextEdit* results,
                       const std::function<bool()>& calculate,
                       const std::function<void(std::FILE*, CBase_SGT*)>& report) {
-    bool written = false;
-    int error = 0;  // why "Message.Box" was not written
+    // The road tells a run that could not write its lines; the result is then
+    // no more than the lines.
     if (RunCalculationRoad(data, title, nullptr, {[&] {
-                                                written = calculate();
-                                                if (!written) error = errno;
+                                                calculate();
                                                 return true;
                                             },
-                                            report}) ==
-        RoadEnd::NotRun) {
-        // Nothing ran: the last run's lines are no answer to this one.
+                                            report}) == RoadEnd::NotRun) {
+        // Nothing ran, or its lines are not there: the last run's are no answer to this one.
         results->clear();
-        return;
-    }
-    if (!written) {
-        results->clear();
-        kv::MessageBox(kv::platform::WithReason("不能写入文件 : Message.Box", error), kv::MB_OK | kv::MB_ICONWARNING);
         return;
     }
     LoadTextToRichEdit(results, "Message.Box");

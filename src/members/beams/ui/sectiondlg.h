@@ -20,8 +20,9 @@ void ShowSectionPicture(QToolButton* button, const std::string& name);
 
 // The calculation road of a section dialog: `calculate` writes "Message.Box"
 // (false when it could not), `report` the report and the sketch. The result
-// box then shows "Message.Box"; when that could not be written it is emptied
-// and the user told, so no earlier run's lines stand as this one's.
+// box then shows "Message.Box"; when the run did not write it the box is
+// emptied (and the user told why, when the file cannot be written), so no
+// earlier run's lines stand as this one's.
 void CalculateSection(CJsBaseData& data, const std::string& title, QTextEdit* results,
                       const std::function<bool()>& calculate,
                       const std::function<void(std::FILE*, CBase_SGT*)>& report);

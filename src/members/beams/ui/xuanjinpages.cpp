@@ -3,10 +3,12 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/jsdata.h"
+#include "base/write_error.h"
 #include "codes/guifan.h"
 #include "codes/ui/gradecombo.h"
-#include "platform/failure.h"
+#include "platform/paths.h"
 #include "platform/services.h"
+#include "views/dialogs/calcroad.h"
 #include "views/dialogs/jiantu.h"
 #include "widgets/ui/ddx.h"
 
@@ -176,12 +178,9 @@ bool CXuanJinSearchPage::ShowResults(int searched) {
     m_list->clear();
     if (!searched) {
         // No list at all rather than the last search's as if it were this one's.
-        if (JS_ERROR_CODE != kv::err::kFailure) {
-            std::error_code ec;
-            const auto path = std::filesystem::current_path(ec) / kv::xuanjin::kResultFile;
-            kv::MessageBox(kv::platform::WithReason("不能写入文件 : " + path.string() + "\n选筋结果不能显示。", error),
-                           kv::MB_OK | kv::MB_ICONWARNING);
-        }
+        if (JS_ERROR_CODE != kv::err::kFailure)
+            kv::TellFailedWrite(kv::FailedWrite::Write, kv::platform::CurrentFolder() + kv::xuanjin::kResultFile,
+                                kv::platform::ReasonOf(error), "选筋结果不能显示。");
         return true;
     }
     std::vector<std::string> lines;
@@ -422,6 +421,8 @@ bool CPageGangJinCanShu::DataToPage() {
 // ---- the command -----------------------------------------------------------------------
 
 void OnXuanJin() {
+    // Bound to no item, the tool keeps its lists in the work file only.
+    if (!WorkFileWritable(kv::xuanjin::kResultFile, "选筋不能进行。")) return;
     // The chooser belongs to the diagrams shown before.
     CJsBaseData none;
     ShowJianTu(&none);

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "codes/ui/gradecombo.h"
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
@@ -10,6 +11,7 @@
 #include "members/flatslab/wllg_data.h"
 #include "members/slabwall/ui/dlgcontrols.h"
 #include "platform/services.h"
+#include "views/dialogs/calcroad.h"
 #include "views/dialogs/moduledlg.h"
 #include "widgets/ui/ddx.h"
 #include "widgets/ui/waitcursor.h"
@@ -302,12 +304,17 @@ bool CDlgChongQie::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgChongQie::RunAndList(int (*run)(const CHONGQIE_JS_STRUCT&)) {
     if (!m_pRecord || !PageToRecord()) return;
+    const kv::UserAction action;
+    const std::string path = G_strWorkPath + "Message.Box";
+    // Only the lines of this check: an earlier run's or a load tool's are no answer.
+    const RunMessageFile lines(path);
+    m_list->clear();
+    if (!lines.Writable()) return;
     {
         const CWaitCursor busy;
         run(*m_pRecord);
     }
-    m_list->clear();
-    const std::string path = G_strWorkPath + "Message.Box";
+    if (!lines.Written()) return;
     std::FILE* fp = open_file_no_comment(path.c_str(), "rt");
     if (!fp) return;
     char line[300];

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/write_error.h"
 #include "codes/guifan.h"
 #include "codes/ui/gradecombo.h"
 #include "drawing/base_sgt.h"
@@ -10,8 +11,8 @@
 #include "members/flatslab/wllg_data.h"
 #include "members/flatslab/wllg_frm.h"
 #include "members/slabwall/ui/dlgcontrols.h"
-#include "platform/failure.h"
 #include "platform/codec.h"
+#include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "report/script.h"
@@ -342,9 +343,8 @@ void CPageWllgJiHe::OnSaveData() {
     auto path = kv::platform::FileDialogs().GetSaveFileName({"", kFilter, "", G_strWorkPath});
     if (!path) return;
     PageToData();
-    if (!m_pData->SaveData(path->c_str())) {
-        const int error = errno;
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + *path, error), kv::MB_OK | kv::MB_ICONERROR);
+    if (const auto saved = SaveDataWithReason(*m_pData, *path); !saved) {
+        kv::TellFailedWrite(kv::FailedWrite::Save, *path, saved.Reason());
         return;
     }
     setWindowTitle(QString::fromStdString(*path));

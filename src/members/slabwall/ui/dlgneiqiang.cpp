@@ -3,6 +3,7 @@
 #include "base/calcrunner.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "design/lkq_data.h"
 #include "drawing/base_sgt.h"
 #include "members/slabwall/qiang.h"
@@ -188,6 +189,10 @@ void CDlgNeiQiang::OnCalculate() {
     qiang_interior_strip(wall);
     // Refused data runs nothing: the item's drawing and report stay as they were.
     if (RefusedBeforeRun(qiang_check(wall))) return;
+    const kv::UserAction action;
+    // Only this run's lines are shown: an earlier run's or a load tool's are no answer.
+    const RunMessageFile lines;
+    if (!lines.Writable()) return;
     const std::string report = G_strWorkPath + wall.GetRtfFileName(0);
     const std::string dxf = G_strWorkPath + wall.GetDxfFileName(0);
     const bool ran = kv::calc::Run(wall.m_strName, [&wall, &report, &dxf] {
@@ -199,7 +204,7 @@ void CDlgNeiQiang::OnCalculate() {
         WriteReport(wall, report, &drawing);
         drawing.Write_MemDxf_To_File(dxf.c_str());
     });
-    if (!ran) return;
+    if (!ran || !lines.Written()) return;
     LoadToListBox(m_list, "Message.Box");
     // The view turns the text into RTF with the drawing in place of its script.
     if (kv::shell::ReadReport(report)) {

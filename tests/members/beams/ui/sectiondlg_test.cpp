@@ -113,7 +113,7 @@ TEST_F(SectionDialogs, BeamKindsFromTheFileChooseThePictureAndFlangeEdits) {
 }
 
 // A "Message.Box" that cannot be written leaves the box empty and says so, in
-// place of the last run's lines.
+// place of the last run's lines: the run does not start.
 TEST_F(SectionDialogs, UnwritableMessageBoxEmptiesTheResultBox) {
     for (bool columnDialog : {false, true}) {
         SCOPED_TRACE(columnDialog);
@@ -133,7 +133,7 @@ TEST_F(SectionDialogs, UnwritableMessageBoxEmptiesTheResultBox) {
         EXPECT_FALSE(before.isEmpty());
         EXPECT_TRUE(after.isEmpty()) << after.toStdString();
         ASSERT_FALSE(Shown().empty());
-        EXPECT_EQ(Shown().back(), "不能写入文件 : Message.Box" "\n原因 : 同名的是文件夹 (Is a directory)");
+        EXPECT_EQ(Shown().back(), "不能写入文件 : " + dir.path() + "Message.Box\n计算没有进行。\n原因 : 同名的是文件夹 (Is a directory)");
     }
 }
 

@@ -9,6 +9,8 @@
 #include "project/ui/projectcommands.h"
 #include "support/edition_guard.h"
 #include "support/env_guard.h"
+#include "members/slabwall/ui/modal.h"
+#include "support/no_write_folder.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 #include "widgets/rangemessage.h"
@@ -247,6 +249,27 @@ TEST_F(XuanJinPages, AResultFileThatCannotBeWrittenEmptiesTheList) {
     EXPECT_TRUE(Lines(&page).isEmpty());
     ASSERT_FALSE(Shown().empty());
     EXPECT_TRUE(Shown().back().starts_with("不能写入文件 : ")) << Shown().back();
+}
+
+// Bound to no item, the tool has nowhere but the work file for its lists: in a
+// folder that takes no file it does not open, and one message says why.
+TEST_F(XuanJinPages, InAFolderThatTakesNoFileTheToolSaysSoOnceAndDoesNotOpen) {
+    CMainFrame frame;
+    InstallProjectCommands(frame);
+    SetModuleCommand(32786, [](CMainFrame&) { OnXuanJin(); });
+    for (const kv::test::NoWriteCase& c : kv::test::kNoWriteCases) {
+        SCOPED_TRACE(c.what);
+        kv::test::NoWriteFolder folder(c, dir.path());
+        folder.Close();
+        const std::size_t before = Shown().size();
+        bool opened = false;
+        kv::test::OnNextModal([&](QDialog&) { opened = true; });
+        frame.SendCommand(32786);
+        QApplication::processEvents();
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(Shown().size(), before + 1);
+        EXPECT_EQ(Shown().back(), "不能写入文件 : " + folder.path() + "Message.Box\n选筋不能进行。\n" + c.reason);
+    }
 }
 
 TEST_F(XuanJinPages, TheBarSetPageShowsAreaPerimeterAndWeightInKilonewtons) {

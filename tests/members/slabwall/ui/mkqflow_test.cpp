@@ -11,8 +11,15 @@
 
 #include "modal.h"
 #include "flow_support.h"
+#include "platform/codec.h"
+#include "platform/textfile.h"
+#include "platform/ui/qtservices.h"
+#include "support/error_lines.h"
+#include "support/no_write_folder.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -161,6 +168,90 @@ TEST_F(DoorFrameWallFlow, WindowWellItemAsksTheCantileverQuestionOncePerCalculat
     EXPECT_TRUE(report.toPlainText().contains(QStringLiteral("[ 计算条件 ]")));
     EXPECT_TRUE(report.toPlainText().contains(QStringLiteral("M = ")));
     EXPECT_EQ(G_ChuangJingQiangData.Kind, 1);
+}
+
+// For a look at the real windows (KV_SCREENSHOT_DIR, under xvfb-run with
+// QT_QPA_PLATFORM=xcb): the program's own message boxes, each kept as a picture
+// of the screen and then closed, and recorded as the scripted service records.
+class ScreenshotMessages : public kv::platform::MessageService {
+public:
+    ScreenshotMessages(std::string folder, kv::platform::ScriptedMessageService* record)
+        : folder_(std::move(folder)), record_(record), real_(kv::platform::MakeQtMessageService()) {}
+    int Show(const std::string& text, const std::string& caption, unsigned type) override {
+        record_->Show(text, caption, type);
+        const std::string file = folder_ + "/box" + std::to_string(++count_) + ".png";
+        QTimer::singleShot(300, [file] {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(file));
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+        });
+        return real_->Show(text, caption, type);
+    }
+
+private:
+    std::string folder_;
+    kv::platform::ScriptedMessageService* record_;
+    std::unique_ptr<kv::platform::MessageService> real_;
+    int count_ = 0;
+};
+
+// 计算 where the folder takes no file: the result box shows no lines at all,
+// not the load tool's answer left in the work file as if it were the wall's,
+// and the click gives one message with its reason. The project file that cannot
+// be saved after it is a line of the message window, not a second box.
+TEST_F(DoorFrameWallFlow, ACalculationThatCannotWriteItsLinesShowsNoneAndSaysSoOnce) {
+    const char* screenshots = std::getenv("KV_SCREENSHOT_DIR");
+    std::unique_ptr<kv::platform::MessageService> scripted;
+    if (screenshots) {
+        G_strExePath = std::string(KV_TEST_FIXTURES) + "/../../resources/";  // the program's pictures
+        scripted = kv::platform::InstallMessageService(std::make_unique<ScreenshotMessages>(screenshots, messages));
+        frame->resize(1280, 860);
+        frame->show();
+    }
+    for (const kv::test::NoWriteCase& c : kv::test::kNoWriteCases) {
+        SCOPED_TRACE(c.what);
+        kv::test::NoWriteFolder folder(c, dir.path());
+        G_strWorkPath = folder.path();
+        G_Project = CProject();
+        G_ChuangJingQiangData = CMkqData(1);
+        frame->CloseAllDocuments();
+        CSplitterFrame* window = Window(6);
+        ASSERT_NE(window, nullptr);
+        OnNextModal([](QDialog& dlg) { Click(dlg, 1); });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        ASSERT_EQ(G_Project.m_nCount[6], 1);
+        const std::string shed = "水平等效静荷载标准值:   6.0 (kN/m2)\n垂直等效静荷载标准值:  30.0 (kN/m2)\n";
+        ASSERT_TRUE(kv::platform::WriteTextFile(G_strWorkPath + "Message.Box", shed));
+        const std::string item = dir.Read(folder.below() + "&KV_0001.dat");
+
+        const std::size_t before = messages->shown().size();
+        kv::test::ErrorLines lines;
+        QString shown = "not shown";
+        {
+            folder.Close();
+            OnNextModal([&](QDialog& dlg) {
+                Click(dlg, 1359);
+                shown = ById<QTextEdit>(dlg, 1115)->toPlainText();
+                if (screenshots) {
+                    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+                    QGuiApplication::primaryScreen()->grabWindow(0).save(
+                        QString::fromStdString(std::string(screenshots) + "/dialog-" + (c.readOnly ? "ro" : "full") + ".png"));
+                }
+                Click(dlg, 1);
+            });
+            window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+            folder.Open();
+        }
+        EXPECT_EQ(shown, "");
+        ASSERT_EQ(messages->shown().size(), before + 1) << messages->shown().back().text;
+        EXPECT_EQ(messages->shown().back().text,
+                  "不能写入文件 : " + G_strWorkPath + "Message.Box\n计算没有进行。\n" + c.reason);
+        // The project file's failed save is told in the message window.
+        EXPECT_TRUE(lines.Has(kv::err::kWarning, "不能保存文件 : " + G_strWorkPath + kProjectFileName + "\n" + c.reason));
+        EXPECT_EQ(dir.Read(folder.below() + "&KV_0001.dat"), item);
+        frame->CloseAllDocuments();
+        G_strWorkPath = dir.path();
+    }
+    if (scripted) kv::platform::InstallMessageService(std::move(scripted));
 }
 
 }  // namespace
