@@ -9,8 +9,8 @@
 #include "report/ui/scriptrunner.h"
 
 #include "report/ui/clipboard.h"
-#include "report/ui/layoutondemand.h"
 #include "report/ui/pictures.h"
+#include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
 #include "platform/textfile.h"
@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include <QApplication>
 #include <QBuffer>
@@ -34,6 +35,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
 #include <QTextDocumentFragment>
@@ -56,8 +58,17 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     setObjectName("CBbView_KV");
     setAcceptDrops(false);  // dropped files do nothing
     QTextEdit::document()->setDefaultFont(kv::report::ui::PlainReportFont());
+    // Reports of any size: laid out where they are shown (the pictures' handler
+    // goes on this layout).
+    kv::report::ui::UseReportLayout(QTextEdit::document());
     kv::report::ui::DrawPicturesOnDemand(QTextEdit::document());
-    kv::report::ui::LayOutAsShown(QTextEdit::document());
+    // Blocks laid out at the bottom may turn out taller than reckoned: a view at
+    // the end stays at the end.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { m_atEnd = value > 0 && value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_atEnd && bar->value() != maximum) bar->setValue(maximum);
+    });
     connect(QTextEdit::document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
         if (m_document) m_document->SetModifiedFlag(changed);
     });
@@ -252,8 +263,7 @@ void CBbView_KV::CaretPutBack(std::pair<int, int> caret) {
 }
 
 void CBbView_KV::ShownFromTheTop() {
-    // Laid out from the top as far as it is shown: the rest when it is scrolled to.
-    kv::report::ui::LayOutAsShown(document());
+    m_atEnd = false;
     QTextCursor top(document());
     setTextCursor(top);
     MarkUnmodified();
@@ -351,7 +361,10 @@ void CBbView_KV::OnSaveAsText() {
 
 void CBbView_KV::OnGotoLine() {
     CDlgGotoLine dlg(this);
-    if (dlg.exec() == QDialog::Accepted) kv::report::ui::ScrollToLine(this, dlg.m_nLine);
+    if (dlg.exec() == QDialog::Accepted) {
+        const CWaitCursor busy;
+        kv::report::ui::ScrollToLine(this, dlg.m_nLine);
+    }
     ShowLineNo();
 }
 
@@ -470,6 +483,9 @@ void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
 
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
     if (!isReadOnly()) SplitReportLines();
+    // Going to the end lays out the last screen of the report.
+    std::optional<CWaitCursor> busy;
+    if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)) busy.emplace();
     QTextEdit::keyPressEvent(event);
 }
 
