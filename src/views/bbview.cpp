@@ -481,8 +481,25 @@ void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
     ShowLineNo();
 }
 
+namespace {
+// Keys that only move, select or copy: they leave a text report's blocks of
+// lines as they are (splitting them takes seconds on a large report).
+bool LeavesTextAsItIs(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
+        case Qt::Key_Escape:
+            return true;
+        default:
+            return (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35) || event->matches(QKeySequence::Copy) ||
+                   event->matches(QKeySequence::SelectAll);
+    }
+}
+}  // namespace
+
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly()) SplitReportLines();
+    if (!isReadOnly() && !LeavesTextAsItIs(event)) SplitReportLines();
     // Going to the end lays out the last screen of the report.
     std::optional<CWaitCursor> busy;
     if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)) busy.emplace();
