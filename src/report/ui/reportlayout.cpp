@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -25,6 +26,8 @@ constexpr std::size_t kLaidOutKept = 2048;
 constexpr double kScreenAbove = 2000;
 // Blocks of an edit whose lines are let go at once.
 constexpr int kChangedCleared = 4096;
+// Characters of the text read at once to reckon blocks' heights.
+constexpr int kChunk = 1 << 20;
 // A line without wrapping is laid out as wide as this.
 constexpr double kNoWrapWidth = 1e6;
 
@@ -130,8 +133,9 @@ void ReportLayout::ReleaseLinesHeld() const {
 }
 
 void ReportLayout::Update() const {
-    if (!m_changed) return;
+    if (!m_changed || m_updating) return;
     m_changed = false;
+    m_updating = true;
     QTextDocument* doc = document();
     const int count = doc->blockCount();
     const int old = static_cast<int>(m_blocks.size());
@@ -183,22 +187,33 @@ void ReportLayout::Update() const {
     m_pendingAll = false;
     m_keptFront = INT_MAX;
     m_keptBack = INT_MAX;
+    m_updating = false;
 }
 
 void ReportLayout::ScanBlocks(int first, int last) const {
     if (first > last) return;
     QTextDocument* doc = document();
     const QTextBlock start = doc->findBlockByNumber(first);
-    // Most of a large new report at once: one copy of the text, read in place.
-    const bool whole = last - first > 1000;
-    const QString raw = whole ? doc->toRawText() : QString();
-    int n = first;
-    for (QTextBlock b = start; b.isValid() && n <= last; b = b.next(), ++n) {
+    // The text is read a megabyte at a time: a copy per block costs more, a
+    // copy of all of it as much memory again as the report.
+    QTextCursor reader(doc);
+    // In an edit block a cursor that moves asks for no layout of its block.
+    reader.beginEditBlock();
+    QString chunk;
+    int chunkFrom = 0;
+    int n = first, position = start.position();
+    for (QTextBlock b = start; b.isValid() && n <= last; position += b.length(), b = b.next(), ++n) {
         Block& info = m_blocks[static_cast<std::size_t>(n)];
         info = Block{};
         info.length = b.length();
-        const QString own = whole ? QString() : b.text();
-        const QStringView text = whole ? QStringView(raw).mid(b.position(), std::max(0, b.length() - 1)) : QStringView(own);
+        const int length = std::max(0, b.length() - 1);
+        if (position < chunkFrom || position + length > chunkFrom + chunk.size()) {
+            chunkFrom = position;
+            reader.setPosition(position);
+            reader.setPosition(std::min(doc->characterCount() - 1, position + std::max(length, kChunk)), QTextCursor::KeepAnchor);
+            chunk = reader.selectedText();
+        }
+        const QStringView text = QStringView(chunk).mid(position - chunkFrom, length);
         info.breaks = 1 + static_cast<int>(text.count(QChar::LineSeparator));
         if (!text.contains(QChar::ObjectReplacementCharacter)) continue;
         QTextObjectInterface* pictures = handlerForObject(QTextFormat::ImageObject);
@@ -211,6 +226,7 @@ void ReportLayout::ScanBlocks(int first, int last) const {
                 info.pictures += static_cast<float>(pictures->intrinsicSize(doc, it.fragment().position(), format).height());
         }
     }
+    reader.endEditBlock();
 }
 
 void ReportLayout::FindTables() const {
@@ -459,7 +475,7 @@ QRectF ReportLayout::blockBoundingRect(const QTextBlock& block) const {
     // A view scrolled to show this block shows those above it too: laid out
     // first, they do not move it when they are drawn.
     const int n = block.blockNumber();
-    if (n >= static_cast<int>(m_blocks.size()) || block.length() != m_blocks[static_cast<std::size_t>(n)].length) {
+    if (m_updating || n >= static_cast<int>(m_blocks.size()) || block.length() != m_blocks[static_cast<std::size_t>(n)].length) {
         // Asked in the middle of a change the layout has not been told of yet
         // (a cursor moving in an edit block): the block alone, where it stood.
         int lines = 1;

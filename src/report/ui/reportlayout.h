@@ -120,6 +120,7 @@ private:
     mutable std::uint64_t m_clock = 0;
     // Changes not yet taken in: all of the text, or all but its first and last blocks.
     mutable bool m_changed = true, m_pendingAll = true;
+    mutable bool m_updating = false;  // Update() is at work
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
 };
