@@ -96,8 +96,7 @@ const ReportLayout::Metrics& ReportLayout::CharMetrics(int formatIndex) const {
     return *m_metrics.insert(formatIndex, {metrics.lineSpacing(), std::max(1.0, metrics.averageCharWidth())});
 }
 
-void ReportLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
-    (void)charsRemoved;
+void ReportLayout::documentChanged(int from, int, int charsAdded) {
     QTextDocument* doc = document();
     const int count = doc->blockCount();
     if (from == 0 && charsAdded >= doc->characterCount() - 1) {
@@ -552,6 +551,15 @@ int ReportLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) co
         return block.position() + line.xToCursor(local.x());
     }
     return accuracy == Qt::ExactHit ? -1 : block.position();
+}
+
+void ReportLayout::resizeInlineObject(QTextInlineObject item, int posInDocument, const QTextFormat& format) {
+    QAbstractTextDocumentLayout::resizeInlineObject(item, posInDocument, format);
+    if (item.width() > 0 || !format.isImageFormat()) return;
+    const QTextImageFormat image = format.toImageFormat();
+    item.setWidth(image.width());
+    item.setAscent(image.height());
+    item.setDescent(0);
 }
 
 void ReportLayout::DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, QPointF at) const {

@@ -48,6 +48,8 @@ public:
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
+    // A picture without a handler takes the size its format gives.
+    void resizeInlineObject(QTextInlineObject item, int posInDocument, const QTextFormat& format) override;
 
 private:
     struct Block {
