@@ -1,19 +1,19 @@
-// A large report put into the report view as the program shows it: the view in
-// a window at its usual size, and the clock stopped when the event loop has been
-// idle for 300 ms. Printed for each road — a text report just written
-// (ReadTextReport), the same report read back as RTF (ReadFile) and as bytes of a
-// combined report (ShowRtf): the time the call takes, the time until the program
-// is idle, the longest stretch the window thread was busy without a break (the
-// time the screen stands frozen), and the resident memory after. Then the same
-// road once more after scrolling to the middle and to the end.
-// KV_BENCH_LINES sets the report's lines (default 256,000: about 20 MB of text);
-// KV_BENCH_DEBUG=1 also prints how many of its blocks are laid out.
+// A large report in the report view as the program shows it: the view in a
+// window at its usual size, the clock stopped when the event loop has been idle
+// for 300 ms. For a text report just written (ReadTextReport) and the same report
+// as an RTF book (ReadFile), it prints: the load (the call, and until the report
+// is shown and the loop idle), Ctrl+End, 跳到指定行 250000 and a drag of the
+// scroll bar to its end, each with the longest stretch the window thread was busy
+// without a break (the time the screen stands frozen) after the call, and the
+// resident memory and its peak (VmHWM).
+// KV_BENCH_LINES sets the report's lines (default 500,000: about 30 M characters);
+// KV_BENCH_DEBUG=1 also prints how many of its blocks hold their lines.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QFile>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "platform/memory.h"
 #include "platform/textfile.h"
 #include "report/script.h"
+#include "report/ui/reportfile.h"
 #include "views/bbview.h"
 
 #include "idle_wait.h"
@@ -76,13 +78,17 @@ int LaidOutBlocks(QTextDocument* doc) {
 
 QTextDocument* g_doc = nullptr;
 
-void Report(const char* what, Clock::time_point start, Clock::time_point called) {
-    if (std::getenv("KV_BENCH_DEBUG")) std::printf("  laid out after the call: %d of %d blocks\n", LaidOutBlocks(g_doc), g_doc->blockCount());
-    const Idle idle = WaitUntilIdle(start);
-    if (std::getenv("KV_BENCH_DEBUG")) std::printf("  laid out when idle: %d of %d blocks\n", LaidOutBlocks(g_doc), g_doc->blockCount());
-    std::printf("%-34s call %6.3f s   idle after %6.3f s   longest busy %6.3f s   resident %7.1f MB\n", what,
-                Seconds(called - start), Seconds(idle.at - start), idle.longestBusy,
-                kv::bench::StatusMegabytes("VmRSS"));
+// `call` runs and the loop goes on until idle: the call's time, the time until
+// idle and the longest busy stretch after the call.
+void Measure(const char* what, const std::function<void()>& call) {
+    const auto start = Clock::now();
+    call();
+    const auto called = Clock::now();
+    const Idle idle = WaitUntilIdle(called);
+    std::printf("%-26s call %6.3f s   shown, idle after %6.3f s   longest stall after the call %6.3f s   resident %6.1f MB   peak %6.1f MB\n",
+                what, Seconds(called - start), Seconds(idle.at - start), idle.longestBusy, kv::bench::StatusMegabytes("VmRSS"),
+                kv::bench::StatusMegabytes("VmHWM"));
+    if (std::getenv("KV_BENCH_DEBUG")) std::printf("  blocks holding lines: %d of %d\n", LaidOutBlocks(g_doc), g_doc->blockCount());
 }
 
 std::string MakeTextReport(int lines) {
@@ -110,18 +116,15 @@ int main(int argc, char** argv) {
     // As the program starts.
     kv::platform::ReturnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
-    const int lines = std::getenv("KV_BENCH_LINES") ? std::atoi(std::getenv("KV_BENCH_LINES")) : 256000;
+    const int lines = std::getenv("KV_BENCH_LINES") ? std::atoi(std::getenv("KV_BENCH_LINES")) : 500000;
     const auto work = std::filesystem::temp_directory_path() / ("report_view_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(work);
     const std::string textPath = (work / "R_JZL.RTF").string(), rtfPath = (work / "R_BOOK.RTF").string();
     kv::platform::WriteTextFile(textPath, MakeTextReport(lines));
     std::filesystem::copy_file(textPath, rtfPath);
     TextToRtf(rtfPath.c_str());
-    QFile rtfFile(QString::fromStdString(rtfPath));
-    rtfFile.open(QIODevice::ReadOnly);
-    const QByteArray rtf = rtfFile.readAll();
-    std::printf("report: %d lines, text %.1f MB, RTF %.1f MB\n", lines,
-                std::filesystem::file_size(textPath) / 1048576.0, rtf.size() / 1048576.0);
+    std::printf("report: %d lines, text %.1f MB, RTF %.1f MB\n", lines, std::filesystem::file_size(textPath) / 1048576.0,
+                std::filesystem::file_size(rtfPath) / 1048576.0);
 
     QMainWindow window;
     auto* view = new CBbView_KV(nullptr, &window);
@@ -132,27 +135,30 @@ int main(int argc, char** argv) {
     WaitUntilIdle(Clock::now());
     std::printf("empty view shown: resident %.1f MB\n", kv::bench::StatusMegabytes("VmRSS"));
 
-    auto scroll = [&](const char* what, double fraction) {
-        const auto start = Clock::now();
-        QScrollBar* bar = view->verticalScrollBar();
-        bar->setValue(static_cast<int>(bar->maximum() * fraction));
-        Report(what, start, Clock::now());
+    auto roads = [&](const char* name, const std::function<void()>& load) {
+        std::printf("%s\n", name);
+        Measure("  load", load);
+        std::printf("  %d characters, %d blocks\n", g_doc->characterCount(), g_doc->blockCount());
+        Measure("  Ctrl+End", [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+            QApplication::sendEvent(view, &press);
+            view->viewport()->repaint();
+        });
+        Measure("  跳到指定行 250000", [&] {
+            kv::report::ui::ScrollToLine(view, 250000);
+            view->viewport()->repaint();
+        });
+        Measure("  drag to the top", [&] {
+            view->verticalScrollBar()->setValue(0);
+            view->viewport()->repaint();
+        });
+        Measure("  drag to the end", [&] {
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+            view->viewport()->repaint();
+        });
     };
-    for (int round = 0; round < 2; ++round) {
-        auto start = Clock::now();
-        view->ReadTextReport(textPath);
-        Report("ReadTextReport", start, Clock::now());
-        if (round == 1) {
-            scroll("  scrolled to the middle", 0.5);
-            scroll("  scrolled to the end", 1.0);
-        }
-        start = Clock::now();
-        view->ReadFile(rtfPath);
-        Report("ReadFile (RTF)", start, Clock::now());
-        start = Clock::now();
-        view->ShowRtf(rtf);
-        Report("ShowRtf", start, Clock::now());
-    }
+    roads("text report (ReadTextReport)", [&] { view->ReadTextReport(textPath); });
+    roads("RTF report (ReadFile)", [&] { view->ReadFile(rtfPath); });
     std::filesystem::remove_all(work);
     return 0;
 }

@@ -10,8 +10,8 @@
 #include "views/cxview.h"
 
 #include "report/ui/clipboard.h"
-#include "report/ui/layoutondemand.h"
 #include "report/ui/pictures.h"
+#include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
 #include "platform/textfile.h"
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,6 +36,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
 #include <QTextDocumentFragment>
@@ -57,8 +59,17 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     setObjectName("CBbView_KV");
     setAcceptDrops(false);  // dropped files do nothing
     QTextEdit::document()->setDefaultFont(kv::report::ui::PlainReportFont());
+    // Reports of any size: laid out where they are shown (the pictures' handler
+    // goes on this layout).
+    kv::report::ui::UseReportLayout(QTextEdit::document());
     kv::report::ui::DrawPicturesOnDemand(QTextEdit::document());
-    kv::report::ui::LayOutAsShown(QTextEdit::document());
+    // Blocks laid out at the bottom may turn out taller than reckoned: a view at
+    // the end stays at the end.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { m_atEnd = value > 0 && value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_atEnd && bar->value() != maximum) bar->setValue(maximum);
+    });
     connect(QTextEdit::document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
         if (m_document) m_document->SetModifiedFlag(changed);
     });
@@ -254,8 +265,7 @@ void CBbView_KV::CaretPutBack(std::pair<int, int> caret) {
 }
 
 void CBbView_KV::ShownFromTheTop() {
-    // Laid out from the top as far as it is shown: the rest when it is scrolled to.
-    kv::report::ui::LayOutAsShown(document());
+    m_atEnd = false;
     QTextCursor top(document());
     setTextCursor(top);
     MarkUnmodified();
@@ -351,7 +361,10 @@ void CBbView_KV::OnSaveAsText() {
 
 void CBbView_KV::OnGotoLine() {
     CDlgGotoLine dlg(this);
-    if (dlg.exec() == QDialog::Accepted) kv::report::ui::ScrollToLine(this, dlg.m_nLine);
+    if (dlg.exec() == QDialog::Accepted) {
+        const CWaitCursor busy;
+        kv::report::ui::ScrollToLine(this, dlg.m_nLine);
+    }
     ShowLineNo();
 }
 
@@ -468,8 +481,28 @@ void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
     ShowLineNo();
 }
 
+namespace {
+// Keys that only move, select or copy: they leave a text report's blocks of
+// lines as they are (splitting them takes seconds on a large report).
+bool LeavesTextAsItIs(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
+        case Qt::Key_Escape:
+            return true;
+        default:
+            return (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35) || event->matches(QKeySequence::Copy) ||
+                   event->matches(QKeySequence::SelectAll);
+    }
+}
+}  // namespace
+
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly()) SplitReportLines();
+    if (!isReadOnly() && !LeavesTextAsItIs(event)) SplitReportLines();
+    // Going to the end lays out the last screen of the report.
+    std::optional<CWaitCursor> busy;
+    if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)) busy.emplace();
     QTextEdit::keyPressEvent(event);
 }
 

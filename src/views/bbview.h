@@ -96,12 +96,13 @@ private:
     std::pair<int, int> CaretLeftOutOfTheLoad();
     // After a load that did not take place: the caret back where it stood.
     void CaretPutBack(std::pair<int, int> caret);
-    // After a load: the caret at the start, the text laid out as far as shown.
+    // After a load: the caret and the view at the start.
     void ShownFromTheTop();
 
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;
-    bool m_linesInBlocks = false;  // ReadTextReport's blocks of lines are not split yet
+    bool m_linesInBlocks = false;
+    bool m_atEnd = false;  // the view shows the report's end  // ReadTextReport's blocks of lines are not split yet
     kv::report::ui::PicturesMadeAhead m_picturesAhead;  // while ReadTextReport reads, for RunScripts
 };
 

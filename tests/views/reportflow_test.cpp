@@ -18,13 +18,21 @@
 #include "views/bbdoc.h"
 #include "views/bbview.h"
 #include "views/cxview.h"
+#include "views/dialogs/onefielddlgs.h"
 #include "views/findreplace.h"
 #include "views/reportpictures.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <QPainter>
 #include <QUrl>
 #include <QClipboard>
@@ -451,58 +459,128 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
 
 namespace {
 
-// A report of a hundred thousand lines in a shown view: laid out as far as it is
-// shown, not all of it on the window's thread; yet going to a line far down, the
-// end, finding the last line and saving see the whole report, whichever road
-// loaded it.
-TEST_F(ReportFlow, ALargeReportIsLaidOutAsFarAsItIsShown) {
-    std::string lines;
-    const int count = 100000;
-    for (int k = 1; k <= count; ++k)
-        lines += "梁号: " + std::to_string(k) + "  左节点号: 8177 右节点号: 8268 梁宽: 200(mm) 梁高: 500(mm)\n";
-    dir.Write("large.RTF", kv::platform::Utf8ToGbkLossy(lines));
-    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
-    ASSERT_EQ(TextToRtf((dir / "book.RTF").c_str()), 1);
-    report->resize(800, 600);
-    report->show();
-    const QByteArray book = QByteArray::fromStdString(dir.Read("book.RTF"));
-    for (int road = 0; road < 3; ++road) {
-        SCOPED_TRACE(road);
-        if (road == 0) ASSERT_TRUE(report->ReadTextReport(dir / "large.RTF"));
-        if (road == 1) ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
-        if (road == 2) report->ShowRtf(book);
-        QTextDocument* doc = report->document();
-        // The window goes on as usual for a while: the end is not laid out.
-        for (int i = 0; i < 30; ++i) {
-            QApplication::processEvents();
-            QThread::msleep(10);
+// Large reports in a view at its size, in a window with the status pane: the
+// scroll bar reaches the end (also after a zoom, a font change and a resize),
+// Ctrl+End and 跳到指定行 show their line and the pane says it, only the blocks
+// near what was shown hold their lines after scrolling through, and find and
+// save see the whole report. The text report has more characters than a
+// layout that counts in 1/64 pixels can measure.
+TEST_F(ReportFlow, ALargeReportIsShownToItsEnd) {
+    struct Case {
+        const char* road;
+        int lines, goTo;
+    };
+    const Case cases[] = {{"text report", 500000, 250000}, {"RTF", 100000, 50000}};
+    QMainWindow window;
+    auto* pane = new QLabel;
+    pane->setObjectName("pane1");
+    window.statusBar()->addWidget(pane);
+    auto* view = new CBbView_KV(doc.get());
+    window.setCentralWidget(view);
+    window.resize(900, 700);
+    window.show();
+    QScrollBar* bar = view->verticalScrollBar();
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    };
+    // The report's last line is on the screen.
+    auto endShown = [&] {
+        QTextDocument* d = view->document();
+        const QRectF block = d->documentLayout()->blockBoundingRect(d->lastBlock()).translated(0, -bar->value());
+        const QTextLayout* lines = d->lastBlock().layout();
+        if (lines->lineCount() == 0) return false;
+        const QRectF last = lines->lineAt(lines->lineCount() - 1).rect().translated(block.topLeft());
+        const QTextCursor bottom = view->cursorForPosition(QPoint(5, view->viewport()->height() - 3));
+        return last.bottom() <= view->viewport()->height() + 1 && last.top() >= 0 && bottom.block() == d->lastBlock();
+    };
+    // Two drags of the scroll bar to its end at most.
+    auto dragToEnd = [&] {
+        for (int drag = 0; drag < 2 && !endShown(); ++drag) {
+            bar->setValue(bar->maximum());
+            settle();
         }
-        EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0) << "the whole report was laid out";
-        EXPECT_LT(report->verticalScrollBar()->maximum(), 1 << 24);
-        EXPECT_GT(report->verticalScrollBar()->maximum(), 1000) << "the scroll bar reckons the height";
-
-        // A line far down goes to the top, counted through lines not laid out before.
-        kv::report::ui::ScrollToLine(report.get(), 60000);
-        const QTextCursor top = report->cursorForPosition(QPoint(5, 5));
+        return endShown();
+    };
+    auto firstShownText = [&] {
+        const QTextCursor top = view->cursorForPosition(QPoint(5, 5));
         const QTextLine line = top.block().layout()->lineForTextPosition(top.positionInBlock());
-        ASSERT_TRUE(line.isValid());
-        const QString firstShown = top.block().text().mid(line.textStart(), 11);
-        EXPECT_EQ(firstShown.toStdString(), "梁号: 60000  ");
+        return line.isValid() ? top.block().text().mid(line.textStart(), 11) : QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        std::string lines;
+        for (int k = 1; k <= c.lines; ++k)
+            lines += (k > 1 ? "\n梁号: " : "梁号: ") + std::to_string(k) + "  左节点号: 8177 右节点号: 8268 梁宽: 200(mm) 梁高: 500(mm) 剪力: 12.345 kN";
+        dir.Write("large.RTF", kv::platform::Utf8ToGbkLossy(lines));
+        if (c.lines == 500000) {
+            ASSERT_TRUE(view->ReadTextReport(dir / "large.RTF"));
+            ASSERT_GT(view->document()->characterCount(), 30000000);
+        } else {
+            ASSERT_EQ(TextToRtf((dir / "large.RTF").c_str()), 1);
+            view->ShowRtf(QByteArray::fromStdString(dir.Read("large.RTF")));
+        }
+        view->RunScripts();
+        settle();
+        QTextDocument* d = view->document();
+        EXPECT_EQ(firstShownText().toStdString(), "梁号: 1  左节点号");
 
-        // The find dialog finds the last line and shows it.
-        const QString last = QString::fromStdString("梁号: " + std::to_string(count) + " ");
-        const QTextCursor found = doc->find(last);
+        const std::function<void()> changes[] = {
+            [] {}, [&] { view->zoomIn(3); }, [&] { view->setFont(QFont(view->font().family(), 14)); },
+            [&] { window.resize(700, 500); }};
+        for (std::size_t k = 0; k < std::size(changes); ++k) {
+            SCOPED_TRACE(k);
+            bar->setValue(0);
+            changes[k]();
+            settle();
+            EXPECT_GT(bar->maximum(), 0);
+            EXPECT_TRUE(dragToEnd()) << "the end is not shown after two drags";
+        }
+        view->setFont(QFont());
+        window.resize(900, 700);
+        settle();
+
+        // Ctrl+End: the last line on the screen, its number in the pane.
+        bar->setValue(0);
+        settle();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        settle();
+        EXPECT_TRUE(endShown());
+        EXPECT_EQ(pane->text().toStdString(), "Line: " + std::to_string(c.lines));
+
+        // 跳到指定行: the line at the top, its number in the pane.
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CDlgGotoLine*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->Edit()->setText(QString::number(c.goTo));
+            dialog->findChild<QPushButton*>("1")->click();
+        });
+        view->OnCmdMsg(32804, nullptr);
+        settle();
+        const QString wanted = QString::fromStdString("梁号: " + std::to_string(c.goTo) + "  左节点号").left(11);
+        EXPECT_EQ(firstShownText().toStdString(), wanted.toStdString());
+        EXPECT_EQ(pane->text().toStdString(), "Line: " + std::to_string(c.goTo));
+
+        // Scrolled through from the top to the end: few blocks hold their lines.
+        for (int step = 0; step <= 100; ++step) {
+            bar->setValue(static_cast<int>(static_cast<long long>(bar->maximum()) * step / 100));
+            settle();
+        }
+        int laidOut = 0;
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) laidOut += b.layout()->lineCount() > 0;
+        EXPECT_LT(laidOut, std::min(2500, d->blockCount() / 3)) << "of " << d->blockCount() << " blocks";
+
+        // Find and save see the whole report.
+        const QString last = QString::fromStdString("梁号: " + std::to_string(c.lines) + " ");
+        const QTextCursor found = d->find(last);
         ASSERT_FALSE(found.isNull());
-        report->setTextCursor(found);
-        report->ensureCursorVisible();
-        EXPECT_GT(found.block().layout()->lineCount(), 0);
-        EXPECT_TRUE(doc->toPlainText().contains(last));
+        view->setTextCursor(found);
+        settle();
+        EXPECT_TRUE(endShown());
+        ASSERT_TRUE(view->SaveAs(dir / "saved.RTF"));
+        QTextDocument saved;
+        ASSERT_TRUE(kv::report::ui::ReadRtf(QByteArray::fromStdString(dir.Read("saved.RTF")), &saved));
+        EXPECT_TRUE(saved.toPlainText().contains(last));
     }
-    // Saved whole.
-    ASSERT_TRUE(report->SaveAs(dir / "saved.RTF"));
-    QTextDocument saved;
-    ASSERT_TRUE(kv::report::ui::ReadRtf(QByteArray::fromStdString(dir.Read("saved.RTF")), &saved));
-    EXPECT_TRUE(saved.toPlainText().contains(QString::fromStdString("梁号: " + std::to_string(count) + " ")));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +27,7 @@
 #include "report/rtf.h"
 #include "report/script.h"
 #include "report/ui/clipboard.h"
-#include "report/ui/layoutondemand.h"
+#include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
 #include "report/ui/scriptrunner.h"
@@ -233,7 +234,7 @@ void SplitReportLines(QTextDocument* doc) {
     if (!doc) return;
     const bool undo = doc->isUndoRedoEnabled(), modified = doc->isModified();
     doc->setUndoRedoEnabled(false);
-    LayoutHeldBack held(doc);
+    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ReleaseLines();
     QTextCursor at(doc);
     at.beginEditBlock();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -255,7 +256,8 @@ void SplitReportLines(QTextDocument* doc) {
                 line = it.fragment().charFormat();
                 break;
             }
-        at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        // By position: a move by the block's end would lay the block out first.
+        at.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
         at.removeSelectedText();
         qsizetype from = 0;
         for (bool first = true;; first = false) {
@@ -321,12 +323,25 @@ bool SaveReportText(const QTextDocument& doc, const QString& path) {
 
 namespace {
 
-// Visual lines before `block`, and the block's own.
-int LinesBefore(const QTextDocument& doc, const QTextBlock& block) {
-    int n = 0;
+// Visual lines before `block`: from the report layout's sums, or by counting.
+qint64 LinesBefore(const QTextDocument& doc, const QTextBlock& block) {
+    if (const ReportLayout* layout = ReportLayoutOf(&doc)) return layout->LinesBefore(block.blockNumber());
+    qint64 n = 0;
     for (QTextBlock b = doc.begin(); b.isValid() && b != block; b = b.next())
         n += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
     return n;
+}
+
+// The block holding 0-based visual line `line`, laid out, and the line's index in it.
+std::pair<QTextBlock, int> BlockOfLine(QTextDocument* doc, qint64 line) {
+    if (const ReportLayout* layout = ReportLayoutOf(doc)) return layout->BlockOfLine(line);
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        doc->documentLayout()->blockBoundingRect(b);
+        const int lines = std::max(1, b.layout()->lineCount());
+        if (line < lines || b == doc->lastBlock()) return {b, static_cast<int>(std::min<qint64>(line, lines - 1))};
+        line -= lines;
+    }
+    return {doc->lastBlock(), 0};
 }
 
 }  // namespace
@@ -334,40 +349,33 @@ int LinesBefore(const QTextDocument& doc, const QTextBlock& block) {
 void ScrollToLine(QTextEdit* edit, int line) {
     if (!edit) return;
     QTextDocument* doc = edit->document();
-    int remaining = std::max(1, line) - 1;
-    qreal y = 0;
-    bool found = false;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        // The text is laid out as far as the line, no further.
-        const QRectF r = doc->documentLayout()->blockBoundingRect(b);
-        QTextLayout* layout = b.layout();
-        int lines = layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
-        if (remaining < lines) {
-            y = r.top() + (layout && layout->lineCount() > 0 ? layout->lineAt(remaining).y() : 0);
-            found = true;
-            break;
-        }
-        remaining -= lines;
-    }
+    const auto [block, index] = BlockOfLine(doc, std::max(1, line) - 1);
+    if (!block.isValid()) return;
+    const QRectF r = doc->documentLayout()->blockBoundingRect(block);
+    const QTextLine shown = block.layout()->lineCount() > index ? block.layout()->lineAt(index) : QTextLine();
+    qreal y = r.top() + (shown.isValid() ? shown.y() : 0);
+    // The caret goes to the line, so that the status pane tells it.
+    QTextCursor caret(block);
+    if (shown.isValid()) caret.setPosition(block.position() + shown.textStart());
+    edit->setTextCursor(caret);
     QScrollBar* bar = edit->verticalScrollBar();
     // The first line keeps the document margin above it; any other goes to the very top.
-    if (found && y <= doc->documentMargin()) y = 0;
-    // The height beyond the text laid out so far is reckoned: a line further
-    // down than that reckoning widens the range until the view tells it anew.
-    const int top = static_cast<int>(std::ceil(y));
-    if (found && top > bar->maximum()) bar->setMaximum(top);
-    bar->setValue(found ? top : bar->maximum());
+    if (y <= doc->documentMargin()) y = 0;
+    // The height may have changed with the lines laid out: the range is told anew first.
+    bar->setMaximum(std::max(bar->maximum(), static_cast<int>(std::ceil(doc->documentLayout()->documentSize().height())) -
+                                                  edit->viewport()->height()));
+    bar->setValue(static_cast<int>(std::ceil(y)));
 }
 
 int CaretLine(const QTextEdit* edit) {
     if (!edit) return 1;
     QTextCursor c = edit->textCursor();
     if (c.isNull()) return 1;
-    QTextBlock block = c.block();
-    int line = LinesBefore(*edit->document(), block);
+    const QTextBlock block = c.block();
+    qint64 line = LinesBefore(*edit->document(), block);
     if (QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
         line += layout->lineForTextPosition(c.positionInBlock()).lineNumber();
-    return line + 1;
+    return static_cast<int>(std::min<qint64>(line + 1, INT_MAX));
 }
 
 QString LineStatusText(const QTextEdit* edit) { return QString("Line: %1").arg(CaretLine(edit)); }

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "platform/codec.h"
-#include "report/ui/layoutondemand.h"
 #include "report/ui/pictures.h"
 
 namespace kv::report::ui {
@@ -915,15 +914,12 @@ void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable) {
 void RefillDocument(QTextDocument* doc, const std::function<void(QTextCursor& at)>& fill) {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    {
-        LayoutHeldBack held(doc);
-        QTextCursor edit(doc);
-        edit.beginEditBlock();
-        doc->clear();
-        QTextCursor at(doc);
-        fill(at);
-        edit.endEditBlock();
-    }
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    doc->clear();
+    QTextCursor at(doc);
+    fill(at);
+    edit.endEditBlock();
     doc->setUndoRedoEnabled(undo);
 }
 

@@ -19,9 +19,7 @@ namespace kv::report::ui {
 bool ReadRtf(const QByteArray& rtf, QTextDocument* doc);
 
 // Empties `doc` and lets `fill` write its new content at `at`, in one edit that is
-// no edit to undo: a view lays the document out afresh from the top, as far as
-// it is shown, instead of all of it at once as for an edit of a document it had
-// laid out.
+// no edit to undo: the document's layout hears of it once, when it is done.
 void RefillDocument(QTextDocument* doc, const std::function<void(QTextCursor& at)>& fill);
 
 // Inserts the RTF's content at the cursor (replacing its selection), as one edit

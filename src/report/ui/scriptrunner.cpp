@@ -17,7 +17,6 @@
 
 #include "platform/parallel.h"
 #include "platform/paths.h"
-#include "report/ui/layoutondemand.h"
 #include "report/ui/pictures.h"
 #include "report/rtf.h"
 #include "report/script.h"
@@ -362,12 +361,7 @@ int RunScripts(QTextEdit* edit, const ScriptHooks& hooks) {
     QTextDocument* doc = edit->document();
     bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    int n = 0;
-    {
-        // Blocks far down a large report are not to lay out all the text above them.
-        LayoutHeldBack held(doc);
-        n = RunScripts(*doc, hooks);
-    }
+    const int n = RunScripts(*doc, hooks);
     doc->setUndoRedoEnabled(undo);
     QTextCursor c = edit->textCursor();
     c.setPosition(0);

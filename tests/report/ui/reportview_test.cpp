@@ -1,5 +1,7 @@
 #include "report/ui/reportfile.h"
+#include "report/ui/reportlayout.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +214,59 @@ TEST_F(ReportFile, APrintedReportShowsItsPictures) {
             redPixels += c.red() > 200 && c.green() < 60 && c.blue() < 60;
         }
     EXPECT_GT(redPixels, 60 * 45) << "one inch by three quarters at 72 dpi";
+}
+
+
+// The report layout lays out a table's cells side by side in their row, a
+// picture's block as tall as the picture, and finds a cell's text by its place;
+// an edit far down moves only what follows it.
+TEST_F(ReportFile, TheReportLayoutPlacesTablesPicturesAndEdits) {
+    QTextDocument doc;
+    UseReportLayout(&doc);
+    ASSERT_NE(ReportLayoutOf(&doc), nullptr);
+    doc.setPageSize(QSizeF(600, -1));
+    QTextCursor at(&doc);
+    at.insertText("before");
+    QTextTableFormat format;
+    format.setBorder(1);
+    QTextTable* table = at.insertTable(2, 3, format);
+    table->cellAt(1, 2).firstCursorPosition().insertText("cell twelve");
+    table->cellAt(1, 0).firstCursorPosition().insertText("cell ten");
+    at.movePosition(QTextCursor::End);
+    at.insertBlock();
+    QTextImageFormat picture;
+    picture.setName("pic");
+    picture.setWidth(120);
+    picture.setHeight(90);
+    at.insertImage(picture);
+    at.beginEditBlock();
+    for (int k = 0; k < 2000; ++k) at.insertText(QString("\nline %1").arg(k));
+    at.endEditBlock();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+
+    const QTextBlock ten = doc.findBlock(table->cellAt(1, 0).firstPosition());
+    const QTextBlock twelve = doc.findBlock(table->cellAt(1, 2).firstPosition());
+    const QRectF tenRect = layout->blockBoundingRect(ten), twelveRect = layout->blockBoundingRect(twelve);
+    EXPECT_DOUBLE_EQ(tenRect.top(), twelveRect.top());
+    EXPECT_GT(twelveRect.left(), tenRect.right());
+    EXPECT_GT(tenRect.top(), layout->blockBoundingRect(doc.firstBlock()).bottom());
+    const int hit = layout->hitTest(twelveRect.center(), Qt::FuzzyHit);
+    EXPECT_GE(hit, twelve.position());
+    EXPECT_LT(hit, twelve.position() + twelve.length());
+
+    QTextBlock pictureBlock = doc.firstBlock();
+    while (pictureBlock.isValid() && !pictureBlock.text().contains(QChar::ObjectReplacementCharacter)) pictureBlock = pictureBlock.next();
+    ASSERT_TRUE(pictureBlock.isValid());
+    EXPECT_GE(layout->blockBoundingRect(pictureBlock).height(), 90);
+
+    const QTextBlock last = doc.lastBlock();
+    const double lastTop = layout->blockBoundingRect(last).top();
+    const double height = layout->documentSize().height();
+    QTextCursor edit(doc.findBlockByNumber(doc.blockCount() - 100));
+    edit.insertText("a line that is now much longer than the page is wide, so that it takes two lines or more to show");
+    EXPECT_GT(layout->documentSize().height(), height);
+    EXPECT_GT(layout->blockBoundingRect(last).top(), lastTop);
+    EXPECT_DOUBLE_EQ(layout->blockBoundingRect(doc.firstBlock()).top(), doc.documentMargin());
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#pragma once
+// The report view's document layout: reports of tens of megabytes shown at once.
+//
+// Only the blocks that are drawn, hit or asked for are laid out, each with its
+// QTextLayout; every other block has a height reckoned from its length, its line
+// breaks and its pictures. Block tops and line numbers come from prefix sums over
+// those heights and line counts, so a position finds its block in log time, and
+// the document's height is known from the start: the scroll bar reaches the end
+// at any size. A block's reckoned height gives way to its real one when it is
+// laid out; the lines of blocks far from the screen are dropped again, so that
+// memory stays small however far the report is scrolled.
+#include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QPointer>
+#include <QRectF>
+#include <QTimer>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class QTextTable;
+
+namespace kv::report::ui {
+
+class ReportLayout : public QAbstractTextDocumentLayout {
+    Q_OBJECT
+public:
+    explicit ReportLayout(QTextDocument* doc);
+
+    void draw(QPainter* painter, const PaintContext& context) override;
+    int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame* frame) const override;
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+    // Visual lines above block `blockNumber`, laid out or reckoned.
+    qint64 LinesBefore(int blockNumber) const;
+    // The block holding 0-based visual line `line` and the line's index in it
+    // (the block is laid out). The last block for a line past the end.
+    std::pair<QTextBlock, int> BlockOfLine(qint64 line) const;
+    // Blocks whose lines are held now (drawn or asked for lately).
+    int LaidOutBlocks() const { return static_cast<int>(m_laidOut.size()); }
+    // Lets go of all lines held, before a rewrite of much of the text: the
+    // document keeps a changed block's lines until it is laid out again.
+    void ReleaseLines();
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+    // A picture without a handler takes the size its format gives.
+    void resizeInlineObject(QTextInlineObject item, int posInDocument, const QTextFormat& format) override;
+
+private:
+    struct Block {
+        int length = 0;         // characters, the separator included
+        int breaks = 1;         // lines by paragraph and line separators
+        float pictures = 0;     // height of its pictures
+        bool real = false;      // height and lines from its layout
+    };
+    struct Table {
+        QPointer<QTextTable> table;
+        int first = 0, last = 0;  // its blocks
+        bool real = false;
+        double width = 0;
+        std::vector<QRectF> cells;   // row-major, relative to the table's top left
+        std::vector<QRectF> blocks;  // its blocks' text rectangles, the same way
+    };
+    // Prefix sums (Fenwick tree) over per-block values.
+    class Sums {
+    public:
+        void Build(const std::vector<double>& values);
+        void Add(int i, double delta);
+        double Before(int i) const;  // sum of [0, i)
+        // The last i with Before(i) <= value (0..n-1).
+        int Find(double value) const;
+        int Size() const { return static_cast<int>(m_tree.size()); }
+
+    private:
+        std::vector<double> m_tree;
+    };
+
+    // Brings the blocks' heights and the sums up to the document's changes.
+    void Update() const;
+    void ScanBlocks(int first, int last) const;  // m_blocks[first..last] from the document
+    void FindTables() const;
+    // Reckoned heights of blocks first..last, the tables' and the sums.
+    void Reckon(int first, int last) const;
+    double Estimate(const QTextBlock& block, const Block& info, double* lines) const;
+    double Width() const;  // of the text, margins off
+    double Margin() const;
+    int TableOf(int blockNumber) const;  // index in m_tables or -1
+
+    // Lays out the block (not in a table) at content width `width`; its height.
+    double LayOut(const QTextBlock& block, double width, int* lines) const;
+    // Lays out block `n` (its table, in a table) if it is not.
+    void Ensure(int n) const;
+    void EnsureTable(int t) const;
+    void SetReal(int n, double height, double lines) const;
+    void Touch(int n) const;
+    // Lets go of the lines of the blocks least recently used, not of those used since `keepFrom`.
+    void Trim(std::uint64_t keepFrom) const;
+    double Top(int n) const;
+    QRectF RectOf(int n) const;  // document coordinates, laid out
+    void DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, QPointF at) const;
+    void SizeChanged() const;
+    void ReleaseLinesHeld() const;
+
+    struct Metrics {
+        double lineSpacing = 0, charWidth = 0;
+    };
+    const Metrics& CharMetrics(int formatIndex) const;
+
+    mutable std::vector<Block> m_blocks;
+    mutable std::vector<double> m_height, m_lines;  // per block: as laid out or reckoned
+    mutable Sums m_tops, m_lineSums;
+    mutable std::vector<Table> m_tables;
+    mutable double m_width = -2;
+    mutable QHash<int, Metrics> m_metrics;
+    // Blocks holding lines, with when they were last used.
+    mutable std::unordered_map<int, std::uint64_t> m_laidOut;
+    mutable std::uint64_t m_clock = 0;
+    // Changes not yet taken in: all of the text, or all but its first and last blocks.
+    mutable bool m_changed = true, m_pendingAll = true;
+    mutable bool m_updating = false;  // Update() is at work
+    mutable int m_keptFront = 0, m_keptBack = 0;
+    mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
+};
+
+// Gives the document a ReportLayout (once).
+void UseReportLayout(QTextDocument* doc);
+// The document's ReportLayout; nullptr when it has another.
+ReportLayout* ReportLayoutOf(const QTextDocument* doc);
+
+}  // namespace kv::report::ui
