@@ -165,13 +165,13 @@ TEST_F(Walkthrough, EachCaseIsRefusedByNameAndValueAndTheItemsFilesKeepTheirSums
          "注意： 门洞边长小于2倍悬挑长度,\n根据GB50038-2005第4.10.12规定, 不宜按悬臂构件计算!\n\n 是否按悬臂构件计算?",
          kv::IDNO},
         {"continuous beam span 0", 7, &G_LxlData, 1359, {}, false, type(1030, "0"),
-         "第1跨跨长(m) = 0 应大于 0, 不能计算 !"},
+         "跨长 0 m 必须大于 0 m"},
         {"grid beam span text", 8, &G_JzlData, 1170, {}, false, type(1371, "6*3 abc"),
          "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         {"grid beam 30 by 30 spans, 3 secondary beams", 8, &G_JzlData, 1170, {}, false,
          [](QDialog& dlg) {
-             SetField(dlg, 1371, "6*30");
-             SetField(dlg, 1002, "6*30");
+             SetField(dlg, 1371, "5*30");
+             SetField(dlg, 1002, "5*30");
              ChooseIndex(dlg, 1130, 3);
              ChooseIndex(dlg, 1134, 3);
          },

@@ -152,7 +152,6 @@ inline constexpr FieldRange kLiangHf1{"hf'(mm)", "mm", 0, kLargestSection, false
 // A factor on the concrete's shear strength: above 0, and no code raises it past 1.5.
 inline constexpr FieldRange kLiangShearAdjust{"砼抗剪强度调整系数", "", 0, 1.5, true};
 inline constexpr FieldRange kLiangSpacing{"箍筋间距(mm)", "mm", 0, kWidestSpacing, true, true};
-inline constexpr FieldRange kLiangKind{"截面类型", "", 1, 3, false, true};
 inline constexpr FieldRange kLiangMode{"配筋方式", "", 1, 2, false, true};
 inline constexpr FieldRange kLiangReportLevel{"报表级别", "", 0, 2, false, true};
 
@@ -176,8 +175,6 @@ inline constexpr FieldRange kZhuMx2{"弯矩Mx2(kN.m)", "kN.m", -kLoadReach, kLoa
 inline constexpr FieldRange kZhuMy1{"弯矩My1(kN.m)", "kN.m", -kLoadReach, kLoadReach};
 inline constexpr FieldRange kZhuMy2{"弯矩My2(kN.m)", "kN.m", -kLoadReach, kLoadReach};
 inline constexpr FieldRange kZhuSpacing{"箍筋间距(mm)", "mm", 0, kWidestSpacing, true, true};
-inline constexpr FieldRange kZhuKind{"截面类型", "", 1, 3, false, true};
-inline constexpr FieldRange kZhuMode{"配筋方式", "", 1, 2, false, true};
 inline constexpr FieldRange kZhuSeismic{"抗震等级", "", 0, 4, false, true};
 inline constexpr FieldRange kZhuReportLevel{"报表级别", "", 0, 2, false, true};
 

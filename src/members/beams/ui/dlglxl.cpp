@@ -566,6 +566,8 @@ void CDlgLxl::OnLoadTypeChange() {
     const kv::check::FieldRange* ranges[4] = {&lxl_first_value_range(m_cLoadType->currentIndex() + 1),
                                               &kv::beams::kLxlQ2, &kv::beams::kLxlA, &kv::beams::kLxlC};
     for (int i = 0; i < 4; ++i) kv::ddx::Float(m_eValue[i], values[i], false, *ranges[i]);
+    // The new type's values show before they are taken: hidden ones are not read.
+    RefreshLoadControls();
     if (ControlsToData() == 2) return;
     RefreshLoadControls();
 }

@@ -18,14 +18,22 @@
 #include "members/beams/zhu_data.h"
 #include "support/edition_guard.h"
 #include "support/field_walk.h"
+#include "platform/ui/qtservices.h"
 #include "views/dialogs/dlgtabsheet.h"
 #include "widgets/ui/easyinput.h"
 
 #include "dialog_fixture.h"
 #include "modal.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -165,6 +173,83 @@ TEST_F(BeamFieldWalk, LoadToolRows) {
     int fed = 0;
     RunModal(grid, [&] { fed = Walk(grid, [] {}); });
     EXPECT_EQ(fed, 2);
+}
+
+// On a screen (KV_SCREENSHOT_DIR set, a real display such as Xvfb): the
+// program's own message boxes. A 180 m beam read in and a frame's moment factor
+// of 1000 each bring one box in front of the dialog, naming the field and the
+// value, and leave the item's files as they were. The screen is saved while
+// each box is up (beam-read.png, frame-factor.png).
+TEST_F(BeamFieldWalk, OnScreenTheRefusalsStandInFrontOnceWithFieldAndValue) {
+    const char* folder = std::getenv("KV_SCREENSHOT_DIR");
+    if (!folder || QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a display and KV_SCREENSHOT_DIR";
+    auto scripted = kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+    struct Box {
+        QString text;
+        bool inFront = false;
+    };
+    std::vector<Box> boxes;
+    // Every box that comes up is looked at, saved and closed.
+    auto watch = [&](const QString& picture) {
+        auto* timer = new QTimer;
+        timer->setInterval(300);
+        QObject::connect(timer, &QTimer::timeout, [&, picture, timer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            boxes.push_back({box->text(), QApplication::activeWindow() == box});
+            QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(folder) + "/" + picture);
+            box->accept();
+            timer->deleteLater();
+        });
+        timer->start();
+    };
+
+    CLxlData data;
+    data.SpanNum = 3;
+    data.SetFileName("&KV_0001");
+    ASSERT_EQ(data.SaveData((dir / "&KV_0001.dat").c_str()), 1);
+    CLxlData beam;
+    beam.SpanNum = 30;
+    ASSERT_EQ(beam.SaveData((dir / "long.LXL").c_str()), 1);
+    const auto before = kv::test::FolderDigests(dir.path());
+    fileDialogs->Answer(dir / "long.LXL");
+    {
+        CDlgLxl dlg;
+        dlg.SetData(&data);
+        RunModal(dlg, [&] {
+            watch("beam-read.png");
+            Click(dlg, 3086);
+            EXPECT_TRUE(dlg.isVisible());
+        });
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "梁全长 180 m 不能超过 160 m");
+    EXPECT_TRUE(boxes[0].inFront);
+    EXPECT_EQ(data.SpanNum, 3);
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+
+    boxes.clear();
+    CGjData frame;
+    frame.SetFileName("&KV_0002");
+    ASSERT_EQ(frame.SaveData((dir / "&KV_0002.dat").c_str()), 1);
+    const auto framed = kv::test::FolderDigests(dir.path());
+    {
+        CDlgGj dlg;
+        dlg.SetData(&frame);
+        RunModal(dlg, [&] {
+            dlg.findChild<QLineEdit*>("3081")->setText("1000");
+            watch("frame-factor.png");
+            Click(dlg, 1129);
+            EXPECT_TRUE(dlg.isVisible());
+            dlg.findChild<QLineEdit*>("3081")->setText("1");
+        });
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "跨中弯矩调整系数 1000 不能超过 1.5");
+    EXPECT_TRUE(boxes[0].inFront);
+    EXPECT_FLOAT_EQ(frame.MidFactor, 1.0f);
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == framed);
+    kv::platform::InstallMessageService(std::move(scripted));
 }
 
 }  // namespace
