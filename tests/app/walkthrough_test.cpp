@@ -181,13 +181,13 @@ TEST_F(Walkthrough, EachCaseIsRefusedByNameAndValueAndTheItemsFilesKeepTheirSums
         {"flat slab spans 7.2x3", 9, &G_WllgData, 1359, {}, false, type(1371, "7.2x3"),
          "各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !", 0, true},
         {"rigid frame as -50", 10, &G_GjData, 1129, {}, false, type(3235, "-50"),
-         "配筋计算as(mm) = -50 不能小于 0, 不能计算 !"},
-        {"rigid frame mid-span factor 0", 10, &G_GjData, 1129, {}, false, type(3081, "0"),
-         "配筋计算弯矩调整系数 跨中 = 0 应大于 0, 不能计算 !"},
+         "配筋计算as -50 mm 必须大于 0 mm"},
+        {"rigid frame mid-span factor 1000", 10, &G_GjData, 1129, {}, false, type(3081, "1000"),
+         "跨中弯矩调整系数 1000 不能超过 1.5"},
         {"rectangular shell 0 thick", 11, &G_RectBqData, 1008, {}, false, type(912, "0"),
          "壳顶厚度(mm) = 0 应大于 0, 不能计算 !"},
         {"column section b 0", 15, &G_ZhuData, 1359, {}, true, type(1077, "0"),
-         "截面宽度(mm) = 0 应在 1 到 1000000 之间, 不能计算 !"},
+         "b 0 mm 必须大于 0 mm"},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.what);
