@@ -128,7 +128,8 @@ TEST_F(BqDialog, EachDialogHasItsCaptionAndOnlyNumberBoxes) {
     EXPECT_EQ(c.loadLabel, QStringLiteral("竖向荷载设计值(kPa)"));
 }
 
-// The defaults in the boxes; a letter typed into one beeps and is not taken.
+// The defaults in the boxes; a letter typed into one stays as typed, for the
+// read of the number to refuse by name rather than a shortened number to pass.
 TEST_F(BqDialog, OpensOnTheObjectAndTakesOnlyNumbers) {
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
         EXPECT_EQ(Field(dlg, 1054), "6");
@@ -141,7 +142,7 @@ TEST_F(BqDialog, OpensOnTheObjectAndTakesOnlyNumbers) {
         a->clear();
         a->setFocus();
         QTest::keyClicks(a, "7x.5");
-        EXPECT_EQ(a->text(), "7.5");
+        EXPECT_EQ(a->text(), "7x.5");
     });
     EXPECT_EQ(rect.a, 6.0f);
 }

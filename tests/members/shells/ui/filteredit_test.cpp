@@ -41,16 +41,20 @@ TEST_F(FilterEdit, NumbersAreTypedAsTheyAre) {
     EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(FilterEdit, LettersAndSignsBeepAndAreNotInserted) {
+// A number box drops nothing typed: "1e30" stays "1e30" (it once became
+// "130"), and the read of the number refuses what is none, by field and value.
+TEST_F(FilterEdit, ADigitBoxDropsNothingTyped) {
     for (const char* key : {"a", "-", "+", "中"}) {
         edit.setText("7");
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(key));
         QApplication::sendEvent(&edit, &press);
-        EXPECT_EQ(edit.text(), "7") << key;
+        EXPECT_EQ(edit.text(), QString::fromUtf8("7") + QString::fromUtf8(key)) << key;
     }
-    EXPECT_EQ(boxes.beeps(), 4);
-    ASSERT_EQ(notices.size(), 4u);
-    EXPECT_EQ(notices[0], std::make_pair(912, 0x8000));
+    edit.clear();
+    QTest::keyClicks(&edit, "1e30");
+    EXPECT_EQ(edit.text(), "1e30");
+    EXPECT_EQ(boxes.beeps(), 0);
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(FilterEdit, BackspaceStillWorks) {
@@ -62,7 +66,8 @@ TEST_F(FilterEdit, BackspaceStillWorks) {
 
 TEST_F(FilterEdit, AParentAnsweringMinusOneKeepsTheBeepBack) {
     edit.SetParentNotice([](int, int) { return -1; });
-    QTest::keyClicks(&edit, "x");
+    edit.filter_mask = CFilterEdit::kLetters;
+    QTest::keyClicks(&edit, "5");
     EXPECT_EQ(edit.text(), "");
     EXPECT_EQ(boxes.beeps(), 0);
 }
@@ -137,10 +142,10 @@ TEST_F(FilterEdit, CreatedBoxTakesItsStyleAndItsSpinStepsTheValue) {
     EXPECT_EQ(box->text(), "32767");
     EXPECT_EQ(boxes.beeps() - before, 1);
 
-    // Typed keys go by the mask.
+    // A digit box keeps every key typed; its read refuses what is no number.
     box->setText("");
     QTest::keyClicks(box, "7a");
-    EXPECT_EQ(box->text(), "7");
+    EXPECT_EQ(box->text(), "7a");
 
     // Without the scroll bar no arrows; the disabled and hidden styles hold.
     auto* plain = new CFilterEdit;
