@@ -78,7 +78,7 @@ TEST(ContinuousBeamRun, LoadBeyondReachIsRefusedByName) {
     kv::test::EditionGuard edition(2010);
     CLxlData slip = Uniform(3, 6.0f, 30);
     slip.Spans[1].Loads[0].Q1 = 1e30f;
-    EXPECT_EQ(lxl_check(slip).message(), "第2跨1号荷载的 q 1000000015047466219876688855040 kN/m 不能超过 100000000 kN/m");
+    EXPECT_EQ(lxl_check(slip).message(), "第2跨1号荷载的 q 1e+30 kN/m 不能超过 100000000 kN/m");
     slip.Spans[1].Loads[0].Q1 = 30;
     slip.Spans[2].Loads[0].Type = 6, slip.Spans[2].Loads[0].A = 0, slip.Spans[2].Loads[0].C = 2;
     slip.Spans[2].Loads[0].Q2 = -2e8f;
