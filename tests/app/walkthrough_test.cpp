@@ -165,13 +165,13 @@ TEST_F(Walkthrough, EachCaseIsRefusedByNameAndValueAndTheItemsFilesKeepTheirSums
          "注意： 门洞边长小于2倍悬挑长度,\n根据GB50038-2005第4.10.12规定, 不宜按悬臂构件计算!\n\n 是否按悬臂构件计算?",
          kv::IDNO},
         {"continuous beam span 0", 7, &G_LxlData, 1359, {}, false, type(1030, "0"),
-         "第1跨跨长(m) = 0 应大于 0, 不能计算 !"},
+         "跨长 0 m 必须大于 0 m"},
         {"grid beam span text", 8, &G_JzlData, 1170, {}, false, type(1371, "6*3 abc"),
          "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         {"grid beam 30 by 30 spans, 3 secondary beams", 8, &G_JzlData, 1170, {}, false,
          [](QDialog& dlg) {
-             SetField(dlg, 1371, "6*30");
-             SetField(dlg, 1002, "6*30");
+             SetField(dlg, 1371, "5*30");
+             SetField(dlg, 1002, "5*30");
              ChooseIndex(dlg, 1130, 3);
              ChooseIndex(dlg, 1134, 3);
          },
@@ -181,13 +181,13 @@ TEST_F(Walkthrough, EachCaseIsRefusedByNameAndValueAndTheItemsFilesKeepTheirSums
         {"flat slab spans 7.2x3", 9, &G_WllgData, 1359, {}, false, type(1371, "7.2x3"),
          "各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !", 0, true},
         {"rigid frame as -50", 10, &G_GjData, 1129, {}, false, type(3235, "-50"),
-         "配筋计算as(mm) = -50 不能小于 0, 不能计算 !"},
-        {"rigid frame mid-span factor 0", 10, &G_GjData, 1129, {}, false, type(3081, "0"),
-         "配筋计算弯矩调整系数 跨中 = 0 应大于 0, 不能计算 !"},
+         "配筋计算as -50 mm 必须大于 0 mm"},
+        {"rigid frame mid-span factor 1000", 10, &G_GjData, 1129, {}, false, type(3081, "1000"),
+         "跨中弯矩调整系数 1000 不能超过 1.5"},
         {"rectangular shell 0 thick", 11, &G_RectBqData, 1008, {}, false, type(912, "0"),
          "壳顶厚度(mm) = 0 应大于 0, 不能计算 !"},
         {"column section b 0", 15, &G_ZhuData, 1359, {}, true, type(1077, "0"),
-         "截面宽度(mm) = 0 应在 1 到 1000000 之间, 不能计算 !"},
+         "b 0 mm 必须大于 0 mm"},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,6 +14,7 @@
 #include "members/beams/fem_files.h"
 #include "members/beams/gj_data.h"
 #include "members/beams/gj_frm.h"
+#include "members/beams/ranges.h"
 
 namespace {
 
@@ -105,16 +106,14 @@ void CGjFrmJs::Run() {
 }
 
 kv::check::DataCheck gj_check(const CGjData& data) {
-    // No member is 10 m deep; the design takes as in whole millimetres.
-    constexpr double kDeepestAs = 10000;
+    using namespace kv::beams;
     kv::check::DataCheck check;
-    check.Positive("配筋计算弯矩调整系数 跨中", data.MidFactor)
-        .Positive("配筋计算弯矩调整系数 支座", data.SupportFactor)
-        .AtLeast("配筋计算as(mm)", data.As, 0)
-        .Within("配筋计算as(mm)", data.As, 0, kDeepestAs)
-        .Positive("箍筋间距(mm)", data.StirrupSpacing)
-        .Positive("计算结果中字符比例", data.TextScale)
-        .Positive("计算结果中图形比例", data.GraphScale);
+    check.In(kGjMidFactor, data.MidFactor)
+        .In(kGjSupportFactor, data.SupportFactor)
+        .In(kGjCover, data.As)
+        .In(kGjSpacing, data.StirrupSpacing)
+        .In(kGjTextScale, data.TextScale)
+        .In(kGjGraphScale, data.GraphScale);
     for (float factor : data.m_fCaseFactors) check.Number("荷载工况组合系数", factor);
     return check;
 }

@@ -6,9 +6,9 @@
 
 class CGjData;
 
-// The frame's values that no frame can have (a moment factor, stirrup spacing
-// or diagram scale of 0 or less, an as below 0 or over 10 m, a number that is
-// none), first one first. The run refuses them; the dialog asks before it runs.
+// The frame's values against their ranges (kv::beams, ranges.h: moment factors
+// 0.7 to 1.5 and 1.2, as, stirrup spacing, diagram scales), first fault first.
+// The run, the dialog's 计算, 读数据 and the opening of an item refuse from it.
 kv::check::DataCheck gj_check(const CGjData& data);
 
 // 1 when the run succeeded, 0 otherwise; the reason and the end of the run

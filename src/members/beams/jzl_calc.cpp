@@ -14,6 +14,7 @@
 #include "members/beams/fem_files.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
+#include "members/beams/ranges.h"
 
 CJzlJs::CJzlJs() = default;
 
@@ -51,20 +52,27 @@ int CJzlJs::Run() {
 }
 
 kv::check::DataCheck jzl_grid_check(const CJzlData& d) {
+    using namespace kv::beams;
     kv::check::DataCheck check;
     std::string why;
     const char* const directions[2] = {"水平方向", "垂直方向"};
     const std::string* lists[2] = {&d.XSpans, &d.YSpans};
+    const FieldRange* spanRanges[2] = {&kJzlXSpan, &kJzlYSpan};
+    const FieldRange* totalRanges[2] = {&kJzlXTotal, &kJzlYTotal};
     std::vector<float> spans[2];
     for (int k = 0; k < 2; ++k) {
         const std::string field = std::string(directions[k]) + "主梁各跨长(m)";
         spans[k] = jzl_read_spans(*lists[k], field, why);
         // A token that is no span is named with the field already.
         if (!why.empty()) check.Fail(why.rfind(field, 0) == 0 ? why : field + " = " + *lists[k] + " " + why);
-        for (float length : spans[k]) check.Positive(field.c_str(), length);
+        double total = 0;
+        for (float length : spans[k]) {
+            check.In(*spanRanges[k], length);
+            total += length;
+        }
+        check.In(*totalRanges[k], total);
     }
-    check.Within("水平方向一根主梁上次梁数", d.XSecondary, 0, kJzlMaxSecondary)
-        .Within("垂直方向一根主梁上次梁数", d.YSecondary, 0, kJzlMaxSecondary);
+    check.In(kJzlXSecondary, d.XSecondary).In(kJzlYSecondary, d.YSecondary);
     if (check.ok()) {
         // Secondary beams of one direction split the main spans of the other.
         const long long nodes = (static_cast<long long>(spans[0].size()) * (d.YSecondary + 1) + 1) *
@@ -77,39 +85,39 @@ kv::check::DataCheck jzl_grid_check(const CJzlData& d) {
 }
 
 kv::check::DataCheck jzl_check(const CJzlData& d) {
+    using namespace kv::beams;
     kv::check::DataCheck check = jzl_grid_check(d);
-    // No beam of a grid is 10 m wide or deep; the library's input takes sizes
-    // in whole millimetres.
-    auto size = [&check](const std::string& field, double value) {
-        constexpr double kLargestSize = 10000;
-        check.Positive(field.c_str(), value).Within(field.c_str(), value, 0, kLargestSize);
-    };
-    size("水平方向主梁宽(mm)", d.XWidth);
-    size("水平方向主梁高(mm)", d.XHeight);
-    size("垂直方向主梁宽(mm)", d.YWidth);
-    size("垂直方向主梁高(mm)", d.YHeight);
-    if (d.XSecondary > 0) size("水平方向次梁宽(mm)", d.XSecWidth), size("水平方向次梁高(mm)", d.XSecHeight);
-    if (d.YSecondary > 0) size("垂直方向次梁宽(mm)", d.YSecWidth), size("垂直方向次梁高(mm)", d.YSecHeight);
+    check.In(kJzlXWidth, d.XWidth)
+        .In(kJzlXHeight, d.XHeight)
+        .In(kJzlYWidth, d.YWidth)
+        .In(kJzlYHeight, d.YHeight)
+        .In(kJzlXSecWidth, d.XSecWidth)
+        .In(kJzlXSecHeight, d.XSecHeight)
+        .In(kJzlYSecWidth, d.YSecWidth)
+        .In(kJzlYSecHeight, d.YSecHeight);
     const char* const edges[4] = {"下边", "右边", "上边", "左边"};
-    for (int i = 0; i < 4; ++i) {
-        if (!d.EdgeBeam[i]) continue;
-        size(std::string(edges[i]) + "边梁宽(mm)", d.EdgeWidth[i]);
-        size(std::string(edges[i]) + "边梁高(mm)", d.EdgeHeight[i]);
-    }
-    check.AtLeast("配筋计算as(mm)", d.Cover, 0)
-        .Below("配筋计算as(mm)", d.Cover, "主梁高", std::min(d.XHeight, d.YHeight));
+    for (int i = 0; i < 4; ++i)
+        check.In(kJzlEdgeWidth[i], d.EdgeWidth[i]).In(kJzlEdgeHeight[i], d.EdgeHeight[i]).In(kJzlEdgeSupport, d.EdgeSupport[i]);
+    check.In(kJzlCover, d.Cover).Below("配筋计算as(mm)", d.Cover, "主梁高", std::min(d.XHeight, d.YHeight));
     // Every beam of the grid is designed with the one as: the secondary and edge
     // beams it has are as deep as it too.
     if (d.XSecondary > 0) check.Below("配筋计算as(mm)", d.Cover, "水平方向次梁高", d.XSecHeight);
     if (d.YSecondary > 0) check.Below("配筋计算as(mm)", d.Cover, "垂直方向次梁高", d.YSecHeight);
     for (int i = 0; i < 4; ++i)
         if (d.EdgeBeam[i]) check.Below("配筋计算as(mm)", d.Cover, (std::string(edges[i]) + "边梁高").c_str(), d.EdgeHeight[i]);
-    check.Positive("箍筋间距(mm)", d.StirrupSpacing)
-        .Within("荷载设计值(kN/m2)", d.Load, -kv::check::kLoadReach, kv::check::kLoadReach)
-        .Within("第二组荷载(kN/m2)", d.Load2, -kv::check::kLoadReach, kv::check::kLoadReach)
-        .AtLeast("梁容重(kN/m3)", d.UnitWeight, 0)
-        .Within("主梁支座弯矩调幅幅度(%)", d.MainRedistribution, 0, 100)
-        .Within("次梁支座弯矩调幅幅度(%)", d.SecRedistribution, 0, 100);
+    check.In(kJzlSpacing, d.StirrupSpacing)
+        .In(kJzlBarDiameter, d.BarDiameter)
+        .In(kJzlLoad, d.Load)
+        .In(kJzlLoad2, d.Load2)
+        .In(kJzlUnitWeight, d.UnitWeight)
+        .In(kJzlGroup1Factor, d.Factor1)
+        .In(kJzlGroup2Factor, d.Factor2)
+        .In(kJzlLong1Factor, d.LongTerm1)
+        .In(kJzlLong2Factor, d.LongTerm2)
+        .In(kJzlLoadMode, d.LoadMode)
+        .In(kJzlConFactor, d.ConFactor)
+        .In(kJzlMainRedistribution, d.MainRedistribution)
+        .In(kJzlSecRedistribution, d.SecRedistribution);
     return check;
 }
 

@@ -63,13 +63,12 @@ std::vector<float> jzl_parse_spans(const std::string& text);
 // named after `field`), "" for a list that reads.
 std::vector<float> jzl_read_spans(const std::string& text, const std::string& field, std::string& why);
 
-// The grid's values that no grid can have, first one first: a span list that
-// does not read whole, a span, width or height of 0 or less, a secondary count
-// outside 0 to 10, a grid over the library's kJzlMaxNodes nodes, a beam width
-// or height over 10 m, an as below 0 or as deep as a main beam, a stirrup
-// spacing of 0, a redistribution outside 0 to 100 %, a number that is none.
-// The run refuses them before it touches any file; the dialog asks before it
-// runs.
+// The grid's values against their ranges (kv::beams, ranges.h), first fault
+// first: a span list that does not read whole, a span or a direction's whole
+// length, every beam size, as (also against every beam's height), loads, unit
+// weight, factors, a grid over the library's kJzlMaxNodes nodes. The run
+// refuses them before it touches any file; the dialog's 计算, 读数据 and the
+// opening of an item refuse from it too.
 kv::check::DataCheck jzl_check(const CJzlData& data);
 // The part of it that says whether the grid can be built at all (its span
 // lists, its secondary beam counts, its number of nodes): the dialog's sketch

@@ -9,6 +9,7 @@
 #include "design/pj_beam.h"
 #include "design/steeltext.h"
 #include "drawing/base_sgt.h"
+#include "members/beams/ranges.h"
 #include "members/beams/sections.h"
 #include "report/script.h"
 
@@ -44,19 +45,25 @@ void WriteConditions(const CLiangData& d, std::FILE* fp) {
 }  // namespace
 
 kv::check::DataCheck liang_check(const CLiangData& d) {
+    using namespace kv::beams;
     kv::check::DataCheck check;
-    check.Positive("截面宽度(mm)", d.B).Positive("截面高度(mm)", d.H);
-    if (d.Kind == 3) check.Positive("翼缘bf宽(mm)", d.Bf).Positive("翼缘hf高(mm)", d.Hf);
-    if (d.Kind == 2 || d.Kind == 3) check.Positive("翼缘bf'宽(mm)", d.Bf1).Positive("翼缘hf'高(mm)", d.Hf1);
-    check.AtLeast("配筋计算as(mm)", d.Cover, 0)
-        .Below("配筋计算as(mm)", d.Cover, "截面高度", d.H)
-        .Positive("梁跨度(m)", d.Span)
-        .Positive("箍筋间距(mm)", d.StirrupSpacing)
-        .Number("弯矩(kN.m)", d.M)
-        .Number("剪力(kN)", d.V)
-        .Number("扭矩(kN.m)", d.T)
-        .Positive("抗扭计算ζ", d.Zeta)
-        .AtLeast("砼抗剪强度调整系数", d.ShearAdjust, 0);
+    // A kind outside the list is told by the design itself ("截面型式有错!").
+    check.In(kLiangB, d.B).In(kLiangH, d.H);
+    check.In(kLiangBf, d.Bf).In(kLiangHf, d.Hf).In(kLiangBf1, d.Bf1).In(kLiangHf1, d.Hf1);
+    // The flanges a T or I section has are there.
+    if (d.Kind == 3) check.Positive("bf(mm)", d.Bf).Positive("hf(mm)", d.Hf);
+    if (d.Kind == 2 || d.Kind == 3) check.Positive("bf'(mm)", d.Bf1).Positive("hf'(mm)", d.Hf1);
+    check.In(kLiangCover, d.Cover)
+        .Below("配筋计算as(mm)", d.Cover, "h", d.H)
+        .In(kLiangSpan, d.Span)
+        .In(kLiangSpacing, d.StirrupSpacing)
+        .In(kLiangMode, d.Mode)
+        .In(kLiangM, d.M)
+        .In(kLiangV, d.V)
+        .In(kLiangT, d.T)
+        .In(kLiangZeta, d.Zeta)
+        .In(kLiangShearAdjust, d.ShearAdjust)
+        .In(kLiangReportLevel, d.ReportLevel);
     return check;
 }
 

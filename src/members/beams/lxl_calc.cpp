@@ -15,6 +15,7 @@
 #include "design/pj_beam.h"
 #include "members/beams/lxl_data.h"
 #include "members/beams/lxl_model.h"
+#include "members/beams/ranges.h"
 #include "platform/services.h"
 #include "report/script.h"
 
@@ -136,22 +137,15 @@ const LXL_SPAN_STEEL* lxl_last_steel() { return g_steel; }
 
 namespace {
 
-constexpr const char* kTooLong = "梁全长不能超过 160米 !";
-
-bool TooLong(const CLxlData& data) {
-    float total = 0;
-    for (int i = 0; i < std::clamp(data.SpanNum, 1, kLxlMaxSpans); ++i) total += data.Spans[i].Length;
-    return total > kLxlMaxLength;
-}
-
 }  // namespace
 
 int lxl_check_length(CLxlData& data) {
-    if (TooLong(data)) {
-        kv::MessageBox(kTooLong);
-        return 0;
-    }
-    return 1;
+    float total = 0;
+    for (int i = 0; i < std::clamp(data.SpanNum, 1, kLxlMaxSpans); ++i) total += data.Spans[i].Length;
+    const std::string refusal = kv::check::RangeRefusal(kv::beams::kLxlTotalLength, total);
+    if (refusal.empty()) return 1;
+    kv::MessageBox(refusal);
+    return 0;
 }
 
 void lxl_report_conditions(CLxlData& data, const YXY_Lxl&, LXL_SPAN_STEEL[], std::FILE* fp) {
@@ -222,36 +216,54 @@ int Calculate(CLxlData& data, std::FILE* report, CBase_SGT* drawing) {
 
 }  // namespace
 
+const kv::check::FieldRange& lxl_first_value_range(int type) {
+    using namespace kv::beams;
+    switch (type) {
+    case 1: return kLxlP;
+    case 2: return kLxlM;
+    case 6: return kLxlQ1;
+    default: return kLxlQ;
+    }
+}
+
 kv::check::DataCheck lxl_check(const CLxlData& data) {
-    using kv::check::kLoadReach;
+    using namespace kv::beams;
     kv::check::DataCheck check;
+    check.In(kLxlSpanCount, data.SpanNum).In(kLxlLeftSupport, data.LeftSupport).In(kLxlRightSupport, data.RightSupport);
     const int spans = std::clamp(data.SpanNum, 1, kLxlMaxSpans);
-    auto name = [](const char* format, int i, int j = 0) {
-        char text[96];
+    auto place = [](const char* format, int i, int j = 0) {
+        char text[64];
         std::snprintf(text, sizeof text, format, i + 1, j + 1);
         return std::string(text);
     };
+    // Summed as the spans are kept, so five spans of 32.2 m are 161 m long.
+    float total = 0;
     for (int i = 0; i < spans; ++i) {
         const LXL_SPAN& s = data.Spans[i];
-        check.Positive(name("第%d跨跨长(m)", i).c_str(), s.Length)
-            .Positive(name("第%d跨梁宽(mm)", i).c_str(), s.Width)
-            .Positive(name("第%d跨梁高(mm)", i).c_str(), s.Height)
-            .Below("配筋计算as(mm)", data.Cover, name("第%d跨梁高", i).c_str(), s.Height);
+        const std::string span = place("第%d跨", i);
+        check.In(PlacedRange(span, kLxlLength), s.Length)
+            .In(PlacedRange(span, kLxlWidth), s.Width)
+            .In(PlacedRange(span, kLxlHeight), s.Height)
+            .In(PlacedRange(span, kLxlLoadCount), s.LoadNum);
+        total += s.Length;
         for (int j = 0; j < std::clamp(s.LoadNum, 0, kLxlMaxLoads); ++j) {
             const LXL_LOAD& l = s.Loads[j];
-            check.Within(name("第%d跨%d号荷载的 q1", i, j).c_str(), l.Q1, -kLoadReach, kLoadReach)
-                .Within(name("第%d跨%d号荷载的 q2", i, j).c_str(), l.Q2, -kLoadReach, kLoadReach)
-                .AtLeast(name("第%d跨%d号荷载的 a", i, j).c_str(), l.A, 0);
-            if (l.Type == 6) check.Positive(name("第%d跨%d号荷载的 c", i, j).c_str(), l.C);
+            // Only the values the load's type uses: the others are kept, never read.
+            const std::string load = place("第%d跨%d号荷载的 ", i, j);
+            check.In(PlacedRange(load, kLxlLoadType), l.Type).In(PlacedRange(load, lxl_first_value_range(l.Type)), l.Q1);
+            if (l.Type == 1 || l.Type == 2 || l.Type == 5 || l.Type == 6) check.In(PlacedRange(load, kLxlA), l.A);
+            if (l.Type == 6) check.In(PlacedRange(load, kLxlQ2), l.Q2).In(PlacedRange(load, kLxlC), l.C);
         }
     }
-    check.AtLeast("配筋计算as(mm)", data.Cover, 0)
-        .Positive("箍筋间距(mm)", data.StirrupSpacing)
-        .Positive("支座弯矩调整系数", data.SupportFactor)
-        .Positive("跨中弯矩调整系数", data.MidFactor)
-        .Within("支座弯矩调幅幅度(%)", data.Redistribution, 0, 100);
-    // Asked here too, so that the dialog refuses a long beam before its files are opened.
-    if (TooLong(data)) check.Fail(kTooLong);
+    check.In(kLxlTotalLength, total).In(kLxlCover, data.Cover);
+    for (int i = 0; i < spans; ++i)
+        check.Below("配筋计算as(mm)", data.Cover, (place("第%d跨", i) + "梁高").c_str(), data.Spans[i].Height);
+    check.In(kLxlSpacing, data.StirrupSpacing)
+        .In(kLxlSeismic, data.Seismic)
+        .In(kLxlSupportFactor, data.SupportFactor)
+        .In(kLxlMidFactor, data.MidFactor)
+        .In(kLxlConFactor, data.ConFactor)
+        .In(kLxlRedistribution, data.Redistribution);
     return check;
 }
 

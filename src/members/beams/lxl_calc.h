@@ -13,21 +13,19 @@ class CBase_SGT;
 class CLxlData;
 class YXY_Lxl;
 
-inline constexpr float kLxlMaxLength = 160.0f;  // m, the whole beam
-
 // The run: 1 when the model solved, else 0 (the report and the drawing then
 // stay as they were). `report` (a text file with script blocks) and `drawing`
 // may be null. The steel it chose is kept until the next run (lxl_last_steel).
 int lxl_calculate(CLxlData& data, std::FILE* report, CBase_SGT* drawing);
-// 0, with "梁全长不能超过 160米 !", when the spans in use are longer than 160 m together.
+// 0, with "梁全长 180 m 不能超过 160 m", when the spans in use are longer than 160 m together.
 int lxl_check_length(CLxlData& data);
-// The beam's values that no beam can have (a span, width or height of 0 or
-// less, an as below 0 or as deep as a span's section, a moment factor or
-// stirrup spacing of 0 or less, a redistribution outside 0 to 100 %, a load
-// position below 0, a loaded length of 0 or less, a number that is none, a
-// beam longer than 160 m), first one first. The run refuses them; the dialog
-// asks before it runs.
+// Every value of the beam against its range (kv::beams, ranges.h), spans and
+// loads named by their place, then as against every span's height; the first
+// fault wins. The run, the dialog's 计算, 读数据 and the opening of an item
+// all refuse from it.
 kv::check::DataCheck lxl_check(const CLxlData& data);
+// The range of a load's first value, named by its type (P, M, q or q1).
+const kv::check::FieldRange& lxl_first_value_range(int type);
 // The conditions block; nothing when the error code is set or there is no file.
 void lxl_report_conditions(CLxlData& data, const YXY_Lxl& model, LXL_SPAN_STEEL steel[], std::FILE* fp);
 // The results block: the forces and the design of every span; fills `steel`.

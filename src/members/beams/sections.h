@@ -14,9 +14,10 @@
 class CBase_SGT;
 
 // Why the column cannot be designed, "" when it can: a section kind or
-// reinforcement mode outside its list, a width, height or stirrup spacing of 0
-// or less, an as below 0 or as deep as the section, a force or length beyond
-// what any column carries or has (each message names the field and its value). zhu_calculate tells it on the message channel and writes nothing.
+// reinforcement mode outside its list, or the first value out of its range
+// (kv::beams, ranges.h), as also against the section's depth, each named with
+// its value. zhu_calculate tells it on the message channel and writes nothing;
+// the dialog's 计算, 读数据 and the opening of an item refuse from it.
 std::string zhu_input_fault(const CZhuData& column);
 
 // The result lines into a fresh "Message.Box" of the current folder. 0 when the
@@ -31,10 +32,10 @@ int zhu_calculate(CZhuData& column);
 int liang_report(CLiangData& beam, std::FILE* fp, CBase_SGT* drawing);
 int zhu_report(CZhuData& column, std::FILE* fp, CBase_SGT* drawing);
 
-// The beam section's values that no beam can have (a width, height, flange,
-// span, stirrup spacing or ζ of 0 or less, an as below 0 or as deep as the
-// section, a number that is none), first one first. The design refuses them;
-// the dialog asks before it runs.
+// The beam section's values against their ranges (kv::beams, ranges.h), the
+// flanges its kind has above 0 and as above the height, first one first. The
+// design refuses them; the dialog asks before it runs, and 读数据 and the
+// opening of an item refuse from it too.
 kv::check::DataCheck liang_check(const CLiangData& beam);
 
 // The design with its result lines into `fp` (which may be null); the steel

@@ -11,6 +11,7 @@
 #include "codes/guifan.h"
 #include "design/pj_column.h"
 #include "drawing/base_sgt.h"
+#include "members/beams/ranges.h"
 #include "members/beams/sections.h"
 #include "report/script.h"
 
@@ -176,27 +177,26 @@ std::string zhu_input_fault(const CZhuData& d) {
         std::snprintf(text, sizeof text, "配筋方式有错! 配筋方式 = %d", d.Mode);
         return text;
     }
-    // Far beyond any column, yet far below where the design's float products in
-    // N and N·mm overflow (a moment past 3.4e32 kN·m printed "Asx = inf").
-    constexpr float kForce = 1e8f;   // kN, kN·m
-    constexpr float kLength = 1e4f;  // m
-    struct Bound {
-        const char* field;
-        double value, low, high;
-    };
-    const Bound bounds[] = {
-        {"截面宽度(mm)", double(d.B), 1, 1e6},     {"截面高度(mm)", double(d.H), 1, 1e6},
-        {"柱计算长度(m)", d.L0, 0, kLength},       {"弯矩Mx(kN.m)", d.Mx, -kForce, kForce},
-        {"弯矩My(kN.m)", d.My, -kForce, kForce},    {"剪力Vx(kN)", d.Vx, -kForce, kForce},
-        {"剪力Vy(kN)", d.Vy, -kForce, kForce},      {"轴力N(kN)", d.N, -kForce, kForce},
-        {"弯矩Mx1(kN.m)", d.Mx1, -kForce, kForce}, {"弯矩Mx2(kN.m)", d.Mx2, -kForce, kForce},
-        {"弯矩My1(kN.m)", d.My1, -kForce, kForce}, {"弯矩My2(kN.m)", d.My2, -kForce, kForce},
-    };
+    using namespace kv::beams;
     kv::check::DataCheck check;
-    for (const Bound& b : bounds) check.Within(b.field, b.value, b.low, b.high);
-    check.AtLeast("配筋计算as(mm)", d.Cover, 0)
-        .Below("配筋计算as(mm)", d.Cover, "截面高度", d.H)
-        .Positive("箍筋间距(mm)", d.StirrupSpacing);
+    check.In(kZhuB, d.B).In(kZhuH, d.H).In(kZhuBf, d.Bf).In(kZhuBf1, d.Bf1).In(kZhuHf, d.Hf).In(kZhuHf1, d.Hf1).In(kZhuD, d.D);
+    // The sizes the section's kind uses are there.
+    if (d.Kind == 2) check.Positive("bf(mm)", d.Bf).Positive("bf'(mm)", d.Bf1).Positive("hf(mm)", d.Hf).Positive("hf'(mm)", d.Hf1);
+    if (d.Kind == 3) check.Positive("D(mm)", d.D);
+    check.In(kZhuL0, d.L0)
+        .In(kZhuMx, d.Mx)
+        .In(kZhuMy, d.My)
+        .In(kZhuVx, d.Vx)
+        .In(kZhuVy, d.Vy)
+        .In(kZhuN, d.N)
+        .In(kZhuMx1, d.Mx1)
+        .In(kZhuMx2, d.Mx2)
+        .In(kZhuMy1, d.My1)
+        .In(kZhuMy2, d.My2)
+        .In(kZhuCover, d.Cover);
+    if (d.Kind == 3) check.Below("配筋计算as(mm)", d.Cover, "D", d.D);
+    else check.Below("配筋计算as(mm)", d.Cover, "h", d.H);
+    check.In(kZhuSpacing, d.StirrupSpacing).In(kZhuSeismic, d.Seismic).In(kZhuReportLevel, d.ReportLevel);
     return check.message();
 }
 

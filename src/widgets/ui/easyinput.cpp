@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <vector>
 
 class CEasyInput::Grid : public CEasyTableWnd {
@@ -16,6 +17,7 @@ public:
         std::string label;
         float* value;
         std::string format;
+        std::optional<kv::check::FieldRange> range;  // named by the row's label
     };
     std::vector<Row> rows;
 
@@ -28,7 +30,11 @@ public:
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const int r = static_cast<int>(i) + 1;
             AddText(r, 1, "%s", rows[i].label.c_str());
-            AddFloat(r, 2, rows[i].value, rows[i].format.c_str());
+            CETCell* cell = AddFloat(r, 2, rows[i].value, rows[i].format.c_str());
+            if (Row& row = rows[i]; cell && row.range) {
+                row.range->label = row.label.c_str();
+                cell->SetRange(*row.range);
+            }
         }
         m_nRowCount = static_cast<int>(rows.size());
         return 1;
@@ -59,8 +65,10 @@ CEasyInput::~CEasyInput() {
     m_view = nullptr;
 }
 
-void CEasyInput::AddRow(const std::string& label, float* value, const char* format) {
-    m_grid->rows.push_back({label, value, format ? format : "%.2f"});
+void CEasyInput::AddRow(const std::string& label, float* value, const char* format,
+                        const kv::check::FieldRange* range) {
+    m_grid->rows.push_back({label, value, format ? format : "%.2f",
+                            range ? std::optional<kv::check::FieldRange>(*range) : std::nullopt});
 }
 
 int CEasyInput::exec() {

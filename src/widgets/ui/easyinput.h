@@ -5,6 +5,8 @@
 // them hands in copies.
 #include <QDialog>
 
+#include "base/datacheck.h"
+
 #include <memory>
 #include <string>
 
@@ -17,8 +19,11 @@ public:
     CEasyInput(QWidget* parent, const std::string& title, int width = 100, int height = 100);
     ~CEasyInput() override;
 
-    // A row labelled `label` showing and editing `*value` with `format`.
-    void AddRow(const std::string& label, float* value, const char* format = "%.2f");
+    // A row labelled `label` showing and editing `*value` with `format`; an
+    // edit outside `range` (when given) is refused naming the row's label.
+    // Rows are added before exec.
+    void AddRow(const std::string& label, float* value, const char* format = "%.2f",
+                const kv::check::FieldRange* range = nullptr);
     int exec() override;
 
     // The grid's window (tests type into it).

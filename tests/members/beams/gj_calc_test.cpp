@@ -317,13 +317,16 @@ TEST_F(RigidFrameRun, ValuesNoFrameCanHaveAreRefusedAndTheLastResultsStay) {
         void (*spoil)(CGjData&);
         const char* message;
     } cases[] = {
-        {[](CGjData& d) { d.As = -50; }, "配筋计算as(mm) = -50 不能小于 0, 不能计算 !"},
-        // No member is 10 m deep; the design takes as in whole millimetres.
-        {[](CGjData& d) { d.As = 3e19f; }, "配筋计算as(mm) = 3e+19 应在 0 到 10000 之间, 不能计算 !"},
-        {[](CGjData& d) { d.As = 10001; }, "配筋计算as(mm) = 10001 应在 0 到 10000 之间, 不能计算 !"},
-        {[](CGjData& d) { d.MidFactor = 0; }, "配筋计算弯矩调整系数 跨中 = 0 应大于 0, 不能计算 !"},
-        {[](CGjData& d) { d.SupportFactor = -1; }, "配筋计算弯矩调整系数 支座 = -1 应大于 0, 不能计算 !"},
-        {[](CGjData& d) { d.StirrupSpacing = 0; }, "箍筋间距(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CGjData& d) { d.As = -50; }, "配筋计算as -50 mm 必须大于 0 mm"},
+        // No bar lies under a metre of concrete.
+        {[](CGjData& d) { d.As = 3e9f; }, "配筋计算as 3000000000 mm 不能超过 999 mm"},
+        {[](CGjData& d) { d.As = 1000; }, "配筋计算as 1000 mm 不能超过 999 mm"},
+        // The moment factors of the design: 0.7 to 1.5 midspan, 0.7 to 1.2 at the supports.
+        {[](CGjData& d) { d.MidFactor = 0; }, "跨中弯矩调整系数 0 不能小于 0.7"},
+        {[](CGjData& d) { d.MidFactor = 1000; }, "跨中弯矩调整系数 1000 不能超过 1.5"},
+        {[](CGjData& d) { d.SupportFactor = -1; }, "支座弯矩调整系数 -1 不能小于 0.7"},
+        {[](CGjData& d) { d.SupportFactor = 1000; }, "支座弯矩调整系数 1000 不能超过 1.2"},
+        {[](CGjData& d) { d.StirrupSpacing = 0; }, "箍筋间距 0 mm 必须大于 0 mm"},
     };
     Model portal;
     portal.nodes = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};

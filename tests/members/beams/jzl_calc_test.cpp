@@ -22,8 +22,9 @@ TEST(GridBeamRun, RefusedGridsKeepTheEarlierResultsAndWriteNoWorkFiles) {
     } cases[] = {
         {"span list", "5.2*", "6*2", 0, "水平方向主梁各跨长(m) = 5.2* 跨长输入有误 !"},
         {"a word in the list", "6*3 abc", "6*2", 0, "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
-        {"a span of 0", "6 0", "6*2", 0, "水平方向主梁各跨长(m) = 0 应大于 0, 不能计算 !"},
-        {"node limit", "6*30", "6*30", 3, "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !"},
+        {"a span of 0", "6 0", "6*2", 0, "水平方向主梁各跨长 0 m 必须大于 0 m"},
+        {"a beam longer than 160 m", "6*2", "6*27", 0, "垂直方向主梁全长 162 m 不能超过 160 m"},
+        {"node limit", "5*30", "5*30", 3, "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,11 +70,10 @@ void ExpectRefusedBeforeTheRun(const Spoilt (&cases)[N]) {
 // whole millimetres: a larger size is refused before the run as any fault is.
 TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
     const Spoilt cases[] = {
-        {[](CJzlData& d) { d.EdgeBeam[2] = 1, d.EdgeHeight[2] = 6e9f; },
-         "上边边梁高(mm) = 6000000000 应在 0 到 10000 之间, 不能计算 !"},
-        {[](CJzlData& d) { d.XWidth = 10001; }, "水平方向主梁宽(mm) = 10001 应在 0 到 10000 之间, 不能计算 !"},
-        {[](CJzlData& d) { d.YSecondary = 1, d.YSecWidth = INT_MAX; },
-         "垂直方向次梁宽(mm) = 2147483647 应在 0 到 10000 之间, 不能计算 !"},
+        {[](CJzlData& d) { d.EdgeBeam[2] = 1, d.EdgeHeight[2] = 6e9f; }, "上边梁高 6000000000 mm 不能超过 3000 mm"},
+        {[](CJzlData& d) { d.XWidth = 3001; }, "水平方向主梁宽 3001 mm 不能超过 3000 mm"},
+        {[](CJzlData& d) { d.YSecondary = 1, d.YSecWidth = INT_MAX; }, "垂直方向次梁宽 2147483647 mm 不能超过 3000 mm"},
+        {[](CJzlData& d) { d.XSecHeight = 0; }, "水平方向次梁高 0 mm 必须大于 0 mm"},
         // One as for every beam: a secondary or edge beam no deeper than it has no section.
         {[](CJzlData& d) { d.XSecondary = 1, d.XSecHeight = 300, d.XHeight = d.YHeight = 600, d.Cover = 300; },
          "配筋计算as(mm) = 300 应小于水平方向次梁高 300, 不能计算 !"},
@@ -87,10 +87,10 @@ TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
 // by name and value before the run, as a section no beam has is.
 TEST(GridBeamRun, LoadsAndUnitWeightsNoGridHasAreRefusedBeforeTheRun) {
     const Spoilt cases[] = {
-        {[](CJzlData& d) { d.Load = 1e30f; }, "荷载设计值(kN/m2) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
-        {[](CJzlData& d) { d.Load2 = -2e8f; },
-         "第二组荷载(kN/m2) = -200000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
-        {[](CJzlData& d) { d.UnitWeight = -25; }, "梁容重(kN/m3) = -25 不能小于 0, 不能计算 !"},
+        {[](CJzlData& d) { d.Load = 2e9f; }, "荷载设计值 2000000000 kN/m2 不能超过 100000000 kN/m2"},
+        {[](CJzlData& d) { d.Load2 = -2e8f; }, "第二组荷载 -200000000 kN/m2 不能小于 -100000000 kN/m2"},
+        {[](CJzlData& d) { d.UnitWeight = -25; }, "梁容重 -25 kN/m3 不能小于 0 kN/m3"},
+        {[](CJzlData& d) { d.UnitWeight = 1000; }, "梁容重 1000 kN/m3 不能超过 100 kN/m3"},
     };
     ExpectRefusedBeforeTheRun(cases);
 }

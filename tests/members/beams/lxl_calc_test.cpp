@@ -67,7 +67,7 @@ TEST(ContinuousBeamRun, TotalLengthLimit) {
     Calculate(tooLong, refused);
     EXPECT_EQ(refused.result, 0);
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, "梁全长不能超过 160米 !");
+    EXPECT_EQ(messages.shown()[0].text, "梁全长 161 m 不能超过 160 m");
     EXPECT_TRUE(refused.report.empty());
     EXPECT_TRUE(refused.drawing.Entities().empty());
 }
@@ -78,11 +78,11 @@ TEST(ContinuousBeamRun, LoadBeyondReachIsRefusedByName) {
     kv::test::EditionGuard edition(2010);
     CLxlData slip = Uniform(3, 6.0f, 30);
     slip.Spans[1].Loads[0].Q1 = 1e30f;
-    EXPECT_EQ(lxl_check(slip).message(), "第2跨1号荷载的 q1 = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !");
+    EXPECT_EQ(lxl_check(slip).message(), "第2跨1号荷载的 q 1e+30 kN/m 不能超过 100000000 kN/m");
     slip.Spans[1].Loads[0].Q1 = 30;
     slip.Spans[2].Loads[0].Type = 6, slip.Spans[2].Loads[0].A = 0, slip.Spans[2].Loads[0].C = 2;
     slip.Spans[2].Loads[0].Q2 = -2e8f;
-    EXPECT_EQ(lxl_check(slip).message(), "第3跨1号荷载的 q2 = -200000000 应在 -100000000 到 100000000 之间, 不能计算 !");
+    EXPECT_EQ(lxl_check(slip).message(), "第3跨1号荷载的 q2 -200000000 kN/m 不能小于 -100000000 kN/m");
 
     CLxlData largest = Uniform(3, 6.0f, 1e8f);
     Outcome run;

@@ -359,16 +359,17 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
     } cases[] = {
         {"kind", [](CZhuData& d) { d.Kind = 4; }, "截面型式有错! 截面型式 = 4"},
         {"mode", [](CZhuData& d) { d.Mode = 0; }, "配筋方式有错! 配筋方式 = 0"},
-        {"moment", [](CZhuData& d) { d.Mx = 1e33f; }, "弯矩Mx(kN.m) = 1e+33 应在 -100000000 到 100000000 之间"},
-        {"end moment", [](CZhuData& d) { d.SecondOrder = 1, d.My2 = -2e10f; }, "弯矩My2(kN.m) = -20000000000 应在 -100000000 到 100000000 之间"},
-        {"shear", [](CZhuData& d) { d.Vy = 5e12f; }, "剪力Vy(kN) = 4999999913984 应在 -100000000 到 100000000 之间"},
-        {"axial force", [](CZhuData& d) { d.N = -3e9f; }, "轴力N(kN) = -3000000000 应在 -100000000 到 100000000 之间"},
-        {"length", [](CZhuData& d) { d.L0 = 1e19f; }, "柱计算长度(m) = 1e+19 应在 0 到 10000 之间"},
-        {"width", [](CZhuData& d) { d.B = 0; }, "截面宽度(mm) = 0 应在 1 到 1000000 之间"},
-        {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于截面高度 500"},
-        {"as below 0", [](CZhuData& d) { d.Cover = -5; }, "配筋计算as(mm) = -5 不能小于 0"},
-        {"stirrup spacing 0", [](CZhuData& d) { d.StirrupSpacing = 0; }, "箍筋间距(mm) = 0 应大于 0"},
-        {"stirrup spacing below 0", [](CZhuData& d) { d.StirrupSpacing = -200; }, "箍筋间距(mm) = -200 应大于 0"},
+        {"moment", [](CZhuData& d) { d.Mx = 2e9f; }, "弯矩Mx 2000000000 kN.m 不能超过 100000000 kN.m"},
+        {"end moment", [](CZhuData& d) { d.SecondOrder = 1, d.My2 = -2e10f; },
+         "弯矩My2 -20000000000 kN.m 不能小于 -100000000 kN.m"},
+        {"shear", [](CZhuData& d) { d.Vy = 5e12f; }, "剪力Vy 4999999913984 kN 不能超过 100000000 kN"},
+        {"axial force", [](CZhuData& d) { d.N = -3e9f; }, "轴向压力N -3000000000 kN 不能小于 0 kN"},
+        {"length", [](CZhuData& d) { d.L0 = 101; }, "柱计算长度 101 m 不能超过 100 m"},
+        {"width", [](CZhuData& d) { d.B = 0; }, "b 0 mm 必须大于 0 mm"},
+        {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于h 500"},
+        {"as below 0", [](CZhuData& d) { d.Cover = -5; }, "配筋计算as -5 mm 必须大于 0 mm"},
+        {"stirrup spacing 0", [](CZhuData& d) { d.StirrupSpacing = 0; }, "箍筋间距 0 mm 必须大于 0 mm"},
+        {"stirrup spacing below 0", [](CZhuData& d) { d.StirrupSpacing = -200; }, "箍筋间距 -200 mm 必须大于 0 mm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -384,7 +385,7 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
     }
     // The largest that are still designed give numbers.
     CZhuData big;
-    big.Mx = big.My = 1e8f, big.N = 1e6f, big.Vx = big.Vy = 1e8f, big.L0 = 1000;
+    big.Mx = big.My = 1e8f, big.N = 1e6f, big.Vx = big.Vy = 1e8f, big.L0 = 100;
     ASSERT_EQ(zhu_calculate(big), 1);
     const std::string box = dir.Read("Message.Box");
     EXPECT_FALSE(Has(box, "inf")) << box;

@@ -6,6 +6,7 @@
 #include "codes/ui/gradecombo.h"
 #include "members/beams/gj_calc.h"
 #include "members/beams/gj_data.h"
+#include "members/beams/ranges.h"
 #include "members/slabwall/ui/dlgcontrols.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -29,7 +30,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -139,6 +141,8 @@ CDlgGj::CDlgGj(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgGj::exec() {
     OnInitDialog();
+    // An item stored with a value out of its range opens to be corrected.
+    if (m_pData) TellOutOfRange(gj_check(*m_pData).message());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -167,40 +171,41 @@ bool CDlgGj::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgGj::DataToDlg() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData) return;
-    const CGjData& d = *m_pData;
+    CGjData& d = *m_pData;
     std::string name = d.m_strName;
     Text(m_eName, name, false);
     m_cSteam->setChecked(d.Steam != 0);
     m_cPDelta->setChecked(d.PDelta != 0);
     SelectConCombo(G_guifan, d.ConGrade, m_cConGrade);
-    float graph = d.GraphScale, text = d.TextScale, mid = d.MidFactor, support = d.SupportFactor, as = d.As;
-    Float(m_eGraphScale, graph, false);
-    Float(m_eTextScale, text, false);
+    Float(m_eGraphScale, d.GraphScale, false, kGjGraphScale);
+    Float(m_eTextScale, d.TextScale, false, kGjTextScale);
     SelectGangJinCombo(G_guifan, d.StirrupGrade, m_cStirrup, 3);
-    Float(m_eMidFactor, mid, false);
-    Float(m_eSupportFactor, support, false);
+    Float(m_eMidFactor, d.MidFactor, false, kGjMidFactor);
+    Float(m_eSupportFactor, d.SupportFactor, false, kGjSupportFactor);
     SelectGangJinCombo(G_guifan, d.BarGrade, m_cBarGrade, 0);
-    Float(m_eAs, as, false);
-    m_cSpacing->setEditText(QString::number(d.StirrupSpacing));
+    Float(m_eAs, d.As, false, kGjCover);
+    Int(m_cSpacing, d.StirrupSpacing, false, kGjSpacing);
 }
 
 int CDlgGj::DlgToData() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData) return 0;
-    // Into a copy: a field that is not a number leaves the object as it was.
+    // Into a copy: a field that fails its range leaves the object as it was.
     GJ_FIELDS f = *m_pData;
     std::string name = m_pData->m_strName;
-    if (!Text(m_eName, name, true) || !Float(m_eGraphScale, f.GraphScale, true) ||
-        !Float(m_eTextScale, f.TextScale, true) || !Float(m_eMidFactor, f.MidFactor, true) ||
-        !Float(m_eSupportFactor, f.SupportFactor, true) || !Float(m_eAs, f.As, true))
+    if (!Text(m_eName, name, true) || !Float(m_eGraphScale, f.GraphScale, true, kGjGraphScale) ||
+        !Float(m_eTextScale, f.TextScale, true, kGjTextScale) || !Float(m_eMidFactor, f.MidFactor, true, kGjMidFactor) ||
+        !Float(m_eSupportFactor, f.SupportFactor, true, kGjSupportFactor) || !Float(m_eAs, f.As, true, kGjCover) ||
+        !Int(m_cSpacing, f.StirrupSpacing, true, kGjSpacing))
         return 0;
     f.Steam = m_cSteam->isChecked() ? 1 : 0;
     f.PDelta = m_cPDelta->isChecked() ? 1 : 0;
     GetComboGrade(G_guifan, f.ConGrade, m_cConGrade, 0);
     GetComboGrade(G_guifan, f.StirrupGrade, m_cStirrup, 1);
     GetComboGrade(G_guifan, f.BarGrade, m_cBarGrade, 1);
-    f.StirrupSpacing = std::atoi(m_cSpacing->currentText().toStdString().c_str());
     static_cast<GJ_FIELDS&>(*m_pData) = f;
     m_pData->m_strName = name;
     return 1;
@@ -216,7 +221,11 @@ void CDlgGj::OnSelchangeGrade() {
 void CDlgGj::OnReadData() {
     if (!m_pData) return;
     if (kv::MessageBox("读入数据将覆盖当前数据，是否继续 ?", kv::MB_YESNO | kv::MB_ICONQUESTION) != kv::IDYES) return;
-    auto path = ReadDataFile(*m_pData, kFilter, kExt);
+    auto path = ReadDataFile(*m_pData, kFilter, kExt, [](const std::string& file) -> std::optional<std::string> {
+        auto scratch = std::make_unique<CGjData>();
+        if (!scratch->LoadData(file.c_str())) return std::nullopt;
+        return gj_check(*scratch).message();
+    });
     if (!path) return;
     DataToDlg();
     TakeReadFile(*m_pData, *path);

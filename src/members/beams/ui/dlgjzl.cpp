@@ -10,6 +10,7 @@
 #include "drawing/ui/dtview.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
+#include "members/beams/ranges.h"
 #include "members/beams/ui/lxlpictures.h"
 #include "members/slabwall/ui/dlgcontrols.h"
 #include "platform/paths.h"
@@ -35,13 +36,14 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
 using namespace kv::slabwall::ui;
 
 constexpr const char* kFilter = "井字梁数据(*.JZL)|*.JZL||";
-constexpr int kMaxSize = 3000;  // mm, the largest beam width or height the dialog takes
 
 // The edge supports' pictures: 自由 drawn here, 简支 and 固定 shared with the
 // continuous beam's left end.
@@ -258,6 +260,8 @@ CDlgJzl::~CDlgJzl() {
 
 int CDlgJzl::exec() {
     OnInitDialog();
+    // An item stored with a value out of its range opens to be corrected.
+    if (m_pData) TellOutOfRange(jzl_check(*m_pData).message());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -292,40 +296,41 @@ void CDlgJzl::SetToolTips() {
 
 void CDlgJzl::DataToDlg() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData) return;
     CJzlData& d = *m_pData;
     Text(m_eName, d.m_strName, false);
     // Floats shown in whole millimetres.
-    auto whole = [](QLineEdit* e, float v) {
+    auto whole = [](QLineEdit* e, float v, const FieldRange& range) {
         int i = static_cast<int>(v);
-        Int(e, i, false);
+        Int(e, i, false, range);
     };
     for (int e = 0; e < 4; ++e) {
         m_cEdgeBeam[e]->setChecked(d.EdgeBeam[e] != 0);
         const int s = d.EdgeSupport[e];
         m_cEdgeSupport[e]->setCurrentIndex(s >= 0 && s < m_cEdgeSupport[e]->count() ? s : -1);
-        whole(m_eEdgeWidth[e], d.EdgeWidth[e]);
-        whole(m_eEdgeHeight[e], d.EdgeHeight[e]);
+        whole(m_eEdgeWidth[e], d.EdgeWidth[e], kJzlEdgeWidth[e]);
+        whole(m_eEdgeHeight[e], d.EdgeHeight[e], kJzlEdgeHeight[e]);
     }
-    whole(m_eXWidth, d.XWidth);
-    whole(m_eXHeight, d.XHeight);
-    whole(m_eYWidth, d.YWidth);
-    whole(m_eYHeight, d.YHeight);
-    Float(m_eLoad, d.Load, false);
-    Float(m_eUnitWeight, d.UnitWeight, false);
-    Int(m_eAs, d.Cover, false);
+    whole(m_eXWidth, d.XWidth, kJzlXWidth);
+    whole(m_eXHeight, d.XHeight, kJzlXHeight);
+    whole(m_eYWidth, d.YWidth, kJzlYWidth);
+    whole(m_eYHeight, d.YHeight, kJzlYHeight);
+    Float(m_eLoad, d.Load, false, kJzlLoad);
+    Float(m_eUnitWeight, d.UnitWeight, false, kJzlUnitWeight);
+    Int(m_eAs, d.Cover, false, kJzlCover);
     m_cSpacing->setCurrentIndex(m_cSpacing->findText(QString::asprintf("%d", d.StirrupSpacing)));
     auto count = [](QComboBox* c, int n) { c->setCurrentIndex(n >= 0 && n < c->count() ? n : -1); };
     count(m_cXSecondary, d.XSecondary);
     count(m_cYSecondary, d.YSecondary);
     count(m_cLoadMode, d.LoadMode);
-    Int(m_eXSecWidth, d.XSecWidth, false);
-    Int(m_eXSecHeight, d.XSecHeight, false);
-    Int(m_eYSecWidth, d.YSecWidth, false);
-    Int(m_eYSecHeight, d.YSecHeight, false);
-    Float(m_eConFactor, d.ConFactor, false);
-    Float(m_eMainRedis, d.MainRedistribution, false);
-    Float(m_eSecRedis, d.SecRedistribution, false);
+    Int(m_eXSecWidth, d.XSecWidth, false, kJzlXSecWidth);
+    Int(m_eXSecHeight, d.XSecHeight, false, kJzlXSecHeight);
+    Int(m_eYSecWidth, d.YSecWidth, false, kJzlYSecWidth);
+    Int(m_eYSecHeight, d.YSecHeight, false, kJzlYSecHeight);
+    Float(m_eConFactor, d.ConFactor, false, kJzlConFactor);
+    Float(m_eMainRedis, d.MainRedistribution, false, kJzlMainRedistribution);
+    Float(m_eSecRedis, d.SecRedistribution, false, kJzlSecRedistribution);
     m_cSteam->setChecked(d.Steam != 0);
     // A list read up to its line end shows a blank in its place.
     for (auto [edit, text] : {std::pair{m_eXSpans, d.XSpans}, std::pair{m_eYSpans, d.YSpans}}) {
@@ -342,27 +347,33 @@ void CDlgJzl::DataToDlg() {
 
 int CDlgJzl::DlgToData() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData) return 0;
-    // Into a copy: a field that fails its check leaves the object as it was.
+    // Into a copy: a field that fails its range leaves the object as it was.
     JZL_FIELDS f = *m_pData;
     std::string name = m_pData->m_strName;
-    auto size = [](QLineEdit* e, float& v) {
+    auto size = [](QLineEdit* e, float& v, const FieldRange& range) {
         int i = static_cast<int>(v);
-        if (!Int(e, i, true, 0, kMaxSize)) return false;
+        if (!Int(e, i, true, range)) return false;
         v = static_cast<float>(i);
         return true;
     };
     if (!Text(m_eName, name, true)) return 0;
     for (int e = 0; e < 4; ++e)
-        if (!size(m_eEdgeWidth[e], f.EdgeWidth[e]) || !size(m_eEdgeHeight[e], f.EdgeHeight[e])) return 0;
+        if (!size(m_eEdgeWidth[e], f.EdgeWidth[e], kJzlEdgeWidth[e]) ||
+            !size(m_eEdgeHeight[e], f.EdgeHeight[e], kJzlEdgeHeight[e]))
+            return 0;
     const int spanChars = static_cast<int>(kJzlMaxSpanText);
-    if (!Text(m_eXSpans, f.XSpans, true, spanChars) || !size(m_eXWidth, f.XWidth) || !size(m_eXHeight, f.XHeight) ||
-        !Int(m_eXSecWidth, f.XSecWidth, true) || !Int(m_eXSecHeight, f.XSecHeight, true) ||
-        !Text(m_eYSpans, f.YSpans, true, spanChars) || !size(m_eYWidth, f.YWidth) || !size(m_eYHeight, f.YHeight) ||
-        !Int(m_eYSecWidth, f.YSecWidth, true) || !Int(m_eYSecHeight, f.YSecHeight, true) ||
-        !Int(m_eAs, f.Cover, true) || !Float(m_eLoad, f.Load, true) || !Float(m_eUnitWeight, f.UnitWeight, true) ||
-        !Float(m_eMainRedis, f.MainRedistribution, true, 0, 100) ||
-        !Float(m_eSecRedis, f.SecRedistribution, true, 0, 100) || !Float(m_eConFactor, f.ConFactor, true))
+    // The concrete strength factor is carried, never shown: it keeps what it holds.
+    if (!Text(m_eXSpans, f.XSpans, true, spanChars) || !size(m_eXWidth, f.XWidth, kJzlXWidth) ||
+        !size(m_eXHeight, f.XHeight, kJzlXHeight) || !Int(m_eXSecWidth, f.XSecWidth, true, kJzlXSecWidth) ||
+        !Int(m_eXSecHeight, f.XSecHeight, true, kJzlXSecHeight) || !Text(m_eYSpans, f.YSpans, true, spanChars) ||
+        !size(m_eYWidth, f.YWidth, kJzlYWidth) || !size(m_eYHeight, f.YHeight, kJzlYHeight) ||
+        !Int(m_eYSecWidth, f.YSecWidth, true, kJzlYSecWidth) || !Int(m_eYSecHeight, f.YSecHeight, true, kJzlYSecHeight) ||
+        !Int(m_eAs, f.Cover, true, kJzlCover) || !Float(m_eLoad, f.Load, true, kJzlLoad) ||
+        !Float(m_eUnitWeight, f.UnitWeight, true, kJzlUnitWeight) ||
+        !Float(m_eMainRedis, f.MainRedistribution, true, kJzlMainRedistribution) ||
+        !Float(m_eSecRedis, f.SecRedistribution, true, kJzlSecRedistribution))
         return 0;
     for (int e = 0; e < 4; ++e) {
         f.EdgeBeam[e] = m_cEdgeBeam[e]->isChecked() ? 1 : 0;
@@ -448,7 +459,11 @@ void CDlgJzl::OnCalculate() {
 
 void CDlgJzl::OnReadData() {
     if (!m_pData) return;
-    auto path = ReadDataFile(*m_pData, kFilter, "JZL");
+    auto path = ReadDataFile(*m_pData, kFilter, "JZL", [](const std::string& file) -> std::optional<std::string> {
+        auto scratch = std::make_unique<CJzlData>();
+        if (!scratch->LoadData(file.c_str())) return std::nullopt;
+        return jzl_check(*scratch).message();
+    });
     if (!path) return;
     DataToDlg();
     DrawPreview();

@@ -3,6 +3,7 @@
 #include "base/globals.h"
 #include "codes/guifan.h"
 #include "codes/ui/gradecombo.h"
+#include "members/beams/ranges.h"
 #include "members/beams/sections.h"
 #include "members/beams/ui/sectiondlg.h"
 #include "members/slabwall/ui/dlgcontrols.h"
@@ -29,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -179,6 +182,8 @@ CDlgLiang::CDlgLiang(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgLiang::exec() {
     OnInitDialog();
+    // An item stored with a value out of its range opens to be corrected.
+    if (m_pData) TellOutOfRange(liang_check(*m_pData).message());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -194,31 +199,32 @@ void CDlgLiang::OnInitDialog() {
 
 int CDlgLiang::DataToDlg() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData) return 1;
     CLiangData& d = *m_pData;
     Text(m_eName, d.m_strName, false);
     m_cSupport->setChecked(d.Support != 0);
     m_nKind = d.Kind;
-    Int(m_eBf, d.Bf, false);
-    Int(m_eBf1, d.Bf1, false);
-    Int(m_eHf, d.Hf, false);
-    Int(m_eHf1, d.Hf1, false);
-    Int(m_eB, d.B, false);
-    Int(m_eH, d.H, false);
+    Int(m_eBf, d.Bf, false, kLiangBf);
+    Int(m_eBf1, d.Bf1, false, kLiangBf1);
+    Int(m_eHf, d.Hf, false, kLiangHf);
+    Int(m_eHf1, d.Hf1, false, kLiangHf1);
+    Int(m_eB, d.B, false, kLiangB);
+    Int(m_eH, d.H, false, kLiangH);
     SelectConCombo(G_guifan, d.ConGrade, m_cConGrade);
-    Int(m_eAs, d.Cover, false);
+    Int(m_eAs, d.Cover, false, kLiangCover);
     SelectGangJinCombo(G_guifan, d.BarGrade, m_cBarGrade, 0);
     SelectGangJinCombo(G_guifan, d.StirrupGrade, m_cStirrup, 3);
     m_cReportLevel->setCurrentIndex(d.ReportLevel >= 0 && d.ReportLevel < 3 ? d.ReportLevel : -1);
     m_cSpacing->setCurrentIndex(m_cSpacing->findText(QString::number(d.StirrupSpacing)));
     m_rSingle->setChecked(d.Mode == 1);
     m_rDouble->setChecked(d.Mode == 2);
-    Float(m_eM, d.M, false);
-    Float(m_eV, d.V, false);
-    Float(m_eT, d.T, false);
-    Float(m_eZeta, d.Zeta, false);
-    Float(m_eSpan, d.Span, false);
-    Float(m_eFactor, d.ShearAdjust, false);
+    Float(m_eM, d.M, false, kLiangM);
+    Float(m_eV, d.V, false, kLiangV);
+    Float(m_eT, d.T, false, kLiangT);
+    Float(m_eZeta, d.Zeta, false, kLiangZeta);
+    Float(m_eSpan, d.Span, false, kLiangSpan);
+    Float(m_eFactor, d.ShearAdjust, false, kLiangShearAdjust);
     m_cSteam->setChecked(d.Steam != 0);
     m_cKinds->setCurrentIndex(d.Kind >= 1 && d.Kind <= 3 ? d.Kind - 1 : -1);
     return 1;
@@ -226,17 +232,18 @@ int CDlgLiang::DataToDlg() {
 
 int CDlgLiang::DlgToData() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData) return 0;
     // Read into a copy: a field that fails its check leaves the object as it was.
     LIANG_FIELDS f = *m_pData;
     std::string name = m_pData->m_strName;
-    if (!Text(m_eName, name, true) || !Int(m_eBf, f.Bf, true, 0, 32767) || !Int(m_eBf1, f.Bf1, true, 0, 32767) ||
-        !Int(m_eHf, f.Hf, true, 0, 32767) || !Int(m_eHf1, f.Hf1, true, 0, 32767) || !Int(m_eB, f.B, true, 0, 32767) ||
-        !Int(m_eH, f.H, true, 0, 32767) || !Int(m_eAs, f.Cover, true, 0, 999) || !Float(m_eT, f.T, true, 0, 100000) ||
-        !Float(m_eZeta, f.Zeta, true, 0.6f, 1.7f) || !Float(m_eSpan, f.Span, true, 0, 1000) ||
-        !Float(m_eFactor, f.ShearAdjust, true, 0, 1000) ||
+    if (!Text(m_eName, name, true) || !Int(m_eBf, f.Bf, true, kLiangBf) || !Int(m_eBf1, f.Bf1, true, kLiangBf1) ||
+        !Int(m_eHf, f.Hf, true, kLiangHf) || !Int(m_eHf1, f.Hf1, true, kLiangHf1) || !Int(m_eB, f.B, true, kLiangB) ||
+        !Int(m_eH, f.H, true, kLiangH) || !Int(m_eAs, f.Cover, true, kLiangCover) || !Float(m_eT, f.T, true, kLiangT) ||
+        !Float(m_eZeta, f.Zeta, true, kLiangZeta) || !Float(m_eSpan, f.Span, true, kLiangSpan) ||
+        !Float(m_eFactor, f.ShearAdjust, true, kLiangShearAdjust) ||
         // The moment and the shear are checked last.
-        !Float(m_eM, f.M, true, 0, 1000000) || !Float(m_eV, f.V, true, 0, 1000000))
+        !Float(m_eM, f.M, true, kLiangM) || !Float(m_eV, f.V, true, kLiangV))
         return 0;
     f.Support = m_cSupport->isChecked() ? 1 : 0;
     f.Kind = m_cKinds->currentIndex() + 1;
@@ -279,7 +286,11 @@ void CDlgLiang::OnGradeChange() {
 
 void CDlgLiang::OnReadData() {
     if (!m_pData) return;
-    auto path = ReadDataFile(*m_pData, kFilePattern, "BEM");
+    auto path = ReadDataFile(*m_pData, kFilePattern, "BEM", [](const std::string& file) -> std::optional<std::string> {
+        auto scratch = std::make_unique<CLiangData>();
+        if (!scratch->LoadData(file.c_str())) return std::nullopt;
+        return liang_check(*scratch).message();
+    });
     if (!path) return;
     DataToDlg();
     UpdateSectionPicture();

@@ -11,6 +11,7 @@
 #include "drawing/ui/dtview.h"
 #include "members/beams/lxl_calc.h"
 #include "members/beams/lxl_data.h"
+#include "members/beams/ranges.h"
 #include "members/beams/ui/lxlpictures.h"
 #include "members/slabwall/ui/dlgcontrols.h"
 #include "platform/failure.h"
@@ -96,6 +97,7 @@ CDlgLxl::CDlgLxl(QWidget* parent) : CModuleDlg(parent) {
     m_eSpanNum = Edit(this, 1021);
     m_eCurSpan = Edit(this, 1358);
     m_eCurSpan->setEnabled(false);
+    m_eCurSpan->setReadOnly(true);
     m_spanBar = Navigator(this, 1200);
     m_eLength = Edit(this, 1030);
     m_eWidth = Edit(this, 1047);
@@ -124,6 +126,7 @@ CDlgLxl::CDlgLxl(QWidget* parent) : CModuleDlg(parent) {
     m_eLoadNum = Edit(this, 1052);
     m_eCurLoad = Edit(this, 1057);
     m_eCurLoad->setEnabled(false);
+    m_eCurLoad->setReadOnly(true);
     m_loadBar = Navigator(this, 1197);
     m_cLoadType = new CBmpComboBox(this);
     m_cLoadType->setObjectName("1075");
@@ -246,12 +249,18 @@ CDlgLxl::CDlgLxl(QWidget* parent) : CModuleDlg(parent) {
     connect(next, &QPushButton::clicked, this, &CDlgLxl::OnEnterKey);
     connect(m_spanBar, &QScrollBar::actionTriggered, this, &CDlgLxl::OnSpanScroll);
     connect(m_loadBar, &QScrollBar::actionTriggered, this, &CDlgLxl::OnLoadScroll);
-    // Typed by the user (not filled in by the dialog) and not empty.
-    connect(m_eSpanNum, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!t.isEmpty()) OnSpanCountChange();
+    // Typed by the user (not filled in by the dialog): taken at once only as a
+    // count inside its range; anything else waits for the field to be left or
+    // for 计算, which refuse it by name, so no key typed is lost to a refusal.
+    auto counted = [](const QString& t, const kv::check::FieldRange& range) {
+        int n = 0;
+        return kv::check::ReadInt(t.toStdString(), n) && kv::check::RangeRefusal(range, n).empty();
+    };
+    connect(m_eSpanNum, &QLineEdit::textEdited, this, [this, counted](const QString& t) {
+        if (counted(t, kv::beams::kLxlSpanCount)) OnSpanCountChange();
     });
-    connect(m_eLoadNum, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (!t.isEmpty()) OnLoadCountChange();
+    connect(m_eLoadNum, &QLineEdit::textEdited, this, [this, counted](const QString& t) {
+        if (counted(t, kv::beams::kLxlLoadCount)) OnLoadCountChange();
     });
     connect(m_eRedistribution, &QLineEdit::textChanged, this, &CDlgLxl::ShowMinXiCheck);
     connect(m_cLoadType, &QComboBox::activated, this, &CDlgLxl::OnLoadTypeChange);
@@ -275,6 +284,8 @@ CDlgLxl::~CDlgLxl() {
 
 int CDlgLxl::exec() {
     OnInitDialog();
+    // An item stored with a value out of its range opens to be corrected.
+    if (m_pData) TellOutOfRange(lxl_check(*m_pData).message());
     m_opened.Remember(m_pData, [this] { return ControlsToData(); });
     return QDialog::exec();
 }
@@ -333,43 +344,37 @@ LXL_LOAD& CDlgLxl::CurrentLoad() const {
 
 int CDlgLxl::ControlsToData() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData || !m_nCopying) return 1;
     // Read into a copy: a field that fails its check leaves the object as it was.
     LXL_FIELDS f = *m_pData;
     std::string name = m_pData->m_strName;
-    int spanNum = f.SpanNum, curSpan = f.CurSpan;
-    if (!Text(m_eName, name, true) || !Int(m_eSpanNum, spanNum, true, 1, kLxlMaxSpans) ||
-        !Int(m_eCurSpan, curSpan, true))
-        return 2;
-    LXL_SPAN& span = f.Spans[Clamped(curSpan, 1, kLxlMaxSpans) - 1];
+    int spanNum = f.SpanNum;
+    if (!Text(m_eName, name, true) || !Int(m_eSpanNum, spanNum, true, kLxlSpanCount)) return 2;
+    LXL_SPAN& span = f.Spans[Clamped(f.CurSpan, 1, kLxlMaxSpans) - 1];
     LXL_SPAN s = span;
-    if (!Float(m_eLength, s.Length, true, 0, 10000) || !Int(m_eWidth, s.Width, true, 0, 32765) ||
-        !Int(m_eHeight, s.Height, true, 0, 32765) || !Int(m_eLoadNum, s.LoadNum, true, 0, kLxlMaxLoads) ||
-        !Int(m_eCurLoad, s.CurLoad, true))
+    if (!Float(m_eLength, s.Length, true, kLxlLength) || !Int(m_eWidth, s.Width, true, kLxlWidth) ||
+        !Int(m_eHeight, s.Height, true, kLxlHeight) || !Int(m_eLoadNum, s.LoadNum, true, kLxlLoadCount))
         return 2;
     LXL_LOAD& load = s.Loads[Clamped(s.CurLoad, 1, kLxlMaxLoads) - 1];
     LXL_LOAD l = load;
-    // A value the current type does not use is hidden: it keeps what it holds unchecked.
-    auto value = [](QLineEdit* e, float& v, float low, float high) {
-        return e->isHidden() ? Float(e, v, true) : Float(e, v, true, low, high);
-    };
-    if (!Float(m_eValue[0], l.Q1, true) || !Float(m_eValue[1], l.Q2, true) ||
-        !value(m_eValue[2], l.A, 0, 100000) || !value(m_eValue[3], l.C, 0.00001f, 100000))
-        return 2;
     if (m_cLoadType->currentIndex() >= 0) l.Type = m_cLoadType->currentIndex() + 1;
-    if (!Int(m_eAs, f.Cover, true, 0, 999) || !Float(m_eSupportFactor, f.SupportFactor, true, 0.7f, 1.2f) ||
-        !Float(m_eMidFactor, f.MidFactor, true, 0.7f, 1.5f) || !Float(m_eConFactor, f.ConFactor, true) ||
-        !Float(m_eRedistribution, f.Redistribution, true, 0, 100))
+    // A value the load's type does not use is hidden: it keeps what it holds.
+    auto value = [](QLineEdit* e, float& v, const kv::check::FieldRange& range) {
+        return e->isHidden() || Float(e, v, true, range);
+    };
+    if (!value(m_eValue[0], l.Q1, lxl_first_value_range(l.Type)) || !value(m_eValue[1], l.Q2, kLxlQ2) ||
+        !value(m_eValue[2], l.A, kLxlA) || !value(m_eValue[3], l.C, kLxlC))
+        return 2;
+    // The factors and the seismic grade are carried, never shown: they keep what they hold.
+    if (!Int(m_eAs, f.Cover, true, kLxlCover) || !Int(m_cSpacing, f.StirrupSpacing, true, kLxlSpacing) ||
+        !Float(m_eRedistribution, f.Redistribution, true, kLxlRedistribution))
         return 2;
     load = l;
     span = s;
     f.SpanNum = spanNum;
-    f.CurSpan = curSpan;
     if (m_cLeft->currentIndex() >= 0) f.LeftSupport = m_cLeft->currentIndex() + 1;
     if (m_cRight->currentIndex() >= 0) f.RightSupport = m_cRight->currentIndex() + 1;
-    // As "%d" reads them: leading digits count, a text without any keeps the value.
-    std::sscanf(m_cSeismic->currentText().toStdString().c_str(), "%d", &f.Seismic);
-    std::sscanf(m_cSpacing->currentText().toStdString().c_str(), "%d", &f.StirrupSpacing);
     GetComboGrade(G_guifan, f.ConGrade, m_cConGrade, 0);
     GetComboGrade(G_guifan, f.BarGrade, m_cBarGrade, 1);
     GetComboGrade(G_guifan, f.StirrupGrade, m_cStirrup, 1);
@@ -383,31 +388,32 @@ int CDlgLxl::ControlsToData() {
 
 void CDlgLxl::DataToControls() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData) return;
     CLxlData& d = *m_pData;
-    const LXL_SPAN& s = CurrentSpan();
-    const LXL_LOAD& l = CurrentLoad();
+    LXL_SPAN& s = CurrentSpan();
+    LXL_LOAD& l = CurrentLoad();
     Text(m_eName, d.m_strName, false);
-    Int(m_eSpanNum, d.SpanNum, false);
-    Int(m_eCurSpan, d.CurSpan, false);
-    Float(m_eLength, const_cast<float&>(s.Length), false);
-    Int(m_eWidth, const_cast<int&>(s.Width), false);
-    Int(m_eHeight, const_cast<int&>(s.Height), false);
-    Int(m_eLoadNum, const_cast<int&>(s.LoadNum), false);
-    Int(m_eCurLoad, const_cast<int&>(s.CurLoad), false);
-    Float(m_eValue[0], const_cast<float&>(l.Q1), false);
-    Float(m_eValue[1], const_cast<float&>(l.Q2), false);
-    Float(m_eValue[2], const_cast<float&>(l.A), false);
-    Float(m_eValue[3], const_cast<float&>(l.C), false);
+    Int(m_eSpanNum, d.SpanNum, false, kLxlSpanCount);
+    m_eCurSpan->setText(QString::number(d.CurSpan));
+    Float(m_eLength, s.Length, false, kLxlLength);
+    Int(m_eWidth, s.Width, false, kLxlWidth);
+    Int(m_eHeight, s.Height, false, kLxlHeight);
+    Int(m_eLoadNum, s.LoadNum, false, kLxlLoadCount);
+    m_eCurLoad->setText(QString::number(s.CurLoad));
+    Float(m_eValue[0], l.Q1, false, lxl_first_value_range(l.Type));
+    Float(m_eValue[1], l.Q2, false, kLxlQ2);
+    Float(m_eValue[2], l.A, false, kLxlA);
+    Float(m_eValue[3], l.C, false, kLxlC);
     m_rDead->setChecked(l.Kind == 1);
     m_rLive->setChecked(l.Kind != 1);
-    Int(m_eAs, d.Cover, false);
-    Float(m_eSupportFactor, d.SupportFactor, false);
-    Float(m_eMidFactor, d.MidFactor, false);
-    Float(m_eConFactor, d.ConFactor, false);
-    Float(m_eRedistribution, d.Redistribution, false);
-    m_cSeismic->setEditText(QString::number(d.Seismic));
-    m_cSpacing->setEditText(QString::number(d.StirrupSpacing));
+    Int(m_eAs, d.Cover, false, kLxlCover);
+    Float(m_eSupportFactor, d.SupportFactor, false, kLxlSupportFactor);
+    Float(m_eMidFactor, d.MidFactor, false, kLxlMidFactor);
+    Float(m_eConFactor, d.ConFactor, false, kLxlConFactor);
+    Float(m_eRedistribution, d.Redistribution, false, kLxlRedistribution);
+    Int(m_cSeismic, d.Seismic, false, kLxlSeismic);
+    Int(m_cSpacing, d.StirrupSpacing, false, kLxlSpacing);
     SelectConCombo(G_guifan, d.ConGrade, m_cConGrade);
     SelectGangJinCombo(G_guifan, d.BarGrade, m_cBarGrade, 0);
     SelectGangJinCombo(G_guifan, d.StirrupGrade, m_cStirrup, 3);
@@ -557,11 +563,12 @@ void CDlgLxl::OnLoadTypeChange() {
     // The type the load already has, taken again from the list, is no change.
     if (m_pData && m_cLoadType->currentIndex() == CurrentLoad().Type - 1) return;
     // A new type starts from the same values whatever the last one held.
-    const float values[4] = {20.0f, 30.0f, 0.5f, 1.0f};
-    for (int i = 0; i < 4; ++i) {
-        float v = values[i];
-        kv::ddx::Float(m_eValue[i], v, false);
-    }
+    float values[4] = {20.0f, 30.0f, 0.5f, 1.0f};
+    const kv::check::FieldRange* ranges[4] = {&lxl_first_value_range(m_cLoadType->currentIndex() + 1),
+                                              &kv::beams::kLxlQ2, &kv::beams::kLxlA, &kv::beams::kLxlC};
+    for (int i = 0; i < 4; ++i) kv::ddx::Float(m_eValue[i], values[i], false, *ranges[i]);
+    // The new type's values show before they are taken: hidden ones are not read.
+    RefreshLoadControls();
     if (ControlsToData() == 2) return;
     RefreshLoadControls();
 }
@@ -617,7 +624,11 @@ void CDlgLxl::OnCalculate() {
 
 void CDlgLxl::OnReadData() {
     if (!m_pData) return;
-    auto path = ReadDataFile(*m_pData, kFilter, kExt);
+    auto path = ReadDataFile(*m_pData, kFilter, kExt, [](const std::string& file) -> std::optional<std::string> {
+        auto scratch = std::make_unique<CLxlData>();
+        if (!scratch->LoadData(file.c_str())) return std::nullopt;
+        return lxl_check(*scratch).message();
+    });
     if (!path) return;
     DataToControls();
     RefreshLoadControls();
@@ -700,7 +711,7 @@ void CDlgLxl::OnLoadInterface() {
     CEasyInput grid(this, "连续梁荷载接口", 100, 100);
     for (int i = 0; i < spans; ++i) {
         std::snprintf(key, sizeof key, "q%d(kN/m)", i + 1);
-        grid.AddRow(key, &q[i], "%.2f");
+        grid.AddRow(key, &q[i], "%.2f", &kv::beams::kLxlToolLoad);
     }
     if (grid.exec() != QDialog::Accepted) return;
     const int answer = kv::MessageBox("[是]增加这组荷载\n[否]用这组荷载替代原有荷载(原荷载将丢失)。",

@@ -2,6 +2,7 @@
 
 #include "base/globals.h"
 #include "codes/ui/gradecombo.h"
+#include "members/beams/ranges.h"
 #include "members/beams/sections.h"
 #include "members/beams/ui/sectiondlg.h"
 #include "members/slabwall/ui/dlgcontrols.h"
@@ -29,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 QString SectionGradeTip();
 
@@ -204,6 +207,8 @@ CDlgZhu::CDlgZhu(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgZhu::exec() {
     OnInitDialog();
+    // An item stored with a value out of its range opens to be corrected.
+    if (m_pData) TellOutOfRange(zhu_input_fault(*m_pData));
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -223,36 +228,37 @@ void CDlgZhu::OnInitDialog() {
 
 int CDlgZhu::DataToDlg() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData) return 1;
     CZhuData& d = *m_pData;
     m_nKind = d.Kind - 1;
     m_kindBar->setValue(m_nKind);
     Text(m_eName, d.m_strName, false);
-    Int(m_eB, d.B, false);
-    Int(m_eH, d.H, false);
-    Int(m_eBf, d.Bf, false);
-    Int(m_eBf1, d.Bf1, false);
-    Int(m_eHf, d.Hf, false);
-    Int(m_eHf1, d.Hf1, false);
-    Int(m_eD, d.D, false);
-    Float(m_eL0, d.L0, false);
+    Int(m_eB, d.B, false, kZhuB);
+    Int(m_eH, d.H, false, kZhuH);
+    Int(m_eBf, d.Bf, false, kZhuBf);
+    Int(m_eBf1, d.Bf1, false, kZhuBf1);
+    Int(m_eHf, d.Hf, false, kZhuHf);
+    Int(m_eHf1, d.Hf1, false, kZhuHf1);
+    Int(m_eD, d.D, false, kZhuD);
+    Float(m_eL0, d.L0, false, kZhuL0);
     SelectConCombo(G_guifan, d.ConGrade, m_cConGrade);
-    Int(m_eAs, d.Cover, false);
+    Int(m_eAs, d.Cover, false, kZhuCover);
     SelectGangJinCombo(G_guifan, d.BarGrade, m_cBarGrade, 2);
     SelectGangJinCombo(G_guifan, d.StirrupGrade, m_cStirrup, 3);
     m_rSymmetric->setChecked(d.Mode == 1);
     m_rAsymmetric->setChecked(d.Mode == 2);
-    m_cSpacing->setEditText(QString::number(d.StirrupSpacing));
-    Float(m_eMx, d.Mx, false);
-    Float(m_eMy, d.My, false);
-    Float(m_eVx, d.Vx, false);
-    Float(m_eVy, d.Vy, false);
-    Float(m_eN, d.N, false);
+    Int(m_cSpacing, d.StirrupSpacing, false, kZhuSpacing);
+    Float(m_eMx, d.Mx, false, kZhuMx);
+    Float(m_eMy, d.My, false, kZhuMy);
+    Float(m_eVx, d.Vx, false, kZhuVx);
+    Float(m_eVy, d.Vy, false, kZhuVy);
+    Float(m_eN, d.N, false, kZhuN);
     m_cPDelta->setChecked(d.SecondOrder != 0);
-    Float(m_eMx1, d.Mx1, false);
-    Float(m_eMx2, d.Mx2, false);
-    Float(m_eMy1, d.My1, false);
-    Float(m_eMy2, d.My2, false);
+    Float(m_eMx1, d.Mx1, false, kZhuMx1);
+    Float(m_eMx2, d.Mx2, false, kZhuMx2);
+    Float(m_eMy1, d.My1, false, kZhuMy1);
+    Float(m_eMy2, d.My2, false, kZhuMy2);
     for (QLineEdit* e : {m_eMx1, m_eMx2, m_eMy1, m_eMy2}) e->setEnabled(d.SecondOrder != 0);
     m_cSeismic->setCurrentIndex(d.Seismic >= 0 && d.Seismic < 5 ? d.Seismic : -1);
     m_cSteam->setChecked(d.Steam != 0);
@@ -262,17 +268,19 @@ int CDlgZhu::DataToDlg() {
 
 int CDlgZhu::DlgToData() {
     using namespace kv::ddx;
+    using namespace kv::beams;
     if (!m_pData) return 0;
     // Read into a copy: a field that fails its check leaves the object as it was.
     ZHU_FIELDS f = *m_pData;
     std::string name = m_pData->m_strName;
-    if (!Text(m_eName, name, true) || !Int(m_eB, f.B, true, 0, 32767) || !Int(m_eH, f.H, true, 0, 32767) ||
-        !Int(m_eBf, f.Bf, true, 0, 32767) || !Int(m_eBf1, f.Bf1, true, 0, 32767) ||
-        !Int(m_eHf, f.Hf, true, 0, 32767) || !Int(m_eHf1, f.Hf1, true, 0, 32767) || !Int(m_eD, f.D, true, 0, 32767) ||
-        !Float(m_eL0, f.L0, true, 0, 1000) || !Int(m_eAs, f.Cover, true, 0, 999) || !Float(m_eMx, f.Mx, true) ||
-        !Float(m_eMy, f.My, true) || !Float(m_eVx, f.Vx, true) || !Float(m_eVy, f.Vy, true) ||
-        !Float(m_eN, f.N, true, 0, 1000000) || !Float(m_eMx1, f.Mx1, true) || !Float(m_eMx2, f.Mx2, true) ||
-        !Float(m_eMy1, f.My1, true) || !Float(m_eMy2, f.My2, true) || !Spacing(f.StirrupSpacing))
+    if (!Text(m_eName, name, true) || !Int(m_eB, f.B, true, kZhuB) || !Int(m_eH, f.H, true, kZhuH) ||
+        !Int(m_eBf, f.Bf, true, kZhuBf) || !Int(m_eBf1, f.Bf1, true, kZhuBf1) || !Int(m_eHf, f.Hf, true, kZhuHf) ||
+        !Int(m_eHf1, f.Hf1, true, kZhuHf1) || !Int(m_eD, f.D, true, kZhuD) || !Float(m_eL0, f.L0, true, kZhuL0) ||
+        !Int(m_eAs, f.Cover, true, kZhuCover) || !Float(m_eMx, f.Mx, true, kZhuMx) ||
+        !Float(m_eMy, f.My, true, kZhuMy) || !Float(m_eVx, f.Vx, true, kZhuVx) || !Float(m_eVy, f.Vy, true, kZhuVy) ||
+        !Float(m_eN, f.N, true, kZhuN) || !Float(m_eMx1, f.Mx1, true, kZhuMx1) ||
+        !Float(m_eMx2, f.Mx2, true, kZhuMx2) || !Float(m_eMy1, f.My1, true, kZhuMy1) ||
+        !Float(m_eMy2, f.My2, true, kZhuMy2) || !Int(m_cSpacing, f.StirrupSpacing, true, kZhuSpacing))
         return 0;
     f.Kind = m_nKind + 1;
     if (m_rSymmetric->isChecked()) f.Mode = 1;
@@ -287,24 +295,6 @@ int CDlgZhu::DlgToData() {
     static_cast<ZHU_FIELDS&>(*m_pData) = f;
     m_pData->m_strName = name;
     return 1;
-}
-
-// The spacing is typed into an editable list and read with "%d": text that
-// holds no number keeps the spacing, and one not above 0 is refused, for it
-// would design the stirrups as no steel.
-bool CDlgZhu::Spacing(int& spacing) {
-    int typed = 0;
-    if (std::sscanf(m_cSpacing->currentText().toStdString().c_str(), "%d", &typed) != 1) return true;
-    if (typed <= 0) {
-        const std::string field = kv::ddx::FieldName(m_cSpacing).toStdString();
-        kv::MessageBox(kv::widgets::FieldMessage(field, kv::widgets::IntRangeMessage(1, 32767)),
-                       kv::MB_OK | kv::MB_ICONWARNING);
-        m_cSpacing->setFocus();
-        m_cSpacing->lineEdit()->selectAll();
-        return false;
-    }
-    spacing = typed;
-    return true;
 }
 
 int CDlgZhu::UpdateSectionPicture() {
@@ -352,7 +342,11 @@ void CDlgZhu::OnKindScroll(int action) {
 
 void CDlgZhu::OnReadData() {
     if (!m_pData) return;
-    auto path = ReadDataFile(*m_pData, kFilePattern, "ZHU");
+    auto path = ReadDataFile(*m_pData, kFilePattern, "ZHU", [](const std::string& file) -> std::optional<std::string> {
+        auto scratch = std::make_unique<CZhuData>();
+        if (!scratch->LoadData(file.c_str())) return std::nullopt;
+        return zhu_input_fault(*scratch);
+    });
     if (!path) return;
     DataToDlg();
     UpdateSectionPicture();

@@ -40,8 +40,6 @@ public:
 
 private:
     void OnInitDialog();
-    // The typed stirrup spacing into `spacing`; false (the message shown) when it is not above 0.
-    bool Spacing(int& spacing);
 
     CZhuData* m_pData = nullptr;
     OpenedData m_opened;  // the record as the dialog opened on it

@@ -7,6 +7,8 @@
 #include "codes/guifan.h"
 #include "codes/ui/gradecombo.h"
 #include "platform/paths.h"
+#include "members/beams/ranges.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "views/dialogs/calcroad.h"
 #include "views/dialogs/jiantu.h"
@@ -264,7 +266,8 @@ void CPageZongJin::OnGradeChange() {
 
 bool CPageZongJin::PageToData() {
     ZONGJIN_PARA p = *m_para;
-    if (!kv::ddx::Float(m_area, p.As, true, 0, 100000) || !kv::ddx::Float(m_tolerance, p.tolerance, true, 0, 100))
+    if (!kv::ddx::Float(m_area, p.As, true, kv::beams::kXjArea) ||
+        !kv::ddx::Float(m_tolerance, p.tolerance, true, kv::beams::kXjTolerance))
         return false;
     GetComboGrade(G_guifan, p.grade, m_grade, 1);
     p.d1 = DiameterOf(m_d1);
@@ -280,8 +283,8 @@ bool CPageZongJin::DataToPage() {
         SelectGangJinCombo(G_guifan, m_para->grade, m_grade, 1);
     }
     const bool shown = ShowResults(Search());
-    kv::ddx::Float(m_area, m_para->As, false);
-    kv::ddx::Float(m_tolerance, m_para->tolerance, false);
+    kv::ddx::Float(m_area, m_para->As, false, kv::beams::kXjArea);
+    kv::ddx::Float(m_tolerance, m_para->tolerance, false, kv::beams::kXjTolerance);
     SelectDiameter(m_d1, m_para->d1);
     SelectDiameter(m_d2, m_para->d2);
     if (QAbstractButton* mode = m_mode->button(m_para->mode == 1 ? 1 : 0)) mode->setChecked(true);
@@ -334,8 +337,9 @@ CPageGuJin::CPageGuJin(GUJIN_PARA* para) : CXuanJinSearchPage(908, true), m_para
 
 bool CPageGuJin::PageToData() {
     GUJIN_PARA p = *m_para;
-    if (!kv::ddx::Int(m_spacing, p.spacing, true, 1, 10000) || !kv::ddx::Float(m_area, p.Asv, true, 0, 100000) ||
-        !kv::ddx::Int(m_legs, p.legs, true, 0, 10000) || !kv::ddx::Float(m_tolerance, p.tolerance, true, 0, 100))
+    using namespace kv::beams;
+    if (!kv::ddx::Int(m_spacing, p.spacing, true, kXjSpacing) || !kv::ddx::Float(m_area, p.Asv, true, kXjStirrupArea) ||
+        !kv::ddx::Int(m_legs, p.legs, true, kXjLegs) || !kv::ddx::Float(m_tolerance, p.tolerance, true, kXjTolerance))
         return false;
     GetComboGrade(G_guifan, p.grade, m_grade, 1);
     *m_para = p;
@@ -347,10 +351,11 @@ bool CPageGuJin::DataToPage() {
         const QSignalBlocker block(m_grade);
         SelectGangJinCombo(G_guifan, m_para->grade, m_grade, 3);
     }
-    kv::ddx::Int(m_spacing, m_para->spacing, false);
-    kv::ddx::Float(m_area, m_para->Asv, false);
-    kv::ddx::Int(m_legs, m_para->legs, false);
-    kv::ddx::Float(m_tolerance, m_para->tolerance, false);
+    using namespace kv::beams;
+    kv::ddx::Int(m_spacing, m_para->spacing, false, kXjSpacing);
+    kv::ddx::Float(m_area, m_para->Asv, false, kXjStirrupArea);
+    kv::ddx::Int(m_legs, m_para->legs, false, kXjLegs);
+    kv::ddx::Float(m_tolerance, m_para->tolerance, false, kXjTolerance);
     return ShowResults(xuanjin_gujin(m_para));
 }
 
@@ -399,7 +404,8 @@ CPageGangJinCanShu::CPageGangJinCanShu(GANGJIN_PARA* para) : CXuanJinPage(905, t
 
 bool CPageGangJinCanShu::PageToData() {
     GANGJIN_PARA p = *m_para;
-    if (!kv::ddx::Int(m_n1, p.n1, true, 0, 10000) || !kv::ddx::Int(m_n2, p.n2, true, 0, 10000)) return false;
+    if (!kv::ddx::Int(m_n1, p.n1, true, kv::beams::kXjCount1) || !kv::ddx::Int(m_n2, p.n2, true, kv::beams::kXjCount2))
+        return false;
     p.d1 = DiameterOf(m_d1);
     p.d2 = DiameterOf(m_d2);
     *m_para = p;
@@ -409,8 +415,8 @@ bool CPageGangJinCanShu::PageToData() {
 bool CPageGangJinCanShu::DataToPage() {
     SelectDiameter(m_d1, m_para->d1);
     SelectDiameter(m_d2, m_para->d2);
-    kv::ddx::Int(m_n1, m_para->n1, false);
-    kv::ddx::Int(m_n2, m_para->n2, false);
+    kv::ddx::Int(m_n1, m_para->n1, false, kv::beams::kXjCount1);
+    kv::ddx::Int(m_n2, m_para->n2, false, kv::beams::kXjCount2);
     const kv::xuanjin::BarSet set = kv::xuanjin::BarSetOf(*m_para);
     m_area->setText(QString::asprintf("%.2f", set.area));
     m_perimeter->setText(QString::asprintf("%.2f", set.perimeter));

@@ -151,9 +151,10 @@ TEST_F(JzlDialog, TickingAnEdgeBeamRedrawsThePreviewAtOnce) {
 // A width that is no whole number or past 3000 mm is refused with the range
 // message; 计算 then neither runs nor closes.
 TEST_F(JzlDialog, EdgeBeamSizesAreCheckedBeforeAnything) {
-    // The edge beams stand in a table: the column names the edge.
-    const std::string range = "下边 梁宽(mm): 请输入一个 0 到 3000 之间的整数。";
-    for (const char* text : {"25.5", "3001"}) {
+    // The edge beams stand in a table: the message names the edge.
+    const std::pair<const char*, std::string> cases[] = {{"25.5", "下边梁宽 \"25.5\" 不是一个整数"},
+                                                         {"3001", "下边梁宽 3001 mm 不能超过 3000 mm"}};
+    for (const auto& [text, range] : cases) {
         SCOPED_TRACE(text);
         const std::size_t shown = Shown().size();
         bool open = false;
@@ -456,11 +457,12 @@ TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTh
             dlg, 1170,
             {{1371, "6*3 abc", "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
              {1002, "7.2x3", "垂直方向主梁各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
-             {1371, "6 0 6", "水平方向主梁各跨长(m) = 0 应大于 0, 不能计算 !"}},
+             {1371, "6 0 6", "水平方向主梁各跨长 0 m 必须大于 0 m"},
+             {1002, "6*27", "垂直方向主梁全长 162 m 不能超过 160 m"}},
             data, dir, *messages);
         // 30 by 30 spans with three secondary beams each way: 121 × 121 nodes.
-        SetField(dlg, 1371, "6*30");
-        SetField(dlg, 1002, "6*30");
+        SetField(dlg, 1371, "5*30");
+        SetField(dlg, 1002, "5*30");
         for (int id : {1130, 1134}) {
             auto* combo = ById<QComboBox>(dlg, id);
             combo->setCurrentIndex(3);
@@ -477,7 +479,7 @@ TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTh
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FALSE(dir.Exists("YXY_JS.DAT"));
-    EXPECT_EQ(Shown().size(), 4u);
+    EXPECT_EQ(Shown().size(), 5u);
 }
 
 }  // namespace

@@ -373,27 +373,28 @@ TEST_F(LxlDialog, ValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     ASSERT_EQ(Run([&](CDlgLxl& dlg) { Click(dlg, 1359); }), QDialog::Accepted);
     const int result = Run([&](CDlgLxl& dlg) {
         kv::test::ExpectRefusals(dlg, 1359,
-                                 {{1030, "0", "第1跨跨长(m) = 0 应大于 0, 不能计算 !"},
-                                  {1047, "0", "第1跨梁宽(mm) = 0 应大于 0, 不能计算 !"},
-                                  {1035, "0", "第1跨梁高(mm) = 0 应大于 0, 不能计算 !"},
+                                 {{1030, "0", "跨长 0 m 必须大于 0 m"},
+                                  {1047, "0", "梁宽 0 mm 必须大于 0 mm"},
+                                  {1035, "0", "梁高 0 mm 必须大于 0 mm"},
                                   {1223, "500", "配筋计算as(mm) = 500 应小于第1跨梁高 500, 不能计算 !"},
-                                  // 161 + 5 + 4 m
-                                  {1030, "161", "梁全长不能超过 160米 !"}},
+                                  {1030, "161", "跨长 161 m 不能超过 160 m"},
+                                  // 155 + 5 + 4 m
+                                  {1030, "155", "梁全长 164 m 不能超过 160 m"}},
                                  data, dir, *messages);
     });
     EXPECT_EQ(result, QDialog::Rejected);
 }
 
-// A beam read in with 读数据 that is longer than 160 m is refused by 计算 before
-// the item's files are opened: the message once, the dialog open, the item's
-// file, result sheet and report byte for byte as the last run left them (the
-// run's own refusal came after the files were opened and left them empty).
-TEST_F(LxlDialog, ABeamReadInLongerThan160mIsRefusedAndTheItemsFilesStayAsTheyWere) {
+// A beam that 读数据 finds longer than 160 m is refused by its length before
+// anything of it is taken: the message once, the dialog and the data as they
+// were, the item's file, result sheet and report byte for byte as the last run
+// left them. The longest beam there may be is read.
+TEST_F(LxlDialog, ABeamReadInLongerThan160mIsRefusedByItsLengthAndNothingIsTaken) {
     const struct {
         int spans;
         float length;
-        bool refused;
-    } cases[] = {{30, 6.0f, true}, {5, 32.2f, true}, {5, 32.0f, false}};
+        const char* refusal;
+    } cases[] = {{30, 6.0f, "梁全长 180 m 不能超过 160 m"}, {5, 32.2f, "梁全长 161 m 不能超过 160 m"}, {5, 32.0f, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.spans) + " x " + std::to_string(c.length));
         data = CLxlData();
@@ -404,30 +405,43 @@ TEST_F(LxlDialog, ABeamReadInLongerThan160mIsRefusedAndTheItemsFilesStayAsTheyWe
         beam.SpanNum = c.spans;
         for (int i = 0; i < c.spans; ++i) beam.Spans[i].Length = c.length;
         ASSERT_EQ(beam.SaveData((dir / "long.LXL").c_str()), 1);
-        // 读数据 names the data after the file read; the item's files keep their names.
         const CLxlData item = data;
         const auto before = kv::test::ItemFiles(item, dir);
         ASSERT_EQ(before.size(), 3u) << dir.List();
         const std::size_t shown = messages->shown().size();
         fileDialogs->Answer(dir / "long.LXL");
-        bool open = false;
-        const int result = Run([&](CDlgLxl& dlg) {
+        QString spans, caption;
+        Run([&](CDlgLxl& dlg) {
             Click(dlg, 3086);
-            EXPECT_EQ(Field(dlg, 1021), QString::number(c.spans));
-            Click(dlg, 1359);
-            open = dlg.isVisible();
+            spans = Field(dlg, 1021);
+            caption = dlg.windowTitle();
         });
-        if (!c.refused) {
-            EXPECT_EQ(result, QDialog::Accepted);
+        if (!*c.refusal) {
             EXPECT_EQ(messages->shown().size(), shown);
-            EXPECT_TRUE(dir.Exists(data.GetRtfFileName(0))) << "the longest beam runs";
+            EXPECT_EQ(spans, QString::number(c.spans));
+            EXPECT_EQ(data.SpanNum, c.spans);
             continue;
         }
-        EXPECT_TRUE(open);
         ASSERT_EQ(messages->shown().size(), shown + 1);
-        EXPECT_EQ(messages->shown().back().text, "梁全长不能超过 160米 !");
+        EXPECT_EQ(messages->shown().back().text, c.refusal);
+        EXPECT_EQ(spans, "3");
+        EXPECT_EQ(caption, "连续梁计算");
+        EXPECT_EQ(data.SpanNum, 3);
+        EXPECT_FLOAT_EQ(data.Spans[0].Length, 6.0f);
         EXPECT_TRUE(kv::test::ItemFiles(item, dir) == before);
     }
+}
+
+// An item stored with a value out of its range opens with the field and the
+// value named, once, and shows the value so that it can be corrected.
+TEST_F(LxlDialog, AnItemStoredOutOfRangeOpensWithTheFieldAndValueNamed) {
+    ThreeSpans();
+    data.Spans[2].Length = 200.0f;
+    Run([&](CDlgLxl& dlg) {
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0], "第3跨跨长 200 m 不能超过 160 m");
+        EXPECT_TRUE(dlg.isVisible());
+    });
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(SectionDialogs, BeamCalculateRefusesABadFieldAndGradesBecomeCodes) {
         Choose(dlg, 1182, "HRB335");
     });
     // The field's own refusal is the only message: no "数据不对" after it.
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"抗扭计算ζ: 请输入一个 0.6 到 1.7 之间的数。"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"抗扭计算ζ 2.0 不能超过 1.7"}));
     EXPECT_EQ(beam.ConGrade, 40);
     EXPECT_EQ(beam.BarGrade, 2);
     EXPECT_FLOAT_EQ(beam.Zeta, 1.0f);
@@ -183,7 +183,7 @@ TEST_F(SectionDialogs, ColumnScrollBarStepsTheKindAndItsEdits) {
         ById<QScrollBar>(dlg, 1338)->triggerAction(QAbstractSlider::SliderSingleStepSub);
         EXPECT_EQ(column.Kind, 2);
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{"轴向压力N(kN): 请输入一个 0 到 1000000 之间的数。"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"轴向压力N -5 kN 不能小于 0 kN"});
 }
 
 TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData) {
@@ -207,7 +207,7 @@ TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData
     EXPECT_EQ(column.StirrupGrade, 2);
     EXPECT_FLOAT_EQ(column.L0, 4.5f);
     // 计算, 返回 and Esc each refuse the bad field once, and nothing more.
-    EXPECT_EQ(Shown(), std::vector<std::string>(3, "柱计算长度(m): 请输入一个 0 到 1000 之间的数。"));
+    EXPECT_EQ(Shown(), std::vector<std::string>(3, "柱计算长度 \"abc\" 不是一个数"));
     // Symmetric steel: both x faces carry the same area in the sketch.
     EXPECT_EQ(column.ResAsx1, column.ResAsx);
 }
@@ -227,7 +227,7 @@ TEST_F(SectionDialogs, ColumnSpacingMustBeAboveZero) {
         EXPECT_TRUE(ById<QTextEdit>(dlg, 1115)->toPlainText().contains(QStringLiteral("X向箍筋:")));
         Click(dlg, 1);
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>(2, "箍筋间距(mm): 请输入一个 1 到 32767 之间的整数。"));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"箍筋间距 0 mm 必须大于 0 mm", "箍筋间距 -100 mm 必须大于 0 mm"}));
     EXPECT_EQ(column.StirrupSpacing, 150);
     EXPECT_GT(column.ResAvx, 0.0f);
 }
@@ -241,10 +241,10 @@ TEST_F(SectionDialogs, BeamValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTh
     Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
         Click(dlg, 1359);
         kv::test::ExpectRefusals(dlg, 1359,
-                                 {{1077, "0", "截面宽度(mm) = 0 应大于 0, 不能计算 !"},
-                                  {924, "0", "截面高度(mm) = 0 应大于 0, 不能计算 !"},
-                                  {1223, "500", "配筋计算as(mm) = 500 应小于截面高度 500, 不能计算 !"},
-                                  {1193, "0", "梁跨度(m) = 0 应大于 0, 不能计算 !"}},
+                                 {{1077, "0", "b 0 mm 必须大于 0 mm"},
+                                  {924, "0", "h 0 mm 必须大于 0 mm"},
+                                  {1223, "500", "配筋计算as(mm) = 500 应小于h 500, 不能计算 !"},
+                                  {1193, "0", "梁跨度 0 m 必须大于 0 m"}},
                                  beam, dir, *messages);
     });
 }
@@ -265,8 +265,9 @@ TEST_F(SectionDialogs, AnOverReinforcedBeamSaysSoWithoutANegativeArea) {
     EXPECT_EQ(report.find("-1(mm"), std::string::npos);
 }
 
-// A moment no column carries: 计算 says which field and value, and shows no
-// result in place of "Asx = inf"; the last run's lines go and no report is made.
+// A moment no column carries: refused by its field and value before anything
+// runs; the results of the last run, which the data still holds, stay, and no
+// report is made.
 TEST_F(SectionDialogs, ColumnCalculateRefusesAnAbsurdMoment) {
     QString before, after;
     Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
@@ -276,13 +277,15 @@ TEST_F(SectionDialogs, ColumnCalculateRefusesAnAbsurdMoment) {
         SetField(dlg, 1263, "1e33");
         Click(dlg, 1359);
         after = ById<QTextEdit>(dlg, 1115)->toPlainText();
+        SetField(dlg, 1263, "50");
         Click(dlg, 1);
     });
     EXPECT_TRUE(before.contains(QStringLiteral("Asx  =")));
-    EXPECT_TRUE(after.isEmpty()) << after.toStdString();
+    EXPECT_EQ(after, before);
     EXPECT_FALSE(dir.Exists("NONAME_ZHU.RTF"));
     ASSERT_FALSE(Shown().empty());
-    EXPECT_NE(Shown().back().find("弯矩Mx(kN.m) = 1e+33"), std::string::npos) << Shown().back();
+    EXPECT_EQ(Shown().back(), "弯矩Mx 1e33 kN.m 不能超过 100000000 kN.m");
+    EXPECT_FLOAT_EQ(column.Mx, 50.0f);
 }
 
 }  // namespace
