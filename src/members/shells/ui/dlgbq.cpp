@@ -187,7 +187,8 @@ int CDlgBq::exec() {
 }
 
 void CDlgBq::OnInitDialog() {
-    for (CFilterEdit* e : findChildren<CFilterEdit*>()) e->SubclassDlgItem(e->objectName().toInt(), CFilterEdit::kDigits);
+    // Every key is taken: the reading refuses a text that is no number, by name.
+    for (CFilterEdit* e : findChildren<CFilterEdit*>()) e->SubclassDlgItem(e->objectName().toInt(), CFilterEdit::kAnyText);
     FillConCombo(G_guifan, m_cConGrade);
     FillGangJinCombo(G_guifan, m_cShellBar, 1);
     FillGangJinCombo(G_guifan, m_cBeamBar, 0);

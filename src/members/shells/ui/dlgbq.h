@@ -1,8 +1,9 @@
 #pragma once
 // The shallow-shell dialogs (矩形, 正六边形 and 圆形底球面扁壳): the plan,
-// thicknesses, rise, edge or ring beam, load and materials typed into boxes that
-// take only numbers; 计算 designs the shell and shows its first drawing and the
-// report; *.BQ1, *.BQ2 and *.BQ3 files are read and saved.
+// thicknesses, rise, edge or ring beam, load and materials typed into number
+// boxes, a text that is no number refused by name; 计算 designs the shell and
+// shows its first drawing and the report; *.BQ1, *.BQ2 and *.BQ3 files are
+// read and saved.
 #include "views/dialogs/moduledlg.h"
 #include "views/dialogs/checkdatasaved.h"
 

@@ -89,7 +89,7 @@ Look LookOf(QDialog& dlg) {
     for (int id : {1008, 1129})
         if (ById<QPushButton>(dlg, id)) l.calculate = id;
     for (CFilterEdit* e : dlg.findChildren<CFilterEdit*>()) {
-        EXPECT_EQ(e->filter_mask, CFilterEdit::kDigits) << e->objectName().toStdString();
+        EXPECT_EQ(e->filter_mask, CFilterEdit::kAnyText) << e->objectName().toStdString();
         EXPECT_EQ(e->id(), e->objectName().toInt());
         l.numberBoxes.insert(e->id());
     }
@@ -128,8 +128,9 @@ TEST_F(BqDialog, EachDialogHasItsCaptionAndOnlyNumberBoxes) {
     EXPECT_EQ(c.loadLabel, QStringLiteral("竖向荷载设计值(kPa)"));
 }
 
-// The defaults in the boxes; a letter typed into one beeps and is not taken.
-TEST_F(BqDialog, OpensOnTheObjectAndTakesOnlyNumbers) {
+// The defaults in the boxes; what is typed stays as typed, letters too: a key
+// dropped would change the value ("1e30" once became "130" and was computed).
+TEST_F(BqDialog, OpensOnTheObjectAndKeepsWhatIsTyped) {
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
         EXPECT_EQ(Field(dlg, 1054), "6");
         EXPECT_EQ(Field(dlg, 1017), "198.2");
@@ -140,9 +141,13 @@ TEST_F(BqDialog, OpensOnTheObjectAndTakesOnlyNumbers) {
         auto* a = ById<QLineEdit>(dlg, 1054);
         a->clear();
         a->setFocus();
-        QTest::keyClicks(a, "7x.5");
-        EXPECT_EQ(a->text(), "7.5");
+        for (const char* typed : {"1e30", "7x.5", "-1", "0,001", "--50"}) {
+            a->clear();
+            QTest::keyClicks(a, typed);
+            EXPECT_EQ(a->text(), typed);
+        }
     });
+    EXPECT_EQ(messages->beeps(), 0);
     EXPECT_EQ(rect.a, 6.0f);
 }
 
