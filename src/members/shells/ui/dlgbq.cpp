@@ -187,8 +187,7 @@ int CDlgBq::exec() {
 }
 
 void CDlgBq::OnInitDialog() {
-    // Every key is taken: the reading refuses a text that is no number, by name.
-    for (CFilterEdit* e : findChildren<CFilterEdit*>()) e->SubclassDlgItem(e->objectName().toInt(), CFilterEdit::kAnyText);
+    for (CFilterEdit* e : findChildren<CFilterEdit*>()) e->SubclassDlgItem(e->objectName().toInt(), CFilterEdit::kDigits);
     FillConCombo(G_guifan, m_cConGrade);
     FillGangJinCombo(G_guifan, m_cShellBar, 1);
     FillGangJinCombo(G_guifan, m_cBeamBar, 0);

@@ -1,9 +1,7 @@
 #pragma once
 // An edit box that takes only the characters of the classes it is given and
-// steps its integer value on a scroll request. The shell dialogs give their
-// number boxes every class: a key dropped while typing would change the value
-// ("1e30" would become "130"), so a text is taken as typed and the dialog's
-// reading refuses one that is no number, by name and value.
+// steps its integer value on a scroll request. The shell dialogs give every
+// numeric box the digit class, so only numbers can be typed.
 #include <QLineEdit>
 
 #include <functional>
@@ -17,7 +15,7 @@ class CFilterEdit : public QLineEdit {
     Q_OBJECT
 public:
     // Character classes, bits of the mask.
-    enum : unsigned short { kDigits = 1, kLetters = 2, kOther = 4, kAnyText = kDigits | kLetters | kOther };
+    enum : unsigned short { kDigits = 1, kLetters = 2, kOther = 4 };
     // Scroll requests: a line up steps by +1, a line down by -1.
     enum { kLineUp = 0, kLineDown = 1 };
     // The code the parent is told with when a key or step is refused.

@@ -89,7 +89,7 @@ Look LookOf(QDialog& dlg) {
     for (int id : {1008, 1129})
         if (ById<QPushButton>(dlg, id)) l.calculate = id;
     for (CFilterEdit* e : dlg.findChildren<CFilterEdit*>()) {
-        EXPECT_EQ(e->filter_mask, CFilterEdit::kAnyText) << e->objectName().toStdString();
+        EXPECT_EQ(e->filter_mask, CFilterEdit::kDigits) << e->objectName().toStdString();
         EXPECT_EQ(e->id(), e->objectName().toInt());
         l.numberBoxes.insert(e->id());
     }
