@@ -320,34 +320,29 @@ int CChenQiData::DoExOutIni(const char* path, int mode, const CChenQiData* kept)
     // is for), else this object's own.
     const CChenQiCanShu& keptCanShu = kept ? kept->m_CanShu : c;
     const float* keptDongLi = kept ? kept->m_fDongLi : m_fDongLi;
-    auto read = [&](const char* section, const char* key, const std::string& name, float* value, float keep,
-                    float min, float max) {
+    namespace g = kv::shelter::range;
+    auto read = [&](const char* section, const char* key, const kv::check::FieldRange& range, float* value,
+                    float keep) {
         // A line's value never holds a line end: this default is a missing key.
         const std::string text = GetPrivateProfileString(section, key, "\n", path).substr(0, 259);
         if (text == "\n") return;
-        double v = 0;
-        std::string refusal;
-        if (TakeLimitedFloat(text, min, max, &v, &refusal)) {
-            *value = static_cast<float>(v);
-            return;
-        }
+        const std::string refusal = kv::check::ReadField(range, text, *value);
+        if (refusal.empty()) return;
         *value = keep;
         tell_error(kv::err::kWarning, std::string("注意：\n    荷载交换文件 [") + section + "] " + key + "=" + text +
-                                          "（" + name + "）不能导入，保留原值：" + refusal);
+                                          " 不能导入，保留原值：" + refusal);
     };
     // [CQCWHZ] (常武) first, then [CQHWHZ] (核爆); q1 top, q2 side, q3 bottom.
     const struct {
         const char* section;
         int kind;
-        const char* name;
-    } sections[] = {{"CQCWHZ", 2, "常武"}, {"CQHWHZ", 1, "核爆"}};
+    } sections[] = {{"CQCWHZ", 2}, {"CQHWHZ", 1}};
     for (const auto& s : sections) {
-        const std::string name = s.name;
         const int k = s.kind;
-        read(s.section, "q1", name + " 顶", &c.q[0][k], keptCanShu.q[0][k], -kChenQiMaxLoad, kChenQiMaxLoad);
-        read(s.section, "q2", name + " 侧", &c.q[2][k], keptCanShu.q[2][k], -kChenQiMaxLoad, kChenQiMaxLoad);
-        read(s.section, "q3", name + " 底", &c.q[1][k], keptCanShu.q[1][k], -kChenQiMaxLoad, kChenQiMaxLoad);
-        read(s.section, "k", name + " 动力系数", &m_fDongLi[k - 1], keptDongLi[k - 1], 0, kChenQiMaxDongLi);
+        read(s.section, "q1", g::kBlastLoad[0][k], &c.q[0][k], keptCanShu.q[0][k]);
+        read(s.section, "q2", g::kBlastLoad[2][k], &c.q[2][k], keptCanShu.q[2][k]);
+        read(s.section, "q3", g::kBlastLoad[1][k], &c.q[1][k], keptCanShu.q[1][k]);
+        read(s.section, "k", g::kDynamicFactor[k - 1], &m_fDongLi[k - 1], keptDongLi[k - 1]);
     }
     return 1;
 }

@@ -60,11 +60,6 @@ public:
     float fXiShu = 1.0f;
 };
 
-// What the grids take for an equivalent static load (kN/m, either sign) and
-// for a dynamic factor (0 up to this).
-inline constexpr float kChenQiMaxLoad = 1000000.0f;
-inline constexpr float kChenQiMaxDongLi = 1000.0f;
-
 class CChenQiData : public CJsDataBase {
 public:
     CChenQiData();
