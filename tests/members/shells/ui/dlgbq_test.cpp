@@ -8,6 +8,7 @@
 #include "codes/guifan.h"
 #include "members/shells/shell_data.h"
 #include "members/shells/ui/filteredit.h"
+#include "platform/ui/qtservices.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "views/dialogs/checkdatasaved.h"
@@ -22,8 +23,10 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -562,6 +565,78 @@ TEST_F(BqDialog, ScreenshotsOfTheDialogs) {
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { grab(dlg, "bq-rect-dialog.png"); });
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { grab(dlg, "bq-six-dialog.png"); });
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { grab(dlg, "bq-circle-dialog.png"); });
+}
+
+}  // namespace
+
+namespace {
+
+// "1e30" typed key by key into each shell's 边长a / 半径r in the real windows,
+// with the real message box: the refusal comes once, in front, naming the
+// field and the value; the item's files keep their md5 sums. Pictures of the
+// dialog with its message go to KV_SCREENSHOT_DIR (under xvfb-run with
+// QT_QPA_PLATFORM=xcb).
+TEST_F(BqDialog, TypedExponentIsRefusedOnceInFrontInTheRealWindows) {
+    const char* shots = std::getenv("KV_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KV_SCREENSHOT_DIR is not set";
+    // The real message box while the case runs; the scripted one again after it.
+    struct RealBoxes {
+        std::unique_ptr<kv::platform::MessageService> scripted =
+            kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+        ~RealBoxes() { kv::platform::InstallMessageService(std::move(scripted)); }
+    } realBoxes;
+    struct Shot {
+        std::string text;
+        bool inFront = false;
+    };
+    auto typeAndCalculate = [&](QDialog& dlg, int calculate, const char* picture) {
+        dlg.move(20, 20);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        auto* size = ById<QLineEdit>(dlg, 1054);
+        size->setFocus();
+        size->selectAll();
+        QTest::keyClicks(size, "1e30");
+        EXPECT_EQ(size->text(), "1e30");
+        std::vector<Shot> boxes;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(50, answer);
+                return;
+            }
+            for (int i = 0; i < 20; ++i) QApplication::processEvents();
+            boxes.push_back({box->text().toStdString(), QApplication::activeWindow() == box});
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/" + picture);
+            box->accept();
+        };
+        QTimer::singleShot(50, answer);
+        Click(dlg, calculate);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_TRUE(dlg.isVisible());
+        return boxes;
+    };
+    struct Case {
+        CJsBaseData* data;
+        const char* label;
+        const char* picture;
+    } const cases[] = {{&rect, "边长a", "bq-rect-1e30.png"},
+                       {&six, "边长a", "bq-six-1e30.png"},
+                       {&circle, "半径r", "bq-circle-1e30.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        BindToItem(*c.data, dir);
+        const auto before = kv::test::ItemFiles(*c.data, dir);
+        std::vector<Shot> boxes;
+        if (c.data == &rect) Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { boxes = typeAndCalculate(dlg, 1008, c.picture); });
+        if (c.data == &six) Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { boxes = typeAndCalculate(dlg, 1008, c.picture); });
+        if (c.data == &circle)
+            Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { boxes = typeAndCalculate(dlg, 1129, c.picture); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(c.label), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("1e30"), std::string::npos) << boxes[0].text;
+        EXPECT_TRUE(boxes[0].inFront);
+        EXPECT_TRUE(kv::test::ItemFiles(*c.data, dir) == before);
+    }
 }
 
 }  // namespace
