@@ -7,7 +7,9 @@
 #include "base/globals.h"
 #include "codes/guifan.h"
 #include "members/shells/shell_data.h"
+#include "members/shells/ranges.h"
 #include "members/shells/ui/filteredit.h"
+#include "support/field_walk.h"
 #include "platform/ui/qtservices.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
@@ -637,6 +639,66 @@ TEST_F(BqDialog, TypedExponentIsRefusedOnceInFrontInTheRealWindows) {
         EXPECT_TRUE(boxes[0].inFront);
         EXPECT_TRUE(kv::test::ItemFiles(*c.data, dir) == before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every number box of each shell, found by walking the dialog, fed the slips:
+// each is refused once by field and value, the item's files keeping their md5
+// sums, or holds a value inside its range. The walk's 计算 is the dialog's own
+// taking of its boxes and their check: a 计算 that passed would close it.
+TEST_F(BqDialog, EveryNumberBoxIsHeldToItsRange) {
+    auto walk = [&](CDlgBq& dlg) {
+        return kv::test::WalkEveryField({&dlg, [&] { dlg.TakeFields(); }, dir.path(), messages, nullptr});
+    };
+    int rectBoxes = 0, sixBoxes = 0, circleBoxes = 0;
+    BindToItem(rect, dir);
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { rectBoxes = walk(dlg); });
+    BindToItem(six, dir);
+    Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { sixBoxes = walk(dlg); });
+    BindToItem(circle, dir);
+    Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { circleBoxes = walk(dlg); });
+    EXPECT_EQ(rectBoxes, 10);
+    EXPECT_EQ(sixBoxes, 9);
+    EXPECT_EQ(circleBoxes, 11);
+}
+
+// 读数据 of a file holding a value out of its range is refused by field, value
+// and bound before anything is taken: the dialog, the object and the item's
+// file stay as they were. An item stored with such a value opens naming it.
+TEST_F(BqDialog, ReadDataAndOpeningHoldTheFileToTheRanges) {
+    namespace r = kv::shells::range;
+    CRectBqData far;
+    far.a = 180.0f;
+    const std::string path = dir / "far.BQ1";
+    ASSERT_EQ(far.SaveData(path.c_str()), 1);
+    BindToItem(rect, dir);
+    const std::string item = dir.Read("&KV_0001.dat");
+    int stored = 0;
+    kv::shell::SetItemStore([&](CJsBaseData*) { return ++stored; });
+    fileDialogs->Answer(path);
+    const std::size_t shown = Shown().size();
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
+        Click(dlg, 3086);
+        EXPECT_EQ(Field(dlg, 1054), "6");
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("周边简支矩形底球面扁壳"));
+    });
+    ASSERT_EQ(Shown().size(), shown + 1);
+    EXPECT_EQ(Shown()[shown], kv::check::RangeRefusal(r::kSideA, 180.0f));
+    EXPECT_NE(Shown()[shown].find("180"), std::string::npos);
+    EXPECT_EQ(rect.a, 6.0f);
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), item);
+
+    // The item itself holding it: the dialog opens and says so, once.
+    ASSERT_EQ(far.SaveData((dir / "&KV_0001.dat").c_str()), 1);
+    ASSERT_EQ(rect.LoadData((dir / "&KV_0001.dat").c_str()), 1);
+    const std::size_t before = Shown().size();
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { EXPECT_EQ(Field(dlg, 1054), "180"); });
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown()[before], kv::check::RangeRefusal(r::kSideA, 180.0f));
 }
 
 }  // namespace
