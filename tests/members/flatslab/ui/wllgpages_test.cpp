@@ -7,7 +7,9 @@
 #include "base/globals.h"
 #include "codes/guifan.h"
 #include "drawing/base_sgt.h"
+#include "members/flatslab/ranges.h"
 #include "members/flatslab/ui/dlgchongqie.h"
+#include "support/field_walk.h"
 #include "members/flatslab/wllg_data.h"
 #include "platform/textfile.h"
 #include "support/edition_guard.h"
@@ -15,6 +17,7 @@
 #include "widgets/ui/messagewnd.h"
 
 #include "dialog_fixture.h"
+#include "modal.h"
 #include "report_stand_in.h"
 #include "views/dialogs/jiantu.h"
 
@@ -503,6 +506,67 @@ TEST_F(WllgSheetTest, PunchingFileAndReportAreWrittenWhereChosen) {
     // The field's refusal alone: no "数据不对" after it.
     EXPECT_EQ(Shown(), std::vector<std::string>{"柱帽厚度(mm): 请输入一个整数。"});
     EXPECT_EQ(fileDialogs->requests().size(), 2u) << "no dialog after a bad field";
+}
+
+// Every numeric field of the four pages, found by walking the sheet, fed the
+// slips: refused once by field and value with the item's folder unchanged, or
+// holding a value inside its range. The walk's 计算 is the shown page's own
+// write-back: the page's 计算 would end the sheet. A middle storey with round
+// columns on the left and caps of a round column shows the fields the default
+// disables; the defaults show the others.
+TEST_F(WllgSheetTest, EveryNumericFieldIsHeldToItsRange) {
+    auto press = [&] {
+        if (jiHe->isVisible()) jiHe->PageToData();
+        else if (banDai->isVisible()) banDai->PageToData();
+        else if (canShu->isVisible()) canShu->PageToData();
+        else if (chongQie->isVisible()) chongQie->PageToRecord();
+    };
+    int fed[2] = {};
+    for (int variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant);
+        data = CWllgData();
+        UseCivilDefenceRules(data);
+        if (variant == 1) {
+            data.m_nMidStorey = 1;
+            data.m_nLeftRound = 1;
+            data.m_ChongQie.m_nSquareCol = 0;
+        }
+        data.FillChongQie();
+        Open();
+        fed[variant] = kv::test::WalkEveryField({sheet.get(), press, dir.path(), messages, nullptr});
+        sheet.reset();
+    }
+    // 几何参数 4 + 6 columns, 板带荷载 7, 计算参数 5, 冲切验算 3 cap fields.
+    EXPECT_EQ(fed[0], 25);
+    // The upper storey, its six loads and a round left column's diameter for its two sides; a round cap.
+    EXPECT_EQ(fed[1], 25 + 1 + 6 - 1 - 1);
+}
+
+// 读数据 of a file holding a value out of its range is refused by field, value
+// and bound before anything of it is taken; an item holding one opens naming it.
+TEST_F(WllgSheetTest, ReadDataAndOpeningHoldTheFileToTheRanges) {
+    namespace g = kv::flatslab::range;
+    CWllgData far;
+    far.m_szSpans = "180";
+    const std::string path = dir / "far.WLB";
+    ASSERT_EQ(far.SaveData(path.c_str()), 1);
+    Open();
+    fileDialogs->Answer(path);
+    Click(*jiHe, 3086);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], kv::check::RangeRefusal(g::kSpan, 180.0f));
+    EXPECT_EQ(Text(*jiHe, 1371), "6*2 8.0");
+    EXPECT_EQ(data.m_szSpans, "6*2 8.0");
+    EXPECT_TRUE(jiHe->windowTitle().isEmpty());
+    sheet.reset();
+
+    far.m_szSpans = "6*2 8.0";
+    far.m_nSlabThick = 99999;
+    data = far;
+    kv::test::OnNextModal([](QDialog& opened) { opened.reject(); });
+    EXPECT_EQ(RunWllgSheet(nullptr, data), QDialog::Rejected);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1], kv::check::RangeRefusal(g::kSlabThickness, 99999));
 }
 
 }  // namespace
