@@ -297,14 +297,19 @@ int CChenQiTabXuanJin::FillTable() {
     for (const Range& r : ranges) {
         AddText(row, 1, "%s", r.label);
         CETCell* cells[3];
+        // Each value within its entry and in order with the other two, as they
+        // now stand: the grid is filled again after every edit.
+        const double low[3] = {r.entries[0].min, static_cast<double>(r.values[2]), static_cast<double>(r.values[0])};
+        const double high[3] = {static_cast<double>(r.values[2]), static_cast<double>(r.top),
+                                static_cast<double>(r.values[1])};
         for (int k = 0; k < 3; ++k) {
             cells[k] = r.grade ? Add_GangJin_ZhiJin(row, 2 + k, &r.values[k], r.grade) : AddInt(row, 2 + k, &r.values[k]);
-            cells[k]->SetRange(r.entries[k]);
+            kv::check::FieldRange& ordered = m_Ordered[row - 1][k];
+            ordered = r.entries[k];
+            ordered.min = std::max(ordered.min, low[k]);
+            ordered.max = std::min(ordered.max, high[k]);
+            cells[k]->SetRange(ordered);
         }
-        // Then the order of the three, from the values as they now stand.
-        cells[0]->SetLimit(0, r.values[2]);
-        cells[1]->SetLimit(r.values[2], r.top);
-        cells[2]->SetLimit(r.values[0], r.values[1]);
         ++row;
     }
     m_nRowCount = 3;
