@@ -59,8 +59,8 @@ inline constexpr FieldRange kMiddleStrip[3] = {{"跨中板带边支座系数", "
 // ---- 冲切验算 ------------------------------------------------------------
 // Filled from the slab: the unit is at most a span long, the load 1.1 times the slab's.
 inline constexpr FieldRange kUnitLength{"板单元长(mm)", "mm", 0, kLongestMm, true, true};
-inline constexpr FieldRange kUnitWidth{"宽(mm)", "mm", 0, kLongestMm, true, true};
-inline constexpr FieldRange kUnitThickness{"厚(mm)", "mm", 0, kThickest, true, true};
+inline constexpr FieldRange kUnitWidth{"板单元宽(mm)", "mm", 0, kLongestMm, true, true};
+inline constexpr FieldRange kUnitThickness{"板厚(mm)", "mm", 0, kThickest, true, true};
 inline constexpr FieldRange kUnitLoad{"荷载(kN/m2)", "kN/m2", 0, 110000};
 inline constexpr FieldRange kUnitCover{"配筋计算as(mm)", "mm", 0, kThickest};
 inline constexpr FieldRange kColB{"柱长(mm)", "mm", 0, kWidestColumn, true, true};
