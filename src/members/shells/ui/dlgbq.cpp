@@ -50,6 +50,7 @@ CDlgBq::CDlgBq(QWidget* parent, const Kind& kind) : CModuleDlg(parent), m_kind(k
     const bool circle = kind.circle;
 
     m_cShellNo = Combo(this, 1226, {}, true);
+    kv::ddx::MarkText(m_cShellNo);  // the shell number is a name, not a number
     m_eName = Edit(this, 3087, 260);
     auto* top = new QHBoxLayout;
     top->addWidget(Label(this, QStringLiteral("扁壳编号")));
