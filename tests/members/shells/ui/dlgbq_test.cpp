@@ -259,9 +259,9 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { Click(dlg, 1008); });
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1008,
-                                 {{912, "0", "壳顶厚度(mm) = 0 应大于 0, 不能计算 !"},
-                                  {1072, "0", "边长b(m) = 0 应大于 0, 不能计算 !"},
-                                  {1038, "0", "边梁宽度(mm) = 0 应大于 0, 不能计算 !"},
+                                 {{912, "0", "壳顶厚度 0 mm 必须大于 0 mm"},
+                                  {1072, "0", "边长b 0 m 必须大于 0 m"},
+                                  {1038, "0", "边梁宽度 0 mm 必须大于 0 mm"},
                                   {1007, "200", "配筋计算as(mm) = 200 应小于壳顶厚度 200, 不能计算 !"}},
                                  rect, dir, *messages);
     });
@@ -269,17 +269,17 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { Click(dlg, 1008); });
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1008,
-                                 {{1054, "0", "边长a(m) = 0 应大于 0, 不能计算 !"},
-                                  {923, "0", "矢高(m) = 0 应大于 0, 不能计算 !"}},
+                                 {{1054, "0", "边长a 0 m 必须大于 0 m"},
+                                  {923, "0", "矢高 0 m 必须大于 0 m"}},
                                  six, dir, *messages);
     });
     BindToItem(circle, dir);
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { Click(dlg, 1129); });
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1129,
-                                 {{1054, "0", "半径r(m) = 0 应大于 0, 不能计算 !"},
-                                  {1038, "0", "环梁宽度(mm) = 0 应大于 0, 不能计算 !"},
-                                  {915, "0", "壳底厚度(mm) = 0 应大于 0, 不能计算 !"}},
+                                 {{1054, "0", "半径r 0 m 必须大于 0 m"},
+                                  {1038, "0", "环梁宽度 0 mm 必须大于 0 mm"},
+                                  {915, "0", "壳底厚度 0 mm 必须大于 0 mm"}},
                                  circle, dir, *messages);
     });
 }
@@ -290,7 +290,6 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
 // the item's file, drawings and report keep the last run's bytes (a radius of
 // "--50" once ran on the old 5 m and stored it). 返回 or Esc then close.
 TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTheyWere) {
-    const std::string noNumber = kv::widgets::NotANumberMessage(), noInteger = kv::widgets::NotAnIntegerMessage();
     struct Case {
         bool circle;
         int id;
@@ -299,10 +298,15 @@ TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTh
         bool takesTTop;  // 912 lies before the box
         int leave;       // 1105 返回, 0 Esc
     } const cases[] = {
-        {true, 1054, "--50", noNumber, false, 1105},   {true, 1054, "--50", noNumber, false, 0},
-        {false, 1054, "", noNumber, false, 1105},      {false, 1054, "abc", noNumber, false, 0},
-        {false, 1054, "1e300", noNumber, false, 1105}, {false, 1054, "nan", noNumber, false, 0},
-        {false, 1049, "99999999999", noInteger, true, 1105}, {false, 1049, "2.5", noInteger, true, 0},
+        {true, 1054, "--50", "半径r \"--50\" 不是一个数", false, 1105},
+        {true, 1054, "--50", "半径r \"--50\" 不是一个数", false, 0},
+        {false, 1054, "", "边长a 没有填写, 请输入一个数", false, 1105},
+        {false, 1054, "abc", "边长a \"abc\" 不是一个数", false, 0},
+        {false, 1054, "1e300", "边长a 1e300 m 不能超过 100 m", false, 1105},
+        {false, 1054, "nan", "边长a \"nan\" 不是一个数", false, 0},
+        {false, 1054, "0,001", "边长a \"0,001\" 不是一个数 (小数点请用 \".\")", false, 1105},
+        {false, 1049, "99999999999", "边梁高度 \"99999999999\" 不是一个整数", true, 1105},
+        {false, 1049, "2.5", "边梁高度 \"2.5\" 不是一个整数", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.circle) + " " + std::to_string(c.id) + " " + c.text);
@@ -361,31 +365,31 @@ TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTh
     }
 }
 
-// A load beyond 10⁸ kPa passes the box and is refused by name and value before
-// anything is computed (1e30 once ran, said the results were no numbers, and
-// only then stopped): the dialog stays and the last run's files keep their bytes.
+// A load beyond 10⁸ kPa is refused by the box, by name, the value as typed and
+// the bound, before anything is computed (1e30 once ran, said the results were no
+// numbers, and only then stopped): the dialog stays and the last run's files keep their bytes.
 TEST_F(BqDialog, ALoadBeyondItsReachIsRefusedBeforeTheRun) {
-    const std::string beyond = " 应在 -100000000 到 100000000 之间, 不能计算 !";
+    const std::string beyond = " kPa 不能超过 100000000 kPa";
     const std::string thirtyZeros(30, '0');
     BindToItem(rect, dir);
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { Click(dlg, 1008); });
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1008,
-                                 {{1017, "100000000000000000000", ("均布荷载设计值(kPa) = 1e+20" + beyond).c_str()},
-                                  {1017, "100000010", ("均布荷载设计值(kPa) = 100000008" + beyond).c_str()}},
+                                 {{1017, "100000000000000000000", ("均布荷载设计值 100000000000000000000" + beyond).c_str()},
+                                  {1017, "100000010", ("均布荷载设计值 100000010" + beyond).c_str()}},
                                  rect, dir, *messages);
     });
     BindToItem(six, dir);
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { Click(dlg, 1008); });
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) {
-        kv::test::ExpectRefusals(dlg, 1008, {{1017, "200000000", ("均布荷载设计值(kPa) = 200000000" + beyond).c_str()}},
+        kv::test::ExpectRefusals(dlg, 1008, {{1017, "200000000", ("均布荷载设计值 200000000" + beyond).c_str()}},
                                  six, dir, *messages);
     });
     BindToItem(circle, dir);
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { Click(dlg, 1129); });
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1129,
-                                 {{1017, ("1" + thirtyZeros).c_str(), ("竖向荷载设计值(kPa) = 1e+30" + beyond).c_str()}},
+                                 {{1017, ("1" + thirtyZeros).c_str(), ("竖向荷载设计值 1" + thirtyZeros + beyond).c_str()}},
                                  circle, dir, *messages);
     });
 }
@@ -425,7 +429,7 @@ TEST_F(BqDialog, ReturnAndEscapeGoOnPastABoxThatDoesNotParse) {
         EXPECT_TRUE(closed);
         EXPECT_EQ(result, c.result);
         ASSERT_GT(Shown().size(), shown);
-        EXPECT_EQ(Shown()[shown], "均布荷载设计值(kPa): 请输入一个数。");
+        EXPECT_EQ(Shown()[shown], "均布荷载设计值 \"x\" 不是一个数");
         EXPECT_EQ(UnsavedChangeQuestions(Shown()) - before, c.questions);
         EXPECT_EQ(six.t_top, std::atoi(c.tTop));
         EXPECT_EQ(six.q, 200.0f);
