@@ -221,7 +221,7 @@ TEST_F(WllgSheetTest, ALoadOutOfRangeIsRefusedAndTheTabStillSwitches) {
     Ctl<QLineEdit>(*banDai, 1128)->setText("100000");
     EXPECT_EQ(banDai->PageToData(), 2);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "q (kN/m2): 请输入一个 0 到 99999 之间的数。");
+    EXPECT_EQ(Shown()[0], "q 100000 kN/m2 不能超过 99999 kN/m2");
     Tab(2);
     EXPECT_EQ(sheet->TabBar()->currentIndex(), 2);
     EXPECT_TRUE(canShu->isVisible());
@@ -236,7 +236,7 @@ TEST_F(WllgSheetTest, ColumnOffsetIsAtMostAThousandMetres) {
     Ctl<QLineEdit>(*banDai, 1175)->setText("1000.5");
     EXPECT_EQ(banDai->PageToData(), 2);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "左下柱 a (m): 请输入一个 0 到 1000 之间的数。");
+    EXPECT_EQ(Shown()[0], "左下柱a 1000.5 m 不能超过 1000 m");
     Ctl<QLineEdit>(*banDai, 1175)->setText("1000");
     EXPECT_EQ(banDai->PageToData(), 1);
     EXPECT_FLOAT_EQ(data.m_fLowLeftA, 1000.0f);
@@ -255,7 +255,7 @@ TEST_F(WllgSheetTest, RedistributionTipFollowsTheCodeEdition) {
     Ctl<QLineEdit>(*canShu, 1121)->setText("100.5");
     EXPECT_EQ(canShu->PageToData(), 0);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "支座弯矩调幅幅度(%): 请输入一个 0 到 100 之间的数。");
+    EXPECT_EQ(Shown()[0], "支座弯矩调幅幅度 100.5 % 不能超过 100 %");
     EXPECT_FLOAT_EQ(data.m_fRedist, 15.0f);
 }
 
@@ -504,7 +504,7 @@ TEST_F(WllgSheetTest, PunchingFileAndReportAreWrittenWhereChosen) {
     Ctl<QLineEdit>(*chongQie, 1048)->setText("thick");
     Ctl<QPushButton>(*chongQie, 1375)->click();
     // The field's refusal alone: no "数据不对" after it.
-    EXPECT_EQ(Shown(), std::vector<std::string>{"柱帽厚度(mm): 请输入一个整数。"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"柱帽厚度 \"thick\" 不是一个整数"});
     EXPECT_EQ(fileDialogs->requests().size(), 2u) << "no dialog after a bad field";
 }
 
