@@ -3,11 +3,167 @@
 #include "base/error.h"
 #include "platform/services.h"
 
+#include <cfloat>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace kv::check {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The sign and the digits that follow it; from_chars takes a leading '-' but no '+'.
+bool SplitSign(std::string_view& text, bool& negative) {
+    negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // A digit or the point must follow: "--50", "+-5", "-inf" are no numbers.
+    return !text.empty() && ((text.front() >= '0' && text.front() <= '9') || text.front() == '.');
+}
+
+template <class T>
+std::string Plain(T value) {
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    std::string s(text, result.ptr);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string WithUnit(const FieldRange& range, const std::string& value) {
+    return range.unit && *range.unit ? value + " " + range.unit : value;
+}
+
+// `value` is compared as a float where the field keeps one; `shown` is how the
+// message names it (the text as typed, or the value written plainly).
+std::string Refusal(const FieldRange& range, double value, bool asFloat, const std::string& shown) {
+    const std::string name = FieldLabel(range);
+    if (!std::isfinite(value)) return name + " " + shown + " 不是一个数";
+    double v = value, lo = range.min, hi = range.max;
+    if (asFloat && std::fabs(value) <= FLT_MAX) {
+        v = static_cast<float>(value);
+        lo = static_cast<float>(range.min);
+        hi = static_cast<float>(range.max);
+    }
+    if (range.minOpen ? !(v > lo) : v < lo)
+        return name + " " + WithUnit(range, shown) + (range.minOpen ? " 必须大于 " : " 不能小于 ") +
+               WithUnit(range, FormatNumber(range.min));
+    if (v > hi) return name + " " + WithUnit(range, shown) + " 不能超过 " + WithUnit(range, FormatNumber(range.max));
+    return {};
+}
+
+// The refusal of a text that is no number of the field's kind.
+std::string Unreadable(const FieldRange& range, std::string_view typed, bool whole) {
+    const std::string name = FieldLabel(range);
+    if (typed.empty()) return name + " 没有填写, 请输入一个" + (whole ? "整数" : "数");
+    std::string message = name + " \"" + std::string(typed) + "\" 不是一个" + (whole ? "整数" : "数");
+    if (typed.find(',') != std::string_view::npos) message += " (小数点请用 \".\")";
+    return message;
+}
+
+}  // namespace
+
+std::string FieldLabel(const FieldRange& range) {
+    std::string label = range.label ? range.label : "";
+    // A closing bracket of either width ends the unit.
+    for (const char* open : {"(", "\xEF\xBC\x88"}) {
+        const std::size_t at = label.rfind(open);
+        if (at != std::string::npos && at > 0 && (label.back() == ')' || label.ends_with("\xEF\xBC\x89"))) {
+            label.erase(at);
+            break;
+        }
+    }
+    while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
+    return label;
+}
+
+bool ReadNumber(std::string_view text, double& out) {
+    text = Trimmed(text);
+    bool negative = false;
+    if (!SplitSign(text, negative)) return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    out = negative ? -v : v;
+    return true;
+}
+
+bool ReadInt(std::string_view text, int& out) {
+    text = Trimmed(text);
+    bool negative = false;
+    if (!SplitSign(text, negative) || text.front() == '.') return false;
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (negative) v = -v;
+    if (v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+std::string FormatNumber(float value) { return Plain(value); }
+std::string FormatNumber(double value) { return Plain(value); }
+
+std::string RangeRefusal(const FieldRange& range, double value) {
+    return Refusal(range, value, false, std::isfinite(value) ? FormatNumber(value) : PlainNumber(value));
+}
+std::string RangeRefusal(const FieldRange& range, float value) {
+    return Refusal(range, value, true, std::isfinite(value) ? FormatNumber(value) : PlainNumber(value));
+}
+std::string RangeRefusal(const FieldRange& range, int value) {
+    return Refusal(range, value, false, std::to_string(value));
+}
+
+std::string ReadField(const FieldRange& range, std::string_view typed, float& out) {
+    typed = Trimmed(typed);
+    double v = 0;
+    if (!ReadNumber(typed, v)) return Unreadable(range, typed, false);
+    std::string refusal = Refusal(range, v, true, std::string(typed));
+    if (refusal.empty()) out = static_cast<float>(v);
+    return refusal;
+}
+
+std::string ReadField(const FieldRange& range, std::string_view typed, double& out) {
+    typed = Trimmed(typed);
+    double v = 0;
+    if (!ReadNumber(typed, v)) return Unreadable(range, typed, false);
+    std::string refusal = Refusal(range, v, false, std::string(typed));
+    if (refusal.empty()) out = v;
+    return refusal;
+}
+
+std::string ReadField(const FieldRange& range, std::string_view typed, int& out) {
+    typed = Trimmed(typed);
+    int v = 0;
+    if (!ReadInt(typed, v)) return Unreadable(range, typed, true);
+    std::string refusal = Refusal(range, v, false, std::string(typed));
+    if (refusal.empty()) out = v;
+    return refusal;
+}
+
+DataCheck& DataCheck::In(const FieldRange& range, float value) {
+    if (m_message.empty()) m_message = RangeRefusal(range, value);
+    return *this;
+}
+DataCheck& DataCheck::In(const FieldRange& range, double value) {
+    if (m_message.empty()) m_message = RangeRefusal(range, value);
+    return *this;
+}
+DataCheck& DataCheck::In(const FieldRange& range, int value) {
+    if (m_message.empty()) m_message = RangeRefusal(range, value);
+    return *this;
+}
 
 std::string PlainNumber(double value) {
     if (std::isnan(value)) return "nan";
@@ -71,10 +227,8 @@ DataCheck& DataCheck::Fail(const std::string& message) {
 
 namespace {
 bool ReadsAsNumber(const std::string& part) {
-    if (part.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(part.c_str(), &end);
-    return *end == '\0' && std::isfinite(v);
+    double v = 0;
+    return !part.empty() && part == Trimmed(part) && ReadNumber(part, v);
 }
 }  // namespace
 

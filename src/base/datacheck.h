@@ -4,8 +4,50 @@
 // a number that is none) are refused with a message that names the field and
 // the value. A module lists its fields in one function; the first fault wins.
 #include <string>
+#include <string_view>
 
 namespace kv::check {
+
+// One input field's range, as a module's table declares it: the label the
+// dialog shows ("板厚t(mm)"), the unit its value is in ("mm", "" for a pure
+// number) and the bounds a member can have. Dialogs, data checks and the reads
+// of data files refuse from the same entry, with the same words.
+struct FieldRange {
+    const char* label;
+    const char* unit;
+    double min;
+    double max;
+    bool minOpen = false;  // above min rather than at least min (a thickness above 0)
+    bool whole = false;    // an integer field
+};
+
+// The label without its unit: "板厚t(mm)" → "板厚t".
+std::string FieldLabel(const FieldRange& range);
+
+// The one reading of a typed number: blanks around it, an optional sign, a
+// decimal point (never a comma, no group separators), an exponent read whole;
+// nothing else before or after it. A finite double, or false.
+bool ReadNumber(std::string_view text, double& out);
+// The same for an integer field: digits only, within an int.
+bool ReadInt(std::string_view text, int& out);
+
+// A value written back plainly ("-12345678", "0.0001", never "1e+06") with the
+// shortest digits that read back to the same float/double.
+std::string FormatNumber(float value);
+std::string FormatNumber(double value);
+
+// The refusal of a value against its range, "" when it is inside:
+// "板厚t 0 mm 必须大于 0 mm", "梁全长 180 m 不能超过 160 m". A float is compared
+// as the float the field keeps (0.3f is not above a bound of 0.3).
+std::string RangeRefusal(const FieldRange& range, double value);
+std::string RangeRefusal(const FieldRange& range, float value);
+std::string RangeRefusal(const FieldRange& range, int value);
+
+// Reads a typed text into a field: "" with `out` set, or the refusal (naming
+// the field and the text as typed) with `out` unchanged.
+std::string ReadField(const FieldRange& range, std::string_view typed, float& out);
+std::string ReadField(const FieldRange& range, std::string_view typed, double& out);
+std::string ReadField(const FieldRange& range, std::string_view typed, int& out);
 
 // The largest load a member takes either way, kN/m² or kN/m: far beyond every
 // blast and dead load, so only a typing slip (1e30 for 30) goes past it.
@@ -27,6 +69,10 @@ public:
     DataCheck& Within(const char* field, double value, double min, double max);
     // Below `limit`, which the message names as `limitField` (a cover and its section).
     DataCheck& Below(const char* field, double value, const char* limitField, double limit);
+    // Inside the range of its table entry; the message names the value and the bound.
+    DataCheck& In(const FieldRange& range, float value);
+    DataCheck& In(const FieldRange& range, double value);
+    DataCheck& In(const FieldRange& range, int value);
     // A fault the module words itself (a span text that does not parse, a model too big).
     DataCheck& Fail(const std::string& message);
 

@@ -51,26 +51,14 @@ bool IsFloatFormat(const char* format) {
 }
 
 // The whole text as a number ('.' as the decimal point, whatever the desktop's language).
-bool ParseDouble(const std::string& text, double& out) {
-    std::string t = Trim(text);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
-    if (t.empty()) return false;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-    return ec == std::errc() && end == t.data() + t.size() && std::isfinite(out);
-}
+bool ParseDouble(const std::string& text, double& out) { return kv::check::ReadNumber(text, out); }
 
 // A number the float field holds; beyond it would be stored as infinity.
 bool ParseFloatField(const std::string& text, double& out) {
     return ParseDouble(text, out) && std::fabs(out) <= FLT_MAX;
 }
 
-bool ParseInt(const std::string& text, int& out) {
-    std::string t = Trim(text);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
-    if (t.empty()) return false;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-    return ec == std::errc() && end == t.data() + t.size();
-}
+bool ParseInt(const std::string& text, int& out) { return kv::check::ReadInt(text, out); }
 
 // The range messages of the dialogs' data exchange, worded alike.
 void Refuse(const std::string& message) { kv::MessageBox(message, kv::MB_OK | kv::MB_ICONWARNING); }
@@ -104,6 +92,12 @@ void CETCell::SetLimit(double min, double max) {
     hasLimit_ = true;
     min_ = min;
     max_ = max;
+    range_ = nullptr;
+}
+
+void CETCell::SetRange(const kv::check::FieldRange& range) {
+    SetLimit(range.min, range.max);
+    range_ = &range;
 }
 
 void CETCell::SetState(int state) { editable_ = state != 0; }
@@ -371,6 +365,13 @@ int CEasyTableWnd::EditText(int row, int column, const std::string& text) {
     case CETCell::kFloat: {
         if (!c->float_) return 0;
         double v = 0;
+        if (c->range_) {
+            if (const std::string refusal = kv::check::ReadField(*c->range_, text, *c->float_); !refusal.empty()) {
+                Refuse(refusal);
+                return 0;
+            }
+            break;
+        }
         if (c->hasLimit_) {
             std::string refusal;
             if (!TakeLimitedFloat(text, c->min_, c->max_, &v, &refusal)) {
@@ -386,6 +387,13 @@ int CEasyTableWnd::EditText(int row, int column, const std::string& text) {
     }
     case CETCell::kInt: {
         if (!c->int_) return 0;
+        if (c->range_) {
+            if (const std::string refusal = kv::check::ReadField(*c->range_, text, *c->int_); !refusal.empty()) {
+                Refuse(refusal);
+                return 0;
+            }
+            break;
+        }
         int v = 0;
         bool ok = ParseInt(text, v);
         if (c->hasLimit_ && (!ok || v < c->min_ || v > c->max_)) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/datacheck.h"
 #include "report/rtf.h"
 
 // Messages a grid sends to its owner.
@@ -38,6 +39,10 @@ public:
 
     // Edits outside [min, max] are refused (number cells; list cells check the value chosen).
     void SetLimit(double min, double max);
+    // Limits from the module's range table: an edit out of it is refused with
+    // the table's words, naming the field, the value and the bound.
+    void SetRange(const kv::check::FieldRange& range);
+    const kv::check::FieldRange* Range() const { return range_; }
     // 0: read-only; otherwise editable.
     void SetState(int state);
     // Hint shown when the pointer rests on the cell.
@@ -97,6 +102,7 @@ private:
     bool editable_ = true;
     bool hasLimit_ = false;
     double min_ = 0, max_ = 0;
+    const kv::check::FieldRange* range_ = nullptr;
     std::string hint_;
     std::vector<std::string> proposals_;
     bool hasButton_ = false;

@@ -47,3 +47,113 @@ TEST(DataCheck, AFailedCheckStopsTheRunOnTheMessageChannel) {
 }
 
 }  // namespace
+
+namespace {
+
+using kv::check::FieldRange;
+
+TEST(ReadNumber, TakesOnlyAWholeNumberWithADecimalPoint) {
+    const struct {
+        const char* text;
+        bool reads;
+        double value;
+    } cases[] = {{"25", true, 25},          {" -3.5 ", true, -3.5},   {"+0.25", true, 0.25},  {".5", true, 0.5},
+                 {"1e30", true, 1e30},      {"2.5E-3", true, 0.0025}, {"\t7\t", true, 7},     {"0,001", false, 0},
+                 {"0,500", false, 0},       {"1,000.5", false, 0},    {"--50", false, 0},     {"+-5", false, 0},
+                 {"abc", false, 0},         {"", false, 0},           {"  ", false, 0},       {"1e", false, 0},
+                 {"12abc", false, 0},       {"0x10", false, 0},       {"inf", false, 0},      {"nan", false, 0},
+                 {"1e400", false, 0},       {"5 5", false, 0},        {"1 000", false, 0}};
+    for (const auto& c : cases) {
+        double v = -99;
+        EXPECT_EQ(kv::check::ReadNumber(c.text, v), c.reads) << c.text;
+        EXPECT_EQ(v, c.reads ? c.value : -99) << c.text;
+    }
+    // Nothing after the number, not even a NUL byte and more.
+    double v = 0;
+    EXPECT_FALSE(kv::check::ReadNumber(std::string_view("2\0" "5", 3), v));
+}
+
+TEST(ReadNumber, AnIntegerFieldTakesDigitsOnlyWithinAnInt) {
+    const struct {
+        const char* text;
+        bool reads;
+        int value;
+    } cases[] = {{"2", true, 2},           {" -7 ", true, -7},      {"+3", true, 3},     {"2.0", false, 0},
+                 {"1e3", false, 0},        {"2147483647", true, 2147483647},            {"2147483648", false, 0},
+                 {"-2147483648", true, -2147483647 - 1},                                {"0,5", false, 0},
+                 {"--1", false, 0},        {"", false, 0}};
+    for (const auto& c : cases) {
+        int v = -99;
+        EXPECT_EQ(kv::check::ReadInt(c.text, v), c.reads) << c.text;
+        EXPECT_EQ(v, c.reads ? c.value : -99) << c.text;
+    }
+    int v = 0;
+    EXPECT_FALSE(kv::check::ReadInt(std::string_view("2\0" "99", 4), v));
+}
+
+TEST(FormatNumber, WritesPlainDigitsThatReadBackToTheSameFloat) {
+    EXPECT_EQ(kv::check::FormatNumber(-12345678.0f), "-12345678");
+    EXPECT_EQ(kv::check::FormatNumber(1e6f), "1000000");
+    EXPECT_EQ(kv::check::FormatNumber(0.1f), "0.1");
+    EXPECT_EQ(kv::check::FormatNumber(0.00001f), "0.00001");
+    EXPECT_EQ(kv::check::FormatNumber(-0.0f), "0");
+    EXPECT_EQ(kv::check::FormatNumber(25.5), "25.5");
+    // Every float read back from its text is the same float, bit for bit.
+    for (float f : {0.1f, 1.0f / 3, 123456.789f, -98765.4321f, 3.4e38f, 1.2e-38f, 7e-45f, 16777217.0f, 0.3f}) {
+        double back = 0;
+        ASSERT_TRUE(kv::check::ReadNumber(kv::check::FormatNumber(f), back)) << f;
+        EXPECT_EQ(static_cast<float>(back), f) << kv::check::FormatNumber(f);
+        EXPECT_EQ(kv::check::FormatNumber(f).find('e'), std::string::npos);
+    }
+}
+
+constexpr FieldRange kThickness{"板厚t(mm)", "mm", 0, 2000, true};
+constexpr FieldRange kLength{"梁全长(m)", "m", 0.1, 160};
+constexpr FieldRange kFactor{"跨中计算放大系数", "", 0, 10};
+constexpr FieldRange kStoreys{"层数", "", 1, 50, false, true};
+
+TEST(RangeRefusal, NamesTheFieldTheValueAndTheBoundInOneWording) {
+    EXPECT_EQ(kv::check::RangeRefusal(kThickness, 0.0f), "板厚t 0 mm 必须大于 0 mm");
+    EXPECT_EQ(kv::check::RangeRefusal(kLength, 180.0f), "梁全长 180 m 不能超过 160 m");
+    EXPECT_EQ(kv::check::RangeRefusal(kLength, 0.05), "梁全长 0.05 m 不能小于 0.1 m");
+    EXPECT_EQ(kv::check::RangeRefusal(kFactor, 1000.0f), "跨中计算放大系数 1000 不能超过 10");
+    EXPECT_EQ(kv::check::RangeRefusal(kStoreys, 0), "层数 0 不能小于 1");
+    EXPECT_EQ(kv::check::RangeRefusal(kThickness, std::nanf("")), "板厚t nan 不是一个数");
+    EXPECT_EQ(kv::check::RangeRefusal(kThickness, 2000.0f), "");
+    // A float is compared as the float it is: 0.3f lies just above the double 0.3.
+    EXPECT_EQ(kv::check::RangeRefusal(FieldRange{"系数", "", 0, 0.3}, 0.3f), "");
+    EXPECT_EQ(kv::check::FieldLabel(FieldRange{"重度γ（kN/m³）", "kN/m³", 0, 30}), "重度γ");
+}
+
+TEST(RangeRefusal, ATypedTextIsReadWholeAndNamedAsTyped) {
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } cases[] = {{"1e30", "板厚t 1e30 mm 不能超过 2000 mm"},
+                 {" 99999 ", "板厚t 99999 mm 不能超过 2000 mm"},
+                 {"0", "板厚t 0 mm 必须大于 0 mm"},
+                 {"1e40", "板厚t 1e40 mm 不能超过 2000 mm"},
+                 {"0,001", "板厚t \"0,001\" 不是一个数 (小数点请用 \".\")"},
+                 {"--50", "板厚t \"--50\" 不是一个数"},
+                 {"abc", "板厚t \"abc\" 不是一个数"},
+                 {"", "板厚t 没有填写, 请输入一个数"},
+                 {"300", ""}};
+    for (const auto& c : cases) {
+        float v = 7;
+        EXPECT_EQ(kv::check::ReadField(kThickness, c.typed, v), c.refusal) << c.typed;
+        EXPECT_EQ(v, *c.refusal ? 7.0f : 300.0f) << c.typed;
+    }
+    int storeys = 3;
+    EXPECT_EQ(kv::check::ReadField(kStoreys, "2.5", storeys), "层数 \"2.5\" 不是一个整数");
+    EXPECT_EQ(kv::check::ReadField(kStoreys, "51", storeys), "层数 51 不能超过 50");
+    EXPECT_EQ(storeys, 3);
+}
+
+TEST(RangeRefusal, TheDataCheckTakesARangeEntryAndTheFirstFaultWins) {
+    DataCheck check;
+    check.In(kThickness, 300.0f).In(kLength, 180.0f).In(kThickness, 0.0f);
+    EXPECT_EQ(check.message(), "梁全长 180 m 不能超过 160 m");
+    EXPECT_TRUE(DataCheck().In(kStoreys, 3).In(kFactor, 1.0).ok());
+}
+
+}  // namespace

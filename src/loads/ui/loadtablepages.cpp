@@ -220,8 +220,8 @@ void CTablePageBase::NormaliseEntry(QLineEdit* edit, float& field) {
         QSignalBlocker block(edit);
         edit->setText(QStringLiteral("0"));
     }
-    double value = QLocale::c().toDouble(edit->text().trimmed());
-    if (std::fabs(value) < 0.00001) field = 0;
+    double value = 0;
+    if (kv::check::ReadNumber(edit->text().toStdString(), value) && std::fabs(value) < 0.00001) field = 0;
 }
 
 // ---- roof -------------------------------------------------------------------

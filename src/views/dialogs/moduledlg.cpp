@@ -35,10 +35,23 @@ void CModuleDlg::ShowToolTipNow(QWidget* widget) {
 }
 
 std::optional<std::string> CModuleDlg::ReadDataFile(CJsBaseData& data, const std::string& filter,
-                                                    const std::string& ext) {
+                                                    const std::string& ext, const ReadCheck& check) {
     auto path = kv::platform::FileDialogs().GetOpenFileName({"", filter, ext, G_strWorkPath});
-    if (!path || !data.LoadData(path->c_str())) return std::nullopt;
+    if (!path) return std::nullopt;
+    if (check) {
+        const std::optional<std::string> refusal = check(*path);
+        if (!refusal) return std::nullopt;
+        if (!refusal->empty()) {
+            kv::MessageBox(*refusal, kv::MB_OK | kv::MB_ICONWARNING);
+            return std::nullopt;
+        }
+    }
+    if (!data.LoadData(path->c_str())) return std::nullopt;
     return path;
+}
+
+void CModuleDlg::TellOutOfRange(const std::string& refusal) {
+    if (!refusal.empty()) kv::MessageBox(refusal, kv::MB_OK | kv::MB_ICONWARNING);
 }
 
 void CModuleDlg::TakeReadFile(CJsBaseData& data, const std::string& path, bool storeInItem) {

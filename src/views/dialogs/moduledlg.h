@@ -32,11 +32,23 @@ protected:
     // Shows `widget`'s tool tip now, not after the usual wait.
     static void ShowToolTipNow(QWidget* widget);
 
+    // The check of a data file before 读数据 takes it: reads `path` into a
+    // scratch object of the module and gives its range refusal ("" when every
+    // value is inside its range), or none when the file cannot be read (the
+    // reader has said why).
+    using ReadCheck = std::function<std::optional<std::string>(const std::string& path)>;
     // 读数据: asks for a file of `filter` and reads it into `data`. On success the
     // window is titled with the path and, with `storeInItem` in project mode, what
     // was read becomes the current item's data. The path read, or none (cancelled
-    // or refused by the reader, which has said why).
-    std::optional<std::string> ReadDataFile(CJsBaseData& data, const std::string& filter, const std::string& ext);
+    // or refused by the reader, which has said why). With `check`, a file holding
+    // a value out of its range is refused by field and value before anything of
+    // it is taken.
+    std::optional<std::string> ReadDataFile(CJsBaseData& data, const std::string& filter, const std::string& ext,
+                                            const ReadCheck& check = {});
+    // Tells of a value out of range in the data the dialog opens on (an item
+    // stored before its range was declared), naming the field and the value so
+    // that it can be corrected; the dialog opens as usual.
+    static void TellOutOfRange(const std::string& refusal);
     void TakeReadFile(CJsBaseData& data, const std::string& path, bool storeInItem = true);
     // 存数据: asks for a path, copies the controls with `toData`, then saves and
     // titles the window with the path; a file that cannot be written is told and

@@ -3,16 +3,18 @@
 #include "platform/services.h"
 #include "widgets/rangemessage.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
+#include <QVariant>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 namespace kv::ddx {
 namespace {
@@ -98,14 +100,18 @@ void RefuseField(QLineEdit* field, const std::string& message) {
     field->selectAll();
 }
 
+void RefuseWith(QLineEdit* field, const std::string& message) {
+    kv::MessageBox(message, kv::MB_OK | kv::MB_ICONWARNING);
+    field->setFocus();
+    field->selectAll();
+}
+
 namespace {
 
-// Reads the whole text as a number with '.' whatever the desktop's language.
-bool ParseDouble(const QString& text, double& out) {
-    bool ok = false;
-    out = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(out);
-}
+constexpr const char* kRangeProperty = "kvFieldRange";
+constexpr const char* kTextProperty = "kvTextField";
+
+bool ParseDouble(const QString& text, double& out) { return kv::check::ReadNumber(text.toStdString(), out); }
 
 // A float field takes only what a float can hold: a larger number would be
 // stored as infinity and poison every result computed from it.
@@ -113,10 +119,63 @@ bool ParseFloat(const QString& text, double& out) { return ParseDouble(text, out
 
 }  // namespace
 
-QString FormatFloat(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return QString::fromLatin1(text);
+QString FormatFloat(float value) { return QString::fromStdString(kv::check::FormatNumber(value)); }
+
+void MarkRange(QWidget* field, const kv::check::FieldRange& range) {
+    field->setProperty(kRangeProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&range)));
+}
+
+const kv::check::FieldRange* RangeOf(const QWidget* field) {
+    const QVariant v = field ? field->property(kRangeProperty) : QVariant();
+    return v.isValid() ? reinterpret_cast<const kv::check::FieldRange*>(v.value<quintptr>()) : nullptr;
+}
+
+void MarkText(QWidget* field) { field->setProperty(kTextProperty, true); }
+
+bool IsTextField(const QWidget* field) { return field && field->property(kTextProperty).toBool(); }
+
+namespace {
+
+template <class T>
+bool Exchange(QLineEdit* edit, T& value, bool save, const kv::check::FieldRange& range) {
+    MarkRange(edit, range);
+    if (!save) {
+        if constexpr (std::is_same_v<T, int>)
+            edit->setText(QString::number(value));
+        else
+            edit->setText(QString::fromStdString(kv::check::FormatNumber(value)));
+        return true;
+    }
+    const std::string refusal = kv::check::ReadField(range, edit->text().toStdString(), value);
+    if (refusal.empty()) return true;
+    RefuseWith(edit, refusal);
+    return false;
+}
+
+}  // namespace
+
+bool Int(QLineEdit* edit, int& value, bool save, const kv::check::FieldRange& range) {
+    return Exchange(edit, value, save, range);
+}
+bool Float(QLineEdit* edit, float& value, bool save, const kv::check::FieldRange& range) {
+    return Exchange(edit, value, save, range);
+}
+bool Float(QLineEdit* edit, double& value, bool save, const kv::check::FieldRange& range) {
+    return Exchange(edit, value, save, range);
+}
+
+bool Int(QComboBox* box, int& value, bool save, const kv::check::FieldRange& range) {
+    MarkRange(box, range);
+    if (!save) {
+        box->setEditText(QString::number(value));
+        return true;
+    }
+    const std::string refusal = kv::check::ReadField(range, box->currentText().toStdString(), value);
+    if (refusal.empty()) return true;
+    kv::MessageBox(refusal, kv::MB_OK | kv::MB_ICONWARNING);
+    box->setFocus();
+    if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
+    return false;
 }
 
 bool Int(QLineEdit* edit, int& value, bool save) {
@@ -124,9 +183,8 @@ bool Int(QLineEdit* edit, int& value, bool save) {
         edit->setText(QString::number(value));
         return true;
     }
-    bool ok = false;
-    int v = edit->text().trimmed().toInt(&ok);
-    if (!ok) {
+    int v = 0;
+    if (!kv::check::ReadInt(edit->text().toStdString(), v)) {
         Refuse(edit, kv::widgets::NotAnIntegerMessage());
         return false;
     }
@@ -136,9 +194,8 @@ bool Int(QLineEdit* edit, int& value, bool save) {
 
 bool Int(QLineEdit* edit, int& value, bool save, int min, int max) {
     if (!save) return Int(edit, value, false);
-    bool ok = false;
-    int v = edit->text().trimmed().toInt(&ok);
-    if (!ok || v < min || v > max) {
+    int v = 0;
+    if (!kv::check::ReadInt(edit->text().toStdString(), v) || v < min || v > max) {
         Refuse(edit, kv::widgets::IntRangeMessage(min, max));
         return false;
     }
@@ -174,6 +231,7 @@ bool Float(QLineEdit* edit, float& value, bool save, float min, float max) {
 }
 
 bool Text(QLineEdit* edit, std::string& value, bool save, int maxChars) {
+    MarkText(edit);
     if (!save) {
         edit->setText(QString::fromStdString(value));
         if (maxChars > 0) edit->setMaxLength(maxChars);

@@ -79,6 +79,62 @@ TEST_F(Ddx, AFloatRangeTakesItsOwnEndsAndRefusesBeyondThem) {
     }
 }
 
+constexpr kv::check::FieldRange kThickness{"板厚t(mm)", "mm", 0, 2000, true};
+constexpr kv::check::FieldRange kCount{"数量", "", 0, 100, false, true};
+
+// A field read against its range entry: one refusal that names the field, the
+// text as typed and the bound; the record keeps its value.
+TEST_F(Ddx, ARangeEntryRefusesWithTheFieldTheTypedValueAndTheBound) {
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } cases[] = {{"1e30", "板厚t 1e30 mm 不能超过 2000 mm"},
+                 {"0", "板厚t 0 mm 必须大于 0 mm"},
+                 {"0,001", "板厚t \"0,001\" 不是一个数 (小数点请用 \".\")"},
+                 {"", "板厚t 没有填写, 请输入一个数"},
+                 {"250", nullptr}};
+    for (const auto& c : cases) {
+        QLineEdit edit(QString::fromUtf8(c.typed));
+        float value = 7.0f;
+        const std::size_t before = messages->shown().size();
+        EXPECT_EQ(kv::ddx::Float(&edit, value, true, kThickness), c.refusal == nullptr) << c.typed;
+        EXPECT_EQ(value, c.refusal ? 7.0f : 250.0f) << c.typed;
+        ASSERT_EQ(messages->shown().size(), before + (c.refusal ? 1 : 0)) << c.typed;
+        if (c.refusal) {
+            EXPECT_EQ(messages->shown().back().text, c.refusal);
+        }
+    }
+    // An int field takes "2" only when nothing follows it.
+    QLineEdit edit(QString::fromUtf8("2\0" "99", 4));
+    int count = 5;
+    EXPECT_FALSE(kv::ddx::Int(&edit, count, true, kCount));
+    EXPECT_FALSE(kv::ddx::Int(&edit, count, true));
+    EXPECT_EQ(count, 5);
+}
+
+// Filled and read back unchanged, every value is the same float it was, written
+// in plain digits; the fill marks the field with its entry, a text field as text.
+TEST_F(Ddx, AFieldConfirmedUnchangedKeepsEveryBitOfItsValue) {
+    for (float f : {-12345678.0f, 1e6f, 0.1f, 1.0f / 3, 0.00001f, 123456.79f, 1999.99f}) {
+        QLineEdit edit;
+        float value = f;
+        kv::ddx::Float(&edit, value, false);
+        EXPECT_EQ(edit.text().indexOf('e'), -1) << edit.text().toStdString();
+        value = 0;
+        ASSERT_TRUE(kv::ddx::Float(&edit, value, true)) << edit.text().toStdString();
+        EXPECT_EQ(value, f) << edit.text().toStdString();
+    }
+    QLineEdit thickness, name;
+    float t = 300;
+    kv::ddx::Float(&thickness, t, false, kThickness);
+    EXPECT_EQ(kv::ddx::RangeOf(&thickness), &kThickness);
+    EXPECT_EQ(thickness.text(), "300");
+    std::string text = "一层顶板";
+    kv::ddx::Text(&name, text, false);
+    EXPECT_TRUE(kv::ddx::IsTextField(&name));
+    EXPECT_EQ(kv::ddx::RangeOf(&name), nullptr);
+}
+
 // A refusal names its field as the dialog shows it, whichever way the dialog
 // lays its label out; a field without a label gets the bare message.
 TEST_F(Ddx, ARefusalNamesTheFieldByTheLabelBesideIt) {

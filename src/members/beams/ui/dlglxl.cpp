@@ -459,9 +459,8 @@ void CDlgLxl::RefreshPreview() {
 
 void CDlgLxl::ShowMinXiCheck() {
     // Only the redistribution is read: a text that is no number yet keeps the box as it is.
-    bool ok = false;
-    const double p = m_eRedistribution->text().trimmed().toDouble(&ok);
-    if (ok) m_cMinKsai->setVisible(p > 0);
+    double p = 0;
+    if (kv::check::ReadNumber(m_eRedistribution->text().toStdString(), p)) m_cMinKsai->setVisible(p > 0);
 }
 
 int CDlgLxl::CheckLoadGeometry() {

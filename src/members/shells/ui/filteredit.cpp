@@ -1,5 +1,6 @@
 #include "members/shells/ui/filteredit.h"
 
+#include "base/datacheck.h"
 #include "platform/services.h"
 
 #include <algorithm>
@@ -81,7 +82,9 @@ void CFilterEdit::keyPressEvent(QKeyEvent* event) {
     // Keys without text (arrows, backspace, shortcuts) and control characters
     // keep their ordinary meaning.
     const QString text = event->text();
-    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // A number box drops nothing that is typed: "1e30" typed stays "1e30", and
+    // the read of the number refuses what is none, by field and value.
+    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || (filter_mask & kDigits)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -104,8 +107,8 @@ void CFilterEdit::OnVScroll(int code) {
     else
         return;
     setFocus();
-    bool ok = false;
-    int value = text().trimmed().toInt(&ok);
+    int value = 0;
+    const bool ok = kv::check::ReadInt(text().toStdString(), value);
     if (ok && value + step >= 0 && value + step <= 32767)
         setText(QString::number(value + step));
     else

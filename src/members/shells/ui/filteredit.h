@@ -1,7 +1,8 @@
 #pragma once
 // An edit box that takes only the characters of the classes it is given and
-// steps its integer value on a scroll request. The shell dialogs give every
-// numeric box the digit class, so only numbers can be typed.
+// steps its integer value on a scroll request. A box of the digit class drops
+// nothing typed: its number is read whole when the dialog reads it, and a slip
+// is refused by field and value rather than silently shortened.
 #include <QLineEdit>
 
 #include <functional>

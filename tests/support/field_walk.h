@@ -1,0 +1,46 @@
+#pragma once
+// Walks every numeric input of an open dialog, found by itself (line edits,
+// editable lists, spin boxes, grid cells), and feeds each the slips an engineer
+// makes: 0, -1, 1e30 (set and typed key by key), "0,001", "--50", letters, an
+// empty field and a value just past each bound of the field's range entry.
+// After each, the dialog's run must either refuse it with one message naming
+// the field and the value — the files of the item keeping their bytes — or
+// hold a value inside the declared range. A numeric input without a range
+// entry (and not marked as text) fails the walk.
+#include "platform/services.h"
+
+#include <QByteArray>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kv::test {
+
+// The md5 of every file in `folder` (and its sub-folders), by relative path.
+std::map<std::string, QByteArray> FolderDigests(const std::string& folder);
+
+struct FieldWalk {
+    QWidget* dialog = nullptr;
+    // What the engineer presses to use the values (计算; or the dialog's own
+    // read of its fields where its OK would close it).
+    std::function<void()> press;
+    // The folder whose files a refusal must leave as they were ("" for none).
+    std::string itemFolder;
+    kv::platform::ScriptedMessageService* messages = nullptr;
+    // Inputs the walk passes by (a field that the dialog's state disables in
+    // ways the walk cannot see); null for none.
+    std::function<bool(const QWidget*)> skip;
+};
+
+// The walk; returns how many numeric inputs it fed. Failures are reported
+// through GoogleTest, each with the field and the slip.
+int WalkEveryField(const FieldWalk& walk);
+
+// The slips fed to a field with range [min, max] (open at min where `minOpen`;
+// whole numbers where `whole`), the bound slips last.
+std::vector<std::string> SlipsFor(double min, double max, bool minOpen, bool whole);
+
+}  // namespace kv::test
