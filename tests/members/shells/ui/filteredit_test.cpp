@@ -41,15 +41,31 @@ TEST_F(FilterEdit, NumbersAreTypedAsTheyAre) {
     EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(FilterEdit, LettersAndSignsBeepAndAreNotInserted) {
+// A number box drops nothing typed: a dropped key would change the value
+// ("1e30" became "130"); the dialog's reading refuses what is no number.
+TEST_F(FilterEdit, ANumberBoxKeepsEveryKeyTyped) {
     for (const char* key : {"a", "-", "+", "中"}) {
         edit.setText("7");
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(key));
         QApplication::sendEvent(&edit, &press);
-        EXPECT_EQ(edit.text(), "7") << key;
+        EXPECT_EQ(edit.text(), QString::fromUtf8("7") + QString::fromUtf8(key)) << key;
     }
-    EXPECT_EQ(boxes.beeps(), 4);
-    ASSERT_EQ(notices.size(), 4u);
+    edit.clear();
+    QTest::keyClicks(&edit, "1e30");
+    EXPECT_EQ(edit.text(), "1e30");
+    EXPECT_EQ(boxes.beeps(), 0);
+    EXPECT_TRUE(notices.empty());
+}
+
+// A box of the other classes still refuses a key of a class it has not: it
+// beeps, tells the parent and inserts nothing.
+TEST_F(FilterEdit, ALetterBoxRefusesADigitAndTellsTheParent) {
+    edit.filter_mask = CFilterEdit::kLetters;
+    edit.setText("ab");
+    QTest::keyClicks(&edit, "7");
+    EXPECT_EQ(edit.text(), "ab");
+    EXPECT_EQ(boxes.beeps(), 1);
+    ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], std::make_pair(912, 0x8000));
 }
 
@@ -61,8 +77,9 @@ TEST_F(FilterEdit, BackspaceStillWorks) {
 }
 
 TEST_F(FilterEdit, AParentAnsweringMinusOneKeepsTheBeepBack) {
+    edit.filter_mask = CFilterEdit::kLetters;
     edit.SetParentNotice([](int, int) { return -1; });
-    QTest::keyClicks(&edit, "x");
+    QTest::keyClicks(&edit, "5");
     EXPECT_EQ(edit.text(), "");
     EXPECT_EQ(boxes.beeps(), 0);
 }
@@ -137,10 +154,10 @@ TEST_F(FilterEdit, CreatedBoxTakesItsStyleAndItsSpinStepsTheValue) {
     EXPECT_EQ(box->text(), "32767");
     EXPECT_EQ(boxes.beeps() - before, 1);
 
-    // Typed keys go by the mask.
+    // A number box keeps what is typed.
     box->setText("");
     QTest::keyClicks(box, "7a");
-    EXPECT_EQ(box->text(), "7");
+    EXPECT_EQ(box->text(), "7a");
 
     // Without the scroll bar no arrows; the disabled and hidden styles hold.
     auto* plain = new CFilterEdit;
