@@ -192,13 +192,15 @@ TEST_F(WllgRun, StiffColumnsFixTheSpanEnds) {
     for (int k = 0; k < 6; ++k) EXPECT_TRUE(work.Exists(data.GetDxfFileName(k))) << k;
 }
 
-// A span of a millimetre beside one of 6 m, under a storey 1000 m high: the
-// check lets it through, the library cannot solve the frame. The analysis fails
-// part-way: the punching sketch is still drawn, the earlier report is not left
-// as this run's, and the work files go.
+// A span of a millimetre beside one of 100 m on columns of a millimetre under
+// a storey 100 m high: each value is inside its range, the library cannot
+// solve the frame. The analysis fails part-way: the punching sketch is still
+// drawn, the earlier report is not left as this run's, and the work files go.
 TEST_F(WllgRun, FailedAnalysisStillDrawsThePunchingSketchAndClearsTheWorkFiles) {
-    data.m_szSpans = "6 0.001";
-    data.m_fLowerHeight = 1000;
+    data.m_szSpans = "0.001 100";
+    data.m_fLowerHeight = 100;
+    data.m_nLeftColB = data.m_nLeftColH = data.m_nMidColB = data.m_nMidColH = 1;
+    data.m_nRightColB = data.m_nRightColH = 1;
     work.Write("struc_ld.fb", "an old one");
     work.Write("A_WLLG.RTF", "earlier");
     kv::test::ErrorLines lines;
@@ -230,11 +232,11 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
          "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         // Lengths and loads no slab has (a span of 1e19 m printed inf moments), by
         // the range table's bounds.
-        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长 10000000000000000000 m 不能超过 100 m"},
+        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长 9999999980506447872 m 不能超过 100 m"},
         {"span zero", [](CWllgData& d) { d.m_szSpans = "0*2"; }, "各跨长 0 m 不能小于 0.001 m"},
-        {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高 3000000000000000000000000000000 m 不能超过 100 m"},
+        {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高 2999999894026671207801419726848 m 不能超过 100 m"},
         {"load", [](CWllgData& d) { d.m_fSlabQ = -2e9f; }, "q -2000000000 kN/m2 不能小于 0 kN/m2"},
-        {"side load", [](CWllgData& d) { d.m_fLowRightQ2 = 1e12f; }, "右下柱q2 1000000000000 kN/m 不能超过 99999 kN/m"},
+        {"side load", [](CWllgData& d) { d.m_fLowRightQ2 = 1e12f; }, "右下柱q2 999999995904 kN/m 不能超过 99999 kN/m"},
     };
     for (const Case& c : cases) {
         CWllgData d;
@@ -294,3 +296,4 @@ TEST_F(WllgRun, SizesNoColumnUsesAreLeftAsTheyAre) {
 }
 
 }  // namespace
+

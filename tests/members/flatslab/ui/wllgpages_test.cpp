@@ -508,19 +508,13 @@ TEST_F(WllgSheetTest, PunchingFileAndReportAreWrittenWhereChosen) {
     EXPECT_EQ(fileDialogs->requests().size(), 2u) << "no dialog after a bad field";
 }
 
-// Every numeric field of the four pages, found by walking the sheet, fed the
+// Every numeric field of the four pages, found by walking each page, fed the
 // slips: refused once by field and value with the item's folder unchanged, or
-// holding a value inside its range. The walk's 计算 is the shown page's own
-// write-back: the page's 计算 would end the sheet. A middle storey with round
-// columns on the left and caps of a round column shows the fields the default
-// disables; the defaults show the others.
+// holding a value inside its range. The walk's 计算 is the page's own
+// write-back: the page's 计算 would end the sheet. A middle storey with a
+// round left column and a round punching column shows the fields the defaults
+// disable; the defaults show the others.
 TEST_F(WllgSheetTest, EveryNumericFieldIsHeldToItsRange) {
-    auto press = [&] {
-        if (jiHe->isVisible()) jiHe->PageToData();
-        else if (banDai->isVisible()) banDai->PageToData();
-        else if (canShu->isVisible()) canShu->PageToData();
-        else if (chongQie->isVisible()) chongQie->PageToRecord();
-    };
     int fed[2] = {};
     for (int variant = 0; variant < 2; ++variant) {
         SCOPED_TRACE(variant);
@@ -529,23 +523,34 @@ TEST_F(WllgSheetTest, EveryNumericFieldIsHeldToItsRange) {
         if (variant == 1) {
             data.m_nMidStorey = 1;
             data.m_nLeftRound = 1;
-            data.m_ChongQie.m_nSquareCol = 0;
         }
         data.FillChongQie();
         Open();
-        fed[variant] = kv::test::WalkEveryField({sheet.get(), press, dir.path(), messages, nullptr});
+        const std::pair<QWidget*, std::function<void()>> pages[] = {
+            {jiHe.get(), [&] { jiHe->PageToData(); }},
+            {banDai.get(), [&] { banDai->PageToData(); }},
+            {canShu.get(), [&] { canShu->PageToData(); }},
+            {chongQie.get(), [&] { chongQie->PageToRecord(); }}};
+        for (int k = 0; k < 4; ++k) {
+            Tab(k);
+            if (variant == 1 && k == 3) {
+                // The punching page's round column, as the slab's middle column would give it.
+                data.m_ChongQie.m_nSquareCol = 0;
+                chongQie->OnSetActive();
+            }
+            fed[variant] += kv::test::WalkEveryField({pages[k].first, pages[k].second, dir.path(), messages, nullptr});
+        }
         sheet.reset();
     }
-    // 几何参数 4 + 6 columns, 板带荷载 7, 计算参数 5, 冲切验算 3 cap fields.
-    EXPECT_EQ(fed[0], 25);
-    // The upper storey, its six loads and a round left column's diameter for its two sides; a round cap.
-    EXPECT_EQ(fed[1], 25 + 1 + 6 - 1 - 1);
+    // 几何参数 3 + 6 columns' sides, 板带荷载 7, 计算参数 5, 冲切验算 the cap's two sides and thickness.
+    EXPECT_EQ(fed[0], 9 + 7 + 5 + 3);
+    // The upper storey and its six loads; the left column's diameter for its two sides; a round cap.
+    EXPECT_EQ(fed[1], 10 - 1 + 13 + 5 + 2);
 }
 
 // 读数据 of a file holding a value out of its range is refused by field, value
 // and bound before anything of it is taken; an item holding one opens naming it.
 TEST_F(WllgSheetTest, ReadDataAndOpeningHoldTheFileToTheRanges) {
-    namespace g = kv::flatslab::range;
     CWllgData far;
     far.m_szSpans = "180";
     const std::string path = dir / "far.WLB";
@@ -554,7 +559,7 @@ TEST_F(WllgSheetTest, ReadDataAndOpeningHoldTheFileToTheRanges) {
     fileDialogs->Answer(path);
     Click(*jiHe, 3086);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], kv::check::RangeRefusal(g::kSpan, 180.0f));
+    EXPECT_EQ(Shown()[0], "各跨长 180 m 不能超过 100 m");
     EXPECT_EQ(Text(*jiHe, 1371), "6*2 8.0");
     EXPECT_EQ(data.m_szSpans, "6*2 8.0");
     EXPECT_TRUE(jiHe->windowTitle().isEmpty());
@@ -565,8 +570,11 @@ TEST_F(WllgSheetTest, ReadDataAndOpeningHoldTheFileToTheRanges) {
     data = far;
     kv::test::OnNextModal([](QDialog& opened) { opened.reject(); });
     EXPECT_EQ(RunWllgSheet(nullptr, data), QDialog::Rejected);
-    ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1], kv::check::RangeRefusal(g::kSlabThickness, 99999));
+    // Said as the sheet opens, and again by the page's write-back as it closes
+    // on the value still out of range.
+    ASSERT_EQ(Shown().size(), 3u);
+    EXPECT_EQ(Shown()[1], "板带厚 99999 mm 不能超过 3000 mm");
+    EXPECT_EQ(Shown()[2], Shown()[1]);
 }
 
 }  // namespace
