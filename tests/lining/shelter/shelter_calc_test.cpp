@@ -325,8 +325,12 @@ TEST(ShelterRun, AFailingCombinationStopsTheRun) {
     kv::test::MessageRecorder messages;
     kv::test::ErrorLines lines;
     Bound b;
-    b.data.m_CanShu.nType = 1;
-    b.data.m_CanShu.E = 0;  // the engine stops: forces with no stiffness are no numbers
+    // A 1 mm crown on rock resisting with 10⁶ MN/m³, each inside its range: the
+    // engine's iteration diverges and its forces are no numbers.
+    b.data.m_CanShu.nType = 3;
+    b.data.m_CanShu.tc = 1;
+    b.data.m_CanShu.kTop = b.data.m_CanShu.kSide = b.data.m_CanShu.kBottom = 1e6f;
+    b.data.m_fAs = 0;
     EXPECT_EQ(b.calc.JiSuan(), 0);
     EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合的衬砌计算失败，计算中止！"));
     EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
@@ -462,36 +466,27 @@ TEST(ShelterRun, EveryKindRuns) {
     }
 }
 
-// A combination that cannot be filled stops the run before its engine runs: a
-// message names it, no data file of it is written and no result is left.
-TEST(ShelterRun, ACombinationThatCannotBeFilledStopsTheRun) {
-    kv::test::WorkFolder work;
-    kv::test::MessageRecorder messages;
-    kv::test::ErrorLines lines;
-    Bound b;
-    b.data.m_CanShu.nType = 4;  // the sizes check, but no section type takes it
-    ASSERT_EQ(b.calc.CheckData(), 1);
-    b.result.m_Parts.resize(1);
-    EXPECT_EQ(b.calc.JiSuan(), 0);
-    EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合：衬砌断面数据不能计算，计算中止！"));
-    EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
-    EXPECT_TRUE(b.result.m_Parts.empty());
-    EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
-}
-
-// An open section on feet of an unknown kind stops at its first combination,
-// before the engine runs, and leaves no result.
-TEST(ShelterRun, AnUnknownWallFootStopsTheRun) {
-    kv::test::WorkFolder work;
-    kv::test::MessageRecorder messages;
-    kv::test::ErrorLines lines;
-    Bound b;
-    b.data.m_CanShu.nZhiZuo = 3;
-    EXPECT_EQ(b.calc.JiSuan(), 0);
-    EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合：衬砌断面数据不能计算，计算中止！"));
-    EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
-    EXPECT_TRUE(b.result.m_Parts.empty());
-    EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
+// A section kind or wall foot that no section type takes is refused by the
+// check, by field and value, before any combination is filled: no data file of
+// one is written and no result is left.
+TEST(ShelterRun, AKindOrFootNoSectionTakesIsRefusedBeforeTheRun) {
+    const struct {
+        int kind, foot;
+        const char* refusal;
+    } cases[] = {{4, 0, "衬砌断面类型 4 不能超过 3"}, {0, 3, "侧墙底支座类型 3 不能超过 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        kv::test::WorkFolder work;
+        kv::test::MessageRecorder messages;
+        kv::test::ErrorLines lines;
+        Bound b;
+        b.data.m_CanShu.nType = c.kind;
+        b.data.m_CanShu.nZhiZuo = c.foot;
+        EXPECT_EQ(b.calc.JiSuan(), 0);
+        EXPECT_TRUE(lines.Has(301, std::string("注意：\n    计算数据错误：") + c.refusal));
+        EXPECT_TRUE(b.result.m_Parts.empty());
+        EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
+    }
 }
 
 // The result file of a run with only 核爆: every part holds node lines for all
