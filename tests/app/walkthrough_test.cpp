@@ -185,7 +185,7 @@ TEST_F(Walkthrough, EachCaseIsRefusedByNameAndValueAndTheItemsFilesKeepTheirSums
         {"rigid frame mid-span factor 0", 10, &G_GjData, 1129, {}, false, type(3081, "0"),
          "配筋计算弯矩调整系数 跨中 = 0 应大于 0, 不能计算 !"},
         {"rectangular shell 0 thick", 11, &G_RectBqData, 1008, {}, false, type(912, "0"),
-         "壳顶厚度(mm) = 0 应大于 0, 不能计算 !"},
+         "壳顶厚度 0 mm 必须大于 0 mm"},
         {"column section b 0", 15, &G_ZhuData, 1359, {}, true, type(1077, "0"),
          "截面宽度(mm) = 0 应在 1 到 1000000 之间, 不能计算 !"},
     };
