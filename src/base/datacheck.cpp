@@ -115,12 +115,21 @@ bool ReadInt(std::string_view text, int& out) {
 std::string FormatNumber(float value) { return Plain(value); }
 std::string FormatNumber(double value) { return Plain(value); }
 
-std::string RangeRefusal(const FieldRange& range, double value) {
-    return Refusal(range, value, false, std::isfinite(value) ? FormatNumber(value) : PlainNumber(value));
+namespace {
+// A stored value as a message names it: plainly, but a number of thirty digits
+// reads better in its short form ("1e+30").
+template <class T>
+std::string Named(T value) {
+    if (!std::isfinite(value)) return PlainNumber(value);
+    if (std::fabs(value) < 1e15) return FormatNumber(value);
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
-std::string RangeRefusal(const FieldRange& range, float value) {
-    return Refusal(range, value, true, std::isfinite(value) ? FormatNumber(value) : PlainNumber(value));
-}
+}  // namespace
+
+std::string RangeRefusal(const FieldRange& range, double value) { return Refusal(range, value, false, Named(value)); }
+std::string RangeRefusal(const FieldRange& range, float value) { return Refusal(range, value, true, Named(value)); }
 std::string RangeRefusal(const FieldRange& range, int value) {
     return Refusal(range, value, false, std::to_string(value));
 }

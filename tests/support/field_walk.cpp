@@ -94,13 +94,22 @@ public:
     // read by `holds` (the text the input now holds).
     bool Try(const kv::check::FieldRange& range, const Slip& slip, const std::function<void()>& give,
              const std::function<std::string()> holds, bool press) {
-        const auto before = Digests();
+        // A grid cell refuses as it is given; a field, when the run reads it. A
+        // tool that answers as the text changes may write its answer while the
+        // slip is typed: the refusal itself changes nothing.
+        auto before = Digests();
         const std::size_t seen = walk_.messages->shown().size();
         give();
-        if (press) walk_.press();
+        std::size_t given = seen;
+        if (press) {
+            before = Digests();
+            given = walk_.messages->shown().size();
+            EXPECT_EQ(given, seen) << "typing the slip showed a message";
+            walk_.press();
+        }
         const auto& shown = walk_.messages->shown();
         const std::string label = kv::check::FieldLabel(range), value = Trimmed(slip.text);
-        const bool oneRefusal = shown.size() == seen + 1 && shown.back().text.find(label) != std::string::npos &&
+        const bool oneRefusal = shown.size() == given + 1 && shown.back().text.find(label) != std::string::npos &&
                                 (value.empty() || shown.back().text.find(value) != std::string::npos);
         if (oneRefusal) {
             EXPECT_TRUE(Digests() == before) << "a refusal changed the item's files";
@@ -110,7 +119,7 @@ public:
         if (HoldsInside(range, holds())) return true;
         ADD_FAILURE() << "neither one refusal naming \"" << label << "\" and \"" << value
                       << "\" nor a value inside the range; holds \"" << holds() << "\"; messages:"
-                      << Listed(shown, seen);
+                      << Listed(shown, given);
         return false;
     }
 

@@ -20,6 +20,7 @@ public:
     MessageRecorder& operator=(const MessageRecorder&) = delete;
     const std::vector<kv::platform::ScriptedMessageService::Shown>& shown() const { return script_->shown(); }
     int beeps() const { return script_->beeps(); }
+    kv::platform::ScriptedMessageService& script() { return *script_; }
 
 private:
     kv::platform::ScriptedMessageService* script_;

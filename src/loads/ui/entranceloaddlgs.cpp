@@ -1,6 +1,7 @@
 #include "loads/ui/entranceloaddlgs.h"
 
 #include "loads/ui/loadtablepages.h"
+#include "loads/ranges.h"
 #include "widgets/ui/ddx.h"
 
 #include <QButtonGroup>
@@ -129,7 +130,9 @@ void CDlgEntranceLoad::Finish(CPictureButton* picture, int rowsAbove) {
     connect(m_distance, &QLineEdit::textChanged, this, [this] { ClearIfEmpty(m_distance, m_entrance.distance); });
 }
 
-bool CDlgEntranceLoad::ReadDistance() { return kv::ddx::Float(m_distance, m_entrance.distance, true); }
+bool CDlgEntranceLoad::ReadDistance() {
+    return Number(m_distance, m_entrance.distance, true, kv::loads::range::kEntranceDistance);
+}
 
 bool CDlgEntranceLoad::UpdateData(bool save) {
     EntranceInput& in = m_entrance;
@@ -140,7 +143,7 @@ bool CDlgEntranceLoad::UpdateData(bool save) {
         m_convKind->setCurrentIndex(in.convKind);
         m_nuclearClass->setCurrentIndex(in.nuclearClass);
         m_convClass->setCurrentIndex(in.convClass);
-        kv::ddx::Float(m_distance, in.distance, false);
+        Number(m_distance, in.distance, false, kv::loads::range::kEntranceDistance);
         m_passage->setCurrentIndex(in.narrowPassage);
         m_farSide->setCurrentIndex(in.farSide);
         m_stairs->setChecked(in.stairs != 0);
@@ -151,7 +154,6 @@ bool CDlgEntranceLoad::UpdateData(bool save) {
     in.convKind = m_convKind->currentIndex();
     in.nuclearClass = m_nuclearClass->currentIndex();
     in.convClass = m_convClass->currentIndex();
-    FillEmpty(m_distance);
     bool taken = ReadDistance();
     ZeroTiny(in.distance);
     in.narrowPassage = m_passage->currentIndex();
@@ -165,7 +167,11 @@ bool CDlgEntranceLoad::UpdateData(bool save) {
 }
 
 void CDlgEntranceLoad::UpdateControls() {
+    // What the controls show follows the lists; a field refused waits for 计算.
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
     UpdateData(true);
+    m_quiet = wasQuiet;
     const EntranceInput& in = m_entrance;
     const bool classA = in.engClass == 0;
     // The side distance matters for an indoor entrance only; the stair for the
@@ -183,12 +189,6 @@ void CDlgEntranceLoad::UpdateControls() {
     for (const auto& [widget, visible] : shown)
         if (visible) widget->setVisible(true);
     WriteBack();
-}
-
-void CDlgEntranceLoad::FillEmpty(QLineEdit* edit) {
-    if (!edit->text().isEmpty()) return;
-    QSignalBlocker block(edit);
-    edit->setText(QStringLiteral("0"));
 }
 
 void CDlgEntranceLoad::ZeroTiny(float& field) {
@@ -253,26 +253,26 @@ CDlgDoorFrameLoad::CDlgDoorFrameLoad(DoorFrameInput& in, QWidget* parent)
     Calculate();
 }
 
-bool CDlgDoorFrameLoad::ReadDistance() { return kv::ddx::Float(m_distance, m_in.distance, true, 0, 1000); }
+bool CDlgDoorFrameLoad::ReadDistance() {
+    return Number(m_distance, m_in.distance, true, kv::loads::range::kEntranceDistance);
+}
 
 bool CDlgDoorFrameLoad::UpdateData(bool save) {
     using kv::ddx::Float;
     if (!save) {
-        Float(m_width, m_in.width, false);
-        Float(m_height, m_in.height, false);
+        Number(m_width, m_in.width, false, kv::loads::range::kDoorWidth);
+        Number(m_height, m_in.height, false, kv::loads::range::kDoorHeight);
         m_single->setChecked(m_in.doubleLeaf == 0);
         m_double->setChecked(m_in.doubleLeaf == 1);
         return CDlgEntranceLoad::UpdateData(false);
     }
-    FillEmpty(m_width);
-    FillEmpty(m_height);
-    bool taken = Float(m_width, m_in.width, true, 0, 1000);
-    taken &= Float(m_height, m_in.height, true, 0, 1000);
+    // The first field refused is the one told of.
+    bool taken = Number(m_width, m_in.width, true, kv::loads::range::kDoorWidth) &&
+                 Number(m_height, m_in.height, true, kv::loads::range::kDoorHeight);
     ZeroTiny(m_in.width);
     ZeroTiny(m_in.height);
     m_in.doubleLeaf = m_double->isChecked() ? 1 : 0;
-    taken &= CDlgEntranceLoad::UpdateData(true);
-    return taken;
+    return taken && CDlgEntranceLoad::UpdateData(true);
 }
 
 void CDlgDoorFrameLoad::OnLeafChanged() {

@@ -22,7 +22,6 @@ protected:
     bool UpdateData(bool save) override;
     // Reads the distance entry: the air wall takes any number, the door frame 0 … 1000.
     virtual bool ReadDistance();
-    static void FillEmpty(QLineEdit* edit);
     static void ZeroTiny(float& field);
     // An emptied entry sets its field to 0 and clears the answer; otherwise recompute.
     void ClearIfEmpty(QLineEdit* edit, float& field);

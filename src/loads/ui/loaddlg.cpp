@@ -2,10 +2,12 @@
 
 #include "loads/ui/answerbox.h"
 #include "loads/ui/loadtablepages.h"
+#include "widgets/ui/ddx.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,8 +26,28 @@ CLoadDlgBase::CLoadDlgBase(int templateId, const QString& caption, QWidget* pare
 }
 
 void CLoadDlgBase::Calculate() {
-    UpdateData(true);
-    ShowAnswer(m_result, Answer());
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
+    const bool taken = UpdateData(true);
+    m_quiet = wasQuiet;
+    // No answer for an entry that is none: the last one would be taken for it.
+    if (taken)
+        ShowAnswer(m_result, Answer());
+    else
+        m_result->clear();
+}
+
+void CLoadDlgBase::CalculateAndTell() {
+    if (UpdateData(true))
+        ShowAnswer(m_result, Answer());
+    else
+        m_result->clear();
+}
+
+bool CLoadDlgBase::Number(QLineEdit* edit, float& field, bool save, const kv::check::FieldRange& range) {
+    if (!save || !m_quiet) return kv::ddx::Float(edit, field, save, range);
+    kv::ddx::MarkRange(edit, range);
+    return kv::check::ReadField(range, edit->text().toStdString(), field).empty();
 }
 
 void CLoadDlgBase::WriteBack() {
@@ -58,7 +80,7 @@ void CLoadDlgBase::LayOut(CPictureButton* picture, QLayout* inputs) {
     back->setObjectName("2");
     back->setAutoDefault(false);
     connect(back, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(m_calculate, &QAbstractButton::clicked, this, &CLoadDlgBase::Calculate);
+    connect(m_calculate, &QAbstractButton::clicked, this, &CLoadDlgBase::CalculateAndTell);
 
     auto* top = new QHBoxLayout;
     top->addWidget(picture, 0, Qt::AlignTop);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <string>
 
+#include "base/datacheck.h"
+
 class CPictureButton;
 class QAbstractButton;
 class QCheckBox;
@@ -22,8 +24,11 @@ public:
     CLoadDlgBase(int templateId, const QString& caption, QWidget* parent);
     QPlainTextEdit* ResultBox() const { return m_result; }
 
-    // Reads the controls, writes the answer to "Message.Box" and shows it.
+    // Reads the controls, writes the answer to "Message.Box" and shows it. On a
+    // change this is quiet: an entry that is no number in its range clears the
+    // answer. 计算 (the button) refuses such an entry by field and value.
     void Calculate();
+    void CalculateAndTell();
 
 protected:
     // Moves the fields to the controls (save false) or back; false when an entry was refused.
@@ -31,6 +36,9 @@ protected:
     virtual std::string Answer() const = 0;
     // Writes the fields to the controls without the controls calling back.
     void WriteBack();
+
+    // One numeric field against its range entry; quiet while a change recalculates.
+    bool Number(QLineEdit* edit, float& field, bool save, const kv::check::FieldRange& range);
 
     QComboBox* MakeCombo(int id, const char* const* items, int count);
     QCheckBox* MakeCheck(int id, const QString& text);
@@ -44,4 +52,5 @@ protected:
     QPlainTextEdit* m_result = nullptr;  // 3116
     QPushButton* m_calculate = nullptr;  // 1129
     bool m_writingBack = false;
+    bool m_quiet = false;  // reading for a recalculation on a change: refusals clear the answer only
 };

@@ -7,6 +7,7 @@
 
 #include "base/datacheck.h"
 #include "design/ban_data.h"
+#include "members/slabwall/ranges.h"
 
 // ---- loads of the two load dialogs -----------------------------------------
 

@@ -48,28 +48,19 @@ void ClearResults(BAN_JS_STRUCT& bs) {
 }  // namespace
 
 kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs) {
-    // A floor slab's derived load may be below 0.
-    using kv::check::kLoadReach;
-    // No slab spans a kilometre; far past it the drawing's support marks alone
-    // would fill the memory.
-    constexpr double kLongestSpan = 1000;
+    namespace r = kv::slabwall::range;
     kv::check::DataCheck check;
-    check.Positive("板长a(m)", bs.Length)
-        .Within("板长a(m)", bs.Length, 0, kLongestSpan)
-        .Positive("板宽b(m)", bs.Width)
-        .Within("板宽b(m)", bs.Width, 0, kLongestSpan)
-        .Positive("板厚t(mm)", bs.Thickness)
-        .AtLeast("配筋计算as(mm)", bs.Cover, 0)
+    check.In(r::kBanLength, bs.Length)
+        .In(r::kBanWidth, bs.Width)
+        .In(r::kBanThickness, bs.Thickness)
+        .In(r::kBanCover, bs.Cover)
         .Below("配筋计算as(mm)", bs.Cover, "板厚", bs.Thickness)
-        .Within(bs.Kind == 1 ? "板底均布荷载设计值(kPa)" : "板面均布荷载设计值(kPa)", bs.Load, -kLoadReach,
-                kLoadReach)
-        .AtLeast("跨中计算放大系数", bs.MidFactor, 0)
-        .AtLeast("支座计算放大系数", bs.EdgeFactor, 0)
-        .AtLeast("周边墙厚(mm)", bs.WallThickness, 0);
-    for (int i = 0; i < 4; ++i) {
-        if (bs.EdgeType[i] == 2) check.Within("弹性边界嵌固率", bs.Fixity, 0, 1);
-        check.Number("板边弯矩(kN.m/m)", bs.EdgeMoment[i]);
-    }
+        .In(bs.Kind == 1 ? r::kBanFloorLoad : r::kBanRoofLoad, bs.Load)
+        .In(r::kBanMidFactor, bs.MidFactor)
+        .In(r::kBanEdgeFactor, bs.EdgeFactor)
+        .In(r::kBanWallThickness, bs.WallThickness)
+        .In(r::kBanFixity, bs.Fixity);
+    for (float moment : bs.EdgeMoment) check.In(r::kBanEdgeMoment, moment);
     return check;
 }
 

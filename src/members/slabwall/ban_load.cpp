@@ -4,13 +4,7 @@
 
 namespace {
 
-using kv::check::kLoadReach;
-
-// A cover deeper than a kilometre is no basement's, as in the code-table
-// look-up of the blast loads.
-constexpr double kDeepestCover = 1000;
-// No finish or soil weighs more than 100 kN/m³ (steel: 78.5).
-constexpr double kHeaviestUnitWeight = 100;
+namespace r = kv::slabwall::range;
 
 float RoofLoad(const BAN_FIELDS& bs) {
     return 1.2f * (bs.RoofFinishT / 1000 * bs.RoofFinishGamma + bs.RoofSelf + bs.RoofSoilGamma * bs.RoofSoilH) +
@@ -35,17 +29,14 @@ float ban_weight_share(int resistClass, int buildingForm, float weight) {
 
 kv::check::DataCheck ban_roof_load_check(const BAN_FIELDS& bs) {
     kv::check::DataCheck check;
-    check.Number("顶板自重标准值(kN/m2)", bs.RoofSelf)
-        .AtLeast("顶板建筑做法厚度(mm)", bs.RoofFinishT, 0)
-        .AtLeast("顶板建筑做法容重(kN/m3)", bs.RoofFinishGamma, 0)
-        .Within("顶板建筑做法容重(kN/m3)", bs.RoofFinishGamma, 0, kHeaviestUnitWeight)
-        .AtLeast("板上覆土厚(m)", bs.RoofSoilH, 0)
-        .Within("板上覆土厚(m)", bs.RoofSoilH, 0, kDeepestCover)
-        .AtLeast("覆土容重(kN/m3)", bs.RoofSoilGamma, 0)
-        .Within("覆土容重(kN/m3)", bs.RoofSoilGamma, 0, kHeaviestUnitWeight)
-        .Within("其它静荷载标准值(kN/m2)", bs.RoofOther, -kLoadReach, kLoadReach)
-        .Within("人防顶板等效静荷载(kN/m2)", bs.RoofQe, -kLoadReach, kLoadReach);
-    if (check.ok()) check.Within("顶板荷载设计值(kN/m2)", RoofLoad(bs), -kLoadReach, kLoadReach);
+    check.In(r::kRoofSelf, bs.RoofSelf)
+        .In(r::kRoofFinishT, bs.RoofFinishT)
+        .In(r::kRoofFinishGamma, bs.RoofFinishGamma)
+        .In(r::kSoilH, bs.RoofSoilH)
+        .In(r::kSoilGamma, bs.RoofSoilGamma)
+        .In(r::kRoofOther, bs.RoofOther)
+        .In(r::kRoofQe, bs.RoofQe);
+    if (check.ok()) check.In(r::kRoofLoad, RoofLoad(bs));
     return check;
 }
 
@@ -75,19 +66,17 @@ bool FloorLoad(const BAN_FIELDS& bs, float& q) {
 
 kv::check::DataCheck ban_floor_load_check(const BAN_FIELDS& bs) {
     kv::check::DataCheck check;
-    check.Number("上部建筑物总重(KN)", bs.FloorWeight)
-        .Number("基础面积(m2)", bs.FloorArea)
-        .Within("地下水浮力(kN/m2)", bs.FloorBuoyancy, -kLoadReach, kLoadReach)
-        .Number("基础板重(kN/m2)", bs.FloorSelf)
-        .AtLeast("板上覆土厚(m)", bs.FloorSoilH, 0)
-        .Within("板上覆土厚(m)", bs.FloorSoilH, 0, kDeepestCover)
-        .AtLeast("覆土容重(kN/m3)", bs.FloorSoilGamma, 0)
-        .Within("覆土容重(kN/m3)", bs.FloorSoilGamma, 0, kHeaviestUnitWeight)
-        .Within("人防底板等效静荷载(kN/m2)", bs.FloorQe, -kLoadReach, kLoadReach);
+    check.In(r::kFloorWeight, bs.FloorWeight)
+        .In(r::kFloorArea, bs.FloorArea)
+        .In(r::kFloorBuoyancy, bs.FloorBuoyancy)
+        .In(r::kFloorSelf, bs.FloorSelf)
+        .In(r::kSoilH, bs.FloorSoilH)
+        .In(r::kSoilGamma, bs.FloorSoilGamma)
+        .In(r::kFloorQe, bs.FloorQe);
     if (!check.ok()) return check;
     float q = 0;
     if (!FloorLoad(bs, q)) return check.Fail("上部建筑物自重计入底板荷载时，基础面积应大于0 !");
-    return check.Within("底板荷载设计值(kN/m2)", q, -kLoadReach, kLoadReach);
+    return check.In(r::kFloorLoad, q);
 }
 
 int ban_floor_load(BAN_FIELDS& bs) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "base/datacheck.h"
+#include "members/slabwall/ranges.h"
 #include "design/mkq_data.h"
 
 class CBase_SGT;

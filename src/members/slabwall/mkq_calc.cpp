@@ -50,21 +50,18 @@ void CrackCheck(std::FILE* fp, float c, float V, float L1, float h0, float ftk) 
 float mkq_min_ratio(float defaultRatio) { return std::max(defaultRatio, 0.0025f); }
 
 kv::check::DataCheck mkq_check(const CMkqData& lip) {
-    using kv::check::kLoadReach;
+    namespace r = kv::slabwall::range;
     kv::check::DataCheck check;
     const int haunch = lip.Shape == 2 ? lip.Haunch : 0;
-    check.Positive("L(mm)", lip.Length)
-        .Positive("h(mm)", lip.Depth)
-        .AtLeast("L1(mm)", lip.L1, 0)
-        .AtLeast("L2(mm)", lip.L2, 0);
-    if (lip.Shape == 2) check.AtLeast("a(mm)", lip.Haunch, 0);
-    check.Positive("门洞边长La(m)", lip.La)
-        .Within("qi(kN/m)", lip.Qi, -kLoadReach, kLoadReach)
-        .Within("qe(kN/m2)", lip.Qe, -kLoadReach, kLoadReach)
-        .AtLeast("配筋计算as(mm)", lip.Cover, 0)
+    check.In(r::kMkqLength, lip.Length).In(r::kMkqDepth, lip.Depth).In(r::kMkqL1, lip.L1).In(r::kMkqL2, lip.L2);
+    if (lip.Shape == 2) check.In(r::kMkqHaunch, lip.Haunch);
+    check.In(r::kMkqLa, lip.La)
+        .In(r::kMkqQi, lip.Qi)
+        .In(r::kMkqQe, lip.Qe)
+        .In(r::kMkqCover, lip.Cover)
         .Below("配筋计算as(mm)", lip.Cover, "截面高", static_cast<double>(lip.Depth) + haunch)
-        .AtLeast("砼抗剪强度调整系数", lip.ShearAdjust, 0)
-        .Positive("箍筋间距(mm)", lip.StirrupSpacing);
+        .In(r::kMkqShearAdjust, lip.ShearAdjust)
+        .In(r::kMkqSpacing, lip.StirrupSpacing);
     return check;
 }
 

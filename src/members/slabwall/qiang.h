@@ -6,6 +6,7 @@
 
 #include "base/datacheck.h"
 #include "design/lkq_data.h"
+#include "members/slabwall/ranges.h"
 
 class CBase_SGT;
 class PJ_COLUMN;

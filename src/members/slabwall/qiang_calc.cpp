@@ -145,28 +145,28 @@ void qiang_interior_strip(CLkqData& w) {
 }
 
 kv::check::DataCheck qiang_check(const CLkqData& w) {
-    using kv::check::kLoadReach;
+    namespace r = kv::slabwall::range;
     kv::check::DataCheck check;
     // The interior wall carries its vertical load only: its spans and face loads are not used.
     const bool interior = w.Kind == 3;
-    // No wall spans a kilometre; far past it the drawing's support marks alone
-    // would fill the memory.
-    constexpr double kLongestSpan = 1000;
-    if (!interior && !w.OneWay) check.Positive("墙宽a(m)", w.Width).Within("墙宽a(m)", w.Width, 0, kLongestSpan);
+    // A one-way wall's width is no input: a strip well beyond its height.
+    if (!interior && !w.OneWay) check.In(r::kWallWidth, w.Width);
     // The interior wall's height is its buckling length.
-    const char* height = interior ? "墙计算高度b(m)" : "墙高b(m)";
-    check.Positive(height, w.Height).Within(height, w.Height, 0, kLongestSpan);
-    check.Positive("墙厚t(mm)", w.Thickness)
-        .AtLeast("配筋计算as(mm)", w.Cover, 0)
-        .Below("配筋计算as(mm)", w.Cover, "墙厚", w.Thickness)
-        .Within("竖向均布荷载设计值(kN/m)", w.VertLoad, -kLoadReach, kLoadReach);
+    check.In(interior ? r::kInnerHeight : r::kWallHeight, w.Height)
+        .In(interior ? r::kInnerThickness : r::kWallThickness, w.Thickness)
+        .In(r::kWallCover, w.Cover)
+        .Below("配筋计算as(mm)", w.Cover, "墙厚", w.Thickness);
+    // A wall in tension is the calculation's own refusal, with its message.
+    if (w.VertLoad < 0)
+        check.Number("竖向均布荷载设计值(kN/m)", w.VertLoad);
+    else
+        check.In(r::kWallVertLoad, w.VertLoad);
     if (interior) return check;
-    check.Within("墙面均布荷载设计值(kPa)", w.Load, -kLoadReach, kLoadReach)
-        .Within("墙面三角形荷载设计值(kPa)", w.TriLoad, -kLoadReach, kLoadReach)
-        .AtLeast("跨中计算放大系数", w.MidFactor, 0)
-        .AtLeast("支座计算放大系数", w.EdgeFactor, 0);
-    for (int type : w.EdgeType)
-        if (type == 2) check.Within("弹性边界嵌固率", w.Fixity, 0, 1);
+    check.In(r::kWallLoad, w.Load)
+        .In(r::kWallTriLoad, w.TriLoad)
+        .In(r::kWallMidFactor, w.MidFactor)
+        .In(r::kWallEdgeFactor, w.EdgeFactor)
+        .In(r::kWallFixity, w.Fixity);
     return check;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "project/ui/modulecommands.h"
 #include "support/env_guard.h"
+#include "support/field_walk.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
@@ -169,19 +170,55 @@ TEST_F(EntranceLoadDialogs, ClassBStartsFromTheConventionalKindThatClassADerived
     EXPECT_TRUE(Has(Result(dialog), "临空墙等效静荷载标准值:  162.0 (kN/m2)")) << Result(dialog);
 }
 
-TEST_F(EntranceLoadDialogs, AnEmptiedDistanceClearsTheAnswerWithoutLookingUpAndThenCountsAsZero) {
+TEST_F(EntranceLoadDialogs, AnEmptiedDistanceClearsTheAnswerAndIsRefusedByNameAtCalculate) {
     EntranceInput in;
     CDlgAirWallLoad dialog(in);
     const std::string before = dir.Read("Message.Box");
     ASSERT_FALSE(Result(dialog).empty());
     Type(dialog, 1353, "");
-    EXPECT_EQ(in.distance, 0.0f);
     EXPECT_TRUE(Result(dialog).empty());
     EXPECT_EQ(dir.Read("Message.Box"), before);
-    Press(dialog, 1129);
-    EXPECT_EQ(ById<QLineEdit>(dialog, 1353)->text(), QStringLiteral("0"));
-    EXPECT_EQ(Result(dialog), kNoConv);
     EXPECT_TRUE(messages.shown().empty());
+    Press(dialog, 1129);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "至室外出入口的距离L 没有填写, 请输入一个数");
+    EXPECT_EQ(ById<QLineEdit>(dialog, 1353)->text(), QString());
+    EXPECT_TRUE(Result(dialog).empty());
+    EXPECT_EQ(dir.Read("Message.Box"), before);
+}
+
+// L = 1e30 m is no entrance: refused with its value and bound, no answer.
+TEST_F(EntranceLoadDialogs, ADistanceBeyondAnyEntranceIsRefusedWithItsValue) {
+    EntranceInput in;
+    CDlgAirWallLoad dialog(in);
+    const std::string before = dir.Read("Message.Box");
+    Type(dialog, 1353, "1e30");
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(Result(dialog).empty());
+    Press(dialog, 1129);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "至室外出入口的距离L 1e30 m 不能超过 1000 m");
+    EXPECT_FLOAT_EQ(in.distance, 5.0f);
+    EXPECT_EQ(dir.Read("Message.Box"), before);
+}
+
+TEST_F(EntranceLoadDialogs, EveryFieldOfBothDialogsTakesTheSlipsByName) {
+    EntranceInput airWall;
+    CDlgAirWallLoad air(airWall);
+    air.show();
+    EXPECT_GE(kv::test::WalkEveryField({.dialog = &air,
+                                        .press = [&air] { Press(air, 1129); },
+                                        .itemFolder = dir.path(),
+                                        .messages = &messages.script()}),
+              1);
+    DoorFrameInput doorInput;
+    CDlgDoorFrameLoad door(doorInput);
+    door.show();
+    EXPECT_GE(kv::test::WalkEveryField({.dialog = &door,
+                                        .press = [&door] { Press(door, 1129); },
+                                        .itemFolder = dir.path(),
+                                        .messages = &messages.script()}),
+              3);
 }
 
 TEST_F(EntranceLoadDialogs, DoorFrameAnswersItsSettings) {
@@ -222,13 +259,17 @@ TEST_F(EntranceLoadDialogs, DoorFrameRefusesASizeBeyondItsRangeAndKeepsTheOldOne
     DoorFrameInput in;
     CDlgDoorFrameLoad dialog(in);
     Type(dialog, 1068, "1001");
+    // Typing clears the answer; 计算 says why.
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_TRUE(Result(dialog).empty());
+    Press(dialog, 1129);
     ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "门洞宽a 1001 m 不能超过 20 m");
     EXPECT_FLOAT_EQ(in.width, 1.3f);
-    EXPECT_TRUE(Has(Result(dialog), "qia = 66.6 (kN/m)")) << Result(dialog);
-    // An emptied height: zero, no answer, and no look-up.
     Type(dialog, 1068, "1.3");
+    EXPECT_TRUE(Has(Result(dialog), "qia = 66.6 (kN/m)")) << Result(dialog);
+    // An emptied height: no answer, and no look-up.
     Type(dialog, 1077, "");
-    EXPECT_EQ(in.height, 0.0f);
     EXPECT_TRUE(Result(dialog).empty());
 }
 

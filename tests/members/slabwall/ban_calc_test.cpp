@@ -233,10 +233,10 @@ TEST(SlabCalculation, ARunThatStopsClearsTheResultsOfTheRunBefore) {
         {"one edge type above the three", [](BAN_JS_STRUCT& b) { b.EdgeType[2] = 3; }, "此种支撑条件不能计算 !"},
         {"an edge type as large as an int goes", [](BAN_JS_STRUCT& b) { b.EdgeType[1] = INT_MAX; },
          "此种支撑条件不能计算 !"},
-        // No slab is a kilometre long: its drawing's support marks alone would fill the memory.
+        // No slab is longer than its range: past it the drawing's support marks alone would fill the memory.
         {"a slab longer than any", [](BAN_JS_STRUCT& b) { b.Length = 31000000; },
-         "板长a(m) = 31000000 应在 0 到 1000 之间, 不能计算 !"},
-        {"a slab wider than any", [](BAN_JS_STRUCT& b) { b.Width = 1001; }, "板宽b(m) = 1001 应在 0 到 1000 之间, 不能计算 !"},
+         "板长a 31000000 m 不能超过 100 m"},
+        {"a slab wider than any", [](BAN_JS_STRUCT& b) { b.Width = 1001; }, "板宽b 1001 m 不能超过 100 m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,17 +272,17 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
         void (*spoil)(BAN_JS_STRUCT&);
         const char* message;
     } cases[] = {
-        {0, [](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t(mm) = 0 应大于 0, 不能计算 !"},
-        {0, [](BAN_JS_STRUCT& b) { b.Length = std::nanf(""); }, "板长a(m) = nan 不是一个数, 不能计算 !"},
+        {0, [](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t 0 mm 必须大于 0 mm"},
+        {0, [](BAN_JS_STRUCT& b) { b.Length = std::nanf(""); }, "板长a nan 不是一个数"},
         {0, [](BAN_JS_STRUCT& b) { b.Cover = 250; }, "配筋计算as(mm) = 250 应小于板厚 250, 不能计算 !"},
         // 10⁹ kPa (a slip for 10³) was once designed, every section 超筋, and saved.
         {0, [](BAN_JS_STRUCT& b) { b.Load = 1e9f; },
-         "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+         "板面均布荷载设计值 1000000000 kPa 不能超过 100000000 kPa"},
         {1, [](BAN_JS_STRUCT& b) { b.Load = -2e10f; },
-         "板底均布荷载设计值(kPa) = -20000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
-        {0, [](BAN_JS_STRUCT& b) { b.MidFactor = -1; }, "跨中计算放大系数 = -1 不能小于 0, 不能计算 !"},
+         "板底均布荷载设计值 -20000000000 kPa 不能小于 0 kPa"},
+        {0, [](BAN_JS_STRUCT& b) { b.MidFactor = -1; }, "跨中计算放大系数 -1 不能小于 0"},
         {0, [](BAN_JS_STRUCT& b) { b.EdgeType[1] = 2, b.Fixity = 1.5f; },
-         "弹性边界嵌固率 = 1.5 应在 0 到 1 之间, 不能计算 !"},
+         "弹性边界嵌固率 1.5 不能超过 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -296,10 +296,11 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
         ASSERT_FALSE(kv::err::RecentLines().empty());
         EXPECT_EQ(kv::err::RecentLines().back().text, c.message);
     }
-    // A floor slab's derived load may be below 0.
+    // A floor slab's load below 0 is one its dialog refuses: the run and a file
+    // read refuse it alike.
     BAN_JS_STRUCT floor = SquareRoof(1);
     floor.Load = -40;
-    EXPECT_TRUE(ban_check(floor).ok());
+    EXPECT_EQ(ban_check(floor).message(), "板底均布荷载设计值 -40 kPa 不能小于 0 kPa");
     // The largest load taken, 10⁸ kPa, is designed (over-reinforced), not refused.
     BAN_JS_STRUCT heavy = SquareRoof(0);
     heavy.Load = 1e8f;

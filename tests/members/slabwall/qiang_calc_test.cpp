@@ -68,23 +68,23 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
         void (*spoil)(CLkqData&);
         const char* message;
     } cases[] = {
-        {[](CLkqData& w) { w.Thickness = 0; }, "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CLkqData& w) { w.Thickness = 0; }, "墙厚t 0 mm 必须大于 0 mm"},
         {[](CLkqData& w) { w.Cover = 350; }, "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
         {[](CLkqData& w) { w.TriLoad = -1e30f; },
-         "墙面三角形荷载设计值(kPa) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
-        {[](CLkqData& w) { w.Height = 0; }, "墙高b(m) = 0 应大于 0, 不能计算 !"},
+         "墙面三角形荷载设计值 -1e+30 kPa 不能小于 -100000000 kPa"},
+        {[](CLkqData& w) { w.Height = 0; }, "墙高b 0 m 不能小于 0.00000001 m"},
         // The interior wall: its height is the buckling length of a compressed strip.
-        {[](CLkqData& w) { w.Kind = 3, w.Height = 0; }, "墙计算高度b(m) = 0 应大于 0, 不能计算 !"},
-        {[](CLkqData& w) { w.Kind = 3, w.Height = -3; }, "墙计算高度b(m) = -3 应大于 0, 不能计算 !"},
-        {[](CLkqData& w) { w.Kind = 3, w.Thickness = 0; }, "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+        {[](CLkqData& w) { w.Kind = 3, w.Height = 0; }, "墙计算高度b 0 m 不能小于 0.00000001 m"},
+        {[](CLkqData& w) { w.Kind = 3, w.Height = -3; }, "墙计算高度b -3 m 不能小于 0.00000001 m"},
+        {[](CLkqData& w) { w.Kind = 3, w.Thickness = 0; }, "墙厚t 0 mm 必须大于 0 mm"},
         {[](CLkqData& w) { w.Kind = 3, w.VertLoad = std::numeric_limits<float>::infinity(); },
-         "竖向均布荷载设计值(kN/m) = inf 不是一个数, 不能计算 !"},
+         "竖向均布荷载设计值 inf 不是一个数"},
         {[](CLkqData& w) { w.VertLoad = 1e30f; },
-         "竖向均布荷载设计值(kN/m) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
+         "竖向均布荷载设计值 1e+30 kN/m 不能超过 100000000 kN/m"},
         // No wall is a kilometre long: its drawing's support marks alone would fill the memory.
-        {[](CLkqData& w) { w.Height = 31000000; }, "墙高b(m) = 31000000 应在 0 到 1000 之间, 不能计算 !"},
-        {[](CLkqData& w) { w.Width = 1001; }, "墙宽a(m) = 1001 应在 0 到 1000 之间, 不能计算 !"},
-        {[](CLkqData& w) { w.Kind = 3, w.Height = 5000; }, "墙计算高度b(m) = 5000 应在 0 到 1000 之间, 不能计算 !"},
+        {[](CLkqData& w) { w.Height = 31000000; }, "墙高b 31000000 m 不能超过 100 m"},
+        {[](CLkqData& w) { w.Width = 1001; }, "墙宽a 1001 m 不能超过 99 m"},
+        {[](CLkqData& w) { w.Kind = 3, w.Height = 5000; }, "墙计算高度b 5000 m 不能超过 100 m"},
     };
     for (const auto& c : cases) {
         CLkqData w = Wall(1);

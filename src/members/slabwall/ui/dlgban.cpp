@@ -214,6 +214,7 @@ CDlgBan::CDlgBan(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgBan::exec() {
     OnInitDialog();
+    if (m_pData) TellOutOfRange(ban_check(*m_pData).message());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -242,43 +243,37 @@ void CDlgBan::OnInitDialog() {
 
 bool CDlgBan::UpdateData(bool save) {
     using namespace kv::ddx;
+    namespace r = kv::slabwall::range;
+    // Filling reads nothing; reading stops at the first field refused.
+    const bool ok =
+        Float(m_eA, m_a, save, r::kBanLength) && Float(m_eB, m_b, save, r::kBanWidth) &&
+        Float(m_eQ, m_q, save, m_nKind == 1 ? r::kBanFloorLoad : r::kBanRoofLoad) &&
+        Float(m_eMidFactor, m_midFactor, save, r::kBanMidFactor) && Int(m_eAs, m_as, save, r::kBanCover) &&
+        Float(m_eEdgeFactor, m_edgeFactor, save, r::kBanEdgeFactor) &&
+        Float(m_eEdgeMoment[0], m_edgeMoment[0], save, r::kBanEdgeMoment) &&
+        Float(m_eEdgeMoment[1], m_edgeMoment[1], save, r::kBanEdgeMoment) &&
+        Float(m_eEdgeMoment[2], m_edgeMoment[2], save, r::kBanEdgeMoment) &&
+        Float(m_eEdgeMoment[3], m_edgeMoment[3], save, r::kBanEdgeMoment) && Float(m_eT, m_t, save, r::kBanThickness) &&
+        Int(m_eNumber, m_number, save, r::kBanNumber) && Text(m_eDescription, m_description, save) &&
+        Float(m_eWallThickness, m_wallThickness, save, r::kBanWallThickness) &&
+        Float(m_eFixity, m_fixity, save, r::kBanFixity);
     if (!save) {
-        Float(m_eA, m_a, false);
-        Float(m_eB, m_b, false);
-        Float(m_eQ, m_q, false);
-        Float(m_eMidFactor, m_midFactor, false);
-        Int(m_eAs, m_as, false);
-        Float(m_eEdgeFactor, m_edgeFactor, false);
         m_cSteam->setChecked(m_steam != 0);
-        for (int i = 0; i < 4; ++i) Float(m_eEdgeMoment[i], m_edgeMoment[i], false);
-        Float(m_eT, m_t, false);
-        Int(m_eNumber, m_number, false);
-        Text(m_eDescription, m_description, false);
         m_cLoadNote->setChecked(m_loadNote != 0);
-        Float(m_eWallThickness, m_wallThickness, false);
         if (QAbstractButton* b = m_theoryGroup->button(m_theory)) {
             b->setChecked(true);
         } else {
             m_theoryGroup->setExclusive(false);
-            for (QAbstractButton* r : m_theoryGroup->buttons()) r->setChecked(false);
+            for (QAbstractButton* radio : m_theoryGroup->buttons()) radio->setChecked(false);
             m_theoryGroup->setExclusive(true);
         }
-        Float(m_eFixity, m_fixity, false);
         return true;
     }
-    if (!Float(m_eA, m_a, true, 0.001f, 100.0f) || !Float(m_eB, m_b, true, 0.001f, 100.0f) ||
-        !Float(m_eQ, m_q, true, 0.0f, static_cast<float>(kv::check::kLoadReach)) || !Float(m_eMidFactor, m_midFactor, true, 0.0f, 100.0f) ||
-        !Int(m_eAs, m_as, true, 0, 32767) || !Float(m_eEdgeFactor, m_edgeFactor, true, 0.0f, 100.0f))
-        return false;
+    if (!ok) return false;
     m_steam = m_cSteam->isChecked() ? 1 : 0;
-    for (int i = 0; i < 4; ++i)
-        if (!Float(m_eEdgeMoment[i], m_edgeMoment[i], true, 0.0f, 10000.0f)) return false;
-    if (!Float(m_eT, m_t, true) || !Int(m_eNumber, m_number, true)) return false;
-    Text(m_eDescription, m_description, true);
     m_loadNote = m_cLoadNote->isChecked() ? 1 : 0;
-    if (!Float(m_eWallThickness, m_wallThickness, true)) return false;
     m_theory = m_theoryGroup->checkedId();
-    return Float(m_eFixity, m_fixity, true, 0.0f, 1.0f);
+    return true;
 }
 
 int CDlgBan::DlgToData() {
@@ -302,10 +297,8 @@ int CDlgBan::DlgToData() {
     d.Load = m_q;
     d.Length = m_a;
     d.Width = m_b;
-    // Truncated; a value beyond an int is held at its limit rather than wrapping.
-    d.Thickness = m_t >= 2147483647.0f ? std::numeric_limits<int>::max()
-                  : m_t <= -2147483648.0f ? std::numeric_limits<int>::min()
-                                          : static_cast<int>(m_t);
+    // Truncated, within its range.
+    d.Thickness = static_cast<int>(m_t);
     d.Number = m_number;
     GetComboGrade(G_guifan, d.BarGrade, m_cBarGrade, 1);
     d.Cover = m_as;
@@ -404,7 +397,10 @@ std::string CDlgBan::FileExt() const { return m_nKind == 1 ? "DB" : "LB"; }
 
 void CDlgBan::OnReadData() {
     if (!m_pData) return;
-    auto path = ReadDataFile(*m_pData, FilePattern(), FileExt());
+    auto path = ReadDataFile(*m_pData, FilePattern(), FileExt(), [kind = m_pData->Kind](const std::string& file) {
+        BAN_JS_STRUCT read(kind);
+        return read.LoadData(file.c_str()) ? std::optional<std::string>(ban_check(read).message()) : std::nullopt;
+    });
     if (!path) return;
     DataToDlg();
     UpdateEdgeCombos();

@@ -194,6 +194,7 @@ CDlgMkq::CDlgMkq(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgMkq::exec() {
     OnInitDialog();
+    if (m_pData) TellOutOfRange(mkq_check(*m_pData).message());
     m_opened.Remember(m_pData, [this] { return ControlsToData(); });
     return QDialog::exec();
 }
@@ -218,10 +219,14 @@ int CDlgMkq::ControlsToData() {
     // Read into a copy: a field that fails its check leaves the record as it was.
     MKQ_FIELDS f = *m_pData;
     std::string name = m_pData->m_strName;
-    if (!Text(m_eName, name, true) || !Int(m_eL, f.Length, true) || !Int(m_eH, f.Depth, true) ||
-        !Int(m_eL1, f.L1, true) || !Int(m_eL2, f.L2, true) || !Int(m_eA, f.Haunch, true) ||
-        !Float(m_eLa, f.La, true) || !Float(m_eQi, f.Qi, true) || !Float(m_eQe, f.Qe, true) ||
-        !Int(m_eAs, f.Cover, true, 0, 999) || !Float(m_eFactor, f.ShearAdjust, true))
+    namespace r = kv::slabwall::range;
+    if (!Text(m_eName, name, true) || !Int(m_eL, f.Length, true, r::kMkqLength) ||
+        !Int(m_eH, f.Depth, true, r::kMkqDepth) || !Int(m_eL1, f.L1, true, r::kMkqL1) ||
+        !Int(m_eL2, f.L2, true, r::kMkqL2) || !Int(m_eA, f.Haunch, true, r::kMkqHaunch) ||
+        !Float(m_eLa, f.La, true, r::kMkqLa) || !Float(m_eQi, f.Qi, true, r::kMkqQi) ||
+        !Float(m_eQe, f.Qe, true, r::kMkqQe) || !Int(m_eAs, f.Cover, true, r::kMkqCover) ||
+        !Float(m_eFactor, f.ShearAdjust, true, r::kMkqShearAdjust) ||
+        !Int(m_cSpacing, f.StirrupSpacing, true, r::kMkqSpacing))
         return 0;
     f.Shape = m_nShape + 1;
     f.Steam = m_cSteam->isChecked() ? 1 : 0;
@@ -229,8 +234,6 @@ int CDlgMkq::ControlsToData() {
     GetComboGrade(G_guifan, f.ConGrade, m_cConGrade, 0);
     GetComboGrade(G_guifan, f.BarGrade, m_cBarGrade, 1);
     GetComboGrade(G_guifan, f.StirrupGrade, m_cStirrup, 1);
-    // As "%d" reads it: leading digits count, a text without any keeps the spacing.
-    std::sscanf(m_cSpacing->currentText().toStdString().c_str(), "%d", &f.StirrupSpacing);
     if (m_cReportLevel->currentIndex() >= 0) f.ReportLevel = m_cReportLevel->currentIndex();
     static_cast<MKQ_FIELDS&>(*m_pData) = f;
     m_pData->m_strName = name;
@@ -243,23 +246,24 @@ int CDlgMkq::DataToControls() {
     CMkqData& d = *m_pData;
     m_nKind = d.Kind;
     m_nShape = d.Shape - 1;
+    namespace r = kv::slabwall::range;
     Text(m_eName, d.m_strName, false);
-    Int(m_eL, d.Length, false);
-    Int(m_eH, d.Depth, false);
-    Int(m_eL1, d.L1, false);
-    Int(m_eL2, d.L2, false);
-    Int(m_eA, d.Haunch, false);
-    Float(m_eLa, d.La, false);
-    Float(m_eQi, d.Qi, false);
-    Float(m_eQe, d.Qe, false);
-    Int(m_eAs, d.Cover, false);
-    Float(m_eFactor, d.ShearAdjust, false);
+    Int(m_eL, d.Length, false, r::kMkqLength);
+    Int(m_eH, d.Depth, false, r::kMkqDepth);
+    Int(m_eL1, d.L1, false, r::kMkqL1);
+    Int(m_eL2, d.L2, false, r::kMkqL2);
+    Int(m_eA, d.Haunch, false, r::kMkqHaunch);
+    Float(m_eLa, d.La, false, r::kMkqLa);
+    Float(m_eQi, d.Qi, false, r::kMkqQi);
+    Float(m_eQe, d.Qe, false, r::kMkqQe);
+    Int(m_eAs, d.Cover, false, r::kMkqCover);
+    Float(m_eFactor, d.ShearAdjust, false, r::kMkqShearAdjust);
     m_cSteam->setChecked(d.Steam != 0);
     m_cCrack->setChecked(d.CrackCheck != 0);
     SelectConCombo(G_guifan, d.ConGrade, m_cConGrade);
     SelectGangJinCombo(G_guifan, d.BarGrade, m_cBarGrade, 1);
     SelectGangJinCombo(G_guifan, d.StirrupGrade, m_cStirrup, 3);
-    m_cSpacing->setEditText(QString::number(d.StirrupSpacing));
+    Int(m_cSpacing, d.StirrupSpacing, false, r::kMkqSpacing);
     m_cReportLevel->setCurrentIndex(d.ReportLevel >= 0 && d.ReportLevel < 3 ? d.ReportLevel : -1);
     return 1;
 }
@@ -289,11 +293,12 @@ void CDlgMkq::ShowPicture(const std::string& name) {
 }
 
 bool CDlgMkq::DeriveLoadPositions() {
+    namespace r = kv::slabwall::range;
     int length = 0;
-    if (!kv::ddx::Int(m_eL, length, true)) return false;
+    if (!kv::ddx::Int(m_eL, length, true, r::kMkqLength)) return false;
     int l1 = L1From(length), l2 = L2From(length);
-    kv::ddx::Int(m_eL1, l1, false);
-    kv::ddx::Int(m_eL2, l2, false);
+    kv::ddx::Int(m_eL1, l1, false, r::kMkqL1);
+    kv::ddx::Int(m_eL2, l2, false, r::kMkqL2);
     return true;
 }
 
@@ -338,7 +343,13 @@ std::string CDlgMkq::FilePattern() const {
 
 void CDlgMkq::OnReadData() {
     if (!m_pData) return;
-    auto path = ReadDataFile(*m_pData, FilePattern(), m_nKind == 1 ? "CJQ" : "MKQ");
+    auto path = ReadDataFile(*m_pData, FilePattern(), m_nKind == 1 ? "CJQ" : "MKQ",
+                             [kind = m_pData->Kind](const std::string& file) {
+                                 CMkqData read;
+                                 read.Kind = kind;
+                                 return read.LoadData(file.c_str()) ? std::optional<std::string>(mkq_check(read).message())
+                                                                    : std::nullopt;
+                             });
     if (!path) return;
     DataToControls();
     LoadShapeBitmaps();

@@ -111,30 +111,31 @@ CDlgNeiQiang::CDlgNeiQiang(QWidget* parent) : CModuleDlg(parent), m_r(NeiQiangDi
 
 int CDlgNeiQiang::exec() {
     DataToDlg();
+    if (m_pData) {
+        // Whatever the record held, it runs as an interior wall.
+        CLkqData interior = *m_pData;
+        interior.Kind = 3;
+        TellOutOfRange(qiang_check(interior).message());
+    }
     setWindowTitle(QStringLiteral("内墙计算"));
     return QDialog::exec();
 }
 
 bool CDlgNeiQiang::UpdateData(bool save) {
     using namespace kv::ddx;
+    namespace r = kv::slabwall::range;
+    const bool ok = Text(m_eName, m_r.name, save) && Float(m_eHeight, m_r.height, save, r::kInnerHeight) &&
+                    Int(m_eThickness, m_r.thickness, save, r::kInnerThickness) &&
+                    Float(m_eVertLoad, m_r.vertLoad, save, r::kWallVertLoad) && Int(m_eAs, m_r.as, save, r::kWallCover);
     if (!save) {
-        Text(m_eName, m_r.name, false);
-        Float(m_eHeight, m_r.height, false);
-        Int(m_eThickness, m_r.thickness, false);
-        Float(m_eVertLoad, m_r.vertLoad, false);
         m_cConGrade->setCurrentIndex(m_cConGrade->findText(QString::fromStdString(m_r.conGrade)));
         m_cBarGrade->setCurrentIndex(m_r.barIndex >= 0 && m_r.barIndex < m_cBarGrade->count() ? m_r.barIndex : -1);
-        Int(m_eAs, m_r.as, false);
         m_cSteam->setChecked(m_r.steam != 0);
         return true;
     }
-    Text(m_eName, m_r.name, true);
-    if (!Float(m_eHeight, m_r.height, true, 1e-8f, 100.0f) || !Int(m_eThickness, m_r.thickness, true, 0, 32767) ||
-        !Float(m_eVertLoad, m_r.vertLoad, true, 0.0f, 1e8f))
-        return false;
+    if (!ok) return false;
     m_r.conGrade = m_cConGrade->currentText().toStdString();
     m_r.barIndex = m_cBarGrade->currentIndex();
-    if (!Int(m_eAs, m_r.as, true, 0, 32767)) return false;
     m_r.steam = m_cSteam->isChecked() ? 1 : 0;
     return true;
 }
@@ -209,7 +210,11 @@ void CDlgNeiQiang::OnCalculate() {
 
 void CDlgNeiQiang::OnReadData() {
     if (!m_pData) return;
-    auto path = ReadDataFile(*m_pData, kFilter, "NQ");
+    auto path = ReadDataFile(*m_pData, kFilter, "NQ", [kind = m_pData->Kind](const std::string& file) {
+        CLkqData read;
+        read.Kind = kind;
+        return read.LoadData(file.c_str()) ? std::optional<std::string>(qiang_check(read).message()) : std::nullopt;
+    });
     if (!path) return;
     DataToDlg();
     // The item takes it with the rest when the dialog ends.

@@ -229,6 +229,7 @@ CDlgQiang::CDlgQiang(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgQiang::exec() {
     OnInitDialog();
+    if (m_pData) TellOutOfRange(qiang_check(*m_pData).message());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -264,35 +265,27 @@ void CDlgQiang::OnInitDialog() {
 
 bool CDlgQiang::UpdateData(bool save) {
     using namespace kv::ddx;
+    namespace r = kv::slabwall::range;
+    // Filling reads nothing; reading stops at the first field refused.
+    const bool ok = Text(m_eDescription, m_description, save) && Float(m_eA, m_a, save, r::kWallWidth) &&
+                    Float(m_eB, m_b, save, r::kWallHeight) && Int(m_eT, m_t, save, r::kWallThickness) &&
+                    Float(m_eN, m_n, save, r::kWallVertLoad) && Float(m_eQ, m_q, save, r::kWallLoad) &&
+                    Float(m_eQt, m_qt, save, r::kWallTriLoad) && Int(m_eAs, m_as, save, r::kWallCover) &&
+                    Float(m_eMidFactor, m_midFactor, save, r::kWallMidFactor) &&
+                    Float(m_eEdgeFactor, m_edgeFactor, save, r::kWallEdgeFactor) &&
+                    Float(m_eFixity, m_fixity, save, r::kWallFixity);
     if (!save) {
-        Text(m_eDescription, m_description, false);
-        Float(m_eA, m_a, false);
-        Float(m_eB, m_b, false);
-        Int(m_eT, m_t, false);
-        Float(m_eN, m_n, false);
-        Float(m_eQ, m_q, false);
-        Float(m_eQt, m_qt, false);
-        Int(m_eAs, m_as, false);
-        Float(m_eMidFactor, m_midFactor, false);
-        Float(m_eEdgeFactor, m_edgeFactor, false);
         m_cSteam->setChecked(m_steam != 0);
         if (QAbstractButton* b = m_theoryGroup->button(m_theory)) b->setChecked(true);
         if (QAbstractButton* b = m_wayGroup->button(m_wayIndex)) b->setChecked(true);
-        Float(m_eFixity, m_fixity, false);
         m_cSecondOrder->setChecked(m_secondOrder != 0);
         for (int i = 0; i < 4; ++i) m_cCorner[i]->setChecked(m_corner[i] != 0);
         return true;
     }
-    if (!Float(m_eA, m_a, true, 1e-8f, 99.0f) || !Float(m_eB, m_b, true, 1e-8f, 100.0f) ||
-        !Int(m_eT, m_t, true, 0, 32767) || !Float(m_eN, m_n, true, 0.0f, 1e8f) ||
-        !Float(m_eQ, m_q, true, 0.0f, 1e8f) || !Float(m_eQt, m_qt, true) || !Int(m_eAs, m_as, true, 0, 32767) ||
-        !Float(m_eMidFactor, m_midFactor, true, 0.0f, 100.0f) ||
-        !Float(m_eEdgeFactor, m_edgeFactor, true, 0.0f, 100.0f))
-        return false;
+    if (!ok) return false;
     m_steam = m_cSteam->isChecked() ? 1 : 0;
     m_theory = m_theoryGroup->checkedId() < 0 ? m_theory : m_theoryGroup->checkedId();
     m_wayIndex = m_wayGroup->checkedId() < 0 ? m_wayIndex : m_wayGroup->checkedId();
-    if (!Float(m_eFixity, m_fixity, true, 0.0f, 1.0f)) return false;
     m_secondOrder = m_cSecondOrder->isChecked() ? 1 : 0;
     for (int i = 0; i < 4; ++i) m_corner[i] = m_cCorner[i]->isChecked() ? 1 : 0;
     return true;
@@ -393,7 +386,7 @@ void CDlgQiang::SetSideCodes(int right, int left) {
 
 void CDlgQiang::SetWidthText(float width) {
     m_a = width;
-    kv::ddx::Float(m_eA, m_a, false);
+    kv::ddx::Float(m_eA, m_a, false, kv::slabwall::range::kWallWidth);
 }
 
 // ---- handlers -----------------------------------------------------------------------
@@ -461,7 +454,11 @@ std::string CDlgQiang::FileExt() const { return m_nKind == 1 ? "LKQ" : m_nKind =
 
 void CDlgQiang::OnReadData() {
     if (!m_pData) return;
-    auto path = ReadDataFile(*m_pData, FileFilter(), FileExt());
+    auto path = ReadDataFile(*m_pData, FileFilter(), FileExt(), [kind = m_pData->Kind](const std::string& file) {
+        CLkqData read;
+        read.Kind = kind;
+        return read.LoadData(file.c_str()) ? std::optional<std::string>(qiang_check(read).message()) : std::nullopt;
+    });
     if (!path) return;
     DataToDlg();
     UpdateEdgeCombos();

@@ -27,26 +27,6 @@ constexpr int kFormulaWizard = 32774;  // the blast-load formula wizard
 // Self weight of the slab, kN/m², concrete at 25 kN/m³.
 float SelfWeight(const BAN_JS_STRUCT& data) { return static_cast<float>(data.Thickness) * 25.0f / 1000.0f; }
 
-// A value the dialog works out, as the engineer reads it: six significant
-// digits written out in full ("120000000", "0.0000125"), never "1.2e+08".
-QString ResultText(float value) {
-    if (value == 0 || !std::isfinite(value)) return kv::ddx::FormatFloat(value);
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    QString text = QString::number(value, 'f', std::max(0, 5 - magnitude));
-    if (text.contains('.')) {
-        while (text.endsWith('0')) text.chop(1);
-        if (text.endsWith('.')) text.chop(1);
-    }
-    return text;
-}
-
-// Shows a worked-out value, or reads it back as the other fields are read.
-bool Result(QLineEdit* edit, float& value, bool save) {
-    if (save) return kv::ddx::Float(edit, value, true);
-    edit->setText(ResultText(value));
-    return true;
-}
-
 QLineEdit* Edit(QWidget* parent, int id, bool readOnly = false) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::number(id));
@@ -147,10 +127,14 @@ int CDlgDingBanHeZai::exec() {
 
 bool CDlgDingBanHeZai::UpdateData(bool save) {
     using namespace kv::ddx;
-    return Result(m_eSelf, m_self, save) && Float(m_eFinishT, m_finishT, save) &&
-           Float(m_eFinishGamma, m_finishGamma, save, 0.0f, 100.0f) && Float(m_eSoilH, m_soilH, save) &&
-           Float(m_eSoilGamma, m_soilGamma, save) && Float(m_eOther, m_other, save) && Float(m_eQe, m_qe, save) &&
-           Result(m_eLoad, m_load, save);
+    namespace r = kv::slabwall::range;
+    // The worked-out values (self weight, design load) are fields too: the
+    // engineer may write over them.
+    return Float(m_eSelf, m_self, save, r::kRoofSelf) && Float(m_eFinishT, m_finishT, save, r::kRoofFinishT) &&
+           Float(m_eFinishGamma, m_finishGamma, save, r::kRoofFinishGamma) &&
+           Float(m_eSoilH, m_soilH, save, r::kSoilH) && Float(m_eSoilGamma, m_soilGamma, save, r::kSoilGamma) &&
+           Float(m_eOther, m_other, save, r::kRoofOther) && Float(m_eQe, m_qe, save, r::kRoofQe) &&
+           Float(m_eLoad, m_load, save, r::kRoofLoad);
 }
 
 void CDlgDingBanHeZai::PutInto(BAN_FIELDS& fields) const {
@@ -263,9 +247,11 @@ bool CDlgDiBanHeZai::UpdateData(bool save) {
         m_cResistClass->setCurrentIndex(m_resistClass);
         m_cBuildingForm->setCurrentIndex(m_buildingForm);
     }
-    return Float(m_eWeight, m_weight, save) && Float(m_eArea, m_area, save) && Float(m_eBuoyancy, m_buoyancy, save) &&
-           Result(m_eSelf, m_self, save) && Float(m_eSoilH, m_soilH, save) && Float(m_eSoilGamma, m_soilGamma, save) &&
-           Float(m_eQe, m_qe, save) && Result(m_eLoad, m_load, save);
+    namespace r = kv::slabwall::range;
+    return Float(m_eWeight, m_weight, save, r::kFloorWeight) && Float(m_eArea, m_area, save, r::kFloorArea) &&
+           Float(m_eBuoyancy, m_buoyancy, save, r::kFloorBuoyancy) && Float(m_eSelf, m_self, save, r::kFloorSelf) &&
+           Float(m_eSoilH, m_soilH, save, r::kSoilH) && Float(m_eSoilGamma, m_soilGamma, save, r::kSoilGamma) &&
+           Float(m_eQe, m_qe, save, r::kFloorQe) && Float(m_eLoad, m_load, save, r::kFloorLoad);
 }
 
 void CDlgDiBanHeZai::PutInto(BAN_FIELDS& fields) const {

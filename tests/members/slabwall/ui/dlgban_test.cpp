@@ -171,18 +171,17 @@ TEST_F(SlabDialog, ZeroLengthIsRefusedByItsRange) {
         SetField(dlg, 1068, "0");
         Leave(dlg, 1068);
     });
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"板长a(m): 请输入一个 0.001 到 100 之间的数。"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"板长a 0 m 不能小于 0.001 m"}));
     EXPECT_FLOAT_EQ(data.Length, 6.0f);
 }
 
-// The thickness has no range of its own: a typed value beyond an int's reach
-// is held at the int's limit instead of wrapping to a thickness of any sign.
-TEST_F(SlabDialog, ThicknessTruncatesAndStaysWithinTheIntegersReach) {
+// The thickness is truncated to whole millimetres; one beyond any slab (1e12,
+// 99999) or of none (0, below 0) is refused by name and value, the slab keeping its own.
+TEST_F(SlabDialog, ThicknessTruncatesAndStaysWithinItsRange) {
     const struct {
         const char* typed;
         int stored;
-    } cases[] = {{"299.9", 299}, {"1e12", std::numeric_limits<int>::max()},
-                 {"-1e12", std::numeric_limits<int>::min()}};
+    } cases[] = {{"299.9", 299}, {"1e12", 300}, {"99999", 300}, {"-1e12", 300}, {"0", 300}};
     for (const auto& c : cases) {
         data.Thickness = 300;
         Run([&](CDlgBan& dlg) {
@@ -200,7 +199,7 @@ TEST_F(SlabDialog, CalculateWithAFieldOutOfRangeSaysSoAndRunsNothing) {
         Click(dlg, 1359);
         EXPECT_TRUE(dlg.isVisible());
     });
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"板宽b(m): 请输入一个 0.001 到 100 之间的数。"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"板宽b 200 m 不能超过 100 m"}));
     EXPECT_FALSE(dir.Exists("Message.Box"));
     EXPECT_FLOAT_EQ(data.Width, 4.5f);
 }
@@ -254,6 +253,49 @@ TEST_F(SlabDialog, ReadDataShowsTheFileAndNamesIt) {
         EXPECT_EQ(dlg.windowTitle(), QString::fromStdString(path));
     });
     EXPECT_FLOAT_EQ(data.Length, 7.5f);
+}
+
+// A file holding a slab no one can build is refused by field and value before
+// anything of it is taken: the dialog, the slab and its file stay as they were.
+TEST_F(SlabDialog, ReadDataRefusesAFileOutOfRangeAndKeepsEverything) {
+    const struct {
+        void (*make)(BAN_JS_STRUCT&);
+        const char* message;
+    } cases[] = {{[](BAN_JS_STRUCT& b) { b.Thickness = 2147483647; }, "板厚t 2147483647 mm 不能超过 3000 mm"},
+                 {[](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t 0 mm 必须大于 0 mm"},
+                 {[](BAN_JS_STRUCT& b) { b.Length = 180; }, "板长a 180 m 不能超过 100 m"}};
+    for (const auto& c : cases) {
+        BAN_JS_STRUCT file{0};
+        c.make(file);
+        const std::string path = dir / "bad.LB";
+        ASSERT_EQ(file.SaveData(path.c_str()), 1);
+        data = BAN_JS_STRUCT{0};
+        data.SetFileName("&KV_0001");
+        ASSERT_EQ(data.SaveData((dir / "&KV_0001.dat").c_str()), 1);
+        const std::string item = dir.Read("&KV_0001.dat");
+        const std::size_t seen = messages->shown().size();
+        fileDialogs->Answer(path);
+        Run([&](CDlgBan& dlg) {
+            const QString title = dlg.windowTitle();
+            Click(dlg, 3086);
+            EXPECT_EQ(Field(dlg, 1068), "6");
+            EXPECT_EQ(Field(dlg, 1103), "300");
+            EXPECT_EQ(dlg.windowTitle(), title);
+        });
+        ASSERT_EQ(messages->shown().size(), seen + 1);
+        EXPECT_EQ(messages->shown().back().text, c.message);
+        EXPECT_FLOAT_EQ(data.Length, 6.0f);
+        EXPECT_EQ(data.Thickness, 300);
+        EXPECT_EQ(dir.Read("&KV_0001.dat"), item);
+    }
+}
+
+// An item stored out of range opens with the field and value named, to be corrected.
+TEST_F(SlabDialog, AnItemStoredOutOfRangeOpensNamingTheFieldAndValue) {
+    data.Thickness = 99999;
+    Run([&](CDlgBan& dlg) { EXPECT_EQ(Field(dlg, 1103), "99999"); });
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, "板厚t 99999 mm 不能超过 3000 mm");
 }
 
 TEST_F(SlabDialog, AnElasticSlabReadIntoAPlasticDialogShowsItsElasticEdges) {
@@ -406,9 +448,9 @@ TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
         Click(dlg, 1359);
         kv::test::ExpectRefusals(
             dlg, 1359,
-            {{1103, "0", "板厚t(mm) = 0 应大于 0, 不能计算 !"},
+            {{1103, "0", "板厚t 0 mm 必须大于 0 mm"},
              {1223, "300", "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !"},
-             {1109, "-1", "周边墙厚(mm) = -1 不能小于 0, 不能计算 !"}},
+             {1109, "-1", "周边墙厚 -1 mm 不能小于 0 mm"}},
             data, dir, *messages);
         // A load beyond 10⁸ kPa (1e9 for 1e3) is refused by the field's range
         // before anything runs; 1e9 was once designed, every section 超筋.
@@ -419,7 +461,7 @@ TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
         Click(dlg, 1359);
         // Said once, by the field: no "数据不对!" after it.
         ASSERT_EQ(messages->shown().size(), seen + 1);
-        EXPECT_EQ(messages->shown()[seen].text, "板面均布荷载设计值(kPa): 请输入一个 0 到 100000000 之间的数。");
+        EXPECT_EQ(messages->shown()[seen].text, "板面均布荷载设计值 1e9 kPa 不能超过 100000000 kPa");
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(data.Load, load);
         EXPECT_TRUE(kv::test::ItemFiles(data, dir) == files);
@@ -427,7 +469,7 @@ TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
     // A stored slab past the reach is refused by its own check, whoever runs it.
     data.Load = 1e9f;
     EXPECT_EQ(ban_check(data).message(),
-              "板面均布荷载设计值(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !");
+              "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !");
 }
 
 // Slips in the load dialogs of 导算荷载 (a cover of -1 for 1, 1e30 for 30) are
@@ -442,18 +484,18 @@ TEST_F(SlabDialog, SlipsInTheLoadDialogsAreRefusedAndTheSlabAndItsFilesStayAsThe
         bool escape = false;  // leaves the load dialog with Esc rather than 返回
     } cases[] = {
         // Once 1.2·(7.5 + 1.0 − 18) + 70 = 58.6 kPa without a word.
-        {0, 3108, "-1", "板上覆土厚(m) = -1 不能小于 0, 不能计算 !"},
-        {0, 3108, "1e30", "板上覆土厚(m) = 1e+30 应在 0 到 1000 之间, 不能计算 !", true},
-        {0, 3112, "-100", "顶板建筑做法厚度(mm) = -100 不能小于 0, 不能计算 !"},
-        {0, 3110, "-18", "覆土容重(kN/m3) = -18 不能小于 0, 不能计算 !"},
-        {0, 3113, "-1e9", "其它静荷载标准值(kN/m2) = -1000000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {0, 3108, "-1", "板上覆土厚 -1 m 不能小于 0 m"},
+        {0, 3108, "1e30", "板上覆土厚 1e30 m 不能超过 1000 m", true},
+        {0, 3112, "-100", "顶板建筑做法厚度 -100 mm 不能小于 0 mm"},
+        {0, 3110, "-18", "覆土容重 -18 kN/m3 必须大于 0 kN/m3"},
+        {0, 3113, "-1e9", "其它静荷载标准值 -1e9 kN/m2 不能小于 -100000000 kN/m2"},
         // Each field within its reach, the sum beyond: 1.2·7.5 + 10⁸ held as a float.
-        {0, 3103, "1e8", "顶板荷载设计值(kN/m2) = 100000008 应在 -100000000 到 100000000 之间, 不能计算 !"},
-        {1, 3108, "-1", "板上覆土厚(m) = -1 不能小于 0, 不能计算 !", true},
-        {1, 3110, "1e30", "覆土容重(kN/m3) = 1e+30 应在 0 到 100 之间, 不能计算 !"},
-        {1, 3104, "1e30", "地下水浮力(kN/m2) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {0, 3103, "1e8", "顶板荷载设计值 100000008 kN/m2 不能超过 100000000 kN/m2"},
+        {1, 3108, "-1", "板上覆土厚 -1 m 不能小于 0 m", true},
+        {1, 3110, "1e30", "覆土容重 1e30 kN/m3 不能超过 100 kN/m3"},
+        {1, 3104, "1e30", "地下水浮力 1e30 kN/m2 不能超过 100000000 kN/m2"},
         // qw + qe with the buoyancy of 10⁸ the slab holds.
-        {1, 3103, "1e8", "底板荷载设计值(kN/m2) = 200000000 应在 -100000000 到 100000000 之间, 不能计算 !"},
+        {1, 3103, "1e8", "底板荷载设计值 200000000 kN/m2 不能超过 100000000 kN/m2"},
         {1, 3101, "1000", "上部建筑物自重计入底板荷载时，基础面积应大于0 !"},
     };
     for (const auto& c : cases) {
@@ -468,6 +510,7 @@ TEST_F(SlabDialog, SlipsInTheLoadDialogsAreRefusedAndTheSlabAndItsFilesStayAsThe
             const BAN_FIELDS before = data;
             const QString load = Field(dlg, 1209);
             const std::size_t seen = messages->shown().size();
+            std::size_t told = 1;
             bool closed = false;
             OnNextModal([&](QDialog& dlgLoad) {
                 const QString result = Field(dlgLoad, c.kind == 0 ? 3105 : 3111);
@@ -478,17 +521,24 @@ TEST_F(SlabDialog, SlipsInTheLoadDialogsAreRefusedAndTheSlabAndItsFilesStayAsThe
                 EXPECT_TRUE(dlgLoad.isVisible());
                 EXPECT_EQ(Field(dlgLoad, c.id), QString::fromUtf8(c.typed));
                 EXPECT_EQ(Field(dlgLoad, c.kind == 0 ? 3105 : 3111), result);
-                if (c.escape) {
+                if (!c.escape) {
+                    // 返回 reads the fields too: a field out of its range is
+                    // refused again and the dialog stays for Esc.
+                    Click(dlgLoad, 1);
+                    if (dlgLoad.isVisible()) {
+                        ++told;
+                        EXPECT_EQ(messages->shown().back().text, c.message);
+                    }
+                }
+                if (dlgLoad.isVisible()) {
                     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                     QApplication::sendEvent(&dlgLoad, &esc);
-                } else {
-                    Click(dlgLoad, 1);
                 }
                 closed = !dlgLoad.isVisible();
             });
             Click(dlg, 3109);
             EXPECT_TRUE(closed);
-            EXPECT_EQ(messages->shown().size(), seen + 1);
+            EXPECT_EQ(messages->shown().size(), seen + told);
             EXPECT_EQ(Field(dlg, 1209), load);
             EXPECT_EQ(std::memcmp(&before, static_cast<const BAN_FIELDS*>(&data), sizeof before), 0);
             EXPECT_TRUE(kv::test::ItemFiles(data, dir) == files);

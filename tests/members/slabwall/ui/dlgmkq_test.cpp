@@ -73,9 +73,7 @@ TEST_F(MkqDialog, LoadPositionsFollowTheLengthOnOpeningAndWhenLeavingIt) {
     } cases[] = {{"900", "866", "800"},
                  {"1000", "966", "900"},
                  {"100", "66", "0"},
-                 {"30", "-3", "-70"},
-                 {"2147483647", "2147483613", "2147483547"},
-                 {"-2147483648", "-2147483648", "-2147483648"}};
+                 {"20000", "19966", "19900"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         data.Length = 900;
@@ -105,7 +103,7 @@ TEST_F(MkqDialog, LoadPositionsFollowTheLengthOnOpeningAndWhenLeavingIt) {
         Leave(dlg, 1353);
         EXPECT_EQ(Field(dlg, 1233), "866");
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{"L(mm): 请输入一个整数。"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"L \"9x\" 不是一个整数"});
 }
 
 TEST_F(MkqDialog, ScrollBarOffersShapesOneAndTwoAndAStoredThirdShapeKeepsItsPictureUntilScrolledUp) {
@@ -174,7 +172,7 @@ TEST_F(MkqDialog, ScrollingWithABadEntryShowsTheMessageAndKeepsTheShape) {
         EXPECT_EQ(ById<QScrollBar>(dlg, 1338)->sliderPosition(), 0);
         EXPECT_EQ(Field(dlg, 1127), "abc");
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{"qe(kN/m2): 请输入一个数。"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"qe \"abc\" 不是一个数"});
     EXPECT_EQ(data.Shape, 1);
 }
 
@@ -213,7 +211,7 @@ TEST_F(MkqDialog, GradeChangeReShowsEveryControlFromTheRecord) {
         EXPECT_EQ(Field(dlg, 1233), "1");
         EXPECT_EQ(ById<QComboBox>(dlg, 1176)->currentIndex(), c40);
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{"h(mm): 请输入一个整数。"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"h \"6oo\" 不是一个整数"});
     EXPECT_EQ(data.ConGrade, 40);
     EXPECT_EQ(data.Depth, 600);
 }
@@ -262,7 +260,7 @@ TEST_F(MkqDialog, ReturnAndEscapeKeepTheDialogOpenAfterABadEntry) {
         EXPECT_EQ(data.Cover, 25);
     }
     // Each refusal once, by its field, and no "数据不对" after the one of 计算.
-    EXPECT_EQ(Shown(), std::vector<std::string>(4, "配筋计算as(mm): 请输入一个 0 到 999 之间的整数。"));
+    EXPECT_EQ(Shown(), std::vector<std::string>(4, "配筋计算as 1000 mm 不能超过 999 mm"));
     EXPECT_FALSE(dir.Exists("Message.Box"));
 }
 
@@ -345,14 +343,14 @@ TEST_F(MkqDialog, RefusedValuesAndADeclinedCantileverLeaveTheItemsFilesAsTheyWer
             Click(dlg, 1359);
             kv::test::ExpectRefusals(
                 dlg, 1359,
-                {{1353, "0", "L(mm) = 0 应大于 0, 不能计算 !"},
-                 {924, "0", "h(mm) = 0 应大于 0, 不能计算 !"},
-                 {1233, "-33", "L1(mm) = -33 不能小于 0, 不能计算 !"},
-                 {1269, "0", "门洞边长La(m) = 0 应大于 0, 不能计算 !"},
+                {{1353, "0", "L 0 mm 不能小于 100 mm"},
+                 {924, "0", "h 0 mm 必须大于 0 mm"},
+                 {1233, "-33", "L1 -33 mm 不能小于 0 mm"},
+                 {1269, "0", "门洞边长La 0 m 必须大于 0 m"},
                  {1223, "600", "配筋计算as(mm) = 600 应小于截面高 600, 不能计算 !"},
                  // Loads beyond 10⁸ (1e30 for 30) were once designed and the files rewritten.
-                 {1265, "1e30", "qi(kN/m) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
-                 {1127, "-1e30", "qe(kN/m2) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"},
+                 {1265, "1e30", "qi 1e30 kN/m 不能超过 100000000 kN/m"},
+                 {1127, "-1e30", "qe -1e30 kN/m2 不能小于 -100000000 kN/m2"},
                  // A door opening shorter than twice the lip, and 否 to the question.
                  {1269, "1.0", kCantileverQuestion, kv::IDNO}},
                 data, dir, *messages);

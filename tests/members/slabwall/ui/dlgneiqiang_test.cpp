@@ -240,7 +240,7 @@ TEST_F(NeiQiangDialog, ARefusedRunLeavesNoSteelOfTheLastRunOnShow) {
     });
     EXPECT_TRUE(first.join('\n').contains("每侧配筋")) << first.join('\n').toStdString();
     ASSERT_FALSE(Shown().empty());
-    EXPECT_EQ(Shown(), std::vector<std::string>{"竖向均布荷载设计值(kN/m]: 请输入一个 0 到 100000000 之间的数。"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"竖向均布荷载设计值 -50 kN/m 不能小于 0 kN/m"});
     EXPECT_FALSE(second.join('\n').contains("配筋")) << second.join('\n').toStdString();
 }
 
@@ -253,7 +253,7 @@ TEST_F(NeiQiangDialog, ValuesNoInteriorWallCanHaveAreRefusedAndTheItemsFilesStay
     Run([&](CDlgNeiQiang& dlg) {
         Click(dlg, 1359);
         kv::test::ExpectRefusals(dlg, 1359,
-                                 {{924, "0", "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+                                 {{924, "0", "墙厚t 0 mm 必须大于 0 mm"},
                                   {1223, "250", "配筋计算as(mm) = 250 应小于墙厚 250, 不能计算 !"}},
                                  data, dir, *messages);
     });

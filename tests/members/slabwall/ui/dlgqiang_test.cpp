@@ -269,13 +269,13 @@ TEST_F(WallDialog, FieldsOutOfRangeAreRefusedAndTheRecordKeepsItsValue) {
         const char* typed;
         std::string message;
     } cases[] = {
-        {1068, "0", "墙宽a(m): 请输入一个大于 0 且不超过 99 的数。"},
-        {1068, "99.5", "墙宽a(m): 请输入一个大于 0 且不超过 99 的数。"},
-        {1077, "101", "墙高b(m): 请输入一个大于 0 且不超过 100 的数。"},
-        {924, "-1", "墙厚t(mm): 请输入一个 0 到 32767 之间的整数。"},
+        {1068, "0", "墙宽a 0 m 不能小于 0.00000001 m"},
+        {1068, "99.5", "墙宽a 99.5 m 不能超过 99 m"},
+        {1077, "101", "墙高b 101 m 不能超过 100 m"},
+        {924, "-1", "墙厚t -1 mm 必须大于 0 mm"},
         // no tensile vertical load
-        {1240, "-200", "竖向均布荷载设计值(kN/m): 请输入一个 0 到 100000000 之间的数。"},
-        {1284, "101", "跨中计算放大系数: 请输入一个 0 到 100 之间的数。"},
+        {1240, "-200", "竖向均布荷载设计值 -200 kN/m 不能小于 0 kN/m"},
+        {1284, "101", "跨中计算放大系数 101 不能超过 100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -303,7 +303,7 @@ TEST_F(WallDialog, CalculateWithABadFieldSaysSoAndRunsNothing) {
         EXPECT_TRUE(dlg.isVisible());
     });
     // The field's own refusal, alone.
-    EXPECT_EQ(Shown(), std::vector<std::string>{"墙高b(m): 请输入一个大于 0 且不超过 100 的数。"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"墙高b 0 m 不能小于 0.00000001 m"});
     EXPECT_TRUE(runner.recorder->titles.empty());
     EXPECT_FALSE(dir.Exists("Message.Box"));
 }
@@ -441,9 +441,9 @@ TEST_F(WallDialog, ValuesNoWallCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
         Click(dlg, 1359);
         kv::test::ExpectRefusals(
             dlg, 1359,
-            {{924, "0", "墙厚t(mm) = 0 应大于 0, 不能计算 !"},
+            {{924, "0", "墙厚t 0 mm 必须大于 0 mm"},
              {1223, "350", "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
-             {1211, "-1e30", "墙面三角形荷载设计值(kPa) = -1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"}},
+             {1211, "-1e30", "墙面三角形荷载设计值 -1e30 kPa 不能小于 -100000000 kPa"}},
             data, dir, *messages);
     });
 }
