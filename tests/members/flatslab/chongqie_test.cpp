@@ -461,7 +461,7 @@ TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
          "荷载 nan 不是一个数"},
         // A load of 10³⁴ kN/m² printed inf forces.
         {[](CHONGQIE_JS_STRUCT& r) { r.m_fLoad = 1e34f; },
-         "荷载 9999999790214767953607394487959552 kN/m2 不能超过 110000 kN/m2"},
+         "荷载 1e+34 kN/m2 不能超过 110000 kN/m2"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nColH = 0; }, "柱宽 0 mm 必须大于 0 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nColD = 0; }, "直径 0 mm 必须大于 0 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapThick = 0; }, "柱帽厚度 0 mm 必须大于 0 mm"},

@@ -232,9 +232,9 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
          "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         // Lengths and loads no slab has (a span of 1e19 m printed inf moments), by
         // the range table's bounds.
-        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长 9999999980506447872 m 不能超过 100 m"},
+        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长 1e+19 m 不能超过 100 m"},
         {"span zero", [](CWllgData& d) { d.m_szSpans = "0*2"; }, "各跨长 0 m 不能小于 0.001 m"},
-        {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高 2999999894026671207801419726848 m 不能超过 100 m"},
+        {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高 3e+30 m 不能超过 100 m"},
         {"load", [](CWllgData& d) { d.m_fSlabQ = -2e9f; }, "q -2000000000 kN/m2 不能小于 0 kN/m2"},
         {"side load", [](CWllgData& d) { d.m_fLowRightQ2 = 1e12f; }, "右下柱q2 999999995904 kN/m 不能超过 99999 kN/m"},
     };

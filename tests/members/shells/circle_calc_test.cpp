@@ -167,7 +167,7 @@ TEST(CircleShell, DefaultsAndRange) {
         {"ring height below 0", [](CCircleBqData& d) { d.beam_h = -1; }, {"环梁高度 -1 mm 不能小于 0 mm"}},
         {"no load", [](CCircleBqData& d) { d.q = NAN; }, {"竖向荷载设计值 nan 不是一个数"}},
         {"a load beyond 10⁸ kPa", [](CCircleBqData& d) { d.q = 1e30f; },
-         {"竖向荷载设计值 1000000015047466219876688855040 kPa 不能超过 100000000 kPa"}},
+         {"竖向荷载设计值 1e+30 kPa 不能超过 100000000 kPa"}},
         {"a suction beyond 10⁸ kPa", [](CCircleBqData& d) { d.q = -1.0001e8f; },
          {"竖向荷载设计值 -100010000 kPa 不能小于 -100000000 kPa"}},
         {"as the crown", [](CCircleBqData& d) { d.as = 250; }, {"配筋计算as(mm) = 250 应小于壳顶厚度 250, 不能计算 !"}},

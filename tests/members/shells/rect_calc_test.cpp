@@ -106,7 +106,7 @@ TEST(RectShell, RefusalsShowTheirBoxesAndLeaveNoValidResult) {
         {"unknown shell bars", [](CRectBqData& d) { d.shell_rebar_grade = 0; }, {"钢筋级别 0 无材料数据, 请重新选择!"}},
         // Twenty digits typed into the load box: refused before the forces overflow.
         {"a load no shell carries", [](CRectBqData& d) { d.q = 1e20f; },
-         {"均布荷载设计值 100000002004087734272 kPa 不能超过 100000000 kPa"}},
+         {"均布荷载设计值 1e+20 kPa 不能超过 100000000 kPa"}},
         {"a suction beyond 10⁸ kPa", [](CRectBqData& d) { d.q = -1.0001e8f; },
          {"均布荷载设计值 -100010000 kPa 不能小于 -100000000 kPa"}},
     };

@@ -77,7 +77,7 @@ TEST(SixShell, TolerancesAndRefusals) {
         // Numbers the boxes take but no shell has: a load is refused beyond 10⁸ kPa,
         // a side overflows the principal forces.
         {"a load no shell carries", [](CSixBqData& d) { d.q = 1e20f; },
-         {"均布荷载设计值 100000002004087734272 kPa 不能超过 100000000 kPa"}},
+         {"均布荷载设计值 1e+20 kPa 不能超过 100000000 kPa"}},
         {"a side of 100,000 km", [](CSixBqData& d) { d.a = 1e8f; }, {"边长a 100000000 m 不能超过 100 m"}},
     };
     for (const Case& c : cases) {
