@@ -185,7 +185,7 @@ TEST_F(Walkthrough, EachCaseIsRefusedByNameAndValueAndTheItemsFilesKeepTheirSums
         {"rigid frame mid-span factor 1000", 10, &G_GjData, 1129, {}, false, type(3081, "1000"),
          "跨中弯矩调整系数 1000 不能超过 1.5"},
         {"rectangular shell 0 thick", 11, &G_RectBqData, 1008, {}, false, type(912, "0"),
-         "壳顶厚度(mm) = 0 应大于 0, 不能计算 !"},
+         "壳顶厚度 0 mm 必须大于 0 mm"},
         {"column section b 0", 15, &G_ZhuData, 1359, {}, true, type(1077, "0"),
          "b 0 mm 必须大于 0 mm"},
     };

@@ -44,22 +44,6 @@ void FillWallsAndCrown(Record& j, const CChenQiCanShu& s, float h, float alphaC,
     j.m_fDingGongK = s.kTop;
 }
 
-// The first size or diagram scale outside what the grids take, with its label
-// and limits; false when all are inside.
-bool OutOfRange(const CChenQiData& data, std::string* label, float* min, float* max) {
-    constexpr float kBig = 1000000.0f;
-    if (data.SizeOutOfRange(label, min, max)) return true;
-    // Each diagram is drawn at its own scale: the one its options grid takes.
-    for (int a = 0; a < kChenQiDiagramNum; ++a) {
-        if (data.m_fBiLi[a] >= 10 && data.m_fBiLi[a] <= kBig) continue;
-        *label = data.m_strJtTitle[a] + "的简图比例";
-        *min = 10;
-        *max = kBig;
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 CChenQiData* CChenQiJiSuan::Data() const { return dynamic_cast<CChenQiData*>(m_pData); }
@@ -69,19 +53,11 @@ CChenQiResult* CChenQiJiSuan::Result() const { return dynamic_cast<CChenQiResult
 int CChenQiJiSuan::CheckData() {
     const CChenQiData* data = Data();
     if (!data) return 0;
-    // The data and result files hold 2-100 segments: a run on any other count
-    // would leave files that do not read back.
-    if (data->m_nFenDuan < kChenQiMinFenDuan || data->m_nFenDuan > kChenQiMaxFenDuan) {
-        tell_error1(kv::err::kFailure, "注意：\n    计算数据错误，每段的分段数应在%d～%d之间！", kChenQiMinFenDuan,
-                    kChenQiMaxFenDuan);
-        return 0;
-    }
-    // The load diagrams of the sketch put an arrow every five paper millimetres:
-    // a size or scale far beyond the grids' would draw millions of them.
-    std::string label;
-    float min = 0, max = 0;
-    if (OutOfRange(*data, &label, &min, &max)) {
-        tell_error1(kv::err::kFailure, "注意：\n    计算数据错误：%s应在%.0f～%.0f之间！", label.c_str(), min, max);
+    // Every value against its range: the segment count bounds what the data and
+    // result files hold, and a size or scale far beyond the grids' would draw
+    // millions of load arrows in the sketch.
+    if (const kv::check::DataCheck ranges = data->RangeCheck(); !ranges.ok()) {
+        tell_error1(kv::err::kFailure, "注意：\n    计算数据错误：%s", ranges.message().c_str());
         return 0;
     }
     const int r = data->CheckSize();

@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/textio.h"
+#include "lining/shelter/ranges.h"
 #include "platform/profile.h"
 #include "platform/services.h"
 #include "widgets/easytable.h"
@@ -122,6 +123,62 @@ void CChenQiData::SetDefault() {
 }
 
 int CChenQiData::CheckData() { return 1; }
+
+kv::check::DataCheck CChenQiData::RangeCheck() const {
+    namespace g = kv::shelter::range;
+    const CChenQiCanShu& s = m_CanShu;
+    const int kind = s.nType;
+    kv::check::DataCheck check = SizeCheck();
+    check.In(g::kTopResistance, s.kTop).In(kind == 3 ? g::kSideArchResistance : g::kWallResistance, s.kSide);
+    if (kind == 0) check.In(g::kSupport, s.nZhiZuo);
+    check.In(kind == 0 ? g::kFootResistance : g::kInvertResistance, s.kBottom).In(g::kModulus, s.E);
+    check.In(g::kTopPressure, s.q[0][0]).In(g::kSidePressure, s.q[2][0]);
+    if (kind != kChenQiZhiQiangWuDiBan) check.In(g::kBottomPressure, s.q[1][0]);
+    check.In(g::kBackfill, s.huiTian)
+        .In(g::kUnitWeight, s.gamma)
+        .In(g::kPlaster, s.moHui)
+        .In(g::kWaterHead, s.shuiTou)
+        .In(g::kWaterReduction, s.shuiZheJian);
+    for (int position : {0, 2, 1}) {
+        if (position == 1 && kind == kChenQiZhiQiangWuDiBan) continue;
+        for (int c = 1; c <= 2; ++c) check.In(g::kBlastLoad[position][c], s.q[position][c]);
+    }
+    for (int c = 0; c < 2; ++c) check.In(g::kDynamicFactor[c], m_fDongLi[c]);
+    for (int c = 0; c < kChenQiZuHeNum; ++c)
+        for (int k = 0; k < kChenQiLoadNum; ++k) check.In(g::kCombinationFactor[c], ZuHe(c, k).fXiShu);
+    // The thinnest part the kind has: as lies within every part.
+    float thinnest = s.tc;
+    if (kind <= 2) thinnest = std::fmin(thinnest, s.tw);
+    if (kind >= 1) thinnest = std::fmin(thinnest, s.tb);
+    check.In(g::kCover, m_fAs)
+        .Below(g::kCover.label, m_fAs, "衬砌最小厚度", thinnest)
+        .In(g::kAdjustment, m_fTiaoZheng)
+        .In(g::kSegments, m_nFenDuan)
+        .In(g::kIterations, m_nMaxDieDai)
+        .In(g::kCheckLevel, m_nKangLiYanZheng);
+    const int* diameters[2] = {m_nZongJinD, m_nLaJinD};
+    for (int b = 0; b < 2; ++b)
+        for (int k = 0; k < 3; ++k) check.In(g::kBarDiameter[b][k], diameters[b][k]);
+    for (int k = 0; k < 3; ++k) check.In(g::kTieSpacing[k], m_nLaJinS[k]);
+    // Each range in order: the least, the best, the largest.
+    const struct {
+        const kv::check::FieldRange* range;
+        const int* values;
+    } ordered[] = {{g::kBarDiameter[0], m_nZongJinD}, {g::kBarDiameter[1], m_nLaJinD}, {g::kTieSpacing, m_nLaJinS}};
+    for (const auto& o : ordered) {
+        check.AtLeast(o.range[2].label, o.values[2], o.values[0]);
+        check.AtLeast(o.range[1].label, o.values[1], o.values[2]);
+    }
+    check.In(g::kImportance, m_fGamma0);
+    // Each diagram is drawn at its own scale, named by its title.
+    for (int a = 0; a < kChenQiDiagramNum; ++a) {
+        const std::string label = m_strJtTitle[a] + "的简图比例";
+        kv::check::FieldRange scale = g::kDiagramScale;
+        scale.label = label.c_str();
+        check.In(scale, m_fBiLi[a]);
+    }
+    return check;
+}
 
 std::string CChenQiData::GetJtFileName(int a) const {
     char name[48];
@@ -263,34 +320,29 @@ int CChenQiData::DoExOutIni(const char* path, int mode, const CChenQiData* kept)
     // is for), else this object's own.
     const CChenQiCanShu& keptCanShu = kept ? kept->m_CanShu : c;
     const float* keptDongLi = kept ? kept->m_fDongLi : m_fDongLi;
-    auto read = [&](const char* section, const char* key, const std::string& name, float* value, float keep,
-                    float min, float max) {
+    namespace g = kv::shelter::range;
+    auto read = [&](const char* section, const char* key, const kv::check::FieldRange& range, float* value,
+                    float keep) {
         // A line's value never holds a line end: this default is a missing key.
         const std::string text = GetPrivateProfileString(section, key, "\n", path).substr(0, 259);
         if (text == "\n") return;
-        double v = 0;
-        std::string refusal;
-        if (TakeLimitedFloat(text, min, max, &v, &refusal)) {
-            *value = static_cast<float>(v);
-            return;
-        }
+        const std::string refusal = kv::check::ReadField(range, text, *value);
+        if (refusal.empty()) return;
         *value = keep;
         tell_error(kv::err::kWarning, std::string("注意：\n    荷载交换文件 [") + section + "] " + key + "=" + text +
-                                          "（" + name + "）不能导入，保留原值：" + refusal);
+                                          " 不能导入，保留原值：" + refusal);
     };
     // [CQCWHZ] (常武) first, then [CQHWHZ] (核爆); q1 top, q2 side, q3 bottom.
     const struct {
         const char* section;
         int kind;
-        const char* name;
-    } sections[] = {{"CQCWHZ", 2, "常武"}, {"CQHWHZ", 1, "核爆"}};
+    } sections[] = {{"CQCWHZ", 2}, {"CQHWHZ", 1}};
     for (const auto& s : sections) {
-        const std::string name = s.name;
         const int k = s.kind;
-        read(s.section, "q1", name + " 顶", &c.q[0][k], keptCanShu.q[0][k], -kChenQiMaxLoad, kChenQiMaxLoad);
-        read(s.section, "q2", name + " 侧", &c.q[2][k], keptCanShu.q[2][k], -kChenQiMaxLoad, kChenQiMaxLoad);
-        read(s.section, "q3", name + " 底", &c.q[1][k], keptCanShu.q[1][k], -kChenQiMaxLoad, kChenQiMaxLoad);
-        read(s.section, "k", name + " 动力系数", &m_fDongLi[k - 1], keptDongLi[k - 1], 0, kChenQiMaxDongLi);
+        read(s.section, "q1", g::kBlastLoad[0][k], &c.q[0][k], keptCanShu.q[0][k]);
+        read(s.section, "q2", g::kBlastLoad[2][k], &c.q[2][k], keptCanShu.q[2][k]);
+        read(s.section, "q3", g::kBlastLoad[1][k], &c.q[1][k], keptCanShu.q[1][k]);
+        read(s.section, "k", g::kDynamicFactor[k - 1], &m_fDongLi[k - 1], keptDongLi[k - 1]);
     }
     return 1;
 }

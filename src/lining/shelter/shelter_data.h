@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/datacheck.h"
 #include "base/jsdata.h"
 
 class CPenSGTEx;
@@ -58,11 +59,6 @@ public:
     int nFlag = 1;
     float fXiShu = 1.0f;
 };
-
-// What the grids take for an equivalent static load (kN/m, either sign) and
-// for a dynamic factor (0 up to this).
-inline constexpr float kChenQiMaxLoad = 1000000.0f;
-inline constexpr float kChenQiMaxDongLi = 1000.0f;
 
 class CChenQiData : public CJsDataBase {
 public:
@@ -132,9 +128,14 @@ public:
     // Whether the section can be built and its faces do not cross: 1, else the
     // failing step's result after a message (code 301).
     int CheckSize() const;
-    // The first size of a row the kind shows that lies outside what the size
-    // grid takes, with the row's label and limits; false when all are inside.
-    bool SizeOutOfRange(std::string* label, float* min, float* max) const;
+    // The kind and the sizes of the rows it shows against the lining's range
+    // table (ranges.h), in the size grid's order.
+    kv::check::DataCheck SizeCheck() const;
+    // Every value against the range table, in the order of the pages: the
+    // sizes and coefficients, the loads, the combinations' factors, the
+    // materials, run settings and bar ranges (in order), then the values of
+    // the file no grid of the input pages edits.
+    kv::check::DataCheck RangeCheck() const;
 
     CChenQiCanShu m_CanShu;
     CChenQiZuHeItem m_ZuHe[kChenQiZuHeNum * kChenQiLoadNum];

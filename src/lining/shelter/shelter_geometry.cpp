@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "drawing/geom.h"
+#include "lining/shelter/ranges.h"
 #include "lining/shelter/shelter_data.h"
 
 namespace {
@@ -215,33 +216,20 @@ int CChenQiData::GetTangentRise(int mode, float* rise) const {
     return *rise >= 0 ? 1 : 0;
 }
 
-bool CChenQiData::SizeOutOfRange(std::string* label, float* min, float* max) const {
-    constexpr float kBig = 1000000.0f;
+kv::check::DataCheck CChenQiData::SizeCheck() const {
+    namespace g = kv::shelter::range;
     const CChenQiCanShu& s = m_CanShu;
     const int kind = s.nType;
-    const struct {
-        bool shown;
-        const char* label;
-        float value, min;
-    } sizes[] = {
-        {true, "净宽(mm)", s.L, 1},
-        {true, kind == 3 ? "侧拱净高(mm)" : "侧墙净高(mm)", s.H, 1},
-        {true, "顶拱内矢高(mm)", s.f, 0},
-        {kind == 3, "侧墙拱内矢高(mm)", s.fs, 0},
-        {kind >= 2, "仰拱内矢高(mm)", s.fi, 0},
-        {kind <= 2, "顶拱外半径(mm)", s.R, 0},
-        {true, kind == 3 ? "顶拱及侧墙拱厚(mm)" : "拱顶厚(mm)", s.tc, 1},
-        {kind <= 2, "侧墙厚(mm)", s.tw, 1},
-        {kind >= 1, kind == 1 ? "底板厚(mm)" : "仰拱厚(mm)", s.tb, 1},
-    };
-    for (const auto& r : sizes) {
-        if (!r.shown || (r.value >= r.min && r.value <= kBig)) continue;
-        *label = r.label;
-        *min = r.min;
-        *max = kBig;
-        return true;
-    }
-    return false;
+    kv::check::DataCheck check;
+    check.In(g::kKind, kind).In(g::kClearWidth, s.L).In(kind == 3 ? g::kSideArchHeight : g::kWallHeight, s.H);
+    check.In(g::kCrownRise, s.f);
+    if (kind == 3) check.In(g::kSideRise, s.fs);
+    if (kind >= 2) check.In(g::kInvertRise, s.fi);
+    if (kind <= 2) check.In(g::kCrownRadius, s.R);
+    check.In(kind == 3 ? g::kArchThickness : g::kCrownThickness, s.tc);
+    if (kind <= 2) check.In(g::kWallThickness, s.tw);
+    if (kind >= 1) check.In(kind == 1 ? g::kFloorThickness : g::kInvertThickness, s.tb);
+    return check;
 }
 
 int CChenQiData::CheckSize() const {

@@ -24,9 +24,7 @@ int CChenQiData::DrawJianTu(CBase_SGT* drawing) {
     if (!drawing) return 0;
     // The load diagrams put an arrow every five paper millimetres: a size far
     // beyond the grid's would draw millions of them.
-    std::string label;
-    float min = 0, max = 0;
-    if (SizeOutOfRange(&label, &min, &max)) return 0;
+    if (!SizeCheck().ok()) return 0;
     auto pen = std::make_unique<CPenSGTEx>();
     pen->SetCurBiLi(150.0f, false);
     const CChenQiCanShu& p = m_CanShu;

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "codes/gangjin.h"
+#include "lining/shelter/ranges.h"
 #include "lining/shelter/shelter_data.h"
 #include "lining/shelter/shelter_result.h"
 
 namespace {
 
-constexpr float kBig = 1000000.0f;
 constexpr int kM = 2;  // quantity: moment
 constexpr int kN = 0;  // quantity: axial force
 
@@ -33,11 +33,13 @@ void Frame(CEasyTableWnd& grid, std::vector<int> widths, int first, std::initial
     for (int message : messages) grid.AddReact(5, message, 0, 0);
 }
 
-CETCell* Float(CEasyTableWnd& grid, int row, const char* label, float* field, const char* format, float min,
-               float max) {
-    grid.AddText(row, 1, "%s", label);
+namespace g = kv::shelter::range;
+
+// A labelled value of the lining's range table: the label is the entry's.
+CETCell* Float(CEasyTableWnd& grid, int row, const kv::check::FieldRange& range, float* field, const char* format) {
+    grid.AddText(row, 1, "%s", range.label);
     CETCell* cell = grid.AddFloat(row, 2, field, format);
-    cell->SetLimit(min, max);
+    cell->SetRange(range);
     return cell;
 }
 
@@ -99,36 +101,33 @@ int CChenQiTabKsDim::FillTable() {
     static const char* const kKinds[] = {"直墙拱(无底板)", "直墙拱(有底板)", "直墙拱(有仰拱)", "曲墙拱"};
     AddText(row, 1, "衬砌断面类型");
     AddInt(row++, 2, &s.nType, 4, kKinds);
-    Float(*this, row++, "净宽(mm)", &s.L, "%.0f", 1, kBig)->SetTiShi("");
-    Float(*this, row++, kind == 3 ? "侧拱净高(mm)" : "侧墙净高(mm)", &s.H, "%.0f", 1, kBig);
-    CETCell* crown = Float(*this, row++, "顶拱内矢高(mm)", &s.f, "%.0f", 0, kBig);
+    Float(*this, row++, g::kClearWidth, &s.L, "%.0f")->SetTiShi("");
+    Float(*this, row++, kind == 3 ? g::kSideArchHeight : g::kWallHeight, &s.H, "%.0f");
+    CETCell* crown = Float(*this, row++, g::kCrownRise, &s.f, "%.0f");
     if (kind == 3) {
         crown->SetButton(1, 1);
         crown->SetTiShi(std::string("注意：\n    点击右边小按钮可自动计算\n与侧拱相切的顶拱内矢高\n") + kRiseHint);
-        CETCell* side = Float(*this, row++, "侧墙拱内矢高(mm)", &s.fs, "%.0f", 0, kBig);
+        CETCell* side = Float(*this, row++, g::kSideRise, &s.fs, "%.0f");
         side->SetButton(1, 2);
         side->SetTiShi(std::string("注意：\n    点击右边小按钮可自动计算\n与顶拱相切的侧墙拱内矢高\n") + kRiseHint);
     } else {
         crown->SetTiShi(std::string("注意：\n") + kRiseHint);
     }
-    if (kind >= 2)
-        Float(*this, row++, "仰拱内矢高(mm)", &s.fi, "%.0f", 0, kBig)->SetTiShi(std::string("注意：\n") + kRiseHint);
-    if (kind <= 2) Float(*this, row++, "顶拱外半径(mm)", &s.R, "%.0f", 0, kBig);
-    Float(*this, row++, kind == 3 ? "顶拱及侧墙拱厚(mm)" : "拱顶厚(mm)", &s.tc, "%.0f", 1, kBig);
-    if (kind <= 2) Float(*this, row++, "侧墙厚(mm)", &s.tw, "%.0f", 1, kBig);
-    if (kind >= 1) Float(*this, row++, kind == 1 ? "底板厚(mm)" : "仰拱厚(mm)", &s.tb, "%.0f", 1, kBig);
-    Float(*this, row++, "顶拱围岩弹性抗力系数(MN/m3)", &s.kTop, "%.3f", 0, kBig);
-    Float(*this, row++, kind == 3 ? "侧拱围岩弹性抗力系数(MN/m3)" : "侧墙围岩弹性抗力系数(MN/m3)", &s.kSide, "%.3f",
-          0, kBig);
+    if (kind >= 2) Float(*this, row++, g::kInvertRise, &s.fi, "%.0f")->SetTiShi(std::string("注意：\n") + kRiseHint);
+    if (kind <= 2) Float(*this, row++, g::kCrownRadius, &s.R, "%.0f");
+    Float(*this, row++, kind == 3 ? g::kArchThickness : g::kCrownThickness, &s.tc, "%.0f");
+    if (kind <= 2) Float(*this, row++, g::kWallThickness, &s.tw, "%.0f");
+    if (kind >= 1) Float(*this, row++, kind == 1 ? g::kFloorThickness : g::kInvertThickness, &s.tb, "%.0f");
+    Float(*this, row++, g::kTopResistance, &s.kTop, "%.3f");
+    Float(*this, row++, kind == 3 ? g::kSideArchResistance : g::kWallResistance, &s.kSide, "%.3f");
     if (kind == 0) {
         static const char* const kSupports[] = {"铰支", "固定", "弹性"};
         AddText(row, 1, "侧墙底支座类型");
         AddInt(row++, 2, &s.nZhiZuo, 3, kSupports);
     }
-    CETCell* foot = Float(*this, row++, kind == 0 ? "支座弹性抗力系数(MN/m3)" : "仰拱围岩弹性抗力系数(MN/m3)",
-                          &s.kBottom, "%.3f", 0, kBig);
+    CETCell* foot = Float(*this, row++, kind == 0 ? g::kFootResistance : g::kInvertResistance, &s.kBottom, "%.3f");
     if (kind == 0 && s.nZhiZuo != 2) foot->SetState(0);
-    Float(*this, row, "衬砌弹性模量(MPa)", &s.E, "%.1f", 0, kBig);
+    Float(*this, row, g::kModulus, &s.E, "%.1f");
     m_nRowCount = row;
     return 1;
 }
@@ -148,21 +147,20 @@ int CChenQiTabJHeZai::FillTable() {
     CChenQiData& d = *m_pData;
     CChenQiCanShu& s = d.m_CanShu;
     Frame(*this, {170, 100}, 8, {kTableRedraw});
-    Float(*this, 1, "顶部围岩压力(kN/m)", &s.q[0][0], "%.3f", -kBig, kBig);
-    Float(*this, 2, "侧向围岩压力(kN/m)", &s.q[2][0], "%.3f", -kBig, kBig);
-    CETCell* bottom = Float(*this, 3, "底部围岩压力(kN/m)", &s.q[1][0], "%.3f", -kBig, kBig);
+    Float(*this, 1, g::kTopPressure, &s.q[0][0], "%.3f");
+    Float(*this, 2, g::kSidePressure, &s.q[2][0], "%.3f");
+    CETCell* bottom = Float(*this, 3, g::kBottomPressure, &s.q[1][0], "%.3f");
     if (s.nType == kChenQiZhiQiangWuDiBan) bottom->SetState(0);
-    Float(*this, 4, "顶拱回填荷载(kN/m)", &s.huiTian, "%.3f", 0, kBig);
-    Float(*this, 5, "衬砌容重(kN/m3)", &s.gamma, "%.3f", 0, kBig);
+    Float(*this, 4, g::kBackfill, &s.huiTian, "%.3f");
+    Float(*this, 5, g::kUnitWeight, &s.gamma, "%.3f");
     const char* plaster = s.nType >= 2 ? "    仰拱不考虑抹灰荷载" : s.nType == 1 ? "    底板不考虑抹灰荷载" : "";
-    Float(*this, 6, "抹灰荷载(kN/m)", &s.moHui, "%.3f", 0, kBig)
-        ->SetTiShi(std::string("注意：\n    抹灰荷载按自重考虑\n") + plaster);
-    Float(*this, 7, "外水压水头高(m)", &s.shuiTou, "%.3f", -kBig, kBig)
+    Float(*this, 6, g::kPlaster, &s.moHui, "%.3f")->SetTiShi(std::string("注意：\n    抹灰荷载按自重考虑\n") + plaster);
+    Float(*this, 7, g::kWaterHead, &s.shuiTou, "%.3f")
         ->SetTiShi(
             "注意：\n"
             "    1. 直墙拱(无底板)衬砌外水压水头高是相对于侧墙墙底的高度\n"
             "    2. 其它类型衬砌外水压水头高是相对于底板/仰拱中心线的高度\n");
-    Float(*this, 8, "外水压折减系数", &s.shuiZheJian, "%.3f", 0, kBig);
+    Float(*this, 8, g::kWaterReduction, &s.shuiZheJian, "%.3f");
     m_nRowCount = 8;
     return 1;
 }
@@ -181,12 +179,12 @@ int CChenQiTabDHeZai::FillTable() {
         AddText(r + 1, 1, "%s", kLabels[r]);
         for (int c = 1; c <= 2; ++c) {
             CETCell* cell = AddFloat(r + 1, c + 1, &s.q[position[r]][c], "%.3f");
-            cell->SetLimit(-kChenQiMaxLoad, kChenQiMaxLoad);
+            cell->SetRange(g::kBlastLoad[position[r]][c]);
             if (!d.m_bZuHe[c] || (r == 2 && s.nType == kChenQiZhiQiangWuDiBan)) cell->SetState(0);
         }
     }
     AddText(4, 1, "  动力系数");
-    for (int c = 1; c <= 2; ++c) AddFloat(4, c + 1, &d.m_fDongLi[c - 1], "%.2f")->SetLimit(0, kChenQiMaxDongLi);
+    for (int c = 1; c <= 2; ++c) AddFloat(4, c + 1, &d.m_fDongLi[c - 1], "%.2f")->SetRange(g::kDynamicFactor[c - 1]);
     m_nRowCount = 4;
     return 1;
 }
@@ -212,7 +210,7 @@ int CChenQiTabHeZaiZuHe::FillTable() {
             CChenQiZuHeItem& item = d.ZuHe(c, k - 1);
             CETCell* on = AddCheck(k, 3 + 2 * c, &item.nFlag);
             CETCell* factor = AddFloat(k, 4 + 2 * c, &item.fXiShu, "%.2f");
-            factor->SetLimit(0, 10);
+            factor->SetRange(g::kCombinationFactor[c]);
             const bool locked = !d.m_bZuHe[c] || (c == 0 && k >= 7) || (k == 3 && d.m_CanShu.nType == 0);
             if (locked) {
                 on->SetState(0);
@@ -237,12 +235,13 @@ int CChenQiTabCaiLiao::FillTable() {
     Add_GuJin_JieBie(3, 2, &d.m_nLaJin);
     AddText(4, 1, "as(mm)");
     CETCell* as = AddFloat(4, 2, &d.m_fAs, "%.0f");
+    as->SetRange(g::kCover);
     as->SetSelectList("15,20,25,30,35,40,50,60,70,80,90,200,          ");
     as->SetTiShi("钢筋合力点至截面边缘距离");
     AddText(5, 1, "对称配筋");
     AddCheck(5, 2, &d.m_bDuiChen);
     AddText(6, 1, "配筋调整系数");
-    Add_PeiJin_TiaoZheng(6, 2, &d.m_fTiaoZheng);
+    Add_PeiJin_TiaoZheng(6, 2, &d.m_fTiaoZheng)->SetRange(g::kAdjustment);
     AddText(7, 1, "蒸气养护或掺早强剂");
     AddCheck(7, 2, &d.m_bZhengQi);
     m_nRowCount = 7;
@@ -256,14 +255,14 @@ int CChenQiTabFenDuan::FillTable() {
     Frame(*this, {170, 100}, 9, {kTableRedraw, kTableRefill});
     AddText(1, 1, "计算分段数");
     CETCell* segments = AddInt(1, 2, &d.m_nFenDuan);
-    segments->SetLimit(2, 100);
+    segments->SetRange(g::kSegments);
     segments->SetTiShi(
         "计算时划分的单元数量，该参数影响计算的精度。一般选\n"
         "取10～20之间的一个数计算,查看计算结果的合理性，结果\n"
         "不满意可考虑增加该值重新计算。");
     AddText(2, 1, "计算迭代次数");
     CETCell* iterations = AddInt(2, 2, &d.m_nMaxDieDai);
-    iterations->SetLimit(1, 100);
+    iterations->SetRange(g::kIterations);
     iterations->SetTiShi(
         "指程序计算时迭代次数的上限值，一般情况下,\n"
         "只需迭代5-10次即可满足计算要求");
@@ -289,19 +288,28 @@ int CChenQiTabXuanJin::FillTable() {
         int* values;  // minimum, maximum, best
         int grade;    // bar grade of the diameter lists; 0 for the spacing
         int top;
+        const kv::check::FieldRange* entries;  // minimum, maximum, best
     };
-    const Range ranges[] = {{"纵筋直径范围(mm)", d.m_nZongJinD, d.m_nZongJin, 100},
-                            {"拉筋直径范围(mm)", d.m_nLaJinD, d.m_nLaJin, 100},
-                            {"拉筋间距范围(mm)", d.m_nLaJinS, 0, 100000}};
+    const Range ranges[] = {{"纵筋直径范围(mm)", d.m_nZongJinD, d.m_nZongJin, 100, g::kBarDiameter[0]},
+                            {"拉筋直径范围(mm)", d.m_nLaJinD, d.m_nLaJin, 100, g::kBarDiameter[1]},
+                            {"拉筋间距范围(mm)", d.m_nLaJinS, 0, 100000, g::kTieSpacing}};
     int row = 1;
     for (const Range& r : ranges) {
         AddText(row, 1, "%s", r.label);
         CETCell* cells[3];
-        for (int k = 0; k < 3; ++k)
+        // Each value within its entry and in order with the other two, as they
+        // now stand: the grid is filled again after every edit.
+        const double low[3] = {r.entries[0].min, static_cast<double>(r.values[2]), static_cast<double>(r.values[0])};
+        const double high[3] = {static_cast<double>(r.values[2]), static_cast<double>(r.top),
+                                static_cast<double>(r.values[1])};
+        for (int k = 0; k < 3; ++k) {
             cells[k] = r.grade ? Add_GangJin_ZhiJin(row, 2 + k, &r.values[k], r.grade) : AddInt(row, 2 + k, &r.values[k]);
-        cells[0]->SetLimit(0, r.values[2]);
-        cells[1]->SetLimit(r.values[2], r.top);
-        cells[2]->SetLimit(r.values[0], r.values[1]);
+            kv::check::FieldRange& ordered = m_Ordered[row - 1][k];
+            ordered = r.entries[k];
+            ordered.min = std::max(ordered.min, low[k]);
+            ordered.max = std::min(ordered.max, high[k]);
+            cells[k]->SetRange(ordered);
+        }
         ++row;
     }
     m_nRowCount = 3;
@@ -321,7 +329,7 @@ int CChenQiTabJianTu::FillTable() {
     const int a = std::clamp(d.m_nCurJt, 0, kChenQiDiagramNum - 1);
     AddText(1, 1, "简图比例");
     CETCell* scale = AddFloat(1, 2, &d.m_fBiLi[a], "%.0f");
-    scale->SetLimit(10, kBig);
+    scale->SetRange(g::kDiagramScale);
     scale->SetSelectList("10,20,50,100,200,          ");
     m_nRowCount = 1;
     if (a == 0) {

@@ -6,6 +6,7 @@
 // filled; the report fills five of them without a window (m_nReportMode 1).
 #include <string>
 
+#include "base/datacheck.h"
 #include "widgets/guifantable.h"
 
 class CChenQiData;
@@ -60,6 +61,11 @@ class CChenQiTabXuanJin : public CGuiFanEasyTableWnd {
 public:
     CChenQiData* m_pData = nullptr;
     int FillTable() override;
+
+private:
+    // The cells' ranges: each value's entry narrowed to keep minimum, best and
+    // maximum in order, made again at every fill.
+    kv::check::FieldRange m_Ordered[3][3] = {};
 };
 
 // Scale of the diagram the data names as current and, for the dimension

@@ -9,6 +9,7 @@
 #include "codes/guifan.h"
 #include "codes/material.h"
 #include "drawing/base_sgt.h"
+#include "members/flatslab/ranges.h"
 
 namespace {
 
@@ -468,24 +469,26 @@ int chongqie_transverse_cal(const CHONGQIE_JS_STRUCT& r, std::FILE* fp) {
 }
 
 kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
+    namespace g = kv::flatslab::range;
     kv::check::DataCheck check;
-    check.Positive("板长(mm)", r.m_nSlabLength)
-        .Positive("板宽(mm)", r.m_nSlabWidth)
-        .Positive("板厚(mm)", r.m_nSlabThick)
-        // Far past any slab's load (the flat slab's own stops at 10⁶, 1.1 times that
-        // here): a load of 10³⁴ printed inf forces.
-        .Within("荷载(kN/m2)", r.m_fLoad, -1e8, 1e8)
-        .AtLeast("配筋计算as(mm)", r.m_fAs, 0)
-        .Below("配筋计算as(mm)", r.m_fAs, "板厚", r.m_nSlabThick);
-    if (r.m_nSquareCol) check.Positive("柱长(mm)", r.m_nColB).Positive("柱宽(mm)", r.m_nColH);
-    else check.Positive("直径(mm)", r.m_nColD);
+    check.In(g::kUnitLength, r.m_nSlabLength)
+        .In(g::kUnitWidth, r.m_nSlabWidth)
+        .In(g::kUnitThickness, r.m_nSlabThick)
+        .In(g::kUnitLoad, r.m_fLoad)
+        .In(g::kUnitCover, r.m_fAs)
+        .Below(g::kUnitCover.label, r.m_fAs, "板厚", r.m_nSlabThick)
+        .In(g::kSquareColumn, r.m_nSquareCol)
+        .In(g::kHasCap, r.m_nHasCap);
+    if (r.m_nSquareCol) check.In(g::kColB, r.m_nColB).In(g::kColH, r.m_nColH);
+    else check.In(g::kColD, r.m_nColD);
     if (r.m_nHasCap) {
-        if (r.m_nSquareCol) check.Positive("柱帽长(mm)", r.m_nCapB).Positive("柱帽宽(mm)", r.m_nCapH);
-        else check.Positive("柱帽直径(mm)", r.m_nCapD);
-        check.Positive("柱帽厚度(mm)", r.m_nCapThick);
+        if (r.m_nSquareCol) check.In(g::kCapB, r.m_nCapB).In(g::kCapH, r.m_nCapH);
+        else check.In(g::kCapD, r.m_nCapD);
+        check.In(g::kCapThickness, r.m_nCapThick).In(g::kCapDown, r.m_nCapDown);
     }
+    check.In(g::kStirrup, r.m_nStirrup).In(g::kReversedPanel, r.m_nReversedPanel);
     // Stirrups that are designed are designed per spacing.
-    if (r.m_nStirrup == 1) check.Positive("箍筋间距(mm)", r.m_nStirrupSpacing);
+    if (r.m_nStirrup == 1) check.In(g::kStirrupSpacing, r.m_nStirrupSpacing);
     return check;
 }
 

@@ -82,10 +82,10 @@ float chongqie_ftd(const CHONGQIE_JS_STRUCT& r, float ft);
 // βh of a depth h (mm): 1.0 up to 800, 0.9 from 2000, linear between.
 float chongqie_beta_h(float h);
 
-// The record's values that no slab or column has, first one first: a slab,
-// column or (with a cap) cap size or thickness of 0 or less, an as below 0 or
-// as deep as the slab, a load that is no number, a spacing of the designed
-// stirrups of 0 or less.
+// The record against the flat slab's range table (ranges.h), first fault
+// first: the slab unit, its load and as (also as deep as the slab), the column
+// and (with a cap) the cap by their shape, the switches, and the spacing of
+// designed stirrups.
 kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r);
 // The verdict into the work folder's "Message.Box" (the rule set of
 // m_nCivilDefence); a record that chongqie_data_check refuses gets its message

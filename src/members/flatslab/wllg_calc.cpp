@@ -227,62 +227,17 @@ void CWllgFrmJs::Run() {
 // ---------------------------------------------------------------- the run
 
 int wllg_check_data(const CWllgData& d) {
-    Con_Prop concrete{};
     bool ok = true;
     auto refuse = [&](const std::string& text) {
         tell_error(kv::err::kDataError, text);
         ok = false;
     };
-    if (const auto width = kv::check::DataCheck().Positive("板带宽(mm)", d.m_nStripWidth); !width.ok())
-        refuse(width.message());
-    if (const auto thick = kv::check::DataCheck().Positive("板带厚(mm)", d.m_nSlabThick); !thick.ok())
-        refuse(thick.message());
+    // A span text that does not read whole is told by the parser.
+    if (!CWllgData::parse_span_list(d.m_szSpans)) ok = false;
+    if (const kv::check::DataCheck ranges = d.RangeCheck(); !ranges.ok()) refuse(ranges.message());
+    Con_Prop concrete{};
     if (!get_rc_property(d.m_nConGrade, &concrete) || !(concrete.Ec > 0))
         refuse("混凝土强度等级无效 : " + std::to_string(d.m_nConGrade));
-    if (const auto as = kv::check::DataCheck().Below("配筋计算as(mm)", d.m_nAs, "板带厚", d.m_nSlabThick); !as.ok())
-        refuse(as.message());
-    // Lengths and loads no slab has: far below where the frame's float moments
-    // overflow (a span of 1e19 m printed inf moments).
-    auto bound = [&](const char* field, double value, double low, double high) {
-        const auto check = kv::check::DataCheck().Within(field, value, low, high);
-        if (!check.ok()) refuse(check.message());
-        return check.ok();
-    };
-    constexpr double kShortest = 0.001, kLongest = 1000, kLoad = 1e6;
-    // A span text that does not read whole is told by the parser.
-    const std::optional<std::vector<float>> spans = CWllgData::parse_span_list(d.m_szSpans);
-    if (!spans) ok = false;
-    else
-        for (float span : *spans)
-            if (!bound("各跨长(m)", span, kShortest, kLongest)) break;
-    // The columns the frame stands on have a section: the interior ones only
-    // where there are two spans or more, each by the sizes of its shape.
-    const struct {
-        const char* where;
-        bool used;
-        int round, b, h, diameter;
-    } columns[] = {
-        {"左柱", true, d.m_nLeftRound, d.m_nLeftColB, d.m_nLeftColH, d.m_nLeftColD},
-        {"中柱", spans && spans->size() >= 2, d.m_nMidRound, d.m_nMidColB, d.m_nMidColH, d.m_nMidColD},
-        {"右柱", true, d.m_nRightRound, d.m_nRightColB, d.m_nRightColH, d.m_nRightColD},
-    };
-    for (const auto& c : columns) {
-        if (!c.used) continue;
-        const std::string where = std::string(c.where) + " ";
-        kv::check::DataCheck column;
-        if (c.round == 1) column.Positive((where + "直径(mm)").c_str(), c.diameter);
-        else column.Positive((where + "柱宽(mm)").c_str(), c.b).Positive((where + "柱高(mm)").c_str(), c.h);
-        if (!column.ok()) refuse(column.message());
-    }
-    bound("下层高(m)", d.m_fLowerHeight, kShortest, kLongest);
-    if (d.m_nMidStorey) bound("上层高(m)", d.m_fUpperHeight, kShortest, kLongest);
-    bound("q(kN/m2)", d.m_fSlabQ, -kLoad, kLoad);
-    for (float a : {d.m_fUpLeftA, d.m_fLowLeftA, d.m_fUpRightA, d.m_fLowRightA})
-        if (!bound("a(m)", a, -kLongest, kLongest)) break;
-    for (float q : {d.m_fUpLeftQ1, d.m_fLowLeftQ1, d.m_fUpRightQ1, d.m_fLowRightQ1})
-        if (!bound("q1(kN/m)", q, -kLoad, kLoad)) break;
-    for (float q : {d.m_fUpLeftQ2, d.m_fLowLeftQ2, d.m_fUpRightQ2, d.m_fLowRightQ2})
-        if (!bound("q2(kN/m)", q, -kLoad, kLoad)) break;
     if (ok) return 1;
     tell_error(kv::err::kDataError, "计算失败 ！");
     return 0;

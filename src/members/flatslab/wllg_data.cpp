@@ -1,5 +1,6 @@
 #include "members/flatslab/wllg_data.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "base/error.h"
 #include "base/textio.h"
 #include "codes/codeedition.h"
+#include "members/flatslab/ranges.h"
 #include "platform/services.h"
 
 namespace {
@@ -191,4 +193,50 @@ std::optional<std::vector<float>> CWllgData::parse_span_list(const std::string& 
         for (int i = 0; i < n && static_cast<long long>(spans.size()) < count; ++i) spans.push_back(length);
     }
     return spans;
+}
+
+kv::check::DataCheck CWllgData::RangeCheck() const {
+    namespace g = kv::flatslab::range;
+    kv::check::DataCheck check;
+    long long spans = 0;
+    check.Fail(SpanRangeRefusal(m_szSpans, &spans));
+    check.In(g::kStripWidth, m_nStripWidth).In(g::kSlabThickness, m_nSlabThick).In(g::kMidStorey, m_nMidStorey);
+    if (m_nMidStorey) check.In(g::kUpperHeight, m_fUpperHeight);
+    check.In(g::kLowerHeight, m_fLowerHeight);
+    const int round[3] = {m_nLeftRound, m_nMidRound, m_nRightRound};
+    const int b[3] = {m_nLeftColB, m_nMidColB, m_nRightColB}, h[3] = {m_nLeftColH, m_nMidColH, m_nRightColH},
+              d[3] = {m_nLeftColD, m_nMidColD, m_nRightColD};
+    for (int i = 0; i < 3; ++i) {
+        // The middle column stands only where there are two spans or more.
+        if (i == 1 && spans < 2) continue;
+        check.In(g::kRound[i], round[i]);
+        if (round[i]) check.In(g::kColumnD[i], d[i]);
+        else check.In(g::kColumnB[i], b[i]).In(g::kColumnH[i], h[i]);
+    }
+    const float loads[13] = {m_fUpLeftA,   m_fLowLeftA,   m_fUpRightA,  m_fLowRightA,  m_fSlabQ,
+                             m_fUpLeftQ1,  m_fLowLeftQ1,  m_fUpRightQ1, m_fLowRightQ1, m_fUpLeftQ2,
+                             m_fLowLeftQ2, m_fUpRightQ2,  m_fLowRightQ2};
+    for (int i = 0; i < 13; ++i) check.In(g::kLoads[i], loads[i]);
+    check.In(g::kCover, m_nAs).Below(g::kCover.label, m_nAs, "板带厚", m_nSlabThick).In(g::kRedistribution, m_fRedist);
+    const float col[3] = {m_fColEdge, m_fColMid, m_fColInner}, mid[3] = {m_fMidEdge, m_fMidMid, m_fMidInner};
+    for (int i = 0; i < 3; ++i) check.In(g::kColumnStrip[i], col[i]);
+    for (int i = 0; i < 3; ++i) check.In(g::kMiddleStrip[i], mid[i]);
+    check.In(g::kSteam, m_nSteam).In(g::kEdgeCap, m_nEdgeCap).In(g::kCapDesign, m_nCapDesign);
+    if (!check.ok()) return check;
+    return chongqie_data_check(m_ChongQie);
+}
+
+std::string CWllgData::SpanRangeRefusal(const std::string& text, long long* spans) {
+    std::string unit, refusal;
+    int pos = 0;
+    long long count = 0;
+    while (read_one_unit_from_string(unit, text.c_str(), &pos) > 0) {
+        if (!kv::check::SpanTokenReads(unit)) continue;
+        const std::size_t star = unit.find('*');
+        if (refusal.empty())
+            refusal = kv::check::RangeRefusal(kv::flatslab::range::kSpan, static_cast<float>(std::atof(unit.c_str())));
+        count += star == std::string::npos ? 1 : std::max(0LL, std::strtoll(unit.c_str() + star + 1, nullptr, 10));
+    }
+    if (spans) *spans = count;
+    return refusal;
 }

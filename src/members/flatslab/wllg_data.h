@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/datacheck.h"
 #include "base/jsdata.h"
 #include "members/flatslab/chongqie.h"
 
@@ -75,6 +76,14 @@ public:
     // towards (x2, y2), drawn at the member's side; nothing when both are ~0.
     static void DrawLineLoad(CBase_SGT* d, float x1, float y1, float x2, float y2, float p1,
                              float p2, float a);
+
+    // Every value against the flat slab's range table (ranges.h), in the order
+    // of the pages, the punching record last; the lengths of a span text are
+    // checked where its tokens read (the parser tells of those that do not).
+    kv::check::DataCheck RangeCheck() const;
+    // The refusal of the first span length of `text` out of its range ("" when
+    // none is), over the tokens that read; with `spans`, how many spans they make.
+    static std::string SpanRangeRefusal(const std::string& text, long long* spans = nullptr);
 
     // The spans of a span text: "L" is one span of L m, "L*n" n spans of L m,
     // tokens separated by blanks or commas. nullopt after telling (301) why the

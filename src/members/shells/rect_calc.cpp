@@ -51,7 +51,8 @@ bool FiniteResults(const CRectBqData& d) {
 }  // namespace
 
 kv::check::DataCheck CRectBqData::Check() const {
-    return kv::shells::CheckShell({"边长a(m)", a, &b, t_top, t_bottom, r_const, f, false, beam_b, beam_h, q, as});
+    return kv::shells::CheckShell({a, &b, t_top, t_bottom, r_const, f, false, beam_b, beam_h, q, as, nullptr, nullptr,
+                                    beam_ini_factor, steam_cured, rebar_mode});
 }
 
 void CRectBqData::Calculate() {

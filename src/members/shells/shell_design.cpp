@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codes/material.h"
+#include "members/shells/ranges.h"
 #include "platform/services.h"
 
 namespace kv::shells {
@@ -69,22 +70,24 @@ void DesignShellStrip(const SectionSettings& s, int bar, float M, float N, float
 }
 
 kv::check::DataCheck CheckShell(const ShellInput& in) {
-    // kPa either way; a load beyond it is a slip of the keyboard, and far beyond
-    // it the forces overflow.
-    constexpr double kLoadReach = 1e8;
+    namespace r = kv::shells::range;
     kv::check::DataCheck check;
-    check.Positive(in.sizeField, in.size);
-    if (in.sideB) check.Positive("边长b(m)", *in.sideB);
-    check.Positive("壳顶厚度(mm)", in.t_top)
-        .Positive("壳底厚度(mm)", in.t_bottom)
-        .AtLeast("壳顶厚度不变区半径(m)", in.r_const, 0)
-        .Positive("矢高(m)", in.f)
-        .Positive(in.ring ? "环梁宽度(mm)" : "边梁宽度(mm)", in.beam_b)
-        // An edge member without a beam is the shell's edge arch alone.
-        .AtLeast(in.ring ? "环梁高度(mm)" : "边梁高度(mm)", in.beam_h, 0)
-        .Within(in.ring ? "竖向荷载设计值(kPa)" : "均布荷载设计值(kPa)", in.q, -kLoadReach, kLoadReach)
-        .AtLeast("配筋计算as(mm)", in.as, 0)
-        .Below("配筋计算as(mm)", in.as, "壳顶厚度", in.t_top);
+    check.In(in.ring ? r::kRadius : r::kSideA, in.size);
+    if (in.sideB) check.In(r::kSideB, *in.sideB);
+    check.In(r::kTopThickness, in.t_top)
+        .In(r::kBottomThickness, in.t_bottom)
+        .In(r::kConstRadius, in.r_const)
+        .In(r::kRise, in.f)
+        .In(in.ring ? r::kRingBeamWidth : r::kEdgeBeamWidth, in.beam_b)
+        .In(in.ring ? r::kRingBeamHeight : r::kEdgeBeamHeight, in.beam_h)
+        .In(in.ring ? r::kVerticalLoad : r::kUniformLoad, in.q)
+        .In(r::kCover, in.as);
+    if (in.e_alpha) check.In(r::kEAlpha, *in.e_alpha);
+    if (in.e1_alpha) check.In(r::kE1Alpha, *in.e1_alpha);
+    check.In(r::kIniFactor, in.beam_ini_factor)
+        .In(r::kSteamCured, in.steam_cured)
+        .In(r::kRebarMode, in.rebar_mode)
+        .Below(r::kCover.label, in.as, "壳顶厚度", in.t_top);
     return check;
 }
 

@@ -27,25 +27,25 @@ void IniSection(PJ_COLUMN_KV& column, const SectionSettings& s, int bar, int thi
 void DesignSection(PJ_COLUMN_KV& column, int rebar_mode, float M, float N, float b, float h, float& top,
                    float& bottom);
 
-// The sizes and values all three shells have, with the names their dialogs
-// give them.
+// The values all three shells have; the circle's axis distances where given.
 struct ShellInput {
-    const char* sizeField;  // "边长a(m)" or "半径r(m)"
-    float size;
+    float size;             // side a, or the circle's radius r
     const float* sideB;     // the rectangle's side b, null for the others
     int t_top, t_bottom;
     float r_const, f;
-    bool ring;              // the circle's ring beam and vertical load
+    bool ring;              // the circle: its radius, ring beam and vertical load
     int beam_b, beam_h;
     float q;
     int as;
+    const int* e_alpha;     // the circle's eα and e1α, null for the others
+    const int* e1_alpha;
+    float beam_ini_factor;
+    int steam_cured, rebar_mode;
 };
 
-// Values that no shell can have, first one first in the dialog's order: a side,
-// radius, rise, thickness or beam width of 0 or less, a beam height or a radius
-// of constant thickness below 0, an as below 0 or as deep as the crown, a load
-// beyond 10⁸ kPa either way, a number that is none. The tables' own limits (the
-// rise, thinness and side ratios) are the engine's to judge.
+// Every value against its entry of the shells' range table (ranges.h), first
+// one first in the dialog's order, then an as as deep as the crown. The tables'
+// own limits (the rise, thinness and side ratios) are the engine's to judge.
 kv::check::DataCheck CheckShell(const ShellInput& in);
 
 // Every value of the list is a number (no overflow); otherwise says so and

@@ -56,7 +56,8 @@ bool FiniteResults(const CSixBqData& d) {
 }  // namespace
 
 kv::check::DataCheck CSixBqData::Check() const {
-    return kv::shells::CheckShell({"边长a(m)", a, nullptr, t_top, t_bottom, r_const, f, false, beam_b, beam_h, q, as});
+    return kv::shells::CheckShell({a, nullptr, t_top, t_bottom, r_const, f, false, beam_b, beam_h, q, as, nullptr, nullptr,
+                                    beam_ini_factor, steam_cured, rebar_mode});
 }
 
 void CSixBqData::Calculate() {

@@ -325,8 +325,12 @@ TEST(ShelterRun, AFailingCombinationStopsTheRun) {
     kv::test::MessageRecorder messages;
     kv::test::ErrorLines lines;
     Bound b;
-    b.data.m_CanShu.nType = 1;
-    b.data.m_CanShu.E = 0;  // the engine stops: forces with no stiffness are no numbers
+    // A 1 mm crown on rock resisting with 10⁶ MN/m³, each inside its range: the
+    // engine's iteration diverges and its forces are no numbers.
+    b.data.m_CanShu.nType = 3;
+    b.data.m_CanShu.tc = 1;
+    b.data.m_CanShu.kTop = b.data.m_CanShu.kSide = b.data.m_CanShu.kBottom = 1e6f;
+    b.data.m_fAs = 0;
     EXPECT_EQ(b.calc.JiSuan(), 0);
     EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合的衬砌计算失败，计算中止！"));
     EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
@@ -346,7 +350,9 @@ TEST(ShelterRun, RefusesASegmentCountTheFilesCannotHold) {
         Bound b;
         b.data.m_nFenDuan = n;
         EXPECT_EQ(b.calc.JiSuan(), 0) << n;
-        EXPECT_TRUE(lines.Has(301, "注意：\n    计算数据错误，每段的分段数应在2～100之间！")) << n;
+        EXPECT_TRUE(lines.Has(301, "注意：\n    计算数据错误：计算分段数 " + std::to_string(n) +
+                                       (n < 2 ? " 不能小于 2" : " 不能超过 100")))
+            << n;
         EXPECT_TRUE(b.result.m_Parts.empty()) << n;
         EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ")) << n;
     }
@@ -359,10 +365,10 @@ TEST(ShelterRun, RefusesASegmentCountTheFilesCannotHold) {
     }
 }
 
-// Sizes and diagram scales beyond what the grids take are refused before the
-// archive is touched: a span of 1e8 mm put the sketch's load diagrams at some
-// four million arrow lines, and a scale of 0.001 did the same to the defaults.
-// Only the rows a kind shows are looked at.
+// Sizes and diagram scales beyond the lining's range table are refused, by
+// field, value and bound, before the archive is touched: a span of 1e8 mm put
+// the sketch's load diagrams at some four million arrow lines, and a scale of
+// 0.001 did the same to the defaults. Only the rows a kind shows are looked at.
 TEST(ShelterRun, RefusesSizesAndScalesTheGridsWouldNotTake) {
     const float nan = std::nanf("");
     struct Case {
@@ -372,23 +378,23 @@ TEST(ShelterRun, RefusesSizesAndScalesTheGridsWouldNotTake) {
         float value;
         const char* message;
     } refused[] = {
-        {1, &CChenQiCanShu::L, 0, 1e8f, "净宽(mm)应在1～1000000之间"},
-        {1, &CChenQiCanShu::L, 0, 0.5f, "净宽(mm)应在1～1000000之间"},
-        {0, &CChenQiCanShu::L, 0, nan, "净宽(mm)应在1～1000000之间"},
-        {1, &CChenQiCanShu::H, 0, 2e6f, "侧墙净高(mm)应在1～1000000之间"},
-        {3, &CChenQiCanShu::H, 0, 0, "侧拱净高(mm)应在1～1000000之间"},
-        {1, &CChenQiCanShu::f, 0, -1, "顶拱内矢高(mm)应在0～1000000之间"},
-        {3, &CChenQiCanShu::fs, 0, 2e6f, "侧墙拱内矢高(mm)应在0～1000000之间"},
-        {2, &CChenQiCanShu::fi, 0, -5, "仰拱内矢高(mm)应在0～1000000之间"},
-        {0, &CChenQiCanShu::R, 0, 1e7f, "顶拱外半径(mm)应在0～1000000之间"},
-        {1, &CChenQiCanShu::tc, 0, 0, "拱顶厚(mm)应在1～1000000之间"},
-        {3, &CChenQiCanShu::tc, 0, 0, "顶拱及侧墙拱厚(mm)应在1～1000000之间"},
-        {0, &CChenQiCanShu::tw, 0, 1e7f, "侧墙厚(mm)应在1～1000000之间"},
-        {1, &CChenQiCanShu::tb, 0, 0, "底板厚(mm)应在1～1000000之间"},
-        {2, &CChenQiCanShu::tb, 0, 0, "仰拱厚(mm)应在1～1000000之间"},
-        {1, nullptr, 0, 0.001f, "尺寸荷载简图的简图比例应在10～1000000之间"},
-        {2, nullptr, 4, 2e6f, "弯矩图的简图比例应在10～1000000之间"},
-        {3, nullptr, 9, nan, "计算配筋简图的简图比例应在10～1000000之间"},
+        {1, &CChenQiCanShu::L, 0, 1e8f, "净宽 100000000 mm 不能超过 100000 mm"},
+        {1, &CChenQiCanShu::L, 0, 0.5f, "净宽 0.5 mm 不能小于 1 mm"},
+        {0, &CChenQiCanShu::L, 0, nan, "净宽 nan 不是一个数"},
+        {1, &CChenQiCanShu::H, 0, 2e6f, "侧墙净高 2000000 mm 不能超过 100000 mm"},
+        {3, &CChenQiCanShu::H, 0, 0, "侧拱净高 0 mm 不能小于 1 mm"},
+        {1, &CChenQiCanShu::f, 0, -1, "顶拱内矢高 -1 mm 不能小于 0 mm"},
+        {3, &CChenQiCanShu::fs, 0, 2e6f, "侧墙拱内矢高 2000000 mm 不能超过 100000 mm"},
+        {2, &CChenQiCanShu::fi, 0, -5, "仰拱内矢高 -5 mm 不能小于 0 mm"},
+        {0, &CChenQiCanShu::R, 0, 1e7f, "顶拱外半径 10000000 mm 不能超过 100000 mm"},
+        {1, &CChenQiCanShu::tc, 0, 0, "拱顶厚 0 mm 不能小于 1 mm"},
+        {3, &CChenQiCanShu::tc, 0, 0, "顶拱及侧墙拱厚 0 mm 不能小于 1 mm"},
+        {0, &CChenQiCanShu::tw, 0, 1e7f, "侧墙厚 10000000 mm 不能超过 5000 mm"},
+        {1, &CChenQiCanShu::tb, 0, 0, "底板厚 0 mm 不能小于 1 mm"},
+        {2, &CChenQiCanShu::tb, 0, 0, "仰拱厚 0 mm 不能小于 1 mm"},
+        {1, nullptr, 0, 0.001f, "尺寸荷载简图的简图比例 0.001 不能小于 10"},
+        {2, nullptr, 4, 2e6f, "弯矩图的简图比例 2000000 不能超过 1000000"},
+        {3, nullptr, 9, nan, "计算配筋简图的简图比例 nan 不是一个数"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.message);
@@ -400,7 +406,7 @@ TEST(ShelterRun, RefusesSizesAndScalesTheGridsWouldNotTake) {
         if (c.size) b.data.m_CanShu.*c.size = c.value;
         else b.data.m_fBiLi[c.diagram] = c.value;
         EXPECT_EQ(b.calc.JiSuan(), 0);
-        EXPECT_TRUE(lines.Has(301, std::string("注意：\n    计算数据错误：") + c.message + "！"));
+        EXPECT_TRUE(lines.Has(301, std::string("注意：\n    计算数据错误：") + c.message));
         EXPECT_TRUE(b.result.m_Parts.empty());
         EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
     }
@@ -460,36 +466,27 @@ TEST(ShelterRun, EveryKindRuns) {
     }
 }
 
-// A combination that cannot be filled stops the run before its engine runs: a
-// message names it, no data file of it is written and no result is left.
-TEST(ShelterRun, ACombinationThatCannotBeFilledStopsTheRun) {
-    kv::test::WorkFolder work;
-    kv::test::MessageRecorder messages;
-    kv::test::ErrorLines lines;
-    Bound b;
-    b.data.m_CanShu.nType = 4;  // the sizes check, but no section type takes it
-    ASSERT_EQ(b.calc.CheckData(), 1);
-    b.result.m_Parts.resize(1);
-    EXPECT_EQ(b.calc.JiSuan(), 0);
-    EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合：衬砌断面数据不能计算，计算中止！"));
-    EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
-    EXPECT_TRUE(b.result.m_Parts.empty());
-    EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
-}
-
-// An open section on feet of an unknown kind stops at its first combination,
-// before the engine runs, and leaves no result.
-TEST(ShelterRun, AnUnknownWallFootStopsTheRun) {
-    kv::test::WorkFolder work;
-    kv::test::MessageRecorder messages;
-    kv::test::ErrorLines lines;
-    Bound b;
-    b.data.m_CanShu.nZhiZuo = 3;
-    EXPECT_EQ(b.calc.JiSuan(), 0);
-    EXPECT_TRUE(lines.Has(301, "注意：\n    平时组合：衬砌断面数据不能计算，计算中止！"));
-    EXPECT_FALSE(lines.Has(1, "\n计算结束！\n"));
-    EXPECT_TRUE(b.result.m_Parts.empty());
-    EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
+// A section kind or wall foot that no section type takes is refused by the
+// check, by field and value, before any combination is filled: no data file of
+// one is written and no result is left.
+TEST(ShelterRun, AKindOrFootNoSectionTakesIsRefusedBeforeTheRun) {
+    const struct {
+        int kind, foot;
+        const char* refusal;
+    } cases[] = {{4, 0, "衬砌断面类型 4 不能超过 3"}, {0, 3, "侧墙底支座类型 3 不能超过 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        kv::test::WorkFolder work;
+        kv::test::MessageRecorder messages;
+        kv::test::ErrorLines lines;
+        Bound b;
+        b.data.m_CanShu.nType = c.kind;
+        b.data.m_CanShu.nZhiZuo = c.foot;
+        EXPECT_EQ(b.calc.JiSuan(), 0);
+        EXPECT_TRUE(lines.Has(301, std::string("注意：\n    计算数据错误：") + c.refusal));
+        EXPECT_TRUE(b.result.m_Parts.empty());
+        EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
+    }
 }
 
 // The result file of a run with only 核爆: every part holds node lines for all

@@ -228,25 +228,26 @@ TEST(ShelterExchange, ReadsOnlyTheKeysThere) {
     EXPECT_EQ(CChenQiData().LoadData((tmp / "d.DAT").c_str()), 1);
 }
 
-// The loads and factors read from the tool's answers are held to what the
-// review grid takes typed: loads within ±1000000 kN/m, factors within 0–1000.
-// Anything else is refused with a warning naming it, and the value stays.
+// The loads and factors read from the tool's answers are held to the lining's
+// range table, as the review grid takes them typed: loads within ±1000000 kN/m,
+// factors within 0–1000. Anything else is refused with a warning naming the
+// field, the value and the bound, and the value stays.
 TEST(ShelterExchange, ValuesTheGridWouldRefuseAreNotTaken) {
     const struct {
         const char* section;
         const char* key;
         const char* text;
-        const char* named;  // nullptr: taken
+        const char* refusal;  // nullptr: taken
     } cases[] = {
-        {"CQHWHZ", "q1", "1e16", "核爆 顶"},
-        {"CQHWHZ", "q2", "-1000001", "核爆 侧"},
+        {"CQHWHZ", "q1", "1e16", "核爆顶 1e16 kN/m 不能超过 1000000 kN/m"},
+        {"CQHWHZ", "q2", "-1000001", "核爆侧 -1000001 kN/m 不能小于 -1000000 kN/m"},
         {"CQHWHZ", "q3", "1000000", nullptr},
         {"CQCWHZ", "q3", "-1e6", nullptr},
-        {"CQCWHZ", "q1", "inf", "常武 顶"},
-        {"CQCWHZ", "q2", "nan", "常武 侧"},
-        {"CQCWHZ", "q3", "12abc", "常武 底"},
-        {"CQHWHZ", "k", "1001", "核爆 动力系数"},
-        {"CQCWHZ", "k", "-0.5", "常武 动力系数"},
+        {"CQCWHZ", "q1", "inf", "常武顶 \"inf\" 不是一个数"},
+        {"CQCWHZ", "q2", "nan", "常武侧 \"nan\" 不是一个数"},
+        {"CQCWHZ", "q3", "12abc", "常武底 \"12abc\" 不是一个数"},
+        {"CQHWHZ", "k", "1001", "核爆动力系数 1001 不能超过 1000"},
+        {"CQCWHZ", "k", "-0.5", "常武动力系数 -0.5 不能小于 0"},
         {"CQCWHZ", "k", "1000", nullptr},
         {"CQHWHZ", "k", "0", nullptr},
     };
@@ -265,15 +266,14 @@ TEST(ShelterExchange, ValuesTheGridWouldRefuseAreNotTaken) {
         auto valueOf = [&](const CChenQiData& o) {
             return load ? o.m_CanShu.q[position[c.key[1] - '1']][kind] : o.m_fDongLi[kind - 1];
         };
-        if (!c.named) {
+        if (!c.refusal) {
             EXPECT_EQ(valueOf(d), static_cast<float>(std::atof(c.text)));
             EXPECT_TRUE(errors.lines.empty());
             continue;
         }
         EXPECT_EQ(valueOf(d), valueOf(before));
         const std::string expected = std::string("注意：\n    荷载交换文件 [") + c.section + "] " + c.key + "=" + c.text +
-                                     "（" + c.named + "）不能导入，保留原值：" +
-                                     (load ? "请输入一个 -1000000 到 1000000 之间的数。" : "请输入一个 0 到 1000 之间的数。");
+                                     " 不能导入，保留原值：" + c.refusal;
         EXPECT_TRUE(errors.Has(101, expected)) << (errors.lines.empty() ? "" : errors.lines[0].text);
         EXPECT_EQ(errors.lines.size(), 1u);
     }

@@ -108,6 +108,7 @@ TEST(ShelterRoad, ARunThatDivergesFailsAndWritesNoResultOrReport) {
         data.m_CanShu.nType = 3;
         data.m_CanShu.tc = 1;
         data.m_CanShu.kTop = data.m_CanShu.kSide = data.m_CanShu.kBottom = 1e6f;
+        data.m_fAs = 0;  // inside the 1 mm crown
         for (int c = 0; c < 3; ++c) data.m_bZuHe[c] = k.zuHe[c] ? 1 : 0;
         work.Write("&KV_0003.RTF", "{\\rtf1 earlier}");
         work.Write("Prompt.txt", "{\\rtf1 earlier}");

@@ -126,7 +126,7 @@ TEST(ShelterSketch, ASizeTheGridDoesNotTakeDrawsNothing) {
         {1, &CChenQiCanShu::tb, 1e8f, false}, {2, &CChenQiCanShu::tw, 1e8f, false},
         {3, &CChenQiCanShu::L, 0.0f, false},  {1, &CChenQiCanShu::f, -1.0f, false},
         {0, &CChenQiCanShu::fs, 1e8f, true},  {3, &CChenQiCanShu::R, 1e8f, true},
-        {0, &CChenQiCanShu::tb, 1e8f, true},  {0, &CChenQiCanShu::L, 1e6f, true},
+        {0, &CChenQiCanShu::tb, 1e8f, true},  {0, &CChenQiCanShu::L, 1e5f, true},
     };
     for (const auto& c : cases) {
         CChenQiData d = Loaded(c.kind);

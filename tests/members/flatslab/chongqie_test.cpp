@@ -454,22 +454,22 @@ TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
         void (*spoil)(CHONGQIE_JS_STRUCT&);
         const char* message;  // "" when the record is fine
     } cases[] = {
-        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabThick = 0; }, "板厚(mm) = 0 应大于 0, 不能计算 !"},
-        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabWidth = -6000; }, "板宽(mm) = -6000 应大于 0, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabThick = 0; }, "板厚 0 mm 必须大于 0 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabWidth = -6000; }, "板单元宽 -6000 mm 必须大于 0 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_fAs = 400; }, "配筋计算as(mm) = 400 应小于板厚 400, 不能计算 !"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_fLoad = std::numeric_limits<float>::quiet_NaN(); },
-         "荷载(kN/m2) = nan 不是一个数, 不能计算 !"},
+         "荷载 nan 不是一个数"},
         // A load of 10³⁴ kN/m² printed inf forces.
         {[](CHONGQIE_JS_STRUCT& r) { r.m_fLoad = 1e34f; },
-         "荷载(kN/m2) = 1e+34 应在 -100000000 到 100000000 之间, 不能计算 !"},
-        {[](CHONGQIE_JS_STRUCT& r) { r.m_nColH = 0; }, "柱宽(mm) = 0 应大于 0, 不能计算 !"},
-        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nColD = 0; }, "直径(mm) = 0 应大于 0, 不能计算 !"},
-        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapThick = 0; }, "柱帽厚度(mm) = 0 应大于 0, 不能计算 !"},
+         "荷载 1e+34 kN/m2 不能超过 110000 kN/m2"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nColH = 0; }, "柱宽 0 mm 必须大于 0 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nColD = 0; }, "直径 0 mm 必须大于 0 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapThick = 0; }, "柱帽厚度 0 mm 必须大于 0 mm"},
         // Stirrups at a spacing of 0 were designed as an infinite Av/s ("inf").
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nStirrup = 1, r.m_nStirrupSpacing = 0; },
-         "箍筋间距(mm) = 0 应大于 0, 不能计算 !"},
+         "箍筋间距 0 mm 必须大于 0 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nStirrup = 1, r.m_nStirrupSpacing = -100; },
-         "箍筋间距(mm) = -100 应大于 0, 不能计算 !"},
+         "箍筋间距 -100 mm 必须大于 0 mm"},
         // Without a cap its sizes, and a square column's diameter, play no part.
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nHasCap = 0, r.m_nCapThick = 0, r.m_nCapB = 0, r.m_nColD = 0; }, ""},
         // Nor does the spacing of stirrups that are not designed.

@@ -192,13 +192,15 @@ TEST_F(WllgRun, StiffColumnsFixTheSpanEnds) {
     for (int k = 0; k < 6; ++k) EXPECT_TRUE(work.Exists(data.GetDxfFileName(k))) << k;
 }
 
-// A span of a millimetre beside one of 6 m, under a storey 1000 m high: the
-// check lets it through, the library cannot solve the frame. The analysis fails
-// part-way: the punching sketch is still drawn, the earlier report is not left
-// as this run's, and the work files go.
+// A span of a millimetre beside one of 100 m on columns of a millimetre under
+// a storey 100 m high: each value is inside its range, the library cannot
+// solve the frame. The analysis fails part-way: the punching sketch is still
+// drawn, the earlier report is not left as this run's, and the work files go.
 TEST_F(WllgRun, FailedAnalysisStillDrawsThePunchingSketchAndClearsTheWorkFiles) {
-    data.m_szSpans = "6 0.001";
-    data.m_fLowerHeight = 1000;
+    data.m_szSpans = "0.001 100";
+    data.m_fLowerHeight = 100;
+    data.m_nLeftColB = data.m_nLeftColH = data.m_nMidColB = data.m_nMidColH = 1;
+    data.m_nRightColB = data.m_nRightColH = 1;
     work.Write("struc_ld.fb", "an old one");
     work.Write("A_WLLG.RTF", "earlier");
     kv::test::ErrorLines lines;
@@ -217,8 +219,8 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         void (*spoil)(CWllgData&);
         const char* message;
     } cases[] = {
-        {"strip width", [](CWllgData& d) { d.m_nStripWidth = 0; }, "板带宽(mm) = 0 应大于 0, 不能计算 !"},
-        {"strip thickness", [](CWllgData& d) { d.m_nSlabThick = 0; }, "板带厚(mm) = 0 应大于 0, 不能计算 !"},
+        {"strip width", [](CWllgData& d) { d.m_nStripWidth = 0; }, "板带宽 0 mm 必须大于 0 mm"},
+        {"strip thickness", [](CWllgData& d) { d.m_nSlabThick = 0; }, "板带厚 0 mm 必须大于 0 mm"},
         {"grade", [](CWllgData& d) { d.m_nConGrade = 99; }, "混凝土强度等级无效 : 99"},
         {"as", [](CWllgData& d) { d.m_nAs = d.m_nSlabThick; }, "配筋计算as(mm) = 400 应小于板带厚 400, 不能计算 !"},
         // Span texts that atof would read as a span of 0 or as one span.
@@ -228,12 +230,13 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
          "各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         {"a word after a count", [](CWllgData& d) { d.m_szSpans = "6*2 8.0 abc"; },
          "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
-        // Lengths and loads no slab has: a span of 1e19 m printed inf moments.
-        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长(m) = 1e+19 应在 0.001 到 1000 之间, 不能计算 !"},
-        {"span zero", [](CWllgData& d) { d.m_szSpans = "0*2"; }, "各跨长(m) = 0 应在 0.001 到 1000 之间, 不能计算 !"},
-        {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高(m) = 3e+30 应在 0.001 到 1000 之间, 不能计算 !"},
-        {"load", [](CWllgData& d) { d.m_fSlabQ = -2e9f; }, "q(kN/m2) = -2000000000 应在 -1000000 到 1000000 之间, 不能计算 !"},
-        {"side load", [](CWllgData& d) { d.m_fLowRightQ2 = 1e12f; }, "q2(kN/m) = 999999995904 应在 -1000000 到 1000000 之间, 不能计算 !"},
+        // Lengths and loads no slab has (a span of 1e19 m printed inf moments), by
+        // the range table's bounds.
+        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长 1e+19 m 不能超过 100 m"},
+        {"span zero", [](CWllgData& d) { d.m_szSpans = "0*2"; }, "各跨长 0 m 不能小于 0.001 m"},
+        {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高 3e+30 m 不能超过 100 m"},
+        {"load", [](CWllgData& d) { d.m_fSlabQ = -2e9f; }, "q -2000000000 kN/m2 不能小于 0 kN/m2"},
+        {"side load", [](CWllgData& d) { d.m_fLowRightQ2 = 1e12f; }, "右下柱q2 999999995904 kN/m 不能超过 99999 kN/m"},
     };
     for (const Case& c : cases) {
         CWllgData d;
@@ -264,10 +267,10 @@ TEST_F(WllgRun, AColumnOfNoSizeIsRefusedBeforeAnyWorkFile) {
         void (*spoil)(CWllgData&);
         const char* message;
     } cases[] = {
-        {"left column width", [](CWllgData& d) { d.m_nLeftColB = 0; }, "左柱 柱宽(mm) = 0 应大于 0, 不能计算 !"},
-        {"middle column depth", [](CWllgData& d) { d.m_nMidColH = -800; }, "中柱 柱高(mm) = -800 应大于 0, 不能计算 !"},
+        {"left column width", [](CWllgData& d) { d.m_nLeftColB = 0; }, "左边柱柱宽 0 mm 必须大于 0 mm"},
+        {"middle column depth", [](CWllgData& d) { d.m_nMidColH = -800; }, "中柱柱高 -800 mm 必须大于 0 mm"},
         {"round right column", [](CWllgData& d) { d.m_nRightRound = 1, d.m_nRightColD = 0; },
-         "右柱 直径(mm) = 0 应大于 0, 不能计算 !"},
+         "右边柱直径 0 mm 必须大于 0 mm"},
     };
     for (const auto& c : cases) {
         CWllgData d;
@@ -293,3 +296,4 @@ TEST_F(WllgRun, SizesNoColumnUsesAreLeftAsTheyAre) {
 }
 
 }  // namespace
+

@@ -159,17 +159,17 @@ TEST(CircleShell, DefaultsAndRange) {
         {"f/(2r) 0.199", [](CCircleBqData& d) { d.r = 5; d.f = 1.99f; }, {}},
         {"f/(2r) above 0.2", [](CCircleBqData& d) { d.r = 5; d.f = 2.0001f; }, {"本软件不适合这种扁壳"}},
         {"thick", [](CCircleBqData& d) { d.t_top = 600; }, {"本软件不适合这种扁壳"}},
-        {"no rise", [](CCircleBqData& d) { d.f = 0; }, {"矢高(m) = 0 应大于 0, 不能计算 !"}},
-        {"no radius", [](CCircleBqData& d) { d.r = -1; }, {"半径r(m) = -1 应大于 0, 不能计算 !"}},
-        {"no thickness", [](CCircleBqData& d) { d.t_top = 0; }, {"壳顶厚度(mm) = 0 应大于 0, 不能计算 !"}},
+        {"no rise", [](CCircleBqData& d) { d.f = 0; }, {"矢高 0 m 必须大于 0 m"}},
+        {"no radius", [](CCircleBqData& d) { d.r = -1; }, {"半径r -1 m 必须大于 0 m"}},
+        {"no thickness", [](CCircleBqData& d) { d.t_top = 0; }, {"壳顶厚度 0 mm 必须大于 0 mm"}},
         // Values no shell can have, by the names the dialog gives them.
-        {"no ring width", [](CCircleBqData& d) { d.beam_b = 0; }, {"环梁宽度(mm) = 0 应大于 0, 不能计算 !"}},
-        {"ring height below 0", [](CCircleBqData& d) { d.beam_h = -1; }, {"环梁高度(mm) = -1 不能小于 0, 不能计算 !"}},
-        {"no load", [](CCircleBqData& d) { d.q = NAN; }, {"竖向荷载设计值(kPa) = nan 不是一个数, 不能计算 !"}},
+        {"no ring width", [](CCircleBqData& d) { d.beam_b = 0; }, {"环梁宽度 0 mm 必须大于 0 mm"}},
+        {"ring height below 0", [](CCircleBqData& d) { d.beam_h = -1; }, {"环梁高度 -1 mm 不能小于 0 mm"}},
+        {"no load", [](CCircleBqData& d) { d.q = NAN; }, {"竖向荷载设计值 nan 不是一个数"}},
         {"a load beyond 10⁸ kPa", [](CCircleBqData& d) { d.q = 1e30f; },
-         {"竖向荷载设计值(kPa) = 1e+30 应在 -100000000 到 100000000 之间, 不能计算 !"}},
+         {"竖向荷载设计值 1e+30 kPa 不能超过 100000000 kPa"}},
         {"a suction beyond 10⁸ kPa", [](CCircleBqData& d) { d.q = -1.0001e8f; },
-         {"竖向荷载设计值(kPa) = -100010000 应在 -100000000 到 100000000 之间, 不能计算 !"}},
+         {"竖向荷载设计值 -100010000 kPa 不能小于 -100000000 kPa"}},
         {"as the crown", [](CCircleBqData& d) { d.as = 250; }, {"配筋计算as(mm) = 250 应小于壳顶厚度 250, 不能计算 !"}},
         {"unknown concrete", [](CCircleBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 C37 无材料数据, 请重新选择!"}},
         // Bars the table does not know would give no strength (fy 0: endless bars).
@@ -381,7 +381,8 @@ TEST(CircleShell, StationAtTheCrownTakesTheCrownValues) {
         void (*change)(CCircleBqData&);
     } const cases[] = {
         {"r_const 0", 11, [](CCircleBqData& d) { d.r_const = 0; }},
-        {"ring beam across the plan", 12, [](CCircleBqData& d) { d.beam_b = 10000; }},
+        {"ring beam across the plan", 12,
+         [](CCircleBqData& d) { d.r = 2.5f, d.f = 0.6f, d.r_const = 1.0f, d.beam_b = 5000; }},
     };
     for (const Case& c : cases) {
         kv::test::MessageRecorder shown;

@@ -84,31 +84,31 @@ TEST(RectShell, RefusalsShowTheirBoxesAndLeaveNoValidResult) {
         {"b/a 1.215", [](CRectBqData& d) { d.b = 7.29f; }, {"无表文件", "无表文件!"}},
         {"f/t 6.2", [](CRectBqData& d) { d.f = 1.24f; }, {"无表文件", "无表文件!"}},
         {"a > b", [](CRectBqData& d) { d.a = 6.6f; }, {"无表文件", "无表文件!"}},
-        {"no rise", [](CRectBqData& d) { d.f = 0; }, {"矢高(m) = 0 应大于 0, 不能计算 !"}},
-        {"negative side", [](CRectBqData& d) { d.a = -6; }, {"边长a(m) = -6 应大于 0, 不能计算 !"}},
-        {"no thickness", [](CRectBqData& d) { d.t_top = 0; }, {"壳顶厚度(mm) = 0 应大于 0, 不能计算 !"}},
+        {"no rise", [](CRectBqData& d) { d.f = 0; }, {"矢高 0 m 必须大于 0 m"}},
+        {"negative side", [](CRectBqData& d) { d.a = -6; }, {"边长a -6 m 必须大于 0 m"}},
+        {"no thickness", [](CRectBqData& d) { d.t_top = 0; }, {"壳顶厚度 0 mm 必须大于 0 mm"}},
         // Values no shell can have, by the names the dialog gives them: the run
         // designed a beam of no width with no steel, and a crown as deep as its
         // as with none either.
-        {"no side b", [](CRectBqData& d) { d.b = 0; }, {"边长b(m) = 0 应大于 0, 不能计算 !"}},
-        {"no beam width", [](CRectBqData& d) { d.beam_b = 0; }, {"边梁宽度(mm) = 0 应大于 0, 不能计算 !"}},
-        {"beam height below 0", [](CRectBqData& d) { d.beam_h = -100; }, {"边梁高度(mm) = -100 不能小于 0, 不能计算 !"}},
+        {"no side b", [](CRectBqData& d) { d.b = 0; }, {"边长b 0 m 必须大于 0 m"}},
+        {"no beam width", [](CRectBqData& d) { d.beam_b = 0; }, {"边梁宽度 0 mm 必须大于 0 mm"}},
+        {"beam height below 0", [](CRectBqData& d) { d.beam_h = -100; }, {"边梁高度 -100 mm 不能小于 0 mm"}},
         {"no beam, the edge arch alone", [](CRectBqData& d) { d.beam_h = 0; }, {}},
         {"as the crown", [](CRectBqData& d) { d.as = 200; }, {"配筋计算as(mm) = 200 应小于壳顶厚度 200, 不能计算 !"}},
-        {"as below 0", [](CRectBqData& d) { d.as = -5; }, {"配筋计算as(mm) = -5 不能小于 0, 不能计算 !"}},
+        {"as below 0", [](CRectBqData& d) { d.as = -5; }, {"配筋计算as -5 mm 不能小于 0 mm"}},
         {"zone radius no number", [](CRectBqData& d) { d.r_const = NAN; },
-         {"壳顶厚度不变区半径(m) = nan 不是一个数, 不能计算 !"}},
-        {"zone radius below 0", [](CRectBqData& d) { d.r_const = -1; }, {"壳顶厚度不变区半径(m) = -1 不能小于 0, 不能计算 !"}},
-        {"load no number", [](CRectBqData& d) { d.q = NAN; }, {"均布荷载设计值(kPa) = nan 不是一个数, 不能计算 !"}},
+         {"壳顶厚度不变区半径 nan 不是一个数"}},
+        {"zone radius below 0", [](CRectBqData& d) { d.r_const = -1; }, {"壳顶厚度不变区半径 -1 m 不能小于 0 m"}},
+        {"load no number", [](CRectBqData& d) { d.q = NAN; }, {"均布荷载设计值 nan 不是一个数"}},
         {"unknown grade", [](CRectBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 C37 无材料数据, 请重新选择!"}},
         // Bars the table does not know would give no strength (fy 0: endless bars).
         {"unknown beam bars", [](CRectBqData& d) { d.beam_rebar_grade = 9; }, {"钢筋级别 9 无材料数据, 请重新选择!"}},
         {"unknown shell bars", [](CRectBqData& d) { d.shell_rebar_grade = 0; }, {"钢筋级别 0 无材料数据, 请重新选择!"}},
         // Twenty digits typed into the load box: refused before the forces overflow.
         {"a load no shell carries", [](CRectBqData& d) { d.q = 1e20f; },
-         {"均布荷载设计值(kPa) = 1e+20 应在 -100000000 到 100000000 之间, 不能计算 !"}},
+         {"均布荷载设计值 1e+20 kPa 不能超过 100000000 kPa"}},
         {"a suction beyond 10⁸ kPa", [](CRectBqData& d) { d.q = -1.0001e8f; },
-         {"均布荷载设计值(kPa) = -100010000 应在 -100000000 到 100000000 之间, 不能计算 !"}},
+         {"均布荷载设计值 -100010000 kPa 不能小于 -100000000 kPa"}},
     };
     for (const Case& c : cases) {
         CRectBqData d;

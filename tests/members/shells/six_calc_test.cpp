@@ -65,20 +65,20 @@ TEST(SixShell, TolerancesAndRefusals) {
         {"f/(2a) 0.19", [](CSixBqData& d) { d.a = 3.9474f; }, {}},
         {"f/(2a) 0.205", [](CSixBqData& d) { d.a = 3.6585f; }, {"本软件不适合这种扁壳"}},
         {"thin bottom", [](CSixBqData& d) { d.t_bottom = 200; }, {"壳底厚度小于壳顶厚度!", "本软件不适合这种扁壳"}},
-        {"no rise", [](CSixBqData& d) { d.f = 0; }, {"矢高(m) = 0 应大于 0, 不能计算 !"}},
-        {"no side", [](CSixBqData& d) { d.a = 0; }, {"边长a(m) = 0 应大于 0, 不能计算 !"}},
+        {"no rise", [](CSixBqData& d) { d.f = 0; }, {"矢高 0 m 必须大于 0 m"}},
+        {"no side", [](CSixBqData& d) { d.a = 0; }, {"边长a 0 m 必须大于 0 m"}},
         // Values no shell can have, by the names the dialog gives them.
-        {"no beam width", [](CSixBqData& d) { d.beam_b = 0; }, {"边梁宽度(mm) = 0 应大于 0, 不能计算 !"}},
-        {"no bottom thickness", [](CSixBqData& d) { d.t_bottom = 0; }, {"壳底厚度(mm) = 0 应大于 0, 不能计算 !"}},
-        {"as below 0", [](CSixBqData& d) { d.as = -5; }, {"配筋计算as(mm) = -5 不能小于 0, 不能计算 !"}},
+        {"no beam width", [](CSixBqData& d) { d.beam_b = 0; }, {"边梁宽度 0 mm 必须大于 0 mm"}},
+        {"no bottom thickness", [](CSixBqData& d) { d.t_bottom = 0; }, {"壳底厚度 0 mm 必须大于 0 mm"}},
+        {"as below 0", [](CSixBqData& d) { d.as = -5; }, {"配筋计算as -5 mm 不能小于 0 mm"}},
         {"unknown grade", [](CSixBqData& d) { d.concrete_grade = 99; }, {"混凝土强度等级 C99 无材料数据, 请重新选择!"}},
         {"unknown beam bars", [](CSixBqData& d) { d.beam_rebar_grade = 9; }, {"钢筋级别 9 无材料数据, 请重新选择!"}},
         {"unknown shell bars", [](CSixBqData& d) { d.shell_rebar_grade = -1; }, {"钢筋级别 -1 无材料数据, 请重新选择!"}},
         // Numbers the boxes take but no shell has: a load is refused beyond 10⁸ kPa,
         // a side overflows the principal forces.
         {"a load no shell carries", [](CSixBqData& d) { d.q = 1e20f; },
-         {"均布荷载设计值(kPa) = 1e+20 应在 -100000000 到 100000000 之间, 不能计算 !"}},
-        {"a side of 100,000 km", [](CSixBqData& d) { d.a = 1e8f; }, {"扁壳的计算结果不是有效数值, 请检查输入数据 !"}},
+         {"均布荷载设计值 1e+20 kPa 不能超过 100000000 kPa"}},
+        {"a side of 100,000 km", [](CSixBqData& d) { d.a = 1e8f; }, {"边长a 100000000 m 不能超过 100 m"}},
     };
     for (const Case& c : cases) {
         CSixBqData d;

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "base/datacheck.h"
 #include "base/globals.h"
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
@@ -282,6 +283,9 @@ int CDlgChenQi::InitDlg() {
     connect(m_pTab, &QTabWidget::currentChanged, this, &CDlgChenQi::OnSelchangeTab);
     DrawPreview();
     RefreshDlg();
+    // Data stored before its ranges were declared opens, with the field and the
+    // value named, so that it can be corrected in the grids.
+    if (m_pData) kv::check::ShowRefusal(m_pData->RangeCheck());
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
 #include "members/flatslab/chongqie.h"
+#include "members/flatslab/ranges.h"
 #include "members/flatslab/wllg_data.h"
 #include "members/slabwall/ui/dlgcontrols.h"
 #include "platform/services.h"
@@ -188,20 +189,21 @@ int CDlgChongQie::RecordToPage() {
     CHONGQIE_JS_STRUCT& r = *m_pRecord;
     m_cSteam->setChecked(r.m_nSteam != 0);
     SelectGangJinCombo(G_guifan, r.m_nStirrupGrade, m_cStirrup, 3);
-    m_cSpacing->setEditText(QString::number(r.m_nStirrupSpacing));
+    namespace g = kv::flatslab::range;
+    Int(m_cSpacing, r.m_nStirrupSpacing, false, g::kStirrupSpacing);
     m_cConGrade->setCurrentIndex((r.m_nConGrade - 15) / 5);
-    Int(m_eLength, r.m_nSlabLength, false);
-    Int(m_eWidth, r.m_nSlabWidth, false);
-    Int(m_eThick, r.m_nSlabThick, false);
-    Float(m_eLoad, r.m_fLoad, false);
-    Float(m_eAs, r.m_fAs, false);
-    Int(m_eColB, r.m_nColB, false);
-    Int(m_eColH, r.m_nColH, false);
-    Int(m_eColD, r.m_nColD, false);
-    Int(m_eCapB, r.m_nCapB, false);
-    Int(m_eCapH, r.m_nCapH, false);
-    Int(m_eCapD, r.m_nCapD, false);
-    Int(m_eCapThick, r.m_nCapThick, false);
+    Int(m_eLength, r.m_nSlabLength, false, g::kUnitLength);
+    Int(m_eWidth, r.m_nSlabWidth, false, g::kUnitWidth);
+    Int(m_eThick, r.m_nSlabThick, false, g::kUnitThickness);
+    Float(m_eLoad, r.m_fLoad, false, g::kUnitLoad);
+    Float(m_eAs, r.m_fAs, false, g::kUnitCover);
+    Int(m_eColB, r.m_nColB, false, g::kColB);
+    Int(m_eColH, r.m_nColH, false, g::kColH);
+    Int(m_eColD, r.m_nColD, false, g::kColD);
+    Int(m_eCapB, r.m_nCapB, false, g::kCapB);
+    Int(m_eCapH, r.m_nCapH, false, g::kCapH);
+    Int(m_eCapD, r.m_nCapD, false, g::kCapD);
+    Int(m_eCapThick, r.m_nCapThick, false, g::kCapThickness);
     (r.m_nStirrup ? m_rStirrup : m_rNoStirrup)->setChecked(true);
     (r.m_nHasCap ? m_rCap : m_rNoCap)->setChecked(true);
     (r.m_nCapDown ? m_rCapDown : m_rCapUp)->setChecked(true);
@@ -213,18 +215,20 @@ int CDlgChongQie::RecordToPage() {
 int CDlgChongQie::PageToRecord() {
     using namespace kv::ddx;
     if (!m_pRecord) return 0;
-    // Into a copy: a field that is not a number leaves the record as it was.
+    // Into a copy: a field that is refused leaves the record as it was.
+    namespace g = kv::flatslab::range;
     CHONGQIE_JS_STRUCT r = *m_pRecord;
-    if (!Int(m_eLength, r.m_nSlabLength, true) || !Int(m_eWidth, r.m_nSlabWidth, true) ||
-        !Int(m_eThick, r.m_nSlabThick, true) || !Float(m_eLoad, r.m_fLoad, true) || !Float(m_eAs, r.m_fAs, true) ||
-        !Int(m_eColB, r.m_nColB, true) || !Int(m_eColH, r.m_nColH, true) || !Int(m_eColD, r.m_nColD, true) ||
-        !Int(m_eCapB, r.m_nCapB, true) || !Int(m_eCapH, r.m_nCapH, true) || !Int(m_eCapD, r.m_nCapD, true) ||
-        !Int(m_eCapThick, r.m_nCapThick, true))
+    if (!Int(m_eLength, r.m_nSlabLength, true, g::kUnitLength) || !Int(m_eWidth, r.m_nSlabWidth, true, g::kUnitWidth) ||
+        !Int(m_eThick, r.m_nSlabThick, true, g::kUnitThickness) || !Float(m_eLoad, r.m_fLoad, true, g::kUnitLoad) ||
+        !Float(m_eAs, r.m_fAs, true, g::kUnitCover) || !Int(m_eColB, r.m_nColB, true, g::kColB) ||
+        !Int(m_eColH, r.m_nColH, true, g::kColH) || !Int(m_eColD, r.m_nColD, true, g::kColD) ||
+        !Int(m_eCapB, r.m_nCapB, true, g::kCapB) || !Int(m_eCapH, r.m_nCapH, true, g::kCapH) ||
+        !Int(m_eCapD, r.m_nCapD, true, g::kCapD) || !Int(m_eCapThick, r.m_nCapThick, true, g::kCapThickness))
         return 0;
+    // The spacing counts only for stirrups that are designed.
+    if (m_rStirrup->isChecked() && !Int(m_cSpacing, r.m_nStirrupSpacing, true, g::kStirrupSpacing)) return 0;
     r.m_nSteam = m_cSteam->isChecked() ? 1 : 0;
     GetComboGrade(G_guifan, r.m_nStirrupGrade, m_cStirrup, 1);
-    // As "%d" reads it: a text without leading digits keeps the spacing.
-    std::sscanf(m_cSpacing->currentText().toStdString().c_str(), "%d", &r.m_nStirrupSpacing);
     if (m_cConGrade->currentIndex() >= 0) r.m_nConGrade = 15 + 5 * m_cConGrade->currentIndex();
     r.m_nStirrup = m_rStirrup->isChecked() ? 1 : 0;
     r.m_nHasCap = m_rCap->isChecked() ? 1 : 0;
@@ -343,8 +347,11 @@ void CDlgChongQie::OnReadData() {
     if (chosen && m_pRecord) {
         const std::string path = WithExtension(*chosen, ".KCQ");
         if (std::FILE* fp = open_file_no_comment(path.c_str(), "rt")) {
-            m_pRecord->ReadLine(fp);
+            // A record holding a value out of its range is refused by field and value.
+            CHONGQIE_JS_STRUCT read = *m_pRecord;
+            read.ReadLine(fp);
             close_file(fp);
+            if (!kv::check::ShowRefusal(chongqie_data_check(read))) *m_pRecord = read;
         } else {
             kv::MessageBox("文件不能打开!");
         }

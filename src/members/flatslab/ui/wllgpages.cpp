@@ -1,5 +1,6 @@
 #include "members/flatslab/ui/wllgpages.h"
 
+#include "base/datacheck.h"
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/write_error.h"
@@ -7,6 +8,7 @@
 #include "codes/ui/gradecombo.h"
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
+#include "members/flatslab/ranges.h"
 #include "members/flatslab/ui/dlgchongqie.h"
 #include "members/flatslab/wllg_data.h"
 #include "members/flatslab/wllg_frm.h"
@@ -266,19 +268,20 @@ int CPageWllgJiHe::DataToPage() {
     m_rTop->setChecked(d.m_nMidStorey == 0);
     m_rMid->setChecked(d.m_nMidStorey != 0);
     Text(m_eSpans, d.m_szSpans, false);
-    Int(m_eWidth, d.m_nStripWidth, false);
-    Int(m_eThick, d.m_nSlabThick, false);
-    Float(m_eUpper, d.m_fUpperHeight, false);
-    Float(m_eLower, d.m_fLowerHeight, false);
+    namespace g = kv::flatslab::range;
+    Int(m_eWidth, d.m_nStripWidth, false, g::kStripWidth);
+    Int(m_eThick, d.m_nSlabThick, false, g::kSlabThickness);
+    Float(m_eUpper, d.m_fUpperHeight, false, g::kUpperHeight);
+    Float(m_eLower, d.m_fLowerHeight, false, g::kLowerHeight);
     int* round[3] = {&d.m_nLeftRound, &d.m_nMidRound, &d.m_nRightRound};
     int* b[3] = {&d.m_nLeftColB, &d.m_nMidColB, &d.m_nRightColB};
     int* h[3] = {&d.m_nLeftColH, &d.m_nMidColH, &d.m_nRightColH};
     int* dia[3] = {&d.m_nLeftColD, &d.m_nMidColD, &d.m_nRightColD};
     for (int i = 0; i < 3; ++i) {
         m_cRound[i]->setChecked(*round[i] != 0);
-        Int(m_eB[i], *b[i], false);
-        Int(m_eH[i], *h[i], false);
-        Int(m_eD[i], *dia[i], false);
+        Int(m_eB[i], *b[i], false, g::kColumnB[i]);
+        Int(m_eH[i], *h[i], false, g::kColumnH[i]);
+        Int(m_eD[i], *dia[i], false, g::kColumnD[i]);
     }
     m_cEdgeCap->setCurrentIndex(d.m_nEdgeCap == 1 ? 1 : 0);
     return 1;
@@ -299,16 +302,26 @@ int CPageWllgJiHe::PageToData() {
         kv::ddx::RefuseField(m_eSpans, "请输入不超过 " + std::to_string(kSpanBytes) + " 个字符。");
         return 0;
     }
+    namespace g = kv::flatslab::range;
+    // Each span length that reads is held to its range; the parser tells of the rest.
+    if (const std::string refusal = CWllgData::SpanRangeRefusal(spans); !refusal.empty()) {
+        kv::ddx::RefuseWith(m_eSpans, refusal);
+        return 0;
+    }
     d.m_szSpans = spans;
-    if (!Int(m_eWidth, d.m_nStripWidth, true) || !Int(m_eThick, d.m_nSlabThick, true) ||
-        !Float(m_eUpper, d.m_fUpperHeight, true) || !Float(m_eLower, d.m_fLowerHeight, true))
+    if (!Int(m_eWidth, d.m_nStripWidth, true, g::kStripWidth) ||
+        !Int(m_eThick, d.m_nSlabThick, true, g::kSlabThickness) ||
+        !Float(m_eUpper, d.m_fUpperHeight, true, g::kUpperHeight) ||
+        !Float(m_eLower, d.m_fLowerHeight, true, g::kLowerHeight))
         return 0;
     int* round[3] = {&d.m_nLeftRound, &d.m_nMidRound, &d.m_nRightRound};
     int* b[3] = {&d.m_nLeftColB, &d.m_nMidColB, &d.m_nRightColB};
     int* h[3] = {&d.m_nLeftColH, &d.m_nMidColH, &d.m_nRightColH};
     int* dia[3] = {&d.m_nLeftColD, &d.m_nMidColD, &d.m_nRightColD};
     for (int i = 0; i < 3; ++i) {
-        if (!Int(m_eB[i], *b[i], true) || !Int(m_eH[i], *h[i], true) || !Int(m_eD[i], *dia[i], true)) return 0;
+        if (!Int(m_eB[i], *b[i], true, g::kColumnB[i]) || !Int(m_eH[i], *h[i], true, g::kColumnH[i]) ||
+            !Int(m_eD[i], *dia[i], true, g::kColumnD[i]))
+            return 0;
         *round[i] = m_cRound[i]->isChecked() ? 1 : 0;
     }
     d.m_nMidStorey = m_rMid->isChecked() ? 1 : 0;
@@ -353,8 +366,14 @@ void CPageWllgJiHe::OnSaveData() {
 void CPageWllgJiHe::OnReadData() {
     if (!m_pData) return;
     auto path = kv::platform::FileDialogs().GetOpenFileName({"", kFilter, "", G_strWorkPath});
-    // A file the reader refuses has been told; the page and the item keep what they hold.
-    if (!path || !m_pData->LoadData(path->c_str())) return;
+    if (!path) return;
+    // A file the reader refuses has been told, and one holding a value out of its
+    // range is refused by field and value: the page and the item keep what they hold.
+    {
+        CWllgData scratch;
+        if (!scratch.LoadData(path->c_str()) || kv::check::ShowRefusal(scratch.RangeCheck())) return;
+    }
+    if (!m_pData->LoadData(path->c_str())) return;
     DataToPage();
     EnableControls();
     Redraw();
@@ -444,7 +463,7 @@ int CPageWllgBanDai::DataToPage() {
     float* v[13] = {&d.m_fUpLeftA,   &d.m_fLowLeftA,   &d.m_fUpRightA,  &d.m_fLowRightA, &d.m_fSlabQ,
                     &d.m_fUpLeftQ1,  &d.m_fLowLeftQ1,  &d.m_fUpRightQ1, &d.m_fLowRightQ1, &d.m_fUpLeftQ2,
                     &d.m_fLowLeftQ2, &d.m_fUpRightQ2, &d.m_fLowRightQ2};
-    for (int i = 0; i < 13; ++i) kv::ddx::Float(m_eLoad[i], *v[i], false);
+    for (int i = 0; i < 13; ++i) kv::ddx::Float(m_eLoad[i], *v[i], false, kv::flatslab::range::kLoads[i]);
     return 1;
 }
 
@@ -454,10 +473,8 @@ int CPageWllgBanDai::PageToData() {
     float* v[13] = {&d.m_fUpLeftA,   &d.m_fLowLeftA,   &d.m_fUpRightA,  &d.m_fLowRightA, &d.m_fSlabQ,
                     &d.m_fUpLeftQ1,  &d.m_fLowLeftQ1,  &d.m_fUpRightQ1, &d.m_fLowRightQ1, &d.m_fUpLeftQ2,
                     &d.m_fLowLeftQ2, &d.m_fUpRightQ2, &d.m_fLowRightQ2};
-    for (int i = 0; i < 13; ++i) {
-        const float top = i < 4 ? 1000.0f : 99999.0f;  // a is a length along the column
-        if (!kv::ddx::Float(m_eLoad[i], *v[i], true, 0, top)) return 2;
-    }
+    for (int i = 0; i < 13; ++i)
+        if (!kv::ddx::Float(m_eLoad[i], *v[i], true, kv::flatslab::range::kLoads[i])) return 2;
     static_cast<WLLG_FIELDS&>(*m_pData) = d;
     FillChongQie();
     Redraw();
@@ -546,13 +563,14 @@ int CPageWllgCanShu::DataToPage() {
     SelectConCombo(G_guifan, d.m_nConGrade, m_cCon);
     SelectGangJinCombo(G_guifan, d.m_nBarGrade, m_cBar, 1);
     m_cSteam->setChecked(d.m_nSteam != 0);
-    Int(m_eAs, d.m_nAs, false);
-    Float(m_eRedist, d.m_fRedist, false);
+    namespace g = kv::flatslab::range;
+    Int(m_eAs, d.m_nAs, false, g::kCover);
+    Float(m_eRedist, d.m_fRedist, false, g::kRedistribution);
     float* col[3] = {&d.m_fColEdge, &d.m_fColMid, &d.m_fColInner};
     for (int i = 0; i < 3; ++i) {
-        Float(m_eCol[i], *col[i], false);
+        Float(m_eCol[i], *col[i], false, g::kColumnStrip[i]);
         float mid = 1.0f - *col[i];
-        Float(m_eMid[i], mid, false);
+        Float(m_eMid[i], mid, false, g::kMiddleStrip[i]);
     }
     const CHONGQIE_JS_STRUCT& r = d.m_ChongQie;
     m_cCapDesign->setChecked(r.m_nHasCap && r.m_nCapDown && d.m_nCapDesign != 0);
@@ -563,11 +581,12 @@ int CPageWllgCanShu::PageToData() {
     using namespace kv::ddx;
     if (!m_pData) return 1;
     WLLG_FIELDS d = *m_pData;
-    if (!Int(m_eAs, d.m_nAs, true) || !Float(m_eRedist, d.m_fRedist, true, 0, 100)) return 0;
+    namespace g = kv::flatslab::range;
+    if (!Int(m_eAs, d.m_nAs, true, g::kCover) || !Float(m_eRedist, d.m_fRedist, true, g::kRedistribution)) return 0;
     float* col[3] = {&d.m_fColEdge, &d.m_fColMid, &d.m_fColInner};
     float* mid[3] = {&d.m_fMidEdge, &d.m_fMidMid, &d.m_fMidInner};
     for (int i = 0; i < 3; ++i) {
-        if (!Float(m_eCol[i], *col[i], true)) return 0;
+        if (!Float(m_eCol[i], *col[i], true, g::kColumnStrip[i])) return 0;
         *mid[i] = 1.0f - *col[i];
     }
     GetComboGrade(G_guifan, d.m_nConGrade, m_cCon, 0);
@@ -588,6 +607,8 @@ void CPageWllgCanShu::EnableControls() {
 // ---- the sheet ------------------------------------------------------------------------
 
 int RunWllgSheet(QWidget* parent, CWllgData& data) {
+    // Data stored before its ranges were declared opens, with the field and the value named.
+    kv::check::ShowRefusal(data.RangeCheck());
     CDlgTabSheet sheet(parent, &data);
     // The pages live on the stack beside the sheet and leave it before it goes.
     CDlgChongQie chongQie(&data.m_ChongQie, &data);

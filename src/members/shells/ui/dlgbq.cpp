@@ -4,6 +4,7 @@
 #include "codes/ui/bmpcombobox.h"
 #include "codes/ui/gradecombo.h"
 #include "members/shells/circle_draw.h"
+#include "members/shells/ranges.h"
 #include "members/shells/rect_draw.h"
 #include "members/shells/shell_data.h"
 #include "members/shells/six_draw.h"
@@ -49,6 +50,7 @@ CDlgBq::CDlgBq(QWidget* parent, const Kind& kind) : CModuleDlg(parent), m_kind(k
     const bool circle = kind.circle;
 
     m_cShellNo = Combo(this, 1226, {}, true);
+    kv::ddx::MarkText(m_cShellNo);  // the shell number is a name, not a number
     m_eName = Edit(this, 3087, 260);
     auto* top = new QHBoxLayout;
     top->addWidget(Label(this, QStringLiteral("扁壳编号")));
@@ -182,6 +184,8 @@ CFilterEdit* CDlgBq::NumberBox(int id) {
 
 int CDlgBq::exec() {
     OnInitDialog();
+    // Data stored before its ranges were declared opens, with the field and the value named.
+    if (JsData()) TellOutOfRange(RangeCheck().message());
     m_opened.Remember(JsData(), [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -199,23 +203,32 @@ bool CDlgBq::ExchangeFields(const Fields& f, bool save) {
     // The boxes in the dialog's order: one that does not parse is told and ends
     // the exchange there; the fields before it are taken, the ones after it and
     // the check box and the mode are not.
+    namespace r = kv::shells::range;
     bool ok = Text(m_cShellNo->lineEdit(), *f.shell_no, save) && Text(m_eName, *f.name, save);
     struct Box {
         CFilterEdit* edit;
+        const kv::check::FieldRange& range;
         float* real;
         int* whole;
     };
-    const Box boxes[] = {{m_eSize, f.size, nullptr},      {m_eB, f.b, nullptr},
-                         {m_eTTop, nullptr, f.t_top},     {m_eTBottom, nullptr, f.t_bottom},
-                         {m_eRConst, f.r_const, nullptr}, {m_eF, f.f, nullptr},
-                         {m_eBeamB, nullptr, f.beam_b},   {m_eBeamH, nullptr, f.beam_h},
-                         {m_eQ, f.q, nullptr},            {m_eAs, nullptr, f.as},
-                         {m_eEAlpha, nullptr, f.e_alpha}, {m_eE1Alpha, nullptr, f.e1_alpha}};
+    const bool ring = m_kind.circle;
+    const Box boxes[] = {{m_eSize, ring ? r::kRadius : r::kSideA, f.size, nullptr},
+                         {m_eB, r::kSideB, f.b, nullptr},
+                         {m_eTTop, r::kTopThickness, nullptr, f.t_top},
+                         {m_eTBottom, r::kBottomThickness, nullptr, f.t_bottom},
+                         {m_eRConst, r::kConstRadius, f.r_const, nullptr},
+                         {m_eF, r::kRise, f.f, nullptr},
+                         {m_eBeamB, ring ? r::kRingBeamWidth : r::kEdgeBeamWidth, nullptr, f.beam_b},
+                         {m_eBeamH, ring ? r::kRingBeamHeight : r::kEdgeBeamHeight, nullptr, f.beam_h},
+                         {m_eQ, ring ? r::kVerticalLoad : r::kUniformLoad, f.q, nullptr},
+                         {m_eAs, r::kCover, nullptr, f.as},
+                         {m_eEAlpha, r::kEAlpha, nullptr, f.e_alpha},
+                         {m_eE1Alpha, r::kE1Alpha, nullptr, f.e1_alpha}};
     for (const Box& box : boxes) {
         if (!ok) break;
         if (!box.edit) continue;
-        if (box.real) ok = Float(box.edit, *box.real, save);
-        else if (box.whole) ok = Int(box.edit, *box.whole, save);
+        if (box.real) ok = Float(box.edit, *box.real, save, box.range);
+        else if (box.whole) ok = Int(box.edit, *box.whole, save, box.range);
     }
     if (save) {
         if (ok) {
@@ -253,10 +266,15 @@ void CDlgBq::OnGradeChange() {
     if (DlgToData()) DataToDlg();
 }
 
+bool CDlgBq::TakeFields() {
+    // A box that does not parse, or holds a value out of its range, has been told.
+    return JsData() && DlgToData() && !kv::check::ShowRefusal(RangeCheck());
+}
+
 void CDlgBq::OnCalculate() {
-    // A box that does not parse has been told: a run on the field it left as it
-    // was would design another shell than the one on the screen.
-    if (!JsData() || !DlgToData()) return;
+    // A refused box or value has been told: a run on what it left would design
+    // another shell than the one on the screen.
+    if (!TakeFields()) return;
     // A refused calculation has said why and leaves the dialog open for corrections.
     // After a run the item file holds the fields just taken: no second exchange.
     if (RunCheckedResultsRoad(*JsData(), windowTitle().toStdString(), [this] { return Run(); }) &&
@@ -266,7 +284,10 @@ void CDlgBq::OnCalculate() {
 
 void CDlgBq::OnReadData() {
     if (!JsData()) return;
-    auto path = ReadDataFile(*JsData(), m_kind.filter, m_kind.ext);
+    // A file holding a value out of its range is refused by field and value
+    // before anything of it is taken.
+    auto path = ReadDataFile(*JsData(), m_kind.filter, m_kind.ext,
+                             [this](const std::string& file) { return FileRefusal(file); });
     if (!path) return;
     DataToDlg();
     TakeReadFile(*JsData(), *path);
@@ -381,6 +402,18 @@ bool CDlgBqOf<Data>::Exchange(bool save) {
         m_pData->m_strName = name;
     }
     return ok;
+}
+
+template <class Data>
+kv::check::DataCheck CDlgBqOf<Data>::RangeCheck() const {
+    return m_pData ? m_pData->Check() : kv::check::DataCheck();
+}
+
+template <class Data>
+std::optional<std::string> CDlgBqOf<Data>::FileRefusal(const std::string& path) const {
+    Data scratch;
+    if (!scratch.LoadData(path.c_str())) return std::nullopt;
+    return scratch.Check().message();
 }
 
 template <class Data>

@@ -1,12 +1,16 @@
 #pragma once
 // The shallow-shell dialogs (矩形, 正六边形 and 圆形底球面扁壳): the plan,
-// thicknesses, rise, edge or ring beam, load and materials typed into boxes that
-// take only numbers; 计算 designs the shell and shows its first drawing and the
-// report; *.BQ1, *.BQ2 and *.BQ3 files are read and saved.
+// thicknesses, rise, edge or ring beam, load and materials typed into number
+// boxes, a text that is no number refused by name; 计算 designs the shell and
+// shows its first drawing and the report; *.BQ1, *.BQ2 and *.BQ3 files are
+// read and saved.
 #include "views/dialogs/moduledlg.h"
 #include "views/dialogs/checkdatasaved.h"
 
+#include <optional>
 #include <string>
+
+#include "base/datacheck.h"
 
 class CCircleBqData;
 class CJsBaseData;
@@ -34,6 +38,10 @@ public:
     // 1; 0 when a box did not parse (its message shown, its field and the later
     // boxes' left as they were, the earlier ones taken).
     int DlgToData();
+
+    // The boxes taken, then the whole record against its range table: false
+    // when a box or a value was refused (said by name and value).
+    bool TakeFields();
 
     void OnGradeChange();   // 1003, 1023, 1182
     void OnCalculate();     // 1008 (1129 for the circle) 计算; nothing when a box does not parse
@@ -85,6 +93,11 @@ protected:
     CDlgBq(QWidget* parent, const Kind& kind);
 
     virtual CJsBaseData* JsData() const = 0;
+    // The module object's check against the shells' range table.
+    virtual kv::check::DataCheck RangeCheck() const = 0;
+    // The range refusal of a data file ("" when every value is inside), none
+    // when the file cannot be read (the reader has said why).
+    virtual std::optional<std::string> FileRefusal(const std::string& path) const = 0;
     // The module's fields into the controls or out of them; false when a box did
     // not parse (the fields before it are taken).
     virtual bool Exchange(bool save) = 0;
@@ -133,6 +146,8 @@ public:
 protected:
     using CDlgBq::CDlgBq;
     CJsBaseData* JsData() const override;
+    kv::check::DataCheck RangeCheck() const override;
+    std::optional<std::string> FileRefusal(const std::string& path) const override;
     bool Exchange(bool save) override;
     WrittenResults Run() override;
 

@@ -283,10 +283,10 @@ TEST_F(LoadTool, AnswersTheGridWouldRefuseAreNamedAndNotImported) {
     EXPECT_EQ(live.m_CanShu.q[2][2], 303.5f);  // 常武 side
     EXPECT_EQ(live.m_CanShu.q[1][2], 1000000.0f);
     EXPECT_FLOAT_EQ(live.m_fDongLi[1], 1.5f);
-    EXPECT_EQ(Lines(101, "[CQHWHZ] q1=1e16（核爆 顶）不能导入"), 1);
-    EXPECT_EQ(Lines(101, "[CQHWHZ] q2=-2000000（核爆 侧）不能导入"), 1);
-    EXPECT_EQ(Lines(101, "[CQHWHZ] k=5000（核爆 动力系数）不能导入"), 1);
-    EXPECT_EQ(Lines(101, "[CQCWHZ] q2=nan（常武 侧）不能导入"), 1);
+    EXPECT_EQ(Lines(101, "[CQHWHZ] q1=1e16 不能导入，保留原值：核爆顶 1e16 kN/m 不能超过 1000000 kN/m"), 1);
+    EXPECT_EQ(Lines(101, "[CQHWHZ] q2=-2000000 不能导入，保留原值：核爆侧 -2000000 kN/m 不能小于 -1000000 kN/m"), 1);
+    EXPECT_EQ(Lines(101, "[CQHWHZ] k=5000 不能导入，保留原值：核爆动力系数 5000 不能超过 1000"), 1);
+    EXPECT_EQ(Lines(101, "[CQCWHZ] q2=nan 不能导入，保留原值：常武侧 \"nan\" 不是一个数"), 1);
     EXPECT_EQ(Lines(101, "不能导入"), 4);
     EXPECT_EQ(JS_ERROR_CODE, 0);
 }

@@ -16,18 +16,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/globals.h"
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
+#include "lining/shelter/ranges.h"
 #include "lining/shelter/shelter_calc.h"
 #include "lining/shelter/shelter_data.h"
 #include "lining/shelter/shelter_result.h"
 #include "lining/shelter/ui/chenqicmd.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "support/field_walk.h"
 #include "support/message_recorder.h"
 #include "support/program_folder.h"
 #include "support/qt_app.h"
@@ -379,6 +382,46 @@ TEST_F(ChenQiInput, Screenshots) {
     ASSERT_EQ(input.m_JiBen.m_KsDim.ChooseItem(1, 2, 1), 1);
     QTest::qWait(200);
     EXPECT_TRUE(host.grab().save(dir.absoluteFilePath("chenqi-input-kind-changed.png")));
+}
+
+// Every number cell of the four pages' grids, found by walking the input page,
+// fed the slips: refused once by field and value with the item's work folder
+// unchanged, or holding a value inside its range.
+TEST_F(ChenQiInput, EveryNumberCellIsHeldToItsRange) {
+    kv::platform::ScriptedMessageService* script = nullptr;
+    struct Scripted {
+        explicit Scripted(kv::platform::ScriptedMessageService*& out) {
+            auto service = std::make_unique<kv::platform::ScriptedMessageService>();
+            out = service.get();
+            old = kv::platform::InstallMessageService(std::move(service));
+        }
+        ~Scripted() { kv::platform::InstallMessageService(std::move(old)); }
+        std::unique_ptr<kv::platform::MessageService> old;
+    } scripted(script);
+    ASSERT_EQ(data.SaveData((work.path() + "&KV_0001.dat").c_str()), 1);
+    const int fed = kv::test::WalkEveryField({&input, [] {}, work.path(), script, nullptr});
+    // 基本 9, 荷载 7 + 6, 荷载组合 21, 其它 2 + 2 + 3 (the grades, diameters and lists are chosen).
+    EXPECT_EQ(fed, 50);
+}
+
+// An item holding a value out of its range opens naming the field and the
+// value, so that it can be put right in the grid; the host then refuses a run.
+TEST_F(ChenQiInput, AnItemOutOfRangeOpensNamingTheFieldAndTheRunIsRefused) {
+    namespace g = kv::shelter::range;
+    CChenQiData far;
+    far.m_CanShu.gamma = 0;
+    EXPECT_EQ(far.RangeCheck().message(), kv::check::DataCheck().In(g::kUnitWeight, 0.0f).message());
+    data.m_CanShu.gamma = 0;
+    const std::size_t before = messages.shown().size();
+    CDlgChenQi opened;
+    CDlgJiSuan host2;
+    opened.SetData(&data, &jisuan);
+    host2.AddPage(&opened, "输入数据");
+    host2.Open();
+    ASSERT_EQ(messages.shown().size(), before + 1);
+    EXPECT_EQ(messages.shown().back().text, far.RangeCheck().message());
+    host2.Finish(CDlgJiSuan::kCancel);
+    EXPECT_EQ(jisuan.CheckData(), 0);
 }
 
 }  // namespace

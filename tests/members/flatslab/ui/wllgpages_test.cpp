@@ -7,7 +7,9 @@
 #include "base/globals.h"
 #include "codes/guifan.h"
 #include "drawing/base_sgt.h"
+#include "members/flatslab/ranges.h"
 #include "members/flatslab/ui/dlgchongqie.h"
+#include "support/field_walk.h"
 #include "members/flatslab/wllg_data.h"
 #include "platform/textfile.h"
 #include "support/edition_guard.h"
@@ -15,6 +17,7 @@
 #include "widgets/ui/messagewnd.h"
 
 #include "dialog_fixture.h"
+#include "modal.h"
 #include "report_stand_in.h"
 #include "views/dialogs/jiantu.h"
 
@@ -218,7 +221,7 @@ TEST_F(WllgSheetTest, ALoadOutOfRangeIsRefusedAndTheTabStillSwitches) {
     Ctl<QLineEdit>(*banDai, 1128)->setText("100000");
     EXPECT_EQ(banDai->PageToData(), 2);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "q (kN/m2): 请输入一个 0 到 99999 之间的数。");
+    EXPECT_EQ(Shown()[0], "q 100000 kN/m2 不能超过 99999 kN/m2");
     Tab(2);
     EXPECT_EQ(sheet->TabBar()->currentIndex(), 2);
     EXPECT_TRUE(canShu->isVisible());
@@ -233,7 +236,7 @@ TEST_F(WllgSheetTest, ColumnOffsetIsAtMostAThousandMetres) {
     Ctl<QLineEdit>(*banDai, 1175)->setText("1000.5");
     EXPECT_EQ(banDai->PageToData(), 2);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "左下柱 a (m): 请输入一个 0 到 1000 之间的数。");
+    EXPECT_EQ(Shown()[0], "左下柱a 1000.5 m 不能超过 1000 m");
     Ctl<QLineEdit>(*banDai, 1175)->setText("1000");
     EXPECT_EQ(banDai->PageToData(), 1);
     EXPECT_FLOAT_EQ(data.m_fLowLeftA, 1000.0f);
@@ -252,7 +255,7 @@ TEST_F(WllgSheetTest, RedistributionTipFollowsTheCodeEdition) {
     Ctl<QLineEdit>(*canShu, 1121)->setText("100.5");
     EXPECT_EQ(canShu->PageToData(), 0);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "支座弯矩调幅幅度(%): 请输入一个 0 到 100 之间的数。");
+    EXPECT_EQ(Shown()[0], "支座弯矩调幅幅度 100.5 % 不能超过 100 %");
     EXPECT_FLOAT_EQ(data.m_fRedist, 15.0f);
 }
 
@@ -501,8 +504,77 @@ TEST_F(WllgSheetTest, PunchingFileAndReportAreWrittenWhereChosen) {
     Ctl<QLineEdit>(*chongQie, 1048)->setText("thick");
     Ctl<QPushButton>(*chongQie, 1375)->click();
     // The field's refusal alone: no "数据不对" after it.
-    EXPECT_EQ(Shown(), std::vector<std::string>{"柱帽厚度(mm): 请输入一个整数。"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"柱帽厚度 \"thick\" 不是一个整数"});
     EXPECT_EQ(fileDialogs->requests().size(), 2u) << "no dialog after a bad field";
+}
+
+// Every numeric field of the four pages, found by walking each page, fed the
+// slips: refused once by field and value with the item's folder unchanged, or
+// holding a value inside its range. The walk's 计算 is the page's own
+// write-back: the page's 计算 would end the sheet. A middle storey with a
+// round left column and a round punching column shows the fields the defaults
+// disable; the defaults show the others.
+TEST_F(WllgSheetTest, EveryNumericFieldIsHeldToItsRange) {
+    int fed[2] = {};
+    for (int variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant);
+        data = CWllgData();
+        UseCivilDefenceRules(data);
+        if (variant == 1) {
+            data.m_nMidStorey = 1;
+            data.m_nLeftRound = 1;
+        }
+        data.FillChongQie();
+        Open();
+        const std::pair<QWidget*, std::function<void()>> pages[] = {
+            {jiHe.get(), [&] { jiHe->PageToData(); }},
+            {banDai.get(), [&] { banDai->PageToData(); }},
+            {canShu.get(), [&] { canShu->PageToData(); }},
+            {chongQie.get(), [&] { chongQie->PageToRecord(); }}};
+        for (int k = 0; k < 4; ++k) {
+            Tab(k);
+            if (variant == 1 && k == 3) {
+                // The punching page's round column, as the slab's middle column would give it.
+                data.m_ChongQie.m_nSquareCol = 0;
+                chongQie->OnSetActive();
+            }
+            fed[variant] += kv::test::WalkEveryField({pages[k].first, pages[k].second, dir.path(), messages, nullptr});
+        }
+        sheet.reset();
+    }
+    // 几何参数 3 + 6 columns' sides, 板带荷载 7, 计算参数 5, 冲切验算 the cap's two sides and thickness.
+    EXPECT_EQ(fed[0], 9 + 7 + 5 + 3);
+    // The upper storey and its six loads; the left column's diameter for its two sides; a round cap.
+    EXPECT_EQ(fed[1], 10 - 1 + 13 + 5 + 2);
+}
+
+// 读数据 of a file holding a value out of its range is refused by field, value
+// and bound before anything of it is taken; an item holding one opens naming it.
+TEST_F(WllgSheetTest, ReadDataAndOpeningHoldTheFileToTheRanges) {
+    CWllgData far;
+    far.m_szSpans = "180";
+    const std::string path = dir / "far.WLB";
+    ASSERT_EQ(far.SaveData(path.c_str()), 1);
+    Open();
+    fileDialogs->Answer(path);
+    Click(*jiHe, 3086);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "各跨长 180 m 不能超过 100 m");
+    EXPECT_EQ(Text(*jiHe, 1371), "6*2 8.0");
+    EXPECT_EQ(data.m_szSpans, "6*2 8.0");
+    EXPECT_TRUE(jiHe->windowTitle().isEmpty());
+    sheet.reset();
+
+    far.m_szSpans = "6*2 8.0";
+    far.m_nSlabThick = 99999;
+    data = far;
+    kv::test::OnNextModal([](QDialog& opened) { opened.reject(); });
+    EXPECT_EQ(RunWllgSheet(nullptr, data), QDialog::Rejected);
+    // Said as the sheet opens, and again by the page's write-back as it closes
+    // on the value still out of range.
+    ASSERT_EQ(Shown().size(), 3u);
+    EXPECT_EQ(Shown()[1], "板带厚 99999 mm 不能超过 3000 mm");
+    EXPECT_EQ(Shown()[2], Shown()[1]);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "base/globals.h"
 #include "codes/guifan.h"
 #include "members/shells/shell_data.h"
+#include "members/shells/ranges.h"
 #include "members/shells/ui/filteredit.h"
+#include "support/field_walk.h"
+#include "platform/ui/qtservices.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "views/dialogs/checkdatasaved.h"
@@ -22,8 +25,10 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -128,9 +133,9 @@ TEST_F(BqDialog, EachDialogHasItsCaptionAndOnlyNumberBoxes) {
     EXPECT_EQ(c.loadLabel, QStringLiteral("竖向荷载设计值(kPa)"));
 }
 
-// The defaults in the boxes; a letter typed into one stays as typed, for the
-// read of the number to refuse by name rather than a shortened number to pass.
-TEST_F(BqDialog, OpensOnTheObjectAndTakesOnlyNumbers) {
+// The defaults in the boxes; what is typed stays as typed, letters too: a key
+// dropped would change the value ("1e30" once became "130" and was computed).
+TEST_F(BqDialog, OpensOnTheObjectAndKeepsWhatIsTyped) {
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
         EXPECT_EQ(Field(dlg, 1054), "6");
         EXPECT_EQ(Field(dlg, 1017), "198.2");
@@ -141,9 +146,13 @@ TEST_F(BqDialog, OpensOnTheObjectAndTakesOnlyNumbers) {
         auto* a = ById<QLineEdit>(dlg, 1054);
         a->clear();
         a->setFocus();
-        QTest::keyClicks(a, "7x.5");
-        EXPECT_EQ(a->text(), "7x.5");
+        for (const char* typed : {"1e30", "7x.5", "-1", "0,001", "--50"}) {
+            a->clear();
+            QTest::keyClicks(a, typed);
+            EXPECT_EQ(a->text(), typed);
+        }
     });
+    EXPECT_EQ(messages->beeps(), 0);
     EXPECT_EQ(rect.a, 6.0f);
 }
 
@@ -250,9 +259,9 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { Click(dlg, 1008); });
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1008,
-                                 {{912, "0", "壳顶厚度(mm) = 0 应大于 0, 不能计算 !"},
-                                  {1072, "0", "边长b(m) = 0 应大于 0, 不能计算 !"},
-                                  {1038, "0", "边梁宽度(mm) = 0 应大于 0, 不能计算 !"},
+                                 {{912, "0", "壳顶厚度 0 mm 必须大于 0 mm"},
+                                  {1072, "0", "边长b 0 m 必须大于 0 m"},
+                                  {1038, "0", "边梁宽度 0 mm 必须大于 0 mm"},
                                   {1007, "200", "配筋计算as(mm) = 200 应小于壳顶厚度 200, 不能计算 !"}},
                                  rect, dir, *messages);
     });
@@ -260,17 +269,17 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { Click(dlg, 1008); });
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1008,
-                                 {{1054, "0", "边长a(m) = 0 应大于 0, 不能计算 !"},
-                                  {923, "0", "矢高(m) = 0 应大于 0, 不能计算 !"}},
+                                 {{1054, "0", "边长a 0 m 必须大于 0 m"},
+                                  {923, "0", "矢高 0 m 必须大于 0 m"}},
                                  six, dir, *messages);
     });
     BindToItem(circle, dir);
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { Click(dlg, 1129); });
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1129,
-                                 {{1054, "0", "半径r(m) = 0 应大于 0, 不能计算 !"},
-                                  {1038, "0", "环梁宽度(mm) = 0 应大于 0, 不能计算 !"},
-                                  {915, "0", "壳底厚度(mm) = 0 应大于 0, 不能计算 !"}},
+                                 {{1054, "0", "半径r 0 m 必须大于 0 m"},
+                                  {1038, "0", "环梁宽度 0 mm 必须大于 0 mm"},
+                                  {915, "0", "壳底厚度 0 mm 必须大于 0 mm"}},
                                  circle, dir, *messages);
     });
 }
@@ -281,7 +290,6 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
 // the item's file, drawings and report keep the last run's bytes (a radius of
 // "--50" once ran on the old 5 m and stored it). 返回 or Esc then close.
 TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTheyWere) {
-    const std::string noNumber = kv::widgets::NotANumberMessage(), noInteger = kv::widgets::NotAnIntegerMessage();
     struct Case {
         bool circle;
         int id;
@@ -290,10 +298,15 @@ TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTh
         bool takesTTop;  // 912 lies before the box
         int leave;       // 1105 返回, 0 Esc
     } const cases[] = {
-        {true, 1054, "--50", noNumber, false, 1105},   {true, 1054, "--50", noNumber, false, 0},
-        {false, 1054, "", noNumber, false, 1105},      {false, 1054, "abc", noNumber, false, 0},
-        {false, 1054, "1e300", noNumber, false, 1105}, {false, 1054, "nan", noNumber, false, 0},
-        {false, 1049, "99999999999", noInteger, true, 1105}, {false, 1049, "2.5", noInteger, true, 0},
+        {true, 1054, "--50", "半径r \"--50\" 不是一个数", false, 1105},
+        {true, 1054, "--50", "半径r \"--50\" 不是一个数", false, 0},
+        {false, 1054, "", "边长a 没有填写, 请输入一个数", false, 1105},
+        {false, 1054, "abc", "边长a \"abc\" 不是一个数", false, 0},
+        {false, 1054, "1e300", "边长a 1e300 m 不能超过 100 m", false, 1105},
+        {false, 1054, "nan", "边长a \"nan\" 不是一个数", false, 0},
+        {false, 1054, "0,001", "边长a \"0,001\" 不是一个数 (小数点请用 \".\")", false, 1105},
+        {false, 1049, "99999999999", "边梁高度 \"99999999999\" 不是一个整数", true, 1105},
+        {false, 1049, "2.5", "边梁高度 \"2.5\" 不是一个整数", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.circle) + " " + std::to_string(c.id) + " " + c.text);
@@ -352,31 +365,31 @@ TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTh
     }
 }
 
-// A load beyond 10⁸ kPa passes the box and is refused by name and value before
-// anything is computed (1e30 once ran, said the results were no numbers, and
-// only then stopped): the dialog stays and the last run's files keep their bytes.
+// A load beyond 10⁸ kPa is refused by the box, by name, the value as typed and
+// the bound, before anything is computed (1e30 once ran, said the results were no
+// numbers, and only then stopped): the dialog stays and the last run's files keep their bytes.
 TEST_F(BqDialog, ALoadBeyondItsReachIsRefusedBeforeTheRun) {
-    const std::string beyond = " 应在 -100000000 到 100000000 之间, 不能计算 !";
+    const std::string beyond = " kPa 不能超过 100000000 kPa";
     const std::string thirtyZeros(30, '0');
     BindToItem(rect, dir);
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { Click(dlg, 1008); });
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1008,
-                                 {{1017, "100000000000000000000", ("均布荷载设计值(kPa) = 1e+20" + beyond).c_str()},
-                                  {1017, "100000010", ("均布荷载设计值(kPa) = 100000008" + beyond).c_str()}},
+                                 {{1017, "100000000000000000000", ("均布荷载设计值 100000000000000000000" + beyond).c_str()},
+                                  {1017, "100000010", ("均布荷载设计值 100000010" + beyond).c_str()}},
                                  rect, dir, *messages);
     });
     BindToItem(six, dir);
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { Click(dlg, 1008); });
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) {
-        kv::test::ExpectRefusals(dlg, 1008, {{1017, "200000000", ("均布荷载设计值(kPa) = 200000000" + beyond).c_str()}},
+        kv::test::ExpectRefusals(dlg, 1008, {{1017, "200000000", ("均布荷载设计值 200000000" + beyond).c_str()}},
                                  six, dir, *messages);
     });
     BindToItem(circle, dir);
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { Click(dlg, 1129); });
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1129,
-                                 {{1017, ("1" + thirtyZeros).c_str(), ("竖向荷载设计值(kPa) = 1e+30" + beyond).c_str()}},
+                                 {{1017, ("1" + thirtyZeros).c_str(), ("竖向荷载设计值 1" + thirtyZeros + beyond).c_str()}},
                                  circle, dir, *messages);
     });
 }
@@ -416,7 +429,7 @@ TEST_F(BqDialog, ReturnAndEscapeGoOnPastABoxThatDoesNotParse) {
         EXPECT_TRUE(closed);
         EXPECT_EQ(result, c.result);
         ASSERT_GT(Shown().size(), shown);
-        EXPECT_EQ(Shown()[shown], "均布荷载设计值(kPa): 请输入一个数。");
+        EXPECT_EQ(Shown()[shown], "均布荷载设计值 \"x\" 不是一个数");
         EXPECT_EQ(UnsavedChangeQuestions(Shown()) - before, c.questions);
         EXPECT_EQ(six.t_top, std::atoi(c.tTop));
         EXPECT_EQ(six.q, 200.0f);
@@ -558,6 +571,138 @@ TEST_F(BqDialog, ScreenshotsOfTheDialogs) {
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { grab(dlg, "bq-rect-dialog.png"); });
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { grab(dlg, "bq-six-dialog.png"); });
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { grab(dlg, "bq-circle-dialog.png"); });
+}
+
+}  // namespace
+
+namespace {
+
+// "1e30" typed key by key into each shell's 边长a / 半径r in the real windows,
+// with the real message box: the refusal comes once, in front, naming the
+// field and the value; the item's files keep their md5 sums. Pictures of the
+// dialog with its message go to KV_SCREENSHOT_DIR (under xvfb-run with
+// QT_QPA_PLATFORM=xcb).
+TEST_F(BqDialog, TypedExponentIsRefusedOnceInFrontInTheRealWindows) {
+    const char* shots = std::getenv("KV_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KV_SCREENSHOT_DIR is not set";
+    // The real message box while the case runs; the scripted one again after it.
+    struct RealBoxes {
+        std::unique_ptr<kv::platform::MessageService> scripted =
+            kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+        ~RealBoxes() { kv::platform::InstallMessageService(std::move(scripted)); }
+    } realBoxes;
+    struct Shot {
+        std::string text;
+        bool inFront = false;
+    };
+    auto typeAndCalculate = [&](QDialog& dlg, int calculate, const char* picture) {
+        dlg.move(20, 20);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        auto* size = ById<QLineEdit>(dlg, 1054);
+        size->setFocus();
+        size->selectAll();
+        QTest::keyClicks(size, "1e30");
+        EXPECT_EQ(size->text(), "1e30");
+        std::vector<Shot> boxes;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(50, answer);
+                return;
+            }
+            for (int i = 0; i < 20; ++i) QApplication::processEvents();
+            boxes.push_back({box->text().toStdString(), QApplication::activeWindow() == box});
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/" + picture);
+            box->accept();
+        };
+        QTimer::singleShot(50, answer);
+        Click(dlg, calculate);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        EXPECT_TRUE(dlg.isVisible());
+        return boxes;
+    };
+    struct Case {
+        CJsBaseData* data;
+        const char* label;
+        const char* picture;
+    } const cases[] = {{&rect, "边长a", "bq-rect-1e30.png"},
+                       {&six, "边长a", "bq-six-1e30.png"},
+                       {&circle, "半径r", "bq-circle-1e30.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        BindToItem(*c.data, dir);
+        const auto before = kv::test::ItemFiles(*c.data, dir);
+        std::vector<Shot> boxes;
+        if (c.data == &rect) Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { boxes = typeAndCalculate(dlg, 1008, c.picture); });
+        if (c.data == &six) Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { boxes = typeAndCalculate(dlg, 1008, c.picture); });
+        if (c.data == &circle)
+            Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { boxes = typeAndCalculate(dlg, 1129, c.picture); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(c.label), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("1e30"), std::string::npos) << boxes[0].text;
+        EXPECT_TRUE(boxes[0].inFront);
+        EXPECT_TRUE(kv::test::ItemFiles(*c.data, dir) == before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every number box of each shell, found by walking the dialog, fed the slips:
+// each is refused once by field and value, the item's files keeping their md5
+// sums, or holds a value inside its range. The walk's 计算 is the dialog's own
+// taking of its boxes and their check: a 计算 that passed would close it.
+TEST_F(BqDialog, EveryNumberBoxIsHeldToItsRange) {
+    auto walk = [&](CDlgBq& dlg) {
+        return kv::test::WalkEveryField({&dlg, [&] { dlg.TakeFields(); }, dir.path(), messages, nullptr});
+    };
+    int rectBoxes = 0, sixBoxes = 0, circleBoxes = 0;
+    BindToItem(rect, dir);
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { rectBoxes = walk(dlg); });
+    BindToItem(six, dir);
+    Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { sixBoxes = walk(dlg); });
+    BindToItem(circle, dir);
+    Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { circleBoxes = walk(dlg); });
+    EXPECT_EQ(rectBoxes, 10);
+    EXPECT_EQ(sixBoxes, 9);
+    EXPECT_EQ(circleBoxes, 11);
+}
+
+// 读数据 of a file holding a value out of its range is refused by field, value
+// and bound before anything is taken: the dialog, the object and the item's
+// file stay as they were. An item stored with such a value opens naming it.
+TEST_F(BqDialog, ReadDataAndOpeningHoldTheFileToTheRanges) {
+    namespace r = kv::shells::range;
+    CRectBqData far;
+    far.a = 180.0f;
+    const std::string path = dir / "far.BQ1";
+    ASSERT_EQ(far.SaveData(path.c_str()), 1);
+    BindToItem(rect, dir);
+    const std::string item = dir.Read("&KV_0001.dat");
+    int stored = 0;
+    kv::shell::SetItemStore([&](CJsBaseData*) { return ++stored; });
+    fileDialogs->Answer(path);
+    const std::size_t shown = Shown().size();
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
+        Click(dlg, 3086);
+        EXPECT_EQ(Field(dlg, 1054), "6");
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("周边简支矩形底球面扁壳"));
+    });
+    ASSERT_EQ(Shown().size(), shown + 1);
+    EXPECT_EQ(Shown()[shown], kv::check::RangeRefusal(r::kSideA, 180.0f));
+    EXPECT_NE(Shown()[shown].find("180"), std::string::npos);
+    EXPECT_EQ(rect.a, 6.0f);
+    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), item);
+
+    // The item itself holding it: the dialog opens and says so, once.
+    ASSERT_EQ(far.SaveData((dir / "&KV_0001.dat").c_str()), 1);
+    ASSERT_EQ(rect.LoadData((dir / "&KV_0001.dat").c_str()), 1);
+    const std::size_t before = Shown().size();
+    Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) { EXPECT_EQ(Field(dlg, 1054), "180"); });
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown()[before], kv::check::RangeRefusal(r::kSideA, 180.0f));
 }
 
 }  // namespace

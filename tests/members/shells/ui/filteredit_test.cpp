@@ -41,9 +41,9 @@ TEST_F(FilterEdit, NumbersAreTypedAsTheyAre) {
     EXPECT_TRUE(notices.empty());
 }
 
-// A number box drops nothing typed: "1e30" stays "1e30" (it once became
-// "130"), and the read of the number refuses what is none, by field and value.
-TEST_F(FilterEdit, ADigitBoxDropsNothingTyped) {
+// A number box drops nothing typed: a dropped key would change the value
+// ("1e30" became "130"); the dialog's reading refuses what is no number.
+TEST_F(FilterEdit, ANumberBoxKeepsEveryKeyTyped) {
     for (const char* key : {"a", "-", "+", "中"}) {
         edit.setText("7");
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(key));
@@ -57,6 +57,18 @@ TEST_F(FilterEdit, ADigitBoxDropsNothingTyped) {
     EXPECT_TRUE(notices.empty());
 }
 
+// A box of the other classes still refuses a key of a class it has not: it
+// beeps, tells the parent and inserts nothing.
+TEST_F(FilterEdit, ALetterBoxRefusesADigitAndTellsTheParent) {
+    edit.filter_mask = CFilterEdit::kLetters;
+    edit.setText("ab");
+    QTest::keyClicks(&edit, "7");
+    EXPECT_EQ(edit.text(), "ab");
+    EXPECT_EQ(boxes.beeps(), 1);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], std::make_pair(912, 0x8000));
+}
+
 TEST_F(FilterEdit, BackspaceStillWorks) {
     QTest::keyClicks(&edit, "125");
     QTest::keyClick(&edit, Qt::Key_Backspace);
@@ -65,8 +77,8 @@ TEST_F(FilterEdit, BackspaceStillWorks) {
 }
 
 TEST_F(FilterEdit, AParentAnsweringMinusOneKeepsTheBeepBack) {
-    edit.SetParentNotice([](int, int) { return -1; });
     edit.filter_mask = CFilterEdit::kLetters;
+    edit.SetParentNotice([](int, int) { return -1; });
     QTest::keyClicks(&edit, "5");
     EXPECT_EQ(edit.text(), "");
     EXPECT_EQ(boxes.beeps(), 0);
