@@ -424,9 +424,12 @@ bool IsDevice(const std::string& path) {
 bool RefuseReadOnly(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;
-    if ((st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0) return false;
-    errno = EACCES;
-    return true;
+    if ((st.st_mode & 0222) == 0) {
+        errno = EACCES;
+        return true;
+    }
+    // The system's own reason: a read-only disk says so (EROFS), not "no permission".
+    return ::access(path.c_str(), W_OK) != 0;
 }
 
 // The file a write of `path` replaces (or appends to), with its folder fixed;

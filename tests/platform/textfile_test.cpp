@@ -514,6 +514,27 @@ TEST(TextFile, AFullDiskLeavesTheOldFileByteForByte) {
     EXPECT_EQ(left, std::vector<std::string>{"KV.INI"});  // the temporary file is gone
 }
 
+TEST(TextFile, AReadOnlyDiskIsNamedAsSuch) {
+    kv::test::TempFolder dir;
+    const std::string disk = dir / "disk";
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    ASSERT_TRUE(WriteTextFile(disk + "/KV.INI", "[CurWorkSeting]\r\n").ok());
+    ASSERT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    // The file already there and a new one: the disk's own reason, not "no permission".
+    for (const char* name : {"/KV.INI", "/GCXX.BOX"}) {
+        SCOPED_TRACE(name);
+        const WriteResult refused = WriteFileAtomically(disk + name, "x");
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.Reason(), std::errc::read_only_file_system);
+    }
+}
+
 TEST(TextFile, AReadOnlyFolderTakesNoFileWhoeverWrites) {
     // Root may write anywhere; the folder's mark is kept all the same.
     kv::test::TempFolder dir;

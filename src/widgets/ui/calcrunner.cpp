@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -190,7 +191,7 @@ public:
         QEventLoop loop;
         bool finished = false;
         std::exception_ptr failure;
-        std::thread worker([&] {
+        auto work = [&] {
             try {
                 calculation();
             } catch (...) {
@@ -205,10 +206,18 @@ public:
                     loop.quit();
                 },
                 Qt::QueuedConnection);
-        });
+        };
         window.Begin();
+        std::thread worker;
+        try {
+            worker = std::thread(work);
+        } catch (const std::system_error&) {
+            // No thread to be had: the run goes on this thread, its questions
+            // asked directly and its lines shown when it ends.
+            work();
+        }
         while (!finished) loop.exec();
-        worker.join();
+        if (worker.joinable()) worker.join();
 
         {
             std::lock_guard lock(m_mutex);
