@@ -1,5 +1,7 @@
 #include "views/bbframe.h"
 
+#include "base/write_error.h"
+
 #include "app/commandids.h"
 #include "app/moduletable.h"
 #include "base/globals.h"
@@ -200,13 +202,13 @@ void CBbFrame::OnMakeBaoBiao() {
     kv::platform::ScratchFile text(G_strWorkPath);
     std::vector<std::string> damaged;  // reports left out
     bool written = false;
-    int error = 0;  // why the report could not be written
+    std::error_code error;  // why the report could not be written
     {
         CBusyProgress progress(this, "正在生成计算书...", items + 1);
         if (text.IsOpen())
             joiner.SetSink([&text, &error](std::string_view piece) {
                 const bool ok = text.Write(piece);
-                if (!ok && !error) error = errno;
+                if (!ok && !error) error = kv::platform::ReasonOf(errno);
                 return ok;
             });
         for (int i = 0; i < rows; ++i) {
@@ -230,27 +232,30 @@ void CBbFrame::OnMakeBaoBiao() {
         m_nChaXun = 0;
         const std::string head = joiner.Finish();
         if (!text.IsOpen()) {
-            written = kv::platform::WriteFileAtomically(target, head);
-            if (!written) error = errno;
+            const kv::platform::WriteResult result = kv::platform::WriteFileAtomically(target, head);
+            written = result.ok();
+            if (!written) error = result.Reason();
         } else if (!joiner.SinkFailed()) {
-            if (std::FILE* f = kv::platform::OpenFile(target, "wb")) {
+            std::error_code why;
+            if (std::FILE* f = kv::platform::OpenFile(target, "wb", why)) {
                 auto put = [f](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), f) == piece.size(); };
                 if (put(head) && text.CopyTo(put)) {
-                    written = kv::platform::CommitFile(f) == 0;
-                    if (!written) error = errno;
+                    const kv::platform::WriteResult result = kv::platform::CommitFileResult(f);
+                    written = result.ok();
+                    if (!written) error = result.Reason();
                 } else {
-                    error = errno;
+                    error = kv::platform::ReasonOf(errno ? errno : EIO);
                     std::fclose(f);  // the old report stays as it was
                 }
             } else {
-                error = errno;
+                error = why;
             }
         }
         progress.Step();
     }
     if (!written) {
         // One message for the one failed action; the book made before is shown.
-        kv::MessageBox(kv::platform::WithReason("不能保存文件 : " + target, error), kv::MB_OK | kv::MB_ICONERROR);
+        kv::TellFailedWrite(kv::FailedWrite::Save, target, error ? error : kv::platform::ReasonOf(EIO));
         ShowEarlierBook(view, target);
         return;
     }
