@@ -163,7 +163,7 @@ bool CDlgQiangYanSuan::UpdateData(bool save) {
         if (!kv::ddx::Int(m_as, as, true, range::kCheckCover)) return false;
         // A cover as deep as the section leaves no lever arm to design with.
         kv::check::DataCheck check;
-        check.Below("配筋计算as", as, wall ? "墙厚" : "板厚", t);
+        check.Below("配筋计算as(mm)", as, wall ? "墙厚" : "板厚", t);
         if (!check.ok()) {
             kv::ddx::RefuseWith(m_as, check.message());
             return false;

@@ -204,7 +204,7 @@ TEST_F(SectionCheck, ACoverAsDeepAsTheSectionIsRefused) {
         const QString before = record.result;
         Click(dlg, 1);
         ASSERT_EQ(messages->shown().size(), 1u);
-        EXPECT_EQ(messages->shown()[0].text, "配筋计算as = 200 应小于板厚 200, 不能计算 !");
+        EXPECT_EQ(messages->shown()[0].text, "配筋计算as(mm) = 200 应小于板厚 200, 不能计算 !");
         EXPECT_EQ(record.result, before);
     });
     kv::platform::InstallMessageService(std::move(old));
