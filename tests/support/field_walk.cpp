@@ -30,7 +30,10 @@ struct Slip {
 };
 
 std::vector<Slip> SlipSet(const kv::check::FieldRange& range) {
-    std::vector<Slip> slips{{"0"}, {"-1"}, {"1e30"}, {"1e30", true}, {"0,001"}, {"--50"}, {"abc"}, {""}};
+    std::vector<Slip> slips{{"0"}, {"-1"}, {"1e30"}, {"1e30", true}, {"0,001"}, {"--50"}, {"abc"}, {""},
+                            // Half a number, one past a double, hex, a full-width digit, no number at all.
+                            {"+"}, {"."}, {"1e"}, {"1e400"}, {"-0"}, {"0x10"}, {" 5 "}, {"\xEF\xBC\x95"}, {"nan"},
+                            {"inf"}};
     for (std::string& bound : SlipsFor(range.min, range.max, range.minOpen, range.whole)) slips.push_back({bound});
     return slips;
 }

@@ -2,7 +2,9 @@
 // Walks every numeric input of an open dialog, found by itself (line edits,
 // editable lists, spin boxes, grid cells), and feeds each the slips an engineer
 // makes: 0, -1, 1e30 (set and typed key by key), "0,001", "--50", letters, an
-// empty field and a value just past each bound of the field's range entry.
+// empty field, half numbers ("+", ".", "1e"), "1e400", "-0", "0x10", " 5 ", a
+// full-width digit, "nan", "inf" and a value just past each bound of the
+// field's range entry.
 // After each, the dialog's run must either refuse it with one message naming
 // the field and the value — the files of the item keeping their bytes — or
 // hold a value inside the declared range. A numeric input without a range

@@ -64,6 +64,14 @@ inline constexpr FieldRange kWallFixity{"弹性边界嵌固率", "", 0, 1};
 inline constexpr FieldRange kInnerHeight{"墙计算高度b(m)", "m", 1e-8, 100};
 inline constexpr FieldRange kInnerThickness{"墙厚t(mm)", "mm", 0, kThickest, true, true};
 
+// ---- section check (墙体验算, 顶板验算, 底板验算) ----------------------------
+inline constexpr FieldRange kCheckHeight{"墙高(mm)", "mm", 0, 100000, true, true};
+inline constexpr FieldRange kCheckWallThickness{"墙厚(mm)", "mm", 0, kThickest, true, true};
+inline constexpr FieldRange kCheckSlabThickness{"板厚(mm)", "mm", 0, kThickest, true, true};
+inline constexpr FieldRange kCheckCover{"配筋计算as(mm)", "mm", 0, kThickest, false, true};
+// Either sign: the check designs for its size.
+inline constexpr FieldRange kCheckMoment{"弯矩(kN.m/m)", "kN.m/m", -10000, 10000};
+
 // ---- door-frame wall (门框墙) ----------------------------------------------
 // No door frame reaches past 20 m (the widest blast door is a few metres).
 inline constexpr double kLongestFrame = 20000;

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "design/pj_beam.h"
 #include "design/pj_column.h"
+#include "members/slabwall/ranges.h"
 #include "widgets/ui/ddx.h"
 
 #include <QComboBox>
@@ -150,23 +151,37 @@ void CDlgQiangYanSuan::OnInitDialog() {
 }
 
 bool CDlgQiangYanSuan::UpdateData(bool save) {
+    namespace range = kv::slabwall::range;
+    const bool wall = m_rec.Mode == QiangYanSuanRecord::kWall;
+    const kv::check::FieldRange& thickness = wall ? range::kCheckWallThickness : range::kCheckSlabThickness;
     if (save) {
         m_rec.position = m_position->currentIndex() < 0 ? 0 : m_position->currentIndex();
-        if (!kv::ddx::Int(m_height, m_rec.H, true)) return false;
-        if (!kv::ddx::Int(m_thickness, m_rec.t, true)) return false;
-        if (!kv::ddx::Int(m_as, m_rec.as, true)) return false;
+        // The height is the wall's alone; a slab's check hides it.
+        if (wall && !kv::ddx::Int(m_height, m_rec.H, true, range::kCheckHeight)) return false;
+        int t = m_rec.t, as = m_rec.as;
+        if (!kv::ddx::Int(m_thickness, t, true, thickness)) return false;
+        if (!kv::ddx::Int(m_as, as, true, range::kCheckCover)) return false;
+        // A cover as deep as the section leaves no lever arm to design with.
+        kv::check::DataCheck check;
+        check.Below("配筋计算as(mm)", as, wall ? "墙厚" : "板厚", t);
+        if (!check.ok()) {
+            kv::ddx::RefuseWith(m_as, check.message());
+            return false;
+        }
+        m_rec.t = t;
+        m_rec.as = as;
         m_rec.conGrade = m_conGrade->currentText();
         m_rec.barIndex = m_barGrade->currentIndex();
-        return kv::ddx::Float(m_moment, m_rec.M, true);
+        return kv::ddx::Float(m_moment, m_rec.M, true, range::kCheckMoment);
     }
     m_position->setCurrentIndex(m_rec.position & 3);
-    kv::ddx::Int(m_height, m_rec.H, false);
-    kv::ddx::Int(m_thickness, m_rec.t, false);
-    kv::ddx::Int(m_as, m_rec.as, false);
+    kv::ddx::Int(m_height, m_rec.H, false, range::kCheckHeight);
+    kv::ddx::Int(m_thickness, m_rec.t, false, thickness);
+    kv::ddx::Int(m_as, m_rec.as, false, range::kCheckCover);
     int grade = m_conGrade->findText(m_rec.conGrade);
     m_conGrade->setCurrentIndex(grade);
     m_barGrade->setCurrentIndex(m_rec.barIndex);
-    kv::ddx::Float(m_moment, m_rec.M, false);
+    kv::ddx::Float(m_moment, m_rec.M, false, range::kCheckMoment);
     QString shown = m_rec.result;
     m_result->setPlainText(shown.remove('\r'));
     return true;

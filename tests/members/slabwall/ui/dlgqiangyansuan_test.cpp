@@ -5,6 +5,7 @@
 #include "base/error.h"
 
 #include "modal.h"
+#include "support/field_walk.h"
 #include "support/qt_app.h"
 
 #include <QComboBox>
@@ -166,6 +167,47 @@ TEST_F(SectionCheck, ReopeningShowsThePreviousEntries) {
     });
     EXPECT_NE(&SlabSectionCheck(), &WallSectionCheck());
     kept = QiangYanSuanRecord();
+}
+
+// The check's own number fields hold to the module's range table like every
+// other: a wall 0 mm thick, a cover past the section or a moment of 1e30 is
+// refused by field and value, never computed.
+TEST_F(SectionCheck, EveryFieldIsHeldToItsRangeInEachMode) {
+    auto scripted = std::make_unique<kv::platform::ScriptedMessageService>();
+    kv::platform::ScriptedMessageService* messages = scripted.get();
+    auto old = kv::platform::InstallMessageService(std::move(scripted));
+    for (int mode : {QiangYanSuanRecord::kWall, QiangYanSuanRecord::kRoof}) {
+        SCOPED_TRACE(mode);
+        record = QiangYanSuanRecord();
+        record.Mode = mode;
+        record.BianM[0] = record.BianM[2] = 60.0f;
+        record.BianN[0] = 100.0f;
+        CDlgQiangYanSuan dlg(nullptr, record);
+        int fed = 0;
+        RunModal(dlg, [&] { fed = kv::test::WalkEveryField({&dlg, [&] { Click(dlg, 1); }, "", messages, nullptr}); });
+        EXPECT_EQ(fed, mode == QiangYanSuanRecord::kWall ? 4 : 3);
+    }
+    kv::platform::InstallMessageService(std::move(old));
+}
+
+// A cover that leaves no section is refused by both values, not computed.
+TEST_F(SectionCheck, ACoverAsDeepAsTheSectionIsRefused) {
+    auto scripted = std::make_unique<kv::platform::ScriptedMessageService>();
+    kv::platform::ScriptedMessageService* messages = scripted.get();
+    auto old = kv::platform::InstallMessageService(std::move(scripted));
+    record.Mode = QiangYanSuanRecord::kRoof;
+    record.BianM[2] = 60.0f;
+    CDlgQiangYanSuan dlg(nullptr, record);
+    RunModal(dlg, [&] {
+        SetField(dlg, 1229, "200");
+        SetField(dlg, 1223, "200");
+        const QString before = record.result;
+        Click(dlg, 1);
+        ASSERT_EQ(messages->shown().size(), 1u);
+        EXPECT_EQ(messages->shown()[0].text, "配筋计算as(mm) = 200 应小于板厚 200, 不能计算 !");
+        EXPECT_EQ(record.result, before);
+    });
+    kv::platform::InstallMessageService(std::move(old));
 }
 
 }  // namespace

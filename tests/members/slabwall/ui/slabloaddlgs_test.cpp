@@ -4,6 +4,7 @@
 
 #include "design/ban_data.h"
 #include "platform/services.h"
+#include "support/field_walk.h"
 #include "support/qt_app.h"
 #include "views/dialogs/shellservices.h"
 
@@ -205,6 +206,26 @@ TEST_F(SlabLoadDialogs, TableAndFormulaButtonsRunTheBlastLoadCommands) {
     RunModal(floor, [&] { Click(floor, 3114); });
     kv::shell::SetCommandSender({});
     EXPECT_EQ(sent, (std::vector<int>{32783, 32774, 32783}));
+}
+
+// Every number field of both load dialogs, found by walking them, holds to the
+// range table under 计算: a slip is refused once by field and value, or the
+// field keeps a value inside its range.
+TEST_F(SlabLoadDialogs, EveryFieldOfBothDialogsTakesTheSlipsByName) {
+    CDlgDingBanHeZai roof;
+    roof.SetData(&data);
+    int roofFields = 0, floorFields = 0;
+    RunModal(roof, [&] {
+        roofFields = kv::test::WalkEveryField({&roof, [&] { Click(roof, 1129); }, "", messages, nullptr});
+    });
+    data.Kind = 1;
+    CDlgDiBanHeZai floor;
+    floor.SetData(&data);
+    RunModal(floor, [&] {
+        floorFields = kv::test::WalkEveryField({&floor, [&] { Click(floor, 1129); }, "", messages, nullptr});
+    });
+    EXPECT_GE(roofFields, 6);
+    EXPECT_GE(floorFields, 5);
 }
 
 }  // namespace
