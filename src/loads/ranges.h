@@ -13,4 +13,9 @@ inline constexpr FieldRange kEntranceDistance{"至室外出入口的距离L(m)",
 inline constexpr FieldRange kDoorWidth{"门洞宽a(m)", "m", 0, 20, true};
 inline constexpr FieldRange kDoorHeight{"门洞高b(m)", "m", 0, 20, true};
 
+// The shock reflected from a rigid plate is at most eight times the incident
+// overpressure (the strong-shock limit of air); the code's coefficients lie
+// near 1 to 1.5. A K of 0 reflects nothing.
+inline constexpr FieldRange kReflectK{"盖板综合反射系数K", "", 0, 8, true};
+
 }  // namespace kv::loads::range

@@ -1,6 +1,7 @@
 #include "loads/ui/windowwelldlg.h"
 
 #include "loads/ui/loadtablepages.h"
+#include "loads/ranges.h"
 #include "widgets/ui/ddx.h"
 
 #include <QButtonGroup>
@@ -121,7 +122,7 @@ bool CDlgWindowWellLoad::UpdateData(bool save) {
         m_form->setCurrentIndex(m_in.form);
         m_nuclear->setCurrentIndex(m_in.nuclearClass);
         m_upper->setChecked(m_in.upperBuilding != 0);
-        Float(m_k, m_in.k, false);
+        Number(m_k, m_in.k, false, kv::loads::range::kReflectK);
         m_conv->setCurrentIndex(m_in.convClass);
         m_classA->setChecked(m_in.engClass == 0);
         m_classB->setChecked(m_in.engClass == 1);
@@ -130,21 +131,29 @@ bool CDlgWindowWellLoad::UpdateData(bool save) {
     m_in.form = m_form->currentIndex();
     m_in.nuclearClass = m_nuclear->currentIndex();
     m_in.upperBuilding = m_upper->isChecked() ? 1 : 0;
-    bool taken = Float(m_k, m_in.k, true);
     m_in.convClass = m_conv->currentIndex();
     m_in.engClass = m_classB->isChecked() ? 1 : 0;
-    return taken;
+    // K is read where the answer uses it: a hidden entry refuses nothing.
+    if (m_in.engClass != 0 || m_in.form != 1) return true;
+    return Number(m_k, m_in.k, true, kv::loads::range::kReflectK);
 }
 
 void CDlgWindowWellLoad::OnModeChanged() {
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
     UpdateData(true);
+    m_quiet = wasQuiet;
     m_picture->SetPictures(FormPicture(m_in.form), FormPicture(m_in.form));
     UpdateControls();
     Calculate();
 }
 
 void CDlgWindowWellLoad::UpdateControls() {
+    // What the controls show follows the lists; a field refused waits for 计算.
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
     UpdateData(true);
+    m_quiet = wasQuiet;
     // Numbers for the nuclear load are asked only where the answer uses them.
     for (QWidget* w : m_nuclearControls) w->setVisible(m_in.engClass == 0 && m_in.form == 1);
     for (QWidget* w : m_convControls) w->setVisible(m_in.form == 2);
