@@ -18,4 +18,12 @@ inline constexpr FieldRange kDoorHeight{"门洞高b(m)", "m", 0, 20, true};
 // near 1 to 1.5. A K of 0 reflects nothing.
 inline constexpr FieldRange kReflectK{"盖板综合反射系数K", "", 0, 8, true};
 
+// The reflection sub-dialog: a cover deeper than a kilometre is no basement's;
+// the air content is a share of the soil's volume; a span of 0 is no roof and
+// no roof spans more than 100 m. The K it gives becomes the cover plate's K.
+inline constexpr FieldRange kReflectCover{"覆土厚(m)", "m", 0, 1000};
+inline constexpr FieldRange kReflectAir{"含气量(%)", "%", 0, 100};
+inline constexpr FieldRange kReflectSpan{"短跨净跨L0(m)", "m", 0, 100, true};
+inline constexpr FieldRange kReflectResult{"顶板综合反射系数K", "", 0, 8, true};
+
 }  // namespace kv::loads::range

@@ -406,3 +406,29 @@ TEST_F(OpeningLoadDialogs, EveryFieldOfTheWindowWellToolTakesTheSlipsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reflection sub-dialog with saturated soil (the air content shown), walked
+// field by field with the read that OK makes: each slip is refused by name and
+// value, or kept inside its range.
+TEST_F(OpeningLoadDialogs, EveryFieldOfTheReflectionSubDialogTakesTheSlipsByName) {
+    CDlgReflectK sub(2);
+    sub.show();
+    Button(sub, 3204)->click();
+    EXPECT_EQ(kv::test::WalkEveryField({.dialog = &sub,
+                                        .press = [&sub] { sub.ReadFields(); },
+                                        .itemFolder = dir.path(),
+                                        .messages = messages,
+                                        .skip = nullptr}),
+              4);
+    // OK refuses a K no cover plate has, and the dialog stays open.
+    Edit(sub, 1004)->setText("9");
+    const std::size_t before = messages->shown().size();
+    Button(sub, 1)->click();
+    ASSERT_EQ(messages->shown().size(), before + 1);
+    EXPECT_EQ(messages->shown().back().text, "顶板综合反射系数K 9 不能超过 8");
+    EXPECT_TRUE(sub.isVisible());
+}
+
+}  // namespace
