@@ -229,6 +229,24 @@ DataCheck& DataCheck::Below(const char* field, double value, const char* limitFi
     return *this;
 }
 
+namespace {
+std::string BoundRefusal(const FieldRange& range, double value, const char* rule, const std::string& boundField,
+                         double bound) {
+    return FieldLabel(range) + " " + WithUnit(range, Named(value)) + rule + boundField + " " +
+           WithUnit(range, Named(bound));
+}
+}  // namespace
+
+DataCheck& DataCheck::NotAbove(const FieldRange& range, double value, const std::string& boundField, double bound) {
+    if (m_message.empty() && value > bound) m_message = BoundRefusal(range, value, " 不能超过 ", boundField, bound);
+    return *this;
+}
+
+DataCheck& DataCheck::NotBelow(const FieldRange& range, double value, const std::string& boundField, double bound) {
+    if (m_message.empty() && value < bound) m_message = BoundRefusal(range, value, " 不能小于 ", boundField, bound);
+    return *this;
+}
+
 DataCheck& DataCheck::Fail(const std::string& message) {
     if (m_message.empty()) m_message = message;
     return *this;

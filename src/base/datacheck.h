@@ -73,6 +73,11 @@ public:
     DataCheck& In(const FieldRange& range, float value);
     DataCheck& In(const FieldRange& range, double value);
     DataCheck& In(const FieldRange& range, int value);
+    // Not past (NotAbove) or not under (NotBelow) a bound that follows another
+    // value, which the message names with its own value: "左 斜角 dx 950 mm 不能超过
+    // 悬挑长度 L 900 mm". The range gives the label and the unit.
+    DataCheck& NotAbove(const FieldRange& range, double value, const std::string& boundField, double bound);
+    DataCheck& NotBelow(const FieldRange& range, double value, const std::string& boundField, double bound);
     // A fault the module words itself (a span text that does not parse, a model too big).
     DataCheck& Fail(const std::string& message);
 

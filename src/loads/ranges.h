@@ -13,4 +13,17 @@ inline constexpr FieldRange kEntranceDistance{"至室外出入口的距离L(m)",
 inline constexpr FieldRange kDoorWidth{"门洞宽a(m)", "m", 0, 20, true};
 inline constexpr FieldRange kDoorHeight{"门洞高b(m)", "m", 0, 20, true};
 
+// The shock reflected from a rigid plate is at most eight times the incident
+// overpressure (the strong-shock limit of air); the code's coefficients lie
+// near 1 to 1.5. A K of 0 reflects nothing.
+inline constexpr FieldRange kReflectK{"盖板综合反射系数K", "", 0, 8, true};
+
+// The reflection sub-dialog: a cover deeper than a kilometre is no basement's;
+// the air content is a share of the soil's volume; a span of 0 is no roof and
+// no roof spans more than 100 m. The K it gives becomes the cover plate's K.
+inline constexpr FieldRange kReflectCover{"覆土厚(m)", "m", 0, 1000};
+inline constexpr FieldRange kReflectAir{"含气量(%)", "%", 0, 100};
+inline constexpr FieldRange kReflectSpan{"短跨净跨L0(m)", "m", 0, 100, true};
+inline constexpr FieldRange kReflectResult{"顶板综合反射系数K", "", 0, 8, true};
+
 }  // namespace kv::loads::range

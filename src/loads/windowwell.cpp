@@ -2,6 +2,7 @@
 
 #include "base/textio.h"
 #include "loads/equivload.h"
+#include "loads/ranges.h"
 
 namespace {
 
@@ -21,13 +22,8 @@ float UpperBuildingFactor(int nuclearClass) {
 
 kv::check::DataCheck WindowWellCheck(const WindowWellInput& in) {
     kv::check::DataCheck check;
-    // The shock reflected from a rigid plate is at most eight times the incident
-    // overpressure (the strong-shock limit of air); the code's coefficients lie
-    // near 1 to 1.5. A K beyond 8 is a typing slip, and a K of 0 or less no
-    // reflection at all.
-    constexpr double kLargestK = 8;
-    if (in.engClass == 0 && in.form == 1)
-        check.Positive("盖板综合反射系数K", in.k).Within("盖板综合反射系数K", in.k, 0, kLargestK);
+    // K is asked for, and used, only for the nuclear load of a cover plate.
+    if (in.engClass == 0 && in.form == 1) check.In(kv::loads::range::kReflectK, in.k);
     return check;
 }
 

@@ -55,10 +55,10 @@ TEST(WindowWellAnswer, ACoverPlateCoefficientNoPlateHasIsRefusedByNameAndValue) 
         float k;
         const char* answer;
     } cases[] = {
-        {-3.0f, "盖板综合反射系数K = -3 应大于 0, 不能计算 !\n"},
-        {0.0f, "盖板综合反射系数K = 0 应大于 0, 不能计算 !\n"},
-        {8.5f, "盖板综合反射系数K = 8.5 应在 0 到 8 之间, 不能计算 !\n"},
-        {1e30f, "盖板综合反射系数K = 1e+30 应在 0 到 8 之间, 不能计算 !\n"},
+        {-3.0f, "盖板综合反射系数K -3 必须大于 0\n"},
+        {0.0f, "盖板综合反射系数K 0 必须大于 0\n"},
+        {8.5f, "盖板综合反射系数K 8.5 不能超过 8\n"},
+        {1e30f, "盖板综合反射系数K 1e+30 不能超过 8\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(WindowWellAnswer(Well(1, 0, 2, 1, c.k)), c.answer) << c.k;
     // Where K plays no part it is not looked at.

@@ -4,6 +4,7 @@
 #include "loads/ui/answerbox.h"
 #include "loads/ui/loadtablepages.h"
 #include "views/dialogs/calcroad.h"
+#include "loads/ranges.h"
 #include "widgets/ui/ddx.h"
 
 #include <QButtonGroup>
@@ -124,7 +125,7 @@ bool CDlgWindowWellLoad::UpdateData(bool save) {
         m_form->setCurrentIndex(m_in.form);
         m_nuclear->setCurrentIndex(m_in.nuclearClass);
         m_upper->setChecked(m_in.upperBuilding != 0);
-        Float(m_k, m_in.k, false);
+        Number(m_k, m_in.k, false, kv::loads::range::kReflectK);
         m_conv->setCurrentIndex(m_in.convClass);
         m_classA->setChecked(m_in.engClass == 0);
         m_classB->setChecked(m_in.engClass == 1);
@@ -133,21 +134,29 @@ bool CDlgWindowWellLoad::UpdateData(bool save) {
     m_in.form = m_form->currentIndex();
     m_in.nuclearClass = m_nuclear->currentIndex();
     m_in.upperBuilding = m_upper->isChecked() ? 1 : 0;
-    bool taken = Float(m_k, m_in.k, true);
     m_in.convClass = m_conv->currentIndex();
     m_in.engClass = m_classB->isChecked() ? 1 : 0;
-    return taken;
+    // K is read where the answer uses it: a hidden entry refuses nothing.
+    if (m_in.engClass != 0 || m_in.form != 1) return true;
+    return Number(m_k, m_in.k, true, kv::loads::range::kReflectK);
 }
 
 void CDlgWindowWellLoad::OnModeChanged() {
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
     UpdateData(true);
+    m_quiet = wasQuiet;
     m_picture->SetPictures(FormPicture(m_in.form), FormPicture(m_in.form));
     UpdateControls();
     Calculate();
 }
 
 void CDlgWindowWellLoad::UpdateControls() {
+    // What the controls show follows the lists; a field refused waits for 计算.
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
     UpdateData(true);
+    m_quiet = wasQuiet;
     // Numbers for the nuclear load are asked only where the answer uses them.
     for (QWidget* w : m_nuclearControls) w->setVisible(m_in.engClass == 0 && m_in.form == 1);
     for (QWidget* w : m_convControls) w->setVisible(m_in.form == 2);
@@ -228,7 +237,7 @@ CDlgReflectK::CDlgReflectK(int nuclearClass, QWidget* parent) : QDialog(parent) 
     QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName("2");
     connect(ok, &QAbstractButton::clicked, this, [this] {
-        if (UpdateData(true)) accept();
+        if (ReadFields()) accept();
     });
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 
@@ -251,26 +260,38 @@ CDlgReflectK::CDlgReflectK(int nuclearClass, QWidget* parent) : QDialog(parent) 
     CalK();
 }
 
-bool CDlgReflectK::UpdateData(bool save) {
-    using namespace kv::ddx;
+bool CDlgReflectK::Number(QLineEdit* edit, float& field, bool save, bool quiet, const kv::check::FieldRange& range) {
+    if (!save || !quiet) return kv::ddx::Float(edit, field, save, range);
+    kv::ddx::MarkRange(edit, range);
+    return kv::check::ReadField(range, edit->text().toStdString(), field).empty();
+}
+
+bool CDlgReflectK::ReadInputs(bool quiet) {
+    namespace r = kv::loads::range;
+    m_in.saturated = m_saturated->isChecked() ? 1 : 0;
+    m_in.structForm = m_form->currentIndex();
+    m_in.nuclearClass = m_nuclear->currentIndex();
+    // The first entry refused is the one told of. The air content counts for
+    // saturated soil only: hidden, it refuses nothing.
+    return Number(m_cover, m_in.cover, true, quiet, r::kReflectCover) &&
+           (m_in.saturated == 0 || Number(m_air, m_in.airContent, true, quiet, r::kReflectAir)) &&
+           Number(m_span, m_in.span, true, quiet, r::kReflectSpan);
+}
+
+bool CDlgReflectK::UpdateData(bool save, bool quiet) {
+    namespace r = kv::loads::range;
     if (!save) {
         m_saturated->setChecked(m_in.saturated != 0);
         m_form->setCurrentIndex(m_in.structForm);
         m_nuclear->setCurrentIndex(m_in.nuclearClass);
-        Float(m_cover, m_in.cover, false);
-        Float(m_air, m_in.airContent, false);
-        Float(m_span, m_in.span, false);
+        Number(m_cover, m_in.cover, false, quiet, r::kReflectCover);
+        Number(m_air, m_in.airContent, false, quiet, r::kReflectAir);
+        Number(m_span, m_in.span, false, quiet, r::kReflectSpan);
+        kv::ddx::MarkRange(m_result, r::kReflectResult);
         m_result->setText(QString::asprintf("%.3f", m_k));
         return true;
     }
-    m_in.saturated = m_saturated->isChecked() ? 1 : 0;
-    m_in.structForm = m_form->currentIndex();
-    m_in.nuclearClass = m_nuclear->currentIndex();
-    bool taken = Float(m_cover, m_in.cover, true);
-    taken &= Float(m_air, m_in.airContent, true);
-    taken &= Float(m_span, m_in.span, true);
-    taken &= Float(m_result, m_k, true);
-    return taken;
+    return ReadInputs(quiet) && Number(m_result, m_k, true, quiet, r::kReflectResult);
 }
 
 void CDlgReflectK::WriteBack() {
@@ -280,7 +301,11 @@ void CDlgReflectK::WriteBack() {
 }
 
 void CDlgReflectK::CalK() {
-    UpdateData(true);
+    // No K from an entry that is no value in its range: the last K would be taken for it.
+    if (!ReadInputs(true)) {
+        m_result->clear();
+        return;
+    }
     m_k = ReflectK(m_in);
     m_result->setText(QString::asprintf("%.3f", m_k));
 }

@@ -44,9 +44,16 @@ public:
 
     void CalK();
     void OnSaturated();
+    // Reads the entries as OK does, refusing the first out of its range by
+    // field and value; true when all were taken.
+    bool ReadFields() { return UpdateData(true, false); }
 
 private:
-    bool UpdateData(bool save);
+    // Reading quietly (a recalculation while an entry is typed) refuses with no message.
+    bool UpdateData(bool save, bool quiet = true);
+    // The cover, air content and span against their range entries.
+    bool ReadInputs(bool quiet);
+    static bool Number(QLineEdit* edit, float& field, bool save, bool quiet, const kv::check::FieldRange& range);
     void WriteBack();
     void ClearIfEmpty(QLineEdit* edit, float& field);
 

@@ -117,29 +117,7 @@ int CMkqJiSuan::CheckData() {
         return 0;
     }
     // Values no door frame has, named with their side and value.
-    kv::check::DataCheck check;
-    // Only the flat (0) and the arched (1) door have sides the forces are known for.
-    check.Within("门类型", data->DoorType, 0, 1);
-    check.AtLeast("配筋计算as(mm)", data->as, 0);
-    // The ties are chosen from the optimal diameter up: a bar of no diameter has
-    // no spacing, and the choice never ended.
-    check.Positive("箍筋直径范围(mm) 最优", data->GuJinDia[2]);
-    for (int i = 0; i < kMkqSideCount; ++i) {
-        const MkqSide& s = data->Side[i];
-        const auto name = [&](const char* field) { return G_MkqSideName[i] + " " + field; };
-        check.Positive(name("悬挑长度 L(mm)").c_str(), s.L);
-        check.Positive(name("门框墙厚 h(mm)").c_str(), s.h);
-        check.AtLeast(name("加腋厚 ha(mm)").c_str(), s.ha, 0);
-        check.AtLeast(name("侧墙厚 t(mm)").c_str(), s.t, 0);
-        check.AtLeast(name("集中荷载位置 L1(mm)").c_str(), s.L1, 0);
-        check.AtLeast(name("均布荷载宽度 L2(mm)").c_str(), s.L2, 0);
-        check.Number(name("竖/斜集中荷载qi(N/mm)").c_str(), s.qi);
-        check.Number(name("水平集中荷载 Ti(N/mm)").c_str(), s.Ti);
-        check.Number(name("均布荷载 qe(kPa)").c_str(), s.qe);
-        check.Below("配筋计算as(mm)", data->as, name("截面高").c_str(), static_cast<double>(s.h) + s.ha);
-    }
-    check.Positive("配筋调整系数", data->PeiJinXiShu);
-    return kv::check::Passes(check) ? 1 : 0;
+    return kv::check::Passes(data->RangeCheck()) ? 1 : 0;
 }
 
 int CMkqJiSuan::JiSuan() {

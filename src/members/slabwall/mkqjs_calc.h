@@ -34,10 +34,9 @@ void MkqSelectTies(int grade, int optimal, float area, float& spacing, float& di
 class CMkqJiSuan : public CJiSuanBase {
 public:
     // 1 when the loads lie on their sides; else 0 after one message listing
-    // every side that fails. Then the values no door frame has (a door type
-    // other than flat or arched, a length or thickness of 0 or less, a haunch, wall, load position or as below 0, an as
-    // as deep as a side's section, a load that is no number, a bar factor of 0
-    // or less): 0 after a data message naming the first with its side and value.
+    // every side that fails. Then every value against the module's range table
+    // (CMkqJsData::RangeCheck): 0 after a data message naming the first value
+    // out of range with its side and bound.
     int CheckData() override;
     // Forces, then bars, of the four sides. 1 on success.
     int JiSuan() override;

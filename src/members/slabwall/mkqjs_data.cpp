@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/textio.h"
+#include "members/slabwall/ranges.h"
 #include "base/toolfile.h"
 #include "platform/profile.h"
 
@@ -134,6 +135,81 @@ void CMkqJsData::SetDefaults() {
 }
 
 int CMkqJsData::CheckData() { return 1; }
+
+kv::check::DataCheck CMkqJsData::RangeCheck() const {
+    namespace g = kv::slabwall::range;
+    using kv::check::FieldLabel;
+    using kv::check::FieldRange;
+    kv::check::DataCheck check;
+    check.In(g::kMkqJsDoorType, DoorType).In(g::kMkqJsLa, La).In(g::kMkqJsLb, Lb);
+    const bool arched = DoorType != 0;
+    for (int i = 0; i < kMkqSideCount && check.ok(); ++i) {
+        const MkqSide& s = Side[i];
+        // A side's value is named with its side: the grids show a column a side.
+        std::string label;
+        auto named = [&](const FieldRange& range) {
+            label = G_MkqSideName[i] + " " + range.label;
+            FieldRange copy = range;
+            copy.label = label.c_str();
+            return copy;
+        };
+        auto in = [&](const FieldRange& range, float value) { check.In(named(range), value); };
+        auto notAbove = [&](const FieldRange& range, float value, const FieldRange& bound, float limit) {
+            check.NotAbove(named(range), value, FieldLabel(bound), limit);
+        };
+        in(g::kMkqJsL, s.L);
+        in(g::kMkqJsH, s.h);
+        in(g::kMkqJsHa, s.ha);
+        in(g::kMkqJsT, s.t);
+        // Only the arched door's left and right sides may have a chamfer; the rest hold 0.
+        const bool chamfered = arched && i <= 1 && (s.dx != 0 || s.dy != 0);
+        if (chamfered) {
+            in(g::kMkqJsDx, s.dx);
+            notAbove(g::kMkqJsDx, s.dx, g::kMkqJsL, s.L);
+            in(g::kMkqJsDy, s.dy);
+            notAbove(g::kMkqJsDy, s.dy, g::kMkqJsH, s.h);
+        }
+        // The arched door's top and bottom carry no door-leaf load.
+        if (!(arched && i >= 2)) {
+            in(g::kMkqJsL1, s.L1);
+            notAbove(g::kMkqJsL1, s.L1, g::kMkqJsL, s.L);
+            in(g::kMkqJsQi, s.qi);
+            in(g::kMkqJsTi, s.Ti);
+        }
+        in(g::kMkqJsL2, s.L2);
+        if (chamfered)
+            check.NotAbove(named(g::kMkqJsL2), s.L2, FieldLabel(g::kMkqJsL) + " - " + FieldLabel(g::kMkqJsDx),
+                           s.L - s.dx);
+        else
+            notAbove(g::kMkqJsL2, s.L2, g::kMkqJsL, s.L);
+        in(g::kMkqJsQe, s.qe);
+        check.In(g::kMkqJsCover, as)
+            .Below(g::kMkqJsCover.label, as, (G_MkqSideName[i] + " 截面高").c_str(), static_cast<double>(s.h) + s.ha);
+    }
+    check.In(g::kMkqJsAreaFactor, PeiJinXiShu);
+    // Minimum, optimal, maximum: each inside its entry and the three in order.
+    float shortest = Side[0].L;
+    for (const MkqSide& s : Side) shortest = std::min(shortest, s.L);
+    const struct {
+        const FieldRange* ranges;
+        const int* values;
+    } ordered[] = {{g::kMkqJsBarDia, ZongJinDia}, {g::kMkqJsTieDia, GuJinDia}, {g::kMkqJsTieSpacing, GuJinJianJu}};
+    for (const auto& o : ordered) {
+        for (int k = 0; k < 3; ++k) check.In(o.ranges[k], o.values[k]);
+        check.NotBelow(o.ranges[2], o.values[2], FieldLabel(o.ranges[0]), o.values[0])
+            .NotAbove(o.ranges[2], o.values[2], FieldLabel(o.ranges[1]), o.values[1]);
+    }
+    // Ties further apart than the shortest side would miss it.
+    check.NotAbove(g::kMkqJsTieSpacing[1], GuJinJianJu[1], "最短的" + FieldLabel(g::kMkqJsL), shortest);
+    // Each diagram at its own scale, named by its title.
+    for (int k = 0; k < 10; ++k) {
+        const std::string label = k == 0 ? std::string(g::kMkqJsScale.label) : GetJtTitle(k - 1) + " 简图比例";
+        FieldRange scale = g::kMkqJsScale;
+        scale.label = label.c_str();
+        check.In(scale, JianTuBiLi[k]);
+    }
+    return check;
+}
 
 void CMkqJsData::SetFileName(const std::string& stem) { NameDiagrams(*this, stem); }
 

@@ -5,11 +5,12 @@
 
 #include "base/globals.h"
 #include "members/slabwall/mkqjs_data.h"
+#include "members/slabwall/ranges.h"
 #include "report/rtf.h"
 
 namespace {
 
-constexpr float kBig = 1000000.0f;
+namespace g = kv::slabwall::range;
 
 bool Arched(const CMkqJsData& d) { return d.DoorType != 0; }
 // 上 and 下 of an arched door carry no door-leaf load and no chamfer.
@@ -61,7 +62,7 @@ int CMkqMenDongTable::FillTable() {
     AddText(1, 1, "门类型");
     AddInt(1, 2, &d.DoorType, 2, kTypes);
     AddText(2, 1, "门洞宽 La(mm)");
-    AddFloat(2, 2, &d.La, "%.0f")->SetLimit(0, kBig);
+    AddFloat(2, 2, &d.La, "%.0f")->SetRange(g::kMkqJsLa);
     CETCell* lb = nullptr;
     if (m_nReportMode) {
         AddText(3, 1, "门洞高 Lb(mm)");
@@ -78,7 +79,7 @@ int CMkqMenDongTable::FillTable() {
         lb = AddFloat(2, 4, &d.Lb, "%.0f");
         m_nRowCount = 2;
     }
-    lb->SetLimit(0, kBig);
+    lb->SetRange(g::kMkqJsLb);
     return 1;
 }
 
@@ -117,11 +118,12 @@ int CMkqChiCunTable::FillTable() {
         MkqSide& side = d.Side[s];
         const int col = kMkqFirstSideColumn + s;
         float* fields[] = {&side.L, &side.h, &side.ha, &side.t, &side.dx, &side.dy};
-        const float lows[] = {0, side.dy, 0, 0, 1, 1};
-        const float highs[] = {kBig, kBig, kBig, kBig, side.L, side.h};
+        // Bounds that follow another side value are the data check's.
+        const kv::check::FieldRange* ranges[] = {&g::kMkqJsL, &g::kMkqJsH, &g::kMkqJsHa,
+                                                 &g::kMkqJsT, &g::kMkqJsDx, &g::kMkqJsDy};
         for (int r = 0; r < rows; ++r) {
             CETCell* c = AddFloat(2 + r, col, fields[r], "%.0f");
-            c->SetLimit(lows[r], highs[r]);
+            c->SetRange(*ranges[r]);
             if (r >= 4 && (!Arched(d) || LockedSide(d, s))) c->SetState(0);
             else Shade(*this, d, c, s);
         }
@@ -149,11 +151,11 @@ int CMkqHeZaiTable::FillTable() {
         const int col = kMkqFirstSideColumn + s;
         float* fields[] = {&side.L1, &side.qi, &side.Ti, &side.L2, &side.qe};
         const char* formats[] = {"%.0f", "%.2f", "%.2f", "%.0f", "%.2f"};
-        const float lows[] = {0, 0.01f, 0, 1, 0.01f};
-        const float highs[] = {side.L, kBig, kBig, side.L - side.dx, kBig};
+        const kv::check::FieldRange* ranges[] = {&g::kMkqJsL1, &g::kMkqJsQi, &g::kMkqJsTi, &g::kMkqJsL2,
+                                                 &g::kMkqJsQe};
         for (int r = 0; r < 5; ++r) {
             CETCell* c = AddFloat(2 + r, col, fields[r], formats[r]);
-            c->SetLimit(lows[r], highs[r]);
+            c->SetRange(*ranges[r]);
             if (r <= 2 && LockedSide(d, s)) c->SetState(0);
             else Shade(*this, d, c, s);
         }
@@ -178,7 +180,7 @@ int CMkqCaiLiaoTable::FillTable() {
     AddText(3, 1, "箍筋级别");
     Add_GuJin_JieBie(3, 2, &d.GuJinGrade);
     AddText(4, 1, "配筋调整系数");
-    Add_PeiJin_TiaoZheng(4, 2, &d.PeiJinXiShu);
+    Add_PeiJin_TiaoZheng(4, 2, &d.PeiJinXiShu)->SetRange(g::kMkqJsAreaFactor);
     AddText(5, 1, "蒸气养护或掺早强剂");
     AddCheck(5, 2, &d.ZhengQiYangHu);
     m_nRowCount = 5;
@@ -198,26 +200,15 @@ int CMkqXuanJinTable::FillTable() {
     AddReact(5, kTableRedraw);
     AddReact(5, kTableRefill);
 
-    // Minimum up to the optimal, maximum from it, the optimal between the two.
-    auto range = [](CETCell* lo, CETCell* hi, CETCell* opt, const int* v, float top) {
-        lo->SetLimit(0, v[2]);
-        hi->SetLimit(v[2], top);
-        opt->SetLimit(v[0], v[1]);
-    };
+    // Each cell its absolute bound; minimum, optimal and maximum in order, and
+    // ties no further apart than the shortest side, are the data check's.
     AddText(1, 1, "纵筋直径范围(mm)");
     AddText(2, 1, "箍筋直径范围(mm)");
-    for (auto [row, dia, grade] : {std::tuple{1, d.ZongJinDia, d.ZongJinGrade}, std::tuple{2, d.GuJinDia, d.GuJinGrade}}) {
-        CETCell* c[3];
-        for (int k = 0; k < 3; ++k) c[k] = Add_GangJin_ZhiJin(row, 2 + k, &dia[k], grade);
-        range(c[0], c[1], c[2], dia, 100);
-    }
+    for (auto [row, dia, grade, ranges] : {std::tuple{1, d.ZongJinDia, d.ZongJinGrade, g::kMkqJsBarDia},
+                                           std::tuple{2, d.GuJinDia, d.GuJinGrade, g::kMkqJsTieDia}})
+        for (int k = 0; k < 3; ++k) Add_GangJin_ZhiJin(row, 2 + k, &dia[k], grade)->SetRange(ranges[k]);
     AddText(3, 1, "箍筋间距范围(mm)");
-    float shortest = d.Side[0].L;
-    for (const MkqSide& s : d.Side) shortest = std::min(shortest, s.L);
-    CETCell* c[3];
-    for (int k = 0; k < 3; ++k) c[k] = AddInt(3, 2 + k, &d.GuJinJianJu[k]);
-    // Ties further apart than the shortest side would miss it.
-    range(c[0], c[1], c[2], d.GuJinJianJu, shortest);
+    for (int k = 0; k < 3; ++k) AddInt(3, 2 + k, &d.GuJinJianJu[k])->SetRange(g::kMkqJsTieSpacing[k]);
     m_nRowCount = 3;
     return 1;
 }
@@ -254,6 +245,8 @@ int CMkqXieJiaoTable::FillTable() {
             const int col = kMkqFirstSideColumn + s;
             CETCell* x = AddFloat(row, col, &side.dx, "%.0f");
             CETCell* y = AddFloat(row + 1, col, &side.dy, "%.0f");
+            x->SetRange(g::kMkqJsDx);
+            y->SetRange(g::kMkqJsDy);
             if (LockedSide(d, s)) {
                 x->SetState(0);
                 y->SetState(0);
@@ -276,9 +269,11 @@ int CMkqXieJiaoTable::FillTable() {
         CETCell* ti = AddFloat(row + 2, col, &side.Ti, "%.2f");
         CETCell* l2 = AddFloat(row + 3, col, &side.L2, "%.0f");
         CETCell* qe = AddFloat(row + 4, col, &side.qe, "%.2f");
-        qi->SetLimit(0.01, kBig);
-        ti->SetLimit(0, kBig);
-        qe->SetLimit(0, kBig);
+        l1->SetRange(g::kMkqJsL1);
+        qi->SetRange(g::kMkqJsQi);
+        ti->SetRange(g::kMkqJsTi);
+        l2->SetRange(g::kMkqJsL2);
+        qe->SetRange(g::kMkqJsQe);
         if (locked) {
             for (CETCell* c : {l1, qi, ti}) c->SetState(0);
         } else {
@@ -304,7 +299,7 @@ int CMkqJianTuTable::FillTable() {
     CETCell* c = AddFloat(1, 2, &d.JianTuBiLi[1 + k], "%.0f");
     c->SetTiShi("常用比例：");
     c->SetSelectList("10,20,30,50,100,200,300,500");
-    c->SetLimit(0, kBig);
+    c->SetRange(g::kMkqJsScale);
     m_nRowCount = 1;
     return 1;
 }

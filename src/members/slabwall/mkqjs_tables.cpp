@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codes/gangjin.h"
+#include "members/slabwall/ranges.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ int CMkqPeiJinTable::FillTable() {
             CETCell* bars = Add_GangJin_String(t.row, column, r.Bars[t.bar], 2, m_pData->GuJinGrade);
             CETCell* spacing = AddFloat(t.row + 1, column, t.spacing, "%.0f");
             spacing->SetSelectList(spacings);
-            spacing->SetLimit(70, 300);
+            spacing->SetRange(kv::slabwall::range::kMkqJsTieStep);
             for (CETCell* c : {bars, spacing}) {
                 c->SetTiShi(hint);
                 if (shortArea) c->SetTextColor(kMagenta);

@@ -14,6 +14,7 @@
 #include "project/ui/projectcommands.h"
 #include "support/env_guard.h"
 #include "support/no_write_folder.h"
+#include "support/field_walk.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 
@@ -189,32 +190,36 @@ TEST_F(OpeningLoadDialogs, EmptyingKClearsTheAnswerWithoutCalculating) {
     EXPECT_TRUE(Result(dlg).ends_with("  qe = 1.2 K △Pms  = 240.0 (kPa)\n")) << Result(dlg);
 }
 
-// A K typed that no cover plate has is refused by name and value in the answer
-// as it is typed: no load is worked out from it (K = 1e30 once gave a load of 32
-// digits, K = 0 a load of 0.0), and a K that fits answers again.
+// A K typed that no cover plate has gives no answer while it is typed (K = 1e30
+// once gave a load of 32 digits, K = 0 a load of 0.0); 计算 refuses it by name
+// and value, and a K that fits answers again.
 TEST_F(OpeningLoadDialogs, WindowWellRefusesACoefficientNoCoverPlateHas) {
     const struct {
         const char* typed;
         const char* answer;
     } cases[] = {
-        {"0", "盖板综合反射系数K = 0 应大于 0, 不能计算 !\n"},
-        {"-1.2", "盖板综合反射系数K = -1.2 应大于 0, 不能计算 !\n"},
-        {"1e30", "盖板综合反射系数K = 1e+30 应在 0 到 8 之间, 不能计算 !\n"},
-        {"12", "盖板综合反射系数K = 12 应在 0 到 8 之间, 不能计算 !\n"},
+        {"0", "盖板综合反射系数K 0 必须大于 0"},
+        {"-1.2", "盖板综合反射系数K -1.2 必须大于 0"},
+        {"1e30", "盖板综合反射系数K 1e30 不能超过 8"},
+        {"12", "盖板综合反射系数K 12 不能超过 8"},
     };
     WindowWellInput in;
     in.form = 1;
     in.nuclearClass = 2;
     CDlgWindowWellLoad dlg(in);
     for (const auto& c : cases) {
+        const std::size_t before = messages->shown().size();
         Edit(dlg, 1004)->setText(c.typed);
-        EXPECT_EQ(Result(dlg), c.answer) << c.typed;
-        EXPECT_EQ(MessageBoxText(), c.answer) << c.typed;
+        EXPECT_EQ(Result(dlg), "") << c.typed;
+        EXPECT_EQ(messages->shown().size(), before) << c.typed;
+        Button(dlg, 1129)->click();
+        ASSERT_EQ(messages->shown().size(), before + 1) << c.typed;
+        EXPECT_EQ(messages->shown().back().text, c.answer);
+        EXPECT_EQ(Result(dlg), "") << c.typed;
         EXPECT_EQ(Edit(dlg, 1004)->text(), c.typed);
         Edit(dlg, 1004)->setText("1");
         EXPECT_TRUE(Result(dlg).ends_with(kQe120)) << Result(dlg);
     }
-    EXPECT_TRUE(messages->shown().empty());
 }
 
 TEST_F(OpeningLoadDialogs, KSubDialogStartsOnTheCallersClassAndOnlyOkChangesK) {
@@ -407,6 +412,52 @@ TEST_F(OpeningLoadDialogs, SketchesComeFromTheProgramFolderAndFollowTheForm) {
     CDlgShedLoad shedDlg(shed);
     EXPECT_EQ(shown(ById<QWidget>(shedDlg, 1122)), shipped("IDB_BITMAP_FDT"));
     G_strExePath.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The window-well tool with K asked for (甲类, 盖板), walked field by field:
+// each slip is refused at 计算 by name and value with the folder's files
+// unchanged, or kept inside its range.
+TEST_F(OpeningLoadDialogs, EveryFieldOfTheWindowWellToolTakesTheSlipsByName) {
+    WindowWellInput in;
+    in.form = 1;
+    CDlgWindowWellLoad dlg(in);
+    dlg.show();
+    EXPECT_EQ(kv::test::WalkEveryField({.dialog = &dlg,
+                                        .press = [&dlg] { Button(dlg, 1129)->click(); },
+                                        .itemFolder = dir.path(),
+                                        .messages = messages,
+                                        .skip = nullptr}),
+              1);
+}
+
+}  // namespace
+
+namespace {
+
+// The reflection sub-dialog with saturated soil (the air content shown), walked
+// field by field with the read that OK makes: each slip is refused by name and
+// value, or kept inside its range.
+TEST_F(OpeningLoadDialogs, EveryFieldOfTheReflectionSubDialogTakesTheSlipsByName) {
+    CDlgReflectK sub(2);
+    sub.show();
+    Button(sub, 3204)->click();
+    EXPECT_EQ(kv::test::WalkEveryField({.dialog = &sub,
+                                        .press = [&sub] { sub.ReadFields(); },
+                                        .itemFolder = dir.path(),
+                                        .messages = messages,
+                                        .skip = nullptr}),
+              4);
+    // OK refuses a K no cover plate has, and the dialog stays open.
+    Edit(sub, 1004)->setText("9");
+    const std::size_t before = messages->shown().size();
+    Button(sub, 1)->click();
+    ASSERT_EQ(messages->shown().size(), before + 1);
+    EXPECT_EQ(messages->shown().back().text, "顶板综合反射系数K 9 不能超过 8");
+    EXPECT_TRUE(sub.isVisible());
 }
 
 }  // namespace

@@ -105,21 +105,42 @@ TEST(MkqCheck, ValuesNoDoorFrameHasAreRefusedByNameAndValue) {
         void (*spoil)(CMkqJsData&);
         const char* message;
     } cases[] = {
-        {[](CMkqJsData& d) { d.Side[1].h = 0; }, "右 门框墙厚 h(mm) = 0 应大于 0, 不能计算 !"},
-        {[](CMkqJsData& d) { d.Side[2].L = std::nanf(""); }, "上 悬挑长度 L(mm) = nan 不是一个数, 不能计算 !"},
-        {[](CMkqJsData& d) { d.Side[0].ha = -50; }, "左 加腋厚 ha(mm) = -50 不能小于 0, 不能计算 !"},
+        {[](CMkqJsData& d) { d.Side[1].h = 0; }, "右 门框墙厚 h 0 mm 必须大于 0 mm"},
+        {[](CMkqJsData& d) { d.Side[2].L = std::nanf(""); }, "上 悬挑长度 L nan 不是一个数"},
+        {[](CMkqJsData& d) { d.Side[0].ha = -50; }, "左 加腋厚 ha -50 mm 不能小于 0 mm"},
         {[](CMkqJsData& d) { d.Side[3].qe = std::numeric_limits<float>::infinity(); },
-         "下 均布荷载 qe(kPa) = inf 不是一个数, 不能计算 !"},
+         "下 均布荷载 qe inf 不是一个数"},
         {[](CMkqJsData& d) { d.as = 600; }, "配筋计算as(mm) = 600 应小于左 截面高 600, 不能计算 !"},
-        {[](CMkqJsData& d) { d.PeiJinXiShu = 0; }, "配筋调整系数 = 0 应大于 0, 不能计算 !"},
+        {[](CMkqJsData& d) { d.PeiJinXiShu = 0; }, "配筋调整系数 0 必须大于 0"},
         // A door that is neither flat nor arched had every side take the leaf on a
         // chamfer: with none there its load had no direction, and the run went on
         // with forces that are no number.
-        {[](CMkqJsData& d) { d.DoorType = 2; }, "门类型 = 2 应在 0 到 1 之间, 不能计算 !"},
-        {[](CMkqJsData& d) { d.DoorType = -1; }, "门类型 = -1 应在 0 到 1 之间, 不能计算 !"},
+        {[](CMkqJsData& d) { d.DoorType = 2; }, "门类型 2 不能超过 1"},
+        {[](CMkqJsData& d) { d.DoorType = -1; }, "门类型 -1 不能小于 0"},
         // Ties chosen up from a diameter of 0 with no area to carry: the spacing was
         // no number and the choice went round for ever.
-        {[](CMkqJsData& d) { d.GuJinDia[2] = 0; }, "箍筋直径范围(mm) 最优 = 0 应大于 0, 不能计算 !"},
+        {[](CMkqJsData& d) { d.GuJinDia[2] = 0; }, "箍筋直径范围 最优值 0 mm 必须大于 0 mm"},
+        {[](CMkqJsData& d) { d.La = 1e30f; }, "门洞宽 La 1e+30 mm 不能超过 20000 mm"},
+        // Bounds that follow another value name both.
+        {[](CMkqJsData& d) {
+             d.DoorType = 1;
+             d.Side[0].dx = d.Side[0].dy = 100;
+             d.Side[1].dx = 100;
+             d.Side[1].dy = 700;
+         },
+         "右 斜角 dy 700 mm 不能超过 门框墙厚 h 600 mm"},
+        {[](CMkqJsData& d) {
+             d.DoorType = 1;
+             d.Side[0].dx = d.Side[0].dy = 150;
+         },
+         "左 均布荷载宽度 L2 800 mm 不能超过 悬挑长度 L - 斜角 dx 750 mm"},
+        {[](CMkqJsData& d) { d.GuJinJianJu[2] = 50; }, "箍筋间距范围 最优值 50 mm 不能小于 箍筋间距范围 最小值 70 mm"},
+        {[](CMkqJsData& d) {
+             d.GuJinJianJu[1] = 1000;
+             d.Side[3].L = 950;
+         },
+         "箍筋间距范围 最大值 1000 mm 不能超过 最短的悬挑长度 L 900 mm"},
+        {[](CMkqJsData& d) { d.JianTuBiLi[3] = 0; }, "计算简图(右) 简图比例 0 必须大于 0"},
     };
     for (const auto& c : cases) {
         Frame f;

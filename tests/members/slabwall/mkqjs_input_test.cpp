@@ -8,6 +8,7 @@
 
 #include "base/globals.h"
 #include "members/slabwall/mkqjs_data.h"
+#include "members/slabwall/ranges.h"
 #include "report/rtf.h"
 #include "support/edition_guard.h"
 #include "support/message_recorder.h"
@@ -110,17 +111,25 @@ TEST(MkqSizeGrid, ChamferCellsAreReadOnlyWhereTheDoorHasNoSeatAndTheCurrentSideS
     EXPECT_TRUE(grid.GetCell(7, 3)->IsEditable());
     EXPECT_FALSE(grid.GetCell(6, 4)->IsEditable());
     EXPECT_FALSE(grid.GetCell(7, 5)->IsEditable());
-    // The wall may not be thinner than its chamfer, nor the chamfer longer than the side.
-    EXPECT_EQ(grid.GetCell(3, 2)->LimitMin(), 100);
-    EXPECT_EQ(grid.GetCell(6, 2)->LimitMax(), 900);
-    EXPECT_EQ(grid.GetCell(7, 2)->LimitMax(), 600);
+    // Each cell holds its absolute range; that the wall is not thinner than its
+    // chamfer, nor the chamfer longer than the side, is the data check's.
+    namespace g = kv::slabwall::range;
+    EXPECT_EQ(grid.GetCell(3, 2)->Range(), &g::kMkqJsH);
+    EXPECT_EQ(grid.GetCell(6, 2)->Range(), &g::kMkqJsDx);
+    EXPECT_EQ(grid.GetCell(7, 2)->Range(), &g::kMkqJsDy);
+    EXPECT_TRUE(d.RangeCheck().ok());
+    d.Side[0].dy = 700;
+    EXPECT_EQ(d.RangeCheck().message(), "左 斜角 dy 700 mm 不能超过 门框墙厚 h 600 mm");
+    d.Side[0].dy = 100;
+    d.Side[0].dx = 950;
+    EXPECT_EQ(d.RangeCheck().message(), "左 斜角 dx 950 mm 不能超过 悬挑长度 L 900 mm");
 }
 
 TEST(MkqLoadGrid, TheArchedDoorLocksTheDoorLeafLoadsOfTopAndBottom) {
     CMkqJsData d;
     d.DoorType = 1;
     d.CurSide = 2;
-    d.Side[0].dx = 100;
+    d.Side[0].dx = d.Side[0].dy = 100;
     CMkqHeZaiTable grid;
     grid.m_pData = &d;
     grid.FillTable();
@@ -132,9 +141,12 @@ TEST(MkqLoadGrid, TheArchedDoorLocksTheDoorLeafLoadsOfTopAndBottom) {
     EXPECT_TRUE(grid.GetCell(5, 4)->IsEditable());
     EXPECT_EQ(grid.GetCell(5, 4)->BkColor(), kMkqCurrentSideColour);
     EXPECT_EQ(grid.GetCell(3, 2)->GetText(), "1000.00");
-    // The blast load stops at the chamfer.
-    EXPECT_EQ(grid.GetCell(5, 2)->LimitMax(), 800);
-    EXPECT_EQ(grid.GetCell(2, 2)->LimitMax(), 900);
+    // The blast load stops at the chamfer, the door leaf's at the tip: the data
+    // check's, the cells holding their absolute ranges.
+    EXPECT_EQ(grid.GetCell(5, 2)->Range(), &kv::slabwall::range::kMkqJsL2);
+    EXPECT_EQ(grid.GetCell(2, 2)->Range(), &kv::slabwall::range::kMkqJsL1);
+    d.Side[0].L2 = 850;
+    EXPECT_EQ(d.RangeCheck().message(), "左 均布荷载宽度 L2 850 mm 不能超过 悬挑长度 L - 斜角 dx 800 mm");
 }
 
 TEST(MkqBarRangeGrid, TheTieSpacingNeverExceedsTheShortestSide) {
@@ -143,20 +155,24 @@ TEST(MkqBarRangeGrid, TheTieSpacingNeverExceedsTheShortestSide) {
     const struct {
         float L[4];
         float most;
-    } cases[] = {{{900, 900, 900, 900}, 900}, {{900, 250, 700, 600}, 250}, {{900, 900, 900, 120}, 120}};
+    } cases[] = {{{900, 900, 900, 900}, 900}, {{900, 250, 700, 600}, 250}, {{900, 900, 900, 180}, 180}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.most);
         CMkqJsData d;
+        for (MkqSide& side : d.Side) side.L1 = side.L2 = 100;
         for (int s = 0; s < 4; ++s) d.Side[s].L = c.L[s];
         CMkqXuanJinTable grid;
         grid.m_pData = &d;
         grid.FillTable();
-        EXPECT_EQ(grid.GetCell(3, 3)->LimitMax(), c.most);
-        const int before = d.GuJinJianJu[1];
-        EXPECT_EQ(grid.EditText(3, 3, std::to_string(static_cast<int>(c.most) + 1)), 0);
-        EXPECT_EQ(d.GuJinJianJu[1], before);
+        // The cell takes what a spacing can be; the data check names the shortest side.
+        const int most = static_cast<int>(c.most);
+        EXPECT_EQ(grid.EditText(3, 3, std::to_string(most)), 1);
+        EXPECT_TRUE(d.RangeCheck().ok());
+        EXPECT_EQ(grid.EditText(3, 3, std::to_string(most + 1)), 1);
+        EXPECT_EQ(d.RangeCheck().message(), "箍筋间距范围 最大值 " + std::to_string(most + 1) +
+                                                " mm 不能超过 最短的悬挑长度 L " + std::to_string(most) + " mm");
     }
-    EXPECT_EQ(messages.shown().size(), 3u);
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST(MkqBarRangeGrid, MinimumMaximumAndOptimalHoldEachOtherIn) {
@@ -169,15 +185,19 @@ TEST(MkqBarRangeGrid, MinimumMaximumAndOptimalHoldEachOtherIn) {
     const CETCell* lo = grid.GetCell(1, 2);
     const CETCell* hi = grid.GetCell(1, 3);
     const CETCell* opt = grid.GetCell(1, 4);
-    EXPECT_EQ(lo->LimitMax(), 14);
-    EXPECT_EQ(hi->LimitMin(), 14);
-    EXPECT_EQ(hi->LimitMax(), 100);
-    EXPECT_EQ(opt->LimitMin(), 12);
-    EXPECT_EQ(opt->LimitMax(), 32);
+    namespace g = kv::slabwall::range;
+    EXPECT_EQ(lo->Range(), &g::kMkqJsBarDia[0]);
+    EXPECT_EQ(hi->Range(), &g::kMkqJsBarDia[1]);
+    EXPECT_EQ(opt->Range(), &g::kMkqJsBarDia[2]);
     EXPECT_EQ(opt->GetText(), "14");
     EXPECT_EQ(grid.GetCell(2, 4)->GetText(), "8");
-    EXPECT_EQ(grid.GetCell(3, 2)->LimitMax(), 150);
-    EXPECT_EQ(grid.GetCell(3, 4)->LimitMin(), 70);
+    EXPECT_EQ(grid.GetCell(3, 2)->Range(), &g::kMkqJsTieSpacing[0]);
+    // The order of the three is the data check's, naming both values.
+    d.ZongJinDia[2] = 36;
+    EXPECT_EQ(d.RangeCheck().message(), "纵筋直径范围 最优值 36 mm 不能超过 纵筋直径范围 最大值 32 mm");
+    d.ZongJinDia[2] = 14;
+    d.GuJinJianJu[0] = 200;
+    EXPECT_EQ(d.RangeCheck().message(), "箍筋间距范围 最优值 150 mm 不能小于 箍筋间距范围 最小值 200 mm");
 }
 
 TEST(MkqReviewGrid, AnImportedLoadOffItsSideMakesTheGridInvalid) {

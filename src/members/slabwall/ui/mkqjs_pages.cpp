@@ -268,6 +268,9 @@ int CDlgMkqInput::InitDlg() {
     DrawSketch();
     DrawPicture();
     RefreshDlg();
+    // An item stored out of range opens with the field and the value named,
+    // so that it can be put right in the grids.
+    if (m_pData) kv::check::ShowRefusal(m_pData->RangeCheck());
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "members/slabwall/mkqjs_calc.h"
 #include "members/slabwall/mkqjs_result.h"
 #include "platform/services.h"
+#include "support/field_walk.h"
 #include "support/message_recorder.h"
 #include "support/program_folder.h"
 #include "support/qt_app.h"
@@ -444,6 +445,50 @@ TEST_F(MkqHost, ThePagesLayOutTheirGridsAndDrawings) {
         }
         dialog->hide();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every number cell of the host's pages (the arched door's chamfers unlocked)
+// and of the import review, found by walking them, takes the slips: refused
+// once by field and value with the item's files unchanged, or kept inside its
+// range entry.
+TEST_F(MkqHost, EveryNumberCellIsHeldToItsRange) {
+    G_MkqJsData.DoorType = 1;
+    input.LoadPage()->m_MenDong.AfterDataChange(1, 2);
+    input.RefreshDlg();
+    ASSERT_EQ(G_MkqJsData.SaveData((work.path() + G_MkqJsData.GetDataFileName()).c_str()), 1);
+    const int fed = kv::test::WalkEveryField({&host, [] {}, work.path(), &messages.script(), nullptr});
+    // 门洞 2; 尺寸 16 + the chamfers of 左 and 右 4; 荷载 20 less L1, qi, Ti of 上 and 下;
+    // 配筋调整系数 and the tie spacings 3 (grades and diameters are chosen); 纵向间距 8; 简图比例 1.
+    EXPECT_EQ(fed, 2 + 20 + 14 + 4 + 8 + 1);
+
+    CDlgMkqDaoRu review(nullptr, &G_MkqJsData);
+    review.show();
+    // Dx, Dy of 左 and 右; L1, qi, Ti of 左 and 右; L2 and qe of every side.
+    EXPECT_EQ(kv::test::WalkEveryField({&review, [] {}, work.path(), &messages.script(), nullptr}), 4 + 6 + 8);
+}
+
+// An item stored out of range opens naming the field and the value, so that it
+// can be put right in the grids; the run then refuses it by the same words.
+TEST_F(MkqHost, AnItemOutOfRangeOpensNamingTheFieldAndTheValue) {
+    host.Finish(CDlgJiSuan::kCancel);
+    CMkqJsData far = G_MkqJsData;
+    far.Side[2].qe = 1e30f;
+    ASSERT_EQ(far.SaveData((work.path() + far.GetDataFileName()).c_str()), 1);
+    const std::size_t before = messages.shown().size();
+    CDlgMkqInput opened;
+    opened.SetData(&G_MkqJsData, &jisuan);
+    CDlgJiSuan second;
+    second.AddPage(&opened, "输入数据");
+    second.Open();
+    ASSERT_EQ(messages.shown().size(), before + 1);
+    EXPECT_EQ(messages.shown().back().text, "上 均布荷载 qe 1e+30 kPa 不能超过 1000000 kPa");
+    EXPECT_EQ(jisuan.CheckData(), 0);
+    EXPECT_TRUE(HasLine(kv::err::kDataError, "上 均布荷载 qe 1e+30 kPa 不能超过 1000000 kPa"));
+    second.Finish(CDlgJiSuan::kCancel);
 }
 
 }  // namespace
