@@ -3,6 +3,7 @@
 #include "base/textio.h"
 #include "base/write_error.h"
 #include "platform/failure.h"
+#include "platform/paths.h"
 
 #include "platform/services.h"
 
@@ -124,6 +125,16 @@ void Tell(FailedWrite what, const std::string& text) {
 
 void TellFailedWrite(FailedWrite what, std::string_view path, const std::error_code& why, std::string_view consequence) {
     Tell(what, platform::FailedWriteText(what, path, why, consequence));
+}
+
+bool CommitRunLines(std::FILE* fp, std::string_view name) {
+    if (commit_file(fp) == 0) return true;
+    const int error = errno ? errno : EIO;
+    JS_ERROR_CODE = err::kDataError;
+    const std::string shown = name.starts_with('/') ? std::string(name) : platform::CurrentFolder() + std::string(name);
+    TellFailedWrite(FailedWrite::Write, shown, platform::ReasonOf(error), "计算没有进行。");
+    errno = error;
+    return false;
 }
 
 void TellFailedWrite(FailedWrite what, const std::vector<FailedFile>& files) {

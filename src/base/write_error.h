@@ -2,6 +2,7 @@
 // Telling the user about a file that could not be written.
 #include "platform/failure.h"
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,6 +30,13 @@ struct FailedFile {
     std::error_code why;
 };
 void TellFailedWrite(FailedWrite what, const std::vector<FailedFile>& files);
+
+// Puts a run's lines `fp`, opened for `name` (a bare name is in the current
+// folder), in place. When they cannot be, the user is told why, with the run not
+// made, and false comes back: only the writer knows the reason, as the disk has
+// room again once the unfinished file is gone and a device (a link to /dev/full)
+// is never refused beforehand.
+bool CommitRunLines(std::FILE* fp, std::string_view name);
 
 // One action of the user (a button, a command) while the object lives. Actions
 // nest: a 计算 in a dialog opened by the project window's 计算 is an action of

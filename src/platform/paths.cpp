@@ -159,7 +159,14 @@ std::string ConfigFolder() {
 std::string CurrentFolder() {
     std::error_code ec;
     fs::path p = fs::current_path(ec);
-    return ec ? std::string("./") : WithTrailingSlash(p.string());
+    if (!ec) return WithTrailingSlash(p.string());
+    // A current folder removed meanwhile has no path of its own; the link the
+    // system keeps still names it (marked " (deleted)"), for messages to say.
+    constexpr std::string_view kGone = " (deleted)";
+    std::string was = fs::read_symlink("/proc/self/cwd", ec).string();
+    if (ec || was.empty() || was[0] != '/') return "./";
+    if (was.ends_with(kGone)) was.resize(was.size() - kGone.size());
+    return WithTrailingSlash(was);
 }
 
 bool SetCurrentFolder(std::string_view path) {

@@ -32,7 +32,8 @@ bool DirectoryExists(std::string_view path);  // a folder, any case
 std::string ProgramFolder();
 // $XDG_CONFIG_HOME/kv/ (default ~/.config/kv/), created when missing; trailing '/'.
 std::string ConfigFolder();
-// The current folder with a trailing '/'.
+// The current folder with a trailing '/' (also when it has been removed: the
+// path it had).
 std::string CurrentFolder();
 bool SetCurrentFolder(std::string_view path);
 

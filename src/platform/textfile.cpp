@@ -355,6 +355,13 @@ std::FILE* OpenTemp(const std::string& finalPath, std::string& tempPath, bool& u
     if (fd >= 0) {
         unnamed = true;
     } else {
+        // A folder removed while it is the current one takes no file: it is gone,
+        // whatever the file system answers (EPERM on ext4).
+        struct stat dir;
+        if (::stat(folder.empty() ? "." : folder.c_str(), &dir) == 0 && dir.st_nlink == 0) {
+            errno = ENOENT;
+            return nullptr;
+        }
         if (!NoUnnamedFiles(errno)) return nullptr;
         tempPath = TempNamePattern(finalPath);
         fd = ::mkostemp(tempPath.data(), O_CLOEXEC);

@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include "platform/codec.h"
+#include "platform/paths.h"
 
 #include "support/read_only_folder.h"
 #include "support/temp_folder.h"
@@ -533,6 +534,29 @@ TEST(TextFile, AReadOnlyDiskIsNamedAsSuch) {
         EXPECT_FALSE(refused);
         EXPECT_EQ(refused.Reason(), std::errc::read_only_file_system);
     }
+}
+
+// A project folder removed while the program works in it: the reason is that the
+// folder is gone, not a missing permission.
+TEST(TextFile, ARemovedCurrentFolderIsNamedAsGone) {
+    kv::test::TempFolder dir;
+    const std::string project = dir / "project";
+    ASSERT_EQ(::mkdir(project.c_str(), 0755), 0);
+    dir.MakeCurrent();
+    ASSERT_EQ(::chdir(project.c_str()), 0);
+    ASSERT_EQ(::rmdir(project.c_str()), 0);
+    const WriteResult probe = TryReplace("Message.Box");
+    const WriteResult whole = WriteFileAtomically("Message.Box", "x");
+    std::error_code why;
+    std::FILE* opened = OpenFile("Message.Box", "wt", why);
+    // The folder a message names is the one that was removed.
+    const std::string named = kv::platform::CurrentFolder();
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    EXPECT_EQ(named, project + "/");
+    EXPECT_EQ(probe.Reason(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(whole.Reason(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(why, std::errc::no_such_file_or_directory);
 }
 
 TEST(TextFile, AReadOnlyFolderTakesNoFileWhoeverWrites) {

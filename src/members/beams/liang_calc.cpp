@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/write_error.h"
 #include "base/textio.h"
 #include "codes/guifan.h"
 #include "design/pj_beam.h"
@@ -141,7 +142,7 @@ int liang_calculate(CLiangData& d) {
     std::FILE* fp = open_file("Message.Box", "wt");
     if (!fp || JS_ERROR_CODE) return 0;
     liang_design(d, fp);
-    return commit_file(fp) == 0 ? 1 : 0;
+    return kv::CommitRunLines(fp, "Message.Box") ? 1 : 0;
 }
 
 int liang_report(CLiangData& d, std::FILE* fp, CBase_SGT* drawing) {

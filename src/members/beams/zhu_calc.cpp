@@ -6,6 +6,7 @@
 
 #include "base/datacheck.h"
 #include "base/error.h"
+#include "base/write_error.h"
 #include "base/globals.h"
 #include "base/textio.h"
 #include "codes/guifan.h"
@@ -212,10 +213,7 @@ int zhu_calculate(CZhuData& d) {
         return 0;
     }
     zhu_design(d, fp);
-    if (commit_file(fp) != 0) {
-        tell_error1(kv::err::kFailure, "Can't open %s", "Message.Box");
-        return 0;
-    }
+    if (!kv::CommitRunLines(fp, "Message.Box")) return 0;
     return JS_ERROR_CODE == 0 ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/write_error.h"
 #include "base/globals.h"
 #include "base/interp.h"
 #include "base/textio.h"
@@ -290,7 +291,7 @@ int WriteTextFile(const std::string& path, Write write) {
     std::FILE* fp = open_file(path.c_str(), "wt");
     if (!fp) return 1;
     write(fp);
-    commit_file(fp);
+    kv::CommitRunLines(fp, path);
     return 1;
 }
 

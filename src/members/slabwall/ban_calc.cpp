@@ -186,11 +186,7 @@ int slabwall_run_into_message_box(const std::function<void(std::FILE*)>& run) {
     if (!fp) return 0;
     run(fp);
     // Else the last run's messages would be shown as this one's.
-    if (commit_file(fp) != 0) {
-        tell_write_error(kv::err::kDataError, std::string("不能写入文件 : ") + "Message.Box");
-        return 0;
-    }
-    return 1;
+    return kv::CommitRunLines(fp, "Message.Box") ? 1 : 0;
 }
 
 int ban_calculate(BAN_JS_STRUCT& bs) {

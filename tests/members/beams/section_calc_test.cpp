@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/write_error.h"
 #include "design/pj_column.h"
 #include "platform/codec.h"
+#include "platform/textfile.h"
 #include "support/edition_guard.h"
+#include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -197,6 +202,8 @@ TEST(BeamSection, ReportLevelsAndSectionKinds) {
     EXPECT_TRUE(Has(text, "抗弯受拉筋"));  // the design itself runs
 }
 
+CZhuData HandColumn();
+
 TEST(BeamSection, CalculationWritesMessageBoxOrReportsThatItCannot) {
     kv::test::EditionGuard edition(2010);
     kv::test::TempFolder dir;
@@ -215,6 +222,21 @@ TEST(BeamSection, CalculationWritesMessageBoxOrReportsThatItCannot) {
     CZhuData column;
     EXPECT_EQ(zhu_calculate(column), 0);
     EXPECT_TRUE(errors.Has("Can't open Message.Box"));
+
+    // A file the disk cannot hold: the run says so once, in a box with the reason.
+    std::filesystem::remove_all(dir / "Message.Box");
+    column = HandColumn();
+    for (const bool beam : {true, false}) {
+        SCOPED_TRACE(beam ? "beam" : "column");
+        kv::test::MessageRecorder messages;
+        const kv::UserAction click;
+        kv::platform::WriteFailureForTesting full(10, ENOSPC);
+        EXPECT_EQ(beam ? liang_calculate(d) : zhu_calculate(column), 0);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "不能写入文件 : " + dir.path() +
+                                                "Message.Box\n计算没有进行。\n原因 : 磁盘已满 (No space left on device)");
+        EXPECT_FALSE(dir.Exists("Message.Box"));
+    }
 }
 
 // A 400 × 600 column, C30, HRB400, as = 40, N = 800 kN, Mx = 400 kN·m, My = 0,

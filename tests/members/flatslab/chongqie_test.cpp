@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,11 +18,14 @@
 
 #include "base/error.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "drawing/base_sgt.h"
 #include "platform/codec.h"
+#include "platform/textfile.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
 #include "support/ezdxf_check.h"
+#include "support/message_recorder.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -402,6 +406,26 @@ TEST(ChongQie, UnknownStirrupGradeIsToldOnceAndTakesTheFallbackStrength) {
     kv::test::WorkFolder work;
     chongqie_transverse_steel(r);
     EXPECT_NE(kv::platform::GbkToUtf8Lossy(work.Read("Message.Box")).find("：15000(mm^2)"), std::string::npos);
+}
+
+// An answer the disk cannot hold: the earlier one stays, and the check says so
+// once, in a box with the reason (the dialog cannot tell afterwards).
+TEST(ChongQie, AnAnswerThatCannotBeWrittenIsToldOnce) {
+    kv::test::WorkFolder work;
+    work.Write("Message.Box", "earlier\n");
+    for (int (*run)(const CHONGQIE_JS_STRUCT&) : {chongqie_check, chongqie_transverse_steel}) {
+        kv::test::MessageRecorder messages;
+        const kv::UserAction click;
+        {
+            kv::platform::WriteFailureForTesting full(10, ENOSPC);
+            run(Civil());
+        }
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "不能写入文件 : " + work.path() +
+                                                "Message.Box\n计算没有进行。\n原因 : 磁盘已满 (No space left on device)");
+        EXPECT_EQ(work.Read("Message.Box"), "earlier\n");
+    }
+    JS_ERROR_CODE = 0;
 }
 
 TEST(ChongQie, TransverseSteelOfAReversedDropPanel) {

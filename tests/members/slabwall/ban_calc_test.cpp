@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "base/error.h"
+#include "base/write_error.h"
 #include "members/slabwall/ban.h"
 #include "platform/textfile.h"
 #include "slab_test_support.h"
 #include "support/edition_guard.h"
+#include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -329,17 +331,23 @@ TEST(SlabCalculation, TheRunWritesMessageBoxInTheCurrentFolder) {
     EXPECT_EQ(dir.Read("Message.Box").find("\xBF\xE7\xD6\xD0"), std::string::npos) << "no 跨中 line";
 
     // One the disk cannot hold: the last run's messages stay, and the run says so
-    // instead of letting them pass for this one's.
+    // in a box, with the reason, instead of letting them pass for this one's. The
+    // dialog cannot tell afterwards: the disk has room again once the unfinished
+    // file is gone, and a device (a link to /dev/full) is never refused before.
     const std::string last = dir.Read("Message.Box");
-    kv::err::ClearRecentLines();
     {
-        kv::platform::WriteFailureForTesting full(10, ENOSPC);
-        BAN_JS_STRUCT runs = SquareRoof();
-        EXPECT_EQ(ban_calculate(runs), 0);
+        kv::test::MessageRecorder messages;
+        const kv::UserAction click;
+        {
+            kv::platform::WriteFailureForTesting full(10, ENOSPC);
+            BAN_JS_STRUCT runs = SquareRoof();
+            EXPECT_EQ(ban_calculate(runs), 0);
+        }
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "不能写入文件 : " + dir.path() +
+                                                "Message.Box\n计算没有进行。\n原因 : 磁盘已满 (No space left on device)");
     }
     EXPECT_NE(JS_ERROR_CODE, 0);
-    ASSERT_FALSE(kv::err::RecentLines().empty());
-    EXPECT_EQ(kv::err::RecentLines().back().text, "不能写入文件 : Message.Box" "\n原因 : 磁盘已满 (No space left on device)");
     EXPECT_EQ(dir.Read("Message.Box"), last);
     EXPECT_EQ(dir.List(), "Message.Box");
     JS_ERROR_CODE = 0;

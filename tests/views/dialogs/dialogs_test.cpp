@@ -515,6 +515,7 @@ TEST_F(Dialogs, FreeMemoryGoesBackOnceAfterARunHasStoodStill) {
     steps.report = [](std::FILE* fp, CBase_SGT*) {
         if (fp) std::fputs("t\n", fp);
     };
+    steps.writesMessageFile = false;  // a run writing no lines is no run in a road that shows them
     auto checked = [] { return WrittenResults{.calculated = true, .reported = true}; };
     for (int road = 0; road < 2; ++road) {
         givenBack = 0;
