@@ -230,8 +230,9 @@ void CBbFrame::OnMakeBaoBiao() {
         m_nChaXun = 0;
         const std::string head = joiner.Finish();
         if (!text.IsOpen()) {
-            written = kv::platform::WriteFileAtomically(target, head);
-            if (!written) error = errno;
+            const auto saved = kv::platform::WriteFileAtomically(target, head);
+            written = saved.ok();
+            if (!written) error = saved.Reason().value();
         } else if (!joiner.SinkFailed()) {
             if (std::FILE* f = kv::platform::OpenFile(target, "wb")) {
                 auto put = [f](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), f) == piece.size(); };
