@@ -69,6 +69,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -284,10 +285,16 @@ private:
         QApplication::sendEvent(G_pBbView, &release);
         G_pBbView->viewport()->repaint();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        // The height the last blocks turned out to have reaches the scroll bar after the event.
+        QApplication::processEvents();
         const QScrollBar* bar = G_pBbView->verticalScrollBar();
+        const QTextCursor caret = G_pBbView->textCursor();
+        const QRect caretAt = G_pBbView->cursorRect(caret);
         const QLabel* pane = m_frame.findChild<QLabel*>("pane1");
-        std::printf("Ctrl+End in the report: %5.0f ms until painted, %s, status \"%s\"   VmRSS %7.1f MB   VmHWM %7.1f MB\n",
-                    ms, bar->value() == bar->maximum() ? "at the end" : "NOT at the end",
+        std::printf("Ctrl+End in the report: %5.0f ms until painted, scroll bar %d of %d, caret at the end %s and %s, "
+                    "status \"%s\"   VmRSS %7.1f MB   VmHWM %7.1f MB\n",
+                    ms, bar->value(), bar->maximum(), caret.atEnd() ? "yes" : "no",
+                    G_pBbView->viewport()->rect().contains(caretAt) ? "on the screen" : "NOT on the screen",
                     pane ? qPrintable(pane->text()) : "", StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"));
         std::fflush(stdout);
     }
