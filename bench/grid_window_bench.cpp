@@ -19,6 +19,9 @@
 //     (not counted): no event delivered to any object, the dispatcher blocked;
 //   the resident memory after the run (VmRSS), the peak so far (VmHWM) and what
 //   the allocator has handed out and not had back.
+// After the last run the report is taken to its end (Ctrl+End): the time until its
+// end is painted, whether the view stands there, the status pane's line and the
+// peak memory with the report's last screen laid out.
 //
 // Runs under xvfb-run (real windows; xvfb-run -a -s "-screen 0 1920x1080x24") and
 // offscreen (the default without a display). KV_BENCH_RUNS=n sets the number of
@@ -58,11 +61,15 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -250,6 +257,7 @@ private:
                     m_shownAt ? "" : "   (the views were not painted)");
         std::fflush(stdout);
         if (m_run >= m_runs) {
+            ToTheReportsEnd();
             QApplication::quit();
             return;
         }
@@ -262,6 +270,33 @@ private:
             std::fflush(stdout);
             OpenDialog();
         });
+    }
+
+    // As the reader goes to the report's end (Ctrl+End): until the end is painted,
+    // whether the view stands at its end, the line the status pane names, and
+    // the peak memory once the report's last screen is laid out.
+    void ToTheReportsEnd() {
+        if (!G_pBbView) return;
+        G_pBbView->setFocus();
+        const Clock::time_point start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(G_pBbView, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(G_pBbView, &release);
+        G_pBbView->viewport()->repaint();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        // The height the last blocks turned out to have reaches the scroll bar after the event.
+        QApplication::processEvents();
+        const QScrollBar* bar = G_pBbView->verticalScrollBar();
+        const QTextCursor caret = G_pBbView->textCursor();
+        const QRect caretAt = G_pBbView->cursorRect(caret);
+        const QLabel* pane = m_frame.findChild<QLabel*>("pane1");
+        std::printf("Ctrl+End in the report: %5.0f ms until painted, scroll bar %d of %d, caret at the end %s and %s, "
+                    "status \"%s\"   VmRSS %7.1f MB   VmHWM %7.1f MB\n",
+                    ms, bar->value(), bar->maximum(), caret.atEnd() ? "yes" : "no",
+                    G_pBbView->viewport()->rect().contains(caretAt) ? "on the screen" : "NOT on the screen",
+                    pane ? qPrintable(pane->text()) : "", StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"));
+        std::fflush(stdout);
     }
 
     void Fail(const std::string& why) {

@@ -373,6 +373,9 @@ int CaretLine(const QTextEdit* edit) {
     if (c.isNull()) return 1;
     const QTextBlock block = c.block();
     qint64 line = LinesBefore(*edit->document(), block);
+    // The caret may move before its block is laid out again (an edit, a resize):
+    // laid out here, the line counted is the caret's, not its block's first.
+    if (block.layout() && block.layout()->lineCount() == 0) edit->document()->documentLayout()->blockBoundingRect(block);
     if (QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0)
         line += layout->lineForTextPosition(c.positionInBlock()).lineNumber();
     return static_cast<int>(std::min<qint64>(line + 1, INT_MAX));

@@ -100,6 +100,26 @@ TEST_F(ReportFile, GotoLineAndCaretLine) {
     EXPECT_EQ(LineStatusText(&edit), QString("Line: 5"));
 }
 
+// The status pane is written when the caret moves, which may be before the
+// caret's block is laid out again (an edit from the menu, a resize, a font).
+TEST_F(ReportFile, TheCaretLineDoesNotWaitForItsBlockToBeLaidOut) {
+    QTextEdit edit;
+    UseReportLayout(edit.document());
+    edit.resize(400, 300);
+    QStringList lines;
+    for (int k = 1; k <= 10; ++k) lines << QString("line %1").arg(k);
+    // One block of ten lines, as a text report is loaded, after a short one.
+    edit.setPlainText("first\n" + lines.join(QChar::LineSeparator));
+    edit.show();
+    QTextCursor c(edit.document()->lastBlock());
+    c.movePosition(QTextCursor::EndOfBlock);
+    edit.setTextCursor(c);
+    ASSERT_EQ(CaretLine(&edit), 11);
+    ReportLayoutOf(edit.document())->ReleaseLines();
+    EXPECT_EQ(CaretLine(&edit), 11);
+    EXPECT_EQ(LineStatusText(&edit), QString("Line: 11"));
+}
+
 TEST_F(ReportFile, PreviewMarginLinesSitOneInchIn) {
     // A5-sized page at 72 dpi: the margins at 72 device units from every edge.
     QImage page(420, 595, QImage::Format_RGB32);
