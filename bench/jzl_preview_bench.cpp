@@ -19,7 +19,7 @@ namespace {
 CJzlData Grid(bool largest) {
     CJzlData data;
     if (largest) {
-        data.XSpans = data.YSpans = "5*30";
+        data.XSpans = data.YSpans = "6*30";
         data.XSecondary = data.YSecondary = 2;
     }
     return data;

@@ -82,8 +82,11 @@ inline constexpr FieldRange kLxlToolLoad{"q(kN/m)", "kN/m", -kLoadReach, kLoadRe
 // A main beam runs the whole grid: its spans together are one beam.
 inline constexpr FieldRange kJzlXSpan{"水平方向主梁各跨长(m)", "m", 0, kLongestBeam, true};
 inline constexpr FieldRange kJzlYSpan{"垂直方向主梁各跨长(m)", "m", 0, kLongestBeam, true};
-inline constexpr FieldRange kJzlXTotal{"水平方向主梁全长(m)", "m", 0, kLongestBeam, true};
-inline constexpr FieldRange kJzlYTotal{"垂直方向主梁全长(m)", "m", 0, kLongestBeam, true};
+// A grid is no single beam: 30 spans of 30 m each way (180 m) is the largest the
+// engineers lay out, and far before 1000 m the grid's node limit refuses it.
+inline constexpr double kLongestGrid = 1000;  // m
+inline constexpr FieldRange kJzlXTotal{"水平方向主梁全长(m)", "m", 0, kLongestGrid, true};
+inline constexpr FieldRange kJzlYTotal{"垂直方向主梁全长(m)", "m", 0, kLongestGrid, true};
 // The grid's beams are at most 3 m wide or deep, as its dialog has always said.
 inline constexpr double kJzlLargestBeam = 3000;  // mm
 inline constexpr FieldRange kJzlXWidth{"水平方向主梁宽(mm)", "mm", 0, kJzlLargestBeam, true, true};

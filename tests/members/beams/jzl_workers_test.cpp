@@ -25,7 +25,7 @@ Outcome RunLargestGrid(std::size_t workers) {
     {
         kv::test::JzlFolder folder;
         CJzlData data;
-        data.XSpans = data.YSpans = "5*30";  // 150 m: the longest beam is 160 m
+        data.XSpans = data.YSpans = "6*30";
         data.XSecondary = data.YSecondary = 2;
         data.SetFileName("W");
         out.result = jzl_calculate(&data);
