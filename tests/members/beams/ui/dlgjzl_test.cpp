@@ -458,7 +458,7 @@ TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTh
             {{1371, "6*3 abc", "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
              {1002, "7.2x3", "垂直方向主梁各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
              {1371, "6 0 6", "水平方向主梁各跨长 0 m 必须大于 0 m"},
-             {1002, "6*27", "垂直方向主梁全长 162 m 不能超过 160 m"}},
+             {1002, "6 170", "垂直方向主梁各跨长 170 m 不能超过 160 m"}},
             data, dir, *messages);
         // 30 by 30 spans with three secondary beams each way: 121 × 121 nodes.
         SetField(dlg, 1371, "5*30");
