@@ -177,14 +177,7 @@ std::string WithStem(std::string text, const std::string& from, const std::strin
 // Computes every module of the table in one project folder, `dir`, and prints
 // what each left; the modules that left a report.
 std::vector<ModuleItem> ComputeModules(const fs::path& dir, kv::platform::ScriptedMessageService& messages) {
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    G_strWorkPath = dir.string() + "/";
-    G_Project = CProject{};
-    auto frame = std::make_unique<CMainFrame>();
-    InstallProjectCommands(*frame);
-    InstallMessageWindow(frame.get());
-    frame->m_bProjectOpen = 1;
+    auto frame = kv::bench::OpenProjectFrame(dir);
     for (const ModuleRoad& road : Roads()) SetModuleCommand(road.command, road.run);
 
     std::vector<ModuleItem> items;

@@ -100,14 +100,7 @@ struct Result {
 
 Result TimeModule(int row, const kv::bench::ModuleRoad& road, const fs::path& dir) {
     Result result;
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    G_strWorkPath = dir.string() + "/";
-    G_Project = CProject{};
-    auto frame = std::make_unique<CMainFrame>();
-    InstallProjectCommands(*frame);
-    InstallMessageWindow(frame.get());
-    frame->m_bProjectOpen = 1;
+    auto frame = kv::bench::OpenProjectFrame(dir);
     SetModuleCommand(road.command, road.run);
     G_Project.m_nSelected[static_cast<std::size_t>(row)] = 1;
     frame->OnBackToProject();

@@ -3,6 +3,8 @@
 // program installs for it, and the buttons the user presses in the dialog it
 // opens on default data.
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,26 @@
 #include "members/slabwall/ui/dlgmkq.h"
 #include "members/slabwall/ui/dlgqiang.h"
 #include "project/ui/modulecommands.h"
+#include "app/mainframe.h"
+#include "project/project.h"
+#include "project/ui/projectcommands.h"
+#include "widgets/ui/messagewnd.h"
 
 namespace kv::bench {
+
+// The main frame over a project folder `dir` as the program has it once the
+// project is open: project commands and message window installed, `dir` current.
+inline std::unique_ptr<CMainFrame> OpenProjectFrame(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    G_strWorkPath = dir.string() + "/";
+    G_Project = CProject{};
+    auto frame = std::make_unique<CMainFrame>();
+    InstallProjectCommands(*frame);
+    InstallMessageWindow(frame.get());
+    frame->m_bProjectOpen = 1;
+    return frame;
+}
 
 // `name` padded to `columns` screen columns; the module names are Chinese,
 // two columns a character.
