@@ -236,9 +236,14 @@ std::string DisplayText(std::string_view t) {
 }
 
 double CShx::TextWidth(std::string_view utf8, double height, double widthFactor) {
+    // A character GBK lacks (a byte that was no character when read, too) is
+    // written to a drawing file as "?", and measured as one: a drawing read back
+    // has the size it was written with.
     double cells = 0;
-    for (std::size_t i = 0, n = 0; i < utf8.size(); i += n)
-        cells += IsCjk(kv::platform::DecodeUtf8At(utf8, i, n)) ? 1.0 : 2.0 / 3.0;
+    for (std::size_t i = 0, n = 0; i < utf8.size(); i += n) {
+        const char32_t c = kv::platform::DecodeUtf8At(utf8, i, n);
+        cells += IsCjk(c) && kv::platform::GbkHolds(c) ? 1.0 : 2.0 / 3.0;
+    }
     return cells * height * widthFactor;
 }
 

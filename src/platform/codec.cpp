@@ -2,6 +2,7 @@
 #include "platform/parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <unordered_map>
@@ -341,6 +342,23 @@ std::string Utf8ToGbkLossy(std::string_view utf8, std::size_t* replaced) {
     }
     if (replaced) *replaced = count;
     return out;
+}
+
+bool GbkHolds(char32_t c) {
+    if (c < 0x80) return true;
+    if (c > 0xFFFF || (c >= 0xD800 && c < 0xE000)) return false;  // GBK stays within the BMP
+    // Asked for every character of a text that is measured or painted: each
+    // character is converted once and the answer kept (0 unknown, 1 held, 2 not).
+    static std::atomic<std::uint8_t> known[0x10000];
+    std::atomic<std::uint8_t>& k = known[c];
+    std::uint8_t v = k.load(std::memory_order_relaxed);
+    if (v == 0) {
+        std::string utf8, gbk;
+        AppendUtf8(utf8, c);
+        v = Utf8ToGbk(utf8, gbk) ? 1 : 2;
+        k.store(v, std::memory_order_relaxed);
+    }
+    return v == 1;
 }
 
 std::size_t GbkLength(std::string_view utf8) {

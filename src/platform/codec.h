@@ -33,6 +33,9 @@ std::size_t GbkToUtf8LossyPart(std::string_view gbk, bool last, std::string& out
 // becomes U+FFFD. False, and `out` unchanged, for a code page iconv does not know.
 bool CodePageToUtf8Lossy(int codePage, std::string_view bytes, std::string& out);
 
+// Whether GBK holds the character `c` (written as GBK, one it lacks becomes "?").
+bool GbkHolds(char32_t c);
+
 // Length of `utf8` once written as GBK (characters GBK lacks count as one byte).
 std::size_t GbkLength(std::string_view utf8);
 

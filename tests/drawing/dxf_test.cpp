@@ -866,6 +866,37 @@ TEST(DxfFile, ALongLayerNameIsCutAtACharacterAndADrawingWrittenTwiceIsTheSame) {
     }
 }
 
+// A text character the written file cannot hold is written as "?": the extent
+// the header gives is measured on the text as it is written, so that a drawing
+// read back and written again is the same file (a wide character measured
+// where a narrow "?" stands moved the extent).
+TEST(DxfFile, ATextCharacterGbkLacksIsMeasuredAsTheMarkItIsWrittenAs) {
+    const std::string gbkFile = "";
+    const std::string utf8File = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1021\n  0\nENDSEC\n";
+    const struct {
+        const char* why;
+        std::string header;
+        std::string text;  // as the file holds it
+    } cases[] = {
+        {"a byte that starts no GBK character", gbkFile, "W\xC7 \xE2\xCD\xBDQ-1"},
+        {"a character of a UTF-8 file that GBK lacks", utf8File, "\xF0\x9F\x98\x80\xE2\xBC\x80\xE5\xBA\x95"},
+        {"a \\U+ escape of a character GBK lacks", gbkFile, "A\\U+4DC0\\U+FFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string file = c.header +
+                                 "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n10\n 20\n10\n 40\n3.5\n  1\n" +
+                                 c.text + "\n 50\n30\n  0\nENDSEC\n  0\nEOF\n";
+        DXF first;
+        ASSERT_EQ(first.Read_Dxf_From_Bytes(file), 1);
+        ASSERT_EQ(first.Entities().size(), 1u);
+        const std::string once = first.ToDxfBytes();
+        DXF second;
+        ASSERT_EQ(second.Read_Dxf_From_Bytes(once), 1);
+        EXPECT_TRUE(second.ToDxfBytes() == once) << "the second save differs from the first";
+    }
+}
+
 TEST(DxfFile, NewerFilesKeepTheirUtf8Texts) {
     // From AutoCAD 2007 on, texts are UTF-8 whatever the code page says.
     DXF d;
