@@ -11,6 +11,7 @@
 #include <string>
 
 #include "drawing/geom.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include <string_view>
 #include <vector>
@@ -98,6 +99,9 @@ struct Entity {
 
     bool operator==(const Entity&) const = default;
 };
+
+// A drawing's entities: a large grid's drawings hold hundreds of thousands.
+using EntityList = std::vector<Entity, kv::platform::LargePageAllocator<Entity>>;
 
 struct Layer {
     std::string name;
@@ -279,8 +283,8 @@ public:
               bool whitePaper = false) const;
 
     // Tables and entities.
-    const std::vector<kv::drawing::Entity>& Entities() const { return entities_; }
-    std::vector<kv::drawing::Entity>& Entities() { return entities_; }
+    const kv::drawing::EntityList& Entities() const { return entities_; }
+    kv::drawing::EntityList& Entities() { return entities_; }
     const std::vector<kv::drawing::Layer>& Layers() const { return layers_; }
     const std::vector<kv::drawing::TextStyle>& Styles() const { return styles_; }
     const std::vector<kv::drawing::Linetype>& Linetypes() const { return linetypes_; }
@@ -304,7 +308,7 @@ protected:
     // Forgets what is held for the next reader of the file `path`.
     static void DropHeldDrawing(const std::string& path);
 
-    std::vector<kv::drawing::Entity> entities_;
+    kv::drawing::EntityList entities_;
     std::vector<kv::drawing::Layer> layers_;
     std::vector<kv::drawing::TextStyle> styles_;
     std::vector<kv::drawing::Linetype> linetypes_;

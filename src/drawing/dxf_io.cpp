@@ -827,7 +827,7 @@ namespace {
 // runs at once, each on a thread, and the runs go out in order: an entity's
 // text is its own (the text direction only saves working out a turn again).
 // A round of runs at a time, so that the text waiting is a few megabytes.
-void WriteEntities(Out& o, const std::vector<Entity>& entities) {
+void WriteEntities(Out& o, const EntityList& entities) {
     constexpr std::size_t kRun = 8192, kRunsAtOnce = 4;
     if (entities.size() < 4 * kRun) {
         TextDirection direction;

@@ -1,6 +1,9 @@
 #include "platform/memory.h"
 
+#include <cstdlib>
+
 #include <malloc.h>
+#include <sys/mman.h>
 
 namespace kv::platform {
 
@@ -10,9 +13,22 @@ void ReturnLargeBlocksToTheSystem() {
     // made and a flush of every CPU's address cache when given back, which for
     // the blocks of a megabyte or two a large report's road makes by the hundred
     // was half a second of the window thread's time for the largest grid.
-    constexpr int kLargeBlockBytes = 8 << 20;
-    ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargePageBlockBytes));
 }
+
+void* AllocateInLargePages(std::size_t bytes) {
+    constexpr std::size_t kPage = 2u << 20;
+    const std::size_t rounded = (bytes + kPage - 1) / kPage * kPage;
+    if (rounded < bytes) return nullptr;
+    void* p = std::aligned_alloc(kPage, rounded);
+    // The block is the allocator's own mapping, its pages not yet touched: the
+    // advice takes effect as they are filled. A kernel without the feature
+    // refuses it, and the block is used in small pages.
+    if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+}
+
+void FreeLargePages(void* p) noexcept { std::free(p); }
 
 void GiveBackFreeMemory() { ::malloc_trim(0); }
 

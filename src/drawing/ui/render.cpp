@@ -17,6 +17,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -223,20 +224,30 @@ public:
     bool Run(const std::function<void()>& job) {
         std::unique_lock lock(m_mutex);
         if (m_stopped) return false;
-        if (!m_thread.joinable()) {
-            try {
-                m_thread = std::thread([this] { Serve(); });
-                // Its font caches go before the application's fonts do.
-                qAddPostRoutine([] { Instance().Stop(); });
-            } catch (const std::system_error&) {
+        if (!m_thread) {
+            // A thread of Qt's own: what Qt keeps for a thread that draws text
+            // (its font engines and caches) goes with it when it ends.
+            m_thread.reset(QThread::create([this] { Serve(); }));
+            m_thread->start();
+            if (!m_thread->isRunning()) {  // the system gave no thread
+                m_thread.reset();
                 m_stopped = true;
                 return false;
             }
+            // Its font caches go before the application's fonts do.
+            qAddPostRoutine([] { Instance().Stop(); });
         }
         m_job = &job;
         m_done = false;
         m_wake.notify_all();
         m_wake.wait(lock, [this] { return m_done; });
+        // What the first picture made of Qt's (its per-thread font cache among
+        // it) is torn down at exit after whatever was set up before it: the
+        // thread ends first, while that still stands, and leaves nothing behind.
+        if (!m_endsAtExit) {
+            m_endsAtExit = true;
+            std::atexit([] { Instance().Stop(); });
+        }
         return true;
     }
 
@@ -262,14 +273,14 @@ private:
             m_stopping = m_stopped = true;
             m_wake.notify_all();
         }
-        if (m_thread.joinable()) m_thread.join();
+        if (m_thread) m_thread->wait();
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::thread m_thread;
+    std::unique_ptr<QThread> m_thread;
     const std::function<void()>* m_job = nullptr;
-    bool m_done = false, m_stopping = false, m_stopped = false;
+    bool m_done = false, m_stopping = false, m_stopped = false, m_endsAtExit = false;
 };
 
 }  // namespace

@@ -45,6 +45,8 @@ struct JZL_FIELDS {
     float MainRedistribution = 15.0f;      // % off the hogging support moments
     float SecRedistribution = 15.0f;
     int Steam = 0;                         // 1: steam curing or early-strength admixture
+
+    bool operator==(const JZL_FIELDS&) const = default;
 };
 
 class CJzlData : public CJsBaseData, public JZL_FIELDS {

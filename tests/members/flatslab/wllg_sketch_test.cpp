@@ -22,7 +22,7 @@ using kv::drawing::EntityKind;
 struct Sketch {
     CBase_SGT d;
     Sketch() { d.New_MemDxf(); }
-    const std::vector<Entity>& e() const { return d.Entities(); }
+    const kv::drawing::EntityList& e() const { return d.Entities(); }
     std::vector<Entity> Of(EntityKind k, int color) const {
         std::vector<Entity> out;
         for (const auto& x : e())

@@ -26,7 +26,7 @@ int Count(const DXF& d, EntityKind kind) {
                                           [&](const Entity& e) { return e.kind == kind; }));
 }
 
-std::vector<Entity> Outline(const CMkqJsData& data, int side, int withDims = 1) {
+kv::drawing::EntityList Outline(const CMkqJsData& data, int side, int withDims = 1) {
     CMkqJsData d = data;
     CPenSGT pen(nullptr);
     d.PreparePen(&pen, 50);

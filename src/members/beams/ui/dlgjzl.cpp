@@ -392,13 +392,17 @@ int CDlgJzl::DlgToData() {
     static_cast<JZL_FIELDS&>(*m_pData) = f;
     m_pData->m_strName = name;
     if (const std::string* first = kv::shell::FirstResultDrawingName()) m_pData->m_strDxfName[0] = *first;
-    DrawPreview();
+    // The preview of the largest grid takes a tenth of a second: it is drawn
+    // again only when the data differs from what it shows (计算 reads the
+    // fields first).
+    if (!m_pDrawing || !m_previewOf || !(*m_previewOf == f)) DrawPreview();
     return 1;
 }
 
 void CDlgJzl::DrawPreview() {
     if (!m_pData || !m_pPreview) return;
     m_pPreview->SetDrawing(nullptr);
+    m_previewOf = static_cast<const JZL_FIELDS&>(*m_pData);
     m_pDrawing = std::make_unique<CBase_SGT>();
     m_pDrawing->New_MemDxf();
     m_pDrawing->Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);

@@ -9,11 +9,12 @@
 #include "views/dialogs/checkdatasaved.h"
 
 #include <memory>
+#include <optional>
 
 class CBase_SGT;
 class CBmpComboBox;
 class CDxfWnd;
-class CJzlData;
+#include "members/beams/jzl_data.h"
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -63,6 +64,7 @@ private:
     OpenedData m_opened;  // the record as the dialog opened on it
     CDxfWnd* m_pPreview = nullptr;        // over 914
     std::unique_ptr<CBase_SGT> m_pDrawing;
+    std::optional<JZL_FIELDS> m_previewOf;  // the data the preview shows
 
     QComboBox* m_cLoadMode = nullptr;     // 1160
     QCheckBox* m_cEdgeBeam[4] = {};       // 1006, 1053, 1081, 1083: 下边, 右边, 上边, 左边
