@@ -10,6 +10,9 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+#include <initializer_list>
+#include <utility>
+
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
@@ -54,8 +57,8 @@ public:
 
 protected:
     // Moves the fields to the controls (save false) or back; false when an entry
-    // was refused. A refused entry keeps its field; every other control is still
-    // read, so the answer never mixes new entries with old ones.
+    // was refused, which keeps its field (the first refused is the one told of).
+    // No answer is given then: it would be taken for the entry's.
     virtual bool UpdateData(bool save) = 0;
     virtual std::string Answer() const = 0;
     // Writes the answer of the fields; false when the file was not written.

@@ -296,6 +296,8 @@ TEST_F(Wizard, ValuesNoBasementCanHaveAreRefusedAndTheRecordKeepsItsOwn) {
         {kSpanL0, "1e30", "4.5", "短跨净跨L0 1e30 m 不能超过 1000 m"},
         {kDeltaPm, "1e9", "30", "地面超压△Pm 1e9 kPa 不能超过 10000 kPa",
          kDeltaPmInput},
+        // The 0 a first tick of 输入 shows is no overpressure: the record keeps the class's.
+        {kDeltaPm, "0", "30", "地面超压△Pm 0 kPa 必须大于 0 kPa", kDeltaPmInput},
     };
     for (const auto& c : cases) {
         G_EquivLoad = CEquivLoad();
