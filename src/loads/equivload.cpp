@@ -106,53 +106,6 @@ void CEquivLoad::CheckInput() {
     if (m_fAirContent < 0.0f) m_fAirContent = 0.0f;
 }
 
-kv::check::DataCheck CEquivLoad::InputCheck() const {
-    kv::check::DataCheck check;
-    check.AtLeast("顶板覆土厚(m)", m_fCover, 0)
-        .Positive("地下室层高h(m)", m_fStoreyH)
-        .Number("地下室顶板埋深h1(m)", m_fRoofDepth)
-        .Positive("短跨净跨L0(m)", m_fSpanL0)
-        .Within("短跨净跨L0(m)", m_fSpanL0, 0, kLongestSpan)
-        .AtLeast("含气量(%)", m_fAirContent, 0)
-        .Within("地面超压ΔPm(kPa)", m_fDeltaPm, -kv::check::kLoadReach, kv::check::kLoadReach);
-    const struct {
-        const char* name;
-        float value;
-    } positive[] = {
-        {"波速比γ", m_fGamma},          {"起始压力波速v0(m/s)", m_fV0},   {"应变恢复比δ", m_fDelta},
-        {"侧压系数ξ", m_fXi},           {"底压系数η", m_fEta},            {"顶板允许延性比β", m_fBeta1},
-        {"底板允许延性比β", m_fBeta3},  {"土中外墙允许延性比β", m_fBeta2}, {"地面外墙允许延性比β", m_fBeta2Gnd},
-        {"等效TNT装药量C(kg)", m_fCharge}, {"与爆心距离R(m)", m_fDistance}, {"修正系数η", m_fEtaC},
-        {"顶板允许延性比β", m_fBeta1C}, {"土中外墙允许延性比β", m_fBeta2C}, {"地面外墙允许延性比β", m_fBeta2GndC},
-        {"外墙综合反射系数Kr", m_fKrWall}, {"土中外墙荷载均布化系数Ce", m_fCeWall},
-        {"地面外墙荷载均布化系数Ce", m_fCeWallGnd}, {"土的质量密度ρ(kg/m3)", m_fRho},
-        {"土的地震波波速c(m/s)", m_fSeisSpeed}, {"土的衰减系数n", m_fDecay},
-    };
-    for (const auto& p : positive) check.Positive(p.name, p.value);
-    return check;
-}
-
-kv::check::DataCheck OmegaPlateCheck(float a, float b, float thicknessMm, float unitWeight) {
-    kv::check::DataCheck check;
-    check.Positive("板a(m)", a)
-        .Within("板a(m)", a, 0, CEquivLoad::kLongestSpan)
-        .Positive("板b(m)", b)
-        .Within("板b(m)", b, 0, CEquivLoad::kLongestSpan)
-        .Positive("板厚(mm)", thicknessMm)
-        .Positive("容重(kN/m3)", unitWeight);
-    return check;
-}
-
-kv::check::DataCheck OmegaBeamCheck(float span, int widthMm, int heightMm, float unitWeight) {
-    kv::check::DataCheck check;
-    check.Positive("梁计算跨度(m)", span)
-        .Within("梁计算跨度(m)", span, 0, CEquivLoad::kLongestSpan)
-        .Positive("梁宽(mm)", widthMm)
-        .Positive("梁高(mm)", heightMm)
-        .Positive("容重(kN/m3)", unitWeight);
-    return check;
-}
-
 float CEquivLoad::Round(float x, int n) {
     float scale = static_cast<float>(std::pow(10.0, n));
     float a = std::fabs(x * scale);

@@ -10,24 +10,15 @@
 // Units: lengths m, pressures kPa, times s, frequencies 1/s.
 #include <string>
 
-#include "base/datacheck.h"
-
 class CEquivLoad {
 public:
     CEquivLoad();
 
     // ---- input guard and the two stages -----------------------------------
     // Replaces non-positive divisors and factors by 0.001 and negative cover and
-    // air content by 0. Reports nothing.
+    // air content by 0. Reports nothing: the wizard refuses what is out of the
+    // ranges of loads/ranges.h as it reads a page; this stays the formulas' guard.
     void CheckInput();
-    // The typed inputs that no member or ground can have, first one first: a
-    // cover or air content below 0, a height, span, wave speed, ratio, charge,
-    // distance or factor of 0 or less, a span beyond 1000 m, an overpressure
-    // beyond 10⁸ kPa either way, a number that is none. The wizard refuses them
-    // as they are typed; CheckInput stays the guard of the formulas.
-    kv::check::DataCheck InputCheck() const;
-    // No basement member spans a kilometre.
-    static constexpr double kLongestSpan = 1000;
     // Nuclear stage: △Pms, Ph, Pc, Kd, qe of roof, floor and the two walls.
     void CalNuclear();
     // Conventional-weapon stage: △Pcm, t0, Pch, Pc, Kdc, qce of roof and walls.
@@ -176,14 +167,6 @@ public:
     float m_fQce2;
     float m_fQce2Gnd;
 };
-
-// The member whose natural frequency the wizard works out, refused where no
-// member can be so: a plate's sides a and b (m), thickness (mm) and unit weight
-// (kN/m3), or a beam's span (m), width and height (mm) and unit weight. A side
-// or span of 0 or less or beyond 1000 m, a thickness, size or unit weight of 0
-// or less, a number that is none.
-kv::check::DataCheck OmegaPlateCheck(float a, float b, float thicknessMm, float unitWeight);
-kv::check::DataCheck OmegaBeamCheck(float span, int widthMm, int heightMm, float unitWeight);
 
 // 83 fields of 4 bytes and nothing else: the pages and callers rely on the layout.
 static_assert(sizeof(CEquivLoad) == 83 * 4, "the blast-load record is 83 plain 32-bit fields");

@@ -1,5 +1,6 @@
 #include "loads/loadtable.h"
 
+#include "loads/ranges.h"
 #include "base/error.h"
 #include "base/interp.h"
 #include "base/textio.h"
@@ -273,24 +274,26 @@ void LookUpQce2(const WallTableInput& in, float& lower, float& upper) {
 
 // ---- checks ----------------------------------------------------------------
 
+namespace r = kv::loads::range;
+
 kv::check::DataCheck RoofTableCheck(const RoofTableInput& in) {
     kv::check::DataCheck check;
-    check.AtLeast("顶板覆土厚(m)", in.cover, 0);
+    check.In(r::kTableCover, in.cover);
     // The span counts only for the nuclear load, which 乙类 does not look up.
-    if (in.engClass != 1) check.AtLeast("顶板区格最大短边净跨L0(m)", in.span, 0);
+    if (in.engClass != 1) check.In(r::kTableRoofSpan, in.span);
     return check;
 }
 
 kv::check::DataCheck FloorTableCheck(const FloorTableInput& in) {
     kv::check::DataCheck check;
-    check.AtLeast("顶板覆土厚(m)", in.cover, 0).AtLeast("顶板短边净跨L0(m)", in.span, 0);
+    check.In(r::kTableCover, in.cover).In(r::kTableFloorSpan, in.span);
     return check;
 }
 
 kv::check::DataCheck WallTableCheck(const WallTableInput& in) {
     kv::check::DataCheck check;
-    check.AtLeast("顶板顶面埋置深度h(m)", in.depth, 0);
-    if (in.saturated) check.AtLeast("含气量(%)", in.airContent, 0);
+    check.In(r::kTableDepth, in.depth);
+    if (in.saturated) check.In(r::kTableAirContent, in.airContent);
     return check;
 }
 

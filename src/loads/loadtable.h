@@ -66,10 +66,11 @@ void LookUpQe3(const FloorTableInput& in, float& lower, float& upper);
 void LookUpQe2(const WallTableInput& in, float& lower, float& upper);
 void LookUpQce2(const WallTableInput& in, float& lower, float& upper);
 
-// Values that no basement can have: a cover, span, depth or air content below
-// 0, or one that is no number, where the page's answer uses it (an emptied
-// entry is 0 and stays). The tables' own limits are not refused here: a case
-// beyond them is answered with the not-tabulated text.
+// Values that no basement can have, against the pages' range entries
+// (loads/ranges.h): a cover, span, depth or air content out of its range, or
+// one that is no number, where the page's answer uses it (an emptied entry is 0
+// and stays). The tables' own limits are not refused here: a case beyond them
+// is answered with the not-tabulated text.
 kv::check::DataCheck RoofTableCheck(const RoofTableInput& in);
 kv::check::DataCheck FloorTableCheck(const FloorTableInput& in);
 kv::check::DataCheck WallTableCheck(const WallTableInput& in);

@@ -370,10 +370,10 @@ TEST(MessageBoxFile, AReadOnlyFolderIsReported) {
 
 // ---- values no basement has ----------------------------------------------------
 
-// A cover, span, depth or air content below 0, or no number, is refused by name
-// and value as the whole answer: the floor page takes any number typed, and the
-// tables would give the shallowest band's load for a cover of -5 m. An emptied
-// entry (0) and the tables' own limits still give their answers.
+// A cover, span, depth or air content out of its range, or no number, is refused
+// by name and value as the whole answer: the tables would give the shallowest
+// band's load for a cover of -5 m. An emptied entry (0) and the tables' own
+// limits still give their answers.
 TEST(LoadTableChecks, ValuesNoBasementHasAreTheAnswerByNameAndValue) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     RoofTableInput classB = Roof(0, 0.8f, -6.0f);
@@ -388,13 +388,13 @@ TEST(LoadTableChecks, ValuesNoBasementHasAreTheAnswerByNameAndValue) {
         std::string answer;
         std::string message;  // "" when the answer is a look-up
     } cases[] = {
-        {"roof cover", RoofTableAnswer(Roof(0, -5.0f, 6.0f)), "顶板覆土厚(m) = -5 不能小于 0, 不能计算 !"},
-        {"roof span", RoofTableAnswer(Roof(0, 0.8f, -6.0f)), "顶板区格最大短边净跨L0(m) = -6 不能小于 0, 不能计算 !"},
-        {"roof cover nan", RoofTableAnswer(Roof(0, nan, 6.0f)), "顶板覆土厚(m) = nan 不是一个数, 不能计算 !"},
-        {"floor cover", FloorTableAnswer({0, -5.0f, 6.0f, 0}), "顶板覆土厚(m) = -5 不能小于 0, 不能计算 !"},
-        {"floor span", FloorTableAnswer({0, 1.2f, -0.5f, 1}), "顶板短边净跨L0(m) = -0.5 不能小于 0, 不能计算 !"},
-        {"wall depth", WallTableAnswer(Wall(0, 1, 0, 0, -1.0f)), "顶板顶面埋置深度h(m) = -1 不能小于 0, 不能计算 !"},
-        {"wall air", WallTableAnswer(saturated), "含气量(%) = -3 不能小于 0, 不能计算 !"},
+        {"roof cover", RoofTableAnswer(Roof(0, -5.0f, 6.0f)), "顶板覆土厚 -5 m 不能小于 0 m"},
+        {"roof span", RoofTableAnswer(Roof(0, 0.8f, -6.0f)), "顶板区格最大短边净跨L0 -6 m 不能小于 0 m"},
+        {"roof cover nan", RoofTableAnswer(Roof(0, nan, 6.0f)), "顶板覆土厚 nan 不是一个数"},
+        {"floor cover", FloorTableAnswer({0, -5.0f, 6.0f, 0}), "顶板覆土厚 -5 m 不能小于 0 m"},
+        {"floor span", FloorTableAnswer({0, 1.2f, -0.5f, 1}), "顶板短边净跨L0 -0.5 m 不能小于 0 m"},
+        {"wall depth", WallTableAnswer(Wall(0, 1, 0, 0, -1.0f)), "顶板顶面埋置深度h -1 m 不能小于 0 m"},
+        {"wall air", WallTableAnswer(saturated), "含气量 -3 % 不能小于 0 %"},
         // Where the value plays no part it is not looked at.
         {"class B span", RoofTableAnswer(classB), ""},
         {"dry soil air", WallTableAnswer(dryNegativeAir), ""},
@@ -402,6 +402,14 @@ TEST(LoadTableChecks, ValuesNoBasementHasAreTheAnswerByNameAndValue) {
         {"roof zeros", RoofTableAnswer(Roof(0, 0.0f, 0.0f)), ""},
         {"floor zeros", FloorTableAnswer({0, 0.0f, 0.0f, 0}), ""},
         {"roof deep", RoofTableAnswer(Roof(0, 1000.0f, 1000.0f)), ""},
+        {"roof past its range", RoofTableAnswer(Roof(0, 1000.5f, 6.0f)), "顶板覆土厚 1000.5 m 不能超过 1000 m"},
+        {"wall air past 100 %", WallTableAnswer([] {
+             WallTableInput in = Wall(0, 1, 0, 0, 1.0f);
+             in.saturated = 1;
+             in.airContent = 150.0f;
+             return in;
+         }()),
+         "含气量 150 % 不能超过 100 %"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

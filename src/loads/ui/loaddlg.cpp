@@ -44,10 +44,20 @@ void CLoadDlgBase::CalculateAndTell() {
         m_result->clear();
 }
 
-bool CLoadDlgBase::Number(QLineEdit* edit, float& field, bool save, const kv::check::FieldRange& range) {
-    if (!save || !m_quiet) return kv::ddx::Float(edit, field, save, range);
+bool RangedNumber(QLineEdit* edit, float& field, bool save, bool quiet, const kv::check::FieldRange& range) {
+    if (!save || !quiet) return kv::ddx::Float(edit, field, save, range);
     kv::ddx::MarkRange(edit, range);
     return kv::check::ReadField(range, edit->text().toStdString(), field).empty();
+}
+
+bool RangedNumber(QLineEdit* edit, int& field, bool save, bool quiet, const kv::check::FieldRange& range) {
+    if (!save || !quiet) return kv::ddx::Int(edit, field, save, range);
+    kv::ddx::MarkRange(edit, range);
+    return kv::check::ReadField(range, edit->text().toStdString(), field).empty();
+}
+
+bool CLoadDlgBase::Number(QLineEdit* edit, float& field, bool save, const kv::check::FieldRange& range) {
+    return RangedNumber(edit, field, save, m_quiet, range);
 }
 
 void CLoadDlgBase::WriteBack() {

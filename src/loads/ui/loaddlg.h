@@ -18,6 +18,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+// One numeric field of a load tool against its range entry: filling (save
+// false), or reading, which refuses by field and value — unless `quiet`, a
+// reading for an answer given while the engineer types, where an entry that is
+// no number in its range is only not taken.
+bool RangedNumber(QLineEdit* edit, float& field, bool save, bool quiet, const kv::check::FieldRange& range);
+bool RangedNumber(QLineEdit* edit, int& field, bool save, bool quiet, const kv::check::FieldRange& range);
+
 class CLoadDlgBase : public QDialog {
     Q_OBJECT
 public:

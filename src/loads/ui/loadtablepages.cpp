@@ -1,7 +1,9 @@
 #include "loads/ui/loadtablepages.h"
 
 #include "loads/loadtable.h"
+#include "loads/ranges.h"
 #include "loads/ui/answerbox.h"
+#include "loads/ui/loaddlg.h"
 
 #include "platform/services.h"
 #include "views/dialogs/dlghelppic.h"
@@ -200,12 +202,30 @@ void CTablePageBase::WriteBack() {
     m_writingBack = false;
 }
 
-bool CTablePageBase::CalQe() {
-    UpdateData(true);
-    return WriteMessageBox(Answer());
+bool CTablePageBase::CalQe() { return WriteMessageBox(Answer()); }
+
+void CTablePageBase::Calculate() {
+    const bool wasQuiet = m_quiet;
+    m_quiet = true;
+    AnswerIf(ReadEntries());
+    m_quiet = wasQuiet;
 }
 
-void CTablePageBase::Calculate() { ShowMessageBox(m_result, CalQe()); }
+void CTablePageBase::CalculateAndTell() { AnswerIf(ReadEntries()); }
+
+bool CTablePageBase::ReadEntries() { return UpdateData(true); }
+
+void CTablePageBase::AnswerIf(bool taken) {
+    // No answer for an entry that is none: the last one would be taken for it.
+    if (taken)
+        ShowMessageBox(m_result, CalQe());
+    else
+        m_result->clear();
+}
+
+bool CTablePageBase::Number(QLineEdit* edit, float& field, bool save, const kv::check::FieldRange& range) {
+    return RangedNumber(edit, field, save, m_quiet, range);
+}
 
 void CTablePageBase::ClearIfEmpty(QLineEdit* edit, float& field) {
     if (m_writingBack) return;
@@ -217,13 +237,16 @@ void CTablePageBase::ClearIfEmpty(QLineEdit* edit, float& field) {
     Calculate();
 }
 
-void CTablePageBase::NormaliseEntry(QLineEdit* edit, float& field) {
-    if (edit->text().isEmpty()) {
-        QSignalBlocker block(edit);
-        edit->setText(QStringLiteral("0"));
-    }
-    double value = 0;
-    if (kv::check::ReadNumber(edit->text().toStdString(), value) && std::fabs(value) < 0.00001) field = 0;
+bool CTablePageBase::ReadEmptiedAsZero(std::initializer_list<std::pair<QLineEdit*, float*>> entries) {
+    for (const auto& [edit, field] : entries)
+        if (edit->text().isEmpty()) {
+            QSignalBlocker block(edit);
+            edit->setText(QStringLiteral("0"));
+        }
+    const bool taken = UpdateData(true);
+    for (const auto& [edit, field] : entries)
+        if (std::fabs(*field) < 0.00001f) *field = 0;
+    return taken;
 }
 
 // ---- roof -------------------------------------------------------------------
@@ -294,12 +317,12 @@ CPageRoofTable::CPageRoofTable(QWidget* parent) : CTablePageBase(167, parent) {
 }
 
 bool CPageRoofTable::UpdateData(bool save) {
-    using namespace kv::ddx;
+    namespace r = kv::loads::range;
     if (!save) {
         m_upperNuclear->setChecked(m_in.upperNuclear != 0);
         m_nuclear->setCurrentIndex(m_in.nuclearClass);
-        Float(m_cover, m_in.cover, false);
-        Float(m_span, m_in.span, false);
+        Number(m_cover, m_in.cover, false, r::kTableCover);
+        Number(m_span, m_in.span, false, r::kTableRoofSpan);
         m_conv->setCurrentIndex(m_in.convClass);
         m_classA->setChecked(m_in.engClass == 0);
         m_classB->setChecked(m_in.engClass == 1);
@@ -308,23 +331,19 @@ bool CPageRoofTable::UpdateData(bool save) {
     }
     m_in.upperNuclear = m_upperNuclear->isChecked() ? 1 : 0;
     m_in.nuclearClass = m_nuclear->currentIndex();
-    bool taken = Float(m_cover, m_in.cover, true, 0, 1000);
-    taken &= Float(m_span, m_in.span, true, 0, 1000);
     m_in.convClass = m_conv->currentIndex();
     m_in.engClass = m_classB->isChecked() ? 1 : 0;
     m_in.upperConv = m_upperConv->isChecked() ? 1 : 0;
-    return taken;
+    // The first entry refused is the one told of; the span counts for 甲类 only.
+    return Number(m_cover, m_in.cover, true, r::kTableCover) &&
+           (m_in.engClass == 1 || Number(m_span, m_in.span, true, r::kTableRoofSpan));
 }
 
-bool CPageRoofTable::CalQe() {
-    UpdateData(true);
-    NormaliseEntry(m_span, m_in.span);
-    NormaliseEntry(m_cover, m_in.cover);
-    return WriteMessageBox(Answer());
-}
+bool CPageRoofTable::ReadEntries() { return ReadEmptiedAsZero({{m_span, &m_in.span}, {m_cover, &m_in.cover}}); }
 
 void CPageRoofTable::OnCalculate() {
-    Calculate();
+    CalculateAndTell();
+    if (m_result->toPlainText().isEmpty()) return;
     CDlgHelpPic conventional(this, "IDB_BITMAP_PC1_C");
     conventional.SetTitle("防常规武器顶板等效荷载");
     conventional.exec();
@@ -334,20 +353,20 @@ void CPageRoofTable::OnCalculate() {
     nuclear.exec();
 }
 
+// The handlers read only the choices they follow: the entries are read, and
+// a refused one left as typed, by the recalculation.
 void CPageRoofTable::OnNuclearChanged() {
-    UpdateData(true);
+    m_in.nuclearClass = m_nuclear->currentIndex();
     // 核4B and 核4 take no account of the building above.
     bool counts = m_in.nuclearClass != 3 && m_in.nuclearClass != 4;
-    if (!counts) m_in.upperNuclear = 0;
+    if (!counts) m_upperNuclear->setChecked(false);
     m_upperNuclear->setEnabled(counts);
-    WriteBack();
     Calculate();
 }
 
 void CPageRoofTable::UpdateControls() {
-    UpdateData(true);
+    m_in.engClass = m_classB->isChecked() ? 1 : 0;
     for (QWidget* w : m_nuclearControls) w->setVisible(m_in.engClass == 0);
-    WriteBack();
     Calculate();
 }
 
@@ -394,7 +413,7 @@ CPageFloorTable::CPageFloorTable(QWidget* parent) : CTablePageBase(131, parent) 
                 QStringLiteral("(底板只考虑甲类防空地下室，核武器爆炸作用)")},
                grid, nullptr, nullptr);
 
-    ConnectRecalc(m_calculate);
+    connect(m_calculate, &QAbstractButton::clicked, this, &CTablePageBase::CalculateAndTell);
     ConnectRecalc(m_nuclear);
     ConnectRecalc(m_above);
     ConnectRecalc(m_below);
@@ -406,28 +425,21 @@ CPageFloorTable::CPageFloorTable(QWidget* parent) : CTablePageBase(131, parent) 
 }
 
 bool CPageFloorTable::UpdateData(bool save) {
-    using namespace kv::ddx;
+    namespace r = kv::loads::range;
     if (!save) {
         m_nuclear->setCurrentIndex(m_in.nuclearClass);
-        Float(m_cover, m_in.cover, false);
-        Float(m_span, m_in.span, false);
+        Number(m_cover, m_in.cover, false, r::kTableCover);
+        Number(m_span, m_in.span, false, r::kTableFloorSpan);
         m_above->setChecked(m_in.belowWater == 0);
         m_below->setChecked(m_in.belowWater == 1);
         return true;
     }
     m_in.nuclearClass = m_nuclear->currentIndex();
-    bool taken = Float(m_cover, m_in.cover, true);
-    taken &= Float(m_span, m_in.span, true);
     m_in.belowWater = m_below->isChecked() ? 1 : 0;
-    return taken;
+    return Number(m_cover, m_in.cover, true, r::kTableCover) && Number(m_span, m_in.span, true, r::kTableFloorSpan);
 }
 
-bool CPageFloorTable::CalQe() {
-    UpdateData(true);
-    NormaliseEntry(m_span, m_in.span);
-    NormaliseEntry(m_cover, m_in.cover);
-    return WriteMessageBox(Answer());
-}
+bool CPageFloorTable::ReadEntries() { return ReadEmptiedAsZero({{m_span, &m_in.span}, {m_cover, &m_in.cover}}); }
 
 // ---- exterior wall ------------------------------------------------------------
 
@@ -489,7 +501,7 @@ CPageWallTable::CPageWallTable(QWidget* parent) : CTablePageBase(127, parent) {
 
     m_nuclearControls = {nuclearGroup, nuclearLabel, m_nuclear, m_upperNuclear, noteNuclear, nuclearRule};
 
-    ConnectRecalc(m_calculate);
+    connect(m_calculate, &QAbstractButton::clicked, this, &CTablePageBase::CalculateAndTell);
     ConnectRecalc(m_soil);
     ConnectRecalc(m_material);
     ConnectRecalc(m_conv);
@@ -509,48 +521,48 @@ CPageWallTable::CPageWallTable(QWidget* parent) : CTablePageBase(127, parent) {
 }
 
 bool CPageWallTable::UpdateData(bool save) {
-    using namespace kv::ddx;
+    namespace r = kv::loads::range;
     if (!save) {
         m_saturated->setChecked(m_in.saturated != 0);
         m_nuclear->setCurrentIndex(m_in.nuclearClass);
         m_soil->setCurrentIndex(m_in.soil);
         m_material->setCurrentIndex(m_in.material);
-        Float(m_air, m_in.airContent, false);
+        Number(m_air, m_in.airContent, false, r::kTableAirContent);
         m_upperNuclear->setChecked(m_in.upperNuclear != 0);
         m_classA->setChecked(m_in.engClass == 0);
         m_classB->setChecked(m_in.engClass == 1);
         m_conv->setCurrentIndex(m_in.convClass);
-        Float(m_depth, m_in.depth, false);
+        Number(m_depth, m_in.depth, false, r::kTableDepth);
         return true;
     }
     m_in.saturated = m_saturated->isChecked() ? 1 : 0;
     m_in.nuclearClass = m_nuclear->currentIndex();
     m_in.soil = m_soil->currentIndex();
     m_in.material = m_material->currentIndex();
-    bool taken = Float(m_air, m_in.airContent, true);
     m_in.upperNuclear = m_upperNuclear->isChecked() ? 1 : 0;
     m_in.engClass = m_classB->isChecked() ? 1 : 0;
     m_in.convClass = m_conv->currentIndex();
-    taken &= Float(m_depth, m_in.depth, true, 0, 1000);
-    return taken;
+    // The first entry refused is the one told of; the air content counts for
+    // saturated soil only.
+    return (m_in.saturated == 0 || Number(m_air, m_in.airContent, true, r::kTableAirContent)) &&
+           Number(m_depth, m_in.depth, true, r::kTableDepth);
 }
 
 void CPageWallTable::OnNuclearChanged() {
-    UpdateData(true);
+    m_in.nuclearClass = m_nuclear->currentIndex();
     // 核4 takes no factor for the building above.
     bool counts = m_in.nuclearClass != 4;
-    if (!counts) m_in.upperNuclear = 0;
+    if (!counts) m_upperNuclear->setChecked(false);
     m_upperNuclear->setEnabled(counts);
-    WriteBack();
     Calculate();
 }
 
 void CPageWallTable::UpdateControls() {
-    UpdateData(true);
+    m_in.saturated = m_saturated->isChecked() ? 1 : 0;
+    m_in.engClass = m_classB->isChecked() ? 1 : 0;
     m_air->setVisible(m_in.saturated != 0);
     m_airLabel->setVisible(m_in.saturated != 0);
     for (QWidget* w : m_nuclearControls) w->setVisible(m_in.engClass == 0);
-    WriteBack();
     Calculate();
 }
 

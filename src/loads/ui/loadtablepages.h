@@ -3,11 +3,15 @@
 // tables, on three pages of the tab-sheet container. Each page recomputes on
 // every change, writes its answer to "Message.Box" and shows that file.
 // Nothing is kept: every run of the command starts from the defaults.
+#include "base/datacheck.h"
 #include "loads/loadtable.h"
 #include "views/dialogs/dlgtabsheet.h"
 
 #include <QAbstractButton>
 #include <QPixmap>
+
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -44,25 +48,33 @@ class CTablePageBase : public CSheetPage {
 public:
     explicit CTablePageBase(int templateId, QWidget* parent = nullptr);
     // Reads the controls, looks up, writes "Message.Box" and shows it. When the
-    // file cannot be written the box is emptied and the user is told.
+    // file cannot be written the box is emptied and the user is told. On a
+    // change this is quiet: an entry that is no number in its range clears the
+    // answer. 计算 (the button) refuses such an entry by field and value.
     void Calculate();
+    void CalculateAndTell();
     QPlainTextEdit* ResultBox() const { return m_result; }
 
 protected:
     // Moves the fields to the controls (save false) or back; false when an entry
-    // was refused. A refused entry keeps its field; every other control is still
-    // read, so the answer never mixes new entries with old ones.
+    // was refused, which keeps its field (the first refused is the one told of).
+    // No answer is given then: it would be taken for the entry's.
     virtual bool UpdateData(bool save) = 0;
     virtual std::string Answer() const = 0;
-    // Reads the controls and writes the answer; false when the file was not written.
-    virtual bool CalQe();
+    // Writes the answer of the fields; false when the file was not written.
+    bool CalQe();
+    // Reads the controls for a look-up; false when an entry was refused.
+    virtual bool ReadEntries();
+    // One numeric field against its range entry; quiet while a change recalculates.
+    bool Number(QLineEdit* edit, float& field, bool save, const kv::check::FieldRange& range);
     // An entry just emptied: its field becomes 0 and the box is cleared, with no
     // calculation. Otherwise the page recomputes.
     void ClearIfEmpty(QLineEdit* edit, float& field);
     // Writes the fields to the controls without the controls calling back.
     void WriteBack();
-    // An empty entry becomes "0"; a value closer to 0 than 0.00001 becomes 0.
-    static void NormaliseEntry(QLineEdit* edit, float& field);
+    // Reads the controls with each of `entries` (edit, field) emptied taken as
+    // "0", which it then shows; a value closer to 0 than 0.00001 becomes 0.
+    bool ReadEmptiedAsZero(std::initializer_list<std::pair<QLineEdit*, float*>> entries);
 
     QLineEdit* MakeEdit(int id);
     QComboBox* MakeCombo(int id, const QStringList& items);
@@ -80,6 +92,11 @@ protected:
     QPlainTextEdit* m_result = nullptr;  // 3116
     CPictureButton* m_calculate = nullptr;  // 1129
     bool m_writingBack = false;
+    bool m_quiet = false;  // reading for a recalculation on a change: refusals clear the answer only
+
+private:
+    // Looks up and shows the answer when the entries were taken; else empties the box.
+    void AnswerIf(bool taken);
 };
 
 class CPageRoofTable : public CTablePageBase {
@@ -97,7 +114,7 @@ public:
 protected:
     bool UpdateData(bool save) override;
     std::string Answer() const override { return RoofTableAnswer(m_in); }
-    bool CalQe() override;
+    bool ReadEntries() override;
 
 private:
     QCheckBox* m_upperNuclear;  // 1071
@@ -120,7 +137,7 @@ public:
 protected:
     bool UpdateData(bool save) override;
     std::string Answer() const override { return FloorTableAnswer(m_in); }
-    bool CalQe() override;
+    bool ReadEntries() override;
 
 private:
     QComboBox* m_nuclear;     // 1046

@@ -261,9 +261,7 @@ CDlgReflectK::CDlgReflectK(int nuclearClass, QWidget* parent) : QDialog(parent) 
 }
 
 bool CDlgReflectK::Number(QLineEdit* edit, float& field, bool save, bool quiet, const kv::check::FieldRange& range) {
-    if (!save || !quiet) return kv::ddx::Float(edit, field, save, range);
-    kv::ddx::MarkRange(edit, range);
-    return kv::check::ReadField(range, edit->text().toStdString(), field).empty();
+    return RangedNumber(edit, field, save, quiet, range);
 }
 
 bool CDlgReflectK::ReadInputs(bool quiet) {

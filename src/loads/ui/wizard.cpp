@@ -1,6 +1,8 @@
 #include "loads/ui/wizard.h"
 
 #include "loads/equivload.h"
+#include "loads/ranges.h"
+#include "loads/ui/loaddlg.h"
 #include "loads/ui/wizardids.h"
 #include "loads/ui/wizardsteps.h"
 #include "platform/services.h"
@@ -252,19 +254,37 @@ CPageBasicInfo::CPageBasicInfo(CEquivLoad* load) : CWizardPage(load) {
     SaveToRecord();
 }
 
-bool CPageBasicInfo::Exchange(bool save) {
-    using namespace kv::ddx;
+const CPageBasicInfo::NumberField CPageBasicInfo::kNumbers[8] = {
+    {kCover, &CPageBasicInfo::m_fCover, &CEquivLoad::m_fCover, kv::loads::range::kWizardCover},
+    {kStoreyH, &CPageBasicInfo::m_fStoreyH, &CEquivLoad::m_fStoreyH, kv::loads::range::kWizardStoreyH},
+    {kRoofDepth, &CPageBasicInfo::m_fRoofDepth, &CEquivLoad::m_fRoofDepth, kv::loads::range::kWizardRoofDepth},
+    {kSpanL0, &CPageBasicInfo::m_fSpanL0, &CEquivLoad::m_fSpanL0, kv::loads::range::kWizardSpanL0},
+    {kAirContent, &CPageBasicInfo::m_fAirContent, &CEquivLoad::m_fAirContent, kv::loads::range::kWizardAirContent},
+    {kDeltaPm, &CPageBasicInfo::m_fDeltaPm, &CEquivLoad::m_fDeltaPm, kv::loads::range::kWizardDeltaPm},
+    {kCharge, &CPageBasicInfo::m_fCharge, &CEquivLoad::m_fCharge, kv::loads::range::kWizardCharge},
+    {kDistance, &CPageBasicInfo::m_fDistance, &CEquivLoad::m_fDistance, kv::loads::range::kWizardDistance},
+};
+
+bool CPageBasicInfo::Exchange(bool save, bool quiet) {
     ExchangeRadio(Control<QRadioButton>(kClassA), Control<QRadioButton>(kClassB), m_nClass, save);
     ExchangeRadio(Control<QRadioButton>(kPartSlab), Control<QRadioButton>(kPartWall), m_nPart, save);
-    float CPageBasicInfo::*const floats[] = {&CPageBasicInfo::m_fCover,     &CPageBasicInfo::m_fStoreyH,
-                                             &CPageBasicInfo::m_fRoofDepth, &CPageBasicInfo::m_fSpanL0,
-                                             &CPageBasicInfo::m_fAirContent, &CPageBasicInfo::m_fDeltaPm,
-                                             &CPageBasicInfo::m_fCharge,    &CPageBasicInfo::m_fDistance};
-    const int floatIds[] = {kCover, kStoreyH, kRoofDepth, kSpanL0, kAirContent, kDeltaPm, kCharge, kDistance};
-    // A refused entry keeps its value; the rest of the page is still read.
-    bool taken = true;
-    for (std::size_t i = 0; i < std::size(floatIds); ++i)
-        taken &= Float(Control<QLineEdit>(floatIds[i]), this->*floats[i], save);
+    // A refused entry keeps its value and its typed text; the rest of the page
+    // is still read. Only the first refused is told of, and a field the member
+    // group hides plays no part.
+    bool taken = true, tell = !quiet;
+    if (save) m_kept.clear();
+    for (const NumberField& f : kNumbers) {
+        QLineEdit* edit = Control<QLineEdit>(f.id);
+        if (!save) {
+            if (!m_kept.contains(edit)) RangedNumber(edit, this->*f.value, false, true, f.range);
+            continue;
+        }
+        if (!edit->isVisibleTo(this)) continue;
+        if (!RangedNumber(edit, this->*f.value, true, !tell, f.range)) {
+            taken = tell = false;
+            m_kept.insert(edit);
+        }
+    }
     ExchangeCombo(m_structForm, m_nStructForm, save);
     ExchangeCombo(m_nuclearClass, m_nNuclearClass, save);
     ExchangeCombo(m_convClass, m_nConvClass, save);
@@ -279,41 +299,13 @@ bool CPageBasicInfo::Exchange(bool save) {
     return taken;
 }
 
-void CPageBasicInfo::SaveToRecord() {
-    Exchange(true);
-    CEquivLoad& r = *m_pLoad;
-    // A value no basement can have is refused, and the record's stays on the page;
-    // the other values of the page are taken.
-    float CPageBasicInfo::*const page[] = {&CPageBasicInfo::m_fCover,      &CPageBasicInfo::m_fStoreyH,
-                                           &CPageBasicInfo::m_fRoofDepth,  &CPageBasicInfo::m_fSpanL0,
-                                           &CPageBasicInfo::m_fAirContent, &CPageBasicInfo::m_fDeltaPm,
-                                           &CPageBasicInfo::m_fCharge,     &CPageBasicInfo::m_fDistance};
-    float CEquivLoad::*const record[] = {&CEquivLoad::m_fCover,     &CEquivLoad::m_fStoreyH, &CEquivLoad::m_fRoofDepth,
-                                         &CEquivLoad::m_fSpanL0,    &CEquivLoad::m_fAirContent, &CEquivLoad::m_fDeltaPm,
-                                         &CEquivLoad::m_fCharge,    &CEquivLoad::m_fDistance};
-    const std::string standing = r.InputCheck().message();
-    auto fault = [&] {
-        CEquivLoad trial = r;
-        PutInto(trial);
-        const std::string message = trial.InputCheck().message();
-        return message == standing ? std::string() : message;
-    };
-    std::string refused;
-    for (std::string message = fault(); !message.empty(); message = fault()) {
-        // The field the message names is the one whose own value takes it away.
-        bool reverted = false;
-        for (std::size_t i = 0; i < std::size(page) && !reverted; ++i) {
-            const float typed = this->*page[i];
-            if (typed == r.*record[i]) continue;
-            this->*page[i] = r.*record[i];
-            reverted = fault() != message;
-            if (!reverted) this->*page[i] = typed;
-        }
-        if (!reverted) break;
-        refused += (refused.empty() ? "" : "\n") + message;
-    }
-    if (!refused.empty()) kv::MessageBox(refused, kv::MB_OK | kv::MB_ICONWARNING);
-    PutInto(r);
+void CPageBasicInfo::SaveToRecord(bool tell) {
+    Exchange(true, !tell);
+    // An entry not taken leaves the record's value, whatever the page held
+    // before (the 0 that a first tick of 输入 shows).
+    for (const NumberField& f : kNumbers)
+        if (m_kept.contains(Control<QLineEdit>(f.id))) this->*f.value = m_pLoad->*f.record;
+    PutInto(*m_pLoad);
     UpdateControls();
 }
 
@@ -359,6 +351,7 @@ void CPageBasicInfo::LoadFromRecord() {
     m_bRoofUpperC = r.m_bRoofUpperC;
     m_fCharge = r.m_fCharge;
     m_fDistance = r.m_fDistance;
+    m_kept.clear();
     Exchange(false);
     UpdateControls();
 }
@@ -414,7 +407,7 @@ void CPageBasicInfo::OnSetActive() {
         if (CDlgTabSheet* sheet = Sheet()) sheet->OnRemovePage(kPchTab);
 }
 
-void CPageBasicInfo::OnKillActive() { SaveToRecord(); }
+void CPageBasicInfo::OnKillActive() { SaveToRecord(true); }
 
 void CPageBasicInfo::OnClassOrPartRestoring() {
     SaveToRecord();
@@ -453,7 +446,8 @@ void CPageBasicInfo::OnInputClicked(int which) {
     const int edits[3] = {kDeltaPm, kCharge, kDistance};
     float* values[3] = {&m_fDeltaPm, &m_fCharge, &m_fDistance};
     const float defaults[3] = {DefaultDeltaPm(m_nNuclearClass), DefaultCharge(m_nConvClass), kDefaultDistance};
-    QWidget* edit = Control<QWidget>(edits[which]);
+    auto* edit = Control<QLineEdit>(edits[which]);
+    m_kept.erase(edit);
     if (!m_bInput[which]) {
         edit->hide();
         m_fTyped[which] = *values[which];

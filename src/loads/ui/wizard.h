@@ -2,9 +2,13 @@
 // The formula wizard of the equivalent blast loads of a basement (command 32774
 // "地下室公式"): a tab-sheet container with the basic page and the six step pages
 // over the one record G_EquivLoad. It works on no project item.
+#include "base/datacheck.h"
 #include "loads/ui/wizardpage.h"
 
+#include <set>
+
 class QComboBox;
+class QLineEdit;
 class QToolButton;
 
 class CPageBasicInfo : public CWizardPage {
@@ -16,8 +20,9 @@ public:
     void OnKillActive() override;
 
     // Reads the controls into the record (R into both distances), then sets the
-    // controls' captions and visibility.
-    void SaveToRecord();
+    // controls' captions and visibility. An entry out of its range is not taken;
+    // `tell` (the page is left) names the first such by field and value.
+    void SaveToRecord(bool tell = false);
     // Shows the record, then sets the captions and visibility.
     void LoadFromRecord();
 
@@ -27,7 +32,15 @@ public:
     static constexpr float kDefaultDistance = 10.0f;
 
 private:
-    bool Exchange(bool save);
+    struct NumberField {
+        int id;
+        float CPageBasicInfo::*value;
+        float CEquivLoad::*record;
+        const kv::check::FieldRange& range;
+    };
+    static const NumberField kNumbers[8];
+
+    bool Exchange(bool save, bool quiet = true);
     // The page's values into a record.
     void PutInto(CEquivLoad& r) const;
     void UpdateControls();
@@ -58,6 +71,8 @@ private:
     QComboBox* m_nuclearClass = nullptr;
     QComboBox* m_convClass = nullptr;
     QToolButton* m_picture = nullptr;
+    // Entries the last read did not take: a write-back leaves their typed text.
+    std::set<QLineEdit*> m_kept;
 };
 
 // Command 32774 (the program installs it as a module command): runs the

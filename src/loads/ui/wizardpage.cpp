@@ -62,10 +62,11 @@ void CWizardPage::OnLeave(QLineEdit* edit, std::function<void()> leave) {
 bool CWizardPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         auto it = m_leave.find(watched);
-        // A popup menu of the edit is no leaving; a message shown by the store
-        // takes the focus too, and must not start another store.
-        if (it != m_leave.end() && !m_inLeave &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A popup menu of the edit is no leaving, nor another window taking the
+        // focus (a message shown by a store: it must not start another store).
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (it != m_leave.end() && !m_inLeave && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason) {
             m_inLeave = true;
             it->second();
             m_inLeave = false;

@@ -1,6 +1,8 @@
 #include "loads/ui/wizardsteps.h"
 
 #include "codes/ui/bmpcombobox.h"
+#include "loads/ranges.h"
+#include "loads/ui/loaddlg.h"
 #include "loads/ui/wizardids.h"
 #include "loads/ui/wizardpictures.h"
 #include "platform/services.h"
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 
 using namespace wizard_id;
+namespace r = kv::loads::range;
 
 namespace {
 
@@ -61,9 +64,10 @@ const char* const kConvClassNames[2] = {"常6级", "常5级"};
 
 // ---- the common protocol ------------------------------------------------------------
 
-QLineEdit* CStepPage::Bind(int id, float CEquivLoad::*field, Stage stage, Kind kind) {
+QLineEdit* CStepPage::Bind(int id, float CEquivLoad::*field, Stage stage, Kind kind,
+                           const kv::check::FieldRange* range) {
     QLineEdit* edit = kind == kResult ? MakeResult(id) : MakeEdit(id);
-    m_bindings.push_back({edit, field, stage, kind});
+    m_bindings.push_back({edit, field, stage, kind, range});
     if (kind == kInputStoredOnLeave)
         OnLeave(edit, [this] {
             if (SaveToRecord()) LoadFromRecord();
@@ -72,11 +76,17 @@ QLineEdit* CStepPage::Bind(int id, float CEquivLoad::*field, Stage stage, Kind k
 }
 
 bool CStepPage::Exchange(bool save) {
-    // A refused entry keeps its value; the other inputs are still read.
+    // A refused entry keeps its value; the other inputs are still read, and the
+    // first refused is told of by field and value. An input the member group
+    // hides plays no part.
     bool taken = true;
     for (Binding& b : m_bindings) {
-        if (save && b.kind == kResult) continue;  // results are never read back
-        taken &= kv::ddx::Float(b.edit, b.value, save);
+        if (!b.range) {
+            if (!save) b.edit->setText(kv::ddx::FormatFloat(b.value));  // results are never read back
+            continue;
+        }
+        if (save && !b.edit->isVisibleTo(this)) continue;
+        if (!RangedNumber(b.edit, b.value, save, !taken, *b.range)) taken = false;
     }
     return taken;
 }
@@ -104,24 +114,14 @@ void CStepPage::LoadFromRecord() {
 
 bool CStepPage::SaveToRecord() {
     if (!m_bStores) return false;
-    Exchange(true);
-    // A value no member or ground can have is refused: the page shows the record's again.
-    CEquivLoad kept = *m_pLoad;
-    Put(kNuclear);
-    Put(kConventional);
-    if (const kv::check::DataCheck check = m_pLoad->InputCheck();
-        !check.ok() && check.message() != kept.InputCheck().message()) {
-        *m_pLoad = kept;
-        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
-        LoadFromRecord();
-        return false;
-    }
-    *m_pLoad = kept;
+    const bool taken = Exchange(true);
     Put(kNuclear);
     m_pLoad->CalNuclear();
     Put(kConventional);
     m_pLoad->CalConventional();
-    return true;
+    // A refused entry shows the record's value again.
+    if (!taken) LoadFromRecord();
+    return taken;
 }
 
 void CStepPage::OnSetActive() {
@@ -147,13 +147,17 @@ CPagePcm::CPagePcm(CEquivLoad* load) : CStepPage(load) {
     QGroupBox* nuclear = MakeGroup(QStringLiteral("防核武器 △Pms (kPa)"), kNuclearBlock);
     QGridLayout* n = GridOf(nuclear);
     AddRow(n, MakeLabel(QStringLiteral("抗力级别"), 1501), MakeLabel(QString(), kNuclearClassText));
-    AddRow(n, MakeLabel(QStringLiteral("结构顶板△Pms"), 1502), Bind(kDeltaPmsRoof, &CEquivLoad::m_fDeltaPmsRoof, kNuclear, kResult));
-    AddRow(n, MakeLabel(QStringLiteral("土中外墙△Pms"), 1503), Bind(kDeltaPmsWall, &CEquivLoad::m_fDeltaPmsWall, kNuclear, kResult));
+    AddRow(n, MakeLabel(QStringLiteral("结构顶板△Pms"), 1502),
+           Bind(kDeltaPmsRoof, &CEquivLoad::m_fDeltaPmsRoof, kNuclear, kResult));
+    AddRow(n, MakeLabel(QStringLiteral("土中外墙△Pms"), 1503),
+           Bind(kDeltaPmsWall, &CEquivLoad::m_fDeltaPmsWall, kNuclear, kResult));
     QGroupBox* conventional = MakeGroup(QStringLiteral("防常规武器 △Pcm (kPa)"), kConvBlock);
     QGridLayout* c = GridOf(conventional);
     AddRow(c, MakeLabel(QStringLiteral("抗力级别"), 1504), MakeLabel(QString(), kConvClassText));
-    AddRow(c, MakeLabel(QStringLiteral("结构顶板△Pcm"), 1505), Bind(kDeltaPcmRoof, &CEquivLoad::m_fDeltaPcmRoof, kConventional, kResult));
-    AddRow(c, MakeLabel(QStringLiteral("土中外墙△Pcm"), 1506), Bind(kDeltaPcmWall, &CEquivLoad::m_fDeltaPcmWall, kConventional, kResult));
+    AddRow(c, MakeLabel(QStringLiteral("结构顶板△Pcm"), 1505),
+           Bind(kDeltaPcmRoof, &CEquivLoad::m_fDeltaPcmRoof, kConventional, kResult));
+    AddRow(c, MakeLabel(QStringLiteral("土中外墙△Pcm"), 1506),
+           Bind(kDeltaPcmWall, &CEquivLoad::m_fDeltaPcmWall, kConventional, kResult));
     TwoColumns(this, Column({nuclear}), Column({conventional}));
     FixPageSize();
 }
@@ -181,15 +185,18 @@ CPagePch::CPagePch(CEquivLoad* load) : CStepPage(load) {
     setObjectName("111");
     QGroupBox* soil = MakeGroup(QStringLiteral("土的参数"), 1601);
     QGridLayout* s = GridOf(soil);
-    AddRow(s, MakeLabel(QStringLiteral("波速比γ")), Bind(kGamma, &CEquivLoad::m_fGamma, kNuclear, kInputStoredOnLeave),
+    AddRow(s, MakeLabel(QStringLiteral("波速比γ")),
+           Bind(kGamma, &CEquivLoad::m_fGamma, kNuclear, kInputStoredOnLeave, &r::kWizardGamma),
            MakeHelp(kSoilHelp, [this] {
                if (m_pLoad->m_bSaturated)
                    ShowHelpPictures("IDB_BITMAP_SOIL", "非饱和土参数", "IDB_BITMAP_SOIL1", "饱和土参数");
                else
                    ShowHelpPicture("IDB_BITMAP_SOIL", "非饱和土参数");
            }));
-    AddRow(s, MakeLabel(QStringLiteral("起始压力波速vo (m/s)")), Bind(kV0, &CEquivLoad::m_fV0, kNuclear, kInputStoredOnLeave));
-    AddRow(s, MakeLabel(QStringLiteral("应变恢复比δ")), Bind(kDelta, &CEquivLoad::m_fDelta, kNuclear, kInputStoredOnLeave));
+    AddRow(s, MakeLabel(QStringLiteral("起始压力波速vo (m/s)")),
+           Bind(kV0, &CEquivLoad::m_fV0, kNuclear, kInputStoredOnLeave, &r::kWizardV0));
+    AddRow(s, MakeLabel(QStringLiteral("应变恢复比δ")),
+           Bind(kDelta, &CEquivLoad::m_fDelta, kNuclear, kInputStoredOnLeave, &r::kWizardDelta));
     AddRow(s, MakeLabel(QStringLiteral("顶板计算时土的计算深度 (m)"), 1602),
            Bind(kDepthRoof, &CEquivLoad::m_fDepthRoof, kNuclear, kResult));
     AddRow(s, MakeLabel(QStringLiteral("外墙计算时土的计算深度 (m)"), 1603),
@@ -198,15 +205,19 @@ CPagePch::CPagePch(CEquivLoad* load) : CStepPage(load) {
 
     QGroupBox* nuclear = MakeGroup(QStringLiteral("防核武器 Ph (kPa)"), kNuclearBlock);
     QGridLayout* n = GridOf(nuclear);
-    AddRow(n, MakeLabel(QStringLiteral("结构顶板△Pms"), 1604), Bind(kDeltaPmsRoof, &CEquivLoad::m_fDeltaPmsRoof, kNuclear, kResult));
+    AddRow(n, MakeLabel(QStringLiteral("结构顶板△Pms"), 1604),
+           Bind(kDeltaPmsRoof, &CEquivLoad::m_fDeltaPmsRoof, kNuclear, kResult));
     AddRow(n, MakeLabel(QStringLiteral("结构顶板Ph"), 1605), Bind(kPhRoof, &CEquivLoad::m_fPhRoof, kNuclear, kResult));
-    AddRow(n, MakeLabel(QStringLiteral("土中外墙△Pms"), 1606), Bind(kDeltaPmsWall, &CEquivLoad::m_fDeltaPmsWall, kNuclear, kResult));
+    AddRow(n, MakeLabel(QStringLiteral("土中外墙△Pms"), 1606),
+           Bind(kDeltaPmsWall, &CEquivLoad::m_fDeltaPmsWall, kNuclear, kResult));
     AddRow(n, MakeLabel(QStringLiteral("土中外墙Ph"), 1607), Bind(kPhWall, &CEquivLoad::m_fPhWall, kNuclear, kResult));
 
     QGroupBox* conventional = MakeGroup(QStringLiteral("防常规武器 Pch (kPa)"), kConvBlock);
     QGridLayout* c = GridOf(conventional);
-    AddRow(c, MakeLabel(QStringLiteral("结构顶板△Pcm")), Bind(kDeltaPcmRoof, &CEquivLoad::m_fDeltaPcmRoof, kConventional, kResult));
-    AddRow(c, MakeLabel(QStringLiteral("修正系数η")), Bind(kEtaC, &CEquivLoad::m_fEtaC, kConventional, kInputStoredOnLeave),
+    AddRow(c, MakeLabel(QStringLiteral("结构顶板△Pcm")),
+           Bind(kDeltaPcmRoof, &CEquivLoad::m_fDeltaPcmRoof, kConventional, kResult));
+    AddRow(c, MakeLabel(QStringLiteral("修正系数η")),
+           Bind(kEtaC, &CEquivLoad::m_fEtaC, kConventional, kInputStoredOnLeave, &r::kWizardEtaC),
            MakeHelp(kEtaCHelp, [] { ShowMessage("修正系数，η=1.5~2.0，非饱和土取大值"); }));
     AddRow(c, MakeLabel(QStringLiteral("结构顶板Pch")), Bind(kPchRoof, &CEquivLoad::m_fPchRoof, kConventional, kResult));
 
@@ -240,7 +251,8 @@ CPagePci::CPagePci(CEquivLoad* load) : CStepPage(load) {
     QGroupBox* nuclear = MakeGroup(QStringLiteral("防核武器"), kNuclearBlock);
     QGridLayout* n = GridOf(nuclear);
     AddRow(n, MakeLabel(QStringLiteral("顶板综合反射系数K"), 1701), Bind(kK, &CEquivLoad::m_fK, kNuclear, kResult));
-    AddRow(n, MakeLabel(QStringLiteral("底压系数η"), 1702), Bind(kEta, &CEquivLoad::m_fEta, kNuclear, kInputStoredOnLeave),
+    AddRow(n, MakeLabel(QStringLiteral("底压系数η"), 1702),
+           Bind(kEta, &CEquivLoad::m_fEta, kNuclear, kInputStoredOnLeave, &r::kWizardEta),
            MakeHelp(kEtaHelp, [] {
                ShowMessage("底压系数的取值:\n\n"
                            "1.当底板位于地下水位以上时取 0.7~0.8\n"
@@ -248,42 +260,55 @@ CPagePci::CPagePci(CEquivLoad* load) : CStepPage(load) {
                            "2.当底板位于地下水位以下时取 0.8~1.0\n"
                            "        其中含气量<=0.1%时取大值\n");
            }));
-    AddRow(n, MakeLabel(QStringLiteral("侧压系数ξ"), 1703), Bind(kXi, &CEquivLoad::m_fXi, kNuclear, kInputStoredOnLeave),
+    AddRow(n, MakeLabel(QStringLiteral("侧压系数ξ"), 1703),
+           Bind(kXi, &CEquivLoad::m_fXi, kNuclear, kInputStoredOnLeave, &r::kWizardXi),
            MakeHelp(kXiHelp, [this] { ShowHelpPicture("IDB_BITMAP_CYXS", "土的侧压系数"); }));
-    AddRow(n, MakeLabel(QStringLiteral("结构顶板Ph (kPa)"), 1704), Bind(kPhRoof, &CEquivLoad::m_fPhRoof, kNuclear, kResult));
-    AddRow(n, MakeLabel(QStringLiteral("土中外墙Ph (kPa)"), 1705), Bind(kPhWall, &CEquivLoad::m_fPhWall, kNuclear, kResult));
+    AddRow(n, MakeLabel(QStringLiteral("结构顶板Ph (kPa)"), 1704),
+           Bind(kPhRoof, &CEquivLoad::m_fPhRoof, kNuclear, kResult));
+    AddRow(n, MakeLabel(QStringLiteral("土中外墙Ph (kPa)"), 1705),
+           Bind(kPhWall, &CEquivLoad::m_fPhWall, kNuclear, kResult));
     AddRow(n, MakeLabel(QStringLiteral("结构顶板Pc1 (kPa)"), 1706), Bind(kPc1, &CEquivLoad::m_fPc1, kNuclear, kResult));
     AddRow(n, MakeLabel(QStringLiteral("结构底板Pc3 (kPa)"), 1707), Bind(kPc3, &CEquivLoad::m_fPc3, kNuclear, kResult));
     AddRow(n, MakeLabel(QStringLiteral("土中外墙Pc2 (kPa)"), 1708), Bind(kPc2, &CEquivLoad::m_fPc2, kNuclear, kResult));
-    AddRow(n, MakeLabel(QStringLiteral("地面外墙Pc2' (kPa)"), 1709), Bind(kPc2Gnd, &CEquivLoad::m_fPc2Gnd, kNuclear, kResult));
+    AddRow(n, MakeLabel(QStringLiteral("地面外墙Pc2' (kPa)"), 1709),
+           Bind(kPc2Gnd, &CEquivLoad::m_fPc2Gnd, kNuclear, kResult));
     n->addWidget(MakeLabel(QStringLiteral("不计算"), kNotComputed), n->rowCount() - 1, 1);
 
     QGroupBox* conventional = MakeGroup(QStringLiteral("防常规武器"), kConvBlock);
     QGridLayout* c = GridOf(conventional);
-    AddRow(c, MakeLabel(QStringLiteral("结构顶板Pch (kPa)"), 1710), Bind(kPchRoof, &CEquivLoad::m_fPchRoof, kConventional, kResult));
-    AddRow(c, MakeLabel(QStringLiteral("顶板荷载均布化系数Ce"), 1711), Bind(kCeRoof, &CEquivLoad::m_fCeRoof, kConventional, kInput),
+    AddRow(c, MakeLabel(QStringLiteral("结构顶板Pch (kPa)"), 1710),
+           Bind(kPchRoof, &CEquivLoad::m_fPchRoof, kConventional, kResult));
+    AddRow(c, MakeLabel(QStringLiteral("顶板荷载均布化系数Ce"), 1711),
+           Bind(kCeRoof, &CEquivLoad::m_fCeRoof, kConventional, kInput, &r::kWizardCeRoof),
            MakeHelp(kCeRoofHelp, [] { ShowMessage("当覆土厚度<=0.5m时，Ce可取1.0\n当覆土厚度>0.5m时，Ce可取0.9"); }));
-    AddRow(c, MakeLabel(QStringLiteral("顶板综合反射系数Kr"), 1712), Bind(kKrRoof, &CEquivLoad::m_fKrRoof, kConventional, kInput),
+    AddRow(c, MakeLabel(QStringLiteral("顶板综合反射系数Kr"), 1712),
+           Bind(kKrRoof, &CEquivLoad::m_fKrRoof, kConventional, kInput, &r::kWizardKrRoof),
            MakeHelp(kKrRoofHelp, [] { ShowMessage("当覆土厚度<=0.5m时，Kr可取1.0\n当覆土厚度>0.5m时，Kr可取1.5"); }));
-    AddRow(c, MakeLabel(QStringLiteral("结构顶板Pc1 (kPa)"), 1713), Bind(kPc1C, &CEquivLoad::m_fPc1C, kConventional, kResult));
+    AddRow(c, MakeLabel(QStringLiteral("结构顶板Pc1 (kPa)"), 1713),
+           Bind(kPc1C, &CEquivLoad::m_fPc1C, kConventional, kResult));
     AddRow(c, MakeLabel(QStringLiteral("土中外墙荷载均布化系数Ce"), 1714),
-           Bind(kCeWall, &CEquivLoad::m_fCeWall, kConventional, kInputStoredOnLeave),
+           Bind(kCeWall, &CEquivLoad::m_fCeWall, kConventional, kInputStoredOnLeave, &r::kWizardCeWall),
            MakeHelp(kCeWallHelp, [this] { ShowHelpPicture("IDB_BITMAP_WQCE", "土中外墙荷载均布化系数"); }));
     AddRow(c, MakeLabel(QStringLiteral("地面外墙荷载均布化系数Ce"), 1715),
-           Bind(kCeWallGnd, &CEquivLoad::m_fCeWallGnd, kConventional, kInputStoredOnLeave),
+           Bind(kCeWallGnd, &CEquivLoad::m_fCeWallGnd, kConventional, kInputStoredOnLeave, &r::kWizardCeWallGnd),
            MakeHelp(kCeWallGndHelp, [this] { ShowHelpPicture("IDB_BITMAP_WQ2CE", "地面外墙荷载均布化系数"); }));
-    AddRow(c, MakeLabel(QStringLiteral("外墙综合反射系数Kr"), 1716), Bind(kKrWall, &CEquivLoad::m_fKrWall, kConventional, kInput),
+    AddRow(c, MakeLabel(QStringLiteral("外墙综合反射系数Kr"), 1716),
+           Bind(kKrWall, &CEquivLoad::m_fKrWall, kConventional, kInput, &r::kWizardKrWall),
            MakeHelp(kKrWallHelp, [] { ShowMessage("Kr可取1.5"); }));
     AddRow(c, MakeLabel(QStringLiteral("土的质量密度ρ (kg/m3)"), 1717),
-           Bind(kRho, &CEquivLoad::m_fRho, kConventional, kInputStoredOnLeave), MakeHelp(kSoilWaveHelp, [this] {
+           Bind(kRho, &CEquivLoad::m_fRho, kConventional, kInputStoredOnLeave, &r::kWizardRho),
+           MakeHelp(kSoilWaveHelp, [this] {
                ShowHelpPicture("IDB_BITMAP_WQCN", "非饱和土参数");
                if (m_pLoad->m_bSaturated) ShowHelpPicture("IDB_BITMAP_WQCN1", "饱和土参数");
            }));
     AddRow(c, MakeLabel(QStringLiteral("土的地震波波速c (m/s)"), 1718),
-           Bind(kSeisSpeed, &CEquivLoad::m_fSeisSpeed, kConventional, kInputStoredOnLeave));
-    AddRow(c, MakeLabel(QStringLiteral("土的衰减系数n"), 1719), Bind(kDecay, &CEquivLoad::m_fDecay, kConventional, kInputStoredOnLeave));
-    AddRow(c, MakeLabel(QStringLiteral("土中外墙Pc2 (kPa)"), 1720), Bind(kPc2C, &CEquivLoad::m_fPc2C, kConventional, kResult));
-    AddRow(c, MakeLabel(QStringLiteral("地面外墙Pc2' (kPa)"), 1721), Bind(kPc2GndC, &CEquivLoad::m_fPc2GndC, kConventional, kResult));
+           Bind(kSeisSpeed, &CEquivLoad::m_fSeisSpeed, kConventional, kInputStoredOnLeave, &r::kWizardSeisSpeed));
+    AddRow(c, MakeLabel(QStringLiteral("土的衰减系数n"), 1719),
+           Bind(kDecay, &CEquivLoad::m_fDecay, kConventional, kInputStoredOnLeave, &r::kWizardDecay));
+    AddRow(c, MakeLabel(QStringLiteral("土中外墙Pc2 (kPa)"), 1720),
+           Bind(kPc2C, &CEquivLoad::m_fPc2C, kConventional, kResult));
+    AddRow(c, MakeLabel(QStringLiteral("地面外墙Pc2' (kPa)"), 1721),
+           Bind(kPc2GndC, &CEquivLoad::m_fPc2GndC, kConventional, kResult));
 
     TwoColumns(this, Column({nuclear}), Column({conventional}));
     FixPageSize();
@@ -309,10 +334,11 @@ void CPagePci::SetVisibility() {
 CPageKd::CPageKd(CEquivLoad* load) : CStepPage(load) {
     setObjectName("176");
     const DuctilityRow nuclearRows[] = {
-        {1801, "结构顶板", kBeta1, &CEquivLoad::m_fBeta1, kKd1, &CEquivLoad::m_fKd1},
-        {1802, "结构底板", 0, nullptr, kKd3, &CEquivLoad::m_fKd3},  // the floor's β is not the page's
-        {1803, "土中外墙", kBeta2, &CEquivLoad::m_fBeta2, kKd2, &CEquivLoad::m_fKd2},
-        {1804, "地面外墙", kBeta2Gnd, &CEquivLoad::m_fBeta2Gnd, kKd2Gnd, &CEquivLoad::m_fKd2Gnd},
+        {1801, "结构顶板", kBeta1, &CEquivLoad::m_fBeta1, &r::kWizardBeta1, kKd1, &CEquivLoad::m_fKd1},
+        // the floor's β is not the page's
+        {1802, "结构底板", 0, nullptr, nullptr, kKd3, &CEquivLoad::m_fKd3},
+        {1803, "土中外墙", kBeta2, &CEquivLoad::m_fBeta2, &r::kWizardBeta2, kKd2, &CEquivLoad::m_fKd2},
+        {1804, "地面外墙", kBeta2Gnd, &CEquivLoad::m_fBeta2Gnd, &r::kWizardBeta2Gnd, kKd2Gnd, &CEquivLoad::m_fKd2Gnd},
     };
     QGroupBox* nuclear = DuctilityGroup(QStringLiteral("防核武器"), kNuclearBlock, kNuclear, QStringLiteral("动力系数Kd"),
                                         nuclearRows,
@@ -322,14 +348,17 @@ CPageKd::CPageKd(CEquivLoad* load) : CStepPage(load) {
 
     QGroupBox* omega = MakeGroup(QStringLiteral("构件圆频率ω(1/s)"), 1805);
     QGridLayout* o = GridOf(omega);
-    AddRow(o, MakeLabel(QStringLiteral("结构顶板"), 1806), Bind(kOmegaRoofShown, &CEquivLoad::m_fOmegaRoof, kNuclear, kResult));
-    AddRow(o, MakeLabel(QStringLiteral("结构底板"), 1807), Bind(kOmegaFloorShown, &CEquivLoad::m_fOmegaFloor, kNuclear, kResult));
-    AddRow(o, MakeLabel(QStringLiteral("土中外墙"), 1808), Bind(kOmegaWallShown, &CEquivLoad::m_fOmegaWall, kNuclear, kResult));
+    AddRow(o, MakeLabel(QStringLiteral("结构顶板"), 1806),
+           Bind(kOmegaRoofShown, &CEquivLoad::m_fOmegaRoof, kNuclear, kResult));
+    AddRow(o, MakeLabel(QStringLiteral("结构底板"), 1807),
+           Bind(kOmegaFloorShown, &CEquivLoad::m_fOmegaFloor, kNuclear, kResult));
+    AddRow(o, MakeLabel(QStringLiteral("土中外墙"), 1808),
+           Bind(kOmegaWallShown, &CEquivLoad::m_fOmegaWall, kNuclear, kResult));
 
     const DuctilityRow conventionalRows[] = {
-        {1811, "结构顶板", kBeta1C, &CEquivLoad::m_fBeta1C, kKdc1, &CEquivLoad::m_fKdc1},
-        {1813, "土中外墙", kBeta2C, &CEquivLoad::m_fBeta2C, kKdc2, &CEquivLoad::m_fKdc2},
-        {1814, "地面外墙", kBeta2GndC, &CEquivLoad::m_fBeta2GndC, kKdc2Gnd, &CEquivLoad::m_fKdc2Gnd},
+        {1811, "结构顶板", kBeta1C, &CEquivLoad::m_fBeta1C, &r::kWizardBeta1C, kKdc1, &CEquivLoad::m_fKdc1},
+        {1813, "土中外墙", kBeta2C, &CEquivLoad::m_fBeta2C, &r::kWizardBeta2C, kKdc2, &CEquivLoad::m_fKdc2},
+        {1814, "地面外墙", kBeta2GndC, &CEquivLoad::m_fBeta2GndC, &r::kWizardBeta2GndC, kKdc2Gnd, &CEquivLoad::m_fKdc2Gnd},
     };
     QGroupBox* conventional =
         DuctilityGroup(QStringLiteral("防常规武器"), kConvBlock, kConventional, QStringLiteral("动力系数Kdc"),
@@ -353,7 +382,7 @@ QGroupBox* CPageKd::DuctilityGroup(const QString& title, int id, Stage stage, co
     int row = 1;
     for (const DuctilityRow& r : rows) {
         grid->addWidget(MakeLabel(QString::fromUtf8(r.name), r.label), row, 0);
-        if (r.beta) grid->addWidget(Bind(r.beta, r.betaField, stage, kInputStoredOnLeave), row, 1);
+        if (r.beta) grid->addWidget(Bind(r.beta, r.betaField, stage, kInputStoredOnLeave, r.betaRange), row, 1);
         grid->addWidget(Bind(r.factor, r.factorField, stage, kResult), row, 2);
         ++row;
     }
@@ -579,7 +608,7 @@ CPageOmega::CPageOmega(CEquivLoad* load) : CWizardPage(load) {
     SetVisibility();
 }
 
-bool CPageOmega::Exchange(bool save) {
+bool CPageOmega::Exchange(bool save, bool quiet) {
     using namespace kv::ddx;
     auto radio = [save](int first, int second, int& value, QWidget* page) {
         auto* a = page->findChild<QRadioButton*>(QString::number(first));
@@ -598,15 +627,34 @@ bool CPageOmega::Exchange(bool save) {
         m_beamCases->setCurrentIndex(m_nBeamCase);
         m_plateCases->setCurrentIndex(m_nPlateCase);
     }
-    // A refused entry keeps its value; the other inputs are still read.
-    bool taken = Int(Control<QLineEdit>(kBeamWidth), m_nBeamWidth, save);
-    taken &= Int(Control<QLineEdit>(kBeamHeight), m_nBeamHeight, save);
-    const std::pair<int, float*> floats[] = {
-        {kBeamSpan, &m_fBeamSpan},   {kPlateA, &m_fPlateA},         {kPlateB, &m_fPlateB},
-        {kPlateThick, &m_fPlateThick}, {kUnitWeight, &m_fUnitWeight}, {kOmegaRoof, &m_fOmegaRoof},
-        {kOmegaFloor, &m_fOmegaFloor}, {kOmegaWall, &m_fOmegaWall},
+    // A refused entry keeps its value; the other inputs are still read, and the
+    // first refused is told of by field and value. The member type hides the
+    // other type's sizes, and 自动计算 disables the frequencies: neither is read.
+    bool taken = true;
+    auto read = [&](QLineEdit* edit) { return !save || (edit->isVisibleTo(this) && edit->isEnabled()); };
+    const struct {
+        int id;
+        int* value;
+        const kv::check::FieldRange& range;
+    } ints[] = {{kBeamWidth, &m_nBeamWidth, r::kWizardBeamWidth}, {kBeamHeight, &m_nBeamHeight, r::kWizardBeamHeight}};
+    for (const auto& f : ints) {
+        QLineEdit* edit = Control<QLineEdit>(f.id);
+        if (read(edit)) taken &= RangedNumber(edit, *f.value, save, quiet || !taken, f.range);
+    }
+    const struct {
+        int id;
+        float* value;
+        const kv::check::FieldRange& range;
+    } floats[] = {
+        {kBeamSpan, &m_fBeamSpan, r::kWizardBeamSpan},       {kPlateA, &m_fPlateA, r::kWizardPlateA},
+        {kPlateB, &m_fPlateB, r::kWizardPlateB},             {kPlateThick, &m_fPlateThick, r::kWizardPlateThick},
+        {kUnitWeight, &m_fUnitWeight, r::kWizardUnitWeight}, {kOmegaRoof, &m_fOmegaRoof, r::kWizardOmegaRoof},
+        {kOmegaFloor, &m_fOmegaFloor, r::kWizardOmegaFloor}, {kOmegaWall, &m_fOmegaWall, r::kWizardOmegaWall},
     };
-    for (const auto& [id, value] : floats) taken &= Float(Control<QLineEdit>(id), *value, save);
+    for (const auto& f : floats) {
+        QLineEdit* edit = Control<QLineEdit>(f.id);
+        if (read(edit)) taken &= RangedNumber(edit, *f.value, save, quiet || !taken, f.range);
+    }
     if (save)
         m_nGrade = m_grade->currentText().toInt();
     else
@@ -621,27 +669,15 @@ bool CPageOmega::SaveToRecord() {
         if (*v <= 0) *v = 0.001f;
     if (m_nBeamWidth < 1) m_nBeamWidth = 1;
     if (m_nBeamHeight < 1) m_nBeamHeight = 1;
-    const int beamWidth = m_nBeamWidth, beamHeight = m_nBeamHeight;
-    const float beamSpan = m_fBeamSpan, plateA = m_fPlateA, plateB = m_fPlateB, plateThick = m_fPlateThick,
-                unitWeight = m_fUnitWeight;
-    Exchange(true);
     // A member no basement has (a plate of 0 mm, a span of 1e30 m) is refused by
-    // name and the page shows the last good one again: its frequency stands.
-    const kv::check::DataCheck check =
-        m_nType == 1 ? OmegaPlateCheck(m_fPlateA, m_fPlateB, m_fPlateThick, m_fUnitWeight)
-                     : OmegaBeamCheck(m_fBeamSpan, m_nBeamWidth, m_nBeamHeight, m_fUnitWeight);
-    if (!check.ok()) {
-        m_nBeamWidth = beamWidth, m_nBeamHeight = beamHeight;
-        m_fBeamSpan = beamSpan, m_fPlateA = plateA, m_fPlateB = plateB, m_fPlateThick = plateThick;
-        m_fUnitWeight = unitWeight;
-        Exchange(false);
-        kv::MessageBox(check.message(), kv::MB_OK | kv::MB_ICONWARNING);
-    }
+    // name and value and the page shows the last good one again: its frequency stands.
+    const bool taken = Exchange(true);
+    if (!taken) Exchange(false);
     m_pLoad->m_fOmegaRoof = m_fOmegaRoof;
     m_pLoad->m_fOmegaFloor = m_fOmegaFloor;
     m_pLoad->m_fOmegaWall = m_fOmegaWall;
     SetVisibility();
-    return check.ok();
+    return taken;
 }
 
 void CPageOmega::LoadFromRecord() {
@@ -703,7 +739,8 @@ void CPageOmega::Recalculate() {
 }
 
 void CPageOmega::OnMode() {
-    Exchange(true);
+    // The recalculation that follows tells of a refused entry.
+    Exchange(true, true);
     const bool manual = m_nMode == 0;
     Control<QWidget>(kOmegaRoof)->setEnabled(manual);
     Control<QWidget>(kOmegaWall)->setEnabled(manual);

@@ -2,6 +2,7 @@
 // The six step pages of the formula wizard: △Pcm, Pch, Pci, ω, Kd and qei. Every
 // page recomputes both stages of the record before it shows anything; results
 // are shown only.
+#include "base/datacheck.h"
 #include "loads/equivload.h"
 #include "loads/ui/wizardpage.h"
 
@@ -32,8 +33,10 @@ public:
 protected:
     enum Stage { kNuclear, kConventional };
     enum Kind { kResult, kInput, kInputStoredOnLeave };
-    // Binds an edit (made here) to a record field; returns the edit.
-    QLineEdit* Bind(int id, float CEquivLoad::*field, Stage stage, Kind kind);
+    // Binds an edit (made here) to a record field; returns the edit. An input
+    // reads through its range entry; a result (no entry) is shown only.
+    QLineEdit* Bind(int id, float CEquivLoad::*field, Stage stage, Kind kind,
+                    const kv::check::FieldRange* range = nullptr);
     // Set the visibility from the record's class, member group and nuclear class.
     virtual void SetVisibility() = 0;
     // After a load: values the page derives from the record.
@@ -54,6 +57,7 @@ private:
         float CEquivLoad::*field;
         Stage stage;
         Kind kind;
+        const kv::check::FieldRange* range;
         float value = 0;
     };
     std::vector<Binding> m_bindings;
@@ -102,6 +106,7 @@ private:
         const char* name;
         int beta;
         float CEquivLoad::*betaField;
+        const kv::check::FieldRange* betaRange;
         int factor;
         float CEquivLoad::*factorField;
     };
@@ -144,7 +149,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool Exchange(bool save);
+    // `quiet`: a refused entry is only not taken, nothing is said.
+    bool Exchange(bool save, bool quiet = false);
     void SetVisibility();
     void OnMode();
     // Computes ω of the page's member into `field`; false when refused.

@@ -209,7 +209,8 @@ TEST_F(EntranceLoadDialogs, EveryFieldOfBothDialogsTakesTheSlipsByName) {
     EXPECT_GE(kv::test::WalkEveryField({.dialog = &air,
                                         .press = [&air] { Press(air, 1129); },
                                         .itemFolder = dir.path(),
-                                        .messages = &messages.script()}),
+                                        .messages = &messages.script(),
+                                        .skip = nullptr}),
               1);
     DoorFrameInput doorInput;
     CDlgDoorFrameLoad door(doorInput);
@@ -217,7 +218,8 @@ TEST_F(EntranceLoadDialogs, EveryFieldOfBothDialogsTakesTheSlipsByName) {
     EXPECT_GE(kv::test::WalkEveryField({.dialog = &door,
                                         .press = [&door] { Press(door, 1129); },
                                         .itemFolder = dir.path(),
-                                        .messages = &messages.script()}),
+                                        .messages = &messages.script(),
+                                        .skip = nullptr}),
               3);
 }
 

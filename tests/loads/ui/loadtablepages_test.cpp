@@ -10,6 +10,7 @@
 #include "project/ui/modulecommands.h"
 #include "project/ui/projectcommands.h"
 #include "support/env_guard.h"
+#include "support/field_walk.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 #include "views/dialogs/dlghelppic.h"
@@ -239,52 +240,66 @@ TEST_F(LoadTablePages, AnEmptiedEntryClearsTheAnswerWithoutLookingUp) {
     EXPECT_EQ(Result(&floor), "这种情况规范未规定,请用公式计算 !\n");
 }
 
-TEST_F(LoadTablePages, AnEntryOutOfRangeIsRefusedAndTheOldValueUsed) {
-    CPageRoofTable roof;
-    Edit(&roof, 1029)->setText("2000");
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_FLOAT_EQ(roof.m_in.cover, 1.2f);
-    EXPECT_TRUE(Result(&roof).starts_with("顶板等效静荷载标准值 qe1:  45.0 (kN/m2)\n"));
+// Typed, an entry out of its range only empties the answer; 计算 refuses it by
+// name and value, once, and no table is looked up for it.
+TEST_F(LoadTablePages, AnEntryOutOfRangeIsRefusedAtCalculateAndNothingIsLookedUp) {
+    const struct {
+        const char* what;
+        int id;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"roof cover", 1029, "2000", "顶板覆土厚 2000 m 不能超过 1000 m"},
+        {"floor cover", 1029, "-5", "顶板覆土厚 -5 m 不能小于 0 m"},
+        {"floor span", 1013, "0,5", "顶板短边净跨L0 \"0,5\" 不是一个数 (小数点请用 \".\")"},
+        {"wall depth", 1029, "1e30", "顶板顶面埋置深度h 1e30 m 不能超过 1000 m"},
+        {"wall air", 1082, "-3", "含气量 -3 % 不能小于 0 %"},
+        {"wall depth emptied", 1029, "", "顶板顶面埋置深度h 没有填写, 请输入一个数"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CTablePageBase> page;
+        if (std::string(c.what).starts_with("roof")) page = std::make_unique<CPageRoofTable>();
+        else if (std::string(c.what).starts_with("floor")) page = std::make_unique<CPageFloorTable>();
+        else page = std::make_unique<CPageWallTable>();
+        if (c.id == 1082) Button(page.get(), 1079)->click();
+        const std::string before = dir.Read("Message.Box");
+        const std::size_t seen = messages->shown().size();
+        Edit(page.get(), c.id)->setText(c.typed);
+        EXPECT_EQ(messages->shown().size(), seen);
+        EXPECT_TRUE(Result(page.get()).empty());
+        Button(page.get(), 1129)->click();
+        ASSERT_EQ(messages->shown().size(), seen + 1);
+        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_EQ(Edit(page.get(), c.id)->text(), c.typed);  // left as typed, to be put right
+        EXPECT_TRUE(Result(page.get()).empty());
+        EXPECT_EQ(dir.Read("Message.Box"), before);
+    }
 }
 
-TEST_F(LoadTablePages, ARefusedEntryDoesNotStopTheOtherEntriesBeingRead) {
-    // The roof's cover is refused and keeps 1.2; the span typed after it counts.
+// While one entry is refused the answer stays empty; put right, the answer is
+// looked up from every entry as it now stands.
+TEST_F(LoadTablePages, PuttingARefusedEntryRightAnswersFromEveryEntry) {
     CPageRoofTable roof;
     Edit(&roof, 1029)->setText("2000");
     Edit(&roof, 1013)->setText("2.9");
-    EXPECT_FLOAT_EQ(roof.m_in.cover, 1.2f);
+    EXPECT_TRUE(Result(&roof).empty());
+    Edit(&roof, 1029)->setText("1.2");
     EXPECT_FLOAT_EQ(roof.m_in.span, 2.9f);
     RoofTableInput roofWanted;
     roofWanted.span = 2.9f;
     EXPECT_EQ(Result(&roof), RoofTableAnswer(roofWanted));
 
-    // The wall's air content is refused and keeps 0.1 %; the depth is read.
     CPageWallTable wall;
     Button(&wall, 1079)->click();
     Edit(&wall, 1082)->setText("abc");
     Edit(&wall, 1029)->setText("2.0");
-    EXPECT_FLOAT_EQ(wall.m_in.airContent, 0.1f);
-    EXPECT_FLOAT_EQ(wall.m_in.depth, 2.0f);
+    EXPECT_TRUE(Result(&wall).empty());
+    Edit(&wall, 1082)->setText("0.1");
     WallTableInput wallWanted;
     wallWanted.saturated = 1;
     wallWanted.depth = 2.0f;
     EXPECT_EQ(Result(&wall), WallTableAnswer(wallWanted));
-}
-
-// The floor page takes any number and the wall's air content has no range: a
-// cover or an air content below 0 is the answer by name and value, in the box and
-// in "Message.Box", never a table value.
-TEST_F(LoadTablePages, ACoverOrAirContentBelowZeroIsAnsweredByNameAndValue) {
-    CPageFloorTable floor;
-    Edit(&floor, 1029)->setText("-5");
-    Button(&floor, 1129)->click();
-    EXPECT_EQ(Result(&floor), "顶板覆土厚(m) = -5 不能小于 0, 不能计算 !\n");
-    EXPECT_EQ(MessageBoxText(), Result(&floor));
-
-    CPageWallTable wall;
-    Button(&wall, 1079)->click();
-    Edit(&wall, 1082)->setText("-3");
-    EXPECT_EQ(Result(&wall), "含气量(%) = -3 不能小于 0, 不能计算 !\n");
     EXPECT_TRUE(messages->shown().empty());
 }
 
@@ -354,4 +369,33 @@ TEST_F(LoadTablePages, AnAnswerThatCannotBeWrittenEmptiesTheBoxAndSaysSo) {
     EXPECT_EQ(messages->shown().size(), 3u);
 }
 
+// Every entry of the three pages, found by the walk itself and fed the slips:
+// each is refused once at 计算 by field and value, with "Message.Box" as it
+// was, or held inside its range (an emptied cover or span is looked up as 0).
+TEST_F(LoadTablePages, EveryEntryOfEveryPageTakesTheSlipsByName) {
+    // 计算 on the roof page shows the code's tables: closed as they come up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* help = qobject_cast<CDlgHelpPic*>(QApplication::activeModalWidget())) help->accept();
+    });
+    closer.start(5);
+    auto walk = [&](CTablePageBase& page) {
+        page.show();
+        return kv::test::WalkEveryField({.dialog = &page,
+                                         .press = [&page] { Button(&page, 1129)->click(); },
+                                         .itemFolder = dir.path(),
+                                         .messages = messages,
+                                         .skip = nullptr});
+    };
+    CPageRoofTable roof;
+    EXPECT_EQ(walk(roof), 2);
+    CPageFloorTable floor;
+    EXPECT_EQ(walk(floor), 2);
+    CPageWallTable wall;
+    Button(&wall, 1079)->click();  // saturated soil: the air content shows
+    EXPECT_EQ(walk(wall), 2);
+    EXPECT_FALSE(messages->shown().empty());
+}
+
 }  // namespace
+

@@ -5,12 +5,14 @@
 #include "app/mainframe.h"
 #include "base/globals.h"
 #include "codes/ui/bmpcombobox.h"
+#include "base/datacheck.h"
 #include "loads/equivload.h"
 #include "loads/ui/wizardids.h"
 #include "loads/ui/wizardpictures.h"
 #include "loads/ui/wizardsteps.h"
 #include "platform/services.h"
 #include "project/ui/modulecommands.h"
+#include "support/field_walk.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 #include "widgets/ui/ddx.h"
@@ -289,11 +291,13 @@ TEST_F(Wizard, ValuesNoBasementCanHaveAreRefusedAndTheRecordKeepsItsOwn) {
         const char* message;
         int tick = 0;  // the 输入 box that shows the field
     } cases[] = {
-        {kCover, "-5", "2.5", "顶板覆土厚(m) = -5 不能小于 0, 不能计算 !"},
-        {kSpanL0, "0", "4.5", "短跨净跨L0(m) = 0 应大于 0, 不能计算 !"},
-        {kSpanL0, "1e30", "4.5", "短跨净跨L0(m) = 1e+30 应在 0 到 1000 之间, 不能计算 !"},
-        {kDeltaPm, "1e9", "30", "地面超压ΔPm(kPa) = 1000000000 应在 -100000000 到 100000000 之间, 不能计算 !",
+        {kCover, "-5", "2.5", "顶板覆土厚 -5 m 不能小于 0 m"},
+        {kSpanL0, "0", "4.5", "短跨净跨L0 0 m 必须大于 0 m"},
+        {kSpanL0, "1e30", "4.5", "短跨净跨L0 1e30 m 不能超过 1000 m"},
+        {kDeltaPm, "1e9", "30", "地面超压△Pm 1e9 kPa 不能超过 10000 kPa",
          kDeltaPmInput},
+        // The 0 a first tick of 输入 shows is no overpressure: the record keeps the class's.
+        {kDeltaPm, "0", "30", "地面超压△Pm 0 kPa 必须大于 0 kPa", kDeltaPmInput},
     };
     for (const auto& c : cases) {
         G_EquivLoad = CEquivLoad();
@@ -324,13 +328,13 @@ TEST_F(Wizard, MembersNoBasementHasAreRefusedOnTheFrequencyStepAndTheFactorsStan
         const char* shown;
         const char* message;
     } cases[] = {
-        {false, kPlateThick, "0", "250", "板厚(mm) = 0 应大于 0, 不能计算 !"},
-        {false, kPlateThick, "-250", "250", "板厚(mm) = -250 应大于 0, 不能计算 !"},
-        {false, kPlateA, "1e30", "6", "板a(m) = 1e+30 应在 0 到 1000 之间, 不能计算 !"},
-        {false, kPlateB, "0", "6", "板b(m) = 0 应大于 0, 不能计算 !"},
-        {false, kUnitWeight, "0", "25", "容重(kN/m3) = 0 应大于 0, 不能计算 !"},
-        {true, kBeamSpan, "1001", "6", "梁计算跨度(m) = 1001 应在 0 到 1000 之间, 不能计算 !"},
-        {true, kBeamHeight, "0", "600", "梁高(mm) = 0 应大于 0, 不能计算 !"},
+        {false, kPlateThick, "0", "250", "板厚 0 mm 必须大于 0 mm"},
+        {false, kPlateThick, "-250", "250", "板厚 -250 mm 必须大于 0 mm"},
+        {false, kPlateA, "1e30", "6", "板a 1e30 m 不能超过 1000 m"},
+        {false, kPlateB, "0", "6", "板b 0 m 必须大于 0 m"},
+        {false, kUnitWeight, "0", "25", "容重 0 kN/m3 必须大于 0 kN/m3"},
+        {true, kBeamSpan, "1001", "6", "梁计算跨度 1001 m 不能超过 1000 m"},
+        {true, kBeamHeight, "0", "600", "梁高 0 mm 必须大于 0 mm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.typed);
@@ -377,7 +381,7 @@ TEST_F(Wizard, ThePchPageShowsTheGuardedAndTheDerivedSoilValues) {
         // A ratio of 0 is refused by name and value, not taken as 0.001 unsaid.
         Type(pch, kGamma, "0");
         Leave(pch, kGamma);
-        EXPECT_EQ(LastMessage(), "波速比γ = 0 应大于 0, 不能计算 !");
+        EXPECT_EQ(LastMessage(), "波速比γ 0 必须大于 0");
         EXPECT_EQ(Edit(pch, kGamma)->text(), "2");
         EXPECT_FALSE(Edit(pch, kPhRoof)->isEnabled());  // results are shown only
         EXPECT_EQ(Edit(pch, kDepthRoof)->text(), "2.5");
@@ -610,4 +614,72 @@ TEST(WizardPictures, SupportCasesAreDrawnAndThePlatesFitTheirField) {
                 << i << " " << j;
 }
 
+// Every input of every step, in the two member groups that show them, found by
+// the walk itself and fed the slips: each is refused once by field and value —
+// as the basic page is left, or at 确   认 on a step — or held inside its range.
+TEST_F(Wizard, EveryInputOfEveryStepTakesTheSlipsByName) {
+    struct Counts {
+        int basic, pch, pci, plate, beam, kd;
+    };
+    for (bool wall : {false, true}) {
+        SCOPED_TRACE(wall ? "外墙" : "顶底板");
+        G_EquivLoad = CEquivLoad();
+        const Counts want = wall ? Counts{6, 3, 7, 4, 5, 4} : Counts{6, 4, 3, 4, 5, 2};
+        RunWizard([&](CDlgTabSheet& sheet) {
+            CWizardPage* basic = PageOf(sheet, kBasic);
+            if (wall) Click(basic, kPartWall);
+            // ΔPm, C and R show when 输入 is ticked, the air content for saturated soil.
+            for (int tick : {kSaturated, kDeltaPmInput, kChargeInput, kDistanceInput}) Click(basic, tick);
+            // The pages put the record's value back in place of an entry they
+            // refuse: a slip whose value is not what the page then shows must
+            // have been told of. The record derives the roof's Ce and Kr, and γ
+            // on saturated soil, whatever is typed.
+            int watched = 0;
+            auto told = [&](const std::function<void()>& press) {
+                return [&, press] {
+                    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    const std::string typed = edit ? edit->text().toStdString() : "";
+                    const std::size_t seen = messages->shown().size();
+                    press();
+                    if (!edit || edit->objectName() == QString::number(kCeRoof) ||
+                        edit->objectName() == QString::number(kKrRoof) || edit->objectName() == QString::number(kGamma))
+                        return;
+                    ++watched;
+                    double before = 0, now = 0;
+                    const bool same = kv::check::ReadNumber(typed, before) &&
+                                      kv::check::ReadNumber(edit->text().toStdString(), now) &&
+                                      static_cast<float>(before) == static_cast<float>(now);
+                    EXPECT_TRUE(same || messages->shown().size() > seen)
+                        << edit->objectName().toStdString() << ": \"" << typed << "\" became \""
+                        << edit->text().toStdString() << "\" without a word";
+                };
+            };
+            auto walk = [&](Tab tab, const std::function<void()>& press) {
+                return kv::test::WalkEveryField({.dialog = Show(sheet, tab),
+                                                 .press = told(press),
+                                                 .itemFolder = dir.path(),
+                                                 .messages = messages,
+                                                 .skip = nullptr});
+            };
+            auto ok = [&sheet] {
+                sheet.findChild<QPushButton*>("1")->click();
+                QApplication::processEvents();
+            };
+            EXPECT_EQ(walk(kBasic, [&] { Show(sheet, kPcm), Show(sheet, kBasic); }), want.basic);
+            EXPECT_EQ(walk(kPcm, ok), 0);
+            EXPECT_EQ(walk(kPch, ok), want.pch);
+            EXPECT_EQ(walk(kPci, ok), want.pci);
+            EXPECT_EQ(walk(kOmegaTab, ok), want.plate);  // 板, 自动计算: the frequencies are worked out
+            CWizardPage* omega = Show(sheet, kOmegaTab);
+            Click(omega, kBeam);
+            Click(omega, kManual);
+            EXPECT_EQ(walk(kOmegaTab, ok), want.beam);
+            EXPECT_EQ(walk(kKd, ok), want.kd);
+            EXPECT_EQ(walk(kQe, ok), 0);
+            EXPECT_GT(watched, 200);
+        });
+    }
+}
+
 }  // namespace
+
