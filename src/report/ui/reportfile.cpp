@@ -226,7 +226,10 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
         if (grouped > 0) put(group, text.size());
     });
     doc->setModified(false);
-    if (ahead) ahead->Finish();
+    if (ahead) {
+        ahead->Loaded(*doc);
+        ahead->Finish();
+    }
     return true;
 }
 

@@ -157,11 +157,6 @@ ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStar
 
 namespace {
 
-struct FoundScript {
-    QString command;
-    int start = 0, end = 0;
-};
-
 // The blocks of a document's raw text, left to right, as a run meets them: a
 // block carried out or of no known kind resumes the search at its end, a lone
 // start marker just after the marker.
@@ -259,7 +254,10 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
     }
     // Blocks are looked for in the text as it was before the run: the document
     // after a carried-out block stands `shift` positions from it.
-    const std::vector<FoundScript> scripts = FindScripts(doc.toRawText());
+    // A text report just loaded had its blocks found in its text: its document
+    // is not copied whole to find them again.
+    const std::vector<FoundScript>* known = given.ahead ? given.ahead->ScriptsOf(doc) : nullptr;
+    const std::vector<FoundScript> scripts = known ? *known : FindScripts(doc.toRawText());
     std::vector<std::string> wanted;
     if (!given.drawingPicture)
         for (std::string& path : PicturedDrawings(scripts))
@@ -294,10 +292,25 @@ PicturesMadeAhead::~PicturesMadeAhead() { Finish(); }
 void PicturesMadeAhead::Clear() {
     Finish();
     m_pictures.clear();
+    m_scripts.clear();
+    m_loaded = nullptr;
+}
+
+void PicturesMadeAhead::Loaded(const QTextDocument& doc) {
+    m_loaded = &doc;
+    m_loadedCharacters = doc.characterCount();
+}
+
+const std::vector<FoundScript>* PicturesMadeAhead::ScriptsOf(const QTextDocument& doc) const {
+    if (m_loaded != &doc || doc.characterCount() != m_loadedCharacters || doc.isModified()) return nullptr;
+    return &m_scripts;
 }
 
 void PicturesMadeAhead::Start(QStringView text) {
     Clear();
+    // A line end of the text is a separator of the document: the same blocks
+    // at the same positions, their commands alike for every use a run makes.
+    m_scripts = FindScripts(text);
     // A report of less than some hundred thousand lines is in before a drawing
     // is pictured: its pictures are made in the run.
     constexpr qsizetype kLeastText = 4 << 20;
@@ -306,7 +319,7 @@ void PicturesMadeAhead::Start(QStringView text) {
     // rest are made in the run. With one CPU there is nothing to gain ahead.
     const std::size_t ahead = std::min<std::size_t>(4, kv::platform::WorkerThreads() - 1);
     if (ahead == 0) return;
-    for (std::string& path : PicturedDrawings(FindScripts(text))) {
+    for (std::string& path : PicturedDrawings(m_scripts)) {
         if (m_pictures.size() == ahead) break;
         if (Holds(path)) continue;
         auto p = std::make_unique<Picture>();

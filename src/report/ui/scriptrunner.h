@@ -17,6 +17,12 @@ namespace kv::report::ui {
 
 class PicturesMadeAhead;
 
+// A script block found in a report's text: its command and its extent.
+struct FoundScript {
+    QString command;
+    int start = 0, end = 0;
+};
+
 struct ScriptHooks {
     // Shows the drawing of a DXF file in the drawing view: after a run the view
     // shows the last drawing a block named, and a "*Cur*" block pictures the
@@ -44,6 +50,12 @@ public:
     // Starts on the blocks of `text` (a report's text as read); drops what an
     // earlier start made.
     void Start(QStringView text);
+    // `doc` now holds the text of the start, position for position: its blocks
+    // are those found in the text, and a run need not look for them again.
+    void Loaded(const QTextDocument& doc);
+    // The blocks of `doc` when it is the document loaded and unchanged since;
+    // null otherwise.
+    const std::vector<FoundScript>* ScriptsOf(const QTextDocument& doc) const;
     // Waits until every picture started is made.
     void Finish();
     // Takes the picture of `path` made ahead, when its file is still as it was
@@ -56,6 +68,9 @@ public:
 private:
     struct Picture;
     std::vector<std::unique_ptr<Picture>> m_pictures;
+    std::vector<FoundScript> m_scripts;  // of the text of the last start
+    const QTextDocument* m_loaded = nullptr;
+    int m_loadedCharacters = 0;
     std::thread m_maker;  // while the pictures are being made
     bool m_failed = false;  // read once m_maker has ended
 };
