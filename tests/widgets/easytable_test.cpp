@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/datacheck.h"
 #include "platform/services.h"
 #include "report/rtf.h"
 #include "support/temp_folder.h"
@@ -209,6 +210,28 @@ TEST_F(Grid, ListCellsStoreTheIndexOrTheValueAndCheckTheirLimits) {
     // A value outside the list shows as the number.
     grid2.diameter = 13;
     EXPECT_EQ(grid2.GetCell(1, 1)->GetText(), "13");
+}
+
+// A list cell with a range entry refuses a choice past it as a typed value is
+// refused: the field and the value named, once.
+TEST_F(Grid, AListChoicePastTheFieldsRangeIsRefusedByNameAndValue) {
+    static constexpr kv::check::FieldRange kDiameter{"钢筋直径(mm)", "mm", 6, 14, false, true};
+    struct Values : CEasyTableWnd {
+        int diameter = 14;
+        int FillTable() override {
+            ClearEasyTable();
+            static const char* texts[] = {"12", "14", "16"};
+            static const int values[] = {12, 14, 16};
+            AddInt(1, 1, &diameter, 3, texts, values)->SetRange(kDiameter);
+            return 1;
+        }
+    } grid2;
+    grid2.FillTable();
+    EXPECT_EQ(grid2.ChooseItem(1, 1, 2), 0);
+    EXPECT_EQ(grid2.diameter, 14);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, kv::check::RangeRefusal(kDiameter, 16));
+    EXPECT_NE(messages->shown()[0].text.find("钢筋直径"), std::string::npos);
 }
 
 TEST_F(Grid, AFloatFormatThatWouldReadMissingArgumentsFallsBackToPlainNumbers) {
