@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QStringList>
+#include <QStringTokenizer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -335,15 +336,24 @@ private:
                 any = true;
                 continue;
             }
-            const QStringList parts = text.split(QChar::LineSeparator);
-            for (int k = 0; k < parts.size(); ++k) {
-                if (k > 0) endLine();
+            // A block of a text report holds some hundred lines: they are walked
+            // in place, not copied out one by one.
+            bool first = true;
+            for (QStringView part : QStringView(text).tokenize(QChar(QChar::LineSeparator))) {
+                if (!first) endLine();
+                const bool opening = first;
+                first = false;
                 // A line of the report starts with its format, as a paragraph does.
-                if (lines && parts[k].isEmpty()) continue;
-                QString part = parts[k];
-                part.remove(QChar::ObjectReplacementCharacter);
-                if (k == 0 || lines) out += props();
-                kv::report::AppendRtfEscaped(out, Utf16(part));
+                if (lines && part.isEmpty()) continue;
+                if (opening || lines) out += props();
+                if (part.contains(QChar::ObjectReplacementCharacter)) {
+                    QString kept = part.toString();
+                    kept.remove(QChar::ObjectReplacementCharacter);
+                    kv::report::AppendRtfEscaped(out, Utf16(kept));
+                } else {
+                    kv::report::AppendRtfEscaped(
+                        out, {reinterpret_cast<const char16_t*>(part.utf16()), static_cast<std::size_t>(part.size())});
+                }
                 any = true;
             }
         }
