@@ -285,7 +285,7 @@ bool CodePageToUtf8Lossy(int codePage, std::string_view bytes, std::string& out)
     return true;
 }
 
-std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced) {
+std::vector<std::string> GbkToUtf8LossyRuns(std::string_view gbk, std::size_t* replaced) {
     // A large text (a report of a quarter of a million lines) is decoded a run
     // of lines a thread. No GBK character holds the byte of a line end, so each
     // run starts where the text read in turn would start a character, and bad
@@ -303,22 +303,29 @@ std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced) {
             from = end;
         }
     }
-    std::string out;
     if (runs.size() < 2) {
-        GbkToUtf8LossyPart(gbk, true, out, replaced);
-        return out;
+        std::vector<std::string> whole(1);
+        GbkToUtf8LossyPart(gbk, true, whole[0], replaced);
+        return whole;
     }
     std::vector<std::string> parts(runs.size());
     std::vector<std::size_t> marked(runs.size(), 0);
     RunSideBySide(runs.size(), [&](std::size_t k) { GbkToUtf8LossyPart(runs[k], true, parts[k], &marked[k]); });
+    if (replaced) *replaced = std::accumulate(marked.begin(), marked.end(), std::size_t{0});
+    return parts;
+}
+
+std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced) {
+    std::vector<std::string> parts = GbkToUtf8LossyRuns(gbk, replaced);
+    if (parts.size() == 1) return std::move(parts[0]);
     std::size_t size = 0;
     for (const std::string& p : parts) size += p.size();
+    std::string out;
     out.reserve(size);
     for (std::string& p : parts) {
         out += p;
         p = std::string();
     }
-    if (replaced) *replaced = std::accumulate(marked.begin(), marked.end(), std::size_t{0});
     return out;
 }
 

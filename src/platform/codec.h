@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::platform {
 
@@ -20,6 +21,10 @@ bool Utf8ToGbk(std::string_view utf8, std::string& out, std::size_t* badOffset =
 // becomes a visible replacement (U+FFFD when reading, '?' when writing) and is
 // counted in `replaced`, so nothing is dropped silently.
 std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced = nullptr);
+// GbkToUtf8Lossy as the runs it decodes side by side: joined in their order
+// they are its text (one run for a text under some megabytes). A run ends after
+// a line end, so each holds whole characters.
+std::vector<std::string> GbkToUtf8LossyRuns(std::string_view gbk, std::size_t* replaced = nullptr);
 std::string Utf8ToGbkLossy(std::string_view utf8, std::size_t* replaced = nullptr);
 
 // GbkToUtf8Lossy for a text that comes in pieces: appends the decoded text to

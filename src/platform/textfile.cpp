@@ -727,8 +727,10 @@ bool ScratchFile::CopyTo(const std::function<bool(std::string_view)>& out) {
     return ok;
 }
 
-bool ReadTextFile(std::string_view path, std::string& utf8, std::size_t* replaced) {
-    std::string raw;
+namespace {
+
+// The bytes of a text file with its CR LF line ends made LF.
+bool ReadTextBytes(std::string_view path, std::string& raw) {
     if (!ReadFileBytes(path, raw)) return false;
     // CR LF becomes LF in place, a stretch between CRs at a time.
     std::size_t kept = 0;
@@ -741,7 +743,22 @@ bool ReadTextFile(std::string_view path, std::string& utf8, std::size_t* replace
         from = cr + 1;
     }
     raw.resize(kept);
+    return true;
+}
+
+}  // namespace
+
+bool ReadTextFile(std::string_view path, std::string& utf8, std::size_t* replaced) {
+    std::string raw;
+    if (!ReadTextBytes(path, raw)) return false;
     utf8 = GbkToUtf8Lossy(raw, replaced);
+    return true;
+}
+
+bool ReadTextFileRuns(std::string_view path, std::vector<std::string>& runs) {
+    std::string raw;
+    if (!ReadTextBytes(path, raw)) return false;
+    runs = GbkToUtf8LossyRuns(raw);
     return true;
 }
 

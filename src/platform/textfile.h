@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::platform {
 
@@ -103,6 +104,9 @@ private:
 // Reads a whole GBK text file into UTF-8 (CR LF becomes "\n"); invalid bytes show
 // as U+FFFD and are counted in `replaced`.
 bool ReadTextFile(std::string_view path, std::string& utf8, std::size_t* replaced = nullptr);
+// ReadTextFile's text as the runs it was decoded in, side by side (see
+// GbkToUtf8LossyRuns): for a reader that converts a large text further, a run a thread.
+bool ReadTextFileRuns(std::string_view path, std::vector<std::string>& runs);
 
 // Writes UTF-8 text as a GBK file, atomically. False when it cannot be written.
 WriteResult WriteTextFile(std::string_view path, std::string_view utf8);

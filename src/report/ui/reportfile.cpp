@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,8 +21,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/codec.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "report/rtf.h"
@@ -121,6 +124,45 @@ bool KeptAsItStands(QChar c) {
     return u > 0xA0 && !c.isSurrogate() && c.isPrint() && u != 0x2028 && u != 0x2029 && u != 0xFFFC;
 }
 
+// The runs of a text as read (UTF-8, whole characters each), joined as one
+// text. A large report's runs are decoded side by side, each straight into its
+// place in the text: some 35 MB decoded on one thread, then copied once more,
+// were a tenth of a second of the window thread's time.
+QString TextOfRuns(std::vector<std::string>& runs) {
+    if (runs.size() == 1) {
+        QString text = QString::fromStdString(runs[0]);
+        runs[0] = std::string();
+        return text;
+    }
+    // Code units each run decodes to: a character of four bytes takes two.
+    std::vector<qsizetype> starts(runs.size() + 1, 0);
+    kv::platform::RunSideBySide(runs.size(), [&](std::size_t k) {
+        qsizetype units = 0;
+        for (const char c : runs[k]) {
+            const auto b = static_cast<unsigned char>(c);
+            units += (b & 0xC0) != 0x80 ? 1 : 0;
+            units += b >= 0xF0 ? 1 : 0;
+        }
+        starts[k + 1] = units;
+    });
+    for (std::size_t k = 0; k < runs.size(); ++k) starts[k + 1] += starts[k];
+    QString text(starts.back(), Qt::Uninitialized);
+    QChar* const into = text.data();
+    std::vector<char> exact(runs.size(), 0);
+    kv::platform::RunSideBySide(runs.size(), [&](std::size_t k) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar* end = utf8.appendToBuffer(into + starts[k], QByteArrayView(runs[k].data(), runs[k].size()));
+        exact[k] = end == into + starts[k + 1] && !utf8.hasError();
+    });
+    if (!std::all_of(exact.begin(), exact.end(), [](char e) { return e != 0; })) {
+        // Runs the reader did not make whole (never so far): joined as they come.
+        text.clear();
+        for (const std::string& run : runs) text += QString::fromStdString(run);
+    }
+    runs.clear();
+    return text;
+}
+
 // Lines of a text report in one block of the document.
 constexpr int kLinesPerBlock = 64;
 
@@ -159,13 +201,13 @@ bool FormatsOfBook(const std::string& writable, BookFormats& formats) {
 bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead) {
     if (!doc) return false;
     const std::string file = kv::platform::ResolveExisting(path.toStdString());
-    std::string utf8;
-    if (file.empty() || !kv::platform::ReadTextFile(file, utf8) || utf8.empty() || utf8.compare(0, 5, "{\\rtf") == 0)
+    std::vector<std::string> runs;
+    if (file.empty() || !kv::platform::ReadTextFileRuns(file, runs) || runs.empty() || runs[0].empty() ||
+        runs[0].compare(0, 5, "{\\rtf") == 0)
         return false;
     // Lines as the book makes them: each line end closes a paragraph, and a last
     // line without one is a paragraph of its own.
-    QString text = QString::fromStdString(utf8);
-    utf8 = std::string();
+    QString text = TextOfRuns(runs);
     if (text.endsWith(u'\n')) text.chop(1);
     for (QChar c : text)
         if (c != u'\n' && !KeptAsItStands(c)) return false;

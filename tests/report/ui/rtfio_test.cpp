@@ -908,6 +908,32 @@ bool LoadBothWays(const WorkFolder& work, const std::string& bytes, QTextDocumen
     return LoadTextReportAsBook(&direct, QString::fromStdString(text));
 }
 
+// A large report is decoded in runs side by side, each into its place in the
+// text: the document holds the text the file reads as, character for character
+// (two-byte characters, CR LF line ends, a byte that is no character).
+TEST_F(RtfIo, ALargeTextReportLoadsAsTheTextItReadsAs) {
+    WorkFolder work;
+    std::string bytes;
+    for (int line = 0; bytes.size() < (6u << 20); ++line) {
+        bytes += "\xB5\xDA " + std::to_string(line) + " \xD0\xD0 M = -12.5 kN.m";  // 第 … 行
+        if (line % 5000 == 17) bytes += " \x81";  // a lead byte with no trail
+        bytes += line % 2 ? "\r\n" : "\n";
+    }
+    const std::string text = work.path() + "large.txt";
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(text, bytes));
+    std::string utf8;
+    ASSERT_TRUE(kv::platform::ReadTextFile(text, utf8));
+    QString expected = QString::fromStdString(utf8);
+    expected.chop(1);  // the last line end closes the last paragraph
+    QTextDocument doc;
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(text)));
+    QString loaded = doc.toRawText();
+    loaded.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    ASSERT_EQ(loaded.size(), expected.size());
+    EXPECT_TRUE(loaded == expected);
+    EXPECT_TRUE(loaded.contains(QChar(0xFFFD)));
+}
+
 TEST_F(RtfIo, AwkwardTextReportsLoadAsTheBookOrGoThroughIt) {
     WorkFolder work;
     work.Write("PJ.DXF", "0\nEOF\n");
