@@ -210,4 +210,24 @@ TEST_F(SectionCheck, ACoverAsDeepAsTheSectionIsRefused) {
     kv::platform::InstallMessageService(std::move(old));
 }
 
+// A wall is designed as a section with bars on both faces: a cover of half the
+// wall or more leaves none.
+TEST_F(SectionCheck, AWallsCoverOfHalfItsThicknessIsRefused) {
+    auto scripted = std::make_unique<kv::platform::ScriptedMessageService>();
+    kv::platform::ScriptedMessageService* messages = scripted.get();
+    auto old = kv::platform::InstallMessageService(std::move(scripted));
+    record.Mode = QiangYanSuanRecord::kWall;
+    CDlgQiangYanSuan dlg(nullptr, record);
+    RunModal(dlg, [&] {
+        SetField(dlg, 1229, "300");
+        SetField(dlg, 1223, "150");
+        const QString before = record.result;
+        Click(dlg, 1);
+        ASSERT_EQ(messages->shown().size(), 1u);
+        EXPECT_EQ(messages->shown()[0].text, "配筋计算as(mm) = 150 应小于墙厚的一半 150, 不能计算 !");
+        EXPECT_EQ(record.result, before);
+    });
+    kv::platform::InstallMessageService(std::move(old));
+}
+
 }  // namespace
