@@ -136,6 +136,28 @@ TEST_F(BeamFieldWalk, ColumnSection) {
     EXPECT_EQ(fed, 14);
 }
 
+// The column's other kinds, which come from data files: their flanges and
+// diameter stay hidden, b and h of the circle and My, Vy of the I section are
+// disabled, and every field left open takes the slips.
+TEST_F(BeamFieldWalk, ColumnSectionsOfTheOtherKinds) {
+    for (int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        CZhuData data;
+        data.Kind = kind;
+        data.Bf = data.Bf1 = 800, data.Hf = data.Hf1 = 150;
+        data.SetFileName("&KV_0002");
+        CDlgZhu dlg;
+        dlg.SetData(&data);
+        int fed = 0;
+        RunModal(dlg, [&] {
+            Click(dlg, 1359);
+            fed = Walk(dlg, [&] { Click(dlg, 1359); });
+        });
+        // Mx, Vx, N, L0, as, 箍筋间距, and b, h (I section) or My, Vy (circle).
+        EXPECT_EQ(fed, 8);
+    }
+}
+
 TEST_F(BeamFieldWalk, BarSelection) {
     ZONGJIN_PARA zong;
     GUJIN_PARA gu;
