@@ -121,31 +121,21 @@ TEST_F(BeamFieldWalk, BeamSection) {
     EXPECT_EQ(fed, 8);
 }
 
+// Each kind of column: the rectangle with its end moments open; the I section
+// and the circle, which come from data files, keep their flanges and diameter
+// hidden and My, Vy (I section) or b, h (circle) disabled.
 TEST_F(BeamFieldWalk, ColumnSection) {
-    CZhuData data;
-    data.SecondOrder = 1;  // the four end moments open
-    data.SetFileName("&KV_0001");
-    CDlgZhu dlg;
-    dlg.SetData(&data);
-    int fed = 0;
-    RunModal(dlg, [&] {
-        Click(dlg, 1359);
-        fed = Walk(dlg, [&] { Click(dlg, 1359); });
-    });
-    // Mx, My, Vx, Vy, N, L0, as, the four end moments, b, h, 箍筋间距.
-    EXPECT_EQ(fed, 14);
-}
-
-// The column's other kinds, which come from data files: their flanges and
-// diameter stay hidden, b and h of the circle and My, Vy of the I section are
-// disabled, and every field left open takes the slips.
-TEST_F(BeamFieldWalk, ColumnSectionsOfTheOtherKinds) {
-    for (int kind : {2, 3}) {
-        SCOPED_TRACE(kind);
+    const struct {
+        int kind;
+        int fed;  // Mx, Vx, N, L0, as, 箍筋间距 and the kind's own
+    } kinds[] = {{1, 14}, {2, 8}, {3, 8}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
         CZhuData data;
-        data.Kind = kind;
+        data.Kind = k.kind;
+        data.SecondOrder = k.kind == 1;  // the four end moments open
         data.Bf = data.Bf1 = 800, data.Hf = data.Hf1 = 150;
-        data.SetFileName("&KV_0002");
+        data.SetFileName("&KV_0001");
         CDlgZhu dlg;
         dlg.SetData(&data);
         int fed = 0;
@@ -153,8 +143,7 @@ TEST_F(BeamFieldWalk, ColumnSectionsOfTheOtherKinds) {
             Click(dlg, 1359);
             fed = Walk(dlg, [&] { Click(dlg, 1359); });
         });
-        // Mx, Vx, N, L0, as, 箍筋间距, and b, h (I section) or My, Vy (circle).
-        EXPECT_EQ(fed, 8);
+        EXPECT_EQ(fed, k.fed);
     }
 }
 
