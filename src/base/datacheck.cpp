@@ -259,10 +259,22 @@ bool ReadsAsNumber(const std::string& part) {
 }
 }  // namespace
 
+namespace {
+// A repeat count: a sign and digits only, as the parsers read it whole. "2.7"
+// or "1e1" would be cut to 2 or 1 spans.
+bool ReadsAsCount(std::string_view part) {
+    if (!part.empty() && (part.front() == '+' || part.front() == '-')) part.remove_prefix(1);
+    if (part.empty()) return false;
+    for (char c : part)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+}  // namespace
+
 bool SpanTokenReads(const std::string& token) {
     const std::size_t star = token.find('*');
     if (star == std::string::npos) return ReadsAsNumber(token);
-    return ReadsAsNumber(token.substr(0, star)) && ReadsAsNumber(token.substr(star + 1));
+    return ReadsAsNumber(token.substr(0, star)) && ReadsAsCount(std::string_view(token).substr(star + 1));
 }
 
 std::string SpanTokenMessage(const std::string& field, const std::string& token) {

@@ -90,8 +90,9 @@ private:
     std::string m_message;
 };
 
-// A token of a span list, "L" or "L*n", whose length and count are numbers to
-// their end ("abc" or "7.2x3" are not: atof would read a span of 0, or one span).
+// A token of a span list, "L" or "L*n", whose length is a number to its end and
+// whose count a whole number ("abc", "7.2x3" or "6*2.5" are not: atof and atoi
+// would read a span of 0, one span, or two).
 bool SpanTokenReads(const std::string& token);
 // "<field>中的 <token> 不是跨长 (L 或 L*n), 跨长输入有误 !"
 std::string SpanTokenMessage(const std::string& field, const std::string& token);

@@ -428,10 +428,11 @@ int CEasyTableWnd::ChooseItem(int row, int column, int index) {
     CETCell* c = GetCell(row, column);
     if (!c || !c->IsEditable() || index < 0 || index >= static_cast<int>(c->choices_.size())) return 0;
     double v = c->values_.empty() ? index : c->values_[static_cast<std::size_t>(index)];
+    // A cell on a range entry is refused as its typed numbers are: by field and value.
     if (c->range_) {
         const std::string refusal = c->kind_ == CETCell::kInt
-                                        ? kv::check::RangeRefusal(*c->range_, static_cast<int>(std::llround(v)))
-                                        : kv::check::RangeRefusal(*c->range_, v);
+                                        ? kv::check::RangeRefusal(*c->range_, static_cast<int>(v))
+                                        : kv::check::RangeRefusal(*c->range_, static_cast<float>(v));
         if (!refusal.empty()) {
             Refuse(refusal);
             return 0;

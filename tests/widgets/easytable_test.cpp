@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "base/datacheck.h"
 #include "platform/services.h"
 #include "report/rtf.h"
 #include "support/temp_folder.h"
@@ -212,26 +211,32 @@ TEST_F(Grid, ListCellsStoreTheIndexOrTheValueAndCheckTheirLimits) {
     EXPECT_EQ(grid2.GetCell(1, 1)->GetText(), "13");
 }
 
-// A list cell with a range entry refuses a choice past it as a typed value is
-// refused: the field and the value named, once.
-TEST_F(Grid, AListChoicePastTheFieldsRangeIsRefusedByNameAndValue) {
-    static constexpr kv::check::FieldRange kDiameter{"钢筋直径(mm)", "mm", 6, 14, false, true};
+TEST_F(Grid, AListCellOnARangeEntryRefusesAChoiceByFieldAndValue) {
+    static constexpr kv::check::FieldRange kBest{"纵筋直径范围 最优值(mm)", "mm", 12, 14, false, true};
+    static constexpr kv::check::FieldRange kLevel{"报表级别", "", 0, 0.5};
     struct Values : CEasyTableWnd {
         int diameter = 14;
+        float level = 0;
         int FillTable() override {
             ClearEasyTable();
             static const char* texts[] = {"12", "14", "16"};
             static const int values[] = {12, 14, 16};
-            AddInt(1, 1, &diameter, 3, texts, values)->SetRange(kDiameter);
+            AddInt(1, 1, &diameter, 3, texts, values)->SetRange(kBest);
+            static const char* levels[] = {"简单", "详细"};
+            AddFloat(2, 1, &level, "%.0f", 2, levels)->SetRange(kLevel);
             return 1;
         }
     } grid2;
     grid2.FillTable();
     EXPECT_EQ(grid2.ChooseItem(1, 1, 2), 0);
+    EXPECT_EQ(grid2.ChooseItem(2, 1, 1), 0);
     EXPECT_EQ(grid2.diameter, 14);
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, kv::check::RangeRefusal(kDiameter, 16));
-    EXPECT_NE(messages->shown()[0].text.find("钢筋直径"), std::string::npos);
+    EXPECT_FLOAT_EQ(grid2.level, 0);
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[0].text, "纵筋直径范围 最优值 16 mm 不能超过 14 mm");
+    EXPECT_EQ(messages->shown()[1].text, "报表级别 1 不能超过 0.5");
+    EXPECT_EQ(grid2.ChooseItem(1, 1, 0), 1);
+    EXPECT_EQ(grid2.diameter, 12);
 }
 
 TEST_F(Grid, AFloatFormatThatWouldReadMissingArgumentsFallsBackToPlainNumbers) {

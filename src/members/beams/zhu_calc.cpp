@@ -197,6 +197,11 @@ std::string zhu_input_fault(const CZhuData& d) {
         .In(kZhuCover, d.Cover);
     if (d.Kind == 3) check.Below("配筋计算as(mm)", d.Cover, "D", d.D);
     else check.Below("配筋计算as(mm)", d.Cover, "h", d.H);
+    // The bars of both faces meet at half the section: the design finds none
+    // there ("截面尺寸错误") and would still store areas of 0.
+    if (d.Kind == 3) check.Below("配筋计算as(mm)", d.Cover, "D的一半", d.D / 2.0);
+    else check.Below("配筋计算as(mm)", d.Cover, "h的一半", d.H / 2.0);
+    if (d.Kind == 1) check.Below("配筋计算as(mm)", d.Cover, "b的一半", d.B / 2.0);
     check.In(kZhuSpacing, d.StirrupSpacing).In(kZhuSeismic, d.Seismic).In(kZhuReportLevel, d.ReportLevel);
     return check.message();
 }

@@ -155,7 +155,10 @@ kv::check::DataCheck qiang_check(const CLkqData& w) {
     check.In(interior ? r::kInnerHeight : r::kWallHeight, w.Height)
         .In(interior ? r::kInnerThickness : r::kWallThickness, w.Thickness)
         .In(r::kWallCover, w.Cover)
-        .Below("配筋计算as(mm)", w.Cover, "墙厚", w.Thickness);
+        .Below("配筋计算as(mm)", w.Cover, "墙厚", w.Thickness)
+        // A wall is designed with bars on both faces: from half its thickness on
+        // they would stand on one line, and the design finds no section.
+        .Below("配筋计算as(mm)", w.Cover, "墙厚的一半", w.Thickness / 2.0);
     // A wall in tension is the calculation's own refusal, with its message.
     if (w.VertLoad < 0)
         check.Number("竖向均布荷载设计值(kN/m)", w.VertLoad);

@@ -389,6 +389,10 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
         {"length", [](CZhuData& d) { d.L0 = 101; }, "柱计算长度 101 m 不能超过 100 m"},
         {"width", [](CZhuData& d) { d.B = 0; }, "b 0 mm 必须大于 0 mm"},
         {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于h 500"},
+        // Bars on both faces meet at half the section: the design finds no section.
+        {"as of half h", [](CZhuData& d) { d.Cover = 250; }, "配筋计算as(mm) = 250 应小于h的一半 250"},
+        {"as of half b", [](CZhuData& d) { d.B = 300, d.Cover = 150; }, "配筋计算as(mm) = 150 应小于b的一半 150"},
+        {"as of half D", [](CZhuData& d) { d.Kind = 3, d.Cover = 250; }, "配筋计算as(mm) = 250 应小于D的一半 250"},
         {"as below 0", [](CZhuData& d) { d.Cover = -5; }, "配筋计算as -5 mm 必须大于 0 mm"},
         {"stirrup spacing 0", [](CZhuData& d) { d.StirrupSpacing = 0; }, "箍筋间距 0 mm 必须大于 0 mm"},
         {"stirrup spacing below 0", [](CZhuData& d) { d.StirrupSpacing = -200; }, "箍筋间距 -200 mm 必须大于 0 mm"},

@@ -251,7 +251,10 @@ TEST(WllgSpans, GrammarTable) {
         {"6*0 8", {8}, nullptr},
         {"6*-2 8", {}, "跨长输入有误 !"},
         {"6*-2 8*3 9", {}, "跨长输入有误 !"},
-        {"6*2.7", {6, 6}, nullptr},
+        // A count is a whole number: "2.7" or "1e1" would be cut to 2 or 1 spans unseen.
+        {"6*2.7", {}, "各跨长(m)中的 6*2.7 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"6*1e1", {}, "各跨长(m)中的 6*1e1 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+        {"6*+2", {6, 6}, nullptr},
         {"4.5,5.5", {4.5f, 5.5f}, nullptr},
         // A length or count that is not a number to its end is no span.
         {"x", {}, "各跨长(m)中的 x 不是跨长 (L 或 L*n), 跨长输入有误 !"},

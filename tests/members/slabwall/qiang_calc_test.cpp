@@ -70,6 +70,10 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
     } cases[] = {
         {[](CLkqData& w) { w.Thickness = 0; }, "墙厚t 0 mm 必须大于 0 mm"},
         {[](CLkqData& w) { w.Cover = 350; }, "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
+        // Bars on both faces: a cover of half the wall puts them on one line,
+        // and the section design finds no section (its areas read 超筋).
+        {[](CLkqData& w) { w.Cover = 150; }, "配筋计算as(mm) = 150 应小于墙厚的一半 150, 不能计算 !"},
+        {[](CLkqData& w) { w.Kind = 3, w.Cover = 200; }, "配筋计算as(mm) = 200 应小于墙厚的一半 150, 不能计算 !"},
         {[](CLkqData& w) { w.TriLoad = -1e30f; },
          "墙面三角形荷载设计值 -1e+30 kPa 不能小于 -100000000 kPa"},
         {[](CLkqData& w) { w.Height = 0; }, "墙高b 0 m 不能小于 0.00000001 m"},

@@ -266,8 +266,12 @@ void CDlgQiang::OnInitDialog() {
 bool CDlgQiang::UpdateData(bool save) {
     using namespace kv::ddx;
     namespace r = kv::slabwall::range;
-    // Filling reads nothing; reading stops at the first field refused.
-    const bool ok = Text(m_eDescription, m_description, save) && Float(m_eA, m_a, save, r::kWallWidth) &&
+    // Filling reads nothing; reading stops at the first field refused. A one-way
+    // wall's width is hidden and set here (99, or five heights from a file): no
+    // input, so not refused for passing the widest two-way wall.
+    const bool widthIsInput = !save || m_eA->isVisibleTo(this);
+    const bool ok = Text(m_eDescription, m_description, save) &&
+                    (!widthIsInput || Float(m_eA, m_a, save, r::kWallWidth)) &&
                     Float(m_eB, m_b, save, r::kWallHeight) && Int(m_eT, m_t, save, r::kWallThickness) &&
                     Float(m_eN, m_n, save, r::kWallVertLoad) && Float(m_eQ, m_q, save, r::kWallLoad) &&
                     Float(m_eQt, m_qt, save, r::kWallTriLoad) && Int(m_eAs, m_as, save, r::kWallCover) &&

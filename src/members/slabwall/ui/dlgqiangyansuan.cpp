@@ -164,6 +164,8 @@ bool CDlgQiangYanSuan::UpdateData(bool save) {
         // A cover as deep as the section leaves no lever arm to design with.
         kv::check::DataCheck check;
         check.Below("配筋计算as(mm)", as, wall ? "墙厚" : "板厚", t);
+        // A wall is checked with bars on both faces, which meet at half its thickness.
+        if (wall) check.Below("配筋计算as(mm)", as, "墙厚的一半", t / 2.0);
         if (!check.ok()) {
             kv::ddx::RefuseWith(m_as, check.message());
             return false;

@@ -121,19 +121,30 @@ TEST_F(BeamFieldWalk, BeamSection) {
     EXPECT_EQ(fed, 8);
 }
 
+// Each kind of column: the rectangle with its end moments open; the I section
+// and the circle, which come from data files, keep their flanges and diameter
+// hidden and My, Vy (I section) or b, h (circle) disabled.
 TEST_F(BeamFieldWalk, ColumnSection) {
-    CZhuData data;
-    data.SecondOrder = 1;  // the four end moments open
-    data.SetFileName("&KV_0001");
-    CDlgZhu dlg;
-    dlg.SetData(&data);
-    int fed = 0;
-    RunModal(dlg, [&] {
-        Click(dlg, 1359);
-        fed = Walk(dlg, [&] { Click(dlg, 1359); });
-    });
-    // Mx, My, Vx, Vy, N, L0, as, the four end moments, b, h, 箍筋间距.
-    EXPECT_EQ(fed, 14);
+    const struct {
+        int kind;
+        int fed;  // Mx, Vx, N, L0, as, 箍筋间距 and the kind's own
+    } kinds[] = {{1, 14}, {2, 8}, {3, 8}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        CZhuData data;
+        data.Kind = k.kind;
+        data.SecondOrder = k.kind == 1;  // the four end moments open
+        data.Bf = data.Bf1 = 800, data.Hf = data.Hf1 = 150;
+        data.SetFileName("&KV_0001");
+        CDlgZhu dlg;
+        dlg.SetData(&data);
+        int fed = 0;
+        RunModal(dlg, [&] {
+            Click(dlg, 1359);
+            fed = Walk(dlg, [&] { Click(dlg, 1359); });
+        });
+        EXPECT_EQ(fed, k.fed);
+    }
 }
 
 TEST_F(BeamFieldWalk, BarSelection) {

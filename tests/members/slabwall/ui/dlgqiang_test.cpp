@@ -184,6 +184,25 @@ TEST_F(WallDialog, AOneWayWallsHiddenWidthIs99WhenOpenedAndFiveHeightsWhenRead) 
     }
 }
 
+// The hidden width of a one-way wall is no input: a wall high enough that five
+// heights pass the widest two-way wall is still taken, with no word about a
+// field the engineer cannot see.
+TEST_F(WallDialog, AOneWayWallOfAnyHeightReadFromAFileIsTaken) {
+    CLkqData file{0};
+    file.OneWay = 1;
+    file.Height = 25.0f;
+    ASSERT_EQ(file.SaveData((dir / "tall.WQ").c_str()), 1);
+    fileDialogs->Answer(dir / "tall.WQ");
+    Run([&](CDlgQiang& dlg) {
+        Click(dlg, 3086);
+        EXPECT_FALSE(Visible(dlg, 1068));
+        EXPECT_EQ(dlg.DlgToData(), 1);
+    });
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    EXPECT_FLOAT_EQ(data.Height, 25.0f);
+    EXPECT_EQ(data.OneWay, 1);
+}
+
 TEST_F(WallDialog, EachKindHasItsTitleAndItsDataFiles) {
     const struct {
         int kind;

@@ -190,24 +190,37 @@ TEST_F(SectionCheck, EveryFieldIsHeldToItsRangeInEachMode) {
     kv::platform::InstallMessageService(std::move(old));
 }
 
-// A cover that leaves no section is refused by both values, not computed.
-TEST_F(SectionCheck, ACoverAsDeepAsTheSectionIsRefused) {
-    auto scripted = std::make_unique<kv::platform::ScriptedMessageService>();
-    kv::platform::ScriptedMessageService* messages = scripted.get();
-    auto old = kv::platform::InstallMessageService(std::move(scripted));
-    record.Mode = QiangYanSuanRecord::kRoof;
-    record.BianM[2] = 60.0f;
-    CDlgQiangYanSuan dlg(nullptr, record);
-    RunModal(dlg, [&] {
-        SetField(dlg, 1229, "200");
-        SetField(dlg, 1223, "200");
-        const QString before = record.result;
-        Click(dlg, 1);
-        ASSERT_EQ(messages->shown().size(), 1u);
-        EXPECT_EQ(messages->shown()[0].text, "配筋计算as(mm) = 200 应小于板厚 200, 不能计算 !");
-        EXPECT_EQ(record.result, before);
-    });
-    kv::platform::InstallMessageService(std::move(old));
+// A cover that leaves no section is refused by both values, not computed: as
+// deep as a slab, or, as a wall has bars on both faces, half the wall.
+TEST_F(SectionCheck, ACoverThatLeavesNoSectionIsRefused) {
+    const struct {
+        int mode;
+        const char* t;
+        const char* as;
+        const char* told;
+    } cases[] = {
+        {QiangYanSuanRecord::kRoof, "200", "200", "配筋计算as(mm) = 200 应小于板厚 200, 不能计算 !"},
+        {QiangYanSuanRecord::kWall, "300", "150", "配筋计算as(mm) = 150 应小于墙厚的一半 150, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        auto scripted = std::make_unique<kv::platform::ScriptedMessageService>();
+        kv::platform::ScriptedMessageService* messages = scripted.get();
+        auto old = kv::platform::InstallMessageService(std::move(scripted));
+        record.Mode = c.mode;
+        record.BianM[2] = 60.0f;
+        CDlgQiangYanSuan dlg(nullptr, record);
+        RunModal(dlg, [&] {
+            SetField(dlg, 1229, c.t);
+            SetField(dlg, 1223, c.as);
+            const QString before = record.result;
+            Click(dlg, 1);
+            ASSERT_EQ(messages->shown().size(), 1u);
+            EXPECT_EQ(messages->shown()[0].text, c.told);
+            EXPECT_EQ(record.result, before);
+        });
+        kv::platform::InstallMessageService(std::move(old));
+    }
 }
 
 }  // namespace
