@@ -122,6 +122,29 @@ namespace {
 
 constexpr FemRunEnding kEnding{"计算成功 !", "计算不成功 !"};
 
+// The model as read: sections of b × h members and node coordinates within
+// what a frame can have, each named by its member or node.
+kv::check::DataCheck ModelCheck(const kv::frame::CForm_YXY_Dat_Frm& model) {
+    using namespace kv::beams;
+    kv::check::DataCheck check;
+    auto in = [&](const char* what, int number, const kv::check::FieldRange& range, float value) {
+        if (!check.ok()) return;
+        if (const std::string refusal = kv::check::RangeRefusal(range, value); !refusal.empty())
+            check.Fail(std::string(what) + " " + std::to_string(number) + " : " + refusal);
+    };
+    for (const auto& beam : model.m_cBeam) {
+        if (beam.sectionType != 1) continue;  // a section given by A and I is the library's to check
+        // The frame takes the model's first section value as h, the second as b.
+        in("构件", beam.number, kGjMemberH, beam.width);
+        in("构件", beam.number, kGjMemberB, beam.depth);
+    }
+    for (const auto& node : model.m_cNode) {
+        in("结点", node.number, kGjNodeX, node.x);
+        in("结点", node.number, kGjNodeY, node.y);
+    }
+    return check;
+}
+
 int Calculate(CGjData& data) {
     JS_ERROR_CODE = 0;
     // Refused data leaves the item's earlier drawings and report as they were.
@@ -136,6 +159,7 @@ int Calculate(CGjData& data) {
     conv->m_bRefuseUnknownCase = true;
     kv::calc::ReportProgress(0, 4);
     if (conv->Prepare_Data()) {
+        if (!kv::check::Passes(ModelCheck(*conv))) return kGjRefused;
         if (data.m_nRenFang) {
             if (conv->m_nNode > kMaxProtectiveNodes) {
                 tell_error(kv::err::kFailure, "对不起，人防刚架结点数不容许超过 25个");

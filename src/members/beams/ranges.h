@@ -138,6 +138,14 @@ inline constexpr FieldRange kGjSpacing{"箍筋间距(mm)", "mm", 0, kWidestSpaci
 // Scales of the result drawings' texts and graphs.
 inline constexpr FieldRange kGjTextScale{"计算结果中字符比例", "", 0, 100, true};
 inline constexpr FieldRange kGjGraphScale{"计算结果中图形比例", "", 0, 100, true};
+// The frame's model, drawn outside: a member's section (b × h, mm) is at most
+// the largest any beam or column takes; no node of a basement's frame lies a
+// kilometre from the model's origin.
+inline constexpr double kGjFrameReach = 1000;  // m
+inline constexpr FieldRange kGjMemberH{"截面高h(mm)", "mm", 0, kLargestSection, true};
+inline constexpr FieldRange kGjMemberB{"截面宽b(mm)", "mm", 0, kLargestSection, true};
+inline constexpr FieldRange kGjNodeX{"结点坐标x(m)", "m", -kGjFrameReach, kGjFrameReach};
+inline constexpr FieldRange kGjNodeY{"结点坐标y(m)", "m", -kGjFrameReach, kGjFrameReach};
 
 // ---- 梁截面配筋 -------------------------------------------------------------------
 inline constexpr FieldRange kLiangM{"弯矩(kN.m)", "kN.m", 0, 1000000};

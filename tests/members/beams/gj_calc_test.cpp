@@ -351,6 +351,36 @@ TEST_F(RigidFrameRun, ValuesNoFrameCanHaveAreRefusedAndTheLastResultsStay) {
     EXPECT_TRUE(gj_check(data).ok());
 }
 
+// The model drawn outside holds no frame member can have: a section past the
+// largest a member takes, or a node a kilometre away, is refused by member or
+// node and value before any work file, and the last run's results stay.
+TEST_F(RigidFrameRun, AModelNoFrameCanHaveIsRefusedByMemberAndValue) {
+    const struct {
+        void (*spoil)(Model&);
+        const char* message;
+    } cases[] = {
+        {[](Model& m) { m.members[1].h = 1e6f; }, "构件 2 : 截面高h 1000000 mm 不能超过 5000 mm"},
+        {[](Model& m) { m.members[0].b = 5001; }, "构件 1 : 截面宽b 5001 mm 不能超过 5000 mm"},
+        {[](Model& m) { m.nodes[2].first = 1e6f; }, "结点 3 : 结点坐标x 1000000 m 不能超过 1000 m"},
+        {[](Model& m) { m.nodes[1].second = -2000; }, "结点 2 : 结点坐标y -2000 m 不能小于 -1000 m"},
+    };
+    for (const auto& c : cases) {
+        Model portal;
+        portal.nodes = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
+        portal.members = {{1, 2}, {2, 3, 600, 300}, {4, 3}};
+        portal.Support(1, 3);
+        portal.Support(4, 3);
+        portal.NodeForce(2, -100, 0);
+        c.spoil(portal);
+        work.Write("A_GJ.RTF", "last run");
+        lines.lines.clear();
+        EXPECT_EQ(Run(portal), kGjRefused) << c.message;
+        EXPECT_TRUE(lines.Has(kv::err::kDataError, c.message)) << c.message;
+        EXPECT_EQ(work.Read("A_GJ.RTF"), "last run");
+        EXPECT_TRUE(NoWorkFilesLeft());
+    }
+}
+
 // Without a model, or with a frame that cannot stand, the run says so and
 // leaves no work files. Without a model it fails before it has results and the
 // last run's stay; a frame that fails in the analysis leaves none looking like
