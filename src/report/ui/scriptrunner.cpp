@@ -287,23 +287,33 @@ struct PicturesMadeAhead::Picture {
 };
 
 PicturesMadeAhead::PicturesMadeAhead() = default;
-PicturesMadeAhead::~PicturesMadeAhead() { Finish(); }
+PicturesMadeAhead::~PicturesMadeAhead() {
+    QObject::disconnect(m_watch);
+    QObject::disconnect(m_watchGone);
+    Finish();
+}
 
 void PicturesMadeAhead::Clear() {
     Finish();
     m_pictures.clear();
     m_scripts.clear();
+    QObject::disconnect(m_watch);
+    QObject::disconnect(m_watchGone);
     m_loaded = nullptr;
 }
 
 void PicturesMadeAhead::Loaded(const QTextDocument& doc) {
+    QObject::disconnect(m_watch);
+    QObject::disconnect(m_watchGone);
     m_loaded = &doc;
-    m_loadedCharacters = doc.characterCount();
+    // Any change of its text (an edit, another report read into it, the
+    // document gone) ends what the blocks found at the load say of it.
+    m_watch = QObject::connect(&doc, &QTextDocument::contentsChanged, [this] { m_loaded = nullptr; });
+    m_watchGone = QObject::connect(&doc, &QObject::destroyed, [this] { m_loaded = nullptr; });
 }
 
 const std::vector<FoundScript>* PicturesMadeAhead::ScriptsOf(const QTextDocument& doc) const {
-    if (m_loaded != &doc || doc.characterCount() != m_loadedCharacters || doc.isModified()) return nullptr;
-    return &m_scripts;
+    return m_loaded == &doc ? &m_scripts : nullptr;
 }
 
 void PicturesMadeAhead::Start(QStringView text) {

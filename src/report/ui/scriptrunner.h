@@ -2,6 +2,7 @@
 // Carrying out the script blocks of a report loaded in a rich-text document:
 // an "InsertDxf=" block becomes the picture of its drawing, a "TextStyle=" block
 // its text in the block's colour and size.
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -69,8 +70,8 @@ private:
     struct Picture;
     std::vector<std::unique_ptr<Picture>> m_pictures;
     std::vector<FoundScript> m_scripts;  // of the text of the last start
-    const QTextDocument* m_loaded = nullptr;
-    int m_loadedCharacters = 0;
+    const QTextDocument* m_loaded = nullptr;  // until its text changes
+    QMetaObject::Connection m_watch, m_watchGone;  // of that change, of its end
     std::thread m_maker;  // while the pictures are being made
     bool m_failed = false;  // read once m_maker has ended
 };

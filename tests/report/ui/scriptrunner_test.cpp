@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
@@ -294,6 +295,43 @@ TEST_F(Scripts, PicturesMadeWhileATextReportLoadsAreTakenByTheRun) {
     EXPECT_EQ(then, (std::vector<std::string>{dir / "202.dxf", dir / "205.dxf", dir / "206.dxf"}));
     EXPECT_EQ(PictureWidths(doc), named);
     EXPECT_FALSE(ahead.Holds(dir / "201.dxf")) << "taken";
+}
+
+// The blocks found while a text report loads serve a run only while its
+// document holds that text: an edit (then saved, so the document reads as
+// unmodified) or another report read into it of the same length makes the run
+// look in the document again.
+TEST_F(Scripts, BlocksFoundAtTheLoadServeOnlyTheTextLoaded) {
+    const std::string block = kv::report::TextStyleBlock("hi", 255, 1.5);
+    const std::string a = "aaaa\n" + block + "\nbbbb\n";
+    const std::string b = "bbbb\n" + std::string(block.size(), 'z') + "\naaaa\n";
+    dir.Write("a.txt", a);
+    dir.Write("b.txt", b);
+    {
+        QTextDocument doc;
+        PicturesMadeAhead ahead;
+        ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(dir / "a.txt"), &ahead));
+        ASSERT_TRUE(LoadReport(&doc, QString::fromStdString(dir / "b.txt"), false));
+        ScriptHooks hooks;
+        hooks.ahead = &ahead;
+        EXPECT_EQ(RunScripts(doc, hooks), 0);
+        EXPECT_TRUE(doc.toPlainText().contains(QString::fromStdString(std::string(block.size(), 'z'))));
+    }
+    {
+        QTextDocument doc;
+        PicturesMadeAhead ahead;
+        ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(dir / "a.txt"), &ahead));
+        QTextCursor at(&doc);
+        at.insertText("XX");
+        at.movePosition(QTextCursor::End);
+        at.deletePreviousChar();
+        at.deletePreviousChar();
+        doc.setModified(false);
+        ScriptHooks hooks;
+        hooks.ahead = &ahead;
+        EXPECT_EQ(RunScripts(doc, hooks), 1);
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("XXaaaa\nhi\nbb"));
+    }
 }
 
 // Drawings are read only as regular files of the work folder or the program
