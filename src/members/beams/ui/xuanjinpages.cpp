@@ -432,15 +432,15 @@ void OnXuanJin() {
     // The chooser belongs to the diagrams shown before.
     CJsBaseData none;
     ShowJianTu(&none);
-    CDlgTabSheet sheet(nullptr, nullptr);
-    CPageZongJin zongJin(&G_ZongJinPara);
-    CPageGuJin guJin(&G_GuJinPara);
-    CPageFenBuJin fenBuJin(&G_FenBuJinPara);
-    CPageGangJinCanShu gangJin(&G_GangJinPara);
+    CXuanJinSheet tool(&G_ZongJinPara, &G_GuJinPara, &G_FenBuJinPara, &G_GangJinPara);
+    tool.sheet.exec();
+}
+
+CXuanJinSheet::CXuanJinSheet(ZONGJIN_PARA* zong, GUJIN_PARA* gu, FENBUJIN_PARA* fen, GANGJIN_PARA* gang)
+    : zongJin(zong), guJin(gu), fenBuJin(fen), gangJin(gang) {
     sheet.SetCaption("选筋");
     sheet.AddPage("纵筋选筋", &zongJin);
     sheet.AddPage("箍筋选筋", &guJin);
     sheet.AddPage("分布筋选筋", &fenBuJin);
     sheet.AddPage("钢筋参数", &gangJin);
-    sheet.exec();
 }

@@ -128,6 +128,16 @@ private:
     QLineEdit* m_weight = nullptr;     // 3074
 };
 
+// The 选筋 sheet as the tool shows it: its four pages over the given records.
+struct CXuanJinSheet {
+    CXuanJinSheet(ZONGJIN_PARA* zong, GUJIN_PARA* gu, FENBUJIN_PARA* fen, GANGJIN_PARA* gang);
+    CDlgTabSheet sheet;
+    CPageZongJin zongJin;
+    CPageGuJin guJin;
+    CPageFenBuJin fenBuJin;
+    CPageGangJinCanShu gangJin;
+};
+
 // The 选筋 command: the four pages over the records of the run, until 返回 or the
 // close box (确认 leaves the tool open).
 void OnXuanJin();

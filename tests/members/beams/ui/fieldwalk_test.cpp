@@ -152,19 +152,11 @@ TEST_F(BeamFieldWalk, BarSelection) {
     GUJIN_PARA gu;
     FENBUJIN_PARA fen;
     GANGJIN_PARA gang;
-    CDlgTabSheet sheet;
-    CPageZongJin zongPage(&zong);
-    CPageGuJin guPage(&gu);
-    CPageFenBuJin fenPage(&fen);
-    CPageGangJinCanShu gangPage(&gang);
-    sheet.SetCaption("选筋");
-    sheet.AddPage("纵筋选筋", &zongPage);
-    sheet.AddPage("箍筋选筋", &guPage);
-    sheet.AddPage("分布筋选筋", &fenPage);
-    sheet.AddPage("钢筋参数", &gangPage);
+    CXuanJinSheet tool(&zong, &gu, &fen, &gang);
+    CDlgTabSheet& sheet = tool.sheet;
     sheet.OnInitDialog();
     sheet.show();
-    CXuanJinPage* pages[] = {&zongPage, &guPage, &fenPage, &gangPage};
+    CXuanJinPage* pages[] = {&tool.zongJin, &tool.guJin, &tool.fenBuJin, &tool.gangJin};
     int fed = 0;
     // Page by page, as the engineer sees them.
     for (int i = 0; i < 4; ++i) {

@@ -324,20 +324,13 @@ TEST_F(XuanJinPages, ThePagesShowTheirListsWithRoomForTheColumns) {
     FENBUJIN_PARA fen;
     fen.d1 = 10;
     GANGJIN_PARA gang{20, 4, 25, 2};
-    CDlgTabSheet sheet;
-    CPageZongJin zongPage(&zong);
-    CPageGuJin guPage(&gu);
-    CPageFenBuJin fenPage(&fen);
-    CPageGangJinCanShu gangPage(&gang);
-    sheet.SetCaption("选筋");
-    sheet.AddPage("纵筋选筋", &zongPage);
-    sheet.AddPage("箍筋选筋", &guPage);
-    sheet.AddPage("分布筋选筋", &fenPage);
-    sheet.AddPage("钢筋参数", &gangPage);
+    CXuanJinSheet tool(&zong, &gu, &fen, &gang);
+    CDlgTabSheet& sheet = tool.sheet;
+    CPageGangJinCanShu& gangPage = tool.gangJin;
     sheet.OnInitDialog();
     sheet.show();
     const char* folder = std::getenv("KV_SCREENSHOT_DIR");
-    QWidget* pages[] = {&zongPage, &guPage, &fenPage, &gangPage};
+    QWidget* pages[] = {&tool.zongJin, &tool.guJin, &tool.fenBuJin, &tool.gangJin};
     for (int i = 0; i < 4; ++i) {
         sheet.TabBar()->setCurrentIndex(i);
         for (int k = 0; k < 10; ++k) QApplication::processEvents();
