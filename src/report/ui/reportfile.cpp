@@ -134,9 +134,13 @@ QString TextOfRuns(std::vector<std::string>& runs) {
         runs[0] = std::string();
         return text;
     }
-    // Code units each run decodes to: a character of four bytes takes two.
+    // Code units each run decodes to: a character of four bytes takes two. The
+    // count holds for whole, valid UTF-8 only, which the decoder's runs are; a
+    // run that is not is joined the plain way rather than written past its place.
     std::vector<qsizetype> starts(runs.size() + 1, 0);
+    std::vector<char> valid(runs.size(), 0);
     kv::platform::RunSideBySide(runs.size(), [&](std::size_t k) {
+        valid[k] = kv::platform::IsValidUtf8(runs[k]);
         qsizetype units = 0;
         for (const char c : runs[k]) {
             const auto b = static_cast<unsigned char>(c);
@@ -145,20 +149,19 @@ QString TextOfRuns(std::vector<std::string>& runs) {
         }
         starts[k + 1] = units;
     });
+    if (!std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; })) {
+        QString text;
+        for (const std::string& run : runs) text += QString::fromStdString(run);
+        runs.clear();
+        return text;
+    }
     for (std::size_t k = 0; k < runs.size(); ++k) starts[k + 1] += starts[k];
     QString text(starts.back(), Qt::Uninitialized);
     QChar* const into = text.data();
-    std::vector<char> exact(runs.size(), 0);
     kv::platform::RunSideBySide(runs.size(), [&](std::size_t k) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QChar* end = utf8.appendToBuffer(into + starts[k], QByteArrayView(runs[k].data(), runs[k].size()));
-        exact[k] = end == into + starts[k + 1] && !utf8.hasError();
+        utf8.appendToBuffer(into + starts[k], QByteArrayView(runs[k].data(), runs[k].size()));
     });
-    if (!std::all_of(exact.begin(), exact.end(), [](char e) { return e != 0; })) {
-        // Runs the reader did not make whole (never so far): joined as they come.
-        text.clear();
-        for (const std::string& run : runs) text += QString::fromStdString(run);
-    }
     runs.clear();
     return text;
 }
