@@ -196,8 +196,15 @@ void ReportLayout::ScanBlocks(int first, int last) const {
     // The text is read a megabyte at a time: a copy per block costs more, a
     // copy of all of it as much memory again as the report.
     QTextCursor reader(doc);
-    // In an edit block a cursor that moves asks for no layout of its block.
-    reader.beginEditBlock();
+    // A cursor that moves asks the layout for its block's lines: while it reads
+    // here, it is told of none (an edit block would spare the question too, but
+    // its end tells the document's listeners of a change that never was, and
+    // with undo off it marks the document modified).
+    m_reading = true;
+    struct ReadDone {
+        bool& reading;
+        ~ReadDone() { reading = false; }
+    } const done{m_reading};
     QString chunk;
     int chunkFrom = 0;
     int n = first, position = start.position();
@@ -225,7 +232,6 @@ void ReportLayout::ScanBlocks(int first, int last) const {
                 info.pictures += static_cast<float>(pictures->intrinsicSize(doc, it.fragment().position(), format).height());
         }
     }
-    reader.endEditBlock();
 }
 
 void ReportLayout::FindTables() const {
@@ -469,6 +475,7 @@ QRectF ReportLayout::frameBoundingRect(QTextFrame* frame) const {
 }
 
 QRectF ReportLayout::blockBoundingRect(const QTextBlock& block) const {
+    if (m_reading) return {};
     Update();
     if (!block.isValid() || block.document() != document()) return {};
     // A view scrolled to show this block shows those above it too: laid out

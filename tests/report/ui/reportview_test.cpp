@@ -289,5 +289,31 @@ TEST_F(ReportFile, TheReportLayoutPlacesTablesPicturesAndEdits) {
     EXPECT_DOUBLE_EQ(layout->blockBoundingRect(doc.firstBlock()).top(), doc.documentMargin());
 }
 
+// Measuring the report reads its text and changes none of it: the document
+// tells no change (what was found in the text at the load stays good) and does
+// not become modified, also with undo off as while scripts run.
+TEST_F(ReportFile, TheLayoutReadsTheTextWithoutChangingTheDocument) {
+    for (const bool undo : {true, false}) {
+        QTextDocument doc;
+        UseReportLayout(&doc);
+        doc.setPageSize(QSizeF(600, -1));
+        doc.setUndoRedoEnabled(undo);
+        QTextCursor at(&doc);
+        at.beginEditBlock();
+        for (int k = 0; k < 3000; ++k) at.insertText(QString("line %1").arg(k) + QChar::LineSeparator);
+        at.insertBlock();
+        at.insertText("last");
+        at.endEditBlock();
+        doc.setModified(false);
+        int told = 0;
+        QObject::connect(&doc, &QTextDocument::contentsChanged, [&told] { ++told; });
+        QAbstractTextDocumentLayout* layout = doc.documentLayout();
+        EXPECT_GT(layout->documentSize().height(), 3000 * 5);
+        EXPECT_GT(layout->blockBoundingRect(doc.lastBlock()).top(), 0);
+        EXPECT_EQ(told, 0) << "undo " << undo;
+        EXPECT_FALSE(doc.isModified()) << "undo " << undo;
+    }
+}
+
 }  // namespace
 }  // namespace kv::report::ui
