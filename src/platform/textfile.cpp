@@ -669,26 +669,31 @@ WriteFailureForTesting::~WriteFailureForTesting() { g_failAfter = -1; }
 
 namespace {
 
-WriteResult WriteWhole(std::string_view path, std::string_view bytes, int (*commit)(std::FILE*)) {
+WriteResult WriteWhole(std::string_view path, const std::vector<std::string_view>& pieces, int (*commit)(std::FILE*)) {
     std::FILE* f = OpenFile(path, "wb");
     if (!f) return WriteResult::Failed(errno);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        int error = errno;
-        std::fclose(f);
-        errno = error;
-        return WriteResult::Failed(error);
-    }
+    for (std::string_view bytes : pieces)
+        if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+            int error = errno;
+            std::fclose(f);
+            errno = error;
+            return WriteResult::Failed(error);
+        }
     return commit(f) == 0 ? WriteResult() : WriteResult::Failed(errno);
 }
 
 }  // namespace
 
 WriteResult WriteFileAtomically(std::string_view path, std::string_view bytes) {
-    return WriteWhole(path, bytes, CommitFile);
+    return WriteWhole(path, {bytes}, CommitFile);
+}
+
+WriteResult WriteFileAtomically(std::string_view path, const std::vector<std::string_view>& pieces) {
+    return WriteWhole(path, pieces, CommitFile);
 }
 
 WriteResult WriteWorkFile(std::string_view path, std::string_view bytes) {
-    return WriteWhole(path, bytes, CommitWorkFile);
+    return WriteWhole(path, {bytes}, CommitWorkFile);
 }
 
 ScratchFile::ScratchFile(std::string_view folder) {

@@ -77,6 +77,9 @@ bool ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxByt
 
 // Replaces (or creates) a file with `bytes`, through a temporary file and a rename.
 WriteResult WriteFileAtomically(std::string_view path, std::string_view bytes);
+// The same with the file's bytes in pieces, one after another, written from
+// where they lie: a large file made in parts needs no joined copy.
+WriteResult WriteFileAtomically(std::string_view path, const std::vector<std::string_view>& pieces);
 // The same for a work file (see CommitWorkFile): not forced to the disk.
 WriteResult WriteWorkFile(std::string_view path, std::string_view bytes);
 

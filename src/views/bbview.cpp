@@ -217,15 +217,21 @@ void CBbView_KV::RunScripts() {
     m_picturesAhead.Clear();
 }
 
-bool CBbView_KV::SaveAs(const std::string& path) { return SaveAs(path, kv::report::ui::WriteRtf(*document())); }
-
-bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
+bool CBbView_KV::SaveAs(const std::string& path) {
     // The name goes first: a report that could not be saved must not stay under
     // the name of the file it was read from (the cover of the combined report).
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
-    if (const auto saved = kv::platform::WriteFileAtomically(
-            path, std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())));
-        !saved) {
+    return Saved(path, kv::report::ui::WriteRtfFile(*document(), path));
+}
+
+bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
+    if (m_document) m_document->SetPathName(QString::fromStdString(path));
+    return Saved(path, kv::platform::WriteFileAtomically(
+                           path, std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size()))));
+}
+
+bool CBbView_KV::Saved(const std::string& path, const kv::platform::WriteResult& saved) {
+    if (!saved) {
         kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The report view: a rich-text view over the report document. The newest view is
 // the current one (G_pBbView); module code reaches the report through it.
+#include "platform/failure.h"
 #include "report/ui/scriptrunner.h"
 #include "views/cmdui.h"
 
@@ -71,6 +72,8 @@ public:
     void BuildContextMenu(QMenu& menu);
 
 protected:
+    // The end of a save: the document unchanged, or the failure told.
+    bool Saved(const std::string& path, const kv::platform::WriteResult& saved);
     // RTF on the clipboard (a word processor's, or a whole report) is read with
     // its formats and pictures; anything else as the text view reads it.
     bool canInsertFromMimeData(const QMimeData* source) const override;

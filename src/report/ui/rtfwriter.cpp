@@ -37,13 +37,31 @@ public:
     explicit Writer(const QTextDocument& doc) : doc_(doc) { fonts_ << "宋体"; }
 
     QByteArray Run(bool together = true) {
+        Write(together);
+        std::size_t size = 0;
+        for (std::string_view piece : Pieces()) size += piece.size();
+        QByteArray book;
+        book.reserve(static_cast<qsizetype>(size));
+        book.append(head_.data(), static_cast<qsizetype>(head_.size()));
+        book.append(body_.data(), static_cast<qsizetype>(body_.size()));
+        // Each run of blocks goes once in the book: two copies of all are never held.
+        for (std::string& part : parts_) {
+            book.append(part.data(), static_cast<qsizetype>(part.size()));
+            part = std::string();
+        }
+        book.append("}\n", 2);
+        return book;
+    }
+
+    // The body, in runs of blocks or in turn, and the tables it uses.
+    void Write(bool together = true) {
         if (!together || !WriteBlocksTogether()) {
             // Room for a report of Chinese lines at once (a character takes up to nine bytes).
             body_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 4 +
                           64 * static_cast<std::size_t>(doc_.blockCount()));
             WriteFrame(doc_.rootFrame(), false);
         }
-        std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\\uc1\n{\\fonttbl";
+        head_ = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\\uc1\n{\\fonttbl";
         for (int k = 0; k < fonts_.size(); ++k) {
             std::string name = kv::platform::Utf8ToGbkLossy(fonts_[k].toStdString());
             std::string escaped;
@@ -56,26 +74,22 @@ public:
                     escaped += static_cast<char>(b);
                 }
             }
-            out += "{\\f" + std::to_string(k) + "\\fnil\\fcharset134 " + escaped + ";}";
+            head_ += "{\\f" + std::to_string(k) + "\\fnil\\fcharset134 " + escaped + ";}";
         }
-        out += "}\n{\\colortbl;";
+        head_ += "}\n{\\colortbl;";
         for (const QColor& c : colours_)
-            out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
-                   std::to_string(c.blue()) + ";";
-        out += "}\n\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\\deftab840\n";
-        // The body as written, or the runs of blocks written together.
-        std::size_t body = body_.size();
-        for (const std::string& part : parts_) body += part.size();
-        QByteArray book;
-        book.reserve(static_cast<qsizetype>(out.size() + body + 2));
-        book.append(out.data(), static_cast<qsizetype>(out.size()));
-        book.append(body_.data(), static_cast<qsizetype>(body_.size()));
-        for (std::string& part : parts_) {
-            book.append(part.data(), static_cast<qsizetype>(part.size()));
-            part = std::string();
-        }
-        book.append("}\n", 2);
-        return book;
+            head_ += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
+                     std::to_string(c.blue()) + ";";
+        head_ += "}\n\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\\deftab840\n";
+    }
+
+    // The book once written: its head, the body as written or the runs of
+    // blocks written together, and its end, where they lie.
+    std::vector<std::string_view> Pieces() const {
+        std::vector<std::string_view> pieces{head_, body_};
+        for (const std::string& part : parts_) pieces.push_back(part);
+        pieces.push_back("}\n");
+        return pieces;
     }
 
 private:
@@ -438,6 +452,7 @@ private:
     std::unordered_map<long long, std::string> paraProps_;
     std::string body_;
     std::vector<std::string> parts_;  // runs of blocks written together, the body in order
+    std::string head_;                // the tables, once the body is written
     bool skipNextEmpty_ = false;
     bool frozen_ = false;
     std::atomic<bool> missed_{false};
@@ -449,9 +464,12 @@ QByteArray WriteRtf(const QTextDocument& doc) { return Writer(doc).Run(); }
 
 QByteArray WriteRtfInTurn(const QTextDocument& doc) { return Writer(doc).Run(false); }
 
-bool SaveRtf(const QTextDocument& doc, const QString& path) {
-    QByteArray bytes = WriteRtf(doc);
-    return kv::platform::WriteFileAtomically(path.toStdString(), std::string_view(bytes.constData(), bytes.size())).ok();
+kv::platform::WriteResult WriteRtfFile(const QTextDocument& doc, const std::string& path) {
+    Writer writer(doc);
+    writer.Write();
+    return kv::platform::WriteFileAtomically(path, writer.Pieces());
 }
+
+bool SaveRtf(const QTextDocument& doc, const QString& path) { return WriteRtfFile(doc, path.toStdString()).ok(); }
 
 }  // namespace kv::report::ui

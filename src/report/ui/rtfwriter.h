@@ -5,6 +5,10 @@
 #include <QString>
 #include <QTextFormat>
 
+#include <string>
+
+#include "platform/failure.h"
+
 class QTextDocument;
 
 namespace kv::report::ui {
@@ -20,7 +24,10 @@ QByteArray WriteRtf(const QTextDocument& doc);
 // (a large one of paragraphs only is written on a few threads at once).
 QByteArray WriteRtfInTurn(const QTextDocument& doc);
 
-// Writes the document as RTF to `path`, replacing the file as a whole.
+// Writes the document as RTF to `path`, replacing the file as a whole; the book
+// goes to the file in the parts it is made in. Says why it could not.
+kv::platform::WriteResult WriteRtfFile(const QTextDocument& doc, const std::string& path);
+// The same, true when written.
 bool SaveRtf(const QTextDocument& doc, const QString& path);
 
 }  // namespace kv::report::ui

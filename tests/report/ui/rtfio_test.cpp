@@ -864,6 +864,13 @@ TEST_F(RtfIo, ALargeDocumentIsWrittenOnThreadsAsTheSameBook) {
     ASSERT_EQ(together.size(), inTurn.size());
     EXPECT_TRUE(together == inTurn);
     EXPECT_TRUE(together.contains("\\red219\\green0\\blue0;")) << "a colour first met near the end is in the table";
+    // saved straight from the runs it is made in: the same bytes
+    WorkFolder work;
+    const std::string saved = work.path() + "book.rtf";
+    ASSERT_TRUE(WriteRtfFile(doc, saved));
+    std::string bytes;
+    ASSERT_TRUE(kv::platform::ReadFileBytes(saved, bytes));
+    EXPECT_TRUE(bytes == together.toStdString());
 }
 
 TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {
