@@ -20,6 +20,43 @@
 namespace {
 constexpr int kRunEnd = -8899;
 
+// The character of UTF-8 `text` at `at`, which moves past it; a byte that
+// starts no character reads as U+FFFD, as the list shows it.
+char32_t NextCharacter(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    int more = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
+    if (more < 0 || at + static_cast<std::size_t>(more) >= text.size() + (more == 0 ? 1 : 0)) {
+        ++at;
+        return more == 0 ? lead : 0xFFFD;
+    }
+    char32_t c = more == 0 ? lead : lead & (0x3F >> more);
+    for (int k = 1; k <= more; ++k) {
+        const unsigned char next = byte(at + static_cast<std::size_t>(k));
+        if ((next & 0xC0) != 0x80) {
+            at += static_cast<std::size_t>(k);
+            return 0xFFFD;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    at += static_cast<std::size_t>(more) + 1;
+    const bool overlong = (more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF));
+    return overlong || (c >= 0xD800 && c < 0xE000) ? 0xFFFD : c;
+}
+
+// A text of nothing but white space, as the list would show it.
+bool Blank(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c >= 0x80) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().isEmpty();
+        if (c != ' ' && (c < '\t' || c > '\r')) return false;
+    }
+    return true;
+}
+
+// Text pieces of the list hold about this much.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+
 // Every row of the list is one line of text: the list lays its rows out in one
 // size, as wide as its widest line, instead of measuring every row again each
 // time lines come (16,000 rows measured ten times a second held a large grid
@@ -32,22 +69,24 @@ public:
     // is the shaped width but for kerning, a pixel or so a pair and mostly
     // narrowing, so the line shows whole and, scrolled to the right, ends at
     // the window's edge instead of a window's width of empty rows before it.
-    void Take(const QFontMetricsF& metrics, const QString& line) {
+    void Take(const QFontMetricsF& metrics, std::string_view line) {
         // A tab reaches to the next tab stop, so how wide it is depends on where
         // it falls: such a line (rare) is measured whole.
-        if (line.contains(QLatin1Char('\t'))) {
-            widest_ = std::max(widest_, static_cast<int>(std::ceil(metrics.horizontalAdvance(line))) + kMargin);
+        if (line.find('\t') != std::string_view::npos) {
+            const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+            widest_ = std::max(widest_, static_cast<int>(std::ceil(metrics.horizontalAdvance(text))) + kMargin);
             return;
         }
         if (advances_.empty()) advances_.assign(0x10000, -1.0f);
         float width = 0;
-        for (QChar c : line) {
-            float& advance = advances_[c.unicode()];
-            // Each half of a pair beyond the basic plane given a whole wide
-            // character's room.
-            if (advance < 0)
-                advance = static_cast<float>(metrics.horizontalAdvance(c.isSurrogate() ? QChar(0x6C49) : c));
-            width += advance;
+        for (std::size_t at = 0; at < line.size();) {
+            const char32_t c = NextCharacter(line, at);
+            // A character beyond the basic plane is the pair of halves the list
+            // draws: each given a whole wide character's room.
+            const bool beyond = c > 0xFFFF;
+            float& advance = advances_[beyond ? 0x6C49 : c];
+            if (advance < 0) advance = static_cast<float>(metrics.horizontalAdvance(QChar(beyond ? 0x6C49 : c)));
+            width += beyond ? 2 * advance : advance;
         }
         widest_ = std::max(widest_, static_cast<int>(std::ceil(width)) + kMargin);
     }
@@ -83,14 +122,41 @@ QVariant CMessageLines::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void CMessageLines::Append(const std::vector<std::pair<QString, int>>& lines) {
-    if (lines.empty()) return;
+void MessageLineBuffer::Add(std::string_view line, int code) {
+    text_.append(line);
+    ends_.push_back(text_.size());
+    codes_.push_back(code);
+}
+
+void MessageLineBuffer::Clear() {
+    // A burst of a large run's end runs to megabytes: that room goes back.
+    constexpr std::size_t kKeptRoom = 4 * kPieceBytes;
+    if (text_.capacity() > kKeptRoom) {
+        text_ = std::string();
+        ends_ = {};
+        codes_ = {};
+        return;
+    }
+    text_.clear();
+    ends_.clear();
+    codes_.clear();
+}
+
+void CMessageLines::Append(const MessageLineBuffer& lines) {
+    if (lines.Empty()) return;
     const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(lines.size()) - 1);
-    for (const auto& [line, code] : lines) {
-        text_ += line.toStdString();
-        ends_.push_back(text_.size());
-        codes_.push_back(code);
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(lines.Size()) - 1);
+    std::size_t end = ends_.empty() ? first_ : ends_.back();
+    for (std::size_t k = 0; k < lines.Size(); ++k) {
+        const std::string_view line = lines.Line(k);
+        if (pieces_.empty() || (!pieces_.back().empty() && pieces_.back().size() + line.size() > kPieceBytes)) {
+            pieces_.emplace_back().reserve(std::max(kPieceBytes, line.size()));
+            pieceStarts_.push_back(end);
+        }
+        pieces_.back().append(line);
+        end += line.size();
+        ends_.push_back(end);
+        codes_.push_back(lines.Code(k));
     }
     endInsertRows();
     if (codes_.size() > most_) DropOldest(codes_.size() - (most_ - most_ / 8));
@@ -98,25 +164,38 @@ void CMessageLines::Append(const std::vector<std::pair<QString, int>>& lines) {
 
 void CMessageLines::DropOldest(std::size_t count) {
     beginRemoveRows(QModelIndex(), 0, static_cast<int>(count) - 1);
-    const std::size_t cut = ends_[count - 1];
-    text_.erase(0, cut);
+    first_ = ends_[count - 1];
+    // The pieces before the first line kept go; the last piece always stays.
+    std::size_t gone = 0;
+    while (gone + 1 < pieces_.size() && pieceStarts_[gone + 1] <= first_) ++gone;
+    pieces_.erase(pieces_.begin(), pieces_.begin() + static_cast<std::ptrdiff_t>(gone));
+    pieceStarts_.erase(pieceStarts_.begin(), pieceStarts_.begin() + static_cast<std::ptrdiff_t>(gone));
     ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count));
-    for (std::size_t& end : ends_) end -= cut;
     codes_.erase(codes_.begin(), codes_.begin() + static_cast<std::ptrdiff_t>(count));
     endRemoveRows();
 }
 
 void CMessageLines::Clear() {
     beginResetModel();
-    text_ = std::string();
+    pieces_ = {};
+    pieceStarts_ = {};
+    first_ = 0;
     ends_ = {};
     codes_ = {};
     endResetModel();
 }
 
+std::string_view CMessageLines::Utf8(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    const std::size_t start = r == 0 ? first_ : ends_[r - 1];
+    const std::size_t k = static_cast<std::size_t>(std::upper_bound(pieceStarts_.begin(), pieceStarts_.end(), start) -
+                                                   pieceStarts_.begin()) - 1;
+    return std::string_view(pieces_[k]).substr(start - pieceStarts_[k], ends_[r] - start);
+}
+
 QString CMessageLines::Text(int row) const {
-    const std::size_t start = row == 0 ? 0 : ends_[static_cast<std::size_t>(row) - 1];
-    return QString::fromUtf8(text_.data() + start, static_cast<qsizetype>(ends_[static_cast<std::size_t>(row)] - start));
+    const std::string_view line = Utf8(row);
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 int CMessageLines::Code(int row) const { return codes_[static_cast<std::size_t>(row)]; }
@@ -146,7 +225,7 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     resize(560, 320);
 }
 
-void CMessageWnd::AddLine(int code, const QString& text) {
+void CMessageWnd::AddLine(int code, std::string_view text) {
     if (code == kv::err::kClearWindow) {
         ClearLines();
         m_runHadProblems = false;
@@ -159,18 +238,23 @@ void CMessageWnd::AddLine(int code, const QString& text) {
         return;
     }
     if (code >= kv::err::kWarning) m_runHadProblems = true;
-    QString shown = text;
-    while (shown.endsWith('\n')) shown.chop(1);
+    std::string_view shown = text;
+    while (!shown.empty() && shown.back() == '\n') shown.remove_suffix(1);
     // A refusal said again right after itself (a span list refused by the
     // sketch, the page and the run in turn) is shown once. Warnings stay each
     // their own: a run warns of every member.
-    if (kv::err::StopsRun(code) && IsLastLine(code, shown)) shown.clear();
-    if (!shown.trimmed().isEmpty()) {
+    if (kv::err::StopsRun(code) && IsLastLine(code, shown)) shown = {};
+    if (!Blank(shown)) {
         // A line added to the list as it comes lays the whole list out again
         // before the next, which for the 16,000 lines of a large grid took many
         // seconds: a burst of lines goes in at once. A text of several lines
         // takes a row a line.
-        for (const QString& line : shown.split('\n')) m_pending.emplace_back(line, code);
+        for (std::size_t from = 0;;) {
+            const std::size_t end = shown.find('\n', from);
+            m_pending.Add(shown.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from), code);
+            if (end == std::string_view::npos) break;
+            from = end + 1;
+        }
         FlushSoon();
     }
     // A notice (code 0) is how the program asks to see the window; problems show
@@ -185,6 +269,8 @@ void CMessageWnd::AddLine(int code, const QString& text) {
         FlushSoon();
     }
 }
+
+void CMessageWnd::AddLine(int code, const QString& text) { AddLine(code, std::string_view(text.toStdString())); }
 
 void CMessageWnd::FlushSoon() {
     if (m_flushPending) return;
@@ -208,23 +294,23 @@ void CMessageWnd::FlushSoon() {
 }
 
 void CMessageWnd::Flush() const {
-    if (m_pending.empty()) return;
+    if (m_pending.Empty()) return;
     auto* rows = static_cast<LineDelegate*>(m_list->itemDelegate());
     const QFontMetricsF metrics(m_list->font());
-    for (const auto& line : m_pending) rows->Take(metrics, line.first);
+    for (std::size_t k = 0; k < m_pending.Size(); ++k) rows->Take(metrics, m_pending.Line(k));
     m_lines->Append(m_pending);
-    m_pending.clear();
+    m_pending.Clear();
 }
 
-bool CMessageWnd::IsLastLine(int code, const QString& text) const {
-    if (text.contains('\n')) return false;
-    if (!m_pending.empty()) return m_pending.back().second == code && m_pending.back().first == text;
+bool CMessageWnd::IsLastLine(int code, std::string_view text) const {
+    if (text.find('\n') != std::string_view::npos) return false;
+    if (const std::size_t n = m_pending.Size(); n > 0) return m_pending.Code(n - 1) == code && m_pending.Line(n - 1) == text;
     const int rows = m_lines->rowCount();
-    return rows > 0 && m_lines->Code(rows - 1) == code && m_lines->Text(rows - 1) == text;
+    return rows > 0 && m_lines->Code(rows - 1) == code && m_lines->Utf8(rows - 1) == text;
 }
 
 void CMessageWnd::ClearLines() {
-    m_pending.clear();
+    m_pending.Clear();
     m_burstMs = kLineBurstMs;
     m_lines->Clear();
     static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
@@ -249,7 +335,7 @@ CMessageWnd* InstallMessageWindow(QWidget* owner) {
     auto* wnd = new CMessageWnd(owner);
     QPointer<CMessageWnd> guard(wnd);
     kv::err::SetSink([guard](int code, const std::string& text) {
-        if (guard) guard->AddLine(code, QString::fromStdString(text));
+        if (guard) guard->AddLine(code, std::string_view(text));
     });
     // The channel goes back to its own store when the window goes.
     QObject::connect(wnd, &QObject::destroyed, [] { kv::err::SetSink(nullptr); });

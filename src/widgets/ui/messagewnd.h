@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,30 @@ class QListView;
 // until 清除.
 inline constexpr std::size_t kMostMessageLines = 600'000;
 
-// The window's lines: their text, one after another in one buffer, and the code
-// each came with. A large run sends half a million lines; an item object each
-// took hundreds of megabytes.
+// Lines in UTF-8, one after another, each with the code it came with.
+class MessageLineBuffer {
+public:
+    void Add(std::string_view line, int code);
+    std::size_t Size() const { return codes_.size(); }
+    bool Empty() const { return codes_.empty(); }
+    std::string_view Line(std::size_t k) const {
+        const std::size_t start = k == 0 ? 0 : ends_[k - 1];
+        return std::string_view(text_).substr(start, ends_[k] - start);
+    }
+    int Code(std::size_t k) const { return codes_[k]; }
+    // Empties the buffer; the room of a large burst goes back.
+    void Clear();
+
+private:
+    std::string text_;
+    std::vector<std::size_t> ends_;  // where each line ends in text_
+    std::vector<int> codes_;
+};
+
+// The window's lines: their text in UTF-8, in pieces of a megabyte or so, and
+// the code each came with. A large run sends half a million lines; an item
+// object each took hundreds of megabytes, and one buffer for all of them was
+// copied whole as it grew and each time the oldest went.
 class CMessageLines : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -32,9 +54,10 @@ public:
         : QAbstractListModel(parent), most_(mostLines) {}
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    void Append(const std::vector<std::pair<QString, int>>& lines);
+    void Append(const MessageLineBuffer& lines);
     void Clear();
     QString Text(int row) const;
+    std::string_view Utf8(int row) const;
     int Code(int row) const;
 
 private:
@@ -42,8 +65,12 @@ private:
     void DropOldest(std::size_t count);
 
     std::size_t most_;
-    std::string text_;            // UTF-8, the lines one after another
-    std::vector<std::size_t> ends_;  // where each line ends in text_
+    // The text of the lines kept, counted from the first line ever added: a
+    // line lies whole in one piece, and the pieces follow one another.
+    std::vector<std::string> pieces_;
+    std::vector<std::size_t> pieceStarts_;
+    std::size_t first_ = 0;          // where the first line kept starts
+    std::vector<std::size_t> ends_;  // where each line ends
     std::vector<int> codes_;
 };
 
@@ -56,8 +83,10 @@ class CMessageWnd : public QDialog {
 public:
     explicit CMessageWnd(QWidget* parent = nullptr);
 
-    // Takes one line of the message channel. Lines join the list a burst at a
-    // time, and the window comes to the front once a burst.
+    // Takes one line of the message channel (a text of several lines takes a
+    // row a line). Lines join the list a burst at a time, and the window comes to
+    // the front once a burst.
+    void AddLine(int code, std::string_view utf8);
     void AddLine(int code, const QString& text);
     // The list and its lines, every line taken so far among them.
     QListView* List() const {
@@ -73,12 +102,12 @@ private:
     void Flush() const;
     void ClearLines();
     // The line (one line of text) is the list's last, with the same code.
-    bool IsLastLine(int code, const QString& text) const;
+    bool IsLastLine(int code, std::string_view text) const;
 
     QListView* m_list = nullptr;
     CMessageLines* m_lines = nullptr;
     // Lines taken and not yet in the list, with their codes.
-    mutable std::vector<std::pair<QString, int>> m_pending;
+    mutable MessageLineBuffer m_pending;
     bool m_runHadProblems = false;
     bool m_flushPending = false;
     bool m_raise = false;

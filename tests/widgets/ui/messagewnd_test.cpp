@@ -157,8 +157,8 @@ TEST(MessageWindow, HoldsItsMostLinesAndDropsTheOldest) {
         CMessageLines lines(nullptr, 8);
         int next = 1;
         for (int burst : c.bursts) {
-            std::vector<std::pair<QString, int>> sent;
-            for (int i = 0; i < burst; ++i, ++next) sent.emplace_back(QString("第%1行").arg(next), next * 10);
+            MessageLineBuffer sent;
+            for (int i = 0; i < burst; ++i, ++next) sent.Add(QString("第%1行").arg(next).toStdString(), next * 10);
             lines.Append(sent);
         }
         QStringList kept, expected;
@@ -169,6 +169,37 @@ TEST(MessageWindow, HoldsItsMostLinesAndDropsTheOldest) {
         for (int line = c.first; line <= c.last; ++line) expected << QString("第%1行").arg(line);
         EXPECT_EQ(kept, expected) << c.bursts.size() << " bursts";
     }
+}
+
+// Lines of any length, empty ones among them, read back whole as the oldest
+// go, also where the text of the window runs over from one piece of storage to
+// the next (about a megabyte each).
+TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
+    const std::size_t lengths[] = {5, 0, 700'000, 400'000, 0, 0, 1'500'000, 3, 900'000, 0, 200'000, 1'100'000, 7};
+    std::vector<std::string> sent;
+    CMessageLines lines(nullptr, 6);
+    for (std::size_t k = 0; k < std::size(lengths); ++k) {
+        std::string line(lengths[k], static_cast<char>('a' + k));
+        if (!line.empty()) line.back() = '#';
+        sent.push_back(line);
+        MessageLineBuffer burst;
+        burst.Add(line, static_cast<int>(k));
+        lines.Append(burst);
+        // what is kept: the newest, never more than six
+        const std::size_t kept = static_cast<std::size_t>(lines.rowCount());
+        ASSERT_LE(kept, 6u);
+        ASSERT_GT(kept, 0u);
+        for (std::size_t row = 0; row < kept; ++row) {
+            const std::size_t n = sent.size() - kept + row;
+            ASSERT_EQ(lines.Utf8(static_cast<int>(row)), sent[n]) << "line " << n << " after " << k;
+            ASSERT_EQ(lines.Code(static_cast<int>(row)), static_cast<int>(n));
+        }
+    }
+    // a byte that starts no character shows as the replacement character
+    MessageLineBuffer bad;
+    bad.Add("a\xff" "b", 1);
+    lines.Append(bad);
+    EXPECT_EQ(lines.Text(lines.rowCount() - 1), QString::fromUtf8("a\uFFFDb"));
 }
 
 TEST(MessageWindow, TheChannelKeepsWorkingAfterTheWindowIsGone) {
