@@ -26,7 +26,7 @@ namespace {
 // A progress line worth the progress window's text line: one with a word in it
 // ("第3次迭代", "Reading  Load..."). The lines of numbers a reader echoes as it
 // goes are the message window's only.
-bool TellsProgress(const std::string& text) {
+bool TellsProgress(std::string_view text) {
     for (unsigned char c : text)
         if (c >= 0x80 || std::isalpha(c)) return true;
     return false;
@@ -127,8 +127,11 @@ public:
         // there and, while more come, takes again a burst later: a large run
         // sends half a million lines, and an event for every few would cost the
         // calculation's thread more than its lines.
+        // The lines lie one after another in one buffer: a line object each
+        // cost the calculation's thread an allocation and, as the list grew,
+        // fresh memory. The buffer of a burst delivered is the next one's.
         std::mutex linesLock;
-        std::vector<std::pair<int, std::string>> lines;
+        MessageLineBuffer lines, spare;
         bool taking = false;  // an event or a burst's timer is on its way
         kv::platform::ProgressWindow window(heading, QApplication::activeWindow());
         // The channel's lines go to the window's thread as posted events, so they
@@ -137,21 +140,28 @@ public:
         kv::err::Sink old = kv::err::SetSink(nullptr);
         kv::err::Sink deliver = old ? old : kv::err::Sink(kv::err::KeepLine);
         // Delivers the lines sent so far; true when there were any.
-        auto deliverSent = [&window, &raisePending, &linesLock, &lines, deliver] {
-            std::vector<std::pair<int, std::string>> taken;
+        auto deliverSent = [&window, &raisePending, &linesLock, &lines, &spare, deliver] {
+            MessageLineBuffer taken = std::move(spare);
             {
                 std::lock_guard guard(linesLock);
-                taken.swap(lines);
+                std::swap(taken, lines);
             }
-            if (taken.empty()) return false;
-            const std::string* progress = nullptr;
+            if (taken.Empty()) return false;
+            std::string_view progress;
             bool raise = false;
-            for (const auto& [code, text] : taken) {
+            std::string line;
+            for (std::size_t k = 0; k < taken.Size(); ++k) {
+                const int code = taken.Code(k);
+                const std::string_view text = taken.Line(k);
                 if (code != kv::err::kProgress) raise = true;
-                else if (TellsProgress(text)) progress = &text;
-                deliver(code, text);
+                else if (TellsProgress(text)) progress = text;
+                line.assign(text);
+                deliver(code, line);
             }
-            if (progress) window.SetDetail(QString::fromStdString(*progress));
+            if (!progress.empty())
+                window.SetDetail(QString::fromUtf8(progress.data(), static_cast<qsizetype>(progress.size())));
+            taken.Clear();
+            spare = std::move(taken);
             // A notice or a problem brings the message window up (once a burst of
             // lines); the progress window must stay in sight above it, and comes up
             // after it, its timer started after the window's.
@@ -171,13 +181,13 @@ public:
             }
             // None came since the last burst: the next line posts again.
             std::lock_guard guard(linesLock);
-            if (lines.empty()) taking = false;
+            if (lines.Empty()) taking = false;
             else QMetaObject::invokeMethod(&window, take, Qt::QueuedConnection);
         };
         ServiceRelays relays([deliverSent] { deliverSent(); });
         kv::err::SetSink([&window, &linesLock, &lines, &taking, &take](int code, const std::string& text) {
             std::lock_guard guard(linesLock);
-            lines.emplace_back(code, text);
+            lines.Add(text, code);
             if (taking) return;
             taking = true;
             QMetaObject::invokeMethod(&window, take, Qt::QueuedConnection);
