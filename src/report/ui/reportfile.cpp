@@ -227,11 +227,14 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     // does in the book.
     QTextBlockFormat block = formats.block;
     block.setProperty(kLinesAreParagraphs, true);
+    // Each block's length and lines, for the view's first measuring.
+    std::vector<std::pair<int, int>> blocks;
     RefillDocument(doc, [&](QTextCursor& at) {
         bool first = true;
         // The lines text[from, to) as one block.
         auto put = [&](qsizetype from, qsizetype to) {
             QString lines = text.mid(from, to - from);
+            blocks.emplace_back(static_cast<int>(lines.size()) + 1, 1 + static_cast<int>(lines.count(u'\n')));
             // A block of one line has the paragraph format of that line in the book;
             // a block of several the format of their empty lines.
             const bool one = !lines.contains(u'\n');
@@ -270,6 +273,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
         }
         if (grouped > 0) put(group, text.size());
     });
+    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks));
     doc->setModified(false);
     if (ahead) {
         ahead->Loaded(*doc);

@@ -97,6 +97,8 @@ const ReportLayout::Metrics& ReportLayout::CharMetrics(int formatIndex) const {
 }
 
 void ReportLayout::documentChanged(int from, int, int charsAdded) {
+    // What a loader said of its blocks holds only for the text it put in.
+    m_expected.clear();
     QTextDocument* doc = document();
     const int count = doc->blockCount();
     if (from == 0 && charsAdded >= doc->characterCount() - 1) {
@@ -123,6 +125,10 @@ void ReportLayout::documentChanged(int from, int, int charsAdded) {
 void ReportLayout::ReleaseLines() {
     Update();
     ReleaseLinesHeld();
+}
+
+void ReportLayout::ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines) {
+    m_expected = std::move(lengthsAndLines);
 }
 
 void ReportLayout::ReleaseLinesHeld() const {
@@ -186,6 +192,7 @@ void ReportLayout::Update() const {
     m_pendingAll = false;
     m_keptFront = INT_MAX;
     m_keptBack = INT_MAX;
+    m_expected.clear();
     m_updating = false;
 }
 
@@ -212,6 +219,12 @@ void ReportLayout::ScanBlocks(int first, int last) const {
         Block& info = m_blocks[static_cast<std::size_t>(n)];
         info = Block{};
         info.length = b.length();
+        // A block of a text report just loaded: its lines are known, and it
+        // holds no picture.
+        if (static_cast<std::size_t>(n) < m_expected.size() && m_expected[static_cast<std::size_t>(n)].first == info.length) {
+            info.breaks = m_expected[static_cast<std::size_t>(n)].second;
+            continue;
+        }
         const int length = std::max(0, b.length() - 1);
         if (position < chunkFrom || position + length > chunkFrom + chunk.size()) {
             chunkFrom = position;

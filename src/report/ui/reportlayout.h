@@ -45,6 +45,11 @@ public:
     // Lets go of all lines held, before a rewrite of much of the text: the
     // document keeps a changed block's lines until it is laid out again.
     void ReleaseLines();
+    // What the loader of a text report knows of the blocks it has just put in,
+    // from the first: each block's length (its separator included) and lines.
+    // The next measuring takes a block of that length from here instead of
+    // reading its text again, then forgets them.
+    void ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines);
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -123,7 +128,8 @@ private:
     // Changes not yet taken in: all of the text, or all but its first and last blocks.
     mutable bool m_changed = true, m_pendingAll = true;
     mutable bool m_updating = false;  // Update() is at work
-    mutable bool m_reading = false;   // ScanBlocks() reads the text with a cursor
+    mutable bool m_reading = false;
+    mutable std::vector<std::pair<int, int>> m_expected;  // see ExpectBlocks   // ScanBlocks() reads the text with a cursor
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
 };

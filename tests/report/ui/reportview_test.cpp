@@ -1,3 +1,5 @@
+#include "platform/textfile.h"
+#include "report/script.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/reportlayout.h"
 
@@ -313,6 +315,31 @@ TEST_F(ReportFile, TheLayoutReadsTheTextWithoutChangingTheDocument) {
         EXPECT_EQ(told, 0) << "undo " << undo;
         EXPECT_FALSE(doc.isModified()) << "undo " << undo;
     }
+}
+
+// A text report loaded into the view is measured from what the load knew of
+// its lines: every line of the file is a line of the view, in the right place,
+// empty ones and a script block's own line among them.
+TEST_F(ReportFile, ATextReportLoadedCountsEveryLineOfItsFile) {
+    std::string report;
+    int lines = 0;
+    for (int k = 0; k < 1000; ++k, ++lines) {
+        report += k % 9 == 4 ? std::string() : "line " + std::to_string(k);
+        if (k == 500) report += kv::report::ScriptBlock("InsertDxf=none.dxf");
+        report += "\n";
+    }
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / "report.txt", report));
+    QTextEdit view;
+    UseReportLayout(view.document());
+    view.resize(1600, 400);  // no line wraps
+    ASSERT_TRUE(LoadTextReportAsBook(view.document(), Path("report.txt")));
+    view.show();
+    ReportLayout* layout = ReportLayoutOf(view.document());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->LinesBefore(view.document()->blockCount()), lines);
+    const auto [block, line] = layout->BlockOfLine(700);
+    const QString text = block.text().split(QChar::LineSeparator).value(line);
+    EXPECT_EQ(text, "line 700");
 }
 
 }  // namespace
