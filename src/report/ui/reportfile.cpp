@@ -227,28 +227,10 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     // does in the book.
     QTextBlockFormat block = formats.block;
     block.setProperty(kLinesAreParagraphs, true);
-    // Each block's length and lines, for the view's first measuring.
-    std::vector<std::pair<int, int>> blocks;
-    RefillDocument(doc, [&](QTextCursor& at) {
-        bool first = true;
-        // The lines text[from, to) as one block.
-        auto put = [&](qsizetype from, qsizetype to) {
-            QString lines = text.mid(from, to - from);
-            blocks.emplace_back(static_cast<int>(lines.size()) + 1, 1 + static_cast<int>(lines.count(u'\n')));
-            // A block of one line has the paragraph format of that line in the book;
-            // a block of several the format of their empty lines.
-            const bool one = !lines.contains(u'\n');
-            const QTextCharFormat& paragraph = one && !lines.isEmpty() ? formats.text : formats.empty;
-            lines.replace(u'\n', QChar::LineSeparator);
-            if (first) {
-                at.setBlockFormat(block);
-                at.setBlockCharFormat(paragraph);
-                first = false;
-            } else {
-                at.insertBlock(block, paragraph);
-            }
-            if (!lines.isEmpty()) at.insertText(lines, formats.text);
-        };
+    // The blocks, as ranges [from, to) of the text: consecutive, one line end
+    // between two.
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    {
         const QString scriptStart = QString::fromLatin1(kv::report::kScriptStart.data(), 4);  // "%%%[", of no case
         qsizetype script = text.indexOf(scriptStart);
         qsizetype group = 0;
@@ -258,20 +240,56 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
             const bool last = end < 0;
             if (last) end = text.size();
             if (script >= 0 && script < end) {
-                if (grouped > 0) put(group, start - 1);
-                put(start, end);
+                if (grouped > 0) ranges.emplace_back(group, start - 1);
+                ranges.emplace_back(start, end);
                 grouped = 0;
                 group = end + 1;
                 script = text.indexOf(scriptStart, end);
             } else if (++grouped == kLinesPerBlock) {
-                put(group, end);
+                ranges.emplace_back(group, end);
                 grouped = 0;
                 group = end + 1;
             }
             if (last) break;
             start = end + 1;
         }
-        if (grouped > 0) put(group, text.size());
+        if (grouped > 0) ranges.emplace_back(group, text.size());
+    }
+    // Each block's length and lines, for the view's first measuring; the line
+    // ends inside a block become its line separators.
+    std::vector<std::pair<int, int>> blocks;
+    blocks.reserve(ranges.size());
+    std::vector<bool> oneLine;
+    oneLine.reserve(ranges.size());
+    QChar* const chars = text.data();
+    for (const auto& [from, to] : ranges) {
+        int lines = 1;
+        for (qsizetype k = from; k < to; ++k)
+            if (chars[k] == u'\n') {
+                chars[k] = QChar::LineSeparator;
+                ++lines;
+            }
+        blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
+        oneLine.push_back(lines == 1 && to > from);
+    }
+    RefillDocument(doc, [&](QTextCursor& at) {
+        // The whole text goes in at once: each line end left between two blocks
+        // makes the next block, in the block format and the line's format (a
+        // copy of the report less than a block at a time, and no piecemeal
+        // growth of the document's text).
+        at.setBlockFormat(block);
+        at.setBlockCharFormat(formats.text);
+        if (!text.isEmpty()) at.insertText(text, formats.text);
+        // A block of several lines (or of one empty line) has the paragraph
+        // format of the book's empty lines; a block of one line that of its line.
+        QTextCursor paragraphs(doc);
+        paragraphs.select(QTextCursor::Document);
+        paragraphs.setBlockCharFormat(formats.empty);
+        for (std::size_t k = 0; k < ranges.size(); ++k)
+            if (oneLine[k]) {
+                paragraphs.setPosition(static_cast<int>(ranges[k].first));
+                paragraphs.setBlockCharFormat(formats.text);
+            }
     });
     if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks));
     doc->setModified(false);
