@@ -282,8 +282,10 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
         if (!text.isEmpty()) at.insertText(text, formats.text);
         // A block of several lines (or of one empty line) has the paragraph
         // format of the book's empty lines; a block of one line that of its line.
+        // (Positions set, not moved to: a move would ask the layout of the text
+        // before the change.)
         QTextCursor paragraphs(doc);
-        paragraphs.select(QTextCursor::Document);
+        paragraphs.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
         paragraphs.setBlockCharFormat(formats.empty);
         for (std::size_t k = 0; k < ranges.size(); ++k)
             if (oneLine[k]) {
