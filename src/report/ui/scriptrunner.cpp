@@ -270,10 +270,17 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
             return pictures.Take(path, png);
         };
     int shift = 0;
-    for (const FoundScript& f : scripts) {
-        const int s = f.start + shift, e = f.end + shift;
-        int next = e;
-        if (DoScript(doc, f.command, s, e, hooks, next) != ScriptOutcome::Skipped) shift += next - e;
+    {
+        // One change of the document for all the blocks: a cursor moved between
+        // them would have its block laid out each time.
+        QTextCursor batch(&doc);
+        batch.beginEditBlock();
+        for (const FoundScript& f : scripts) {
+            const int s = f.start + shift, e = f.end + shift;
+            int next = e;
+            if (DoScript(doc, f.command, s, e, hooks, next) != ScriptOutcome::Skipped) shift += next - e;
+        }
+        batch.endEditBlock();
     }
     show();
     return static_cast<int>(scripts.size());
