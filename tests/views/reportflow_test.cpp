@@ -8,12 +8,15 @@
 #include "drawing/ui/render.h"
 #include "platform/codec.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
 #include "report/rtf.h"
 #include "report/script.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/scriptrunner.h"
+#include "support/message_recorder.h"
 #include "support/qt_app.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 #include "views/bbdoc.h"
 #include "views/bbview.h"
@@ -23,6 +26,7 @@
 #include "views/reportpictures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDateTime>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -614,3 +618,45 @@ TEST_F(ReportFlow, AReportNotTakenLeavesTheCaretWhereItWas) {
 }
 
 }  // namespace
+
+// A report that cannot be saved (the disk full at any point of the book, or a
+// folder that takes no file) leaves the file it would replace as it was and no
+// part of a book beside it, and the user is told; a large report (written in
+// runs of blocks) and a small one alike.
+TEST_F(ReportFlow, AReportThatCannotBeSavedLeavesTheFileAsItWas) {
+    const kv::test::MessageRecorder messages;
+    for (const int lines : {20, 40000}) {
+        SCOPED_TRACE(lines);
+        std::string text;
+        for (int k = 1; k <= lines; ++k) text += "第 " + std::to_string(k) + " 行 弯矩 12.5 kN.m 剪力 3.25 kN\n";
+        dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(text));
+        ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(report->SaveAs(dir / "whole.RTF"));
+        const std::string whole = dir.Read("whole.RTF");
+        for (const long long after : {0LL, 100LL, static_cast<long long>(whole.size() / 2),
+                                      static_cast<long long>(whole.size()) - 1}) {
+            SCOPED_TRACE(after);
+            dir.Write("r.RTF", "the report as it was");
+            const std::size_t told = messages.shown().size();
+            {
+                kv::platform::WriteFailureForTesting full(after, ENOSPC);
+                EXPECT_FALSE(report->SaveAs(dir / "r.RTF"));
+            }
+            EXPECT_EQ(dir.Read("r.RTF"), "the report as it was");
+            EXPECT_EQ(messages.shown().size(), told + 1);
+            EXPECT_EQ(dir.List(), "r.RTF text.RTF whole.RTF");
+        }
+        const std::size_t told = messages.shown().size();
+        {
+            const kv::test::ReadOnlyFolder readOnly(dir.path());
+            EXPECT_FALSE(report->SaveAs(dir / "r.RTF"));
+        }
+        EXPECT_EQ(dir.Read("r.RTF"), "the report as it was");
+        EXPECT_EQ(messages.shown().size(), told + 1);
+        EXPECT_EQ(dir.List(), "r.RTF text.RTF whole.RTF");
+        // written once room is there again: the same book
+        ASSERT_TRUE(report->SaveAs(dir / "r.RTF"));
+        EXPECT_TRUE(dir.Read("r.RTF") == whole);
+        std::remove((dir / "whole.RTF").c_str());
+    }
+}

@@ -20,28 +20,25 @@
 namespace {
 constexpr int kRunEnd = -8899;
 
-// The character of UTF-8 `text` at `at`, which moves past it; a byte that
-// starts no character reads as U+FFFD, as the list shows it.
+// The character of UTF-8 `text` at `at`, which moves past it. A byte that
+// starts no whole, well-formed character reads as U+FFFD and is passed alone:
+// the list draws each byte of a broken sequence as a replacement character.
 char32_t NextCharacter(std::string_view text, std::size_t& at) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(at);
-    int more = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
-    if (more < 0 || at + static_cast<std::size_t>(more) >= text.size() + (more == 0 ? 1 : 0)) {
-        ++at;
-        return more == 0 ? lead : 0xFFFD;
-    }
-    char32_t c = more == 0 ? lead : lead & (0x3F >> more);
-    for (int k = 1; k <= more; ++k) {
+    const unsigned char lead = byte(at++);
+    const int more = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
+    if (more == 0) return lead;
+    if (more < 0 || static_cast<std::size_t>(more) > text.size() - at) return 0xFFFD;
+    char32_t c = lead & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
         const unsigned char next = byte(at + static_cast<std::size_t>(k));
-        if ((next & 0xC0) != 0x80) {
-            at += static_cast<std::size_t>(k);
-            return 0xFFFD;
-        }
+        if ((next & 0xC0) != 0x80) return 0xFFFD;
         c = (c << 6) | (next & 0x3F);
     }
-    at += static_cast<std::size_t>(more) + 1;
     const bool overlong = (more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF));
-    return overlong || (c >= 0xD800 && c < 0xE000) ? 0xFFFD : c;
+    if (overlong || (c >= 0xD800 && c < 0xE000)) return 0xFFFD;
+    at += static_cast<std::size_t>(more);
+    return c;
 }
 
 // A text of nothing but white space, as the list would show it.

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -109,8 +110,8 @@ TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
 
 // Whatever characters a line holds (a run echoes its data file's lines, which
 // may hold tabs; titles and file names may hold characters beyond the basic
-// plane), its row leaves its text the room the list draws it in, so that no
-// line is cut short with "…".
+// plane; a data file's line may come in GBK, not UTF-8), its row leaves its text
+// the room the list draws it in, so that no line is cut short with "…".
 TEST(MessageWindow, ALineOfAnyCharactersShowsWhole) {
     App();
     QWidget owner;
@@ -124,13 +125,20 @@ TEST(MessageWindow, ALineOfAnyCharactersShowsWhole) {
         "梁号\t16380\t左节点号\t8279\t右节点号\t8280\t梁宽\t200(mm)\t梁高\t400(mm)",
         "a\tb\tc\td\te\tf\tg\th\ti\tj",
         "𝜑 𝛼 𝛽 𠀀𠀁𠀂 截面 AVAVAV",
+        // 梁号 左节点号 截面 in GBK: each byte of a broken sequence is drawn as a
+        // replacement character of its own
+        "\xC1\xBA\xBA\xC5 \xD7\xF3\xBD\xDA\xB5\xE3\xBA\xC5 \xBD\xD8\xC3\xE6 AVAVAV",
+        // cut short, overlong, a surrogate, beyond the last plane
+        "\xE6\x88 a \xE0\x80\x80 \xED\xA0\x80 \xF4\x90\x80\x80 \xF0\x9F\x98 b",
     };
     for (const char* piece : lines) {
         // Wider than the window, which would otherwise give the row its width.
-        const QString line = QString::fromUtf8(piece).repeated(5);
+        std::string bytes;
+        for (int k = 0; k < 5; ++k) bytes += piece;
+        const QString line = QString::fromUtf8(bytes);
         SCOPED_TRACE(piece);
         tell_error(kv::err::kClearWindow, "");
-        tell_error(kv::err::kProgress, line.toStdString());
+        tell_error(kv::err::kProgress, bytes);
         tell_error(kv::err::kProgress, "短");  // the list measures its last row itself
         ASSERT_EQ(wnd->LineCount(), 2);
         QTest::qWait(3 * kLineBurstMs);
