@@ -30,6 +30,22 @@ constexpr int kChangedCleared = 4096;
 constexpr int kChunk = 1 << 20;
 // A line without wrapping is laid out as wide as this.
 constexpr double kNoWrapWidth = 1e6;
+// A run of characters without a place to break it longer than this makes its
+// block break anywhere: looking for a word's end that never comes takes the
+// line breaker time that grows with the square of the run (minutes for a line
+// of a megabyte). No word of a report comes near it.
+constexpr int kLongestWord = 4096;
+
+// Whether `text` holds a run of more than kLongestWord characters with no
+// space and no wide (CJK) character, at either of which a line may break.
+bool HasUnbreakableRun(const QString& text) {
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace() || c.unicode() >= 0x2E80) run = 0;
+        else if (++run > kLongestWord) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -346,6 +362,9 @@ double ReportLayout::LayOut(const QTextBlock& block, double width, int* lines) c
     option.setAlignment(format.alignment());
     option.setTextDirection(block.textDirection());
     if (width < 0) option.setWrapMode(QTextOption::NoWrap);
+    else if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere && block.length() > kLongestWord &&
+             HasUnbreakableRun(block.text()))
+        option.setWrapMode(QTextOption::WrapAnywhere);
     if (format.hasProperty(QTextFormat::TabPositions)) option.setTabs(format.tabPositions());
     layout->setTextOption(option);
     const double left = format.leftMargin() + format.indent() * document()->indentWidth();

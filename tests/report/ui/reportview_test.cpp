@@ -342,5 +342,30 @@ TEST_F(ReportFile, ATextReportLoadedCountsEveryLineOfItsFile) {
     EXPECT_EQ(text, "line 700");
 }
 
+// A line with no place to break it (a run's echo of binary bytes, a long row
+// of digits) is broken anywhere at the page's width: looking for a word's end
+// that never comes took the view minutes for a line of a megabyte. Ordinary
+// text still breaks between words.
+TEST_F(ReportFile, ALineWithNoPlaceToBreakIsBrokenAnywhere) {
+    QTextDocument doc;
+    UseReportLayout(&doc);
+    doc.setPageSize(QSizeF(400, -1));
+    QTextCursor at(&doc);
+    at.insertText(QString(20000, u'x'));
+    at.insertBlock();
+    at.insertText(QString("word ").repeated(200));
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const QTextBlock unbroken = doc.firstBlock(), words = unbroken.next();
+    layout->blockBoundingRect(unbroken);
+    layout->blockBoundingRect(words);
+    EXPECT_EQ(unbroken.layout()->textOption().wrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_GT(unbroken.layout()->lineCount(), 10);
+    ASSERT_GT(words.layout()->lineCount(), 1);
+    for (int k = 0; k + 1 < words.layout()->lineCount(); ++k) {
+        const QTextLine line = words.layout()->lineAt(k);
+        EXPECT_EQ(words.text().at(line.textStart() + line.textLength() - 1), u' ') << "line " << k << " ends between words";
+    }
+}
+
 }  // namespace
 }  // namespace kv::report::ui
