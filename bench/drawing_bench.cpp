@@ -1,5 +1,6 @@
-// Write and read back a drawing of 100 000 entities (lines, polylines, arcs and
-// Chinese texts in equal parts), the size of a large sheet of result diagrams.
+// Make, write and read back a drawing of 100 000 entities (lines, polylines,
+// arcs and Chinese texts in equal parts), the size of a large sheet of result
+// diagrams.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +24,16 @@ CBase_SGT MakeDrawing(int n) {
     }
     return d;
 }
+
+// Making it through the pen: what a module's drawing costs before it is written.
+void BM_MakeDrawing(benchmark::State& state) {
+    for (auto _ : state) {
+        const CBase_SGT d = MakeDrawing(static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(d.Entities().data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MakeDrawing)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteReadDrawing(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -75,7 +75,7 @@ void CBase_SGT::Pop_ENV() {
 }
 
 void CBase_SGT::Set_Default_ENV() {
-    env_.layer = "0";
+    env_.layer = TableName::Zero();
     env_.color = 7;
     env_.linetype.clear();
     env_.style = "HZ";
@@ -262,8 +262,9 @@ int CBase_SGT::TextEntity(double sx, double sy, double height, double angle,
     e.hAlign = hAlign;
     e.vAlign = vAlign;
     const TextStyle* st = FindStyle(env_.style);
-    if (!st) st = FindStyle("HZ");
-    e.style = st ? st->name : "STANDARD";
+    if (st) e.style = env_.style;  // the style of that very name: the pen's handle serves
+    else if ((st = FindStyle("HZ"))) e.style = st->name;
+    else e.style = "STANDARD";
     e.widthFactor = st ? st->widthFactor : 1.0;
     Emit(std::move(e));
     return 1;

@@ -28,11 +28,12 @@ public:
     int New_MemDxf() override;
 
     // ---- pen state
+    // The names are kept as entities carry them: emitting one copies pointers.
     struct Env {
-        std::string layer = "0";
+        kv::drawing::TableName layer = kv::drawing::TableName::Zero();
         int color = 7;
-        std::string linetype;  // empty: by layer
-        std::string style = "HZ";
+        kv::drawing::TableName linetype;  // empty: by layer
+        kv::drawing::TableName style = "HZ";
         float offsetX = 0, offsetY = 0;
         float scale = 100;             // drawing units per paper millimetre
         float textHeight = 3.5f;       // annotation texts, paper mm
@@ -176,7 +177,7 @@ protected:
     Env env_;
     std::vector<Env> stack_;
     float dimDistance_[2] = {10.0f, 7.0f};  // paper mm
-    std::string xdataApp_;
+    kv::drawing::TableName xdataApp_;
     std::vector<kv::drawing::XDataItem> xdata_;
 
 private:

@@ -402,7 +402,7 @@ void DXF::AddApp(const std::string& name) {
 
 void DXF::AddEntity(Entity e) {
     // Every name an entity uses must be in the tables, or CAD programs refuse the file.
-    if (e.layer.empty()) e.layer = "0";
+    if (e.layer.empty()) e.layer = TableName::Zero();
     AddLayer(e.layer, 7, "CONTINUOUS");
     if (!e.linetype.empty() && e.linetype != "BYLAYER" && e.linetype != "BYBLOCK" &&
         !AddLinetype(e.linetype))

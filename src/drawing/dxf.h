@@ -4,6 +4,7 @@
 // through dxflib. Texts are UTF-8 in memory and GBK in the file ($DWGCODEPAGE
 // ANSI_936), so CAD programs on Chinese systems and ezdxf show them.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "drawing/geom.h"
+#include "drawing/table_name.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include <string_view>
@@ -55,7 +57,7 @@ private:
 
 namespace kv::drawing {
 
-enum class EntityKind { Line, Polyline, Arc, Circle, Text, Solid, Point };
+enum class EntityKind : std::uint8_t { Line, Polyline, Arc, Circle, Text, Solid, Point };
 
 struct Vertex {
     double x = 0, y = 0;
@@ -74,27 +76,29 @@ struct XDataItem {
 inline constexpr int kByBlock = 0;
 inline constexpr int kByLayer = 256;
 
+// One entity. A large grid's drawings hold hundreds of thousands, so the
+// fields are packed (small ones first, no padding) and the table names are
+// handles.
 struct Entity {
     EntityKind kind = EntityKind::Line;
-    std::string layer = "0";
+    bool closed = false;     // Polyline
+    std::int8_t hAlign = 0;  // Text: 0 left, 1 centre, 2 right
+    std::int8_t vAlign = 0;  // Text: 0 baseline, 1 bottom, 2 middle, 3 top
     int color = kByLayer;
-    std::string linetype;  // empty: by layer
+    TableName layer = TableName::Zero();
+    TableName linetype;  // empty: by layer
 
     // Line: p1-p2. Point, Circle, Arc: centre p1. Text: insertion p1 and alignment point p2.
     // Solid: corners p1, p2, p3, p4 (DXF order: the fourth is drawn before the third).
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
     double radius = 0;
     double startAngle = 0, endAngle = 0;  // degrees, counter-clockwise
-    std::vector<Vertex> vertices;
-    bool closed = false;
-
-    std::string text;  // UTF-8
     double height = 0, rotation = 0, widthFactor = 1;
-    std::string style;
-    int hAlign = 0;  // 0 left, 1 centre, 2 right
-    int vAlign = 0;  // 0 baseline, 1 bottom, 2 middle, 3 top
+    TableName style;
 
-    std::string xdataApp;  // registered application of the extended data
+    TableName xdataApp;  // registered application of the extended data
+    std::string text;    // UTF-8
+    std::vector<Vertex> vertices;
     std::vector<XDataItem> xdata;
 
     bool operator==(const Entity&) const = default;

@@ -138,16 +138,21 @@ private:
     bool failed_ = false;
 };
 
+// A table name, or what an entity without one stands for.
+std::string_view NameOr(const TableName& name, std::string_view otherwise) {
+    return name.empty() ? otherwise : name.view();
+}
+
 void Common(Out& o, const char* type, const Entity& e) {
     o.Pair(0, type);
-    o.Text(8, e.layer.empty() ? "0" : e.layer);
+    o.Text(8, NameOr(e.layer, "0"));
     if (!e.linetype.empty()) o.Text(6, e.linetype);
     if (e.color != kByLayer) o.Int(62, e.color);
 }
 
 void XData(Out& o, const Entity& e) {
     if (e.xdataApp.empty() && e.xdata.empty()) return;
-    o.Text(1001, e.xdataApp.empty() ? "KV" : e.xdataApp);
+    o.Text(1001, NameOr(e.xdataApp, "KV"));
     for (const auto& item : e.xdata) {
         if (item.code >= 1010 && item.code <= 1059 && item.code != 1040 && item.code != 1041 &&
             item.code != 1042)
@@ -217,7 +222,7 @@ void WriteEntity(Out& o, const Entity& e, TextDirection& direction) {
             o.Text(1, e.text);
             if (e.rotation != 0) o.Real(50, e.rotation);
             if (e.widthFactor != 1) o.Real(41, e.widthFactor);
-            o.Text(7, e.style.empty() ? "STANDARD" : e.style);
+            o.Text(7, NameOr(e.style, "STANDARD"));
             if (e.hAlign != 0) o.Int(72, e.hAlign);
             if (aligned) o.Point(11, e.x1, e.y1);
             if (e.vAlign != 0) o.Int(73, e.vAlign);
@@ -233,14 +238,14 @@ void WriteEntity(Out& o, const Entity& e, TextDirection& direction) {
             XData(o, e);
             for (const auto& v : e.vertices) {
                 o.Pair(0, "VERTEX");
-                o.Text(8, e.layer.empty() ? "0" : e.layer);
+                o.Text(8, NameOr(e.layer, "0"));
                 o.Point(10, v.x, v.y);
                 if (v.startWidth != 0) o.Real(40, v.startWidth);
                 if (v.endWidth != 0) o.Real(41, v.endWidth);
                 if (v.bulge != 0) o.Real(42, v.bulge);
             }
             o.Pair(0, "SEQEND");
-            o.Text(8, e.layer.empty() ? "0" : e.layer);
+            o.Text(8, NameOr(e.layer, "0"));
             break;
         }
     }

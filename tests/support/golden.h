@@ -37,16 +37,16 @@ inline std::string EntityList(const DXF& drawing) {
         out += buf;
     };
     for (const kv::drawing::Entity& e : drawing.Entities()) {
-        out += std::to_string(static_cast<int>(e.kind)) + " " + e.layer + " " + std::to_string(e.color) + " [" +
-               e.linetype + "]";
+        out += std::to_string(static_cast<int>(e.kind)) + " " + e.layer.str() + " " + std::to_string(e.color) + " [" +
+               e.linetype.str() + "]";
         for (double v : {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4, e.radius, e.startAngle, e.endAngle, e.height,
                          e.rotation, e.widthFactor})
             num(v);
         for (const kv::drawing::Vertex& v : e.vertices)
             for (double c : {v.x, v.y, v.startWidth, v.endWidth, v.bulge}) num(c);
         out += e.closed ? " closed" : "";
-        out += " [" + e.text + "] " + e.style + " " + std::to_string(e.hAlign) + " " + std::to_string(e.vAlign) + " " +
-               e.xdataApp;
+        out += " [" + e.text + "] " + e.style.str() + " " + std::to_string(e.hAlign) + " " + std::to_string(e.vAlign) + " " +
+               e.xdataApp.str();
         for (const kv::drawing::XDataItem& x : e.xdata) out += " " + std::to_string(x.code) + ":" + x.value;
         out += "\n";
     }
