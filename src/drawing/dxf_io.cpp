@@ -1185,8 +1185,12 @@ int DXF::Read_Dxf_From_Bytes(std::string_view bytes) {
             }
             std::string raw(valueLine);
             std::string value = raw;
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(0, 1);
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+            // A carriage return left inside the line is trimmed with the spaces:
+            // a name keeping it would be written with a space there, which the
+            // next read trims, and a drawing written twice would differ.
+            auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+            while (!value.empty() && blank(value.front())) value.erase(0, 1);
+            while (!value.empty() && blank(value.back())) value.pop_back();
             // Longer values are cut at a whole character, the same for every
             // road a group takes (the parser, or the entities built here): a lone
             // first byte would read as a character of its own and be written back

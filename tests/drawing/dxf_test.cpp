@@ -846,6 +846,8 @@ TEST(DxfFile, ALongLayerNameIsCutAtACharacterAndADrawingWrittenTwiceIsTheSame) {
         {"a GBK name cut at an odd byte", "", "A" + ceng, kept},
         {"a GBK name ending in bytes that are not GBK", "", "A" + ceng + "\xFF\x81", kept},
         {"a UTF-8 name", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1021\n  0\nENDSEC\n", utf8Name, utf8Kept},
+        // A carriage return is written as a space, which the next read trims.
+        {"a name ending in a carriage return and a space", "", "L1\r ", "L1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,14 +38,20 @@ constexpr double kNoWrapWidth = 1e6;
 constexpr int kLongestWord = 4096;
 
 // Whether `text` holds a run of more than kLongestWord characters with no
-// space and no wide (CJK) character, at either of which a line may break.
+// place where the line breaker may break it. The places are the breaker's own
+// (a space breaks but a no-break space does not, nor does a run of replacement
+// characters that a binary byte echoed into a report becomes).
 bool HasUnbreakableRun(const QString& text) {
-    int run = 0;
-    for (const QChar c : text) {
-        if (c.isSpace() || c.unicode() >= 0x2E80) run = 0;
-        else if (++run > kLongestWord) return true;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype last = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        // A break comes after the spaces that end a word; they are not of it.
+        qsizetype end = at;
+        while (end - last > kLongestWord && text.at(end - 1).isSpace()) --end;
+        if (end - last > kLongestWord) return true;
+        last = at;
     }
-    return false;
+    return text.size() - last > kLongestWord;
 }
 
 }  // namespace

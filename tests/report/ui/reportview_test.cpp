@@ -367,5 +367,51 @@ TEST_F(ReportFile, ALineWithNoPlaceToBreakIsBrokenAnywhere) {
     }
 }
 
+// The break-anywhere choice follows the places the line breaker itself may
+// break at, not spaces alone: a run of replacement characters (a binary byte
+// echoed into a text report) or words joined by no-break spaces has none, and
+// a run of digits joined by minus signs and dots is as long as it looks.
+TEST_F(ReportFile, ARunTheLineBreakerCannotBreakIsBrokenAnywhere) {
+    struct Case {
+        const char* what;
+        QString text;
+        QTextOption::WrapMode mode;
+    };
+    const Case cases[] = {
+        {"replacement characters", QString(20000, QChar::ReplacementCharacter), QTextOption::WrapAnywhere},
+        {"no-break spaces", QString::fromUtf16(u"ab\u00A0").repeated(7000), QTextOption::WrapAnywhere},
+        {"digits, minus signs, dots", QString("-1.25").repeated(2000), QTextOption::WrapAnywhere},
+        {"exactly the longest word", QString(4096, u'x') + " end", QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"one over the longest word", QString(4097, u'x') + " end", QTextOption::WrapAnywhere},
+        {"tabs", QString("0123456789\t").repeated(2000), QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"full-width spaces", QString::fromUtf16(u"abc\u3000").repeated(5000), QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"Chinese", QString::fromUtf16(u"\u8BA1\u7B97\u7ED3\u679C").repeated(5000), QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        UseReportLayout(&doc);
+        doc.setPageSize(QSizeF(400, -1));
+        QTextCursor(&doc).insertText(c.text);
+        doc.documentLayout()->blockBoundingRect(doc.firstBlock());
+        EXPECT_EQ(doc.firstBlock().layout()->textOption().wrapMode(), c.mode) << c.what;
+    }
+}
+
+// A block edited from a run without a break into words is laid out with
+// breaks between its words again.
+TEST_F(ReportFile, ABlockGivenSpacesBreaksBetweenWordsAgain) {
+    QTextDocument doc;
+    UseReportLayout(&doc);
+    doc.setPageSize(QSizeF(400, -1));
+    QTextCursor at(&doc);
+    at.insertText(QString(6000, u'x'));
+    doc.documentLayout()->blockBoundingRect(doc.firstBlock());
+    ASSERT_EQ(doc.firstBlock().layout()->textOption().wrapMode(), QTextOption::WrapAnywhere);
+    at.select(QTextCursor::BlockUnderCursor);
+    at.insertText(QString("word ").repeated(2000));
+    doc.documentLayout()->blockBoundingRect(doc.firstBlock());
+    EXPECT_EQ(doc.firstBlock().layout()->textOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
 }  // namespace
 }  // namespace kv::report::ui
