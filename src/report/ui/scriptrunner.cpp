@@ -270,9 +270,11 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
             return pictures.Take(path, png);
         };
     int shift = 0;
-    {
+    if (!scripts.empty()) {
         // One change of the document for all the blocks: a cursor moved between
-        // them would have its block laid out each time.
+        // them would have its block laid out each time. (No change at all where
+        // there is no block: an edit block's end tells of one, and with undo
+        // off marks the report modified.)
         QTextCursor batch(&doc);
         batch.beginEditBlock();
         for (const FoundScript& f : scripts) {

@@ -128,6 +128,19 @@ protected:
     StubPictures pictures;
 };
 
+// A report without a script block is left as it was read: not changed, not
+// modified (the view's run of the scripts has undo off).
+TEST_F(Scripts, AReportWithoutBlocksIsLeftUnchanged) {
+    QTextEdit edit;
+    edit.setPlainText("梁号: 1\n弯矩 8.5");
+    edit.document()->setModified(false);
+    int told = 0;
+    QObject::connect(edit.document(), &QTextDocument::contentsChanged, [&told] { ++told; });
+    EXPECT_EQ(RunScripts(&edit, ScriptHooks{}), 0);
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(edit.document()->isModified());
+}
+
 TEST_F(Scripts, TextStyleReplacesTheBlockWithPlainColouredScaledText) {
     struct Case {
         double factor;
