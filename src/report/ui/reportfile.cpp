@@ -259,8 +259,6 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     // ends inside a block become its line separators.
     std::vector<std::pair<int, int>> blocks;
     blocks.reserve(ranges.size());
-    std::vector<bool> oneLine;
-    oneLine.reserve(ranges.size());
     QChar* const chars = text.data();
     for (const auto& [from, to] : ranges) {
         int lines = 1;
@@ -270,7 +268,6 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
                 ++lines;
             }
         blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
-        oneLine.push_back(lines == 1 && to > from);
     }
     RefillDocument(doc, [&](QTextCursor& at) {
         // The whole text goes in at once: each line end left between two blocks
@@ -288,7 +285,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
         paragraphs.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
         paragraphs.setBlockCharFormat(formats.empty);
         for (std::size_t k = 0; k < ranges.size(); ++k)
-            if (oneLine[k]) {
+            if (const auto [length, lines] = blocks[k]; lines == 1 && length > 1) {
                 paragraphs.setPosition(static_cast<int>(ranges[k].first));
                 paragraphs.setBlockCharFormat(formats.text);
             }

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTextBoundaryFinder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -230,11 +231,7 @@ void ReportLayout::ScanBlocks(int first, int last) const {
     // here, it is told of none (an edit block would spare the question too, but
     // its end tells the document's listeners of a change that never was, and
     // with undo off it marks the document modified).
-    m_reading = true;
-    struct ReadDone {
-        bool& reading;
-        ~ReadDone() { reading = false; }
-    } const done{m_reading};
+    const QScopedValueRollback<bool> reading(m_reading, true);
     QString chunk;
     int chunkFrom = 0;
     int n = first, position = start.position();

@@ -128,8 +128,8 @@ private:
     // Changes not yet taken in: all of the text, or all but its first and last blocks.
     mutable bool m_changed = true, m_pendingAll = true;
     mutable bool m_updating = false;  // Update() is at work
-    mutable bool m_reading = false;
-    mutable std::vector<std::pair<int, int>> m_expected;  // see ExpectBlocks   // ScanBlocks() reads the text with a cursor
+    mutable bool m_reading = false;  // ScanBlocks() reads the text with a cursor
+    mutable std::vector<std::pair<int, int>> m_expected;  // see ExpectBlocks
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
 };
