@@ -1,6 +1,7 @@
 #include "widgets/ui/messagewnd.h"
 
 #include "base/error.h"
+#include "platform/codec.h"
 #include "platform/ui/qtservices.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ constexpr int kRunEnd = -8899;
 char32_t NextCharacter(std::string_view text, std::size_t& at) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(at++);
-    const int more = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
+    const int more = static_cast<int>(kv::platform::Utf8SequenceLength(lead)) - 1;
     if (more == 0) return lead;
     if (more < 0 || static_cast<std::size_t>(more) > text.size() - at) return 0xFFFD;
     char32_t c = lead & (0x3F >> more);
@@ -266,8 +267,6 @@ void CMessageWnd::AddLine(int code, std::string_view text) {
         FlushSoon();
     }
 }
-
-void CMessageWnd::AddLine(int code, const QString& text) { AddLine(code, std::string_view(text.toStdString())); }
 
 void CMessageWnd::FlushSoon() {
     if (m_flushPending) return;

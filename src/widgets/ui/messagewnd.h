@@ -87,7 +87,6 @@ public:
     // row a line). Lines join the list a burst at a time, and the window comes to
     // the front once a burst.
     void AddLine(int code, std::string_view utf8);
-    void AddLine(int code, const QString& text);
     // The list and its lines, every line taken so far among them.
     QListView* List() const {
         Flush();
