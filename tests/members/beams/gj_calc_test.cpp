@@ -95,6 +95,18 @@ struct Model {
     }
 };
 
+// A portal 6 m wide and 4 m high, both feet fixed, its beam 600 × 300, pushed
+// sideways at its top left corner by 100 kN.
+Model LaterallyLoadedPortal() {
+    Model m;
+    m.nodes = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
+    m.members = {{1, 2}, {2, 3, 600, 300}, {4, 3}};
+    m.Support(1, 3);
+    m.Support(4, 3);
+    m.NodeForce(2, -100, 0);
+    return m;
+}
+
 class RigidFrameRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,12 +163,7 @@ protected:
 // pulled), the beam pulled by the far column's shear P/2 (axial shortening left
 // out: a few per mille).
 TEST_F(RigidFrameRun, FixedBasePortalUnderLateralLoad) {
-    Model m;
-    m.nodes = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
-    m.members = {{1, 2}, {2, 3, 600, 300}, {4, 3}};
-    m.Support(1, 3);
-    m.Support(4, 3);
-    m.NodeForce(2, -100, 0);
+    Model m = LaterallyLoadedPortal();
     ASSERT_EQ(Run(m), 1);
     EXPECT_TRUE(lines.Has(kv::err::kDataError, "计算成功 !"));
     const double P = 100, h = 4, L = 6;
@@ -328,12 +335,7 @@ TEST_F(RigidFrameRun, ValuesNoFrameCanHaveAreRefusedAndTheLastResultsStay) {
         {[](CGjData& d) { d.SupportFactor = 1000; }, "支座弯矩调整系数 1000 不能超过 1.2"},
         {[](CGjData& d) { d.StirrupSpacing = 0; }, "箍筋间距 0 mm 必须大于 0 mm"},
     };
-    Model portal;
-    portal.nodes = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
-    portal.members = {{1, 2}, {2, 3, 600, 300}, {4, 3}};
-    portal.Support(1, 3);
-    portal.Support(4, 3);
-    portal.NodeForce(2, -100, 0);
+    const Model portal = LaterallyLoadedPortal();
     for (const auto& c : cases) {
         work.Write("A_GJ.RTF", "last run");
         work.Write("A_M_GJ.DXF", "last run");
@@ -365,12 +367,7 @@ TEST_F(RigidFrameRun, AModelNoFrameCanHaveIsRefusedByMemberAndValue) {
         {[](Model& m) { m.nodes[1].second = -2000; }, "结点 2 : 结点坐标y -2000 m 不能小于 -1000 m"},
     };
     for (const auto& c : cases) {
-        Model portal;
-        portal.nodes = {{0, 0}, {0, 4}, {6, 4}, {6, 0}};
-        portal.members = {{1, 2}, {2, 3, 600, 300}, {4, 3}};
-        portal.Support(1, 3);
-        portal.Support(4, 3);
-        portal.NodeForce(2, -100, 0);
+        Model portal = LaterallyLoadedPortal();
         c.spoil(portal);
         work.Write("A_GJ.RTF", "last run");
         lines.lines.clear();
