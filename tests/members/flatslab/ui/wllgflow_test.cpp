@@ -10,6 +10,7 @@
 #include "project/ui/modulecommands.h"
 #include "views/cxview.h"
 #include "views/dialogs/jiantu.h"
+#include "platform/ui/qtservices.h"
 
 #include "support/item_files.h"
 
@@ -22,11 +23,13 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -284,6 +287,58 @@ TEST_F(WllgFlow, PartsThatDoNotFitAreRefusedOnceByBothFieldsAndTheItemsFilesKeep
     kv::platform::InstallFileDialogService(std::move(oldFiles));
     ASSERT_EQ(messages->shown().size(), boxes + 1);
     EXPECT_EQ(messages->shown().back().text, "砼强度等级 100 不能超过 80");
+    EXPECT_EQ(Sums(G_WllgData, dir), before);
+}
+
+// A column deeper than the span it stands at, with the real message box under
+// xvfb-run (QT_QPA_PLATFORM=xcb, KV_SCREENSHOT_DIR): refused once, in front,
+// naming both fields and values; the item's files keep their md5 sums.
+TEST_F(WllgFlow, AColumnDeeperThanItsSpanIsRefusedOnceInFrontInTheRealWindows) {
+    const char* shots = std::getenv("KV_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KV_SCREENSHOT_DIR is not set";
+    CSplitterFrame* window = Window(kWllgRow);
+    ASSERT_NE(window, nullptr);
+    frame->resize(1280, 900);
+    frame->show();
+    Settle();
+    OnNextModal([](QDialog& sheet) { Click(sheet, 1359); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    const auto before = Sums(G_WllgData, dir);
+    struct RealBoxes {
+        std::unique_ptr<kv::platform::MessageService> scripted =
+            kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+        ~RealBoxes() { kv::platform::InstallMessageService(std::move(scripted)); }
+    } realBoxes;
+    std::vector<std::pair<std::string, bool>> boxes;
+    bool open = false;
+    OnNextModal([&](QDialog& sheet) {
+        sheet.move(20, 20);
+        Settle();
+        auto* depth = ById<QLineEdit>(sheet, 1300);
+        depth->setText("8000");
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(depth, &left);
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(50, answer);
+                return;
+            }
+            Settle();
+            boxes.emplace_back(box->text().toStdString(), QApplication::activeWindow() == box);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/wllg-column-refused.png");
+            box->accept();
+        };
+        QTimer::singleShot(50, answer);
+        Click(sheet, 1359);
+        Settle();
+        open = sheet.isVisible();
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    EXPECT_TRUE(open);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "左边柱柱高 8000 mm 不能超过 第1跨跨长 6000 mm");
+    EXPECT_TRUE(boxes[0].second) << "in front";
     EXPECT_EQ(Sums(G_WllgData, dir), before);
 }
 
