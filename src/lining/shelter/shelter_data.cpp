@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/textio.h"
+#include "codes/material.h"
 #include "lining/shelter/ranges.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -155,8 +156,11 @@ kv::check::DataCheck CChenQiData::RangeCheck() const {
     check.In(g::kCover, m_fAs)
         .Below(g::kCover.label, m_fAs, "衬砌最小厚度", thinnest)
         .Below(g::kCover.label, m_fAs, (part + "的一半").c_str(), thinnest / 2.0)
-        .In(g::kConGrade, m_nHunNingTu)
-        .In(g::kAdjustment, m_fTiaoZheng)
+        .In(g::kConGrade, m_nHunNingTu);
+    // A grade between the cell's grades has no strengths: the design would go on without them.
+    if (Con_Prop concrete{}; check.ok() && !get_rc_property(m_nHunNingTu, &concrete))
+        check.Fail("混凝土强度等级无效 : " + std::to_string(m_nHunNingTu));
+    check.In(g::kAdjustment, m_fTiaoZheng)
         .In(g::kSegments, m_nFenDuan)
         .In(g::kIterations, m_nMaxDieDai)
         .In(g::kCheckLevel, m_nKangLiYanZheng);

@@ -451,6 +451,7 @@ TEST(ShelterRun, ACoverAtHalfTheThinnestPartOrAGradeNoCellOffersIsRefused) {
         {3, &CChenQiCanShu::tw, 100, 100, 30, ""},  // no straight wall
         {1, nullptr, 0, 35, 100, "混凝土强度等级 100 不能超过 80"},
         {1, nullptr, 0, 35, 10, "混凝土强度等级 10 不能小于 15"},
+        {1, nullptr, 0, 35, 17, "混凝土强度等级无效 : 17"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusal);
