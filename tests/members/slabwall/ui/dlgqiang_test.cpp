@@ -288,7 +288,7 @@ TEST_F(WallDialog, FieldsOutOfRangeAreRefusedAndTheRecordKeepsItsValue) {
         const char* typed;
         std::string message;
     } cases[] = {
-        {1068, "0", "墙宽a 0 m 不能小于 0.00000001 m"},
+        {1068, "0", "墙宽a 0 m 不能小于 0.01 m"},
         {1068, "99.5", "墙宽a 99.5 m 不能超过 99 m"},
         {1077, "101", "墙高b 101 m 不能超过 100 m"},
         {924, "-1", "墙厚t -1 mm 必须大于 0 mm"},
@@ -322,7 +322,7 @@ TEST_F(WallDialog, CalculateWithABadFieldSaysSoAndRunsNothing) {
         EXPECT_TRUE(dlg.isVisible());
     });
     // The field's own refusal, alone.
-    EXPECT_EQ(Shown(), std::vector<std::string>{"墙高b 0 m 不能小于 0.00000001 m"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"墙高b 0 m 不能小于 0.01 m"});
     EXPECT_TRUE(runner.recorder->titles.empty());
     EXPECT_FALSE(dir.Exists("Message.Box"));
 }
