@@ -1,6 +1,5 @@
 #include "members/slabwall/fits.h"
 
-#include <algorithm>
 
 #include "design/ban_data.h"
 #include "design/lkq_data.h"

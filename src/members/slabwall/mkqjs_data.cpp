@@ -187,7 +187,7 @@ kv::check::DataCheck CMkqJsData::RangeCheck() const {
         check.In(g::kMkqJsCover, as);
         kv::slabwall::fit::CoverOnBothFaces(check, as, G_MkqSideName[i] + " 截面高", static_cast<double>(s.h) + s.ha);
     }
-    check.In(g::kMkqJsAreaFactor, PeiJinXiShu).In(g::kConGrade, ConGrade);
+    check.In(g::kMkqJsAreaFactor, PeiJinXiShu).In(g::kMkqJsConGrade, ConGrade);
     // Minimum, optimal, maximum: each inside its entry and the three in order.
     float shortest = Side[0].L;
     for (const MkqSide& s : Side) shortest = std::min(shortest, s.L);

@@ -17,7 +17,7 @@ inline constexpr double kHeaviestUnitWeight = 100;
 inline constexpr double kDeepestCover = 1000;
 
 // The concrete grades the grade combos offer, C15 to C80, for every module here.
-inline constexpr FieldRange kConGrade{"混凝土强度等级", "", 15, 80, false, true};
+inline constexpr FieldRange kConGrade{"砼强度等级", "", 15, 80, false, true};
 
 // ---- slab (顶板, 底板) ----------------------------------------------------
 inline constexpr FieldRange kBanLength{"板长a(m)", "m", 0.001, 100};
@@ -120,6 +120,7 @@ inline constexpr FieldRange kMkqJsQi{"竖/斜集中荷载qi(N/mm)", "N/mm", 0.01
 inline constexpr FieldRange kMkqJsTi{"水平集中荷载 Ti(N/mm)", "N/mm", 0, 1000000};
 inline constexpr FieldRange kMkqJsL2{"均布荷载宽度 L2(mm)", "mm", 1, kLongestFrame};
 inline constexpr FieldRange kMkqJsQe{"均布荷载 qe(kPa)", "kPa", 0.01, 1000000};
+inline constexpr FieldRange kMkqJsConGrade{"混凝土强度等级", "", kConGrade.min, kConGrade.max, false, true};
 // As deep as a side may be; below the section is the data check's.
 inline constexpr FieldRange kMkqJsCover{"配筋计算as(mm)", "mm", 0, kThickest};
 // A factor of 0 chooses no bars; ten times the required area is no design.

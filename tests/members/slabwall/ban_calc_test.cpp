@@ -287,8 +287,8 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
         {0, [](BAN_JS_STRUCT& b) { b.Length = 1.5f, b.WallThickness = 1800; },
          "周边墙厚 1800 mm 不能超过 板长a 1500 mm"},
         // A grade no code lists ran to "混凝土强度等级错误" and then reported success.
-        {0, [](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
-        {1, [](BAN_JS_STRUCT& b) { b.ConGrade = 0; }, "混凝土强度等级 0 不能小于 15"},
+        {0, [](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+        {1, [](BAN_JS_STRUCT& b) { b.ConGrade = 0; }, "砼强度等级 0 不能小于 15"},
         // 10⁹ kPa (a slip for 10³) was once designed, every section 超筋, and saved.
         {0, [](BAN_JS_STRUCT& b) { b.Load = 1e9f; },
          "板面均布荷载设计值 1000000000 kPa 不能超过 100000000 kPa"},

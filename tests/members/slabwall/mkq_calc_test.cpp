@@ -360,7 +360,7 @@ TEST(DoorFrameWallCalc, TheRunRefusesLipsThatCannotBeBuilt) {
         {[](CMkqData& l) { l.L1 = 950; }, "L1 950 mm 不能超过 L 900 mm"},
         {[](CMkqData& l) { l.Length = 500; }, "L1 800 mm 不能超过 L 500 mm"},
         {[](CMkqData& l) { l.L1 = 400, l.L2 = 901; }, "L2 901 mm 不能超过 L 900 mm"},
-        {[](CMkqData& l) { l.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
+        {[](CMkqData& l) { l.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
     };
     for (int kind : {0, 1}) {
         for (const auto& c : cases) {

@@ -88,8 +88,8 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
         // No wall is a kilometre long: its drawing's support marks alone would fill the memory.
         {[](CLkqData& w) { w.Height = 31000000; }, "墙高b 31000000 m 不能超过 100 m"},
         {[](CLkqData& w) { w.Width = 1001; }, "墙宽a 1001 m 不能超过 99 m"},
-        {[](CLkqData& w) { w.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
-        {[](CLkqData& w) { w.Kind = 3, w.ConGrade = 10; }, "混凝土强度等级 10 不能小于 15"},
+        {[](CLkqData& w) { w.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+        {[](CLkqData& w) { w.Kind = 3, w.ConGrade = 10; }, "砼强度等级 10 不能小于 15"},
         {[](CLkqData& w) { w.Kind = 3, w.Height = 5000; }, "墙计算高度b 5000 m 不能超过 100 m"},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/datacheck.h"
+#include "codes/guifan.h"
 #include "design/ban_data.h"
 #include "design/lkq_data.h"
 #include "design/mkq_data.h"
@@ -70,6 +71,19 @@ void ExpectBoundsKept(const std::vector<Entry<Data>>& entries, Make make) {
             for (float v : FloatBounds(e.range)) keep(e.real, v);
         else
             for (int v : IntBounds(e.range)) keep(e.whole, v);
+    }
+}
+
+// The grade entry spans the grades the combos offer under every edition.
+TEST(RangeBounds, TheGradeEntrySpansTheGradesTheCombosOffer) {
+    std::vector<int> editions;
+    GF_GetGuiFanList(editions);
+    ASSERT_FALSE(editions.empty());
+    for (int edition : editions) {
+        std::vector<int> grades;
+        ASSERT_GT(GF_GetCradeList(edition, grades), 0) << edition;
+        EXPECT_EQ(grades.front(), r::kConGrade.min) << edition;
+        EXPECT_EQ(grades.back(), r::kConGrade.max) << edition;
     }
 }
 
@@ -157,7 +171,7 @@ TEST(RangeBounds, SecondDoorFrameFileKeepsEveryBound) {
         F<D>(r::kMkqJsLb, [](D& d) -> float& { return d.Lb; }),
         F<D>(r::kMkqJsCover, [](D& d) -> float& { return d.as; }),
         F<D>(r::kMkqJsAreaFactor, [](D& d) -> float& { return d.PeiJinXiShu; }),
-        I<D>(r::kConGrade, [](D& d) -> int& { return d.ConGrade; }),
+        I<D>(r::kMkqJsConGrade, [](D& d) -> int& { return d.ConGrade; }),
     };
     for (int i = 0; i < kMkqSideCount; ++i) {
         const std::pair<const FieldRange*, float MkqSide::*> sides[] = {

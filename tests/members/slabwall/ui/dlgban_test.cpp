@@ -265,7 +265,7 @@ TEST_F(SlabDialog, ReadDataRefusesAFileOutOfRangeAndKeepsEverything) {
                  {[](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t 0 mm 必须大于 0 mm"},
                  {[](BAN_JS_STRUCT& b) { b.Length = 180; }, "板长a 180 m 不能超过 100 m"},
                  // A grade no combo offers ran to "混凝土强度等级错误" and reported success.
-                 {[](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
+                 {[](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
                  {[](BAN_JS_STRUCT& b) { b.Thickness = 300, b.Cover = 200; },
                   "配筋计算as(mm) = 200 应小于板厚的一半 150, 不能计算 !"}};
     for (const auto& c : cases) {
@@ -301,7 +301,7 @@ TEST_F(SlabDialog, AnItemStoredOutOfRangeOpensNamingTheFieldAndValue) {
         void (*make)(BAN_JS_STRUCT&);
         const char* message;
     } cases[] = {{[](BAN_JS_STRUCT& b) { b.Thickness = 99999; }, "板厚t 99999 mm 不能超过 3000 mm"},
-                 {[](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
+                 {[](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
                  {[](BAN_JS_STRUCT& b) { b.Thickness = 300, b.Cover = 150; },
                   "配筋计算as(mm) = 150 应小于板厚的一半 150, 不能计算 !"}};
     for (const auto& c : cases) {

@@ -474,7 +474,7 @@ TEST_F(WallDialog, AWallStoredOutOfRangeOpensNamingTheFieldAndValue) {
     const struct {
         void (*spoil)(CLkqData&);
         const char* message;
-    } cases[] = {{[](CLkqData& w) { w.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
+    } cases[] = {{[](CLkqData& w) { w.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
                  {[](CLkqData& w) { w.Height = 0.001f; }, "墙高b 0.001 m 不能小于 0.01 m"}};
     for (const auto& c : cases) {
         data = CLkqData{0};
