@@ -20,6 +20,12 @@ class CBase_SGT;
 // the dialog's 计算, 读数据 and the opening of an item refuse from it.
 std::string zhu_input_fault(const CZhuData& column);
 
+// "" when the design takes the section as what it is (a rectangle); else
+// "截面型式 圆形截面  不能计算" with its kind's name. The design refuses it on the
+// message channel, the dialog's 计算 in a box.
+std::string liang_kind_refusal(const CLiangData& beam);
+std::string zhu_kind_refusal(const CZhuData& column);
+
 // The result lines into a fresh "Message.Box" of the current folder. 0 when the
 // file cannot be made or written (nothing is put in place; the column says so on
 // the message channel), else 1 (the column: 1 unless an error is pending).
