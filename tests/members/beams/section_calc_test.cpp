@@ -204,6 +204,32 @@ TEST(BeamSection, ReportLevelsAndSectionKinds) {
     EXPECT_TRUE(Has(text, "抗弯受拉筋"));  // the design itself runs
 }
 
+// A section the calculation refuses: nothing in "Message.Box", 0, and one data
+// error naming the field and its value.
+template <class Data>
+struct Refused {
+    const char* what;
+    void (*change)(Data&);
+    const char* told;
+};
+
+template <class Data, std::size_t N>
+void ExpectCalculationRefuses(const Refused<Data> (&cases)[N], int (*calculate)(Data&),
+                              const kv::test::TempFolder& dir) {
+    for (const Refused<Data>& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("Message.Box");
+        Data d;
+        c.change(d);
+        ErrorLines errors;
+        EXPECT_EQ(calculate(d), 0);
+        EXPECT_FALSE(dir.Exists("Message.Box"));
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_EQ(errors.lines[0].code, kv::err::kDataError);
+        EXPECT_NE(errors.lines[0].text.find(c.told), std::string::npos) << errors.lines[0].text;
+    }
+}
+
 // Sections no one can build, or that the design would take for another:
 // refused by both fields and values, nothing in "Message.Box". h 700 with as 699
 // once wrote Av = 123,350 mm² into the report.
@@ -211,11 +237,7 @@ TEST(BeamSection, CalculationRefusesWhatNoBeamCanHave) {
     kv::test::EditionGuard edition(2010);
     kv::test::TempFolder dir;
     dir.MakeCurrent();
-    struct Case {
-        const char* what;
-        void (*change)(CLiangData&);
-        const char* told;
-    } cases[] = {
+    const Refused<CLiangData> cases[] = {
         {"as past half h", [](CLiangData& d) { d.H = 700, d.Cover = 699; }, "配筋计算as(mm) = 699 应小于h的一半 350"},
         {"as of half h", [](CLiangData& d) { d.H = 700, d.Cover = 350; }, "配筋计算as(mm) = 350 应小于h的一半 350"},
         {"T flange of h", [](CLiangData& d) { d.Kind = 2, d.H = 500, d.Hf1 = 500; }, "hf'(mm) = 500 应小于h 500"},
@@ -226,18 +248,7 @@ TEST(BeamSection, CalculationRefusesWhatNoBeamCanHave) {
         {"T section", [](CLiangData& d) { d.Kind = 2; }, "截面型式 T形截面  不能计算"},
         {"I section", [](CLiangData& d) { d.Kind = 3; }, "截面型式 工字形截面  不能计算"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::remove("Message.Box");
-        CLiangData d;
-        c.change(d);
-        ErrorLines errors;
-        EXPECT_EQ(liang_calculate(d), 0);
-        EXPECT_FALSE(dir.Exists("Message.Box"));
-        ASSERT_EQ(errors.lines.size(), 1u);
-        EXPECT_EQ(errors.lines[0].code, kv::err::kDataError);
-        EXPECT_NE(errors.lines[0].text.find(c.told), std::string::npos) << errors.lines[0].text;
-    }
+    ExpectCalculationRefuses(cases, liang_calculate, dir);
     // Just below half h, C80: designed.
     CLiangData d;
     d.H = 700, d.Cover = 349, d.ConGrade = 80;
@@ -440,11 +451,7 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
     kv::test::EditionGuard edition(2010);
     kv::test::TempFolder dir;
     dir.MakeCurrent();
-    struct Case {
-        const char* what;
-        void (*change)(CZhuData&);
-        const char* told;
-    } cases[] = {
+    const Refused<CZhuData> cases[] = {
         {"kind", [](CZhuData& d) { d.Kind = 4; }, "截面型式有错! 截面型式 = 4"},
         {"mode", [](CZhuData& d) { d.Mode = 0; }, "配筋方式有错! 配筋方式 = 0"},
         {"moment", [](CZhuData& d) { d.Mx = 2e9f; }, "弯矩Mx 2000000000 kN.m 不能超过 100000000 kN.m"},
@@ -471,18 +478,7 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
         {"stirrup spacing 0", [](CZhuData& d) { d.StirrupSpacing = 0; }, "箍筋间距 0 mm 必须大于 0 mm"},
         {"stirrup spacing below 0", [](CZhuData& d) { d.StirrupSpacing = -200; }, "箍筋间距 -200 mm 必须大于 0 mm"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::remove("Message.Box");
-        CZhuData d;
-        c.change(d);
-        ErrorLines errors;
-        EXPECT_EQ(zhu_calculate(d), 0);
-        EXPECT_FALSE(dir.Exists("Message.Box"));
-        ASSERT_EQ(errors.lines.size(), 1u);
-        EXPECT_EQ(errors.lines[0].code, kv::err::kDataError);
-        EXPECT_NE(errors.lines[0].text.find(c.told), std::string::npos) << errors.lines[0].text;
-    }
+    ExpectCalculationRefuses(cases, zhu_calculate, dir);
     // The largest that are still designed give numbers.
     CZhuData big;
     big.Mx = big.My = 1e8f, big.N = 1e6f, big.Vx = big.Vy = 1e8f, big.L0 = 100;
