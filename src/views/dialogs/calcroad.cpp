@@ -54,15 +54,19 @@ void ShowTextReport(const std::string& report) {
 
 // The same for a text report written under the hidden name `text`: the report
 // goes under its own name only with its diagrams in it. Without a report view
-// to draw them the book goes there as it is.
-void ShowUnfinishedReport(const std::string& text, const std::string& report) {
+// to draw them the book goes there as it is. Returns 0, or why the report
+// could not be put under its name when no message has said it.
+int ShowUnfinishedReport(const std::string& text, const std::string& report) {
+    int untold = 0;
     if (kv::shell::ReadTextReport(text) || (TextToRtf(text.c_str()) && kv::shell::ReadReport(text))) {
         kv::shell::RunReportScripts();
-        kv::shell::SaveReport(report);
-    } else if (kv::platform::FileExists(text)) {
-        std::rename(text.c_str(), report.c_str());
+        kv::shell::SaveReport(report);  // a failure is said there
+    } else if (kv::platform::FileExists(text) &&
+               std::rename(text.c_str(), kv::platform::ResolveForWrite(report).c_str()) != 0) {
+        untold = errno;
     }
     std::remove(text.c_str());
+    return untold;
 }
 
 }  // namespace
@@ -164,7 +168,10 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
     if (drawn) ShowDiagramFile(dxf);
-    if (reported) ShowUnfinishedReport(unfinished, report);
+    if (reported) {
+        reportError = ShowUnfinishedReport(unfinished, report);
+        reported = reportError == 0;
+    }
     if (!report.empty()) AppendTmpReport(report, report + "_tmp");
     // Files that could not be written are told: the views would otherwise show
     // the last run's as if they were this one's, and the engineer reopens the
