@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <strings.h>
 #include <thread>
@@ -142,6 +143,9 @@ struct KillCase {
     int field;                                      // changed for the run killed
     const char* value;
 };
+
+// Named in the test's name, not as bytes.
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.what; }
 
 class ItemRunKilled : public kv::test::ItemFlow, public ::testing::WithParamInterface<KillCase> {
 protected:
