@@ -5,6 +5,7 @@
 #include "app/moduletable.h"
 #include "app/worksetting.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/textio.h"
 #include "base/write_error.h"
 #include "platform/failure.h"
@@ -80,6 +81,8 @@ void OnOpenProject(CMainFrame& frame) {
     G_Project.m_strTime = chosen.m_strTime;
     // Files a killed program was writing when it went: never any user's file.
     kv::platform::RemoveStaleTemporaryFiles(G_strWorkPath);
+    // Items whose 计算 a killed program left halfway get their earlier files back.
+    kv::item::RestoreInterruptedRuns(G_strWorkPath);
     // The folder's own project: a folder without a project file is a new, empty
     // project (the previous project's items must not be saved into it). A project
     // file that cannot be read is kept aside before anything overwrites it.

@@ -7,9 +7,11 @@
 #include "app/moduletable.h"
 #include "app/worksetting.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/jsdata.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
 #include "project/project.h"
 #include "support/env_guard.h"
 #include "support/qt_app.h"
@@ -297,6 +299,42 @@ TEST_F(ProjectWindow, AnItemsOnlyDiagramGoesToTheCurrentDrawingView) {
     ASSERT_EQ(roof->GetDocument()->GetDxf(), nullptr);
     EXPECT_EQ(ShowJianTu(&one), 1);
     EXPECT_NE(roof->GetDocument()->GetDxf(), nullptr);  // a missing file shows an empty drawing
+}
+
+// A 计算 that was killed halfway (its record left behind) is undone when the
+// project opens: the item's files are those of the run before, and nothing of
+// the run is left, hidden or not.
+TEST_F(ProjectWindow, OpeningAProjectPutsBackTheFilesOfAnItemWhoseRunWasKilled) {
+    CProject stored;
+    stored.m_nSelected[3] = 1;
+    stored.m_nCount[3] = 1;
+    stored.m_nItemNo[3][0] = 4;
+    dir.Write("proj/GCXX.BOX", "P\nP-1\n2026\n");
+    ASSERT_TRUE(kv::platform::SetCurrentFolder(dir / "proj"));
+    ASSERT_EQ(stored.WritePrj({"a", "b", "c", "d"}), 1);
+    dir.Write("proj/&KV_0004.dat", "371");
+    dir.Write("proj/&KV_0004_BAN.RTF", "report 371");
+    // The run as a killed program leaves it: never ended.
+    auto* run = new kv::item::RunRecord(dir / "proj/", "&KV_0004");
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / "proj/&KV_0004_BAN.RTF", "report 372"));
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / "proj/&KV_0004_BAN.DXF", "drawing 372"));
+    dir.MakeCurrent();
+    frame->m_bProjectOpen = 0;
+    G_strWorkPath = dir / "proj/";
+
+    OnNextModal([this](QWidget* open) {
+        open->findChild<QPushButton*>("1")->click();
+        OnNextModal([](QWidget* choose) { choose->findChild<QPushButton*>("1")->click(); });
+    });
+    frame->SendCommand(kv::cmd::kOpenProject);
+
+    EXPECT_EQ(frame->m_bProjectOpen, 1);
+    EXPECT_EQ(dir.Read("proj/&KV_0004.dat"), "371");
+    EXPECT_EQ(dir.Read("proj/&KV_0004_BAN.RTF"), "report 371");
+    EXPECT_FALSE(dir.Exists("proj/&KV_0004_BAN.DXF"));
+    for (const char* hidden : {".&KV_0004.kvrun", ".&KV_0004.dat.kvold", ".&KV_0004_BAN.RTF.kvold"})
+        EXPECT_FALSE(dir.Exists(std::string("proj/") + hidden)) << hidden;
+    delete run;
 }
 
 TEST_F(ProjectWindow, TitlesCarryTheWorkSetting) {
