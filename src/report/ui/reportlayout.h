@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdint>
@@ -61,15 +62,17 @@ private:
         int length = 0;         // characters, the separator included
         int breaks = 1;         // lines by paragraph and line separators
         float pictures = 0;     // height of its pictures
+        float gap = 0;          // space above it: the margins between it and the block before
         bool real = false;      // height and lines from its layout
     };
     struct Table {
         QPointer<QTextTable> table;
         int first = 0, last = 0;  // its blocks
         bool real = false;
-        double width = 0;
+        double width = 0;            // its left margin included
+        QPointF content;             // where its first cell's text starts
         std::vector<QRectF> cells;   // row-major, relative to the table's top left
-        std::vector<QRectF> blocks;  // its blocks' text rectangles, the same way
+        std::vector<QPointF> blocks;  // where its blocks' lines start, the same way
     };
     // Prefix sums (Fenwick tree) over per-block values.
     class Sums {
@@ -91,13 +94,18 @@ private:
     void FindTables() const;
     // Reckoned heights of blocks first..last, the tables' and the sums.
     void Reckon(int first, int last) const;
-    double Estimate(const QTextBlock& block, const Block& info, double* lines) const;
+    double Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const;
     double Width() const;  // of the text, margins off
     double Margin() const;
     int TableOf(int blockNumber) const;  // index in m_tables or -1
 
-    // Lays out the block (not in a table) at content width `width`; its height.
-    double LayOut(const QTextBlock& block, double width, int* lines) const;
+    // Lays out the block at `at` (document coordinates), its lines within
+    // `width`, as a text view does; the height of its lines.
+    double LayOut(const QTextBlock& block, double width, QPointF at, int* lines) const;
+    // The space above block `n` (not in a table) of format `format`.
+    double Gap(int n, const QTextBlockFormat& format, const QTextBlock& block) const;
+    QPointF PlaceOf(int n) const;
+    bool Hidden(int n) const;  // an empty block beside a table  // where block `n` (not in a table) starts its lines
     // Lays out block `n` (its table, in a table) if it is not.
     void Ensure(int n) const;
     void EnsureTable(int t) const;
@@ -107,7 +115,10 @@ private:
     void Trim(std::uint64_t keepFrom) const;
     double Top(int n) const;
     QRectF RectOf(int n) const;  // document coordinates, laid out
-    void DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, QPointF at) const;
+    // Draws a block laid out where it stands, with the context's selections;
+    // `flow` bounds what it draws across (the page's text, a cell).
+    void DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, const QRectF& flow) const;
+    void DrawTable(QPainter* painter, const PaintContext& context, int index) const;
     void SizeChanged() const;
     void ReleaseLinesHeld() const;
 
