@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QTextBlock>
@@ -38,6 +40,9 @@ constexpr double kNoWrapWidth = 1e6;
 // line breaker time that grows with the square of the run (minutes for a line
 // of a megabyte). No word of a report comes near it.
 constexpr int kLongestWord = 4096;
+// A wrapped line ends short of the width by part of a word: about so many
+// narrow characters, reckoning a block's lines.
+constexpr double kWrapSlack = 3;
 
 // Whether `text` holds a run of more than kLongestWord characters with no
 // place where the line breaker may break it. The places are the breaker's own
@@ -122,7 +127,12 @@ const ReportLayout::Metrics& ReportLayout::CharMetrics(int formatIndex) const {
     QFont font = document()->allFormats().value(formatIndex).toCharFormat().font().resolve(document()->defaultFont());
     if (paintDevice()) font = QFont(font, paintDevice());
     const QFontMetricsF metrics(font);
-    return *m_metrics.insert(formatIndex, {metrics.lineSpacing(), std::max(1.0, metrics.averageCharWidth())});
+    // What a report's narrow characters take on average (digits, spaces,
+    // letters, signs), and a wide one (a Chinese character).
+    static const QString narrow = QStringLiteral("0123456789 .-=:() abcdefghijklmnopqrstuvwxyz ABCDEFGHIKLMNRSVX");
+    static const QString wide = QString::fromUtf16(u"\u8BA1\u7B97\u7ED3\u679C\u5F2F\u77E9\u914D\u7B4B\u622A\u9762");
+    return *m_metrics.insert(formatIndex, {metrics.lineSpacing(), std::max(0.5, metrics.horizontalAdvance(narrow) / narrow.size()),
+                                           std::max(0.5, metrics.horizontalAdvance(wide) / wide.size())});
 }
 
 void ReportLayout::documentChanged(int from, int, int charsAdded) {
@@ -156,8 +166,44 @@ void ReportLayout::ReleaseLines() {
     ReleaseLinesHeld();
 }
 
-void ReportLayout::ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines) {
+void ReportLayout::ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines, std::vector<LineChars> lines) {
     m_expected = std::move(lengthsAndLines);
+    m_expectedLines = std::move(lines);
+    m_expectedAt.assign(m_expected.size(), 0);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < m_expected.size(); ++k) {
+        m_expectedAt[k] = at;
+        at += static_cast<std::size_t>(m_expected[k].second);
+    }
+    // Lines that do not add up are no help.
+    if (at != m_expectedLines.size()) m_expected.clear();
+}
+
+void CountLineChars(QStringView text, std::vector<LineChars>* lines) {
+    LineChars line;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if (c < 0x1100) {
+            if (c == u'\n') {
+                lines->push_back(line);
+                line = {};
+            } else {
+                ++line.narrow;
+            }
+        } else if (c == 0x2028) {
+            lines->push_back(line);
+            line = {};
+        } else if (c <= 0x115F || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                   (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6)) {
+            ++line.wide;
+        } else if (QChar::isHighSurrogate(c)) {
+            ++line.wide;  // the rarer Chinese characters; their other half counts nothing
+            if (k + 1 < text.size() && text[k + 1].isLowSurrogate()) ++k;
+        } else {
+            ++line.narrow;
+        }
+    }
+    lines->push_back(line);
 }
 
 void ReportLayout::ReleaseLinesHeld() const {
@@ -213,7 +259,9 @@ void ReportLayout::Update() const {
         splice(m_blocks, Block{});
         splice(m_height, 0.0);
         splice(m_lines, 0.0);
+        if (front == 0 && back == 0) m_lineChars.clear();
         ScanBlocks(front, count - back - 1);
+        CompactLineChars();
         FindTables();
         m_width = Width();
         Reckon(front, count - back - 1);
@@ -222,7 +270,10 @@ void ReportLayout::Update() const {
     m_keptFront = INT_MAX;
     m_keptBack = INT_MAX;
     m_expected.clear();
+    m_expectedLines.clear();
+    m_expectedAt.clear();
     m_updating = false;
+    FindAnchor();
 }
 
 void ReportLayout::ScanBlocks(int first, int last) const {
@@ -246,8 +297,11 @@ void ReportLayout::ScanBlocks(int first, int last) const {
         info.length = b.length();
         // A block of a text report just loaded: its lines are known, and it
         // holds no picture.
+        info.linesAt = m_lineChars.size();
         if (static_cast<std::size_t>(n) < m_expected.size() && m_expected[static_cast<std::size_t>(n)].first == info.length) {
             info.breaks = m_expected[static_cast<std::size_t>(n)].second;
+            const auto from = m_expectedLines.begin() + static_cast<std::ptrdiff_t>(m_expectedAt[static_cast<std::size_t>(n)]);
+            m_lineChars.insert(m_lineChars.end(), from, from + info.breaks);
             continue;
         }
         const int length = std::max(0, b.length() - 1);
@@ -258,7 +312,8 @@ void ReportLayout::ScanBlocks(int first, int last) const {
             chunk = reader.selectedText();
         }
         const QStringView text = QStringView(chunk).mid(position - chunkFrom, length);
-        info.breaks = 1 + static_cast<int>(text.count(QChar::LineSeparator));
+        CountLineChars(text, &m_lineChars);
+        info.breaks = static_cast<int>(m_lineChars.size() - info.linesAt);
         if (!text.contains(QChar::ObjectReplacementCharacter)) continue;
         QTextObjectInterface* pictures = handlerForObject(QTextFormat::ImageObject);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -295,12 +350,34 @@ int ReportLayout::TableOf(int n) const {
 
 double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const {
     const Metrics& m = CharMetrics(block.charFormatIndex());
-    const double width = Width() - format.leftMargin() - format.rightMargin() - format.indent() * document()->indentWidth();
     double count = info.breaks;
-    if (width > 0 && Width() > 0)
-        count = std::max(count, std::ceil((info.length - 1) * m.charWidth / std::max(width, m.charWidth)));
+    const double width = Width() - format.leftMargin() - format.rightMargin() - format.indent() * document()->indentWidth();
+    if (width > 0 && Width() > 0 && info.linesAt + static_cast<std::size_t>(info.breaks) <= m_lineChars.size()) {
+        // Each line wraps by the room its characters take; a line breaks
+        // between words, before the width is quite filled.
+        const double room = std::max(width - kWrapSlack * m.narrowWidth, m.wideWidth);
+        count = 0;
+        for (std::size_t k = info.linesAt, end = k + static_cast<std::size_t>(info.breaks); k < end; ++k) {
+            const double length = m_lineChars[k].narrow * m.narrowWidth + m_lineChars[k].wide * m.wideWidth;
+            count += length <= width ? 1 : std::ceil(length / room);
+        }
+    }
     *lines = count;
     return count * format.lineHeight(m.lineSpacing, 1.0) + info.pictures;
+}
+
+void ReportLayout::CompactLineChars() const {
+    std::size_t live = 0;
+    for (const Block& b : m_blocks) live += static_cast<std::size_t>(b.breaks);
+    if (m_lineChars.size() <= 2 * live + 4096) return;
+    std::vector<LineChars> kept;
+    kept.reserve(live);
+    for (Block& b : m_blocks) {
+        const auto from = m_lineChars.begin() + static_cast<std::ptrdiff_t>(b.linesAt);
+        b.linesAt = kept.size();
+        kept.insert(kept.end(), from, from + b.breaks);
+    }
+    m_lineChars = std::move(kept);
 }
 
 void ReportLayout::Reckon(int first, int last) const {
@@ -338,12 +415,46 @@ void ReportLayout::Reckon(int first, int last) const {
     m_lineSums.Build(m_lines);
 }
 
+void ReportLayout::FindAnchor() const {
+    if (m_viewTop < 0 || m_blocks.empty()) return;
+    m_anchor = m_tops.Find(m_viewTop - Margin());
+    // A table's height stands on its first block.
+    if (const int t = TableOf(m_anchor); t >= 0) m_anchor = m_tables[static_cast<std::size_t>(t)].first;
+}
+
+void ReportLayout::TellViewMoved() const {
+    if (!m_viewMoved) return;
+    m_viewMoved = false;
+    emit const_cast<ReportLayout*>(this)->ViewTopMoved(m_viewTop);
+}
+
+void ReportLayout::SetViewTop(double y, double height) {
+    Update();
+    // The view following the top it was told (it counts whole pixels).
+    if (m_viewTop >= 0 && std::abs(y - m_viewTop) < 1) return;
+    const bool upWithin = m_viewTop >= 0 && y < m_viewTop && m_viewTop - y < height && !m_blocks.empty();
+    m_viewTop = y;
+    if (upWithin) {
+        // The blocks from the new top down to the one shown at the old top,
+        // which stays the anchor meanwhile; each moves the top by its change.
+        const std::uint64_t since = m_clock + 1;
+        for (int k = m_anchor - 1; k >= 0 && Top(k + 1) > m_viewTop; --k) Ensure(k);
+        Trim(since);
+    }
+    FindAnchor();
+    TellViewMoved();
+}
+
 void ReportLayout::SizeChanged() const { const_cast<QTimer&>(m_sizeNews).start(); }
 
 void ReportLayout::SetReal(int n, double height, double lines) const {
     const std::size_t i = static_cast<std::size_t>(n);
     m_blocks[i].real = true;
     if (height != m_height[i]) {
+        if (m_viewTop >= 0 && n < m_anchor) {
+            m_viewTop += height - m_height[i];
+            m_viewMoved = true;
+        }
         m_tops.Add(n, height - m_height[i]);
         m_height[i] = height;
         SizeChanged();
@@ -539,6 +650,10 @@ void ReportLayout::EnsureTable(int index) const {
         t.content = QPointF(lefts.front() + inset, start + inset);
         t.real = true;
         const std::size_t i = static_cast<std::size_t>(t.first);
+        if (y - spacing + end != m_height[i] && m_viewTop >= 0 && t.first < m_anchor) {
+            m_viewTop += y - spacing + end - m_height[i];
+            m_viewMoved = true;
+        }
         if (y - spacing + end != m_height[i]) {
             m_tops.Add(t.first, y - spacing + end - m_height[i]);
             m_height[i] = y - spacing + end;
@@ -601,6 +716,7 @@ QRectF ReportLayout::blockBoundingRect(const QTextBlock& block) const {
     for (int k = n - 1; k >= 0 && Top(n) - Top(k) < kScreenAbove; --k) Ensure(k);
     const QRectF rect = RectOf(n);
     Trim(since);
+    TellViewMoved();
     return rect;
 }
 
@@ -616,6 +732,7 @@ std::pair<QTextBlock, int> ReportLayout::BlockOfLine(qint64 line) const {
     const QTextBlock block = document()->findBlockByNumber(n);
     const qint64 within = line - static_cast<qint64>(std::llround(m_lineSums.Before(n)));
     const int count = std::max(1, block.layout()->lineCount());
+    TellViewMoved();
     return {block, static_cast<int>(std::clamp<qint64>(within, 0, count - 1))};
 }
 
@@ -647,6 +764,7 @@ int ReportLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) co
         n = best;
     }
     Trim(since);
+    TellViewMoved();
     const QTextBlock block = doc->findBlockByNumber(n);
     const QTextLayout* layout = block.layout();
     const QPointF local = point - layout->position();
@@ -795,12 +913,32 @@ void ReportLayout::draw(QPainter* painter, const PaintContext& context) {
         ++n;
     }
     Trim(since);
+    // Not while the view paints: after it.
+    if (m_viewMoved) QTimer::singleShot(0, this, [this] { TellViewMoved(); });
 }
 
 void UseReportLayout(QTextDocument* doc) {
     if (!doc || ReportLayoutOf(doc)) return;
     auto layout = std::make_unique<ReportLayout>(doc);
     doc->setDocumentLayout(layout.release());  // the document owns it
+}
+
+void KeepTextInPlace(QTextEdit* edit) {
+    ReportLayout* layout = edit ? ReportLayoutOf(edit->document()) : nullptr;
+    if (!layout) return;
+    QScrollBar* bar = edit->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, layout, [edit, layout](int value) {
+        layout->SetViewTop(value, edit->viewport()->height());
+    });
+    QObject::connect(layout, &ReportLayout::ViewTopMoved, edit, [edit, layout](double y) {
+        QScrollBar* bar = edit->verticalScrollBar();
+        const int needed = static_cast<int>(std::ceil(layout->documentSize().height())) - edit->viewport()->height();
+        if (bar->maximum() < needed) bar->setMaximum(needed);
+        bar->setValue(static_cast<int>(std::lround(y)));
+        // The screen holds the text where it stays: no part of it scrolls.
+        edit->viewport()->update();
+    });
+    layout->SetViewTop(bar->value(), edit->viewport()->height());
 }
 
 ReportLayout* ReportLayoutOf(const QTextDocument* doc) {

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
+#include <QStringView>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -20,9 +21,18 @@
 #include <unordered_map>
 #include <vector>
 
+class QTextEdit;
 class QTextTable;
 
 namespace kv::report::ui {
+
+// A line of text by the room its characters take: narrow ones and wide ones
+// (Chinese), about twice as wide.
+struct LineChars {
+    std::uint32_t narrow = 0, wide = 0;
+};
+// Appends the counts of each line of `text`; lines end at line and paragraph separators.
+void CountLineChars(QStringView text, std::vector<LineChars>* lines);
 
 class ReportLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
@@ -47,10 +57,20 @@ public:
     // document keeps a changed block's lines until it is laid out again.
     void ReleaseLines();
     // What the loader of a text report knows of the blocks it has just put in,
-    // from the first: each block's length (its separator included) and lines.
-    // The next measuring takes a block of that length from here instead of
-    // reading its text again, then forgets them.
-    void ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines);
+    // from the first: each block's length (its separator included) and lines,
+    // and the characters of all those lines in turn (CountLineChars). The next
+    // measuring takes a block of that length from here instead of reading its
+    // text again, then forgets them.
+    void ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines, std::vector<LineChars> lines);
+    // The view shows the document from `y` down, `height` high. Scrolled up by
+    // less than that, the blocks coming into view above are laid out at once,
+    // so that what was shown moves by as much as the scroll and no more.
+    void SetViewTop(double y, double height);
+
+signals:
+    // Blocks above the view's top got their real heights: the view's top is
+    // now at `y`, so that the text on the screen stays where it is.
+    void ViewTopMoved(double y);
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -61,6 +81,7 @@ private:
     struct Block {
         int length = 0;         // characters, the separator included
         int breaks = 1;         // lines by paragraph and line separators
+        std::uint32_t linesAt = 0;  // its lines' characters in m_lineChars
         float pictures = 0;     // height of its pictures
         float gap = 0;          // space above it: the margins between it and the block before
         bool real = false;      // height and lines from its layout
@@ -120,11 +141,15 @@ private:
     void DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, const QRectF& flow) const;
     void DrawTable(QPainter* painter, const PaintContext& context, int index) const;
     void SizeChanged() const;
+    void FindAnchor() const;  // the block at the view's top
+    void TellViewMoved() const;
     void ReleaseLinesHeld() const;
 
     struct Metrics {
-        double lineSpacing = 0, charWidth = 0;
+        double lineSpacing = 0, narrowWidth = 0, wideWidth = 0;
     };
+    // Lets go of the line counts of blocks no longer there, when they are many.
+    void CompactLineChars() const;
     const Metrics& CharMetrics(int formatIndex) const;
 
     mutable std::vector<Block> m_blocks;
@@ -141,12 +166,24 @@ private:
     mutable bool m_updating = false;  // Update() is at work
     mutable bool m_reading = false;  // ScanBlocks() reads the text with a cursor
     mutable std::vector<std::pair<int, int>> m_expected;  // see ExpectBlocks
+    mutable std::vector<LineChars> m_expectedLines;
+    mutable std::vector<std::size_t> m_expectedAt;  // a block's first line in m_expectedLines
+    mutable std::vector<LineChars> m_lineChars;  // the blocks' lines, each block's in a run
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
+    // The view's top (-1: no view follows) and the block it is in: blocks
+    // above that one that change their height move the top with them.
+    mutable double m_viewTop = -1;
+    mutable int m_anchor = 0;
+    mutable bool m_viewMoved = false;
 };
 
 // Gives the document a ReportLayout (once).
 void UseReportLayout(QTextDocument* doc);
+// Keeps the text `edit` shows (its document with a ReportLayout) where it is
+// on the screen while blocks above it are laid out: a click, a key or a scroll
+// never moves it by itself.
+void KeepTextInPlace(QTextEdit* edit);
 // The document's ReportLayout; nullptr when it has another.
 ReportLayout* ReportLayoutOf(const QTextDocument* doc);
 

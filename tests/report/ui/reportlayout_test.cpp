@@ -2,6 +2,10 @@
 // documents, one laid out by QTextDocument's layout and one by the report
 // layout, draws the same pixels and answers the same places. A Qt release that
 // changes how either side lays out or draws shows up here.
+#include "platform/codec.h"
+#include "platform/textfile.h"
+#include "report/script.h"
+#include "report/ui/reportfile.h"
 #include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
 
@@ -10,6 +14,8 @@
 #include <QAccessibleInterface>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -24,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "support/qt_app.h"
+#include "support/work_folder.h"
 
 namespace kv::report::ui {
 namespace {
@@ -243,6 +250,123 @@ TEST_F(ReportLayoutAsQt, AnswersWhereCharactersAreAsQtDoes) {
         if (QTextCursor(block).currentTable()) continue;
         EXPECT_EQ(qtText->characterRect(at).translated(-qtOrigin), kvText->characterRect(at).translated(-kvOrigin));
         EXPECT_EQ(qtText->offsetAtPoint(qtOrigin + rect.center()), kvText->offsetAtPoint(kvOrigin + rect.center()));
+    }
+}
+
+// A calculation's report as the modules write it: lines of Chinese text with
+// numbers, a part of them long enough to wrap in a view beside the drawing.
+std::string ChineseReport(int lines) {
+    std::string text;
+    for (int k = 1; k <= lines; ++k) {
+        char numbers[160];
+        std::snprintf(numbers, sizeof numbers, "%d: M = %.3f kN.m  V = %.2f kN  As = %.1f mm2", k, k * 1.37, k * 0.71, 300.0 + k % 500);
+        if (k % 5 == 0) text += "说明：本构件按受弯构件计算，混凝土强度等级为C30，钢筋采用HRB400，保护层厚度30mm，"
+                                "裂缝宽度限值0.2mm，挠度限值L/200，计算结果均满足规范要求。";
+        else if (k % 5 == 1) text += "梁号 " + std::string(numbers) + "  左端弯矩 右端弯矩 跨中弯矩 支座剪力 配筋面积";
+        else if (k % 5 == 2) text += "  截面 " + std::string(numbers);
+        else text += "  截面验算 " + std::string(numbers) + "  满足要求";
+        text += "\n";
+    }
+    return text;
+}
+
+class ReportHeight : public ::testing::Test {
+protected:
+    void SetUp() override { kv::test::EnsureQtApp(); }
+    kv::test::WorkFolder dir;
+    QString Path(const std::string& name) const { return QString::fromStdString(dir / name); }
+};
+
+// The height reckoned for a report not yet laid out (the scroll bar's range)
+// is within a tenth of its height once every block is laid out, at the widths
+// the view has beside the drawing and alone; for the text report shown from
+// its lines and for its RTF book.
+TEST_F(ReportHeight, TheReckonedHeightOfAWrappedChineseReportIsItsLaidOutHeight) {
+    const std::string report = kv::platform::Utf8ToGbkLossy(ChineseReport(1500));
+    dir.Write("text.RTF", report);
+    dir.Write("book.RTF", report);
+    ASSERT_EQ(TextToRtf((dir / "book.RTF").c_str()), 1);
+    for (const bool book : {false, true})
+        for (const int width : {500, 600, 900}) {
+            SCOPED_TRACE((book ? "RTF book at " : "text report at ") + std::to_string(width));
+            QTextDocument doc;
+            UseReportLayout(&doc);
+            doc.setDefaultFont(PlainReportFont());
+            doc.setTextWidth(width);
+            ASSERT_TRUE(book ? LoadReport(&doc, Path("book.RTF"), true) : LoadTextReportAsBook(&doc, Path("text.RTF")));
+            QAbstractTextDocumentLayout* layout = doc.documentLayout();
+            const double reckoned = layout->documentSize().height();
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) layout->blockBoundingRect(b);
+            const double laidOut = layout->documentSize().height();
+            EXPECT_NEAR(reckoned / laidOut, 1.0, 0.1) << "reckoned " << reckoned << ", laid out " << laidOut;
+            // The report does wrap: its lines take more than a line each.
+            EXPECT_GT(laidOut, 1.2 * 1500 * QFontMetricsF(doc.firstBlock().charFormat().font()).lineSpacing());
+        }
+}
+
+// Blocks above the screen laid out when the view asks for them (a click, the
+// caret's line, a scroll up) do not move the text on the screen: the line at
+// the top stays where it is. Down with the caret on the last line shown moves
+// the text up by no more than the caret's new line needs to be seen whole.
+TEST_F(ReportHeight, TheTextOnTheScreenStaysWhereItIs) {
+    QTextEdit view;
+    UseReportLayout(view.document());
+    KeepTextInPlace(&view);
+    view.document()->setDefaultFont(PlainReportFont());
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(ChineseReport(6000)));
+    ASSERT_TRUE(LoadTextReportAsBook(view.document(), Path("text.RTF")));
+    view.resize(560, 500);
+    view.show();
+    QApplication::processEvents();
+    QScrollBar* bar = view.verticalScrollBar();
+    auto settle = [] {
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    };
+    // The character at the start of the line at the top, and where that line is on the screen.
+    auto top = [&] {
+        QTextCursor at = view.cursorForPosition(QPoint(10, 3));
+        at.movePosition(QTextCursor::StartOfLine);
+        return std::pair{at.position(), view.cursorRect(at).top()};
+    };
+    auto screenY = [&](int position) {
+        QTextCursor at(view.document());
+        at.setPosition(position);
+        return view.cursorRect(at).top();
+    };
+    const std::function<void()> actions[] = {
+        [&] { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(200, view.viewport()->height() / 2)); },
+        [&] { QTest::keyClick(&view, Qt::Key_Down); },
+        [&] { QTest::keyClick(&view, Qt::Key_Down); },
+        [&] { bar->setValue(bar->value() - 3 * bar->singleStep()); },
+        [&] { QTest::keyClick(&view, Qt::Key_Up); },
+    };
+    const char* names[] = {"a click", "Down", "Down again", "a scroll up", "Up"};
+    for (const double where : {0.5, 0.3, 0.8}) {
+        bar->setValue(static_cast<int>(bar->maximum() * where));
+        settle();
+        for (std::size_t k = 0; k < std::size(actions); ++k) {
+            SCOPED_TRACE(std::string(names[k]) + " at " + std::to_string(where));
+            const auto [position, y] = top();
+            const int scrolled = bar->value();
+            actions[k]();
+            settle();
+            // What the view was asked to scroll by itself, and nothing more.
+            const int asked = k == 3 ? scrolled - bar->value() : 0;
+            EXPECT_NEAR(screenY(position), y + (k == 3 ? 3 * bar->singleStep() : 0), 1) << "moved by itself; scrolled " << asked;
+        }
+        // Down on the last line shown: the new caret line whole at the bottom,
+        // the text moved up by no more than that line's height.
+        QTextCursor last = view.cursorForPosition(QPoint(10, view.viewport()->height() - 1));
+        while (view.cursorRect(last).bottom() >= view.viewport()->height()) last.movePosition(QTextCursor::Up);
+        view.setTextCursor(last);
+        settle();
+        const auto [position, y] = top();
+        QTest::keyClick(&view, Qt::Key_Down);
+        settle();
+        const QRect caret = view.cursorRect();
+        EXPECT_LE(caret.bottom(), view.viewport()->height());
+        EXPECT_LE(y - screenY(position), caret.height() + 1);
+        EXPECT_GE(y - screenY(position), 0);
     }
 }
 
