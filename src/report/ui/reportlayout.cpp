@@ -259,7 +259,11 @@ void ReportLayout::Update() const {
         splice(m_blocks, Block{});
         splice(m_height, 0.0);
         splice(m_lines, 0.0);
-        if (front == 0 && back == 0) m_lineChars.clear();
+        if (front == 0 && back == 0) {
+            // A line a block at least, or as many as the loader told.
+            std::vector<LineChars>().swap(m_lineChars);
+            m_lineChars.reserve(std::max(static_cast<std::size_t>(count), m_expectedLines.size()));
+        }
         ScanBlocks(front, count - back - 1);
         CompactLineChars();
         FindTables();
@@ -270,8 +274,8 @@ void ReportLayout::Update() const {
     m_keptFront = INT_MAX;
     m_keptBack = INT_MAX;
     m_expected.clear();
-    m_expectedLines.clear();
-    m_expectedAt.clear();
+    std::vector<LineChars>().swap(m_expectedLines);
+    std::vector<std::size_t>().swap(m_expectedAt);
     m_updating = false;
     FindAnchor();
 }
