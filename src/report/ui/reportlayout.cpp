@@ -452,21 +452,28 @@ void ReportLayout::SetViewTop(double y, double height) {
 void ReportLayout::SizeChanged() const { const_cast<QTimer&>(m_sizeNews).start(); }
 
 void ReportLayout::SetReal(int n, double height, double lines) const {
+    m_blocks[static_cast<std::size_t>(n)].real = true;
+    SetHeight(n, height);
+    SetLines(n, lines);
+}
+
+void ReportLayout::SetHeight(int n, double height) const {
     const std::size_t i = static_cast<std::size_t>(n);
-    m_blocks[i].real = true;
-    if (height != m_height[i]) {
-        if (m_viewTop >= 0 && n < m_anchor) {
-            m_viewTop += height - m_height[i];
-            m_viewMoved = true;
-        }
-        m_tops.Add(n, height - m_height[i]);
-        m_height[i] = height;
-        SizeChanged();
+    if (height == m_height[i]) return;
+    if (m_viewTop >= 0 && n < m_anchor) {
+        m_viewTop += height - m_height[i];
+        m_viewMoved = true;
     }
-    if (lines != m_lines[i]) {
-        m_lineSums.Add(n, lines - m_lines[i]);
-        m_lines[i] = lines;
-    }
+    m_tops.Add(n, height - m_height[i]);
+    m_height[i] = height;
+    SizeChanged();
+}
+
+void ReportLayout::SetLines(int n, double lines) const {
+    const std::size_t i = static_cast<std::size_t>(n);
+    if (lines == m_lines[i]) return;
+    m_lineSums.Add(n, lines - m_lines[i]);
+    m_lines[i] = lines;
 }
 
 void ReportLayout::Touch(int n) const {
@@ -636,10 +643,7 @@ void ReportLayout::EnsureTable(int index) const {
                     const int n = b.blockNumber();
                     t.blocks[static_cast<std::size_t>(n - t.first)] = at;
                     m_blocks[static_cast<std::size_t>(n)].real = true;
-                    if (lines != m_lines[static_cast<std::size_t>(n)]) {
-                        m_lineSums.Add(n, lines - m_lines[static_cast<std::size_t>(n)]);
-                        m_lines[static_cast<std::size_t>(n)] = lines;
-                    }
+                    SetLines(n, lines);
                 }
                 t.cells[static_cast<std::size_t>(r * columns + c)] = QRectF(lefts[c], y, cellWidth, cy + 2 * inset);
                 if (cell.rowSpan() == 1) rowHeight = std::max(rowHeight, cy + 2 * inset);
@@ -653,16 +657,7 @@ void ReportLayout::EnsureTable(int index) const {
         t.width = x - spacing + end;
         t.content = QPointF(lefts.front() + inset, start + inset);
         t.real = true;
-        const std::size_t i = static_cast<std::size_t>(t.first);
-        if (y - spacing + end != m_height[i] && m_viewTop >= 0 && t.first < m_anchor) {
-            m_viewTop += y - spacing + end - m_height[i];
-            m_viewMoved = true;
-        }
-        if (y - spacing + end != m_height[i]) {
-            m_tops.Add(t.first, y - spacing + end - m_height[i]);
-            m_height[i] = y - spacing + end;
-            SizeChanged();
-        }
+        SetHeight(t.first, y - spacing + end);
     } else {
         for (int n = t.first; n <= t.last; ++n)
             doc->findBlockByNumber(n).layout()->setPosition(t.blocks[static_cast<std::size_t>(n - t.first)] + origin);

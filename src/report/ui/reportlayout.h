@@ -131,6 +131,10 @@ private:
     void Ensure(int n) const;
     void EnsureTable(int t) const;
     void SetReal(int n, double height, double lines) const;
+    // A block's height (a table's on its first block) and lines, the sums
+    // with them; a height above the view's top moves the top.
+    void SetHeight(int n, double height) const;
+    void SetLines(int n, double lines) const;
     void Touch(int n) const;
     // Lets go of the lines of the blocks least recently used, not of those used since `keepFrom`.
     void Trim(std::uint64_t keepFrom) const;
