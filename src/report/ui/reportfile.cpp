@@ -260,6 +260,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     std::vector<std::pair<int, int>> blocks;
     blocks.reserve(ranges.size());
     std::vector<LineChars> lineChars;
+    lineChars.reserve(static_cast<std::size_t>(text.count(u'\n')) + 1);  // a line ends between two blocks too
     QChar* const chars = text.data();
     for (const auto& [from, to] : ranges) {
         int lines = 1;
