@@ -262,7 +262,7 @@ void ReportLayout::Update() const {
         if (front == 0 && back == 0) {
             // A line a block at least, or as many as the loader told.
             std::vector<LineChars>().swap(m_lineChars);
-            m_lineChars.reserve(std::max(static_cast<std::size_t>(count), m_expectedLines.size()));
+            m_lineChars.reserve(m_expectedLines.size());
         }
         ScanBlocks(front, count - back - 1);
         CompactLineChars();
@@ -301,11 +301,12 @@ void ReportLayout::ScanBlocks(int first, int last) const {
         info.length = b.length();
         // A block of a text report just loaded: its lines are known, and it
         // holds no picture.
-        info.linesAt = m_lineChars.size();
+        const std::size_t at = m_lineChars.size();
         if (static_cast<std::size_t>(n) < m_expected.size() && m_expected[static_cast<std::size_t>(n)].first == info.length) {
             info.breaks = m_expected[static_cast<std::size_t>(n)].second;
             const auto from = m_expectedLines.begin() + static_cast<std::ptrdiff_t>(m_expectedAt[static_cast<std::size_t>(n)]);
             m_lineChars.insert(m_lineChars.end(), from, from + info.breaks);
+            KeepLines(info, at);
             continue;
         }
         const int length = std::max(0, b.length() - 1);
@@ -317,7 +318,8 @@ void ReportLayout::ScanBlocks(int first, int last) const {
         }
         const QStringView text = QStringView(chunk).mid(position - chunkFrom, length);
         CountLineChars(text, &m_lineChars);
-        info.breaks = static_cast<int>(m_lineChars.size() - info.linesAt);
+        info.breaks = static_cast<int>(m_lineChars.size() - at);
+        KeepLines(info, at);
         if (!text.contains(QChar::ObjectReplacementCharacter)) continue;
         QTextObjectInterface* pictures = handlerForObject(QTextFormat::ImageObject);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -356,13 +358,14 @@ double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& f
     const Metrics& m = CharMetrics(block.charFormatIndex());
     double count = info.breaks;
     const double width = Width() - format.leftMargin() - format.rightMargin() - format.indent() * document()->indentWidth();
-    if (width > 0 && Width() > 0 && info.linesAt + static_cast<std::size_t>(info.breaks) <= m_lineChars.size()) {
+    if (width > 0 && Width() > 0) {
         // Each line wraps by the room its characters take; a line breaks
         // between words, before the width is quite filled.
         const double room = std::max(width - kWrapSlack * m.narrowWidth, m.wideWidth);
         count = 0;
-        for (std::size_t k = info.linesAt, end = k + static_cast<std::size_t>(info.breaks); k < end; ++k) {
-            const double length = m_lineChars[k].narrow * m.narrowWidth + m_lineChars[k].wide * m.wideWidth;
+        for (int k = 0; k < info.breaks; ++k) {
+            const LineChars line = LineOf(info, k);
+            const double length = line.narrow * m.narrowWidth + line.wide * m.wideWidth;
             count += length <= width ? 1 : std::ceil(length / room);
         }
     }
@@ -370,15 +373,32 @@ double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& f
     return count * format.lineHeight(m.lineSpacing, 1.0) + info.pictures;
 }
 
+void ReportLayout::KeepLines(Block& info, std::size_t at) const {
+    if (info.breaks == 1 && at + 1 == m_lineChars.size()) {
+        info.chars = m_lineChars.back();
+        m_lineChars.pop_back();
+    } else {
+        info.chars.narrow = static_cast<std::uint32_t>(at);
+    }
+}
+
+LineChars ReportLayout::LineOf(const Block& info, int k) const {
+    if (info.breaks == 1) return info.chars;
+    const std::size_t at = info.chars.narrow + static_cast<std::size_t>(k);
+    return at < m_lineChars.size() ? m_lineChars[at] : LineChars{};
+}
+
 void ReportLayout::CompactLineChars() const {
     std::size_t live = 0;
-    for (const Block& b : m_blocks) live += static_cast<std::size_t>(b.breaks);
+    for (const Block& b : m_blocks)
+        if (b.breaks > 1) live += static_cast<std::size_t>(b.breaks);
     if (m_lineChars.size() <= 2 * live + 4096) return;
     std::vector<LineChars> kept;
     kept.reserve(live);
     for (Block& b : m_blocks) {
-        const auto from = m_lineChars.begin() + static_cast<std::ptrdiff_t>(b.linesAt);
-        b.linesAt = kept.size();
+        if (b.breaks == 1) continue;
+        const auto from = m_lineChars.begin() + static_cast<std::ptrdiff_t>(b.chars.narrow);
+        b.chars.narrow = static_cast<std::uint32_t>(kept.size());
         kept.insert(kept.end(), from, from + b.breaks);
     }
     m_lineChars = std::move(kept);
@@ -394,9 +414,9 @@ void ReportLayout::Reckon(int first, int last) const {
             const std::size_t i = static_cast<std::size_t>(n);
             const QTextBlockFormat format = b.blockFormat();
             // As Gap(), from the format at hand.
-            m_blocks[i].gap = n == 0 || TableOf(n - 1) >= 0 ? 0.0f : static_cast<float>(Fixed(std::max(format.topMargin(), bottom)));
+            const double gap = n == 0 || TableOf(n - 1) >= 0 ? 0.0 : Fixed(std::max(format.topMargin(), bottom));
             bottom = format.bottomMargin();
-            m_height[i] = m_blocks[i].gap + Estimate(b, format, m_blocks[i], &m_lines[i]);
+            m_height[i] = gap + Estimate(b, format, m_blocks[i], &m_lines[i]);
             if (Hidden(n)) m_height[i] = 0;
         }
     }
@@ -550,30 +570,29 @@ bool ReportLayout::Hidden(int n) const {
     return t >= 0 && m_tables[static_cast<std::size_t>(t)].first == n + 1;
 }
 
-QPointF ReportLayout::PlaceOf(int n) const {
+QPointF ReportLayout::PlaceOf(int n, const QTextBlock& block, double gap) const {
     if (n > 0 && n + 1 == static_cast<int>(m_blocks.size()) && Hidden(n)) {
         // Beside the last table's bottom right corner.
         const Table& table = m_tables[static_cast<std::size_t>(TableOf(n - 1))];
-        const QTextLayout* layout = document()->lastBlock().layout();
+        const QTextLayout* layout = block.layout();
         const double height = layout->lineCount() > 0 ? layout->boundingRect().height() : 0;
         return QPointF(Margin() + table.width, Top(n) - height);
     }
-    return QPointF(Margin(), Top(n) + m_blocks[static_cast<std::size_t>(n)].gap);
+    return QPointF(Margin(), Top(n) + gap);
 }
 
 void ReportLayout::Ensure(int n) const {
     if (n < 0 || n >= static_cast<int>(m_blocks.size())) return;
     if (const int t = TableOf(n); t >= 0) return EnsureTable(t);
     const QTextBlock block = document()->findBlockByNumber(n);
-    Block& info = m_blocks[static_cast<std::size_t>(n)];
-    if (!info.real || block.layout()->lineCount() == 0) {
-        info.gap = static_cast<float>(Gap(n, block.blockFormat(), block));
+    const double gap = Gap(n, block.blockFormat(), block);
+    if (!m_blocks[static_cast<std::size_t>(n)].real || block.layout()->lineCount() == 0) {
         int lines = 1;
-        const double height = LayOut(block, m_width, PlaceOf(n), &lines);
-        block.layout()->setPosition(PlaceOf(n));  // one beside a table goes by its height
-        SetReal(n, Hidden(n) ? 0 : info.gap + height, lines);
+        const double height = LayOut(block, m_width, PlaceOf(n, block, gap), &lines);
+        block.layout()->setPosition(PlaceOf(n, block, gap));  // one beside a table goes by its height
+        SetReal(n, Hidden(n) ? 0 : gap + height, lines);
     } else {
-        block.layout()->setPosition(PlaceOf(n));
+        block.layout()->setPosition(PlaceOf(n, block, gap));
     }
     Touch(n);
 }

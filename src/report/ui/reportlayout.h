@@ -31,7 +31,7 @@ namespace kv::report::ui {
 struct LineChars {
     std::uint32_t narrow = 0, wide = 0;
 };
-// Appends the counts of each line of `text`; lines end at line and paragraph separators.
+// Appends the counts of each line of `text`; lines end at line separators and line feeds.
 void CountLineChars(QStringView text, std::vector<LineChars>* lines);
 
 class ReportLayout : public QAbstractTextDocumentLayout {
@@ -81,9 +81,10 @@ private:
     struct Block {
         int length = 0;         // characters, the separator included
         int breaks = 1;         // lines by paragraph and line separators
-        std::uint32_t linesAt = 0;  // its lines' characters in m_lineChars
+        // Its line's characters; of a block of several lines, where they
+        // start in m_lineChars (in `narrow`).
+        LineChars chars;
         float pictures = 0;     // height of its pictures
-        float gap = 0;          // space above it: the margins between it and the block before
         bool real = false;      // height and lines from its layout
     };
     struct Table {
@@ -125,8 +126,9 @@ private:
     double LayOut(const QTextBlock& block, double width, QPointF at, int* lines) const;
     // The space above block `n` (not in a table) of format `format`.
     double Gap(int n, const QTextBlockFormat& format, const QTextBlock& block) const;
-    QPointF PlaceOf(int n) const;
-    bool Hidden(int n) const;  // an empty block beside a table  // where block `n` (not in a table) starts its lines
+    // Where block `n` (not in a table), `gap` below the one before, starts its lines.
+    QPointF PlaceOf(int n, const QTextBlock& block, double gap) const;
+    bool Hidden(int n) const;      // an empty block beside a table
     // Lays out block `n` (its table, in a table) if it is not.
     void Ensure(int n) const;
     void EnsureTable(int t) const;
@@ -152,6 +154,10 @@ private:
     struct Metrics {
         double lineSpacing = 0, narrowWidth = 0, wideWidth = 0;
     };
+    // The lines' characters of a block just read, the last in m_lineChars from
+    // `at`: a single line's kept in the block.
+    void KeepLines(Block& info, std::size_t at) const;
+    LineChars LineOf(const Block& info, int k) const;
     // Lets go of the line counts of blocks no longer there, when they are many.
     void CompactLineChars() const;
     const Metrics& CharMetrics(int formatIndex) const;
@@ -172,7 +178,7 @@ private:
     mutable std::vector<std::pair<int, int>> m_expected;  // see ExpectBlocks
     mutable std::vector<LineChars> m_expectedLines;
     mutable std::vector<std::size_t> m_expectedAt;  // a block's first line in m_expectedLines
-    mutable std::vector<LineChars> m_lineChars;  // the blocks' lines, each block's in a run
+    mutable std::vector<LineChars> m_lineChars;  // the lines of blocks of several, each block's in a run
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
     // The view's top (-1: no view follows) and the block it is in: blocks
