@@ -259,6 +259,8 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     // ends inside a block become its line separators.
     std::vector<std::pair<int, int>> blocks;
     blocks.reserve(ranges.size());
+    std::vector<LineChars> lineChars;
+    lineChars.reserve(static_cast<std::size_t>(text.count(u'\n')) + 1);  // a line ends between two blocks too
     QChar* const chars = text.data();
     for (const auto& [from, to] : ranges) {
         int lines = 1;
@@ -268,6 +270,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
                 ++lines;
             }
         blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
+        CountLineChars(QStringView(text).mid(from, to - from), &lineChars);
     }
     RefillDocument(doc, [&](QTextCursor& at) {
         // The whole text goes in at once: each line end left between two blocks
@@ -290,7 +293,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
                 paragraphs.setBlockCharFormat(formats.text);
             }
     });
-    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks));
+    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks), std::move(lineChars));
     doc->setModified(false);
     if (ahead) {
         ahead->Loaded(*doc);
