@@ -208,8 +208,8 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     if (!doc) return false;
     const std::string file = kv::platform::ResolveExisting(path.toStdString());
     std::vector<std::string> runs;
-    if (file.empty() || !kv::platform::ReadTextFileRuns(file, runs) || runs.empty() || runs[0].empty() ||
-        runs[0].compare(0, 5, "{\\rtf") == 0)
+    if (file.empty() || LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) ||
+        runs.empty() || runs[0].empty())
         return false;
     // Lines as the book makes them: each line end closes a paragraph, and a last
     // line without one is a paragraph of its own.

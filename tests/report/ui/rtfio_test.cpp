@@ -928,6 +928,7 @@ TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {
         {"a control character", "a\x01" "02b\n"},
         {"a lone carriage return", "a\rb\n"},
         {"an RTF book", "{\\rtf1 a\\par}"},
+        {"an RTF book behind a byte-order mark", "\xEF\xBB\xBF\r\n{\\rtf1 a\\par}"},
         {"an empty file", ""},
     };
     for (const auto& c : cases) {
