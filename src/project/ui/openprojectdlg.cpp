@@ -237,8 +237,12 @@ int SelectWorkPath(QWidget* owner, CGcxx& out, const std::string& startFolder, c
                    bool* readOnly) {
     CDlgOpenProject dlg(owner, startFolder, captionSuffix);
     int ok = dlg.exec() == QDialog::Accepted ? 1 : 0;
+    // The project that stays open keeps its information.
+    if (ok && dlg.HeldElsewhere()) {
+        out = G_Gcxx;
+        return 0;
+    }
     G_Gcxx = dlg.Record();
-    if (ok && dlg.HeldElsewhere()) ok = 0;
     if (ok && dlg.ChosenFolder().empty()) {
         // A project needs a folder to write its files into.
         kv::MessageBox(kv::platform::WithReason("不能进入或建立文件夹 : " + dlg.Record().m_strPath, dlg.FolderError()),

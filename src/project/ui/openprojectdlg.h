@@ -68,8 +68,9 @@ private:
 // Runs the open-project dialog starting in `startFolder`. Nonzero when it ended with
 // OK in a folder that could be entered or created (G_Gcxx's folder is then that
 // folder with a trailing '/'); a folder that cannot be made is reported and
-// counts as cancelled, as does one that another program has open. In every case
-// G_Gcxx takes the dialog's record and `out` a copy of it. `readOnly`, when given,
+// counts as cancelled, as does one that another program has open. G_Gcxx takes
+// the dialog's record (but for a folder another program has open: the project
+// open before stays, with its own) and `out` a copy of it. `readOnly`, when given,
 // tells whether the folder opened takes no file (the user has been told why).
 int SelectWorkPath(QWidget* owner, CGcxx& out, const std::string& startFolder, const std::string& captionSuffix,
                    bool* readOnly = nullptr);
