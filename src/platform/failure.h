@@ -11,10 +11,6 @@
 
 namespace kv::platform {
 
-// The reason of a save whose temporary file someone else removed before it was
-// put in place: the system's ENOENT would name a missing folder.
-inline constexpr int kTemporaryFileRemoved = 0x4B5601;
-
 // The reason for an errno value as a line of a message: "原因 : 磁盘已满 (No
 // space left on device)". The system's own words come after ours; an error of 0
 // (no reason known) gives "原因 : 不明".

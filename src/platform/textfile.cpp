@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "platform/paths.h"
+#include "platform/sharedfolder.h"
 
 #include <algorithm>
 #include <climits>
@@ -337,10 +338,11 @@ int CloseWrite(void* cookie) {
     if (std::fclose(c->raw) != 0) Fail(c.get(), errno);
     if (!c->failed && std::rename(c->tempPath.c_str(), c->finalPath.c_str()) != 0) {
         const int error = errno;
-        // The folder is there and the temporary file is not: someone removed it.
+        // The folder is there and the temporary file is not: someone removed it,
+        // which a network disk tells as a stale file.
         struct stat folder;
         Fail(c.get(), error == ENOENT && ::stat(FolderOf(c->finalPath).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)
-                          ? kTemporaryFileRemoved
+                          ? ESTALE
                           : error);
     }
     if (c->failed) {
@@ -675,6 +677,8 @@ std::FILE* OpenFile(std::string_view path, const char* mode, std::error_code& wh
     why = f ? std::error_code() : std::error_code(errno ? errno : EIO, std::generic_category());
     return f;
 }
+
+int RemoveStaleTemporaryFiles(std::string_view folder) { return RemoveStaleTemporaryFiles(folder, 0); }
 
 int RemoveStaleTemporaryFiles(std::string_view folder, long long minAgeSeconds) {
     const std::time_t now = std::time(nullptr);

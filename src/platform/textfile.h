@@ -54,12 +54,8 @@ WriteResult TryReplace(std::string_view path);
 // has it all the while it is written.
 inline constexpr std::string_view kTempNameMark = ".kvtmp-";
 // Removes the temporary files such writes left in `folder` (not its subfolders)
-// when a program was killed while writing: those last changed at least
-// `minAgeSeconds` ago, so that a folder another running program may be saving
-// into keeps the files it is writing. Returns how many were removed.
-int RemoveStaleTemporaryFiles(std::string_view folder, long long minAgeSeconds = 0);
-// The age past which a temporary file is no running program's: no save takes a day.
-inline constexpr long long kScratchFilesOfOthersAgeSeconds = 24 * 60 * 60;
+// when a program was killed while writing. Returns how many were removed.
+int RemoveStaleTemporaryFiles(std::string_view folder);
 
 // For tests: while an object of this class lives, every stream opened for writing
 // fails with `error` once `afterBytes` bytes of it have gone to the disk.
@@ -69,17 +65,6 @@ public:
     ~WriteFailureForTesting();
     WriteFailureForTesting(const WriteFailureForTesting&) = delete;
     WriteFailureForTesting& operator=(const WriteFailureForTesting&) = delete;
-};
-
-// For tests: while an object of this class lives, the writer finds no /proc, as
-// on a system where it is not mounted: a file with no name could not be given one,
-// so every replaced file is written under its temporary name.
-class NoProcForTesting {
-public:
-    NoProcForTesting();
-    ~NoProcForTesting();
-    NoProcForTesting(const NoProcForTesting&) = delete;
-    NoProcForTesting& operator=(const NoProcForTesting&) = delete;
 };
 
 // The most a whole-file read takes: reports run to a hundred megabytes.

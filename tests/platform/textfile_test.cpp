@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "platform/paths.h"
+#include "platform/sharedfolder.h"
 
 #include "support/read_only_folder.h"
 #include "support/temp_folder.h"
@@ -758,8 +759,8 @@ TEST(TextFile, AScratchFileRemovedUnderASaveIsNamedAsSuch) {
     ASSERT_EQ(::unlink((dir / scratch[0]).c_str()), 0);  // as a sweep by another program would
     const WriteResult saved = CommitFileResult(f);
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.Reason().value(), kTemporaryFileRemoved);
-    EXPECT_EQ(FailureReason(saved.Reason()), "原因 : 保存用的临时文件在写完之前被删除了 (可能是另一个程序删除的)");
+    EXPECT_EQ(FailureReason(saved.Reason()),
+              "原因 : 保存用的临时文件在写完之前被删除了, 可能是另一个程序删除的 (Stale file handle)");
     EXPECT_EQ(dir.Read("&KV_0001.dat"), "old");
     EXPECT_EQ(dir.List(), "&KV_0001.dat");
 }
@@ -799,6 +800,8 @@ TEST(TextFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
                 if (::setgroups(1, groups) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
                     ::setresuid(kOther, kOther, kOther) != 0)
                     ::_exit(3);
+                // A temporary folder below one closed to others (TMPDIR in root's home).
+                if (::access(dir.path().c_str(), W_OK | X_OK) != 0) ::_exit(4);
             }
             std::unique_ptr<NoProcForTesting> noProc;
             if (c.noProc) noProc = std::make_unique<NoProcForTesting>();
@@ -807,6 +810,10 @@ TEST(TextFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 4) {
+            std::printf("%s lies where another user cannot reach: case left out\n", dir.path().c_str());
+            continue;
+        }
         ASSERT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(dir.Read("BaoBiao.RTF"), "new");
         struct stat st {};

@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/sharedfolder.h"
 #include "platform/textfile.h"
 #include "project/project.h"
 #include "project/ui/modulecommands.h"

@@ -5,6 +5,7 @@
 // "saved" or "failed" with the reason. It holds the project until its input ends.
 #include "platform/failure.h"
 #include "platform/paths.h"
+#include "platform/sharedfolder.h"
 #include "platform/textfile.h"
 #include "project/ui/projectlock.h"
 
