@@ -134,6 +134,35 @@ TEST(ItemRun, LeftoversOfARunThatEndedGo) {
     ExpectOld(dir);
 }
 
+// A record that is damaged, or names what no run of the item writes, never
+// removes or replaces a file outside the project folder or a hidden one.
+TEST(ItemRun, ARecordNeverReachesOutsideTheFolder) {
+    const std::string records[] = {
+        "KVRUN\nhost\n1\nA ../outside\nK ../outside\n",
+        "KVRUN\nhost\n1\nA ../../outside\n",
+        "KVRUN\nhost\n1\nA sub/../../outside\n",
+        "KVRUN\nhost\n1\nA .\nA ..\nK ..\nK .outside\n",
+        "KVRUN\nhost\n1\nA /tmp\n",
+        std::string("KVRUN\nhost\nx\nA ..\0../outside\n", 27),
+        "KVRU",
+        "",
+        "\xEF\xBB\xBFKVRUN\n\n\n\n\n",
+    };
+    for (const std::string& record : records) {
+        SCOPED_TRACE(record);
+        TempFolder top;
+        top.Write("outside", "keep");
+        top.Write(".outside.kvold", "not this");
+        top.Write("p/Kavlund.PRJ", "project");
+        top.Write("p/.&KV_0001.kvrun", record);
+        RestoreInterruptedRuns(top / "p/");
+        EXPECT_EQ(top.Read("outside"), "keep");
+        EXPECT_EQ(top.Read(".outside.kvold"), "not this");
+        EXPECT_EQ(top.Read("p/Kavlund.PRJ"), "project");
+        EXPECT_FALSE(top.Exists("p/.&KV_0001.kvrun"));
+    }
+}
+
 TEST(ItemRun, AnUnfinishedFileIsHiddenBesideItsName) {
     EXPECT_EQ(kv::item::UnfinishedName("/p/&KV_0001.RTF"), "/p/.&KV_0001.RTF.kvnew");
     EXPECT_EQ(kv::item::UnfinishedName("&KV_0001.RTF"), ".&KV_0001.RTF.kvnew");
