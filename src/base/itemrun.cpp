@@ -49,6 +49,16 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
+// A stem the project gives its items: "&KV_" and the item's number, and a
+// suffix after '_' for a part of an item. A record under any other name was
+// not left by a run and names no item's files.
+bool IsItemStem(std::string_view stem) {
+    if (stem.size() < 5 || strncasecmp(stem.data(), "&KV_", 4) != 0) return false;
+    std::size_t at = 4;
+    while (at < stem.size() && stem[at] >= '0' && stem[at] <= '9') ++at;
+    return at > 4 && (at == stem.size() || stem[at] == '_');
+}
+
 std::string KeptName(const std::string& name) { return "." + name + std::string(kKeptEnd); }
 std::string RecordName(const std::string& stem) { return "." + stem + std::string(kRecordEnd); }
 
@@ -163,7 +173,7 @@ int RestoreInterruptedRuns(const std::string& folder) {
         if (name.front() != '.' || !EndsWith(name, kRecordEnd)) continue;
         const std::string stem = name.substr(1, name.size() - 1 - kRecordEnd.size());
         Record record;
-        const bool read = ReadRecord(folder + name, record);
+        const bool read = IsItemStem(stem) && ReadRecord(folder + name, record);
         if (read && StillRunning(record)) {
             running.push_back(stem);
             continue;

@@ -163,6 +163,20 @@ TEST(ItemRun, ARecordNeverReachesOutsideTheFolder) {
     }
 }
 
+// A record under a name no item has (left by hand, a bad copy) puts back
+// nothing: a short "stem" would take the project's own files for the item's.
+TEST(ItemRun, ARecordOfNoItemTakesNoFile) {
+    for (const char* stem : {"K", "Kavlund", "G", "", "&KV_0001x"}) {
+        SCOPED_TRACE(stem);
+        TempFolder dir;
+        OldSet(dir);
+        dir.Write("GCXX.BOX", "box");
+        dir.Write(std::string(".") + stem + ".kvrun", "KVRUN\nhost\n1\n");
+        EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
+        EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF GCXX.BOX Kavlund.PRJ");
+    }
+}
+
 TEST(ItemRun, AnUnfinishedFileIsHiddenBesideItsName) {
     EXPECT_EQ(kv::item::UnfinishedName("/p/&KV_0001.RTF"), "/p/.&KV_0001.RTF.kvnew");
     EXPECT_EQ(kv::item::UnfinishedName("&KV_0001.RTF"), ".&KV_0001.RTF.kvnew");
