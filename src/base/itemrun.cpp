@@ -102,7 +102,10 @@ bool ReadRecord(const std::string& path, Record& record) {
         const std::string name = line.substr(2);
         if (name.find('/') != std::string::npos || name.front() == '.') continue;  // never outside the item
         if (line[0] == 'K') record.kept.push_back(name);
-        if (line[0] == 'A') record.added.push_back(name);
+        // A run adds drawings and reports beside its stem, never other files.
+        const bool drawingOrReport = name.size() > 4 && (strcasecmp(name.c_str() + name.size() - 4, ".dxf") == 0 ||
+                                                         strcasecmp(name.c_str() + name.size() - 4, ".rtf") == 0);
+        if (line[0] == 'A' && drawingOrReport) record.added.push_back(name);
     }
     return true;
 }

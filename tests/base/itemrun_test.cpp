@@ -177,6 +177,20 @@ TEST(ItemRun, ARecordOfNoItemTakesNoFile) {
     }
 }
 
+// What a run adds beside its stem are drawings and reports: a record naming the
+// project's own files or another item's as added leaves them.
+TEST(ItemRun, ARecordTakesNoProjectFileForAnAddedOne) {
+    TempFolder dir;
+    OldSet(dir);
+    dir.Write("GCXX.BOX", "box");
+    dir.Write(".&KV_0001.kvrun",
+              "KVRUN\nhost\n1\nK &KV_0001.dat\nK &KV_0001_BAN.DXF\nK &KV_0001.RTF\n"
+              "A Kavlund.PRJ\nA GCXX.BOX\nA &KV_00010.dat\nA 1.DXF\n");
+    dir.Write("1.DXF", "the run's");
+    EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 1);
+    EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF GCXX.BOX Kavlund.PRJ");
+}
+
 TEST(ItemRun, AnUnfinishedFileIsHiddenBesideItsName) {
     EXPECT_EQ(kv::item::UnfinishedName("/p/&KV_0001.RTF"), "/p/.&KV_0001.RTF.kvnew");
     EXPECT_EQ(kv::item::UnfinishedName("&KV_0001.RTF"), ".&KV_0001.RTF.kvnew");
