@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/sharedfolder.h"
 
+#include "support/folder_names.h"
 #include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 
@@ -713,15 +714,7 @@ TEST(TextFile, WritersHandBackTheReasonOfAFailure) {
 
 namespace {
 
-// The names in `folder` that begin with `prefix`.
-std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename();
-        if (name.rfind(prefix, 0) == 0) names.push_back(name);
-    }
-    return names;
-}
+using kv::test::NamesStartingWith;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "project/project.h"
 #include "project/ui/modulecommands.h"
 #include "project/ui/projectlock.h"
+#include "support/folder_names.h"
 #include "support/env_guard.h"
 #include "support/error_lines.h"
 #include "support/no_write_folder.h"
@@ -615,15 +616,7 @@ TEST_F(ProjectWindow, CancellingTheDialogChangesNothing) {
 
 // ---- a project folder two programs share, and one that takes no file ----------
 
-// Names in `folder` beginning with `prefix`.
-std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename();
-        if (name.rfind(prefix, 0) == 0) names.push_back(name);
-    }
-    return names;
-}
+using kv::test::NamesStartingWith;
 
 // Opens a folder that is not to be opened: false when a module choice followed
 // all the same (it is cancelled).
