@@ -180,7 +180,7 @@ TEST(RangeBounds, SecondDoorFrameFileKeepsEveryBound) {
             {&r::kMkqJsL1, &MkqSide::L1}, {&r::kMkqJsQi, &MkqSide::qi}, {&r::kMkqJsTi, &MkqSide::Ti},
             {&r::kMkqJsL2, &MkqSide::L2}, {&r::kMkqJsQe, &MkqSide::qe}};
         for (const auto& [range, member] : sides)
-            entries.push_back(F<D>(*range, [i, member](D& d) -> float& { return d.Side[i].*member; }));
+            entries.push_back(F<D>(*range, [i, m = member](D& d) -> float& { return d.Side[i].*m; }));
     }
     for (int k = 0; k < 3; ++k) {
         entries.push_back(I<D>(r::kMkqJsBarDia[k], [k](D& d) -> int& { return d.ZongJinDia[k]; }));
