@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/datacheck.h"
+#include "support/message_recorder.h"
 
 namespace kv::test {
 
@@ -22,39 +25,52 @@ struct BoundField {
     std::function<double(const Data&)> get;
 };
 
-// An int field of `Data`, as BoundField keeps it.
+// A field reached by `access`, a callable giving the float& or int& it keeps.
+template <typename Data, typename Access>
+BoundField<Data> RefField(const kv::check::FieldRange& range, Access access) {
+    using Kept = std::remove_reference_t<decltype(access(std::declval<Data&>()))>;
+    static_assert(std::is_same_v<Kept, float> || std::is_same_v<Kept, int>);
+    return {&range, std::is_same_v<Kept, float>, [access](Data& d, double v) { access(d) = static_cast<Kept>(v); },
+            [access](const Data& d) { return static_cast<double>(access(const_cast<Data&>(d))); }};
+}
+
+// An int or float member of `Data` (or of a base holding its fields).
 template <typename Data, typename Fields>
 BoundField<Data> IntField(const kv::check::FieldRange& range, int Fields::*member) {
-    return {&range, false, [member](Data& d, double v) { d.*member = static_cast<int>(v); },
-            [member](const Data& d) { return static_cast<double>(d.*member); }};
+    return RefField<Data>(range, [member](Data& d) -> int& { return d.*member; });
 }
 template <typename Data, typename Fields>
 BoundField<Data> FloatField(const kv::check::FieldRange& range, float Fields::*member) {
-    return {&range, true, [member](Data& d, double v) { d.*member = static_cast<float>(v); },
-            [member](const Data& d) { return static_cast<double>(d.*member); }};
+    return RefField<Data>(range, [member](Data& d) -> float& { return d.*member; });
 }
 
-// The least value the entry admits and its largest.
+// The least value the entry admits in a field of the kind and its largest; a
+// whole-number entry admits whole values only, whatever the field keeps.
 inline std::vector<double> Bounds(const kv::check::FieldRange& range, bool isFloat) {
-    double least = range.min;
-    if (range.minOpen)
-        least = range.whole ? range.min + 1
-                            : isFloat ? std::nextafter(static_cast<float>(range.min), INFINITY)
-                                      : std::nextafter(range.min, INFINITY);
-    return {least, range.max};
+    if (!isFloat || range.whole) {
+        double least = std::ceil(range.min);
+        if (range.minOpen && least == range.min) ++least;
+        return {least, std::floor(range.max)};
+    }
+    const float least = range.minOpen ? std::nextafter(static_cast<float>(range.min), INFINITY)
+                                      : static_cast<float>(range.min);
+    return {least, static_cast<double>(static_cast<float>(range.max))};
 }
 
-// Each field at each bound in a default object, saved to `path` and read into another.
+// Each field at each bound in an object made by `make`, saved to `path` and
+// read into another made alike. Saving and reading show no message.
 template <typename Data>
-void ExpectBoundsKept(const std::vector<BoundField<Data>>& fields, const std::string& path) {
+void ExpectBoundsKept(const std::vector<BoundField<Data>>& fields, const std::string& path,
+                      const std::function<std::unique_ptr<Data>()>& make = [] { return std::make_unique<Data>(); }) {
+    MessageRecorder messages;
     for (const BoundField<Data>& field : fields) {
         for (double bound : Bounds(*field.range, field.isFloat)) {
             SCOPED_TRACE(std::string(field.range->label) + " " + kv::check::FormatNumber(bound));
-            auto written = std::make_unique<Data>();
+            std::unique_ptr<Data> written = make();
             field.set(*written, bound);
             const double kept = field.get(*written);
             ASSERT_EQ(written->SaveData(path.c_str()), 1);
-            auto read = std::make_unique<Data>();
+            std::unique_ptr<Data> read = make();
             ASSERT_EQ(read->LoadData(path.c_str()), 1);
             const double back = field.get(*read);
             EXPECT_EQ(back, kept);
@@ -64,6 +80,7 @@ void ExpectBoundsKept(const std::vector<BoundField<Data>>& fields, const std::st
             EXPECT_EQ(refusal, "");
         }
     }
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 }  // namespace kv::test

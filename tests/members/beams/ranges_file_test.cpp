@@ -11,67 +11,28 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/edition_guard.h"
-#include "support/message_recorder.h"
+#include "support/bounds_kept.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using namespace kv::beams;
 
-// A table entry and the stored field it governs; a float field is checked as
-// the float it keeps, as the data checks do.
+// Each entry's bounds through the module's data file, in a copy of `start`.
 template <class Data>
-struct Stored {
-    const FieldRange& range;
-    std::function<void(Data&, double)> set;
-    std::function<double(const Data&)> get;
-    bool isFloat = false;
-};
-
-// The least and the largest value the entry admits. An open bound of a
-// fraction field has no least value: the entry must close it on one the file keeps.
-std::vector<double> Bounds(const FieldRange& range) {
-    std::vector<double> values{range.max};
-    if (!range.minOpen) values.push_back(range.min);
-    else if (range.whole) values.push_back(range.min + 1);
-    else ADD_FAILURE() << range.label << ": an open least value a data file cannot keep";
-    return values;
-}
-
-template <class Data>
-void ExpectBoundsKept(const std::vector<Stored<Data>>& fields, const Data& start = Data()) {
+void ExpectBoundsKept(const std::vector<kv::test::BoundField<Data>>& fields, const Data& start = Data()) {
     kv::test::TempFolder dir;
-    kv::test::MessageRecorder messages;
-    const std::string path = dir / "bounds.dat";
-    for (const Stored<Data>& f : fields) {
-        for (double bound : Bounds(f.range)) {
-            SCOPED_TRACE(std::string(f.range.label) + " " + std::to_string(bound));
-            Data written = start;
-            f.set(written, bound);
-            ASSERT_EQ(written.SaveData(path.c_str()), 1);
-            Data read;
-            ASSERT_EQ(read.LoadData(path.c_str()), 1);
-            EXPECT_EQ(f.get(read), f.get(written));
-            const double value = f.get(read);
-            EXPECT_EQ(f.isFloat ? kv::check::RangeRefusal(f.range, static_cast<float>(value))
-                                : kv::check::RangeRefusal(f.range, value),
-                      "");
-        }
-    }
-    EXPECT_TRUE(messages.shown().empty());
+    kv::test::ExpectBoundsKept<Data>(fields, dir / "bounds.dat", [&start] { return std::make_unique<Data>(start); });
 }
 
 // Fields of each kind: an int, a float.
-#define INT_FIELD(Data, range, member) \
-    Stored<Data>{range, [](Data& d, double v) { d.member = static_cast<int>(v); }, [](const Data& d) { return double(d.member); }}
-#define FLOAT_FIELD(Data, range, member)                                                      \
-    Stored<Data>{range, [](Data& d, double v) { d.member = static_cast<float>(v); }, \
-                 [](const Data& d) { return double(d.member); }, true}
+#define INT_FIELD(Data, range, member) kv::test::RefField<Data>(range, [](Data& d) -> int& { return d.member; })
+#define FLOAT_FIELD(Data, range, member) kv::test::RefField<Data>(range, [](Data& d) -> float& { return d.member; })
 
 TEST(BeamRangesInFiles, ContinuousBeam) {
     kv::test::EditionGuard edition(2010);
