@@ -14,12 +14,13 @@
 #include "platform/textfile.h"
 #include "project/ui/modulecommands.h"
 
+#include "support/item_files.h"
+
 #include "flow_support.h"
 #include "modal.h"
 
 #include <QPushButton>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -29,13 +30,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <ostream>
 #include <string>
-#include <strings.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -48,44 +46,18 @@ using kv::test::Click;
 using kv::test::OnNextModal;
 using kv::test::SetField;
 using Clock = std::chrono::steady_clock;
-using Files = std::map<std::string, std::string>;
+using Files = kv::test::ItemFileSet;
 
 constexpr const char* kStem = "&KV_0001";
 constexpr int kMoments = 50;  // kills a module
 constexpr int kSideBySide = 4;
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            struct stat st{};
-            if (::lstat((folder + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(e->d_name);
-        }
-        ::closedir(d);
-    }
-    return names;
-}
-
-// The item's files: every name that begins with its stem and goes on with no digit.
-Files ItemFiles(const std::string& folder) {
-    Files files;
-    const std::size_t n = std::strlen(kStem);
-    for (const std::string& name : Names(folder))
-        if (name.size() > n && strncasecmp(name.c_str(), kStem, n) == 0 && !std::isdigit(static_cast<unsigned char>(name[n])))
-            files[name] = kv::test::ReadBytes(folder + name);
-    return files;
-}
-
-std::string HiddenFiles(const std::string& folder) {
-    std::string hidden;
-    for (const std::string& name : Names(folder))
-        if (name.front() == '.') hidden += name + " ";
-    return hidden;
-}
+Files ItemFiles(const std::string& folder) { return kv::test::ItemFiles(folder, kStem); }
+using kv::test::HiddenFiles;
 
 void CopyFolder(const std::string& from, const std::string& to) {
     ::mkdir(to.c_str(), 0700);
-    for (const std::string& name : Names(from)) {
+    for (const std::string& name : kv::test::RegularFilesIn(from)) {
         std::string bytes;
         ASSERT_TRUE(kv::platform::ReadFileBytes(from + name, bytes)) << name;
         ASSERT_TRUE(kv::platform::WriteFileAtomically(to + name, bytes)) << name;

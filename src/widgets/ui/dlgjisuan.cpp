@@ -9,6 +9,7 @@
 
 #include "base/calcrunner.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/jsdata.h"
 #include "base/textio.h"
 #include "drawing/base_sgt.h"
@@ -184,6 +185,9 @@ void CDlgJiSuan::OnJiSuan() {
     CJiSuanBase* calculation = Calculation();
     if (!calculation) return;
     TakePendingEdits();
+    // From the data file the road reads to the last report it writes, the item's
+    // files are one set: the old ones are kept until the run has ended.
+    const kv::item::RunRecord record(G_strWorkPath, itemStem_);
     // The road reads the data file: it must hold what the pages changed.
     if (CJsDataBase* data = Data()) dataBound_ = data->SaveData(DataFile().c_str()) || dataBound_;
     const std::string title = windowTitle().toStdString();

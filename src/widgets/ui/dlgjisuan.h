@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "widgets/ui/dlgbase.h"
@@ -37,6 +38,11 @@ public:
     // read and the pages made; Finish ends it as DoModal would.
     void Open();
     int Finish(int result);
+
+    // The project item whose files the runs write ("&KV_0001"); empty outside a
+    // project. Until a run has written all it writes, a program killed leaves
+    // that item's files as they were before 计算.
+    void SetItemStem(std::string stem) { itemStem_ = std::move(stem); }
 
     // 计算: the module's road on the calculation runner, then every page's
     // summary, AfterJisuan and refresh, and the selected diagram again.
@@ -72,6 +78,7 @@ private:
     void TakePendingEdits();
 
     CPageRegister pages_;
+    std::string itemStem_;
     std::vector<QPointer<CDlgBase>> alive_;
     CEnTabCtrl* tabs_;
     QListWidget* diagrams_;

@@ -62,6 +62,7 @@ int OnChenQi(QWidget* parent, ChenQiItem& item) {
     }
 
     lining.m_bXiangXi = 0;
+    host.SetItemStem(item.stem);
     const std::string path = G_strWorkPath + item.stem + ".dat";
     bool keep = true;
     if (item.newItem) {

@@ -19,16 +19,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/moduletable.h"
 #include "app/worksetting.h"
+#include "base/calcrunner.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/jsdata.h"
 #include "drawing/dxf.h"
 #include "lining/shelter/ui/dlgchenqi.h"
@@ -39,6 +45,7 @@
 #include "project/ui/projectcommands.h"
 #include "report/ui/reportfile.h"
 #include "support/ezdxf_check.h"
+#include "support/item_files.h"
 #include "support/message_recorder.h"
 #include "support/program_folder.h"
 #include "support/qt_app.h"
@@ -312,6 +319,67 @@ TEST_F(ChenQiProject, ACancelledNewItemKeepsItsFileAndAnItemReopensWithItsOwnDat
     EXPECT_EQ(kindReopened, 1);
     EXPECT_EQ(partsReopened, 3u) << "its results read back: crown, walls and floor";
     EXPECT_EQ(ReadItemNameFromFile(Work("&KV_0001.dat").c_str()), "一号");
+}
+
+// A run that is cut short leaves the item's files as they were: at every step
+// the run reports, the folder as a program killed there leaves it is kept, and
+// the project's opening makes each of them the item of the run before.
+class SnapshotRunner : public kv::calc::Runner {
+public:
+    SnapshotRunner(std::string folder, std::string into) : folder_(std::move(folder)), into_(std::move(into)) {}
+    void Run(const std::string&, const std::function<void()>& calculation) override { calculation(); }
+    void Progress(int, int) override {
+        const std::string copy = into_ + "/" + std::to_string(snapshots.size()) + "/";
+        std::filesystem::create_directory(copy);
+        for (const std::string& name : kv::test::RegularFilesIn(folder_))
+            std::filesystem::copy_file(folder_ + name, copy + name);
+        snapshots.push_back(copy);
+    }
+    std::vector<std::string> snapshots;
+
+private:
+    std::string folder_, into_;
+};
+
+TEST_F(ChenQiProject, ARunCutShortLeavesTheItemsFilesAsTheyWere) {
+    CSplitterFrame* window = OpenKdProject();
+    ASSERT_NE(window, nullptr);
+    AnswerTitleThen("一号", [](CDlgJiSuan& host, CDlgChenQi& input) {
+        input.m_JiBen.m_KsDim.ChooseItem(1, 2, 1);
+        Calculate(host);
+        Back(host);
+    });
+    Press(window, kv::cmd::kAddItem);
+    const kv::test::ItemFileSet before = kv::test::ItemFiles(G_strWorkPath, "&KV_0001");
+    ASSERT_GE(before.size(), 4u);
+
+    kv::test::TempFolder cuts;
+    auto installed = std::make_unique<SnapshotRunner>(G_strWorkPath, cuts.path());
+    SnapshotRunner* runner = installed.get();
+    auto old = kv::calc::InstallRunner(std::move(installed));
+    window->ItemCombo()->setCurrentIndex(0);
+    OnHost([](CDlgJiSuan& host, CDlgChenQi& input) {
+        input.m_JiBen.m_KsDim.ChooseItem(1, 2, 3);
+        Calculate(host);
+        Back(host);
+    });
+    Press(window, kv::cmd::kCalculate);
+    const std::vector<std::string> snapshots = runner->snapshots;
+    kv::calc::InstallRunner(std::move(old));
+    for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.text;
+
+    EXPECT_NE(kv::test::ItemFiles(G_strWorkPath, "&KV_0001"), before) << "the second kind gives other results";
+    // The project's lock and nothing a run keeps aside.
+    const std::string lock = ".Kavlund.lock ";
+    EXPECT_EQ(kv::test::HiddenFiles(G_strWorkPath), lock);
+    ASSERT_GE(snapshots.size(), 3u);
+    for (const std::string& cut : snapshots) {
+        SCOPED_TRACE(cut);
+        kv::item::RestoreInterruptedRuns(cut);
+        const kv::test::ItemFileSet left = kv::test::ItemFiles(cut, "&KV_0001");
+        EXPECT_TRUE(left == before) << left.size() << " files against " << before.size();
+        EXPECT_EQ(kv::test::HiddenFiles(cut), lock);
+    }
 }
 
 TEST_F(ChenQiProject, ADamagedItemFileIsToldAndLeftAsItWas) {
