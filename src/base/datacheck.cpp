@@ -290,6 +290,8 @@ DataCheck& DataCheck::Within(const char* field, double value, double min, double
 }
 
 DataCheck& DataCheck::Below(const char* field, double value, const char* limitField, double limit) {
+    // A rule between two fields says nothing new once a value is refused.
+    if (!ok()) return *this;
     if (!std::isfinite(value)) return Number(field, value);
     if (!(value < limit)) Take(field, value, std::string("应小于") + limitField + " " + PlainNumber(limit));
     return *this;
@@ -304,12 +306,12 @@ std::string BoundRefusal(const FieldRange& range, double value, const char* rule
 }  // namespace
 
 DataCheck& DataCheck::NotAbove(const FieldRange& range, double value, const std::string& boundField, double bound) {
-    if (value > bound) Add(BoundRefusal(range, value, " 不能超过 ", boundField, bound));
+    if (ok() && value > bound) Add(BoundRefusal(range, value, " 不能超过 ", boundField, bound));
     return *this;
 }
 
 DataCheck& DataCheck::NotBelow(const FieldRange& range, double value, const std::string& boundField, double bound) {
-    if (value < bound) Add(BoundRefusal(range, value, " 不能小于 ", boundField, bound));
+    if (ok() && value < bound) Add(BoundRefusal(range, value, " 不能小于 ", boundField, bound));
     return *this;
 }
 

@@ -90,7 +90,9 @@ public:
     bool ok() const { return m_message.empty(); }
     // The first fault's message, "" when none.
     const std::string& message() const { return m_message; }
-    // Every fault's message, one a line, "" when none (a data file told all at once).
+    // Every fault's message, one a line, "" when none (a data file told all at
+    // once). A rule between two fields (Below, NotAbove, NotBelow) counts only
+    // while no value has been refused.
     std::string all() const;
 
 private:

@@ -65,7 +65,8 @@ int ShownDecimals(const std::string& text) {
 // A value the field holds after the run: a number of its kind inside its range,
 // and, where the slip was a number, that number (to the field's precision: a
 // whole number exactly, any other as its float, or to the digits it is shown with).
-std::string HoldsTyped(const kv::check::FieldRange& range, const std::string& shown, const std::string& typed) {
+std::string HoldsTyped(const kv::check::FieldRange& range, const std::string& shown, const std::string& typed,
+                       const std::function<double(double)>& kept) {
     double held = 0, want = 0;
     if (range.whole) {
         int v = 0;
@@ -76,6 +77,7 @@ std::string HoldsTyped(const kv::check::FieldRange& range, const std::string& sh
             return "no number inside the range";
     }
     if (!kv::check::ReadNumber(typed, want)) return "a value for a slip that is no number";
+    want = kept(want);
     const int decimals = range.whole ? 0 : ShownDecimals(shown);
     const bool same = range.whole    ? held == want
                       : decimals > 0 ? std::fabs(held - want) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9)
@@ -158,7 +160,9 @@ public:
             return false;
         }
         if (press) ShowRecord();
-        const std::string held = holds(), fault = HoldsTyped(range, held, slip.text);
+        const QWidget* field = current_;
+        const auto kept = [this, field](double v) { return walk_.kept ? walk_.kept(field, v) : v; };
+        const std::string held = holds(), fault = HoldsTyped(range, held, slip.text, kept);
         if (fault.empty()) return true;
         ADD_FAILURE() << "neither one refusal naming \"" << label << "\" and \"" << value
                       << "\" nor the value typed, inside the range; the record holds \"" << held << "\" (" << fault
@@ -197,6 +201,7 @@ public:
     }
 
     void Cells(EasyTableView* view, int& fed) {
+        current_ = nullptr;
         CEasyTableWnd* grid = view->Grid();
         if (!grid) return;
         for (int r = 1; r <= grid->RowCount(); ++r) {
@@ -216,9 +221,10 @@ public:
                 for (const Slip& slip : SlipSet(range, original)) {
                     SCOPED_TRACE(where + " given \"" + slip.text + "\"");
                     BringForward(view, walk_.dialog);
+                    // The record the cell edits, not the digits it shows.
                     auto holds = [grid, r, c] {
                         const CETCell* now = grid->GetCell(r, c);
-                        return now ? now->GetText() : std::string();
+                        return now ? kv::check::FormatNumber(now->Value()) : std::string();
                     };
                     Try(range, slip, [&] { view->CommitText(r, c, QString::fromStdString(slip.text)); }, holds,
                         false);

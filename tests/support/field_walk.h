@@ -38,6 +38,9 @@ struct FieldWalk {
     // Inputs the walk passes by (a field that the dialog's state disables in
     // ways the walk cannot see); null for none.
     std::function<bool(const QWidget*)> skip;
+    // What the record keeps of a typed value in a field that keeps another on
+    // purpose (the size of a moment typed with its sign); null for none.
+    std::function<double(const QWidget*, double typed)> kept;
     // Fills the dialog's controls from its data record, as it does on opening
     // (the record-to-controls half of its data exchange). Without it, a page of
     // the calculation host is refreshed (RefreshDlg), any other dialog judged by

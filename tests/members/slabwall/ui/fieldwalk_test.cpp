@@ -68,6 +68,20 @@ protected:
     }
 };
 
+// The dialog filled again from the record it edits.
+void ShowRecord(QDialog& dlg) {
+    if (auto* slab = qobject_cast<CDlgBan*>(&dlg))
+        slab->DataToDlg();
+    else if (auto* wall = qobject_cast<CDlgQiang*>(&dlg))
+        wall->DataToDlg();
+    else if (auto* inner = qobject_cast<CDlgNeiQiang*>(&dlg))
+        inner->DataToDlg();
+    else if (auto* frame = qobject_cast<CDlgMkq*>(&dlg))
+        frame->DataToControls();
+    else
+        ADD_FAILURE() << "no record view for " << dlg.objectName().toStdString();
+}
+
 TEST_P(SlabWallFieldWalk, EverySlipIsRefusedByFieldAndValueOrKeptInsideItsRange) {
     CSplitterFrame* window = Window(GetParam().row);
     ASSERT_NE(window, nullptr);
@@ -83,7 +97,8 @@ TEST_P(SlabWallFieldWalk, EverySlipIsRefusedByFieldAndValueOrKeptInsideItsRange)
         fed = kv::test::WalkEveryField({.dialog = &dlg,
                                         .press = [&dlg] { kv::test::Click(dlg, 1359); },
                                         .itemFolder = dir.path(),
-                                        .messages = messages});
+                                        .messages = messages,
+                                        .showRecord = [&dlg] { ShowRecord(dlg); }});
         EXPECT_GT(messages->shown().size(), shown);
     });
     window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
