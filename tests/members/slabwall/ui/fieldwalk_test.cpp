@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -104,6 +105,62 @@ TEST_P(SlabWallFieldWalk, EverySlipIsRefusedByFieldAndValueOrKeptInsideItsRange)
     window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
     EXPECT_TRUE(opened);
     EXPECT_GE(fed, 3);
+}
+
+// The item file with the thickness (field 5 of the slab's second data line) written as `thickness`.
+std::string WithThickness(const std::string& item, const std::string& thickness) {
+    std::size_t start = item.find('\n', item.find('\n') + 1) + 1;  // the second data line
+    for (int k = 0; k < 4; ++k) start = item.find(',', start) + 1;
+    return item.substr(0, start) + thickness + item.substr(item.find(',', start));
+}
+
+// A hand-edited item file is refused once, by field and value, and opens no
+// dialog; one stored out of range opens naming it, and Esc leaves it unsaved.
+TEST_P(SlabWallFieldWalk, AHandEditedItemIsRefusedInOneBoxOrLeftWithoutSaving) {
+    if (GetParam().command != 32809) GTEST_SKIP() << "the roof slab's file stands for the others";
+    CSplitterFrame* window = Window(GetParam().row);
+    ASSERT_NE(window, nullptr);
+    kv::test::OnNextModal([&](QDialog& dlg) {
+        kv::test::Click(dlg, 1359);
+        kv::test::Click(dlg, 1);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    const std::string item = dir.Read("&KV_0001.dat");
+    ASSERT_NE(item.find("KV_BAN"), std::string::npos) << item;
+
+    dir.Write("&KV_0001.dat", WithThickness(item, "45x"));
+    const auto before = kv::test::FolderDigests(dir.path());
+    const std::size_t seen = messages->shown().size();
+    bool opened = false;
+    kv::test::OnNextModal([&](QDialog& dlg) {
+        opened = true;
+        dlg.reject();
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    QApplication::processEvents();  // the watch for a dialog, which never came
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messages->shown().size(), seen + 1);
+    const std::string told = messages->shown().back().text;
+    EXPECT_EQ(told.rfind("不能读入文件 : " + (dir / "&KV_0001.dat") + "\n", 0), 0u) << told;
+    EXPECT_NE(told.find("\n第2行 板厚t \"45x\" 不是一个整数\n"), std::string::npos) << told;
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+
+    dir.Write("&KV_0001.dat", WithThickness(item, "99999"));
+    const auto stored = kv::test::FolderDigests(dir.path());
+    bool closed = false;
+    kv::test::OnNextModal([&](QDialog& dlg) {
+        opened = true;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &esc);
+        closed = !dlg.isVisible();
+        if (!closed) dlg.done(QDialog::Rejected);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closed) << "Esc left the dialog";
+    ASSERT_EQ(messages->shown().size(), seen + 2);
+    EXPECT_EQ(messages->shown().back().text, "板厚t 99999 mm 不能超过 3000 mm");
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == stored);
 }
 
 // KV_RANGE_SCREENSHOT names a file for the screen while the refusal is up, in
