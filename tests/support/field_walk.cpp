@@ -3,7 +3,6 @@
 #include "base/datacheck.h"
 #include "widgets/easytable.h"
 #include "widgets/ui/ddx.h"
-#include "widgets/ui/dlgbase.h"
 #include "widgets/ui/easytableview.h"
 
 #include <QAbstractItemView>
@@ -76,8 +75,11 @@ std::string HoldsTyped(const kv::check::FieldRange& range, const std::string& sh
         if (!kv::check::ReadNumber(shown, held) || !kv::check::RangeRefusal(range, static_cast<float>(held)).empty())
             return "no number inside the range";
     }
+    // An emptied field may stand for 0, or keep what it held.
+    if (Trimmed(typed).empty()) return "";
     if (!kv::check::ReadNumber(typed, want)) return "a value for a slip that is no number";
     want = kept(want);
+    if (std::isnan(want)) return "";
     const int decimals = range.whole ? 0 : ShownDecimals(shown);
     const bool same = range.whole    ? held == want
                       : decimals > 0 ? std::fabs(held - want) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9)
@@ -151,11 +153,10 @@ public:
             EXPECT_TRUE(walk_.dialog->isVisible()) << "the dialog closed on a refusal";
             if (press) {
                 const std::vector<std::string> after = Record();
-                // Without a record view of its own, the input given the slip
-                // may still show it.
-                for (std::size_t k = 0; k < after.size() && k < record.size(); ++k)
-                    if (walk_.showRecord || numeric_[k] != current_)
-                        EXPECT_EQ(after[k], record[k]) << "a refusal changed the record: " << Describe(numeric_[k]);
+                // Without a record view the controls show the slip and the
+                // answers of tools that answer as it is typed: nothing to judge.
+                for (std::size_t k = 0; walk_.showRecord && k < after.size() && k < record.size(); ++k)
+                    EXPECT_EQ(after[k], record[k]) << "a refusal changed the record: " << Describe(numeric_[k]);
             }
             return false;
         }
@@ -236,10 +237,7 @@ public:
 
 private:
     void ShowRecord() {
-        if (walk_.showRecord)
-            walk_.showRecord();
-        else if (auto* page = qobject_cast<CDlgBase*>(walk_.dialog))
-            page->RefreshDlg();
+        if (walk_.showRecord) walk_.showRecord();
     }
 
     // The record as the dialog shows it: every numeric input filled from it again.

@@ -37,15 +37,16 @@ struct FieldWalk {
     kv::platform::ScriptedMessageService* messages = nullptr;
     // Inputs the walk passes by (a field that the dialog's state disables in
     // ways the walk cannot see); null for none.
-    std::function<bool(const QWidget*)> skip;
-    // What the record keeps of a typed value in a field that keeps another on
-    // purpose (the size of a moment typed with its sign); null for none.
-    std::function<double(const QWidget*, double typed)> kept;
+    std::function<bool(const QWidget*)> skip = nullptr;
     // Fills the dialog's controls from its data record, as it does on opening
-    // (the record-to-controls half of its data exchange). Without it, a page of
-    // the calculation host is refreshed (RefreshDlg), any other dialog judged by
-    // what its controls hold after the run.
-    std::function<void()> showRecord;
+    // (the record-to-controls half of its data exchange). Without it, the
+    // dialog is judged by what its controls hold after the run.
+    std::function<void()> showRecord = nullptr;
+    // What the record keeps of a typed value in a field that keeps another on
+    // purpose (the size of a moment typed with its sign; NaN where the record
+    // derives the field whatever is typed, so that only its range is judged);
+    // null for none.
+    std::function<double(const QWidget*, double typed)> kept = nullptr;
 };
 
 // The walk; returns how many numeric inputs it fed. Failures are reported

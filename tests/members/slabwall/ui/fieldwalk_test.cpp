@@ -208,6 +208,56 @@ TEST_P(SlabWallFieldWalk, OnScreenARefusalIsOneMessageInFrontWithTheFieldAndTheV
     EXPECT_EQ(boxes[1], "板厚t 99999 mm 不能超过 3000 mm");
 }
 
+// The same on screen for a fraction typed into a whole-number field and for an
+// item file with a letter in it: KV_FIT_SCREENSHOT names the stem of the two
+// pictures ("<stem>-fraction.png", "<stem>-file.png").
+TEST_P(SlabWallFieldWalk, OnScreenAFractionAndABadItemFileAreOneBoxEachWithFieldAndValue) {
+    const char* stem = std::getenv("KV_FIT_SCREENSHOT");
+    if (!stem || GetParam().command != 32809) GTEST_SKIP() << "an on-screen check, run under Xvfb";
+    CSplitterFrame* window = Window(GetParam().row);
+    ASSERT_NE(window, nullptr);
+    frame->resize(1280, 860);
+    frame->show();
+    window->showMaximized();
+    auto realMessages = kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+    std::vector<QString> boxes;
+    // Looks at the one box up from inside its own loop, then closes it.
+    auto grab = [&](const std::string& picture) {
+        QTimer::singleShot(400, [&boxes, picture] {
+            int up = 0;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                ++up;
+                boxes.push_back(box->text());
+                EXPECT_EQ(QApplication::activeModalWidget(), box) << "the message is in front";
+                EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture)));
+                box->accept();
+            }
+            EXPECT_EQ(up, 1) << picture;
+        });
+    };
+    kv::test::OnNextModal([&](QDialog& dlg) {
+        kv::test::Click(dlg, 1359);
+        const auto before = kv::test::FolderDigests(dir.path());
+        kv::test::SetField(dlg, 1103, "250.7");
+        grab(std::string(stem) + "-fraction.png");
+        kv::test::Click(dlg, 1359);
+        EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+        kv::test::Click(dlg, 1);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    dir.Write("&KV_0001.dat", WithThickness(dir.Read("&KV_0001.dat"), "45x"));
+    const auto before = kv::test::FolderDigests(dir.path());
+    grab(std::string(stem) + "-file.png");
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+    kv::platform::InstallMessageService(std::move(realMessages));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "板厚t 250.7 mm 应为整数");
+    EXPECT_TRUE(boxes[1].contains("第2行 板厚t \"45x\" 不是一个整数")) << boxes[1].toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Modules, SlabWallFieldWalk,
                          ::testing::Values(Module{"RoofSlab", 0, 0, 32809}, Module{"FloorSlab", 0, 2, 32846},
                                            Module{"ExteriorWall", 0, 1, 32844}, Module{"AirWall", 0, 3, 32788},
