@@ -240,10 +240,12 @@ TEST_P(SlabWallFieldWalk, OnScreenAFractionAndABadItemFileAreOneBoxEachWithField
     kv::test::OnNextModal([&](QDialog& dlg) {
         kv::test::Click(dlg, 1359);
         const auto before = kv::test::FolderDigests(dir.path());
+        const QString held = kv::test::Field(dlg, 1103);
         kv::test::SetField(dlg, 1103, "250.7");
         grab(std::string(stem) + "-fraction.png");
         kv::test::Click(dlg, 1359);
         EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+        kv::test::SetField(dlg, 1103, held);
         kv::test::Click(dlg, 1);
     });
     window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
