@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -659,7 +661,14 @@ TEST_F(Wizard, EveryInputOfEveryStepTakesTheSlipsByName) {
                                                  .press = told(press),
                                                  .itemFolder = dir.path(),
                                                  .messages = messages,
-                                                 .skip = nullptr});
+                                                 .skip = nullptr,
+                                                 .kept = [](const QWidget* field, double typed) {
+                                                     const QString id = field->objectName();
+                                                     const bool derived = id == QString::number(kCeRoof) ||
+                                                                          id == QString::number(kKrRoof) ||
+                                                                          id == QString::number(kGamma);
+                                                     return derived ? std::nan("") : typed;
+                                                 }});
             };
             auto ok = [&sheet] {
                 sheet.findChild<QPushButton*>("1")->click();
