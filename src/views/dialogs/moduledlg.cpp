@@ -55,7 +55,7 @@ void CModuleDlg::TellOutOfRange(const std::string& refusal) {
     if (!refusal.empty()) kv::MessageBox(refusal, kv::MB_OK | kv::MB_ICONWARNING);
 }
 
-bool CModuleDlg::LeftOutOfRange(bool storedRefused, const std::function<int()>& toData) {
+bool CModuleDlg::LeftOutOfRange(bool storedRefused, const std::function<int()>& toData, int result) {
     if (!storedRefused) return false;
     bool read = false;
     {
@@ -63,7 +63,7 @@ bool CModuleDlg::LeftOutOfRange(bool storedRefused, const std::function<int()>& 
         read = toData() != 0;
     }
     if (read) return false;
-    done(QDialog::Rejected);
+    done(result);
     return true;
 }
 
