@@ -1,7 +1,8 @@
 // The walk itself: it passes a dialog that reads its fields through their range
 // entries into its record, and fails small dialogs that go wrong the ways real
 // ones have: a field read with atof and pulled into its range, a whole number
-// kept as a float and cut on the way into the record, an input with no entry.
+// kept as a float and cut on the way into the record, an input with no entry,
+// a value taken as it is typed and kept when what is typed at last is refused.
 #include "support/field_walk.h"
 #include "support/qt_app.h"
 
@@ -156,6 +157,33 @@ TEST_F(FieldWalkSelfTest, FailsANumericFieldWithoutItsEntryAndARefusalThatChange
     const auto faults = Faults(dlg, press, show);
     EXPECT_TRUE(Any(faults, "is an input with no range entry"));
     EXPECT_TRUE(Any(faults, "a refusal changed the record"));
+}
+
+// A field that takes what reads as it is typed ("1e3" on the way to "1e30")
+// and keeps it when what is typed at last is refused.
+TEST_F(FieldWalkSelfTest, FailsAValueTakenAsItIsTypedAndKeptPastItsRefusal) {
+    TwoFields dlg;
+    Record record;
+    auto show = [&] {
+        kv::ddx::Int(dlg.thickness, record.thickness, false, kThickness);
+        kv::ddx::Float(dlg.load, record.load, false, kLoad);
+    };
+    QObject::connect(dlg.load, &QLineEdit::textEdited, [&](const QString& text) {
+        float typed = 0;
+        if (kv::check::ReadField(kLoad, text.toStdString(), typed).empty()) record.load = typed;
+    });
+    show();
+    auto press = [&] {
+        if (kv::ddx::Int(dlg.thickness, record.thickness, true, kThickness))
+            kv::ddx::Float(dlg.load, record.load, true, kLoad);
+    };
+    const auto faults = Faults(dlg, press, show);
+    const bool loadChanged = std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
+        return f.find("a refusal changed the record") != std::string::npos && f.find("荷载q") != std::string::npos &&
+               f.find("given \"1e30\" key by key") != std::string::npos;
+    });
+    EXPECT_TRUE(loadChanged) << faults.size();
+    EXPECT_FALSE(Any(faults, "板厚t"));
 }
 
 }  // namespace
