@@ -14,12 +14,40 @@ namespace kv::check {
 
 namespace {
 
+// The length of the Unicode blank (White_Space) that `text` starts with, 0 for none.
+std::size_t LeadingBlank(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (text.size() >= 2 && c == 0xC2) {
+        const auto d = static_cast<unsigned char>(text[1]);
+        return d == 0x85 || d == 0xA0 ? 2 : 0;  // NEL, no-break space
+    }
+    if (text.size() < 3) return 0;
+    const auto b1 = static_cast<unsigned char>(text[1]), b2 = static_cast<unsigned char>(text[2]);
+    const unsigned code = (c & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
+    if ((c & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return 0;
+    const bool blank = code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 ||
+                       code == 0x202F || code == 0x205F || code == 0x3000;
+    return blank ? 3 : 0;
+}
+
+// The same at the end: the blank's bytes counted back from the last one.
+std::size_t TrailingBlank(std::string_view text) {
+    for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n)
+        if (LeadingBlank(text.substr(text.size() - n)) == n) return n;
+    return 0;
+}
+
+}  // namespace
+
 std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    while (const std::size_t n = LeadingBlank(text)) text.remove_prefix(n);
+    while (const std::size_t n = TrailingBlank(text)) text.remove_suffix(n);
     return text;
 }
+
+namespace {
 
 // The sign and the digits that follow it; from_chars takes a leading '-' but no '+'.
 bool SplitSign(std::string_view& text, bool& negative) {
@@ -99,15 +127,13 @@ bool ReadNumber(std::string_view text, double& out) {
     return true;
 }
 
+namespace {
+bool IsWhole(double v) { return std::isfinite(v) && v == std::trunc(v); }
+}  // namespace
+
 bool ReadInt(std::string_view text, int& out) {
-    text = Trimmed(text);
-    bool negative = false;
-    if (!SplitSign(text, negative) || text.front() == '.') return false;
-    long long v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    if (negative) v = -v;
-    if (v < INT_MIN || v > INT_MAX) return false;
+    double v = 0;
+    if (!ReadNumber(text, v) || !IsWhole(v) || v < INT_MIN || v > INT_MAX) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -134,44 +160,84 @@ std::string RangeRefusal(const FieldRange& range, int value) {
     return Refusal(range, value, false, std::to_string(value));
 }
 
-std::string ReadField(const FieldRange& range, std::string_view typed, float& out) {
+namespace {
+// A number of the field's kind, read from the typed text: "" with `value` set,
+// or the refusal. A whole-number field takes every whole value however written
+// ("250.", "2.5E2") and names a fraction rather than cutting it.
+std::string ReadTyped(const FieldRange& range, std::string_view& typed, bool asFloat, double& value) {
     typed = Trimmed(typed);
+    if (!ReadNumber(typed, value)) return Unreadable(range, typed, range.whole);
+    if (range.whole && !IsWhole(value)) return FieldLabel(range) + " " + WithUnit(range, std::string(typed)) + " 应为整数";
+    return Refusal(range, value, asFloat, std::string(typed));
+}
+}  // namespace
+
+std::string ReadField(const FieldRange& range, std::string_view typed, float& out) {
     double v = 0;
-    if (!ReadNumber(typed, v)) return Unreadable(range, typed, false);
-    std::string refusal = Refusal(range, v, true, std::string(typed));
+    std::string refusal = ReadTyped(range, typed, true, v);
+    // A float holds no more than FLT_MAX: a larger number would be kept as infinity.
+    if (refusal.empty() && std::fabs(v) > FLT_MAX) refusal = Unreadable(range, typed, range.whole);
     if (refusal.empty()) out = static_cast<float>(v);
     return refusal;
 }
 
 std::string ReadField(const FieldRange& range, std::string_view typed, double& out) {
-    typed = Trimmed(typed);
     double v = 0;
-    if (!ReadNumber(typed, v)) return Unreadable(range, typed, false);
-    std::string refusal = Refusal(range, v, false, std::string(typed));
+    std::string refusal = ReadTyped(range, typed, false, v);
     if (refusal.empty()) out = v;
     return refusal;
 }
 
 std::string ReadField(const FieldRange& range, std::string_view typed, int& out) {
-    typed = Trimmed(typed);
-    int v = 0;
-    if (!ReadInt(typed, v)) return Unreadable(range, typed, true);
-    std::string refusal = Refusal(range, v, false, std::string(typed));
-    if (refusal.empty()) out = v;
+    FieldRange asWhole = range;
+    asWhole.whole = true;
+    double v = 0;
+    std::string refusal = ReadTyped(asWhole, typed, false, v);
+    // Past an int, though inside a range wider than one.
+    if (refusal.empty() && (v < INT_MIN || v > INT_MAX)) refusal = Unreadable(range, typed, true);
+    if (refusal.empty()) out = static_cast<int>(v);
     return refusal;
 }
 
+void DataCheck::Add(std::string fault) {
+    if (fault.empty()) return;
+    if (m_message.empty()) m_message = fault;
+    m_faults.push_back(std::move(fault));
+}
+
+std::string DataCheck::all() const {
+    std::string text;
+    for (const std::string& fault : m_faults) text += (text.empty() ? "" : "\n") + fault;
+    return text;
+}
+
 DataCheck& DataCheck::In(const FieldRange& range, float value) {
-    if (m_message.empty()) m_message = RangeRefusal(range, value);
+    Add(RangeRefusal(range, value));
     return *this;
 }
 DataCheck& DataCheck::In(const FieldRange& range, double value) {
-    if (m_message.empty()) m_message = RangeRefusal(range, value);
+    Add(RangeRefusal(range, value));
     return *this;
 }
 DataCheck& DataCheck::In(const FieldRange& range, int value) {
-    if (m_message.empty()) m_message = RangeRefusal(range, value);
+    Add(RangeRefusal(range, value));
     return *this;
+}
+
+std::string LineFault(int line, int field, int fields, const FieldRange* range, const std::string& text, bool ended) {
+    const std::string where = "第" + std::to_string(line) + "行";
+    const std::string name = range ? FieldLabel(*range) : "第" + std::to_string(field + 1) + "项";
+    if (ended) return where + "缺少 " + name + " 起的 " + std::to_string(fields - field) + " 项数据";
+    std::string refusal;
+    if (range) {
+        double v = 0;
+        refusal = ReadField(*range, text, v);
+    } else {
+        refusal = Unreadable(FieldRange{name.c_str(), "", 0, 0}, text, false);
+    }
+    // A number inside its range that its field still cannot hold (past an int).
+    if (refusal.empty()) refusal = name + " \"" + text + "\" 不能读入";
+    return where + " " + refusal;
 }
 
 std::string PlainNumber(double value) {
@@ -194,9 +260,9 @@ std::string PlainNumber(double value) {
 }
 
 bool DataCheck::Take(const char* field, double value, const std::string& rule) {
-    if (!m_message.empty()) return false;
-    m_message = std::string(field) + " = " + PlainNumber(value) + " " + rule + ", 不能计算 !";
-    return true;
+    const bool first = m_message.empty();
+    Add(std::string(field) + " = " + PlainNumber(value) + " " + rule + ", 不能计算 !");
+    return first;
 }
 
 DataCheck& DataCheck::Number(const char* field, double value) {
@@ -224,6 +290,8 @@ DataCheck& DataCheck::Within(const char* field, double value, double min, double
 }
 
 DataCheck& DataCheck::Below(const char* field, double value, const char* limitField, double limit) {
+    // A rule between two fields says nothing new once a value is refused.
+    if (!ok()) return *this;
     if (!std::isfinite(value)) return Number(field, value);
     if (!(value < limit)) Take(field, value, std::string("应小于") + limitField + " " + PlainNumber(limit));
     return *this;
@@ -238,17 +306,17 @@ std::string BoundRefusal(const FieldRange& range, double value, const char* rule
 }  // namespace
 
 DataCheck& DataCheck::NotAbove(const FieldRange& range, double value, const std::string& boundField, double bound) {
-    if (m_message.empty() && value > bound) m_message = BoundRefusal(range, value, " 不能超过 ", boundField, bound);
+    if (ok() && value > bound) Add(BoundRefusal(range, value, " 不能超过 ", boundField, bound));
     return *this;
 }
 
 DataCheck& DataCheck::NotBelow(const FieldRange& range, double value, const std::string& boundField, double bound) {
-    if (m_message.empty() && value < bound) m_message = BoundRefusal(range, value, " 不能小于 ", boundField, bound);
+    if (ok() && value < bound) Add(BoundRefusal(range, value, " 不能小于 ", boundField, bound));
     return *this;
 }
 
 DataCheck& DataCheck::Fail(const std::string& message) {
-    if (m_message.empty()) m_message = message;
+    Add(message);
     return *this;
 }
 

@@ -5,6 +5,7 @@
 // the value. A module lists its fields in one function; the first fault wins.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv::check {
 
@@ -24,11 +25,16 @@ struct FieldRange {
 // The label without its unit: "板厚t(mm)" → "板厚t".
 std::string FieldLabel(const FieldRange& range);
 
+// The text without the Unicode blanks (White_Space: ASCII blanks, no-break
+// spaces, the full-width space U+3000, ...) around it; UTF-8.
+std::string_view Trimmed(std::string_view text);
+
 // The one reading of a typed number: blanks around it, an optional sign, a
 // decimal point (never a comma, no group separators), an exponent read whole;
 // nothing else before or after it. A finite double, or false.
 bool ReadNumber(std::string_view text, double& out);
-// The same for an integer field: digits only, within an int.
+// The same for an integer field: a whole value however written ("250.",
+// "2.5E2"), within an int.
 bool ReadInt(std::string_view text, int& out);
 
 // A value written back plainly ("-12345678", "0.0001", never "1e+06") with the
@@ -84,11 +90,25 @@ public:
     bool ok() const { return m_message.empty(); }
     // The first fault's message, "" when none.
     const std::string& message() const { return m_message; }
+    // Every fault's message, one a line, "" when none (a data file told all at
+    // once). A rule between two fields (Below, NotAbove, NotBelow) counts only
+    // while no value has been refused.
+    std::string all() const;
 
 private:
     bool Take(const char* field, double value, const std::string& rule);
+    void Add(std::string fault);
     std::string m_message;
+    std::vector<std::string> m_faults;
 };
+
+// The fault of a data file's line that the scanner stopped at: line `line`
+// (counted from 1 among the data lines), field `field` (from 0) of the
+// `fields` the line holds, named by the field's entry (`range`, null for a
+// field without one) and its text: "第2行 板厚t \"25x\" 不是一个整数",
+// "第2行 板厚t 1e30 mm 不能超过 3000 mm", or for a line cut short "第2行缺少
+// 板厚t 起的 6 项数据".
+std::string LineFault(int line, int field, int fields, const FieldRange* range, const std::string& text, bool ended);
 
 // A token of a span list, "L" or "L*n", whose length is a number to its end and
 // whose count a whole number ("abc", "7.2x3" or "6*2.5" are not: atof and atoi

@@ -1,5 +1,7 @@
 #include "base/jsdata.h"
 
+#include <utility>
+
 #include "base/textio.h"
 #include "platform/codec.h"
 #include "platform/services.h"
@@ -182,6 +184,32 @@ int CJsBaseData::SaveMarkedData(const char* path, const char* marker, const std:
     return 1;
 }
 
+namespace {
+thread_local std::string g_lineFaults;
+}  // namespace
+
+bool DataLines::Note(int stored, int needed, int fields, Entries entries) {
+    ++line_;
+    if (stored >= needed) return true;
+    // A line that is not there, or blank, has none of its fields.
+    const kv::detail::ScanStop& stop = last_scan_stop();
+    const bool none = stored < 0;
+    const int field = none ? 0 : stop.field >= 0 ? stop.field : stored;
+    const kv::check::FieldRange* entry =
+        field < static_cast<int>(entries.size()) ? entries.begin()[field] : nullptr;
+    const std::string fault = kv::check::LineFault(line_, field, fields, entry, none ? "" : stop.text,
+                                                   none || stop.ended || stop.field < 0);
+    g_lineFaults += (g_lineFaults.empty() ? "" : "\n") + fault;
+    return false;
+}
+
+std::string DataLines::TakeFaults() { return std::exchange(g_lineFaults, {}); }
+
+std::string IncompleteFileMessage(const std::string& path) {
+    const std::string faults = DataLines::TakeFaults();
+    return "数据文件不完整 : " + path + (faults.empty() ? "" : "\n" + faults);
+}
+
 int CJsBaseData::LoadMarkedData(const char* path, const char* marker, const char* olderMarker,
                                 const std::function<bool(std::FILE*, bool older)>& readFields) {
     std::FILE* fp = open_file_no_comment(path, "rt");
@@ -194,9 +222,10 @@ int CJsBaseData::LoadMarkedData(const char* path, const char* marker, const char
         kv::MessageBox("文件类型不匹配 !");
         return 0;
     }
+    DataLines::TakeFaults();
     if (!readFields(fp, older)) {
         close_file(fp);
-        kv::MessageBox(std::string("数据文件不完整 : ") + path);
+        kv::MessageBox(IncompleteFileMessage(path));
         return 0;
     }
     LoadData(fp);

@@ -16,10 +16,53 @@
 #include <string_view>
 #include <vector>
 
+#include "base/datacheck.h"
+#include "base/textio.h"
+
+#include <initializer_list>
+
 class CBase_SGT;  // an in-memory drawing (drawing library)
 namespace kv::report {
 class CRTF;  // the report writer (report library)
 }
+
+// The reading of a data file's own lines that names every fault it meets: each
+// line is scanned with its format and one target per field; a line that stops
+// short of its fields is noted by the field it stopped at, named by that
+// field's range entry (or by its place where it has none) with its text, or
+// with what is missing where the line was cut. Reading goes on with the next
+// line, so that one message tells every line's fault.
+class DataLines {
+public:
+    using Entries = std::initializer_list<const kv::check::FieldRange*>;
+    DataLines(std::FILE* fp, int lineBytes) : fp_(fp), lineBytes_(lineBytes) {}
+
+    // The next line; true when it held every field (at least `needed` with
+    // ReadAtLeast, for an older edition's shorter line).
+    template <typename... Targets>
+    bool Read(Entries entries, std::string_view format, Targets&&... targets) {
+        constexpr int fields = static_cast<int>(sizeof...(Targets));
+        return ReadAtLeast(fields, entries, format, targets...);
+    }
+    template <typename... Targets>
+    bool ReadAtLeast(int needed, Entries entries, std::string_view format, Targets&&... targets) {
+        return Note(fgets_scan_fields(fp_, lineBytes_, format, targets...), needed,
+                    static_cast<int>(sizeof...(Targets)), entries);
+    }
+
+    // The faults noted since the last call, one a line, and forgets them: the
+    // file reader adds them to its message.
+    static std::string TakeFaults();
+
+private:
+    bool Note(int stored, int needed, int fields, Entries entries);
+    std::FILE* fp_;
+    int lineBytes_;
+    int line_ = 0;
+};
+
+// "数据文件不完整 : <path>" and the faults DataLines noted, one a line.
+std::string IncompleteFileMessage(const std::string& path);
 
 inline constexpr int kMaxChaXun = 50;     // query entries a reader takes from an item file
 inline constexpr int kMaxDiagrams = kMaxChaXun;  // diagram names a data object holds
@@ -80,7 +123,8 @@ public:
     // `olderMarker`, when not null); `readFields(fp, older)` then reads the
     // object's own lines, taking them only when all were there, and the common
     // block follows. 0 with "文件类型不匹配 !" for a foreign file and with
-    // "数据文件不完整 : <path>" when `readFields` refuses; the object stays as it was.
+    // "数据文件不完整 : <path>" when `readFields` refuses, followed by the faults
+    // its DataLines noted; the object stays as it was.
     // 0 without a message when the file cannot be opened.
     int LoadMarkedData(const char* path, const char* marker, const char* olderMarker,
                        const std::function<bool(std::FILE*, bool older)>& readFields);

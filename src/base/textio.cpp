@@ -209,16 +209,70 @@ void StoreText(const ScanTarget& t, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+thread_local ScanStop g_stop;
+
+// Only blanks from `pos` to the end of the field.
+bool RestIsBlank(std::string_view s, std::size_t pos) {
+    const std::size_t end = FieldEnd(s, pos);
+    for (; pos < end; ++pos)
+        if (!IsSpace(s[pos])) return false;
+    return true;
+}
+
+// The number a whole field holds, for an integer target given "250.0" or
+// "2.5E2": false for a fraction, a text that is no number to its end, or a
+// value past what an int64 holds.
+bool WholeField(std::string_view s, std::size_t start, std::int64_t& out) {
+    std::size_t pos = start;
+    double v = 0;
+    if (!ParseNumber(s, pos, 0, v) || !RestIsBlank(s, pos)) return false;
+    if (!std::isfinite(v) || v != std::trunc(v) || std::fabs(v) >= 9.2e18) return false;
+    out = static_cast<std::int64_t>(v);
+    return true;
+}
+
+// A whole number written with a point or an exponent that its target cannot
+// hold: the field is refused rather than stored as the type's limit.
+bool FitsTarget(const ScanTarget& t, std::int64_t v) {
+    switch (t.kind) {
+    case ScanTarget::Int: return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+    case ScanTarget::Short: return v >= std::numeric_limits<short>::min() && v <= std::numeric_limits<short>::max();
+    case ScanTarget::Unsigned: return v >= 0 && v <= std::numeric_limits<unsigned>::max();
+    default: return true;
+    }
+}
+
+}  // namespace
+
 int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets, std::size_t count) {
     std::size_t pos = 0;      // in the text
     std::size_t next = 0;     // next target
     int stored = 0;
     bool converted = false;   // a conversion was tried with input left
     std::size_t i = 0;
+    int conversion = -1;      // the place of the conversion being read
+    g_stop = {};
     auto atEnd = [&] {
         std::size_t p = pos;
         while (p < s.size() && IsSpace(s[p])) ++p;
         return p >= s.size();
+    };
+    // Where the scan stops short of its conversions: the field it stopped at.
+    auto stopAt = [&](std::size_t from) {
+        while (from < s.size() && IsBlank(s[from])) ++from;
+        std::size_t end = FieldEnd(s, from);
+        while (end > from && IsSpace(s[end - 1])) --end;
+        g_stop.field = conversion;
+        g_stop.text.assign(s.substr(from, end - from));
+        g_stop.ended = from >= s.size() || s[from] == '\n' || s[from] == '\r';
+    };
+    // A number is the whole of its field where the format ends the field after it.
+    auto endsField = [&] {
+        std::size_t k = i;
+        while (k < f.size() && f[k] != '\n' && IsSpace(f[k])) ++k;
+        return k >= f.size() || f[k] == ',' || f[k] == '\n';
     };
     while (i < f.size()) {
         char c = f[i];
@@ -230,7 +284,14 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
         if (c != '%') {
             // A literal: blanks before it are skipped (fields are often padded).
             while (pos < s.size() && IsBlank(s[pos]) && c != ' ') ++pos;
-            if (pos >= s.size() || s[pos] != c) break;
+            if (pos >= s.size() || s[pos] != c) {
+                // The line ended, or the next field starts where a separator should.
+                if (c == ',' && (pos >= s.size() || s[pos] == '\n' || s[pos] == '\r')) {
+                    ++conversion;
+                    stopAt(pos);
+                }
+                break;
+            }
             ++pos;
             ++i;
             continue;
@@ -255,7 +316,9 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
                                   conv == 'e' || conv == 's' || conv == 'c' || conv == 'x' || conv == 'E' ||
                                   conv == 'G');
         if (!bareSkip) ++i;
+        ++conversion;
         if (atEnd() && conv != 'c') {
+            stopAt(pos);
             if (!converted) return -1;
             break;
         }
@@ -269,13 +332,31 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
             if (next >= count) break;  // more conversions than targets
             target = &targets[next];
         }
+        const std::size_t fieldStart = pos;
+        // Nothing but blanks may follow a number in its field: "1.0O" is no 1.0.
+        const bool wholeField = width == 0 && endsField();
         if (conv == 'd' || conv == 'i' || conv == 'u' || conv == 'x') {
             std::int64_t v = 0;
-            if (!ParseNumber(s, pos, width, v)) break;
+            if (!ParseNumber(s, pos, width, v)) {
+                stopAt(fieldStart);
+                break;
+            }
+            if (wholeField && !RestIsBlank(s, pos)) {
+                // "250.0" or "2.5E2" is the whole number it writes; a fraction or a
+                // letter is a fault of the field, as is a number its target cannot hold.
+                if (conv == 'x' || !WholeField(s, fieldStart, v) || (target && !FitsTarget(*target, v))) {
+                    stopAt(fieldStart);
+                    break;
+                }
+                pos = FieldEnd(s, pos);
+            }
             if (target) StoreInt(*target, v);
         } else if (conv == 'f' || conv == 'g' || conv == 'e' || conv == 'E' || conv == 'G') {
             double v = 0;
-            if (!ParseNumber(s, pos, width, v)) break;
+            if (!ParseNumber(s, pos, width, v) || (wholeField && !RestIsBlank(s, pos))) {
+                stopAt(fieldStart);
+                break;
+            }
             if (target) StoreFloat(*target, v);
         } else if (conv == 's') {
             while (pos < s.size() && IsBlank(s[pos])) ++pos;
@@ -302,7 +383,11 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
     return stored;
 }
 
+const ScanStop& LastScanStop() { return g_stop; }
+
 }  // namespace kv::detail
+
+const kv::detail::ScanStop& last_scan_stop() { return kv::detail::LastScanStop(); }
 
 namespace {
 bool ReadLine(std::string& line, int size, std::FILE* fp, bool skipComments) {

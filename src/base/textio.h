@@ -58,6 +58,9 @@ char* fgets_skip_comment(char (&buffer)[N], int size, std::FILE* fp);
 // text is cut on a whole character to fit). Returns the count of fields stored,
 // or -1 when the text ends before the first conversion; scanning stops at the
 // first field that does not match, and the targets after it keep their values.
+// A number must fill its field: "1.0O" or "3x" stops the scan at that field. A
+// whole-number target takes a whole value written "250.0" or "2.5E2", and stops
+// at a fraction or at such a value past what it holds.
 namespace kv::detail {
 struct ScanTarget {
     enum Kind { Int, Long, Unsigned, Short, Float, Double, String, Chars } kind;
@@ -75,6 +78,13 @@ template <std::size_t N>
 ScanTarget MakeScanTarget(char (&a)[N]) { return {ScanTarget::Chars, a, N}; }
 
 int ScanFields(std::string_view text, std::string_view format, const ScanTarget* targets, std::size_t count);
+
+struct ScanStop {
+    int field = -1;       // the conversion it stopped at (0 the first); -1 when it read them all
+    std::string text;     // that field's text, blanks cut
+    bool ended = false;   // the text ended there: a line cut short
+};
+const ScanStop& LastScanStop();
 std::size_t CutLine(std::string& line, std::size_t maxGbkBytes, std::size_t maxUtf8Bytes);
 }  // namespace kv::detail
 
@@ -87,6 +97,10 @@ int scan_fields(std::string_view text, std::string_view format, Targets&&... tar
         return kv::detail::ScanFields(text, format, list, sizeof...(Targets));
     }
 }
+
+// Where the last scan_fields of this thread stopped short of its conversions:
+// the field, its text and whether the line ended there (see ScanStop).
+const kv::detail::ScanStop& last_scan_stop();
 
 // The next data line of `fp` (comments skipped, cut as fgets_skip_comment cuts it)
 // scanned by scan_fields: the count of fields stored, -1 at the end of the file.

@@ -1,6 +1,7 @@
 #include "design/ban_data.h"
 
 #include "base/textio.h"
+#include "members/slabwall/ranges.h"
 #include "platform/services.h"
 
 #include <string_view>
@@ -28,27 +29,36 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// Reads the next data line into the targets; true when every field was there.
-template <typename... Targets>
-bool ReadLine(std::FILE* fp, const char* format, Targets&&... targets) {
-    return fgets_scan_fields(fp, kLineBytes, format, targets...) == static_cast<int>(sizeof...(Targets));
-}
-
-bool ReadFields(std::FILE* fp, BAN_FIELDS& f) {
-    return ReadLine(fp, kLine1, &f.Number, &f.EdgeType[0], &f.EdgeType[1], &f.EdgeType[2], &f.EdgeType[3],
-                    &f.CornerFlag[0], &f.CornerFlag[1], &f.CornerFlag[2], &f.CornerFlag[3]) &&
-           ReadLine(fp, kLine2, &f.ConGrade, &f.Load, &f.Length, &f.Width, &f.Thickness, &f.Steam, &f.Cover,
-                    &f.BarGrade, &f.MidFactor, &f.EdgeFactor) &&
-           ReadLine(fp, kLine3, &f.EdgeMoment[0], &f.EdgeMoment[1], &f.EdgeMoment[2], &f.EdgeMoment[3],
-                    &f.LoadNote, &f.WallThickness, &f.Fixity, &f.Plastic, &f.ShearFactor) &&
-           ReadLine(fp, kLine4, &f.RoofSelf, &f.RoofFinishT, &f.RoofFinishGamma, &f.RoofOther, &f.RoofQe,
-                    &f.RoofSoilGamma, &f.RoofSoilH, &f.RoofLoad) &&
-           ReadLine(fp, kLine5, &f.FloorSelf, &f.FloorBuoyancy, &f.FloorArea, &f.FloorWeight, &f.FloorQe,
-                    &f.FloorSoilH, &f.FloorSoilGamma, &f.FloorLoad, &f.BuildingForm, &f.ResistClass) &&
-           ReadLine(fp, kLine6, &f.Mx, &f.My, &f.EdgeM[0], &f.EdgeM[1], &f.EdgeM[2], &f.EdgeM[3], &f.EdgeV[0],
-                    &f.EdgeV[1], &f.EdgeV[2], &f.EdgeV[3]) &&
-           ReadLine(fp, kLine7, &f.MidAs[0], &f.MidAs[1], &f.MidAs[2], &f.MidAs[3], &f.EdgeAs[0], &f.EdgeAs[1],
-                    &f.EdgeAs[2], &f.EdgeAs[3], &f.EdgeAs[4], &f.EdgeAs[5], &f.EdgeAs[6], &f.EdgeAs[7]);
+// Reads the seven lines, every one of them so that each line's fault is told;
+// true when every field was there. The fields the slab dialog shows are named
+// by their range entries.
+bool ReadFields(std::FILE* fp, BAN_FIELDS& f, int kind) {
+    namespace r = kv::slabwall::range;
+    DataLines lines(fp, kLineBytes);
+    const auto* load = kind == 1 ? &r::kBanFloorLoad : &r::kBanRoofLoad;
+    const auto* moment = &r::kBanEdgeMoment;
+    bool ok = lines.Read({&r::kBanNumber}, kLine1, &f.Number, &f.EdgeType[0], &f.EdgeType[1], &f.EdgeType[2],
+                         &f.EdgeType[3], &f.CornerFlag[0], &f.CornerFlag[1], &f.CornerFlag[2], &f.CornerFlag[3]);
+    ok &= lines.Read({nullptr, load, &r::kBanLength, &r::kBanWidth, &r::kBanThickness, nullptr, &r::kBanCover,
+                      nullptr, &r::kBanMidFactor, &r::kBanEdgeFactor},
+                     kLine2, &f.ConGrade, &f.Load, &f.Length, &f.Width, &f.Thickness, &f.Steam, &f.Cover,
+                     &f.BarGrade, &f.MidFactor, &f.EdgeFactor);
+    ok &= lines.Read({moment, moment, moment, moment, nullptr, &r::kBanWallThickness, &r::kBanFixity},
+                     kLine3, &f.EdgeMoment[0], &f.EdgeMoment[1], &f.EdgeMoment[2], &f.EdgeMoment[3],
+                     &f.LoadNote, &f.WallThickness, &f.Fixity, &f.Plastic, &f.ShearFactor);
+    ok &= lines.Read({&r::kRoofSelf, &r::kRoofFinishT, &r::kRoofFinishGamma, &r::kRoofOther, &r::kRoofQe,
+                      &r::kSoilGamma, &r::kSoilH, &r::kRoofLoad},
+                     kLine4, &f.RoofSelf, &f.RoofFinishT, &f.RoofFinishGamma, &f.RoofOther, &f.RoofQe,
+                     &f.RoofSoilGamma, &f.RoofSoilH, &f.RoofLoad);
+    ok &= lines.Read({&r::kFloorSelf, &r::kFloorBuoyancy, &r::kFloorArea, &r::kFloorWeight, &r::kFloorQe,
+                      &r::kSoilH, &r::kSoilGamma, &r::kFloorLoad},
+                     kLine5, &f.FloorSelf, &f.FloorBuoyancy, &f.FloorArea, &f.FloorWeight, &f.FloorQe,
+                     &f.FloorSoilH, &f.FloorSoilGamma, &f.FloorLoad, &f.BuildingForm, &f.ResistClass);
+    ok &= lines.Read({}, kLine6, &f.Mx, &f.My, &f.EdgeM[0], &f.EdgeM[1], &f.EdgeM[2], &f.EdgeM[3], &f.EdgeV[0],
+                     &f.EdgeV[1], &f.EdgeV[2], &f.EdgeV[3]);
+    ok &= lines.Read({}, kLine7, &f.MidAs[0], &f.MidAs[1], &f.MidAs[2], &f.MidAs[3], &f.EdgeAs[0], &f.EdgeAs[1],
+                     &f.EdgeAs[2], &f.EdgeAs[3], &f.EdgeAs[4], &f.EdgeAs[5], &f.EdgeAs[6], &f.EdgeAs[7]);
+    return ok;
 }
 
 void WriteFields(std::FILE* fp, const BAN_FIELDS& f) {
@@ -84,9 +94,10 @@ int BAN_JS_STRUCT::LoadData(const char* path) {
         return 0;
     }
     BAN_FIELDS read = *this;
-    if (!ReadFields(fp, read)) {
+    DataLines::TakeFaults();
+    if (!ReadFields(fp, read, Kind)) {
         close_file(fp);
-        kv::MessageBox(std::string("数据文件不完整 : ") + path);
+        kv::MessageBox(IncompleteFileMessage(path));
         return 0;
     }
     static_cast<BAN_FIELDS&>(*this) = read;

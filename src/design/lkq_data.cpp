@@ -1,6 +1,7 @@
 #include "design/lkq_data.h"
 
 #include "base/textio.h"
+#include "members/slabwall/ranges.h"
 #include "codes/codeedition.h"
 #include "platform/services.h"
 
@@ -18,19 +19,24 @@ constexpr const char* kLine1 = "%d,%d,%d,%d,%d,%d,%d,%d\n";
 constexpr const char* kLine2 = "%d,%f,%f,%f,%f,%d,%f\n";
 constexpr const char* kLine3 = "%d,%d,%d,%f,%f,%d,%d,%f,%d,%f,%d\n";
 
-// Reads the three lines into `f`; true when every field was there. A file of
-// the older edition may lack the last field of line 3.
+// Reads the three lines into `f`, every one so that each line's fault is told;
+// true when every field was there. A file of the older edition may lack the
+// last field of line 3. The fields the wall dialogs show are named by their
+// range entries.
 bool ReadFields(std::FILE* fp, LKQ_FIELDS& f, bool olderEdition) {
-    if (fgets_scan_fields(fp, kLineBytes, kLine1, &f.EdgeType[0], &f.EdgeType[1], &f.EdgeType[2], &f.EdgeType[3],
-                          &f.CornerFlag[0], &f.CornerFlag[1], &f.CornerFlag[2], &f.CornerFlag[3]) != 8)
-        return false;
-    if (fgets_scan_fields(fp, kLineBytes, kLine2, &f.ConGrade, &f.VertLoad, &f.Load, &f.Width, &f.Height,
-                          &f.Thickness, &f.TriLoad) != 7)
-        return false;
-    const int n = fgets_scan_fields(fp, kLineBytes, kLine3, &f.Steam, &f.Cover, &f.BarGrade, &f.MidFactor,
-                                    &f.EdgeFactor, &f.Plastic, &f.Reserved, &f.Fixity, &f.OneWay, &f.Beta,
-                                    &f.SecondOrder);
-    return n == 11 || (olderEdition && n == 10);
+    namespace r = kv::slabwall::range;
+    DataLines lines(fp, kLineBytes);
+    bool ok = lines.Read({}, kLine1, &f.EdgeType[0], &f.EdgeType[1], &f.EdgeType[2], &f.EdgeType[3],
+                         &f.CornerFlag[0], &f.CornerFlag[1], &f.CornerFlag[2], &f.CornerFlag[3]);
+    ok &= lines.Read({nullptr, &r::kWallVertLoad, &r::kWallLoad, &r::kWallWidth, &r::kWallHeight,
+                      &r::kWallThickness, &r::kWallTriLoad},
+                     kLine2, &f.ConGrade, &f.VertLoad, &f.Load, &f.Width, &f.Height, &f.Thickness, &f.TriLoad);
+    ok &= lines.ReadAtLeast(olderEdition ? 10 : 11,
+                            {nullptr, &r::kWallCover, nullptr, &r::kWallMidFactor, &r::kWallEdgeFactor, nullptr,
+                             nullptr, &r::kWallFixity},
+                            kLine3, &f.Steam, &f.Cover, &f.BarGrade, &f.MidFactor, &f.EdgeFactor, &f.Plastic,
+                            &f.Reserved, &f.Fixity, &f.OneWay, &f.Beta, &f.SecondOrder);
+    return ok;
 }
 
 void WriteFields(std::FILE* fp, const LKQ_FIELDS& f) {

@@ -1,6 +1,7 @@
 #include "design/mkq_data.h"
 
 #include "base/textio.h"
+#include "members/slabwall/ranges.h"
 #include "codes/codeedition.h"
 #include "platform/services.h"
 
@@ -16,12 +17,19 @@ constexpr const char* kLine1 = "%d,%d,%d,%d,%d,%d,%f,%f,%f\n";
 constexpr const char* kLine2 = "%f,%d,%d,%d,%d,%d,%d,%d,%d,%d\n";
 
 // Reads the two lines into `f`; true when every field was there.
+// Reads both lines, each fault of either told by its field's range entry; true
+// when every field was there.
 bool ReadFields(std::FILE* fp, MKQ_FIELDS& f) {
-    if (fgets_scan_fields(fp, kLineBytes, kLine1, &f.Shape, &f.Haunch, &f.Depth, &f.Length, &f.L1, &f.L2, &f.Qe,
-                          &f.Qi, &f.La) != 9)
-        return false;
-    return fgets_scan_fields(fp, kLineBytes, kLine2, &f.ShearAdjust, &f.Steam, &f.ConGrade, &f.Cover, &f.BarGrade,
-                             &f.Reserved, &f.StirrupGrade, &f.StirrupSpacing, &f.ReportLevel, &f.CrackCheck) == 10;
+    namespace r = kv::slabwall::range;
+    DataLines lines(fp, kLineBytes);
+    bool ok = lines.Read({nullptr, &r::kMkqHaunch, &r::kMkqDepth, &r::kMkqLength, &r::kMkqL1, &r::kMkqL2, &r::kMkqQe,
+                          &r::kMkqQi, &r::kMkqLa},
+                         kLine1, &f.Shape, &f.Haunch, &f.Depth, &f.Length, &f.L1, &f.L2, &f.Qe, &f.Qi, &f.La);
+    ok &= lines.Read({&r::kMkqShearAdjust, nullptr, nullptr, &r::kMkqCover, nullptr, nullptr, nullptr,
+                      &r::kMkqSpacing},
+                     kLine2, &f.ShearAdjust, &f.Steam, &f.ConGrade, &f.Cover, &f.BarGrade, &f.Reserved,
+                     &f.StirrupGrade, &f.StirrupSpacing, &f.ReportLevel, &f.CrackCheck);
+    return ok;
 }
 
 void WriteFields(std::FILE* fp, const MKQ_FIELDS& f) {

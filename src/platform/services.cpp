@@ -198,6 +198,20 @@ bool RunOutsideProgram(const std::string& what, const std::string& program, cons
     return false;
 }
 
+HeldMessages::HeldMessages() {
+    auto held = std::make_unique<ScriptedMessageService>();
+    held_ = held.get();
+    shown_ = InstallMessageService(std::move(held));
+}
+
+HeldMessages::~HeldMessages() { InstallMessageService(std::move(shown_)); }
+
+std::string HeldMessages::Text() const {
+    std::string text;
+    for (const auto& said : held_->shown()) text += (text.empty() ? "" : "\n") + said.text;
+    return text;
+}
+
 int ScriptedMessageService::Show(const std::string& text, const std::string& caption, unsigned type) {
     shown_.push_back({text, caption, type});
     if (next_ < answers_.size()) return answers_[next_++];

@@ -162,6 +162,25 @@ public:
 
 }  // namespace platform
 
+namespace platform {
+// While it lives, the messages the program shows are kept instead (each
+// answered with its default button): a step that may say several things says
+// them in one box afterwards, or nothing.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+    // What was said so far, one message a line.
+    std::string Text() const;
+
+private:
+    ScriptedMessageService* held_;
+    std::unique_ptr<MessageService> shown_;
+};
+}  // namespace platform
+
 // The message box the program's code calls: returns IDOK, IDCANCEL, IDYES or IDNO.
 int MessageBox(const std::string& text, unsigned type = MB_OK, const std::string& caption = "KV");
 // The warning sound, through the installed message service.

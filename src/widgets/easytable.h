@@ -73,6 +73,8 @@ public:
 
     // The text the cell shows (the field's value, its list text, or the label).
     std::string GetText() const;
+    // A number cell's value as its record holds it (the text may show fewer digits).
+    double Value() const { return float_ ? *float_ : int_ ? *int_ : 0.0; }
     // The texts to choose from; empty for cells that are typed into.
     const std::vector<std::string>& Choices() const { return choices_; }
     // Index of the field's value in Choices(), or -1.

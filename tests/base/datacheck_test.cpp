@@ -73,14 +73,34 @@ TEST(ReadNumber, TakesOnlyAWholeNumberWithADecimalPoint) {
     EXPECT_FALSE(kv::check::ReadNumber(std::string_view("2\0" "5", 3), v));
 }
 
-TEST(ReadNumber, AnIntegerFieldTakesDigitsOnlyWithinAnInt) {
+TEST(ReadNumber, AnyUnicodeBlankAroundTheNumberIsPassedBy) {
+    // The full-width space of a Chinese input method, the no-break spaces a paste
+    // brings, a line separator, an ideographic space on both sides.
+    for (const char* text : {"5\xE3\x80\x80", "\xC2\xA0" "5", "5\xE2\x80\xAF", "\xE2\x80\xA8" "5\xE2\x80\x83",
+                             "\xE3\x80\x80 5 \xE3\x80\x80", "\xC2\x85" "5\x0B"}) {
+        double v = 0;
+        EXPECT_TRUE(kv::check::ReadNumber(text, v)) << text;
+        EXPECT_EQ(v, 5) << text;
+        int n = 0;
+        EXPECT_TRUE(kv::check::ReadInt(text, n)) << text;
+        EXPECT_EQ(n, 5) << text;
+    }
+    // Inside a number a blank stays a fault; a full-width digit or a stray byte is no blank.
+    for (const char* text : {"5\xE3\x80\x80" "5", "\xEF\xBC\x95", "5\xE3\x80", "\xA0" "5", "5\xE2\x80\x8B"}) {
+        double v = 0;
+        EXPECT_FALSE(kv::check::ReadNumber(text, v)) << text;
+    }
+}
+
+TEST(ReadNumber, AnIntegerFieldTakesAWholeValueWithinAnInt) {
     const struct {
         const char* text;
         bool reads;
         int value;
-    } cases[] = {{"2", true, 2},           {" -7 ", true, -7},      {"+3", true, 3},     {"2.0", false, 0},
-                 {"1e3", false, 0},        {"2147483647", true, 2147483647},            {"2147483648", false, 0},
-                 {"-2147483648", true, -2147483647 - 1},                                {"0,5", false, 0},
+    } cases[] = {{"2", true, 2},           {" -7 ", true, -7},      {"+3", true, 3},     {"2.0", true, 2},
+                 {"1e3", true, 1000},      {"250.", true, 250},     {"2.5E2", true, 250}, {" +250 ", true, 250},
+                 {"2.5", false, 0},        {"1e-3", false, 0},      {"2147483647", true, 2147483647},
+                 {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},      {"0,5", false, 0},
                  {"--1", false, 0},        {"", false, 0}};
     for (const auto& c : cases) {
         int v = -99;
@@ -144,9 +164,41 @@ TEST(RangeRefusal, ATypedTextIsReadWholeAndNamedAsTyped) {
         EXPECT_EQ(v, *c.refusal ? 7.0f : 300.0f) << c.typed;
     }
     int storeys = 3;
-    EXPECT_EQ(kv::check::ReadField(kStoreys, "2.5", storeys), "层数 \"2.5\" 不是一个整数");
+    EXPECT_EQ(kv::check::ReadField(kStoreys, "2.5", storeys), "层数 2.5 应为整数");
     EXPECT_EQ(kv::check::ReadField(kStoreys, "51", storeys), "层数 51 不能超过 50");
+    EXPECT_EQ(kv::check::ReadField(kStoreys, "x", storeys), "层数 \"x\" 不是一个整数");
     EXPECT_EQ(storeys, 3);
+}
+
+TEST(RangeRefusal, AWholeNumberFieldTakesEveryWholeValueAndNamesAFraction) {
+    constexpr FieldRange kWhole{"板厚t(mm)", "mm", 0, 3000, true, true};
+    const struct {
+        const char* typed;
+        const char* refusal;
+        double value;
+    } cases[] = {{"250.", "", 250},
+                 {"2.5E2", "", 250},
+                 {"1.2e3", "", 1200},
+                 {" +250 ", "", 250},
+                 {"250\xE3\x80\x80", "", 250},
+                 {"250.7", "板厚t 250.7 mm 应为整数", 0},
+                 {"1e-7", "板厚t 1e-7 mm 应为整数", 0},
+                 {"1e30", "板厚t 1e30 mm 不能超过 3000 mm", 0},
+                 {"3e9", "板厚t 3e9 mm 不能超过 3000 mm", 0},
+                 {"abc", "板厚t \"abc\" 不是一个整数", 0}};
+    // The same reading whatever the record keeps the value in.
+    for (const auto& c : cases) {
+        int n = 7;
+        float f = 7;
+        double d = 7;
+        EXPECT_EQ(kv::check::ReadField(kWhole, c.typed, n), c.refusal) << c.typed;
+        EXPECT_EQ(kv::check::ReadField(kWhole, c.typed, f), c.refusal) << c.typed;
+        EXPECT_EQ(kv::check::ReadField(kWhole, c.typed, d), c.refusal) << c.typed;
+        const double kept = *c.refusal ? 7 : c.value;
+        EXPECT_EQ(n, kept) << c.typed;
+        EXPECT_EQ(f, kept) << c.typed;
+        EXPECT_EQ(d, kept) << c.typed;
+    }
 }
 
 TEST(RangeRefusal, TheDataCheckTakesARangeEntryAndTheFirstFaultWins) {

@@ -55,7 +55,9 @@ TEST(ScanFields, ShortLinesAndBadFieldsLeaveTheRestUntouched) {
         {"1,2,3", 3, 1, 2, 3},
         {"1,2", 2, 1, 2, 9},       // a line with fewer values
         {"1,abc,3", 1, 1, 9, 9},   // scanning stops at the bad field
-        {"1;2;3", 1, 1, 9, 9},     // the wrong separator
+        {"1;2;3", 0, 9, 9, 9},     // the wrong separator: no number fills the field
+        {"1,2.0O,3", 1, 1, 9, 9},  // a letter after a number
+        {"1,2,3x", 2, 1, 2, 9},    // the last field too
         {"", -1, 9, 9, 9},         // nothing to read
         {"  \n", -1, 9, 9, 9},
         {"-1.5e-3,+2,.5", 3, -0.0015f, 2, 0.5f},
@@ -66,6 +68,38 @@ TEST(ScanFields, ShortLinesAndBadFieldsLeaveTheRestUntouched) {
         EXPECT_FLOAT_EQ(a, c.a) << c.text;
         EXPECT_FLOAT_EQ(b, c.b) << c.text;
         EXPECT_FLOAT_EQ(v, c.c) << c.text;
+    }
+}
+
+TEST(ScanFields, AWholeNumberFieldTakesAWholeValueHoweverWrittenAndStopsAtAFraction) {
+    const struct {
+        const char* text;
+        int result;
+        int value;
+    } cases[] = {{"250.0,1", 2, 250},  {"2.5E2 ,1", 2, 250}, {"1.2e3,1", 2, 1200}, {"250.7,1", 0, 9},
+                 {"1e30,1", 0, 9},     {"25x,1", 0, 9},      {"-3.,1", 2, -3}};
+    for (const auto& c : cases) {
+        int n = 9, m = 9;
+        EXPECT_EQ(scan_fields(c.text, "%d,%d\n", &n, &m), c.result) << c.text;
+        EXPECT_EQ(n, c.value) << c.text;
+    }
+}
+
+TEST(ScanFields, TellsTheFieldItStoppedAtWithItsTextOrThatTheLineEnded) {
+    const struct {
+        const char* text;
+        int field;
+        const char* fieldText;
+        bool ended;
+    } cases[] = {{"1,2,3\n", -1, "", false}, {"1, 2.0O ,3\n", 1, "2.0O", false}, {"1,2,3x", 2, "3x", false},
+                 {"1,2\n", 2, "", true},      {"1,,3", 1, "", false},           {"", 0, "", true},
+                 {"1,2,", 2, "", true}};
+    for (const auto& c : cases) {
+        float a = 0, b = 0, v = 0;
+        scan_fields(c.text, "%f,%f,%f\n", &a, &b, &v);
+        EXPECT_EQ(last_scan_stop().field, c.field) << c.text;
+        EXPECT_EQ(last_scan_stop().text, c.fieldText) << c.text;
+        EXPECT_EQ(last_scan_stop().ended, c.ended) << c.text;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/services.h"
 #include "support/message_recorder.h"
@@ -170,6 +172,64 @@ TEST(SlabData, RefusedFilesLeaveTheObjectUnchanged) {
     MessageRecorder messages;
     EXPECT_EQ(slab.LoadData((dir / "missing.LB").c_str()), 0);
     EXPECT_TRUE(messages.shown().empty()) << "a missing file is no message of the reader's";
+}
+
+// The text with field `field` of data line `line` (1 the first after the
+// marker) replaced by `value`; with `cut`, the line ends after it.
+std::string WithField(const std::string& text, int line, int field, const std::string& value, bool cut = false) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    std::string& row = lines.at(static_cast<std::size_t>(line));
+    std::size_t start = 0;
+    for (int k = 0; k < field; ++k) start = row.find(',', start) + 1;
+    const std::size_t end = cut ? row.size() : std::min(row.find(',', start), row.size());
+    row.replace(start, end - start, value);
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+TEST(SlabData, AHandEditedFileIsRefusedInOneMessageNamingEveryFaultyField) {
+    kv::test::TempFolder dir;
+    BAN_JS_STRUCT good(0);
+    FillDistinct(good);
+    ASSERT_EQ(good.SaveData((dir / "good.LB").c_str()), 1);
+    const std::string text = dir.Read("good.LB");
+    std::string bad = WithField(text, 2, 4, "45x");  // 板厚: a letter in a whole number
+    bad = WithField(bad, 3, 6, "0.625000O");         // 嵌固率: a letter after the number
+    bad = WithField(bad, 5, 1, "2", true);           // a line cut after its second field
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string faults;
+    } cases[] = {
+        {"bad.LB", bad,
+         "\n第2行 板厚t \"45x\" 不是一个整数\n第3行 弹性边界嵌固率 \"0.625000O\" 不是一个数"
+         "\n第5行缺少 基础面积 起的 8 项数据"},
+        // A whole number past what its field holds is named with the value as written.
+        {"huge.LB", WithField(text, 2, 4, "1e30"), "\n第2行 板厚t 1e30 mm 不能超过 3000 mm"},
+        {"fraction.LB", WithField(text, 2, 4, "250.7"), "\n第2行 板厚t 250.7 mm 应为整数"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.bytes);
+        BAN_JS_STRUCT slab(0);
+        const BAN_FIELDS before = slab;
+        MessageRecorder messages;
+        EXPECT_EQ(slab.LoadData((dir / c.name).c_str()), 0);
+        ExpectSameFields(slab, before);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + c.faults);
+    }
+    // A whole value written with a point is the number it writes.
+    dir.Write("point.LB", WithField(text, 2, 4, "450.000000"));
+    BAN_JS_STRUCT slab(0);
+    EXPECT_EQ(slab.LoadData((dir / "point.LB").c_str()), 1);
+    EXPECT_EQ(slab.Thickness, 450);
 }
 
 TEST(SlabData, AFileThatCannotBeWrittenLeavesTheOldOne) {

@@ -29,29 +29,62 @@ struct Slip {
     bool typed = false;  // key by key rather than set whole
 };
 
-std::vector<Slip> SlipSet(const kv::check::FieldRange& range) {
+// `held` is the value the field holds before the walk ("" when it shows none):
+// the slips of a value it may well take are made from it, so that they meet
+// no rule that ties the field to the others.
+std::vector<Slip> SlipSet(const kv::check::FieldRange& range, const std::string& held) {
     std::vector<Slip> slips{{"0"}, {"-1"}, {"1e30"}, {"1e30", true}, {"0,001"}, {"--50"}, {"abc"}, {""},
                             // Half a number, one past a double, hex, a full-width digit, no number at all.
                             {"+"}, {"."}, {"1e"}, {"1e400"}, {"-0"}, {"0x10"}, {" 5 "}, {"\xEF\xBC\x95"}, {"nan"},
                             {"inf"}};
     for (std::string& bound : SlipsFor(range.min, range.max, range.minOpen, range.whole)) slips.push_back({bound});
+    double value = 0;
+    if (kv::check::ReadNumber(held, value)) {
+        const std::string plain = kv::check::FormatNumber(value);
+        // The same value with a point, in exponent form, between a full-width
+        // and a no-break space; and a quarter more (a fraction where the
+        // field is whole), which a field that cuts or rounds would lose.
+        const std::string point = plain.find('.') == std::string::npos ? plain + "." : plain + "0";
+        slips.insert(slips.end(), {{point}, {plain + "E0"}, {"\xE3\x80\x80" + plain + "\xC2\xA0"},
+                                   {kv::check::FormatNumber(value + (value + 0.25 <= range.max ? 0.25 : -0.25))}});
+    }
     return slips;
 }
 
-std::string Trimmed(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+std::string Trimmed(const std::string& s) { return std::string(kv::check::Trimmed(s)); }
+
+// Digits after the point of a shown number: the precision it is shown to.
+int ShownDecimals(const std::string& text) {
+    const std::string t = Trimmed(text);
+    const std::size_t point = t.find('.');
+    if (point == std::string::npos || t.find_first_of("eE") != std::string::npos) return 0;
+    return static_cast<int>(t.size() - point - 1);
 }
 
-// A value the field holds after the run: a number of its kind inside its range.
-bool HoldsInside(const kv::check::FieldRange& range, const std::string& text) {
+// A value the field holds after the run: a number of its kind inside its range,
+// and, where the slip was a number, that number (to the field's precision: a
+// whole number exactly, any other as its float, or to the digits it is shown with).
+std::string HoldsTyped(const kv::check::FieldRange& range, const std::string& shown, const std::string& typed,
+                       const std::function<double(double)>& kept) {
+    double held = 0, want = 0;
     if (range.whole) {
         int v = 0;
-        return kv::check::ReadInt(text, v) && kv::check::RangeRefusal(range, v).empty();
+        if (!kv::check::ReadInt(shown, v) || !kv::check::RangeRefusal(range, v).empty()) return "no whole number inside the range";
+        held = v;
+    } else {
+        if (!kv::check::ReadNumber(shown, held) || !kv::check::RangeRefusal(range, static_cast<float>(held)).empty())
+            return "no number inside the range";
     }
-    double v = 0;
-    return kv::check::ReadNumber(text, v) && kv::check::RangeRefusal(range, static_cast<float>(v)).empty();
+    // An emptied field may stand for 0, or keep what it held.
+    if (Trimmed(typed).empty()) return "";
+    if (!kv::check::ReadNumber(typed, want)) return "a value for a slip that is no number";
+    want = kept(want);
+    if (std::isnan(want)) return "";
+    const int decimals = range.whole ? 0 : ShownDecimals(shown);
+    const bool same = range.whole    ? held == want
+                      : decimals > 0 ? std::fabs(held - want) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9)
+                                     : static_cast<float>(held) == static_cast<float>(want);
+    return same ? "" : "not the value typed";
 }
 
 // Shown, or on a page of a tab or stack that the walk can bring forward.
@@ -102,6 +135,7 @@ public:
         // slip is typed: the refusal itself changes nothing.
         auto before = Digests();
         const std::size_t seen = walk_.messages->shown().size();
+        const std::vector<std::string> record = press ? Record() : std::vector<std::string>{};
         give();
         std::size_t given = seen;
         if (press) {
@@ -117,19 +151,34 @@ public:
         if (oneRefusal) {
             EXPECT_TRUE(Digests() == before) << "a refusal changed the item's files";
             EXPECT_TRUE(walk_.dialog->isVisible()) << "the dialog closed on a refusal";
+            if (press) {
+                const std::vector<std::string> after = Record();
+                // Without a record view the controls show the slip and the
+                // answers of tools that answer as it is typed: nothing to judge.
+                for (std::size_t k = 0; walk_.showRecord && k < after.size() && k < record.size(); ++k)
+                    EXPECT_EQ(after[k], record[k]) << "a refusal changed the record: " << Describe(numeric_[k]);
+            }
             return false;
         }
-        if (HoldsInside(range, holds())) return true;
+        if (press) ShowRecord();
+        const QWidget* field = current_;
+        const auto kept = [this, field](double v) { return walk_.kept ? walk_.kept(field, v) : v; };
+        const std::string held = holds(), fault = HoldsTyped(range, held, slip.text, kept);
+        if (fault.empty()) return true;
         ADD_FAILURE() << "neither one refusal naming \"" << label << "\" and \"" << value
-                      << "\" nor a value inside the range; holds \"" << holds() << "\"; messages:"
-                      << Listed(shown, given);
+                      << "\" nor the value typed, inside the range; the record holds \"" << held << "\" (" << fault
+                      << "); messages:" << Listed(shown, given);
         return false;
     }
 
+    // The numeric inputs whose shown values stand for the record.
+    void Numeric(QLineEdit* edit) { numeric_.emplace_back(edit); }
+
     void LineEdit(QLineEdit* edit, const kv::check::FieldRange& range) {
         const QString original = edit->text();
+        current_ = edit;
         bool accepted = false;
-        for (const Slip& slip : SlipSet(range)) {
+        for (const Slip& slip : SlipSet(range, original.toStdString())) {
             SCOPED_TRACE(Describe(edit) + " given \"" + slip.text + "\"" + (slip.typed ? " key by key" : ""));
             BringForward(edit, walk_.dialog);
             auto give = [&] {
@@ -153,6 +202,7 @@ public:
     }
 
     void Cells(EasyTableView* view, int& fed) {
+        current_ = nullptr;
         CEasyTableWnd* grid = view->Grid();
         if (!grid) return;
         for (int r = 1; r <= grid->RowCount(); ++r) {
@@ -169,12 +219,13 @@ public:
                 const kv::check::FieldRange range = *cell->Range();
                 const std::string original = cell->GetText();
                 ++fed;
-                for (const Slip& slip : SlipSet(range)) {
+                for (const Slip& slip : SlipSet(range, original)) {
                     SCOPED_TRACE(where + " given \"" + slip.text + "\"");
                     BringForward(view, walk_.dialog);
+                    // The record the cell edits, not the digits it shows.
                     auto holds = [grid, r, c] {
                         const CETCell* now = grid->GetCell(r, c);
-                        return now ? now->GetText() : std::string();
+                        return now ? kv::check::FormatNumber(now->Value()) : std::string();
                     };
                     Try(range, slip, [&] { view->CommitText(r, c, QString::fromStdString(slip.text)); }, holds,
                         false);
@@ -185,11 +236,25 @@ public:
     }
 
 private:
+    void ShowRecord() {
+        if (walk_.showRecord) walk_.showRecord();
+    }
+
+    // The record as the dialog shows it: every numeric input filled from it again.
+    std::vector<std::string> Record() {
+        ShowRecord();
+        std::vector<std::string> shown;
+        for (const QPointer<QLineEdit>& edit : numeric_) shown.push_back(edit ? edit->text().toStdString() : "");
+        return shown;
+    }
+
     std::map<std::string, QByteArray> Digests() const {
         return walk_.itemFolder.empty() ? std::map<std::string, QByteArray>{} : FolderDigests(walk_.itemFolder);
     }
 
     const FieldWalk& walk_;
+    std::vector<QPointer<QLineEdit>> numeric_;
+    QLineEdit* current_ = nullptr;  // the input being walked
 };
 
 }  // namespace
@@ -230,7 +295,12 @@ int WalkEveryField(const FieldWalk& walk) {
     const auto isCombo = [](const QWidget* w) { return qobject_cast<const QComboBox*>(w) != nullptr; };
     const auto isView = [](const QWidget* w) { return qobject_cast<const QAbstractItemView*>(w) != nullptr; };
     std::vector<QPointer<QWidget>> inputs;
-    for (QWidget* w : dialog->findChildren<QWidget*>()) inputs.emplace_back(w);
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        inputs.emplace_back(w);
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && kv::ddx::RangeOf(edit)) walker.Numeric(edit);
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && kv::ddx::RangeOf(combo) && combo->lineEdit())
+            walker.Numeric(combo->lineEdit());
+    }
     for (const QPointer<QWidget>& w : inputs) {
         if (!w || !Reachable(w, dialog) || (walk.skip && walk.skip(w))) continue;
         if (auto* view = qobject_cast<EasyTableView*>(w.data())) {

@@ -6,9 +6,12 @@
 // full-width digit, "nan", "inf" and a value just past each bound of the
 // field's range entry.
 // After each, the dialog's run must either refuse it with one message naming
-// the field and the value — the files of the item keeping their bytes — or
-// hold a value inside the declared range. A numeric input without a range
-// entry (and not marked as text) fails the walk.
+// the field and the value — the files of the item and the data record keeping
+// what they held — or take it: the record then holds what was typed (to the
+// field's precision), inside the declared range. The record is judged as the
+// dialog shows it once filled from it again (showRecord), not by the text the
+// control was left with. A numeric input without a range entry (and not marked
+// as text) fails the walk.
 #include "platform/services.h"
 
 #include <QByteArray>
@@ -34,7 +37,16 @@ struct FieldWalk {
     kv::platform::ScriptedMessageService* messages = nullptr;
     // Inputs the walk passes by (a field that the dialog's state disables in
     // ways the walk cannot see); null for none.
-    std::function<bool(const QWidget*)> skip;
+    std::function<bool(const QWidget*)> skip = nullptr;
+    // Fills the dialog's controls from its data record, as it does on opening
+    // (the record-to-controls half of its data exchange). Without it, the
+    // dialog is judged by what its controls hold after the run.
+    std::function<void()> showRecord = nullptr;
+    // What the record keeps of a typed value in a field that keeps another on
+    // purpose (the size of a moment typed with its sign; NaN where the record
+    // derives the field whatever is typed, so that only its range is judged);
+    // null for none.
+    std::function<double(const QWidget*, double typed)> kept = nullptr;
 };
 
 // The walk; returns how many numeric inputs it fed. Failures are reported

@@ -201,6 +201,7 @@ void CDlgEntranceLoad::ZeroTiny(float& field) {
 void CDlgEntranceLoad::ClearIfEmpty(QLineEdit* edit, float& field) {
     if (m_writingBack) return;
     if (edit->text().isEmpty()) {
+        m_typed.Keep(field);
         field = 0;
         m_result->clear();
         return;

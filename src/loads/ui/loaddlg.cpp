@@ -38,10 +38,13 @@ void CLoadDlgBase::Calculate() {
 }
 
 void CLoadDlgBase::CalculateAndTell() {
-    if (UpdateData(true))
+    if (UpdateData(true)) {
+        m_typed.Forget();
         ShowAnswer(m_result, Answer());
-    else
+    } else {
+        m_typed.PutBack();
         m_result->clear();
+    }
 }
 
 bool RangedNumber(QLineEdit* edit, float& field, bool save, bool quiet, const kv::check::FieldRange& range) {
@@ -57,6 +60,7 @@ bool RangedNumber(QLineEdit* edit, int& field, bool save, bool quiet, const kv::
 }
 
 bool CLoadDlgBase::Number(QLineEdit* edit, float& field, bool save, const kv::check::FieldRange& range) {
+    if (save && m_quiet) m_typed.Keep(field);
     return RangedNumber(edit, field, save, m_quiet, range);
 }
 

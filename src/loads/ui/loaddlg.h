@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/datacheck.h"
+#include "loads/ui/typedvalues.h"
 
 class CPictureButton;
 class QAbstractButton;
@@ -60,4 +61,5 @@ protected:
     QPushButton* m_calculate = nullptr;  // 1129
     bool m_writingBack = false;
     bool m_quiet = false;  // reading for a recalculation on a change: refusals clear the answer only
+    TypedValues m_typed;   // the fields as they were before what is typed now
 };

@@ -211,7 +211,14 @@ void CTablePageBase::Calculate() {
     m_quiet = wasQuiet;
 }
 
-void CTablePageBase::CalculateAndTell() { AnswerIf(ReadEntries()); }
+void CTablePageBase::CalculateAndTell() {
+    const bool taken = ReadEntries();
+    if (taken)
+        m_typed.Forget();
+    else
+        m_typed.PutBack();
+    AnswerIf(taken);
+}
 
 bool CTablePageBase::ReadEntries() { return UpdateData(true); }
 
@@ -224,12 +231,14 @@ void CTablePageBase::AnswerIf(bool taken) {
 }
 
 bool CTablePageBase::Number(QLineEdit* edit, float& field, bool save, const kv::check::FieldRange& range) {
+    if (save && m_quiet) m_typed.Keep(field);
     return RangedNumber(edit, field, save, m_quiet, range);
 }
 
 void CTablePageBase::ClearIfEmpty(QLineEdit* edit, float& field) {
     if (m_writingBack) return;
     if (edit->text().isEmpty()) {
+        m_typed.Keep(field);
         field = 0;
         m_result->clear();
         return;

@@ -5,6 +5,7 @@
 // Nothing is kept: every run of the command starts from the defaults.
 #include "base/datacheck.h"
 #include "loads/loadtable.h"
+#include "loads/ui/typedvalues.h"
 #include "views/dialogs/dlgtabsheet.h"
 
 #include <QAbstractButton>
@@ -93,6 +94,7 @@ protected:
     CPictureButton* m_calculate = nullptr;  // 1129
     bool m_writingBack = false;
     bool m_quiet = false;  // reading for a recalculation on a change: refusals clear the answer only
+    TypedValues m_typed;   // the fields as they were before what is typed now
 
 private:
     // Looks up and shows the answer when the entries were taken; else empties the box.

@@ -166,6 +166,7 @@ void CDlgWindowWellLoad::UpdateControls() {
 void CDlgWindowWellLoad::ClearIfEmpty() {
     if (m_writingBack) return;
     if (m_k->text().isEmpty()) {
+        m_typed.Keep(m_in.k);
         m_in.k = 0;
         m_result->clear();
         return;
@@ -264,8 +265,19 @@ bool CDlgReflectK::Number(QLineEdit* edit, float& field, bool save, bool quiet, 
     return RangedNumber(edit, field, save, quiet, range);
 }
 
+bool CDlgReflectK::ReadFields() {
+    const bool taken = UpdateData(true, false);
+    if (taken)
+        m_typed.Forget();
+    else
+        m_typed.PutBack();
+    return taken;
+}
+
 bool CDlgReflectK::ReadInputs(bool quiet) {
     namespace r = kv::loads::range;
+    if (quiet)
+        for (float* field : {&m_in.cover, &m_in.airContent, &m_in.span}) m_typed.Keep(*field);
     m_in.saturated = m_saturated->isChecked() ? 1 : 0;
     m_in.structForm = m_form->currentIndex();
     m_in.nuclearClass = m_nuclear->currentIndex();
@@ -304,6 +316,7 @@ void CDlgReflectK::CalK() {
         m_result->clear();
         return;
     }
+    m_typed.Keep(m_k);
     m_k = ReflectK(m_in);
     m_result->setText(QString::asprintf("%.3f", m_k));
 }
@@ -319,6 +332,7 @@ void CDlgReflectK::OnSaturated() {
 void CDlgReflectK::ClearIfEmpty(QLineEdit* edit, float& field) {
     if (m_writingBack) return;
     if (edit->text().isEmpty()) {
+        m_typed.Keep(field);
         field = 0;
         m_result->setText(QStringLiteral("0"));
         return;

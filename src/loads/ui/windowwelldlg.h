@@ -46,7 +46,9 @@ public:
     void OnSaturated();
     // Reads the entries as OK does, refusing the first out of its range by
     // field and value; true when all were taken.
-    bool ReadFields() { return UpdateData(true, false); }
+    bool ReadFields();
+    // Shows the entries as the dialog holds them (what a read took).
+    void ShowFields() { WriteBack(); }
 
 private:
     // Reading quietly (a recalculation while an entry is typed) refuses with no message.
@@ -59,6 +61,7 @@ private:
 
     ReflectKInput m_in;
     float m_k = 0;
+    TypedValues m_typed;  // the entries and K as they were before what is typed now
     bool m_writingBack = false;
     QCheckBox* m_saturated;  // 3204
     QComboBox* m_form;       // 1085

@@ -300,7 +300,15 @@ bool CPageBasicInfo::Exchange(bool save, bool quiet) {
 }
 
 void CPageBasicInfo::SaveToRecord(bool tell) {
-    Exchange(true, !tell);
+    // A change takes what reads as it is typed; when the page is left, an entry
+    // refused at last puts the record's values from before the typing back.
+    if (!tell)
+        for (const NumberField& f : kNumbers) m_typed.Keep(m_pLoad->*f.record);
+    const bool taken = Exchange(true, !tell);
+    if (tell && taken)
+        m_typed.Forget();
+    else if (tell)
+        m_typed.PutBack();
     // An entry not taken leaves the record's value, whatever the page held
     // before (the 0 that a first tick of 输入 shows).
     for (const NumberField& f : kNumbers)

@@ -3,6 +3,7 @@
 // "地下室公式"): a tab-sheet container with the basic page and the six step pages
 // over the one record G_EquivLoad. It works on no project item.
 #include "base/datacheck.h"
+#include "loads/ui/typedvalues.h"
 #include "loads/ui/wizardpage.h"
 
 #include <set>
@@ -73,6 +74,7 @@ private:
     QToolButton* m_picture = nullptr;
     // Entries the last read did not take: a write-back leaves their typed text.
     std::set<QLineEdit*> m_kept;
+    TypedValues m_typed;  // the record's entries as they were before what is typed now
 };
 
 // Command 32774 (the program installs it as a module command): runs the

@@ -22,7 +22,7 @@ inline constexpr FieldRange kConGrade{"砼强度等级", "", 15, 80, false, true
 // ---- slab (顶板, 底板) ----------------------------------------------------
 inline constexpr FieldRange kBanLength{"板长a(m)", "m", 0.001, 100};
 inline constexpr FieldRange kBanWidth{"板宽b(m)", "m", 0.001, 100};
-inline constexpr FieldRange kBanThickness{"板厚t(mm)", "mm", 0, kThickest, true};
+inline constexpr FieldRange kBanThickness{"板厚t(mm)", "mm", 0, kThickest, true, true};
 inline constexpr FieldRange kBanRoofLoad{"板面均布荷载设计值(kPa)", "kPa", 0, kLoadReach};
 inline constexpr FieldRange kBanFloorLoad{"板底均布荷载设计值(kPa)", "kPa", 0, kLoadReach};
 inline constexpr FieldRange kBanMidFactor{"跨中计算放大系数", "", 0, 100};

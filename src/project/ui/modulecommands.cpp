@@ -88,6 +88,26 @@ namespace {
 
 std::string ItemPath(const CMainFrame& frame) { return G_strWorkPath + frame.m_strItemStem + ".dat"; }
 
+// Reads the item file; what the reader says comes in one box, with why the
+// item cannot run where it could not be read. False for a file that is there
+// but unreadable.
+bool ReadItemFile(CJsBaseData& data, const std::string& path) {
+    std::string told;
+    bool read = false;
+    {
+        kv::platform::HeldMessages held;
+        read = data.LoadData(path.c_str()) != 0;
+        told = held.Text();
+    }
+    if (!read && kv::platform::FileExists(path)) {
+        kv::MessageBox("不能读入文件 : " + path + (told.empty() ? "" : "\n" + told) + "\n文件保持原样, 本项不能计算。",
+                       kv::MB_OK | kv::MB_ICONERROR);
+        return false;
+    }
+    if (!told.empty()) kv::MessageBox(told, kv::MB_OK | kv::MB_ICONWARNING);
+    return true;
+}
+
 bool SaveItemFile(CJsBaseData& data, const std::string& path) {
     const auto saved = SaveDataWithReason(data, path);
     if (!saved) kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
@@ -110,8 +130,7 @@ ItemBinding BindItemData(CMainFrame& frame, CJsBaseData& data, const ModuleComma
     if (frame.m_bNewItem) {
         // A dialog whose 计算 could save nothing is not opened.
         if (!options.storeAfterDialog && !SaveItemFile(data, path)) return ItemBinding::Unwritable;
-    } else if (!data.LoadData(path.c_str()) && kv::platform::FileExists(path)) {
-        kv::MessageBox("不能读入文件 : " + path + "\n文件保持原样, 本项不能计算。", kv::MB_OK | kv::MB_ICONERROR);
+    } else if (!ReadItemFile(data, path)) {
         return ItemBinding::Unreadable;
     }
     return ItemBinding::Bound;

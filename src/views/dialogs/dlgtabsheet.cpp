@@ -138,8 +138,10 @@ void CDlgTabSheet::accept() {
 
 void CDlgTabSheet::reject() {
     if (m_data && CheckDataSaved(m_data, &m_opened) == 0) return;
+    m_closing = true;
     for (int i = 0; i < m_nPages; ++i)
         if (QWidget* page = m_pages[static_cast<std::size_t>(i)]) page->hide();
+    m_closing = false;
     QDialog::reject();
 }
 

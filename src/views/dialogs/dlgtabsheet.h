@@ -70,6 +70,9 @@ public:
     int exec() override;
     void accept() override;  // posts "OK" to the shown page; the container stays open
     void reject() override;
+    // 返回 or Esc is closing the container: its pages are hidden as it goes,
+    // not for another tab.
+    bool Closing() const { return m_closing; }
 
 private:
     void FitToPages();
@@ -90,4 +93,5 @@ private:
     int m_removed = 0;
     int m_removedIndex = kNoTabRemoved;
     bool m_initialised = false;
+    bool m_closing = false;
 };

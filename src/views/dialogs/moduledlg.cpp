@@ -55,6 +55,18 @@ void CModuleDlg::TellOutOfRange(const std::string& refusal) {
     if (!refusal.empty()) kv::MessageBox(refusal, kv::MB_OK | kv::MB_ICONWARNING);
 }
 
+bool CModuleDlg::LeftOutOfRange(bool storedRefused, const std::function<int()>& toData, int result) {
+    if (!storedRefused) return false;
+    bool read = false;
+    {
+        kv::platform::HeldMessages quiet;
+        read = toData() != 0;
+    }
+    if (read) return false;
+    done(result);
+    return true;
+}
+
 void CModuleDlg::TakeReadFile(CJsBaseData& data, const std::string& path, bool storeInItem) {
     setWindowTitle(QString::fromStdString(path));
     if (storeInItem && IsProjectMode()) kv::shell::StoreItemData(&data);

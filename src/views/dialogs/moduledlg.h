@@ -50,6 +50,13 @@ protected:
     // that it can be corrected; the dialog opens as usual.
     static void TellOutOfRange(const std::string& refusal);
     void TakeReadFile(CJsBaseData& data, const std::string& path, bool storeInItem = true);
+    // 返回 and Esc on an item whose stored values its check refuses
+    // (`storedRefused`): where the controls still do not read (`toData`, asked
+    // without a message), the dialog is left without saving and true comes
+    // back, so that such an item never keeps the user in; the dialog ends with
+    // `result`. Else false: the controls were read, or the record is sound and
+    // a slip the user typed is refused as ever.
+    bool LeftOutOfRange(bool storedRefused, const std::function<int()>& toData, int result = QDialog::Rejected);
     // 存数据: asks for a path, copies the controls with `toData`, then saves and
     // titles the window with the path; a file that cannot be written is told and
     // leaves the title. `ext` empty: saved under the name as typed.

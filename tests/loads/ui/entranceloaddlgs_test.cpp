@@ -65,6 +65,13 @@ void Apply(const QWidget& dialog, const Setting& s) {
 constexpr const char* kNoConv = "这种情况下,常规武器爆炸作用查表,\n临空墙等效静荷载标准值:   规范未规定 !\n";
 constexpr const char* kNoNuclear = "这种情况下,核武器爆炸作用查表,\n临空墙等效静荷载标准值:   规范未规定 !\n";
 
+// A dialog with its entries filled again from the input it edits, as after a read.
+template <class Dialog>
+struct Viewed : Dialog {
+    using Dialog::Dialog;
+    void ShowRecord() { this->WriteBack(); }
+};
+
 class EntranceLoadDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -204,22 +211,24 @@ TEST_F(EntranceLoadDialogs, ADistanceBeyondAnyEntranceIsRefusedWithItsValue) {
 
 TEST_F(EntranceLoadDialogs, EveryFieldOfBothDialogsTakesTheSlipsByName) {
     EntranceInput airWall;
-    CDlgAirWallLoad air(airWall);
+    Viewed<CDlgAirWallLoad> air(airWall);
     air.show();
     EXPECT_GE(kv::test::WalkEveryField({.dialog = &air,
                                         .press = [&air] { Press(air, 1129); },
                                         .itemFolder = dir.path(),
                                         .messages = &messages.script(),
-                                        .skip = nullptr}),
+                                        .skip = nullptr,
+                                        .showRecord = [&air] { air.ShowRecord(); }}),
               1);
     DoorFrameInput doorInput;
-    CDlgDoorFrameLoad door(doorInput);
+    Viewed<CDlgDoorFrameLoad> door(doorInput);
     door.show();
     EXPECT_GE(kv::test::WalkEveryField({.dialog = &door,
                                         .press = [&door] { Press(door, 1129); },
                                         .itemFolder = dir.path(),
                                         .messages = &messages.script(),
-                                        .skip = nullptr}),
+                                        .skip = nullptr,
+                                        .showRecord = [&door] { door.ShowRecord(); }}),
               3);
 }
 

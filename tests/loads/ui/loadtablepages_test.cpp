@@ -60,6 +60,12 @@ void WhileModal(std::function<bool(QWidget*)> act) {
     timer->start(10);
 }
 
+// A page with its entries filled again from the fields it holds, as after a read.
+template <class Page>
+struct Viewed : Page {
+    void ShowRecord() { this->WriteBack(); }
+};
+
 class LoadTablePages : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -379,19 +385,21 @@ TEST_F(LoadTablePages, EveryEntryOfEveryPageTakesTheSlipsByName) {
         if (auto* help = qobject_cast<CDlgHelpPic*>(QApplication::activeModalWidget())) help->accept();
     });
     closer.start(5);
-    auto walk = [&](CTablePageBase& page) {
+    // A page whose entries can be filled again from the fields it holds.
+    auto walk = [&]<class Page>(Viewed<Page>& page) {
         page.show();
         return kv::test::WalkEveryField({.dialog = &page,
                                          .press = [&page] { Button(&page, 1129)->click(); },
                                          .itemFolder = dir.path(),
                                          .messages = messages,
-                                         .skip = nullptr});
+                                         .skip = nullptr,
+                                         .showRecord = [&page] { page.ShowRecord(); }});
     };
-    CPageRoofTable roof;
+    Viewed<CPageRoofTable> roof;
     EXPECT_EQ(walk(roof), 2);
-    CPageFloorTable floor;
+    Viewed<CPageFloorTable> floor;
     EXPECT_EQ(walk(floor), 2);
-    CPageWallTable wall;
+    Viewed<CPageWallTable> wall;
     Button(&wall, 1079)->click();  // saturated soil: the air content shows
     EXPECT_EQ(walk(wall), 2);
     EXPECT_FALSE(messages->shown().empty());

@@ -41,6 +41,13 @@ bool Shown(const QWidget& dlg, int id) { return !ById<QWidget>(dlg, id)->isHidde
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A dialog with its entries filled again from the input it edits, as after a read.
+template <class Dialog>
+struct Viewed : Dialog {
+    using Dialog::Dialog;
+    void ShowRecord() { this->WriteBack(); }
+};
+
 class OpeningLoadDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -424,13 +431,14 @@ namespace {
 TEST_F(OpeningLoadDialogs, EveryFieldOfTheWindowWellToolTakesTheSlipsByName) {
     WindowWellInput in;
     in.form = 1;
-    CDlgWindowWellLoad dlg(in);
+    Viewed<CDlgWindowWellLoad> dlg(in);
     dlg.show();
     EXPECT_EQ(kv::test::WalkEveryField({.dialog = &dlg,
                                         .press = [&dlg] { Button(dlg, 1129)->click(); },
                                         .itemFolder = dir.path(),
                                         .messages = messages,
-                                        .skip = nullptr}),
+                                        .skip = nullptr,
+                                        .showRecord = [&dlg] { dlg.ShowRecord(); }}),
               1);
 }
 
@@ -449,7 +457,8 @@ TEST_F(OpeningLoadDialogs, EveryFieldOfTheReflectionSubDialogTakesTheSlipsByName
                                         .press = [&sub] { sub.ReadFields(); },
                                         .itemFolder = dir.path(),
                                         .messages = messages,
-                                        .skip = nullptr}),
+                                        .skip = nullptr,
+                                        .showRecord = [&sub] { sub.ShowFields(); }}),
               4);
     // OK refuses a K no cover plate has, and the dialog stays open.
     Edit(sub, 1004)->setText("9");

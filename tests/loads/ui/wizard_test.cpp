@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -654,12 +656,32 @@ TEST_F(Wizard, EveryInputOfEveryStepTakesTheSlipsByName) {
                         << edit->text().toStdString() << "\" without a word";
                 };
             };
+            // The page filled again from the record, as it is when brought forward.
+            auto showRecord = [](CWizardPage* page) {
+                if (auto* basicPage = dynamic_cast<CPageBasicInfo*>(page))
+                    basicPage->LoadFromRecord();
+                else if (auto* step = dynamic_cast<CStepPage*>(page))
+                    step->LoadFromRecord();
+                else if (auto* omega = dynamic_cast<CPageOmega*>(page))
+                    omega->LoadFromRecord();
+                else
+                    ADD_FAILURE() << "no record view for page " << page->objectName().toStdString();
+            };
             auto walk = [&](Tab tab, const std::function<void()>& press) {
-                return kv::test::WalkEveryField({.dialog = Show(sheet, tab),
+                CWizardPage* page = Show(sheet, tab);
+                return kv::test::WalkEveryField({.dialog = page,
                                                  .press = told(press),
                                                  .itemFolder = dir.path(),
                                                  .messages = messages,
-                                                 .skip = nullptr});
+                                                 .skip = nullptr,
+                                                 .showRecord = [&showRecord, page] { showRecord(page); },
+                                                 .kept = [](const QWidget* field, double typed) {
+                                                     const QString id = field->objectName();
+                                                     const bool derived = id == QString::number(kCeRoof) ||
+                                                                          id == QString::number(kKrRoof) ||
+                                                                          id == QString::number(kGamma);
+                                                     return derived ? std::nan("") : typed;
+                                                 }});
             };
             auto ok = [&sheet] {
                 sheet.findChild<QPushButton*>("1")->click();

@@ -289,12 +289,16 @@ void CDlgGj::OnCalculate() {
         OnOK();
 }
 
+bool CDlgGj::StoredRefused() const { return m_pData && !gj_check(*m_pData).ok(); }
+
 void CDlgGj::OnOK() {
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, QDialog::Accepted)) return;
     DlgToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Accepted);
 }
 
 void CDlgGj::reject() {
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

@@ -503,11 +503,14 @@ void CDlgJzl::OnShowReport() {
     done(QDialog::Accepted);
 }
 
+bool CDlgJzl::StoredRefused() const { return m_pData && !jzl_check(*m_pData).ok(); }
+
 void CDlgJzl::OnOK() {
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Accepted);
 }
 
 void CDlgJzl::reject() {
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
     // A field that fails its check keeps the dialog open on it.
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }

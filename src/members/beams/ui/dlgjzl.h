@@ -56,6 +56,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The record holds a value its check refuses (an item stored so): 返回 and
+    // Esc leave without saving while the controls showing it do not read.
+    bool StoredRefused() const;
     void OnInitDialog();
     void SetToolTips();
     void OnGridChange();    // the edges, the counts, the span lists, a click on the preview

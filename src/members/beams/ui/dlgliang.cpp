@@ -308,22 +308,34 @@ void CDlgLiang::OnShowJianTu() {
 
 void CDlgLiang::OnShowReport() { ShowItemReport(m_pData); }
 
+bool CDlgLiang::StoredRefused() const { return m_pData && !liang_check(*m_pData).ok(); }
+
 void CDlgLiang::OnOK() {
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
     DlgToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgLiang::reject() {
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgLiang::OnCalculate() {
     if (!m_pData) return;
+    CLiangData& data = *m_pData;
+    const LIANG_FIELDS before = data;
+    const std::string name = data.m_strName;
     // The field that failed has said why, in its own message.
     if (!DlgToData()) return;
-    CLiangData& data = *m_pData;
-    // A section no beam can have is refused before the run: the item keeps its results.
-    if (RefusedBeforeRun(liang_check(data))) return;
+    // A section no beam can have is refused before the run: the item keeps its
+    // results, and the record what it held before the fields were taken. A
+    // kind the design does not treat keeps what was typed.
+    if (RefusedBeforeRun(liang_check(data))) {
+        static_cast<LIANG_FIELDS&>(data) = before;
+        data.m_strName = name;
+        return;
+    }
     if (RefusedBeforeRun(kv::check::DataCheck().Fail(liang_kind_refusal(data)))) return;
     kv::beams::ui::CalculateSection(
         data, windowTitle().toStdString(), m_results, [&] { return liang_calculate(data) != 0; },

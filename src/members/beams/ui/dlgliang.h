@@ -39,6 +39,9 @@ public:
     void reject() override;  // Esc and the close box
 
 private:
+    // The record holds a value its check refuses (an item stored so): 返回 and
+    // Esc leave without saving while the controls showing it do not read.
+    bool StoredRefused() const;
     void OnInitDialog();
 
     CLiangData* m_pData = nullptr;

@@ -257,10 +257,10 @@ CDlgLxl::CDlgLxl(QWidget* parent) : CModuleDlg(parent) {
         return kv::check::ReadInt(t.toStdString(), n) && kv::check::RangeRefusal(range, n).empty();
     };
     connect(m_eSpanNum, &QLineEdit::textEdited, this, [this, counted](const QString& t) {
-        if (counted(t, kv::beams::kLxlSpanCount)) OnSpanCountChange();
+        if (counted(t, kv::beams::kLxlSpanCount)) TakeTypedCount(&CDlgLxl::OnSpanCountChange);
     });
     connect(m_eLoadNum, &QLineEdit::textEdited, this, [this, counted](const QString& t) {
-        if (counted(t, kv::beams::kLxlLoadCount)) OnLoadCountChange();
+        if (counted(t, kv::beams::kLxlLoadCount)) TakeTypedCount(&CDlgLxl::OnLoadCountChange);
     });
     connect(m_eRedistribution, &QLineEdit::textChanged, this, &CDlgLxl::ShowMinXiCheck);
     connect(m_cLoadType, &QComboBox::activated, this, &CDlgLxl::OnLoadTypeChange);
@@ -348,7 +348,28 @@ LXL_LOAD& CDlgLxl::CurrentLoad() const {
 
 // ---- copying ------------------------------------------------------------------------
 
+void CDlgLxl::TakeTypedCount(void (CDlgLxl::*change)()) {
+    if (!m_pData) return;
+    if (!m_countsBefore) m_countsBefore = TypedCounts{m_pData->SpanNum, m_pData->CurSpan, CurrentSpan().LoadNum};
+    m_takingTyped = true;
+    (this->*change)();
+    m_takingTyped = false;
+}
+
 int CDlgLxl::ControlsToData() {
+    const int read = ReadControls();
+    if (read == 2 && m_countsBefore && m_pData) {
+        // A refusal leaves the record as it was before the count was typed.
+        m_pData->SpanNum = m_countsBefore->spanNum;
+        m_pData->Spans[Clamped(m_countsBefore->span, 1, kLxlMaxSpans) - 1].LoadNum = m_countsBefore->loadNum;
+        m_countsBefore.reset();
+    } else if (read == 1 && !m_takingTyped) {
+        m_countsBefore.reset();
+    }
+    return read;
+}
+
+int CDlgLxl::ReadControls() {
     using namespace kv::ddx;
     using namespace kv::beams;
     if (!m_pData || !m_nCopying) return 1;
@@ -675,7 +696,10 @@ void CDlgLxl::OnShowJianTu() {
     ShowJianTu(m_pData);
 }
 
+bool CDlgLxl::StoredRefused() const { return m_pData && !lxl_check(*m_pData).ok(); }
+
 void CDlgLxl::OnOK() {
+    if (LeftOutOfRange(StoredRefused(), [this] { return ControlsToData() == 1 ? 1 : 0; })) return;
     ControlsToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }

@@ -11,6 +11,7 @@
 #include "members/beams/ranges.h"
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -81,8 +82,23 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The record holds a value its check refuses (an item stored so): 返回 and
+    // Esc leave without saving while the controls showing it do not read.
+    bool StoredRefused() const;
     void OnInitDialog();
     void SetToolTips();
+    // The controls into the data object (ControlsToData without its care of
+    // counts taken as typed).
+    int ReadControls();
+    // A count is taken at each key that makes it one inside its range (the "1"
+    // of "1e30"), so the span and load fields follow it; what is typed at last
+    // may yet be refused, and then the counts go back to what they were.
+    void TakeTypedCount(void (CDlgLxl::*change)());
+    struct TypedCounts {
+        int spanNum, span, loadNum;
+    };
+    std::optional<TypedCounts> m_countsBefore;
+    bool m_takingTyped = false;
     LXL_SPAN& CurrentSpan() const;
     // The entry of a span's or a load's field named by its place; kept while
     // the dialog lives, as its field refers to it.

@@ -364,7 +364,10 @@ void CDlgZhu::OnShowJianTu() {
 
 void CDlgZhu::OnShowReport() { ShowItemReport(m_pData); }
 
+bool CDlgZhu::StoredRefused() const { return m_pData && !zhu_input_fault(*m_pData).empty(); }
+
 void CDlgZhu::OnOK() {
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
@@ -372,12 +375,21 @@ void CDlgZhu::reject() { OnOK(); }
 
 void CDlgZhu::OnCalculate() {
     if (!m_pData) return;
+    CZhuData& data = *m_pData;
+    const ZHU_FIELDS before = data;
+    const std::string name = data.m_strName;
     // The field that failed has said why, in its own message.
     if (!DlgToData()) return;
-    CZhuData& data = *m_pData;
     // A column that cannot be designed gets no run: no result lines, no report.
+    // Values refused put the record back as it was before the fields were
+    // taken; a kind the design does not treat keeps what was typed.
     std::string fault = zhu_input_fault(data);
-    if (fault.empty()) fault = zhu_kind_refusal(data);
+    if (!fault.empty()) {
+        static_cast<ZHU_FIELDS&>(data) = before;
+        data.m_strName = name;
+    } else {
+        fault = zhu_kind_refusal(data);
+    }
     if (!fault.empty()) {
         m_results->clear();
         kv::MessageBox(fault, kv::MB_OK | kv::MB_ICONWARNING);

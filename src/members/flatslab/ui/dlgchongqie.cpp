@@ -287,6 +287,8 @@ void CDlgChongQie::OnSetActive() {
 void CDlgChongQie::OnKillActive() {
     CDlgTabSheet* sheet = Sheet();
     if (!sheet || !sheet->isVisible() || !isHidden()) return;
+    // As the other pages: an item stored out of range is left as it is.
+    if (sheet->Closing() && m_pData && !m_pData->RangeCheck().ok()) return;
     PageToRecord();
 }
 

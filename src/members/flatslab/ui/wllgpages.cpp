@@ -138,6 +138,9 @@ void CWllgPage::OnKillActive() {
     // a sheet closed or destroyed takes nothing more.
     CDlgTabSheet* sheet = Sheet();
     if (!sheet || !sheet->isVisible() || !isHidden()) return;
+    // An item stored out of range, told as the sheet opened, is left as it is
+    // by 返回 and Esc, without a word more.
+    if (sheet->Closing() && m_pData && !m_pData->RangeCheck().ok()) return;
     PageToData();
 }
 

@@ -268,7 +268,13 @@ void CDlgBq::OnGradeChange() {
 
 bool CDlgBq::TakeFields() {
     // A box that does not parse, or holds a value out of its range, has been told.
-    return JsData() && DlgToData() && !kv::check::ShowRefusal(RangeCheck());
+    if (!JsData()) return false;
+    const std::function<void()> putBack = Kept();
+    if (!DlgToData()) return false;
+    if (!kv::check::ShowRefusal(RangeCheck())) return true;
+    // The values the check refused do not stay in the record.
+    putBack();
+    return false;
 }
 
 void CDlgBq::OnCalculate() {
@@ -314,6 +320,8 @@ void CDlgBq::reject() { Leave(QDialog::Rejected); }
 
 void CDlgBq::Leave(int result) {
     if (!JsData()) return;
+    // An item stored out of range, told as it opened, goes without a word more.
+    if (LeftOutOfRange(!RangeCheck().ok(), [this] { return DlgToData(); }, result)) return;
     // A box that does not parse has been told and keeps its field; the dialog
     // still goes when the unsaved-changes question lets it.
     DlgToData();
@@ -407,6 +415,12 @@ bool CDlgBqOf<Data>::Exchange(bool save) {
 template <class Data>
 kv::check::DataCheck CDlgBqOf<Data>::RangeCheck() const {
     return m_pData ? m_pData->Check() : kv::check::DataCheck();
+}
+
+template <class Data>
+std::function<void()> CDlgBqOf<Data>::Kept() const {
+    if (!m_pData) return [] {};
+    return [data = m_pData, copy = *m_pData] { *data = copy; };
 }
 
 template <class Data>

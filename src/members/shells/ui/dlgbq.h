@@ -7,6 +7,7 @@
 #include "views/dialogs/moduledlg.h"
 #include "views/dialogs/checkdatasaved.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -103,6 +104,8 @@ protected:
     virtual bool Exchange(bool save) = 0;
     // Calculation, report and drawings, on the calculation runner.
     virtual WrittenResults Run() = 0;
+    // A copy of the module's record as it is now; calling what comes back puts it back.
+    virtual std::function<void()> Kept() const = 0;
 
     // Into the controls, or (save) out of them; false when a box did not parse.
     bool ExchangeFields(const Fields& f, bool save);
@@ -150,6 +153,7 @@ protected:
     std::optional<std::string> FileRefusal(const std::string& path) const override;
     bool Exchange(bool save) override;
     WrittenResults Run() override;
+    std::function<void()> Kept() const override;
 
     Data* m_pData = nullptr;
 };

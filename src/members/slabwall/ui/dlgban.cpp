@@ -214,7 +214,7 @@ CDlgBan::CDlgBan(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgBan::exec() {
     OnInitDialog();
-    if (m_pData) TellOutOfRange(ban_check(*m_pData).message());
+    if (m_pData) TellOutOfRange(ban_check(*m_pData).all());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -399,7 +399,7 @@ void CDlgBan::OnReadData() {
     if (!m_pData) return;
     auto path = ReadDataFile(*m_pData, FilePattern(), FileExt(), [kind = m_pData->Kind](const std::string& file) {
         BAN_JS_STRUCT read(kind);
-        return read.LoadData(file.c_str()) ? std::optional<std::string>(ban_check(read).message()) : std::nullopt;
+        return read.LoadData(file.c_str()) ? std::optional<std::string>(ban_check(read).all()) : std::nullopt;
     });
     if (!path) return;
     DataToDlg();
@@ -460,11 +460,13 @@ float CDlgBan::GetOmega() const {
 }
 
 void CDlgBan::OnOK() {
+    if (LeftOutOfRange(m_pData && !ban_check(*m_pData).ok(), [this] { return DlgToData(); })) return;
     DlgToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgBan::reject() {
+    if (LeftOutOfRange(m_pData && !ban_check(*m_pData).ok(), [this] { return DlgToData(); })) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

@@ -194,7 +194,7 @@ CDlgMkq::CDlgMkq(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgMkq::exec() {
     OnInitDialog();
-    if (m_pData) TellOutOfRange(mkq_check(*m_pData).message());
+    if (m_pData) TellOutOfRange(mkq_check(*m_pData).all());
     m_opened.Remember(m_pData, [this] { return ControlsToData(); });
     return QDialog::exec();
 }
@@ -347,7 +347,7 @@ void CDlgMkq::OnReadData() {
                              [kind = m_pData->Kind](const std::string& file) {
                                  CMkqData read;
                                  read.Kind = kind;
-                                 return read.LoadData(file.c_str()) ? std::optional<std::string>(mkq_check(read).message())
+                                 return read.LoadData(file.c_str()) ? std::optional<std::string>(mkq_check(read).all())
                                                                     : std::nullopt;
                              });
     if (!path) return;
@@ -371,6 +371,7 @@ void CDlgMkq::OnShowReport() { ShowItemReport(m_pData); }
 void CDlgMkq::OnLoadRules() { kv::shell::SendCommand(m_nKind == 1 ? kLightWellLoads : kDoorFrameLoads); }
 
 void CDlgMkq::OnOK() {
+    if (LeftOutOfRange(m_pData && !mkq_check(*m_pData).ok(), [this] { return ControlsToData(); })) return;
     if (ControlsToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

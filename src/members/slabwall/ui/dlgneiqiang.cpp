@@ -110,13 +110,21 @@ CDlgNeiQiang::CDlgNeiQiang(QWidget* parent) : CModuleDlg(parent), m_r(NeiQiangDi
     for (int id : kKillFocusIds) findChild<QLineEdit*>(QString::number(id))->installEventFilter(this);
 }
 
+bool CDlgNeiQiang::StoredRefused() const {
+    if (!m_pData) return false;
+    // Whatever the record held, it runs as an interior wall.
+    CLkqData interior = *m_pData;
+    interior.Kind = 3;
+    return !qiang_check(interior).ok();
+}
+
 int CDlgNeiQiang::exec() {
     DataToDlg();
     if (m_pData) {
         // Whatever the record held, it runs as an interior wall.
         CLkqData interior = *m_pData;
         interior.Kind = 3;
-        TellOutOfRange(qiang_check(interior).message());
+        TellOutOfRange(qiang_check(interior).all());
     }
     setWindowTitle(QStringLiteral("内墙计算"));
     return QDialog::exec();
@@ -218,7 +226,7 @@ void CDlgNeiQiang::OnReadData() {
     auto path = ReadDataFile(*m_pData, kFilter, "NQ", [kind = m_pData->Kind](const std::string& file) {
         CLkqData read;
         read.Kind = kind;
-        return read.LoadData(file.c_str()) ? std::optional<std::string>(qiang_check(read).message()) : std::nullopt;
+        return read.LoadData(file.c_str()) ? std::optional<std::string>(qiang_check(read).all()) : std::nullopt;
     });
     if (!path) return;
     DataToDlg();
@@ -244,6 +252,7 @@ void CDlgNeiQiang::OnOK() {
 }
 
 void CDlgNeiQiang::reject() {
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
     if (DlgToData()) done(QDialog::Rejected);
 }
 

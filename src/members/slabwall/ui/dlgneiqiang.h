@@ -49,6 +49,8 @@ public:
     void OnShowReport();  // 3091 查报表
     void OnOK();          // 1 返回
     void reject() override;  // Esc and the close box
+    // The record as stored fails its check (an item stored out of range).
+    bool StoredRefused() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -229,7 +229,7 @@ CDlgQiang::CDlgQiang(QWidget* parent) : CModuleDlg(parent) {
 
 int CDlgQiang::exec() {
     OnInitDialog();
-    if (m_pData) TellOutOfRange(qiang_check(*m_pData).message());
+    if (m_pData) TellOutOfRange(qiang_check(*m_pData).all());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -461,7 +461,7 @@ void CDlgQiang::OnReadData() {
     auto path = ReadDataFile(*m_pData, FileFilter(), FileExt(), [kind = m_pData->Kind](const std::string& file) {
         CLkqData read;
         read.Kind = kind;
-        return read.LoadData(file.c_str()) ? std::optional<std::string>(qiang_check(read).message()) : std::nullopt;
+        return read.LoadData(file.c_str()) ? std::optional<std::string>(qiang_check(read).all()) : std::nullopt;
     });
     if (!path) return;
     DataToDlg();
@@ -533,11 +533,13 @@ float CDlgQiang::GetOmega() const {
 }
 
 void CDlgQiang::OnOK() {
+    if (LeftOutOfRange(m_pData && !qiang_check(*m_pData).ok(), [this] { return DlgToData(); })) return;
     DlgToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgQiang::reject() {
+    if (LeftOutOfRange(m_pData && !qiang_check(*m_pData).ok(), [this] { return DlgToData(); })) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

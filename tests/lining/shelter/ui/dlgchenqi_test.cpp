@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
@@ -422,6 +423,51 @@ TEST_F(ChenQiInput, AnItemOutOfRangeOpensNamingTheFieldAndTheRunIsRefused) {
     EXPECT_EQ(messages.shown().back().text, far.RangeCheck().message());
     host2.Finish(CDlgJiSuan::kCancel);
     EXPECT_EQ(jisuan.CheckData(), 0);
+}
+
+// An item stored with values out of their range, or with parts that do not
+// fit, never keeps the engineer in: it opens naming them once, and 返回 and Esc
+// leave it without a word more, the work folder's files as they were.
+TEST_F(ChenQiInput, AnItemStoredOutOfRangeIsLeftByReturnAndEscapeWithItsFilesAsTheyWere) {
+    const struct {
+        void (*spoil)(CChenQiData&);
+        const char* named;
+    } cases[] = {
+        {[](CChenQiData& d) { d.m_CanShu.gamma = 0; }, "衬砌容重 0 kN/m3"},
+        {[](CChenQiData& d) { d.m_CanShu.nType = 1, d.m_CanShu.tw = 260, d.m_fAs = 200; },
+         "as(mm) = 200 应小于侧墙厚的一半 130, 不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        for (bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(c.named) + (escape ? " Esc" : " 返回"));
+            kv::test::WorkFolder own;
+            CChenQiData stored;
+            stored.m_strDataName = "CHENQI";
+            stored.m_strStem = "&KV_0002_CHENQI";
+            c.spoil(stored);
+            ASSERT_EQ(stored.SaveData((own.path() + stored.GetDataFileName()).c_str()), 1);
+            const auto before = kv::test::FolderDigests(own.path());
+            CChenQiJiSuan run;
+            run.m_pData = &stored;
+            run.m_pResult = &result;
+            CDlgChenQi opened;
+            CDlgJiSuan host2;
+            opened.SetData(&stored, &run);
+            host2.AddPage(&opened, "输入数据");
+            const std::size_t seen = messages.shown().size();
+            host2.Open();
+            if (escape) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&host2, &esc);
+            } else {
+                host2.findChild<QPushButton*>("back")->click();
+            }
+            EXPECT_FALSE(host2.isVisible());
+            ASSERT_EQ(messages.shown().size(), seen + 1) << "only the opening's own naming of the field";
+            EXPECT_NE(messages.shown().back().text.find(c.named), std::string::npos) << messages.shown().back().text;
+            EXPECT_TRUE(kv::test::FolderDigests(own.path()) == before);
+        }
+    }
 }
 
 // An item whose bars lie at half its thinnest part or deeper, or whose grade no

@@ -51,13 +51,15 @@ protected:
         DialogTest::TearDown();
     }
 
-    // The walk over `dialog`, pressing `press` after each slip.
-    int Walk(QWidget& dialog, const std::function<void()>& press) {
+    // The walk over `dialog`, pressing `press` after each slip and judging the
+    // record as `showRecord` fills the dialog from it again.
+    int Walk(QWidget& dialog, const std::function<void()>& press, const std::function<void()>& showRecord) {
         kv::test::FieldWalk walk;
         walk.dialog = &dialog;
         walk.press = press;
         walk.itemFolder = dir.path();
         walk.messages = messages;
+        walk.showRecord = showRecord;
         return kv::test::WalkEveryField(walk);
     }
 
@@ -76,7 +78,7 @@ TEST_F(BeamFieldWalk, ContinuousBeam) {
     CDlgLxl dlg;
     dlg.SetData(&data);
     int fed = 0;
-    RunModal(dlg, [&] { fed = Walk(dlg, [&] { dlg.ControlsToData(); }); });
+    RunModal(dlg, [&] { fed = Walk(dlg, [&] { dlg.ControlsToData(); }, [&] { dlg.DataToControls(); }); });
     // 总跨数, 跨长, 梁宽, 梁高, 荷载数, q1, q2, a, c, as, 箍筋间距, 调幅幅度.
     EXPECT_EQ(fed, 12);
 }
@@ -88,7 +90,7 @@ TEST_F(BeamFieldWalk, GridBeam) {
     CDlgJzl dlg;
     dlg.SetData(&data);
     int fed = 0;
-    RunModal(dlg, [&] { fed = Walk(dlg, [&] { dlg.DlgToData(); }); });
+    RunModal(dlg, [&] { fed = Walk(dlg, [&] { dlg.DlgToData(); }, [&] { dlg.DataToDlg(); }); });
     // Eight edge-beam sizes, eight main and secondary sizes, as, load, unit
     // weight and the two redistributions.
     EXPECT_EQ(fed, 21);
@@ -102,7 +104,7 @@ TEST_F(BeamFieldWalk, RigidFrame) {
     CDlgGj dlg;
     dlg.SetData(&data);
     int fed = 0;
-    RunModal(dlg, [&] { fed = Walk(dlg, [&] { dlg.DlgToData(); }); });
+    RunModal(dlg, [&] { fed = Walk(dlg, [&] { dlg.DlgToData(); }, [&] { dlg.DataToDlg(); }); });
     EXPECT_EQ(fed, 6);
 }
 
@@ -115,7 +117,7 @@ TEST_F(BeamFieldWalk, BeamSection) {
     int fed = 0;
     RunModal(dlg, [&] {
         Click(dlg, 1359);
-        fed = Walk(dlg, [&] { Click(dlg, 1359); });
+        fed = Walk(dlg, [&] { Click(dlg, 1359); }, [&] { dlg.DataToDlg(); });
     });
     // M, T, V, as, span, ζ, b, h.
     EXPECT_EQ(fed, 8);
@@ -141,7 +143,7 @@ TEST_F(BeamFieldWalk, ColumnSection) {
         int fed = 0;
         RunModal(dlg, [&] {
             Click(dlg, 1359);
-            fed = Walk(dlg, [&] { Click(dlg, 1359); });
+            fed = Walk(dlg, [&] { Click(dlg, 1359); }, [&] { dlg.DataToDlg(); });
         });
         EXPECT_EQ(fed, k.fed);
     }
@@ -161,7 +163,7 @@ TEST_F(BeamFieldWalk, BarSelection) {
     // Page by page, as the engineer sees them.
     for (int i = 0; i < 4; ++i) {
         sheet.TabBar()->setCurrentIndex(i);
-        fed += Walk(sheet, [&] { pages[i]->PageToData(); });
+        fed += Walk(sheet, [&] { pages[i]->PageToData(); }, [&] { pages[i]->DataToPage(); });
     }
     // 2 + 4 + 2 + 2.
     EXPECT_EQ(fed, 10);
@@ -174,7 +176,7 @@ TEST_F(BeamFieldWalk, LoadToolRows) {
     grid.AddRow("q1(kN/m)", &q[0], "%.2f", &kv::beams::kLxlToolLoad);
     grid.AddRow("q2(kN/m)", &q[1], "%.2f", &kv::beams::kLxlToolLoad);
     int fed = 0;
-    RunModal(grid, [&] { fed = Walk(grid, [] {}); });
+    RunModal(grid, [&] { fed = Walk(grid, [] {}, nullptr); });
     EXPECT_EQ(fed, 2);
 }
 

@@ -12,6 +12,7 @@
 #include "support/field_walk.h"
 #include "members/flatslab/wllg_data.h"
 #include "platform/textfile.h"
+#include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "widgets/rangemessage.h"
 #include "widgets/ui/messagewnd.h"
@@ -34,6 +35,7 @@
 
 #include <fstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -527,11 +529,12 @@ TEST_F(WllgSheetTest, EveryNumericFieldIsHeldToItsRange) {
         }
         data.FillChongQie();
         Open();
-        const std::pair<QWidget*, std::function<void()>> pages[] = {
-            {jiHe.get(), [&] { jiHe->PageToData(); }},
-            {banDai.get(), [&] { banDai->PageToData(); }},
-            {canShu.get(), [&] { canShu->PageToData(); }},
-            {chongQie.get(), [&] { chongQie->PageToRecord(); }}};
+        // Each page with its write-back and its view of the record.
+        const std::tuple<QWidget*, std::function<void()>, std::function<void()>> pages[] = {
+            {jiHe.get(), [&] { jiHe->PageToData(); }, [&] { jiHe->DataToPage(); }},
+            {banDai.get(), [&] { banDai->PageToData(); }, [&] { banDai->DataToPage(); }},
+            {canShu.get(), [&] { canShu->PageToData(); }, [&] { canShu->DataToPage(); }},
+            {chongQie.get(), [&] { chongQie->PageToRecord(); }, [&] { chongQie->RecordToPage(); }}};
         for (int k = 0; k < 4; ++k) {
             Tab(k);
             if (variant == 1 && k == 3) {
@@ -539,7 +542,9 @@ TEST_F(WllgSheetTest, EveryNumericFieldIsHeldToItsRange) {
                 data.m_ChongQie.m_nSquareCol = 0;
                 chongQie->OnSetActive();
             }
-            fed[variant] += kv::test::WalkEveryField({pages[k].first, pages[k].second, dir.path(), messages, nullptr});
+            const auto& [page, press, showRecord] = pages[k];
+            fed[variant] += kv::test::WalkEveryField(
+                {.dialog = page, .press = press, .itemFolder = dir.path(), .messages = messages, .showRecord = showRecord});
         }
         sheet.reset();
     }
@@ -571,11 +576,51 @@ TEST_F(WllgSheetTest, ReadDataAndOpeningHoldTheFileToTheRanges) {
     data = far;
     kv::test::OnNextModal([](QDialog& opened) { opened.reject(); });
     EXPECT_EQ(RunWllgSheet(nullptr, data), QDialog::Rejected);
-    // Said as the sheet opens, and again by the page's write-back as it closes
-    // on the value still out of range.
-    ASSERT_EQ(Shown().size(), 3u);
+    // Said as the sheet opens, and no more as it closes on the value still out of range.
+    ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[1], "板带厚 99999 mm 不能超过 3000 mm");
-    EXPECT_EQ(Shown()[2], Shown()[1]);
+}
+
+// An item stored with a value past its range, on the page shown first or on
+// one the engineer turns to, opens naming it once; 返回 and Esc leave the sheet without
+// a word more, the item's files as they were.
+TEST_F(WllgSheetTest, AnItemStoredOutOfRangeIsLeftByReturnAndEscapeWithoutSaving) {
+    G_strWorkPath = dir.path();
+    const struct {
+        void (*spoil)(CWllgData&);
+        const char* named;
+        int tab;  // shown as the sheet is left
+    } cases[] = {{[](CWllgData& d) { d.m_nSlabThick = 99999; }, "板带厚 99999 mm 不能超过 3000 mm", 0},
+                 {[](CWllgData& d) { d.m_nAs = 5000; }, "配筋计算as 5000 mm", 2}};
+    for (const auto& c : cases) {
+        for (bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(c.named) + (escape ? " Esc" : " 返回"));
+            data = CWllgData();
+            UseCivilDefenceRules(data);
+            c.spoil(data);
+            data.FillChongQie();  // as a run leaves it
+            kv::test::BindToItem(data, dir);
+            const auto before = kv::test::FolderDigests(dir.path());
+            const std::size_t seen = Shown().size();
+            bool closed = false;
+            kv::test::OnNextModal([&](QDialog& opened) {
+                opened.findChild<QTabBar*>()->setCurrentIndex(c.tab);
+                if (escape)
+                    kv::test::PressKey(opened, Qt::Key_Escape);
+                else
+                    Click(opened, 2);
+                closed = !opened.isVisible();
+            });
+            EXPECT_EQ(RunWllgSheet(nullptr, data), QDialog::Rejected);
+            EXPECT_TRUE(closed);
+            ASSERT_GE(Shown().size(), seen + 1);
+            EXPECT_NE(Shown()[seen].find(c.named), std::string::npos) << Shown()[seen];
+            EXPECT_EQ(Shown().size(), seen + 1) << "only the opening's own naming of the field";
+            EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+        }
+    }
+    SetProjectModeQuery(nullptr);
+    G_strWorkPath.clear();
 }
 
 }  // namespace

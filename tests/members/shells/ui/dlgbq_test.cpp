@@ -443,6 +443,51 @@ TEST_F(BqDialog, ReturnAndEscapeGoOnPastABoxThatDoesNotParse) {
     }
 }
 
+// An item stored with a value past its range opens naming it once; 返回 and Esc
+// then leave without a word more, the item's files as they were.
+TEST_F(BqDialog, AShellStoredOutOfRangeIsLeftByReturnAndEscapeWithoutSaving) {
+    namespace r = kv::shells::range;
+    using Steps = std::function<void(CDlgBq&)>;
+    struct Case {
+        const char* shell;
+        CJsBaseData* data;
+        std::function<void()> spoil;
+        std::function<void(const Steps&)> run;
+        std::string named;
+    } const cases[] = {
+        {"rectangle", &rect, [&] { rect.a = 180.0f; },
+         [&](const Steps& steps) { Run<CDlgRectBq>(rect, [&](CDlgRectBq& d) { steps(d); }); },
+         kv::check::RangeRefusal(r::kSideA, 180.0f)},
+        {"hexagon", &six, [&] { six.t_top = 99999; },
+         [&](const Steps& steps) { Run<CDlgSixBq>(six, [&](CDlgSixBq& d) { steps(d); }); },
+         kv::check::RangeRefusal(r::kTopThickness, 99999)},
+        {"circle", &circle, [&] { circle.t_bottom = 99999; },
+         [&](const Steps& steps) { Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& d) { steps(d); }); },
+         kv::check::RangeRefusal(r::kBottomThickness, 99999)},
+    };
+    for (const Case& c : cases) {
+        for (int button : {1105, 0}) {
+            SCOPED_TRACE(std::string(c.shell) + (button ? " 返回" : " Esc"));
+            c.spoil();
+            BindToItem(*c.data, dir);
+            const auto before = kv::test::FolderDigests(dir.path());
+            const std::size_t seen = Shown().size();
+            bool closed = false;
+            c.run([&](CDlgBq& dlg) {
+                if (button)
+                    Click(dlg, button);
+                else
+                    PressKey(dlg, Qt::Key_Escape);
+                closed = !dlg.isVisible();
+            });
+            EXPECT_TRUE(closed);
+            ASSERT_EQ(Shown().size(), seen + 1) << "only the opening's own naming of the field";
+            EXPECT_EQ(Shown().back(), c.named);
+            EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+        }
+    }
+}
+
 // The resource's 保存文件 (every dialog) and 读入文件 (the rectangle's) are
 // there and do nothing.
 TEST_F(BqDialog, TheUnservedFileButtonsAreThereAndDoNothing) {
@@ -662,7 +707,11 @@ namespace {
 // taking of its boxes and their check: a 计算 that passed would close it.
 TEST_F(BqDialog, EveryNumberBoxIsHeldToItsRange) {
     auto walk = [&](CDlgBq& dlg) {
-        return kv::test::WalkEveryField({&dlg, [&] { dlg.TakeFields(); }, dir.path(), messages, nullptr});
+        return kv::test::WalkEveryField({.dialog = &dlg,
+                                         .press = [&] { dlg.TakeFields(); },
+                                         .itemFolder = dir.path(),
+                                         .messages = messages,
+                                         .showRecord = [&] { dlg.DataToDlg(); }});
     };
     int rectBoxes = 0, sixBoxes = 0, circleBoxes = 0;
     BindToItem(rect, dir);

@@ -175,20 +175,34 @@ TEST_F(SlabDialog, ZeroLengthIsRefusedByItsRange) {
     EXPECT_FLOAT_EQ(data.Length, 6.0f);
 }
 
-// The thickness is truncated to whole millimetres; one beyond any slab (1e12,
-// 99999) or of none (0, below 0) is refused by name and value, the slab keeping its own.
-TEST_F(SlabDialog, ThicknessTruncatesAndStaysWithinItsRange) {
+// The thickness is whole millimetres, however typed; a fraction (299.9), one
+// beyond any slab (1e12, 99999) or of none (0, below 0) is refused by name and
+// value, the slab keeping its own: nothing is cut without a word.
+TEST_F(SlabDialog, ThicknessIsAWholeNumberWithinItsRange) {
     const struct {
         const char* typed;
         int stored;
-    } cases[] = {{"299.9", 299}, {"1e12", 300}, {"99999", 300}, {"-1e12", 300}, {"0", 300}};
+        const char* refusal;
+    } cases[] = {{"299.9", 300, "板厚t 299.9 mm 应为整数"},
+                 {"2.5E2", 250, ""},
+                 {"250.", 250, ""},
+                 {"\xE3\x80\x80" "250\xC2\xA0", 250, ""},
+                 {"1e12", 300, "板厚t 1e12 mm 不能超过 3000 mm"},
+                 {"99999", 300, "板厚t 99999 mm 不能超过 3000 mm"},
+                 {"-1e12", 300, "板厚t -1e12 mm 必须大于 0 mm"},
+                 {"0", 300, "板厚t 0 mm 必须大于 0 mm"}};
     for (const auto& c : cases) {
         data.Thickness = 300;
+        const std::size_t seen = messages->shown().size();
         Run([&](CDlgBan& dlg) {
             SetField(dlg, 1103, c.typed);
             Leave(dlg, 1103);
         });
         EXPECT_EQ(data.Thickness, c.stored) << c.typed;
+        const std::vector<std::string> said = Shown();
+        EXPECT_EQ(std::vector<std::string>(said.begin() + static_cast<long>(seen), said.end()),
+                  *c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{})
+            << c.typed;
     }
 }
 
@@ -311,6 +325,40 @@ TEST_F(SlabDialog, AnItemStoredOutOfRangeOpensNamingTheFieldAndValue) {
         Run([&](CDlgBan&) {});
         ASSERT_EQ(messages->shown().size(), seen + 1);
         EXPECT_EQ(messages->shown().back().text, c.message);
+    }
+}
+
+// Every fault of a stored item is named in the one box.
+TEST_F(SlabDialog, AnItemStoredWithTwoFaultsNamesBothInOneBox) {
+    data.Thickness = 99999;
+    data.Length = 1e30f;
+    Run([&](CDlgBan& dlg) { EXPECT_EQ(Field(dlg, 1103), "99999"); });
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].text, "板长a 1e+30 m 不能超过 100 m\n板厚t 99999 mm 不能超过 3000 mm");
+}
+
+// Such an item never keeps the user in: 返回 and Esc leave it as it was, unsaved.
+TEST_F(SlabDialog, AnItemStoredOutOfRangeIsLeftByReturnAndEscapeWithoutSaving) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "返回");
+        data.Thickness = 99999;
+        const std::size_t seen = messages->shown().size();
+        bool closed = false;
+        const int result = Run([&](CDlgBan& dlg) {
+            SetField(dlg, 1068, "7");
+            if (escape) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&dlg, &esc);
+            } else {
+                Click(dlg, 1);
+            }
+            closed = !dlg.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(messages->shown().size(), seen + 1) << "only the opening's own naming of the field";
+        EXPECT_EQ(data.Thickness, 99999);
+        EXPECT_FLOAT_EQ(data.Length, 6.0f);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <regex>
 
 namespace {
@@ -184,7 +186,12 @@ TEST_F(SectionCheck, EveryFieldIsHeldToItsRangeInEachMode) {
         record.BianN[0] = 100.0f;
         CDlgQiangYanSuan dlg(nullptr, record);
         int fed = 0;
-        RunModal(dlg, [&] { fed = kv::test::WalkEveryField({&dlg, [&] { Click(dlg, 1); }, "", messages, nullptr}); });
+        kv::test::FieldWalk walk{&dlg, [&] { Click(dlg, 1); }, "", messages, nullptr};
+        // The check designs for the moment's size, whichever sign it is typed with.
+        walk.kept = [](const QWidget* field, double typed) {
+            return field->objectName() == "1276" ? std::fabs(typed) : typed;
+        };
+        RunModal(dlg, [&] { fed = kv::test::WalkEveryField(walk); });
         EXPECT_EQ(fed, mode == QiangYanSuanRecord::kWall ? 4 : 3);
     }
     kv::platform::InstallMessageService(std::move(old));

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -68,6 +69,20 @@ protected:
     }
 };
 
+// The dialog filled again from the record it edits.
+void ShowRecord(QDialog& dlg) {
+    if (auto* slab = qobject_cast<CDlgBan*>(&dlg))
+        slab->DataToDlg();
+    else if (auto* wall = qobject_cast<CDlgQiang*>(&dlg))
+        wall->DataToDlg();
+    else if (auto* inner = qobject_cast<CDlgNeiQiang*>(&dlg))
+        inner->DataToDlg();
+    else if (auto* frame = qobject_cast<CDlgMkq*>(&dlg))
+        frame->DataToControls();
+    else
+        ADD_FAILURE() << "no record view for " << dlg.objectName().toStdString();
+}
+
 TEST_P(SlabWallFieldWalk, EverySlipIsRefusedByFieldAndValueOrKeptInsideItsRange) {
     CSplitterFrame* window = Window(GetParam().row);
     ASSERT_NE(window, nullptr);
@@ -83,12 +98,69 @@ TEST_P(SlabWallFieldWalk, EverySlipIsRefusedByFieldAndValueOrKeptInsideItsRange)
         fed = kv::test::WalkEveryField({.dialog = &dlg,
                                         .press = [&dlg] { kv::test::Click(dlg, 1359); },
                                         .itemFolder = dir.path(),
-                                        .messages = messages});
+                                        .messages = messages,
+                                        .showRecord = [&dlg] { ShowRecord(dlg); }});
         EXPECT_GT(messages->shown().size(), shown);
     });
     window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
     EXPECT_TRUE(opened);
     EXPECT_GE(fed, 3);
+}
+
+// The item file with the thickness (field 5 of the slab's second data line) written as `thickness`.
+std::string WithThickness(const std::string& item, const std::string& thickness) {
+    std::size_t start = item.find('\n', item.find('\n') + 1) + 1;  // the second data line
+    for (int k = 0; k < 4; ++k) start = item.find(',', start) + 1;
+    return item.substr(0, start) + thickness + item.substr(item.find(',', start));
+}
+
+// A hand-edited item file is refused once, by field and value, and opens no
+// dialog; one stored out of range opens naming it, and Esc leaves it unsaved.
+TEST_P(SlabWallFieldWalk, AHandEditedItemIsRefusedInOneBoxOrLeftWithoutSaving) {
+    if (GetParam().command != 32809) GTEST_SKIP() << "the roof slab's file stands for the others";
+    CSplitterFrame* window = Window(GetParam().row);
+    ASSERT_NE(window, nullptr);
+    kv::test::OnNextModal([&](QDialog& dlg) {
+        kv::test::Click(dlg, 1359);
+        kv::test::Click(dlg, 1);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    const std::string item = dir.Read("&KV_0001.dat");
+    ASSERT_NE(item.find("KV_BAN"), std::string::npos) << item;
+
+    dir.Write("&KV_0001.dat", WithThickness(item, "45x"));
+    const auto before = kv::test::FolderDigests(dir.path());
+    const std::size_t seen = messages->shown().size();
+    bool opened = false;
+    kv::test::OnNextModal([&](QDialog& dlg) {
+        opened = true;
+        dlg.reject();
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    QApplication::processEvents();  // the watch for a dialog, which never came
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messages->shown().size(), seen + 1);
+    const std::string told = messages->shown().back().text;
+    EXPECT_EQ(told.rfind("不能读入文件 : " + (dir / "&KV_0001.dat") + "\n", 0), 0u) << told;
+    EXPECT_NE(told.find("\n第2行 板厚t \"45x\" 不是一个整数\n"), std::string::npos) << told;
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+
+    dir.Write("&KV_0001.dat", WithThickness(item, "99999"));
+    const auto stored = kv::test::FolderDigests(dir.path());
+    bool closed = false;
+    kv::test::OnNextModal([&](QDialog& dlg) {
+        opened = true;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &esc);
+        closed = !dlg.isVisible();
+        if (!closed) dlg.done(QDialog::Rejected);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closed) << "Esc left the dialog";
+    ASSERT_EQ(messages->shown().size(), seen + 2);
+    EXPECT_EQ(messages->shown().back().text, "板厚t 99999 mm 不能超过 3000 mm");
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == stored);
 }
 
 // KV_RANGE_SCREENSHOT names a file for the screen while the refusal is up, in
@@ -134,6 +206,58 @@ TEST_P(SlabWallFieldWalk, OnScreenARefusalIsOneMessageInFrontWithTheFieldAndTheV
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "板厚t 1e30 mm 不能超过 3000 mm");
     EXPECT_EQ(boxes[1], "板厚t 99999 mm 不能超过 3000 mm");
+}
+
+// The same on screen for a fraction typed into a whole-number field and for an
+// item file with a letter in it: KV_FIT_SCREENSHOT names the stem of the two
+// pictures ("<stem>-fraction.png", "<stem>-file.png").
+TEST_P(SlabWallFieldWalk, OnScreenAFractionAndABadItemFileAreOneBoxEachWithFieldAndValue) {
+    const char* stem = std::getenv("KV_FIT_SCREENSHOT");
+    if (!stem || GetParam().command != 32809) GTEST_SKIP() << "an on-screen check, run under Xvfb";
+    CSplitterFrame* window = Window(GetParam().row);
+    ASSERT_NE(window, nullptr);
+    frame->resize(1280, 860);
+    frame->show();
+    window->showMaximized();
+    auto realMessages = kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+    std::vector<QString> boxes;
+    // Looks at the one box up from inside its own loop, then closes it.
+    auto grab = [&](const std::string& picture) {
+        QTimer::singleShot(400, [&boxes, picture] {
+            int up = 0;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                ++up;
+                boxes.push_back(box->text());
+                EXPECT_EQ(QApplication::activeModalWidget(), box) << "the message is in front";
+                EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture)));
+                box->accept();
+            }
+            EXPECT_EQ(up, 1) << picture;
+        });
+    };
+    kv::test::OnNextModal([&](QDialog& dlg) {
+        kv::test::Click(dlg, 1359);
+        const auto before = kv::test::FolderDigests(dir.path());
+        const QString held = kv::test::Field(dlg, 1103);
+        kv::test::SetField(dlg, 1103, "250.7");
+        grab(std::string(stem) + "-fraction.png");
+        kv::test::Click(dlg, 1359);
+        EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+        kv::test::SetField(dlg, 1103, held);
+        kv::test::Click(dlg, 1);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    dir.Write("&KV_0001.dat", WithThickness(dir.Read("&KV_0001.dat"), "45x"));
+    const auto before = kv::test::FolderDigests(dir.path());
+    grab(std::string(stem) + "-file.png");
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+    kv::platform::InstallMessageService(std::move(realMessages));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "板厚t 250.7 mm 应为整数");
+    EXPECT_TRUE(boxes[1].contains("第2行 板厚t \"45x\" 不是一个整数")) << boxes[1].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, SlabWallFieldWalk,

@@ -1,0 +1,110 @@
+// An item of the beam family stored with a value past its range never keeps the
+// engineer in its dialog: it opens naming the field and the value once, and
+// 返回 and Esc both leave it without a word more, the item's files as they were.
+#include "members/beams/gj_data.h"
+#include "members/beams/jzl_data.h"
+#include "members/beams/liang_data.h"
+#include "members/beams/lxl_data.h"
+#include "members/beams/ui/dlggj.h"
+#include "members/beams/ui/dlgjzl.h"
+#include "members/beams/ui/dlgliang.h"
+#include "members/beams/ui/dlglxl.h"
+#include "members/beams/ui/dlgzhu.h"
+#include "members/beams/zhu_data.h"
+#include "base/globals.h"
+#include "support/dialog_steps.h"
+#include "support/edition_guard.h"
+#include "support/field_walk.h"
+#include "views/dialogs/checkdatasaved.h"
+
+#include "dialog_fixture.h"
+#include "modal.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using kv::test::Click;
+using kv::test::PressKey;
+using kv::test::RunModal;
+
+class StoredOutOfRange : public kv::test::DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        G_strWorkPath = dir.path();
+    }
+    void TearDown() override {
+        SetProjectModeQuery(nullptr);
+        G_strWorkPath.clear();
+        DialogTest::TearDown();
+    }
+    kv::test::EditionGuard edition{2010};
+};
+
+// One member of the family: its record with a value past its range, and its
+// dialog on that record.
+struct Member {
+    const char* name;
+    std::function<std::unique_ptr<CJsBaseData>()> make;
+    std::function<std::unique_ptr<QDialog>(CJsBaseData&)> dialog;
+    const char* named;  // what the opening's box says of the field and the value
+    int back = 1;       // the 返回 button
+};
+
+template <class Data, class Dialog>
+Member Of(const char* name, const std::function<void(Data&)>& spoil, const char* named, int back = 1) {
+    return {name,
+            [spoil] {
+                auto data = std::make_unique<Data>();
+                spoil(*data);
+                return std::unique_ptr<CJsBaseData>(std::move(data));
+            },
+            [](CJsBaseData& data) {
+                auto dlg = std::make_unique<Dialog>();
+                dlg->SetData(static_cast<Data*>(&data));
+                return std::unique_ptr<QDialog>(std::move(dlg));
+            },
+            named,
+            back};
+}
+
+TEST_F(StoredOutOfRange, ReturnAndEscapeLeaveTheDialogWithoutSaving) {
+    const Member members[] = {
+        Of<CGjData, CDlgGj>("刚架", [](CGjData& d) { d.MidFactor = 9; }, "跨中弯矩调整系数 9 不能超过 1.5"),
+        Of<CLiangData, CDlgLiang>("梁截面", [](CLiangData& d) { d.H = 99999; }, "h 99999 mm 不能超过 5000 mm"),
+        Of<CZhuData, CDlgZhu>("柱截面", [](CZhuData& d) { d.StirrupSpacing = 99999; }, "箍筋间距 99999 mm 不能超过 1000 mm"),
+        Of<CJzlData, CDlgJzl>("井字梁", [](CJzlData& d) { d.UnitWeight = 500; }, "梁容重 500 kN/m3 不能超过 100 kN/m3", 2),
+        Of<CLxlData, CDlgLxl>("连续梁", [](CLxlData& d) { d.Redistribution = 300; },
+                              "支座弯矩调幅幅度 300 % 不能超过 100 %"),
+    };
+    for (const Member& m : members) {
+        for (bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(m.name) + (escape ? " Esc" : " 返回"));
+            std::unique_ptr<CJsBaseData> data = m.make();
+            kv::test::BindToItem(*data, dir);
+            const auto before = kv::test::FolderDigests(dir.path());
+            std::unique_ptr<QDialog> dlg = m.dialog(*data);
+            const std::size_t seen = messages->shown().size();
+            bool closed = false;
+            const int result = RunModal(*dlg, [&] {
+                if (escape)
+                    PressKey(*dlg, Qt::Key_Escape);
+                else
+                    Click(*dlg, m.back);
+                closed = !dlg->isVisible();
+            });
+            EXPECT_TRUE(closed);
+            if (escape) EXPECT_EQ(result, QDialog::Rejected);
+            const auto& shown = messages->shown();
+            ASSERT_EQ(shown.size(), seen + 1) << "only the opening's own naming of the field";
+            EXPECT_NE(shown.back().text.find(m.named), std::string::npos) << shown.back().text;
+            EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+        }
+    }
+}
+
+}  // namespace
