@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,18 @@ bool Deflate(const std::vector<unsigned char>& raw, std::string& out) {
     return rc == Z_STREAM_END;
 }
 
+// `bytes` whole bytes of indices `bits` wide, the first pixel in the highest bits.
+template <int bits>
+void PackWholeBytes(const unsigned char* in, unsigned char* row, std::size_t bytes) {
+    constexpr int kPerByte = 8 / bits;
+    for (std::size_t b = 0; b < bytes; ++b) {
+        const unsigned char* px = in + b * kPerByte;
+        unsigned v = 0;
+        for (int k = 0; k < kPerByte; ++k) v = (v << bits) | px[k];
+        row[b] = static_cast<unsigned char>(v);
+    }
+}
+
 }  // namespace
 
 bool EncodePalettePng(const std::uint32_t* pixels, int width, int height, std::size_t stride, std::string& png) {
@@ -45,39 +58,45 @@ bool EncodePalettePng(const std::uint32_t* pixels, int width, int height, std::s
     if (!pixels || width <= 0 || height <= 0 || stride < static_cast<std::size_t>(width)) return false;
     const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
     // One byte a pixel for its palette index first; packed below once the
-    // number of colours is known.
+    // number of colours is known. A drawing is mostly runs of paper: a run is
+    // looked up once and its indices set together.
     std::vector<std::uint32_t> palette;
     std::unordered_map<std::uint32_t, unsigned char> index;
     std::vector<unsigned char> indices(w * h);
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint32_t* line = pixels + y * stride;
-        std::uint32_t last = 0;
-        unsigned char lastIndex = 0;
-        bool haveLast = false;
-        for (std::size_t x = 0; x < w; ++x) {
+        unsigned char* out = indices.data() + y * w;
+        for (std::size_t x = 0; x < w;) {
             const std::uint32_t p = line[x];
-            if (!haveLast || p != last) {
-                if ((p >> 24) != 0xFF) return false;
-                auto found = index.find(p);
-                if (found == index.end()) {
-                    if (palette.size() == 256) return false;
-                    found = index.emplace(p, static_cast<unsigned char>(palette.size())).first;
-                    palette.push_back(p);
-                }
-                last = p;
-                lastIndex = found->second;
-                haveLast = true;
+            std::size_t end = x + 1;
+            while (end < w && line[end] == p) ++end;
+            if ((p >> 24) != 0xFF) return false;
+            auto found = index.find(p);
+            if (found == index.end()) {
+                if (palette.size() == 256) return false;
+                found = index.emplace(p, static_cast<unsigned char>(palette.size())).first;
+                palette.push_back(p);
             }
-            indices[y * w + x] = lastIndex;
+            std::memset(out + x, found->second, end - x);
+            x = end;
         }
     }
     const int bits = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
     const std::size_t rowBytes = (w * static_cast<std::size_t>(bits) + 7) / 8;
+    const std::size_t perByte = 8 / static_cast<std::size_t>(bits);
     std::vector<unsigned char> raw((rowBytes + 1) * h, 0);
     for (std::size_t y = 0; y < h; ++y) {
         unsigned char* row = raw.data() + y * (rowBytes + 1) + 1;  // behind the filter byte (none)
         const unsigned char* in = indices.data() + y * w;
-        for (std::size_t x = 0; x < w; ++x) {
+        const std::size_t whole = w / perByte;
+        switch (bits) {
+            case 1: PackWholeBytes<1>(in, row, whole); break;
+            case 2: PackWholeBytes<2>(in, row, whole); break;
+            case 4: PackWholeBytes<4>(in, row, whole); break;
+            default: std::memcpy(row, in, w); break;
+        }
+        // The partly used last byte.
+        for (std::size_t x = whole * perByte; x < w; ++x) {
             const std::size_t bit = x * static_cast<std::size_t>(bits);
             row[bit / 8] |= static_cast<unsigned char>(in[x] << (8 - bits - static_cast<int>(bit % 8)));
         }
