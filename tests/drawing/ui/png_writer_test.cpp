@@ -62,6 +62,13 @@ const std::vector<Picture>& Cases() {
              v ^= v << 13, v ^= v >> 17, v ^= v << 5;
              return 0xFF000000u | (v % 256) * 0x010305u;
          }},
+        // Noise that compresses to more than the writer sets out at first.
+        {"noise of 256 colours over many rows", 400, 500, 400,
+         [](int x, int y) {
+             std::uint32_t v = static_cast<std::uint32_t>(x * 7919 + y * 104729 + 17);
+             v ^= v << 13, v ^= v >> 17, v ^= v << 5;
+             return 0xFF000000u | (v % 256) * 0x010305u;
+         }},
         // Two, three and five colours: one, two and four bits a pixel, with rows
         // whose last byte is only partly used.
         {"two colours", 13, 3, 13, [](int x, int y) { return (x + y) % 3 ? 0xFFFFFFFFu : 0xFF000000u; }},
@@ -104,6 +111,7 @@ TEST(PngWriter, WritesTheSameBytesAsEver) {
         {"a one-pixel column repeating", {89, 0xC70E0027u}},
         {"runs of 1 to 300 pixels", {395, 0x94F04BAAu}},
         {"noise of 256 colours", {7326, 0x32C72E33u}},
+        {"noise of 256 colours over many rows", {133540, 0xD6C27B8Eu}},
         {"two colours", {92, 0x5872ADEBu}},
         {"three colours", {92, 0x7F186B00u}},
         {"five colours", {109, 0x5CF994B3u}},
