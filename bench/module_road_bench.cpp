@@ -6,7 +6,9 @@
 // drawing loaded into the views); printed per module: the median and the
 // fastest of the five on the clock, the median of the processor time of the
 // process (all its threads: the figure to compare on a busy machine), and the
-// resident memory after the first and the last.
+// resident memory after the first and the last. The allocator is set as the
+// program sets it at start. An argument times only the modules whose names
+// hold it ("扁壳": the three shells).
 // Offscreen unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +36,7 @@
 #include "base/globals.h"
 #include "drawing/ui/render.h"
 #include "platform/locale.h"
+#include "platform/memory.h"
 #include "platform/services.h"
 #include "platform/ui/qtservices.h"
 #include "project/project.h"
@@ -164,6 +168,7 @@ int main(int argc, char** argv) {
     // The tool files are read from the configuration folder first: the user's stay out of it.
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::platform::ReturnLargeBlocksToTheSystem();  // as the program does at start
     QApplication app(argc, argv);
     kv::platform::KeepNumericLocaleC();
     kv::platform::InstallMessageService(std::make_unique<kv::platform::ScriptedMessageService>());
@@ -190,6 +195,7 @@ int main(int argc, char** argv) {
         const kv::bench::ModuleRoad* road = kv::bench::RoadOf(G_Module[row].nID);
         const std::string label = kv::bench::Padded(G_Module[row].name, 20);
         if (!road) continue;
+        if (argc > 1 && std::strstr(G_Module[row].name, argv[1]) == nullptr) continue;
         Result r = TimeModule(row, *road, root / std::to_string(row));
         if (r.seconds.empty()) {
             std::printf("  %s  %s\n", label.c_str(), r.trouble.c_str());

@@ -40,7 +40,10 @@ constexpr std::size_t kMaxParsedBytes = 1000;
 class Out {
 public:
     Out() = default;
-    explicit Out(std::FILE* file) : file_(file) { s_.resize(kPiece + kPiece / 4); }
+    // A drawing's text grows to a piece and a quarter at most before it is
+    // passed on; most drawings are far smaller, and memory set out for more
+    // is filled page by page for nothing.
+    explicit Out(std::FILE* file) : file_(file) { s_.resize(kFirstRoom); }
 
     // Passes what the text holds on to the file, once it makes a piece (`all`:
     // whatever it holds).
@@ -111,6 +114,7 @@ public:
 
 private:
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    static constexpr std::size_t kFirstRoom = std::size_t{64} << 10;
     // Room for any number and its line end.
     static constexpr std::size_t kNumberRoom = 40;
 
@@ -118,7 +122,11 @@ private:
     char* Room(std::size_t bytes) {
         if (used_ + bytes > s_.size()) {
             if (file_ && used_ >= kPiece) Spill(true);
-            if (used_ + bytes > s_.size()) s_.resize(std::max(2 * s_.size(), used_ + bytes));
+            if (used_ + bytes > s_.size()) {
+                std::size_t grown = std::max(2 * s_.size(), used_ + bytes);
+                if (file_) grown = std::max(std::min(grown, kPiece + kPiece / 4), used_ + bytes);
+                s_.resize(grown);
+            }
         }
         return s_.data() + used_;
     }

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -23,19 +25,67 @@ void PutChunk(std::string& png, const char* type, const std::string& data) {
 }
 
 // The rows as zlib compresses them best for line drawings: unfiltered (a palette
-// index is no quantity a filter could predict) at the highest level.
+// index is no quantity a filter could predict) at the highest level. A drawing
+// compresses to a few hundredths of its rows: the output grows as it comes
+// rather than being set out, page by page, for the largest it could be.
 bool Deflate(const std::vector<unsigned char>& raw, std::string& out) {
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    out.resize(deflateBound(&z, static_cast<uLong>(raw.size())));
     z.next_in = const_cast<Bytef*>(raw.data());
     z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int rc = deflate(&z, Z_FINISH);
+    out.clear();
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        const std::size_t had = out.size();
+        out.resize(had + std::max<std::size_t>(64 << 10, had));
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + had);
+        z.avail_out = static_cast<uInt>(out.size() - had);
+        rc = deflate(&z, Z_FINISH);
+    }
     out.resize(z.total_out);
     deflateEnd(&z);
     return rc == Z_STREAM_END;
+}
+
+// The palette of a picture's colours in the order they are met, row by row.
+class Palette {
+public:
+    // The index of colour `p`, taken into the palette when new; -1 when it is
+    // not fully opaque or the palette is full.
+    int IndexOf(std::uint32_t p) {
+        if (m_count > 0 && p == m_last) return m_lastIndex;
+        if ((p >> 24) != 0xFF) return -1;
+        auto found = m_index.find(p);
+        if (found == m_index.end()) {
+            if (colours.size() == 256) return -1;
+            found = m_index.emplace(p, static_cast<int>(colours.size())).first;
+            colours.push_back(p);
+        }
+        m_last = p;
+        m_lastIndex = found->second;
+        m_count = 1;
+        return m_lastIndex;
+    }
+    std::vector<std::uint32_t> colours;
+
+private:
+    std::unordered_map<std::uint32_t, int> m_index;
+    std::uint32_t m_last = 0;
+    int m_lastIndex = 0, m_count = 0;
+};
+
+// Calls run(colour, x, end) for each run [x, end) of equal pixels of a row;
+// false as soon as a call is.
+template <class Run>
+bool EachRun(const std::uint32_t* line, std::size_t w, Run&& run) {
+    for (std::size_t x = 0; x < w;) {
+        const std::uint32_t p = line[x];
+        std::size_t end = x + 1;
+        while (end < w && line[end] == p) ++end;
+        if (!run(p, x, end)) return false;
+        x = end;
+    }
+    return true;
 }
 
 }  // namespace
@@ -44,43 +94,33 @@ bool EncodePalettePng(const std::uint32_t* pixels, int width, int height, std::s
     png.clear();
     if (!pixels || width <= 0 || height <= 0 || stride < static_cast<std::size_t>(width)) return false;
     const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
-    // One byte a pixel for its palette index first; packed below once the
-    // number of colours is known.
-    std::vector<std::uint32_t> palette;
-    std::unordered_map<std::uint32_t, unsigned char> index;
-    std::vector<unsigned char> indices(w * h);
-    for (std::size_t y = 0; y < h; ++y) {
-        const std::uint32_t* line = pixels + y * stride;
-        std::uint32_t last = 0;
-        unsigned char lastIndex = 0;
-        bool haveLast = false;
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t p = line[x];
-            if (!haveLast || p != last) {
-                if ((p >> 24) != 0xFF) return false;
-                auto found = index.find(p);
-                if (found == index.end()) {
-                    if (palette.size() == 256) return false;
-                    found = index.emplace(p, static_cast<unsigned char>(palette.size())).first;
-                    palette.push_back(p);
-                }
-                last = p;
-                lastIndex = found->second;
-                haveLast = true;
-            }
-            indices[y * w + x] = lastIndex;
-        }
-    }
-    const int bits = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
+    // The colours first, for the number of bits a pixel takes; a drawing is
+    // mostly runs of paper, each looked up once.
+    Palette palette;
+    for (std::size_t y = 0; y < h; ++y)
+        if (!EachRun(pixels + y * stride, w, [&](std::uint32_t p, std::size_t, std::size_t) { return palette.IndexOf(p) >= 0; }))
+            return false;
+    const std::size_t colours = palette.colours.size();
+    const int bits = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
     const std::size_t rowBytes = (w * static_cast<std::size_t>(bits) + 7) / 8;
+    // Then the rows packed, the first pixel in the highest bits. The bytes start
+    // as zeros: the runs of the first colour met (the paper) are left as they are.
     std::vector<unsigned char> raw((rowBytes + 1) * h, 0);
     for (std::size_t y = 0; y < h; ++y) {
         unsigned char* row = raw.data() + y * (rowBytes + 1) + 1;  // behind the filter byte (none)
-        const unsigned char* in = indices.data() + y * w;
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::size_t bit = x * static_cast<std::size_t>(bits);
-            row[bit / 8] |= static_cast<unsigned char>(in[x] << (8 - bits - static_cast<int>(bit % 8)));
-        }
+        EachRun(pixels + y * stride, w, [&](std::uint32_t p, std::size_t x, std::size_t end) {
+            const auto v = static_cast<unsigned>(palette.IndexOf(p));
+            if (v == 0) return true;
+            if (bits == 8) {
+                std::memset(row + x, static_cast<int>(v), end - x);
+                return true;
+            }
+            for (; x < end; ++x) {
+                const std::size_t bit = x * static_cast<std::size_t>(bits);
+                row[bit / 8] |= static_cast<unsigned char>(v << (8 - bits - static_cast<int>(bit % 8)));
+            }
+            return true;
+        });
     }
     std::string idat;
     if (!Deflate(raw, idat)) return false;
@@ -93,7 +133,7 @@ bool EncodePalettePng(const std::uint32_t* pixels, int width, int height, std::s
     header.append("\x03\x00\x00\x00", 4);  // palette, deflate, adaptive rows, no interlace
     PutChunk(png, "IHDR", header);
     std::string plte;
-    for (std::uint32_t c : palette) {
+    for (std::uint32_t c : palette.colours) {
         plte.push_back(static_cast<char>((c >> 16) & 0xFF));
         plte.push_back(static_cast<char>((c >> 8) & 0xFF));
         plte.push_back(static_cast<char>(c & 0xFF));

@@ -1,6 +1,7 @@
 #include "drawing/ui/render.h"
 
 #include "drawing/png_writer.h"
+#include "platform/memory.h"
 #include "platform/services.h"
 
 #include <QBuffer>
@@ -170,6 +171,20 @@ QImage RenderDxfToImage(const DXF& dxf, int w, int h, bool whitePaper) {
 
 namespace {
 
+// A picture's pixels, freshly filled for every picture: a report's picture is
+// some megabytes, which in 4 kB pages took as long to fault in as the picture
+// took to draw. One of a megabyte or more comes in 2 MB pages, a block of its
+// own that goes back to the system when the picture is done.
+QImage PictureImage(int w, int h) {
+    constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+    const qsizetype line = static_cast<qsizetype>(w) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(h);
+    if (bytes < (1u << 20)) return QImage(w, h, kFormat);
+    void* block = kv::platform::AllocateInLargePages(std::max(bytes, kv::platform::kLargePageBlockBytes));
+    if (!block) return QImage();
+    return QImage(static_cast<uchar*>(block), w, h, line, kFormat, kv::platform::FreeLargePages, block);
+}
+
 bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float textFactor, std::string& png) {
     png.clear();
     CFRect r;
@@ -184,7 +199,8 @@ bool MakeReportPngHere(const DXF& dxf, double widthMm, double heightMm, float te
     px = std::min(px, kMaxSide / std::max(w, h));
     const int pw = static_cast<int>(std::clamp(std::round(w * px), 1.0, kMaxSide));
     const int ph = static_cast<int>(std::clamp(std::round(h * px), 1.0, kMaxSide));
-    QImage image(pw, ph, QImage::Format_ARGB32_Premultiplied);
+    QImage image = PictureImage(pw, ph);
+    if (image.isNull()) return false;
     image.fill(Qt::white);
     CFCoor coor;
     if (FitExtent(r, pw, ph, coor)) {

@@ -188,9 +188,11 @@ std::vector<std::string> PicturedDrawings(const std::vector<FoundScript>& script
     return paths;
 }
 
-// Pictures of the drawings a run's blocks name, made a few at a time on threads
-// ahead of the blocks that take them: each picture is its drawing alone, and a
-// report of several large drawings would otherwise wait for each in turn.
+// Pictures of the drawings a run's blocks name, made on threads ahead of the
+// blocks that take them: each picture is its drawing alone, and a report of
+// several drawings would otherwise wait for each in turn. They are made all
+// together, as many at once as there are workers: in batches, each batch waits
+// for its slowest picture while the other workers stand idle.
 class PicturesAhead {
 public:
     explicit PicturesAhead(std::vector<std::string> wanted) : m_wanted(std::move(wanted)) {}
@@ -212,12 +214,11 @@ private:
         bool made = false;
         std::string png;
     };
-    static constexpr std::size_t kAtOnce = 4;
 
-    // The picture of `path` and of the next drawings named after it, up to a few.
+    // The picture of `path` and of every drawing named after it.
     void MakeNext(const std::string& path) {
         std::vector<std::string> batch{path};
-        for (; m_next < m_wanted.size() && batch.size() < kAtOnce; ++m_next) {
+        for (; m_next < m_wanted.size(); ++m_next) {
             const std::string& p = m_wanted[m_next];
             if (!m_ready.contains(p) && std::find(batch.begin(), batch.end(), p) == batch.end()) batch.push_back(p);
         }

@@ -7,9 +7,11 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,9 @@ std::vector<std::uint32_t> Pixels(const Picture& p) {
     return out;
 }
 
-TEST(PngWriter, ReadsBackPixelForPixel) {
-    kv::test::EnsureQtApp();
-    const Picture cases[] = {
+// Pictures at every depth, with runs, partly used last bytes and padded rows.
+const std::vector<Picture>& Cases() {
+    static const std::vector<Picture> cases = {
         {"one white pixel", 1, 1, 1, [](int, int) { return 0xFFFFFFFFu; }},
         {"every pixel its own colour", 7, 5, 7,
          [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 0x2301 + y * 0x450067); }},
@@ -60,13 +62,25 @@ TEST(PngWriter, ReadsBackPixelForPixel) {
              v ^= v << 13, v ^= v >> 17, v ^= v << 5;
              return 0xFF000000u | (v % 256) * 0x010305u;
          }},
+        // Noise that compresses to more than the writer sets out at first.
+        {"noise of 256 colours over many rows", 400, 500, 400,
+         [](int x, int y) {
+             std::uint32_t v = static_cast<std::uint32_t>(x * 7919 + y * 104729 + 17);
+             v ^= v << 13, v ^= v >> 17, v ^= v << 5;
+             return 0xFF000000u | (v % 256) * 0x010305u;
+         }},
         // Two, three and five colours: one, two and four bits a pixel, with rows
         // whose last byte is only partly used.
         {"two colours", 13, 3, 13, [](int x, int y) { return (x + y) % 3 ? 0xFFFFFFFFu : 0xFF000000u; }},
         {"three colours", 7, 2, 7, [](int x, int) { return 0xFF000000u | static_cast<std::uint32_t>(x % 3) * 0x7F0000u; }},
         {"five colours", 11, 3, 11, [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x + y) % 5) * 0x303030u; }},
     };
-    for (const Picture& c : cases) {
+    return cases;
+}
+
+TEST(PngWriter, ReadsBackPixelForPixel) {
+    kv::test::EnsureQtApp();
+    for (const Picture& c : Cases()) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint32_t> pixels = Pixels(c);
         std::string png;
@@ -81,6 +95,37 @@ TEST(PngWriter, ReadsBackPixelForPixel) {
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) wrong += back.pixel(x, y) != c.pixel(x, y);
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Reports keep their pictures' bytes: a report made again from the same
+// drawings compares equal to the one saved before, to the byte. The checksums
+// are of the pictures as the writer has always made them.
+TEST(PngWriter, WritesTheSameBytesAsEver) {
+    const std::map<std::string, std::pair<std::size_t, std::uint32_t>> expected = {
+        {"one white pixel", {82, 0x236CA379u}},
+        {"every pixel its own colour", {222, 0x9F05B6B3u}},
+        {"a drawing", {156, 0x38206BABu}},
+        {"rows wider than the picture", {95, 0x82C0F64Eu}},
+        {"one repeated row after another", {91, 0xC6D83416u}},
+        {"a one-pixel column repeating", {89, 0xC70E0027u}},
+        {"runs of 1 to 300 pixels", {395, 0x94F04BAAu}},
+        {"noise of 256 colours", {7326, 0x32C72E33u}},
+        {"noise of 256 colours over many rows", {133540, 0xD6C27B8Eu}},
+        {"two colours", {92, 0x5872ADEBu}},
+        {"three colours", {92, 0x7F186B00u}},
+        {"five colours", {109, 0x5CF994B3u}},
+    };
+    for (const Picture& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint32_t> pixels = Pixels(c);
+        std::string png;
+        ASSERT_TRUE(kv::drawing::EncodePalettePng(pixels.data(), c.width, c.height, c.stride, png));
+        const auto crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(png.data()), png.size()));
+        const auto it = expected.find(c.name);
+        ASSERT_NE(it, expected.end());
+        EXPECT_EQ(png.size(), it->second.first);
+        EXPECT_EQ(crc, it->second.second);
     }
 }
 

@@ -15,12 +15,14 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 
 #include "base/globals.h"
 #include "base/textio.h"
 #include "platform/codec.h"
+#include "platform/parallel.h"
 #include "support/qt_app.h"
 #include "report/rtf.h"
 #include "report/script.h"
@@ -250,7 +252,7 @@ TEST_F(Scripts, DrawingBlocksBecomeOnePictureOrNothing) {
     EXPECT_EQ(Images(doc), 4);
 }
 
-// A report of many drawings: their pictures are made a few at once, and each
+// A report of many drawings: their pictures are made together, and each
 // stands in its own block, a drawing named twice pictured twice.
 TEST_F(Scripts, PicturesOfManyDrawingsStandInTheirOwnBlocks) {
     const std::vector<int> named = {101, 102, 103, 104, 105, 102, 106, 107, 108, 101};
@@ -269,6 +271,44 @@ TEST_F(Scripts, PicturesOfManyDrawingsStandInTheirOwnBlocks) {
     EXPECT_EQ(PictureWidths(doc), widths);
     EXPECT_EQ(doc.toPlainText(), "x" + QString(QString(QChar::ObjectReplacementCharacter) + "|").repeated(10) +
                                      QChar::ObjectReplacementCharacter + "end");
+}
+
+// A slow picture holds up none of the others: while the first drawing is
+// pictured, the other worker goes on through every drawing after it (in
+// batches, it stood idle once its batch was done). The first picture waits for
+// the last drawing to be asked for, five seconds at most.
+TEST_F(Scripts, ASlowPictureHoldsUpNoneAfterIt) {
+    kv::platform::SetWorkerThreads(2);
+    std::mutex lock;
+    std::condition_variable asked;
+    bool lastAsked = false, waitedInVain = false;
+    const kv::report::PictureMaker stub = kv::report::SetPictureMaker([&](const std::string& path, int, int,
+                                                                          std::string& png) {
+        const std::string name = std::filesystem::path(path).stem().string();
+        std::unique_lock<std::mutex> guard(lock);
+        if (name == "301") {
+            waitedInVain = !asked.wait_for(guard, std::chrono::seconds(5), [&] { return lastAsked; });
+        } else if (name == "309") {
+            lastAsked = true;
+            asked.notify_all();
+        }
+        png = PngOf(std::stoi(name), 150);
+        return true;
+    });
+    QString text;
+    std::vector<int> widths;
+    for (int w = 301; w <= 309; ++w) {
+        dir.Write(std::to_string(w) + ".dxf", "0\nEOF\n");
+        text += Block("InsertDxf=" + std::to_string(w) + ".dxf");
+        widths.push_back(w);
+    }
+    QTextDocument doc;
+    Fill(doc, text);
+    EXPECT_EQ(RunScripts(doc), 9);
+    kv::report::SetPictureMaker(stub);
+    kv::platform::SetWorkerThreads(0);
+    EXPECT_FALSE(waitedInVain) << "the last drawing was asked for only after the first picture";
+    EXPECT_EQ(PictureWidths(doc), widths);
 }
 
 // A text report's first drawings are pictured while it loads: the run takes
