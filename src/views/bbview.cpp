@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <QApplication>
@@ -36,6 +38,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QHash>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
@@ -95,11 +100,11 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
             return true;
         case kEditCut:
             if (ui) ui->enabled = textCursor().hasSelection() && !isReadOnly();
-            else cut();
+            else CopyOrCut(true);
             return true;
         case kEditCopy:
             if (ui) ui->enabled = textCursor().hasSelection();
-            else copy();
+            else CopyOrCut(false);
             return true;
         case kEditPaste:
             if (ui) ui->enabled = canPaste();
@@ -306,6 +311,7 @@ void CBbView_KV::CopyAll() {
 void CBbView_KV::SplitReportLines() {
     if (!m_linesInBlocks) return;
     m_linesInBlocks = false;
+    const CWaitCursor busy;
     // The lines keep their positions; the caret and selection are put back on them.
     QTextCursor caret = textCursor();
     const int anchor = caret.anchor(), position = caret.position();
@@ -438,29 +444,122 @@ bool CBbView_KV::canInsertFromMimeData(const QMimeData* source) const {
     return HasRtf(source) || QTextEdit::canInsertFromMimeData(source);
 }
 
+namespace {
+// A selection as clipboard data: "text/rtf" (pictures included), "text/html"
+// and "text/plain", each made only when a program asks for it. The copied part
+// of the report is taken when the data is made (a copy), or only when a rich
+// form is first asked for (the selection X11 offers to other programs at every
+// selection: a select-all of a large report would otherwise copy it whole at
+// once); until then the plain text is read from the report itself.
+class SelectionData : public QMimeData {
+public:
+    explicit SelectionData(std::unique_ptr<QTextDocument> part) : m_part(std::move(part)) {}
+    SelectionData(const QTextDocument* document, int start, int end,
+                  std::function<std::unique_ptr<QTextDocument>()> makePart)
+        : m_document(document), m_start(start), m_end(end), m_makePart(std::move(makePart)) {}
+
+    QStringList formats() const override { return {"text/rtf", "text/html", "text/plain"}; }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override {
+        if (!formats().contains(mimeType)) return {};
+        if (auto made = m_made.constFind(mimeType); made != m_made.cend()) return *made;
+        if (!m_part && mimeType == "text/plain") return PlainTextOfTheReport();
+        const CWaitCursor busy;
+        if (!m_part && m_makePart) {
+            m_part = m_makePart();
+            m_makePart = nullptr;
+        }
+        if (!m_part) return {};
+        QVariant made;
+        if (mimeType == "text/rtf") {
+            made = kv::report::ui::WriteRtf(*m_part);
+        } else if (mimeType == "text/html") {
+            made = m_part->toHtml();
+        } else {
+            QString text = m_part->toPlainText();
+            text.remove(QChar::ObjectReplacementCharacter);
+            made = text;
+        }
+        m_made.insert(mimeType, made);
+        return made;
+    }
+
+private:
+    // As the document's own plain text has it: paragraph and line ends and
+    // table cell bounds as line feeds, no-break spaces as spaces, no pictures.
+    QString PlainTextOfTheReport() const {
+        if (!m_document) return {};
+        QTextCursor cursor(const_cast<QTextDocument*>(m_document.data()));
+        const int last = m_document->characterCount() - 1;
+        cursor.setPosition(std::clamp(m_start, 0, last));
+        cursor.setPosition(std::clamp(m_end, 0, last), QTextCursor::KeepAnchor);
+        QString text = cursor.selectedText();
+        text.remove(QChar::ObjectReplacementCharacter);
+        for (QChar& c : text)
+            switch (c.unicode()) {
+                case QChar::ParagraphSeparator: case QChar::LineSeparator: case 0xfdd0: case 0xfdd1:
+                    c = u'\n';
+                    break;
+                case QChar::Nbsp:
+                    c = u' ';
+                    break;
+                default:
+                    break;
+            }
+        return text;
+    }
+
+    mutable std::unique_ptr<QTextDocument> m_part;
+    QPointer<const QTextDocument> m_document;
+    int m_start = 0, m_end = 0;
+    mutable std::function<std::unique_ptr<QTextDocument>()> m_makePart;
+    mutable QHash<QString, QVariant> m_made;
+};
+}  // namespace
+
 QMimeData* CBbView_KV::createMimeDataFromSelection() const {
-    if (!textCursor().hasSelection()) return QTextEdit::createMimeDataFromSelection();
-    // A copy of lines from a block of them would take the block's format only
-    // from its second block on: the lines become the book's paragraphs first.
-    const_cast<CBbView_KV*>(this)->SplitReportLines();
     const QTextCursor selection = textCursor();
-    QTextDocument part;
-    QTextCursor(&part).insertFragment(selection.selection());
+    if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
+    const int start = selection.selectionStart(), end = selection.selectionEnd();
+    auto* view = const_cast<CBbView_KV*>(this);
+    if (m_copyNow) return new SelectionData(view->CopyOfPart(start, end));
+    return new SelectionData(document(), start, end,
+                             [view = QPointer<CBbView_KV>(view), start, end]() -> std::unique_ptr<QTextDocument> {
+                                 return view ? view->CopyOfPart(start, end) : nullptr;
+                             });
+}
+
+std::unique_ptr<QTextDocument> CBbView_KV::CopyOfPart(int start, int end) {
+    const CWaitCursor busy;
+    // A copy of lines from a block of them would take the block's format only
+    // from its second block on: the lines become the book's paragraphs first
+    // (they keep their positions).
+    SplitReportLines();
+    QTextCursor selection(document());
+    const int last = document()->characterCount() - 1;
+    selection.setPosition(std::min(start, last));
+    selection.setPosition(std::min(end, last), QTextCursor::KeepAnchor);
+    auto part = std::make_unique<QTextDocument>();
+    QTextCursor(part.get()).insertFragment(selection.selection());
     // The copy's pictures come from the report it was taken from.
-    for (QTextBlock b = part.begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = part->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
                 const QUrl name(f.toImageFormat().name());
-                part.addResource(QTextDocument::ImageResource, name,
-                                 document()->resource(QTextDocument::ImageResource, name));
+                part->addResource(QTextDocument::ImageResource, name,
+                                  document()->resource(QTextDocument::ImageResource, name));
             }
-    auto* data = new QMimeData;
-    data->setData("text/rtf", kv::report::ui::WriteRtf(part));
-    data->setHtml(part.toHtml());
-    QString text = part.toPlainText();
-    text.remove(QChar::ObjectReplacementCharacter);
-    data->setText(text);
-    return data;
+    return part;
+}
+
+void CBbView_KV::CopyOrCut(bool cut) {
+    // Data on the clipboard is what the selection holds now, whatever the
+    // report becomes after.
+    const CWaitCursor busy;
+    const QScopedValueRollback<bool> now(m_copyNow, true);
+    if (cut) this->cut();
+    else copy();
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
@@ -507,6 +606,12 @@ bool LeavesTextAsItIs(const QKeyEvent* event) {
 
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
     if (!isReadOnly() && !LeavesTextAsItIs(event)) SplitReportLines();
+    if (textCursor().hasSelection() && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
+        if (event->matches(QKeySequence::Cut) && isReadOnly()) return QTextEdit::keyPressEvent(event);
+        CopyOrCut(event->matches(QKeySequence::Cut));
+        event->accept();
+        return;
+    }
     // Going to the end lays out the last screen of the report.
     std::optional<CWaitCursor> busy;
     if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)) busy.emplace();
@@ -542,8 +647,8 @@ void CBbView_KV::OnFindNext() {
 void CBbView_KV::OnFontColor() {
     CFontColorDlg dlg(this, textCursor().charFormat());
     if (dlg.exec() != QDialog::Accepted) return;
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) cursor.mergeCharFormat(dlg.Format());
+    // On the selection, or the caret's format for what is typed next.
+    const CWaitCursor busy;
     mergeCurrentCharFormat(dlg.Format());
 }
 

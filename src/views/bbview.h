@@ -8,11 +8,13 @@
 #include <QColor>
 #include <QTextEdit>
 
+#include <memory>
 #include <string>
 #include <utility>
 
 class CBbDoc_KV;
 class QMenu;
+class QTextDocument;
 
 class CBbView_KV : public QTextEdit {
     Q_OBJECT
@@ -91,6 +93,13 @@ private:
     // before anything edits it they become the paragraphs a line each that the
     // book has, so that every edit goes as in the book.
     void SplitReportLines();
+    // start..end of the report as a document of its own, pictures included.
+    std::unique_ptr<QTextDocument> CopyOfPart(int start, int end);
+    // Copy and cut (commands and keys) put the selection's data on the
+    // clipboard as the selection is now, under the wait cursor; any other use
+    // of the selection (the selection offered to other programs, a drag) takes
+    // it when asked.
+    void CopyOrCut(bool cut);
     // The text as it stands is what the report's file holds, or no change of the
     // user's: the document asks nothing about it.
     void MarkUnmodified();
@@ -105,6 +114,7 @@ private:
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;
     bool m_linesInBlocks = false;
+    bool m_copyNow = false;  // the selection's data is made at once (copy, cut)
     bool m_atEnd = false;  // the view shows the report's end  // ReadTextReport's blocks of lines are not split yet
     kv::report::ui::PicturesMadeAhead m_picturesAhead;  // while ReadTextReport reads, for RunScripts
 };

@@ -461,6 +461,48 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
     EXPECT_EQ(text[0], text[1]);
 }
 
+// The selection offered to other programs (each selection, under X11) is made
+// into text only when one asks: offering a select-all of a text report shown
+// from its lines leaves its blocks as they are; the text and the RTF, when
+// asked, are those its book's copy gives; asked after the view is gone, it
+// gives nothing.
+TEST_F(ReportFlow, TheOfferedSelectionIsMadeWhenAskedAndIsTheBooksCopy) {
+    struct Offer : CBbView_KV {
+        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
+            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
+        }
+    };
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
+    book.selectAll();
+    book.OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+    const QByteArray bookRtf = QApplication::clipboard()->mimeData()->data("text/rtf");
+    const QString bookText = QApplication::clipboard()->mimeData()->text();
+    ASSERT_FALSE(bookRtf.isEmpty());
+
+    const int blocks = report->document()->blockCount();
+    ASSERT_LT(blocks, book.document()->blockCount()) << "the report is shown from its lines";
+    report->selectAll();
+    std::unique_ptr<QMimeData> offered = Offer::Of(*report);
+    EXPECT_TRUE(offered->hasText());
+    EXPECT_TRUE(offered->hasFormat("text/rtf"));
+    EXPECT_EQ(report->document()->blockCount(), blocks) << "nothing made before it is asked";
+    EXPECT_EQ(offered->text(), bookText);
+    EXPECT_EQ(report->document()->blockCount(), blocks) << "the plain text is read as it stands";
+    EXPECT_EQ(offered->data("text/rtf").toStdString(), bookRtf.toStdString());
+    EXPECT_TRUE(offered->html().contains(QStringLiteral("第 149 行")));
+
+    auto gone = std::make_unique<CBbView_KV>(&bookDoc);
+    gone->setPlainText("弯矩 12.5");
+    gone->OnCmdMsg(kv::cmd::kEditSelectAll, nullptr);
+    std::unique_ptr<QMimeData> orphan = Offer::Of(*gone);
+    gone.reset();
+    EXPECT_TRUE(orphan->text().isEmpty());
+    EXPECT_TRUE(orphan->data("text/rtf").isEmpty());
+}
+
 namespace {
 
 // Large reports in a view at its size, in a window with the status pane: the
