@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "report/rtf.h"
+#include "report/rtfbytes.h"
 #include "report/script.h"
 #include "report/ui/clipboard.h"
 #include "report/ui/reportlayout.h"
@@ -40,7 +41,9 @@ namespace kv::report::ui {
 bool LooksLikeRtf(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(5) == "{\\rtf";
+    // A byte-order mark and blank lines may stand before the document.
+    const QByteArray head = f.read(4096);
+    return !kv::report::RtfDocumentIn(std::string_view(head.constData(), static_cast<std::size_t>(head.size()))).empty();
 }
 
 QFont PlainReportFont() {
@@ -205,8 +208,8 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     if (!doc) return false;
     const std::string file = kv::platform::ResolveExisting(path.toStdString());
     std::vector<std::string> runs;
-    if (file.empty() || !kv::platform::ReadTextFileRuns(file, runs) || runs.empty() || runs[0].empty() ||
-        runs[0].compare(0, 5, "{\\rtf") == 0)
+    if (file.empty() || LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) ||
+        runs.empty() || runs[0].empty())
         return false;
     // Lines as the book makes them: each line end closes a paragraph, and a last
     // line without one is a paragraph of its own.
