@@ -290,12 +290,13 @@ private:
         if (step == 0) G_pBbView->setFocus();
         m_longestStall = Clock::duration::zero();
         const Clock::time_point start = Clock::now();
-        auto finish = [this, step, start] {
+        const double processor = kv::bench::ProcessorSeconds();
+        auto finish = [this, step, start, processor] {
             m_wait.Start([] { return QApplication::activeModalWidget() == nullptr; },
-                         [this, step, start](Clock::time_point stillFrom) {
-                             std::printf("%s of the whole report: until idle %6.3f s   longest stall %5.0f ms   "
+                         [this, step, start, processor](Clock::time_point stillFrom) {
+                             std::printf("%s of the whole report: until idle %6.3f s (processor %6.3f s)   longest stall %5.0f ms   "
                                          "VmRSS %7.1f MB   VmHWM %7.1f MB   heap in use %7.1f MB\n",
-                                         kNames[step], Seconds(stillFrom - start),
+                                         kNames[step], Seconds(stillFrom - start), kv::bench::ProcessorSeconds() - processor,
                                          std::chrono::duration<double, std::milli>(m_longestStall).count(),
                                          StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), HeapInUseMegabytes());
                              std::fflush(stdout);

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +38,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -445,6 +445,62 @@ bool CBbView_KV::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 namespace {
+// A part of a report as taken for the clipboard: its text and formats (the one
+// copy a copy makes), and its pictures from the report it was taken from.
+struct TakenPart {
+    QTextDocumentFragment text;
+    QList<std::pair<QUrl, QVariant>> pictures;
+    // The block it starts in, when that holds lines of a text report.
+    std::optional<std::pair<QTextBlockFormat, QTextCharFormat>> linesBlock;
+};
+
+TakenPart TakePart(const QTextDocument& document, int start, int end) {
+    const CWaitCursor busy;
+    QTextCursor selection(const_cast<QTextDocument*>(&document));
+    const int last = document.characterCount() - 1;
+    selection.setPosition(std::clamp(start, 0, last));
+    selection.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+    TakenPart taken{selection.selection(), {}, {}};
+    if (const QTextBlock first = document.findBlock(selection.selectionStart());
+        first.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs))
+        taken.linesBlock.emplace(first.blockFormat(), first.charFormat());
+    QSet<QString> names;
+    const QTextBlock endBlock = document.findBlock(selection.selectionEnd()).next();
+    for (QTextBlock b = document.findBlock(selection.selectionStart()); b.isValid() && b != endBlock; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
+                const QString name = f.toImageFormat().name();
+                if (!names.contains(name)) {
+                    names.insert(name);
+                    taken.pictures.append({QUrl(name), document.resource(QTextDocument::ImageResource, QUrl(name))});
+                }
+            }
+    return taken;
+}
+
+// The part as a document of its own, a paragraph a line as in the book. A part
+// takes the formats of the block it starts in only from that block's end on:
+// the lines of its first block are split as that block's, and the first of
+// them, as the book's first paragraph would, keeps the part's own formats.
+std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
+    auto part = std::make_unique<QTextDocument>();
+    QTextCursor at(part.get());
+    const QTextBlockFormat ownBlock = at.blockFormat();
+    const QTextCharFormat ownChars = at.blockCharFormat();
+    at.insertFragment(taken.text);
+    for (const auto& [name, picture] : taken.pictures) part->addResource(QTextDocument::ImageResource, name, picture);
+    if (taken.linesBlock) {
+        at.setPosition(0);
+        at.setBlockFormat(taken.linesBlock->first);
+        at.setBlockCharFormat(taken.linesBlock->second);
+    }
+    kv::report::ui::SplitReportLines(part.get());
+    at.setPosition(0);
+    at.setBlockFormat(ownBlock);
+    at.setBlockCharFormat(ownChars);
+    return part;
+}
+
 // A selection as clipboard data: "text/rtf" (pictures included), "text/html"
 // and "text/plain", each made only when a program asks for it. The copied part
 // of the report is taken when the data is made (a copy), or only when a rich
@@ -453,10 +509,8 @@ namespace {
 // once); until then the plain text is read from the report itself.
 class SelectionData : public QMimeData {
 public:
-    explicit SelectionData(std::unique_ptr<QTextDocument> part) : m_part(std::move(part)) {}
-    SelectionData(const QTextDocument* document, int start, int end,
-                  std::function<std::unique_ptr<QTextDocument>()> makePart)
-        : m_document(document), m_start(start), m_end(end), m_makePart(std::move(makePart)) {}
+    explicit SelectionData(TakenPart taken) : m_taken(std::move(taken)) {}
+    SelectionData(const QTextDocument* document, int start, int end) : m_document(document), m_start(start), m_end(end) {}
 
     QStringList formats() const override { return {"text/rtf", "text/html", "text/plain"}; }
 
@@ -464,22 +518,23 @@ protected:
     QVariant retrieveData(const QString& mimeType, QMetaType) const override {
         if (!formats().contains(mimeType)) return {};
         if (auto made = m_made.constFind(mimeType); made != m_made.cend()) return *made;
-        if (!m_part && mimeType == "text/plain") return PlainTextOfTheReport();
-        const CWaitCursor busy;
-        if (!m_part && m_makePart) {
-            m_part = m_makePart();
-            m_makePart = nullptr;
-        }
-        if (!m_part) return {};
         QVariant made;
-        if (mimeType == "text/rtf") {
-            made = kv::report::ui::WriteRtf(*m_part);
-        } else if (mimeType == "text/html") {
-            made = m_part->toHtml();
-        } else {
-            QString text = m_part->toPlainText();
+        if (mimeType == "text/plain") {
+            if (!m_part && !m_taken) return PlainTextOfTheReport();
+            QString text = m_part ? m_part->toPlainText() : m_taken->text.toPlainText();
             text.remove(QChar::ObjectReplacementCharacter);
             made = text;
+        } else {
+            const CWaitCursor busy;
+            if (!m_part && !m_taken && m_document) m_taken = TakePart(*m_document, m_start, m_end);
+            if (!m_part && m_taken) {
+                // The document made of it holds all the part: it is held once.
+                m_part = DocumentOf(*m_taken);
+                m_taken.reset();
+            }
+            if (!m_part) return {};
+            if (mimeType == "text/rtf") made = kv::report::ui::WriteRtf(*m_part);
+            else made = m_part->toHtml();
         }
         m_made.insert(mimeType, made);
         return made;
@@ -510,10 +565,10 @@ private:
         return text;
     }
 
+    mutable std::optional<TakenPart> m_taken;
     mutable std::unique_ptr<QTextDocument> m_part;
     QPointer<const QTextDocument> m_document;
     int m_start = 0, m_end = 0;
-    mutable std::function<std::unique_ptr<QTextDocument>()> m_makePart;
     mutable QHash<QString, QVariant> m_made;
 };
 }  // namespace
@@ -522,35 +577,8 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     const int start = selection.selectionStart(), end = selection.selectionEnd();
-    auto* view = const_cast<CBbView_KV*>(this);
-    if (m_copyNow) return new SelectionData(view->CopyOfPart(start, end));
-    return new SelectionData(document(), start, end,
-                             [view = QPointer<CBbView_KV>(view), start, end]() -> std::unique_ptr<QTextDocument> {
-                                 return view ? view->CopyOfPart(start, end) : nullptr;
-                             });
-}
-
-std::unique_ptr<QTextDocument> CBbView_KV::CopyOfPart(int start, int end) {
-    const CWaitCursor busy;
-    // A copy of lines from a block of them would take the block's format only
-    // from its second block on: the lines become the book's paragraphs first
-    // (they keep their positions).
-    SplitReportLines();
-    QTextCursor selection(document());
-    const int last = document()->characterCount() - 1;
-    selection.setPosition(std::min(start, last));
-    selection.setPosition(std::min(end, last), QTextCursor::KeepAnchor);
-    auto part = std::make_unique<QTextDocument>();
-    QTextCursor(part.get()).insertFragment(selection.selection());
-    // The copy's pictures come from the report it was taken from.
-    for (QTextBlock b = part->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
-                const QUrl name(f.toImageFormat().name());
-                part->addResource(QTextDocument::ImageResource, name,
-                                  document()->resource(QTextDocument::ImageResource, name));
-            }
-    return part;
+    if (m_copyNow) return new SelectionData(TakePart(*document(), start, end));
+    return new SelectionData(document(), start, end);
 }
 
 void CBbView_KV::CopyOrCut(bool cut) {

@@ -8,13 +8,11 @@
 #include <QColor>
 #include <QTextEdit>
 
-#include <memory>
 #include <string>
 #include <utility>
 
 class CBbDoc_KV;
 class QMenu;
-class QTextDocument;
 
 class CBbView_KV : public QTextEdit {
     Q_OBJECT
@@ -93,8 +91,6 @@ private:
     // before anything edits it they become the paragraphs a line each that the
     // book has, so that every edit goes as in the book.
     void SplitReportLines();
-    // start..end of the report as a document of its own, pictures included.
-    std::unique_ptr<QTextDocument> CopyOfPart(int start, int end);
     // Copy and cut (commands and keys) put the selection's data on the
     // clipboard as the selection is now, under the wait cursor; any other use
     // of the selection (the selection offered to other programs, a drag) takes
