@@ -164,6 +164,37 @@ TEST_F(ReportFlow, APictureIsDrawnFromTheBytesTheReportHolds) {
     EXPECT_GT(redPixels, 70 * 50) << "drawn at 80 x 60 pixels";
 }
 
+// A copy holds the selection as it was, its picture's bytes included, after
+// the report has gone on to another file.
+TEST_F(ReportFlow, ACopyKeepsItsPictureAfterTheReportChanges) {
+    QImage blue(20, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(blue.save(&buffer, "PNG"));
+    dir.Write("p.RTF", "{\\rtf1 before {\\pict\\pngblip\\picwgoal300\\pichgoal150 " + png.toHex().toStdString() + "} after}");
+    report->ReadFile(dir / "p.RTF");
+    QTextCursor part(report->document());
+    part.setPosition(3);
+    part.setPosition(report->document()->characterCount() - 3, QTextCursor::KeepAnchor);
+    report->setTextCursor(part);
+    report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+    dir.Write("q.RTF", "{\\rtf1 other}");
+    report->ReadFile(dir / "q.RTF");
+
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(data->text(), "ore  aft");
+    QTextDocument pasted;
+    ASSERT_TRUE(kv::report::ui::ReadRtf(data->data("text/rtf"), &pasted));
+    EXPECT_EQ(pasted.toPlainText(), QString("ore ") + QChar(QChar::ObjectReplacementCharacter) + " aft");
+    QTextCursor at(&pasted);
+    at.setPosition(5);
+    ASSERT_TRUE(at.charFormat().isImageFormat());
+    EXPECT_EQ(pasted.resource(QTextDocument::ImageResource, QUrl(at.charFormat().toImageFormat().name())).toByteArray(), png);
+    EXPECT_TRUE(data->html().contains("ore"));
+}
+
 // The picture a report takes of a drawing file is the drawing as printed, every
 // pixel of it: in print colours without smoothing, at 200 dpi for the box it is
 // printed in, in the size the drawing's proportions give.
