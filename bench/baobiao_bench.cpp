@@ -1,11 +1,12 @@
 // The combined report at project size, from real reports. Each module of the
 // basement set is computed once on its default data, as the user runs it: 新增 in
 // the module's project window opens its dialog and 计算 is pressed there. Then
-// projects of 100 and of 320 items are made of copies of those reports, the
-// modules in turn, and each gets 生成计算书 and, in a fresh report window,
-// 查看计算书. Prints each module's report and drawing sizes, the size and the
-// making time of its drawings' report pictures, then the time, the processor
-// time and the growth of the peak resident memory of each step.
+// projects of 100 and of 320 items (KV_BENCH_ITEMS="n ..." sets other sizes) are
+// made of copies of those reports, the modules in turn, and each gets 生成计算书
+// and, in a fresh report window, 查看计算书. Prints each module's report and
+// drawing sizes, the size and the making time of its drawings' report
+// pictures, then the time, the processor time and the growth of the peak
+// resident memory of each step.
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
@@ -374,7 +375,16 @@ int main(int argc, char** argv) {
         fs::current_path(root);
     }
 
-    for (int count : {100, 320}) {
+    // KV_BENCH_ITEMS="n m ..." sets the projects' sizes (default 100 and 320 items;
+    // some 850 make a book of about 48 MB).
+    std::vector<int> counts{100, 320};
+    if (const char* given = std::getenv("KV_BENCH_ITEMS")) {
+        counts.clear();
+        std::istringstream in(given);
+        for (int n; in >> n;)
+            if (n > 0) counts.push_back(n);
+    }
+    for (int count : counts) {
         const fs::path dir = root / std::to_string(count);
         MakeProject(dir, count, modules, items);
         fs::current_path(dir);

@@ -28,7 +28,9 @@
 // runs (default 6, at least 4); KV_BENCH_PAUSE_MS=n the pause between runs, in
 // which the program stands still and gives back what a run left free (default
 // 1500; its resident memory is printed after it; 0: none); KV_BENCH_KEEP=1
-// leaves the project folder and says where it is. A message box the run raises is not shown: it is printed,
+// leaves the project folder and says where it is; KV_BENCH_SELECT=1 ends,
+// in place of Ctrl+End, with 全选, 拷贝 and 字体与颜色设置 on the whole report
+// (under X11 the selection is offered to other programs as the user makes it). A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -51,6 +53,7 @@
 #include "views/bbview.h"
 #include "views/childframe.h"
 #include "views/cxview.h"
+#include "views/findreplace.h"
 #include "views/reportpictures.h"
 #include "views/splitterframe.h"
 #include "widgets/ui/calcrunner.h"
@@ -257,6 +260,7 @@ private:
                     m_shownAt ? "" : "   (the views were not painted)");
         std::fflush(stdout);
         if (m_run >= m_runs) {
+            if (qgetenv("KV_BENCH_SELECT") == "1") return EditTheWholeReport(0);
             ToTheReportsEnd();
             QApplication::quit();
             return;
@@ -269,6 +273,49 @@ private:
                         StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"));
             std::fflush(stdout);
             OpenDialog();
+        });
+    }
+
+    // 全选, 拷贝 and 字体与颜色设置 (a colour chosen, 确定) on the whole report, each
+    // as its command comes from the menu: from the command until the loop has
+    // stood still, the longest stretch the window thread was away from its
+    // loop (what a click or a key would have waited), and the memory after.
+    void EditTheWholeReport(int step) {
+        static constexpr const char* kNames[] = {"全选", "拷贝", "字体与颜色设置"};
+        static constexpr int kCommands[] = {kv::cmd::kEditSelectAll, kv::cmd::kEditCopy, kv::cmd::kFontColor};
+        if (step == 3 || !G_pBbView) {
+            QApplication::quit();
+            return;
+        }
+        if (step == 0) G_pBbView->setFocus();
+        m_longestStall = Clock::duration::zero();
+        const Clock::time_point start = Clock::now();
+        const double processor = kv::bench::ProcessorSeconds();
+        auto finish = [this, step, start, processor] {
+            m_wait.Start([] { return QApplication::activeModalWidget() == nullptr; },
+                         [this, step, start, processor](Clock::time_point stillFrom) {
+                             std::printf("%s of the whole report: until idle %6.3f s (processor %6.3f s)   longest stall %5.0f ms   "
+                                         "VmRSS %7.1f MB   VmHWM %7.1f MB   heap in use %7.1f MB\n",
+                                         kNames[step], Seconds(stillFrom - start), kv::bench::ProcessorSeconds() - processor,
+                                         std::chrono::duration<double, std::milli>(m_longestStall).count(),
+                                         StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), HeapInUseMegabytes());
+                             std::fflush(stdout);
+                             EditTheWholeReport(step + 1);
+                         });
+        };
+        const bool dialog = kCommands[step] == kv::cmd::kFontColor;
+        // The dialog, once up, gets a colour and 确定 (its own wait is not counted).
+        if (dialog)
+            m_wait.Start([] { return qobject_cast<CFontColorDlg*>(QApplication::activeModalWidget()) != nullptr; },
+                         [finish](Clock::time_point) {
+                             auto* box = qobject_cast<CFontColorDlg*>(QApplication::activeModalWidget());
+                             box->SetColor(Qt::blue);
+                             box->accept();
+                             finish();
+                         });
+        QTimer::singleShot(0, G_pBbView, [step, dialog, finish] {
+            G_pBbView->OnCmdMsg(kCommands[step], nullptr);
+            if (!dialog) finish();
         });
     }
 

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include <time.h>
+
 namespace kv::bench {
 
 using Clock = std::chrono::steady_clock;
@@ -22,6 +24,14 @@ using namespace std::chrono_literals;
 constexpr auto kIdle = 300ms;
 
 inline double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The processor time of the whole process, its threads together: the figure
+// to compare beside the clock on a busy machine.
+inline double ProcessorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // A field of /proc/self/status in megabytes ("VmRSS", "VmHWM").
 inline double StatusMegabytes(const char* field) {

@@ -82,12 +82,16 @@ QTextDocument* g_doc = nullptr;
 // idle and the longest busy stretch after the call.
 void Measure(const char* what, const std::function<void()>& call) {
     const auto start = Clock::now();
+    const double processor = kv::bench::ProcessorSeconds();
     call();
     const auto called = Clock::now();
+    const double calledProcessor = kv::bench::ProcessorSeconds() - processor;
     const Idle idle = WaitUntilIdle(called);
-    std::printf("%-26s call %6.3f s   shown, idle after %6.3f s   longest stall after the call %6.3f s   resident %6.1f MB   peak %6.1f MB\n",
-                what, Seconds(called - start), Seconds(idle.at - start), idle.longestBusy, kv::bench::StatusMegabytes("VmRSS"),
-                kv::bench::StatusMegabytes("VmHWM"));
+    const double idleProcessor = kv::bench::ProcessorSeconds() - processor;
+    std::printf("%-26s call %6.3f s (processor %6.3f s)   shown, idle after %6.3f s (processor %6.3f s)   longest stall after the call %6.3f s   "
+                "resident %6.1f MB   peak %6.1f MB\n",
+                what, Seconds(called - start), calledProcessor, Seconds(idle.at - start), idleProcessor, idle.longestBusy,
+                kv::bench::StatusMegabytes("VmRSS"), kv::bench::StatusMegabytes("VmHWM"));
     if (std::getenv("KV_BENCH_DEBUG")) std::printf("  blocks holding lines: %d of %d\n", LaidOutBlocks(g_doc), g_doc->blockCount());
 }
 

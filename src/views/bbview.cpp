@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 
 #include <QApplication>
@@ -36,6 +37,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QHash>
+#include <QSet>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
@@ -95,11 +100,11 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
             return true;
         case kEditCut:
             if (ui) ui->enabled = textCursor().hasSelection() && !isReadOnly();
-            else cut();
+            else CopyOrCut(true);
             return true;
         case kEditCopy:
             if (ui) ui->enabled = textCursor().hasSelection();
-            else copy();
+            else CopyOrCut(false);
             return true;
         case kEditPaste:
             if (ui) ui->enabled = canPaste();
@@ -306,6 +311,7 @@ void CBbView_KV::CopyAll() {
 void CBbView_KV::SplitReportLines() {
     if (!m_linesInBlocks) return;
     m_linesInBlocks = false;
+    const CWaitCursor busy;
     // The lines keep their positions; the caret and selection are put back on them.
     QTextCursor caret = textCursor();
     const int anchor = caret.anchor(), position = caret.position();
@@ -438,29 +444,150 @@ bool CBbView_KV::canInsertFromMimeData(const QMimeData* source) const {
     return HasRtf(source) || QTextEdit::canInsertFromMimeData(source);
 }
 
-QMimeData* CBbView_KV::createMimeDataFromSelection() const {
-    if (!textCursor().hasSelection()) return QTextEdit::createMimeDataFromSelection();
-    // A copy of lines from a block of them would take the block's format only
-    // from its second block on: the lines become the book's paragraphs first.
-    const_cast<CBbView_KV*>(this)->SplitReportLines();
-    const QTextCursor selection = textCursor();
-    QTextDocument part;
-    QTextCursor(&part).insertFragment(selection.selection());
-    // The copy's pictures come from the report it was taken from.
-    for (QTextBlock b = part.begin(); b.isValid(); b = b.next())
+namespace {
+// A part of a report as taken for the clipboard: its text and formats (the one
+// copy a copy makes), and its pictures from the report it was taken from.
+struct TakenPart {
+    QTextDocumentFragment text;
+    QList<std::pair<QUrl, QVariant>> pictures;
+    // The block it starts in, when that holds lines of a text report.
+    std::optional<std::pair<QTextBlockFormat, QTextCharFormat>> linesBlock;
+};
+
+TakenPart TakePart(const QTextDocument& document, int start, int end) {
+    const CWaitCursor busy;
+    QTextCursor selection(const_cast<QTextDocument*>(&document));
+    const int last = document.characterCount() - 1;
+    selection.setPosition(std::clamp(start, 0, last));
+    selection.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+    TakenPart taken{selection.selection(), {}, {}};
+    if (const QTextBlock first = document.findBlock(selection.selectionStart());
+        first.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs))
+        taken.linesBlock.emplace(first.blockFormat(), first.charFormat());
+    QSet<QString> names;
+    const QTextBlock endBlock = document.findBlock(selection.selectionEnd()).next();
+    for (QTextBlock b = document.findBlock(selection.selectionStart()); b.isValid() && b != endBlock; b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
-                const QUrl name(f.toImageFormat().name());
-                part.addResource(QTextDocument::ImageResource, name,
-                                 document()->resource(QTextDocument::ImageResource, name));
+                const QString name = f.toImageFormat().name();
+                if (!names.contains(name)) {
+                    names.insert(name);
+                    taken.pictures.append({QUrl(name), document.resource(QTextDocument::ImageResource, QUrl(name))});
+                }
             }
-    auto* data = new QMimeData;
-    data->setData("text/rtf", kv::report::ui::WriteRtf(part));
-    data->setHtml(part.toHtml());
-    QString text = part.toPlainText();
-    text.remove(QChar::ObjectReplacementCharacter);
-    data->setText(text);
-    return data;
+    return taken;
+}
+
+// The part as a document of its own, a paragraph a line as in the book. A part
+// takes the formats of the block it starts in only from that block's end on:
+// the lines of its first block are split as that block's, and the first of
+// them, as the book's first paragraph would, keeps the part's own formats.
+std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
+    auto part = std::make_unique<QTextDocument>();
+    QTextCursor at(part.get());
+    const QTextBlockFormat ownBlock = at.blockFormat();
+    const QTextCharFormat ownChars = at.blockCharFormat();
+    at.insertFragment(taken.text);
+    for (const auto& [name, picture] : taken.pictures) part->addResource(QTextDocument::ImageResource, name, picture);
+    if (taken.linesBlock) {
+        at.setPosition(0);
+        at.setBlockFormat(taken.linesBlock->first);
+        at.setBlockCharFormat(taken.linesBlock->second);
+    }
+    kv::report::ui::SplitReportLines(part.get());
+    at.setPosition(0);
+    at.setBlockFormat(ownBlock);
+    at.setBlockCharFormat(ownChars);
+    return part;
+}
+
+// A selection as clipboard data: "text/rtf" (pictures included), "text/html"
+// and "text/plain", each made only when a program asks for it. The copied part
+// of the report is taken when the data is made (a copy), or only when a rich
+// form is first asked for (the selection X11 offers to other programs at every
+// selection: a select-all of a large report would otherwise copy it whole at
+// once); until then the plain text is read from the report itself.
+class SelectionData : public QMimeData {
+public:
+    explicit SelectionData(TakenPart taken) : m_taken(std::move(taken)) {}
+    SelectionData(const QTextDocument* document, int start, int end) : m_document(document), m_start(start), m_end(end) {}
+
+    QStringList formats() const override { return {"text/rtf", "text/html", "text/plain"}; }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override {
+        if (!formats().contains(mimeType)) return {};
+        if (auto made = m_made.constFind(mimeType); made != m_made.cend()) return *made;
+        QVariant made;
+        if (mimeType == "text/plain") {
+            if (!m_part && !m_taken) return PlainTextOfTheReport();
+            QString text = m_part ? m_part->toPlainText() : m_taken->text.toPlainText();
+            text.remove(QChar::ObjectReplacementCharacter);
+            made = text;
+        } else {
+            const CWaitCursor busy;
+            if (!m_part && !m_taken && m_document) m_taken = TakePart(*m_document, m_start, m_end);
+            if (!m_part && m_taken) {
+                // The document made of it holds all the part: it is held once.
+                m_part = DocumentOf(*m_taken);
+                m_taken.reset();
+            }
+            if (!m_part) return {};
+            if (mimeType == "text/rtf") made = kv::report::ui::WriteRtf(*m_part);
+            else made = m_part->toHtml();
+        }
+        m_made.insert(mimeType, made);
+        return made;
+    }
+
+private:
+    // As the document's own plain text has it: paragraph and line ends and
+    // table cell bounds as line feeds, no-break spaces as spaces, no pictures.
+    QString PlainTextOfTheReport() const {
+        if (!m_document) return {};
+        QTextCursor cursor(const_cast<QTextDocument*>(m_document.data()));
+        const int last = m_document->characterCount() - 1;
+        cursor.setPosition(std::clamp(m_start, 0, last));
+        cursor.setPosition(std::clamp(m_end, 0, last), QTextCursor::KeepAnchor);
+        QString text = cursor.selectedText();
+        text.remove(QChar::ObjectReplacementCharacter);
+        for (QChar& c : text)
+            switch (c.unicode()) {
+                case QChar::ParagraphSeparator: case QChar::LineSeparator: case 0xfdd0: case 0xfdd1:
+                    c = u'\n';
+                    break;
+                case QChar::Nbsp:
+                    c = u' ';
+                    break;
+                default:
+                    break;
+            }
+        return text;
+    }
+
+    mutable std::optional<TakenPart> m_taken;
+    mutable std::unique_ptr<QTextDocument> m_part;
+    QPointer<const QTextDocument> m_document;
+    int m_start = 0, m_end = 0;
+    mutable QHash<QString, QVariant> m_made;
+};
+}  // namespace
+
+QMimeData* CBbView_KV::createMimeDataFromSelection() const {
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
+    const int start = selection.selectionStart(), end = selection.selectionEnd();
+    if (m_copyNow) return new SelectionData(TakePart(*document(), start, end));
+    return new SelectionData(document(), start, end);
+}
+
+void CBbView_KV::CopyOrCut(bool cut) {
+    // Data on the clipboard is what the selection holds now, whatever the
+    // report becomes after.
+    const CWaitCursor busy;
+    const QScopedValueRollback<bool> now(m_copyNow, true);
+    if (cut) this->cut();
+    else copy();
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
@@ -507,6 +634,12 @@ bool LeavesTextAsItIs(const QKeyEvent* event) {
 
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
     if (!isReadOnly() && !LeavesTextAsItIs(event)) SplitReportLines();
+    if (textCursor().hasSelection() && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
+        if (event->matches(QKeySequence::Cut) && isReadOnly()) return QTextEdit::keyPressEvent(event);
+        CopyOrCut(event->matches(QKeySequence::Cut));
+        event->accept();
+        return;
+    }
     // Going to the end lays out the last screen of the report.
     std::optional<CWaitCursor> busy;
     if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)) busy.emplace();
@@ -542,8 +675,8 @@ void CBbView_KV::OnFindNext() {
 void CBbView_KV::OnFontColor() {
     CFontColorDlg dlg(this, textCursor().charFormat());
     if (dlg.exec() != QDialog::Accepted) return;
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) cursor.mergeCharFormat(dlg.Format());
+    // On the selection, or the caret's format for what is typed next.
+    const CWaitCursor busy;
     mergeCurrentCharFormat(dlg.Format());
 }
 

@@ -91,6 +91,11 @@ private:
     // before anything edits it they become the paragraphs a line each that the
     // book has, so that every edit goes as in the book.
     void SplitReportLines();
+    // Copy and cut (commands and keys) put the selection's data on the
+    // clipboard as the selection is now, under the wait cursor; any other use
+    // of the selection (the selection offered to other programs, a drag) takes
+    // it when asked.
+    void CopyOrCut(bool cut);
     // The text as it stands is what the report's file holds, or no change of the
     // user's: the document asks nothing about it.
     void MarkUnmodified();
@@ -105,6 +110,7 @@ private:
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;
     bool m_linesInBlocks = false;
+    bool m_copyNow = false;  // the selection's data is made at once (copy, cut)
     bool m_atEnd = false;  // the view shows the report's end  // ReadTextReport's blocks of lines are not split yet
     kv::report::ui::PicturesMadeAhead m_picturesAhead;  // while ReadTextReport reads, for RunScripts
 };

@@ -164,6 +164,37 @@ TEST_F(ReportFlow, APictureIsDrawnFromTheBytesTheReportHolds) {
     EXPECT_GT(redPixels, 70 * 50) << "drawn at 80 x 60 pixels";
 }
 
+// A copy holds the selection as it was, its picture's bytes included, after
+// the report has gone on to another file.
+TEST_F(ReportFlow, ACopyKeepsItsPictureAfterTheReportChanges) {
+    QImage blue(20, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(blue.save(&buffer, "PNG"));
+    dir.Write("p.RTF", "{\\rtf1 before {\\pict\\pngblip\\picwgoal300\\pichgoal150 " + png.toHex().toStdString() + "} after}");
+    report->ReadFile(dir / "p.RTF");
+    QTextCursor part(report->document());
+    part.setPosition(3);
+    part.setPosition(report->document()->characterCount() - 3, QTextCursor::KeepAnchor);
+    report->setTextCursor(part);
+    report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+    dir.Write("q.RTF", "{\\rtf1 other}");
+    report->ReadFile(dir / "q.RTF");
+
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(data->text(), "ore  aft");
+    QTextDocument pasted;
+    ASSERT_TRUE(kv::report::ui::ReadRtf(data->data("text/rtf"), &pasted));
+    EXPECT_EQ(pasted.toPlainText(), QString("ore ") + QChar(QChar::ObjectReplacementCharacter) + " aft");
+    QTextCursor at(&pasted);
+    at.setPosition(5);
+    ASSERT_TRUE(at.charFormat().isImageFormat());
+    EXPECT_EQ(pasted.resource(QTextDocument::ImageResource, QUrl(at.charFormat().toImageFormat().name())).toByteArray(), png);
+    EXPECT_TRUE(data->html().contains("ore"));
+}
+
 // The picture a report takes of a drawing file is the drawing as printed, every
 // pixel of it: in print colours without smoothing, at 200 dpi for the box it is
 // printed in, in the size the drawing's proportions give.
@@ -459,6 +490,48 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
     }
     EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
     EXPECT_EQ(text[0], text[1]);
+}
+
+// The selection offered to other programs (each selection, under X11) is made
+// into text only when one asks: offering a select-all of a text report shown
+// from its lines leaves its blocks as they are; the text and the RTF, when
+// asked, are those its book's copy gives; asked after the view is gone, it
+// gives nothing.
+TEST_F(ReportFlow, TheOfferedSelectionIsMadeWhenAskedAndIsTheBooksCopy) {
+    struct Offer : CBbView_KV {
+        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
+            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
+        }
+    };
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
+    book.selectAll();
+    book.OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+    const QByteArray bookRtf = QApplication::clipboard()->mimeData()->data("text/rtf");
+    const QString bookText = QApplication::clipboard()->mimeData()->text();
+    ASSERT_FALSE(bookRtf.isEmpty());
+
+    const int blocks = report->document()->blockCount();
+    ASSERT_LT(blocks, book.document()->blockCount()) << "the report is shown from its lines";
+    report->selectAll();
+    std::unique_ptr<QMimeData> offered = Offer::Of(*report);
+    EXPECT_TRUE(offered->hasText());
+    EXPECT_TRUE(offered->hasFormat("text/rtf"));
+    EXPECT_EQ(report->document()->blockCount(), blocks) << "nothing made before it is asked";
+    EXPECT_EQ(offered->text(), bookText);
+    EXPECT_EQ(report->document()->blockCount(), blocks) << "the plain text is read as it stands";
+    EXPECT_EQ(offered->data("text/rtf").toStdString(), bookRtf.toStdString());
+    EXPECT_TRUE(offered->html().contains(QStringLiteral("第 149 行")));
+
+    auto gone = std::make_unique<CBbView_KV>(&bookDoc);
+    gone->setPlainText("弯矩 12.5");
+    gone->OnCmdMsg(kv::cmd::kEditSelectAll, nullptr);
+    std::unique_ptr<QMimeData> orphan = Offer::Of(*gone);
+    gone.reset();
+    EXPECT_TRUE(orphan->text().isEmpty());
+    EXPECT_TRUE(orphan->data("text/rtf").isEmpty());
 }
 
 namespace {

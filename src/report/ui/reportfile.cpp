@@ -331,17 +331,24 @@ void SplitReportLines(QTextDocument* doc) {
                 line = it.fragment().charFormat();
                 break;
             }
-        // By position: a move by the block's end would lay the block out first.
-        at.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-        at.removeSelectedText();
+        // Each line separator gives way to a paragraph end where it stands: the
+        // lines' text stays where it is (put in again, it would be appended to
+        // the document's text, as long again as the report). By position: a move
+        // by the block's end would lay the block out first.
+        const int start = b.position();
         qsizetype from = 0;
         for (bool first = true;; first = false) {
             qsizetype end = text.indexOf(QChar::LineSeparator, from);
             if (end < 0) end = text.size();
             const QTextCharFormat& paragraph = end == from ? empty : line;
-            if (first) at.setBlockCharFormat(paragraph);
-            else at.insertBlock(format, paragraph);
-            if (end > from) at.insertText(text.sliced(from, end - from), line);
+            if (first) {
+                at.setBlockCharFormat(paragraph);
+            } else {
+                at.setPosition(start + static_cast<int>(from) - 1);
+                at.setPosition(start + static_cast<int>(from), QTextCursor::KeepAnchor);
+                at.removeSelectedText();
+                at.insertBlock(format, paragraph);
+            }
             if (end == text.size()) break;
             from = end + 1;
         }

@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QStyle>
@@ -31,8 +30,6 @@ constexpr std::size_t kLaidOutKept = 2048;
 constexpr double kScreenAbove = 2000;
 // Blocks of an edit whose lines are let go at once.
 constexpr int kChangedCleared = 4096;
-// Characters of the text read at once to reckon blocks' heights.
-constexpr int kChunk = 1 << 20;
 // A line without wrapping is laid out as wide as this.
 constexpr double kNoWrapWidth = 1e6;
 // A run of characters without a place to break it longer than this makes its
@@ -284,18 +281,11 @@ void ReportLayout::ScanBlocks(int first, int last) const {
     if (first > last) return;
     QTextDocument* doc = document();
     const QTextBlock start = doc->findBlockByNumber(first);
-    // The text is read a megabyte at a time: a copy per block costs more, a
-    // copy of all of it as much memory again as the report.
-    QTextCursor reader(doc);
-    // A cursor that moves asks the layout for its block's lines: while it reads
-    // here, it is told of none (an edit block would spare the question too, but
-    // its end tells the document's listeners of a change that never was, and
-    // with undo off it marks the document modified).
-    const QScopedValueRollback<bool> reading(m_reading, true);
-    QString chunk;
-    int chunkFrom = 0;
-    int n = first, position = start.position();
-    for (QTextBlock b = start; b.isValid() && n <= last; position += b.length(), b = b.next(), ++n) {
+    // The text is read a block at a time: a copy of all of it would take as
+    // much memory again as the report, and a cursor's selection of a megabyte
+    // walks the document's pieces twice as slowly as the blocks' own text.
+    int n = first;
+    for (QTextBlock b = start; b.isValid() && n <= last; b = b.next(), ++n) {
         Block& info = m_blocks[static_cast<std::size_t>(n)];
         info = Block{};
         info.length = b.length();
@@ -309,14 +299,7 @@ void ReportLayout::ScanBlocks(int first, int last) const {
             KeepLines(info, at);
             continue;
         }
-        const int length = std::max(0, b.length() - 1);
-        if (position < chunkFrom || position + length > chunkFrom + chunk.size()) {
-            chunkFrom = position;
-            reader.setPosition(position);
-            reader.setPosition(std::min(doc->characterCount() - 1, position + std::max(length, kChunk)), QTextCursor::KeepAnchor);
-            chunk = reader.selectedText();
-        }
-        const QStringView text = QStringView(chunk).mid(position - chunkFrom, length);
+        const QString text = b.text();
         CountLineChars(text, &m_lineChars);
         info.breaks = static_cast<int>(m_lineChars.size() - at);
         KeepLines(info, at);
@@ -716,7 +699,6 @@ QRectF ReportLayout::frameBoundingRect(QTextFrame* frame) const {
 }
 
 QRectF ReportLayout::blockBoundingRect(const QTextBlock& block) const {
-    if (m_reading) return {};
     Update();
     if (!block.isValid() || block.document() != document()) return {};
     // A view scrolled to show this block shows those above it too: laid out

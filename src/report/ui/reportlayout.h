@@ -174,7 +174,6 @@ private:
     // Changes not yet taken in: all of the text, or all but its first and last blocks.
     mutable bool m_changed = true, m_pendingAll = true;
     mutable bool m_updating = false;  // Update() is at work
-    mutable bool m_reading = false;  // ScanBlocks() reads the text with a cursor
     mutable std::vector<std::pair<int, int>> m_expected;  // see ExpectBlocks
     mutable std::vector<LineChars> m_expectedLines;
     mutable std::vector<std::size_t> m_expectedAt;  // a block's first line in m_expectedLines
