@@ -47,6 +47,11 @@ void LargePageAllocator<T>::deallocate(T* p, std::size_t n) noexcept {
     else FreeLargePages(p);
 }
 
+// The free memory a heap keeps at its top rather than give back on a free,
+// and what it asks of the system beyond a request when it grows.
+inline constexpr std::size_t kHeapKeepsFreeBytes = 4 * kLargePageBlockBytes;
+inline constexpr std::size_t kHeapGrowsByBytes = kLargePageBlockBytes;
+
 // Blocks of eight megabytes and more (a large report's text, its book, a
 // drawing's buffers) are mapped on their own and go back to the system when freed,
 // whichever thread freed them. By default the allocator raises that size to the
