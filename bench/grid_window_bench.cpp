@@ -14,9 +14,11 @@
 //   longest stall after: from then until the loop stands still, the longest
 //     stretch the window thread spent between two returns to its event loop
 //     (QAbstractEventDispatcher's awake and aboutToBlock), that is, the longest
-//     a click or a key would have waited;
-//   until idle: from the click until the event loop has stood still for 300 ms
-//     (not counted): no event delivered to any object, the dispatcher blocked;
+//     a click or a key would have waited; the give-back of the memory the run
+//     left free, which comes after a second's quiet, among them;
+//   until idle: from the click until the memory has gone back and the event loop
+//     has stood still for 300 ms after it (not counted): no event delivered to
+//     any object, the dispatcher blocked;
 //   the resident memory after the run (VmRSS), the peak so far (VmHWM) and what
 //   the allocator has handed out and not had back.
 // After the last run the report is taken to its end (Ctrl+End): the time until its
@@ -43,6 +45,7 @@
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/ui/memorygiveback.h"
 #include "platform/ui/qtservices.h"
 #include "project/project.h"
 #include "project/ui/modulecommands.h"
@@ -187,7 +190,9 @@ private:
         WatchPaints();
         m_clickAt = Clock::now();
         PostClick(calculate);
-        m_wait.Start([this] { return Shown(); }, [this](Clock::time_point stillFrom) { Measured(stillFrom); });
+        // The wait takes in the give-back of memory after the run: its stall is the run's.
+        m_wait.Start([this] { return Shown() && !kv::platform::ui::MemoryGiveBackPending(); },
+                     [this](Clock::time_point stillFrom) { Measured(stillFrom); });
     }
 
     // The dialog closed, the drawing and this run's report in the views.

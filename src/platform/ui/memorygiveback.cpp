@@ -21,14 +21,28 @@ void GiveBack() {
         kv::platform::GiveBackFreeMemory();
 }
 
-// Events that come by themselves while the program stands still: timers
-// (a blinking cursor, an animation) and the repaints they cause.
-bool ComesByItself(QEvent::Type type) {
+// What holds the give-back off: the user's input and the calls posted to the
+// window thread (a road's views and messages, a run's start). Anything else
+// (timers, repaints, the style's animations of a busy bar or a blinking
+// cursor) comes by itself while the program stands still.
+bool IsActivity(QEvent::Type type) {
     switch (type) {
-    case QEvent::Timer:
-    case QEvent::Paint:
-    case QEvent::UpdateRequest:
-    case QEvent::UpdateLater:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+    case QEvent::MetaCall:
         return true;
     default:
         return false;
@@ -52,6 +66,8 @@ public:
         m_timer.start(g_still);
     }
 
+    bool Armed() const { return m_armed; }
+
     void Disarm() {
         m_timer.stop();
         if (m_armed) QCoreApplication::instance()->removeEventFilter(this);
@@ -60,7 +76,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (!ComesByItself(event->type())) m_lastActivity.start();
+        if (IsActivity(event->type())) m_lastActivity.start();
         return false;
     }
 
@@ -95,6 +111,8 @@ void GiveBackMemoryWhenStill() {
 void CancelMemoryGiveBack() {
     if (g_watch) g_watch->Disarm();
 }
+
+bool MemoryGiveBackPending() { return g_watch && g_watch->Armed(); }
 
 void SetMemoryGiveBack(std::function<void()> giveBack, std::chrono::milliseconds still) {
     g_giveBack = std::move(giveBack);

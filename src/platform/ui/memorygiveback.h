@@ -10,9 +10,9 @@
 namespace kv::platform::ui {
 
 // After a run's results are shown: the free memory goes back once, when the
-// program has had no activity for a second (the user's input, posted calls,
-// windows shown, moved or laid out: any event but timers and repaints, so that
-// a blinking cursor does not hold it off). Each activity starts the wait again;
+// program has had no activity for a second (the user's input and posted
+// calls; timers, repaints and animations such as a blinking cursor or a busy
+// bar do not hold it off). Each activity starts the wait again;
 // calling it again while it waits does the same. Without an event loop the
 // memory goes back at once.
 void GiveBackMemoryWhenStill();
@@ -20,6 +20,10 @@ void GiveBackMemoryWhenStill();
 // A run begins: a give-back still waiting is dropped (the run's threads would
 // fault the pages in again).
 void CancelMemoryGiveBack();
+
+// A give-back waits for the program to stand still (benchmarks wait for it, so
+// that its time counts with the run's).
+bool MemoryGiveBackPending();
 
 // For tests: what gives the memory back (empty: kv::platform::GiveBackFreeMemory)
 // and how long the program must stand still.

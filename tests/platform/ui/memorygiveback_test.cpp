@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
@@ -88,6 +89,31 @@ TEST_F(MemoryGiveBack, ABlinkingCursorDoesNotHoldItOff) {
     EXPECT_EQ(givenBack, 1);
     EXPECT_GE(paints.count, 4) << "the cursor did not blink";
     QApplication::setCursorFlashTime(1000);
+}
+
+// A busy bar (the style's animation of a progress bar without a range) is no
+// activity; the user's keys and clicks are.
+TEST_F(MemoryGiveBack, ABusyBarDoesNotHoldItOffTheUsersInputDoes) {
+    QProgressBar bar;
+    bar.setRange(0, 0);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    Paints paints;
+    bar.installEventFilter(&paints);
+    GiveBackMemoryWhenStill();
+    QTest::qWait(700);
+    EXPECT_EQ(givenBack, 1);
+    EXPECT_GE(paints.count, 4) << "the bar did not move";
+
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, &bar, [&] { QTest::keyClick(&bar, Qt::Key_A); });
+    typing.start(50);
+    GiveBackMemoryWhenStill();
+    QTest::qWait(700);
+    EXPECT_EQ(givenBack, 1) << "while the user typed";
+    typing.stop();
+    QTest::qWait(500);
+    EXPECT_EQ(givenBack, 2);
 }
 
 // A run that begins drops the give-back still waiting.
