@@ -238,6 +238,49 @@ TEST_F(MainFrameTest, TilingSevenProjectWindowsKeepsTheFrameAndEveryTileInsideIt
     }
 }
 
+// A maximised window fills the area and follows it as the frame is made
+// smaller and larger again: nothing of it (the report's scroll bar, the bar's
+// last buttons) lies beyond the frame's edge.
+TEST_F(MainFrameTest, AMaximisedWindowFollowsTheFrameAsItShrinksAndGrows) {
+    frame_->m_bProjectOpen = 1;
+    frame_->SetProjectLink({[](int row) { return row == 0 || row == 3 || row == 15; }, {}, {}});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        int command;
+        int templateId;
+    } cases[] = {{kBackToProject, kTemplateProject}, {kDxjs, kTemplateSingle}, {kJss, kTemplateReport}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        frame_->SendCommand(kBackToProject);
+        frame_->SendCommand(c.command);
+        ASSERT_FALSE(frame_->Windows().empty());
+        CChildFrameBase* child = frame_->Windows().back();
+        ASSERT_EQ(child->TemplateId(), c.templateId);
+        frame_->setGeometry(screen);
+        frame_->showMaximized();
+        QApplication::processEvents();
+        child->showMaximized();
+        QApplication::processEvents();
+        frame_->showNormal();
+        QApplication::processEvents();
+        const QWidget* area = frame_->findChild<QMdiArea*>("MDIClient")->viewport();
+        for (const QSize size : {QSize(640, 420), QSize(420, 300), screen.size()}) {
+            SCOPED_TRACE(size.width());
+            frame_->resize(size);
+            QApplication::processEvents();
+            EXPECT_LE(frame_->width(), std::max(size.width(), frame_->minimumSizeHint().width()));
+            EXPECT_TRUE(child->isMaximized());
+            EXPECT_EQ(child->geometry(), area->rect());
+            // KV_SCREENSHOT_DIR: a picture of the frame made smaller (under
+            // xvfb-run with QT_QPA_PLATFORM=xcb).
+            if (const char* shots = std::getenv("KV_SCREENSHOT_DIR"); shots && size.width() == 640) {
+                for (int i = 0; i < 20; ++i) QApplication::processEvents();
+                frame_->grab().save(QString("%1/maximised-%2.png").arg(QString::fromLocal8Bit(shots)).arg(c.templateId));
+            }
+        }
+    }
+}
+
 // Single calculation works on loose data under the stem NONAME: what its runs
 // wrote into the project folder goes when the mode ends, by 返回 or by closing.
 TEST_F(MainFrameTest, SingleCalculationLeavesNoFilesOfItsRunsInTheProjectFolder) {
@@ -651,6 +694,13 @@ TEST_F(StartUpTest, ReadsTheWorkFolderShowsTheFrameAndAsksForAProject) {
     EXPECT_TRUE(app.MainFrame()->isVisible());
     EXPECT_TRUE(app.MainFrame()->isMaximized());
     EXPECT_TRUE(app.MainFrame()->IsCommandEnabled(kv::cmd::kAppAbout));
+    // Made smaller (restored), the frame lies whole on the screen's free part,
+    // its windows' right edges in sight.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect normal = app.MainFrame()->normalGeometry();
+    EXPECT_TRUE(free.contains(normal));
+    EXPECT_LT(normal.width(), free.width());
+    EXPECT_LT(normal.height(), free.height());
 }
 
 TEST_F(StartUpTest, WithoutAnIniFileTheWorkFolderIsEmpty) {
