@@ -385,6 +385,14 @@ int main(int argc, char** argv) {
         CMainFrame frame;
         InstallProjectCommands(frame);
         InstallMessageWindow(&frame);
+        // The give-back as the program makes it, its own time printed.
+        kv::platform::ui::SetMemoryGiveBack([] {
+            const Clock::time_point start = Clock::now();
+            kv::platform::GiveBackFreeMemory();
+            std::printf("        memory given back in %5.0f ms: VmRSS %7.1f MB\n",
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                        StatusMegabytes("VmRSS"));
+        });
         if (QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->geometry());
         frame.showMaximized();
 

@@ -21,6 +21,11 @@ void ReturnLargeBlocksToTheSystem() {
     // time; the give-back after a run returns it.
     ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeepsFreeBytes));
     ::mallopt(M_TOP_PAD, static_cast<int>(kHeapGrowsByBytes));
+    // A heap for each thread that ever allocated (the default: eight per core)
+    // left each run's pages spread over more of them, and resident memory grew
+    // run after run while the memory in use stayed the same. Two heaps keep the
+    // window thread and the calculation's apart.
+    ::mallopt(M_ARENA_MAX, kHeaps);
 }
 
 void* AllocateInLargePages(std::size_t bytes) {
