@@ -1,6 +1,6 @@
 // Make, write and read back a drawing of 100 000 entities (lines, polylines,
 // arcs and Chinese texts in equal parts), the size of a large sheet of result
-// diagrams.
+// diagrams; read a drawing of 80 000 distinct layer names.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -56,5 +56,23 @@ void BM_WriteDrawing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WriteDrawing)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A drawing whose entities each name a layer of their own: every name read is
+// looked up in the drawing's tables.
+void BM_ReadDistinctLayers(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::string bytes = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < n; ++i)
+        bytes += "  0\nLINE\n  8\nLAYER" + std::to_string(i) + "\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+    bytes += "  0\nENDSEC\n  0\nEOF\n";
+    for (auto _ : state) {
+        DXF d;
+        if (!d.Read_Dxf_From_Bytes(bytes) || d.Layers().size() != static_cast<std::size_t>(n) + 1)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(d.Entities().size());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ReadDistinctLayers)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -260,9 +260,12 @@ int DXF::New_MemDxf() {
     apps_.clear();
     skipped_.clear();
     filePath_.clear();
+    layerIndex_.clear();
+    styleIndex_.clear();
+    appIndex_.clear();
     AddLinetype("CONTINUOUS");
     AddLayer("0", 7, "CONTINUOUS");
-    styles_.push_back({"STANDARD", "txt", "", 0.0, 1.0});
+    Add_STyle("STANDARD", "txt", "", 0.0f, 1.0f);
     return 1;
 }
 
@@ -280,12 +283,11 @@ int DXF::Add_STyle(const char* name, const char* font, const char* bigFont, floa
     if (!name || !*name) return 0;
     TextStyle s{name, font ? font : "txt", bigFont ? bigFont : "", height,
                 widthFactor > 0 ? widthFactor : 1.0};
-    for (auto& old : styles_)
-        if (old.name == s.name) {
-            old = s;
-            return 1;
-        }
-    styles_.push_back(s);
+    const auto [at, added] = styleIndex_.try_emplace(TableName(s.name), styles_.size());
+    if (added)
+        styles_.push_back(std::move(s));
+    else
+        styles_[at->second] = std::move(s);
     return 1;
 }
 
@@ -365,23 +367,25 @@ int DXF::Write_Arc(float cx, float cy, float, float r, float a0, float a1, float
     return 1;
 }
 
-const Layer* DXF::FindLayer(std::string_view name) const {
-    for (const auto& l : layers_)
-        if (l.name == name) return &l;
-    return nullptr;
+const Layer* DXF::FindLayer(const TableName& name) const {
+    const auto it = layerIndex_.find(name);
+    return it == layerIndex_.end() ? nullptr : &layers_[it->second];
 }
 
-const TextStyle* DXF::FindStyle(std::string_view name) const {
-    for (const auto& s : styles_)
-        if (s.name == name) return &s;
-    return nullptr;
+const TextStyle* DXF::FindStyle(const TableName& name) const {
+    const auto it = styleIndex_.find(name);
+    return it == styleIndex_.end() ? nullptr : &styles_[it->second];
 }
 
 void DXF::AddLayer(const std::string& name, int color, const std::string& linetype) {
-    if (name.empty() || FindLayer(name)) return;
+    AddLayerNamed(TableName(name), color, linetype);
+}
+
+void DXF::AddLayerNamed(const TableName& name, int color, const std::string& linetype) {
+    if (name.empty() || !layerIndex_.try_emplace(name, layers_.size()).second) return;
     std::string lt = linetype.empty() ? "CONTINUOUS" : linetype;
     if (!AddLinetype(lt)) lt = "CONTINUOUS";
-    layers_.push_back({name, color, lt});
+    layers_.push_back({name.str(), color, lt});
 }
 
 bool DXF::AddLinetype(const std::string& name) {
@@ -397,13 +401,22 @@ bool DXF::AddLinetype(const std::string& name) {
 
 void DXF::AddApp(const std::string& name) {
     if (name.empty()) return;
-    if (std::find(apps_.begin(), apps_.end(), name) == apps_.end()) apps_.push_back(name);
+    if (appIndex_.try_emplace(TableName(name), apps_.size()).second) apps_.push_back(name);
 }
+
+void DXF::IndexApps() {
+    appIndex_.clear();
+    for (std::size_t k = 0; k < apps_.size(); ++k) appIndex_.try_emplace(TableName(apps_[k]), k);
+}
+
+namespace {
+const std::string kContinuous = "CONTINUOUS";
+}  // namespace
 
 void DXF::AddEntity(Entity e) {
     // Every name an entity uses must be in the tables, or CAD programs refuse the file.
     if (e.layer.empty()) e.layer = TableName::Zero();
-    AddLayer(e.layer, 7, "CONTINUOUS");
+    AddLayerNamed(e.layer, 7, kContinuous);
     if (!e.linetype.empty() && e.linetype != "BYLAYER" && e.linetype != "BYBLOCK" &&
         !AddLinetype(e.linetype))
         e.linetype.clear();
@@ -499,7 +512,7 @@ int DXF::InsertDxfAffine(const DXF& src, double a, double b, double c, double d,
                          double ty) {
     if (&src == this) return 0;
     for (const auto& st : src.styles_)
-        if (!FindStyle(st.name)) styles_.push_back(st);
+        if (styleIndex_.try_emplace(TableName(st.name), styles_.size()).second) styles_.push_back(st);
     for (const auto& lt : src.linetypes_) AddLinetype(lt.name);
     for (const auto& l : src.layers_) AddLayer(l.name, l.color, l.linetype);
     for (const auto& app : src.apps_) AddApp(app);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "drawing/geom.h"
 #include "drawing/table_name.h"
@@ -296,8 +297,9 @@ public:
     // Entities of the last file read that the drawing does not show (blocks
     // inserted, hatches, splines, ...), counted by DXF type.
     const std::map<std::string, int>& SkippedEntities() const { return skipped_; }
-    const kv::drawing::Layer* FindLayer(std::string_view name) const;
-    const kv::drawing::TextStyle* FindStyle(std::string_view name) const;
+    // Found by the name's handle, in constant time.
+    const kv::drawing::Layer* FindLayer(const kv::drawing::TableName& name) const;
+    const kv::drawing::TextStyle* FindStyle(const kv::drawing::TableName& name) const;
     // Adds a layer when missing; an existing layer keeps its colour and line type.
     void AddLayer(const std::string& name, int color, const std::string& linetype);
     // Adds one of the standard line types (CONTINUOUS, DASHED, CENTER, HIDDEN,
@@ -319,4 +321,14 @@ protected:
     std::vector<std::string> apps_;
     std::map<std::string, int> skipped_;
     std::string filePath_;  // target of New()/Close()
+
+private:
+    // Where each name stands in its table: a drawing read from a file may bring
+    // tens of thousands of layers, each named again by its entities.
+    using NameIndex = std::unordered_map<kv::drawing::TableName, std::size_t, kv::drawing::TableName::Hash>;
+    // AddLayer for a name held as a handle: an entity's layer.
+    void AddLayerNamed(const kv::drawing::TableName& name, int color, const std::string& linetype);
+    // Indexes the applications again after their order changed.
+    void IndexApps();
+    NameIndex layerIndex_, styleIndex_, appIndex_;
 };

@@ -1080,6 +1080,7 @@ int DXF::Hand_MemDxf_To_File(const char* path) {
         // As the file reads back: ACAD first among the applications.
         std::erase_if(drawing->apps_, isAcad);
         drawing->apps_.insert(drawing->apps_.begin(), "ACAD");
+        drawing->IndexApps();
         Held().Hold(file, stamp, std::move(drawing), true);
     }
     New_MemDxf();

@@ -1,8 +1,6 @@
 #include "drawing/table_name.h"
 
 #include <array>
-#include <deque>
-#include <functional>
 #include <mutex>
 #include <ostream>
 #include <unordered_map>
@@ -11,15 +9,14 @@ namespace kv::drawing {
 
 namespace {
 
-// Every name met so far. The strings sit in a deque, which never moves what it
-// holds, and the index's keys are views of them.
+// Every name some handle holds, by its text (a view of the node's own).
 struct Names {
     std::mutex mutex;
-    std::deque<std::string> kept;
-    std::unordered_map<std::string_view, const std::string*> index;
+    std::unordered_map<std::string_view, TableName::Node*> index;
 };
 
-// Never destroyed: names stay valid in objects that outlive the others at exit.
+// Never destroyed: handles in objects that outlive the others at exit still
+// let their names go.
 Names& AllNames() {
     union Holder {
         Names names;
@@ -30,29 +27,56 @@ Names& AllNames() {
     return holder.names;
 }
 
-const std::string* Keep(std::string_view name) {
-    Names& all = AllNames();
-    std::lock_guard lock(all.mutex);
-    if (auto it = all.index.find(name); it != all.index.end()) return it->second;
-    const std::string& kept = all.kept.emplace_back(name);
-    all.index.emplace(kept, &kept);
-    return &kept;
-}
-
 }  // namespace
 
-TableName::TableName(std::string_view name) : name_(&Empty()) {
+// A count falls to zero only under the lock, and a name is found in the index
+// only under it: no handle is made to a name on its way out.
+void TableName::Release(Node* node) noexcept {
+    long refs = node->refs.load(std::memory_order_relaxed);
+    while (refs > 1)
+        if (node->refs.compare_exchange_weak(refs, refs - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+            return;
+    Names& all = AllNames();
+    {
+        std::lock_guard lock(all.mutex);
+        if (node->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        all.index.erase(node->text);
+    }
+    delete node;
+}
+
+TableName::TableName(std::string_view name) {
     if (name.empty()) return;
     // The names a thread met last, by their hash: a drawing names the same few
     // again and again (a file read names them for every entity), and these need
-    // no lock.
+    // no lock. They hold their names, so a thread keeps at most these alive.
     constexpr std::size_t kRecent = 64;
-    thread_local std::array<const std::string*, kRecent> recent{};
-    const std::string*& slot = recent[std::hash<std::string_view>{}(name) % kRecent];
-    if (!slot || *slot != name) slot = Keep(name);
-    name_ = slot;
+    thread_local std::array<TableName, kRecent> recent;
+    TableName& slot = recent[std::hash<std::string_view>{}(name) % kRecent];
+    if (slot.node_ && slot.node_->text == name) {
+        *this = slot;
+        return;
+    }
+    Names& all = AllNames();
+    {
+        std::lock_guard lock(all.mutex);
+        if (auto it = all.index.find(name); it != all.index.end()) {
+            node_ = it->second;
+            node_->refs.fetch_add(1, std::memory_order_relaxed);
+        } else {
+            node_ = new Node{std::string(name)};
+            all.index.emplace(node_->text, node_);
+        }
+    }
+    slot = *this;
 }
 
-std::ostream& operator<<(std::ostream& out, TableName name) { return out << name.view(); }
+std::size_t TableName::Count() {
+    Names& all = AllNames();
+    std::lock_guard lock(all.mutex);
+    return all.index.size();
+}
+
+std::ostream& operator<<(std::ostream& out, const TableName& name) { return out << name.view(); }
 
 }  // namespace kv::drawing

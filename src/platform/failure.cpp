@@ -27,6 +27,7 @@ const char* OwnWords(int error) {
     case ETXTBSY: return "文件正被使用";
     case ELOOP: return "链接成环";
     case ENOMEM: return "内存不足";
+    case ESTALE: return "保存用的临时文件在写完之前被删除了, 可能是另一个程序删除的";
     default: return nullptr;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "platform/paths.h"
+#include "platform/sharedfolder.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <random>
@@ -153,6 +155,10 @@ thread_local bool t_syncOnCommit = true;
 // Why the last commit failed (errno does not survive fclose reliably).
 thread_local int t_closeError = 0;
 
+// Where a descriptor is found by name; a test moves it away, as if /proc were missing.
+constexpr const char* kProcFd = "/proc/self/fd/";
+std::atomic<const char*> g_procFd{kProcFd};
+
 // The test hook: bytes a new stream may write before its writes fail.
 std::atomic<long long> g_failAfter{-1};
 std::atomic<int> g_failError{EIO};
@@ -284,7 +290,7 @@ std::string TempNamePattern(const std::string& finalPath) {
 // Gives the unnamed file behind `fd` a fresh name beside `finalPath` (the file is
 // complete by now) and returns it; empty with errno set when it cannot be linked.
 std::string LinkUnnamed(int fd, const std::string& finalPath) {
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const std::string proc = g_procFd.load() + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TempNamePattern(finalPath);
         // mkstemp's letters without its file: a name the link then takes or misses.
@@ -330,7 +336,15 @@ int CloseWrite(void* cookie) {
         if (c->tempPath.empty()) Fail(c.get(), errno);
     }
     if (std::fclose(c->raw) != 0) Fail(c.get(), errno);
-    if (!c->failed && std::rename(c->tempPath.c_str(), c->finalPath.c_str()) != 0) Fail(c.get(), errno);
+    if (!c->failed && std::rename(c->tempPath.c_str(), c->finalPath.c_str()) != 0) {
+        const int error = errno;
+        // The folder is there and the temporary file is not: someone removed it,
+        // which a network disk tells as a stale file.
+        struct stat folder;
+        Fail(c.get(), error == ENOENT && ::stat(FolderOf(c->finalPath).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)
+                          ? ESTALE
+                          : error);
+    }
     if (c->failed) {
         if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
         t_closeError = c->error;
@@ -343,6 +357,24 @@ int CloseWrite(void* cookie) {
 // The file system takes no unnamed file (or the kernel knows none).
 bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
+// Whether the unnamed file behind `fd` can be given a name when complete: that
+// goes through /proc, which a system may not have mounted.
+bool CanBeNamed(int fd) {
+    struct stat link;
+    return ::lstat((g_procFd.load() + std::to_string(fd)).c_str(), &link) == 0;
+}
+
+// The new file takes the owner and group of the file it replaces where the system
+// lets it: a file saved by another engineer stays in a shared folder's group.
+// Anyone but root may give a file only to a group of their own, never to another
+// owner (EPERM); then the group alone is kept, or nothing.
+void KeepOwner(int fd, const struct stat& old) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid)) return;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || now.st_gid == old.st_gid) return;
+    (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
 // A temporary file beside `finalPath` with the permissions a new (or the old) file
 // gets. It has no name until it is complete (see LinkUnnamed), so a program killed
 // while writing leaves nothing behind; where the disk takes no unnamed file it is
@@ -352,6 +384,11 @@ std::FILE* OpenTemp(const std::string& finalPath, std::string& tempPath, bool& u
     tempPath.clear();
     unnamed = false;
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 && !CanBeNamed(fd)) {
+        ::close(fd);
+        fd = -1;
+        errno = EOPNOTSUPP;
+    }
     if (fd >= 0) {
         unnamed = true;
     } else {
@@ -371,6 +408,7 @@ std::FILE* OpenTemp(const std::string& finalPath, std::string& tempPath, bool& u
     mode_t perm;
     if (::stat(finalPath.c_str(), &st) == 0) {
         perm = st.st_mode & 07777;
+        KeepOwner(fd, st);
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
@@ -640,7 +678,10 @@ std::FILE* OpenFile(std::string_view path, const char* mode, std::error_code& wh
     return f;
 }
 
-int RemoveStaleTemporaryFiles(std::string_view folder) {
+int RemoveStaleTemporaryFiles(std::string_view folder) { return RemoveStaleTemporaryFiles(folder, 0); }
+
+int RemoveStaleTemporaryFiles(std::string_view folder, long long minAgeSeconds) {
+    const std::time_t now = std::time(nullptr);
     const std::string dir = folder.empty() ? std::string(".") : std::string(folder);
     std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.c_str()), ::closedir);
     if (!listing) return 0;
@@ -655,6 +696,7 @@ int RemoveStaleTemporaryFiles(std::string_view folder) {
         struct stat st;
         if (::fstatat(::dirfd(listing.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
             continue;
+        if (minAgeSeconds > 0 && now - st.st_mtime < minAgeSeconds) continue;
         if (::unlinkat(::dirfd(listing.get()), entry->d_name, 0) == 0) ++removed;
     }
     return removed;
@@ -666,6 +708,10 @@ WriteFailureForTesting::WriteFailureForTesting(long long afterBytes, int error) 
 }
 
 WriteFailureForTesting::~WriteFailureForTesting() { g_failAfter = -1; }
+
+NoProcForTesting::NoProcForTesting() { g_procFd = "/nonexistent/proc/self/fd/"; }
+
+NoProcForTesting::~NoProcForTesting() { g_procFd = kProcFd; }
 
 namespace {
 

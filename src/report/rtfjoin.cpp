@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "report/rtf.h"
+#include "report/rtfbytes.h"
 
 #include <algorithm>
 #include <array>
@@ -170,6 +171,28 @@ std::pair<std::string_view, bool> GroupWord(std::string_view s, std::size_t open
     return {t.kind == Token::Word ? t.word : std::string_view(), starred};
 }
 
+// Whether the document holds a byte no writer puts in its text: NUL or another
+// control byte than tab, CR and LF (a disk fault, a bad copy). Picture data,
+// binary or hex, may hold any byte.
+bool HoldsStrayBytes(std::string_view s) {
+    Scanner scan(s, 0);
+    std::vector<bool> data{false};  // whether each open group holds picture data
+    for (Token t = scan.Next(); t.kind != Token::End; t = scan.Next()) {
+        if (t.kind == Token::Open) {
+            const std::string_view word = GroupWord(s, t.begin).first;
+            data.push_back(data.back() || word == "pict" || word == "objdata");
+        } else if (t.kind == Token::Close) {
+            if (data.size() > 1) data.pop_back();
+        } else if ((t.kind == Token::Text || t.kind == Token::Symbol) && !data.back()) {
+            for (std::size_t k = t.begin; k < t.end; ++k) {
+                const auto b = static_cast<unsigned char>(s[k]);
+                if (b < 0x20 && b != '\t' && b != '\r' && b != '\n') return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string Trimmed(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -335,36 +358,6 @@ int FontCharset(std::string_view entry) {
     for (Token t = scan.Next(); t.kind != Token::End; t = scan.Next())
         if (t.kind == Token::Word && t.word == "fcharset" && t.hasParam) return static_cast<int>(t.param);
     return -1;
-}
-
-// The code page of a font's character set; 0 where the document's code page holds.
-int CharsetCodePage(int charset) {
-    switch (charset) {
-        case 128: return 932;
-        case 129: return 949;
-        case 134: return 936;
-        case 136: return 950;
-        case 161: return 1253;
-        case 162: return 1254;
-        case 163: return 1258;
-        case 177: return 1255;
-        case 178: return 1256;
-        case 186: return 1257;
-        case 204: return 1251;
-        case 222: return 874;
-        case 238: return 1250;
-        default: return 0;
-    }
-}
-
-bool IsLeadByte(int codePage, unsigned char b) {
-    switch (codePage) {
-        case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        case 936:
-        case 949:
-        case 950: return b >= 0x81 && b <= 0xFE;
-        default: return false;
-    }
 }
 
 // How an appended document's 8-bit text reaches the book: readers take such
@@ -630,8 +623,9 @@ void RtfJoiner::Spill(bool all) {
 }
 
 bool RtfJoiner::Start(std::string_view rtf) {
+    rtf = RtfDocumentIn(rtf);
     Header h = ReadHeader(rtf);
-    if (!h.rtf || !h.whole) return false;
+    if (!h.rtf || !h.whole || HoldsStrayBytes(rtf)) return false;
     std::string body;
     const Ending ending = CopyBody(
         rtf, h, body, [](const Token&, std::size_t) -> const std::string* { return nullptr; },
@@ -667,8 +661,9 @@ bool RtfJoiner::Start(std::string_view rtf) {
 }
 
 bool RtfJoiner::Append(std::string_view rtf) {
+    rtf = RtfDocumentIn(rtf);
     Header h = ReadHeader(rtf);
-    if (!h.rtf || !h.whole) return false;
+    if (!h.rtf || !h.whole || HoldsStrayBytes(rtf)) return false;
     if (!started_) return Start(rtf);
 
     const std::size_t fontsBefore = fonts_.size(), coloursBefore = colours_.size();

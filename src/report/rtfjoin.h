@@ -26,7 +26,10 @@ public:
     // sheet, ...) that never closes or is all there is, binary data that runs
     // past the end, or a destination ("\fonttbl", "\pict", "\*", ...) outside a
     // group of its own is refused: each would take the rest of the book for its
-    // own, or bring only part of its text.
+    // own, or bring only part of its text. A document whose text holds NUL or
+    // another control byte than tab, CR and LF (outside picture data) is damaged
+    // and refused too. What writers leave around a whole document is no part of
+    // it (see RtfDocumentIn).
     bool Append(std::string_view rtf);
     // Appends text in 宋体 (GB2312) of `halfPoints`, colour 0xRRGGBB: "\n" ends a
     // paragraph, "\t" is a tab. Its paragraphs start with no formats of their own.

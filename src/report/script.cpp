@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "report/rtf.h"
+#include "report/rtfbytes.h"
 
 namespace kv::report {
 
@@ -151,7 +152,7 @@ int TextToRtf(const char* path) {
     std::string bytes;
     if (!kv::platform::ReadFileBytes(path, bytes)) return 0;
     // Converting an RTF book again would show its codes as text.
-    if (bytes.compare(0, 5, "{\\rtf") == 0) return 1;
+    if (!kv::report::RtfDocumentIn(bytes).empty()) return 1;
     // The text is read from a copy while the report is rewritten; the copy is a
     // work file and goes when the report is done.
     std::string copy = G_strWorkPath + "~kv40~.tmp";

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "project/project.h"
 #include "platform/textfile.h"
+#include "report/rtfbytes.h"
 #include "report/rtfjoin.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
@@ -61,7 +62,7 @@ ReportFile ReadReportFile(const std::string& path) {
     if (resolved.empty()) return {true, {}};
     std::string bytes;
     if (!kv::platform::ReadFileBytes(resolved, bytes)) return {};
-    if (bytes.starts_with("{\\rtf")) return {false, std::move(bytes)};
+    if (!kv::report::RtfDocumentIn(bytes).empty()) return {false, std::move(bytes)};
     if (bytes.empty() || bytes.find('\0') != std::string::npos) return {};
     QTextDocument text;
     if (!kv::report::ui::LoadReport(&text, QString::fromStdString(resolved), false)) return {};

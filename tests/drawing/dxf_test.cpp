@@ -416,6 +416,48 @@ TEST(DxfFile, TheAppIdCountMatchesItsEntriesAfterEveryReadAndSave) {
     }
 }
 
+// A drawing from a file may name thousands of layers: each is in the tables
+// once and found by its entities, the drawing writes and reads back the same,
+// and the names go with the last drawing that holds them.
+TEST(DxfFile, ManyLayersReadBackAndTheirNamesGoWithTheLastDrawing) {
+    constexpr int kLayers = 5000;
+    auto name = [](int i) { return "many layers " + std::to_string(i); };
+    std::string bytes = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < kLayers; ++i)
+        bytes += "  0\nLINE\n  8\n" + name(i) + "\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n1\n 21\n1\n";
+    bytes += "  0\nENDSEC\n  0\nEOF\n";
+    const DXF empty;  // the names of every drawing's first tables
+    const std::size_t before = TableName::Count();
+    {
+        auto read = std::make_unique<DXF>();
+        ASSERT_EQ(read->Read_Dxf_From_Bytes(bytes), 1);
+        ASSERT_EQ(read->Entities().size(), static_cast<std::size_t>(kLayers));
+        ASSERT_EQ(read->Layers().size(), static_cast<std::size_t>(kLayers + 1));  // and "0"
+        for (const Entity& e : read->Entities()) {
+            const std::string own = name(static_cast<int>(e.x1));
+            ASSERT_EQ(e.layer.str(), own);
+            const Layer* layer = read->FindLayer(e.layer);
+            ASSERT_NE(layer, nullptr) << own;
+            EXPECT_EQ(layer->name, own);
+            EXPECT_EQ(read->FindLayer(own), layer);
+        }
+        EXPECT_EQ(read->FindLayer("many layers"), nullptr);
+        auto back = std::make_unique<DXF>();
+        ASSERT_EQ(back->Read_Dxf_From_Bytes(read->ToDxfBytes()), 1);
+        EXPECT_EQ(back->Layers(), read->Layers());
+        EXPECT_EQ(back->Entities(), read->Entities());
+        EXPECT_GE(TableName::Count(), static_cast<std::size_t>(kLayers));
+        // A copy holds its names when the drawings it came from are gone.
+        const DXF copy = *read;
+        read.reset();
+        back.reset();
+        for (const Entity& e : copy.Entities()) ASSERT_EQ(e.layer.str(), name(static_cast<int>(e.x1)));
+        EXPECT_EQ(copy.FindLayer(name(7))->name, name(7));
+    }
+    // A thread keeps the last few names it met at hand.
+    EXPECT_LE(TableName::Count(), before + 64);
+}
+
 TEST(DxfFile, TextsAreGbkAndTheCodePageIsDeclared) {
     const std::string bytes = SampleDrawing().ToDxfBytes();
     EXPECT_NE(bytes.find("$DWGCODEPAGE\n  3\nANSI_936\n"), std::string::npos);

@@ -1,7 +1,8 @@
-// Table names are one copy per name for the whole program, shared by drawings
-// made on threads side by side: a handle must compare as its text does.
+// Table names are one copy per name, shared by drawings made on threads side
+// by side: a handle must compare as its text does, and goes with its last copy.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -79,4 +80,27 @@ TEST(TableName, DrawingsMadeOnThreadsSideBySideShareTheirNames) {
         EXPECT_EQ(TableName(name(i)), same.front());
         EXPECT_FALSE(same.front() == byName[static_cast<std::size_t>((i + 1) % kNames)].front());
     }
+}
+
+// Names made, copied and dropped on threads side by side, more of them than a
+// thread keeps at hand: each handle reads its own text, and once the threads
+// have ended no name of theirs is left.
+TEST(TableName, ANameGoesWithItsLastHandleWhateverThreadDropsIt) {
+    constexpr int kThreads = 4, kRounds = 20000, kNames = 700;
+    const std::size_t before = TableName::Count();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::vector<TableName> held(16);
+            for (int k = 0; k < kRounds; ++k) {
+                const std::string text = "dropped " + std::to_string((k * 7 + t * 131) % kNames);
+                TableName name(text);
+                held[static_cast<std::size_t>(k) % held.size()] = name;  // the last copy goes later
+                if (name.str() != text || TableName(text) != name) ++wrong;
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(TableName::Count(), before);
 }

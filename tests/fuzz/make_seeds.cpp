@@ -521,6 +521,14 @@ int main(int argc, char** argv) {
                         "{\\f2\\fcharset134 Song;}}\\f0 caf\\'e9 na\xef"
                         "ve\\u8364\\'80\\'80\\f1 \\'82\\'a0\\'81@"
                         "\\f2 \\'cb\\'ce\\plain \\'ff\\par}"));
+        Put(target, "around-a-whole-document",
+            "\xEF\xBB\xBF\r\n\r\n" + rtf + "\r\n\x1A" + std::string(4, '\0'));
+        Put(target, "nul-bytes-in-text",
+            "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 Song;}}\\f0 \\'c7\\'bd" + std::string(24, '\0') +
+                "BINARY81 = 6.00(m)\\par}");
+        Put(target, "font-code-pages",
+            "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Times;}{\\f2\\fcharset128 MS;}}"
+            "\\f0 It\\'92s \\'93a\\'94 \\'96\\'97 5\\'80\\'99\\f1 \\'cf\\'f0\\f2 \\'93\\'fa\\'83e\\par}");
         Put(target, "style-words",
             "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s1 heading 1;}}\\pard\\s1 Title\\par\\pard\\s1Next"
             "\\par\\pard{\\*\\bkmkstart t}Mark\\par}");

@@ -2,7 +2,9 @@
 
 #include "platform/codec.h"
 #include "platform/paths.h"
+#include "platform/sharedfolder.h"
 
+#include "support/folder_names.h"
 #include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 
@@ -13,7 +15,9 @@
 #include <memory>
 #include <vector>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -706,4 +710,134 @@ TEST(TextFile, WritersHandBackTheReasonOfAFailure) {
     EXPECT_EQ(failed.Reason(), std::errc::no_space_on_device);
     EXPECT_TRUE(WriteTextFile(dir / "short", "123").ok());
     EXPECT_EQ(dir.List(), "short");
+}
+
+namespace {
+
+using kv::test::NamesStartingWith;
+
+}  // namespace
+
+TEST(TextFile, ASaveWithoutProcTakesTheNamedScratchFile) {
+    kv::test::TempFolder dir;
+    dir.Write("Kavlund.PRJ", "old");
+    NoProcForTesting noProc;
+    for (const char* mode : {"wb", "wt"}) {
+        SCOPED_TRACE(mode);
+        std::FILE* f = OpenFile(dir / "Kavlund.PRJ", mode);
+        ASSERT_NE(f, nullptr);
+        std::fputs("new", f);
+        std::fflush(f);
+        // The scratch file has its name while it is written.
+        EXPECT_EQ(NamesStartingWith(dir.path(), ".Kavlund.PRJ.kvtmp-").size(), 1u);
+        const WriteResult saved = CommitFileResult(f);
+        EXPECT_TRUE(saved) << FailureReason(saved.Reason());
+        EXPECT_EQ(dir.Read("Kavlund.PRJ"), "new");
+        EXPECT_EQ(dir.List(), "Kavlund.PRJ");
+    }
+    EXPECT_TRUE(TryReplace(dir / "Kavlund.PRJ"));
+    EXPECT_TRUE(WriteFileAtomically(dir / "GCXX.BOX", "x"));
+    EXPECT_EQ(dir.List(), "GCXX.BOX Kavlund.PRJ");
+}
+
+TEST(TextFile, AScratchFileRemovedUnderASaveIsNamedAsSuch) {
+    kv::test::TempFolder dir;
+    dir.Write("&KV_0001.dat", "old");
+    NoProcForTesting noProc;
+    std::FILE* f = OpenFile(dir / "&KV_0001.dat", "wt");
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    const std::vector<std::string> scratch = NamesStartingWith(dir.path(), ".&KV_0001.dat.kvtmp-");
+    ASSERT_EQ(scratch.size(), 1u);
+    ASSERT_EQ(::unlink((dir / scratch[0]).c_str()), 0);  // as a sweep by another program would
+    const WriteResult saved = CommitFileResult(f);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(FailureReason(saved.Reason()),
+              "原因 : 保存用的临时文件在写完之前被删除了, 可能是另一个程序删除的 (Stale file handle)");
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), "old");
+    EXPECT_EQ(dir.List(), "&KV_0001.dat");
+}
+
+// A save keeps the replaced file's owner and group where the system lets it, and
+// its mode: a shared project folder stays open to its group. Whoever saves: root
+// keeps both; another user, in the file's group, keeps the group.
+TEST(TextFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another owner and to save as another user";
+    constexpr uid_t kOwner = 12345, kOther = 12346;
+    constexpr gid_t kGroup = 23456;
+    struct Case {
+        const char* what;
+        bool noProc;
+        bool asOther;  // saved by kOther, a member of kGroup
+        uid_t owner;   // the owner afterwards
+    };
+    const Case cases[] = {
+        {"root, unnamed scratch", false, false, kOwner},
+        {"root, named scratch", true, false, kOwner},
+        {"another user, unnamed scratch", false, true, kOther},
+        {"another user, named scratch", true, true, kOther},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::test::TempFolder dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        dir.Write("BaoBiao.RTF", "old");
+        const std::string file = dir / "BaoBiao.RTF";
+        ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.asOther) {
+                const gid_t groups[] = {kGroup};
+                if (::setgroups(1, groups) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
+                    ::setresuid(kOther, kOther, kOther) != 0)
+                    ::_exit(3);
+                // A temporary folder below one closed to others (TMPDIR in root's home).
+                if (::access(dir.path().c_str(), W_OK | X_OK) != 0) ::_exit(4);
+            }
+            std::unique_ptr<NoProcForTesting> noProc;
+            if (c.noProc) noProc = std::make_unique<NoProcForTesting>();
+            ::_exit(WriteFileAtomically(file, "new") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 4) {
+            std::printf("%s lies where another user cannot reach: case left out\n", dir.path().c_str());
+            continue;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(dir.Read("BaoBiao.RTF"), "new");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, kGroup);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+    }
+}
+
+TEST(TextFile, AFolderOthersMayBeWritingInLosesOnlyScratchFilesOlderThanADay) {
+    kv::test::TempFolder dir;
+    struct Case {
+        const char* name;
+        long long ageSeconds;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".BaoBiao.RTF.kvtmp-Ab12Cd", 0, false},
+        {".&KV_0001.dat.kvtmp-zzzzzz", 23 * 3600, false},
+        {".Kavlund.PRJ.kvtmp-000000", 25 * 3600, true},
+        {".GCXX.BOX.kvtmp-aaaaaa", 30 * 24 * 3600, true},
+    };
+    const std::time_t now = std::time(nullptr);
+    for (const Case& c : cases) {
+        dir.Write(c.name, "half");
+        const struct timespec times[2] = {{now - c.ageSeconds, 0}, {now - c.ageSeconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / c.name).c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), kScratchFilesOfOthersAgeSeconds), 2);
+    for (const Case& c : cases) EXPECT_EQ(dir.Exists(c.name), !c.removed) << c.name;
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path()), 2);
+    EXPECT_EQ(dir.List(), "");
 }

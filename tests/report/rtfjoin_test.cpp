@@ -20,6 +20,12 @@ int Balance(const std::string& rtf) {
     return depth;
 }
 
+// A string of the literal's bytes, NULs included.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
 TEST(RtfJoin, OnlyRtfIsJoined) {
     RtfJoiner joiner;
     EXPECT_FALSE(joiner.Append("plain text"));
@@ -72,6 +78,15 @@ TEST(RtfJoin, ADocumentThatDoesNotReadWholeIsNotJoined) {
         {"a font table word outside a group", "{\\rtf1 text\\{\\fonttbl{\\f0 A;}more\\par}"},
         {"a destination mark outside a group", "{\\rtf1 text\\*\\unknown more\\par}"},
         {"a picture word in the header", "{\\rtf1\\pict{\\fonttbl{\\f0 A;}}text\\par}"},
+        // bytes no writer puts in a document's text: a disk fault, a bad copy
+        {"NUL bytes in its text",
+         "{\\rtf1{\\fonttbl{\\f0 Song;}}\\f0 " + std::string(24, '\0') + "BINARY81 = 6.00(m)\\par}"},
+        {"a control byte in its text", "{\\rtf1 a\x01 b\\par}"},
+        {"^Z in its text", "{\\rtf1 a\x1A\\par}"},
+        {"a control byte after a backslash", "{\\rtf1 a\\\x02 b\\par}"},
+        {"a NUL in its font table", Bytes("{\\rtf1{\\fonttbl{\\f0 Ar\0ial;}}\\f0 x\\par}")},
+        {"a NUL before it", Bytes("\0{\\rtf1 a\\par}")},
+        {"text after the NUL after its end", Bytes("{\\rtf1 a\\par}\0 b")},
     };
     const std::string cover = "{\\rtf1{\\fonttbl{\\f0 Song;}}{\\colortbl;\\red9\\green9\\blue9;}\\cf1 cover\\par}";
     RtfJoiner plain;
@@ -93,6 +108,39 @@ TEST(RtfJoin, ADocumentThatDoesNotReadWholeIsNotJoined) {
     }
 }
 
+// What writers and transfer tools leave around a whole document is no part of
+// it: the book takes the document as if it stood alone, as cover and as report.
+TEST(RtfJoin, WhatWritersLeaveAroundADocumentIsNoPartOfIt) {
+    struct Case {
+        const char* why;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"a NUL after it", "", std::string(1, '\0')},
+        {"NULs after it", "", std::string(300, '\0')},
+        {"CR LF ^Z after it", "", "\r\n\x1A"},
+        {"a byte-order mark", "\xEF\xBB\xBF", ""},
+        {"blank lines before it", "\r\n\r\n \t\n", ""},
+        {"all of them", "\xEF\xBB\xBF\n\n", Bytes("\r\n\x1A\0\0")},
+    };
+    const std::string cover = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Song;}}\\f0 cover\\par}";
+    // A tab is text; picture data, hex or binary, may hold any byte.
+    const std::string report = Bytes("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a\tb{\\pict\\pngblip 8950\x01\0 4e47}"
+                                     "{\\pict\\pngblip\\bin3 \0\x1A\x02}\\par}");
+    auto book = [](const std::string& first, const std::string& second) {
+        RtfJoiner joiner;
+        EXPECT_TRUE(joiner.Start(first));
+        EXPECT_TRUE(joiner.Append(second));
+        return joiner.Finish();
+    };
+    const std::string bare = book(cover, report);
+    ASSERT_NE(bare.find("a\tb"), std::string::npos) << bare;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(book(c.before + cover + c.after, report), bare);
+        EXPECT_EQ(book(cover, c.before + report + c.after), bare);
+    }
+}
 
 // Picture bytes pass untouched, binary ones included, whatever they hold.
 TEST(RtfJoin, PictureBytesPassUntouched) {

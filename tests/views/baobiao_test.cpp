@@ -543,6 +543,7 @@ TEST_F(BaoBiaoTest, ACoverThatDoesNotReadWholeIsNamedAndMakesNoBook) {
         {"a font entry never closes", "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;{\\f1 Arial;}}\\f0 x\\par}"},
         {"cut in half", whole.substr(0, whole.size() / 2)},
         {"empty", ""},
+        {"NUL bytes in its text", Rtf(RtfText("封面") + std::string(24, '\0') + "\\par")},
     };
     G_ModuleNum = 1;
     AddItem(0, 1, {"a.RTF"});
@@ -564,16 +565,22 @@ TEST_F(BaoBiaoTest, ACoverThatDoesNotReadWholeIsNamedAndMakesNoBook) {
         EXPECT_EQ(Made().toStdString(), "old report");  // the book made before
         EXPECT_FALSE(frame->GetDocument()->IsModified());
     }
-    // The cover mended, the book is made again.
-    program.Write("FM.RTF", whole);
-    messages->Answer(kv::IDYES);
-    frame->OnMakeBaoBiao();
-    EXPECT_EQ(SavedText(), "封面" + Headings(0, 1) + "first");
+    // The cover mended, the book is made again; what writers leave around a
+    // whole cover is no damage.
+    for (const std::string& mended : {whole, "\xEF\xBB\xBF\r\n\r\n" + whole + "\r\n\x1A" + std::string(3, '\0')}) {
+        program.Write("FM.RTF", mended);
+        messages->Answer(kv::IDYES);
+        const std::size_t before = messages->shown().size();
+        frame->OnMakeBaoBiao();
+        EXPECT_EQ(messages->shown().size(), before + 1);  // the question only
+        EXPECT_EQ(SavedText(), "封面" + Headings(0, 1) + "first");
+    }
 }
 
-// A damaged item report (cut, empty, unreadable, not a report) is named once
-// after the run and left out; the book made without it reads back with the text
-// of every report it holds. A missing report adds nothing, without a word.
+// A damaged item report (cut, empty, unreadable, not a report, control bytes in
+// its text) is named once after the run and left out; the book made without it
+// reads back with the text of every report it holds. A missing report adds
+// nothing, without a word.
 TEST_F(BaoBiaoTest, ADamagedReportIsNamedOnceAndLeftOut) {
     program.Write("FM.RTF", Rtf(RtfText("封面") + "\\par"));
     G_ModuleNum = 2;
@@ -594,6 +601,10 @@ TEST_F(BaoBiaoTest, ADamagedReportIsNamedOnceAndLeftOut) {
         {"g.RTF", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true},  // not a report
         {"h.RTF", "{\\rtf1{\\fonttbl{\\f0 A\\'4 }}\\f0 fourth\\par}", false},  // odd, but whole
         {"i.RTF", Rtf("fifth\\par"), false},
+        {"j.RTF", Rtf("wall" + std::string(24, '\0') + "BINARY81 = 6.00(m)\\par"), true},  // NULs in its text
+        {"k.RTF", Rtf("x\x01y\\par"), true},                                                // a control byte
+        {"l.RTF", "\xEF\xBB\xBF\r\n" + Rtf("sixth\\par") + "\r\n\x1A", false},  // a byte-order mark, ^Z
+        {"m.RTF", Rtf("seventh\\par") + std::string(8, '\0'), false},           // NULs after its end
     };
     int no = 0;
     for (const Item& item : items) {
@@ -612,7 +623,7 @@ TEST_F(BaoBiaoTest, ADamagedReportIsNamedOnceAndLeftOut) {
         if (item.damaged) named += "\n" + work / item.name;
     named += "\n" + work / "folder.RTF";
     EXPECT_EQ(messages->shown()[0].text, named);
-    const std::string expected = "封面" + Headings(0, 1) + "first" + Headings(1, 2) + "fourth\nfifth";
+    const std::string expected = "封面" + Headings(0, 1) + "first" + Headings(1, 2) + "fourth\nfifth\nsixth\nseventh";
     EXPECT_EQ(SavedText(), expected);
     EXPECT_EQ(Made().toStdString(), expected);
 }

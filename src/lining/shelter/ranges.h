@@ -14,6 +14,9 @@ inline constexpr double kLongest = 100000;
 inline constexpr double kThickest = 5000;
 // What the grids have always taken for coefficients and loads.
 inline constexpr double kBig = 1000000;
+// The least value of a field that must be above 0: one the data file keeps with
+// its six decimals (a smaller one would be written as 0 and refused on reading).
+inline constexpr double kLeast = 0.001;
 
 // ---- 基本 ----------------------------------------------------------------
 inline constexpr FieldRange kClearWidth{"净宽(mm)", "mm", 1, kLongest};
@@ -34,7 +37,7 @@ inline constexpr FieldRange kSideArchResistance{"侧拱围岩弹性抗力系数(
 inline constexpr FieldRange kFootResistance{"支座弹性抗力系数(MN/m3)", "MN/m3", 0, kBig};
 inline constexpr FieldRange kInvertResistance{"仰拱围岩弹性抗力系数(MN/m3)", "MN/m3", 0, kBig};
 // A modulus of 0 is no material: the section would have no stiffness.
-inline constexpr FieldRange kModulus{"衬砌弹性模量(MPa)", "MPa", 0, kBig, true};
+inline constexpr FieldRange kModulus{"衬砌弹性模量(MPa)", "MPa", kLeast, kBig};
 inline constexpr FieldRange kKind{"衬砌断面类型", "", 0, 3, false, true};
 inline constexpr FieldRange kSupport{"侧墙底支座类型", "", 0, 2, false, true};
 
@@ -44,7 +47,7 @@ inline constexpr FieldRange kSidePressure{"侧向围岩压力(kN/m)", "kN/m", -k
 inline constexpr FieldRange kBottomPressure{"底部围岩压力(kN/m)", "kN/m", -kBig, kBig};
 inline constexpr FieldRange kBackfill{"顶拱回填荷载(kN/m)", "kN/m", 0, kBig};
 // 0 would be a lining of no weight (its self-weight is switched off in 荷载组合).
-inline constexpr FieldRange kUnitWeight{"衬砌容重(kN/m3)", "kN/m3", 0, 100, true};
+inline constexpr FieldRange kUnitWeight{"衬砌容重(kN/m3)", "kN/m3", kLeast, 100};
 inline constexpr FieldRange kPlaster{"抹灰荷载(kN/m)", "kN/m", 0, kBig};
 // A head of a kilometre is beyond any shelter's ground water.
 inline constexpr FieldRange kWaterHead{"外水压水头高(m)", "m", -1000, 1000};
@@ -62,7 +65,9 @@ inline constexpr FieldRange kCombinationFactor[3] = {
 
 // ---- 其它 ----------------------------------------------------------------
 inline constexpr FieldRange kCover{"as(mm)", "mm", 0, kThickest};
-inline constexpr FieldRange kAdjustment{"配筋调整系数", "", 0, 10, true};
+// The grades the grade cell offers.
+inline constexpr FieldRange kConGrade{"混凝土强度等级", "", 15, 80, false, true};
+inline constexpr FieldRange kAdjustment{"配筋调整系数", "", kLeast, 10};
 inline constexpr FieldRange kSegments{"计算分段数", "", 2, 100, false, true};
 inline constexpr FieldRange kIterations{"计算迭代次数", "", 1, 100, false, true};
 inline constexpr FieldRange kCheckLevel{"抗力验证要求", "", 0, 1, false, true};
@@ -79,7 +84,7 @@ inline constexpr FieldRange kTieSpacing[3] = {{"拉筋间距范围最小值(mm)"
                                               {"拉筋间距范围最大值(mm)", "mm", 0, 100000, false, true},
                                               {"拉筋间距范围最优值(mm)", "mm", 0, 100000, false, true}};
 // Data-file values no grid of the input pages edits.
-inline constexpr FieldRange kImportance{"结构重要性系数", "", 0, 10, true};
+inline constexpr FieldRange kImportance{"结构重要性系数", "", kLeast, 10};
 inline constexpr FieldRange kDiagramScale{"简图比例", "", 10, kBig};
 
 }  // namespace kv::shelter::range

@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/textio.h"
+#include "codes/material.h"
 #include "lining/shelter/ranges.h"
 #include "platform/profile.h"
 #include "platform/services.h"
@@ -146,13 +147,20 @@ kv::check::DataCheck CChenQiData::RangeCheck() const {
     for (int c = 0; c < 2; ++c) check.In(g::kDynamicFactor[c], m_fDongLi[c]);
     for (int c = 0; c < kChenQiZuHeNum; ++c)
         for (int k = 0; k < kChenQiLoadNum; ++k) check.In(g::kCombinationFactor[c], ZuHe(c, k).fXiShu);
-    // The thinnest part the kind has: as lies within every part.
+    // The thinnest part the kind has: as lies within every part, below its mid-depth.
     float thinnest = s.tc;
-    if (kind <= 2) thinnest = std::fmin(thinnest, s.tw);
-    if (kind >= 1) thinnest = std::fmin(thinnest, s.tb);
+    std::string part = kv::check::FieldLabel(kind == 3 ? g::kArchThickness : g::kCrownThickness);
+    if (kind <= 2 && s.tw < thinnest) thinnest = s.tw, part = kv::check::FieldLabel(g::kWallThickness);
+    if (kind >= 1 && s.tb < thinnest)
+        thinnest = s.tb, part = kv::check::FieldLabel(kind == 1 ? g::kFloorThickness : g::kInvertThickness);
     check.In(g::kCover, m_fAs)
         .Below(g::kCover.label, m_fAs, "衬砌最小厚度", thinnest)
-        .In(g::kAdjustment, m_fTiaoZheng)
+        .Below(g::kCover.label, m_fAs, (part + "的一半").c_str(), thinnest / 2.0)
+        .In(g::kConGrade, m_nHunNingTu);
+    // A grade between the cell's grades has no strengths: the design would go on without them.
+    if (Con_Prop concrete{}; check.ok() && !get_rc_property(m_nHunNingTu, &concrete))
+        check.Fail("混凝土强度等级无效 : " + std::to_string(m_nHunNingTu));
+    check.In(g::kAdjustment, m_fTiaoZheng)
         .In(g::kSegments, m_nFenDuan)
         .In(g::kIterations, m_nMaxDieDai)
         .In(g::kCheckLevel, m_nKangLiYanZheng);

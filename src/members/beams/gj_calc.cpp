@@ -14,6 +14,7 @@
 #include "members/beams/fem_files.h"
 #include "members/beams/gj_data.h"
 #include "members/beams/gj_frm.h"
+#include "members/beams/fits.h"
 #include "members/beams/ranges.h"
 
 namespace {
@@ -115,6 +116,7 @@ kv::check::DataCheck gj_check(const CGjData& data) {
         .In(kGjTextScale, data.TextScale)
         .In(kGjGraphScale, data.GraphScale);
     for (float factor : data.m_fCaseFactors) check.Number("荷载工况组合系数", factor);
+    GradeFits(check, data.ConGrade);
     return check;
 }
 
@@ -124,7 +126,7 @@ constexpr FemRunEnding kEnding{"计算成功 !", "计算不成功 !"};
 
 // The model as read: sections of b × h members and node coordinates within
 // what a frame can have, each named by its member or node.
-kv::check::DataCheck ModelCheck(const kv::frame::CForm_YXY_Dat_Frm& model) {
+kv::check::DataCheck ModelCheck(const kv::frame::CForm_YXY_Dat_Frm& model, float cover) {
     using namespace kv::beams;
     kv::check::DataCheck check;
     auto in = [&](const char* what, int number, const kv::check::FieldRange& range, float value) {
@@ -137,6 +139,8 @@ kv::check::DataCheck ModelCheck(const kv::frame::CForm_YXY_Dat_Frm& model) {
         // The frame takes the model's first section value as h, the second as b.
         in("构件", beam.number, kGjMemberH, beam.width);
         in("构件", beam.number, kGjMemberB, beam.depth);
+        // Every member is designed with the one as, below half its height.
+        if (check.ok()) CoverFits(check, cover, "构件 " + std::to_string(beam.number) + " 的截面高h", beam.width);
     }
     for (const auto& node : model.m_cNode) {
         in("结点", node.number, kGjNodeX, node.x);
@@ -159,7 +163,7 @@ int Calculate(CGjData& data) {
     conv->m_bRefuseUnknownCase = true;
     kv::calc::ReportProgress(0, 4);
     if (conv->Prepare_Data()) {
-        if (!kv::check::Passes(ModelCheck(*conv))) return kGjRefused;
+        if (!kv::check::Passes(ModelCheck(*conv, data.As))) return kGjRefused;
         if (data.m_nRenFang) {
             if (conv->m_nNode > kMaxProtectiveNodes) {
                 tell_error(kv::err::kFailure, "对不起，人防刚架结点数不容许超过 25个");

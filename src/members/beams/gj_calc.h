@@ -7,7 +7,9 @@
 class CGjData;
 
 // The frame's values against their ranges (kv::beams, ranges.h: moment factors
-// 0.7 to 1.5 and 1.2, as, stirrup spacing, diagram scales), first fault first.
+// 0.7 to 1.5 and 1.2, as, stirrup spacing, diagram scales) and the concrete
+// grade, first fault first; as below half of every member's h is asked of the
+// model when the run reads it.
 // The run, the dialog's 计算, 读数据 and the opening of an item refuse from it.
 kv::check::DataCheck gj_check(const CGjData& data);
 

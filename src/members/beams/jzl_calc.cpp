@@ -14,6 +14,7 @@
 #include "members/beams/fem_files.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
+#include "members/beams/fits.h"
 #include "members/beams/ranges.h"
 
 CJzlJs::CJzlJs() = default;
@@ -66,9 +67,9 @@ kv::check::DataCheck jzl_grid_check(const CJzlData& d) {
         // A token that is no span is named with the field already.
         if (!why.empty()) check.Fail(why.rfind(field, 0) == 0 ? why : field + " = " + *lists[k] + " " + why);
         double total = 0;
-        for (float length : spans[k]) {
-            check.In(*spanRanges[k], length);
-            total += length;
+        for (std::size_t i = 0; i < spans[k].size(); ++i) {
+            check.In(PlacedRange(*spanRanges[k], "的第" + std::to_string(i + 1) + "跨"), spans[k][i]);
+            total += spans[k][i];
         }
         check.In(*totalRanges[k], total);
     }
@@ -84,27 +85,77 @@ kv::check::DataCheck jzl_grid_check(const CJzlData& d) {
     return check;
 }
 
+namespace {
+
+// The beams of a direction stand side by side across the spans of the other
+// one, split by its secondary beams: each is narrower than that spacing.
+void BeamsFitTheirBays(kv::check::DataCheck& check, const CJzlData& d) {
+    using namespace kv::beams;
+    const char* const directions[2] = {"水平方向", "垂直方向"};
+    // Horizontal beams stand across the vertical spans and the reverse.
+    const std::string lists[2] = {d.YSpans, d.XSpans};
+    const int secondaries[2] = {d.XSecondary, d.YSecondary};
+    const float mainWidths[2] = {d.XWidth, d.YWidth};
+    const int secWidths[2] = {d.XSecWidth, d.YSecWidth};
+    const FieldRange* mainRanges[2] = {&kJzlXWidth, &kJzlYWidth};
+    const FieldRange* secRanges[2] = {&kJzlXSecWidth, &kJzlYSecWidth};
+    // The edges of each direction: bottom and top carry horizontal beams.
+    const int edges[2][2] = {{0, 2}, {1, 3}};
+    for (int k = 0; k < 2 && check.ok(); ++k) {
+        std::string why;
+        const std::vector<float> spans = jzl_read_spans(lists[k], "", why);
+        if (!why.empty() || spans.empty()) continue;
+        const float shortest = *std::min_element(spans.begin(), spans.end());
+        const int parts = secondaries[k] + 1;
+        // In mm as the float the spans are kept in: 0.2 m is 200 mm, not 200.000003.
+        const float spacing = shortest * 1000.0f / static_cast<float>(parts);
+        std::string bound = std::string(directions[k]) + "梁的间距(" + directions[1 - k] + "主梁最短跨 " +
+                            kv::check::PlainNumber(shortest) + " m";
+        if (parts > 1) bound += " 分为 " + std::to_string(parts) + " 格";
+        bound += ")";
+        check.Below(mainRanges[k]->label, mainWidths[k], bound.c_str(), spacing);
+        if (secondaries[k] > 0) check.Below(secRanges[k]->label, secWidths[k], bound.c_str(), spacing);
+        for (int e : edges[k])
+            if (d.EdgeBeam[e]) check.Below(kJzlEdgeWidth[e].label, d.EdgeWidth[e], bound.c_str(), spacing);
+    }
+}
+
+}  // namespace
+
 kv::check::DataCheck jzl_check(const CJzlData& d) {
     using namespace kv::beams;
     kv::check::DataCheck check = jzl_grid_check(d);
-    check.In(kJzlXWidth, d.XWidth)
-        .In(kJzlXHeight, d.XHeight)
-        .In(kJzlYWidth, d.YWidth)
-        .In(kJzlYHeight, d.YHeight)
-        .In(kJzlXSecWidth, d.XSecWidth)
-        .In(kJzlXSecHeight, d.XSecHeight)
-        .In(kJzlYSecWidth, d.YSecWidth)
-        .In(kJzlYSecHeight, d.YSecHeight);
+    check.In(kJzlXWidth, d.XWidth).In(kJzlXHeight, d.XHeight).In(kJzlYWidth, d.YWidth).In(kJzlYHeight, d.YHeight);
+    // Secondary and edge beams the grid does not have keep any size, 0 too.
+    const bool xSecondary = d.XSecondary > 0, ySecondary = d.YSecondary > 0;
+    auto sized = [](bool present, const FieldRange& range, const FieldRange& absent) -> const FieldRange& {
+        return present ? range : absent;
+    };
+    check.In(sized(xSecondary, kJzlXSecWidth, kJzlAbsentXSecWidth), d.XSecWidth)
+        .In(sized(xSecondary, kJzlXSecHeight, kJzlAbsentXSecHeight), d.XSecHeight)
+        .In(sized(ySecondary, kJzlYSecWidth, kJzlAbsentYSecWidth), d.YSecWidth)
+        .In(sized(ySecondary, kJzlYSecHeight, kJzlAbsentYSecHeight), d.YSecHeight);
     const char* const edges[4] = {"下边", "右边", "上边", "左边"};
     for (int i = 0; i < 4; ++i)
-        check.In(kJzlEdgeWidth[i], d.EdgeWidth[i]).In(kJzlEdgeHeight[i], d.EdgeHeight[i]).In(kJzlEdgeSupport, d.EdgeSupport[i]);
+        check.In(sized(d.EdgeBeam[i] != 0, kJzlEdgeWidth[i], kJzlAbsentEdgeWidth[i]), d.EdgeWidth[i])
+            .In(sized(d.EdgeBeam[i] != 0, kJzlEdgeHeight[i], kJzlAbsentEdgeHeight[i]), d.EdgeHeight[i])
+            .In(kJzlEdgeSupport, d.EdgeSupport[i]);
     check.In(kJzlCover, d.Cover).Below("配筋计算as(mm)", d.Cover, "主梁高", std::min(d.XHeight, d.YHeight));
     // Every beam of the grid is designed with the one as: the secondary and edge
     // beams it has are as deep as it too.
-    if (d.XSecondary > 0) check.Below("配筋计算as(mm)", d.Cover, "水平方向次梁高", d.XSecHeight);
-    if (d.YSecondary > 0) check.Below("配筋计算as(mm)", d.Cover, "垂直方向次梁高", d.YSecHeight);
+    if (xSecondary) check.Below("配筋计算as(mm)", d.Cover, "水平方向次梁高", d.XSecHeight);
+    if (ySecondary) check.Below("配筋计算as(mm)", d.Cover, "垂直方向次梁高", d.YSecHeight);
     for (int i = 0; i < 4; ++i)
         if (d.EdgeBeam[i]) check.Below("配筋计算as(mm)", d.Cover, (std::string(edges[i]) + "边梁高").c_str(), d.EdgeHeight[i]);
+    // The bars of both faces each in their own half of every beam the grid has.
+    CoverFits(check, d.Cover, "水平方向主梁高", d.XHeight);
+    CoverFits(check, d.Cover, "垂直方向主梁高", d.YHeight);
+    if (xSecondary) CoverFits(check, d.Cover, "水平方向次梁高", d.XSecHeight);
+    if (ySecondary) CoverFits(check, d.Cover, "垂直方向次梁高", d.YSecHeight);
+    for (int i = 0; i < 4; ++i)
+        if (d.EdgeBeam[i]) CoverFits(check, d.Cover, std::string(edges[i]) + "边梁高", d.EdgeHeight[i]);
+    if (check.ok()) BeamsFitTheirBays(check, d);
+    GradeFits(check, d.ConGrade);
     check.In(kJzlSpacing, d.StirrupSpacing)
         .In(kJzlBarDiameter, d.BarDiameter)
         .In(kJzlLoad, d.Load)

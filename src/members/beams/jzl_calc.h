@@ -65,8 +65,11 @@ std::vector<float> jzl_read_spans(const std::string& text, const std::string& fi
 
 // The grid's values against their ranges (kv::beams, ranges.h), first fault
 // first: a span list that does not read whole, a span or a direction's whole
-// length, every beam size, as (also against every beam's height), loads, unit
-// weight, factors, a grid over the library's kJzlMaxNodes nodes. The run
+// length, the size of every beam the grid has (an absent edge or secondary
+// beam's may be 0), as, loads, unit weight, factors, a grid over the library's
+// kJzlMaxNodes nodes; then the fit rules (fits.h): as below half of every
+// beam's height, each beam narrower than the spacing of its direction's beams,
+// the concrete grade. The run
 // refuses them before it touches any file; the dialog's 计算, 读数据 and the
 // opening of an item refuse from it too.
 kv::check::DataCheck jzl_check(const CJzlData& data);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -10,6 +11,7 @@
 #include "design/pj_beam.h"
 #include "design/steeltext.h"
 #include "drawing/base_sgt.h"
+#include "members/beams/fits.h"
 #include "members/beams/ranges.h"
 #include "members/beams/sections.h"
 #include "report/script.h"
@@ -54,9 +56,12 @@ kv::check::DataCheck liang_check(const CLiangData& d) {
     // The flanges a T or I section has are there.
     if (d.Kind == 3) check.Positive("bf(mm)", d.Bf).Positive("hf(mm)", d.Hf);
     if (d.Kind == 2 || d.Kind == 3) check.Positive("bf'(mm)", d.Bf1).Positive("hf'(mm)", d.Hf1);
-    check.In(kLiangCover, d.Cover)
-        .Below("配筋计算as(mm)", d.Cover, "h", d.H)
-        .In(kLiangSpan, d.Span)
+    check.In(kLiangCover, d.Cover).Below("配筋计算as(mm)", d.Cover, "h", d.H);
+    CoverFits(check, d.Cover, "h", d.H);
+    if (d.Kind == 3) FlangesFit(check, d.H, d.Hf, d.Hf1);
+    if (d.Kind == 2) FlangesFit(check, d.H, 0, d.Hf1);
+    GradeFits(check, d.ConGrade);
+    check.In(kLiangSpan, d.Span)
         .In(kLiangSpacing, d.StirrupSpacing)
         .In(kLiangMode, d.Mode)
         .In(kLiangM, d.M)
@@ -68,9 +73,19 @@ kv::check::DataCheck liang_check(const CLiangData& d) {
     return check;
 }
 
+std::string liang_kind_refusal(const CLiangData& d) {
+    return kv::beams::SectionKindRefusal(d.Kind, kKindNames, static_cast<int>(std::size(kKindNames)));
+}
+
 int liang_design(CLiangData& d, std::FILE* fp) {
     JS_ERROR_CODE = 0;
     if (!kv::check::Passes(liang_check(d))) return 0;
+    // The design sees b and h only: a T or I section would be given a
+    // rectangle's steel under its own name.
+    if (const std::string refusal = liang_kind_refusal(d); !refusal.empty()) {
+        tell_error(kv::err::kDataError, refusal);
+        return 0;
+    }
     // The object holds kN, kN·m, m and mm; the design takes N, N·mm and mm.
     const float M = d.M * 1000000.0f, V = d.V * 1000.0f, T = d.T * 1000000.0f;
     std::unique_ptr<PJ_BEAM_KV> beam(new (std::nothrow) PJ_BEAM_KV);
@@ -139,6 +154,12 @@ int liang_design(CLiangData& d, std::FILE* fp) {
 
 int liang_calculate(CLiangData& d) {
     JS_ERROR_CODE = 0;
+    // A beam that cannot be designed gets no result lines at all.
+    if (!kv::check::Passes(liang_check(d))) return 0;
+    if (const std::string refusal = liang_kind_refusal(d); !refusal.empty()) {
+        tell_error(kv::err::kDataError, refusal);
+        return 0;
+    }
     std::FILE* fp = open_file("Message.Box", "wt");
     if (!fp || JS_ERROR_CODE) return 0;
     liang_design(d, fp);

@@ -15,6 +15,7 @@
 #include "design/pj_beam.h"
 #include "members/beams/lxl_data.h"
 #include "members/beams/lxl_model.h"
+#include "members/beams/fits.h"
 #include "members/beams/ranges.h"
 #include "platform/services.h"
 #include "report/script.h"
@@ -226,10 +227,17 @@ const kv::check::FieldRange& lxl_first_value_range(int type) {
     }
 }
 
-kv::check::DataCheck lxl_check(const CLxlData& data) {
+kv::check::DataCheck lxl_check(const CLxlData& data, LxlPlace* where) {
     using namespace kv::beams;
     kv::check::DataCheck check;
+    // The first span and load whose value is refused, for the dialog to show.
+    bool passed = true;
+    auto mark = [&](int span, int load) {
+        if (where && passed && !check.ok()) *where = {span + 1, load + 1};
+        passed = check.ok();
+    };
     check.In(kLxlSpanCount, data.SpanNum).In(kLxlLeftSupport, data.LeftSupport).In(kLxlRightSupport, data.RightSupport);
+    passed = check.ok();
     const int spans = std::clamp(data.SpanNum, 1, kLxlMaxSpans);
     auto place = [](const char* format, int i, int j = 0) {
         char text[64];
@@ -245,6 +253,7 @@ kv::check::DataCheck lxl_check(const CLxlData& data) {
             .In(PlacedRange(span, kLxlWidth), s.Width)
             .In(PlacedRange(span, kLxlHeight), s.Height)
             .In(PlacedRange(span, kLxlLoadCount), s.LoadNum);
+        mark(i, -1);
         total += s.Length;
         for (int j = 0; j < std::clamp(s.LoadNum, 0, kLxlMaxLoads); ++j) {
             const LXL_LOAD& l = s.Loads[j];
@@ -253,11 +262,17 @@ kv::check::DataCheck lxl_check(const CLxlData& data) {
             check.In(PlacedRange(load, kLxlLoadType), l.Type).In(PlacedRange(load, lxl_first_value_range(l.Type)), l.Q1);
             if (l.Type == 1 || l.Type == 2 || l.Type == 5 || l.Type == 6) check.In(PlacedRange(load, kLxlA), l.A);
             if (l.Type == 6) check.In(PlacedRange(load, kLxlQ2), l.Q2).In(PlacedRange(load, kLxlC), l.C);
+            mark(i, j);
         }
     }
     check.In(kLxlTotalLength, total).In(kLxlCover, data.Cover);
-    for (int i = 0; i < spans; ++i)
+    passed = check.ok();
+    for (int i = 0; i < spans; ++i) {
         check.Below("配筋计算as(mm)", data.Cover, (place("第%d跨", i) + "梁高").c_str(), data.Spans[i].Height);
+        CoverFits(check, data.Cover, place("第%d跨", i) + "梁高", data.Spans[i].Height);
+        mark(i, -1);
+    }
+    GradeFits(check, data.ConGrade);
     check.In(kLxlSpacing, data.StirrupSpacing)
         .In(kLxlSeismic, data.Seismic)
         .In(kLxlSupportFactor, data.SupportFactor)

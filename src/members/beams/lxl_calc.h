@@ -19,11 +19,18 @@ class YXY_Lxl;
 int lxl_calculate(CLxlData& data, std::FILE* report, CBase_SGT* drawing);
 // 0, with "梁全长 180 m 不能超过 160 m", when the spans in use are longer than 160 m together.
 int lxl_check_length(CLxlData& data);
+// Where a refused value of the beam lies: span 1.., load 1.. of that span (0
+// for the span's own values); span 0 when it lies in no span.
+struct LxlPlace {
+    int span = 0;
+    int load = 0;
+};
 // Every value of the beam against its range (kv::beams, ranges.h), spans and
-// loads named by their place, then as against every span's height; the first
-// fault wins. The run, the dialog's 计算, 读数据 and the opening of an item
-// all refuse from it.
-kv::check::DataCheck lxl_check(const CLxlData& data);
+// loads named by their place, then the fit rules (fits.h: as below half of every
+// span's height, the concrete grade); the first fault wins, its place into
+// `where` when given. The run, the dialog's 计算, 读数据 and the opening of an
+// item all refuse from it.
+kv::check::DataCheck lxl_check(const CLxlData& data, LxlPlace* where = nullptr);
 // The range of a load's first value, named by its type (P, M, q or q1).
 const kv::check::FieldRange& lxl_first_value_range(int type);
 // The conditions block; nothing when the error code is set or there is no file.

@@ -23,6 +23,13 @@ public:
         : m_label(place + range.label), m_range(range) {
         m_range.label = m_label.c_str();
     }
+    // The place after the label: "水平方向主梁各跨长" and "的第3跨" refuse as
+    // "水平方向主梁各跨长的第3跨 200 m ...".
+    PlacedRange(const FieldRange& range, const std::string& place)
+        : m_label(kv::check::FieldLabel(range) + place + (*range.unit ? std::string("(") + range.unit + ")" : "")),
+          m_range(range) {
+        m_range.label = m_label.c_str();
+    }
     PlacedRange(const PlacedRange&) = delete;
     PlacedRange& operator=(const PlacedRange&) = delete;
     operator const FieldRange&() const { return m_range; }
@@ -48,10 +55,18 @@ inline constexpr double kWidestSpacing = 1000;   // mm, stirrups
 inline constexpr double kLeastMomentFactor = 0.7;
 inline constexpr double kSupportFactorMost = 1.2;
 inline constexpr double kMidFactorMost = 1.5;
+// The data files keep six decimals: the least length and factor they take are
+// ones the files hold (a span of 1e-7 m would come back as 0).
+inline constexpr double kShortestLength = 0.01;  // m
+inline constexpr double kLeastFactor = 0.01;
+
+// The concrete grades the grade lists offer, C15 to C80; a grade between them
+// that no list holds is refused by the fit rules (fits.h).
+inline constexpr FieldRange kConGrade{"砼强度等级", "", 15, 80, false, true};
 
 // ---- 连续梁 ----------------------------------------------------------------------
 inline constexpr FieldRange kLxlSpanCount{"总跨数", "", 1, 30, false, true};
-inline constexpr FieldRange kLxlLength{"跨长(m)", "m", 0, kLongestBeam, true};
+inline constexpr FieldRange kLxlLength{"跨长(m)", "m", kShortestLength, kLongestBeam};
 inline constexpr FieldRange kLxlTotalLength{"梁全长(m)", "m", 0, kLongestBeam, true};
 inline constexpr FieldRange kLxlWidth{"梁宽(mm)", "mm", 0, kLargestSection, true, true};
 inline constexpr FieldRange kLxlHeight{"梁高(mm)", "mm", 0, kLargestSection, true, true};
@@ -73,7 +88,7 @@ inline constexpr FieldRange kLxlSeismic{"抗震等级", "", 0, 4, false, true};
 inline constexpr FieldRange kLxlSupportFactor{"支座弯矩调整系数", "", kLeastMomentFactor, kSupportFactorMost};
 inline constexpr FieldRange kLxlMidFactor{"跨中弯矩调整系数", "", kLeastMomentFactor, kMidFactorMost};
 // Carried, not used: a strength factor above 0 that no code takes past 1.5.
-inline constexpr FieldRange kLxlConFactor{"砼强度修正系数", "", 0, 1.5, true};
+inline constexpr FieldRange kLxlConFactor{"砼强度修正系数", "", kLeastFactor, 1.5};
 inline constexpr FieldRange kLxlRedistribution{"支座弯矩调幅幅度(%)", "%", 0, 100};
 // A row of the load tool's answer.
 inline constexpr FieldRange kLxlToolLoad{"q(kN/m)", "kN/m", -kLoadReach, kLoadReach};
@@ -109,7 +124,22 @@ inline constexpr FieldRange kJzlEdgeHeight[4] = {
     {"上边梁高(mm)", "mm", 0, kJzlLargestBeam, true, true},
     {"左边梁高(mm)", "mm", 0, kJzlLargestBeam, true, true},
 };
+// The size of a beam the grid does not have (an edge without its edge beam, a
+// direction without secondary beams): never used, so 0 is taken too.
+constexpr FieldRange AbsentBeam(FieldRange range) {
+    range.min = 0;
+    range.minOpen = false;
+    return range;
+}
+inline constexpr FieldRange kJzlAbsentEdgeWidth[4] = {AbsentBeam(kJzlEdgeWidth[0]), AbsentBeam(kJzlEdgeWidth[1]),
+                                                       AbsentBeam(kJzlEdgeWidth[2]), AbsentBeam(kJzlEdgeWidth[3])};
+inline constexpr FieldRange kJzlAbsentEdgeHeight[4] = {AbsentBeam(kJzlEdgeHeight[0]), AbsentBeam(kJzlEdgeHeight[1]),
+                                                        AbsentBeam(kJzlEdgeHeight[2]), AbsentBeam(kJzlEdgeHeight[3])};
 inline constexpr FieldRange kJzlEdgeSupport{"柱对梁支承", "", 0, 2, false, true};
+inline constexpr FieldRange kJzlAbsentXSecWidth = AbsentBeam(kJzlXSecWidth);
+inline constexpr FieldRange kJzlAbsentXSecHeight = AbsentBeam(kJzlXSecHeight);
+inline constexpr FieldRange kJzlAbsentYSecWidth = AbsentBeam(kJzlYSecWidth);
+inline constexpr FieldRange kJzlAbsentYSecHeight = AbsentBeam(kJzlYSecHeight);
 inline constexpr FieldRange kJzlXSecondary{"水平方向一根主梁上次梁数", "", 0, 10, false, true};
 inline constexpr FieldRange kJzlYSecondary{"垂直方向一根主梁上次梁数", "", 0, 10, false, true};
 inline constexpr FieldRange kJzlCover{"配筋计算as(mm)", "mm", 0, kDeepestCover, true, true};
@@ -125,7 +155,7 @@ inline constexpr FieldRange kJzlGroup2Factor{"第二组荷载系数", "", 0, 10}
 inline constexpr FieldRange kJzlLong1Factor{"第一组荷载准永久系数", "", 0, 1};
 inline constexpr FieldRange kJzlLong2Factor{"第二组荷载准永久系数", "", 0, 1};
 inline constexpr FieldRange kJzlLoadMode{"荷载分配模式", "", 0, 2, false, true};
-inline constexpr FieldRange kJzlConFactor{"砼强度修正系数", "", 0, 1.5, true};
+inline constexpr FieldRange kJzlConFactor{"砼强度修正系数", "", kLeastFactor, 1.5};
 inline constexpr FieldRange kJzlMainRedistribution{"主梁支座弯矩调幅幅度(%)", "%", 0, 100};
 inline constexpr FieldRange kJzlSecRedistribution{"次梁支座弯矩调幅幅度(%)", "%", 0, 100};
 
@@ -133,11 +163,11 @@ inline constexpr FieldRange kJzlSecRedistribution{"次梁支座弯矩调幅幅�
 // The frame's design adjusts its moments as the continuous beam's does.
 inline constexpr FieldRange kGjMidFactor{"跨中弯矩调整系数", "", kLeastMomentFactor, kMidFactorMost};
 inline constexpr FieldRange kGjSupportFactor{"支座弯矩调整系数", "", kLeastMomentFactor, kSupportFactorMost};
-inline constexpr FieldRange kGjCover{"配筋计算as(mm)", "mm", 0, kDeepestCover, true};
+inline constexpr FieldRange kGjCover{"配筋计算as(mm)", "mm", 1, kDeepestCover};
 inline constexpr FieldRange kGjSpacing{"箍筋间距(mm)", "mm", 0, kWidestSpacing, true, true};
 // Scales of the result drawings' texts and graphs.
-inline constexpr FieldRange kGjTextScale{"计算结果中字符比例", "", 0, 100, true};
-inline constexpr FieldRange kGjGraphScale{"计算结果中图形比例", "", 0, 100, true};
+inline constexpr FieldRange kGjTextScale{"计算结果中字符比例", "", kLeastFactor, 100};
+inline constexpr FieldRange kGjGraphScale{"计算结果中图形比例", "", kLeastFactor, 100};
 // The frame's model, drawn outside: a member's section (b × h, mm) is at most
 // the largest any beam or column takes; no node of a basement's frame lies a
 // kilometre from the model's origin.
@@ -152,7 +182,7 @@ inline constexpr FieldRange kLiangM{"弯矩(kN.m)", "kN.m", 0, 1000000};
 inline constexpr FieldRange kLiangT{"扭矩(kN.m)", "kN.m", 0, 100000};
 inline constexpr FieldRange kLiangV{"剪力(kN)", "kN", 0, 1000000};
 inline constexpr FieldRange kLiangCover{"配筋计算as(mm)", "mm", 0, kDeepestCover, true, true};
-inline constexpr FieldRange kLiangSpan{"梁跨度(m)", "m", 0, kLongestBeam, true};
+inline constexpr FieldRange kLiangSpan{"梁跨度(m)", "m", kShortestLength, kLongestBeam};
 inline constexpr FieldRange kLiangZeta{"抗扭计算ζ", "", 0.6, 1.7};
 inline constexpr FieldRange kLiangB{"b(mm)", "mm", 0, kLargestSection, true, true};
 inline constexpr FieldRange kLiangH{"h(mm)", "mm", 0, kLargestSection, true, true};
@@ -161,7 +191,7 @@ inline constexpr FieldRange kLiangHf{"hf(mm)", "mm", 0, kLargestSection, false, 
 inline constexpr FieldRange kLiangBf1{"bf'(mm)", "mm", 0, kWidestFlange, false, true};
 inline constexpr FieldRange kLiangHf1{"hf'(mm)", "mm", 0, kLargestSection, false, true};
 // A factor on the concrete's shear strength: above 0, and no code raises it past 1.5.
-inline constexpr FieldRange kLiangShearAdjust{"砼抗剪强度调整系数", "", 0, 1.5, true};
+inline constexpr FieldRange kLiangShearAdjust{"砼抗剪强度调整系数", "", kLeastFactor, 1.5};
 inline constexpr FieldRange kLiangSpacing{"箍筋间距(mm)", "mm", 0, kWidestSpacing, true, true};
 inline constexpr FieldRange kLiangMode{"配筋方式", "", 1, 2, false, true};
 inline constexpr FieldRange kLiangReportLevel{"报表级别", "", 0, 2, false, true};
@@ -174,13 +204,14 @@ inline constexpr FieldRange kZhuBf1{"bf'(mm)", "mm", 0, kWidestFlange, false, tr
 inline constexpr FieldRange kZhuHf{"hf(mm)", "mm", 0, kLargestSection, false, true};
 inline constexpr FieldRange kZhuHf1{"hf'(mm)", "mm", 0, kLargestSection, false, true};
 inline constexpr FieldRange kZhuD{"D(mm)", "mm", 0, kLargestSection, false, true};
-inline constexpr FieldRange kZhuL0{"柱计算长度(m)", "m", 0, kTallestColumn, true};
+inline constexpr FieldRange kZhuL0{"柱计算长度(m)", "m", kShortestLength, kTallestColumn};
 inline constexpr FieldRange kZhuCover{"配筋计算as(mm)", "mm", 0, kDeepestCover, true, true};
 inline constexpr FieldRange kZhuMx{"弯矩Mx(kN.m)", "kN.m", -kLoadReach, kLoadReach};
 inline constexpr FieldRange kZhuMy{"弯矩My(kN.m)", "kN.m", -kLoadReach, kLoadReach};
 inline constexpr FieldRange kZhuVx{"剪力Vx(kN)", "kN", -kLoadReach, kLoadReach};
 inline constexpr FieldRange kZhuVy{"剪力Vy(kN)", "kN", -kLoadReach, kLoadReach};
-inline constexpr FieldRange kZhuN{"轴向压力N(kN)", "kN", 0, 1000000};
+// Compression positive; a column in tension (N below 0) has its own design.
+inline constexpr FieldRange kZhuN{"轴向压力N(kN)", "kN", -1000000, 1000000};
 inline constexpr FieldRange kZhuMx1{"弯矩Mx1(kN.m)", "kN.m", -kLoadReach, kLoadReach};
 inline constexpr FieldRange kZhuMx2{"弯矩Mx2(kN.m)", "kN.m", -kLoadReach, kLoadReach};
 inline constexpr FieldRange kZhuMy1{"弯矩My1(kN.m)", "kN.m", -kLoadReach, kLoadReach};

@@ -15,10 +15,17 @@ class CBase_SGT;
 
 // Why the column cannot be designed, "" when it can: a section kind or
 // reinforcement mode outside its list, or the first value out of its range
-// (kv::beams, ranges.h), as also against the section's depth, each named with
+// (kv::beams, ranges.h), then the fit rules (fits.h: as below half the depth,
+// an I section's flanges leaving a web, the concrete grade), each named with
 // its value. zhu_calculate tells it on the message channel and writes nothing;
 // the dialog's 计算, 读数据 and the opening of an item refuse from it.
 std::string zhu_input_fault(const CZhuData& column);
+
+// "" when the design takes the section as what it is (a rectangle); else
+// "截面型式 圆形截面  不能计算" with its kind's name. The design refuses it on the
+// message channel, the dialog's 计算 in a box.
+std::string liang_kind_refusal(const CLiangData& beam);
+std::string zhu_kind_refusal(const CZhuData& column);
 
 // The result lines into a fresh "Message.Box" of the current folder. 0 when the
 // file cannot be made or written (nothing is put in place; the column says so on
@@ -33,7 +40,8 @@ int liang_report(CLiangData& beam, std::FILE* fp, CBase_SGT* drawing);
 int zhu_report(CZhuData& column, std::FILE* fp, CBase_SGT* drawing);
 
 // The beam section's values against their ranges (kv::beams, ranges.h), the
-// flanges its kind has above 0 and as above the height, first one first. The
+// flanges its kind has above 0, then the fit rules (fits.h: as below half of h,
+// the flanges leaving a web, the concrete grade), first one first. The
 // design refuses them; the dialog asks before it runs, and 读数据 and the
 // opening of an item refuse from it too.
 kv::check::DataCheck liang_check(const CLiangData& beam);

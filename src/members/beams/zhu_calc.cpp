@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -12,6 +13,7 @@
 #include "codes/guifan.h"
 #include "design/pj_column.h"
 #include "drawing/base_sgt.h"
+#include "members/beams/fits.h"
 #include "members/beams/ranges.h"
 #include "members/beams/sections.h"
 #include "report/script.h"
@@ -55,7 +57,17 @@ void WriteConditions(const CZhuData& d, std::FILE* fp) {
 
 }  // namespace
 
+std::string zhu_kind_refusal(const CZhuData& d) {
+    return kv::beams::SectionKindRefusal(d.Kind, kKindNames, static_cast<int>(std::size(kKindNames)));
+}
+
 int zhu_design(CZhuData& d, std::FILE* fp) {
+    // The design sees b and h only: an I or circular section would be given a
+    // rectangle's steel under its own name.
+    if (const std::string refusal = zhu_kind_refusal(d); !refusal.empty()) {
+        tell_error(kv::err::kDataError, refusal);
+        return 0;
+    }
     // The design takes N, N·mm and mm, the axial force negative in compression.
     float Mx = d.Mx * 1000000.0f, My = d.My * 1000000.0f;
     const float Vx = std::fabs(d.Vx) * 1000.0f, Vy = std::fabs(d.Vy) * 1000.0f;
@@ -202,16 +214,19 @@ std::string zhu_input_fault(const CZhuData& d) {
     if (d.Kind == 3) check.Below("配筋计算as(mm)", d.Cover, "D的一半", d.D / 2.0);
     else check.Below("配筋计算as(mm)", d.Cover, "h的一半", d.H / 2.0);
     if (d.Kind == 1) check.Below("配筋计算as(mm)", d.Cover, "b的一半", d.B / 2.0);
+    if (d.Kind == 2) kv::beams::FlangesFit(check, d.H, d.Hf, d.Hf1);
+    kv::beams::GradeFits(check, d.ConGrade);
     check.In(kZhuSpacing, d.StirrupSpacing).In(kZhuSeismic, d.Seismic).In(kZhuReportLevel, d.ReportLevel);
     return check.message();
 }
 
 int zhu_calculate(CZhuData& d) {
     JS_ERROR_CODE = 0;
-    if (const std::string fault = zhu_input_fault(d); !fault.empty()) {
-        tell_error(kv::err::kDataError, fault);
-        return 0;
-    }
+    for (const std::string& fault : {zhu_input_fault(d), zhu_kind_refusal(d)})
+        if (!fault.empty()) {
+            tell_error(kv::err::kDataError, fault);
+            return 0;
+        }
     std::FILE* fp = open_file_no_comment("Message.Box", "wt");
     if (!fp) {
         tell_error1(kv::err::kFailure, "Can't open %s", "Message.Box");

@@ -478,13 +478,29 @@ kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
         .In(g::kUnitLoad, r.m_fLoad)
         .In(g::kUnitCover, r.m_fAs)
         .Below(g::kUnitCover.label, r.m_fAs, "板厚", r.m_nSlabThick)
+        .Below(g::kUnitCover.label, r.m_fAs, "板厚的一半", r.m_nSlabThick / 2.0)
+        .In(g::kConGrade, r.m_nConGrade)
         .In(g::kSquareColumn, r.m_nSquareCol)
         .In(g::kHasCap, r.m_nHasCap);
     if (r.m_nSquareCol) check.In(g::kColB, r.m_nColB).In(g::kColH, r.m_nColH);
     else check.In(g::kColD, r.m_nColD);
+    // The column stands inside its slab unit (B across the unit's width, H along its length).
+    const int across = r.m_nSlabWidth, along = r.m_nSlabLength;
+    if (r.m_nSquareCol) check.NotAbove(g::kColB, r.m_nColB, "板单元宽", across).NotAbove(g::kColH, r.m_nColH, "板单元长", along);
+    else check.NotAbove(g::kColD, r.m_nColD, "板单元宽", across).NotAbove(g::kColD, r.m_nColD, "板单元长", along);
     if (r.m_nHasCap) {
         if (r.m_nSquareCol) check.In(g::kCapB, r.m_nCapB).In(g::kCapH, r.m_nCapH);
         else check.In(g::kCapD, r.m_nCapD);
+        // The cap spreads from the column's faces and ends inside the unit.
+        if (r.m_nSquareCol)
+            check.NotBelow(g::kCapB, r.m_nCapB, "柱长", r.m_nColB)
+                .NotBelow(g::kCapH, r.m_nCapH, "柱宽", r.m_nColH)
+                .NotAbove(g::kCapB, r.m_nCapB, "板单元宽", across)
+                .NotAbove(g::kCapH, r.m_nCapH, "板单元长", along);
+        else
+            check.NotBelow(g::kCapD, r.m_nCapD, "直径", r.m_nColD)
+                .NotAbove(g::kCapD, r.m_nCapD, "板单元宽", across)
+                .NotAbove(g::kCapD, r.m_nCapD, "板单元长", along);
         check.In(g::kCapThickness, r.m_nCapThick).In(g::kCapDown, r.m_nCapDown);
     }
     check.In(g::kStirrup, r.m_nStirrup).In(g::kReversedPanel, r.m_nReversedPanel);

@@ -46,6 +46,8 @@ inline constexpr FieldRange kLoads[13] = {
     {"右下柱q2(kN/m)", "kN/m", 0, kLoadTop}};
 
 // ---- 计算参数 ------------------------------------------------------------
+// The grades the grade boxes offer.
+inline constexpr FieldRange kConGrade{"砼强度等级", "", 15, 80, false, true};
 inline constexpr FieldRange kCover{"配筋计算as(mm)", "mm", 0, kThickest, false, true};
 inline constexpr FieldRange kRedistribution{"支座弯矩调幅幅度(%)", "%", 0, 100};
 // A column strip takes a share of the frame's moment, the middle strip the rest.

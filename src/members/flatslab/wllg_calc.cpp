@@ -232,11 +232,10 @@ int wllg_check_data(const CWllgData& d) {
         tell_error(kv::err::kDataError, text);
         ok = false;
     };
-    // A span text that does not read whole is told by the parser.
-    if (!CWllgData::parse_span_list(d.m_szSpans)) ok = false;
+    // The span text first, by field and token or text, then the ranges and the fits.
     if (const kv::check::DataCheck ranges = d.RangeCheck(); !ranges.ok()) refuse(ranges.message());
     Con_Prop concrete{};
-    if (!get_rc_property(d.m_nConGrade, &concrete) || !(concrete.Ec > 0))
+    if (ok && (!get_rc_property(d.m_nConGrade, &concrete) || !(concrete.Ec > 0)))
         refuse("混凝土强度等级无效 : " + std::to_string(d.m_nConGrade));
     if (ok) return 1;
     tell_error(kv::err::kDataError, "计算失败 ！");

@@ -195,9 +195,16 @@ std::optional<std::vector<float>> CWllgData::parse_span_list(const std::string& 
     return spans;
 }
 
+namespace {
+// A float as the shortest decimal that reads back to it: a message names 4.2,
+// not 4.199999809, and the order of two floats is kept.
+double Shown(float value) { return std::strtod(kv::check::FormatNumber(value).c_str(), nullptr); }
+}  // namespace
+
 kv::check::DataCheck CWllgData::RangeCheck() const {
     namespace g = kv::flatslab::range;
     kv::check::DataCheck check;
+    check.Fail(SpanTextRefusal(m_szSpans));
     long long spans = 0;
     check.Fail(SpanRangeRefusal(m_szSpans, &spans));
     check.In(g::kStripWidth, m_nStripWidth).In(g::kSlabThickness, m_nSlabThick).In(g::kMidStorey, m_nMidStorey);
@@ -213,11 +220,37 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
         if (round[i]) check.In(g::kColumnD[i], d[i]);
         else check.In(g::kColumnB[i], b[i]).In(g::kColumnH[i], h[i]);
     }
+    // A column is narrower than each span it stands at: the left edge column
+    // at the first, the right at the last, the middle ones at every span.
+    if (const std::vector<float> l = QuietSpans(m_szSpans); check.ok() && !l.empty()) {
+        const std::size_t shortest = static_cast<std::size_t>(std::min_element(l.begin(), l.end()) - l.begin());
+        const std::size_t at[3] = {0, shortest, l.size() - 1};
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && l.size() < 2) continue;
+            const std::string span = "第" + std::to_string(at[i] + 1) + "跨跨长";
+            const double mm = Shown(l[at[i]]) * 1000;
+            if (round[i]) check.NotAbove(g::kColumnD[i], d[i], span, mm);
+            else check.NotAbove(g::kColumnH[i], h[i], span, mm);
+        }
+    }
     const float loads[13] = {m_fUpLeftA,   m_fLowLeftA,   m_fUpRightA,  m_fLowRightA,  m_fSlabQ,
                              m_fUpLeftQ1,  m_fLowLeftQ1,  m_fUpRightQ1, m_fLowRightQ1, m_fUpLeftQ2,
                              m_fLowLeftQ2, m_fUpRightQ2,  m_fLowRightQ2};
     for (int i = 0; i < 13; ++i) check.In(g::kLoads[i], loads[i]);
-    check.In(g::kCover, m_nAs).Below(g::kCover.label, m_nAs, "板带厚", m_nSlabThick).In(g::kRedistribution, m_fRedist);
+    // A side load ends within its storey's column (its a, q1 and q2 are entries
+    // i, i + 5 and i + 9); a load of nothing has no length to fit, and the upper
+    // columns stand on a middle storey only.
+    auto sideLoad = [&](int i, const char* storey, float height) {
+        if (loads[i + 5] != 0 || loads[i + 9] != 0) check.NotAbove(g::kLoads[i], Shown(loads[i]), storey, Shown(height));
+    };
+    for (int i : {1, 3}) sideLoad(i, "下层高", m_fLowerHeight);
+    if (m_nMidStorey)
+        for (int i : {0, 2}) sideLoad(i, "上层高", m_fUpperHeight);
+    check.In(g::kConGrade, m_nConGrade)
+        .In(g::kCover, m_nAs)
+        .Below(g::kCover.label, m_nAs, "板带厚", m_nSlabThick)
+        .Below(g::kCover.label, m_nAs, "板带厚的一半", m_nSlabThick / 2.0)
+        .In(g::kRedistribution, m_fRedist);
     const float col[3] = {m_fColEdge, m_fColMid, m_fColInner}, mid[3] = {m_fMidEdge, m_fMidMid, m_fMidInner};
     for (int i = 0; i < 3; ++i) check.In(g::kColumnStrip[i], col[i]);
     for (int i = 0; i < 3; ++i) check.In(g::kMiddleStrip[i], mid[i]);
@@ -239,4 +272,42 @@ std::string CWllgData::SpanRangeRefusal(const std::string& text, long long* span
     }
     if (spans) *spans = count;
     return refusal;
+}
+
+std::string CWllgData::SpanTextRefusal(const std::string& text) {
+    const char* const field = kv::flatslab::range::kSpan.label;
+    std::string unit;
+    int pos = 0;
+    long long count = 0;
+    while (read_one_unit_from_string(unit, text.c_str(), &pos) > 0) {
+        const std::size_t star = unit.find('*');
+        if (!kv::check::SpanTokenReads(unit)) return kv::check::SpanTokenMessage(field, unit);
+        if (star == std::string::npos) {
+            ++count;
+            continue;
+        }
+        const long long n = std::strtoll(unit.c_str() + star + 1, nullptr, 10);
+        if (n < 0) return kv::check::SpanTokenMessage(field, unit);
+        count += std::min(n, static_cast<long long>(kWllgMaxSpans) + 1);
+    }
+    std::string shown = text;
+    shown.erase(0, shown.find_first_not_of(" \t"));
+    shown.erase(shown.find_last_not_of(" \t") + 1);
+    if (shown.empty()) return std::string(field) + " 没有填写, 跨长输入有误 !";
+    if (count < 1) return std::string(field) + " " + shown + " 不足一跨, 跨长输入有误 !";
+    if (count > kWllgMaxSpans) return std::string(field) + " " + shown + " 多于 30 跨, 跨数不能超过 30 !";
+    return {};
+}
+
+std::vector<float> CWllgData::QuietSpans(const std::string& text) {
+    std::vector<float> spans;
+    if (!SpanTextRefusal(text).empty()) return spans;
+    std::string unit;
+    int pos = 0;
+    while (read_one_unit_from_string(unit, text.c_str(), &pos) > 0) {
+        const std::size_t star = unit.find('*');
+        const long long n = star == std::string::npos ? 1 : std::strtoll(unit.c_str() + star + 1, nullptr, 10);
+        spans.insert(spans.end(), static_cast<std::size_t>(n), static_cast<float>(std::atof(unit.c_str())));
+    }
+    return spans;
 }

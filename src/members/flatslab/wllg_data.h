@@ -84,6 +84,11 @@ public:
     // The refusal of the first span length of `text` out of its range ("" when
     // none is), over the tokens that read; with `spans`, how many spans they make.
     static std::string SpanRangeRefusal(const std::string& text, long long* spans = nullptr);
+    // The refusal of a span text the parser would refuse, naming the field and
+    // the token or the text ("" when it reads); tells nothing.
+    static std::string SpanTextRefusal(const std::string& text);
+    // The lengths of the spans of a text that reads (m), told nothing.
+    static std::vector<float> QuietSpans(const std::string& text);
 
     // The spans of a span text: "L" is one span of L m, "L*n" n spans of L m,
     // tokens separated by blanks or commas. nullopt after telling (301) why the

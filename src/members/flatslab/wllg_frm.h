@@ -138,8 +138,8 @@ private:
 };
 
 // Data the run refuses before it writes any work file: 201 naming the field
-// (or the span parser's 301 naming the token), then "计算失败 ！". 1 when the
-// data can be calculated.
+// and the value (a span text's token), then "计算失败 ！". 1 when the data can
+// be calculated.
 int wllg_check_data(const CWllgData& data);
 
 // The punching record's sketch as the item's drawing 5.

@@ -217,7 +217,7 @@ void CCircleBqData::CheckStations() {
 
 kv::check::DataCheck CCircleBqData::Check() const {
     return kv::shells::CheckShell({r, nullptr, t_top, t_bottom, r_const, f, true, beam_b, beam_h, q, as, &e_alpha, &e1_alpha,
-                                    beam_ini_factor, steam_cured, rebar_mode});
+                                    beam_ini_factor, steam_cured, rebar_mode, concrete_grade});
 }
 
 void CCircleBqData::Calculate() {

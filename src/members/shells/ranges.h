@@ -17,13 +17,16 @@ inline constexpr double kThickest = 2000;
 inline constexpr double kWidestBeam = 5000;
 inline constexpr double kDeepestBeam = 10000;
 
-inline constexpr FieldRange kSideA{"边长a(m)", "m", 0, kLongest, true};
-inline constexpr FieldRange kSideB{"边长b(m)", "m", 0, kLongest, true};
-inline constexpr FieldRange kRadius{"半径r(m)", "m", 0, kLongest, true};
+// The least plan size and rise: a millimetre, which the data file keeps (a
+// smaller one would be written as 0 and the item would not open again).
+inline constexpr double kShortest = 0.001;
+inline constexpr FieldRange kSideA{"边长a(m)", "m", kShortest, kLongest};
+inline constexpr FieldRange kSideB{"边长b(m)", "m", kShortest, kLongest};
+inline constexpr FieldRange kRadius{"半径r(m)", "m", kShortest, kLongest};
 inline constexpr FieldRange kTopThickness{"壳顶厚度(mm)", "mm", 0, kThickest, true, true};
 inline constexpr FieldRange kBottomThickness{"壳底厚度(mm)", "mm", 0, kThickest, true, true};
 inline constexpr FieldRange kConstRadius{"壳顶厚度不变区半径(m)", "m", 0, kLongest};
-inline constexpr FieldRange kRise{"矢高(m)", "m", 0, kLongest, true};
+inline constexpr FieldRange kRise{"矢高(m)", "m", kShortest, kLongest};
 inline constexpr FieldRange kEdgeBeamWidth{"边梁宽度(mm)", "mm", 0, kWidestBeam, true, true};
 inline constexpr FieldRange kRingBeamWidth{"环梁宽度(mm)", "mm", 0, kWidestBeam, true, true};
 // A height of 0: the edge member is the shell's edge arch alone.
@@ -35,6 +38,8 @@ inline constexpr FieldRange kCover{"配筋计算as(mm)", "mm", 0, kThickest, fal
 // The ring beam's axis distances, either side of the shell's edge: within a beam's depth.
 inline constexpr FieldRange kEAlpha{"eα(mm)", "mm", -kDeepestBeam, kDeepestBeam, false, true};
 inline constexpr FieldRange kE1Alpha{"e1α(mm)", "mm", -kDeepestBeam, kDeepestBeam, false, true};
+// The grades the grade box offers.
+inline constexpr FieldRange kConGrade{"混凝土强度等级", "", 15, 80, false, true};
 // Fields of the data file that no box edits.
 inline constexpr FieldRange kIniFactor{"截面设计系数", "", 0, 10};
 inline constexpr FieldRange kSteamCured{"蒸气养护或掺早强剂", "", 0, 1, false, true};

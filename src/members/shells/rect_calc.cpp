@@ -52,7 +52,7 @@ bool FiniteResults(const CRectBqData& d) {
 
 kv::check::DataCheck CRectBqData::Check() const {
     return kv::shells::CheckShell({a, &b, t_top, t_bottom, r_const, f, false, beam_b, beam_h, q, as, nullptr, nullptr,
-                                    beam_ini_factor, steam_cured, rebar_mode});
+                                    beam_ini_factor, steam_cured, rebar_mode, concrete_grade});
 }
 
 void CRectBqData::Calculate() {

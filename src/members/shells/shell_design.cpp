@@ -1,6 +1,7 @@
 #include "members/shells/shell_design.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "codes/material.h"
@@ -69,6 +70,11 @@ void DesignShellStrip(const SectionSettings& s, int bar, float M, float N, float
     DesignSection(column, s.rebar_mode, M * 1.0e6f, N * 1000, bmm, hmm, top, bottom);
 }
 
+namespace {
+// A float as the shortest decimal that reads back to it (4.2, not 4.199999809).
+double Shown(float value) { return std::strtod(kv::check::FormatNumber(value).c_str(), nullptr); }
+}  // namespace
+
 kv::check::DataCheck CheckShell(const ShellInput& in) {
     namespace r = kv::shells::range;
     kv::check::DataCheck check;
@@ -87,7 +93,20 @@ kv::check::DataCheck CheckShell(const ShellInput& in) {
     check.In(r::kIniFactor, in.beam_ini_factor)
         .In(r::kSteamCured, in.steam_cured)
         .In(r::kRebarMode, in.rebar_mode)
-        .Below(r::kCover.label, in.as, "壳顶厚度", in.t_top);
+        .In(r::kConGrade, in.concrete_grade)
+        .Below(r::kCover.label, in.as, "壳顶厚度", in.t_top)
+        .Below(r::kCover.label, in.as, "壳顶厚度的一半", in.t_top / 2.0);
+    // The edge or ring beam is designed with the same as; a height of 0 is the edge arch alone.
+    if (in.beam_h > 0)
+        check.Below(r::kCover.label, in.as, in.ring ? "环梁高度的一半" : "边梁高度的一半", in.beam_h / 2.0);
+    // The crown's zone of constant thickness ends at the plan's corners at the latest
+    // (the rectangle's half diagonal, the hexagon's side, the circle's radius), in whole mm.
+    if (check.ok()) {
+        const double reach = in.sideB ? std::hypot(in.size / 2.0, *in.sideB / 2.0) : in.size;
+        const double corner = std::floor(reach * 1000 + 1e-6) / 1000;
+        const char* plan = in.sideB ? "半对角线长" : in.ring ? "半径r" : "边长a";
+        check.NotAbove(r::kConstRadius, Shown(in.r_const), plan, in.sideB ? corner : Shown(in.size));
+    }
     return check;
 }
 

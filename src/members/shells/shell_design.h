@@ -41,11 +41,14 @@ struct ShellInput {
     const int* e1_alpha;
     float beam_ini_factor;
     int steam_cured, rebar_mode;
+    int concrete_grade;
 };
 
 // Every value against its entry of the shells' range table (ranges.h), first
-// one first in the dialog's order, then an as as deep as the crown. The tables'
-// own limits (the rise, thinness and side ratios) are the engine's to judge.
+// one first in the dialog's order, then the fits of the parts: an as as deep as
+// the crown, or half the crown or the edge beam; a constant-thickness zone
+// reaching past the plan's corners. The tables' own limits (the rise, thinness
+// and side ratios) are the engine's to judge.
 kv::check::DataCheck CheckShell(const ShellInput& in);
 
 // Every value of the list is a number (no overflow); otherwise says so and

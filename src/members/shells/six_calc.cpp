@@ -57,7 +57,7 @@ bool FiniteResults(const CSixBqData& d) {
 
 kv::check::DataCheck CSixBqData::Check() const {
     return kv::shells::CheckShell({a, nullptr, t_top, t_bottom, r_const, f, false, beam_b, beam_h, q, as, nullptr, nullptr,
-                                    beam_ini_factor, steam_cured, rebar_mode});
+                                    beam_ini_factor, steam_cured, rebar_mode, concrete_grade});
 }
 
 void CSixBqData::Calculate() {

@@ -36,8 +36,9 @@ int ban_floor_load(BAN_FIELDS& bs);
 // ---- internal forces and reinforcement ---------------------------------------
 
 // The slab's values that no slab can have (a span or thickness of 0, a span
-// over 1000 m, a cover as deep as the slab, a factor below 0, a load beyond
-// 10⁸ kPa either way, a number that is none), first one first.
+// over 1000 m, a factor below 0, a load beyond 10⁸ kPa either way, a grade no
+// combo offers, a number that is none), then the parts that do not fit the
+// slab (fits.h: a cover from mid-depth on), first one first.
 // The run refuses them; the dialog asks before it runs.
 kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs);
 

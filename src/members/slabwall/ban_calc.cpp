@@ -13,6 +13,7 @@
 #include "design/plate_table.h"
 #include "design/steeltext.h"
 #include "members/slabwall/ban.h"
+#include "members/slabwall/fits.h"
 
 BEM_PLT& ban_plate_table() {
     static BEM_PLT table;
@@ -54,13 +55,14 @@ kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs) {
         .In(r::kBanWidth, bs.Width)
         .In(r::kBanThickness, bs.Thickness)
         .In(r::kBanCover, bs.Cover)
-        .Below("配筋计算as(mm)", bs.Cover, "板厚", bs.Thickness)
         .In(bs.Kind == 1 ? r::kBanFloorLoad : r::kBanRoofLoad, bs.Load)
         .In(r::kBanMidFactor, bs.MidFactor)
         .In(r::kBanEdgeFactor, bs.EdgeFactor)
         .In(r::kBanWallThickness, bs.WallThickness)
         .In(r::kBanFixity, bs.Fixity);
     for (float moment : bs.EdgeMoment) check.In(r::kBanEdgeMoment, moment);
+    check.In(r::kConGrade, bs.ConGrade);
+    kv::slabwall::fit::Slab(check, bs);
     return check;
 }
 
@@ -134,6 +136,8 @@ int ban_cal(BAN_JS_STRUCT& bs, std::FILE* fp) {
     }
     design->Ini_QiangBan(bs.ConGrade, bs.BarGrade, 1, 0, bs.Cover, bs.Cover, 0, 1.0f, bs.Steam, 0, 1.0f, 1, 1.0f,
                          1.0f, 1.0f, 1.0f);
+    // A grade without material data has been told; no steel is designed from it.
+    if (!design->mat.ok) return 0;
     float as[kSections], asc[kSections];  // tension and compression steel of each section
     for (int k = 0; k < kSections; ++k) {
         design->set_value(m[k] * 1.0e6f, 0, 0, 1000.0f, static_cast<float>(bs.Thickness), k <= kMy ? 1 : 0, 1.2f, 0);

@@ -1,4 +1,5 @@
 #include "members/slabwall/ban.h"
+#include "members/slabwall/fits.h"
 
 #include "platform/services.h"
 
@@ -36,6 +37,7 @@ kv::check::DataCheck ban_roof_load_check(const BAN_FIELDS& bs) {
         .In(r::kSoilGamma, bs.RoofSoilGamma)
         .In(r::kRoofOther, bs.RoofOther)
         .In(r::kRoofQe, bs.RoofQe);
+    kv::slabwall::fit::SoilLoad(check, bs.RoofSoilH, bs.RoofSoilGamma);
     if (check.ok()) check.In(r::kRoofLoad, RoofLoad(bs));
     return check;
 }
@@ -73,6 +75,7 @@ kv::check::DataCheck ban_floor_load_check(const BAN_FIELDS& bs) {
         .In(r::kSoilH, bs.FloorSoilH)
         .In(r::kSoilGamma, bs.FloorSoilGamma)
         .In(r::kFloorQe, bs.FloorQe);
+    kv::slabwall::fit::SoilLoad(check, bs.FloorSoilH, bs.FloorSoilGamma);
     if (!check.ok()) return check;
     float q = 0;
     if (!FloorLoad(bs, q)) return check.Fail("上部建筑物自重计入底板荷载时，基础面积应大于0 !");

@@ -16,8 +16,9 @@ class CBase_SGT;
 
 // The lip's values that no lip can have (a length, depth, door side or stirrup
 // spacing of 0, a load position or haunch below 0, a cover as deep as the
-// section, a load qi or qe beyond 10⁸ kN/m or kN/m² either way, a number that
-// is none), first one first. The run refuses them
+// section, a load qi or qe beyond 10⁸ kN/m or kN/m² either way, a grade no
+// combo offers, a number that is none), then the parts that do not fit the lip
+// (fits.h), first one first. The run refuses them
 // before it asks anything; the dialog asks before it runs.
 kv::check::DataCheck mkq_check(const CMkqData& lip);
 

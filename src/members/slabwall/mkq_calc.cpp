@@ -7,6 +7,7 @@
 #include "base/textio.h"
 #include "design/pj_beam.h"
 #include "members/slabwall/ban.h"
+#include "members/slabwall/fits.h"
 #include "members/slabwall/mkq.h"
 #include "platform/services.h"
 #include "report/script.h"
@@ -52,16 +53,16 @@ float mkq_min_ratio(float defaultRatio) { return std::max(defaultRatio, 0.0025f)
 kv::check::DataCheck mkq_check(const CMkqData& lip) {
     namespace r = kv::slabwall::range;
     kv::check::DataCheck check;
-    const int haunch = lip.Shape == 2 ? lip.Haunch : 0;
     check.In(r::kMkqLength, lip.Length).In(r::kMkqDepth, lip.Depth).In(r::kMkqL1, lip.L1).In(r::kMkqL2, lip.L2);
     if (lip.Shape == 2) check.In(r::kMkqHaunch, lip.Haunch);
     check.In(r::kMkqLa, lip.La)
         .In(r::kMkqQi, lip.Qi)
         .In(r::kMkqQe, lip.Qe)
         .In(r::kMkqCover, lip.Cover)
-        .Below("配筋计算as(mm)", lip.Cover, "截面高", static_cast<double>(lip.Depth) + haunch)
         .In(r::kMkqShearAdjust, lip.ShearAdjust)
-        .In(r::kMkqSpacing, lip.StirrupSpacing);
+        .In(r::kMkqSpacing, lip.StirrupSpacing)
+        .In(r::kConGrade, lip.ConGrade);
+    kv::slabwall::fit::DoorFrame(check, lip);
     return check;
 }
 
@@ -106,6 +107,8 @@ int mkq_cal(CMkqData& lip, std::FILE* fp) {
     }
     beam->Ini_Liang(lip.ConGrade, lip.BarGrade, lip.StirrupGrade, 0, lip.Cover, lip.Cover, 0, h, L, lip.ShearAdjust,
                     lip.Steam, 0, 1.0f, 1, 1.0f, 1.0f, 1.0f, 1.0f);
+    // A grade without material data has been told; no steel is designed from it.
+    if (!beam->mat.ok) return 0;
     beam->min_PJ[0] = mkq_min_ratio(beam->min_PJ[0]);
     beam->min_PJ[1] = mkq_min_ratio(beam->min_PJ[1]);
     beam->Set_min_PJ(beam->min_PJ[0], beam->min_PJ[1], -1.0f);

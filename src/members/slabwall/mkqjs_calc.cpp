@@ -219,6 +219,8 @@ int CMkqJiSuan::CalPeiJin() {
         beam.Ini_Liang(data.ConGrade, data.ZongJinGrade, data.GuJinGrade, 0, cover, cover, 0, H, 1.0f, 1.0f,
                        data.ZhengQiYangHu ? 1 : 0, 1, static_cast<float>(door), static_cast<int>(r.A), r.Qh * 1000.0f,
                        q * 1000.0f, std::fabs(r.Z), 1.0f);
+        // A grade without material data has been told; no steel is designed from it.
+        if (!beam.mat.ok) return 0;
         beam.corbel = r.CheckKind != 0 ? 1 : 0;
         beam.set_value(r.M * 1000000.0f, r.Qv * 1000.0f, 0.0f, 1000.0f, H, 1, 1.2f, 0);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/textio.h"
+#include "members/slabwall/fits.h"
 #include "members/slabwall/ranges.h"
 #include "base/toolfile.h"
 #include "platform/profile.h"
@@ -183,10 +184,10 @@ kv::check::DataCheck CMkqJsData::RangeCheck() const {
         else
             notAbove(g::kMkqJsL2, s.L2, g::kMkqJsL, s.L);
         in(g::kMkqJsQe, s.qe);
-        check.In(g::kMkqJsCover, as)
-            .Below(g::kMkqJsCover.label, as, (G_MkqSideName[i] + " 截面高").c_str(), static_cast<double>(s.h) + s.ha);
+        check.In(g::kMkqJsCover, as);
+        kv::slabwall::fit::CoverOnBothFaces(check, as, G_MkqSideName[i] + " 截面高", static_cast<double>(s.h) + s.ha);
     }
-    check.In(g::kMkqJsAreaFactor, PeiJinXiShu);
+    check.In(g::kMkqJsAreaFactor, PeiJinXiShu).In(g::kMkqJsConGrade, ConGrade);
     // Minimum, optimal, maximum: each inside its entry and the three in order.
     float shortest = Side[0].L;
     for (const MkqSide& s : Side) shortest = std::min(shortest, s.L);

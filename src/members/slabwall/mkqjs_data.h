@@ -71,8 +71,9 @@ public:
     int CheckData() override;
     // Every value against the module's range table (ranges.h), in the order of
     // the grids, each side's named with the side; then the bounds that follow
-    // another value (a chamfer within its side, the loads on it, the bar and
-    // tie ranges in order), named with both values.
+    // another value (a chamfer within its side, the loads on it, the bars on
+    // both faces below the side's mid-depth, the bar and tie ranges in order),
+    // named with both values.
     kv::check::DataCheck RangeCheck() const;
     // 1 when read; 0 when the file cannot be opened, is not a data file
     // ("Mkq_V10") or a line is missing or does not hold its values: the object

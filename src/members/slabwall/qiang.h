@@ -26,9 +26,10 @@ int qiang_calculate(CLkqData& wall);
 void qiang_interior_strip(CLkqData& wall);
 
 // The wall's values that no wall can have (a span or thickness of 0, a span
-// over 1000 m, a cover as deep as the wall, a factor below 0, a face or
-// vertical load beyond 10⁸ kPa or kN/m either way, a number that is none), first
-// one first. The run refuses them; the dialog asks before it runs.
+// over 1000 m, a factor below 0, a face or vertical load beyond 10⁸ kPa or
+// kN/m either way, a grade no combo offers, a number that is none), then the
+// parts that do not fit the wall (fits.h: a cover from mid-depth on), first one
+// first. The run refuses them; the dialog asks before it runs.
 kv::check::DataCheck qiang_check(const CLkqData& wall);
 
 // Internal forces and reinforcement, lines into `fp`, results into the record.

@@ -13,6 +13,7 @@
 #include "design/plate_table.h"
 #include "design/steeltext.h"
 #include "members/slabwall/ban.h"
+#include "members/slabwall/fits.h"
 #include "members/slabwall/qiang.h"
 
 TAB_PLT3& qiang_tri_table() {
@@ -154,16 +155,14 @@ kv::check::DataCheck qiang_check(const CLkqData& w) {
     // The interior wall's height is its buckling length.
     check.In(interior ? r::kInnerHeight : r::kWallHeight, w.Height)
         .In(interior ? r::kInnerThickness : r::kWallThickness, w.Thickness)
-        .In(r::kWallCover, w.Cover)
-        .Below("配筋计算as(mm)", w.Cover, "墙厚", w.Thickness)
-        // A wall is designed with bars on both faces: from half its thickness on
-        // they would stand on one line, and the design finds no section.
-        .Below("配筋计算as(mm)", w.Cover, "墙厚的一半", w.Thickness / 2.0);
+        .In(r::kWallCover, w.Cover);
+    kv::slabwall::fit::Wall(check, w);
     // A wall in tension is the calculation's own refusal, with its message.
     if (w.VertLoad < 0)
         check.Number("竖向均布荷载设计值(kN/m)", w.VertLoad);
     else
         check.In(r::kWallVertLoad, w.VertLoad);
+    check.In(r::kConGrade, w.ConGrade);
     if (interior) return check;
     check.In(r::kWallLoad, w.Load)
         .In(r::kWallTriLoad, w.TriLoad)
@@ -195,6 +194,8 @@ int qiang_cal(CLkqData& w, std::FILE* fp) {
     }
     beam->Ini_QiangBan(w.ConGrade, w.BarGrade, 1, 0, w.Cover, w.Cover, 0, 1.0f, w.Steam, 0, 1.0f, 1, 1.0f, 1.0f,
                        1.0f, 1.0f);
+    // A grade without material data has been told; no steel is designed from it.
+    if (!beam->mat.ok) return 0;
     const float mv = VerticalDesignMoment(m);
     const float n = -w.VertLoad;  // compression negative
     if (n > 0) {

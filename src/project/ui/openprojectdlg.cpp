@@ -5,6 +5,8 @@
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
+#include "project/ui/projectlock.h"
 
 #include <cerrno>
 #include <QComboBox>
@@ -186,6 +188,8 @@ void CDlgOpenProject::accept() {
     m_gcxx.m_strNumber = S(m_number->text().left(kFieldChars));
     m_gcxx.m_strPath = S(m_path->text());
     m_chosen.clear();
+    m_heldElsewhere = false;
+    m_cannotWrite.clear();
     QDialog::accept();
 
     // Enter the folder, creating it when it does not exist; a folder that can be
@@ -195,6 +199,7 @@ void CDlgOpenProject::accept() {
     // A folder typed without its path is below the current folder; it is made
     // absolute first, as entering it changes the current folder.
     if (folder.front() != '/') folder = kv::platform::CurrentFolder() + folder;
+    const std::string previous = kv::platform::CurrentFolder();
     if (!kv::platform::SetCurrentFolder(folder)) {
         if (!MakeDirectory(folder.c_str()) || !kv::platform::SetCurrentFolder(folder)) {
             m_folderError = errno;
@@ -202,13 +207,41 @@ void CDlgOpenProject::accept() {
         }
     }
     m_chosen = kv::platform::WithTrailingSlash(kv::platform::ResolveExisting(folder));
+
+    // A folder that takes no file (a read-only or full disk) is opened to be
+    // read, told once here: every save would fail for the same reason.
+    const kv::platform::WriteResult writable = kv::platform::TryReplace(m_chosen + kProjectFileName);
+    if (!writable) {
+        m_cannotWrite = writable.Reason();
+        kv::project::ReleaseProjectFolder(m_chosen);
+        kv::MessageBox(kv::platform::WithReason("工程文件夹 " + m_chosen +
+                                                    " 不能写入，工程只能查看：计算结果和对工程的修改都不能保存。",
+                                                m_cannotWrite),
+                       kv::MB_OK | kv::MB_ICONWARNING);
+        return;
+    }
+    // Two programs saving into one project would undo each other's work.
+    const kv::project::FolderClaim claim = kv::project::ClaimProjectFolder(m_chosen);
+    if (claim.result == kv::project::FolderClaim::HeldElsewhere) {
+        m_heldElsewhere = true;
+        m_chosen.clear();
+        kv::platform::SetCurrentFolder(previous);
+        kv::MessageBox(claim.holder, kv::MB_OK | kv::MB_ICONWARNING);
+        return;
+    }
     if (!m_gcxx.WriteBox(m_chosen))
         kv::TellFailedWrite(kv::FailedWrite::Save, m_chosen + "GCXX.BOX", kv::platform::ReasonOf(errno));
 }
 
-int SelectWorkPath(QWidget* owner, CGcxx& out, const std::string& startFolder, const std::string& captionSuffix) {
+int SelectWorkPath(QWidget* owner, CGcxx& out, const std::string& startFolder, const std::string& captionSuffix,
+                   bool* readOnly) {
     CDlgOpenProject dlg(owner, startFolder, captionSuffix);
     int ok = dlg.exec() == QDialog::Accepted ? 1 : 0;
+    // The project that stays open keeps its information.
+    if (ok && dlg.HeldElsewhere()) {
+        out = G_Gcxx;
+        return 0;
+    }
     G_Gcxx = dlg.Record();
     if (ok && dlg.ChosenFolder().empty()) {
         // A project needs a folder to write its files into.
@@ -217,6 +250,7 @@ int SelectWorkPath(QWidget* owner, CGcxx& out, const std::string& startFolder, c
         ok = 0;
     }
     if (ok) G_Gcxx.m_strPath = dlg.ChosenFolder();
+    if (readOnly) *readOnly = ok && dlg.CannotWrite();
     out = G_Gcxx;
     return ok;
 }

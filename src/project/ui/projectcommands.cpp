@@ -5,15 +5,18 @@
 #include "app/moduletable.h"
 #include "app/worksetting.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/textio.h"
 #include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/sharedfolder.h"
 #include "platform/textfile.h"
 #include "project/project.h"
 #include "project/ui/modulecommands.h"
 #include "project/ui/openprojectdlg.h"
+#include "project/ui/projectlock.h"
 #include "views/bbdoc.h"
 #include "views/bbview.h"
 #include "views/cxview.h"
@@ -35,8 +38,36 @@ std::vector<std::string> ModuleRowNames() {
     return names;
 }
 
-// The module choice; false when cancelled (nothing changes then).
-bool ChooseModules(CMainFrame& frame) {
+// A project opened in a folder that takes no file: the user was told so when it
+// opened, and is told again only of a change of the project that could not be
+// saved.
+bool g_readOnlyProject = false;
+// The project's table as it was read or last saved.
+CProject g_savedTable;
+
+bool SameTable(const CProject& a, const CProject& b) {
+    return a.m_nSelected == b.m_nSelected && a.m_nCount == b.m_nCount && a.m_nItemNo == b.m_nItemNo;
+}
+
+kv::platform::WriteResult WriteProjectFile() {
+    const auto saved = G_Project.SavePrj(ModuleRowNames());
+    if (saved) g_savedTable = G_Project;
+    return saved;
+}
+
+// Saves the project being left: a project opened read-only says nothing more
+// (a change it could not keep was told when it was made).
+void SaveProjectOnLeaving() {
+    if (!g_readOnlyProject) {
+        SaveProjectFile();
+        return;
+    }
+    if (!SameTable(G_Project, g_savedTable)) WriteProjectFile();
+}
+
+// The module choice; false when cancelled (nothing changes then). `save`: the
+// choice goes to the project file.
+bool ChooseModules(CMainFrame& frame, bool save = true) {
     CDlgSelectModule dlg(&frame, ModuleRowNames());
     for (int i = 0; i < CDlgSelectModule::kFlags; ++i)
         dlg.m_nFlags[static_cast<std::size_t>(i)] = G_Project.m_nSelected[static_cast<std::size_t>(i)];
@@ -45,7 +76,7 @@ bool ChooseModules(CMainFrame& frame) {
         G_Project.m_nSelected[static_cast<std::size_t>(row)] = dlg.m_nFlags[static_cast<std::size_t>(row)];
     // The choice goes to the project file at once: a program that ends before
     // the first item is added must not lose it.
-    if (frame.m_bProjectOpen) SaveProjectFile();
+    if (frame.m_bProjectOpen && save) SaveProjectFile();
     frame.OnBackToProject();
     return true;
 }
@@ -53,7 +84,8 @@ bool ChooseModules(CMainFrame& frame) {
 }  // namespace
 
 int SaveProjectFile() {
-    const auto saved = G_Project.SavePrj(ModuleRowNames());
+    if (g_readOnlyProject && SameTable(G_Project, g_savedTable)) return 1;
+    const auto saved = WriteProjectFile();
     // The item table lives only in memory until it is saved: say when it is not.
     if (!saved) kv::TellFailedWrite(kv::FailedWrite::Save, kv::platform::CurrentFolder() + kProjectFileName, saved.Reason());
     return saved ? 1 : 0;
@@ -68,7 +100,8 @@ void OnOpenProject(CMainFrame& frame) {
     firstRun = false;
 
     CGcxx chosen;
-    if (!SelectWorkPath(&frame, chosen, G_strWorkPath, kv::app::WorkSetTitleSuffix(G_WorkSet))) {
+    bool readOnly = false;
+    if (!SelectWorkPath(&frame, chosen, G_strWorkPath, kv::app::WorkSetTitleSuffix(G_WorkSet), &readOnly)) {
         frame.OnOpenProjectCancelled();
         return;
     }
@@ -78,8 +111,14 @@ void OnOpenProject(CMainFrame& frame) {
     G_Project.m_strName = chosen.m_strName;
     G_Project.m_strNumber = chosen.m_strNumber;
     G_Project.m_strTime = chosen.m_strTime;
-    // Files a killed program was writing when it went: never any user's file.
-    kv::platform::RemoveStaleTemporaryFiles(G_strWorkPath);
+    // Files a killed program was writing when it went: never any user's file, nor
+    // one that another program still writing into an unlocked folder may hold.
+    const bool holdsFolder = kv::project::HoldsProjectFolder(G_strWorkPath);
+    kv::platform::RemoveStaleTemporaryFiles(G_strWorkPath,
+                                            holdsFolder ? 0 : kv::platform::kScratchFilesOfOthersAgeSeconds);
+    // Items whose 计算 a killed program left halfway get their earlier files back;
+    // only by the program that holds the folder, never under another's running 计算.
+    if (holdsFolder) kv::item::RestoreInterruptedRuns(G_strWorkPath);
     // The folder's own project: a folder without a project file is a new, empty
     // project (the previous project's items must not be saved into it). A project
     // file that cannot be read is kept aside before anything overwrites it.
@@ -102,12 +141,15 @@ void OnOpenProject(CMainFrame& frame) {
         G_Project.m_nCount.fill(0);
         for (auto& module : G_Project.m_nItemNo) module.fill(0);
     }
+    g_readOnlyProject = readOnly;
+    g_savedTable = G_Project;
     kv::app::WorkSetSwitch().switching = 0;
     frame.m_bProjectOpen = 1;
     // Windows left open would list the items of the project left while their
     // commands work on this one's: they are opened anew even when the choice is
-    // cancelled.
-    if (!ChooseModules(frame)) frame.OnBackToProject();
+    // cancelled. A project that cannot be written keeps the choice unsaved: its
+    // opening has said so.
+    if (!ChooseModules(frame, !readOnly)) frame.OnBackToProject();
 }
 
 void OnSelectItems(CMainFrame& frame) { ChooseModules(frame); }
@@ -151,7 +193,7 @@ void InstallProjectCommands(CMainFrame& frame) {
         return row >= 0 && row < kMaxModules && G_Project.m_nSelected[static_cast<std::size_t>(row)] != 0;
     };
     link.fillItemList = [](CBbDoc_KV& doc) { doc.RefreshItemList(false, false); };
-    link.saveProject = [] { SaveProjectFile(); };
+    link.saveProject = [] { SaveProjectOnLeaving(); };
     frame.SetProjectLink(std::move(link));
 
     SetProjectModeQuery([main = QPointer<CMainFrame>(&frame)] { return main && main->m_bProjectMode != 0; });
@@ -174,7 +216,11 @@ void InstallProjectCommands(CMainFrame& frame) {
     host.isProjectMode = [&frame] { return frame.m_bProjectMode != 0; };
     host.saveProject = [&frame] { return !frame.m_bProjectOpen || SaveProjectFile() != 0; };
     CBbDoc_KV::SetItemRunHost(std::move(host));
-    QObject::connect(&frame, &QObject::destroyed, [] { CBbDoc_KV::SetItemRunHost({}); });
+    QObject::connect(&frame, &QObject::destroyed, [] {
+        CBbDoc_KV::SetItemRunHost({});
+        // The program leaves the project: another may open it.
+        kv::project::ReleaseProjectFolder();
+    });
     CBbDoc_KV::SetCommandHandler(kv::cmd::kCalculate, [](CBbDoc_KV& doc) { doc.OnCalculate(); });
     CBbDoc_KV::SetCommandHandler(kv::cmd::kAddItem, [](CBbDoc_KV& doc) { doc.OnAddItem(); });
     CBbDoc_KV::SetCommandHandler(kv::cmd::kDeleteItem, [](CBbDoc_KV& doc) { doc.OnDeleteItem(); });

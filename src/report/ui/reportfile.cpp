@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "report/rtf.h"
+#include "report/rtfbytes.h"
 #include "report/script.h"
 #include "report/ui/clipboard.h"
 #include "report/ui/reportlayout.h"
@@ -40,7 +41,9 @@ namespace kv::report::ui {
 bool LooksLikeRtf(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(5) == "{\\rtf";
+    // A byte-order mark and blank lines may stand before the document.
+    const QByteArray head = f.read(4096);
+    return !kv::report::RtfDocumentIn(std::string_view(head.constData(), static_cast<std::size_t>(head.size()))).empty();
 }
 
 QFont PlainReportFont() {
@@ -205,8 +208,8 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     if (!doc) return false;
     const std::string file = kv::platform::ResolveExisting(path.toStdString());
     std::vector<std::string> runs;
-    if (file.empty() || !kv::platform::ReadTextFileRuns(file, runs) || runs.empty() || runs[0].empty() ||
-        runs[0].compare(0, 5, "{\\rtf") == 0)
+    if (file.empty() || LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) ||
+        runs.empty() || runs[0].empty())
         return false;
     // Lines as the book makes them: each line end closes a paragraph, and a last
     // line without one is a paragraph of its own.
@@ -259,6 +262,8 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     // ends inside a block become its line separators.
     std::vector<std::pair<int, int>> blocks;
     blocks.reserve(ranges.size());
+    std::vector<LineChars> lineChars;
+    lineChars.reserve(static_cast<std::size_t>(text.count(u'\n')) + 1);  // a line ends between two blocks too
     QChar* const chars = text.data();
     for (const auto& [from, to] : ranges) {
         int lines = 1;
@@ -268,6 +273,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
                 ++lines;
             }
         blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
+        CountLineChars(QStringView(text).mid(from, to - from), &lineChars);
     }
     RefillDocument(doc, [&](QTextCursor& at) {
         // The whole text goes in at once: each line end left between two blocks
@@ -290,7 +296,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
                 paragraphs.setBlockCharFormat(formats.text);
             }
     });
-    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks));
+    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks), std::move(lineChars));
     doc->setModified(false);
     if (ahead) {
         ahead->Loaded(*doc);

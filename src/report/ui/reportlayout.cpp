@@ -3,6 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -37,6 +40,9 @@ constexpr double kNoWrapWidth = 1e6;
 // line breaker time that grows with the square of the run (minutes for a line
 // of a megabyte). No word of a report comes near it.
 constexpr int kLongestWord = 4096;
+// A wrapped line ends short of the width by part of a word: about so many
+// narrow characters, reckoning a block's lines.
+constexpr double kWrapSlack = 3;
 
 // Whether `text` holds a run of more than kLongestWord characters with no
 // place where the line breaker may break it. The places are the breaker's own
@@ -54,6 +60,10 @@ bool HasUnbreakableRun(const QString& text) {
     }
     return text.size() - last > kLongestWord;
 }
+
+// Text places are kept in 64ths of a pixel, a length cut down to one: margins
+// and indents fall where a text view puts them.
+double Fixed(double length) { return std::trunc(length * 64) / 64; }
 
 }  // namespace
 
@@ -117,7 +127,12 @@ const ReportLayout::Metrics& ReportLayout::CharMetrics(int formatIndex) const {
     QFont font = document()->allFormats().value(formatIndex).toCharFormat().font().resolve(document()->defaultFont());
     if (paintDevice()) font = QFont(font, paintDevice());
     const QFontMetricsF metrics(font);
-    return *m_metrics.insert(formatIndex, {metrics.lineSpacing(), std::max(1.0, metrics.averageCharWidth())});
+    // What a report's narrow characters take on average (digits, spaces,
+    // letters, signs), and a wide one (a Chinese character).
+    static const QString narrow = QStringLiteral("0123456789 .-=:() abcdefghijklmnopqrstuvwxyz ABCDEFGHIKLMNRSVX");
+    static const QString wide = QString::fromUtf16(u"\u8BA1\u7B97\u7ED3\u679C\u5F2F\u77E9\u914D\u7B4B\u622A\u9762");
+    return *m_metrics.insert(formatIndex, {metrics.lineSpacing(), std::max(0.5, metrics.horizontalAdvance(narrow) / narrow.size()),
+                                           std::max(0.5, metrics.horizontalAdvance(wide) / wide.size())});
 }
 
 void ReportLayout::documentChanged(int from, int, int charsAdded) {
@@ -151,8 +166,44 @@ void ReportLayout::ReleaseLines() {
     ReleaseLinesHeld();
 }
 
-void ReportLayout::ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines) {
+void ReportLayout::ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines, std::vector<LineChars> lines) {
     m_expected = std::move(lengthsAndLines);
+    m_expectedLines = std::move(lines);
+    m_expectedAt.assign(m_expected.size(), 0);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < m_expected.size(); ++k) {
+        m_expectedAt[k] = at;
+        at += static_cast<std::size_t>(m_expected[k].second);
+    }
+    // Lines that do not add up are no help.
+    if (at != m_expectedLines.size()) m_expected.clear();
+}
+
+void CountLineChars(QStringView text, std::vector<LineChars>* lines) {
+    LineChars line;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if (c < 0x1100) {
+            if (c == u'\n') {
+                lines->push_back(line);
+                line = {};
+            } else {
+                ++line.narrow;
+            }
+        } else if (c == 0x2028) {
+            lines->push_back(line);
+            line = {};
+        } else if (c <= 0x115F || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                   (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6)) {
+            ++line.wide;
+        } else if (QChar::isHighSurrogate(c)) {
+            ++line.wide;  // the rarer Chinese characters; their other half counts nothing
+            if (k + 1 < text.size() && text[k + 1].isLowSurrogate()) ++k;
+        } else {
+            ++line.narrow;
+        }
+    }
+    lines->push_back(line);
 }
 
 void ReportLayout::ReleaseLinesHeld() const {
@@ -208,7 +259,13 @@ void ReportLayout::Update() const {
         splice(m_blocks, Block{});
         splice(m_height, 0.0);
         splice(m_lines, 0.0);
+        if (front == 0 && back == 0) {
+            // A line a block at least, or as many as the loader told.
+            std::vector<LineChars>().swap(m_lineChars);
+            m_lineChars.reserve(m_expectedLines.size());
+        }
         ScanBlocks(front, count - back - 1);
+        CompactLineChars();
         FindTables();
         m_width = Width();
         Reckon(front, count - back - 1);
@@ -217,7 +274,10 @@ void ReportLayout::Update() const {
     m_keptFront = INT_MAX;
     m_keptBack = INT_MAX;
     m_expected.clear();
+    std::vector<LineChars>().swap(m_expectedLines);
+    std::vector<std::size_t>().swap(m_expectedAt);
     m_updating = false;
+    FindAnchor();
 }
 
 void ReportLayout::ScanBlocks(int first, int last) const {
@@ -241,8 +301,12 @@ void ReportLayout::ScanBlocks(int first, int last) const {
         info.length = b.length();
         // A block of a text report just loaded: its lines are known, and it
         // holds no picture.
+        const std::size_t at = m_lineChars.size();
         if (static_cast<std::size_t>(n) < m_expected.size() && m_expected[static_cast<std::size_t>(n)].first == info.length) {
             info.breaks = m_expected[static_cast<std::size_t>(n)].second;
+            const auto from = m_expectedLines.begin() + static_cast<std::ptrdiff_t>(m_expectedAt[static_cast<std::size_t>(n)]);
+            m_lineChars.insert(m_lineChars.end(), from, from + info.breaks);
+            KeepLines(info, at);
             continue;
         }
         const int length = std::max(0, b.length() - 1);
@@ -253,7 +317,9 @@ void ReportLayout::ScanBlocks(int first, int last) const {
             chunk = reader.selectedText();
         }
         const QStringView text = QStringView(chunk).mid(position - chunkFrom, length);
-        info.breaks = 1 + static_cast<int>(text.count(QChar::LineSeparator));
+        CountLineChars(text, &m_lineChars);
+        info.breaks = static_cast<int>(m_lineChars.size() - at);
+        KeepLines(info, at);
         if (!text.contains(QChar::ObjectReplacementCharacter)) continue;
         QTextObjectInterface* pictures = handlerForObject(QTextFormat::ImageObject);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -288,24 +354,70 @@ int ReportLayout::TableOf(int n) const {
     return n <= it->last ? static_cast<int>(it - m_tables.begin()) : -1;
 }
 
-double ReportLayout::Estimate(const QTextBlock& block, const Block& info, double* lines) const {
+double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const {
     const Metrics& m = CharMetrics(block.charFormatIndex());
-    const QTextBlockFormat format = block.blockFormat();
-    const double width = Width() - format.leftMargin() - format.rightMargin() - format.indent() * document()->indentWidth();
     double count = info.breaks;
-    if (width > 0 && Width() > 0)
-        count = std::max(count, std::ceil((info.length - 1) * m.charWidth / std::max(width, m.charWidth)));
+    const double width = Width() - format.leftMargin() - format.rightMargin() - format.indent() * document()->indentWidth();
+    if (width > 0 && Width() > 0) {
+        // Each line wraps by the room its characters take; a line breaks
+        // between words, before the width is quite filled.
+        const double room = std::max(width - kWrapSlack * m.narrowWidth, m.wideWidth);
+        count = 0;
+        for (int k = 0; k < info.breaks; ++k) {
+            const LineChars line = LineOf(info, k);
+            const double length = line.narrow * m.narrowWidth + line.wide * m.wideWidth;
+            count += length <= width ? 1 : std::ceil(length / room);
+        }
+    }
     *lines = count;
-    return count * format.lineHeight(m.lineSpacing, 1.0) + format.topMargin() + format.bottomMargin() + info.pictures;
+    return count * format.lineHeight(m.lineSpacing, 1.0) + info.pictures;
+}
+
+void ReportLayout::KeepLines(Block& info, std::size_t at) const {
+    if (info.breaks == 1 && at + 1 == m_lineChars.size()) {
+        info.chars = m_lineChars.back();
+        m_lineChars.pop_back();
+    } else {
+        info.chars.narrow = static_cast<std::uint32_t>(at);
+    }
+}
+
+LineChars ReportLayout::LineOf(const Block& info, int k) const {
+    if (info.breaks == 1) return info.chars;
+    const std::size_t at = info.chars.narrow + static_cast<std::size_t>(k);
+    return at < m_lineChars.size() ? m_lineChars[at] : LineChars{};
+}
+
+void ReportLayout::CompactLineChars() const {
+    std::size_t live = 0;
+    for (const Block& b : m_blocks)
+        if (b.breaks > 1) live += static_cast<std::size_t>(b.breaks);
+    if (m_lineChars.size() <= 2 * live + 4096) return;
+    std::vector<LineChars> kept;
+    kept.reserve(live);
+    for (Block& b : m_blocks) {
+        if (b.breaks == 1) continue;
+        const auto from = m_lineChars.begin() + static_cast<std::ptrdiff_t>(b.chars.narrow);
+        b.chars.narrow = static_cast<std::uint32_t>(kept.size());
+        kept.insert(kept.end(), from, from + b.breaks);
+    }
+    m_lineChars = std::move(kept);
 }
 
 void ReportLayout::Reckon(int first, int last) const {
     QTextDocument* doc = document();
     if (first <= last) {
         int n = first;
-        for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && n <= last; b = b.next(), ++n) {
+        QTextBlock b = doc->findBlockByNumber(first);
+        double bottom = b.previous().isValid() ? b.previous().blockFormat().bottomMargin() : 0;
+        for (; b.isValid() && n <= last; b = b.next(), ++n) {
             const std::size_t i = static_cast<std::size_t>(n);
-            m_height[i] = Estimate(b, m_blocks[i], &m_lines[i]);
+            const QTextBlockFormat format = b.blockFormat();
+            // As Gap(), from the format at hand.
+            const double gap = n == 0 || TableOf(n - 1) >= 0 ? 0.0 : Fixed(std::max(format.topMargin(), bottom));
+            bottom = format.bottomMargin();
+            m_height[i] = gap + Estimate(b, format, m_blocks[i], &m_lines[i]);
+            if (Hidden(n)) m_height[i] = 0;
         }
     }
     // A table's height stands on its first block; its other blocks have none.
@@ -315,7 +427,7 @@ void ReportLayout::Reckon(int first, int last) const {
         for (QTextBlock b = doc->findBlockByNumber(t.first); b.isValid() && n <= t.last; b = b.next(), ++n) {
             const std::size_t i = static_cast<std::size_t>(n);
             m_blocks[i].real = false;
-            sum += Estimate(b, m_blocks[i], &m_lines[i]);
+            sum += Estimate(b, b.blockFormat(), m_blocks[i], &m_lines[i]);
             m_height[i] = 0;
         }
         const int columns = t.table ? std::max(1, t.table->columns()) : 1;
@@ -327,20 +439,61 @@ void ReportLayout::Reckon(int first, int last) const {
     m_lineSums.Build(m_lines);
 }
 
+void ReportLayout::FindAnchor() const {
+    if (m_viewTop < 0 || m_blocks.empty()) return;
+    m_anchor = m_tops.Find(m_viewTop - Margin());
+    // A table's height stands on its first block.
+    if (const int t = TableOf(m_anchor); t >= 0) m_anchor = m_tables[static_cast<std::size_t>(t)].first;
+}
+
+void ReportLayout::TellViewMoved() const {
+    if (!m_viewMoved) return;
+    m_viewMoved = false;
+    emit const_cast<ReportLayout*>(this)->ViewTopMoved(m_viewTop);
+}
+
+void ReportLayout::SetViewTop(double y, double height) {
+    Update();
+    // The view following the top it was told (it counts whole pixels).
+    if (m_viewTop >= 0 && std::abs(y - m_viewTop) < 1) return;
+    const bool upWithin = m_viewTop >= 0 && y < m_viewTop && m_viewTop - y < height && !m_blocks.empty();
+    m_viewTop = y;
+    if (upWithin) {
+        // The blocks from the new top down to the one shown at the old top,
+        // which stays the anchor meanwhile; each moves the top by its change.
+        const std::uint64_t since = m_clock + 1;
+        for (int k = m_anchor - 1; k >= 0 && Top(k + 1) > m_viewTop; --k) Ensure(k);
+        Trim(since);
+    }
+    FindAnchor();
+    TellViewMoved();
+}
+
 void ReportLayout::SizeChanged() const { const_cast<QTimer&>(m_sizeNews).start(); }
 
 void ReportLayout::SetReal(int n, double height, double lines) const {
+    m_blocks[static_cast<std::size_t>(n)].real = true;
+    SetHeight(n, height);
+    SetLines(n, lines);
+}
+
+void ReportLayout::SetHeight(int n, double height) const {
     const std::size_t i = static_cast<std::size_t>(n);
-    m_blocks[i].real = true;
-    if (height != m_height[i]) {
-        m_tops.Add(n, height - m_height[i]);
-        m_height[i] = height;
-        SizeChanged();
+    if (height == m_height[i]) return;
+    if (m_viewTop >= 0 && n < m_anchor) {
+        m_viewTop += height - m_height[i];
+        m_viewMoved = true;
     }
-    if (lines != m_lines[i]) {
-        m_lineSums.Add(n, lines - m_lines[i]);
-        m_lines[i] = lines;
-    }
+    m_tops.Add(n, height - m_height[i]);
+    m_height[i] = height;
+    SizeChanged();
+}
+
+void ReportLayout::SetLines(int n, double lines) const {
+    const std::size_t i = static_cast<std::size_t>(n);
+    if (lines == m_lines[i]) return;
+    m_lineSums.Add(n, lines - m_lines[i]);
+    m_lines[i] = lines;
 }
 
 void ReportLayout::Touch(int n) const {
@@ -359,45 +512,87 @@ void ReportLayout::Trim(std::uint64_t keepFrom) const {
     }
 }
 
-double ReportLayout::LayOut(const QTextBlock& block, double width, int* lines) const {
+double ReportLayout::LayOut(const QTextBlock& block, double width, QPointF at, int* lines) const {
     const QTextBlockFormat format = block.blockFormat();
     QTextLayout* layout = block.layout();
+    const Qt::LayoutDirection direction = block.textDirection();
     QTextOption option = document()->defaultTextOption();
-    option.setAlignment(format.alignment());
-    option.setTextDirection(block.textDirection());
+    option.setTextDirection(direction);
+    // A right-to-left paragraph aligned "left" starts at the right, as in any text view.
+    const Qt::Alignment align = format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment() : option.alignment();
+    option.setAlignment(QStyle::visualAlignment(direction, align));
     if (width < 0) option.setWrapMode(QTextOption::NoWrap);
     else if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere && block.length() > kLongestWord &&
              HasUnbreakableRun(block.text()))
         option.setWrapMode(QTextOption::WrapAnywhere);
-    if (format.hasProperty(QTextFormat::TabPositions)) option.setTabs(format.tabPositions());
+    option.setTabs(format.tabPositions());
     layout->setTextOption(option);
-    const double left = format.leftMargin() + format.indent() * document()->indentWidth();
-    const double available = width < 0 ? kNoWrapWidth : width - left - format.rightMargin();
-    double y = format.topMargin();
+    layout->setPosition(at);
+    // The indent stands on the side the text starts from.
+    const double indent = Fixed(format.indent() * document()->indentWidth());
+    const bool rtl = direction == Qt::RightToLeft;
+    const double left = Fixed(format.leftMargin()) + (rtl ? 0 : indent);
+    const double right = (width < 0 ? kNoWrapWidth : width) - Fixed(format.rightMargin()) - (rtl ? indent : 0);
+    double y = 0;
     int count = 0;
     layout->beginLayout();
     for (;; ++count) {
         QTextLine line = layout->createLine();
         if (!line.isValid()) break;
         line.setLeadingIncluded(true);
-        const double indent = count == 0 ? format.textIndent() : 0;
-        line.setLineWidth(std::max(1.0, available - indent));
-        line.setPosition(QPointF(left + indent, y));
+        const double first = count == 0 ? Fixed(format.textIndent()) : 0;
+        const double lineLeft = rtl ? left : left + first, lineRight = rtl ? right - first : right;
+        line.setLineWidth(std::max(0.0, lineRight - lineLeft));
+        line.setPosition(QPointF(lineLeft, y));
         y += format.lineHeight(line.height(), 1.0);
     }
     layout->endLayout();
     *lines = std::max(1, count);
-    return y + format.bottomMargin();
+    return y;
+}
+
+double ReportLayout::Gap(int n, const QTextBlockFormat& format, const QTextBlock& block) const {
+    // Margins between paragraphs collapse into the larger; the report's first
+    // paragraph and the first after a table have none.
+    if (n == 0 || TableOf(n - 1) >= 0) return 0;
+    const double top = format.topMargin();
+    const double bottom = block.previous().blockFormat().bottomMargin();
+    return Fixed(std::max(top, bottom));
+}
+
+bool ReportLayout::Hidden(int n) const {
+    // An empty paragraph just before a table, or after one at the report's
+    // end, takes no room: it stands in the table's border.
+    const std::size_t i = static_cast<std::size_t>(n);
+    if (m_blocks[i].length != 1) return false;
+    if (i + 1 == m_blocks.size()) return n > 0 && TableOf(n - 1) >= 0;
+    const int t = TableOf(n + 1);
+    return t >= 0 && m_tables[static_cast<std::size_t>(t)].first == n + 1;
+}
+
+QPointF ReportLayout::PlaceOf(int n, const QTextBlock& block, double gap) const {
+    if (n > 0 && n + 1 == static_cast<int>(m_blocks.size()) && Hidden(n)) {
+        // Beside the last table's bottom right corner.
+        const Table& table = m_tables[static_cast<std::size_t>(TableOf(n - 1))];
+        const QTextLayout* layout = block.layout();
+        const double height = layout->lineCount() > 0 ? layout->boundingRect().height() : 0;
+        return QPointF(Margin() + table.width, Top(n) - height);
+    }
+    return QPointF(Margin(), Top(n) + gap);
 }
 
 void ReportLayout::Ensure(int n) const {
     if (n < 0 || n >= static_cast<int>(m_blocks.size())) return;
     if (const int t = TableOf(n); t >= 0) return EnsureTable(t);
     const QTextBlock block = document()->findBlockByNumber(n);
+    const double gap = Gap(n, block.blockFormat(), block);
     if (!m_blocks[static_cast<std::size_t>(n)].real || block.layout()->lineCount() == 0) {
         int lines = 1;
-        const double height = LayOut(block, m_width, &lines);
-        SetReal(n, height, lines);
+        const double height = LayOut(block, m_width, PlaceOf(n, block, gap), &lines);
+        block.layout()->setPosition(PlaceOf(n, block, gap));  // one beside a table goes by its height
+        SetReal(n, Hidden(n) ? 0 : gap + height, lines);
+    } else {
+        block.layout()->setPosition(PlaceOf(n, block, gap));
     }
     Touch(n);
 }
@@ -407,13 +602,23 @@ void ReportLayout::EnsureTable(int index) const {
     QTextDocument* doc = document();
     bool held = t.real && t.table;
     for (int n = t.first; held && n <= t.last; ++n) held = doc->findBlockByNumber(n).layout()->lineCount() > 0;
+    const QPointF origin(Margin(), Top(t.first));
     if (!held && t.table) {
         QTextTable* table = t.table;
         const QTextTableFormat format = table->format();
         const int rows = table->rows(), columns = std::max(1, table->columns());
-        const double border = format.border(), padding = format.cellPadding(), spacing = format.cellSpacing();
+        const double border = format.border(), padding = format.cellPadding();
+        // Collapsed borders: the cells share grid lines as wide as the border,
+        // half of a line on either side, and twice the border stands around
+        // the table. Otherwise each cell stands apart by the spacing.
+        const bool collapse = format.borderCollapse();
+        const double spacing = collapse ? 0 : format.cellSpacing();
+        const double start = collapse ? 2 * border : border + spacing;
+        const double end = collapse ? 2 * border : border;
+        const double inset = (collapse ? border / 2 : 0) + padding;
+        const double indent = format.leftMargin();
         const double width = m_width > 0 ? m_width : 600;
-        const double inner = width - 2 * border - spacing * (columns + 1);
+        const double inner = width - indent - start - end - spacing * columns;
         // Column widths: fixed and percentage constraints as given, the rest shared.
         std::vector<double> widths(static_cast<std::size_t>(columns), -1);
         const QList<QTextLength> constraints = format.columnWidthConstraints();
@@ -429,14 +634,14 @@ void ReportLayout::EnsureTable(int index) const {
         for (double& w : widths)
             if (w < 0) w = std::max(10.0, (inner - given) / std::max(1, open));
         std::vector<double> lefts(static_cast<std::size_t>(columns));
-        double x = border + spacing;
+        double x = indent + start;
         for (int c = 0; c < columns; ++c) {
             lefts[c] = x;
             x += widths[c] + spacing;
         }
         t.cells.assign(static_cast<std::size_t>(rows * columns), QRectF());
-        t.blocks.assign(static_cast<std::size_t>(t.last - t.first + 1), QRectF());
-        double y = border + spacing;
+        t.blocks.assign(static_cast<std::size_t>(t.last - t.first + 1), QPointF());
+        double y = start;
         for (int r = 0; r < rows; ++r) {
             double rowHeight = 0;
             for (int c = 0; c < columns; ++c) {
@@ -444,22 +649,23 @@ void ReportLayout::EnsureTable(int index) const {
                 if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;
                 const int span = std::min(cell.columnSpan(), columns - c);
                 const double cellWidth = lefts[c + span - 1] + widths[c + span - 1] - lefts[c];
-                double cy = padding;
+                double cy = 0;
+                QTextBlock previous;
                 for (QTextBlock b = doc->findBlock(cell.firstPosition()); b.isValid() && b.position() <= cell.lastPosition();
                      b = b.next()) {
+                    // Margins between a cell's paragraphs collapse; its first has none.
+                    if (previous.isValid()) cy += Fixed(std::max(b.blockFormat().topMargin(), previous.blockFormat().bottomMargin()));
+                    previous = b;
                     int lines = 1;
-                    const double h = LayOut(b, std::max(1.0, cellWidth - 2 * padding), &lines);
+                    const QPointF at(lefts[c] + inset, y + inset + cy);
+                    cy += LayOut(b, std::max(1.0, cellWidth - 2 * inset), at + origin, &lines);
                     const int n = b.blockNumber();
-                    t.blocks[static_cast<std::size_t>(n - t.first)] = QRectF(lefts[c] + padding, y + cy, cellWidth - 2 * padding, h);
+                    t.blocks[static_cast<std::size_t>(n - t.first)] = at;
                     m_blocks[static_cast<std::size_t>(n)].real = true;
-                    if (lines != m_lines[static_cast<std::size_t>(n)]) {
-                        m_lineSums.Add(n, lines - m_lines[static_cast<std::size_t>(n)]);
-                        m_lines[static_cast<std::size_t>(n)] = lines;
-                    }
-                    cy += h;
+                    SetLines(n, lines);
                 }
-                t.cells[static_cast<std::size_t>(r * columns + c)] = QRectF(lefts[c], y, cellWidth, cy + padding);
-                if (cell.rowSpan() == 1) rowHeight = std::max(rowHeight, cy + padding);
+                t.cells[static_cast<std::size_t>(r * columns + c)] = QRectF(lefts[c], y, cellWidth, cy + 2 * inset);
+                if (cell.rowSpan() == 1) rowHeight = std::max(rowHeight, cy + 2 * inset);
             }
             for (int c = 0; c < columns; ++c) {
                 QRectF& cell = t.cells[static_cast<std::size_t>(r * columns + c)];
@@ -467,14 +673,13 @@ void ReportLayout::EnsureTable(int index) const {
             }
             y += rowHeight + spacing;
         }
-        t.width = x + border;
+        t.width = x - spacing + end;
+        t.content = QPointF(lefts.front() + inset, start + inset);
         t.real = true;
-        const std::size_t i = static_cast<std::size_t>(t.first);
-        if (y + border != m_height[i]) {
-            m_tops.Add(t.first, y + border - m_height[i]);
-            m_height[i] = y + border;
-            SizeChanged();
-        }
+        SetHeight(t.first, y - spacing + end);
+    } else {
+        for (int n = t.first; n <= t.last; ++n)
+            doc->findBlockByNumber(n).layout()->setPosition(t.blocks[static_cast<std::size_t>(n - t.first)] + origin);
     }
     for (int n = t.first; n <= t.last; ++n) Touch(n);
 }
@@ -483,13 +688,10 @@ double ReportLayout::Top(int n) const { return Margin() + m_tops.Before(n); }
 
 QRectF ReportLayout::RectOf(int n) const {
     Ensure(n);
-    if (const int t = TableOf(n); t >= 0) {
-        const Table& table = m_tables[static_cast<std::size_t>(t)];
-        const QRectF at = table.blocks.empty() ? QRectF() : table.blocks[static_cast<std::size_t>(n - table.first)];
-        return at.translated(Margin(), Top(table.first));
-    }
-    const double width = m_width > 0 ? m_width : std::max(0.0, document()->pageSize().width());
-    return QRectF(Margin(), Top(n), width, m_height[static_cast<std::size_t>(n)]);
+    // As a text view tells a block's place: where its lines start, as wide and
+    // as high as they are.
+    const QTextLayout* layout = document()->findBlockByNumber(n).layout();
+    return QRectF(layout->position(), layout->boundingRect().size());
 }
 
 QSizeF ReportLayout::documentSize() const {
@@ -505,7 +707,10 @@ QRectF ReportLayout::frameBoundingRect(QTextFrame* frame) const {
     for (std::size_t t = 0; t < m_tables.size(); ++t)
         if (m_tables[t].table == frame) {
             EnsureTable(static_cast<int>(t));
-            return QRectF(Margin(), Top(m_tables[t].first), m_tables[t].width, m_height[static_cast<std::size_t>(m_tables[t].first)]);
+            // A table is told from where its first cell's text starts, as text views do.
+            const Table& table = m_tables[t];
+            return QRectF(table.content + QPointF(Margin(), Top(table.first)),
+                          QSizeF(table.width, m_height[static_cast<std::size_t>(table.first)]));
         }
     return {};
 }
@@ -521,14 +726,15 @@ QRectF ReportLayout::blockBoundingRect(const QTextBlock& block) const {
         // Asked in the middle of a change the layout has not been told of yet
         // (a cursor moving in an edit block): the block alone, where it stood.
         int lines = 1;
-        const double height = LayOut(block, m_width, &lines);
+        LayOut(block, m_width, QPointF(Margin(), Top(n)), &lines);
         Touch(n);
-        return QRectF(Margin(), Top(n), m_width > 0 ? m_width : 0, height);
+        return QRectF(block.layout()->position(), block.layout()->boundingRect().size());
     }
     const std::uint64_t since = m_clock + 1;
     for (int k = n - 1; k >= 0 && Top(n) - Top(k) < kScreenAbove; --k) Ensure(k);
     const QRectF rect = RectOf(n);
     Trim(since);
+    TellViewMoved();
     return rect;
 }
 
@@ -544,6 +750,7 @@ std::pair<QTextBlock, int> ReportLayout::BlockOfLine(qint64 line) const {
     const QTextBlock block = document()->findBlockByNumber(n);
     const qint64 within = line - static_cast<qint64>(std::llround(m_lineSums.Before(n)));
     const int count = std::max(1, block.layout()->lineCount());
+    TellViewMoved();
     return {block, static_cast<int>(std::clamp<qint64>(within, 0, count - 1))};
 }
 
@@ -554,22 +761,17 @@ int ReportLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) co
     int n = m_tops.Find(point.y() - Margin());
     if (point.y() < Margin()) n = 0;
     const std::uint64_t since = m_clock + 1;
-    QRectF rect = RectOf(n);
+    Ensure(n);
     // Past the end of a block laid out shorter than reckoned: the next ones.
-    while (point.y() >= rect.bottom() && TableOf(n) < 0 && n + 1 < static_cast<int>(m_blocks.size()) &&
-           point.y() >= Top(n + 1)) {
-        ++n;
-        rect = RectOf(n);
-    }
+    while (TableOf(n) < 0 && n + 1 < static_cast<int>(m_blocks.size()) && point.y() >= Top(n + 1)) Ensure(++n);
     if (const int t = TableOf(n); t >= 0) {
         // The cell block under the point, or the one nearest to it.
         EnsureTable(t);
         const Table& table = m_tables[static_cast<std::size_t>(t)];
-        const QPointF origin(Margin(), Top(table.first));
         int best = table.first;
         double bestDistance = 1e300;
         for (int k = table.first; k <= table.last; ++k) {
-            const QRectF r = table.blocks[static_cast<std::size_t>(k - table.first)].translated(origin);
+            const QRectF r = RectOf(k);
             const double dx = point.x() < r.left() ? r.left() - point.x() : std::max(0.0, point.x() - r.right());
             const double dy = point.y() < r.top() ? r.top() - point.y() : std::max(0.0, point.y() - r.bottom());
             if (dx + dy * 1000 < bestDistance) {
@@ -578,22 +780,32 @@ int ReportLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) co
             }
         }
         n = best;
-        rect = table.blocks[static_cast<std::size_t>(n - table.first)].translated(origin);
     }
     Trim(since);
+    TellViewMoved();
     const QTextBlock block = doc->findBlockByNumber(n);
     const QTextLayout* layout = block.layout();
-    const QPointF local = point - rect.topLeft();
+    const QPointF local = point - layout->position();
+    // Above a line: its start; below: its end; on it: the place nearest, or
+    // for an exact hit the character under the point.
+    int offset = 0;
+    bool exact = false;
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
-        if (local.y() >= line.y() + line.height() && i + 1 < layout->lineCount()) continue;
-        if (accuracy == Qt::ExactHit &&
-            (local.x() < line.x() || local.x() > line.x() + line.naturalTextWidth() || local.y() < line.y() ||
-             local.y() > line.y() + line.height()))
-            return -1;
-        return block.position() + line.xToCursor(local.x());
+        const QRectF r = line.naturalTextRect();
+        if (r.top() > local.y()) {
+            offset = std::min(offset, line.textStart());
+        } else if (r.bottom() <= local.y()) {
+            offset = std::max(offset, line.textStart() + line.textLength());
+        } else {
+            exact = r.left() <= local.x() && r.right() >= local.x();
+            offset = line.xToCursor(local.x(), accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
+                                                                         : QTextLine::CursorBetweenCharacters);
+            break;
+        }
     }
-    return accuracy == Qt::ExactHit ? -1 : block.position();
+    if (accuracy == Qt::ExactHit && !exact) return -1;
+    return block.position() + offset;
 }
 
 void ReportLayout::resizeInlineObject(QTextInlineObject item, int posInDocument, const QTextFormat& format) {
@@ -605,29 +817,96 @@ void ReportLayout::resizeInlineObject(QTextInlineObject item, int posInDocument,
     item.setDescent(0);
 }
 
-void ReportLayout::DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, QPointF at) const {
+void ReportLayout::DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, const QRectF& flow) const {
     const QTextBlockFormat format = block.blockFormat();
     QTextLayout* layout = block.layout();
-    if (format.hasProperty(QTextFormat::BackgroundBrush))
-        painter->fillRect(QRectF(at, QSizeF(m_width > 0 ? m_width : layout->boundingRect().width(),
-                                            m_height[static_cast<std::size_t>(block.blockNumber())])),
-                          format.background());
-    const int start = block.position(), end = start + block.length();
+    const QRectF rect = layout->boundingRect().translated(layout->position());
+    if (format.hasProperty(QTextFormat::BackgroundBrush)) painter->fillRect(rect, format.background());
+    const int start = block.position(), length = block.length();
     QList<QTextLayout::FormatRange> selections;
     for (const Selection& s : context.selections) {
-        const int from = std::max(s.cursor.selectionStart(), start), to = std::min(s.cursor.selectionEnd(), end);
-        if (from >= to && !(s.format.hasProperty(QTextFormat::FullWidthSelection) && s.cursor.block() == block)) continue;
+        const int from = s.cursor.selectionStart() - start, to = s.cursor.selectionEnd() - start;
         QTextLayout::FormatRange range;
-        range.start = from - start;
-        range.length = to - from;
         range.format = s.format;
+        if (from < length && to > 0 && to > from) {
+            range.start = from;
+            range.length = to - from;
+        } else if (!s.cursor.hasSelection() && s.format.hasProperty(QTextFormat::FullWidthSelection) &&
+                   block.contains(s.cursor.position())) {
+            // A full-width selection needs no selected text: the caret's line is marked.
+            const QTextLine line = layout->lineForTextPosition(s.cursor.position() - start);
+            range.start = line.textStart();
+            range.length = line.textLength();
+            if (range.start + range.length == length - 1) ++range.length;  // its paragraph's end
+        } else {
+            continue;
+        }
         selections.append(range);
     }
+    const QPen pen = painter->pen();
     painter->setPen(context.palette.color(QPalette::Text));
-    layout->draw(painter, at, selections, context.clip.isValid() ? context.clip : QRectF());
-    if (context.cursorPosition >= start && context.cursorPosition < end) {
-        const int width = property("cursorWidth").isValid() ? property("cursorWidth").toInt() : 1;
-        layout->drawCursor(painter, at, context.cursorPosition - start, width);
+    // A full-width selection reaches across its flow: the page's text, or the cell.
+    const QRectF clip = context.clip.isValid() ? context.clip & flow : flow;
+    layout->draw(painter, QPointF(0, 0), selections, clip);
+    painter->setPen(pen);
+    // The caret, or where an input method's text being composed has it.
+    int caret = context.cursorPosition;
+    if (caret < -1 && !layout->preeditAreaText().isEmpty()) caret = layout->preeditAreaPosition() - (caret + 2);
+    else if (caret >= start && caret < start + length) caret -= start;
+    else return;
+    const int width = property("cursorWidth").isValid() ? property("cursorWidth").toInt() : 1;
+    layout->drawCursor(painter, QPointF(0, 0), caret, width);
+}
+
+void ReportLayout::DrawTable(QPainter* painter, const PaintContext& context, int index) const {
+    EnsureTable(index);
+    const Table& table = m_tables[static_cast<std::size_t>(index)];
+    if (!table.table) return;
+    QTextDocument* doc = document();
+    const QPointF origin(Margin(), Top(table.first));
+    const QTextTableFormat format = table.table->format();
+    const int columns = std::max(1, table.table->columns());
+    for (std::size_t i = 0; i < table.cells.size(); ++i) {
+        if (table.cells[i].isNull()) continue;
+        const QBrush shade = table.table->cellAt(static_cast<int>(i) / columns, static_cast<int>(i) % columns).format().background();
+        if (shade.style() != Qt::NoBrush) painter->fillRect(table.cells[i].translated(origin), shade);
+    }
+    const double border = format.border();
+    if (border > 0) {
+        // The grid: a line of the border's width on every side of every cell.
+        const QBrush brush = format.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::darkGray) : format.borderBrush();
+        const double half = border / 2;
+        for (const QRectF& r : table.cells) {
+            if (r.isNull()) continue;
+            // Lines fall on whole pixels as the text view's own do: those before the edge.
+            const QRectF cell = r.translated(origin - QPointF(0.5, 0.5));
+            painter->fillRect(QRectF(cell.left() - half, cell.top() - half, cell.width() + border, border), brush);
+            painter->fillRect(QRectF(cell.left() - half, cell.bottom() - half, cell.width() + border, border), brush);
+            painter->fillRect(QRectF(cell.left() - half, cell.top() - half, border, cell.height() + border), brush);
+            painter->fillRect(QRectF(cell.right() - half, cell.top() - half, border, cell.height() + border), brush);
+        }
+    }
+    for (int k = table.first; k <= table.last; ++k) {
+        const QTextBlock block = doc->findBlockByNumber(k);
+        const QTextTableCell cell = table.table->cellAt(block.position());
+        if (!cell.isValid()) continue;
+        // A selection from one cell to another selects whole cells: this
+        // one's text, or nothing of it.
+        PaintContext inCell = context;
+        for (Selection& s : inCell.selections) {
+            if (!s.cursor.hasComplexSelection() || s.cursor.currentTable() != table.table) continue;
+            int row = 0, rows = 0, column = 0, count = 0;
+            s.cursor.selectedTableCells(&row, &rows, &column, &count);
+            if (cell.row() >= row && cell.row() < row + rows && cell.column() >= column && cell.column() < column + count) {
+                s.cursor.setPosition(cell.firstPosition());
+                s.cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+            } else {
+                s.cursor.clearSelection();
+            }
+        }
+        // A cell's text may reach over its share of the grid line.
+        const QRectF area = table.cells[static_cast<std::size_t>(cell.row() * columns + cell.column())].translated(origin);
+        DrawBlock(painter, inCell, block, area.adjusted(-border, -border, border, border));
     }
 }
 
@@ -640,38 +919,44 @@ void ReportLayout::draw(QPainter* painter, const PaintContext& context) {
     const int count = static_cast<int>(m_blocks.size());
     int n = m_tops.Find(std::max(0.0, clip.top() - Margin()));
     if (const int t = TableOf(n); t >= 0) n = m_tables[static_cast<std::size_t>(t)].first;
+    const QRectF flow(Margin(), clip.top(), m_width > 0 ? m_width : kNoWrapWidth, clip.height());
     while (n < count && Top(n) <= clip.bottom()) {
         if (const int t = TableOf(n); t >= 0) {
-            EnsureTable(t);
-            const Table& table = m_tables[static_cast<std::size_t>(t)];
-            const QPointF origin(Margin(), Top(table.first));
-            const QTextTableFormat format = table.table ? table.table->format() : QTextTableFormat();
-            if (format.border() > 0) {
-                painter->save();
-                painter->setPen(QPen(format.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::darkGray) : format.borderBrush(), 1));
-                for (const QRectF& cell : table.cells)
-                    if (!cell.isNull()) painter->drawRect(cell.translated(origin));
-                painter->restore();
-            }
-            for (int k = table.first; k <= table.last; ++k)
-                DrawBlock(painter, context, doc->findBlockByNumber(k),
-                          table.blocks[static_cast<std::size_t>(k - table.first)].topLeft() + origin);
-            n = table.last + 1;
+            DrawTable(painter, context, t);
+            n = m_tables[static_cast<std::size_t>(t)].last + 1;
             continue;
         }
         Ensure(n);
-        const QTextBlock block = doc->findBlockByNumber(n);
-        if (Top(n) + m_height[static_cast<std::size_t>(n)] >= clip.top())
-            DrawBlock(painter, context, block, QPointF(Margin(), Top(n)));
+        if (Top(n) + m_height[static_cast<std::size_t>(n)] >= clip.top()) DrawBlock(painter, context, doc->findBlockByNumber(n), flow);
         ++n;
     }
     Trim(since);
+    // Not while the view paints: after it.
+    if (m_viewMoved) QTimer::singleShot(0, this, [this] { TellViewMoved(); });
 }
 
 void UseReportLayout(QTextDocument* doc) {
     if (!doc || ReportLayoutOf(doc)) return;
     auto layout = std::make_unique<ReportLayout>(doc);
     doc->setDocumentLayout(layout.release());  // the document owns it
+}
+
+void KeepTextInPlace(QTextEdit* edit) {
+    ReportLayout* layout = edit ? ReportLayoutOf(edit->document()) : nullptr;
+    if (!layout) return;
+    QScrollBar* bar = edit->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, layout, [edit, layout](int value) {
+        layout->SetViewTop(value, edit->viewport()->height());
+    });
+    QObject::connect(layout, &ReportLayout::ViewTopMoved, edit, [edit, layout](double y) {
+        QScrollBar* bar = edit->verticalScrollBar();
+        const int needed = static_cast<int>(std::ceil(layout->documentSize().height())) - edit->viewport()->height();
+        if (bar->maximum() < needed) bar->setMaximum(needed);
+        bar->setValue(static_cast<int>(std::lround(y)));
+        // The screen holds the text where it stays: no part of it scrolls.
+        edit->viewport()->update();
+    });
+    layout->SetViewTop(bar->value(), edit->viewport()->height());
 }
 
 ReportLayout* ReportLayoutOf(const QTextDocument* doc) {

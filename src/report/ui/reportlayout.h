@@ -13,15 +13,26 @@
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
+#include <QStringView>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+class QTextEdit;
 class QTextTable;
 
 namespace kv::report::ui {
+
+// A line of text by the room its characters take: narrow ones and wide ones
+// (Chinese), about twice as wide.
+struct LineChars {
+    std::uint32_t narrow = 0, wide = 0;
+};
+// Appends the counts of each line of `text`; lines end at line separators and line feeds.
+void CountLineChars(QStringView text, std::vector<LineChars>* lines);
 
 class ReportLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
@@ -46,10 +57,20 @@ public:
     // document keeps a changed block's lines until it is laid out again.
     void ReleaseLines();
     // What the loader of a text report knows of the blocks it has just put in,
-    // from the first: each block's length (its separator included) and lines.
-    // The next measuring takes a block of that length from here instead of
-    // reading its text again, then forgets them.
-    void ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines);
+    // from the first: each block's length (its separator included) and lines,
+    // and the characters of all those lines in turn (CountLineChars). The next
+    // measuring takes a block of that length from here instead of reading its
+    // text again, then forgets them.
+    void ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines, std::vector<LineChars> lines);
+    // The view shows the document from `y` down, `height` high. Scrolled up by
+    // less than that, the blocks coming into view above are laid out at once,
+    // so that what was shown moves by as much as the scroll and no more.
+    void SetViewTop(double y, double height);
+
+signals:
+    // Blocks above the view's top got their real heights: the view's top is
+    // now at `y`, so that the text on the screen stays where it is.
+    void ViewTopMoved(double y);
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -60,6 +81,9 @@ private:
     struct Block {
         int length = 0;         // characters, the separator included
         int breaks = 1;         // lines by paragraph and line separators
+        // Its line's characters; of a block of several lines, where they
+        // start in m_lineChars (in `narrow`).
+        LineChars chars;
         float pictures = 0;     // height of its pictures
         bool real = false;      // height and lines from its layout
     };
@@ -67,9 +91,10 @@ private:
         QPointer<QTextTable> table;
         int first = 0, last = 0;  // its blocks
         bool real = false;
-        double width = 0;
+        double width = 0;            // its left margin included
+        QPointF content;             // where its first cell's text starts
         std::vector<QRectF> cells;   // row-major, relative to the table's top left
-        std::vector<QRectF> blocks;  // its blocks' text rectangles, the same way
+        std::vector<QPointF> blocks;  // where its blocks' lines start, the same way
     };
     // Prefix sums (Fenwick tree) over per-block values.
     class Sums {
@@ -91,29 +116,50 @@ private:
     void FindTables() const;
     // Reckoned heights of blocks first..last, the tables' and the sums.
     void Reckon(int first, int last) const;
-    double Estimate(const QTextBlock& block, const Block& info, double* lines) const;
+    double Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const;
     double Width() const;  // of the text, margins off
     double Margin() const;
     int TableOf(int blockNumber) const;  // index in m_tables or -1
 
-    // Lays out the block (not in a table) at content width `width`; its height.
-    double LayOut(const QTextBlock& block, double width, int* lines) const;
+    // Lays out the block at `at` (document coordinates), its lines within
+    // `width`, as a text view does; the height of its lines.
+    double LayOut(const QTextBlock& block, double width, QPointF at, int* lines) const;
+    // The space above block `n` (not in a table) of format `format`.
+    double Gap(int n, const QTextBlockFormat& format, const QTextBlock& block) const;
+    // Where block `n` (not in a table), `gap` below the one before, starts its lines.
+    QPointF PlaceOf(int n, const QTextBlock& block, double gap) const;
+    bool Hidden(int n) const;      // an empty block beside a table
     // Lays out block `n` (its table, in a table) if it is not.
     void Ensure(int n) const;
     void EnsureTable(int t) const;
     void SetReal(int n, double height, double lines) const;
+    // A block's height (a table's on its first block) and lines, the sums
+    // with them; a height above the view's top moves the top.
+    void SetHeight(int n, double height) const;
+    void SetLines(int n, double lines) const;
     void Touch(int n) const;
     // Lets go of the lines of the blocks least recently used, not of those used since `keepFrom`.
     void Trim(std::uint64_t keepFrom) const;
     double Top(int n) const;
     QRectF RectOf(int n) const;  // document coordinates, laid out
-    void DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, QPointF at) const;
+    // Draws a block laid out where it stands, with the context's selections;
+    // `flow` bounds what it draws across (the page's text, a cell).
+    void DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, const QRectF& flow) const;
+    void DrawTable(QPainter* painter, const PaintContext& context, int index) const;
     void SizeChanged() const;
+    void FindAnchor() const;  // the block at the view's top
+    void TellViewMoved() const;
     void ReleaseLinesHeld() const;
 
     struct Metrics {
-        double lineSpacing = 0, charWidth = 0;
+        double lineSpacing = 0, narrowWidth = 0, wideWidth = 0;
     };
+    // The lines' characters of a block just read, the last in m_lineChars from
+    // `at`: a single line's kept in the block.
+    void KeepLines(Block& info, std::size_t at) const;
+    LineChars LineOf(const Block& info, int k) const;
+    // Lets go of the line counts of blocks no longer there, when they are many.
+    void CompactLineChars() const;
     const Metrics& CharMetrics(int formatIndex) const;
 
     mutable std::vector<Block> m_blocks;
@@ -130,12 +176,24 @@ private:
     mutable bool m_updating = false;  // Update() is at work
     mutable bool m_reading = false;  // ScanBlocks() reads the text with a cursor
     mutable std::vector<std::pair<int, int>> m_expected;  // see ExpectBlocks
+    mutable std::vector<LineChars> m_expectedLines;
+    mutable std::vector<std::size_t> m_expectedAt;  // a block's first line in m_expectedLines
+    mutable std::vector<LineChars> m_lineChars;  // the lines of blocks of several, each block's in a run
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
+    // The view's top (-1: no view follows) and the block it is in: blocks
+    // above that one that change their height move the top with them.
+    mutable double m_viewTop = -1;
+    mutable int m_anchor = 0;
+    mutable bool m_viewMoved = false;
 };
 
 // Gives the document a ReportLayout (once).
 void UseReportLayout(QTextDocument* doc);
+// Keeps the text `edit` shows (its document with a ReportLayout) where it is
+// on the screen while blocks above it are laid out: a click, a key or a scroll
+// never moves it by itself.
+void KeepTextInPlace(QTextEdit* edit);
 // The document's ReportLayout; nullptr when it has another.
 ReportLayout* ReportLayoutOf(const QTextDocument* doc);
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/codec.h"
+#include "report/rtfbytes.h"
 #include "report/ui/pictures.h"
 
 namespace kv::report::ui {
@@ -188,31 +189,36 @@ private:
 
 int Reader::CodePageOfFont(int font) const {
     auto it = fonts_.find(font < 0 ? defaultFont_ : font);
-    int charset = it == fonts_.end() ? -1 : it->charset;
-    switch (charset) {
-        case 134: return 936;
-        case 2: return 0;  // symbol
-        // ANSI fonts take the document's code page: under \ansicpg936 a word
-        // processor puts double-byte text after a Latin font's \loch.
-        default: return ansiCodePage_;
-    }
+    const int charset = it == fonts_.end() ? -1 : it->charset;
+    if (charset == 2) return 0;  // symbol
+    // ANSI fonts take the document's code page: under \ansicpg936 a word
+    // processor puts double-byte text after a Latin font's \loch.
+    const int fixed = CharsetCodePage(charset);
+    return fixed ? fixed : ansiCodePage_;
 }
 
+// 8-bit text in its code page; symbol fonts (0) keep their bytes as characters,
+// and a code page no converter knows is read as the default one.
 QString DecodeBytes(const QByteArray& bytes, int codePage) {
-    if (codePage == 936) {
-        std::string utf8 = kv::platform::GbkToUtf8Lossy(std::string_view(bytes.constData(), bytes.size()));
-        return QString::fromStdString(utf8);
-    }
-    return QString::fromLatin1(bytes);
+    if (codePage == 0) return QString::fromLatin1(bytes);
+    const std::string_view in(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::string utf8;
+    if (!kv::platform::CodePageToUtf8Lossy(codePage, in, utf8) && !kv::platform::CodePageToUtf8Lossy(1252, in, utf8))
+        return QString::fromLatin1(bytes);
+    return QString::fromStdString(utf8);
 }
 
-// A GBK character's second byte may be printable ASCII (0x40-0x7E) and written
-// as it is after an escaped first byte.
+// A double-byte character's second byte may be printable ASCII (0x40-0x7E) and
+// written as it is after an escaped first byte.
 bool Reader::TrailsLeadByte(char c) const {
-    if (bytes_.isEmpty() || c < 0x40 || c > 0x7E || CodePageOfFont(g().ch.font) != 936) return false;
+    if (bytes_.isEmpty() || c < 0x40 || c > 0x7E) return false;
+    const int codePage = CodePageOfFont(g().ch.font);
     // A first byte still waiting?
     std::string_view pending(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
-    return kv::platform::CompleteGbkPrefix(pending) < pending.size();
+    if (codePage == 936) return kv::platform::CompleteGbkPrefix(pending) < pending.size();
+    std::size_t k = 0;
+    while (k < pending.size()) k += IsLeadByte(codePage, static_cast<unsigned char>(pending[k])) ? 2 : 1;
+    return k > pending.size();
 }
 
 void Reader::FlushBytes() {
@@ -220,8 +226,9 @@ void Reader::FlushBytes() {
     QByteArray b = bytes_;
     bytes_.clear();
     if (g().dest == Dest::FontEntry) {
-        int cs = fonts_.value(fontEntry_).charset;
-        fontName_ += DecodeBytes(b, cs == 134 ? 936 : cs == 0 ? 1252 : ansiCodePage_);
+        const int cs = fonts_.value(fontEntry_).charset;
+        const int fixed = CharsetCodePage(cs);
+        fontName_ += DecodeBytes(b, cs == 0 ? 1252 : fixed ? fixed : ansiCodePage_);
         return;
     }
     int cp = CodePageOfFont(g().ch.font);
@@ -923,19 +930,32 @@ void RefillDocument(QTextDocument* doc, const std::function<void(QTextCursor& at
     doc->setUndoRedoEnabled(undo);
 }
 
+namespace {
+
+// The document in `rtf` without what writers leave around it; empty when no
+// RTF. Its bytes stay those of `rtf`.
+QByteArray DocumentIn(const QByteArray& rtf) {
+    const std::string_view doc = RtfDocumentIn(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())));
+    return QByteArray::fromRawData(doc.data(), static_cast<qsizetype>(doc.size()));
+}
+
+}  // namespace
+
 bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
-    if (!doc || !rtf.startsWith("{\\rtf")) return false;
-    RefillDocument(doc, [&](QTextCursor& at) { ReadAt(rtf, at, false); });  // a load is no edit to undo
+    const QByteArray document = DocumentIn(rtf);
+    if (!doc || document.isEmpty()) return false;
+    RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false); });  // a load is no edit to undo
     return true;
 }
 
 bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor) {
-    if (cursor.isNull() || !rtf.startsWith("{\\rtf")) return false;
+    const QByteArray document = DocumentIn(rtf);
+    if (cursor.isNull() || document.isEmpty()) return false;
     // A paste is one edit, the replaced selection included.
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     QTextCursor at(cursor);
-    ReadAt(rtf, at, true);
+    ReadAt(document, at, true);
     cursor.endEditBlock();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "base/calcrunner.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/jsdata.h"
 #include "base/textio.h"
 #include "base/write_error.h"
@@ -51,6 +52,23 @@ void ShowTextReport(const std::string& report) {
     if (!kv::shell::SaveReport(report)) TextToRtf(report.c_str());
 }
 
+// The same for a text report written under the hidden name `text`: the report
+// goes under its own name only with its diagrams in it. Without a report view
+// to draw them the book goes there as it is. Returns 0, or why the report
+// could not be put under its name when no message has said it.
+int ShowUnfinishedReport(const std::string& text, const std::string& report) {
+    int untold = 0;
+    if (kv::shell::ReadTextReport(text) || (TextToRtf(text.c_str()) && kv::shell::ReadReport(text))) {
+        kv::shell::RunReportScripts();
+        kv::shell::SaveReport(report);  // a failure is said there
+    } else if (kv::platform::FileExists(text) &&
+               std::rename(text.c_str(), kv::platform::ResolveForWrite(report).c_str()) != 0) {
+        untold = errno;
+    }
+    std::remove(text.c_str());
+    return untold;
+}
+
 }  // namespace
 
 bool RefusedBeforeRun(const kv::check::DataCheck& check) { return kv::check::ShowRefusal(check); }
@@ -58,6 +76,17 @@ bool RefusedBeforeRun(const kv::check::DataCheck& check) { return kv::check::Sho
 namespace {
 
 constexpr const char* kMessageFile = "Message.Box";
+
+// The drawings and reports the item's result list names: most are named after
+// its stem, but a list read from another file may name others.
+std::vector<std::string> ResultNames(const CJsBaseData& data) {
+    std::vector<std::string> names;
+    for (int k = 0; k < data.m_nJtNum; ++k) {
+        names.push_back(data.GetDxfFileName(k));
+        names.push_back(data.GetRtfFileName(k));
+    }
+    return names;
+}
 constexpr const char* kNotRun = "计算没有进行。";
 
 // Tells why the run's lines cannot be written to `path`; false when they can.
@@ -99,6 +128,9 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         if (messages) messages->clear();
         return RoadEnd::NotRun;
     }
+    // Until the item file is saved, a program killed leaves the item's files as they were.
+    const kv::item::RunRecord record(G_strWorkPath, data.m_strStem, ResultNames(data));
+    const std::string unfinished = report.empty() ? std::string() : kv::item::UnfinishedName(report);
     // Nothing here touches a window: the runner may work it on its own thread.
     kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = kv::calc::Run(title, [&] {
@@ -110,7 +142,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         drawing.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
         drawing.Write_Tables();
         // The report must be written in full, or the old one stays.
-        std::FILE* fp = report.empty() ? nullptr : open_file(report.c_str(), "wt");
+        std::FILE* fp = report.empty() ? nullptr : open_file(unfinished.c_str(), "wt");
         if (!fp) reportError = errno;
         steps.report(fp, &drawing);
         reported = fp && commit_file(fp) == 0;
@@ -136,7 +168,10 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
     if (drawn) ShowDiagramFile(dxf);
-    if (reported) ShowTextReport(report);
+    if (reported) {
+        reportError = ShowUnfinishedReport(unfinished, report);
+        reported = reportError == 0;
+    }
     if (!report.empty()) AppendTmpReport(report, report + "_tmp");
     // Files that could not be written are told: the views would otherwise show
     // the last run's as if they were this one's, and the engineer reopens the
@@ -171,6 +206,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
     const kv::UserAction action;
+    // Until the item file is saved, a program killed leaves the item's files as they were.
+    const kv::item::RunRecord record(G_strWorkPath, data.m_strStem, ResultNames(data));
     kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = [&] {
         const CWaitCursor during;

@@ -429,6 +429,50 @@ TEST(ShelterRun, RefusesSizesAndScalesTheGridsWouldNotTake) {
     }
 }
 
+// Bars at or past the mid-depth of the thinnest part the kind has, named with
+// that part, and a concrete grade no cell offers, are refused before the run;
+// a part the kind does not have does not count.
+TEST(ShelterRun, ACoverAtHalfTheThinnestPartOrAGradeNoCellOffersIsRefused) {
+    struct Case {
+        int kind;
+        float CChenQiCanShu::*part;  // made thinner than the others, or null
+        float thickness;
+        float as;
+        int grade;
+        const char* refusal;  // "" when the run may go on
+    } cases[] = {
+        {0, nullptr, 0, 150, 30, "as(mm) = 150 应小于拱顶厚的一半 150, 不能计算 !"},
+        {1, &CChenQiCanShu::tw, 260, 130, 30, "as(mm) = 130 应小于侧墙厚的一半 130, 不能计算 !"},
+        {1, &CChenQiCanShu::tb, 250, 125, 30, "as(mm) = 125 应小于底板厚的一半 125, 不能计算 !"},
+        {2, &CChenQiCanShu::tb, 250, 125, 30, "as(mm) = 125 应小于仰拱厚的一半 125, 不能计算 !"},
+        {3, nullptr, 0, 150, 30, "as(mm) = 150 应小于顶拱及侧墙拱厚的一半 150, 不能计算 !"},
+        {2, nullptr, 0, 149, 30, ""},
+        {0, &CChenQiCanShu::tb, 100, 100, 30, ""},  // no floor
+        {3, &CChenQiCanShu::tw, 100, 100, 30, ""},  // no straight wall
+        {1, nullptr, 0, 35, 100, "混凝土强度等级 100 不能超过 80"},
+        {1, nullptr, 0, 35, 10, "混凝土强度等级 10 不能小于 15"},
+        {1, nullptr, 0, 35, 17, "混凝土强度等级无效 : 17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        kv::test::WorkFolder work;
+        kv::test::MessageRecorder messages;
+        kv::test::ErrorLines lines;
+        Bound b;
+        b.data.m_CanShu.nType = c.kind;
+        if (c.part) b.data.m_CanShu.*c.part = c.thickness;
+        b.data.m_fAs = c.as;
+        b.data.m_nHunNingTu = c.grade;
+        if (*c.refusal) {
+            EXPECT_EQ(b.calc.JiSuan(), 0);
+            EXPECT_TRUE(lines.Has(301, std::string("注意：\n    计算数据错误：") + c.refusal));
+            EXPECT_FALSE(work.Exists("CheQiDataTemp0.CHQ"));
+        } else {
+            EXPECT_EQ(b.data.RangeCheck().message(), "");
+        }
+    }
+}
+
 // Every kind's defaults run to an archive of three parts, each combination with
 // its iteration outcome.
 TEST(ShelterRun, EveryKindRuns) {

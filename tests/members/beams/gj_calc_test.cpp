@@ -324,7 +324,8 @@ TEST_F(RigidFrameRun, ValuesNoFrameCanHaveAreRefusedAndTheLastResultsStay) {
         void (*spoil)(CGjData&);
         const char* message;
     } cases[] = {
-        {[](CGjData& d) { d.As = -50; }, "配筋计算as -50 mm 必须大于 0 mm"},
+        {[](CGjData& d) { d.As = -50; }, "配筋计算as -50 mm 不能小于 1 mm"},
+        {[](CGjData& d) { d.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
         // No bar lies under a metre of concrete.
         {[](CGjData& d) { d.As = 3e9f; }, "配筋计算as 3000000000 mm 不能超过 999 mm"},
         {[](CGjData& d) { d.As = 1000; }, "配筋计算as 1000 mm 不能超过 999 mm"},
@@ -365,6 +366,8 @@ TEST_F(RigidFrameRun, AModelNoFrameCanHaveIsRefusedByMemberAndValue) {
         {[](Model& m) { m.members[0].b = 5001; }, "构件 1 : 截面宽b 5001 mm 不能超过 5000 mm"},
         {[](Model& m) { m.nodes[2].first = 1e6f; }, "结点 3 : 结点坐标x 1000000 m 不能超过 1000 m"},
         {[](Model& m) { m.nodes[1].second = -2000; }, "结点 2 : 结点坐标y -2000 m 不能小于 -1000 m"},
+        // One as for every member: its bars each in their own half of h.
+        {[](Model& m) { m.members[2].h = 70; }, "配筋计算as(mm) = 35 应小于构件 3 的截面高h的一半 35, 不能计算 !"},
     };
     for (const auto& c : cases) {
         Model portal = LaterallyLoadedPortal();

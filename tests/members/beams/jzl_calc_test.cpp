@@ -22,8 +22,8 @@ TEST(GridBeamRun, RefusedGridsKeepTheEarlierResultsAndWriteNoWorkFiles) {
     } cases[] = {
         {"span list", "5.2*", "6*2", 0, "水平方向主梁各跨长(m) = 5.2* 跨长输入有误 !"},
         {"a word in the list", "6*3 abc", "6*2", 0, "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
-        {"a span of 0", "6 0", "6*2", 0, "水平方向主梁各跨长 0 m 必须大于 0 m"},
-        {"a span longer than 160 m", "6*2", "6 170", 0, "垂直方向主梁各跨长 170 m 不能超过 160 m"},
+        {"a span of 0", "6 0", "6*2", 0, "水平方向主梁各跨长的第2跨 0 m 必须大于 0 m"},
+        {"a span longer than 160 m", "6*2", "6 170", 0, "垂直方向主梁各跨长的第2跨 170 m 不能超过 160 m"},
         {"node limit", "5*30", "5*30", 3, "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !"},
     };
     for (const Case& c : cases) {
@@ -73,7 +73,7 @@ TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
         {[](CJzlData& d) { d.EdgeBeam[2] = 1, d.EdgeHeight[2] = 6e9f; }, "上边梁高 6000000000 mm 不能超过 3000 mm"},
         {[](CJzlData& d) { d.XWidth = 3001; }, "水平方向主梁宽 3001 mm 不能超过 3000 mm"},
         {[](CJzlData& d) { d.YSecondary = 1, d.YSecWidth = INT_MAX; }, "垂直方向次梁宽 2147483647 mm 不能超过 3000 mm"},
-        {[](CJzlData& d) { d.XSecHeight = 0; }, "水平方向次梁高 0 mm 必须大于 0 mm"},
+        {[](CJzlData& d) { d.XSecondary = 2, d.XSecHeight = 0; }, "水平方向次梁高 0 mm 必须大于 0 mm"},
         // One as for every beam: a secondary or edge beam no deeper than it has no section.
         {[](CJzlData& d) { d.XSecondary = 1, d.XSecHeight = 300, d.XHeight = d.YHeight = 600, d.Cover = 300; },
          "配筋计算as(mm) = 300 应小于水平方向次梁高 300, 不能计算 !"},
@@ -81,6 +81,39 @@ TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
          "配筋计算as(mm) = 260 应小于下边边梁高 250, 不能计算 !"},
     };
     ExpectRefusedBeforeTheRun(cases);
+}
+
+// Beams the grid cannot hold: bars past half a beam's depth, beams as wide as
+// the bays they stand in (ten 3 m wide secondary beams in a 1 m bay were once a
+// 1012-beam grid with 22,500 mm² in every beam), a grade no list offers.
+TEST(GridBeamRun, BeamsThatDoNotFitTheGridAreRefusedBeforeTheRun) {
+    const Spoilt cases[] = {
+        {[](CJzlData& d) { d.XHeight = d.YHeight = 1000, d.XSecondary = 1, d.XSecHeight = 600, d.Cover = 400; },
+         "配筋计算as(mm) = 400 应小于水平方向次梁高的一半 300, 不能计算 !"},
+        {[](CJzlData& d) { d.Cover = 250; }, "配筋计算as(mm) = 250 应小于水平方向主梁高的一半 250, 不能计算 !"},
+        {[](CJzlData& d) { d.EdgeBeam[3] = 1, d.EdgeHeight[3] = 400, d.Cover = 200; },
+         "配筋计算as(mm) = 200 应小于左边边梁高的一半 200, 不能计算 !"},
+        {[](CJzlData& d) { d.XSpans = d.YSpans = "1*3", d.XWidth = 3000; },
+         "水平方向主梁宽(mm) = 3000 应小于水平方向梁的间距(垂直方向主梁最短跨 1 m) 1000, 不能计算 !"},
+        {[](CJzlData& d) { d.XSpans = d.YSpans = "1*3", d.YSecondary = 10, d.YWidth = 80, d.YSecWidth = 100; },
+         "垂直方向次梁宽(mm) = 100 应小于垂直方向梁的间距(水平方向主梁最短跨 1 m 分为 11 格) 90.909088, 不能计算 !"},
+        {[](CJzlData& d) { d.YSpans = "6 2.5", d.EdgeBeam[2] = 1, d.EdgeWidth[2] = 2500; },
+         "上边梁宽(mm) = 2500 应小于水平方向梁的间距(垂直方向主梁最短跨 2.5 m) 2500, 不能计算 !"},
+        {[](CJzlData& d) { d.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+    };
+    ExpectRefusedBeforeTheRun(cases);
+}
+
+// Sizes of beams the grid does not have are never used: 0 is taken for an edge
+// without its edge beam and for secondary beams of a direction without them.
+TEST(GridBeamRun, SizesOfBeamsTheGridDoesNotHaveMayBeZero) {
+    CJzlData d;
+    for (int e = 0; e < 4; ++e) d.EdgeBeam[e] = 0, d.EdgeWidth[e] = d.EdgeHeight[e] = 0;
+    d.XSecondary = d.YSecondary = 0;
+    d.XSecWidth = d.XSecHeight = d.YSecWidth = d.YSecHeight = 0;
+    EXPECT_EQ(jzl_check(d).message(), "");
+    d.EdgeBeam[1] = 1;
+    EXPECT_EQ(jzl_check(d).message(), "右边梁宽 0 mm 必须大于 0 mm");
 }
 
 // A load typed as 1e30 for 30, or a unit weight with a minus sign, is refused
@@ -316,8 +349,10 @@ TEST(GridBeamRun, FailedRunLeavesNoWorkFiles) {
             folder.Write(f, "earlier");
         CJzlData data;
         data.SetFileName("A");
-        // A span the check lets through that the library cannot mesh.
+        // A span the check lets through that the library cannot mesh, with
+        // vertical beams narrow enough to stand in it.
         data.XSpans = "6 0.000001";
+        data.YWidth = 0.0005f;
         data.LoadMode = c.mode;
         EXPECT_EQ(jzl_calculate(&data), 0);
         EXPECT_NE(JS_ERROR_CODE, 0);

@@ -92,6 +92,39 @@ TEST(ContinuousBeamRun, LoadBeyondReachIsRefusedByName) {
     EXPECT_FALSE(Has(run.report, "nan")) << run.report;
 }
 
+// A beam whose bars lie past half a span's depth, or of a grade no list holds,
+// is refused by both fields and values, with the place of the span or load.
+TEST(ContinuousBeamRun, BeamsThatCannotBeBuiltAreRefusedWithTheirPlace) {
+    kv::test::EditionGuard edition(2010);
+    struct Case {
+        const char* what;
+        void (*change)(CLxlData&);
+        const char* told;
+        LxlPlace place;
+    } cases[] = {
+        {"as of half h", [](CLxlData& d) { d.Spans[1].Height = 700, d.Cover = 350; },
+         "配筋计算as(mm) = 350 应小于第1跨梁高的一半 250, 不能计算 !", {1, 0}},
+        {"as past half of the third span", [](CLxlData& d) { d.Spans[0].Height = d.Spans[1].Height = 900, d.Cover = 300; },
+         "配筋计算as(mm) = 300 应小于第3跨梁高的一半 250, 不能计算 !", {3, 0}},
+        {"grade 100", [](CLxlData& d) { d.ConGrade = 100; }, "砼强度等级 100 不能超过 80", {0, 0}},
+        {"load", [](CLxlData& d) { d.Spans[2].Loads[0].Q1 = 1e30f; },
+         "第3跨1号荷载的 q 1e+30 kN/m 不能超过 100000000 kN/m", {3, 1}},
+        {"span", [](CLxlData& d) { d.Spans[1].Length = 0.001f; }, "第2跨跨长 0.001 m 不能小于 0.01 m", {2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLxlData d = Uniform(3, 6.0f, 30);
+        c.change(d);
+        LxlPlace where;
+        EXPECT_EQ(lxl_check(d, &where).message(), c.told);
+        EXPECT_EQ(where.span, c.place.span);
+        EXPECT_EQ(where.load, c.place.load);
+    }
+    CLxlData fits = Uniform(3, 6.0f, 30);
+    fits.Cover = 249, fits.ConGrade = 80;
+    EXPECT_EQ(lxl_check(fits).message(), "");
+}
+
 // Three spans of 6 m under a dead 30 kN/m, simple ends, 15 % redistribution.
 // By the three-moment equation the interior supports carry −qL²/10 = −108,
 // redistributed to −91.8; shears stay elastic: 72 at the ends, ∓108 and ±90 at

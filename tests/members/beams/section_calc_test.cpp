@@ -180,11 +180,13 @@ TEST(BeamSection, ReportLevelsAndSectionKinds) {
     EXPECT_TRUE(Has(text, "    翼缘bf'宽(mm):    400      翼缘hf'高(mm):     80\n")) << text;
     EXPECT_FALSE(Has(text, "翼缘bf宽"));
     EXPECT_TRUE(Has(text, "    不虑蒸气养护或掺早强剂\n"));
-    // The design sees only b × h: the T section's steel is the rectangle's.
-    const float tSteel = d.ResAs;
-    d.Kind = 1;
-    Report(d);
-    EXPECT_EQ(d.ResAs, tSteel);
+    // The design sees only b × h: a T section gets no rectangle's steel under its name.
+    {
+        ErrorLines errors;
+        text = Report(d);
+        EXPECT_TRUE(errors.Has("截面型式 T形截面  不能计算"));
+        EXPECT_FALSE(Has(text, "抗弯受拉筋")) << text;
+    }
 
     d.Kind = 3, d.Steam = 1, d.Support = 1;
     text = Report(d);
@@ -202,7 +204,82 @@ TEST(BeamSection, ReportLevelsAndSectionKinds) {
     EXPECT_TRUE(Has(text, "抗弯受拉筋"));  // the design itself runs
 }
 
+// A section the calculation refuses: nothing in "Message.Box", 0, and one data
+// error naming the field and its value.
+template <class Data>
+struct Refused {
+    const char* what;
+    void (*change)(Data&);
+    const char* told;
+};
+
+template <class Data, std::size_t N>
+void ExpectCalculationRefuses(const Refused<Data> (&cases)[N], int (*calculate)(Data&),
+                              const kv::test::TempFolder& dir) {
+    for (const Refused<Data>& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("Message.Box");
+        Data d;
+        c.change(d);
+        ErrorLines errors;
+        EXPECT_EQ(calculate(d), 0);
+        EXPECT_FALSE(dir.Exists("Message.Box"));
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_EQ(errors.lines[0].code, kv::err::kDataError);
+        EXPECT_NE(errors.lines[0].text.find(c.told), std::string::npos) << errors.lines[0].text;
+    }
+}
+
+// Sections no one can build, or that the design would take for another:
+// refused by both fields and values, nothing in "Message.Box". h 700 with as 699
+// once wrote Av = 123,350 mm² into the report.
+TEST(BeamSection, CalculationRefusesWhatNoBeamCanHave) {
+    kv::test::EditionGuard edition(2010);
+    kv::test::TempFolder dir;
+    dir.MakeCurrent();
+    const Refused<CLiangData> cases[] = {
+        {"as past half h", [](CLiangData& d) { d.H = 700, d.Cover = 699; }, "配筋计算as(mm) = 699 应小于h的一半 350"},
+        {"as of half h", [](CLiangData& d) { d.H = 700, d.Cover = 350; }, "配筋计算as(mm) = 350 应小于h的一半 350"},
+        {"T flange of h", [](CLiangData& d) { d.Kind = 2, d.H = 500, d.Hf1 = 500; }, "hf'(mm) = 500 应小于h 500"},
+        {"I flanges of h", [](CLiangData& d) { d.Kind = 3, d.H = 500, d.Hf = 200, d.Hf1 = 300; },
+         "hf'(mm) = 300 应小于h - hf (500 - 200) 300"},
+        {"grade 100", [](CLiangData& d) { d.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+        {"grade 10", [](CLiangData& d) { d.ConGrade = 10; }, "砼强度等级 10 不能小于 15"},
+        {"T section", [](CLiangData& d) { d.Kind = 2; }, "截面型式 T形截面  不能计算"},
+        {"I section", [](CLiangData& d) { d.Kind = 3; }, "截面型式 工字形截面  不能计算"},
+    };
+    ExpectCalculationRefuses(cases, liang_calculate, dir);
+    // Just below half h, C80: designed.
+    CLiangData d;
+    d.H = 700, d.Cover = 349, d.ConGrade = 80;
+    EXPECT_EQ(liang_calculate(d), 1);
+}
+
 CZhuData HandColumn();
+
+// A column in tension comes from a data file (N below 0): it is read, taken by
+// the check and designed on the tension road, without an axial ratio.
+TEST(ColumnSection, AColumnInTensionFromAFileIsDesigned) {
+    kv::test::EditionGuard edition(2010);
+    kv::test::TempFolder dir;
+    dir.MakeCurrent();
+    CZhuData written = HandColumn();
+    written.N = -500, written.Mx = 40;
+    ASSERT_EQ(written.SaveData((dir / "T.ZHU").c_str()), 1);
+    CZhuData d;
+    ASSERT_EQ(d.LoadData((dir / "T.ZHU").c_str()), 1);
+    EXPECT_FLOAT_EQ(d.N, -500.0f);
+    EXPECT_EQ(zhu_input_fault(d), "");
+    ErrorLines errors;
+    ASSERT_EQ(zhu_calculate(d), 1);
+    EXPECT_TRUE(errors.lines.empty());
+    const std::string box = kv::platform::GbkToUtf8Lossy(dir.Read("Message.Box"));
+    EXPECT_FALSE(Has(box, "轴压比")) << box;
+    // Small eccentricity (e0 = 80 mm < h/2 - as = 260 mm): the two faces carry
+    // all of N at fyd = 1.2 × 360: together at least 500 kN / 432 = 1157 mm².
+    EXPECT_GE(d.ResAsx + d.ResAsx1, 1157.0f) << box;
+    EXPECT_TRUE(Has(box, "X向单侧纵筋")) << box;
+}
 
 TEST(BeamSection, CalculationWritesMessageBoxOrReportsThatItCannot) {
     kv::test::EditionGuard edition(2010);
@@ -374,18 +451,22 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
     kv::test::EditionGuard edition(2010);
     kv::test::TempFolder dir;
     dir.MakeCurrent();
-    struct Case {
-        const char* what;
-        void (*change)(CZhuData&);
-        const char* told;
-    } cases[] = {
+    const Refused<CZhuData> cases[] = {
         {"kind", [](CZhuData& d) { d.Kind = 4; }, "截面型式有错! 截面型式 = 4"},
         {"mode", [](CZhuData& d) { d.Mode = 0; }, "配筋方式有错! 配筋方式 = 0"},
         {"moment", [](CZhuData& d) { d.Mx = 2e9f; }, "弯矩Mx 2000000000 kN.m 不能超过 100000000 kN.m"},
         {"end moment", [](CZhuData& d) { d.SecondOrder = 1, d.My2 = -2e10f; },
          "弯矩My2 -20000000000 kN.m 不能小于 -100000000 kN.m"},
         {"shear", [](CZhuData& d) { d.Vy = 5e12f; }, "剪力Vy 4999999913984 kN 不能超过 100000000 kN"},
-        {"axial force", [](CZhuData& d) { d.N = -3e9f; }, "轴向压力N -3000000000 kN 不能小于 0 kN"},
+        {"axial force", [](CZhuData& d) { d.N = -3e9f; }, "轴向压力N -3000000000 kN 不能小于 -1000000 kN"},
+        {"grade past the lists", [](CZhuData& d) { d.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+        {"grade no list holds", [](CZhuData& d) { d.ConGrade = 33; }, "砼强度等级 33 不是所列的混凝土强度等级"},
+        // An I section whose flanges fill its height has no web.
+        {"flanges of h", [](CZhuData& d) { d.Kind = 2, d.H = 600, d.Hf = 300, d.Hf1 = 300; },
+         "hf'(mm) = 300 应小于h - hf (600 - 300) 300"},
+        // The design sees b × h only: other kinds would get a rectangle's steel.
+        {"I section", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.Hf = d.Hf1 = 150; }, "截面型式 工字形截面  不能计算"},
+        {"circle", [](CZhuData& d) { d.Kind = 3, d.D = 600; }, "截面型式 圆形截面  不能计算"},
         {"length", [](CZhuData& d) { d.L0 = 101; }, "柱计算长度 101 m 不能超过 100 m"},
         {"width", [](CZhuData& d) { d.B = 0; }, "b 0 mm 必须大于 0 mm"},
         {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于h 500"},
@@ -397,18 +478,7 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
         {"stirrup spacing 0", [](CZhuData& d) { d.StirrupSpacing = 0; }, "箍筋间距 0 mm 必须大于 0 mm"},
         {"stirrup spacing below 0", [](CZhuData& d) { d.StirrupSpacing = -200; }, "箍筋间距 -200 mm 必须大于 0 mm"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::remove("Message.Box");
-        CZhuData d;
-        c.change(d);
-        ErrorLines errors;
-        EXPECT_EQ(zhu_calculate(d), 0);
-        EXPECT_FALSE(dir.Exists("Message.Box"));
-        ASSERT_EQ(errors.lines.size(), 1u);
-        EXPECT_EQ(errors.lines[0].code, kv::err::kDataError);
-        EXPECT_NE(errors.lines[0].text.find(c.told), std::string::npos) << errors.lines[0].text;
-    }
+    ExpectCalculationRefuses(cases, zhu_calculate, dir);
     // The largest that are still designed give numbers.
     CZhuData big;
     big.Mx = big.My = 1e8f, big.N = 1e6f, big.Vx = big.Vy = 1e8f, big.L0 = 100;

@@ -185,9 +185,9 @@ TEST(SectionSketch, ModulesDrawTheirKindWithTheDesignedSteel) {
     auto steel = [](float area) { return ")" + std::to_string(std::lround(area)); };
 
     CLiangData beam;
-    beam.Kind = 2;  // a T section: b, h, bf' and hf'
     beam.T = 5;
     ASSERT_EQ(liang_design(beam, nullptr), 1);
+    beam.Kind = 2;  // the sketch of a T section: b, h, bf' and hf'
     CBase_SGT t;
     t.New_MemDxf();
     liang_report(beam, nullptr, &t);

@@ -494,8 +494,23 @@ TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
          "箍筋间距 0 mm 必须大于 0 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nStirrup = 1, r.m_nStirrupSpacing = -100; },
          "箍筋间距 -100 mm 必须大于 0 mm"},
+        // The parts fit their slab: bars below mid-depth, the column and its cap
+        // inside the unit, the cap not smaller than the column.
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_fAs = 200; }, "配筋计算as(mm) = 200 应小于板厚的一半 200, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_fAs = 199; }, ""},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nColB = 8000; }, "柱长 8000 mm 不能超过 板单元宽 6000 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nColH = 7000, r.m_nCapH = 7000; }, "柱宽 7000 mm 不能超过 板单元长 6000 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nColD = 6500; }, "直径 6500 mm 不能超过 板单元宽 6000 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 600; }, "柱帽长 600 mm 不能小于 柱长 800 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapH = 700; }, "柱帽宽 700 mm 不能小于 柱宽 800 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nCapD = 700; }, "柱帽直径 700 mm 不能小于 直径 800 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 800, r.m_nCapH = 6000; }, ""},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 7000; }, "柱帽长 7000 mm 不能超过 板单元宽 6000 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabLength = 1500; }, "柱帽宽 2000 mm 不能超过 板单元长 1500 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nConGrade = 100; }, "砼强度等级 100 不能超过 80"},
         // Without a cap its sizes, and a square column's diameter, play no part.
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nHasCap = 0, r.m_nCapThick = 0, r.m_nCapB = 0, r.m_nColD = 0; }, ""},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nHasCap = 0, r.m_nCapB = 100, r.m_nCapH = 90000; }, ""},
         // Nor does the spacing of stirrups that are not designed.
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nStirrup = 0, r.m_nStirrupSpacing = 0; }, ""},
     };

@@ -221,7 +221,8 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
     } cases[] = {
         {"strip width", [](CWllgData& d) { d.m_nStripWidth = 0; }, "板带宽 0 mm 必须大于 0 mm"},
         {"strip thickness", [](CWllgData& d) { d.m_nSlabThick = 0; }, "板带厚 0 mm 必须大于 0 mm"},
-        {"grade", [](CWllgData& d) { d.m_nConGrade = 99; }, "混凝土强度等级无效 : 99"},
+        {"grade", [](CWllgData& d) { d.m_nConGrade = 99; }, "砼强度等级 99 不能超过 80"},
+        {"grade between the grades", [](CWllgData& d) { d.m_nConGrade = 17; }, "混凝土强度等级无效 : 17"},
         {"as", [](CWllgData& d) { d.m_nAs = d.m_nSlabThick; }, "配筋计算as(mm) = 400 应小于板带厚 400, 不能计算 !"},
         // Span texts that atof would read as a span of 0 or as one span.
         {"a word for the spans", [](CWllgData& d) { d.m_szSpans = "abc"; },
@@ -237,6 +238,24 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高 3e+30 m 不能超过 100 m"},
         {"load", [](CWllgData& d) { d.m_fSlabQ = -2e9f; }, "q -2000000000 kN/m2 不能小于 0 kN/m2"},
         {"side load", [](CWllgData& d) { d.m_fLowRightQ2 = 1e12f; }, "右下柱q2 999999995904 kN/m 不能超过 99999 kN/m"},
+        // Span texts that give no span or too many, named with the text.
+        {"no span", [](CWllgData& d) { d.m_szSpans = "6*0"; }, "各跨长(m) 6*0 不足一跨, 跨长输入有误 !"},
+        {"31 spans", [](CWllgData& d) { d.m_szSpans = "6*31"; }, "各跨长(m) 6*31 多于 30 跨, 跨数不能超过 30 !"},
+        // Parts that do not fit the member: bars above mid-depth, a column as deep
+        // as the span it stands at, a side load beyond its storey's column.
+        {"as at half the slab", [](CWllgData& d) { d.m_nAs = 200; },
+         "配筋计算as(mm) = 200 应小于板带厚的一半 200, 不能计算 !"},
+        {"left column deeper than the first span", [](CWllgData& d) { d.m_szSpans = "6", d.m_nLeftColH = 8000; },
+         "左边柱柱高 8000 mm 不能超过 第1跨跨长 6000 mm"},
+        {"middle column wider than the shortest span",
+         [](CWllgData& d) { d.m_szSpans = "8 6.5 8", d.m_nMidRound = 1, d.m_nMidColD = 7000; },
+         "中柱直径 7000 mm 不能超过 第2跨跨长 6500 mm"},
+        {"right column deeper than the last span", [](CWllgData& d) { d.m_szSpans = "6*2 5", d.m_nRightColH = 5500; },
+         "右边柱柱高 5500 mm 不能超过 第3跨跨长 5000 mm"},
+        {"side load above the lower storey", [](CWllgData& d) { d.m_fLowLeftA = 1000; },
+         "左下柱a 1000 m 不能超过 下层高 4.2 m"},
+        {"side load above the upper storey", [](CWllgData& d) { d.m_nMidStorey = 1, d.m_fUpRightA = 5; },
+         "右上柱a 5 m 不能超过 上层高 3.3 m"},
     };
     for (const Case& c : cases) {
         CWllgData d;
@@ -286,8 +305,10 @@ TEST_F(WllgRun, AColumnOfNoSizeIsRefusedBeforeAnyWorkFile) {
 }
 
 // Sizes a column does not have are not checked: a round column's width and
-// depth, and the interior columns of a slab of one span.
+// depth, and the interior columns of a slab of one span; nor the side loads of
+// the upper columns a top storey does not have.
 TEST_F(WllgRun, SizesNoColumnUsesAreLeftAsTheyAre) {
+    data.m_fUpLeftA = data.m_fUpRightA = 1000;
     data.m_nLeftRound = 1;
     data.m_nLeftColB = data.m_nLeftColH = 0;
     data.m_szSpans = "7.2";

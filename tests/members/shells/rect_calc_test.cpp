@@ -84,13 +84,13 @@ TEST(RectShell, RefusalsShowTheirBoxesAndLeaveNoValidResult) {
         {"b/a 1.215", [](CRectBqData& d) { d.b = 7.29f; }, {"无表文件", "无表文件!"}},
         {"f/t 6.2", [](CRectBqData& d) { d.f = 1.24f; }, {"无表文件", "无表文件!"}},
         {"a > b", [](CRectBqData& d) { d.a = 6.6f; }, {"无表文件", "无表文件!"}},
-        {"no rise", [](CRectBqData& d) { d.f = 0; }, {"矢高 0 m 必须大于 0 m"}},
-        {"negative side", [](CRectBqData& d) { d.a = -6; }, {"边长a -6 m 必须大于 0 m"}},
+        {"no rise", [](CRectBqData& d) { d.f = 0; }, {"矢高 0 m 不能小于 0.001 m"}},
+        {"negative side", [](CRectBqData& d) { d.a = -6; }, {"边长a -6 m 不能小于 0.001 m"}},
         {"no thickness", [](CRectBqData& d) { d.t_top = 0; }, {"壳顶厚度 0 mm 必须大于 0 mm"}},
         // Values no shell can have, by the names the dialog gives them: the run
         // designed a beam of no width with no steel, and a crown as deep as its
         // as with none either.
-        {"no side b", [](CRectBqData& d) { d.b = 0; }, {"边长b 0 m 必须大于 0 m"}},
+        {"no side b", [](CRectBqData& d) { d.b = 0; }, {"边长b 0 m 不能小于 0.001 m"}},
         {"no beam width", [](CRectBqData& d) { d.beam_b = 0; }, {"边梁宽度 0 mm 必须大于 0 mm"}},
         {"beam height below 0", [](CRectBqData& d) { d.beam_h = -100; }, {"边梁高度 -100 mm 不能小于 0 mm"}},
         {"no beam, the edge arch alone", [](CRectBqData& d) { d.beam_h = 0; }, {}},
@@ -101,6 +101,15 @@ TEST(RectShell, RefusalsShowTheirBoxesAndLeaveNoValidResult) {
         {"zone radius below 0", [](CRectBqData& d) { d.r_const = -1; }, {"壳顶厚度不变区半径 -1 m 不能小于 0 m"}},
         {"load no number", [](CRectBqData& d) { d.q = NAN; }, {"均布荷载设计值 nan 不是一个数"}},
         {"unknown grade", [](CRectBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 C37 无材料数据, 请重新选择!"}},
+        {"a grade no box offers", [](CRectBqData& d) { d.concrete_grade = 100; }, {"混凝土强度等级 100 不能超过 80"}},
+        // Parts that do not fit: bars at half the crown or the edge beam, a zone
+        // of constant thickness past the plan's corners.
+        {"as at half the crown", [](CRectBqData& d) { d.as = 100; },
+         {"配筋计算as(mm) = 100 应小于壳顶厚度的一半 100, 不能计算 !"}},
+        {"as at half the edge beam", [](CRectBqData& d) { d.beam_h = 60; },
+         {"配筋计算as(mm) = 35 应小于边梁高度的一半 30, 不能计算 !"}},
+        {"zone past the corners", [](CRectBqData& d) { d.r_const = 4.3f; },
+         {"壳顶厚度不变区半径 4.3 m 不能超过 半对角线长 4.242 m"}},
         // Bars the table does not know would give no strength (fy 0: endless bars).
         {"unknown beam bars", [](CRectBqData& d) { d.beam_rebar_grade = 9; }, {"钢筋级别 9 无材料数据, 请重新选择!"}},
         {"unknown shell bars", [](CRectBqData& d) { d.shell_rebar_grade = 0; }, {"钢筋级别 0 无材料数据, 请重新选择!"}},
@@ -266,6 +275,31 @@ TEST(RectShell, LongestPlanHasFiftyFourPointsAndEightBEdgeSections) {
     EXPECT_GT(d.sec_depth[12], 0.5f);
     EXPECT_LT(d.sec_depth[12], d.sec_depth[5]);  // the corner's section lies lowest
     EXPECT_NE(d.strip_force[12], 0.0f);
+}
+
+// The zone of constant thickness reaches the plan's corners at most: the
+// rectangle's half diagonal (in whole millimetres), the hexagon's side, the
+// circle's radius.
+TEST(ShellFits, TheConstantZoneEndsAtThePlansCorners) {
+    CRectBqData rect;  // 6 × 6: the corners 4.2426 m out
+    rect.r_const = 4.242f;
+    EXPECT_EQ(rect.Check().message(), "");
+    rect.r_const = 4.243f;
+    EXPECT_EQ(rect.Check().message(), "壳顶厚度不变区半径 4.243 m 不能超过 半对角线长 4.242 m");
+    CSixBqData six;  // a = 5
+    six.r_const = 5;
+    EXPECT_EQ(six.Check().message(), "");
+    six.r_const = 5.001f;
+    EXPECT_EQ(six.Check().message(), "壳顶厚度不变区半径 5.001 m 不能超过 边长a 5 m");
+    CCircleBqData circle;  // r = 5
+    circle.r_const = 5;
+    EXPECT_EQ(circle.Check().message(), "");
+    circle.r_const = 5.5f;
+    EXPECT_EQ(circle.Check().message(), "壳顶厚度不变区半径 5.5 m 不能超过 半径r 5 m");
+    // An edge of the arch alone (height 0) has no beam to fit.
+    circle.r_const = 4;
+    circle.beam_h = 0;
+    EXPECT_EQ(circle.Check().message(), "");
 }
 
 }  // namespace

@@ -62,16 +62,20 @@ TEST(SixShell, TolerancesAndRefusals) {
     } cases[] = {
         {"f/t 6.05", [](CSixBqData& d) { d.f = 1.5125f; }, {}},
         {"f/t 6.1", [](CSixBqData& d) { d.f = 1.525f; }, {"无表文件"}},
-        {"f/(2a) 0.19", [](CSixBqData& d) { d.a = 3.9474f; }, {}},
-        {"f/(2a) 0.205", [](CSixBqData& d) { d.a = 3.6585f; }, {"本软件不适合这种扁壳"}},
+        // The zone of constant thickness follows the side to the corners (as the
+        // default zone of 4 m reached past them: the crown's thickness everywhere).
+        {"f/(2a) 0.19", [](CSixBqData& d) { d.a = d.r_const = 3.9474f; }, {}},
+        {"f/(2a) 0.205", [](CSixBqData& d) { d.a = d.r_const = 3.6585f; }, {"本软件不适合这种扁壳"}},
         {"thin bottom", [](CSixBqData& d) { d.t_bottom = 200; }, {"壳底厚度小于壳顶厚度!", "本软件不适合这种扁壳"}},
-        {"no rise", [](CSixBqData& d) { d.f = 0; }, {"矢高 0 m 必须大于 0 m"}},
-        {"no side", [](CSixBqData& d) { d.a = 0; }, {"边长a 0 m 必须大于 0 m"}},
+        {"no rise", [](CSixBqData& d) { d.f = 0; }, {"矢高 0 m 不能小于 0.001 m"}},
+        {"no side", [](CSixBqData& d) { d.a = 0; }, {"边长a 0 m 不能小于 0.001 m"}},
         // Values no shell can have, by the names the dialog gives them.
         {"no beam width", [](CSixBqData& d) { d.beam_b = 0; }, {"边梁宽度 0 mm 必须大于 0 mm"}},
         {"no bottom thickness", [](CSixBqData& d) { d.t_bottom = 0; }, {"壳底厚度 0 mm 必须大于 0 mm"}},
         {"as below 0", [](CSixBqData& d) { d.as = -5; }, {"配筋计算as -5 mm 不能小于 0 mm"}},
-        {"unknown grade", [](CSixBqData& d) { d.concrete_grade = 99; }, {"混凝土强度等级 C99 无材料数据, 请重新选择!"}},
+        {"unknown grade", [](CSixBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 C37 无材料数据, 请重新选择!"}},
+        {"a grade no box offers", [](CSixBqData& d) { d.concrete_grade = 99; }, {"混凝土强度等级 99 不能超过 80"}},
+        {"zone past the corners", [](CSixBqData& d) { d.r_const = 5.5f; }, {"壳顶厚度不变区半径 5.5 m 不能超过 边长a 5 m"}},
         {"unknown beam bars", [](CSixBqData& d) { d.beam_rebar_grade = 9; }, {"钢筋级别 9 无材料数据, 请重新选择!"}},
         {"unknown shell bars", [](CSixBqData& d) { d.shell_rebar_grade = -1; }, {"钢筋级别 -1 无材料数据, 请重新选择!"}},
         // Numbers the boxes take but no shell has: a load is refused beyond 10⁸ kPa,

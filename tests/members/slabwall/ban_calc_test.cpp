@@ -277,6 +277,18 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
         {0, [](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t 0 mm 必须大于 0 mm"},
         {0, [](BAN_JS_STRUCT& b) { b.Length = std::nanf(""); }, "板长a nan 不是一个数"},
         {0, [](BAN_JS_STRUCT& b) { b.Cover = 250; }, "配筋计算as(mm) = 250 应小于板厚 250, 不能计算 !"},
+        // Bars on both faces meet at mid-depth: t 300 with as 200 was designed
+        // (2119 mm²/m beside 超筋) and saved.
+        {0, [](BAN_JS_STRUCT& b) { b.Thickness = 300, b.Cover = 200; },
+         "配筋计算as(mm) = 200 应小于板厚的一半 150, 不能计算 !"},
+        {1, [](BAN_JS_STRUCT& b) { b.Cover = 125; }, "配筋计算as(mm) = 125 应小于板厚的一半 125, 不能计算 !"},
+        // The punching cone inside the surrounding walls needs a slab wider than they are thick.
+        {0, [](BAN_JS_STRUCT& b) { b.Width = 2, b.WallThickness = 2500; }, "周边墙厚 2500 mm 不能超过 板宽b 2000 mm"},
+        {0, [](BAN_JS_STRUCT& b) { b.Length = 1.5f, b.WallThickness = 1800; },
+         "周边墙厚 1800 mm 不能超过 板长a 1500 mm"},
+        // A grade no code lists ran to "混凝土强度等级错误" and then reported success.
+        {0, [](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+        {1, [](BAN_JS_STRUCT& b) { b.ConGrade = 0; }, "砼强度等级 0 不能小于 15"},
         // 10⁹ kPa (a slip for 10³) was once designed, every section 超筋, and saved.
         {0, [](BAN_JS_STRUCT& b) { b.Load = 1e9f; },
          "板面均布荷载设计值 1000000000 kPa 不能超过 100000000 kPa"},
@@ -310,6 +322,24 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
     const auto heavyRun = Calculate(heavy);
     EXPECT_EQ(heavyRun.result, 1);
     EXPECT_TRUE(std::isfinite(heavy.Mx) && std::isfinite(heavy.EdgeM[0]));
+    JS_ERROR_CODE = 0;
+}
+
+// A grade within the range that no code table holds (C17) stops the run at the
+// material: no result is kept and the run answers failure.
+TEST(SlabCalculation, AGradeWithoutMaterialDataStopsTheRun) {
+    kv::test::EditionGuard edition(2010);
+    BAN_JS_STRUCT bs = SquareRoof();
+    bs.ConGrade = 17;
+    EXPECT_EQ(ban_check(bs).message(), "");
+    kv::err::ClearRecentLines();
+    const auto run = Calculate(bs);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(bs.HasResults, 0);
+    bool said = false;
+    for (const auto& line : kv::err::RecentLines()) said = said || line.text == "混凝土强度等级错误";
+    EXPECT_TRUE(said);
+    EXPECT_EQ(run.text.find("配筋"), std::string::npos) << run.text;
     JS_ERROR_CODE = 0;
 }
 

@@ -347,4 +347,49 @@ TEST(DoorFrameWallDiagram, PassesTheEzdxfRecoverCheck) {
     }
 }
 
+// Lips no one can build are refused by the run itself, by both fields and values:
+// bars above mid-depth, loads placed past the lip's end, a grade no code lists.
+TEST(DoorFrameWallCalc, TheRunRefusesLipsThatCannotBeBuilt) {
+    const struct {
+        void (*spoil)(CMkqData&);
+        const char* message;
+    } cases[] = {
+        {[](CMkqData& l) { l.Cover = 300; }, "配筋计算as(mm) = 300 应小于截面高的一半 300, 不能计算 !"},
+        // A haunched lip is designed at the wall, h + a deep.
+        {[](CMkqData& l) { l.Shape = 2, l.Cover = 400; }, "配筋计算as(mm) = 400 应小于截面高的一半 400, 不能计算 !"},
+        {[](CMkqData& l) { l.L1 = 950; }, "L1 950 mm 不能超过 L 900 mm"},
+        {[](CMkqData& l) { l.Length = 500; }, "L1 800 mm 不能超过 L 500 mm"},
+        {[](CMkqData& l) { l.L1 = 400, l.L2 = 901; }, "L2 901 mm 不能超过 L 900 mm"},
+        {[](CMkqData& l) { l.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+    };
+    for (int kind : {0, 1}) {
+        for (const auto& c : cases) {
+            CMkqData lip(kind);
+            c.spoil(lip);
+            EXPECT_EQ(mkq_check(lip).message(), c.message);
+            ErrorLines errors;
+            kv::test::TempFolder dir;
+            dir.MakeCurrent();
+            EXPECT_EQ(mkq_calculate(lip), 0) << c.message;
+            EXPECT_TRUE(errors.Has(kv::err::kDataError, c.message)) << c.message;
+        }
+    }
+    JS_ERROR_CODE = 0;
+}
+
+// A grade within the range that no code table holds stops the run at the material.
+TEST(DoorFrameWallCalc, AGradeWithoutMaterialDataStopsTheRun) {
+    kv::test::EditionGuard edition(2010);
+    CMkqData lip;
+    lip.ConGrade = 17;
+    EXPECT_EQ(mkq_check(lip).message(), "");
+    kv::test::TempFolder dir;
+    dir.MakeCurrent();
+    ErrorLines errors;
+    EXPECT_EQ(mkq_calculate(lip), 0);
+    EXPECT_TRUE(errors.Has(kv::err::kDataError, "混凝土强度等级错误"));
+    EXPECT_FALSE(Has(kv::platform::GbkToUtf8Lossy(dir.Read("Message.Box")), "抗弯受拉筋"));
+    JS_ERROR_CODE = 0;
+}
+
 }  // namespace

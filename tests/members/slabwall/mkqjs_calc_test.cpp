@@ -105,13 +105,18 @@ TEST(MkqCheck, ValuesNoDoorFrameHasAreRefusedByNameAndValue) {
         void (*spoil)(CMkqJsData&);
         const char* message;
     } cases[] = {
-        {[](CMkqJsData& d) { d.Side[1].h = 0; }, "右 门框墙厚 h 0 mm 必须大于 0 mm"},
+        {[](CMkqJsData& d) { d.Side[1].h = 0; }, "右 门框墙厚 h 0 mm 不能小于 1 mm"},
         {[](CMkqJsData& d) { d.Side[2].L = std::nanf(""); }, "上 悬挑长度 L nan 不是一个数"},
         {[](CMkqJsData& d) { d.Side[0].ha = -50; }, "左 加腋厚 ha -50 mm 不能小于 0 mm"},
         {[](CMkqJsData& d) { d.Side[3].qe = std::numeric_limits<float>::infinity(); },
          "下 均布荷载 qe inf 不是一个数"},
         {[](CMkqJsData& d) { d.as = 600; }, "配筋计算as(mm) = 600 应小于左 截面高 600, 不能计算 !"},
-        {[](CMkqJsData& d) { d.PeiJinXiShu = 0; }, "配筋调整系数 0 必须大于 0"},
+        // Bars on both faces meet at mid-depth; the thinnest side names itself.
+        {[](CMkqJsData& d) { d.as = 300; }, "配筋计算as(mm) = 300 应小于左 截面高的一半 300, 不能计算 !"},
+        {[](CMkqJsData& d) { d.Side[2].h = 400, d.as = 200; },
+         "配筋计算as(mm) = 200 应小于上 截面高的一半 200, 不能计算 !"},
+        {[](CMkqJsData& d) { d.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
+        {[](CMkqJsData& d) { d.PeiJinXiShu = 0; }, "配筋调整系数 0 不能小于 0.01"},
         // A door that is neither flat nor arched had every side take the leaf on a
         // chamfer: with none there its load had no direction, and the run went on
         // with forces that are no number.
@@ -140,7 +145,7 @@ TEST(MkqCheck, ValuesNoDoorFrameHasAreRefusedByNameAndValue) {
              d.Side[3].L = 950;
          },
          "箍筋间距范围 最大值 1000 mm 不能超过 最短的悬挑长度 L 900 mm"},
-        {[](CMkqJsData& d) { d.JianTuBiLi[3] = 0; }, "计算简图(右) 简图比例 0 必须大于 0"},
+        {[](CMkqJsData& d) { d.JianTuBiLi[3] = 0; }, "计算简图(右) 简图比例 0 不能小于 0.01"},
     };
     for (const auto& c : cases) {
         Frame f;
@@ -153,6 +158,18 @@ TEST(MkqCheck, ValuesNoDoorFrameHasAreRefusedByNameAndValue) {
     Frame defaults;
     EXPECT_EQ(defaults.calc.CheckData(), 1);
     EXPECT_TRUE(defaults.lines.empty());
+}
+
+// A grade within the range that no code table holds stops the design at the material.
+TEST(MkqCheck, AGradeWithoutMaterialDataStopsTheDesign) {
+    kv::test::EditionGuard edition(2010);
+    Frame f;
+    f.data.ConGrade = 17;
+    EXPECT_EQ(f.calc.CheckData(), 1);
+    EXPECT_EQ(f.calc.JiSuan(), 0);
+    const std::string text = f.Text();
+    EXPECT_NE(text.find("混凝土强度等级错误"), std::string::npos) << text;
+    EXPECT_NE(text.find("配筋计算失败！"), std::string::npos) << text;
 }
 
 TEST(MkqForces, DefaultFlatSideByHand) {

@@ -76,10 +76,10 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
         {[](CLkqData& w) { w.Kind = 3, w.Cover = 200; }, "配筋计算as(mm) = 200 应小于墙厚的一半 150, 不能计算 !"},
         {[](CLkqData& w) { w.TriLoad = -1e30f; },
          "墙面三角形荷载设计值 -1e+30 kPa 不能小于 -100000000 kPa"},
-        {[](CLkqData& w) { w.Height = 0; }, "墙高b 0 m 不能小于 0.00000001 m"},
+        {[](CLkqData& w) { w.Height = 0; }, "墙高b 0 m 不能小于 0.01 m"},
         // The interior wall: its height is the buckling length of a compressed strip.
-        {[](CLkqData& w) { w.Kind = 3, w.Height = 0; }, "墙计算高度b 0 m 不能小于 0.00000001 m"},
-        {[](CLkqData& w) { w.Kind = 3, w.Height = -3; }, "墙计算高度b -3 m 不能小于 0.00000001 m"},
+        {[](CLkqData& w) { w.Kind = 3, w.Height = 0; }, "墙计算高度b 0 m 不能小于 0.01 m"},
+        {[](CLkqData& w) { w.Kind = 3, w.Height = -3; }, "墙计算高度b -3 m 不能小于 0.01 m"},
         {[](CLkqData& w) { w.Kind = 3, w.Thickness = 0; }, "墙厚t 0 mm 必须大于 0 mm"},
         {[](CLkqData& w) { w.Kind = 3, w.VertLoad = std::numeric_limits<float>::infinity(); },
          "竖向均布荷载设计值 inf 不是一个数"},
@@ -88,6 +88,8 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
         // No wall is a kilometre long: its drawing's support marks alone would fill the memory.
         {[](CLkqData& w) { w.Height = 31000000; }, "墙高b 31000000 m 不能超过 100 m"},
         {[](CLkqData& w) { w.Width = 1001; }, "墙宽a 1001 m 不能超过 99 m"},
+        {[](CLkqData& w) { w.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+        {[](CLkqData& w) { w.Kind = 3, w.ConGrade = 10; }, "砼强度等级 10 不能小于 15"},
         {[](CLkqData& w) { w.Kind = 3, w.Height = 5000; }, "墙计算高度b 5000 m 不能超过 100 m"},
     };
     for (const auto& c : cases) {
@@ -98,6 +100,22 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
         EXPECT_EQ(w.HasResults, 0);
         EXPECT_EQ(run.errors, std::vector<std::string>{c.message});
         EXPECT_EQ(qiang_check(w).message(), c.message);
+    }
+    JS_ERROR_CODE = 0;
+}
+
+// A grade within the range that no code table holds stops the run at the
+// material, for the walls and the interior wall alike.
+TEST(WallCalc, AGradeWithoutMaterialDataStopsTheRun) {
+    for (int kind : {0, 3}) {
+        CLkqData w = Wall(kind);
+        w.ConGrade = 17;
+        EXPECT_EQ(qiang_check(w).message(), "");
+        const WallRun run = RunWall(w);
+        EXPECT_EQ(run.result, 0) << kind;
+        EXPECT_EQ(w.HasResults, 0);
+        EXPECT_EQ(run.errors, std::vector<std::string>{"混凝土强度等级错误"});
+        EXPECT_FALSE(Has(run.text, "配筋(mm^2/m)")) << run.text;
     }
     JS_ERROR_CODE = 0;
 }

@@ -117,7 +117,11 @@ TEST_F(OpenProjectDialog, InformationThatCannotBeSavedIsReportedAndTheOldFileKep
     EXPECT_EQ(dlg.ChosenFolder(), dir / "p/");
     EXPECT_EQ(dir.Read("p/GCXX.BOX"), old);
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "p/GCXX.BOX") + "\n原因 : 磁盘已满 (No space left on device)");
+    // The folder takes no file: said once, naming the folder, and it opens to be read.
+    EXPECT_EQ(messages->shown()[0].text, "工程文件夹 " + (dir / "p/") +
+                                             " 不能写入，工程只能查看：计算结果和对工程的修改都不能保存。\n"
+                                             "原因 : 磁盘已满 (No space left on device)");
+    EXPECT_EQ(dlg.CannotWrite(), std::errc::no_space_on_device);
     kv::platform::InstallMessageService(std::move(previous));
 }
 

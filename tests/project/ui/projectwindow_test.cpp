@@ -7,12 +7,21 @@
 #include "app/moduletable.h"
 #include "app/worksetting.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/jsdata.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/sharedfolder.h"
+#include "platform/textfile.h"
 #include "project/project.h"
+#include "project/ui/modulecommands.h"
+#include "project/ui/projectlock.h"
+#include "support/folder_names.h"
 #include "support/env_guard.h"
+#include "support/error_lines.h"
+#include "support/no_write_folder.h"
 #include "support/qt_app.h"
+#include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 #include "views/bbdoc.h"
 #include "views/bbview.h"
@@ -24,20 +33,30 @@
 #include <unistd.h>
 #include "views/splitterframe.h"
 
+#include "fake_item_data.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <pwd.h>
+#include <sys/mount.h>
 
 namespace {
 
-// Runs `act` on the next modal dialog as soon as it is shown.
-void OnNextModal(std::function<void(QWidget*)> act) {
+// Runs `act` on the next modal dialog as soon as it is shown; the timer that waits
+// for it comes back, for a test to stop it when no dialog is to come.
+QPointer<QTimer> OnNextModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -47,6 +66,7 @@ void OnNextModal(std::function<void(QWidget*)> act) {
         }
     });
     timer->start(10);
+    return timer;
 }
 
 std::string GbkItemFile(const std::string& gbkName, int chaXunLines) {
@@ -297,6 +317,42 @@ TEST_F(ProjectWindow, AnItemsOnlyDiagramGoesToTheCurrentDrawingView) {
     ASSERT_EQ(roof->GetDocument()->GetDxf(), nullptr);
     EXPECT_EQ(ShowJianTu(&one), 1);
     EXPECT_NE(roof->GetDocument()->GetDxf(), nullptr);  // a missing file shows an empty drawing
+}
+
+// A 计算 that was killed halfway (its record left behind) is undone when the
+// project opens: the item's files are those of the run before, and nothing of
+// the run is left, hidden or not.
+TEST_F(ProjectWindow, OpeningAProjectPutsBackTheFilesOfAnItemWhoseRunWasKilled) {
+    CProject stored;
+    stored.m_nSelected[3] = 1;
+    stored.m_nCount[3] = 1;
+    stored.m_nItemNo[3][0] = 4;
+    dir.Write("proj/GCXX.BOX", "P\nP-1\n2026\n");
+    ASSERT_TRUE(kv::platform::SetCurrentFolder(dir / "proj"));
+    ASSERT_EQ(stored.WritePrj({"a", "b", "c", "d"}), 1);
+    dir.Write("proj/&KV_0004.dat", "371");
+    dir.Write("proj/&KV_0004_BAN.RTF", "report 371");
+    // The run as a killed program leaves it: never ended.
+    auto* run = new kv::item::RunRecord(dir / "proj/", "&KV_0004");
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / "proj/&KV_0004_BAN.RTF", "report 372"));
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / "proj/&KV_0004_BAN.DXF", "drawing 372"));
+    dir.MakeCurrent();
+    frame->m_bProjectOpen = 0;
+    G_strWorkPath = dir / "proj/";
+
+    OnNextModal([this](QWidget* open) {
+        open->findChild<QPushButton*>("1")->click();
+        OnNextModal([](QWidget* choose) { choose->findChild<QPushButton*>("1")->click(); });
+    });
+    frame->SendCommand(kv::cmd::kOpenProject);
+
+    EXPECT_EQ(frame->m_bProjectOpen, 1);
+    EXPECT_EQ(dir.Read("proj/&KV_0004.dat"), "371");
+    EXPECT_EQ(dir.Read("proj/&KV_0004_BAN.RTF"), "report 371");
+    EXPECT_FALSE(dir.Exists("proj/&KV_0004_BAN.DXF"));
+    for (const char* hidden : {".&KV_0004.kvrun", ".&KV_0004.dat.kvold", ".&KV_0004_BAN.RTF.kvold"})
+        EXPECT_FALSE(dir.Exists(std::string("proj/") + hidden)) << hidden;
+    delete run;
 }
 
 TEST_F(ProjectWindow, TitlesCarryTheWorkSetting) {
@@ -555,6 +611,198 @@ TEST_F(ProjectWindow, CancellingTheDialogChangesNothing) {
     EXPECT_EQ(G_Project.m_nCount[0], 1);
     EXPECT_TRUE(frame->Windows().empty());
     EXPECT_EQ(G_strWorkPath, dir.path());
+}
+
+
+// ---- a project folder two programs share, and one that takes no file ----------
+
+using kv::test::NamesStartingWith;
+
+// Opens a folder that is not to be opened: false when a module choice followed
+// all the same (it is cancelled).
+bool OpenRefusedFolder(CMainFrame& frame, const std::string& folder) {
+    bool chosen = false;
+    QPointer<QTimer> choice;
+    OnNextModal([folder, &chosen, &choice](QWidget* open) {
+        open->findChild<QLineEdit*>("1088")->setText(QString::fromStdString(folder));
+        open->findChild<QPushButton*>("1")->click();
+        choice = OnNextModal([&chosen](QWidget* choose) {
+            chosen = true;
+            choose->findChild<QPushButton*>("2")->click();
+        });
+    });
+    frame.SendCommand(kv::cmd::kOpenProject);
+    delete choice.data();
+    return !chosen;
+}
+
+// A project of one roof-slab item in `folder` (with its trailing '/').
+void WriteProject(const std::string& folder) {
+    CProject stored;
+    stored.m_nSelected[0] = 1;
+    stored.m_nCount[0] = 1;
+    stored.m_nItemNo[0][0] = 1;
+    const std::string current = kv::platform::CurrentFolder();
+    ASSERT_TRUE(kv::platform::SetCurrentFolder(folder));
+    ASSERT_EQ(stored.WritePrj({"顶板"}), 1);
+    ASSERT_TRUE(kv::platform::SetCurrentFolder(current));
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(folder + "GCXX.BOX", "shared\n1\n2\n"));
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(folder + "&KV_0001.dat", "FAKE,42\n##Name,item1\n"));
+}
+
+// The other program: holds `folder` and is in the middle of saving an item file.
+class Holder {
+public:
+    explicit Holder(const std::string& folder) {
+        process_.start(QStringLiteral(KV_PROJECTHOLDER_DRIVER), {QString::fromStdString(folder)});
+        started_ = process_.waitForStarted(10000) && Said() == "writing";
+    }
+    ~Holder() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    bool Started() const { return started_; }
+    qint64 Pid() const { return process_.processId(); }
+    std::string Save() {
+        process_.write("save\n");
+        return Said();
+    }
+    void Kill() {
+        process_.kill();  // SIGKILL: the lock file stays behind
+        process_.waitForFinished(10000);
+    }
+
+private:
+    std::string Said() {
+        QByteArray line;
+        while (!line.contains('\n') && process_.waitForReadyRead(30000)) line += process_.readAllStandardOutput();
+        return line.trimmed().toStdString();
+    }
+    QProcess process_;
+    bool started_ = false;
+};
+
+TEST_F(ProjectWindow, ASecondProgramIsToldWhoHasTheProjectAndTheFirstSavesUndisturbed) {
+    const std::string shared = dir / "shared/";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    WriteProject(shared);
+    const std::string box = dir.Read("shared/GCXX.BOX");
+    Holder other(shared);
+    ASSERT_TRUE(other.Started());
+    ASSERT_EQ(NamesStartingWith(shared, ".&KV_0001.dat.kvtmp-").size(), 1u);
+
+    kv::platform::NoProcForTesting namedScratchFiles;
+    G_Gcxx.m_strName = "open before";
+    EXPECT_TRUE(OpenRefusedFolder(*frame, shared));
+    ASSERT_EQ(messages->shown().size(), 1u);
+    const std::string& told = messages->shown()[0].text;
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    for (const std::string& part : std::vector<std::string>{"工程 " + shared + " 已在另一个程序中打开", "用户 : " + std::string(user->pw_name),
+                                    "计算机 : " + QSysInfo::machineHostName().toStdString(),
+                                    "进程 : " + std::to_string(other.Pid()), std::string("打开时间 : ")})
+        EXPECT_NE(told.find(part), std::string::npos) << part << "\n" << told;
+    // The project open before stays open, and nothing of the other's is touched.
+    EXPECT_EQ(G_strWorkPath, dir.path());
+    EXPECT_EQ(kv::platform::CurrentFolder(), dir.path());
+    EXPECT_EQ(frame->m_bProjectOpen, 1);
+    EXPECT_EQ(G_Gcxx.m_strName, "open before");
+    EXPECT_EQ(dir.Read("shared/GCXX.BOX"), box);
+    EXPECT_EQ(NamesStartingWith(shared, ".&KV_0001.dat.kvtmp-").size(), 1u);
+    EXPECT_EQ(other.Save(), "saved");
+    EXPECT_EQ(dir.Read("shared/&KV_0001.dat"), "FAKE,42\n");
+
+    // A lock whose program is gone is taken over, without a word.
+    other.Kill();
+    ASSERT_TRUE(dir.Exists(std::string("shared/") + kv::project::kLockFileName));
+    OpenFolder(*frame, shared);
+    EXPECT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(G_strWorkPath, shared);
+    ASSERT_NE(WindowOf(0), nullptr);
+    EXPECT_EQ(WindowOf(0)->ItemCombo()->count(), 1);
+    EXPECT_EQ(dir.Read(std::string("shared/") + kv::project::kLockFileName).rfind(std::to_string(::getpid()) + "\n", 0),
+              0u);
+    // Leaving the project leaves no lock behind.
+    OpenFolder(*frame, dir / "next");
+    EXPECT_FALSE(dir.Exists(std::string("shared/") + kv::project::kLockFileName));
+    frame.reset();
+    EXPECT_FALSE(dir.Exists(std::string("next/") + kv::project::kLockFileName));
+}
+
+TEST_F(ProjectWindow, AProjectThatCannotBeWrittenOpensWithOneMessageAndLeavesWithNone) {
+    struct Case {
+        const char* what;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"read-only folder", "原因 : 文件夹或文件只读, 没有写入权限 (Permission denied)"},
+        {"full disk", "原因 : 磁盘已满 (No space left on device)"},
+        {"read-only disk", "原因 : 磁盘只读 (Read-only file system)"},
+    };
+    // The roof slab's 计算 stores the item, as a dialog's 计算 does.
+    kv::test::FakeData data;
+    SetModuleCommand(32809, [&data](CMainFrame& f) {
+        RunModuleCommand(f, data, [](QWidget*, kv::test::FakeData& d) {
+            d.span = 7;
+            CBbDoc_KV::StoreItemData(&d);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    });
+    struct Uninstall {
+        ~Uninstall() { SetModuleCommand(32809, {}); }
+    } uninstall;
+    kv::test::ErrorLines channel;
+    auto channelNames = [&channel](const std::string& text) {
+        for (const kv::err::Line& line : channel.lines)
+            if (line.text.find(text) != std::string::npos) return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string what = c.what;
+        const std::string folder = dir / (what == "read-only folder" ? "ro/" : what == "full disk" ? "full/" : "rodisk/");
+        std::optional<kv::test::FullDisk> disk;
+        std::optional<kv::test::ReadOnlyFolder> readOnly;
+        if (what == "read-only folder") {
+            ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        } else {
+            disk.emplace(folder);
+            if (!disk->Mounted()) {
+                std::printf("no disk of its own for the %s: case left out\n", c.what);
+                continue;
+            }
+        }
+        WriteProject(folder);
+        const std::string prj = dir.Read(kv::platform::WithTrailingSlash(folder.substr(dir.path().size())) + kProjectFileName);
+        if (what == "read-only folder") readOnly.emplace(folder);
+        else if (what == "full disk") disk->Fill();
+        else ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        const std::size_t before = messages->shown().size();
+        channel.lines.clear();
+
+        OpenFolder(*frame, folder);
+        ASSERT_EQ(messages->shown().size(), before + 1);
+        EXPECT_EQ(messages->shown().back().text,
+                  "工程文件夹 " + folder + " 不能写入，工程只能查看：计算结果和对工程的修改都不能保存。\n" + c.reason);
+        EXPECT_EQ(G_strWorkPath, folder);
+        CSplitterFrame* roof = WindowOf(0);
+        ASSERT_NE(roof, nullptr);
+        ASSERT_EQ(roof->ItemCombo()->count(), 1);
+
+        // A 计算 that cannot keep its item says so once; 返回 adds nothing.
+        roof->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        EXPECT_EQ(messages->shown().size(), before + 2);
+        frame->OnBackToProject();
+        EXPECT_EQ(messages->shown().size(), before + 2);
+        EXPECT_FALSE(channelNames(kProjectFileName));
+
+        // Leaving it: nothing more.
+        OpenFolder(*frame, dir / "other");
+        EXPECT_EQ(messages->shown().size(), before + 2);
+        EXPECT_FALSE(channelNames(kProjectFileName));
+        EXPECT_EQ(dir.Read(kv::platform::WithTrailingSlash(folder.substr(dir.path().size())) + kProjectFileName), prj);
+        EXPECT_FALSE(kv::platform::FileExists(folder + kv::project::kLockFileName));
+    }
 }
 
 }  // namespace

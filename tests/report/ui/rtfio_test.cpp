@@ -599,9 +599,21 @@ TEST_F(RtfIo, AReportKeepsItsTextInTheBook) {
          "{\\rtf1\\ansi\\ansicpg1252\\uc0{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'e9 2\\'e92\\par}", "café 2é2"},
         {"a code page no converter knows", gbkCover,
          "{\\rtf1\\ansi\\ansicpg12345{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'e9\\par}", "café"},
+        {"the signs of code page 1252", gbkCover,
+         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 It\\'92s \\'93a\\'94 \\'96 \\'97 5\\'80 X\\'99\\par}",
+         "It’s “a” – — 5€ X™"},
+        {"a Shift-JIS font", gbkCover,
+         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset128 MS Mincho;}}\\f0 a\\f1 \\'93\\'fa\\'96\\'7b\\'83e\\par}",
+         "a日本テ"},
+        {"a Cyrillic font", gbkCover,
+         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Times;}}\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par}", "Привет"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
+        // It reads the same alone as in the book.
+        QTextDocument alone;
+        ASSERT_TRUE(ReadRtf(QByteArray::fromStdString(c.report), &alone));
+        EXPECT_EQ(alone.toPlainText().toStdString(), c.text);
         kv::report::RtfJoiner joiner;
         ASSERT_TRUE(joiner.Start(c.cover));
         ASSERT_TRUE(joiner.Append(c.report));
@@ -611,6 +623,39 @@ TEST_F(RtfIo, AReportKeepsItsTextInTheBook) {
         ASSERT_TRUE(ReadRtf(QByteArray::fromStdString(book), &doc));
         EXPECT_EQ(doc.toPlainText().toStdString(), "cover\n" + std::string(c.text) + "\nlast") << book;
     }
+}
+
+// What writers and transfer tools leave around a whole document is no part of
+// it: the report reads as the document alone, from bytes and from its file.
+TEST_F(RtfIo, WhatWritersLeaveAroundADocumentIsNoPartOfIt) {
+    const QByteArray report = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 \\'d6\\'d0 M = 1\\par}";
+    struct Case {
+        const char* why;
+        QByteArray before, after;
+    };
+    const Case cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF", ""},
+        {"blank lines before it", "\r\n\r\n \t\n", ""},
+        {"NULs after it", "", QByteArray(40, '\0')},
+        {"CR LF ^Z after it", "", "\r\n\x1A"},
+        {"all of them", "\xEF\xBB\xBF\r\n", QByteArray("\r\n\x1A\0", 4)},
+    };
+    WorkFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QByteArray bytes = c.before + report + c.after;
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf(bytes, &doc));
+        EXPECT_EQ(doc.toPlainText().toStdString(), "中 M = 1");
+        dir.Write("report.rtf", bytes.toStdString());
+        const QString file = QString::fromStdString(dir / "report.rtf");
+        ASSERT_TRUE(LooksLikeRtf(file));
+        QTextDocument loaded;
+        ASSERT_TRUE(LoadReport(&loaded, file, true));
+        EXPECT_EQ(loaded.toPlainText(), doc.toPlainText());
+    }
+    QTextDocument doc;
+    EXPECT_FALSE(ReadRtf(QByteArray("\0{\\rtf1 a}", 9), &doc)) << "a NUL in front is no blank";
 }
 
 // Runs an outside tool to its end, killed after two minutes so a hung office
@@ -883,6 +928,7 @@ TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {
         {"a control character", "a\x01" "02b\n"},
         {"a lone carriage return", "a\rb\n"},
         {"an RTF book", "{\\rtf1 a\\par}"},
+        {"an RTF book behind a byte-order mark", "\xEF\xBB\xBF\r\n{\\rtf1 a\\par}"},
         {"an empty file", ""},
     };
     for (const auto& c : cases) {

@@ -483,9 +483,9 @@ TEST_F(Dialogs, ResultsAreShownUnderTheWaitCursor) {
         return true;
     };
     view.runScripts = [] {};
-    view.saveAs = [&](const std::string&) {
+    view.saveAs = [&](const std::string& path) {
         seen();
-        return true;
+        return kv::platform::WriteFileAtomically(path, "{\\rtf1 t}").ok();
     };
     kv::shell::SetReportView(view);
     CalculationSteps steps;

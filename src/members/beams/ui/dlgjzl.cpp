@@ -309,8 +309,9 @@ void CDlgJzl::DataToDlg() {
         m_cEdgeBeam[e]->setChecked(d.EdgeBeam[e] != 0);
         const int s = d.EdgeSupport[e];
         m_cEdgeSupport[e]->setCurrentIndex(s >= 0 && s < m_cEdgeSupport[e]->count() ? s : -1);
-        whole(m_eEdgeWidth[e], d.EdgeWidth[e], kJzlEdgeWidth[e]);
-        whole(m_eEdgeHeight[e], d.EdgeHeight[e], kJzlEdgeHeight[e]);
+        // An edge without its edge beam takes any size, 0 too.
+        whole(m_eEdgeWidth[e], d.EdgeWidth[e], d.EdgeBeam[e] ? kJzlEdgeWidth[e] : kJzlAbsentEdgeWidth[e]);
+        whole(m_eEdgeHeight[e], d.EdgeHeight[e], d.EdgeBeam[e] ? kJzlEdgeHeight[e] : kJzlAbsentEdgeHeight[e]);
     }
     whole(m_eXWidth, d.XWidth, kJzlXWidth);
     whole(m_eXHeight, d.XHeight, kJzlXHeight);
@@ -324,10 +325,10 @@ void CDlgJzl::DataToDlg() {
     count(m_cXSecondary, d.XSecondary);
     count(m_cYSecondary, d.YSecondary);
     count(m_cLoadMode, d.LoadMode);
-    Int(m_eXSecWidth, d.XSecWidth, false, kJzlXSecWidth);
-    Int(m_eXSecHeight, d.XSecHeight, false, kJzlXSecHeight);
-    Int(m_eYSecWidth, d.YSecWidth, false, kJzlYSecWidth);
-    Int(m_eYSecHeight, d.YSecHeight, false, kJzlYSecHeight);
+    Int(m_eXSecWidth, d.XSecWidth, false, d.XSecondary > 0 ? kJzlXSecWidth : kJzlAbsentXSecWidth);
+    Int(m_eXSecHeight, d.XSecHeight, false, d.XSecondary > 0 ? kJzlXSecHeight : kJzlAbsentXSecHeight);
+    Int(m_eYSecWidth, d.YSecWidth, false, d.YSecondary > 0 ? kJzlYSecWidth : kJzlAbsentYSecWidth);
+    Int(m_eYSecHeight, d.YSecHeight, false, d.YSecondary > 0 ? kJzlYSecHeight : kJzlAbsentYSecHeight);
     Float(m_eConFactor, d.ConFactor, false, kJzlConFactor);
     Float(m_eMainRedis, d.MainRedistribution, false, kJzlMainRedistribution);
     Float(m_eSecRedis, d.SecRedistribution, false, kJzlSecRedistribution);
@@ -359,17 +360,27 @@ int CDlgJzl::DlgToData() {
         return true;
     };
     if (!Text(m_eName, name, true)) return 0;
-    for (int e = 0; e < 4; ++e)
-        if (!size(m_eEdgeWidth[e], f.EdgeWidth[e], kJzlEdgeWidth[e]) ||
-            !size(m_eEdgeHeight[e], f.EdgeHeight[e], kJzlEdgeHeight[e]))
+    // The sizes of beams the grid does not have take 0 as well.
+    auto sized = [](bool present, const FieldRange& range, const FieldRange& absent) -> const FieldRange& {
+        return present ? range : absent;
+    };
+    for (int e = 0; e < 4; ++e) {
+        const bool edgeBeam = m_cEdgeBeam[e]->isChecked();
+        if (!size(m_eEdgeWidth[e], f.EdgeWidth[e], sized(edgeBeam, kJzlEdgeWidth[e], kJzlAbsentEdgeWidth[e])) ||
+            !size(m_eEdgeHeight[e], f.EdgeHeight[e], sized(edgeBeam, kJzlEdgeHeight[e], kJzlAbsentEdgeHeight[e])))
             return 0;
+    }
+    const bool xSecondary = m_cXSecondary->currentIndex() > 0, ySecondary = m_cYSecondary->currentIndex() > 0;
     const int spanChars = static_cast<int>(kJzlMaxSpanText);
     // The concrete strength factor is carried, never shown: it keeps what it holds.
     if (!Text(m_eXSpans, f.XSpans, true, spanChars) || !size(m_eXWidth, f.XWidth, kJzlXWidth) ||
-        !size(m_eXHeight, f.XHeight, kJzlXHeight) || !Int(m_eXSecWidth, f.XSecWidth, true, kJzlXSecWidth) ||
-        !Int(m_eXSecHeight, f.XSecHeight, true, kJzlXSecHeight) || !Text(m_eYSpans, f.YSpans, true, spanChars) ||
-        !size(m_eYWidth, f.YWidth, kJzlYWidth) || !size(m_eYHeight, f.YHeight, kJzlYHeight) ||
-        !Int(m_eYSecWidth, f.YSecWidth, true, kJzlYSecWidth) || !Int(m_eYSecHeight, f.YSecHeight, true, kJzlYSecHeight) ||
+        !size(m_eXHeight, f.XHeight, kJzlXHeight) ||
+        !Int(m_eXSecWidth, f.XSecWidth, true, sized(xSecondary, kJzlXSecWidth, kJzlAbsentXSecWidth)) ||
+        !Int(m_eXSecHeight, f.XSecHeight, true, sized(xSecondary, kJzlXSecHeight, kJzlAbsentXSecHeight)) ||
+        !Text(m_eYSpans, f.YSpans, true, spanChars) || !size(m_eYWidth, f.YWidth, kJzlYWidth) ||
+        !size(m_eYHeight, f.YHeight, kJzlYHeight) ||
+        !Int(m_eYSecWidth, f.YSecWidth, true, sized(ySecondary, kJzlYSecWidth, kJzlAbsentYSecWidth)) ||
+        !Int(m_eYSecHeight, f.YSecHeight, true, sized(ySecondary, kJzlYSecHeight, kJzlAbsentYSecHeight)) ||
         !Int(m_eAs, f.Cover, true, kJzlCover) || !Float(m_eLoad, f.Load, true, kJzlLoad) ||
         !Float(m_eUnitWeight, f.UnitWeight, true, kJzlUnitWeight) ||
         !Float(m_eMainRedis, f.MainRedistribution, true, kJzlMainRedistribution) ||

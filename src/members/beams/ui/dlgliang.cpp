@@ -324,6 +324,7 @@ void CDlgLiang::OnCalculate() {
     CLiangData& data = *m_pData;
     // A section no beam can have is refused before the run: the item keeps its results.
     if (RefusedBeforeRun(liang_check(data))) return;
+    if (RefusedBeforeRun(kv::check::DataCheck().Fail(liang_kind_refusal(data)))) return;
     kv::beams::ui::CalculateSection(
         data, windowTitle().toStdString(), m_results, [&] { return liang_calculate(data) != 0; },
         [&](std::FILE* fp, CBase_SGT* drawing) { liang_report(data, fp, drawing); });

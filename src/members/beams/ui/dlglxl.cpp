@@ -285,7 +285,7 @@ CDlgLxl::~CDlgLxl() {
 int CDlgLxl::exec() {
     OnInitDialog();
     // An item stored with a value out of its range opens to be corrected.
-    if (m_pData) TellOutOfRange(lxl_check(*m_pData).message());
+    if (m_pData) TellOutOfRange(CheckAndShowPlace().message());
     m_opened.Remember(m_pData, [this] { return ControlsToData(); });
     return QDialog::exec();
 }
@@ -335,6 +335,12 @@ LXL_SPAN& CDlgLxl::CurrentSpan() const {
     return m_pData->Spans[Clamped(m_pData->CurSpan, 1, kLxlMaxSpans) - 1];
 }
 
+const kv::check::FieldRange& CDlgLxl::Placed(const std::string& place, const kv::check::FieldRange& range) {
+    std::unique_ptr<kv::beams::PlacedRange>& kept = m_placed[place + range.label];
+    if (!kept) kept = std::make_unique<kv::beams::PlacedRange>(place, range);
+    return *kept;
+}
+
 LXL_LOAD& CDlgLxl::CurrentLoad() const {
     LXL_SPAN& span = CurrentSpan();
     return span.Loads[Clamped(span.CurLoad, 1, kLxlMaxLoads) - 1];
@@ -351,17 +357,25 @@ int CDlgLxl::ControlsToData() {
     std::string name = m_pData->m_strName;
     int spanNum = f.SpanNum;
     if (!Text(m_eName, name, true) || !Int(m_eSpanNum, spanNum, true, kLxlSpanCount)) return 2;
-    LXL_SPAN& span = f.Spans[Clamped(f.CurSpan, 1, kLxlMaxSpans) - 1];
+    const int spanNo = Clamped(f.CurSpan, 1, kLxlMaxSpans);
+    LXL_SPAN& span = f.Spans[spanNo - 1];
     LXL_SPAN s = span;
-    if (!Float(m_eLength, s.Length, true, kLxlLength) || !Int(m_eWidth, s.Width, true, kLxlWidth) ||
-        !Int(m_eHeight, s.Height, true, kLxlHeight) || !Int(m_eLoadNum, s.LoadNum, true, kLxlLoadCount))
+    // The span and the load on show are named by their place, as the check of
+    // the whole beam names them.
+    const std::string spanPlace = "第" + std::to_string(spanNo) + "跨";
+    if (!Float(m_eLength, s.Length, true, Placed(spanPlace, kLxlLength)) ||
+        !Int(m_eWidth, s.Width, true, Placed(spanPlace, kLxlWidth)) ||
+        !Int(m_eHeight, s.Height, true, Placed(spanPlace, kLxlHeight)) ||
+        !Int(m_eLoadNum, s.LoadNum, true, Placed(spanPlace, kLxlLoadCount)))
         return 2;
-    LXL_LOAD& load = s.Loads[Clamped(s.CurLoad, 1, kLxlMaxLoads) - 1];
+    const int loadNo = Clamped(s.CurLoad, 1, kLxlMaxLoads);
+    LXL_LOAD& load = s.Loads[loadNo - 1];
     LXL_LOAD l = load;
     if (m_cLoadType->currentIndex() >= 0) l.Type = m_cLoadType->currentIndex() + 1;
+    const std::string loadPlace = spanPlace + std::to_string(loadNo) + "号荷载的 ";
     // A value the load's type does not use is hidden: it keeps what it holds.
-    auto value = [](QLineEdit* e, float& v, const kv::check::FieldRange& range) {
-        return e->isHidden() || Float(e, v, true, range);
+    auto value = [&](QLineEdit* e, float& v, const kv::check::FieldRange& range) {
+        return e->isHidden() || Float(e, v, true, Placed(loadPlace, range));
     };
     if (!value(m_eValue[0], l.Q1, lxl_first_value_range(l.Type)) || !value(m_eValue[1], l.Q2, kLxlQ2) ||
         !value(m_eValue[2], l.A, kLxlA) || !value(m_eValue[3], l.C, kLxlC))
@@ -502,6 +516,18 @@ int CDlgLxl::CheckLoadGeometry() {
     return 1;
 }
 
+kv::check::DataCheck CDlgLxl::CheckAndShowPlace() {
+    LxlPlace where;
+    kv::check::DataCheck check = lxl_check(*m_pData, &where);
+    if (where.span > 0) {
+        m_pData->CurSpan = where.span;
+        if (where.load > 0) CurrentSpan().CurLoad = where.load;
+        DataToControls();
+        RefreshLoadControls();
+    }
+    return check;
+}
+
 // ---- control events -----------------------------------------------------------------
 
 void CDlgLxl::OnSpanScroll(int action) {
@@ -611,7 +637,7 @@ void CDlgLxl::OnCalculate() {
     }
     CLxlData& data = *m_pData;
     // A beam no beam can be is refused before the run: the item keeps its results.
-    if (RefusedBeforeRun(lxl_check(data))) return;
+    if (RefusedBeforeRun(CheckAndShowPlace())) return;
     // A failed run still leaves its drawing and report to look at, and the data saved.
     if (RunCalculationRoad(data, windowTitle().toStdString(), nullptr,
                            {[] { return true; },

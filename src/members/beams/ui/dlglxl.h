@@ -7,7 +7,10 @@
 // tool and turns its line loads into uniform loads.
 #include "views/dialogs/moduledlg.h"
 #include "views/dialogs/checkdatasaved.h"
+#include "base/datacheck.h"
+#include "members/beams/ranges.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -48,6 +51,9 @@ public:
     // 1 when every load lies on its span; else the first that does not is told,
     // made current and shown, and 0.
     int CheckLoadGeometry();
+    // The whole beam's check (lxl_check); a refused span or load is made current
+    // and shown.
+    kv::check::DataCheck CheckAndShowPlace();
 
     void OnSpanScroll(int action);   // 1200: line up or down
     void OnLoadScroll(int action);   // 1197: line up or down
@@ -78,10 +84,14 @@ private:
     void OnInitDialog();
     void SetToolTips();
     LXL_SPAN& CurrentSpan() const;
+    // The entry of a span's or a load's field named by its place; kept while
+    // the dialog lives, as its field refers to it.
+    const kv::check::FieldRange& Placed(const std::string& place, const kv::check::FieldRange& range);
     LXL_LOAD& CurrentLoad() const;
 
     CLxlData* m_pData = nullptr;
     OpenedData m_opened;  // the record as the dialog opened on it
+    std::map<std::string, std::unique_ptr<kv::beams::PlacedRange>> m_placed;
     int m_nCopying = 0;
     std::unique_ptr<CBase_SGT> m_pDrawing;
     CDxfWnd* m_pPreview = nullptr;     // over 914

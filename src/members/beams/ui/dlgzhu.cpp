@@ -376,7 +376,9 @@ void CDlgZhu::OnCalculate() {
     if (!DlgToData()) return;
     CZhuData& data = *m_pData;
     // A column that cannot be designed gets no run: no result lines, no report.
-    if (const std::string fault = zhu_input_fault(data); !fault.empty()) {
+    std::string fault = zhu_input_fault(data);
+    if (fault.empty()) fault = zhu_kind_refusal(data);
+    if (!fault.empty()) {
         m_results->clear();
         kv::MessageBox(fault, kv::MB_OK | kv::MB_ICONWARNING);
         return;

@@ -396,6 +396,8 @@ void CPageWllgJiHe::OnCalculate() {
     CWllgData& data = *m_pData;
     // A field that fails leaves the object as it was, and the run goes on with it.
     PageToData();
+    // Data no run takes is refused in a box by field and value before anything runs.
+    if (RefusedBeforeRun(data.RangeCheck())) return;
     const bool ran = RunCheckedResultsRoad(data, data.m_strName.empty() ? "无梁楼盖" : data.m_strName, [&] {
         // The run's work files belong in the work folder.
         const std::string here = kv::platform::CurrentFolder();

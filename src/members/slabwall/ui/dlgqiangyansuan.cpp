@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "design/pj_beam.h"
 #include "design/pj_column.h"
+#include "members/slabwall/fits.h"
 #include "members/slabwall/ranges.h"
 #include "widgets/ui/ddx.h"
 
@@ -162,10 +163,9 @@ bool CDlgQiangYanSuan::UpdateData(bool save) {
         if (!kv::ddx::Int(m_thickness, t, true, thickness)) return false;
         if (!kv::ddx::Int(m_as, as, true, range::kCheckCover)) return false;
         // A cover as deep as the section leaves no lever arm to design with.
+        // Walls and slabs are checked with bars on both faces.
         kv::check::DataCheck check;
-        check.Below("配筋计算as(mm)", as, wall ? "墙厚" : "板厚", t);
-        // A wall is checked with bars on both faces, which meet at half its thickness.
-        if (wall) check.Below("配筋计算as(mm)", as, "墙厚的一半", t / 2.0);
+        kv::slabwall::fit::CoverOnBothFaces(check, as, wall ? "墙厚" : "板厚", t);
         if (!check.ok()) {
             kv::ddx::RefuseWith(m_as, check.message());
             return false;

@@ -424,4 +424,36 @@ TEST_F(ChenQiInput, AnItemOutOfRangeOpensNamingTheFieldAndTheRunIsRefused) {
     EXPECT_EQ(jisuan.CheckData(), 0);
 }
 
+// An item whose bars lie at half its thinnest part or deeper, or whose grade no
+// cell offers, opens naming both fields and values once; its run is refused.
+TEST_F(ChenQiInput, AnItemWhosePartsDoNotFitOpensNamingBothFieldsAndTheRunIsRefused) {
+    const struct {
+        void (*spoil)(CChenQiData&);
+        const char* message;
+    } cases[] = {
+        {[](CChenQiData& d) { d.m_CanShu.nType = 1, d.m_CanShu.tw = 260, d.m_fAs = 200; },
+         "as(mm) = 200 应小于侧墙厚的一半 130, 不能计算 !"},
+        {[](CChenQiData& d) { d.m_nHunNingTu = 100; }, "混凝土强度等级 100 不能超过 80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        kv::test::WorkFolder own;  // each opening in a work folder of its own, as each item has
+        CChenQiData stored;
+        c.spoil(stored);
+        CChenQiJiSuan run;
+        run.m_pData = &stored;
+        run.m_pResult = &result;
+        const std::size_t before = messages.shown().size();
+        CDlgChenQi opened;
+        CDlgJiSuan host2;
+        opened.SetData(&stored, &run);
+        host2.AddPage(&opened, "输入数据");
+        host2.Open();
+        ASSERT_EQ(messages.shown().size(), before + 1);
+        EXPECT_EQ(messages.shown().back().text, c.message);
+        host2.Finish(CDlgJiSuan::kCancel);
+        EXPECT_EQ(run.CheckData(), 0);
+    }
+}
+
 }  // namespace

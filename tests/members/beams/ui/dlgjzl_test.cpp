@@ -379,9 +379,11 @@ TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
         dir.Write(f, "earlier");
     kv::test::ErrorLines lines;
     bool closed = false;
-    // A span the check lets through but the library cannot mesh: the run fails part-way.
+    // The library's restraints cannot be written (a folder in their file's
+    // place): the run fails part-way.
+    dir.Write("YS.FB/x", "");
     const int result = Run([&](CDlgJzl& dlg) {
-        SetField(dlg, 1371, "6 0.000001");
+        SetField(dlg, 1371, "6 4.5");
         Click(dlg, 1170);
         closed = !dlg.isVisible();
     });
@@ -395,7 +397,7 @@ TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
         EXPECT_FALSE(dir.Exists(f)) << f;
     CJzlData saved;
     ASSERT_EQ(saved.LoadData((dir / "&KV_0001.dat").c_str()), 1);
-    EXPECT_EQ(saved.XSpans, "6 0.000001");
+    EXPECT_EQ(saved.XSpans, "6 4.5");
 }
 
 // A grid with nothing to stand on is refused at 计算 before anything runs:
@@ -458,8 +460,8 @@ TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTh
             dlg, 1170,
             {{1371, "6*3 abc", "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
              {1002, "7.2x3", "垂直方向主梁各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
-             {1371, "6 0 6", "水平方向主梁各跨长 0 m 必须大于 0 m"},
-             {1002, "6 170", "垂直方向主梁各跨长 170 m 不能超过 160 m"}},
+             {1371, "6 0 6", "水平方向主梁各跨长的第2跨 0 m 必须大于 0 m"},
+             {1002, "6 170", "垂直方向主梁各跨长的第2跨 170 m 不能超过 160 m"}},
             data, dir, *messages);
         // 30 by 30 spans with three secondary beams each way: 121 × 121 nodes.
         SetField(dlg, 1371, "5*30");
@@ -481,6 +483,35 @@ TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTh
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FALSE(dir.Exists("YXY_JS.DAT"));
     EXPECT_EQ(Shown().size(), 5u);
+}
+
+// Beams the grid cannot hold are refused by both fields and values, the item's
+// files as they were; the sizes of beams it does not have may be 0.
+TEST_F(JzlDialog, BeamsThatDoNotFitAreRefusedAndSizesOfAbsentBeamsAreTaken) {
+    data.SetFileName("&KV_0001");
+    data.XHeight = data.YHeight = 1000;
+    ASSERT_EQ(Run([&](CDlgJzl& dlg) { Click(dlg, 1170); }), QDialog::Accepted);
+    Run([&](CDlgJzl& dlg) {
+        auto choose = [&](int id, int index) {
+            auto* combo = ById<QComboBox>(dlg, id);
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+        };
+        choose(1130, 1);
+        SetField(dlg, 1022, "600");
+        kv::test::ExpectRefusals(
+            dlg, 1170,
+            {{1223, "400", "配筋计算as(mm) = 400 应小于水平方向次梁高的一半 300, 不能计算 !"},
+             {1371, "0.2*3", "垂直方向主梁宽(mm) = 200 应小于垂直方向梁的间距(水平方向主梁最短跨 0.2 m) 200, 不能计算 !"}},
+            data, dir, *messages);
+        EXPECT_TRUE(dlg.isVisible());
+        choose(1130, 0);
+        for (int id : {1152, 1022, 1157, 1025, 1363, 1364, 1365, 1366, 1367, 1368, 1369, 1370}) SetField(dlg, id, "0");
+        Click(dlg, 1170);
+    });
+    EXPECT_EQ(data.XSecHeight, 0);
+    EXPECT_FLOAT_EQ(data.EdgeWidth[0], 0.0f);
+    EXPECT_EQ(Shown().size(), 2u);
 }
 
 }  // namespace

@@ -373,11 +373,13 @@ TEST_F(LxlDialog, ValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     ASSERT_EQ(Run([&](CDlgLxl& dlg) { Click(dlg, 1359); }), QDialog::Accepted);
     const int result = Run([&](CDlgLxl& dlg) {
         kv::test::ExpectRefusals(dlg, 1359,
-                                 {{1030, "0", "跨长 0 m 必须大于 0 m"},
-                                  {1047, "0", "梁宽 0 mm 必须大于 0 mm"},
-                                  {1035, "0", "梁高 0 mm 必须大于 0 mm"},
+                                 {{1030, "0", "第1跨跨长 0 m 不能小于 0.01 m"},
+                                  {1047, "0", "第1跨梁宽 0 mm 必须大于 0 mm"},
+                                  {1035, "0", "第1跨梁高 0 mm 必须大于 0 mm"},
                                   {1223, "500", "配筋计算as(mm) = 500 应小于第1跨梁高 500, 不能计算 !"},
-                                  {1030, "161", "跨长 161 m 不能超过 160 m"},
+                                  // The bars of both faces each in their own half.
+                                  {1223, "250", "配筋计算as(mm) = 250 应小于第1跨梁高的一半 250, 不能计算 !"},
+                                  {1030, "161", "第1跨跨长 161 m 不能超过 160 m"},
                                   // 155 + 5 + 4 m
                                   {1030, "155", "梁全长 164 m 不能超过 160 m"}},
                                  data, dir, *messages);
@@ -441,7 +443,37 @@ TEST_F(LxlDialog, AnItemStoredOutOfRangeOpensWithTheFieldAndValueNamed) {
         ASSERT_EQ(Shown().size(), 1u);
         EXPECT_EQ(Shown()[0], "第3跨跨长 200 m 不能超过 160 m");
         EXPECT_TRUE(dlg.isVisible());
+        // The refused span is the one on show.
+        EXPECT_EQ(Field(dlg, 1358), "3");
+        EXPECT_EQ(Field(dlg, 1030), "200");
     });
+}
+
+// The dialog shows one load at a time: a refused load is named by its span and
+// number and made the one on show, whether typed or read with the item.
+TEST_F(LxlDialog, ARefusedLoadIsNamedByItsPlaceAndShown) {
+    ThreeSpans();
+    data.SetFileName("&KV_0001");
+    ASSERT_EQ(Run([&](CDlgLxl& dlg) { Click(dlg, 1359); }), QDialog::Accepted);
+    Run([&](CDlgLxl& dlg) {
+        ById<QScrollBar>(dlg, 1200)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        ById<QScrollBar>(dlg, 1197)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        kv::test::ExpectRefusals(dlg, 1359, {{1099, "1e30", "第2跨2号荷载的 P 1e30 kN 不能超过 100000000 kN"}}, data,
+                                 dir, *messages);
+    });
+    data.Spans[1].Loads[1].Q1 = 1e30f;
+    data.CurSpan = 1;
+    const std::size_t seen = Shown().size();
+    Run([&](CDlgLxl& dlg) {
+        ASSERT_EQ(Shown().size(), seen + 1);
+        EXPECT_EQ(Shown().back(), "第2跨2号荷载的 P 1e+30 kN 不能超过 100000000 kN");
+        EXPECT_EQ(Field(dlg, 1358), "2");
+        EXPECT_EQ(Field(dlg, 1057), "2");
+        SetField(dlg, 1099, "40");
+        Click(dlg, 1359);
+    });
+    EXPECT_EQ(Shown().size(), seen + 1);
+    EXPECT_FLOAT_EQ(data.Spans[1].Loads[1].Q1, 40.0f);
 }
 
 }  // namespace

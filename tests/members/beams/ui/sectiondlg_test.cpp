@@ -10,18 +10,26 @@
 #include "members/beams/zhu_data.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
+#include "platform/ui/qtservices.h"
+#include "support/field_walk.h"
 #include "widgets/rangemessage.h"
 
 #include "dialog_fixture.h"
 #include "modal.h"
 #include "refusals.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -87,12 +95,15 @@ TEST_F(SectionDialogs, BeamReturnClosesEscapeStaysOpenOnABadField) {
 // A T section read from a file: its picture, the top flange's edits, and the
 // lines of 计算 in the result box.
 TEST_F(SectionDialogs, BeamKindsFromTheFileChooseThePictureAndFlangeEdits) {
+    // The design sees b × h only: a T or I section is refused by its kind.
     struct Case {
         int kind;
         const char* picture;
         bool bf, bf1;
-    } cases[] = {{1, "IDB_BITMAP_LJM", false, false}, {2, "IDB_BITMAP_LJM2", false, true},
-                 {3, "IDB_BITMAP_LJM3", true, true}};
+        const char* refusal;
+    } cases[] = {{1, "IDB_BITMAP_LJM", false, false, ""},
+                 {2, "IDB_BITMAP_LJM2", false, true, "截面型式 T形截面  不能计算"},
+                 {3, "IDB_BITMAP_LJM3", true, true, "截面型式 工字形截面  不能计算"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         beam.Kind = c.kind;
@@ -106,7 +117,8 @@ TEST_F(SectionDialogs, BeamKindsFromTheFileChooseThePictureAndFlangeEdits) {
             Click(dlg, 1359);
             shown = ById<QTextEdit>(dlg, 1115)->toPlainText();
         });
-        EXPECT_TRUE(shown.contains(QStringLiteral("抗弯受拉筋:        As   ="))) << shown.toStdString();
+        EXPECT_EQ(shown.contains(QStringLiteral("抗弯受拉筋:        As   =")), !*c.refusal) << shown.toStdString();
+        if (*c.refusal) EXPECT_EQ(Shown().back(), c.refusal);
         EXPECT_EQ(beam.Kind, c.kind);
     }
     EXPECT_TRUE(dir.Exists("NONAME_BEM.DXF"));
@@ -179,11 +191,11 @@ TEST_F(SectionDialogs, ColumnScrollBarStepsTheKindAndItsEdits) {
             EXPECT_EQ(ById(dlg, 1137)->isEnabled(), s.my) << s.kind;
         }
         // A bad field keeps the kind and says why.
-        SetField(dlg, 1270, "-5");  // N: 0 to 1000000
+        SetField(dlg, 1270, "-2000000");  // N: -1000000 to 1000000
         ById<QScrollBar>(dlg, 1338)->triggerAction(QAbstractSlider::SliderSingleStepSub);
         EXPECT_EQ(column.Kind, 2);
     });
-    EXPECT_EQ(Shown(), std::vector<std::string>{"轴向压力N -5 kN 不能小于 0 kN"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"轴向压力N -2000000 kN 不能小于 -1000000 kN"});
 }
 
 TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData) {
@@ -244,9 +256,110 @@ TEST_F(SectionDialogs, BeamValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTh
                                  {{1077, "0", "b 0 mm 必须大于 0 mm"},
                                   {924, "0", "h 0 mm 必须大于 0 mm"},
                                   {1223, "500", "配筋计算as(mm) = 500 应小于h 500, 不能计算 !"},
-                                  {1193, "0", "梁跨度 0 m 必须大于 0 m"}},
+                                  {1193, "0", "梁跨度 0 m 不能小于 0.01 m"}},
                                  beam, dir, *messages);
     });
+}
+
+// Beam sections no one can build: refused once by both fields and values, the
+// item's files as the last run left them. h 700 with as 699 once wrote
+// Av = 123,350 mm² into the item's report.
+TEST_F(SectionDialogs, BeamSectionsThatCannotBeBuiltAreRefusedAndTheItemsFilesStay) {
+    beam.SetFileName("&KV_0001");
+    Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
+        SetField(dlg, 924, "700");
+        Click(dlg, 1359);
+        kv::test::ExpectRefusals(dlg, 1359,
+                                 {{1223, "699", "配筋计算as(mm) = 699 应小于h的一半 350, 不能计算 !"},
+                                  {1223, "350", "配筋计算as(mm) = 350 应小于h的一半 350, 不能计算 !"}},
+                                 beam, dir, *messages);
+    });
+}
+
+// Sections of a kind the design does not take as what it is come only from a
+// data file: 读数据 takes them, 计算 refuses them by their kind, the column in
+// tension is designed.
+TEST_F(SectionDialogs, SectionsReadFromFilesAreDesignedAsWhatTheyAreOrRefusedByKind) {
+    struct Case {
+        int kind, D;
+        float N;
+        const char* refusal;
+    } cases[] = {{3, 600, 1000, "截面型式 圆形截面  不能计算"},
+                 {2, 0, 1000, "截面型式 工字形截面  不能计算"},
+                 {1, 0, -500, ""}};
+    column.SetFileName("&KV_0001");
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) { Click(dlg, 1359); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CZhuData file;
+        file.Kind = c.kind, file.D = c.D, file.N = c.N, file.Hf = file.Hf1 = 100;
+        ASSERT_EQ(file.SaveData((dir / "A.ZHU").c_str()), 1);
+        const std::size_t seen = Shown().size();
+        fileDialogs->Answer(dir / "A.ZHU");
+        QString results;
+        bool kept = false;
+        Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+            Click(dlg, 3086);
+            EXPECT_EQ(Shown().size(), seen);
+            const auto before = kv::test::ItemFiles(column, dir);
+            Click(dlg, 1359);
+            kept = kv::test::ItemFiles(column, dir) == before;
+            results = ById<QTextEdit>(dlg, 1115)->toPlainText();
+            EXPECT_TRUE(dlg.isVisible());
+        });
+        EXPECT_EQ(column.Kind, c.kind);
+        if (*c.refusal) {
+            const std::vector<std::string> shown = Shown();
+            ASSERT_EQ(shown.size(), seen + 1);
+            EXPECT_EQ(shown.back(), c.refusal);
+            EXPECT_TRUE(results.isEmpty());
+            EXPECT_TRUE(kept);
+        } else {
+            EXPECT_EQ(Shown().size(), seen);
+            EXPECT_FLOAT_EQ(column.N, -500.0f);
+            EXPECT_TRUE(results.contains(QStringLiteral("X向单侧纵筋"))) << results.toStdString();
+            EXPECT_FALSE(results.contains(QStringLiteral("轴压比"))) << results.toStdString();
+        }
+    }
+}
+
+// On a screen (KV_SCREENSHOT_DIR set, a real display such as Xvfb): a circular
+// column read in and 计算 bring the program's own box in front of the dialog,
+// once, naming the kind, and the folder keeps its bytes (column-kind.png).
+TEST_F(SectionDialogs, OnScreenACircularColumnIsRefusedByItsKindInFront) {
+    const char* folder = std::getenv("KV_SCREENSHOT_DIR");
+    if (!folder || QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a display and KV_SCREENSHOT_DIR";
+    const std::string exePath = G_strExePath;
+    G_strExePath = std::string(KV_TEST_FIXTURES) + "/../../resources/";  // the program's pictures
+    auto scripted = kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+    std::vector<std::pair<QString, bool>> boxes;
+    auto* timer = new QTimer;
+    timer->setInterval(300);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        boxes.emplace_back(box->text(), QApplication::activeWindow() == box);
+        QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(folder) + "/column-kind.png");
+        box->accept();
+        timer->deleteLater();
+    });
+    CZhuData file;
+    file.Kind = 3, file.D = 600;
+    ASSERT_EQ(file.SaveData((dir / "round.ZHU").c_str()), 1);
+    fileDialogs->Answer(dir / "round.ZHU");
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+        Click(dlg, 3086);
+        const auto before = kv::test::FolderDigests(dir.path());
+        timer->start();
+        Click(dlg, 1359);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "截面型式 圆形截面  不能计算");
+    EXPECT_TRUE(boxes[0].second);
+    kv::platform::InstallMessageService(std::move(scripted));
+    G_strExePath = exePath;
 }
 
 // A moment the section cannot take: "超筋" in the results and the report, no

@@ -10,23 +10,32 @@
 #include "project/ui/modulecommands.h"
 #include "views/cxview.h"
 #include "views/dialogs/jiantu.h"
+#include "platform/ui/qtservices.h"
+
+#include "support/item_files.h"
 
 #include "flow_support.h"
 #include "wllg_item_flow.h"
 #include "modal.h"
 
+#include <QCryptographicHash>
+#include <QFocusEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -206,6 +215,131 @@ TEST_F(WllgFlow, ReadingAForeignFileStoresNothingInTheItem) {
     CWllgData back;
     ASSERT_EQ(back.LoadData((dir / "&KV_0001.dat").c_str()), 1);
     EXPECT_EQ(back.m_szSpans, "6*2 8.0") << "the new item's file keeps the defaults";
+}
+
+// The md5 sum of each of the item's files.
+std::map<std::string, QByteArray> Sums(const CJsBaseData& data, const kv::test::TempFolder& dir) {
+    std::map<std::string, QByteArray> sums;
+    for (const auto& [name, bytes] : kv::test::ItemFiles(data, dir))
+        sums[name] = QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5).toHex();
+    return sums;
+}
+
+// Parts that do not fit the slab, typed on any page of a stored item, are
+// refused by 计算 once, in a box naming both fields and values (a span text by
+// the text); the sheet stays open and the item's files keep their md5 sums. A
+// data file holding a grade no box offers is refused the same way by 读数据.
+TEST_F(WllgFlow, PartsThatDoNotFitAreRefusedOnceByBothFieldsAndTheItemsFilesKeepTheirSums) {
+    CSplitterFrame* window = Window(kWllgRow);
+    ASSERT_NE(window, nullptr);
+    OnNextModal([](QDialog& sheet) { Click(sheet, 1359); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    const auto before = Sums(G_WllgData, dir);
+    ASSERT_GE(before.size(), 3u) << dir.List();
+    ASSERT_TRUE(messages->shown().empty());
+
+    const struct {
+        int page, id;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {2, 1138, "250", "配筋计算as(mm) = 250 应小于板带厚的一半 200, 不能计算 !"},
+        {0, 1371, "6*0", "各跨长(m) 6*0 不足一跨, 跨长输入有误 !"},
+        {0, 1300, "8000", "左边柱柱高 8000 mm 不能超过 第1跨跨长 6000 mm"},
+        {1, 1175, "1000", "左下柱a 1000 m 不能超过 下层高 4.2 m"},
+        {3, 1150, "600", "柱帽长 600 mm 不能小于 柱长 800 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::size_t boxes = 0;
+        bool open = false;
+        OnNextModal([&](QDialog& sheet) {
+            auto* bar = sheet.findChild<QTabBar*>();
+            bar->setCurrentIndex(c.page);
+            auto* box = ById<QLineEdit>(sheet, c.id);
+            box->setText(QString::fromUtf8(c.typed));
+            QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &left);
+            bar->setCurrentIndex(0);
+            boxes = messages->shown().size();
+            Click(sheet, 1359);
+            open = sheet.isVisible();
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        EXPECT_TRUE(open);
+        ASSERT_EQ(messages->shown().size(), boxes + 1);
+        EXPECT_EQ(messages->shown().back().text, c.message);
+        EXPECT_EQ(Sums(G_WllgData, dir), before);
+    }
+
+    CWllgData graded;
+    graded.m_nConGrade = 100;
+    ASSERT_EQ(graded.SaveData((dir / "graded.WLB").c_str()), 1);
+    auto files = std::make_unique<kv::platform::ScriptedFileDialogService>();
+    files->Answer(dir / "graded.WLB");
+    auto oldFiles = kv::platform::InstallFileDialogService(std::move(files));
+    std::size_t boxes = 0;
+    OnNextModal([&](QDialog& sheet) {
+        boxes = messages->shown().size();
+        Click(sheet, 3086);  // 读数据
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    kv::platform::InstallFileDialogService(std::move(oldFiles));
+    ASSERT_EQ(messages->shown().size(), boxes + 1);
+    EXPECT_EQ(messages->shown().back().text, "砼强度等级 100 不能超过 80");
+    EXPECT_EQ(Sums(G_WllgData, dir), before);
+}
+
+// A column deeper than the span it stands at, with the real message box under
+// xvfb-run (QT_QPA_PLATFORM=xcb, KV_SCREENSHOT_DIR): refused once, in front,
+// naming both fields and values; the item's files keep their md5 sums.
+TEST_F(WllgFlow, AColumnDeeperThanItsSpanIsRefusedOnceInFrontInTheRealWindows) {
+    const char* shots = std::getenv("KV_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KV_SCREENSHOT_DIR is not set";
+    CSplitterFrame* window = Window(kWllgRow);
+    ASSERT_NE(window, nullptr);
+    frame->resize(1280, 900);
+    frame->show();
+    Settle();
+    OnNextModal([](QDialog& sheet) { Click(sheet, 1359); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    const auto before = Sums(G_WllgData, dir);
+    struct RealBoxes {
+        std::unique_ptr<kv::platform::MessageService> scripted =
+            kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+        ~RealBoxes() { kv::platform::InstallMessageService(std::move(scripted)); }
+    } realBoxes;
+    std::vector<std::pair<std::string, bool>> boxes;
+    bool open = false;
+    OnNextModal([&](QDialog& sheet) {
+        sheet.move(20, 20);
+        Settle();
+        auto* depth = ById<QLineEdit>(sheet, 1300);
+        depth->setText("8000");
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(depth, &left);
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(50, answer);
+                return;
+            }
+            Settle();
+            boxes.emplace_back(box->text().toStdString(), QApplication::activeWindow() == box);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/wllg-column-refused.png");
+            box->accept();
+        };
+        QTimer::singleShot(50, answer);
+        Click(sheet, 1359);
+        Settle();
+        open = sheet.isVisible();
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    EXPECT_TRUE(open);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "左边柱柱高 8000 mm 不能超过 第1跨跨长 6000 mm");
+    EXPECT_TRUE(boxes[0].second) << "in front";
+    EXPECT_EQ(Sums(G_WllgData, dir), before);
 }
 
 }  // namespace

@@ -318,10 +318,11 @@ TEST_F(WllgSheetTest, ARefusedSpanListIsSaidOnceInTheMessageWindow) {
     Tab(0);
     EXPECT_EQ(told(), 1);
     EXPECT_TRUE(window->isVisible());
-    Click(*jiHe, 1359);  // the run refuses it too, and says it failed
+    const std::size_t boxes = Shown().size();
+    Click(*jiHe, 1359);  // 计算 refuses it in a box before anything runs
     EXPECT_EQ(told(), 1);
-    ASSERT_GT(window->LineCount(), 0);
-    EXPECT_EQ(window->LineText(window->LineCount() - 1), QStringLiteral("计算失败 ！"));
+    ASSERT_EQ(Shown().size(), boxes + 1);
+    EXPECT_EQ(Shown().back(), refusal.toStdString());
     EXPECT_TRUE(sheet->isVisible());
     JS_ERROR_CODE = 0;
 }

@@ -260,26 +260,33 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     Run<CDlgRectBq>(rect, [&](CDlgRectBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1008,
                                  {{912, "0", "壳顶厚度 0 mm 必须大于 0 mm"},
-                                  {1072, "0", "边长b 0 m 必须大于 0 m"},
+                                  {1072, "0", "边长b 0 m 不能小于 0.001 m"},
                                   {1038, "0", "边梁宽度 0 mm 必须大于 0 mm"},
-                                  {1007, "200", "配筋计算as(mm) = 200 应小于壳顶厚度 200, 不能计算 !"}},
+                                  {1007, "200", "配筋计算as(mm) = 200 应小于壳顶厚度 200, 不能计算 !"},
+                                  {1007, "100", "配筋计算as(mm) = 100 应小于壳顶厚度的一半 100, 不能计算 !"},
+                                  {1049, "60", "配筋计算as(mm) = 35 应小于边梁高度的一半 30, 不能计算 !"},
+                                  {919, "5", "壳顶厚度不变区半径 5 m 不能超过 半对角线长 4.242 m"}},
                                  rect, dir, *messages);
     });
     BindToItem(six, dir);
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) { Click(dlg, 1008); });
     Run<CDlgSixBq>(six, [&](CDlgSixBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1008,
-                                 {{1054, "0", "边长a 0 m 必须大于 0 m"},
-                                  {923, "0", "矢高 0 m 必须大于 0 m"}},
+                                 {{1054, "0", "边长a 0 m 不能小于 0.001 m"},
+                                  {923, "0", "矢高 0 m 不能小于 0.001 m"},
+                                  {919, "6", "壳顶厚度不变区半径 6 m 不能超过 边长a 5 m"}},
                                  six, dir, *messages);
     });
     BindToItem(circle, dir);
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) { Click(dlg, 1129); });
     Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& dlg) {
         kv::test::ExpectRefusals(dlg, 1129,
-                                 {{1054, "0", "半径r 0 m 必须大于 0 m"},
+                                 {{1054, "0", "半径r 0 m 不能小于 0.001 m"},
                                   {1038, "0", "环梁宽度 0 mm 必须大于 0 mm"},
-                                  {915, "0", "壳底厚度 0 mm 必须大于 0 mm"}},
+                                  {915, "0", "壳底厚度 0 mm 必须大于 0 mm"},
+                                  {1007, "200", "配筋计算as(mm) = 200 应小于壳顶厚度的一半 125, 不能计算 !"},
+                                  {1049, "60", "配筋计算as(mm) = 35 应小于环梁高度的一半 30, 不能计算 !"},
+                                  {919, "6", "壳顶厚度不变区半径 6 m 不能超过 半径r 5 m"}},
                                  circle, dir, *messages);
     });
 }

@@ -263,7 +263,11 @@ TEST_F(SlabDialog, ReadDataRefusesAFileOutOfRangeAndKeepsEverything) {
         const char* message;
     } cases[] = {{[](BAN_JS_STRUCT& b) { b.Thickness = 2147483647; }, "板厚t 2147483647 mm 不能超过 3000 mm"},
                  {[](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t 0 mm 必须大于 0 mm"},
-                 {[](BAN_JS_STRUCT& b) { b.Length = 180; }, "板长a 180 m 不能超过 100 m"}};
+                 {[](BAN_JS_STRUCT& b) { b.Length = 180; }, "板长a 180 m 不能超过 100 m"},
+                 // A grade no combo offers ran to "混凝土强度等级错误" and reported success.
+                 {[](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+                 {[](BAN_JS_STRUCT& b) { b.Thickness = 300, b.Cover = 200; },
+                  "配筋计算as(mm) = 200 应小于板厚的一半 150, 不能计算 !"}};
     for (const auto& c : cases) {
         BAN_JS_STRUCT file{0};
         c.make(file);
@@ -290,12 +294,24 @@ TEST_F(SlabDialog, ReadDataRefusesAFileOutOfRangeAndKeepsEverything) {
     }
 }
 
-// An item stored out of range opens with the field and value named, to be corrected.
+// An item stored out of range, or with parts that do not fit, opens with the
+// fields and values named, once, to be corrected.
 TEST_F(SlabDialog, AnItemStoredOutOfRangeOpensNamingTheFieldAndValue) {
-    data.Thickness = 99999;
-    Run([&](CDlgBan& dlg) { EXPECT_EQ(Field(dlg, 1103), "99999"); });
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, "板厚t 99999 mm 不能超过 3000 mm");
+    const struct {
+        void (*make)(BAN_JS_STRUCT&);
+        const char* message;
+    } cases[] = {{[](BAN_JS_STRUCT& b) { b.Thickness = 99999; }, "板厚t 99999 mm 不能超过 3000 mm"},
+                 {[](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+                 {[](BAN_JS_STRUCT& b) { b.Thickness = 300, b.Cover = 150; },
+                  "配筋计算as(mm) = 150 应小于板厚的一半 150, 不能计算 !"}};
+    for (const auto& c : cases) {
+        data = BAN_JS_STRUCT{0};
+        c.make(data);
+        const std::size_t seen = messages->shown().size();
+        Run([&](CDlgBan&) {});
+        ASSERT_EQ(messages->shown().size(), seen + 1);
+        EXPECT_EQ(messages->shown().back().text, c.message);
+    }
 }
 
 TEST_F(SlabDialog, AnElasticSlabReadIntoAPlasticDialogShowsItsElasticEdges) {
@@ -450,7 +466,12 @@ TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
             dlg, 1359,
             {{1103, "0", "板厚t 0 mm 必须大于 0 mm"},
              {1223, "300", "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !"},
-             {1109, "-1", "周边墙厚 -1 mm 不能小于 0 mm"}},
+             // Bars on both faces above mid-depth were designed (2119 mm²/m beside 超筋).
+             {1223, "200", "配筋计算as(mm) = 200 应小于板厚的一半 150, 不能计算 !"},
+             {1103, "40", "配筋计算as(mm) = 25 应小于板厚的一半 20, 不能计算 !"},
+             {1109, "-1", "周边墙厚 -1 mm 不能小于 0 mm"},
+             {1077, "0.25", "周边墙厚 300 mm 不能超过 板宽b 250 mm"},
+             {1068, "0.2", "周边墙厚 300 mm 不能超过 板长a 200 mm"}},
             data, dir, *messages);
         // A load beyond 10⁸ kPa (1e9 for 1e3) is refused by the field's range
         // before anything runs; 1e9 was once designed, every section 超筋.
@@ -468,8 +489,7 @@ TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
     });
     // A stored slab past the reach is refused by its own check, whoever runs it.
     data.Load = 1e9f;
-    EXPECT_EQ(ban_check(data).message(),
-              "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !");
+    EXPECT_EQ(ban_check(data).message(), "板面均布荷载设计值 1000000000 kPa 不能超过 100000000 kPa");
 }
 
 // Slips in the load dialogs of 导算荷载 (a cover of -1 for 1, 1e30 for 30) are
@@ -487,7 +507,7 @@ TEST_F(SlabDialog, SlipsInTheLoadDialogsAreRefusedAndTheSlabAndItsFilesStayAsThe
         {0, 3108, "-1", "板上覆土厚 -1 m 不能小于 0 m"},
         {0, 3108, "1e30", "板上覆土厚 1e30 m 不能超过 1000 m", true},
         {0, 3112, "-100", "顶板建筑做法厚度 -100 mm 不能小于 0 mm"},
-        {0, 3110, "-18", "覆土容重 -18 kN/m3 必须大于 0 kN/m3"},
+        {0, 3110, "-18", "覆土容重 -18 kN/m3 不能小于 0 kN/m3"},
         {0, 3113, "-1e9", "其它静荷载标准值 -1e9 kN/m2 不能小于 -100000000 kN/m2"},
         // Each field within its reach, the sum beyond: 1.2·7.5 + 10⁸ held as a float.
         {0, 3103, "1e8", "顶板荷载设计值 100000008 kN/m2 不能超过 100000000 kN/m2"},

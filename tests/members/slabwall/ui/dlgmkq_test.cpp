@@ -97,7 +97,7 @@ TEST_F(MkqDialog, LoadPositionsFollowTheLengthOnOpeningAndWhenLeavingIt) {
     EXPECT_TRUE(messages->shown().empty());
 
     // A length that is no number is refused, and the positions stay.
-    data.Length = 900;
+    data.Length = 900, data.L1 = 866, data.L2 = 800;
     Run([&](CDlgMkq& dlg) {
         SetField(dlg, 1353, "9x");
         Leave(dlg, 1353);
@@ -346,8 +346,10 @@ TEST_F(MkqDialog, RefusedValuesAndADeclinedCantileverLeaveTheItemsFilesAsTheyWer
                 {{1353, "0", "L 0 mm 不能小于 100 mm"},
                  {924, "0", "h 0 mm 必须大于 0 mm"},
                  {1233, "-33", "L1 -33 mm 不能小于 0 mm"},
-                 {1269, "0", "门洞边长La 0 m 必须大于 0 m"},
+                 {1269, "0", "门洞边长La 0 m 不能小于 0.01 m"},
                  {1223, "600", "配筋计算as(mm) = 600 应小于截面高 600, 不能计算 !"},
+                 // Bars on both faces above mid-depth.
+                 {1223, "300", "配筋计算as(mm) = 300 应小于截面高的一半 300, 不能计算 !"},
                  // Loads beyond 10⁸ (1e30 for 30) were once designed and the files rewritten.
                  {1265, "1e30", "qi 1e30 kN/m 不能超过 100000000 kN/m"},
                  {1127, "-1e30", "qe -1e30 kN/m2 不能小于 -100000000 kN/m2"},

@@ -288,7 +288,7 @@ TEST_F(WallDialog, FieldsOutOfRangeAreRefusedAndTheRecordKeepsItsValue) {
         const char* typed;
         std::string message;
     } cases[] = {
-        {1068, "0", "墙宽a 0 m 不能小于 0.00000001 m"},
+        {1068, "0", "墙宽a 0 m 不能小于 0.01 m"},
         {1068, "99.5", "墙宽a 99.5 m 不能超过 99 m"},
         {1077, "101", "墙高b 101 m 不能超过 100 m"},
         {924, "-1", "墙厚t -1 mm 必须大于 0 mm"},
@@ -322,7 +322,7 @@ TEST_F(WallDialog, CalculateWithABadFieldSaysSoAndRunsNothing) {
         EXPECT_TRUE(dlg.isVisible());
     });
     // The field's own refusal, alone.
-    EXPECT_EQ(Shown(), std::vector<std::string>{"墙高b 0 m 不能小于 0.00000001 m"});
+    EXPECT_EQ(Shown(), std::vector<std::string>{"墙高b 0 m 不能小于 0.01 m"});
     EXPECT_TRUE(runner.recorder->titles.empty());
     EXPECT_FALSE(dir.Exists("Message.Box"));
 }
@@ -462,9 +462,28 @@ TEST_F(WallDialog, ValuesNoWallCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
             dlg, 1359,
             {{924, "0", "墙厚t 0 mm 必须大于 0 mm"},
              {1223, "350", "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
+             {1223, "150", "配筋计算as(mm) = 150 应小于墙厚的一半 150, 不能计算 !"},
              {1211, "-1e30", "墙面三角形荷载设计值 -1e30 kPa 不能小于 -100000000 kPa"}},
             data, dir, *messages);
     });
+}
+
+// A wall stored with a grade no combo offers, or a height its file could not
+// keep, opens naming the field and the value, once.
+TEST_F(WallDialog, AWallStoredOutOfRangeOpensNamingTheFieldAndValue) {
+    const struct {
+        void (*spoil)(CLkqData&);
+        const char* message;
+    } cases[] = {{[](CLkqData& w) { w.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
+                 {[](CLkqData& w) { w.Height = 0.001f; }, "墙高b 0.001 m 不能小于 0.01 m"}};
+    for (const auto& c : cases) {
+        data = CLkqData{0};
+        c.spoil(data);
+        const std::size_t seen = messages->shown().size();
+        Run([&](CDlgQiang&) {});
+        ASSERT_EQ(messages->shown().size(), seen + 1);
+        EXPECT_EQ(messages->shown().back().text, c.message);
+    }
 }
 
 }  // namespace

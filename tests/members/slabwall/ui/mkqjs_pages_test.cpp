@@ -475,20 +475,33 @@ TEST_F(MkqHost, EveryNumberCellIsHeldToItsRange) {
 // can be put right in the grids; the run then refuses it by the same words.
 TEST_F(MkqHost, AnItemOutOfRangeOpensNamingTheFieldAndTheValue) {
     host.Finish(CDlgJiSuan::kCancel);
-    CMkqJsData far = G_MkqJsData;
-    far.Side[2].qe = 1e30f;
-    ASSERT_EQ(far.SaveData((work.path() + far.GetDataFileName()).c_str()), 1);
-    const std::size_t before = messages.shown().size();
-    CDlgMkqInput opened;
-    opened.SetData(&G_MkqJsData, &jisuan);
-    CDlgJiSuan second;
-    second.AddPage(&opened, "输入数据");
-    second.Open();
-    ASSERT_EQ(messages.shown().size(), before + 1);
-    EXPECT_EQ(messages.shown().back().text, "上 均布荷载 qe 1e+30 kPa 不能超过 1000000 kPa");
-    EXPECT_EQ(jisuan.CheckData(), 0);
-    EXPECT_TRUE(HasLine(kv::err::kDataError, "上 均布荷载 qe 1e+30 kPa 不能超过 1000000 kPa"));
-    second.Finish(CDlgJiSuan::kCancel);
+    const CMkqJsData base = G_MkqJsData;
+    const struct {
+        void (*spoil)(CMkqJsData&);
+        const char* message;
+    } cases[] = {
+        {[](CMkqJsData& d) { d.Side[2].qe = 1e30f; }, "上 均布荷载 qe 1e+30 kPa 不能超过 1000000 kPa"},
+        // Bars on both faces above mid-depth, and a grade no combo offers.
+        {[](CMkqJsData& d) { d.as = 300; }, "配筋计算as(mm) = 300 应小于左 截面高的一半 300, 不能计算 !"},
+        {[](CMkqJsData& d) { d.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CMkqJsData far = base;
+        c.spoil(far);
+        ASSERT_EQ(far.SaveData((work.path() + far.GetDataFileName()).c_str()), 1);
+        const std::size_t before = messages.shown().size();
+        CDlgMkqInput opened;
+        opened.SetData(&G_MkqJsData, &jisuan);
+        CDlgJiSuan second;
+        second.AddPage(&opened, "输入数据");
+        second.Open();
+        ASSERT_EQ(messages.shown().size(), before + 1);
+        EXPECT_EQ(messages.shown().back().text, c.message);
+        EXPECT_EQ(jisuan.CheckData(), 0);
+        EXPECT_TRUE(HasLine(kv::err::kDataError, c.message));
+        second.Finish(CDlgJiSuan::kCancel);
+    }
 }
 
 }  // namespace

@@ -60,6 +60,55 @@ TEST_F(SlabLoadDialogs, RoofLoadFromItsFieldsGoesIntoTheSlab) {
     EXPECT_FLOAT_EQ(data.RoofQe, 60.0f);
 }
 
+// Soil of no weight is taken where there is no soil, and refused under soil by
+// both fields and values, in the roof and the floor load dialog alike.
+TEST_F(SlabLoadDialogs, SoilOfNoWeightIsTakenOnlyWhereThereIsNoSoil) {
+    const struct {
+        const char *soilH, *soilGamma;
+        const char* refusal;  // nullptr: taken
+    } cases[] = {{"0", "0", nullptr},
+                 {"1.5", "0", "覆土容重 0 kN/m3 必须大于 0 kN/m3 (板上覆土厚 1.5 m)"},
+                 {"0", "18", nullptr}};
+    for (int kind : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(kind) + " " + c.soilH + " " + c.soilGamma);
+            data = BAN_JS_STRUCT(kind);
+            data.Thickness = 300;
+            data.Load = 12.0f;
+            const std::size_t seen = messages->shown().size();
+            auto steps = [&](QDialog& dlg) {
+                SetField(dlg, 3108, c.soilH);
+                SetField(dlg, 3110, c.soilGamma);
+                SetField(dlg, 3103, "50");
+                Click(dlg, 1129);
+                if (c.refusal) {
+                    ASSERT_EQ(messages->shown().size(), seen + 1);
+                    EXPECT_EQ(messages->shown().back().text, c.refusal);
+                } else {
+                    EXPECT_EQ(messages->shown().size(), seen);
+                }
+                Click(dlg, 1);
+            };
+            if (kind == 0) {
+                CDlgDingBanHeZai dlg;
+                dlg.SetData(&data);
+                RunModal(dlg, [&] { steps(dlg); });
+            } else {
+                CDlgDiBanHeZai dlg;
+                dlg.SetData(&data);
+                RunModal(dlg, [&] { steps(dlg); });
+            }
+            if (c.refusal) {
+                EXPECT_FLOAT_EQ(data.Load, 12.0f);
+            } else {
+                // 1.2·7.5 + 50 on the roof; qw + qe under the floor, no weight counted.
+                EXPECT_FLOAT_EQ(data.Load, kind == 0 ? 59.0f : 50.0f);
+                EXPECT_FLOAT_EQ(kind == 0 ? data.RoofSoilGamma : data.FloorSoilGamma, std::stof(c.soilGamma));
+            }
+        }
+    }
+}
+
 TEST_F(SlabLoadDialogs, ReturnStoresNothingAndReopeningShowsTheThicknessOfNow) {
     data.RoofSelf = 7.5f;
     data.RoofQe = 55.0f;

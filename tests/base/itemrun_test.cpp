@@ -1,0 +1,199 @@
+// The record of an item's run: a run that ended leaves its files, a run whose
+// program died is undone when the project opens (again if that was cut short
+// too), and a run still going in another program is left alone.
+#include "base/itemrun.h"
+
+#include "platform/textfile.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using kv::item::RestoreInterruptedRuns;
+using kv::item::RunRecord;
+using kv::test::TempFolder;
+
+// The item &KV_0001 as a first run left it, a neighbour whose stem begins the
+// same, and a file of the project.
+void OldSet(const TempFolder& dir) {
+    dir.Write("&KV_0001.dat", "old data");
+    dir.Write("&KV_0001_BAN.DXF", "old drawing");
+    dir.Write("&KV_0001.RTF", "old report");
+    dir.Write("&KV_00010.dat", "neighbour");
+    dir.Write("Kavlund.PRJ", "project");
+}
+
+// A file written as the program writes: a new file put in the old one's place.
+void Replace(const TempFolder& dir, const std::string& name, const std::string& bytes) {
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / name, bytes));
+}
+
+// What a second run writes: every file replaced, one file more.
+void NewSet(const TempFolder& dir) {
+    Replace(dir, "&KV_0001_BAN.DXF", "new drawing");
+    Replace(dir, "&kv_0001.rtf_tmp", "new companion");
+    Replace(dir, "&KV_0001.RTF", "new report");
+    Replace(dir, "&KV_0001.dat", "new data");
+}
+
+void ExpectOld(const TempFolder& dir) {
+    EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF Kavlund.PRJ");
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), "old data");
+    EXPECT_EQ(dir.Read("&KV_0001_BAN.DXF"), "old drawing");
+    EXPECT_EQ(dir.Read("&KV_0001.RTF"), "old report");
+    EXPECT_EQ(dir.Read("&KV_00010.dat"), "neighbour");
+}
+
+TEST(ItemRun, ARunThatEndedKeepsItsFilesAndNothingElse) {
+    TempFolder dir;
+    OldSet(dir);
+    {
+        const RunRecord run(dir.path(), "&KV_0001");
+        ASSERT_TRUE(run.Active());
+        NewSet(dir);
+    }
+    EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
+    EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF &kv_0001.rtf_tmp Kavlund.PRJ");
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), "new data");
+}
+
+// A program killed at each step of a run; and once more while the next opening
+// put the files back.
+TEST(ItemRun, ARunWhoseProgramDiedIsUndoneAtTheOpening) {
+    for (int step = 0; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        TempFolder dir;
+        OldSet(dir);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RunRecord run(dir.path(), "&KV_0001");
+            if (step >= 1) Replace(dir, "&KV_0001_BAN.DXF", "new drawing");
+            if (step >= 2) Replace(dir, "&kv_0001.rtf_tmp", "new companion");
+            if (step >= 3) Replace(dir, ".&KV_0001.RTF.kvnew", "new report, no pictures yet");
+            if (step >= 4) Replace(dir, "&KV_0001.RTF", "new report");
+            ::_exit(0);  // as a kill: the record stays
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(status, 0);
+        if (step == 4) {
+            // The opening before was killed after it had put one file back.
+            ASSERT_EQ(std::rename((dir / ".&KV_0001.RTF.kvold").c_str(), (dir / "&KV_0001.RTF").c_str()), 0);
+        }
+        EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 1);
+        ExpectOld(dir);
+        EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
+        ExpectOld(dir);
+    }
+}
+
+TEST(ItemRun, ARunStillGoingInAnotherProgramIsLeftAlone) {
+    TempFolder dir;
+    OldSet(dir);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RunRecord run(dir.path(), "&KV_0001");
+        Replace(dir, "&KV_0001_BAN.DXF", "new drawing");
+        (void)!::write(ready[1], "r", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char r = 0;
+    ASSERT_EQ(::read(ready[0], &r, 1), 1);
+    EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
+    EXPECT_EQ(dir.Read("&KV_0001_BAN.DXF"), "new drawing");
+    EXPECT_TRUE(dir.Exists(".&KV_0001.kvrun"));
+    EXPECT_TRUE(dir.Exists(".&KV_0001_BAN.DXF.kvold"));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 1);
+    ExpectOld(dir);
+}
+
+// Kept copies of a run that ended but was killed before it removed them, and a
+// report that never got its pictures, go; nothing of the item changes.
+TEST(ItemRun, LeftoversOfARunThatEndedGo) {
+    TempFolder dir;
+    OldSet(dir);
+    dir.Write(".&KV_0001.dat.kvold", "older data");
+    dir.Write(".&KV_0001.RTF.kvnew", "report without pictures");
+    EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
+    ExpectOld(dir);
+}
+
+// A record that is damaged, or names what no run of the item writes, never
+// removes or replaces a file outside the project folder or a hidden one.
+TEST(ItemRun, ARecordNeverReachesOutsideTheFolder) {
+    const std::string records[] = {
+        "KVRUN\nhost\n1\nA ../outside\nK ../outside\n",
+        "KVRUN\nhost\n1\nA ../../outside\n",
+        "KVRUN\nhost\n1\nA sub/../../outside\n",
+        "KVRUN\nhost\n1\nA .\nA ..\nK ..\nK .outside\n",
+        "KVRUN\nhost\n1\nA /tmp\n",
+        std::string("KVRUN\nhost\nx\nA ..\0../outside\n", 27),
+        "KVRU",
+        "",
+        "\xEF\xBB\xBFKVRUN\n\n\n\n\n",
+    };
+    for (const std::string& record : records) {
+        SCOPED_TRACE(record);
+        TempFolder top;
+        top.Write("outside", "keep");
+        top.Write(".outside.kvold", "not this");
+        top.Write("p/Kavlund.PRJ", "project");
+        top.Write("p/.&KV_0001.kvrun", record);
+        RestoreInterruptedRuns(top / "p/");
+        EXPECT_EQ(top.Read("outside"), "keep");
+        EXPECT_EQ(top.Read(".outside.kvold"), "not this");
+        EXPECT_EQ(top.Read("p/Kavlund.PRJ"), "project");
+        EXPECT_FALSE(top.Exists("p/.&KV_0001.kvrun"));
+    }
+}
+
+// A record under a name no item has (left by hand, a bad copy) puts back
+// nothing: a short "stem" would take the project's own files for the item's.
+TEST(ItemRun, ARecordOfNoItemTakesNoFile) {
+    for (const char* stem : {"K", "Kavlund", "G", "", "&KV_0001x"}) {
+        SCOPED_TRACE(stem);
+        TempFolder dir;
+        OldSet(dir);
+        dir.Write("GCXX.BOX", "box");
+        dir.Write(std::string(".") + stem + ".kvrun", "KVRUN\nhost\n1\n");
+        EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
+        EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF GCXX.BOX Kavlund.PRJ");
+    }
+}
+
+// What a run adds beside its stem are drawings and reports: a record naming the
+// project's own files or another item's as added leaves them.
+TEST(ItemRun, ARecordTakesNoProjectFileForAnAddedOne) {
+    TempFolder dir;
+    OldSet(dir);
+    dir.Write("GCXX.BOX", "box");
+    dir.Write(".&KV_0001.kvrun",
+              "KVRUN\nhost\n1\nK &KV_0001.dat\nK &KV_0001_BAN.DXF\nK &KV_0001.RTF\n"
+              "A Kavlund.PRJ\nA GCXX.BOX\nA &KV_00010.dat\nA 1.DXF\n");
+    dir.Write("1.DXF", "the run's");
+    EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 1);
+    EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF GCXX.BOX Kavlund.PRJ");
+}
+
+TEST(ItemRun, AnUnfinishedFileIsHiddenBesideItsName) {
+    EXPECT_EQ(kv::item::UnfinishedName("/p/&KV_0001.RTF"), "/p/.&KV_0001.RTF.kvnew");
+    EXPECT_EQ(kv::item::UnfinishedName("&KV_0001.RTF"), ".&KV_0001.RTF.kvnew");
+}
+
+}  // namespace

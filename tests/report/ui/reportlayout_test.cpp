@@ -1,0 +1,374 @@
+// The report view's layout against Qt's own: the same RTF read into two
+// documents, one laid out by QTextDocument's layout and one by the report
+// layout, draws the same pixels and answers the same places. A Qt release that
+// changes how either side lays out or draws shows up here.
+#include "platform/codec.h"
+#include "platform/textfile.h"
+#include "report/script.h"
+#include "report/ui/reportfile.h"
+#include "report/ui/reportlayout.h"
+#include "report/ui/rtfreader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/qt_app.h"
+#include "support/work_folder.h"
+
+namespace kv::report::ui {
+namespace {
+
+using Selection = QAbstractTextDocumentLayout::Selection;
+
+// RTF as the report writers make it: GBK text in 宋体 10 pt, tables by rows with
+// their left indent, cell borders, shades and alignment.
+QByteArray Rtf(const std::string& body) {
+    return QByteArray::fromStdString(
+        "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red192\\green192\\blue192;}\\f0\\fs20 " +
+        body + "}");
+}
+
+const std::string kBorders =
+    "\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 ";
+
+// An indented table of two rows, the second column's first cell shaded grey
+// and centred, the last cell right-aligned.
+const std::string kIndentedTable =
+    "\\pard \\'bc\\'c6\\'cb\\'e3\\'bd\\'e1\\'b9\\'fb\\par\n"  // 计算结果
+    "\\trowd\\trgaph55\\trleft1920" + kBorders + "\\cellx3840" + kBorders + "\\clcbpat3\\cellx6000\n"
+    "\\pard\\intbl\\ql M\\cell\\pard\\intbl\\qc 12.50\\cell\\row\n"
+    "\\trowd\\trgaph55\\trleft1920" + kBorders + "\\cellx3840" + kBorders + "\\cellx6000\n"
+    "\\pard\\intbl\\ql V\\cell\\pard\\intbl\\qr 3.25 kN\\cell\\row\n"
+    "\\pard after the table\\par\n";
+
+// A table without borders, its second cell's text wrapping in its column.
+const std::string kPlainTable =
+    "\\trowd\\trgaph55\\trleft600\\cellx2400\\clcbpat2\\cellx3600\n"
+    "\\pard\\intbl a cell\\cell\\pard\\intbl\\qc text that wraps in a narrow column\\cell\\row\n"
+    "\\pard after\\par\n";
+
+struct Pair {
+    QTextDocument qt, kv;
+    Pair(const QByteArray& rtf, double width) {
+        UseReportLayout(&kv);
+        for (QTextDocument* doc : {&qt, &kv}) {
+            EXPECT_TRUE(ReadRtf(rtf, doc));
+            doc->setTextWidth(width);
+        }
+    }
+};
+
+QImage Render(QTextDocument& doc, QSize size, const QList<Selection>& selections, int cursorPosition) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    context.selections = selections;
+    context.cursorPosition = cursorPosition;
+    context.clip = QRectF(QPointF(0, 0), size);
+    doc.documentLayout()->draw(&painter, context);
+    return image;
+}
+
+// Pixels that differ, and where: empty when none do.
+std::string Differences(const QImage& a, const QImage& b) {
+    int count = 0;
+    QRect where;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++count;
+                where |= QRect(x, y, 1, 1);
+            }
+    if (count == 0) return {};
+    std::ostringstream out;
+    out << count << " pixels differ within x " << where.left() << ".." << where.right() << ", y " << where.top() << ".."
+        << where.bottom();
+    return out.str();
+}
+
+std::string Text(const QRectF& r) {
+    std::ostringstream out;
+    out << "(" << r.x() << ", " << r.y() << " " << r.width() << " x " << r.height() << ")";
+    return out.str();
+}
+
+class ReportLayoutAsQt : public ::testing::Test {
+protected:
+    void SetUp() override { kv::test::EnsureQtApp(); }
+};
+
+// Every block where Qt's layout puts it, tables where Qt puts them, and the
+// pixels Qt draws, with and without selections.
+TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
+    struct Case {
+        const char* what;
+        std::string body;
+        double width;
+        // The selections drawn and the caret, for the document given.
+        std::function<QList<Selection>(QTextDocument&)> selections;
+        int cursor = -1;
+    };
+    auto fullWidth = [](int position) {
+        return [position](QTextDocument& doc) {
+            Selection s;
+            s.cursor = QTextCursor(&doc);
+            s.cursor.setPosition(position);
+            s.format.setBackground(QColor(255, 255, 160));
+            s.format.setProperty(QTextFormat::FullWidthSelection, true);
+            return QList<Selection>{s};
+        };
+    };
+    auto selected = [](int from, int to) {
+        return [from, to](QTextDocument& doc) {
+            Selection s;
+            s.cursor = QTextCursor(&doc);
+            s.cursor.setPosition(from);
+            s.cursor.setPosition(to, QTextCursor::KeepAnchor);
+            s.format.setBackground(Qt::darkBlue);
+            s.format.setForeground(Qt::white);
+            return QList<Selection>{s};
+        };
+    };
+    auto none = [](QTextDocument&) { return QList<Selection>{}; };
+    const std::string wrapped = "\\pard a paragraph long enough to wrap onto a second and a third line at this "
+                                "width, with the caret's line marked\\par\n";
+    const Case cases[] = {
+        {"an indented table with a shaded cell", kIndentedTable, 500, none},
+        {"the table at another width", kIndentedTable, 300, none},
+        {"a selection across the table", kIndentedTable, 500, selected(2, 30), 12},
+        {"cells selected from one to another", kIndentedTable, 500, selected(6, 15), 15},
+        {"a table without borders, its text wrapping", kPlainTable, 500, none},
+        {"an empty paragraph after a table", "\\pard x\\par" + kPlainTable + "\\pard\\par\\pard end\\par\n", 500, none},
+        {"a report ending with a table", kIndentedTable.substr(0, kIndentedTable.find("\\pard after")), 500, none},
+        {"a right-to-left paragraph",
+         "\\pard \\u1513?\\u1500?\\u1493?\\u1501? \\u1506?\\u1493?\\u1500?\\u1501? 12.5\\par\n\\pard left\\par\n", 500, none},
+        {"centred and right-aligned paragraphs", "\\pard\\qc centred\\par\\pard\\qr right\\par\\pard\\li400\\ri400\\qc in\\par\n",
+         400, none},
+        {"a full-width selection", wrapped, 300, fullWidth(60)},
+        {"a full-width selection on the last line", wrapped + "\\pard end\\par\n", 300, fullWidth(3)},
+        {"a selection over wrapped lines", wrapped, 300, selected(10, 80), 80},
+        {"paragraph spacing and indents", "\\pard\\sb120\\sa240\\li300\\fi-200 first\\par\\pard\\sb200\\sa300 second\\par\n", 400,
+         none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair docs(Rtf(c.body), c.width);
+        // Laid out whole by drawing it once; then the same places.
+        const QSize size(static_cast<int>(c.width), 240);
+        Render(docs.kv, size, {}, -1);
+        std::ostringstream places;
+        bool same = true;
+        QTextBlock a = docs.qt.begin(), b = docs.kv.begin();
+        for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+            const QRectF qa = docs.qt.documentLayout()->blockBoundingRect(a);
+            const QRectF kb = docs.kv.documentLayout()->blockBoundingRect(b);
+            places << "block " << a.blockNumber() << ": Qt " << Text(qa) << " at " << a.layout()->position().x() << ", "
+                   << a.layout()->position().y() << "; report " << Text(kb) << " at " << b.layout()->position().x() << ", "
+                   << b.layout()->position().y() << "\n";
+            // Lines in a table's cell start where they are drawn; Qt's stand
+            // from the cell (and a screen reader shows them at its corner).
+            const bool inTable = QTextCursor(a).currentTable() != nullptr;
+            same = same && qa == kb &&
+                   (inTable ? b.layout()->position() == kb.topLeft() : a.layout()->position() == b.layout()->position());
+        }
+        EXPECT_TRUE(same) << places.str();
+        for (QTextFrame* frame : docs.qt.rootFrame()->childFrames()) {
+            QTextFrame* other = docs.kv.frameAt(frame->firstPosition());
+            ASSERT_NE(other, nullptr);
+            EXPECT_EQ(Text(docs.qt.documentLayout()->frameBoundingRect(frame)),
+                      Text(docs.kv.documentLayout()->frameBoundingRect(other)));
+        }
+        EXPECT_DOUBLE_EQ(docs.qt.documentLayout()->documentSize().height(), docs.kv.documentLayout()->documentSize().height());
+        const QImage qt = Render(docs.qt, size, c.selections(docs.qt), c.cursor);
+        const QImage kv = Render(docs.kv, size, c.selections(docs.kv), c.cursor);
+        const std::string differences = Differences(qt, kv);
+        EXPECT_EQ(differences, "");
+        if (!differences.empty() && qEnvironmentVariableIsSet("KV_TEST_IMAGES")) {
+            const QString stem = qEnvironmentVariable("KV_TEST_IMAGES") + "/" + QString(c.what).replace(' ', '_');
+            qt.save(stem + "_qt.png");
+            kv.save(stem + "_kv.png");
+        }
+    }
+}
+
+// What an input method and a screen reader ask the view: a character's
+// rectangle, the caret's and the character under a point, the same in a text
+// edit with either layout, for text in a paragraph, in a right-to-left one and
+// in a table's cell.
+TEST_F(ReportLayoutAsQt, AnswersWhereCharactersAreAsQtDoes) {
+    const QByteArray rtf = Rtf("\\pard\\li200 first paragraph\\par\n"
+                               "\\pard \\u1513?\\u1500?\\u1493?\\u1501? 12.5\\par\n" +
+                               kIndentedTable);
+    QTextEdit qt, kv;
+    UseReportLayout(kv.document());
+    for (QTextEdit* edit : {&qt, &kv}) {
+        ASSERT_TRUE(ReadRtf(rtf, edit->document()));
+        edit->resize(500, 300);
+        edit->move(0, 0);
+        edit->show();
+    }
+    QApplication::processEvents();
+    QAccessibleTextInterface* qtText = QAccessible::queryAccessibleInterface(&qt)->textInterface();
+    QAccessibleTextInterface* kvText = QAccessible::queryAccessibleInterface(&kv)->textInterface();
+    ASSERT_NE(qtText, nullptr);
+    ASSERT_NE(kvText, nullptr);
+    const QPoint qtOrigin = qt.viewport()->mapToGlobal(QPoint(0, 0)), kvOrigin = kv.viewport()->mapToGlobal(QPoint(0, 0));
+    const QTextDocument& doc = *qt.document();
+    // A character of each block outside the table: the table's cells, as Qt
+    // places them for a screen reader, answer below by the caret.
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block.length() < 2) continue;
+        const int at = block.position() + block.length() / 2;
+        SCOPED_TRACE(block.text().toStdString());
+        QTextCursor qc(qt.document()), kc(kv.document());
+        qc.setPosition(at);
+        kc.setPosition(at);
+        EXPECT_EQ(qt.cursorRect(qc), kv.cursorRect(kc));
+        const QRect rect = qt.cursorRect(qc);
+        EXPECT_EQ(qt.cursorForPosition(rect.center() + QPoint(2, 0)).position(),
+                  kv.cursorForPosition(rect.center() + QPoint(2, 0)).position());
+        if (QTextCursor(block).currentTable()) continue;
+        EXPECT_EQ(qtText->characterRect(at).translated(-qtOrigin), kvText->characterRect(at).translated(-kvOrigin));
+        EXPECT_EQ(qtText->offsetAtPoint(qtOrigin + rect.center()), kvText->offsetAtPoint(kvOrigin + rect.center()));
+    }
+}
+
+// A calculation's report as the modules write it: lines of Chinese text with
+// numbers, a part of them long enough to wrap in a view beside the drawing.
+std::string ChineseReport(int lines) {
+    std::string text;
+    for (int k = 1; k <= lines; ++k) {
+        char numbers[160];
+        std::snprintf(numbers, sizeof numbers, "%d: M = %.3f kN.m  V = %.2f kN  As = %.1f mm2", k, k * 1.37, k * 0.71, 300.0 + k % 500);
+        if (k % 5 == 0) text += "说明：本构件按受弯构件计算，混凝土强度等级为C30，钢筋采用HRB400，保护层厚度30mm，"
+                                "裂缝宽度限值0.2mm，挠度限值L/200，计算结果均满足规范要求。";
+        else if (k % 5 == 1) text += "梁号 " + std::string(numbers) + "  左端弯矩 右端弯矩 跨中弯矩 支座剪力 配筋面积";
+        else if (k % 5 == 2) text += "  截面 " + std::string(numbers);
+        else text += "  截面验算 " + std::string(numbers) + "  满足要求";
+        text += "\n";
+    }
+    return text;
+}
+
+class ReportHeight : public ::testing::Test {
+protected:
+    void SetUp() override { kv::test::EnsureQtApp(); }
+    kv::test::WorkFolder dir;
+    QString Path(const std::string& name) const { return QString::fromStdString(dir / name); }
+};
+
+// The height reckoned for a report not yet laid out (the scroll bar's range)
+// is within a tenth of its height once every block is laid out, at the widths
+// the view has beside the drawing and alone; for the text report shown from
+// its lines and for its RTF book.
+TEST_F(ReportHeight, TheReckonedHeightOfAWrappedChineseReportIsItsLaidOutHeight) {
+    const std::string report = kv::platform::Utf8ToGbkLossy(ChineseReport(1500));
+    dir.Write("text.RTF", report);
+    dir.Write("book.RTF", report);
+    ASSERT_EQ(TextToRtf((dir / "book.RTF").c_str()), 1);
+    for (const bool book : {false, true})
+        for (const int width : {500, 600, 900}) {
+            SCOPED_TRACE((book ? "RTF book at " : "text report at ") + std::to_string(width));
+            QTextDocument doc;
+            UseReportLayout(&doc);
+            doc.setDefaultFont(PlainReportFont());
+            doc.setTextWidth(width);
+            ASSERT_TRUE(book ? LoadReport(&doc, Path("book.RTF"), true) : LoadTextReportAsBook(&doc, Path("text.RTF")));
+            QAbstractTextDocumentLayout* layout = doc.documentLayout();
+            const double reckoned = layout->documentSize().height();
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) layout->blockBoundingRect(b);
+            const double laidOut = layout->documentSize().height();
+            EXPECT_NEAR(reckoned / laidOut, 1.0, 0.1) << "reckoned " << reckoned << ", laid out " << laidOut;
+            // The report does wrap: its lines take more than a line each.
+            EXPECT_GT(laidOut, 1.2 * 1500 * QFontMetricsF(doc.firstBlock().charFormat().font()).lineSpacing());
+        }
+}
+
+// Blocks above the screen laid out when the view asks for them (a click, the
+// caret's line, a scroll up) do not move the text on the screen: the line at
+// the top stays where it is. Down with the caret on the last line shown moves
+// the text up by no more than the caret's new line needs to be seen whole.
+TEST_F(ReportHeight, TheTextOnTheScreenStaysWhereItIs) {
+    QTextEdit view;
+    UseReportLayout(view.document());
+    KeepTextInPlace(&view);
+    view.document()->setDefaultFont(PlainReportFont());
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(ChineseReport(6000)));
+    ASSERT_TRUE(LoadTextReportAsBook(view.document(), Path("text.RTF")));
+    view.resize(560, 500);
+    view.show();
+    QApplication::processEvents();
+    QScrollBar* bar = view.verticalScrollBar();
+    auto settle = [] {
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    };
+    // The character at the start of the line at the top, and where that line is on the screen.
+    auto top = [&] {
+        QTextCursor at = view.cursorForPosition(QPoint(10, 3));
+        at.movePosition(QTextCursor::StartOfLine);
+        return std::pair{at.position(), view.cursorRect(at).top()};
+    };
+    auto screenY = [&](int position) {
+        QTextCursor at(view.document());
+        at.setPosition(position);
+        return view.cursorRect(at).top();
+    };
+    const std::function<void()> actions[] = {
+        [&] { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(200, view.viewport()->height() / 2)); },
+        [&] { QTest::keyClick(&view, Qt::Key_Down); },
+        [&] { QTest::keyClick(&view, Qt::Key_Down); },
+        [&] { bar->setValue(bar->value() - 3 * bar->singleStep()); },
+        [&] { QTest::keyClick(&view, Qt::Key_Up); },
+    };
+    const char* names[] = {"a click", "Down", "Down again", "a scroll up", "Up"};
+    for (const double where : {0.5, 0.3, 0.8}) {
+        bar->setValue(static_cast<int>(bar->maximum() * where));
+        settle();
+        for (std::size_t k = 0; k < std::size(actions); ++k) {
+            SCOPED_TRACE(std::string(names[k]) + " at " + std::to_string(where));
+            const auto [position, y] = top();
+            const int scrolled = bar->value();
+            actions[k]();
+            settle();
+            // What the view was asked to scroll by itself, and nothing more.
+            const int asked = k == 3 ? scrolled - bar->value() : 0;
+            EXPECT_NEAR(screenY(position), y + (k == 3 ? 3 * bar->singleStep() : 0), 1) << "moved by itself; scrolled " << asked;
+        }
+        // Down on the last line shown: the new caret line whole at the bottom,
+        // the text moved up by no more than that line's height.
+        QTextCursor last = view.cursorForPosition(QPoint(10, view.viewport()->height() - 1));
+        while (view.cursorRect(last).bottom() >= view.viewport()->height()) last.movePosition(QTextCursor::Up);
+        view.setTextCursor(last);
+        settle();
+        const auto [position, y] = top();
+        QTest::keyClick(&view, Qt::Key_Down);
+        settle();
+        const QRect caret = view.cursorRect();
+        EXPECT_LE(caret.bottom(), view.viewport()->height());
+        EXPECT_LE(y - screenY(position), caret.height() + 1);
+        EXPECT_GE(y - screenY(position), 0);
+    }
+}
+
+}  // namespace
+}  // namespace kv::report::ui
