@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <thread>
+
 namespace kv::platform::ui {
 namespace {
 
@@ -52,11 +54,19 @@ bool IsActivity(QEvent::Type type) {
 // Watches the window thread's events while a give-back waits. The last
 // activity is only noted (an event costs a clock read); the one timer looks
 // at it when it runs out and waits again for what is left of the quiet time.
+// The give-back itself runs on a thread of its own: it walks every free block
+// of every heap and hands their pages to the kernel, tens of milliseconds for
+// a large run's leftovers, in which the window thread goes on answering (it
+// waits only if it asks the allocator for memory of a heap being walked).
 class StillWatch : public QObject {
 public:
     explicit StillWatch(QObject* parent) : QObject(parent) {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { TimeUp(); });
+    }
+
+    ~StillWatch() override {
+        if (m_worker.joinable()) m_worker.join();
     }
 
     void Arm() {
@@ -66,7 +76,7 @@ public:
         m_timer.start(g_still);
     }
 
-    bool Armed() const { return m_armed; }
+    bool Pending() const { return m_armed || m_worker.joinable(); }
 
     void Disarm() {
         m_timer.stop();
@@ -83,17 +93,28 @@ protected:
 private:
     void TimeUp() {
         const auto quiet = std::chrono::milliseconds(m_lastActivity.elapsed());
-        if (quiet < g_still) {
-            m_timer.start(g_still - quiet);
+        // Armed again while the last give-back still runs: it waits for that one.
+        if (quiet < g_still || m_worker.joinable()) {
+            m_timer.start(quiet < g_still ? g_still - quiet : g_still);
             return;
         }
         Disarm();
-        GiveBack();
+        m_worker = std::thread([this] {
+            GiveBack();
+            QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection);
+        });
     }
 
+public:
+    void Finished() {
+        if (m_worker.joinable()) m_worker.join();
+    }
+
+private:
     QTimer m_timer;
     QElapsedTimer m_lastActivity;
     bool m_armed = false;
+    std::thread m_worker;
 };
 
 QPointer<StillWatch> g_watch;
@@ -112,9 +133,11 @@ void CancelMemoryGiveBack() {
     if (g_watch) g_watch->Disarm();
 }
 
-bool MemoryGiveBackPending() { return g_watch && g_watch->Armed(); }
+bool MemoryGiveBackPending() { return g_watch && g_watch->Pending(); }
 
 void SetMemoryGiveBack(std::function<void()> giveBack, std::chrono::milliseconds still) {
+    // Not while a give-back runs with the old one.
+    if (g_watch) g_watch->Finished();
     g_giveBack = std::move(giveBack);
     g_still = still;
 }
