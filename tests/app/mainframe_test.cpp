@@ -25,12 +25,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -264,13 +266,42 @@ TEST_F(MainFrameTest, AMaximisedWindowFollowsTheFrameAsItShrinksAndGrows) {
         frame_->showNormal();
         QApplication::processEvents();
         const QWidget* area = frame_->findChild<QMdiArea*>("MDIClient")->viewport();
-        for (const QSize size : {QSize(640, 420), QSize(420, 300), screen.size()}) {
+        for (const QSize size : {QSize(800, 560), QSize(640, 420), QSize(420, 300), screen.size()}) {
             SCOPED_TRACE(size.width());
             frame_->resize(size);
             QApplication::processEvents();
             EXPECT_LE(frame_->width(), std::max(size.width(), frame_->minimumSizeHint().width()));
             EXPECT_TRUE(child->isMaximized());
             EXPECT_EQ(child->geometry(), area->rect());
+            if (size.width() <= 800) {
+                // A small screen's frame: the report with its scroll bar and every
+                // button of the window's bar (插入CAD and WORD last) in sight.
+                EXPECT_EQ(frame_->width(), size.width());
+                std::vector<const QWidget*> reached = {child->findChild<CBbView_KV*>()};
+                for (const QPushButton* button : child->findChildren<QPushButton*>()) reached.push_back(button);
+                for (const QWidget* w : reached) {
+                    ASSERT_NE(w, nullptr);
+                    SCOPED_TRACE(w->objectName().toStdString());
+                    EXPECT_TRUE(w->isVisibleTo(child));
+                    EXPECT_TRUE(area->rect().contains(QRect(w->mapTo(area, QPoint()), w->size())))
+                        << "the right edge at " << w->mapTo(area, QPoint(w->width(), 0)).x() << " of "
+                        << area->width();
+                }
+                // The bar's combos yield their width first: no button is cut or
+                // lies over its neighbour.
+                const auto* bar = child->findChild<QWidget*>(QString::number(kDialogBar));
+                if (bar && size.width() >= 640) {
+                    int right = 0;
+                    for (int i = 0; i < bar->layout()->count(); ++i) {
+                        const QWidget* w = bar->layout()->itemAt(i)->widget();
+                        SCOPED_TRACE(w->objectName().toStdString());
+                        EXPECT_GE(w->x(), right) << "over the one before it";
+                        right = w->geometry().right();
+                        if (qobject_cast<const QPushButton*>(w)) EXPECT_GE(w->width(), w->sizeHint().width());
+                    }
+                    EXPECT_LE(right, bar->width());
+                }
+            }
             // KV_SCREENSHOT_DIR: a picture of the frame made smaller (under
             // xvfb-run with QT_QPA_PLATFORM=xcb).
             if (const char* shots = std::getenv("KV_SCREENSHOT_DIR"); shots && size.width() == 640) {
