@@ -14,8 +14,9 @@
 //   longest stall after: from then until the loop stands still, the longest
 //     stretch the window thread spent between two returns to its event loop
 //     (QAbstractEventDispatcher's awake and aboutToBlock), that is, the longest
-//     a click or a key would have waited; the give-back of the memory the run
-//     left free, which comes after a second's quiet, among them;
+//     a click or a key would have waited; the time the window thread spends
+//     while the memory the run left free goes back, after a second's quiet, on
+//     a thread of its own (printed apart, with its own time), among them;
 //   until idle: from the click until the memory has gone back and the event loop
 //     has stood still for 300 ms after it (not counted): no event delivered to
 //     any object, the dispatcher blocked;
@@ -190,7 +191,8 @@ private:
         WatchPaints();
         m_clickAt = Clock::now();
         PostClick(calculate);
-        // The wait takes in the give-back of memory after the run: its stall is the run's.
+        // The wait takes in the give-back of memory after the run: what it costs
+        // the window thread is the run's.
         m_wait.Start([this] { return Shown() && !kv::platform::ui::MemoryGiveBackPending(); },
                      [this](Clock::time_point stillFrom) { Measured(stillFrom); });
     }
@@ -385,7 +387,7 @@ int main(int argc, char** argv) {
         CMainFrame frame;
         InstallProjectCommands(frame);
         InstallMessageWindow(&frame);
-        // The give-back as the program makes it, its own time printed.
+        // The give-back as the program makes it, its own time (on its thread) printed.
         kv::platform::ui::SetMemoryGiveBack([] {
             const Clock::time_point start = Clock::now();
             kv::platform::GiveBackFreeMemory();

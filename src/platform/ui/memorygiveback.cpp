@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <system_error>
 #include <thread>
 
 namespace kv::platform::ui {
@@ -78,6 +79,11 @@ public:
 
     bool Pending() const { return m_armed || m_worker.joinable(); }
 
+    // Waits for a give-back that runs to end.
+    void Finished() {
+        if (m_worker.joinable()) m_worker.join();
+    }
+
     void Disarm() {
         m_timer.stop();
         if (m_armed) QCoreApplication::instance()->removeEventFilter(this);
@@ -99,18 +105,17 @@ private:
             return;
         }
         Disarm();
-        m_worker = std::thread([this] {
+        try {
+            m_worker = std::thread([this] {
+                GiveBack();
+                QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the window thread gives it back itself.
             GiveBack();
-            QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection);
-        });
+        }
     }
 
-public:
-    void Finished() {
-        if (m_worker.joinable()) m_worker.join();
-    }
-
-private:
     QTimer m_timer;
     QElapsedTimer m_lastActivity;
     bool m_armed = false;
