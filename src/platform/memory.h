@@ -47,10 +47,12 @@ void LargePageAllocator<T>::deallocate(T* p, std::size_t n) noexcept {
     else FreeLargePages(p);
 }
 
-// The free memory a heap keeps at its top rather than give back on a free,
-// and what it asks of the system beyond a request when it grows.
-inline constexpr std::size_t kHeapKeepsFreeBytes = 4 * kLargePageBlockBytes;
-inline constexpr std::size_t kHeapGrowsByBytes = kLargePageBlockBytes;
+// The free memory a heap keeps at its top rather than give back on a free
+// (a block just below the mapped size), and what it asks of the system beyond
+// a request when it grows. Four times as much raised the peak of a large run
+// or report by 25-50 MB and was no faster.
+inline constexpr std::size_t kHeapKeepsFreeBytes = kLargePageBlockBytes;
+inline constexpr std::size_t kHeapGrowsByBytes = 2u << 20;
 // The most heaps the allocator keeps for the program's threads.
 inline constexpr int kHeaps = 2;
 
