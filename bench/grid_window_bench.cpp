@@ -14,9 +14,12 @@
 //   longest stall after: from then until the loop stands still, the longest
 //     stretch the window thread spent between two returns to its event loop
 //     (QAbstractEventDispatcher's awake and aboutToBlock), that is, the longest
-//     a click or a key would have waited;
-//   until idle: from the click until the event loop has stood still for 300 ms
-//     (not counted): no event delivered to any object, the dispatcher blocked;
+//     a click or a key would have waited; the time the window thread spends
+//     while the memory the run left free goes back, after a second's quiet, on
+//     a thread of its own (printed apart, with its own time), among them;
+//   until idle: from the click until the memory has gone back and the event loop
+//     has stood still for 300 ms after it (not counted): no event delivered to
+//     any object, the dispatcher blocked;
 //   the resident memory after the run (VmRSS), the peak so far (VmHWM) and what
 //   the allocator has handed out and not had back.
 // After the last run the report is taken to its end (Ctrl+End): the time until its
@@ -45,6 +48,7 @@
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/ui/memorygiveback.h"
 #include "platform/ui/qtservices.h"
 #include "project/project.h"
 #include "project/ui/modulecommands.h"
@@ -190,7 +194,10 @@ private:
         WatchPaints();
         m_clickAt = Clock::now();
         PostClick(calculate);
-        m_wait.Start([this] { return Shown(); }, [this](Clock::time_point stillFrom) { Measured(stillFrom); });
+        // The wait takes in the give-back of memory after the run: what it costs
+        // the window thread is the run's.
+        m_wait.Start([this] { return Shown() && !kv::platform::ui::MemoryGiveBackPending(); },
+                     [this](Clock::time_point stillFrom) { Measured(stillFrom); });
     }
 
     // The dialog closed, the drawing and this run's report in the views.
@@ -427,6 +434,14 @@ int main(int argc, char** argv) {
         CMainFrame frame;
         InstallProjectCommands(frame);
         InstallMessageWindow(&frame);
+        // The give-back as the program makes it, its own time (on its thread) printed.
+        kv::platform::ui::SetMemoryGiveBack([] {
+            const Clock::time_point start = Clock::now();
+            kv::platform::GiveBackFreeMemory();
+            std::printf("        memory given back in %5.0f ms: VmRSS %7.1f MB\n",
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                        StatusMegabytes("VmRSS"));
+        });
         if (QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->geometry());
         frame.showMaximized();
 

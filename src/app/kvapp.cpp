@@ -26,7 +26,15 @@ bool CKVApp::InitInstance() {
     m_pMainWnd->SetCommandHandler(kv::cmd::kAppAbout, [this] { OnAppAbout(); });
     for (const auto& setup : m_frameSetups) setup(*m_pMainWnd);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainWnd->setGeometry(screen->geometry());
+    // Restored from maximised, the frame takes three quarters of the screen's free
+    // part, centred: the whole screen's size would put its right and bottom
+    // edges, and its windows' with them, behind the panels and off the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        QRect normal(QPoint(), free.size() * 3 / 4);
+        normal.moveCenter(free.center());
+        m_pMainWnd->setGeometry(normal);
+    }
     m_pMainWnd->showMaximized();
 
     m_pMainWnd->SendCommand(kv::cmd::kOpenProject);

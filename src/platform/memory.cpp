@@ -14,6 +14,18 @@ void ReturnLargeBlocksToTheSystem() {
     // the blocks of a megabyte or two a large report's road makes by the hundred
     // was half a second of the window thread's time for the largest grid.
     ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargePageBlockBytes));
+    // Setting the mmap size also fixes the size of free memory at a heap's top
+    // that goes back on a free at 128 kB: a block of two megabytes freed and
+    // made again then cost its pages' faults each time. The heap keeps what
+    // blocks up to the mapped size leave free, and grows by a few of them at a
+    // time; the give-back after a run returns it.
+    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeepsFreeBytes));
+    ::mallopt(M_TOP_PAD, static_cast<int>(kHeapGrowsByBytes));
+    // A heap for each thread that ever allocated (the default: eight per core)
+    // left each run's pages spread over more of them, and resident memory grew
+    // run after run while the memory in use stayed the same. Two heaps keep the
+    // window thread and the calculation's apart.
+    ::mallopt(M_ARENA_MAX, kHeaps);
 }
 
 void* AllocateInLargePages(std::size_t bytes) {

@@ -47,12 +47,21 @@ void LargePageAllocator<T>::deallocate(T* p, std::size_t n) noexcept {
     else FreeLargePages(p);
 }
 
+// The free memory a heap keeps at its top rather than give back on a free
+// (a block just below the mapped size), and what it asks of the system beyond
+// a request when it grows. Four times as much raised the peak of a large run
+// or report by 25-50 MB and was no faster.
+inline constexpr std::size_t kHeapKeepsFreeBytes = kLargePageBlockBytes;
+inline constexpr std::size_t kHeapGrowsByBytes = 2u << 20;
+// The most heaps the allocator keeps for the program's threads.
+inline constexpr int kHeaps = 2;
+
 // Blocks of eight megabytes and more (a large report's text, its book, a
 // drawing's buffers) are mapped on their own and go back to the system when freed,
 // whichever thread freed them. By default the allocator raises that size to the
 // largest block freed so far, so that a report's megabytes stay with the
-// program after a run, a set for each thread that wrote them. Called once at
-// start.
+// program after a run, a set for each thread that wrote them. The heaps'
+// sizes and number are set with it. Called once at start.
 void ReturnLargeBlocksToTheSystem();
 
 // Hands the pages the allocator holds free back to the system (every

@@ -15,17 +15,35 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFirstPaneId = 59648;  // the splitter takes the first pane's id
 constexpr int kDrawingPaneWidth = 380;
 
-QComboBox* MakeCombo(int id, const QString& tip, int minWidth) {
-    auto* combo = new QComboBox;
+// A combo of the window's bar: it asks for its usual width but, in a narrow
+// window, yields it down to a few characters' before the bar's buttons lose
+// any of theirs, so that none lies over another.
+class BarCombo : public QComboBox {
+public:
+    explicit BarCombo(int usualWidth) : m_usualWidth(usualWidth) { setMinimumWidth(kNarrowestCombo); }
+    QSize sizeHint() const override {
+        QSize size = QComboBox::sizeHint();
+        size.setWidth(std::max(size.width(), m_usualWidth));
+        return size;
+    }
+
+private:
+    static constexpr int kNarrowestCombo = 60;
+    int m_usualWidth;
+};
+
+QComboBox* MakeCombo(int id, const QString& tip, int usualWidth) {
+    auto* combo = new BarCombo(usualWidth);
     combo->setObjectName(QString::number(id));
     combo->setToolTip(tip);
     combo->setStatusTip(tip);
-    combo->setMinimumWidth(minWidth);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return combo;
 }

@@ -25,12 +25,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -235,6 +237,78 @@ TEST_F(MainFrameTest, TilingSevenProjectWindowsKeepsTheFrameAndEveryTileInsideIt
     if (const char* shots = std::getenv("KV_SCREENSHOT_DIR")) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/tiled-seven.png");
+    }
+}
+
+// A maximised window fills the area and follows it as the frame is made
+// smaller and larger again: nothing of it (the report's scroll bar, the bar's
+// last buttons) lies beyond the frame's edge.
+TEST_F(MainFrameTest, AMaximisedWindowFollowsTheFrameAsItShrinksAndGrows) {
+    frame_->m_bProjectOpen = 1;
+    frame_->SetProjectLink({[](int row) { return row == 0 || row == 3 || row == 15; }, {}, {}});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        int command;
+        int templateId;
+    } cases[] = {{kBackToProject, kTemplateProject}, {kDxjs, kTemplateSingle}, {kJss, kTemplateReport}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        frame_->SendCommand(kBackToProject);
+        frame_->SendCommand(c.command);
+        ASSERT_FALSE(frame_->Windows().empty());
+        CChildFrameBase* child = frame_->Windows().back();
+        ASSERT_EQ(child->TemplateId(), c.templateId);
+        frame_->setGeometry(screen);
+        frame_->showMaximized();
+        QApplication::processEvents();
+        child->showMaximized();
+        QApplication::processEvents();
+        frame_->showNormal();
+        QApplication::processEvents();
+        const QWidget* area = frame_->findChild<QMdiArea*>("MDIClient")->viewport();
+        for (const QSize size : {QSize(800, 560), QSize(640, 420), QSize(420, 300), screen.size()}) {
+            SCOPED_TRACE(size.width());
+            frame_->resize(size);
+            QApplication::processEvents();
+            EXPECT_LE(frame_->width(), std::max(size.width(), frame_->minimumSizeHint().width()));
+            EXPECT_TRUE(child->isMaximized());
+            EXPECT_EQ(child->geometry(), area->rect());
+            if (size.width() <= 800) {
+                // A small screen's frame: the report with its scroll bar and every
+                // button of the window's bar (插入CAD and WORD last) in sight.
+                EXPECT_EQ(frame_->width(), size.width());
+                std::vector<const QWidget*> reached = {child->findChild<CBbView_KV*>()};
+                for (const QPushButton* button : child->findChildren<QPushButton*>()) reached.push_back(button);
+                for (const QWidget* w : reached) {
+                    ASSERT_NE(w, nullptr);
+                    SCOPED_TRACE(w->objectName().toStdString());
+                    EXPECT_TRUE(w->isVisibleTo(child));
+                    EXPECT_TRUE(area->rect().contains(QRect(w->mapTo(area, QPoint()), w->size())))
+                        << "the right edge at " << w->mapTo(area, QPoint(w->width(), 0)).x() << " of "
+                        << area->width();
+                }
+                // The bar's combos yield their width first: no button is cut or
+                // lies over its neighbour.
+                const auto* bar = child->findChild<QWidget*>(QString::number(kDialogBar));
+                if (bar && size.width() >= 640) {
+                    int right = 0;
+                    for (int i = 0; i < bar->layout()->count(); ++i) {
+                        const QWidget* w = bar->layout()->itemAt(i)->widget();
+                        SCOPED_TRACE(w->objectName().toStdString());
+                        EXPECT_GE(w->x(), right) << "over the one before it";
+                        right = w->geometry().right();
+                        if (qobject_cast<const QPushButton*>(w)) EXPECT_GE(w->width(), w->sizeHint().width());
+                    }
+                    EXPECT_LE(right, bar->width());
+                }
+            }
+            // KV_SCREENSHOT_DIR: a picture of the frame made smaller (under
+            // xvfb-run with QT_QPA_PLATFORM=xcb).
+            if (const char* shots = std::getenv("KV_SCREENSHOT_DIR"); shots && size.width() == 640) {
+                for (int i = 0; i < 20; ++i) QApplication::processEvents();
+                frame_->grab().save(QString("%1/maximised-%2.png").arg(QString::fromLocal8Bit(shots)).arg(c.templateId));
+            }
+        }
     }
 }
 
@@ -651,6 +725,13 @@ TEST_F(StartUpTest, ReadsTheWorkFolderShowsTheFrameAndAsksForAProject) {
     EXPECT_TRUE(app.MainFrame()->isVisible());
     EXPECT_TRUE(app.MainFrame()->isMaximized());
     EXPECT_TRUE(app.MainFrame()->IsCommandEnabled(kv::cmd::kAppAbout));
+    // Made smaller (restored), the frame lies whole on the screen's free part,
+    // its windows' right edges in sight.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect normal = app.MainFrame()->normalGeometry();
+    EXPECT_TRUE(free.contains(normal));
+    EXPECT_LT(normal.width(), free.width());
+    EXPECT_LT(normal.height(), free.height());
 }
 
 TEST_F(StartUpTest, WithoutAnIniFileTheWorkFolderIsEmpty) {

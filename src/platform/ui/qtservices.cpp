@@ -1,5 +1,7 @@
 #include "platform/ui/qtservices.h"
 
+#include "platform/ui/progresswindow.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -245,6 +247,9 @@ void RaiseMessageBoxes() {
 void RaiseBehindMessageBoxes(QWidget* window) {
     if (!window) return;
     window->raise();
+    // The progress window of work that goes on stays in sight above it.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && qobject_cast<ProgressWindow*>(top)) top->raise();
     RaiseMessageBoxes();
 }
 

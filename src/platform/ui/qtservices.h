@@ -19,8 +19,9 @@ std::unique_ptr<ProcessService> MakeQtProcessService();
 void InstallQtServices();
 
 // A message box stands in front of every window of the program while it is
-// open: a window that comes to the front by itself (the message window on new
-// lines, the progress window) does so through this, behind the boxes.
+// open, and the progress window of work that goes on in front of the rest: a
+// window that comes to the front by itself (the message window on new lines,
+// the progress window) does so through this, behind them.
 void RaiseBehindMessageBoxes(QWidget* window);
 // Brings the open message boxes back in front, the latest foremost.
 void RaiseMessageBoxes();

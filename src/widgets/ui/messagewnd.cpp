@@ -260,8 +260,9 @@ void CMessageWnd::AddLine(int code, std::string_view text) {
     if (code == kv::err::kNotice || code >= kv::err::kWarning) {
         if (!isVisible()) {
             show();
-            // Shown while a message box waits for its answer, it goes behind it.
-            kv::platform::RaiseMessageBoxes();
+            // Shown while a run goes or a message box waits for its answer, it
+            // goes behind the progress window and the box.
+            kv::platform::RaiseBehindMessageBoxes(this);
         }
         m_raise = true;
         FlushSoon();

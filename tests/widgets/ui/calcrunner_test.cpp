@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -233,6 +234,64 @@ TEST_F(QtRunner, NothingElseRunsMeanwhileAndAFailureComesOutOfTheRun) {
     EXPECT_EQ(JS_ERROR_CODE, kv::err::kDataError);
     JS_ERROR_CODE = 0;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The order top-level windows stand in on the screen, as a window manager keeps
+// it: a window shown or raised goes to the top.
+class Stacking : public QObject {
+public:
+    Stacking() { qApp->installEventFilter(this); }
+    ~Stacking() override { qApp->removeEventFilter(this); }
+    // `upper` stands above `lower`; both are on the screen.
+    bool Above(const QWidget* upper, const QWidget* lower) const {
+        const auto u = std::find(order.begin(), order.end(), upper);
+        const auto l = std::find(order.begin(), order.end(), lower);
+        return u != order.end() && l != order.end() && u > l;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow()) return false;
+        if (event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange) {
+            order.erase(std::remove(order.begin(), order.end(), w), order.end());
+            order.push_back(w);
+        } else if (event->type() == QEvent::Hide) {
+            order.erase(std::remove(order.begin(), order.end(), w), order.end());
+        }
+        return false;
+    }
+
+private:
+    std::vector<const QWidget*> order;
+};
+
+// Warnings and notices bring the message window up again and again while a run
+// goes; at no moment does it stand over the progress window.
+TEST_F(QtRunner, TheMessageWindowNeverComesUpOverTheProgressWindow) {
+    Stacking stacking;
+    std::atomic<bool> seenBoth{false};
+    int looks = 0, covered = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<kv::platform::ProgressWindow*>(QApplication::activeModalWidget());
+        if (!progress || !window->isVisible()) return;
+        ++looks;
+        if (!stacking.Above(progress, window)) ++covered;
+        seenBoth = true;
+    });
+    timer.start(5);
+    EXPECT_TRUE(kv::calc::Run("外墙 1", [&] {
+        tell_error(kv::err::kWarning, "配筋率偏大");
+        WaitFor(seenBoth);
+        for (int i = 0; i < 3; ++i) {
+            std::this_thread::sleep_for(150ms);
+            tell_error(i % 2 ? kv::err::kNotice : kv::err::kWarning, "第二跨");
+        }
+        std::this_thread::sleep_for(300ms);
+    }));
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(covered, 0) << "of " << looks << " looks, the message window covered the progress window";
 }
 
 // Stacking is only real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
