@@ -188,8 +188,24 @@ namespace {
 thread_local std::string g_lineFaults;
 }  // namespace
 
-bool DataLines::Note(int stored, int needed, int fields, Entries entries) {
+void DataLines::Add(const std::string& fault) { g_lineFaults += (g_lineFaults.empty() ? "" : "\n") + fault; }
+
+bool DataLines::Text(std::string& line, int bytes, const char* what) {
     ++line_;
+    if (fgets_skip_comment(line, bytes, fp_)) return true;
+    if (what) Add("第" + std::to_string(line_) + "行缺少 " + what);
+    return false;
+}
+
+bool DataLines::Scanned(const std::string& line, int stored, int fields, Entries entries) {
+    if (!Note(stored, fields, fields, entries)) return false;
+    const int count = count_fields(line);
+    if (count <= fields) return true;
+    Add("第" + std::to_string(line_) + "行多出 " + std::to_string(count - fields) + " 项数据");
+    return false;
+}
+
+bool DataLines::Note(int stored, int needed, int fields, Entries entries) {
     if (stored >= needed) return true;
     // A line that is not there, or blank, has none of its fields.
     const kv::detail::ScanStop& stop = last_scan_stop();
@@ -199,7 +215,19 @@ bool DataLines::Note(int stored, int needed, int fields, Entries entries) {
         field < static_cast<int>(entries.size()) ? entries.begin()[field] : nullptr;
     const std::string fault = kv::check::LineFault(line_, field, fields, entry, none ? "" : stop.text,
                                                    none || stop.ended || stop.field < 0);
-    g_lineFaults += (g_lineFaults.empty() ? "" : "\n") + fault;
+    Add(fault);
+    return false;
+}
+
+bool DataLines::Refuse(const kv::check::FieldRange& entry, double value) {
+    std::string refusal = kv::check::RangeRefusal(entry, value);
+    // Inside its entry, yet no value the design takes (a kind it has no road for).
+    if (refusal.empty()) refusal = kv::check::FieldLabel(entry) + " " + kv::check::FormatNumber(value) + " 不能计算";
+    return Fault(refusal);
+}
+
+bool DataLines::Fault(const std::string& fault) {
+    Add("第" + std::to_string(line_) + "行 " + fault);
     return false;
 }
 

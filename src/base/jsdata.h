@@ -46,9 +46,35 @@ public:
     }
     template <typename... Targets>
     bool ReadAtLeast(int needed, Entries entries, std::string_view format, Targets&&... targets) {
+        ++line_;
         return Note(fgets_scan_fields(fp_, lineBytes_, format, targets...), needed,
                     static_cast<int>(sizeof...(Targets)), entries);
     }
+    // The same for a line that holds no more values than its fields either.
+    template <typename... Targets>
+    bool ReadExact(Entries entries, std::string_view format, Targets&&... targets) {
+        std::string line;
+        const bool there = Text(line, lineBytes_, nullptr);
+        return Scanned(line, there ? scan_fields(line, format, targets...) : -1, static_cast<int>(sizeof...(Targets)),
+                       entries);
+    }
+
+    // The next line as the reader takes it itself (a span list, a line its
+    // record parses), its line end kept, counted among the lines; at the end of
+    // the file false, with "第N行缺少 <what>" noted where `what` is not null.
+    bool Text(std::string& line, int bytes, const char* what);
+    // The scan of a line that Text read (scan_fields, or a record's parse of
+    // it): `stored` of its `fields` values, noted as Read notes them, and a line
+    // with more values than `fields` is noted too.
+    bool Scanned(const std::string& line, int stored, int fields, Entries entries);
+
+    // A value of the line just read that the reader does not take (no finite
+    // number, or one its design has no use for), noted by its entry as that
+    // line's fault: "第2行 箍筋间距 0 mm 必须大于 0 mm". False, for `ok &=`.
+    bool Refuse(const kv::check::FieldRange& entry, double value);
+
+    // Notes `fault` as the fault of the line just read ("第N行 <fault>"); false.
+    bool Fault(const std::string& fault);
 
     // The faults noted since the last call, one a line, and forgets them: the
     // file reader adds them to its message.
@@ -56,6 +82,7 @@ public:
 
 private:
     bool Note(int stored, int needed, int fields, Entries entries);
+    void Add(const std::string& fault);
     std::FILE* fp_;
     int lineBytes_;
     int line_ = 0;

@@ -1,7 +1,7 @@
 #include "design/ban_data.h"
 
 #include "base/textio.h"
-#include "members/slabwall/ranges.h"
+#include "design/slabwall_ranges.h"
 #include "platform/services.h"
 
 #include <string_view>

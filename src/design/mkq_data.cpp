@@ -1,7 +1,7 @@
 #include "design/mkq_data.h"
 
 #include "base/textio.h"
-#include "members/slabwall/ranges.h"
+#include "design/slabwall_ranges.h"
 #include "codes/codeedition.h"
 #include "platform/services.h"
 

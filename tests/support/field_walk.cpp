@@ -63,9 +63,10 @@ int ShownDecimals(const std::string& text) {
 
 // A value the field holds after the run: a number of its kind inside its range,
 // and, where the slip was a number, that number (to the field's precision: a
-// whole number exactly, any other as its float, or to the digits it is shown with).
+// whole number exactly, any other as its float, or to the digits it is shown
+// with; a record's own value, `exact`, as its float whatever its digits).
 std::string HoldsTyped(const kv::check::FieldRange& range, const std::string& shown, const std::string& typed,
-                       const std::function<double(double)>& kept) {
+                       const std::function<double(double)>& kept, bool exact) {
     double held = 0, want = 0;
     if (range.whole) {
         int v = 0;
@@ -80,7 +81,7 @@ std::string HoldsTyped(const kv::check::FieldRange& range, const std::string& sh
     if (!kv::check::ReadNumber(typed, want)) return "a value for a slip that is no number";
     want = kept(want);
     if (std::isnan(want)) return "";
-    const int decimals = range.whole ? 0 : ShownDecimals(shown);
+    const int decimals = range.whole || exact ? 0 : ShownDecimals(shown);
     const bool same = range.whole    ? held == want
                       : decimals > 0 ? std::fabs(held - want) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9)
                                      : static_cast<float>(held) == static_cast<float>(want);
@@ -163,7 +164,9 @@ public:
         if (press) ShowRecord();
         const QWidget* field = current_;
         const auto kept = [this, field](double v) { return walk_.kept ? walk_.kept(field, v) : v; };
-        const std::string held = holds(), fault = HoldsTyped(range, held, slip.text, kept);
+        // A grid cell is judged by the value its record holds (every digit of
+        // it), a field by the text the record is shown with.
+        const std::string held = holds(), fault = HoldsTyped(range, held, slip.text, kept, !press);
         if (fault.empty()) return true;
         ADD_FAILURE() << "neither one refusal naming \"" << label << "\" and \"" << value
                       << "\" nor the value typed, inside the range; the record holds \"" << held << "\" (" << fault

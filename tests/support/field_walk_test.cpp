@@ -2,13 +2,16 @@
 // entries into its record, and fails small dialogs that go wrong the ways real
 // ones have: a field read with atof and pulled into its range, a whole number
 // kept as a float and cut on the way into the record, an input with no entry,
-// a value taken as it is typed and kept when what is typed at last is refused.
+// a value taken as it is typed and kept when what is typed at last is refused,
+// a grid cell whose record is cut after the edit.
 #include "support/field_walk.h"
 #include "support/qt_app.h"
 
 #include "base/datacheck.h"
 #include "platform/services.h"
+#include "widgets/easytable.h"
 #include "widgets/ui/ddx.h"
+#include "widgets/ui/easytableview.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -17,7 +20,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QVBoxLayout>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -47,6 +53,42 @@ public:
     QLineEdit* load;
 };
 
+// A grid of two float cells: a size shown whole and a factor of three
+// decimals, each on its range entry; `cut` cuts the size to a whole number
+// after an edit, without a word.
+constexpr kv::check::FieldRange kRise{"矢高(mm)", "mm", 0, 3000};
+constexpr kv::check::FieldRange kFactor{"折减系数", "", 0, 1};
+
+class TwoCells : public CEasyTableWnd {
+public:
+    float rise = 2000, factor = 0.4f;
+    bool cut = false;
+    int FillTable() override {
+        ClearEasyTable();
+        int positions[] = {0, 100, 100, -1};
+        LieWid2LiePos(positions);
+        IniEasyTable(0, 0, positions);
+        AddText(1, 1, "%s", kRise.label);
+        AddFloat(1, 2, &rise, "%.0f")->SetRange(kRise);
+        AddText(2, 1, "%s", kFactor.label);
+        AddFloat(2, 2, &factor, "%.3f")->SetRange(kFactor);
+        m_nRowCount = 2;
+        return 1;
+    }
+    void AfterDataChange(int row, int) override {
+        if (cut && row == 1) rise = std::trunc(rise);
+    }
+};
+
+class GridDialog : public QDialog {
+public:
+    explicit GridDialog(TwoCells& grid) {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new EasyTableView(&grid, this));
+        grid.UpdateTable();
+    }
+};
+
 class FieldWalkSelfTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,7 +100,7 @@ protected:
     void TearDown() override { kv::platform::InstallMessageService(std::move(old)); }
 
     // The walk's failures, kept from the test's own result.
-    std::vector<std::string> Faults(TwoFields& dlg, const std::function<void()>& press,
+    std::vector<std::string> Faults(QDialog& dlg, const std::function<void()>& press,
                                     const std::function<void()>& showRecord) {
         dlg.show();
         ::testing::TestPartResultArray results;
@@ -184,6 +226,23 @@ TEST_F(FieldWalkSelfTest, FailsAValueTakenAsItIsTypedAndKeptPastItsRefusal) {
     });
     EXPECT_TRUE(loadChanged) << faults.size();
     EXPECT_FALSE(Any(faults, "板厚t"));
+}
+
+// A cell is judged by its record: a factor of 0.4 is held as the float 0.4,
+// which is what was typed; a size cut after its edit is not.
+TEST_F(FieldWalkSelfTest, JudgesGridCellsByTheirRecordAsItsFloatAndFailsOneCutAfterTheEdit) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "kept");
+        TwoCells grid;
+        grid.cut = cut;
+        GridDialog dlg(grid);
+        const auto faults = Faults(dlg, [] {}, nullptr);
+        EXPECT_EQ(fed, 2);
+        EXPECT_FALSE(Any(faults, "cell 2,2")) << faults.size();
+        EXPECT_EQ(Any(faults, "cell 1,2 of grid  given \"2000.25\""), cut) << faults.size();
+        EXPECT_EQ(grid.rise, 2000.0f);
+        EXPECT_EQ(grid.factor, 0.4f);
+    }
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ inline constexpr double kLeast = 0.001;
 inline constexpr FieldRange kClearWidth{"净宽(mm)", "mm", 1, kLongest};
 inline constexpr FieldRange kWallHeight{"侧墙净高(mm)", "mm", 1, kLongest};
 inline constexpr FieldRange kSideArchHeight{"侧拱净高(mm)", "mm", 1, kLongest};
-inline constexpr FieldRange kCrownRise{"顶拱内矢高(mm)", "mm", 0, kLongest};
-inline constexpr FieldRange kSideRise{"侧墙拱内矢高(mm)", "mm", 0, kLongest};
-inline constexpr FieldRange kInvertRise{"仰拱内矢高(mm)", "mm", 0, kLongest};
+// The rises are whole millimetres (the grid keeps them so): a fraction typed
+// is refused by field and value rather than cut.
+inline constexpr FieldRange kCrownRise{"顶拱内矢高(mm)", "mm", 0, kLongest, false, true};
+inline constexpr FieldRange kSideRise{"侧墙拱内矢高(mm)", "mm", 0, kLongest, false, true};
+inline constexpr FieldRange kInvertRise{"仰拱内矢高(mm)", "mm", 0, kLongest, false, true};
 inline constexpr FieldRange kCrownRadius{"顶拱外半径(mm)", "mm", 0, kLongest};
 inline constexpr FieldRange kCrownThickness{"拱顶厚(mm)", "mm", 1, kThickest};
 inline constexpr FieldRange kArchThickness{"顶拱及侧墙拱厚(mm)", "mm", 1, kThickest};

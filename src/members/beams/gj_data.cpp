@@ -1,10 +1,12 @@
 #include "members/beams/gj_data.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/globals.h"
 #include "base/textio.h"
 #include "codes/codeedition.h"
+#include "members/beams/ranges.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -35,19 +37,28 @@ std::string NameOfPath(const char* path) {
     return name;
 }
 
+// Reads the data line, each fault told by its field's entry. "nan" and "inf"
+// scan as numbers; no factor, scale or distance is made of them.
 bool ReadFields(std::FILE* fp, GJ_FIELDS& f, bool older) {
-    const int n = fgets_scan_fields(fp, kLineBytes, kDataLine, &f.ConGrade, &f.Steam, &f.MidFactor, &f.SupportFactor,
-                                    &f.BarGrade, &f.StirrupGrade, &f.StirrupSpacing, &f.TextScale, &f.GraphScale,
-                                    &f.PDelta, &f.As);
-    if (n < (older ? kOlderDataFields : kDataFields)) return false;
-    // "nan" and "inf" scan as numbers; no factor, scale or distance is made of them.
-    for (float v : {f.MidFactor, f.SupportFactor, f.TextScale, f.GraphScale, f.As})
-        if (!std::isfinite(v)) return false;
-    if (older) {
+    namespace r = kv::beams;
+    DataLines lines(fp, kLineBytes);
+    bool ok = lines.ReadAtLeast(older ? kOlderDataFields : kDataFields,
+                                {&r::kConGrade, nullptr, &r::kGjMidFactor, &r::kGjSupportFactor, nullptr, nullptr,
+                                 &r::kGjSpacing, &r::kGjTextScale, &r::kGjGraphScale, nullptr, &r::kGjCover},
+                                kDataLine, &f.ConGrade, &f.Steam, &f.MidFactor, &f.SupportFactor, &f.BarGrade,
+                                &f.StirrupGrade, &f.StirrupSpacing, &f.TextScale, &f.GraphScale, &f.PDelta, &f.As);
+    const std::pair<const kv::check::FieldRange*, float> values[] = {{&r::kGjMidFactor, f.MidFactor},
+                                                                     {&r::kGjSupportFactor, f.SupportFactor},
+                                                                     {&r::kGjTextScale, f.TextScale},
+                                                                     {&r::kGjGraphScale, f.GraphScale},
+                                                                     {&r::kGjCover, f.As}};
+    for (const auto& [entry, v] : values)
+        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
+    if (ok && older) {
         f.PDelta = 0;
         f.As = 35.0f;
     }
-    return true;
+    return ok;
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "members/beams/jzl_data.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "base/textio.h"
 #include "codes/codeedition.h"
+#include "members/beams/ranges.h"
 
 CJzlData G_JzlData;
 
@@ -19,45 +23,65 @@ constexpr const char* kLoadsLine = "%f,%f,%f,%f,%f,%f,%f,%d\n";
 constexpr const char* kEdgeLine = "%d,%d,%f,%f\n";
 constexpr const char* kSecondaryLine = "%d,%d,%d,%d,%d,%d,%f,%f,%f,%d\n";
 
-// A span list line without its line end. The list is read whole, up to the
-// longest the field holds (a shorter read would take a different grid from
-// the file); a longer line is no file of ours.
-bool ReadSpanList(std::FILE* fp, std::string& list) {
+// A span list line without its line end, named `entry` in a fault. The list
+// is read whole, up to the longest the field holds (a shorter read would take
+// a different grid from the file); a longer line is no file of ours.
+bool ReadSpanList(DataLines& lines, const kv::check::FieldRange& entry, std::string& list) {
     std::string line;
+    const std::string name = kv::check::FieldLabel(entry);
     // Room for one character more than the field holds, to see a longer line.
-    if (!fgets_skip_comment(line, static_cast<int>(kJzlMaxSpanText) + 3, fp)) return false;
+    if (!lines.Text(line, static_cast<int>(kJzlMaxSpanText) + 3, name.c_str())) return false;
     line.pop_back();  // the line end
-    if (line.size() > kJzlMaxSpanText) return false;
+    if (line.size() > kJzlMaxSpanText)
+        return lines.Fault(name + " 超过 " + std::to_string(kJzlMaxSpanText) + " 个字符");
     list = line;
     return true;
 }
 
+// Reads every line, each fault told by its field's entry; every line must
+// hold all its values and no more. "nan" and "inf" scan as numbers; no
+// section, load or factor is made of them.
 bool ReadFields(std::FILE* fp, JZL_FIELDS& f) {
-    if (!ReadSpanList(fp, f.XSpans) || !fgets_scan_exact(fp, kLineBytes, kSectionLine, &f.XWidth, &f.XHeight))
-        return false;
-    if (!ReadSpanList(fp, f.YSpans) || !fgets_scan_exact(fp, kLineBytes, kSectionLine, &f.YWidth, &f.YHeight))
-        return false;
-    if (!fgets_scan_exact(fp, kLineBytes, kMaterialsLine, &f.ConGrade, &f.Cover, &f.BarGrade, &f.BarDiameter,
-                          &f.StirrupGrade, &f.StirrupSpacing))
-        return false;
-    if (!fgets_scan_exact(fp, kLineBytes, kLoadsLine, &f.Load, &f.Load2, &f.UnitWeight, &f.Factor1, &f.Factor2,
-                          &f.LongTerm1, &f.LongTerm2, &f.LoadMode))
-        return false;
-    for (int e = 0; e < 4; ++e)
-        if (!fgets_scan_exact(fp, kLineBytes, kEdgeLine, &f.EdgeBeam[e], &f.EdgeSupport[e], &f.EdgeWidth[e],
-                              &f.EdgeHeight[e]))
-            return false;
-    if (!fgets_scan_exact(fp, kLineBytes, kSecondaryLine, &f.XSecondary, &f.YSecondary, &f.XSecWidth, &f.YSecWidth,
-                          &f.XSecHeight, &f.YSecHeight, &f.ConFactor, &f.MainRedistribution, &f.SecRedistribution,
-                          &f.Steam))
-        return false;
-    // "nan" and "inf" scan as numbers; no section, load or factor is made of them.
-    for (float v : {f.XWidth, f.XHeight, f.YWidth, f.YHeight, f.Load, f.Load2, f.UnitWeight, f.Factor1, f.Factor2,
-                    f.LongTerm1, f.LongTerm2, f.ConFactor, f.MainRedistribution, f.SecRedistribution})
-        if (!std::isfinite(v)) return false;
-    for (int e = 0; e < 4; ++e)
-        if (!std::isfinite(f.EdgeWidth[e]) || !std::isfinite(f.EdgeHeight[e])) return false;
-    return true;
+    namespace r = kv::beams;
+    DataLines lines(fp, kLineBytes);
+    const auto finite = [&lines](std::initializer_list<std::pair<const kv::check::FieldRange*, float>> values) {
+        bool ok = true;
+        for (const auto& [entry, v] : values)
+            if (!std::isfinite(v)) ok = lines.Refuse(*entry, v);
+        return ok;
+    };
+    // A span list cut at its field's length leaves the rest of its line: the
+    // lines after it are not read.
+    if (!ReadSpanList(lines, r::kJzlXSpan, f.XSpans)) return false;
+    bool ok = lines.ReadExact({&r::kJzlXWidth, &r::kJzlXHeight}, kSectionLine, &f.XWidth, &f.XHeight);
+    ok &= finite({{&r::kJzlXWidth, f.XWidth}, {&r::kJzlXHeight, f.XHeight}});
+    if (!ReadSpanList(lines, r::kJzlYSpan, f.YSpans)) return false;
+    ok &= lines.ReadExact({&r::kJzlYWidth, &r::kJzlYHeight}, kSectionLine, &f.YWidth, &f.YHeight);
+    ok &= finite({{&r::kJzlYWidth, f.YWidth}, {&r::kJzlYHeight, f.YHeight}});
+    ok &= lines.ReadExact({&r::kConGrade, &r::kJzlCover, nullptr, &r::kJzlBarDiameter, nullptr, &r::kJzlSpacing},
+                          kMaterialsLine, &f.ConGrade, &f.Cover, &f.BarGrade, &f.BarDiameter, &f.StirrupGrade,
+                          &f.StirrupSpacing);
+    ok &= lines.ReadExact({&r::kJzlLoad, &r::kJzlLoad2, &r::kJzlUnitWeight, &r::kJzlGroup1Factor,
+                           &r::kJzlGroup2Factor, &r::kJzlLong1Factor, &r::kJzlLong2Factor, &r::kJzlLoadMode},
+                          kLoadsLine, &f.Load, &f.Load2, &f.UnitWeight, &f.Factor1, &f.Factor2, &f.LongTerm1,
+                          &f.LongTerm2, &f.LoadMode);
+    ok &= finite({{&r::kJzlLoad, f.Load}, {&r::kJzlLoad2, f.Load2}, {&r::kJzlUnitWeight, f.UnitWeight},
+                  {&r::kJzlGroup1Factor, f.Factor1}, {&r::kJzlGroup2Factor, f.Factor2},
+                  {&r::kJzlLong1Factor, f.LongTerm1}, {&r::kJzlLong2Factor, f.LongTerm2}});
+    for (int e = 0; e < 4; ++e) {
+        ok &= lines.ReadExact({nullptr, &r::kJzlEdgeSupport, &r::kJzlAbsentEdgeWidth[e], &r::kJzlAbsentEdgeHeight[e]},
+                              kEdgeLine, &f.EdgeBeam[e], &f.EdgeSupport[e], &f.EdgeWidth[e], &f.EdgeHeight[e]);
+        ok &= finite({{&r::kJzlAbsentEdgeWidth[e], f.EdgeWidth[e]}, {&r::kJzlAbsentEdgeHeight[e], f.EdgeHeight[e]}});
+    }
+    ok &= lines.ReadExact({&r::kJzlXSecondary, &r::kJzlYSecondary, &r::kJzlAbsentXSecWidth, &r::kJzlAbsentYSecWidth,
+                           &r::kJzlAbsentXSecHeight, &r::kJzlAbsentYSecHeight, &r::kJzlConFactor,
+                           &r::kJzlMainRedistribution, &r::kJzlSecRedistribution},
+                          kSecondaryLine, &f.XSecondary, &f.YSecondary, &f.XSecWidth, &f.YSecWidth, &f.XSecHeight,
+                          &f.YSecHeight, &f.ConFactor, &f.MainRedistribution, &f.SecRedistribution, &f.Steam);
+    ok &= finite({{&r::kJzlConFactor, f.ConFactor},
+                  {&r::kJzlMainRedistribution, f.MainRedistribution},
+                  {&r::kJzlSecRedistribution, f.SecRedistribution}});
+    return ok;
 }
 
 void WriteFields(std::FILE* fp, const JZL_FIELDS& f) {

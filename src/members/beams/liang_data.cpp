@@ -4,6 +4,9 @@
 
 #include "base/textio.h"
 #include "codes/codeedition.h"
+#include "members/beams/ranges.h"
+
+#include <utility>
 
 CLiangData G_LiangData;
 
@@ -15,22 +18,30 @@ constexpr const char* kLine1 = "%d,%d,%d,%d,%d,%d,%d,%d,%d\n";
 constexpr const char* kLine2 = "%d,%d,%d,%d,%f,%f,%f,%d,%f\n";
 constexpr const char* kLine3 = "%f,%f,%d,%d,%d\n";
 
-// "nan" and "inf" scan as numbers, and so does a value past the float range:
-// the design would print them as steel areas, so no force or length is made of
-// them. Stirrups at a spacing of 0 or less would be designed as no steel.
-bool Usable(const LIANG_FIELDS& f) {
-    return f.StirrupSpacing > 0 && std::isfinite(f.M) && std::isfinite(f.V) && std::isfinite(f.T) && std::isfinite(f.Zeta) &&
-           std::isfinite(f.Span) && std::isfinite(f.ShearAdjust);
-}
-
+// Reads every line, each fault told by its field's entry. "nan" and "inf"
+// scan as numbers, and so does a value past the float range: the design would
+// print them as steel areas, so no force or length is made of them. Stirrups
+// at a spacing of 0 or less would be designed as no steel.
 bool ReadFields(std::FILE* fp, LIANG_FIELDS& f) {
-    return fgets_scan_fields(fp, kLineBytes, kLine1, &f.Kind, &f.B, &f.H, &f.Bf, &f.Hf, &f.Bf1, &f.Hf1, &f.ConGrade,
-                             &f.Cover) == 9 &&
-           fgets_scan_fields(fp, kLineBytes, kLine2, &f.BarGrade, &f.StirrupGrade, &f.StirrupSpacing, &f.Mode, &f.M,
-                             &f.V, &f.T, &f.Reserved, &f.Zeta) == 9 &&
-           fgets_scan_fields(fp, kLineBytes, kLine3, &f.Span, &f.ShearAdjust, &f.Steam, &f.Support,
-                             &f.ReportLevel) == 5 &&
-           Usable(f);
+    namespace r = kv::beams;
+    DataLines lines(fp, kLineBytes);
+    bool ok = lines.Read({nullptr, &r::kLiangB, &r::kLiangH, &r::kLiangBf, &r::kLiangHf, &r::kLiangBf1,
+                          &r::kLiangHf1, &r::kConGrade, &r::kLiangCover},
+                         kLine1, &f.Kind, &f.B, &f.H, &f.Bf, &f.Hf, &f.Bf1, &f.Hf1, &f.ConGrade, &f.Cover);
+    ok &= lines.Read({nullptr, nullptr, &r::kLiangSpacing, &r::kLiangMode, &r::kLiangM, &r::kLiangV, &r::kLiangT,
+                      nullptr, &r::kLiangZeta},
+                     kLine2, &f.BarGrade, &f.StirrupGrade, &f.StirrupSpacing, &f.Mode, &f.M, &f.V, &f.T, &f.Reserved,
+                     &f.Zeta);
+    if (f.StirrupSpacing <= 0) ok &= lines.Refuse(r::kLiangSpacing, f.StirrupSpacing);
+    const std::pair<const kv::check::FieldRange*, float> forces[] = {
+        {&r::kLiangM, f.M}, {&r::kLiangV, f.V}, {&r::kLiangT, f.T}, {&r::kLiangZeta, f.Zeta}};
+    for (const auto& [entry, v] : forces)
+        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
+    ok &= lines.Read({&r::kLiangSpan, &r::kLiangShearAdjust, nullptr, nullptr, &r::kLiangReportLevel}, kLine3,
+                     &f.Span, &f.ShearAdjust, &f.Steam, &f.Support, &f.ReportLevel);
+    if (!std::isfinite(f.Span)) ok &= lines.Refuse(r::kLiangSpan, f.Span);
+    if (!std::isfinite(f.ShearAdjust)) ok &= lines.Refuse(r::kLiangShearAdjust, f.ShearAdjust);
+    return ok;
 }
 
 void WriteFields(std::FILE* fp, const LIANG_FIELDS& f) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "base/textio.h"
 #include "codes/codeedition.h"
+#include "members/beams/ranges.h"
 
 CLxlData G_LxlData;
 
@@ -19,36 +22,60 @@ constexpr const char* kMaterialsLine = "%d,%d,%d,%d,%d,%d,%f,%f,%d,%f,%f,%d\n";
 constexpr const char* kSpanLine = "%f,%d,%d,%d,%d\n";
 constexpr const char* kLoadLine = "%d,%d,%f,%f,%f,%f\n";
 
-// Reads every line into `f`; true when all were there. A file of the older
-// edition may lack the least-ξ flag.
+// Reads every line into `f`, each fault told by its field's entry (a span's
+// and a load's by their place: "第2跨1号荷载的 q1"); true when all were there.
+// A file of the older edition may lack the least-ξ flag. "nan" and "inf" scan
+// as numbers, but the analysis would carry them into the report and the
+// sheet: no length, load, factor or percentage is made of them.
 bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
-    if (fgets_scan_fields(fp, kLineBytes, kCountsLine, &f.SpanNum, &f.LeftSupport, &f.RightSupport, &f.CurSpan) != 4)
-        return false;
-    const int n = fgets_scan_fields(fp, kLineBytes, kMaterialsLine, &f.Seismic, &f.ConGrade, &f.Cover, &f.BarGrade,
-                                    &f.StirrupGrade, &f.StirrupSpacing, &f.SupportFactor, &f.MidFactor, &f.Steam,
-                                    &f.Redistribution, &f.ConFactor, &f.MinKsaiCheck);
-    if (n != 12 && !(older && n == 11)) return false;
+    using kv::beams::PlacedRange;
+    namespace r = kv::beams;
+    const auto entry = [](const PlacedRange& placed) { return &static_cast<const kv::check::FieldRange&>(placed); };
+    DataLines lines(fp, kLineBytes);
+    bool ok = lines.Read({&r::kLxlSpanCount, &r::kLxlLeftSupport, &r::kLxlRightSupport}, kCountsLine, &f.SpanNum,
+                         &f.LeftSupport, &f.RightSupport, &f.CurSpan);
+    ok &= lines.ReadAtLeast(older ? 11 : 12,
+                            {&r::kLxlSeismic, &r::kConGrade, &r::kLxlCover, nullptr, nullptr, &r::kLxlSpacing,
+                             &r::kLxlSupportFactor, &r::kLxlMidFactor, nullptr, &r::kLxlRedistribution,
+                             &r::kLxlConFactor},
+                            kMaterialsLine, &f.Seismic, &f.ConGrade, &f.Cover, &f.BarGrade, &f.StirrupGrade,
+                            &f.StirrupSpacing, &f.SupportFactor, &f.MidFactor, &f.Steam, &f.Redistribution,
+                            &f.ConFactor, &f.MinKsaiCheck);
+    const std::pair<const kv::check::FieldRange*, float> factors[] = {{&r::kLxlSupportFactor, f.SupportFactor},
+                                                                      {&r::kLxlMidFactor, f.MidFactor},
+                                                                      {&r::kLxlRedistribution, f.Redistribution},
+                                                                      {&r::kLxlConFactor, f.ConFactor}};
+    for (const auto& [entry, v] : factors)
+        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
+    // The span lines follow only a count that was read.
+    if (!ok) return false;
     f.SpanNum = std::clamp(f.SpanNum, 1, kLxlMaxSpans);
     for (int i = 0; i < f.SpanNum; ++i) {
         LXL_SPAN& s = f.Spans[i];
-        if (fgets_scan_fields(fp, kLineBytes, kSpanLine, &s.Length, &s.Width, &s.Height, &s.LoadNum, &s.CurLoad) != 5)
+        const std::string span = "第" + std::to_string(i + 1) + "跨";
+        const PlacedRange length(span, r::kLxlLength), width(span, r::kLxlWidth), height(span, r::kLxlHeight),
+            count(span, r::kLxlLoadCount);
+        if (!lines.Read({entry(length), entry(width), entry(height), entry(count)}, kSpanLine, &s.Length, &s.Width, &s.Height, &s.LoadNum, &s.CurLoad))
             return false;
         // A span saved with more loads than it can hold was saved without its
         // load lines: it has none.
         if (s.LoadNum > kLxlMaxLoads || s.LoadNum < 0) s.LoadNum = 0;
-        if (!std::isfinite(s.Length)) return false;
+        if (!std::isfinite(s.Length)) return lines.Refuse(length, s.Length);
         for (int j = 0; j < s.LoadNum; ++j) {
             LXL_LOAD& q = s.Loads[j];
-            if (fgets_scan_fields(fp, kLineBytes, kLoadLine, &q.Kind, &q.Type, &q.Q1, &q.Q2, &q.A, &q.C) != 6)
+            const std::string load = span + std::to_string(j + 1) + "号荷载的 ";
+            const PlacedRange type(load, r::kLxlLoadType), q1(load, r::kLxlQ1), q2(load, r::kLxlQ2),
+                a(load, r::kLxlA), c(load, r::kLxlC);
+            const kv::check::FieldRange* entries[] = {entry(q1), entry(q2), entry(a), entry(c)};
+            if (!lines.Read({nullptr, entry(type), entries[0], entries[1], entries[2], entries[3]}, kLoadLine, &q.Kind, &q.Type, &q.Q1, &q.Q2, &q.A, &q.C))
                 return false;
-            if (!std::isfinite(q.Q1) || !std::isfinite(q.Q2) || !std::isfinite(q.A) || !std::isfinite(q.C))
-                return false;
+            bool finite = true;
+            const float values[] = {q.Q1, q.Q2, q.A, q.C};
+            for (int k = 0; k < 4; ++k)
+                if (!std::isfinite(values[k])) finite = lines.Refuse(*entries[k], values[k]);
+            if (!finite) return false;
         }
     }
-    // "nan" and "inf" scan as numbers, but the analysis would carry them into the
-    // report and the sheet: no length, load, factor or percentage is made of them.
-    for (float v : {f.SupportFactor, f.MidFactor, f.Redistribution, f.ConFactor})
-        if (!std::isfinite(v)) return false;
     f.ClampCounts();
     return true;
 }

@@ -197,6 +197,9 @@ inline constexpr FieldRange kLiangMode{"配筋方式", "", 1, 2, false, true};
 inline constexpr FieldRange kLiangReportLevel{"报表级别", "", 0, 2, false, true};
 
 // ---- 柱截面配筋 -------------------------------------------------------------------
+// The section kinds (矩形, 工字形, 圆形) and reinforcement modes a column file may name.
+inline constexpr FieldRange kZhuKind{"截面型式", "", 1, 3, false, true};
+inline constexpr FieldRange kZhuMode{"配筋方式", "", 1, 2, false, true};
 inline constexpr FieldRange kZhuB{"b(mm)", "mm", 0, kLargestSection, true, true};
 inline constexpr FieldRange kZhuH{"h(mm)", "mm", 0, kLargestSection, true, true};
 inline constexpr FieldRange kZhuBf{"bf(mm)", "mm", 0, kWidestFlange, false, true};

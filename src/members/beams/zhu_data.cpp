@@ -4,6 +4,9 @@
 
 #include "base/textio.h"
 #include "codes/codeedition.h"
+#include "members/beams/ranges.h"
+
+#include <utility>
 
 CZhuData G_ZhuData;
 
@@ -18,34 +21,43 @@ constexpr const char* kLine3 = "%f,%f,%f,%f,%f,%d,%d,%d\n";
 // object: stored files keep that order.
 constexpr const char* kLine4 = "%d,%f,%f,%f,%f\n";
 
-// "nan" and "inf" scan as numbers, and so does a value past the float range:
-// the design would print them as steel areas, so no force or length is made of
-// them. Stirrups at a spacing of 0 or less would be designed as no steel. A
-// section kind or reinforcement mode outside its list has no design.
-bool Usable(const ZHU_FIELDS& f) {
-    if (f.StirrupSpacing <= 0) return false;
-    if (f.Kind < 1 || f.Kind > 3 || f.Mode < 1 || f.Mode > 2) return false;
-    for (float v : {f.L0, f.Mx, f.My, f.Vx, f.Vy, f.N, f.Mx1, f.Mx2, f.My1, f.My2})
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-
-// The older edition has no p-δ line: its common block follows line 3.
+// Reads every line, each fault told by its field's entry. "nan" and "inf"
+// scan as numbers, and so does a value past the float range: the design would
+// print them as steel areas, so no force or length is made of them. Stirrups
+// at a spacing of 0 or less would be designed as no steel. A section kind or
+// reinforcement mode outside its list has no design. The older edition has no
+// p-δ line: its common block follows line 3.
 bool ReadFields(std::FILE* fp, ZHU_FIELDS& f, bool older) {
-    if (fgets_scan_fields(fp, kLineBytes, kLine1, &f.Kind, &f.B, &f.H, &f.Bf, &f.Hf, &f.Bf1, &f.Hf1, &f.D, &f.L0) !=
-            9 ||
-        fgets_scan_fields(fp, kLineBytes, kLine2, &f.ConGrade, &f.Cover, &f.BarGrade, &f.Mode, &f.StirrupGrade,
-                          &f.StirrupSpacing) != 6 ||
-        fgets_scan_fields(fp, kLineBytes, kLine3, &f.Mx, &f.My, &f.Vx, &f.Vy, &f.N, &f.Seismic, &f.Steam,
-                          &f.ReportLevel) != 8)
-        return false;
+    namespace r = kv::beams;
+    DataLines lines(fp, kLineBytes);
+    bool ok = lines.Read({&r::kZhuKind, &r::kZhuB, &r::kZhuH, &r::kZhuBf, &r::kZhuHf, &r::kZhuBf1, &r::kZhuHf1,
+                          &r::kZhuD, &r::kZhuL0},
+                         kLine1, &f.Kind, &f.B, &f.H, &f.Bf, &f.Hf, &f.Bf1, &f.Hf1, &f.D, &f.L0);
+    if (f.Kind < 1 || f.Kind > 3) ok &= lines.Refuse(r::kZhuKind, f.Kind);
+    if (!std::isfinite(f.L0)) ok &= lines.Refuse(r::kZhuL0, f.L0);
+    ok &= lines.Read({&r::kConGrade, &r::kZhuCover, nullptr, &r::kZhuMode, nullptr, &r::kZhuSpacing}, kLine2,
+                     &f.ConGrade, &f.Cover, &f.BarGrade, &f.Mode, &f.StirrupGrade, &f.StirrupSpacing);
+    if (f.Mode < 1 || f.Mode > 2) ok &= lines.Refuse(r::kZhuMode, f.Mode);
+    if (f.StirrupSpacing <= 0) ok &= lines.Refuse(r::kZhuSpacing, f.StirrupSpacing);
+    ok &= lines.Read({&r::kZhuMx, &r::kZhuMy, &r::kZhuVx, &r::kZhuVy, &r::kZhuN, &r::kZhuSeismic, nullptr,
+                      &r::kZhuReportLevel},
+                     kLine3, &f.Mx, &f.My, &f.Vx, &f.Vy, &f.N, &f.Seismic, &f.Steam, &f.ReportLevel);
+    const std::pair<const kv::check::FieldRange*, float> forces[] = {
+        {&r::kZhuMx, f.Mx}, {&r::kZhuMy, f.My}, {&r::kZhuVx, f.Vx}, {&r::kZhuVy, f.Vy}, {&r::kZhuN, f.N}};
+    for (const auto& [entry, v] : forces)
+        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
     if (older) {
         f.SecondOrder = 0;
         f.Mx1 = f.Mx2 = f.My1 = f.My2 = -150.0f;
-        return Usable(f);
+        return ok;
     }
-    return fgets_scan_fields(fp, kLineBytes, kLine4, &f.SecondOrder, &f.Mx1, &f.Mx2, &f.My1, &f.My2) == 5 &&
-           Usable(f);
+    ok &= lines.Read({nullptr, &r::kZhuMx1, &r::kZhuMx2, &r::kZhuMy1, &r::kZhuMy2}, kLine4, &f.SecondOrder, &f.Mx1,
+                     &f.Mx2, &f.My1, &f.My2);
+    const std::pair<const kv::check::FieldRange*, float> ends[] = {
+        {&r::kZhuMx1, f.Mx1}, {&r::kZhuMx2, f.Mx2}, {&r::kZhuMy1, f.My1}, {&r::kZhuMy2, f.My2}};
+    for (const auto& [entry, v] : ends)
+        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
+    return ok;
 }
 
 void WriteFields(std::FILE* fp, const ZHU_FIELDS& f) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <new>
+#include <utility>
 
 #include "base/datacheck.h"
 #include "base/error.h"
@@ -26,39 +27,64 @@ constexpr const char* kRead4 = "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f";
 // "nan", "inf" and values past the float range scan as numbers; a file holding
 // one is damaged. So is one from 1e16 on: written again with "%f", thirteen of
 // them run past the 290-byte line the reader takes, and the saved file would not
-// read back.
-bool Finite(std::initializer_list<float> values) {
-    for (float v : values)
-        if (!(std::fabs(v) < 1e16f)) return false;
-    return true;
+// read back. Each is noted by its entry as a fault of the line just read.
+bool Finite(DataLines& lines, std::initializer_list<std::pair<const kv::check::FieldRange*, float>> values) {
+    bool ok = true;
+    for (const auto& [entry, v] : values)
+        if (!(std::fabs(v) < 1e16f)) ok = lines.Refuse(*entry, v);
+    return ok;
 }
 
+// The value the fifth line keeps unused, named by its place.
+constexpr kv::check::FieldRange kReserved{"第11项", "", -1e16, 1e16};
+
+// Reads every line, each fault told by its field's entry; every line must hold
+// all its values and no more.
 bool ReadLines(std::FILE* fp, WLLG_FIELDS& f) {
+    namespace r = kv::flatslab::range;
+    DataLines lines(fp, kLineBytes);
     std::string line;
-    if (!fgets_skip_comment(line, kLineBytes, fp)) return false;
+    bool ok = lines.Text(line, kLineBytes, "各跨长");
     if (!line.empty() && line.back() == '\n') line.pop_back();
     f.m_szSpans = line;
-    if (!fgets_scan_exact(fp, kLineBytes, kLine3, &f.m_nLeftRound, &f.m_nMidRound, &f.m_nRightRound,
-                          &f.m_nStripWidth, &f.m_nSlabThick, &f.m_fLowerHeight, &f.m_fUpperHeight, &f.m_nLeftColB,
-                          &f.m_nLeftColD, &f.m_nLeftColH, &f.m_nMidColB, &f.m_nMidColD, &f.m_nMidColH,
-                          &f.m_nRightColB, &f.m_nRightColD, &f.m_nRightColH, &f.m_nMidStorey))
-        return false;
-    if (!fgets_scan_exact(fp, kLineBytes, kRead4, &f.m_fUpLeftA, &f.m_fLowLeftA, &f.m_fUpRightA, &f.m_fLowRightA,
-                          &f.m_fSlabQ, &f.m_fUpLeftQ1, &f.m_fLowLeftQ1, &f.m_fUpRightQ1, &f.m_fLowRightQ1,
-                          &f.m_fUpLeftQ2, &f.m_fLowLeftQ2, &f.m_fUpRightQ2, &f.m_fLowRightQ2))
-        return false;
-    if (!fgets_scan_exact(fp, kLineBytes, kLine5, &f.m_nSteam, &f.m_nConGrade, &f.m_nBarGrade, &f.m_nAs,
-                          &f.m_fColEdge, &f.m_fColMid, &f.m_fColInner, &f.m_fMidEdge, &f.m_fMidMid, &f.m_fMidInner,
-                          &f.m_fReserved, &f.m_fRedist))
-        return false;
+    ok &= lines.ReadExact({&r::kRound[0], &r::kRound[1], &r::kRound[2], &r::kStripWidth, &r::kSlabThickness,
+                           &r::kLowerHeight, &r::kUpperHeight, &r::kColumnB[0], &r::kColumnD[0], &r::kColumnH[0],
+                           &r::kColumnB[1], &r::kColumnD[1], &r::kColumnH[1], &r::kColumnB[2], &r::kColumnD[2],
+                           &r::kColumnH[2], &r::kMidStorey},
+                          kLine3, &f.m_nLeftRound, &f.m_nMidRound, &f.m_nRightRound, &f.m_nStripWidth, &f.m_nSlabThick,
+                          &f.m_fLowerHeight, &f.m_fUpperHeight, &f.m_nLeftColB, &f.m_nLeftColD, &f.m_nLeftColH,
+                          &f.m_nMidColB, &f.m_nMidColD, &f.m_nMidColH, &f.m_nRightColB, &f.m_nRightColD,
+                          &f.m_nRightColH, &f.m_nMidStorey);
+    ok &= Finite(lines, {{&r::kLowerHeight, f.m_fLowerHeight}, {&r::kUpperHeight, f.m_fUpperHeight}});
+    const auto& q = r::kLoads;
+    ok &= lines.ReadExact({&q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[7], &q[8], &q[9], &q[10], &q[11], &q[12]},
+                          kRead4, &f.m_fUpLeftA, &f.m_fLowLeftA, &f.m_fUpRightA, &f.m_fLowRightA, &f.m_fSlabQ,
+                          &f.m_fUpLeftQ1, &f.m_fLowLeftQ1, &f.m_fUpRightQ1, &f.m_fLowRightQ1, &f.m_fUpLeftQ2,
+                          &f.m_fLowLeftQ2, &f.m_fUpRightQ2, &f.m_fLowRightQ2);
+    ok &= Finite(lines, {{&q[0], f.m_fUpLeftA}, {&q[1], f.m_fLowLeftA}, {&q[2], f.m_fUpRightA},
+                         {&q[3], f.m_fLowRightA}, {&q[4], f.m_fSlabQ}, {&q[5], f.m_fUpLeftQ1},
+                         {&q[6], f.m_fLowLeftQ1}, {&q[7], f.m_fUpRightQ1}, {&q[8], f.m_fLowRightQ1},
+                         {&q[9], f.m_fUpLeftQ2}, {&q[10], f.m_fLowLeftQ2}, {&q[11], f.m_fUpRightQ2},
+                         {&q[12], f.m_fLowRightQ2}});
+    ok &= lines.ReadExact({&r::kSteam, &r::kConGrade, nullptr, &r::kCover, &r::kColumnStrip[0], &r::kColumnStrip[1],
+                           &r::kColumnStrip[2], &r::kMiddleStrip[0], &r::kMiddleStrip[1], &r::kMiddleStrip[2],
+                           &kReserved, &r::kRedistribution},
+                          kLine5, &f.m_nSteam, &f.m_nConGrade, &f.m_nBarGrade, &f.m_nAs, &f.m_fColEdge, &f.m_fColMid,
+                          &f.m_fColInner, &f.m_fMidEdge, &f.m_fMidMid, &f.m_fMidInner, &f.m_fReserved, &f.m_fRedist);
+    ok &= Finite(lines, {{&r::kColumnStrip[0], f.m_fColEdge}, {&r::kColumnStrip[1], f.m_fColMid},
+                         {&r::kColumnStrip[2], f.m_fColInner}, {&r::kMiddleStrip[0], f.m_fMidEdge},
+                         {&r::kMiddleStrip[1], f.m_fMidMid}, {&r::kMiddleStrip[2], f.m_fMidInner},
+                         {&kReserved, f.m_fReserved}, {&r::kRedistribution, f.m_fRedist}});
     // The punching line must hold all its values, as the lines above.
-    if (!fgets_skip_comment(line, 590, fp) || count_fields(line) != 21 || f.m_ChongQie.ParseLine(line.c_str()) != 21)
-        return false;
-    const CHONGQIE_JS_STRUCT& c = f.m_ChongQie;
-    return Finite({f.m_fLowerHeight, f.m_fUpperHeight, f.m_fUpLeftA, f.m_fLowLeftA, f.m_fUpRightA, f.m_fLowRightA,
-                   f.m_fSlabQ, f.m_fUpLeftQ1, f.m_fLowLeftQ1, f.m_fUpRightQ1, f.m_fLowRightQ1, f.m_fUpLeftQ2,
-                   f.m_fLowLeftQ2, f.m_fUpRightQ2, f.m_fLowRightQ2, f.m_fColEdge, f.m_fColMid, f.m_fColInner,
-                   f.m_fMidEdge, f.m_fMidMid, f.m_fMidInner, f.m_fReserved, f.m_fRedist, c.m_fLoad, c.m_fAs});
+    CHONGQIE_JS_STRUCT& c = f.m_ChongQie;
+    if (!lines.Text(line, 590, "冲切验算数据")) return false;
+    ok &= lines.Scanned(line, c.ParseLine(line.c_str()), 21,
+                        {&r::kSteam, nullptr, &r::kStirrupSpacing, &r::kConGrade, &r::kUnitWidth, &r::kUnitLength,
+                         &r::kUnitThickness, &r::kUnitLoad, &r::kUnitCover, &r::kColB, &r::kColD, &r::kColH,
+                         &r::kCapB, &r::kCapD, &r::kCapH, &r::kCapThickness, &r::kStirrup, &r::kCapDown,
+                         &r::kHasCap, &r::kSquareColumn, &r::kReversedPanel});
+    ok &= Finite(lines, {{&r::kUnitLoad, c.m_fLoad}, {&r::kUnitCover, c.m_fAs}});
+    return ok;
 }
 
 // The two switches after the common block: the first two lines from `at` on
@@ -134,9 +160,10 @@ int CWllgData::LoadData(const char* path) {
         return 0;
     }
     WLLG_FIELDS f = *this;
+    DataLines::TakeFaults();
     if (!ReadLines(fp, f)) {
         close_file(fp);
-        kv::MessageBox(std::string("数据文件不完整 : ") + path);
+        kv::MessageBox(IncompleteFileMessage(path));
         return 0;
     }
     if (f.m_nBarGrade == 1 || f.m_ChongQie.m_nStirrupGrade == 1) AdjustHpb235(older ? 2002 : 2010, 1);

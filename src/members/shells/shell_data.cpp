@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "base/textio.h"
 #include "codes/codeedition.h"
+#include "members/shells/ranges.h"
 
 namespace {
 
@@ -17,10 +19,26 @@ constexpr const char* kRoundLine1 = "%f,%d,%d,%f,%f,%d,%d\n";
 constexpr const char* kRoundLine2 = "%f,%d,%d,%d,%d,%d,%d,%f,%d,%d\n";
 constexpr const char* kCircleLine3 = "%d,%d,%s\n";
 
-bool Finite(std::initializer_list<float> values) {
-    for (float v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
+namespace r = kv::shells::range;
+
+// "nan" and "inf" scan as numbers; no size, load or factor is made of them.
+// Each is noted by its entry as a fault of the line just read.
+bool Finite(DataLines& lines, std::initializer_list<std::pair<const kv::check::FieldRange*, float>> values) {
+    bool ok = true;
+    for (const auto& [entry, v] : values)
+        if (!std::isfinite(v)) ok = lines.Refuse(*entry, v);
+    return ok;
+}
+
+// The second line of every shell: the load, grades, cover and switches.
+template <class Fields>
+bool ReadSecondLine(DataLines& lines, Fields& d, const kv::check::FieldRange& load) {
+    bool ok = lines.ReadExact({&load, &r::kConGrade, nullptr, nullptr, nullptr, nullptr, &r::kCover, &r::kIniFactor,
+                               &r::kSteamCured, &r::kRebarMode},
+                              kRoundLine2, &d.q, &d.concrete_grade, &d.shell_rebar_grade, &d.reserved_1,
+                              &d.reserved_2, &d.beam_rebar_grade, &d.as, &d.beam_ini_factor, &d.steam_cured,
+                              &d.rebar_mode);
+    return ok & Finite(lines, {{&load, d.q}, {&r::kIniFactor, d.beam_ini_factor}});
 }
 
 // The code-edition notice for plain round bars of an older file (2002 edition
@@ -66,13 +84,19 @@ int CRectBqData::SaveData(const char* path) {
 int CRectBqData::LoadData(const char* path) {
     return LoadMarkedData(path, kMarker, kMarkerV20, [this](std::FILE* fp, bool older) {
         RECTBQ_FIELDS d = *this;
-        if (!fgets_scan_exact(fp, kLineBytes, kRectLine1, &d.a, &d.b, &d.t_top, &d.t_bottom, &d.r_const, &d.f,
-                              &d.beam_b, &d.beam_h) ||
-            !fgets_scan_exact(fp, kLineBytes, kRectLine2, &d.q, &d.concrete_grade, &d.shell_rebar_grade,
-                              &d.reserved_1, &d.reserved_2, &d.beam_rebar_grade, &d.as, &d.beam_ini_factor,
-                              &d.steam_cured, &d.beam_ini_factor, &d.rebar_mode) ||
-            !Finite({d.a, d.b, d.r_const, d.f, d.q, d.beam_ini_factor}))
-            return false;
+        DataLines lines(fp, kLineBytes);
+        bool ok = lines.ReadExact({&r::kSideA, &r::kSideB, &r::kTopThickness, &r::kBottomThickness,
+                                   &r::kConstRadius, &r::kRise, &r::kEdgeBeamWidth, &r::kEdgeBeamHeight},
+                                  kRectLine1, &d.a, &d.b, &d.t_top, &d.t_bottom, &d.r_const, &d.f, &d.beam_b,
+                                  &d.beam_h);
+        ok &= Finite(lines, {{&r::kSideA, d.a}, {&r::kSideB, d.b}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
+        ok &= lines.ReadExact({&r::kUniformLoad, &r::kConGrade, nullptr, nullptr, nullptr, nullptr, &r::kCover,
+                               &r::kIniFactor, &r::kSteamCured, &r::kIniFactor, &r::kRebarMode},
+                              kRectLine2, &d.q, &d.concrete_grade, &d.shell_rebar_grade, &d.reserved_1,
+                              &d.reserved_2, &d.beam_rebar_grade, &d.as, &d.beam_ini_factor, &d.steam_cured,
+                              &d.beam_ini_factor, &d.rebar_mode);
+        ok &= Finite(lines, {{&r::kUniformLoad, d.q}, {&r::kIniFactor, d.beam_ini_factor}});
+        if (!ok) return false;
         if (older) d.rebar_mode = 0;
         static_cast<RECTBQ_FIELDS&>(*this) = d;
         NoticeHpb235(older, shell_rebar_grade, beam_rebar_grade);
@@ -105,13 +129,13 @@ int CSixBqData::SaveData(const char* path) {
 int CSixBqData::LoadData(const char* path) {
     return LoadMarkedData(path, kMarker, kMarkerV20, [this](std::FILE* fp, bool older) {
         SIXBQ_FIELDS d = *this;
-        if (!fgets_scan_exact(fp, kLineBytes, kRoundLine1, &d.a, &d.t_top, &d.t_bottom, &d.r_const, &d.f,
-                              &d.beam_b, &d.beam_h) ||
-            !fgets_scan_exact(fp, kLineBytes, kRoundLine2, &d.q, &d.concrete_grade, &d.shell_rebar_grade,
-                              &d.reserved_1, &d.reserved_2, &d.beam_rebar_grade, &d.as, &d.beam_ini_factor,
-                              &d.steam_cured, &d.rebar_mode) ||
-            !Finite({d.a, d.r_const, d.f, d.q, d.beam_ini_factor}))
-            return false;
+        DataLines lines(fp, kLineBytes);
+        bool ok = lines.ReadExact({&r::kSideA, &r::kTopThickness, &r::kBottomThickness, &r::kConstRadius, &r::kRise,
+                                   &r::kEdgeBeamWidth, &r::kEdgeBeamHeight},
+                                  kRoundLine1, &d.a, &d.t_top, &d.t_bottom, &d.r_const, &d.f, &d.beam_b, &d.beam_h);
+        ok &= Finite(lines, {{&r::kSideA, d.a}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
+        ok &= ReadSecondLine(lines, d, r::kUniformLoad);
+        if (!ok) return false;
         if (older) d.rebar_mode = 0;
         static_cast<SIXBQ_FIELDS&>(*this) = d;
         NoticeHpb235(older, shell_rebar_grade, beam_rebar_grade);
@@ -145,14 +169,14 @@ int CCircleBqData::LoadData(const char* path) {
         CIRCLEBQ_FIELDS d = *this;
         // The support word is one word of a bounded buffer: it ends at the first blank.
         char word[64] = {};
-        if (!fgets_scan_exact(fp, kLineBytes, kRoundLine1, &d.r, &d.t_top, &d.t_bottom, &d.r_const, &d.f,
-                              &d.beam_b, &d.beam_h) ||
-            !fgets_scan_exact(fp, kLineBytes, kRoundLine2, &d.q, &d.concrete_grade, &d.shell_rebar_grade,
-                              &d.reserved_1, &d.reserved_2, &d.beam_rebar_grade, &d.as, &d.beam_ini_factor,
-                              &d.steam_cured, &d.rebar_mode) ||
-            !fgets_scan_exact(fp, kLineBytes, "%d,%d,%s", &d.e_alpha, &d.e1_alpha, word) ||
-            !Finite({d.r, d.r_const, d.f, d.q, d.beam_ini_factor}))
-            return false;
+        DataLines lines(fp, kLineBytes);
+        bool ok = lines.ReadExact({&r::kRadius, &r::kTopThickness, &r::kBottomThickness, &r::kConstRadius, &r::kRise,
+                                   &r::kRingBeamWidth, &r::kRingBeamHeight},
+                                  kRoundLine1, &d.r, &d.t_top, &d.t_bottom, &d.r_const, &d.f, &d.beam_b, &d.beam_h);
+        ok &= Finite(lines, {{&r::kRadius, d.r}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
+        ok &= ReadSecondLine(lines, d, r::kVerticalLoad);
+        ok &= lines.ReadExact({&r::kEAlpha, &r::kE1Alpha}, "%d,%d,%s", &d.e_alpha, &d.e1_alpha, word);
+        if (!ok) return false;
         std::string text = word;
         const std::size_t blank = text.find_first_of(" \t");
         if (blank != std::string::npos) text.erase(blank);

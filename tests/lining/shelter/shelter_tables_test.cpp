@@ -83,28 +83,46 @@ TEST(ShelterGrids, KindZeroLocksTheSupportCoefficientUntilElastic) {
     EXPECT_FLOAT_EQ(data.m_CanShu.kBottom, 350.0f);
 }
 
-// An edited rise keeps whole millimetres (all three rises), a width its fraction.
-TEST(ShelterGrids, RisesAreCutToWholeMillimetres) {
+// A rise keeps whole millimetres (all three rises): a fraction typed is refused
+// by field and value and the rise keeps what it held, a whole value however
+// written is taken; a width keeps its fraction.
+TEST(ShelterGrids, RisesKeepWholeMillimetres) {
     kv::test::MessageRecorder messages;
     const struct {
         int kind, row;
         const char* text;
         float CChenQiCanShu::*field;
-        float stored;
+        float stored;         // what the field holds afterwards
+        const char* refusal;  // nullptr where the text is taken
     } cases[] = {
-        {2, 5, "512.7", &CChenQiCanShu::fi, 512.0f},  {3, 6, "512.7", &CChenQiCanShu::fi, 512.0f},
-        {0, 4, "1999.9", &CChenQiCanShu::f, 1999.0f}, {3, 5, "600.5", &CChenQiCanShu::fs, 600.0f},
-        {2, 2, "6000.5", &CChenQiCanShu::L, 6000.5f}, {1, 8, "420.25", &CChenQiCanShu::tb, 420.25f},
-        {3, 7, "300.5", &CChenQiCanShu::tc, 300.5f},
+        {2, 5, "512.7", &CChenQiCanShu::fi, 0.0f, "仰拱内矢高 512.7 mm 应为整数"},
+        {3, 6, "512.7", &CChenQiCanShu::fi, 0.0f, "仰拱内矢高 512.7 mm 应为整数"},
+        {0, 4, "1999.9", &CChenQiCanShu::f, 0.0f, "顶拱内矢高 1999.9 mm 应为整数"},
+        {3, 5, "600.5", &CChenQiCanShu::fs, 0.0f, "侧墙拱内矢高 600.5 mm 应为整数"},
+        {3, 5, "6.005E2", &CChenQiCanShu::fs, 0.0f, "侧墙拱内矢高 6.005E2 mm 应为整数"},
+        {2, 5, "512.", &CChenQiCanShu::fi, 512.0f, nullptr},
+        {0, 4, "1.999E3", &CChenQiCanShu::f, 1999.0f, nullptr},
+        {2, 2, "6000.5", &CChenQiCanShu::L, 6000.5f, nullptr},
+        {1, 8, "420.25", &CChenQiCanShu::tb, 420.25f, nullptr},
+        {3, 7, "300.5", &CChenQiCanShu::tc, 300.5f, nullptr},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.row) + " " + c.text);
         CChenQiData data;
         data.m_CanShu.nType = c.kind;
+        data.m_CanShu.*c.field = 0;
         CChenQiTabKsDim grid;
         grid.m_pData = &data;
         grid.FillTable();
-        ASSERT_EQ(grid.EditText(c.row, 2, c.text), 1) << c.kind << "/" << c.row;
-        EXPECT_FLOAT_EQ(data.m_CanShu.*c.field, c.stored) << c.kind << "/" << c.row;
+        const std::size_t shown = messages.shown().size();
+        EXPECT_EQ(grid.EditText(c.row, 2, c.text), c.refusal ? 0 : 1);
+        EXPECT_FLOAT_EQ(data.m_CanShu.*c.field, c.stored);
+        if (c.refusal) {
+            ASSERT_EQ(messages.shown().size(), shown + 1);
+            EXPECT_EQ(messages.shown().back().text, c.refusal);
+        } else {
+            EXPECT_EQ(messages.shown().size(), shown);
+        }
     }
     // A rise edit also trims the rises a cell button stored as computed.
     CChenQiData data;

@@ -164,6 +164,38 @@ TEST(RigidFrameData, RefusedFilesLeaveTheObjectUnchanged) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// A hand-edited frame file is refused naming its faulty field and value: a
+// letter, a letter after a number, a line cut short, a value no scale is made of.
+TEST(RigidFrameData, AHandEditedFileIsRefusedNamingTheFieldAndValue) {
+    WorkFolder dir;
+    const struct {
+        const char* name;
+        const char* line;
+        std::string fault;
+    } cases[] = {
+        {"letter.GJ", "25,0,1,1,3,1,2x0,1,1,0,35", "第1行 箍筋间距 \"2x0\" 不是一个整数"},
+        {"trailing.GJ", "25,0,1.0O,1,3,1,200,1,1,0,35", "第1行 跨中弯矩调整系数 \"1.0O\" 不是一个数"},
+        {"short.GJ", "25,0,1,1,3,1,200,1,1", "第1行缺少 第10项 起的 2 项数据"},
+        {"nan.GJ", "25,0,1,1,3,1,200,1,1,0,nan", "第1行 配筋计算as nan 不是一个数"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, std::string("KV_GJ_V30\n") + c.line + "\n");
+        CGjData data;
+        const GJ_FIELDS before = data;
+        MessageRecorder messages;
+        EXPECT_EQ(data.LoadData((dir / c.name).c_str()), 0);
+        ExpectSameFields(data, before);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + "\n" + c.fault);
+    }
+    // The older edition's line ends after the scales.
+    dir.Write("older.GJ", "KV_GJ_V20\n25,0,1,1,3,1,200,1,1\n");
+    CGjData older;
+    EXPECT_EQ(older.LoadData((dir / "older.GJ").c_str()), 1);
+    EXPECT_EQ(older.As, 35.0f);
+}
+
 const char* const kEndings[] = {"_StrLdA-1.DAT", "_StrLdB-1.DAT", "_JGVIEWDH.DAT", "_JGVIEWJH.DAT", "_SYS_INF.PRO"};
 
 // Bytes a text copy would change: CR LF, a NUL, GBK and a last line without its end.

@@ -266,4 +266,40 @@ TEST(ContinuousBeamData, RefusedFilesLeaveTheObjectUnchanged) {
     EXPECT_EQ(beam.SaveData((dir / "no/such/folder/a.LXL").c_str()), 0);
 }
 
+// A hand-edited continuous-beam file is refused in one message naming each
+// faulty field and value, a span's and a load's by their place.
+TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlace) {
+    kv::test::TempFolder dir;
+    const std::string materials = "3,30,35,2,2,150,1,1,0,0,1,1";
+    const std::string load = "6.000000,200,500,1,1\n1,1,35.5,0,1.25,0\n";
+    auto file = [&](const std::string& counts, const std::string& materialsLine, const std::string& spans) {
+        return "KV_LXL_V30\n" + counts + "\n" + materialsLine + "\n" + spans;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string faults;
+    } cases[] = {
+        {"load.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5O,0,1.25,0\n6.000000,200,500,0,1\n"),
+         "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数"},
+        {"width.LXL", file("2,1,1,1", materials, load + "6.000000,2O0,500,0,1\n"),
+         "\n第5行 第2跨梁宽 \"2O0\" 不是一个整数"},
+        {"length.LXL", file("1,1,1,1", materials, "inf,200,500,0,1\n"), "\n第3行 第1跨跨长 inf 不是一个数"},
+        {"heads.LXL", file("2,1,1", "3,30,35,2,2,150,nan,1,0,0,1,1", load),
+         "\n第1行缺少 第4项 起的 1 项数据\n第2行 支座弯矩调整系数 nan 不是一个数"},
+        {"cut.LXL", file("1,1,1,1", "3,30,35", load), "\n第2行缺少 第4项 起的 9 项数据"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.bytes);
+        CLxlData beam;
+        const LXL_FIELDS before = beam;
+        MessageRecorder messages;
+        EXPECT_EQ(beam.LoadData((dir / c.name).c_str()), 0);
+        ExpectSameInputs(beam, before);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + c.faults);
+    }
+}
+
 }  // namespace

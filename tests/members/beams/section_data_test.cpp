@@ -248,4 +248,52 @@ TEST(SectionData, RefusedFilesLeaveTheObjectUnchanged) {
     EXPECT_EQ(beam.SaveData((dir / "no/such/folder/a.BEM").c_str()), 0);
 }
 
+// A hand-edited section file is refused in one message that names every faulty
+// field of every line by its field and value: a letter, a letter after a
+// number, a line cut short with what is missing, a value the design cannot
+// take; the object keeps what it held.
+TEST(SectionData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
+    kv::test::TempFolder dir;
+    CZhuData good;
+    FillDistinct(good);
+    ASSERT_EQ(good.SaveData((dir / "good.ZHU").c_str()), 1);
+    const std::string column = dir.Read("good.ZHU");
+    const std::string beam =
+        "KV_LIANG_V30\n1,200,500,400,80,400,80,30,35\n3,1,200,2,50.000000,100,0,0,1.2\n6,0.8,0,0,1\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string faults;
+    } cases[] = {
+        {"letters.ZHU",
+         Replaced(Replaced(Replaced(column, "\n2,400,", "\n2,40x,"), "-35.250000", "-35.250000O"),
+                  "1,120.500000,180.250000,-20.500000,30.750000", "1,120.500000"),
+         "\n第1行 b \"40x\" 不是一个整数\n第3行 弯矩My \"-35.250000O\" 不是一个数\n第4行缺少 弯矩Mx2 起的 3 项数据"},
+        {"values.ZHU", Replaced(Replaced(Replaced(column, "\n2,400,", "\n4,400,"), "2,150\n", "2,0\n"), "180.250000", "nan"),
+         "\n第1行 截面型式 4 不能超过 3\n第2行 箍筋间距 0 mm 必须大于 0 mm\n第4行 弯矩Mx2 nan 不是一个数"},
+        {"fraction.ZHU", Replaced(column, "\n2,400,600", "\n2,400.5,600"), "\n第1行 b 400.5 mm 应为整数"},
+        {"short.ZHU", column.substr(0, column.find("1,120.5")), "\n第4行缺少 第1项 起的 5 项数据"},
+        {"letters.BEM", Replaced(Replaced(beam, ",50.000000,", ",5O,"), "6,0.8,0,0,1", "6,0.8"),
+         "\n第2行 弯矩 \"5O\" 不是一个数\n第3行缺少 第3项 起的 3 项数据"},
+        {"values.BEM", Replaced(Replaced(beam, "3,1,200", "3,1,-200"), "6,0.8", "inf,0.8"),
+         "\n第2行 箍筋间距 -200 mm 必须大于 0 mm\n第3行 梁跨度 inf 不是一个数"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.bytes);
+        const bool isColumn = std::string(c.name).ends_with(".ZHU");
+        CZhuData zhu;
+        CLiangData liang;
+        const ZHU_FIELDS zhuBefore = zhu;
+        const LIANG_FIELDS liangBefore = liang;
+        MessageRecorder messages;
+        CJsBaseData& data = isColumn ? static_cast<CJsBaseData&>(zhu) : liang;
+        EXPECT_EQ(data.LoadData((dir / c.name).c_str()), 0);
+        ExpectSame(zhu, zhuBefore);
+        ExpectSame(liang, liangBefore);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + c.faults);
+    }
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -183,6 +185,51 @@ TEST(WllgData, ForeignOrDamagedFileLeavesTheObjectAsItWas) {
         EXPECT_EQ(d.m_nEdgeCap, 1);
         EXPECT_EQ(d.m_strName, "kept");
         EXPECT_EQ(d.m_ChongQie.m_nSlabThick, 400);
+    }
+}
+
+// A hand-edited flat-slab file is refused in one message naming each faulty
+// field and value: a letter, a letter after a number, a value more than its
+// line holds, a load no number, a line cut short or missing, a whole number
+// past its field.
+TEST(WllgData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
+    kv::test::WorkFolder work;
+    auto edited = [](std::initializer_list<std::pair<const char*, const char*>> edits) {
+        std::string text = kDefaultLines;
+        for (const auto& [from, to] : edits) {
+            const std::size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::string faults;
+    } cases[] = {
+        {"letters", edited({{"0,4500,", "0,45x0,"}, {",60.000,", ",60.000O,"}, {",15.000000\n", ",15.000000,7\n"},
+                            {",100.000000,", ",nan,"}}),
+         "\n第2行 板带宽 \"45x0\" 不是一个整数\n第3行 q \"60.000O\" 不是一个数\n第4行多出 1 项数据"
+         "\n第5行 荷载 nan 不是一个数"},
+        {"cut", edited({{"0,1,120,25,6000,6000,400,100.000000,35.000000,800,800,800,2000,2000,2000,400,1,1,1,1,0",
+                         "0,1,120"}}),
+         "\n第5行缺少 砼强度等级 起的 18 项数据"},
+        {"short", kDefaultLines.substr(0, kDefaultLines.find("0,1,120")), "\n第5行缺少 冲切验算数据"},
+        {"huge", edited({{",400,4.2", ",1e30,4.2"}}), "\n第2行 板带厚 1e30 mm 不能超过 3000 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        work.Write(c.name, c.text);
+        kv::test::MessageRecorder shown;
+        CWllgData d;
+        d.m_szSpans = "9", d.m_nSlabThick = 350;
+        EXPECT_EQ(d.LoadData((work / c.name).c_str()), 0);
+        ASSERT_EQ(shown.shown().size(), 1u);
+        EXPECT_EQ(shown.shown()[0].text, "数据文件不完整 : " + (work / c.name) + c.faults);
+        EXPECT_EQ(d.m_szSpans, "9");
+        EXPECT_EQ(d.m_nSlabThick, 350);
+        EXPECT_EQ(d.m_ChongQie.m_fLoad, CHONGQIE_JS_STRUCT().m_fLoad);
     }
 }
 

@@ -143,4 +143,53 @@ TEST(ShellData, ForeignFileIsRefusedAndTheObjectAndShellNumberStay) {
     EXPECT_EQ(shown.shown().size(), 1u);
 }
 
+// The text with `from` replaced by `to` (once).
+std::string Edited(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// A hand-edited shell file is refused in one message naming each faulty field
+// and value: a letter, a letter after a number, a value more than its line
+// holds, a size no number, a line missing, a whole number past its field; the
+// object keeps what it held.
+TEST(ShellData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
+    kv::test::WorkFolder work;
+    const struct {
+        const char* name;
+        std::string text;
+        std::string faults;
+    } cases[] = {
+        {"rect.dat",
+         "KV_RECTBQ_V30\n" + Edited(Edited(kRectLines, ",200,400,", ",2x0,400,"), "198.199997", "198.199997O"),
+         "\n第1行 壳顶厚度 \"2x0\" 不是一个整数\n第2行 均布荷载设计值 \"198.199997O\" 不是一个数"},
+        {"six.dat", "KV_SIXBQ_V30\n" + Edited(Edited(kSixLines, "1.500000", "nan"), ",0,0\n", ",0,0,7\n"),
+         "\n第1行 矢高 nan 不是一个数\n第2行多出 1 项数据"},
+        {"circle.dat", "KV_CIRCLEBQ_V30\n" + Edited(kCircleLines.substr(0, kCircleLines.find("475")), ",1500", ",1e30"),
+         "\n第1行 环梁高度 1e30 mm 不能超过 10000 mm\n第3行缺少 eα 起的 3 项数据"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        work.Write(c.name, Gbk(c.text));
+        kv::test::MessageRecorder shown;
+        CRectBqData rect;
+        CSixBqData six;
+        CCircleBqData circle;
+        rect.a = six.a = circle.r = 9;
+        const std::string kind = c.name;
+        CJsBaseData& data = kind == "rect.dat"  ? static_cast<CJsBaseData&>(rect)
+                            : kind == "six.dat" ? static_cast<CJsBaseData&>(six)
+                                                : static_cast<CJsBaseData&>(circle);
+        EXPECT_EQ(data.LoadData((work / c.name).c_str()), 0);
+        ASSERT_EQ(shown.shown().size(), 1u);
+        EXPECT_EQ(shown.shown()[0].text, "数据文件不完整 : " + (work / c.name) + c.faults);
+        EXPECT_FLOAT_EQ(rect.a, 9);
+        EXPECT_FLOAT_EQ(six.a, 9);
+        EXPECT_FLOAT_EQ(circle.r, 9);
+        EXPECT_EQ(rect.t_top, CRectBqData().t_top);
+    }
+}
+
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(JzlDialog, TickingAnEdgeBeamRedrawsThePreviewAtOnce) {
 // message; 计算 then neither runs nor closes.
 TEST_F(JzlDialog, EdgeBeamSizesAreCheckedBeforeAnything) {
     // The edge beams stand in a table: the message names the edge.
-    const std::pair<const char*, std::string> cases[] = {{"25.5", "下边梁宽 \"25.5\" 不是一个整数"},
+    const std::pair<const char*, std::string> cases[] = {{"25.5", "下边梁宽 25.5 mm 应为整数"},
                                                          {"3001", "下边梁宽 3001 mm 不能超过 3000 mm"}};
     for (const auto& [field, range] : cases) {
         const char* const text = field;  // a lambda takes no structured binding

@@ -291,7 +291,8 @@ TEST_F(BqDialog, ValuesNoShellCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
     });
 }
 
-// A box that holds no number for its field is told once with the box's message
+// A box whose text its field does not take (no number, a fraction in a
+// whole-number box, a value past its range) is told once with the box's message
 // and keeps its field, and so do the boxes after it; the ones before it are
 // taken. 计算 then stops there: nothing is computed, the dialog stays open and
 // the item's file, drawings and report keep the last run's bytes (a radius of
@@ -312,8 +313,8 @@ TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTh
         {false, 1054, "1e300", "边长a 1e300 m 不能超过 100 m", false, 1105},
         {false, 1054, "nan", "边长a \"nan\" 不是一个数", false, 0},
         {false, 1054, "0,001", "边长a \"0,001\" 不是一个数 (小数点请用 \".\")", false, 1105},
-        {false, 1049, "99999999999", "边梁高度 \"99999999999\" 不是一个整数", true, 1105},
-        {false, 1049, "2.5", "边梁高度 \"2.5\" 不是一个整数", true, 0},
+        {false, 1049, "99999999999", "边梁高度 99999999999 mm 不能超过 10000 mm", true, 1105},
+        {false, 1049, "2.5", "边梁高度 2.5 mm 应为整数", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.circle) + " " + std::to_string(c.id) + " " + c.text);
