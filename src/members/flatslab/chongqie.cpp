@@ -484,10 +484,16 @@ kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
         .In(g::kHasCap, r.m_nHasCap);
     if (r.m_nSquareCol) check.In(g::kColB, r.m_nColB).In(g::kColH, r.m_nColH);
     else check.In(g::kColD, r.m_nColD);
-    // The column stands inside its slab unit (B across the unit's width, H along its length).
+    // The column stands inside its slab unit and is narrower than it (B across
+    // the unit's width, H along its length).
     const int across = r.m_nSlabWidth, along = r.m_nSlabLength;
-    if (r.m_nSquareCol) check.NotAbove(g::kColB, r.m_nColB, "板单元宽", across).NotAbove(g::kColH, r.m_nColH, "板单元长", along);
-    else check.NotAbove(g::kColD, r.m_nColD, "板单元宽", across).NotAbove(g::kColD, r.m_nColD, "板单元长", along);
+    if (r.m_nSquareCol) {
+        g::ColumnNarrower(check, g::kColB, r.m_nColB, "板单元宽", across);
+        g::ColumnNarrower(check, g::kColH, r.m_nColH, "板单元长", along);
+    } else {
+        g::ColumnNarrower(check, g::kColD, r.m_nColD, "板单元宽", across);
+        g::ColumnNarrower(check, g::kColD, r.m_nColD, "板单元长", along);
+    }
     if (r.m_nHasCap) {
         if (r.m_nSquareCol) check.In(g::kCapB, r.m_nCapB).In(g::kCapH, r.m_nCapH);
         else check.In(g::kCapD, r.m_nCapD);

@@ -247,17 +247,18 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
         if (round[i]) check.In(g::kColumnD[i], d[i]);
         else check.In(g::kColumnB[i], b[i]).In(g::kColumnH[i], h[i]);
     }
-    // A column is narrower than each span it stands at: the left edge column
-    // at the first, the right at the last, the middle ones at every span.
+    // A column is narrower than each span it stands at (one as deep leaves no
+    // slab between): the left edge column at the first, the right at the last,
+    // the middle ones at every span.
     if (const std::vector<float> l = QuietSpans(m_szSpans); check.ok() && !l.empty()) {
         const std::size_t shortest = static_cast<std::size_t>(std::min_element(l.begin(), l.end()) - l.begin());
         const std::size_t at[3] = {0, shortest, l.size() - 1};
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && l.size() < 2) continue;
             const std::string span = "第" + std::to_string(at[i] + 1) + "跨跨长";
-            const double mm = Shown(l[at[i]]) * 1000;
-            if (round[i]) check.NotAbove(g::kColumnD[i], d[i], span, mm);
-            else check.NotAbove(g::kColumnH[i], h[i], span, mm);
+            // In mm as typed: 1.001 m times 1000 is 1000.9999999999999.
+            const double mm = std::round(Shown(l[at[i]]) * 1e6) / 1e3;
+            g::ColumnNarrower(check, round[i] ? g::kColumnD[i] : g::kColumnH[i], round[i] ? d[i] : h[i], span, mm);
         }
     }
     const float loads[13] = {m_fUpLeftA,   m_fLowLeftA,   m_fUpRightA,  m_fLowRightA,  m_fSlabQ,

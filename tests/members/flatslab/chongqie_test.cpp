@@ -501,6 +501,7 @@ TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nColB = 8000; }, "柱长 8000 mm 不能超过 板单元宽 6000 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nColH = 7000, r.m_nCapH = 7000; }, "柱宽 7000 mm 不能超过 板单元长 6000 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nColD = 6500; }, "直径 6500 mm 不能超过 板单元宽 6000 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nHasCap = 0, r.m_nColB = 6000; }, "柱长 6000 mm 应小于 板单元宽 6000 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 600; }, "柱帽长 600 mm 不能小于 柱长 800 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapH = 700; }, "柱帽宽 700 mm 不能小于 柱宽 800 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nCapD = 700; }, "柱帽直径 700 mm 不能小于 直径 800 mm"},

@@ -197,7 +197,7 @@ TEST_F(WllgRun, StiffColumnsFixTheSpanEnds) {
 // solve the frame. The analysis fails part-way: the punching sketch is still
 // drawn, the earlier report is not left as this run's, and the work files go.
 TEST_F(WllgRun, FailedAnalysisStillDrawsThePunchingSketchAndClearsTheWorkFiles) {
-    data.m_szSpans = "0.001 100";
+    data.m_szSpans = "0.002 100";
     data.m_fLowerHeight = 100;
     data.m_nLeftColB = data.m_nLeftColH = data.m_nMidColB = data.m_nMidColH = 1;
     data.m_nRightColB = data.m_nRightColH = 1;
@@ -250,6 +250,15 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         {"middle column wider than the shortest span",
          [](CWllgData& d) { d.m_szSpans = "8 6.5 8", d.m_nMidRound = 1, d.m_nMidColD = 7000; },
          "中柱直径 7000 mm 不能超过 第2跨跨长 6500 mm"},
+        {"left column as deep as the first span", [](CWllgData& d) { d.m_szSpans = "6", d.m_nLeftColH = 6000; },
+         "左边柱柱高 6000 mm 应小于 第1跨跨长 6000 mm"},
+        // 1.001 m times 1000 is 1000.9999999999999 as a double: the span is 1001 mm.
+        {"middle column as wide as the shortest span",
+         [](CWllgData& d) { d.m_szSpans = "6 1.001 6", d.m_nMidRound = 1, d.m_nMidColD = 1001; },
+         "中柱直径 1001 mm 应小于 第2跨跨长 1001 mm"},
+        {"middle column wider than the shortest span by a millimetre",
+         [](CWllgData& d) { d.m_szSpans = "6 1.001 6", d.m_nMidRound = 1, d.m_nMidColD = 1002; },
+         "中柱直径 1002 mm 不能超过 第2跨跨长 1001 mm"},
         {"right column deeper than the last span", [](CWllgData& d) { d.m_szSpans = "6*2 5", d.m_nRightColH = 5500; },
          "右边柱柱高 5500 mm 不能超过 第3跨跨长 5000 mm"},
         {"side load above the lower storey", [](CWllgData& d) { d.m_fLowLeftA = 1000; },
