@@ -167,6 +167,15 @@ protected:
         return nullptr;
     }
     void Press(CSplitterFrame* window, int id) { window->findChild<QPushButton*>(QString::number(id))->click(); }
+    // 新增 of an item of the first kind, calculated and left by 返回.
+    void AddCalculatedItem(CSplitterFrame* window, const QString& title) {
+        AnswerTitleThen(title, [](CDlgJiSuan& host, CDlgChenQi& input) {
+            input.m_JiBen.m_KsDim.ChooseItem(1, 2, 1);
+            Calculate(host);
+            Back(host);
+        });
+        Press(window, kv::cmd::kAddItem);
+    }
     std::string Work(const std::string& name) const { return G_strWorkPath + name; }
 
     std::string savedWorkPath = G_strWorkPath;
@@ -278,12 +287,7 @@ TEST_F(ChenQiProject, ANewItemIsCalculatedListedShownAndJoinsTheCombinedReport) 
 TEST_F(ChenQiProject, ACancelledNewItemKeepsItsFileAndAnItemReopensWithItsOwnData) {
     CSplitterFrame* window = OpenKdProject();
     ASSERT_NE(window, nullptr);
-    AnswerTitleThen("一号", [](CDlgJiSuan& host, CDlgChenQi& input) {
-        input.m_JiBen.m_KsDim.ChooseItem(1, 2, 1);
-        Calculate(host);
-        Back(host);
-    });
-    Press(window, kv::cmd::kAddItem);
+    AddCalculatedItem(window, "一号");
     // The second item starts from the first one's data, but with no results; it
     // is changed, then cancelled.
     int kindAtStart = -1;
@@ -344,12 +348,7 @@ private:
 TEST_F(ChenQiProject, ARunCutShortLeavesTheItemsFilesAsTheyWere) {
     CSplitterFrame* window = OpenKdProject();
     ASSERT_NE(window, nullptr);
-    AnswerTitleThen("一号", [](CDlgJiSuan& host, CDlgChenQi& input) {
-        input.m_JiBen.m_KsDim.ChooseItem(1, 2, 1);
-        Calculate(host);
-        Back(host);
-    });
-    Press(window, kv::cmd::kAddItem);
+    AddCalculatedItem(window, "一号");
     const kv::test::ItemFileSet before = kv::test::ItemFiles(G_strWorkPath, "&KV_0001");
     ASSERT_GE(before.size(), 4u);
 
