@@ -52,6 +52,13 @@ int ban_roof_load(BAN_FIELDS& bs) {
 
 namespace {
 
+// "上部建筑物总重 1000 kN": a field as the refusal names it.
+std::string Named(const kv::check::FieldRange& range, float value) {
+    std::string named = kv::check::FieldLabel(range) + " " + kv::check::FormatNumber(value);
+    if (range.unit && *range.unit) named += std::string(" ") + range.unit;
+    return named;
+}
+
 // The floor load, or false when a counted weight has no foundation to spread on.
 bool FloorLoad(const BAN_FIELDS& bs, float& q) {
     const float share = ban_weight_share(bs.ResistClass, bs.BuildingForm, bs.FloorWeight);
@@ -78,7 +85,9 @@ kv::check::DataCheck ban_floor_load_check(const BAN_FIELDS& bs) {
     kv::slabwall::fit::SoilLoad(check, bs.FloorSoilH, bs.FloorSoilGamma);
     if (!check.ok()) return check;
     float q = 0;
-    if (!FloorLoad(bs, q)) return check.Fail("上部建筑物自重计入底板荷载时，基础面积应大于0 !");
+    if (!FloorLoad(bs, q))
+        return check.Fail("上部建筑物自重计入底板荷载时，基础面积应大于0 !\n(" + Named(r::kFloorWeight, bs.FloorWeight) +
+                          ", " + Named(r::kFloorArea, bs.FloorArea) + ")");
     return check.In(r::kFloorLoad, q);
 }
 

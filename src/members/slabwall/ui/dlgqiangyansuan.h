@@ -42,6 +42,8 @@ public:
     CDlgQiangYanSuan(QWidget* parent, QiangYanSuanRecord& record);
 
     QiangYanSuanRecord& Record() { return m_rec; }
+    // Fills the controls from the record.
+    void ShowRecord() { UpdateData(false); }
 
     void OnOK();              // 计算 (1): the dialog stays open
     void OnPositionChange();  // 1181

@@ -111,6 +111,11 @@ CDlgDingBanHeZai::CDlgDingBanHeZai(QWidget* parent) : QDialog(parent) {
 }
 
 int CDlgDingBanHeZai::exec() {
+    DataToDlg();
+    return QDialog::exec();
+}
+
+void CDlgDingBanHeZai::DataToDlg() {
     if (m_pData) {
         m_self = SelfWeight(*m_pData);
         m_finishT = m_pData->RoofFinishT;
@@ -122,7 +127,6 @@ int CDlgDingBanHeZai::exec() {
         m_load = m_pData->RoofLoad;
     }
     UpdateData(false);
-    return QDialog::exec();
 }
 
 bool CDlgDingBanHeZai::UpdateData(bool save) {
@@ -222,6 +226,11 @@ CDlgDiBanHeZai::CDlgDiBanHeZai(QWidget* parent) : QDialog(parent) {
 }
 
 int CDlgDiBanHeZai::exec() {
+    DataToDlg();
+    return QDialog::exec();
+}
+
+void CDlgDiBanHeZai::DataToDlg() {
     if (m_pData) {
         m_resistClass = m_pData->ResistClass;
         m_buildingForm = m_pData->BuildingForm;
@@ -235,7 +244,6 @@ int CDlgDiBanHeZai::exec() {
         m_load = m_pData->FloorLoad;
     }
     UpdateData(false);
-    return QDialog::exec();
 }
 
 bool CDlgDiBanHeZai::UpdateData(bool save) {

@@ -21,6 +21,8 @@ public:
     void OnChaBiao();    // 3115 查表
     void OnGongShi();    // 1167 公式
     void accept() override;  // 返回: reads the fields back, stores nothing
+    // Fills the fields from the slab's data, as the dialog opens.
+    void DataToDlg();
 
 private:
     bool UpdateData(bool save);
@@ -52,6 +54,8 @@ public:
     void OnGongShi();      // 1167 公式
     void OnGuiFanNote();   // 3210 ">"
     void accept() override;
+    // Fills the fields from the slab's data, as the dialog opens.
+    void DataToDlg();
 
 private:
     bool UpdateData(bool save);

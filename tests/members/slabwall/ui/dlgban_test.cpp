@@ -564,7 +564,7 @@ TEST_F(SlabDialog, SlipsInTheLoadDialogsAreRefusedAndTheSlabAndItsFilesStayAsThe
         {1, 3104, "1e30", "地下水浮力 1e30 kN/m2 不能超过 100000000 kN/m2"},
         // qw + qe with the buoyancy of 10⁸ the slab holds.
         {1, 3103, "1e8", "底板荷载设计值 200000000 kN/m2 不能超过 100000000 kN/m2"},
-        {1, 3101, "1000", "上部建筑物自重计入底板荷载时，基础面积应大于0 !"},
+        {1, 3101, "1000", "上部建筑物自重计入底板荷载时，基础面积应大于0 !\n(上部建筑物总重 1000 kN, 基础面积 0 m2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in " + std::to_string(c.id));

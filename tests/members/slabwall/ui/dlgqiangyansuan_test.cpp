@@ -173,7 +173,8 @@ TEST_F(SectionCheck, ReopeningShowsThePreviousEntries) {
 
 // The check's own number fields hold to the module's range table like every
 // other: a wall 0 mm thick, a cover past the section or a moment of 1e30 is
-// refused by field and value, never computed.
+// refused by field and value, never computed, and the record keeps what it
+// held; a value taken is what the record holds.
 TEST_F(SectionCheck, EveryFieldIsHeldToItsRangeInEachMode) {
     auto scripted = std::make_unique<kv::platform::ScriptedMessageService>();
     kv::platform::ScriptedMessageService* messages = scripted.get();
@@ -186,7 +187,11 @@ TEST_F(SectionCheck, EveryFieldIsHeldToItsRangeInEachMode) {
         record.BianN[0] = 100.0f;
         CDlgQiangYanSuan dlg(nullptr, record);
         int fed = 0;
-        kv::test::FieldWalk walk{&dlg, [&] { Click(dlg, 1); }, "", messages, nullptr};
+        kv::test::FieldWalk walk{.dialog = &dlg,
+                                 .press = [&] { Click(dlg, 1); },
+                                 .itemFolder = "",
+                                 .messages = messages,
+                                 .showRecord = [&] { dlg.ShowRecord(); }};
         // The check designs for the moment's size, whichever sign it is typed with.
         walk.kept = [](const QWidget* field, double typed) {
             return field->objectName() == "1276" ? std::fabs(typed) : typed;

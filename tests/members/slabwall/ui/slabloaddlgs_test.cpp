@@ -258,20 +258,29 @@ TEST_F(SlabLoadDialogs, TableAndFormulaButtonsRunTheBlastLoadCommands) {
 }
 
 // Every number field of both load dialogs, found by walking them, holds to the
-// range table under 计算: a slip is refused once by field and value, or the
-// field keeps a value inside its range.
+// range table under 计算: a slip is refused once by field and value with the
+// slab's data as it was, or the slab's data holds the value typed, inside its
+// range.
 TEST_F(SlabLoadDialogs, EveryFieldOfBothDialogsTakesTheSlipsByName) {
     CDlgDingBanHeZai roof;
     roof.SetData(&data);
     int roofFields = 0, floorFields = 0;
     RunModal(roof, [&] {
-        roofFields = kv::test::WalkEveryField({&roof, [&] { Click(roof, 1129); }, "", messages, nullptr});
+        roofFields = kv::test::WalkEveryField({.dialog = &roof,
+                                               .press = [&] { Click(roof, 1129); },
+                                               .itemFolder = "",
+                                               .messages = messages,
+                                               .showRecord = [&] { roof.DataToDlg(); }});
     });
     data.Kind = 1;
     CDlgDiBanHeZai floor;
     floor.SetData(&data);
     RunModal(floor, [&] {
-        floorFields = kv::test::WalkEveryField({&floor, [&] { Click(floor, 1129); }, "", messages, nullptr});
+        floorFields = kv::test::WalkEveryField({.dialog = &floor,
+                                                .press = [&] { Click(floor, 1129); },
+                                                .itemFolder = "",
+                                                .messages = messages,
+                                                .showRecord = [&] { floor.DataToDlg(); }});
     });
     EXPECT_GE(roofFields, 6);
     EXPECT_GE(floorFields, 5);
