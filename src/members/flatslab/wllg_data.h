@@ -65,8 +65,8 @@ public:
 
     // The input sketch of the frame, its supports and its loads, in metres
     // (wllg_sketch.cpp): a middle storey's with the upper columns, else the top
-    // storey's. The two storey forms return 0, drawing nothing, when the span
-    // text is refused (the parser has told why).
+    // storey's. The two storey forms return 0, drawing nothing and saying
+    // nothing, when the span text is refused.
     void DrawSketch(CBase_SGT* d);
     int DrawSketchTop(CBase_SGT* d);
     int DrawSketchMid(CBase_SGT* d);
@@ -101,7 +101,8 @@ public:
     // folder (the work folder during a run); fills m_pSpans, m_pCapLeft and
     // m_pCapRight. 1 when written with the error code clear (wllg_model.cpp).
     int WriteFrameModel();
-    // The punching record's slab, column and load from the slab's fields.
+    // The punching record's slab, column and load from the slab's fields; a
+    // span text that does not read leaves the column and load, saying nothing.
     void FillChongQie();
 
     int m_nCivilDefence = 0;          // 1: civil-air-defence design; not stored

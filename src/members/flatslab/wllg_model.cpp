@@ -221,9 +221,10 @@ void CWllgData::FillChongQie() {
     r.m_nSlabWidth = m_nStripWidth;
     r.m_nSlabThick = m_nSlabThick;
     r.m_fAs = static_cast<float>(m_nAs);
-    std::optional<std::vector<float>> spans = parse_span_list(m_szSpans);
-    if (!spans) return;
-    const std::vector<float>& l = *spans;
+    // Filled whenever a page is left: a span text still being mended is told
+    // of by its field, not here.
+    const std::vector<float> l = QuietSpans(m_szSpans);
+    if (l.empty()) return;
     if (l.size() >= 2) {
         r.m_nColB = m_nMidColB;
         r.m_nColD = m_nMidColD;

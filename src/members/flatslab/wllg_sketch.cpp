@@ -86,10 +86,11 @@ float DrawFrame(CBase_SGT* d, const std::vector<float>& spans, float H, float to
 
 int CWllgData::DrawSketchTop(CBase_SGT* d) {
     JS_ERROR_CODE = 0;
-    const auto spans = parse_span_list(m_szSpans);
-    if (!spans) return 0;
+    // The sketch follows the text as it is typed: it draws what reads, and says nothing.
+    const std::vector<float> spans = QuietSpans(m_szSpans);
+    if (spans.empty()) return 0;
     const float H = m_fLowerHeight;
-    const float X = DrawFrame(d, *spans, H, H, false);
+    const float X = DrawFrame(d, spans, H, H, false);
     const float k = LoadScale({m_fLowLeftQ1, m_fLowRightQ1, m_fLowLeftQ2, m_fLowRightQ2, m_fSlabQ});
     if (k > 0) {
         DrawLineLoad(d, 0, 0, 0, H, k * m_fLowLeftQ1, k * m_fLowLeftQ2, m_fLowLeftA);
@@ -101,10 +102,11 @@ int CWllgData::DrawSketchTop(CBase_SGT* d) {
 
 int CWllgData::DrawSketchMid(CBase_SGT* d) {
     JS_ERROR_CODE = 0;
-    const auto spans = parse_span_list(m_szSpans);
-    if (!spans) return 0;
+    // The sketch follows the text as it is typed: it draws what reads, and says nothing.
+    const std::vector<float> spans = QuietSpans(m_szSpans);
+    if (spans.empty()) return 0;
     const float H = m_fLowerHeight, H2 = m_fUpperHeight;
-    const float X = DrawFrame(d, *spans, H, H + H2, true);
+    const float X = DrawFrame(d, spans, H, H + H2, true);
     const float k = LoadScale({m_fLowLeftQ1, m_fLowRightQ1, m_fLowLeftQ2, m_fLowRightQ2, m_fSlabQ,
                                m_fUpLeftQ1, m_fUpRightQ1, m_fUpLeftQ2, m_fUpRightQ2});
     if (k > 0) {

@@ -115,6 +115,11 @@ public:
                 for (auto it = held.rbegin(); it != held.rend(); ++it) QApplication::setOverrideCursor(*it);
             }
         } aside;
+        // In front of its owner and of every other window (the message window
+        // a run has just brought up among them), from its first showing.
+        box.show();
+        box.raise();
+        box.activateWindow();
         box.exec();
         // The window the box stood for takes the keys again: closing a box
         // leaves no window active on every platform.

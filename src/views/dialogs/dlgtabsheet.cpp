@@ -72,8 +72,9 @@ bool CDlgTabSheet::AddPage(const std::string& title, QWidget* page) {
 
 int CDlgTabSheet::exec() {
     if (!m_initialised) OnInitDialog();
-    // The pages keep the object up to date themselves: no transfer of their own.
-    m_opened.Remember(m_data, {});
+    // The pages keep the object up to date themselves; what they put in
+    // unasked is the opening transfer.
+    m_opened.Remember(m_data, m_transfer);
     return QDialog::exec();
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <string>
 
 class CJsBaseData;
@@ -65,6 +66,11 @@ public:
     QWidget* TabControl() const { return m_tabControl; }
     QWidget* Page(int i) const { return i >= 0 && i < m_nPages ? m_pages[static_cast<std::size_t>(i)] : nullptr; }
 
+    // What the pages put into the object as they are left, whatever the user
+    // typed (a record they refill from the others): taken as the sheet opens,
+    // so that it counts as no change of the user's when the sheet closes.
+    void SetOpeningTransfer(std::function<int()> transfer) { m_transfer = std::move(transfer); }
+
     // Lays out the pages and their tabs; exec() does it when it has not been done.
     void OnInitDialog();
     int exec() override;
@@ -81,6 +87,7 @@ private:
 
     CJsBaseData* m_data;
     OpenedData m_opened;  // the object as the container opened on it
+    std::function<int()> m_transfer;
     QWidget* m_tabControl = nullptr;  // 911
     QTabBar* m_tabs = nullptr;
     QPushButton* m_ok = nullptr;      // 1

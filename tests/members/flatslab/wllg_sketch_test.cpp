@@ -180,17 +180,22 @@ TEST(WllgSketch, LineLoadHatchesEveryHalfMetreAtLeastOnce) {
     EXPECT_TRUE(none.e().empty());
 }
 
-TEST(WllgSketch, RefusedSpanTextDrawsNothingAfterTheParsersMessage) {
+// The sketch follows a span text as it is typed: one that does not read (yet)
+// draws nothing and says nothing, and stops no run.
+TEST(WllgSketch, RefusedSpanTextDrawsNothingAndSaysNothing) {
     kv::test::ErrorLines lines;
     for (int mid : {0, 1}) {
-        CWllgData w = ThreeSpans(mid);
-        w.m_szSpans = "*6";
-        Sketch s;
-        EXPECT_EQ(mid ? w.DrawSketchMid(&s.d) : w.DrawSketchTop(&s.d), 0);
-        EXPECT_TRUE(s.e().empty());
-        EXPECT_EQ(JS_ERROR_CODE, 301);
+        for (const char* spans : {"*6", "6*", "6*0", "6 abc", "6*31"}) {
+            SCOPED_TRACE(spans);
+            CWllgData w = ThreeSpans(mid);
+            w.m_szSpans = spans;
+            Sketch s;
+            EXPECT_EQ(mid ? w.DrawSketchMid(&s.d) : w.DrawSketchTop(&s.d), 0);
+            EXPECT_TRUE(s.e().empty());
+            EXPECT_EQ(JS_ERROR_CODE, 0);
+        }
     }
-    EXPECT_FALSE(lines.lines.empty());
+    for (const auto& line : lines.lines) ADD_FAILURE() << "said: " << line.text;
 }
 
 }  // namespace

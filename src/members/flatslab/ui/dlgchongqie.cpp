@@ -256,12 +256,8 @@ void CDlgChongQie::EnableControls() {
     m_cReversed->setVisible(cap && up);
     m_transverse->setVisible(cap && up && m_cReversed->isChecked());
     // A punching check needs an interior column: two spans at least.
-    std::size_t spans = 0;
-    if (m_pData) {
-        const int code = JS_ERROR_CODE;
-        if (auto l = CWllgData::parse_span_list(m_pData->m_szSpans)) spans = l->size();
-        JS_ERROR_CODE = code;
-    }
+    // Counted without a word: a span text that does not read is told by its field.
+    const std::size_t spans = m_pData ? CWllgData::QuietSpans(m_pData->m_szSpans).size() : 0;
     m_check->setEnabled(spans >= 2);
     if (spans < 2) m_list->clear();
 }
@@ -287,8 +283,14 @@ void CDlgChongQie::OnSetActive() {
 void CDlgChongQie::OnKillActive() {
     CDlgTabSheet* sheet = Sheet();
     if (!sheet || !sheet->isVisible() || !isHidden()) return;
-    // As the other pages: an item stored out of range is left as it is.
-    if (sheet->Closing() && m_pData && !m_pData->RangeCheck().ok()) return;
+    if (sheet->Closing()) {
+        // As the other pages: an item stored out of range is left as it is,
+        // and a slip typed is left behind without a word.
+        if (m_pData && !m_pData->RangeCheck().ok()) return;
+        kv::platform::HeldMessages quiet;
+        PageToRecord();
+        return;
+    }
     PageToRecord();
 }
 

@@ -138,9 +138,14 @@ void CWllgPage::OnKillActive() {
     // a sheet closed or destroyed takes nothing more.
     CDlgTabSheet* sheet = Sheet();
     if (!sheet || !sheet->isVisible() || !isHidden()) return;
-    // An item stored out of range, told as the sheet opened, is left as it is
-    // by 返回 and Esc, without a word more.
-    if (sheet->Closing() && m_pData && !m_pData->RangeCheck().ok()) return;
+    if (sheet->Closing()) {
+        // 返回 and Esc leave an item stored out of range (told as the sheet
+        // opened) as it is, and a slip typed behind them, without a word more.
+        if (m_pData && !m_pData->RangeCheck().ok()) return;
+        kv::platform::HeldMessages quiet;
+        PageToData();
+        return;
+    }
     PageToData();
 }
 
@@ -306,8 +311,10 @@ int CPageWllgJiHe::PageToData() {
         return 0;
     }
     namespace g = kv::flatslab::range;
-    // Each span length that reads is held to its range; the parser tells of the rest.
-    if (const std::string refusal = CWllgData::SpanRangeRefusal(spans); !refusal.empty()) {
+    // A span text is refused by field and value as every other field is: one
+    // that does not read, then a span length out of its range.
+    for (const std::string& refusal : {CWllgData::SpanTextRefusal(spans), CWllgData::SpanRangeRefusal(spans)}) {
+        if (refusal.empty()) continue;
         kv::ddx::RefuseWith(m_eSpans, refusal);
         return 0;
     }
@@ -397,8 +404,9 @@ void CPageWllgJiHe::OnShowReport() {
 void CPageWllgJiHe::OnCalculate() {
     if (!m_pData) return;
     CWllgData& data = *m_pData;
-    // A field that fails leaves the object as it was, and the run goes on with it.
-    PageToData();
+    // A field refused by its name and value runs nothing: the object and the
+    // item's files stay as they were.
+    if (!PageToData()) return;
     // Data no run takes is refused in a box by field and value before anything runs.
     if (RefusedBeforeRun(data.RangeCheck())) return;
     const bool ran = RunCheckedResultsRoad(data, data.m_strName.empty() ? "无梁楼盖" : data.m_strName, [&] {
@@ -615,6 +623,14 @@ int RunWllgSheet(QWidget* parent, CWllgData& data) {
     // Data stored before its ranges were declared opens, with the field and the value named.
     kv::check::ShowRefusal(data.RangeCheck());
     CDlgTabSheet sheet(parent, &data);
+    // Every page refills the punching record as it is left: a fresh item whose
+    // record is filled only so has nothing of the user's to save.
+    sheet.SetOpeningTransfer([&data] {
+        const int code = JS_ERROR_CODE;
+        data.FillChongQie();
+        JS_ERROR_CODE = code;
+        return 1;
+    });
     // The pages live on the stack beside the sheet and leave it before it goes.
     CDlgChongQie chongQie(&data.m_ChongQie, &data);
     CPageWllgJiHe jiHe(&data);

@@ -12,6 +12,7 @@
 #include "views/dialogs/jiantu.h"
 #include "platform/ui/qtservices.h"
 
+#include "support/dialog_steps.h"
 #include "support/item_files.h"
 
 #include "flow_support.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -339,6 +341,111 @@ TEST_F(WllgFlow, AColumnDeeperThanItsSpanIsRefusedOnceInFrontInTheRealWindows) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "左边柱柱高 8000 mm 不能超过 第1跨跨长 6000 mm");
     EXPECT_TRUE(boxes[0].second) << "in front";
+    EXPECT_EQ(Sums(G_WllgData, dir), before);
+}
+
+// A new item looked through, every tab shown and nothing typed: 返回 and Esc
+// leave the sheet without asking to save, and the item's file is as 新增 wrote it.
+TEST_F(WllgFlow, AFreshItemLookedThroughTabByTabAsksNothingOnLeaving) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "返回");
+        G_WllgData = CWllgData();
+        CSplitterFrame* window = Window(kWllgRow);
+        ASSERT_NE(window, nullptr);
+        std::map<std::string, QByteArray> before;
+        bool left = false;
+        OnNextModal([&](QDialog& sheet) {
+            before = Sums(G_WllgData, dir);
+            auto* bar = sheet.findChild<QTabBar*>();
+            for (int k : {1, 2, 3, 0, 3}) {
+                bar->setCurrentIndex(k);
+                Settle();
+            }
+            if (escape)
+                kv::test::PressKey(sheet, Qt::Key_Escape);
+            else
+                Click(sheet, 2);
+            left = !sheet.isVisible();
+            if (!left) sheet.done(QDialog::Rejected);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        EXPECT_TRUE(left);
+        for (const auto& shown : messages->shown()) ADD_FAILURE() << "said: " << shown.text;
+        EXPECT_EQ(Sums(G_WllgData, dir), before);
+    }
+}
+
+// A span text typed key by key: the sketch follows it without a word to the
+// message window; 计算 then refuses it once by field and value, in a box of the
+// sheet's own in front of every window (with the real boxes under xvfb-run:
+// QT_QPA_PLATFORM=xcb, KV_SCREENSHOT_DIR), and the item's files keep their sums.
+TEST_F(WllgFlow, ASpanTextBeingTypedIsDrawnQuietlyAndRefusedOnceInFront) {
+    const char* shots = std::getenv("KV_SCREENSHOT_DIR");
+    CSplitterFrame* window = Window(kWllgRow);
+    ASSERT_NE(window, nullptr);
+    if (shots) {
+        frame->resize(1280, 900);
+        frame->show();
+        Settle();
+    }
+    OnNextModal([](QDialog& sheet) { Click(sheet, 1359); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    const auto before = Sums(G_WllgData, dir);
+    ASSERT_GE(before.size(), 3u) << dir.List();
+
+    std::vector<std::string> lines;
+    kv::err::Sink kept = kv::err::SetSink([&lines](int, const std::string& text) { lines.push_back(text); });
+    std::unique_ptr<kv::platform::MessageService> scripted;
+    if (shots) scripted = kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+    struct Box {
+        std::string text;
+        bool inFront = false, ofTheSheet = false;
+    };
+    std::vector<Box> boxes;
+    std::size_t told = messages->shown().size();
+    bool open = false;
+    OnNextModal([&](QDialog& sheet) {
+        sheet.move(20, 20);
+        Settle();
+        auto* spans = ById<QLineEdit>(sheet, 1371);
+        spans->setFocus();
+        spans->selectAll();
+        QTest::keyClicks(spans, "6*0");
+        Settle();
+        EXPECT_TRUE(lines.empty()) << "while typing: " << (lines.empty() ? "" : lines.back());
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(50, answer);
+                return;
+            }
+            Settle();
+            boxes.push_back({box->text().toStdString(), QApplication::activeWindow() == box,
+                             box->parentWidget() == &sheet});
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/wllg-span-refused.png");
+            box->accept();
+        };
+        if (shots) QTimer::singleShot(50, answer);
+        Click(sheet, 1359);
+        Settle();
+        open = sheet.isVisible();
+        sheet.done(QDialog::Rejected);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    if (scripted) kv::platform::InstallMessageService(std::move(scripted));
+    kv::err::SetSink(kept);
+    EXPECT_TRUE(open);
+    const std::string refusal = "各跨长(m) 6*0 不足一跨, 跨长输入有误 !";
+    if (shots) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, refusal);
+        EXPECT_TRUE(boxes[0].inFront);
+        EXPECT_TRUE(boxes[0].ofTheSheet);
+    } else {
+        ASSERT_EQ(messages->shown().size(), told + 1);
+        EXPECT_EQ(messages->shown().back().text, refusal);
+    }
+    for (const std::string& line : lines) EXPECT_EQ(line.find("跨长输入有误"), std::string::npos) << line;
     EXPECT_EQ(Sums(G_WllgData, dir), before);
 }
 

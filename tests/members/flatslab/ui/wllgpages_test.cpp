@@ -288,44 +288,69 @@ TEST_F(WllgSheetTest, SpanTextLongerThanItsFieldIsRefused) {
     EXPECT_EQ(data.m_nStripWidth, 4500);
 }
 
-TEST_F(WllgSheetTest, RefusedSpanTextLeavesThePreviewEmptyWithTheParsersMessage) {
+// A span text that does not read is refused by its field and value as the
+// field is left, as every other field is: the slab keeps its spans and its
+// sketch, and the message window hears nothing of it.
+TEST_F(WllgSheetTest, ARefusedSpanTextIsToldByItsFieldAndTheSlabKeepsItsSpans) {
     Open();
     kv::err::ClearRecentLines();
     Type(*jiHe, 1371, "*3 6");
-    EXPECT_EQ(data.m_szSpans, "*3 6") << "the text is kept for the user to mend";
-    EXPECT_TRUE(jiHe->Sketch()->Entities().empty());
-    ASSERT_FALSE(kv::err::RecentLines().empty());
-    EXPECT_EQ(kv::err::RecentLines().back().text, "跨长输入有误 !");
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "各跨长(m)中的 *3 不是跨长 (L 或 L*n), 跨长输入有误 !");
+    EXPECT_EQ(Text(*jiHe, 1371), "*3 6") << "the text stays for the user to mend";
+    EXPECT_EQ(data.m_szSpans, "6*2 8.0");
+    EXPECT_FALSE(jiHe->Sketch()->Entities().empty());
+    EXPECT_TRUE(kv::err::RecentLines().empty()) << kv::err::RecentLines().back().text;
     EXPECT_EQ(JS_ERROR_CODE, 0) << "the next run is not stopped by the preview";
     Type(*jiHe, 1371, "6 6");
-    EXPECT_FALSE(jiHe->Sketch()->Entities().empty());
+    EXPECT_EQ(data.m_szSpans, "6 6");
+    EXPECT_EQ(Shown().size(), 1u);
+}
+
+// A span text stored that does not read (a file edited by hand) leaves the
+// sketch and the punching record as they were, without a word: the sheet
+// names it as it opens, and 计算 refuses it.
+TEST_F(WllgSheetTest, AStoredSpanTextThatDoesNotReadIsDrawnAsNothingQuietly) {
+    data.m_szSpans = "*3 6";
+    kv::err::ClearRecentLines();
+    Open();
+    Tab(3);
+    Tab(0);
+    EXPECT_TRUE(jiHe->Sketch()->Entities().empty());
+    EXPECT_TRUE(kv::err::RecentLines().empty()) << kv::err::RecentLines().back().text;
+    EXPECT_EQ(JS_ERROR_CODE, 0);
 }
 
 // The sheet meets a span list in many places (the punching record, the sketch
-// of each page, the punching page, the run): the message window says its
-// refusal once for each thing the user does.
-TEST_F(WllgSheetTest, ARefusedSpanListIsSaidOnceInTheMessageWindow) {
+// of each page, the punching page, the run): none of them writes its refusal
+// into the message window; the field tells it in a box by field and value,
+// and 计算 runs nothing.
+TEST_F(WllgSheetTest, ARefusedSpanListIsToldInBoxesNeverInTheMessageWindow) {
     QWidget owner;
     CMessageWnd* window = InstallMessageWindow(&owner);
     Open();
     const QString refusal = QStringLiteral("各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !");
     auto told = [&] {
         int n = 0;
-        for (int i = 0; i < window->LineCount(); ++i) n += window->LineText(i) == refusal;
+        for (int i = 0; i < window->LineCount(); ++i) n += window->LineText(i).contains(QStringLiteral("跨长输入有误"));
         return n;
     };
     Type(*jiHe, 1371, "6 abc");
     Tab(1);
     Tab(3);
     Tab(0);
-    EXPECT_EQ(told(), 1);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(told(), 0);
+    ASSERT_FALSE(Shown().empty());
+    for (const std::string& shown : Shown()) EXPECT_EQ(shown, refusal.toStdString());
+    EXPECT_EQ(Text(*jiHe, 1371), "6*2 8.0") << "the page shows the slab again";
     const std::size_t boxes = Shown().size();
+    Ctl<QLineEdit>(*jiHe, 1371)->setText("6 abc");
     Click(*jiHe, 1359);  // 计算 refuses it in a box before anything runs
-    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(told(), 0);
     ASSERT_EQ(Shown().size(), boxes + 1);
     EXPECT_EQ(Shown().back(), refusal.toStdString());
     EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(data.m_szSpans, "6*2 8.0");
     JS_ERROR_CODE = 0;
 }
 
