@@ -11,9 +11,11 @@
 #include "design/mkq_data.h"
 #include "members/beams/gj_data.h"
 #include "members/beams/jzl_data.h"
+#include "members/beams/liang_data.h"
 #include "members/beams/lxl_data.h"
 #include "members/beams/ui/dlggj.h"
 #include "members/beams/ui/dlgjzl.h"
+#include "members/beams/ui/dlgliang.h"
 #include "members/beams/ui/dlglxl.h"
 #include "members/beams/ui/dlgzhu.h"
 #include "members/beams/zhu_data.h"
@@ -27,6 +29,7 @@
 #include "project/ui/modulecommands.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
+#include "widgets/ui/ddx.h"
 
 #include "flow_support.h"
 #include "modal.h"
@@ -111,7 +114,11 @@ protected:
             RunModuleCommand(f, G_GjData, RunGjDialog);
         });
         SetModuleCommand(32816, [](CMainFrame& f) { RunModuleCommand(f, G_RectBqData, RunRectBqDialog); });
+        SetModuleCommand(32817, [](CMainFrame& f) { RunModuleCommand(f, G_SixBqData, RunSixBqDialog); });
+        SetModuleCommand(32818, [](CMainFrame& f) { RunModuleCommand(f, G_CircleBqData, RunCircleBqDialog); });
         SetModuleCommand(32796, [](CMainFrame& f) { RunModuleCommand(f, G_ZhuData, RunZhuDialog); });
+        SetModuleCommand(32846, [](CMainFrame& f) { RunModuleCommand(f, G_FloorSlabData, RunBanDialog); });
+        SetModuleCommand(32793, [](CMainFrame& f) { RunModuleCommand(f, G_LiangData, RunLiangDialog); });
     }
     int Questions() const {
         std::vector<std::string> texts;
@@ -119,7 +126,8 @@ protected:
         return kv::test::UnsavedChangeQuestions(texts);
     }
     void TearDown() override {
-        for (int id : {32809, 32844, 32788, 32845, 32794, 32843, 32810, 32811, 32812, 32830, 32816, 32796})
+        for (int id : {32809, 32844, 32788, 32845, 32794, 32843, 32810, 32811, 32812, 32830, 32816, 32817, 32818,
+                       32796, 32846, 32793})
             SetModuleCommand(id, {});
         ItemFlow::TearDown();
         ResetObjects();
@@ -136,7 +144,11 @@ protected:
         G_WllgData = CWllgData();
         G_GjData = CGjData();
         G_RectBqData = CRectBqData();
+        G_SixBqData = CSixBqData();
+        G_CircleBqData = CCircleBqData();
         G_ZhuData = CZhuData();
+        G_FloorSlabData = BAN_JS_STRUCT(1);
+        G_LiangData = CLiangData();
     }
 };
 
@@ -300,6 +312,85 @@ TEST_F(Walkthrough, ACalculationThatSavedTheDataLeavesNothingToAskOnReturn) {
         window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
         EXPECT_TRUE(closed);
         EXPECT_EQ(Questions(), 1);
+    }
+}
+
+// The first numeric field the dialog shows, as an engineer would type into it.
+QLineEdit* FirstNumericField(QDialog& dlg) {
+    for (QLineEdit* edit : dlg.findChildren<QLineEdit*>())
+        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && kv::ddx::RangeOf(edit)) return edit;
+    return nullptr;
+}
+
+// A slip typed into a new item's field is refused by 计算 by field and value, the
+// dialog staying open; 返回 and Esc then leave the dialog, saving nothing of it,
+// with nothing more to say.
+TEST_F(Walkthrough, ReturnAndEscapeLeaveANewItemWithASlipTypedAndSaveNothing) {
+    const struct {
+        const char* what;
+        int row;
+        CJsBaseData* data;
+        int calculate, back;
+    } cases[] = {
+        {"roof slab", 0, &G_RoofSlabData, 1359, 1},
+        {"exterior wall", 1, &G_WaiQiangData, 1359, 1},
+        {"floor slab", 2, &G_FloorSlabData, 1359, 1},
+        {"air wall", 3, &G_LinKongQiangData, 1359, 1},
+        {"partition wall", 4, &G_GeQiangData, 1359, 1},
+        {"door-frame wall", 5, &G_MenKuangQiangData, 1359, 1},
+        {"window-well wall", 6, &G_ChuangJingQiangData, 1359, 1},
+        {"continuous beam", 7, &G_LxlData, 1359, 1},
+        {"grid beam", 8, &G_JzlData, 1170, 2},
+        {"flat slab", 9, &G_WllgData, 1359, 2},
+        {"rigid frame", 10, &G_GjData, 1129, 1},
+        {"rectangular shell", 11, &G_RectBqData, 1008, 1105},
+        {"hexagonal shell", 12, &G_SixBqData, 1008, 1105},
+        {"circular shell", 13, &G_CircleBqData, 1129, 1105},
+        {"beam section", 14, &G_LiangData, 1359, 1},
+        {"column section", 15, &G_ZhuData, 1359, 1},
+    };
+    for (const auto& c : cases) {
+        for (bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (escape ? " Esc" : " 返回"));
+            TearDown();
+            SetUp();
+            CSplitterFrame* window = Window(c.row);
+            ASSERT_NE(window, nullptr);
+            std::map<std::string, QByteArray> before;
+            bool ran = false, refused = false, stayed = false, left = false;
+            std::string label, refusal;
+            std::size_t boxes = 0;
+            OnNextModal([&](QDialog& dlg) {
+                ran = true;
+                QLineEdit* field = FirstNumericField(dlg);
+                ASSERT_NE(field, nullptr);
+                label = kv::check::FieldLabel(*kv::ddx::RangeOf(field));
+                before = Sums(*c.data, dir);
+                field->setText("12abc");
+                boxes = messages->shown().size();
+                Click(dlg, c.calculate);
+                refused = messages->shown().size() == boxes + 1;
+                if (!messages->shown().empty()) refusal = messages->shown().back().text;
+                stayed = dlg.isVisible();
+                boxes = messages->shown().size();
+                if (escape)
+                    kv::test::PressKey(dlg, Qt::Key_Escape);
+                else
+                    Click(dlg, c.back);
+                left = !dlg.isVisible();
+                if (!left) dlg.done(QDialog::Rejected);
+            });
+            window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+            ASSERT_TRUE(ran);
+            EXPECT_TRUE(refused && refusal.find(label) != std::string::npos &&
+                        refusal.find("12abc") != std::string::npos)
+                << "计算 said: " << refusal;
+            EXPECT_TRUE(stayed);
+            EXPECT_TRUE(left);
+            EXPECT_EQ(messages->shown().size(), boxes)
+                << (messages->shown().empty() ? "" : messages->shown().back().text);
+            EXPECT_EQ(Sums(*c.data, dir), before);
+        }
     }
 }
 

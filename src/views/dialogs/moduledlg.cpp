@@ -55,14 +55,15 @@ void CModuleDlg::TellOutOfRange(const std::string& refusal) {
     if (!refusal.empty()) kv::MessageBox(refusal, kv::MB_OK | kv::MB_ICONWARNING);
 }
 
-bool CModuleDlg::LeftOutOfRange(bool storedRefused, const std::function<int()>& toData, int result) {
-    if (!storedRefused) return false;
+bool CModuleDlg::LeftOutOfRange(bool storedRefused, const std::function<int()>& toData, CJsBaseData* data,
+                                const OpenedData* opened, int result) {
     bool read = false;
     {
         kv::platform::HeldMessages quiet;
         read = toData() != 0;
     }
     if (read) return false;
+    if (!storedRefused && CheckDataSaved(data, opened) == 0) return true;
     done(result);
     return true;
 }

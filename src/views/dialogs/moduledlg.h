@@ -11,6 +11,7 @@
 #include <string>
 
 class CJsBaseData;
+class OpenedData;
 class QEvent;
 class QKeyEvent;
 
@@ -50,13 +51,16 @@ protected:
     // that it can be corrected; the dialog opens as usual.
     static void TellOutOfRange(const std::string& refusal);
     void TakeReadFile(CJsBaseData& data, const std::string& path, bool storeInItem = true);
-    // 返回 and Esc on an item whose stored values its check refuses
-    // (`storedRefused`): where the controls still do not read (`toData`, asked
-    // without a message), the dialog is left without saving and true comes
-    // back, so that such an item never keeps the user in; the dialog ends with
-    // `result`. Else false: the controls were read, or the record is sound and
-    // a slip the user typed is refused as ever.
-    bool LeftOutOfRange(bool storedRefused, const std::function<int()>& toData, int result = QDialog::Rejected);
+    // 返回 and Esc: where the controls do not read (`toData`, asked without a
+    // message) — a slip typed, or an item whose stored values its check
+    // refuses (`storedRefused`) — the dialog is left with `result`, the record
+    // keeping what it held, and true comes back: neither ever keeps the user
+    // in, and 计算 alone refuses a slip by its field and value. Before a slip
+    // typed, what the record `data` took before it is asked about as 返回 does
+    // (CheckDataSaved with `opened`; a cancel keeps the dialog open, and true
+    // still comes back). False: the controls were read.
+    bool LeftOutOfRange(bool storedRefused, const std::function<int()>& toData, CJsBaseData* data,
+                        const OpenedData* opened, int result = QDialog::Rejected);
     // 存数据: asks for a path, copies the controls with `toData`, then saves and
     // titles the window with the path; a file that cannot be written is told and
     // leaves the title. `ext` empty: saved under the name as typed.

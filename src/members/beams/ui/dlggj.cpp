@@ -292,13 +292,13 @@ void CDlgGj::OnCalculate() {
 bool CDlgGj::StoredRefused() const { return m_pData && !gj_check(*m_pData).ok(); }
 
 void CDlgGj::OnOK() {
-    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, QDialog::Accepted)) return;
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, m_pData, &m_opened, QDialog::Accepted)) return;
     DlgToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Accepted);
 }
 
 void CDlgGj::reject() {
-    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, m_pData, &m_opened)) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

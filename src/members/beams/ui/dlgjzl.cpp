@@ -510,7 +510,7 @@ void CDlgJzl::OnOK() {
 }
 
 void CDlgJzl::reject() {
-    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, m_pData, &m_opened)) return;
     // A field that fails its check keeps the dialog open on it.
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }

@@ -311,13 +311,13 @@ void CDlgLiang::OnShowReport() { ShowItemReport(m_pData); }
 bool CDlgLiang::StoredRefused() const { return m_pData && !liang_check(*m_pData).ok(); }
 
 void CDlgLiang::OnOK() {
-    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, m_pData, &m_opened)) return;
     DlgToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgLiang::reject() {
-    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, m_pData, &m_opened)) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

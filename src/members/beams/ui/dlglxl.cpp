@@ -699,7 +699,7 @@ void CDlgLxl::OnShowJianTu() {
 bool CDlgLxl::StoredRefused() const { return m_pData && !lxl_check(*m_pData).ok(); }
 
 void CDlgLxl::OnOK() {
-    if (LeftOutOfRange(StoredRefused(), [this] { return ControlsToData() == 1 ? 1 : 0; })) return;
+    if (LeftOutOfRange(StoredRefused(), [this] { return ControlsToData() == 1 ? 1 : 0; }, m_pData, &m_opened)) return;
     ControlsToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }

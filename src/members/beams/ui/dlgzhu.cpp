@@ -367,7 +367,7 @@ void CDlgZhu::OnShowReport() { ShowItemReport(m_pData); }
 bool CDlgZhu::StoredRefused() const { return m_pData && !zhu_input_fault(*m_pData).empty(); }
 
 void CDlgZhu::OnOK() {
-    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, m_pData, &m_opened)) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

@@ -321,7 +321,7 @@ void CDlgBq::reject() { Leave(QDialog::Rejected); }
 void CDlgBq::Leave(int result) {
     if (!JsData()) return;
     // An item stored out of range, told as it opened, goes without a word more.
-    if (LeftOutOfRange(!RangeCheck().ok(), [this] { return DlgToData(); }, result)) return;
+    if (LeftOutOfRange(!RangeCheck().ok(), [this] { return DlgToData(); }, JsData(), &m_opened, result)) return;
     // A box that does not parse has been told and keeps its field; the dialog
     // still goes when the unsaved-changes question lets it.
     DlgToData();

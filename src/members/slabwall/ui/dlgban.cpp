@@ -460,13 +460,15 @@ float CDlgBan::GetOmega() const {
 }
 
 void CDlgBan::OnOK() {
-    if (LeftOutOfRange(m_pData && !ban_check(*m_pData).ok(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(m_pData && !ban_check(*m_pData).ok(), [this] { return DlgToData(); },
+                       m_pData, &m_opened)) return;
     DlgToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgBan::reject() {
-    if (LeftOutOfRange(m_pData && !ban_check(*m_pData).ok(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(m_pData && !ban_check(*m_pData).ok(), [this] { return DlgToData(); },
+                       m_pData, &m_opened)) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

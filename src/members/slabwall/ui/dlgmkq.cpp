@@ -371,7 +371,8 @@ void CDlgMkq::OnShowReport() { ShowItemReport(m_pData); }
 void CDlgMkq::OnLoadRules() { kv::shell::SendCommand(m_nKind == 1 ? kLightWellLoads : kDoorFrameLoads); }
 
 void CDlgMkq::OnOK() {
-    if (LeftOutOfRange(m_pData && !mkq_check(*m_pData).ok(), [this] { return ControlsToData(); })) return;
+    if (LeftOutOfRange(m_pData && !mkq_check(*m_pData).ok(), [this] { return ControlsToData(); },
+                       m_pData, &m_opened)) return;
     if (ControlsToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

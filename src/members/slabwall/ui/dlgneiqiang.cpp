@@ -246,13 +246,12 @@ void CDlgNeiQiang::OnShowJianTu() {
 
 void CDlgNeiQiang::OnShowReport() { ShowItemReport(m_pData); }
 
-void CDlgNeiQiang::OnOK() {
-    DlgToData();
-    done(QDialog::Rejected);
-}
+// 返回 and Esc alike: the item file follows the dialog, so nothing is asked,
+// and a slip typed is left behind.
+void CDlgNeiQiang::OnOK() { reject(); }
 
 void CDlgNeiQiang::reject() {
-    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, nullptr, nullptr)) return;
     if (DlgToData()) done(QDialog::Rejected);
 }
 

@@ -533,13 +533,15 @@ float CDlgQiang::GetOmega() const {
 }
 
 void CDlgQiang::OnOK() {
-    if (LeftOutOfRange(m_pData && !qiang_check(*m_pData).ok(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(m_pData && !qiang_check(*m_pData).ok(), [this] { return DlgToData(); },
+                       m_pData, &m_opened)) return;
     DlgToData();
     if (CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
 void CDlgQiang::reject() {
-    if (LeftOutOfRange(m_pData && !qiang_check(*m_pData).ok(), [this] { return DlgToData(); })) return;
+    if (LeftOutOfRange(m_pData && !qiang_check(*m_pData).ok(), [this] { return DlgToData(); },
+                       m_pData, &m_opened)) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 

@@ -174,9 +174,8 @@ void CDlgDingBanHeZai::OnCalculate() {
 void CDlgDingBanHeZai::OnChaBiao() { kv::shell::SendCommand(kTableLookup); }
 void CDlgDingBanHeZai::OnGongShi() { kv::shell::SendCommand(kFormulaWizard); }
 
-void CDlgDingBanHeZai::accept() {
-    if (UpdateData(true)) QDialog::accept();
-}
+// 返回 stores nothing: a slip typed is left behind as Esc leaves it.
+void CDlgDingBanHeZai::accept() { QDialog::accept(); }
 
 // ---- floor ---------------------------------------------------------------------------
 
@@ -309,6 +308,4 @@ void CDlgDiBanHeZai::OnGuiFanNote() {
                    kv::MB_OK);
 }
 
-void CDlgDiBanHeZai::accept() {
-    if (UpdateData(true)) QDialog::accept();
-}
+void CDlgDiBanHeZai::accept() { QDialog::accept(); }

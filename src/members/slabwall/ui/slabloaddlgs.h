@@ -20,7 +20,7 @@ public:
     void OnCalculate();  // 1129 计算
     void OnChaBiao();    // 3115 查表
     void OnGongShi();    // 1167 公式
-    void accept() override;  // 返回: reads the fields back, stores nothing
+    void accept() override;  // 返回: stores nothing
     // Fills the fields from the slab's data, as the dialog opens.
     void DataToDlg();
 

@@ -77,19 +77,25 @@ TEST_F(SectionDialogs, BeamCalculateRefusesABadFieldAndGradesBecomeCodes) {
     EXPECT_FALSE(dir.Exists("Message.Box"));
 }
 
-// 返回 takes what it can and closes; Esc stays open on a bad field.
-TEST_F(SectionDialogs, BeamReturnClosesEscapeStaysOpenOnABadField) {
-    bool openAfterEscape = false;
-    int result = Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
-        SetField(dlg, 1077, "x");
-        PressKey(dlg, Qt::Key_Escape);
-        openAfterEscape = dlg.isVisible();
-        Click(dlg, 1);
-        EXPECT_FALSE(dlg.isVisible());
-    });
-    EXPECT_TRUE(openAfterEscape);
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(beam.B, 200);
+// 返回 and Esc leave a slip typed behind without a word: the dialog closes and
+// the beam keeps its value.
+TEST_F(SectionDialogs, BeamReturnAndEscapeLeaveASlipBehind) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "返回");
+        bool closed = false;
+        const int result = Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
+            SetField(dlg, 1077, "x");
+            if (escape)
+                PressKey(dlg, Qt::Key_Escape);
+            else
+                Click(dlg, 1);
+            closed = !dlg.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(beam.B, 200);
+    }
+    EXPECT_TRUE(Shown().empty()) << Shown().back();
 }
 
 // A T section read from a file: its picture, the top flange's edits, and the
@@ -206,8 +212,6 @@ TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData
         Choose(dlg, 1248, "HRB335");
         SetField(dlg, 1272, "abc");
         Click(dlg, 1359);
-        PressKey(dlg, Qt::Key_Escape);  // Cancel stays open on the bad field, and 返回 too
-        Click(dlg, 1);
         EXPECT_TRUE(dlg.isVisible());
         SetField(dlg, 1272, "4.5");
         Click(dlg, 1359);
@@ -218,8 +222,8 @@ TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData
     EXPECT_EQ(column.SecondOrder, 1);
     EXPECT_EQ(column.StirrupGrade, 2);
     EXPECT_FLOAT_EQ(column.L0, 4.5f);
-    // 计算, 返回 and Esc each refuse the bad field once, and nothing more.
-    EXPECT_EQ(Shown(), std::vector<std::string>(3, "柱计算长度 \"abc\" 不是一个数"));
+    // 计算 refuses the bad field once, and nothing more.
+    EXPECT_EQ(Shown(), std::vector<std::string>(1, "柱计算长度 \"abc\" 不是一个数"));
     // Symmetric steel: both x faces carry the same area in the sketch.
     EXPECT_EQ(column.ResAsx1, column.ResAsx);
 }

@@ -329,9 +329,9 @@ TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTh
         ASSERT_GE(before.size(), 3u) << dir.List();
         const std::size_t shown = Shown().size();
         if (c.takesTTop) {
-            // The box's message on 计算 and on leaving, then the question (912 was
+            // The box's message on 计算, then on leaving the question (912 was
             // taken): not saved.
-            for (int answer : {kv::IDOK, kv::IDOK, kv::IDNO}) messages->Answer(answer);
+            for (int answer : {kv::IDOK, kv::IDNO}) messages->Answer(answer);
         }
         bool open = false, closed = false;
         auto steps = [&](QDialog& dlg) {
@@ -356,8 +356,8 @@ TEST_F(BqDialog, ABoxThatDoesNotParseStopsTheCalculationAndTheItemsFilesStayAsTh
         EXPECT_NE(said[0].find(c.message), std::string::npos) << said[0];
         EXPECT_EQ(std::count_if(said.begin(), said.end(),
                                 [&](const std::string& s) { return s.find(c.message) != std::string::npos; }),
-                  2)
-            << "once for 计算, once for leaving";
+                  1)
+            << "once for 计算; leaving leaves the slip behind without a word";
         EXPECT_EQ(UnsavedChangeQuestions(said), c.takesTTop ? 1 : 0);
         EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before);
         if (c.circle) {
@@ -402,8 +402,9 @@ TEST_F(BqDialog, ALoadBeyondItsReachIsRefusedBeforeTheRun) {
     });
 }
 
-// 返回 and Esc go on past a box that does not parse: it is told, keeps its
-// field, and the dialog closes (asking first when an earlier box changed).
+// 返回 and Esc go on past a box that does not parse: it is left behind
+// without a word, and the dialog closes (asking first when an earlier box
+// changed).
 TEST_F(BqDialog, ReturnAndEscapeGoOnPastABoxThatDoesNotParse) {
     BindToItem(six, dir);
     struct Case {
@@ -436,8 +437,7 @@ TEST_F(BqDialog, ReturnAndEscapeGoOnPastABoxThatDoesNotParse) {
         });
         EXPECT_TRUE(closed);
         EXPECT_EQ(result, c.result);
-        ASSERT_GT(Shown().size(), shown);
-        EXPECT_EQ(Shown()[shown], "均布荷载设计值 \"x\" 不是一个数");
+        EXPECT_EQ(Shown().size(), shown + static_cast<std::size_t>(c.questions)) << Shown().back();
         EXPECT_EQ(UnsavedChangeQuestions(Shown()) - before, c.questions);
         EXPECT_EQ(six.t_top, std::atoi(c.tTop));
         EXPECT_EQ(six.q, 200.0f);

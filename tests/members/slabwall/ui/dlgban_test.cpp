@@ -226,18 +226,28 @@ TEST_F(SlabDialog, CalculateRunsOnTheCalculationRunner) {
     EXPECT_TRUE(runner.recorder->messageBoxWritten);
 }
 
-TEST_F(SlabDialog, EscapeWithABadFieldStaysOpenAndReturnCloses) {
-    bool openAfterEscape = false;
-    int result = Run([&](CDlgBan& dlg) {
-        SetField(dlg, 1284, "-1");
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &esc);
-        openAfterEscape = dlg.isVisible();
-        Click(dlg, 1);  // 返回 closes all the same
-        EXPECT_FALSE(dlg.isVisible());
-    });
-    EXPECT_TRUE(openAfterEscape);
-    EXPECT_EQ(result, QDialog::Rejected);
+// 返回 and Esc leave a slip typed behind without a word: the dialog closes and
+// the slab keeps its value; 计算 alone refuses it.
+TEST_F(SlabDialog, ReturnAndEscapeLeaveASlipBehindWithoutAWord) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "返回");
+        const float factor = data.MidFactor;
+        bool closed = false;
+        const int result = Run([&](CDlgBan& dlg) {
+            SetField(dlg, 1284, "-1");
+            if (escape) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&dlg, &esc);
+            } else {
+                Click(dlg, 1);
+            }
+            closed = !dlg.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_TRUE(Shown().empty()) << Shown().back();
+        EXPECT_FLOAT_EQ(data.MidFactor, factor);
+    }
 }
 
 TEST_F(SlabDialog, EnterMovesToTheNextFieldInsteadOfClosing) {
@@ -578,7 +588,7 @@ TEST_F(SlabDialog, SlipsInTheLoadDialogsAreRefusedAndTheSlabAndItsFilesStayAsThe
             const BAN_FIELDS before = data;
             const QString load = Field(dlg, 1209);
             const std::size_t seen = messages->shown().size();
-            std::size_t told = 1;
+            const std::size_t told = 1;
             bool closed = false;
             OnNextModal([&](QDialog& dlgLoad) {
                 const QString result = Field(dlgLoad, c.kind == 0 ? 3105 : 3111);
@@ -590,13 +600,9 @@ TEST_F(SlabDialog, SlipsInTheLoadDialogsAreRefusedAndTheSlabAndItsFilesStayAsThe
                 EXPECT_EQ(Field(dlgLoad, c.id), QString::fromUtf8(c.typed));
                 EXPECT_EQ(Field(dlgLoad, c.kind == 0 ? 3105 : 3111), result);
                 if (!c.escape) {
-                    // 返回 reads the fields too: a field out of its range is
-                    // refused again and the dialog stays for Esc.
+                    // 返回 leaves the slip behind as Esc does, without a word more.
                     Click(dlgLoad, 1);
-                    if (dlgLoad.isVisible()) {
-                        ++told;
-                        EXPECT_EQ(messages->shown().back().text, c.message);
-                    }
+                    EXPECT_FALSE(dlgLoad.isVisible());
                 }
                 if (dlgLoad.isVisible()) {
                     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -237,30 +237,28 @@ TEST_F(MkqDialog, EnterMovesToTheNextFieldInsteadOfClosing) {
     });
 }
 
-TEST_F(MkqDialog, ReturnAndEscapeKeepTheDialogOpenAfterABadEntry) {
+// 计算 refuses a slip by its field and value; 返回 and Esc then leave it
+// behind without a word, the wall keeping its cover.
+TEST_F(MkqDialog, ReturnAndEscapeLeaveBehindASlipThatCalculateRefuses) {
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Esc" : "返回");
-        bool openAfterBadEntry = false, closed = false;
-        auto press = [&](CDlgMkq& dlg) {
-            if (escape) Key(dlg, Qt::Key_Escape);
-            else Click(dlg, 1);
-        };
+        const int cover = data.Cover;
+        bool openAfterRefusal = false, closed = false;
         int result = Run([&](CDlgMkq& dlg) {
             SetField(dlg, 1223, "1000");  // as: 0 to 999
-            press(dlg);
-            openAfterBadEntry = dlg.isVisible();
-            Click(dlg, 1359);  // 计算 refuses as well
-            SetField(dlg, 1223, "25");
-            press(dlg);
+            Click(dlg, 1359);
+            openAfterRefusal = dlg.isVisible();
+            if (escape) Key(dlg, Qt::Key_Escape);
+            else Click(dlg, 1);
             closed = !dlg.isVisible();
         });
-        EXPECT_TRUE(openAfterBadEntry);
+        EXPECT_TRUE(openAfterRefusal);
         EXPECT_TRUE(closed);
         EXPECT_EQ(result, QDialog::Rejected);
-        EXPECT_EQ(data.Cover, 25);
+        EXPECT_EQ(data.Cover, cover);
     }
-    // Each refusal once, by its field, and no "数据不对" after the one of 计算.
-    EXPECT_EQ(Shown(), std::vector<std::string>(4, "配筋计算as 1000 mm 不能超过 999 mm"));
+    // Each refusal once, by its field, by 计算 alone.
+    EXPECT_EQ(Shown(), std::vector<std::string>(2, "配筋计算as 1000 mm 不能超过 999 mm"));
     EXPECT_FALSE(dir.Exists("Message.Box"));
 }
 

@@ -146,7 +146,7 @@ TEST_F(NeiQiangDialog, TheConcreteGradeIsTheNumberTheComboShows) {
     }
 }
 
-TEST_F(NeiQiangDialog, ReturnNeverAsksAndEscNeedsGoodEntries) {
+TEST_F(NeiQiangDialog, ReturnAndEscapeNeverAskAndLeaveASlipBehind) {
     // In project mode with no item file, the slab dialog would ask here.
     SetProjectModeQuery([] { return true; });
     bool closed = false;
@@ -161,28 +161,28 @@ TEST_F(NeiQiangDialog, ReturnNeverAsksAndEscNeedsGoodEntries) {
     EXPECT_FLOAT_EQ(data.VertLoad, 950.0f);
     EXPECT_FALSE(dir.Exists(data.m_strStem + ".dat"));
 
-    // A bad height: 返回 still closes, Esc stays until it is mended.
-    bool afterEsc = false, afterMend = true;
-    result = Run([&](CDlgNeiQiang& dlg) {
-        SetField(dlg, 1077, "0");
-        dlg.reject();
-        afterEsc = dlg.isVisible();
+    // A bad height: Esc and 返回 leave it behind without a word; a mended one is taken.
+    const float height = data.Height;
+    for (bool escape : {false, true}) {
+        closed = false;
+        result = Run([&](CDlgNeiQiang& dlg) {
+            SetField(dlg, 1077, "0");
+            if (escape)
+                dlg.reject();
+            else
+                Click(dlg, 1);
+            closed = !dlg.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_FLOAT_EQ(data.Height, height);
+    }
+    Run([&](CDlgNeiQiang& dlg) {
         SetField(dlg, 1077, "3.6");
         dlg.reject();
-        afterMend = dlg.isVisible();
     });
-    EXPECT_TRUE(afterEsc);
-    EXPECT_FALSE(afterMend);
-    EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FLOAT_EQ(data.Height, 3.6f);
-    closed = false;
-    Run([&](CDlgNeiQiang& dlg) {
-        SetField(dlg, 1077, "0");
-        Click(dlg, 1);
-        closed = !dlg.isVisible();
-    });
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(Shown().size(), 2u);  // the two range messages, no question
+    EXPECT_TRUE(Shown().empty()) << Shown().back();  // no range message, no question
 }
 
 TEST_F(NeiQiangDialog, EnterMovesToTheNextFieldInsteadOfClosing) {

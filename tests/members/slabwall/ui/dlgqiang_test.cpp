@@ -342,18 +342,28 @@ TEST_F(WallDialog, CalculateRunsOnTheCalculationRunnerAndListsItsLines) {
     EXPECT_EQ(data.HasResults, 1);
 }
 
-TEST_F(WallDialog, EscapeWithABadFieldStaysOpenAndReturnCloses) {
-    bool openAfterEscape = false;
-    int result = Run([&](CDlgQiang& dlg) {
-        SetField(dlg, 1192, "-1");
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &esc);
-        openAfterEscape = dlg.isVisible();
-        Click(dlg, 1);  // 返回 closes all the same
-        EXPECT_FALSE(dlg.isVisible());
-    });
-    EXPECT_TRUE(openAfterEscape);
-    EXPECT_EQ(result, QDialog::Rejected);
+// 返回 and Esc leave a slip typed behind without a word: the dialog closes and
+// the wall keeps its value; 计算 alone refuses it.
+TEST_F(WallDialog, ReturnAndEscapeLeaveASlipBehindWithoutAWord) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "返回");
+        const float factor = data.EdgeFactor;
+        bool closed = false;
+        const int result = Run([&](CDlgQiang& dlg) {
+            SetField(dlg, 1192, "-1");
+            if (escape) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&dlg, &esc);
+            } else {
+                Click(dlg, 1);
+            }
+            closed = !dlg.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_TRUE(Shown().empty()) << Shown().back();
+        EXPECT_FLOAT_EQ(data.EdgeFactor, factor);
+    }
 }
 
 TEST_F(WallDialog, EnterMovesToTheNextFieldInsteadOfClosing) {
