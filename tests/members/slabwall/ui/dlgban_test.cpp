@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
+#include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "support/item_files.h"
 #include "support/qt_app.h"
@@ -235,12 +236,7 @@ TEST_F(SlabDialog, ReturnAndEscapeLeaveASlipBehindWithoutAWord) {
         bool closed = false;
         const int result = Run([&](CDlgBan& dlg) {
             SetField(dlg, 1284, "-1");
-            if (escape) {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(&dlg, &esc);
-            } else {
-                Click(dlg, 1);
-            }
+            escape ? kv::test::PressKey(dlg, Qt::Key_Escape) : Click(dlg, 1);
             closed = !dlg.isVisible();
         });
         EXPECT_TRUE(closed);

@@ -7,6 +7,7 @@
 #include "design/lkq_data.h"
 #include "members/slabwall/ui/dlgqiangyansuan.h"
 #include "platform/services.h"
+#include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "views/dialogs/shellservices.h"
 
@@ -351,12 +352,7 @@ TEST_F(WallDialog, ReturnAndEscapeLeaveASlipBehindWithoutAWord) {
         bool closed = false;
         const int result = Run([&](CDlgQiang& dlg) {
             SetField(dlg, 1192, "-1");
-            if (escape) {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(&dlg, &esc);
-            } else {
-                Click(dlg, 1);
-            }
+            escape ? kv::test::PressKey(dlg, Qt::Key_Escape) : Click(dlg, 1);
             closed = !dlg.isVisible();
         });
         EXPECT_TRUE(closed);
