@@ -61,6 +61,9 @@ bool HasUnbreakableRun(const QString& text) {
 // Text places are kept in 64ths of a pixel, a length cut down to one: margins
 // and indents fall where a text view puts them.
 double Fixed(double length) { return std::trunc(length * 64) / 64; }
+// A table's margin and columns stand on whole pixels, so that its grid
+// lines fall on them.
+double Whole(double length) { return std::floor(Fixed(length) + 0.5); }
 
 }  // namespace
 
@@ -599,7 +602,7 @@ void ReportLayout::EnsureTable(int index) const {
         const double start = collapse ? 2 * border : border + spacing;
         const double end = collapse ? 2 * border : border;
         const double inset = (collapse ? border / 2 : 0) + padding;
-        const double indent = format.leftMargin();
+        const double indent = Whole(format.leftMargin());
         const double width = m_width > 0 ? m_width : 600;
         const double inner = width - indent - start - end - spacing * columns;
         // Column widths: fixed and percentage constraints as given, the rest shared.
@@ -609,13 +612,21 @@ void ReportLayout::EnsureTable(int index) const {
         int open = 0;
         for (int c = 0; c < columns; ++c) {
             const QTextLength length = c < constraints.size() ? constraints[c] : QTextLength();
-            if (length.type() == QTextLength::FixedLength) widths[c] = length.rawValue();
+            if (length.type() == QTextLength::FixedLength) widths[c] = Fixed(length.rawValue());
             else if (length.type() == QTextLength::PercentageLength) widths[c] = inner * length.rawValue() / 100;
             if (widths[c] >= 0) given += widths[c];
             else ++open;
         }
         for (double& w : widths)
             if (w < 0) w = std::max(10.0, (inner - given) / std::max(1, open));
+        // Each rounded with what the ones before it were rounded by: the
+        // table's right edge stays where its columns end.
+        double error = 0;
+        for (double& w : widths) {
+            const double exact = w;
+            w = Whole(w - error);
+            error = w - exact;
+        }
         std::vector<double> lefts(static_cast<std::size_t>(columns));
         double x = indent + start;
         for (int c = 0; c < columns; ++c) {
