@@ -167,6 +167,7 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
         {"cells selected from one to another", kIndentedTable, 500, selected(6, 15), 15},
         {"a table without borders, its text wrapping", kPlainTable, 500, none},
         {"a table whose edges fall between pixels", kTableBetweenPixels, 500, none},
+        {"a table wider than the page", kTableBetweenPixels, 400, none},
         {"an empty paragraph after a table", "\\pard x\\par" + kPlainTable + "\\pard\\par\\pard end\\par\n", 500, none},
         {"a report ending with a table", kIndentedTable.substr(0, kIndentedTable.find("\\pard after")), 500, none},
         {"a right-to-left paragraph",
@@ -207,6 +208,8 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
             EXPECT_EQ(Text(docs.qt.documentLayout()->frameBoundingRect(frame)),
                       Text(docs.kv.documentLayout()->frameBoundingRect(other)));
         }
+        // As wide as the page or the widest table, which a view scrolls across.
+        EXPECT_DOUBLE_EQ(docs.qt.documentLayout()->documentSize().width(), docs.kv.documentLayout()->documentSize().width());
         EXPECT_DOUBLE_EQ(docs.qt.documentLayout()->documentSize().height(), docs.kv.documentLayout()->documentSize().height());
         const QImage qt = Render(docs.qt, size, c.selections(docs.qt), c.cursor);
         const QImage kv = Render(docs.kv, size, c.selections(docs.kv), c.cursor);
