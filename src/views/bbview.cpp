@@ -510,7 +510,14 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
 class SelectionData : public QMimeData {
 public:
     explicit SelectionData(TakenPart taken) : m_taken(std::move(taken)) {}
-    SelectionData(const QTextDocument* document, int start, int end) : m_document(document), m_start(start), m_end(end) {}
+    SelectionData(const QTextDocument* document, int start, int end) : m_document(document), m_start(start), m_end(end) {
+        // Text put in or taken out (typed over, another report shown) leaves
+        // at the selection's places text that was not selected: the offer then
+        // gives nothing. A change of formats keeps the places.
+        QObject::connect(document, &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+            if (removed != added) m_document = nullptr;
+        });
+    }
 
     QStringList formats() const override { return {"text/rtf", "text/html", "text/plain"}; }
 

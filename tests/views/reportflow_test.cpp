@@ -50,6 +50,8 @@
 #include <QTextLayout>
 #include <QScrollBar>
 #include <QThread>
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -532,6 +534,62 @@ TEST_F(ReportFlow, TheOfferedSelectionIsMadeWhenAskedAndIsTheBooksCopy) {
     gone.reset();
     EXPECT_TRUE(orphan->text().isEmpty());
     EXPECT_TRUE(orphan->data("text/rtf").isEmpty());
+}
+
+// The selection offered to other programs stands for the text selected: once
+// that text is typed over, edited before or replaced by another report, the
+// offer gives nothing rather than whatever text stands at its places now; a
+// change of formats alone leaves it the selected text.
+TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
+    struct Offer : CBbView_KV {
+        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
+            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(CBbView_KV&)> change;
+        bool stillSelected;
+    };
+    const Case cases[] = {
+        {"another report shown", [](CBbView_KV& v) { v.ShowRtf("{\\rtf1\\ansi another report, longer than the first one\\par}"); },
+         false},
+        {"the selection typed over", [](CBbView_KV& v) { QTest::keyClicks(&v, "x"); }, false},
+        {"text put in before it",
+         [](CBbView_KV& v) {
+             QTextCursor at(v.document());
+             at.insertText("new ");
+         },
+         false},
+        {"its colour changed",
+         [](CBbView_KV& v) {
+             QTextCharFormat red;
+             red.setForeground(Qt::red);
+             v.mergeCurrentCharFormat(red);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV doc;
+        CBbView_KV view(&doc);
+        view.setPlainText(QString::fromUtf8("弯矩 M = 12.5 kN.m\n剪力 V = 3.2 kN"));
+        QTextCursor part(view.document());
+        part.setPosition(3);
+        part.setPosition(13, QTextCursor::KeepAnchor);
+        view.setTextCursor(part);
+        const QString selected = part.selectedText();
+        std::unique_ptr<QMimeData> offered = Offer::Of(view);
+        c.change(view);
+        if (c.stillSelected) {
+            EXPECT_EQ(offered->text().toStdString(), selected.toStdString());
+            EXPECT_TRUE(offered->data("text/rtf").contains("12.5"));
+        } else {
+            EXPECT_EQ(offered->text().toStdString(), "");
+            EXPECT_EQ(offered->data("text/rtf").toStdString(), "");
+            EXPECT_EQ(offered->html().toStdString(), "");
+        }
+    }
 }
 
 namespace {

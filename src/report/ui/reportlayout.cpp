@@ -61,6 +61,9 @@ bool HasUnbreakableRun(const QString& text) {
 // Text places are kept in 64ths of a pixel, a length cut down to one: margins
 // and indents fall where a text view puts them.
 double Fixed(double length) { return std::trunc(length * 64) / 64; }
+// A table's margin and columns stand on whole pixels, so that its grid
+// lines fall on them.
+double Whole(double length) { return std::floor(Fixed(length) + 0.5); }
 
 }  // namespace
 
@@ -416,6 +419,8 @@ void ReportLayout::Reckon(int first, int last) const {
         const int columns = t.table ? std::max(1, t.table->columns()) : 1;
         t.real = false;
         t.cells.clear();
+        std::vector<double> lefts, widths;
+        if (t.table) t.width = Columns(t.table->format(), columns, &lefts, &widths);
         m_height[static_cast<std::size_t>(t.first)] = sum / columns;
     }
     m_tops.Build(m_height);
@@ -580,6 +585,48 @@ void ReportLayout::Ensure(int n) const {
     Touch(n);
 }
 
+double ReportLayout::Columns(const QTextTableFormat& format, int columns, std::vector<double>* lefts,
+                             std::vector<double>* widthsOut) const {
+    const double border = format.border();
+    const bool collapse = format.borderCollapse();
+    const double spacing = collapse ? 0 : format.cellSpacing();
+    const double start = collapse ? 2 * border : border + spacing;
+    const double end = collapse ? 2 * border : border;
+    const double indent = Whole(format.leftMargin());
+    const double width = m_width > 0 ? m_width : 600;
+    const double inner = width - indent - start - end - spacing * columns;
+    // Column widths: fixed and percentage constraints as given, the rest shared.
+    std::vector<double> widths(static_cast<std::size_t>(columns), -1);
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    double given = 0;
+    int open = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength length = c < constraints.size() ? constraints[c] : QTextLength();
+        if (length.type() == QTextLength::FixedLength) widths[c] = Fixed(length.rawValue());
+        else if (length.type() == QTextLength::PercentageLength) widths[c] = inner * length.rawValue() / 100;
+        if (widths[c] >= 0) given += widths[c];
+        else ++open;
+    }
+    for (double& w : widths)
+        if (w < 0) w = std::max(10.0, (inner - given) / std::max(1, open));
+    // Each rounded with what the ones before it were rounded by: the
+    // table's right edge stays where its columns end.
+    double error = 0;
+    for (double& w : widths) {
+        const double exact = w;
+        w = Whole(w - error);
+        error = w - exact;
+    }
+    lefts->resize(static_cast<std::size_t>(columns));
+    double x = indent + start;
+    for (int c = 0; c < columns; ++c) {
+        (*lefts)[c] = x;
+        x += widths[c] + spacing;
+    }
+    *widthsOut = std::move(widths);
+    return x - spacing + end;
+}
+
 void ReportLayout::EnsureTable(int index) const {
     Table& t = m_tables[static_cast<std::size_t>(index)];
     QTextDocument* doc = document();
@@ -599,29 +646,8 @@ void ReportLayout::EnsureTable(int index) const {
         const double start = collapse ? 2 * border : border + spacing;
         const double end = collapse ? 2 * border : border;
         const double inset = (collapse ? border / 2 : 0) + padding;
-        const double indent = format.leftMargin();
-        const double width = m_width > 0 ? m_width : 600;
-        const double inner = width - indent - start - end - spacing * columns;
-        // Column widths: fixed and percentage constraints as given, the rest shared.
-        std::vector<double> widths(static_cast<std::size_t>(columns), -1);
-        const QList<QTextLength> constraints = format.columnWidthConstraints();
-        double given = 0;
-        int open = 0;
-        for (int c = 0; c < columns; ++c) {
-            const QTextLength length = c < constraints.size() ? constraints[c] : QTextLength();
-            if (length.type() == QTextLength::FixedLength) widths[c] = length.rawValue();
-            else if (length.type() == QTextLength::PercentageLength) widths[c] = inner * length.rawValue() / 100;
-            if (widths[c] >= 0) given += widths[c];
-            else ++open;
-        }
-        for (double& w : widths)
-            if (w < 0) w = std::max(10.0, (inner - given) / std::max(1, open));
-        std::vector<double> lefts(static_cast<std::size_t>(columns));
-        double x = indent + start;
-        for (int c = 0; c < columns; ++c) {
-            lefts[c] = x;
-            x += widths[c] + spacing;
-        }
+        std::vector<double> lefts, widths;
+        const double x = Columns(format, columns, &lefts, &widths);
         t.cells.assign(static_cast<std::size_t>(rows * columns), QRectF());
         t.blocks.assign(static_cast<std::size_t>(t.last - t.first + 1), QPointF());
         double y = start;
@@ -656,7 +682,7 @@ void ReportLayout::EnsureTable(int index) const {
             }
             y += rowHeight + spacing;
         }
-        t.width = x - spacing + end;
+        t.width = x;
         t.content = QPointF(lefts.front() + inset, start + inset);
         t.real = true;
         SetHeight(t.first, y - spacing + end);
@@ -681,7 +707,10 @@ QSizeF ReportLayout::documentSize() const {
     Update();
     const double page = document()->pageSize().width();
     const double height = m_tops.Before(m_tops.Size()) + 2 * Margin();
-    return QSizeF(page > 0 ? page : 2 * Margin() + kNoWrapWidth / 1000, height);
+    // A table wider than the page widens the document: a view scrolls across to its last column.
+    double width = page > 0 ? page : 2 * Margin() + kNoWrapWidth / 1000;
+    for (const Table& t : m_tables) width = std::max(width, t.width + 2 * Margin());
+    return QSizeF(width, height);
 }
 
 QRectF ReportLayout::frameBoundingRect(QTextFrame* frame) const {

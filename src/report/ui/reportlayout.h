@@ -23,6 +23,7 @@
 
 class QTextEdit;
 class QTextTable;
+class QTextTableFormat;
 
 namespace kv::report::ui {
 
@@ -132,6 +133,9 @@ private:
     // Lays out block `n` (its table, in a table) if it is not.
     void Ensure(int n) const;
     void EnsureTable(int t) const;
+    // Where a table's columns start and how wide they are, relative to the
+    // page's text; the table's width, its left margin included.
+    double Columns(const QTextTableFormat& format, int columns, std::vector<double>* lefts, std::vector<double>* widths) const;
     void SetReal(int n, double height, double lines) const;
     // A block's height (a table's on its first block) and lines, the sums
     // with them; a height above the view's top moves the top.

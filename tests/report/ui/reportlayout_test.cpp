@@ -65,6 +65,14 @@ const std::string kPlainTable =
     "\\pard\\intbl a cell\\cell\\pard\\intbl\\qc text that wraps in a narrow column\\cell\\row\n"
     "\\pard after\\par\n";
 
+// A table placed as the report writers place it: its left edge and columns in
+// twips that fall between pixels, its text left, centred and right.
+const std::string kTableBetweenPixels =
+    "\\pard x\\par\n"
+    "\\trowd\\trgaph55\\trleft200" + kBorders + "\\cellx3209" + kBorders + "\\clcbpat3\\cellx6218" + kBorders + "\\cellx7001\n"
+    "\\pard\\intbl\\ql M\\cell\\pard\\intbl\\qc 12.50\\cell\\pard\\intbl\\qr kN\\cell\\row\n"
+    "\\pard after\\par\n";
+
 struct Pair {
     QTextDocument qt, kv;
     Pair(const QByteArray& rtf, double width) {
@@ -158,6 +166,8 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
         {"a selection across the table", kIndentedTable, 500, selected(2, 30), 12},
         {"cells selected from one to another", kIndentedTable, 500, selected(6, 15), 15},
         {"a table without borders, its text wrapping", kPlainTable, 500, none},
+        {"a table whose edges fall between pixels", kTableBetweenPixels, 500, none},
+        {"a table wider than the page", kTableBetweenPixels, 400, none},
         {"an empty paragraph after a table", "\\pard x\\par" + kPlainTable + "\\pard\\par\\pard end\\par\n", 500, none},
         {"a report ending with a table", kIndentedTable.substr(0, kIndentedTable.find("\\pard after")), 500, none},
         {"a right-to-left paragraph",
@@ -198,6 +208,8 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
             EXPECT_EQ(Text(docs.qt.documentLayout()->frameBoundingRect(frame)),
                       Text(docs.kv.documentLayout()->frameBoundingRect(other)));
         }
+        // As wide as the page or the widest table, which a view scrolls across.
+        EXPECT_DOUBLE_EQ(docs.qt.documentLayout()->documentSize().width(), docs.kv.documentLayout()->documentSize().width());
         EXPECT_DOUBLE_EQ(docs.qt.documentLayout()->documentSize().height(), docs.kv.documentLayout()->documentSize().height());
         const QImage qt = Render(docs.qt, size, c.selections(docs.qt), c.cursor);
         const QImage kv = Render(docs.kv, size, c.selections(docs.kv), c.cursor);
