@@ -335,6 +335,11 @@ DataCheck& DataCheck::NotBelow(const FieldRange& range, double value, const std:
     return *this;
 }
 
+DataCheck& DataCheck::Under(const FieldRange& range, double value, const std::string& boundField, double bound) {
+    if (ok() && !(value < bound)) Add(BoundRefusal(range, value, " 应小于 ", boundField, bound));
+    return *this;
+}
+
 DataCheck& DataCheck::Fail(const std::string& message) {
     Add(message);
     return *this;
