@@ -66,20 +66,22 @@ CDlgZhu::CDlgZhu(QWidget* parent) : CModuleDlg(parent) {
     m_eHf1 = Edit(this, 1370);
     m_eD = Edit(this, 1118);
     auto* sizes = new QGridLayout;
-    auto pair = [&](int row, int column, const QString& label, QLineEdit* field, bool hidden = false) {
+    // The flanges and D show with their kind (UpdateSectionPicture).
+    auto pair = [&](int row, int column, const QString& label, QLineEdit* field, std::vector<QWidget*>* kind = nullptr) {
         QLabel* l = AddField(sizes, this, row, column, label, field);
-        if (hidden) {
+        if (kind) {
             l->hide();
             field->hide();
+            kind->insert(kind->end(), {l, field});
         }
     };
     pair(0, 0, QStringLiteral("b(mm)"), m_eB);
     pair(0, 1, QStringLiteral("h(mm)"), m_eH);
-    pair(1, 0, QStringLiteral("bf(mm)"), m_eBf, true);
-    pair(1, 1, QStringLiteral("bf'(mm)"), m_eBf1, true);
-    pair(2, 0, QStringLiteral("hf(mm)"), m_eHf, true);
-    pair(2, 1, QStringLiteral("hf'(mm)"), m_eHf1, true);
-    pair(3, 0, QStringLiteral("D(mm)"), m_eD, true);
+    pair(1, 0, QStringLiteral("bf(mm)"), m_eBf, &m_flangeFields);
+    pair(1, 1, QStringLiteral("bf'(mm)"), m_eBf1, &m_flangeFields);
+    pair(2, 0, QStringLiteral("hf(mm)"), m_eHf, &m_flangeFields);
+    pair(2, 1, QStringLiteral("hf'(mm)"), m_eHf1, &m_flangeFields);
+    pair(3, 0, QStringLiteral("D(mm)"), m_eD, &m_circleFields);
     auto* pictureRow = new QHBoxLayout;
     pictureRow->addWidget(m_picture);
     pictureRow->addWidget(m_kindBar);
@@ -307,6 +309,9 @@ int CDlgZhu::UpdateSectionPicture() {
     m_eB->setEnabled(!circle);
     m_eH->setEnabled(!circle);
     m_eD->setEnabled(circle);
+    // A column read in or opened shows the sizes of its kind.
+    for (QWidget* w : m_flangeFields) w->setVisible(m_nKind == 1);
+    for (QWidget* w : m_circleFields) w->setVisible(circle);
     // An I section is designed about x only.
     m_eMy->setEnabled(m_nKind != 1);
     m_eVy->setEnabled(m_nKind != 1);
