@@ -171,24 +171,11 @@ namespace {
 // A number of the field's kind, read from the typed text: "" with `value` set,
 // or the refusal. A whole-number field takes every whole value however written
 // ("250.", "2.5E2") and names a fraction rather than cutting it.
-// A number as a refusal names it: as typed, but a huge or tiny value written
-// out in plain digits (a stored 1e30 the field shows in thirty-one of them) in
-// its short form, "1e+30".
-std::string AsNamed(std::string_view typed, double value, bool asFloat) {
-    const double size = std::fabs(value);
-    const bool plain = typed.find_first_of("eE") == std::string_view::npos;
-    if (!plain || !(size >= 1e15 || (size > 0 && size < 1e-6))) return std::string(typed);
-    char text[64];
-    const auto result = asFloat && size <= FLT_MAX ? std::to_chars(text, text + sizeof text, static_cast<float>(value))
-                                                   : std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 std::string ReadTyped(const FieldRange& range, std::string_view& typed, bool asFloat, double& value) {
     typed = Trimmed(typed);
     if (!ReadNumber(typed, value)) return Unreadable(range, typed, range.whole);
     if (range.whole && !IsWhole(value)) return FieldLabel(range) + " " + WithUnit(range, std::string(typed)) + " 应为整数";
-    return Refusal(range, value, asFloat, AsNamed(typed, value, asFloat));
+    return Refusal(range, value, asFloat, std::string(typed));
 }
 }  // namespace
 

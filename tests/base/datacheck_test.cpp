@@ -127,42 +127,6 @@ TEST(FormatNumber, WritesPlainDigitsThatReadBackToTheSameFloat) {
     }
 }
 
-// A value a field shows in its plain digits (a stored 1e30 is thirty-one of
-// them) is named in its short form when refused; typed or ordinary numbers
-// keep their text.
-TEST(ReadField, AHugeOrTinyValueShownInPlainDigitsIsNamedInItsShortForm) {
-    constexpr FieldRange load{"q(kN/m)", "kN/m", -1e8, 1e8};
-    constexpr FieldRange span{"梁全长(m)", "m", 0.1, 160};
-    // A float field names the float it would keep, a double field its double.
-    const struct {
-        const FieldRange* range;
-        const char* shown;
-        const char* refusal;
-        const char* asDouble;  // where a double field names it otherwise
-    } cases[] = {
-        {&load, "1000000015047466219876688855040", "q 1e+30 kN/m 不能超过 100000000 kN/m",
-         "q 1.0000000150474662e+30 kN/m 不能超过 100000000 kN/m"},
-        {&load, "1000000015047466219876688855040.00", "q 1e+30 kN/m 不能超过 100000000 kN/m",
-         "q 1.0000000150474662e+30 kN/m 不能超过 100000000 kN/m"},
-        {&load, "1000000000000000000000000000000", "q 1e+30 kN/m 不能超过 100000000 kN/m", nullptr},
-        {&load, "-1000000000000000000000", "q -1e+21 kN/m 不能小于 -100000000 kN/m", nullptr},
-        {&span, "0.0000000001", "梁全长 1e-10 m 不能小于 0.1 m", nullptr},
-        // As typed: an exponent, and ordinary numbers.
-        {&load, "1e30", "q 1e30 kN/m 不能超过 100000000 kN/m", nullptr},
-        {&load, "123456789", "q 123456789 kN/m 不能超过 100000000 kN/m", nullptr},
-        {&span, "0.05", "梁全长 0.05 m 不能小于 0.1 m", nullptr},
-        {&span, "160.5", "梁全长 160.5 m 不能超过 160 m", nullptr},
-    };
-    for (const auto& c : cases) {
-        float f = 7;
-        double d = 7;
-        EXPECT_EQ(kv::check::ReadField(*c.range, c.shown, f), c.refusal) << c.shown;
-        EXPECT_EQ(kv::check::ReadField(*c.range, c.shown, d), c.asDouble ? c.asDouble : c.refusal) << c.shown;
-        EXPECT_EQ(f, 7.0f);
-        EXPECT_EQ(d, 7.0);
-    }
-}
-
 constexpr FieldRange kThickness{"板厚t(mm)", "mm", 0, 2000, true};
 constexpr FieldRange kLength{"梁全长(m)", "m", 0.1, 160};
 constexpr FieldRange kFactor{"跨中计算放大系数", "", 0, 10};
