@@ -40,6 +40,16 @@ namespace {
 using namespace kv::slabwall::ui;
 
 constexpr const char* kKindPictures[] = {"IDB_BITMAP_ZJM2", "IDB_BITMAP_GZZ", "IDB_BITMAP_ZJM4"};
+
+// A size the section's kind has (an I section's flanges, a circle's D) is
+// above 0: its field refuses 0 by its entry, as the design would.
+constexpr kv::check::FieldRange Had(kv::check::FieldRange range) {
+    range.minOpen = true;
+    return range;
+}
+constexpr kv::check::FieldRange kHadBf = Had(kv::beams::kZhuBf), kHadBf1 = Had(kv::beams::kZhuBf1),
+                                kHadHf = Had(kv::beams::kZhuHf), kHadHf1 = Had(kv::beams::kZhuHf1),
+                                kHadD = Had(kv::beams::kZhuD);
 constexpr const char* kFilePattern = "柱截面数据文件(*.ZHU)|*.ZHU||";
 
 }  // namespace
@@ -238,11 +248,12 @@ int CDlgZhu::DataToDlg() {
     Text(m_eName, d.m_strName, false);
     Int(m_eB, d.B, false, kZhuB);
     Int(m_eH, d.H, false, kZhuH);
-    Int(m_eBf, d.Bf, false, kZhuBf);
-    Int(m_eBf1, d.Bf1, false, kZhuBf1);
-    Int(m_eHf, d.Hf, false, kZhuHf);
-    Int(m_eHf1, d.Hf1, false, kZhuHf1);
-    Int(m_eD, d.D, false, kZhuD);
+    const bool flanged = m_nKind == 1, circle = m_nKind == 2;
+    Int(m_eBf, d.Bf, false, flanged ? kHadBf : kZhuBf);
+    Int(m_eBf1, d.Bf1, false, flanged ? kHadBf1 : kZhuBf1);
+    Int(m_eHf, d.Hf, false, flanged ? kHadHf : kZhuHf);
+    Int(m_eHf1, d.Hf1, false, flanged ? kHadHf1 : kZhuHf1);
+    Int(m_eD, d.D, false, circle ? kHadD : kZhuD);
     Float(m_eL0, d.L0, false, kZhuL0);
     SelectConCombo(G_guifan, d.ConGrade, m_cConGrade);
     Int(m_eAs, d.Cover, false, kZhuCover);
@@ -275,9 +286,11 @@ int CDlgZhu::DlgToData() {
     // Read into a copy: a field that fails its check leaves the object as it was.
     ZHU_FIELDS f = *m_pData;
     std::string name = m_pData->m_strName;
+    const bool flanged = m_nKind == 1, circle = m_nKind == 2;
     if (!Text(m_eName, name, true) || !Int(m_eB, f.B, true, kZhuB) || !Int(m_eH, f.H, true, kZhuH) ||
-        !Int(m_eBf, f.Bf, true, kZhuBf) || !Int(m_eBf1, f.Bf1, true, kZhuBf1) || !Int(m_eHf, f.Hf, true, kZhuHf) ||
-        !Int(m_eHf1, f.Hf1, true, kZhuHf1) || !Int(m_eD, f.D, true, kZhuD) || !Float(m_eL0, f.L0, true, kZhuL0) ||
+        !Int(m_eBf, f.Bf, true, flanged ? kHadBf : kZhuBf) || !Int(m_eBf1, f.Bf1, true, flanged ? kHadBf1 : kZhuBf1) ||
+        !Int(m_eHf, f.Hf, true, flanged ? kHadHf : kZhuHf) || !Int(m_eHf1, f.Hf1, true, flanged ? kHadHf1 : kZhuHf1) ||
+        !Int(m_eD, f.D, true, circle ? kHadD : kZhuD) || !Float(m_eL0, f.L0, true, kZhuL0) ||
         !Int(m_eAs, f.Cover, true, kZhuCover) || !Float(m_eMx, f.Mx, true, kZhuMx) ||
         !Float(m_eMy, f.My, true, kZhuMy) || !Float(m_eVx, f.Vx, true, kZhuVx) || !Float(m_eVy, f.Vy, true, kZhuVy) ||
         !Float(m_eN, f.N, true, kZhuN) || !Float(m_eMx1, f.Mx1, true, kZhuMx1) ||
