@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 namespace kv::check {
 
@@ -147,6 +148,12 @@ namespace {
 template <class T>
 std::string Named(T value) {
     if (!std::isfinite(value)) return PlainNumber(value);
+    // A value a float field keeps is named as that float (5.01, not the
+    // digits of its double): the value as the dialog shows it.
+    if constexpr (std::is_same_v<T, double>)
+        if (const auto kept = static_cast<float>(value);
+            std::fabs(value) <= FLT_MAX && static_cast<double>(kept) == value)
+            return Named(kept);
     if (std::fabs(value) < 1e15) return FormatNumber(value);
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value);
@@ -312,6 +319,11 @@ DataCheck& DataCheck::NotAbove(const FieldRange& range, double value, const std:
 
 DataCheck& DataCheck::NotBelow(const FieldRange& range, double value, const std::string& boundField, double bound) {
     if (ok() && value < bound) Add(BoundRefusal(range, value, " 不能小于 ", boundField, bound));
+    return *this;
+}
+
+DataCheck& DataCheck::Under(const FieldRange& range, double value, const std::string& boundField, double bound) {
+    if (ok() && !(value < bound)) Add(BoundRefusal(range, value, " 应小于 ", boundField, bound));
     return *this;
 }
 

@@ -84,6 +84,9 @@ public:
     // 悬挑长度 L 900 mm". The range gives the label and the unit.
     DataCheck& NotAbove(const FieldRange& range, double value, const std::string& boundField, double bound);
     DataCheck& NotBelow(const FieldRange& range, double value, const std::string& boundField, double bound);
+    // Below a bound that follows another value, the bound itself refused:
+    // "周边墙厚 2000 mm 应小于 板宽b 2000 mm".
+    DataCheck& Under(const FieldRange& range, double value, const std::string& boundField, double bound);
     // A fault the module words itself (a span text that does not parse, a model too big).
     DataCheck& Fail(const std::string& message);
 

@@ -7,6 +7,7 @@
 #include "platform/services.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -224,6 +225,13 @@ bool DataLines::Refuse(const kv::check::FieldRange& entry, double value) {
     // Inside its entry, yet no value the design takes (a kind it has no road for).
     if (refusal.empty()) refusal = kv::check::FieldLabel(entry) + " " + kv::check::FormatNumber(value) + " 不能计算";
     return Fault(refusal);
+}
+
+bool DataLines::Finite(Values values, double reach) {
+    bool ok = true;
+    for (const auto& [entry, v] : values)
+        if (!(std::fabs(v) < reach)) ok = Refuse(*entry, v);
+    return ok;
 }
 
 bool DataLines::Fault(const std::string& fault) {

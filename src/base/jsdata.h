@@ -20,6 +20,8 @@
 #include "base/textio.h"
 
 #include <initializer_list>
+#include <limits>
+#include <utility>
 
 class CBase_SGT;  // an in-memory drawing (drawing library)
 namespace kv::report {
@@ -72,6 +74,13 @@ public:
     // number, or one its design has no use for), noted by its entry as that
     // line's fault: "第2行 箍筋间距 0 mm 必须大于 0 mm". False, for `ok &=`.
     bool Refuse(const kv::check::FieldRange& entry, double value);
+
+    // Values of the line just read, each with its entry: one that is no finite
+    // number ("nan" and "inf" scan as numbers), or whose size reaches `reach`
+    // (a value "%f" would write past its line), is refused by its entry. False
+    // when one was, for `ok &=`.
+    using Values = std::initializer_list<std::pair<const kv::check::FieldRange*, double>>;
+    bool Finite(Values values, double reach = std::numeric_limits<double>::infinity());
 
     // Notes `fault` as the fault of the line just read ("第N行 <fault>"); false.
     bool Fault(const std::string& fault);

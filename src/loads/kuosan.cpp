@@ -23,8 +23,20 @@ namespace {
 constexpr int kLineBytes = 512;
 // A report line is taken whole, however long: the program's tables may be wide.
 constexpr int kReportLineBytes = std::numeric_limits<int>::max();
-constexpr int kSizeFields = 8;
 constexpr const char* kSizeLine = "%d,%f,%f,%f,%f,%f,%f,%f\n";
+
+// The size line's fields as a damaged file's message names them. The sizes
+// come from the sizing program, which bounds them: any number is taken.
+constexpr double kAny = std::numeric_limits<double>::infinity();
+constexpr kv::check::FieldRange kSizeEntries[] = {
+    {"消波系统级数", "", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), false, true},
+    {"第一扩散室宽 W1(mm)", "mm", -kAny, kAny},
+    {"第一扩散室高 H1(mm)", "mm", -kAny, kAny},
+    {"第一扩散室长 L1(mm)", "mm", -kAny, kAny},
+    {"第二扩散室宽 W2(mm)", "mm", -kAny, kAny},
+    {"第二扩散室高 H2(mm)", "mm", -kAny, kAny},
+    {"Hg2(mm)", "mm", -kAny, kAny},
+    {"第二扩散室长 L2(mm)", "mm", -kAny, kAny}};
 
 // Parts of the walls around the openings (mm): the step from one chamber to the
 // next, the wall, and the two parts of the partition beside a door.
@@ -192,18 +204,21 @@ int CKuoSanData::LoadData(const char* path) {
     std::string line;
     if (!fgets_line(line, kLineBytes, fp) || Trimmed(line) != kMarker) {
         close_file(fp);
+        kv::MessageBox("文件类型不匹配 !");
         return 0;
     }
     KUOSAN_FIELDS read = *this;
-    const bool whole = fgets_scan_fields(fp, kLineBytes, "%d,%f,%f,%f,%f,%f,%f,%f", &read.XBType, &read.W1, &read.H1,
-                                         &read.L1, &read.W2, &read.H2, &read.Hg2, &read.L2) == kSizeFields;
+    DataLines::TakeFaults();
+    DataLines lines(fp, kLineBytes);
+    const auto& e = kSizeEntries;
+    bool ok = lines.ReadExact({&e[0], &e[1], &e[2], &e[3], &e[4], &e[5], &e[6], &e[7]}, kSizeLine, &read.XBType,
+                              &read.W1, &read.H1, &read.L1, &read.W2, &read.H2, &read.Hg2, &read.L2);
     // A size of nan or inf is a damaged line, not a chamber.
-    const bool finite = std::isfinite(read.W1) && std::isfinite(read.H1) && std::isfinite(read.L1) &&
-                        std::isfinite(read.W2) && std::isfinite(read.H2) && std::isfinite(read.Hg2) &&
-                        std::isfinite(read.L2);
-    if (!whole || !finite) {
+    ok &= lines.Finite({{&e[1], read.W1}, {&e[2], read.H1}, {&e[3], read.L1}, {&e[4], read.W2}, {&e[5], read.H2},
+                        {&e[6], read.Hg2}, {&e[7], read.L2}});
+    if (!ok) {
         close_file(fp);
-        kv::MessageBox(std::string("数据文件不完整 : ") + path);
+        kv::MessageBox(IncompleteFileMessage(path));
         return 0;
     }
     static_cast<KUOSAN_FIELDS&>(*this) = read;

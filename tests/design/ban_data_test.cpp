@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "support/edited_text.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
@@ -174,24 +175,7 @@ TEST(SlabData, RefusedFilesLeaveTheObjectUnchanged) {
     EXPECT_TRUE(messages.shown().empty()) << "a missing file is no message of the reader's";
 }
 
-// The text with field `field` of data line `line` (1 the first after the
-// marker) replaced by `value`; with `cut`, the line ends after it.
-std::string WithField(const std::string& text, int line, int field, const std::string& value, bool cut = false) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    std::string& row = lines.at(static_cast<std::size_t>(line));
-    std::size_t start = 0;
-    for (int k = 0; k < field; ++k) start = row.find(',', start) + 1;
-    const std::size_t end = cut ? row.size() : std::min(row.find(',', start), row.size());
-    row.replace(start, end - start, value);
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
+using kv::test::WithField;
 
 TEST(SlabData, AHandEditedFileIsRefusedInOneMessageNamingEveryFaultyField) {
     kv::test::TempFolder dir;

@@ -5,7 +5,9 @@
 
 #include "base/globals.h"
 #include "drawing/pen.h"
+#include "support/edited_text.h"
 #include "support/ezdxf_check.h"
+#include "support/message_recorder.h"
 #include "support/program_folder.h"
 #include "support/work_folder.h"
 
@@ -115,6 +117,45 @@ TEST(KuoSanData, AFileThatIsNotCompleteLeavesTheObjectUnchanged) {
         EXPECT_EQ(d.m_strName, "kept");
         EXPECT_EQ(d.GetDxfFileName(0), "&KV_0009_KuoSan_jt_01.dxf");
     }
+}
+
+// A hand-edited item file is refused in one message naming each faulty field
+// and value; the object keeps what it held.
+TEST(KuoSanData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
+    const std::string good = "KuoSan_V10\n1,2500,2900,2100,2300,3100,5000,900\n##Name,x\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string faults;
+    } cases[] = {
+        {"letter", kv::test::WithField(good, 1, 2, "29O0"), "第1行 第一扩散室高 H1 \"29O0\" 不是一个数"},
+        {"trailing letter", kv::test::WithField(good, 1, 7, "900.0O"), "第1行 第二扩散室长 L2 \"900.0O\" 不是一个数"},
+        {"cut short", kv::test::WithField(good, 1, 3, "2100", true), "第1行缺少 第二扩散室宽 W2 起的 4 项数据"},
+        {"a value too many", kv::test::WithField(good, 1, 7, "900,1"), "第1行多出 1 项数据"},
+        {"nan", kv::test::WithField(good, 1, 1, "nan"), "第1行 第一扩散室宽 W1 nan 不是一个数"},
+        // A number past a float is read as infinity.
+        {"past a float", kv::test::WithField(good, 1, 6, "1e39"), "第1行 Hg2 inf 不是一个数"},
+        {"fraction of a count", kv::test::WithField(good, 1, 0, "1.5"), "第1行 消波系统级数 1.5 应为整数"},
+        {"no line", "KuoSan_V10\n", "第1行缺少 消波系统级数 起的 8 项数据"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::test::WorkFolder dir;
+        dir.Write("&KV_0001.dat", c.bytes);
+        kv::test::MessageRecorder messages;
+        CKuoSanData d = Sized(2, 1111, 2222, 3333, 4444, 5555, 6666, 7777);
+        EXPECT_EQ(d.LoadData((dir / "&KV_0001.dat").c_str()), 0);
+        ExpectSameSizes(d, Sized(2, 1111, 2222, 3333, 4444, 5555, 6666, 7777));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / "&KV_0001.dat") + "\n" + c.faults);
+    }
+    kv::test::WorkFolder dir;
+    dir.Write("&KV_0001.dat", "KV_BAN_V30\n1,1,1,1,1,1,1,1\n");
+    kv::test::MessageRecorder messages;
+    CKuoSanData d;
+    EXPECT_EQ(d.LoadData((dir / "&KV_0001.dat").c_str()), 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "文件类型不匹配 !");
 }
 
 TEST(KuoSanData, TakesTheSizesTheProgramLeftInTheExchangeFile) {

@@ -39,6 +39,14 @@ struct Body {
 };
 
 // A value "%f" writes back within a line: finite and below 1e16.
+constexpr double kWritable = 1e16;
+
+// The values of the file no grid edits, named by their place on their line.
+constexpr kv::check::FieldRange kReserved[3] = {{"第10项", "", -kWritable, kWritable},
+                                                {"第11项", "", -kWritable, kWritable},
+                                                {"第12项", "", -kWritable, kWritable}};
+constexpr kv::check::FieldRange kDiagramValue{"第2项", "", -kWritable, kWritable};
+
 bool Plausible(std::initializer_list<const float*> groups, std::size_t each) {
     for (const float* v : groups)
         for (std::size_t k = 0; k < each; ++k)
@@ -217,35 +225,74 @@ int CChenQiData::SaveData(const char* path) {
 }
 
 int CChenQiData::ReadBody(std::FILE* fp) {
+    namespace g = kv::shelter::range;
     Body b{};
     CChenQiCanShu& c = b.cs;
-    bool ok = fgets_scan_exact(fp, kLineBytes, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f", &c.nType, &c.L, &c.H,
-                               &c.f, &c.fi, &c.fs, &c.tc, &c.tb, &c.tw, &c.R) &&
-              fgets_scan_exact(fp, kLineBytes, "%d,%f,%f,%f,%f", &c.nZhiZuo, &c.kTop, &c.kBottom,
-                               &c.kSide, &c.E) &&
-              fgets_scan_exact(fp, kLineBytes, "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f",
-                               &c.q[0][0], &c.q[1][0], &c.q[2][0], &c.q[0][1], &c.q[1][1],
-                               &c.q[2][1], &c.q[0][2], &c.q[1][2], &c.q[2][2], &c.reserved[0],
-                               &c.reserved[1], &c.reserved[2], &c.gamma, &c.moHui, &c.huiTian,
-                               &c.shuiTou, &c.shuiZheJian);
-    for (int k = 0; ok && k < kChenQiLoadNum; ++k) {
+    DataLines lines(fp, kLineBytes);
+    // Every line is read, so that one message names each line's fault. A value
+    // "%f" would write past its line is no value of a lining (see Plausible).
+    bool ok = lines.ReadExact({&g::kKind, &g::kClearWidth, &g::kWallHeight, &g::kCrownRise, &g::kInvertRise,
+                               &g::kSideRise, &g::kCrownThickness, &g::kFloorThickness, &g::kWallThickness,
+                               &g::kCrownRadius},
+                              "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f", &c.nType, &c.L, &c.H, &c.f, &c.fi, &c.fs, &c.tc,
+                              &c.tb, &c.tw, &c.R);
+    ok &= lines.Finite({{&g::kClearWidth, c.L}, {&g::kWallHeight, c.H}, {&g::kCrownRise, c.f},
+                        {&g::kInvertRise, c.fi}, {&g::kSideRise, c.fs}, {&g::kCrownThickness, c.tc},
+                        {&g::kFloorThickness, c.tb}, {&g::kWallThickness, c.tw}, {&g::kCrownRadius, c.R}},
+                       kWritable);
+    // The geometry knows four kinds only.
+    if (c.nType < 0 || c.nType > kChenQiQuQiang) ok = lines.Refuse(g::kKind, c.nType);
+    ok &= lines.ReadExact({&g::kSupport, &g::kTopResistance, &g::kFootResistance, &g::kWallResistance, &g::kModulus},
+                          "%d,%f,%f,%f,%f", &c.nZhiZuo, &c.kTop, &c.kBottom, &c.kSide, &c.E);
+    ok &= lines.Finite({{&g::kTopResistance, c.kTop}, {&g::kFootResistance, c.kBottom},
+                        {&g::kWallResistance, c.kSide}, {&g::kModulus, c.E}},
+                       kWritable);
+    const auto& q = g::kBlastLoad;
+    ok &= lines.ReadExact({&g::kTopPressure, &g::kBottomPressure, &g::kSidePressure, &q[0][1], &q[1][1], &q[2][1],
+                           &q[0][2], &q[1][2], &q[2][2], &kReserved[0], &kReserved[1], &kReserved[2],
+                           &g::kUnitWeight, &g::kPlaster, &g::kBackfill, &g::kWaterHead, &g::kWaterReduction},
+                          "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &c.q[0][0], &c.q[1][0], &c.q[2][0],
+                          &c.q[0][1], &c.q[1][1], &c.q[2][1], &c.q[0][2], &c.q[1][2], &c.q[2][2], &c.reserved[0],
+                          &c.reserved[1], &c.reserved[2], &c.gamma, &c.moHui, &c.huiTian, &c.shuiTou,
+                          &c.shuiZheJian);
+    ok &= lines.Finite({{&g::kTopPressure, c.q[0][0]}, {&g::kBottomPressure, c.q[1][0]},
+                        {&g::kSidePressure, c.q[2][0]}, {&q[0][1], c.q[0][1]}, {&q[1][1], c.q[1][1]},
+                        {&q[2][1], c.q[2][1]}, {&q[0][2], c.q[0][2]}, {&q[1][2], c.q[1][2]}, {&q[2][2], c.q[2][2]},
+                        {&kReserved[0], c.reserved[0]}, {&kReserved[1], c.reserved[1]},
+                        {&kReserved[2], c.reserved[2]}, {&g::kUnitWeight, c.gamma}, {&g::kPlaster, c.moHui},
+                        {&g::kBackfill, c.huiTian}, {&g::kWaterHead, c.shuiTou},
+                        {&g::kWaterReduction, c.shuiZheJian}},
+                       kWritable);
+    const auto* factor = g::kCombinationFactor;
+    for (int k = 0; k < kChenQiLoadNum; ++k) {
         CChenQiZuHeItem* z = b.zuhe;
-        ok = fgets_scan_exact(fp, kLineBytes, "%d,%f,%d,%f,%d,%f", &z[k].nFlag, &z[k].fXiShu,
-                              &z[kChenQiLoadNum + k].nFlag, &z[kChenQiLoadNum + k].fXiShu,
-                              &z[2 * kChenQiLoadNum + k].nFlag, &z[2 * kChenQiLoadNum + k].fXiShu);
+        CChenQiZuHeItem& z0 = z[k];
+        CChenQiZuHeItem& z1 = z[kChenQiLoadNum + k];
+        CChenQiZuHeItem& z2 = z[2 * kChenQiLoadNum + k];
+        ok &= lines.ReadExact({nullptr, &factor[0], nullptr, &factor[1], nullptr, &factor[2]}, "%d,%f,%d,%f,%d,%f",
+                              &z0.nFlag, &z0.fXiShu, &z1.nFlag, &z1.fXiShu, &z2.nFlag, &z2.fXiShu);
+        ok &= lines.Finite({{&factor[0], z0.fXiShu}, {&factor[1], z1.fXiShu}, {&factor[2], z2.fXiShu}}, kWritable);
     }
-    ok = ok && fgets_scan_exact(fp, kLineBytes, "%d,%d,%d,%d", &b.bZuHe[0], &b.bZuHe[1], &b.bZuHe[2], &b.bShow);
-    ok = ok && fgets_scan_exact(fp, kLineBytes, "%f,%d,%d,%d,%d,%d,%d,%d,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d",
-                                &b.gamma0, &b.fenDuan, &b.maxDieDai, &b.check, &b.duiChen, &b.hnt,
-                                &b.zongJin, &b.laJin, &b.tiaoZheng, &b.as, &b.zhengQi, &b.zjD[0],
-                                &b.zjD[1], &b.zjD[2], &b.ljD[0], &b.ljD[1], &b.ljD[2], &b.ljS[0],
-                                &b.ljS[1], &b.ljS[2], &b.flag1);
-    for (int k = 0; ok && k < kChenQiDiagramNum; ++k)
-        ok = fgets_scan_exact(fp, kLineBytes, "%f,%f", &b.biLi[k], &b.zhi[k]);
-    ok = ok && fgets_scan_exact(fp, kLineBytes, "%f,%f", &b.dongLi[0], &b.dongLi[1]);
-    // The geometry divides by the segment count and knows four kinds only.
-    if (!ok || !Plausible(b) || c.nType < 0 || c.nType > 3 || b.fenDuan < kChenQiMinFenDuan || b.fenDuan > kChenQiMaxFenDuan)
-        return 0;
+    ok &= lines.ReadExact({}, "%d,%d,%d,%d", &b.bZuHe[0], &b.bZuHe[1], &b.bZuHe[2], &b.bShow);
+    ok &= lines.ReadExact({&g::kImportance, &g::kSegments, &g::kIterations, &g::kCheckLevel, nullptr, &g::kConGrade,
+                           nullptr, nullptr, &g::kAdjustment, &g::kCover, nullptr, &g::kBarDiameter[0][0],
+                           &g::kBarDiameter[0][1], &g::kBarDiameter[0][2], &g::kBarDiameter[1][0],
+                           &g::kBarDiameter[1][1], &g::kBarDiameter[1][2], &g::kTieSpacing[0], &g::kTieSpacing[1],
+                           &g::kTieSpacing[2]},
+                          "%f,%d,%d,%d,%d,%d,%d,%d,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &b.gamma0, &b.fenDuan,
+                          &b.maxDieDai, &b.check, &b.duiChen, &b.hnt, &b.zongJin, &b.laJin, &b.tiaoZheng, &b.as,
+                          &b.zhengQi, &b.zjD[0], &b.zjD[1], &b.zjD[2], &b.ljD[0], &b.ljD[1], &b.ljD[2], &b.ljS[0],
+                          &b.ljS[1], &b.ljS[2], &b.flag1);
+    ok &= lines.Finite({{&g::kImportance, b.gamma0}, {&g::kAdjustment, b.tiaoZheng}, {&g::kCover, b.as}}, kWritable);
+    // The geometry divides by the segment count.
+    if (b.fenDuan < kChenQiMinFenDuan || b.fenDuan > kChenQiMaxFenDuan) ok = lines.Refuse(g::kSegments, b.fenDuan);
+    for (int k = 0; k < kChenQiDiagramNum; ++k) {
+        ok &= lines.ReadExact({&g::kDiagramScale, &kDiagramValue}, "%f,%f", &b.biLi[k], &b.zhi[k]);
+        ok &= lines.Finite({{&g::kDiagramScale, b.biLi[k]}, {&kDiagramValue, b.zhi[k]}}, kWritable);
+    }
+    ok &= lines.ReadExact({&g::kDynamicFactor[0], &g::kDynamicFactor[1]}, "%f,%f", &b.dongLi[0], &b.dongLi[1]);
+    ok &= lines.Finite({{&g::kDynamicFactor[0], b.dongLi[0]}, {&g::kDynamicFactor[1], b.dongLi[1]}}, kWritable);
+    if (!ok) return 0;
 
     m_CanShu = b.cs;
     for (int k = 0; k < kChenQiZuHeNum * kChenQiLoadNum; ++k) m_ZuHe[k] = b.zuhe[k];

@@ -47,13 +47,11 @@ bool ReadFields(std::FILE* fp, GJ_FIELDS& f, bool older) {
                                  &r::kGjSpacing, &r::kGjTextScale, &r::kGjGraphScale, nullptr, &r::kGjCover},
                                 kDataLine, &f.ConGrade, &f.Steam, &f.MidFactor, &f.SupportFactor, &f.BarGrade,
                                 &f.StirrupGrade, &f.StirrupSpacing, &f.TextScale, &f.GraphScale, &f.PDelta, &f.As);
-    const std::pair<const kv::check::FieldRange*, float> values[] = {{&r::kGjMidFactor, f.MidFactor},
-                                                                     {&r::kGjSupportFactor, f.SupportFactor},
-                                                                     {&r::kGjTextScale, f.TextScale},
-                                                                     {&r::kGjGraphScale, f.GraphScale},
-                                                                     {&r::kGjCover, f.As}};
-    for (const auto& [entry, v] : values)
-        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
+    ok &= lines.Finite({{&r::kGjMidFactor, f.MidFactor},
+                        {&r::kGjSupportFactor, f.SupportFactor},
+                        {&r::kGjTextScale, f.TextScale},
+                        {&r::kGjGraphScale, f.GraphScale},
+                        {&r::kGjCover, f.As}});
     if (ok && older) {
         f.PDelta = 0;
         f.As = 35.0f;

@@ -44,20 +44,14 @@ bool ReadSpanList(DataLines& lines, const kv::check::FieldRange& entry, std::str
 bool ReadFields(std::FILE* fp, JZL_FIELDS& f) {
     namespace r = kv::beams;
     DataLines lines(fp, kLineBytes);
-    const auto finite = [&lines](std::initializer_list<std::pair<const kv::check::FieldRange*, float>> values) {
-        bool ok = true;
-        for (const auto& [entry, v] : values)
-            if (!std::isfinite(v)) ok = lines.Refuse(*entry, v);
-        return ok;
-    };
     // A span list cut at its field's length leaves the rest of its line: the
     // lines after it are not read.
     if (!ReadSpanList(lines, r::kJzlXSpan, f.XSpans)) return false;
     bool ok = lines.ReadExact({&r::kJzlXWidth, &r::kJzlXHeight}, kSectionLine, &f.XWidth, &f.XHeight);
-    ok &= finite({{&r::kJzlXWidth, f.XWidth}, {&r::kJzlXHeight, f.XHeight}});
+    ok &= lines.Finite({{&r::kJzlXWidth, f.XWidth}, {&r::kJzlXHeight, f.XHeight}});
     if (!ReadSpanList(lines, r::kJzlYSpan, f.YSpans)) return false;
     ok &= lines.ReadExact({&r::kJzlYWidth, &r::kJzlYHeight}, kSectionLine, &f.YWidth, &f.YHeight);
-    ok &= finite({{&r::kJzlYWidth, f.YWidth}, {&r::kJzlYHeight, f.YHeight}});
+    ok &= lines.Finite({{&r::kJzlYWidth, f.YWidth}, {&r::kJzlYHeight, f.YHeight}});
     ok &= lines.ReadExact({&r::kConGrade, &r::kJzlCover, nullptr, &r::kJzlBarDiameter, nullptr, &r::kJzlSpacing},
                           kMaterialsLine, &f.ConGrade, &f.Cover, &f.BarGrade, &f.BarDiameter, &f.StirrupGrade,
                           &f.StirrupSpacing);
@@ -65,20 +59,20 @@ bool ReadFields(std::FILE* fp, JZL_FIELDS& f) {
                            &r::kJzlGroup2Factor, &r::kJzlLong1Factor, &r::kJzlLong2Factor, &r::kJzlLoadMode},
                           kLoadsLine, &f.Load, &f.Load2, &f.UnitWeight, &f.Factor1, &f.Factor2, &f.LongTerm1,
                           &f.LongTerm2, &f.LoadMode);
-    ok &= finite({{&r::kJzlLoad, f.Load}, {&r::kJzlLoad2, f.Load2}, {&r::kJzlUnitWeight, f.UnitWeight},
+    ok &= lines.Finite({{&r::kJzlLoad, f.Load}, {&r::kJzlLoad2, f.Load2}, {&r::kJzlUnitWeight, f.UnitWeight},
                   {&r::kJzlGroup1Factor, f.Factor1}, {&r::kJzlGroup2Factor, f.Factor2},
                   {&r::kJzlLong1Factor, f.LongTerm1}, {&r::kJzlLong2Factor, f.LongTerm2}});
     for (int e = 0; e < 4; ++e) {
         ok &= lines.ReadExact({nullptr, &r::kJzlEdgeSupport, &r::kJzlAbsentEdgeWidth[e], &r::kJzlAbsentEdgeHeight[e]},
                               kEdgeLine, &f.EdgeBeam[e], &f.EdgeSupport[e], &f.EdgeWidth[e], &f.EdgeHeight[e]);
-        ok &= finite({{&r::kJzlAbsentEdgeWidth[e], f.EdgeWidth[e]}, {&r::kJzlAbsentEdgeHeight[e], f.EdgeHeight[e]}});
+        ok &= lines.Finite({{&r::kJzlAbsentEdgeWidth[e], f.EdgeWidth[e]}, {&r::kJzlAbsentEdgeHeight[e], f.EdgeHeight[e]}});
     }
     ok &= lines.ReadExact({&r::kJzlXSecondary, &r::kJzlYSecondary, &r::kJzlAbsentXSecWidth, &r::kJzlAbsentYSecWidth,
                            &r::kJzlAbsentXSecHeight, &r::kJzlAbsentYSecHeight, &r::kJzlConFactor,
                            &r::kJzlMainRedistribution, &r::kJzlSecRedistribution},
                           kSecondaryLine, &f.XSecondary, &f.YSecondary, &f.XSecWidth, &f.YSecWidth, &f.XSecHeight,
                           &f.YSecHeight, &f.ConFactor, &f.MainRedistribution, &f.SecRedistribution, &f.Steam);
-    ok &= finite({{&r::kJzlConFactor, f.ConFactor},
+    ok &= lines.Finite({{&r::kJzlConFactor, f.ConFactor},
                   {&r::kJzlMainRedistribution, f.MainRedistribution},
                   {&r::kJzlSecRedistribution, f.SecRedistribution}});
     return ok;

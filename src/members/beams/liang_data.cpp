@@ -33,14 +33,10 @@ bool ReadFields(std::FILE* fp, LIANG_FIELDS& f) {
                      kLine2, &f.BarGrade, &f.StirrupGrade, &f.StirrupSpacing, &f.Mode, &f.M, &f.V, &f.T, &f.Reserved,
                      &f.Zeta);
     if (f.StirrupSpacing <= 0) ok &= lines.Refuse(r::kLiangSpacing, f.StirrupSpacing);
-    const std::pair<const kv::check::FieldRange*, float> forces[] = {
-        {&r::kLiangM, f.M}, {&r::kLiangV, f.V}, {&r::kLiangT, f.T}, {&r::kLiangZeta, f.Zeta}};
-    for (const auto& [entry, v] : forces)
-        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
+    ok &= lines.Finite({{&r::kLiangM, f.M}, {&r::kLiangV, f.V}, {&r::kLiangT, f.T}, {&r::kLiangZeta, f.Zeta}});
     ok &= lines.Read({&r::kLiangSpan, &r::kLiangShearAdjust, nullptr, nullptr, &r::kLiangReportLevel}, kLine3,
                      &f.Span, &f.ShearAdjust, &f.Steam, &f.Support, &f.ReportLevel);
-    if (!std::isfinite(f.Span)) ok &= lines.Refuse(r::kLiangSpan, f.Span);
-    if (!std::isfinite(f.ShearAdjust)) ok &= lines.Refuse(r::kLiangShearAdjust, f.ShearAdjust);
+    ok &= lines.Finite({{&r::kLiangSpan, f.Span}, {&r::kLiangShearAdjust, f.ShearAdjust}});
     return ok;
 }
 

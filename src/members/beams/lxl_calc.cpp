@@ -227,6 +227,26 @@ const kv::check::FieldRange& lxl_first_value_range(int type) {
     }
 }
 
+namespace {
+
+// A load lies on its span: a point load or moment within it, a trapezoid's
+// slope a in its first half, a part load's a + c within it. The dialog's 计算
+// tells the same in its own words first; these name the fields, their values
+// and the span, for a file read or an item opened.
+void LoadStandsOnSpan(kv::check::DataCheck& check, const LXL_LOAD& l, const std::string& load,
+                      const std::string& length, float span) {
+    using namespace kv::beams;
+    if (l.Type == 1 || l.Type == 2) check.NotAbove(PlacedRange(load, kLxlA), l.A, length, span);
+    if (l.Type == 5) {
+        kv::check::FieldRange slope = kLxlA;
+        slope.minOpen = true;
+        check.In(PlacedRange(load, slope), l.A).Below((load + "a").c_str(), l.A, (length + "的一半").c_str(), span / 2.0);
+    }
+    if (l.Type == 6) check.NotAbove(PlacedRange(load, kLxlC), l.C, length + " - a", span - l.A);
+}
+
+}  // namespace
+
 kv::check::DataCheck lxl_check(const CLxlData& data, LxlPlace* where) {
     using namespace kv::beams;
     kv::check::DataCheck check;
@@ -262,6 +282,7 @@ kv::check::DataCheck lxl_check(const CLxlData& data, LxlPlace* where) {
             check.In(PlacedRange(load, kLxlLoadType), l.Type).In(PlacedRange(load, lxl_first_value_range(l.Type)), l.Q1);
             if (l.Type == 1 || l.Type == 2 || l.Type == 5 || l.Type == 6) check.In(PlacedRange(load, kLxlA), l.A);
             if (l.Type == 6) check.In(PlacedRange(load, kLxlQ2), l.Q2).In(PlacedRange(load, kLxlC), l.C);
+            LoadStandsOnSpan(check, l, load, span + "跨长", s.Length);
             mark(i, j);
         }
     }

@@ -41,12 +41,10 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
                             kMaterialsLine, &f.Seismic, &f.ConGrade, &f.Cover, &f.BarGrade, &f.StirrupGrade,
                             &f.StirrupSpacing, &f.SupportFactor, &f.MidFactor, &f.Steam, &f.Redistribution,
                             &f.ConFactor, &f.MinKsaiCheck);
-    const std::pair<const kv::check::FieldRange*, float> factors[] = {{&r::kLxlSupportFactor, f.SupportFactor},
-                                                                      {&r::kLxlMidFactor, f.MidFactor},
-                                                                      {&r::kLxlRedistribution, f.Redistribution},
-                                                                      {&r::kLxlConFactor, f.ConFactor}};
-    for (const auto& [entry, v] : factors)
-        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
+    ok &= lines.Finite({{&r::kLxlSupportFactor, f.SupportFactor},
+                        {&r::kLxlMidFactor, f.MidFactor},
+                        {&r::kLxlRedistribution, f.Redistribution},
+                        {&r::kLxlConFactor, f.ConFactor}});
     // The span lines follow only a count that was read.
     if (!ok) return false;
     f.SpanNum = std::clamp(f.SpanNum, 1, kLxlMaxSpans);
@@ -60,7 +58,7 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
         // A span saved with more loads than it can hold was saved without its
         // load lines: it has none.
         if (s.LoadNum > kLxlMaxLoads || s.LoadNum < 0) s.LoadNum = 0;
-        if (!std::isfinite(s.Length)) return lines.Refuse(length, s.Length);
+        if (!lines.Finite({{entry(length), s.Length}})) return false;
         for (int j = 0; j < s.LoadNum; ++j) {
             LXL_LOAD& q = s.Loads[j];
             const std::string load = span + std::to_string(j + 1) + "号荷载的 ";
@@ -69,11 +67,8 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
             const kv::check::FieldRange* entries[] = {entry(q1), entry(q2), entry(a), entry(c)};
             if (!lines.Read({nullptr, entry(type), entries[0], entries[1], entries[2], entries[3]}, kLoadLine, &q.Kind, &q.Type, &q.Q1, &q.Q2, &q.A, &q.C))
                 return false;
-            bool finite = true;
-            const float values[] = {q.Q1, q.Q2, q.A, q.C};
-            for (int k = 0; k < 4; ++k)
-                if (!std::isfinite(values[k])) finite = lines.Refuse(*entries[k], values[k]);
-            if (!finite) return false;
+            if (!lines.Finite({{entries[0], q.Q1}, {entries[1], q.Q2}, {entries[2], q.A}, {entries[3], q.C}}))
+                return false;
         }
     }
     f.ClampCounts();

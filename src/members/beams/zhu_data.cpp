@@ -34,7 +34,7 @@ bool ReadFields(std::FILE* fp, ZHU_FIELDS& f, bool older) {
                           &r::kZhuD, &r::kZhuL0},
                          kLine1, &f.Kind, &f.B, &f.H, &f.Bf, &f.Hf, &f.Bf1, &f.Hf1, &f.D, &f.L0);
     if (f.Kind < 1 || f.Kind > 3) ok &= lines.Refuse(r::kZhuKind, f.Kind);
-    if (!std::isfinite(f.L0)) ok &= lines.Refuse(r::kZhuL0, f.L0);
+    ok &= lines.Finite({{&r::kZhuL0, f.L0}});
     ok &= lines.Read({&r::kConGrade, &r::kZhuCover, nullptr, &r::kZhuMode, nullptr, &r::kZhuSpacing}, kLine2,
                      &f.ConGrade, &f.Cover, &f.BarGrade, &f.Mode, &f.StirrupGrade, &f.StirrupSpacing);
     if (f.Mode < 1 || f.Mode > 2) ok &= lines.Refuse(r::kZhuMode, f.Mode);
@@ -42,10 +42,8 @@ bool ReadFields(std::FILE* fp, ZHU_FIELDS& f, bool older) {
     ok &= lines.Read({&r::kZhuMx, &r::kZhuMy, &r::kZhuVx, &r::kZhuVy, &r::kZhuN, &r::kZhuSeismic, nullptr,
                       &r::kZhuReportLevel},
                      kLine3, &f.Mx, &f.My, &f.Vx, &f.Vy, &f.N, &f.Seismic, &f.Steam, &f.ReportLevel);
-    const std::pair<const kv::check::FieldRange*, float> forces[] = {
-        {&r::kZhuMx, f.Mx}, {&r::kZhuMy, f.My}, {&r::kZhuVx, f.Vx}, {&r::kZhuVy, f.Vy}, {&r::kZhuN, f.N}};
-    for (const auto& [entry, v] : forces)
-        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
+    ok &= lines.Finite(
+        {{&r::kZhuMx, f.Mx}, {&r::kZhuMy, f.My}, {&r::kZhuVx, f.Vx}, {&r::kZhuVy, f.Vy}, {&r::kZhuN, f.N}});
     if (older) {
         f.SecondOrder = 0;
         f.Mx1 = f.Mx2 = f.My1 = f.My2 = -150.0f;
@@ -53,11 +51,7 @@ bool ReadFields(std::FILE* fp, ZHU_FIELDS& f, bool older) {
     }
     ok &= lines.Read({nullptr, &r::kZhuMx1, &r::kZhuMx2, &r::kZhuMy1, &r::kZhuMy2}, kLine4, &f.SecondOrder, &f.Mx1,
                      &f.Mx2, &f.My1, &f.My2);
-    const std::pair<const kv::check::FieldRange*, float> ends[] = {
-        {&r::kZhuMx1, f.Mx1}, {&r::kZhuMx2, f.Mx2}, {&r::kZhuMy1, f.My1}, {&r::kZhuMy2, f.My2}};
-    for (const auto& [entry, v] : ends)
-        if (!std::isfinite(v)) ok &= lines.Refuse(*entry, v);
-    return ok;
+    return ok & lines.Finite({{&r::kZhuMx1, f.Mx1}, {&r::kZhuMx2, f.Mx2}, {&r::kZhuMy1, f.My1}, {&r::kZhuMy2, f.My2}});
 }
 
 void WriteFields(std::FILE* fp, const ZHU_FIELDS& f) {

@@ -27,13 +27,8 @@ constexpr const char* kRead4 = "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f";
 // "nan", "inf" and values past the float range scan as numbers; a file holding
 // one is damaged. So is one from 1e16 on: written again with "%f", thirteen of
 // them run past the 290-byte line the reader takes, and the saved file would not
-// read back. Each is noted by its entry as a fault of the line just read.
-bool Finite(DataLines& lines, std::initializer_list<std::pair<const kv::check::FieldRange*, float>> values) {
-    bool ok = true;
-    for (const auto& [entry, v] : values)
-        if (!(std::fabs(v) < 1e16f)) ok = lines.Refuse(*entry, v);
-    return ok;
-}
+// read back.
+constexpr double kReach = 1e16;
 
 // The value the fifth line keeps unused, named by its place.
 constexpr kv::check::FieldRange kReserved{"第11项", "", -1e16, 1e16};
@@ -55,26 +50,26 @@ bool ReadLines(std::FILE* fp, WLLG_FIELDS& f) {
                           &f.m_fLowerHeight, &f.m_fUpperHeight, &f.m_nLeftColB, &f.m_nLeftColD, &f.m_nLeftColH,
                           &f.m_nMidColB, &f.m_nMidColD, &f.m_nMidColH, &f.m_nRightColB, &f.m_nRightColD,
                           &f.m_nRightColH, &f.m_nMidStorey);
-    ok &= Finite(lines, {{&r::kLowerHeight, f.m_fLowerHeight}, {&r::kUpperHeight, f.m_fUpperHeight}});
+    ok &= lines.Finite({{&r::kLowerHeight, f.m_fLowerHeight}, {&r::kUpperHeight, f.m_fUpperHeight}}, kReach);
     const auto& q = r::kLoads;
     ok &= lines.ReadExact({&q[0], &q[1], &q[2], &q[3], &q[4], &q[5], &q[6], &q[7], &q[8], &q[9], &q[10], &q[11], &q[12]},
                           kRead4, &f.m_fUpLeftA, &f.m_fLowLeftA, &f.m_fUpRightA, &f.m_fLowRightA, &f.m_fSlabQ,
                           &f.m_fUpLeftQ1, &f.m_fLowLeftQ1, &f.m_fUpRightQ1, &f.m_fLowRightQ1, &f.m_fUpLeftQ2,
                           &f.m_fLowLeftQ2, &f.m_fUpRightQ2, &f.m_fLowRightQ2);
-    ok &= Finite(lines, {{&q[0], f.m_fUpLeftA}, {&q[1], f.m_fLowLeftA}, {&q[2], f.m_fUpRightA},
+    ok &= lines.Finite({{&q[0], f.m_fUpLeftA}, {&q[1], f.m_fLowLeftA}, {&q[2], f.m_fUpRightA},
                          {&q[3], f.m_fLowRightA}, {&q[4], f.m_fSlabQ}, {&q[5], f.m_fUpLeftQ1},
                          {&q[6], f.m_fLowLeftQ1}, {&q[7], f.m_fUpRightQ1}, {&q[8], f.m_fLowRightQ1},
                          {&q[9], f.m_fUpLeftQ2}, {&q[10], f.m_fLowLeftQ2}, {&q[11], f.m_fUpRightQ2},
-                         {&q[12], f.m_fLowRightQ2}});
+                         {&q[12], f.m_fLowRightQ2}}, kReach);
     ok &= lines.ReadExact({&r::kSteam, &r::kConGrade, nullptr, &r::kCover, &r::kColumnStrip[0], &r::kColumnStrip[1],
                            &r::kColumnStrip[2], &r::kMiddleStrip[0], &r::kMiddleStrip[1], &r::kMiddleStrip[2],
                            &kReserved, &r::kRedistribution},
                           kLine5, &f.m_nSteam, &f.m_nConGrade, &f.m_nBarGrade, &f.m_nAs, &f.m_fColEdge, &f.m_fColMid,
                           &f.m_fColInner, &f.m_fMidEdge, &f.m_fMidMid, &f.m_fMidInner, &f.m_fReserved, &f.m_fRedist);
-    ok &= Finite(lines, {{&r::kColumnStrip[0], f.m_fColEdge}, {&r::kColumnStrip[1], f.m_fColMid},
+    ok &= lines.Finite({{&r::kColumnStrip[0], f.m_fColEdge}, {&r::kColumnStrip[1], f.m_fColMid},
                          {&r::kColumnStrip[2], f.m_fColInner}, {&r::kMiddleStrip[0], f.m_fMidEdge},
                          {&r::kMiddleStrip[1], f.m_fMidMid}, {&r::kMiddleStrip[2], f.m_fMidInner},
-                         {&kReserved, f.m_fReserved}, {&r::kRedistribution, f.m_fRedist}});
+                         {&kReserved, f.m_fReserved}, {&r::kRedistribution, f.m_fRedist}}, kReach);
     // The punching line must hold all its values, as the lines above.
     CHONGQIE_JS_STRUCT& c = f.m_ChongQie;
     if (!lines.Text(line, 590, "冲切验算数据")) return false;
@@ -83,7 +78,7 @@ bool ReadLines(std::FILE* fp, WLLG_FIELDS& f) {
                          &r::kUnitThickness, &r::kUnitLoad, &r::kUnitCover, &r::kColB, &r::kColD, &r::kColH,
                          &r::kCapB, &r::kCapD, &r::kCapH, &r::kCapThickness, &r::kStirrup, &r::kCapDown,
                          &r::kHasCap, &r::kSquareColumn, &r::kReversedPanel});
-    ok &= Finite(lines, {{&r::kUnitLoad, c.m_fLoad}, {&r::kUnitCover, c.m_fAs}});
+    ok &= lines.Finite({{&r::kUnitLoad, c.m_fLoad}, {&r::kUnitCover, c.m_fAs}}, kReach);
     return ok;
 }
 

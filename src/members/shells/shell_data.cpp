@@ -21,15 +21,6 @@ constexpr const char* kCircleLine3 = "%d,%d,%s\n";
 
 namespace r = kv::shells::range;
 
-// "nan" and "inf" scan as numbers; no size, load or factor is made of them.
-// Each is noted by its entry as a fault of the line just read.
-bool Finite(DataLines& lines, std::initializer_list<std::pair<const kv::check::FieldRange*, float>> values) {
-    bool ok = true;
-    for (const auto& [entry, v] : values)
-        if (!std::isfinite(v)) ok = lines.Refuse(*entry, v);
-    return ok;
-}
-
 // The second line of every shell: the load, grades, cover and switches.
 template <class Fields>
 bool ReadSecondLine(DataLines& lines, Fields& d, const kv::check::FieldRange& load) {
@@ -38,7 +29,8 @@ bool ReadSecondLine(DataLines& lines, Fields& d, const kv::check::FieldRange& lo
                               kRoundLine2, &d.q, &d.concrete_grade, &d.shell_rebar_grade, &d.reserved_1,
                               &d.reserved_2, &d.beam_rebar_grade, &d.as, &d.beam_ini_factor, &d.steam_cured,
                               &d.rebar_mode);
-    return ok & Finite(lines, {{&load, d.q}, {&r::kIniFactor, d.beam_ini_factor}});
+    // "nan" and "inf" scan as numbers; no size, load or factor is made of them.
+    return ok & lines.Finite({{&load, d.q}, {&r::kIniFactor, d.beam_ini_factor}});
 }
 
 // The code-edition notice for plain round bars of an older file (2002 edition
@@ -89,13 +81,13 @@ int CRectBqData::LoadData(const char* path) {
                                    &r::kConstRadius, &r::kRise, &r::kEdgeBeamWidth, &r::kEdgeBeamHeight},
                                   kRectLine1, &d.a, &d.b, &d.t_top, &d.t_bottom, &d.r_const, &d.f, &d.beam_b,
                                   &d.beam_h);
-        ok &= Finite(lines, {{&r::kSideA, d.a}, {&r::kSideB, d.b}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
+        ok &= lines.Finite({{&r::kSideA, d.a}, {&r::kSideB, d.b}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
         ok &= lines.ReadExact({&r::kUniformLoad, &r::kConGrade, nullptr, nullptr, nullptr, nullptr, &r::kCover,
                                &r::kIniFactor, &r::kSteamCured, &r::kIniFactor, &r::kRebarMode},
                               kRectLine2, &d.q, &d.concrete_grade, &d.shell_rebar_grade, &d.reserved_1,
                               &d.reserved_2, &d.beam_rebar_grade, &d.as, &d.beam_ini_factor, &d.steam_cured,
                               &d.beam_ini_factor, &d.rebar_mode);
-        ok &= Finite(lines, {{&r::kUniformLoad, d.q}, {&r::kIniFactor, d.beam_ini_factor}});
+        ok &= lines.Finite({{&r::kUniformLoad, d.q}, {&r::kIniFactor, d.beam_ini_factor}});
         if (!ok) return false;
         if (older) d.rebar_mode = 0;
         static_cast<RECTBQ_FIELDS&>(*this) = d;
@@ -133,7 +125,7 @@ int CSixBqData::LoadData(const char* path) {
         bool ok = lines.ReadExact({&r::kSideA, &r::kTopThickness, &r::kBottomThickness, &r::kConstRadius, &r::kRise,
                                    &r::kEdgeBeamWidth, &r::kEdgeBeamHeight},
                                   kRoundLine1, &d.a, &d.t_top, &d.t_bottom, &d.r_const, &d.f, &d.beam_b, &d.beam_h);
-        ok &= Finite(lines, {{&r::kSideA, d.a}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
+        ok &= lines.Finite({{&r::kSideA, d.a}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
         ok &= ReadSecondLine(lines, d, r::kUniformLoad);
         if (!ok) return false;
         if (older) d.rebar_mode = 0;
@@ -173,7 +165,7 @@ int CCircleBqData::LoadData(const char* path) {
         bool ok = lines.ReadExact({&r::kRadius, &r::kTopThickness, &r::kBottomThickness, &r::kConstRadius, &r::kRise,
                                    &r::kRingBeamWidth, &r::kRingBeamHeight},
                                   kRoundLine1, &d.r, &d.t_top, &d.t_bottom, &d.r_const, &d.f, &d.beam_b, &d.beam_h);
-        ok &= Finite(lines, {{&r::kRadius, d.r}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
+        ok &= lines.Finite({{&r::kRadius, d.r}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
         ok &= ReadSecondLine(lines, d, r::kVerticalLoad);
         ok &= lines.ReadExact({&r::kEAlpha, &r::kE1Alpha}, "%d,%d,%s", &d.e_alpha, &d.e1_alpha, word);
         if (!ok) return false;

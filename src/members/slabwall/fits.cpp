@@ -21,8 +21,12 @@ void Slab(kv::check::DataCheck& check, const BAN_JS_STRUCT& slab) {
     CoverOnBothFaces(check, slab.Cover, "板厚", slab.Thickness);
     // The spans in mm, as the wall thickness is given.
     const auto mm = [](float m) { return static_cast<double>(static_cast<float>(m * 1000.0)); };
-    check.NotAbove(r::kBanWallThickness, slab.WallThickness, FieldLabel(r::kBanWidth), mm(slab.Width))
-        .NotAbove(r::kBanWallThickness, slab.WallThickness, FieldLabel(r::kBanLength), mm(slab.Length));
+    // Walls as thick as a span leave no slab between them.
+    for (const auto* span : {&r::kBanWidth, &r::kBanLength}) {
+        const double between = mm(span == &r::kBanWidth ? slab.Width : slab.Length);
+        check.NotAbove(r::kBanWallThickness, slab.WallThickness, FieldLabel(*span), between)
+            .Under(r::kBanWallThickness, slab.WallThickness, FieldLabel(*span), between);
+    }
 }
 
 void SoilLoad(kv::check::DataCheck& check, float soilH, float soilGamma) {

@@ -13,6 +13,7 @@
 #include "members/slabwall/ranges.h"
 #include "base/toolfile.h"
 #include "platform/profile.h"
+#include "platform/services.h"
 
 // Defined before the objects below, whose constructors name the diagrams with them.
 const std::string G_MkqSideName[4] = {"左", "右", "上", "下"};
@@ -42,31 +43,65 @@ void NameDiagrams(CJsBaseData& object, const std::string& stem) {
     }
 }
 
-// The seven lines after the marker, into `f`; false when one is missing or does
-// not hold exactly its values.
-bool ReadLines(std::FILE* fp, MkqJsFields& f, float& peiJinTuBiLi) {
-    if (!fgets_scan_exact(fp, kLineBytes, kDoorLine, &f.DoorType, &f.La, &f.Lb, &f.DrawLoads, &f.SaveFlag))
-        return false;
-    for (MkqSide& s : f.Side) {
-        if (!fgets_scan_exact(fp, kLineBytes, kSideLine, &s.L, &s.h, &s.ha, &s.t, &s.dx, &s.dy, &s.Lap, &s.L1, &s.qi,
-                              &s.Ti, &s.L2, &s.qe))
-            return false;
+// A side's entries, each named with its side as the grids show a column a
+// side ("左 悬挑长度 L"); the door leaf's bearing has no grid and is named by
+// its place on the line.
+class SideEntries {
+public:
+    explicit SideEntries(const std::string& side) {
+        namespace g = kv::slabwall::range;
+        const kv::check::FieldRange* own[12] = {&g::kMkqJsL,  &g::kMkqJsH,  &g::kMkqJsHa, &g::kMkqJsT,
+                                                &g::kMkqJsDx, &g::kMkqJsDy, &kBearing,    &g::kMkqJsL1,
+                                                &g::kMkqJsQi, &g::kMkqJsTi, &g::kMkqJsL2, &g::kMkqJsQe};
+        for (int k = 0; k < 12; ++k) {
+            labels_[k] = side + " " + own[k]->label;
+            ranges_[k] = *own[k];
+            ranges_[k].label = labels_[k].c_str();
+        }
     }
-    if (!fgets_scan_exact(fp, kLineBytes, kMaterialLine, &f.ConGrade, &f.ZongJinGrade, &f.GuJinGrade, &f.as,
-                          &f.ZhengQiYangHu, &f.PeiJinXiShu, &f.ZongJinDia[0], &f.ZongJinDia[1], &f.ZongJinDia[2],
-                          &f.GuJinDia[0], &f.GuJinDia[1], &f.GuJinDia[2], &f.GuJinJianJu[0], &f.GuJinJianJu[1],
-                          &f.GuJinJianJu[2]))
-        return false;
-    float* b = f.JianTuBiLi;
-    if (!fgets_scan_exact(fp, kLineBytes, kScaleLine, &peiJinTuBiLi, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5],
-                          &b[6], &b[7], &b[8], &b[9]))
-        return false;
+    SideEntries(const SideEntries&) = delete;
+    SideEntries& operator=(const SideEntries&) = delete;
+    const kv::check::FieldRange* operator[](int k) const { return &ranges_[k]; }
+
+private:
+    static constexpr kv::check::FieldRange kBearing{"第7项", "", -1e38, 1e38};
+    std::string labels_[12];
+    kv::check::FieldRange ranges_[12];
+};
+
+// The seven lines after the marker, into `f`; false when one is missing, does
+// not hold exactly its values or holds a value that is none: each fault is
+// noted by its field and value for the reader's message.
+bool ReadLines(std::FILE* fp, MkqJsFields& f, float& peiJinTuBiLi) {
+    namespace g = kv::slabwall::range;
+    DataLines lines(fp, kLineBytes);
     // "nan" and "inf" scan as numbers, but no size, load or scale is made of them.
-    std::vector<float> numbers = {f.La, f.Lb, f.as, f.PeiJinXiShu, peiJinTuBiLi};
-    for (const MkqSide& s : f.Side)
-        numbers.insert(numbers.end(), {s.L, s.h, s.ha, s.t, s.dx, s.dy, s.Lap, s.L1, s.qi, s.Ti, s.L2, s.qe});
-    numbers.insert(numbers.end(), std::begin(f.JianTuBiLi), std::end(f.JianTuBiLi));
-    return std::all_of(numbers.begin(), numbers.end(), [](float v) { return std::isfinite(v); });
+    bool ok = lines.ReadExact({&g::kMkqJsDoorType, &g::kMkqJsLa, &g::kMkqJsLb}, kDoorLine, &f.DoorType, &f.La,
+                              &f.Lb, &f.DrawLoads, &f.SaveFlag);
+    ok &= lines.Finite({{&g::kMkqJsLa, f.La}, {&g::kMkqJsLb, f.Lb}});
+    for (int i = 0; i < kMkqSideCount; ++i) {
+        MkqSide& s = f.Side[i];
+        const SideEntries e(G_MkqSideName[i]);
+        ok &= lines.ReadExact({e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9], e[10], e[11]}, kSideLine,
+                              &s.L, &s.h, &s.ha, &s.t, &s.dx, &s.dy, &s.Lap, &s.L1, &s.qi, &s.Ti, &s.L2, &s.qe);
+        ok &= lines.Finite({{e[0], s.L}, {e[1], s.h}, {e[2], s.ha}, {e[3], s.t}, {e[4], s.dx}, {e[5], s.dy},
+                            {e[6], s.Lap}, {e[7], s.L1}, {e[8], s.qi}, {e[9], s.Ti}, {e[10], s.L2}, {e[11], s.qe}});
+    }
+    ok &= lines.ReadExact({&g::kMkqJsConGrade, nullptr, nullptr, &g::kMkqJsCover, nullptr, &g::kMkqJsAreaFactor,
+                           &g::kMkqJsBarDia[0], &g::kMkqJsBarDia[1], &g::kMkqJsBarDia[2], &g::kMkqJsTieDia[0],
+                           &g::kMkqJsTieDia[1], &g::kMkqJsTieDia[2], &g::kMkqJsTieSpacing[0],
+                           &g::kMkqJsTieSpacing[1], &g::kMkqJsTieSpacing[2]},
+                          kMaterialLine, &f.ConGrade, &f.ZongJinGrade, &f.GuJinGrade, &f.as, &f.ZhengQiYangHu,
+                          &f.PeiJinXiShu, &f.ZongJinDia[0], &f.ZongJinDia[1], &f.ZongJinDia[2], &f.GuJinDia[0],
+                          &f.GuJinDia[1], &f.GuJinDia[2], &f.GuJinJianJu[0], &f.GuJinJianJu[1], &f.GuJinJianJu[2]);
+    ok &= lines.Finite({{&g::kMkqJsCover, f.as}, {&g::kMkqJsAreaFactor, f.PeiJinXiShu}});
+    float* b = f.JianTuBiLi;
+    const auto* scale = &g::kMkqJsScale;
+    ok &= lines.ReadExact({scale, scale, scale, scale, scale, scale, scale, scale, scale, scale, scale}, kScaleLine,
+                          &peiJinTuBiLi, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7], &b[8], &b[9]);
+    ok &= lines.Finite({{scale, peiJinTuBiLi}, {scale, b[0]}, {scale, b[1]}, {scale, b[2]}, {scale, b[3]},
+                        {scale, b[4]}, {scale, b[5]}, {scale, b[6]}, {scale, b[7]}, {scale, b[8]}, {scale, b[9]}});
+    return ok;
 }
 
 // ---- the exchange file ----------------------------------------------------------
@@ -245,9 +280,20 @@ int CMkqJsData::SaveData(const char* path) {
 int CMkqJsData::LoadData(const char* path) {
     std::FILE* fp = open_file_no_comment(path, "rt");
     if (!fp) return 0;
-    const bool read = CheckBiaoShi(fp, kMarker, 1) && ReadBody(fp);
+    const bool read = ReadMarkedBody(fp, path, [this, fp] { return CheckBiaoShi(fp, kMarker, 1) != 0; });
     close_file(fp);
     return read ? 1 : 0;
+}
+
+bool CMkqJsData::ReadMarkedBody(std::FILE* fp, const char* path, const std::function<bool()>& marked) {
+    if (!marked()) {
+        kv::MessageBox("文件类型不匹配 !");
+        return false;
+    }
+    DataLines::TakeFaults();
+    if (ReadBody(fp)) return true;
+    kv::MessageBox(IncompleteFileMessage(path));
+    return false;
 }
 
 int CMkqJsData::ReadExOut(const char* path, int mode) {
@@ -335,7 +381,8 @@ int CMkqGfData::SaveData(const char* path) {
 int CMkqGfData::LoadData(const char* path) {
     std::FILE* fp = open_file_no_comment(path, "rt");
     if (!fp) return 0;
-    if (CJsBaseData::CheckBiaoShi(fp, kMarker) && G_MkqJsData.ReadBody(fp)) CJsBaseData::LoadData(fp);
+    if (G_MkqJsData.ReadMarkedBody(fp, path, [fp] { return CJsBaseData::CheckBiaoShi(fp, kMarker) != 0; }))
+        CJsBaseData::LoadData(fp);
     close_file(fp);
     return 0;
 }

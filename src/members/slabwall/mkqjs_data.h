@@ -8,6 +8,7 @@
 // "Mkq_V10"; CMkqGfData stores it as a project item ("Mkq_gf_V10"). The load
 // tool exchanges sizes and loads with it through "ExOut.ini".
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "base/datacheck.h"
@@ -92,6 +93,10 @@ public:
     // hold their values; false leaves the object unchanged.
     void WriteBody(std::FILE* fp) const;
     bool ReadBody(std::FILE* fp);
+    // A file's marker (`marked` reads and compares it) and body: false, after
+    // "文件类型不匹配 !" or "数据文件不完整 : <path>" naming each faulty field
+    // and value, when either is refused.
+    bool ReadMarkedBody(std::FILE* fp, const char* path, const std::function<bool()>& marked);
 
     // Sizes (mode 0, section [XB2MKQ]) or loads (mode 1) from the load tool's
     // exchange file at `path` (kv::tools::ReadPath(kv::tools::kExchangeFile)).

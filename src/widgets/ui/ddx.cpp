@@ -136,18 +136,29 @@ bool IsTextField(const QWidget* field) { return field && field->property(kTextPr
 
 namespace {
 
+// The text a field shows its record's value with.
+template <class T>
+QString Shown(T value) {
+    if constexpr (std::is_same_v<T, int>)
+        return QString::number(value);
+    else
+        return QString::fromStdString(kv::check::FormatNumber(value));
+}
+
 template <class T>
 bool Exchange(QLineEdit* edit, T& value, bool save, const kv::check::FieldRange& range) {
     MarkRange(edit, range);
     if (!save) {
-        if constexpr (std::is_same_v<T, int>)
-            edit->setText(QString::number(value));
-        else
-            edit->setText(QString::fromStdString(kv::check::FormatNumber(value)));
+        edit->setText(Shown(value));
         return true;
     }
-    const std::string refusal = kv::check::ReadField(range, edit->text().toStdString(), value);
+    std::string refusal = kv::check::ReadField(range, edit->text().toStdString(), value);
     if (refusal.empty()) return true;
+    // The record's own value refused as the field shows it (an item stored
+    // before its range) is named as a stored value is: a huge one in its short
+    // form ("1e+30", not thirty-one digits). Any other number as typed.
+    if (edit->text() == Shown(value))
+        if (const std::string stored = kv::check::RangeRefusal(range, value); !stored.empty()) refusal = stored;
     RefuseWith(edit, refusal);
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include "lining/shelter/shelter_data.h"
 #include "lining/shelter/shelter_result.h"
+#include "support/edited_text.h"
 #include "support/error_lines.h"
 #include "support/message_recorder.h"
 #include "platform/profile.h"
@@ -143,6 +144,55 @@ TEST(ShelterDataFile, DamagedFilesChangeNothing) {
         EXPECT_EQ(d.LoadData((tmp / "n.DAT").c_str()), 0) << n;
         EXPECT_EQ(d.m_nFenDuan, 10);
     }
+}
+
+// A hand-edited data file is refused in one message naming each faulty field
+// and value line by line (a letter, a letter after a number, a value more
+// than the line holds, a number that is none, a line cut short), and values
+// the lining has no road for; the object keeps what it held.
+TEST(ShelterDataFile, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
+    using kv::test::WithField;
+    kv::test::TempFolder tmp;
+    CChenQiData good = Changed();
+    ASSERT_EQ(good.SaveData((tmp / "good.DAT").c_str()), 1);
+    const std::string text = tmp.Read("good.DAT");
+    std::string bad = WithField(text, 1, 2, "50x0");
+    bad = WithField(bad, 2, 4, "23000.000000O");
+    bad = WithField(bad, 3, 16, "0.400000,7");
+    bad = WithField(bad, 4, 1, "nan");
+    bad = WithField(bad, 27, 0, "1.000000", true);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string faults;
+    } cases[] = {
+        {"bad.DAT", bad,
+         "\n第1行 侧墙净高 \"50x0\" 不是一个数\n第2行 衬砌弹性模量 \"23000.000000O\" 不是一个数\n第3行多出 1 项数据"
+         "\n第4行 平时荷载系数 nan 不是一个数\n第27行缺少 常武动力系数 起的 1 项数据"},
+        {"kind.DAT", WithField(text, 1, 0, "4"), "\n第1行 衬砌断面类型 4 不能超过 3"},
+        {"radius.DAT", WithField(text, 1, 9, "-inf"), "\n第1行 顶拱外半径 -inf 不是一个数"},
+        {"reserved.DAT", WithField(text, 3, 10, "1e20"), "\n第3行 第11项 1e+20 不能超过 10000000000000000"},
+        {"segments.DAT", WithField(text, 16, 1, "1"), "\n第16行 计算分段数 1 不能小于 2"},
+        // A whole number past what its field holds, or a fraction, as written.
+        {"grade.DAT", WithField(text, 16, 5, "1e30"), "\n第16行 混凝土强度等级 1e30 不能超过 80"},
+        {"fraction.DAT", WithField(text, 16, 5, "30.5"), "\n第16行 混凝土强度等级 30.5 应为整数"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.Write(c.name, c.bytes);
+        kv::test::MessageRecorder messages;
+        CChenQiData d;
+        const std::string before = Body(d);
+        EXPECT_EQ(d.LoadData((tmp / c.name).c_str()), 0);
+        EXPECT_EQ(Body(d), before);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (tmp / c.name) + c.faults);
+    }
+    // A whole value written with a point or an exponent is the number it writes.
+    tmp.Write("point.DAT", WithField(text, 16, 5, "4.0E1"));
+    CChenQiData d;
+    ASSERT_EQ(d.LoadData((tmp / "point.DAT").c_str()), 1);
+    EXPECT_EQ(d.m_nHunNingTu, 40);
 }
 
 // Values a file line cannot hold again are refused on saving, with a message; the

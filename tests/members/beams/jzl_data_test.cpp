@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "platform/codec.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -181,26 +182,17 @@ TEST(GridBeamData, ForeignOrShortFileLeavesTheObjectAsItWas) {
 TEST(GridBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
     kv::test::TempFolder dir;
     const std::string good = File("KV_JZL_V30", "20,35,2,18,2,150");
-    auto edited = [&](std::initializer_list<std::pair<const char*, std::string>> edits) {
-        std::string text = good;
-        for (const auto& [from, to] : edits) {
-            const std::size_t at = text.find(from);
-            EXPECT_NE(at, std::string::npos) << from;
-            if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
-        }
-        return text;
-    };
     const struct {
         const char* name;
         std::string text;
         std::string faults;
     } cases[] = {
         {"letters.JZL",
-         edited({{"6 6\n200,500", "6 6\nnan,500"}, {"2,18,2", "2,1x,2"}, {"\n6,0,0", "\n6O,0,0"},
+         kv::test::Edited(good, {{"6 6\n200,500", "6 6\nnan,500"}, {"2,18,2", "2,1x,2"}, {"\n6,0,0", "\n6O,0,0"},
                  {"0,1,250,600\n", "0,1,250,600,9\n"}}),
          "\n第2行 水平方向主梁宽 nan 不是一个数\n第5行 钢筋直径 \"1x\" 不是一个整数\n第6行 荷载设计值 \"6O\" 不是一个数"
          "\n第7行多出 1 项数据"},
-        {"long.JZL", edited({{"6 6", std::string(300, '6')}}), "\n第1行 水平方向主梁各跨长 超过 299 个字符"},
+        {"long.JZL", kv::test::Edited(good, {{"6 6", std::string(300, '6')}}), "\n第1行 水平方向主梁各跨长 超过 299 个字符"},
         {"short.JZL", good.substr(0, good.rfind("0,0,200")),
          "\n第11行缺少 水平方向一根主梁上次梁数 起的 10 项数据"},
     };

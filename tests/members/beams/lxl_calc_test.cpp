@@ -110,6 +110,17 @@ TEST(ContinuousBeamRun, BeamsThatCannotBeBuiltAreRefusedWithTheirPlace) {
         {"load", [](CLxlData& d) { d.Spans[2].Loads[0].Q1 = 1e30f; },
          "第3跨1号荷载的 q 1e+30 kN/m 不能超过 100000000 kN/m", {3, 1}},
         {"span", [](CLxlData& d) { d.Spans[1].Length = 0.001f; }, "第2跨跨长 0.001 m 不能小于 0.01 m", {2, 0}},
+        // A load off its span: by its place, its value and the span's.
+        {"point load past its span", [](CLxlData& d) { d.Spans[0].Loads[0] = {1, 1, 1, 30, 0, 6.5f, 0}; },
+         "第1跨1号荷载的 a 6.5 m 不能超过 第1跨跨长 6 m", {1, 1}},
+        {"moment past its span", [](CLxlData& d) { d.Spans[2].Loads[0] = {1, 2, 2, 30, 0, 7, 0}; },
+         "第3跨1号荷载的 a 7 m 不能超过 第3跨跨长 6 m", {3, 1}},
+        {"trapezoid sloping past mid-span", [](CLxlData& d) { d.Spans[1].Loads[0] = {1, 5, 5, 30, 0, 3, 0}; },
+         "第2跨1号荷载的 a = 3 应小于第2跨跨长的一半 3, 不能计算 !", {2, 1}},
+        {"trapezoid without a slope", [](CLxlData& d) { d.Spans[1].Loads[0] = {1, 5, 5, 30, 0, 0, 0}; },
+         "第2跨1号荷载的 a 0 m 必须大于 0 m", {2, 1}},
+        {"part load past its span", [](CLxlData& d) { d.Spans[2].Loads[0] = {1, 6, 6, 30, 20, 4, 2.5f}; },
+         "第3跨1号荷载的 c 2.5 m 不能超过 第3跨跨长 - a 2 m", {3, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +133,10 @@ TEST(ContinuousBeamRun, BeamsThatCannotBeBuiltAreRefusedWithTheirPlace) {
     }
     CLxlData fits = Uniform(3, 6.0f, 30);
     fits.Cover = 249, fits.ConGrade = 80;
+    // Loads reaching their span's end (or its middle, less a hair) fit.
+    fits.Spans[0].Loads[0] = {1, 1, 1, 30, 0, 6, 0};
+    fits.Spans[1].Loads[0] = {1, 5, 5, 30, 0, 2.999f, 0};
+    fits.Spans[2].Loads[0] = {1, 6, 6, 30, 20, 4, 2};
     EXPECT_EQ(lxl_check(fits).message(), "");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -48,12 +49,7 @@ void ExpectSame(const ZHU_FIELDS& a, const ZHU_FIELDS& b) {
 #undef SAME
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
+using kv::test::Edited;
 
 bool Hpb235Noticed() {
     for (const auto& line : kv::err::RecentLines())
@@ -197,19 +193,19 @@ TEST(SectionData, RefusedFilesLeaveTheObjectUnchanged) {
         {"short-pdelta.ZHU", text.substr(0, line4) + "1,2,3\n", "数据文件不完整"},
         // "nan" and "inf" scan as numbers, and so does a value past the float
         // range; the design would print them as steel areas.
-        {"nan-moment.ZHU", Replaced(text, "210.500000", "nan"), "数据文件不完整"},
-        {"inf-length.ZHU", Replaced(text, "4.500000", "inf"), "数据文件不完整"},
-        {"huge-force.ZHU", Replaced(text, "1800.500000", "1e39"), "数据文件不完整"},
-        {"nan-end-moment.ZHU", Replaced(text, "180.250000", "-nan"), "数据文件不完整"},
+        {"nan-moment.ZHU", Edited(text, "210.500000", "nan"), "数据文件不完整"},
+        {"inf-length.ZHU", Edited(text, "4.500000", "inf"), "数据文件不完整"},
+        {"huge-force.ZHU", Edited(text, "1800.500000", "1e39"), "数据文件不完整"},
+        {"nan-end-moment.ZHU", Edited(text, "180.250000", "-nan"), "数据文件不完整"},
         // Stirrups at a spacing of 0 or less would be designed as no steel.
-        {"zero-spacing.ZHU", Replaced(text, "2,150\n", "2,0\n"), "数据文件不完整"},
+        {"zero-spacing.ZHU", Edited(text, "2,150\n", "2,0\n"), "数据文件不完整"},
         // A section kind outside 1..3 or a reinforcement mode outside 1..2: 计算
         // designed them in full while the report said they were wrong.
-        {"kind-four.ZHU", Replaced(text, "\n2,400,600", "\n4,400,600"), "数据文件不完整"},
-        {"kind-zero.ZHU", Replaced(text, "\n2,400,600", "\n0,400,600"), "数据文件不完整"},
-        {"mode-three.ZHU", Replaced(text, "45,4,2,2,150", "45,4,3,2,150"), "数据文件不完整"},
+        {"kind-four.ZHU", Edited(text, "\n2,400,600", "\n4,400,600"), "数据文件不完整"},
+        {"kind-zero.ZHU", Edited(text, "\n2,400,600", "\n0,400,600"), "数据文件不完整"},
+        {"mode-three.ZHU", Edited(text, "45,4,2,2,150", "45,4,3,2,150"), "数据文件不完整"},
         // Two signs make no number ("--210.5" once read as +210.5).
-        {"twice-signed-moment.ZHU", Replaced(text, "-35.250000", "--35.25"), "数据文件不完整"},
+        {"twice-signed-moment.ZHU", Edited(text, "-35.250000", "--35.25"), "数据文件不完整"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,11 +220,11 @@ TEST(SectionData, RefusedFilesLeaveTheObjectUnchanged) {
     }
     dir.Write("short.BEM", "KV_LIANG_V30\n1,200,500,400,80,400,80,30\n");
     const std::string beamLines = "KV_LIANG_V30\n1,200,500,400,80,400,80,30,35\n3,1,200,2,50,100,0,0,1.2\n6,0.8,0,0,1\n";
-    dir.Write("nan-moment.BEM", Replaced(beamLines, ",50,", ",nan,"));
-    dir.Write("inf-span.BEM", Replaced(beamLines, "6,0.8", "inf,0.8"));
-    dir.Write("huge-torque.BEM", Replaced(beamLines, "100,0,0", "100,1e39,0"));
-    dir.Write("negative-spacing.BEM", Replaced(beamLines, "3,1,200", "3,1,-200"));
-    dir.Write("twice-signed-moment.BEM", Replaced(beamLines, ",50,", ",--60,"));
+    dir.Write("nan-moment.BEM", Edited(beamLines, ",50,", ",nan,"));
+    dir.Write("inf-span.BEM", Edited(beamLines, "6,0.8", "inf,0.8"));
+    dir.Write("huge-torque.BEM", Edited(beamLines, "100,0,0", "100,1e39,0"));
+    dir.Write("negative-spacing.BEM", Edited(beamLines, "3,1,200", "3,1,-200"));
+    dir.Write("twice-signed-moment.BEM", Edited(beamLines, ",50,", ",--60,"));
     CLiangData beam;
     MessageRecorder messages;
     EXPECT_EQ(beam.LoadData((dir / "short.BEM").c_str()), 0);
@@ -266,16 +262,16 @@ TEST(SectionData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         std::string faults;
     } cases[] = {
         {"letters.ZHU",
-         Replaced(Replaced(Replaced(column, "\n2,400,", "\n2,40x,"), "-35.250000", "-35.250000O"),
+         Edited(Edited(Edited(column, "\n2,400,", "\n2,40x,"), "-35.250000", "-35.250000O"),
                   "1,120.500000,180.250000,-20.500000,30.750000", "1,120.500000"),
          "\n第1行 b \"40x\" 不是一个整数\n第3行 弯矩My \"-35.250000O\" 不是一个数\n第4行缺少 弯矩Mx2 起的 3 项数据"},
-        {"values.ZHU", Replaced(Replaced(Replaced(column, "\n2,400,", "\n4,400,"), "2,150\n", "2,0\n"), "180.250000", "nan"),
+        {"values.ZHU", Edited(Edited(Edited(column, "\n2,400,", "\n4,400,"), "2,150\n", "2,0\n"), "180.250000", "nan"),
          "\n第1行 截面型式 4 不能超过 3\n第2行 箍筋间距 0 mm 必须大于 0 mm\n第4行 弯矩Mx2 nan 不是一个数"},
-        {"fraction.ZHU", Replaced(column, "\n2,400,600", "\n2,400.5,600"), "\n第1行 b 400.5 mm 应为整数"},
+        {"fraction.ZHU", Edited(column, "\n2,400,600", "\n2,400.5,600"), "\n第1行 b 400.5 mm 应为整数"},
         {"short.ZHU", column.substr(0, column.find("1,120.5")), "\n第4行缺少 第1项 起的 5 项数据"},
-        {"letters.BEM", Replaced(Replaced(beam, ",50.000000,", ",5O,"), "6,0.8,0,0,1", "6,0.8"),
+        {"letters.BEM", Edited(Edited(beam, ",50.000000,", ",5O,"), "6,0.8,0,0,1", "6,0.8"),
          "\n第2行 弯矩 \"5O\" 不是一个数\n第3行缺少 第3项 起的 3 项数据"},
-        {"values.BEM", Replaced(Replaced(beam, "3,1,200", "3,1,-200"), "6,0.8", "inf,0.8"),
+        {"values.BEM", Edited(Edited(beam, "3,1,200", "3,1,-200"), "6,0.8", "inf,0.8"),
          "\n第2行 箍筋间距 -200 mm 必须大于 0 mm\n第3行 梁跨度 inf 不是一个数"},
     };
     for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "platform/codec.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
 #include "support/message_recorder.h"
@@ -194,29 +195,20 @@ TEST(WllgData, ForeignOrDamagedFileLeavesTheObjectAsItWas) {
 // past its field.
 TEST(WllgData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
     kv::test::WorkFolder work;
-    auto edited = [](std::initializer_list<std::pair<const char*, const char*>> edits) {
-        std::string text = kDefaultLines;
-        for (const auto& [from, to] : edits) {
-            const std::size_t at = text.find(from);
-            EXPECT_NE(at, std::string::npos) << from;
-            if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
-        }
-        return text;
-    };
     const struct {
         const char* name;
         std::string text;
         std::string faults;
     } cases[] = {
-        {"letters", edited({{"0,4500,", "0,45x0,"}, {",60.000,", ",60.000O,"}, {",15.000000\n", ",15.000000,7\n"},
+        {"letters", kv::test::Edited(kDefaultLines, {{"0,4500,", "0,45x0,"}, {",60.000,", ",60.000O,"}, {",15.000000\n", ",15.000000,7\n"},
                             {",100.000000,", ",nan,"}}),
          "\n第2行 板带宽 \"45x0\" 不是一个整数\n第3行 q \"60.000O\" 不是一个数\n第4行多出 1 项数据"
          "\n第5行 荷载 nan 不是一个数"},
-        {"cut", edited({{"0,1,120,25,6000,6000,400,100.000000,35.000000,800,800,800,2000,2000,2000,400,1,1,1,1,0",
+        {"cut", kv::test::Edited(kDefaultLines, {{"0,1,120,25,6000,6000,400,100.000000,35.000000,800,800,800,2000,2000,2000,400,1,1,1,1,0",
                          "0,1,120"}}),
          "\n第5行缺少 砼强度等级 起的 18 项数据"},
         {"short", kDefaultLines.substr(0, kDefaultLines.find("0,1,120")), "\n第5行缺少 冲切验算数据"},
-        {"huge", edited({{",400,4.2", ",1e30,4.2"}}), "\n第2行 板带厚 1e30 mm 不能超过 3000 mm"},
+        {"huge", kv::test::Edited(kDefaultLines, {{",400,4.2", ",1e30,4.2"}}), "\n第2行 板带厚 1e30 mm 不能超过 3000 mm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/codec.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
 #include "support/message_recorder.h"
@@ -143,13 +144,7 @@ TEST(ShellData, ForeignFileIsRefusedAndTheObjectAndShellNumberStay) {
     EXPECT_EQ(shown.shown().size(), 1u);
 }
 
-// The text with `from` replaced by `to` (once).
-std::string Edited(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
+using kv::test::Edited;
 
 // A hand-edited shell file is refused in one message naming each faulty field
 // and value: a letter, a letter after a number, a value more than its line

@@ -8,6 +8,8 @@
 
 #include "base/jsdata.h"
 #include "platform/profile.h"
+#include "support/edited_text.h"
+#include "support/message_recorder.h"
 #include "support/program_folder.h"
 #include "support/temp_folder.h"
 
@@ -221,6 +223,66 @@ TEST(MkqGfData, ABadItemFileChangesNeitherTheDataNorTheEntries) {
         EXPECT_EQ(Body(G_MkqJsData), before) << bad.what;
         EXPECT_EQ(item.m_strName, "原名") << bad.what;
         EXPECT_EQ(item.GetJtTitle(0), "计算简图(左)") << bad.what;
+    }
+}
+
+// A hand-edited data or item file is refused in one message naming each
+// faulty field and value, a side's by its side; the object keeps what it held.
+TEST(MkqJsData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
+    using kv::test::WithField;
+    kv::test::TempFolder dir;
+    const std::string text = "Mkq_V10\n" + kDefaultBody;
+    std::string bad = WithField(text, 1, 1, "18x0");
+    bad = WithField(bad, 3, 3, "500.000000O");
+    bad = WithField(bad, 4, 11, "150.000000,1");
+    bad = WithField(bad, 5, 11, "nan");
+    bad = WithField(bad, 6, 3, "35.000000", true);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"bad.dat", bad,
+         "\n第1行 门洞宽 La \"18x0\" 不是一个数\n第3行 右 侧墙厚 t \"500.000000O\" 不是一个数\n第4行多出 1 项数据"
+         "\n第5行 下 均布荷载 qe nan 不是一个数\n第6行缺少 第5项 起的 11 项数据"},
+        {"door.dat", WithField(text, 1, 0, "1e30"), "\n第1行 门类型 1e30 不能超过 1"},
+        {"bearing.dat", WithField(text, 2, 6, "-inf"), "\n第2行 左 第7项 -inf 不是一个数"},
+        {"grade.dat", WithField(text, 6, 0, "30.5"), "\n第6行 混凝土强度等级 30.5 应为整数"},
+        {"scale.dat", WithField(text, 7, 10, "1e39"), "\n第7行 简图比例 inf 不是一个数"},
+    };
+    CMkqJsData data;
+    FillDistinct(data);
+    const std::string before = Body(data);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.bytes);
+        kv::test::MessageRecorder messages;
+        EXPECT_EQ(data.LoadData((dir / c.name).c_str()), 0);
+        EXPECT_EQ(Body(data), before);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + c.message);
+    }
+    // The item file names the same faults once, and a foreign file as such.
+    StaticDataGuard guard;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } items[] = {
+        {"item.DAT", "Mkq_gf_V10\n" + bad.substr(bad.find('\n') + 1) + "##Name,x\n",
+         "数据文件不完整 : " + (dir / "item.DAT") + "\n第1行 门洞宽 La \"18x0\" 不是一个数"},
+        {"foreign.DAT", text, "文件类型不匹配 !"},
+    };
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.bytes);
+        kv::test::MessageRecorder messages;
+        CMkqGfData item;
+        item.m_strName = "原名";
+        EXPECT_EQ(item.LoadData((dir / c.name).c_str()), 0);
+        EXPECT_EQ(item.m_strName, "原名");
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text.substr(0, c.message.size()), c.message);
     }
 }
 

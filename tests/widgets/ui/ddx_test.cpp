@@ -112,6 +112,31 @@ TEST_F(Ddx, ARangeEntryRefusesWithTheFieldTheTypedValueAndTheBound) {
     EXPECT_EQ(count, 5);
 }
 
+// A record's value out of its range (an item stored before its range), read
+// back as the field shows it, is named as a stored value is: a huge one in
+// its short form. The same digits typed over another value stay as typed.
+TEST_F(Ddx, AStoredValueRefusedAsShownIsNamedInItsShortForm) {
+    const struct {
+        float stored;
+        const char* typed;  // nullptr: the field as shown
+        const char* refusal;
+    } cases[] = {{1e30f, nullptr, "板厚t 1e+30 mm 不能超过 2000 mm"},
+                 {-3e20f, nullptr, "板厚t -3e+20 mm 必须大于 0 mm"},
+                 {2500.5f, nullptr, "板厚t 2500.5 mm 不能超过 2000 mm"},
+                 {7.0f, "1000000015047466219876688855040", "板厚t 1000000015047466219876688855040 mm 不能超过 2000 mm"}};
+    for (const auto& c : cases) {
+        QLineEdit edit;
+        float value = c.stored;
+        kv::ddx::Float(&edit, value, false, kThickness);
+        if (c.typed) edit.setText(QString::fromUtf8(c.typed));
+        const std::size_t before = messages->shown().size();
+        EXPECT_FALSE(kv::ddx::Float(&edit, value, true, kThickness)) << c.refusal;
+        EXPECT_EQ(value, c.stored);
+        ASSERT_EQ(messages->shown().size(), before + 1);
+        EXPECT_EQ(messages->shown().back().text, c.refusal);
+    }
+}
+
 // Filled and read back unchanged, every value is the same float it was, written
 // in plain digits; the fill marks the field with its entry, a text field as text.
 TEST_F(Ddx, AFieldConfirmedUnchangedKeepsEveryBitOfItsValue) {

@@ -40,6 +40,16 @@ namespace {
 using namespace kv::slabwall::ui;
 
 constexpr const char* kKindPictures[] = {"IDB_BITMAP_ZJM2", "IDB_BITMAP_GZZ", "IDB_BITMAP_ZJM4"};
+
+// A size the section's kind has (an I section's flanges, a circle's D) is
+// above 0: its field refuses 0 by its entry, as the design would.
+constexpr kv::check::FieldRange Had(kv::check::FieldRange range) {
+    range.minOpen = true;
+    return range;
+}
+constexpr kv::check::FieldRange kHadBf = Had(kv::beams::kZhuBf), kHadBf1 = Had(kv::beams::kZhuBf1),
+                                kHadHf = Had(kv::beams::kZhuHf), kHadHf1 = Had(kv::beams::kZhuHf1),
+                                kHadD = Had(kv::beams::kZhuD);
 constexpr const char* kFilePattern = "柱截面数据文件(*.ZHU)|*.ZHU||";
 
 }  // namespace
@@ -66,20 +76,22 @@ CDlgZhu::CDlgZhu(QWidget* parent) : CModuleDlg(parent) {
     m_eHf1 = Edit(this, 1370);
     m_eD = Edit(this, 1118);
     auto* sizes = new QGridLayout;
-    auto pair = [&](int row, int column, const QString& label, QLineEdit* field, bool hidden = false) {
+    // The flanges and D show with their kind (UpdateSectionPicture).
+    auto pair = [&](int row, int column, const QString& label, QLineEdit* field, std::vector<QWidget*>* kind = nullptr) {
         QLabel* l = AddField(sizes, this, row, column, label, field);
-        if (hidden) {
+        if (kind) {
             l->hide();
             field->hide();
+            kind->insert(kind->end(), {l, field});
         }
     };
     pair(0, 0, QStringLiteral("b(mm)"), m_eB);
     pair(0, 1, QStringLiteral("h(mm)"), m_eH);
-    pair(1, 0, QStringLiteral("bf(mm)"), m_eBf, true);
-    pair(1, 1, QStringLiteral("bf'(mm)"), m_eBf1, true);
-    pair(2, 0, QStringLiteral("hf(mm)"), m_eHf, true);
-    pair(2, 1, QStringLiteral("hf'(mm)"), m_eHf1, true);
-    pair(3, 0, QStringLiteral("D(mm)"), m_eD, true);
+    pair(1, 0, QStringLiteral("bf(mm)"), m_eBf, &m_flangeFields);
+    pair(1, 1, QStringLiteral("bf'(mm)"), m_eBf1, &m_flangeFields);
+    pair(2, 0, QStringLiteral("hf(mm)"), m_eHf, &m_flangeFields);
+    pair(2, 1, QStringLiteral("hf'(mm)"), m_eHf1, &m_flangeFields);
+    pair(3, 0, QStringLiteral("D(mm)"), m_eD, &m_circleFields);
     auto* pictureRow = new QHBoxLayout;
     pictureRow->addWidget(m_picture);
     pictureRow->addWidget(m_kindBar);
@@ -236,11 +248,12 @@ int CDlgZhu::DataToDlg() {
     Text(m_eName, d.m_strName, false);
     Int(m_eB, d.B, false, kZhuB);
     Int(m_eH, d.H, false, kZhuH);
-    Int(m_eBf, d.Bf, false, kZhuBf);
-    Int(m_eBf1, d.Bf1, false, kZhuBf1);
-    Int(m_eHf, d.Hf, false, kZhuHf);
-    Int(m_eHf1, d.Hf1, false, kZhuHf1);
-    Int(m_eD, d.D, false, kZhuD);
+    const bool flanged = m_nKind == 1, circle = m_nKind == 2;
+    Int(m_eBf, d.Bf, false, flanged ? kHadBf : kZhuBf);
+    Int(m_eBf1, d.Bf1, false, flanged ? kHadBf1 : kZhuBf1);
+    Int(m_eHf, d.Hf, false, flanged ? kHadHf : kZhuHf);
+    Int(m_eHf1, d.Hf1, false, flanged ? kHadHf1 : kZhuHf1);
+    Int(m_eD, d.D, false, circle ? kHadD : kZhuD);
     Float(m_eL0, d.L0, false, kZhuL0);
     SelectConCombo(G_guifan, d.ConGrade, m_cConGrade);
     Int(m_eAs, d.Cover, false, kZhuCover);
@@ -273,9 +286,11 @@ int CDlgZhu::DlgToData() {
     // Read into a copy: a field that fails its check leaves the object as it was.
     ZHU_FIELDS f = *m_pData;
     std::string name = m_pData->m_strName;
+    const bool flanged = m_nKind == 1, circle = m_nKind == 2;
     if (!Text(m_eName, name, true) || !Int(m_eB, f.B, true, kZhuB) || !Int(m_eH, f.H, true, kZhuH) ||
-        !Int(m_eBf, f.Bf, true, kZhuBf) || !Int(m_eBf1, f.Bf1, true, kZhuBf1) || !Int(m_eHf, f.Hf, true, kZhuHf) ||
-        !Int(m_eHf1, f.Hf1, true, kZhuHf1) || !Int(m_eD, f.D, true, kZhuD) || !Float(m_eL0, f.L0, true, kZhuL0) ||
+        !Int(m_eBf, f.Bf, true, flanged ? kHadBf : kZhuBf) || !Int(m_eBf1, f.Bf1, true, flanged ? kHadBf1 : kZhuBf1) ||
+        !Int(m_eHf, f.Hf, true, flanged ? kHadHf : kZhuHf) || !Int(m_eHf1, f.Hf1, true, flanged ? kHadHf1 : kZhuHf1) ||
+        !Int(m_eD, f.D, true, circle ? kHadD : kZhuD) || !Float(m_eL0, f.L0, true, kZhuL0) ||
         !Int(m_eAs, f.Cover, true, kZhuCover) || !Float(m_eMx, f.Mx, true, kZhuMx) ||
         !Float(m_eMy, f.My, true, kZhuMy) || !Float(m_eVx, f.Vx, true, kZhuVx) || !Float(m_eVy, f.Vy, true, kZhuVy) ||
         !Float(m_eN, f.N, true, kZhuN) || !Float(m_eMx1, f.Mx1, true, kZhuMx1) ||
@@ -307,6 +322,9 @@ int CDlgZhu::UpdateSectionPicture() {
     m_eB->setEnabled(!circle);
     m_eH->setEnabled(!circle);
     m_eD->setEnabled(circle);
+    // A column read in or opened shows the sizes of its kind.
+    for (QWidget* w : m_flangeFields) w->setVisible(m_nKind == 1);
+    for (QWidget* w : m_circleFields) w->setVisible(circle);
     // An I section is designed about x only.
     m_eMy->setEnabled(m_nKind != 1);
     m_eVy->setEnabled(m_nKind != 1);

@@ -6,6 +6,8 @@
 #include "views/dialogs/moduledlg.h"
 #include "views/dialogs/checkdatasaved.h"
 
+#include <vector>
+
 class CZhuData;
 class QCheckBox;
 class QComboBox;
@@ -72,6 +74,10 @@ private:
     QLineEdit* m_eHf = nullptr;           // 1369
     QLineEdit* m_eHf1 = nullptr;          // 1370
     QLineEdit* m_eD = nullptr;            // 1118
+    // The fields an I section (flanges) or a circle (D) has, with their labels:
+    // shown for the kind on show only.
+    std::vector<QWidget*> m_flangeFields;
+    std::vector<QWidget*> m_circleFields;
     QRadioButton* m_rSymmetric = nullptr; // 1258
     QRadioButton* m_rAsymmetric = nullptr;// 1260
     QCheckBox* m_cSteam = nullptr;        // 1352

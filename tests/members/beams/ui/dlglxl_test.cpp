@@ -215,18 +215,27 @@ TEST_F(LxlDialog, TheLeastXiCheckShowsOnlyWithARedistribution) {
 }
 
 TEST_F(LxlDialog, ALoadOffItsSpanIsToldAndShown) {
+    // The item opens naming the load by its place, fields and values; 计算
+    // tells it in its own words.
     const struct {
         int type;
         float a, c;
         const char* message;
+        const char* opened;
     } cases[] = {
-        {1, 5.5f, 0, "第2跨跨长与该跨2号荷载的几何数据有矛盾!  a > 跨长 ,请仔细检查数据!"},
-        {2, 5.01f, 0, "第2跨跨长与该跨2号荷载的几何数据有矛盾!  a > 跨长 ,请仔细检查数据!"},
-        {5, 0, 0, "第2跨 2号荷载的几何数据与荷载类型不符合 !  a = 0 ,请仔细检查数据!"},
-        {5, 2.5f, 0, "第2跨跨长与该跨2号荷载的几何数据有矛盾 !  a >= 跨长/2 ,请仔细检查数据!"},
-        {6, 3.0f, 2.5f, "第2跨跨长与该跨2号荷载的几何数据有矛盾!  a+c > 跨长 ,请仔细检查数据!"},
+        {1, 5.5f, 0, "第2跨跨长与该跨2号荷载的几何数据有矛盾!  a > 跨长 ,请仔细检查数据!",
+         "第2跨2号荷载的 a 5.5 m 不能超过 第2跨跨长 5 m"},
+        {2, 5.01f, 0, "第2跨跨长与该跨2号荷载的几何数据有矛盾!  a > 跨长 ,请仔细检查数据!",
+         "第2跨2号荷载的 a 5.01 m 不能超过 第2跨跨长 5 m"},
+        {5, 0, 0, "第2跨 2号荷载的几何数据与荷载类型不符合 !  a = 0 ,请仔细检查数据!",
+         "第2跨2号荷载的 a 0 m 必须大于 0 m"},
+        {5, 2.5f, 0, "第2跨跨长与该跨2号荷载的几何数据有矛盾 !  a >= 跨长/2 ,请仔细检查数据!",
+         "第2跨2号荷载的 a = 2.5 应小于第2跨跨长的一半 2.5, 不能计算 !"},
+        {6, 3.0f, 2.5f, "第2跨跨长与该跨2号荷载的几何数据有矛盾!  a+c > 跨长 ,请仔细检查数据!",
+         "第2跨2号荷载的 c 2.5 m 不能超过 第2跨跨长 - a 2 m"},
         // On the span: a = L for a force, types 3 and 4 unchecked, a + c = L.
-        {1, 5.0f, 0, nullptr}, {3, 9.0f, 0, nullptr}, {4, 0, 9.0f, nullptr}, {6, 3.0f, 2.0f, nullptr},
+        {1, 5.0f, 0, nullptr, nullptr}, {3, 9.0f, 0, nullptr, nullptr}, {4, 0, 9.0f, nullptr, nullptr},
+        {6, 3.0f, 2.0f, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message ? c.message : "fits");
@@ -250,9 +259,11 @@ TEST_F(LxlDialog, ALoadOffItsSpanIsToldAndShown) {
             EXPECT_EQ(messages->shown().size(), before);
             continue;
         }
-        ASSERT_EQ(messages->shown().size(), before + 2);
-        EXPECT_EQ(messages->shown()[before].text, c.message);
-        EXPECT_EQ(messages->shown()[before].caption, "KV");  // the program's title, as every box has
+        ASSERT_EQ(messages->shown().size(), before + 3);
+        EXPECT_EQ(messages->shown()[before].text, c.opened);
+        EXPECT_EQ(messages->shown()[before + 1].text, c.message);
+        EXPECT_EQ(messages->shown()[before + 1].caption, "KV");  // the program's title, as every box has
+        EXPECT_EQ(messages->shown()[before + 2].text, c.message);
         EXPECT_EQ(data.CurSpan, 2);
         EXPECT_EQ(data.Spans[1].CurLoad, 2);
     }
@@ -434,6 +445,29 @@ TEST_F(LxlDialog, ABeamReadInLongerThan160mIsRefusedByItsLengthAndNothingIsTaken
     }
 }
 
+// 读数据 of a beam whose load lies off its span refuses it by the load's place,
+// fields and values, once, and takes nothing of it.
+TEST_F(LxlDialog, ABeamReadInWithALoadOffItsSpanIsRefusedByThePlaceAndNothingIsTaken) {
+    ThreeSpans();
+    CLxlData beam = data;
+    beam.Spans[2].LoadNum = 1;
+    beam.Spans[2].Loads[0] = {1, 1, 1, 30.0f, 0, 4.5f, 0};
+    ASSERT_EQ(beam.SaveData((dir / "off.LXL").c_str()), 1);
+    data.Spans[0].Length = 7.0f;
+    const std::size_t shown = messages->shown().size();
+    fileDialogs->Answer(dir / "off.LXL");
+    QString length;
+    Run([&](CDlgLxl& dlg) {
+        Click(dlg, 3086);
+        length = Field(dlg, 1030);
+    });
+    ASSERT_EQ(messages->shown().size(), shown + 1);
+    EXPECT_EQ(messages->shown().back().text, "第3跨1号荷载的 a 4.5 m 不能超过 第3跨跨长 4 m");
+    EXPECT_EQ(length, "7");
+    EXPECT_FLOAT_EQ(data.Spans[0].Length, 7.0f);
+    EXPECT_EQ(data.Spans[2].LoadNum, 0);
+}
+
 // An item stored with a value out of its range opens with the field and the
 // value named, once, and shows the value so that it can be corrected.
 TEST_F(LxlDialog, AnItemStoredOutOfRangeOpensWithTheFieldAndValueNamed) {
@@ -469,10 +503,14 @@ TEST_F(LxlDialog, ARefusedLoadIsNamedByItsPlaceAndShown) {
         EXPECT_EQ(Shown().back(), "第2跨2号荷载的 P 1e+30 kN 不能超过 100000000 kN");
         EXPECT_EQ(Field(dlg, 1358), "2");
         EXPECT_EQ(Field(dlg, 1057), "2");
+        // 计算 on the value as the field shows it names it alike, not in its thirty-one digits.
+        Click(dlg, 1359);
+        ASSERT_EQ(Shown().size(), seen + 2);
+        EXPECT_EQ(Shown().back(), "第2跨2号荷载的 P 1e+30 kN 不能超过 100000000 kN");
         SetField(dlg, 1099, "40");
         Click(dlg, 1359);
     });
-    EXPECT_EQ(Shown().size(), seen + 1);
+    EXPECT_EQ(Shown().size(), seen + 2);
     EXPECT_FLOAT_EQ(data.Spans[1].Loads[1].Q1, 40.0f);
 }
 

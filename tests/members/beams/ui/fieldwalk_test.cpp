@@ -124,13 +124,13 @@ TEST_F(BeamFieldWalk, BeamSection) {
 }
 
 // Each kind of column: the rectangle with its end moments open; the I section
-// and the circle, which come from data files, keep their flanges and diameter
-// hidden and My, Vy (I section) or b, h (circle) disabled.
+// and the circle, which come from data files, show their flanges or diameter
+// (above 0) and keep My, Vy (I section) or b, h (circle) disabled.
 TEST_F(BeamFieldWalk, ColumnSection) {
     const struct {
         int kind;
         int fed;  // Mx, Vx, N, L0, as, 箍筋间距 and the kind's own
-    } kinds[] = {{1, 14}, {2, 8}, {3, 8}};
+    } kinds[] = {{1, 14}, {2, 12}, {3, 9}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
         CZhuData data;

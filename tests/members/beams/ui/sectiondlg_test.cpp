@@ -327,6 +327,36 @@ TEST_F(SectionDialogs, SectionsReadFromFilesAreDesignedAsWhatTheyAreOrRefusedByK
     }
 }
 
+// A column read in, or opened, shows the fields of its kind with their
+// values: a circle its D, an I section its flanges; a rectangle neither.
+TEST_F(SectionDialogs, AColumnReadInShowsTheFieldsOfItsKind) {
+    const struct {
+        int kind;
+        bool d, flanges;
+    } cases[] = {{3, true, false}, {2, false, true}, {1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CZhuData file;
+        file.Kind = c.kind, file.D = 650, file.Bf = 700, file.Hf = file.Hf1 = 100;
+        ASSERT_EQ(file.SaveData((dir / "A.ZHU").c_str()), 1);
+        fileDialogs->Answer(dir / "A.ZHU");
+        const auto expectFields = [&](const CDlgZhu& dlg) {
+            EXPECT_EQ(ById(dlg, 1118)->isVisible(), c.d);
+            for (int id : {1365, 1366, 1369, 1370}) EXPECT_EQ(ById(dlg, id)->isVisible(), c.flanges) << id;
+            EXPECT_TRUE(ById(dlg, 1077)->isVisible());
+            EXPECT_EQ(Field(dlg, 1118), "650");
+            EXPECT_EQ(Field(dlg, 1365), "700");
+        };
+        column = CZhuData();
+        Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+            Click(dlg, 3086);
+            expectFields(dlg);
+        });
+        EXPECT_EQ(column.Kind, c.kind);
+        Run<CDlgZhu>(column, [&](CDlgZhu& dlg) { expectFields(dlg); });
+    }
+}
+
 // On a screen (KV_SCREENSHOT_DIR set, a real display such as Xvfb): a circular
 // column read in and 计算 bring the program's own box in front of the dialog,
 // once, naming the kind, and the folder keeps its bytes (column-kind.png).
