@@ -4,7 +4,9 @@
 #include "drawing/png_writer.h"
 
 #include "support/qt_app.h"
+#include "support/report_pixels.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -165,6 +167,62 @@ TEST(PngWriter, RefusesTransparencyMoreThan256ColoursAndEmptyPictures) {
         EXPECT_TRUE(png.empty());
     }
     EXPECT_FALSE(kv::drawing::EncodePalettePng(nullptr, 4, 3, 4, png));
+}
+
+// The identity tests hold a saved report's pictures as their pixels: the same
+// picture compressed otherwise holds the same, a pixel changed or a word of
+// the report changed does not.
+TEST(PngWriter, ReportPicturesAreHeldByTheirPixels) {
+    kv::test::EnsureQtApp();
+    const int w = 9, h = 4;
+    auto pixel = [](int x, int y) { return x == y ? 0xFF00FF00u : 0xFFFFFFFFu; };
+    auto encoded = [&](std::uint32_t changedPixel, bool byQt) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y * w + x)] = pixel(x, y);
+        pixels[5] = changedPixel;
+        std::string png;
+        if (!byQt) {
+            EXPECT_TRUE(kv::drawing::EncodePalettePng(pixels.data(), w, h, static_cast<std::size_t>(w), png));
+            return png;
+        }
+        const QImage image(reinterpret_cast<const uchar*>(pixels.data()), w, h, w * 4, QImage::Format_ARGB32);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "PNG", 0));
+        return bytes.toStdString();
+    };
+    auto report = [](const std::string& words, const std::string& png) {
+        std::string rtf = "{\\rtf1 " + words + "\\par{\\pict\\pngblip\\picw9\\pich4\\picwgoal135\\pichgoal60\n";
+        static const char digits[] = "0123456789abcdef";
+        for (std::size_t k = 0; k < png.size(); ++k) {
+            rtf += digits[static_cast<unsigned char>(png[k]) >> 4];
+            rtf += digits[static_cast<unsigned char>(png[k]) & 15];
+            if (k % 64 == 63) rtf += '\n';
+        }
+        return rtf + "}\\par after}";
+    };
+    const std::string ours = encoded(pixel(5, 0), false), qts = encoded(pixel(5, 0), true);
+    ASSERT_NE(ours, qts) << "two encodings of one picture";
+    const std::string held = kv::test::ReportWithPicturesAsPixels(report("before", ours));
+    EXPECT_NE(held.find("png 9x4 "), std::string::npos) << held;
+    EXPECT_EQ(held.find("\\par after}"), held.size() - 11) << "what follows the picture is kept";
+    struct Case {
+        const char* name;
+        std::string rtf;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same pixels compressed otherwise", report("before", qts), true},
+        {"one pixel changed", report("before", encoded(0xFF0000FFu, false)), false},
+        {"a word changed", report("betore", ours), false},
+        {"a picture that does not decode", report("before", ours.substr(0, ours.size() / 2)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kv::test::ReportWithPicturesAsPixels(c.rtf) == held, c.same);
+    }
 }
 
 }  // namespace
