@@ -24,13 +24,15 @@ void PutChunk(std::string& png, const char* type, const std::string& data) {
     PutBe32(png, static_cast<std::uint32_t>(crc32_z(0, bytes, data.size() + 4)));
 }
 
-// The rows as zlib compresses them best for line drawings: unfiltered (a palette
-// index is no quantity a filter could predict) at the highest level. A drawing
-// compresses to a few hundredths of its rows: the output grows as it comes
-// rather than being set out, page by page, for the largest it could be.
+// The rows unfiltered (a palette index is no quantity a filter could predict),
+// at zlib's default level and memory: the highest level searched five times as
+// long for pictures a fifth smaller, and a report's pictures were most of a
+// run's time. A drawing compresses to a few hundredths of its rows: the output
+// grows as it comes rather than being set out, page by page, for the largest
+// it could be.
 bool Deflate(const std::vector<unsigned char>& raw, std::string& out) {
     z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     z.next_in = const_cast<Bytef*>(raw.data());
     z.avail_in = static_cast<uInt>(raw.size());
     out.clear();

@@ -152,6 +152,8 @@ int CloseRead(void* cookie) {
 thread_local bool t_commitOnClose = false;
 // False while a work file is committed: it is put in place but not forced to the disk.
 thread_local bool t_syncOnCommit = true;
+// Above zero while CommitsAsWorkFiles objects live on this thread.
+thread_local int t_commitsAsWorkFiles = 0;
 // Why the last commit failed (errno does not survive fclose reliably).
 thread_local int t_closeError = 0;
 
@@ -662,11 +664,15 @@ int Commit(std::FILE* f, bool sync) {
 
 }  // namespace
 
-int CommitFile(std::FILE* f) { return Commit(f, true); }
+int CommitFile(std::FILE* f) { return Commit(f, t_commitsAsWorkFiles == 0); }
 
 int CommitWorkFile(std::FILE* f) { return Commit(f, false); }
 
-WriteResult CommitFileResult(std::FILE* f) { return Commit(f, true) == 0 ? WriteResult() : WriteResult::Failed(errno); }
+WriteResult CommitFileResult(std::FILE* f) { return CommitFile(f) == 0 ? WriteResult() : WriteResult::Failed(errno); }
+
+CommitsAsWorkFiles::CommitsAsWorkFiles() { ++t_commitsAsWorkFiles; }
+
+CommitsAsWorkFiles::~CommitsAsWorkFiles() { --t_commitsAsWorkFiles; }
 
 WriteResult CommitWorkFileResult(std::FILE* f) {
     return Commit(f, false) == 0 ? WriteResult() : WriteResult::Failed(errno);

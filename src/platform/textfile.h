@@ -43,6 +43,18 @@ int CommitWorkFile(std::FILE* f);
 WriteResult CommitFileResult(std::FILE* f);
 WriteResult CommitWorkFileResult(std::FILE* f);
 
+// While one lives, CommitFile on this thread commits as CommitWorkFile does: for
+// a copy that is written only to be read back at once and thrown away (an
+// item's record, compared with its file), through a writer that commits as for
+// the user's data.
+class CommitsAsWorkFiles {
+public:
+    CommitsAsWorkFiles();
+    ~CommitsAsWorkFiles();
+    CommitsAsWorkFiles(const CommitsAsWorkFiles&) = delete;
+    CommitsAsWorkFiles& operator=(const CommitsAsWorkFiles&) = delete;
+};
+
 // Whether `path` could be replaced now, and if not why: the checks of a write and
 // a block written into a temporary file, which is then thrown away. Nothing is
 // changed. For a tool that must not start when it cannot keep its answer.

@@ -46,7 +46,12 @@ bool RecordBytes(CJsBaseData& data, std::string& bytes) {
     std::string scratch = (std::filesystem::temp_directory_path(ec) / "kv-record-XXXXXX").string();
     if (ec || !::mkdtemp(scratch.data())) scratch.clear();
     const std::string tmp = (scratch.empty() ? G_strWorkPath : scratch + "/") + data.m_strStem + ".tmp";
-    const bool written = data.SaveData(tmp.c_str()) && ReadWithUnixLineEnds(tmp, bytes);
+    bool written = false;
+    {
+        // Read back at once and removed: nothing of it needs to reach the disk.
+        kv::platform::CommitsAsWorkFiles scratchCopy;
+        written = data.SaveData(tmp.c_str()) && ReadWithUnixLineEnds(tmp, bytes);
+    }
     if (scratch.empty())
         std::remove(tmp.c_str());
     else

@@ -4,7 +4,9 @@
 #include "drawing/png_writer.h"
 
 #include "support/qt_app.h"
+#include "support/report_pixels.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -98,23 +100,24 @@ TEST(PngWriter, ReadsBackPixelForPixel) {
     }
 }
 
-// Reports keep their pictures' bytes: a report made again from the same
-// drawings compares equal to the one saved before, to the byte. The checksums
-// are of the pictures as the writer has always made them.
-TEST(PngWriter, WritesTheSameBytesAsEver) {
+// A picture comes out the same to the byte whenever it is made: a report made
+// again from the same drawings compares equal to the one saved before. The
+// checksums are of the pictures as the writer makes them at zlib's default
+// level; the pixels they decode to are held above.
+TEST(PngWriter, WritesTheKeptBytes) {
     const std::map<std::string, std::pair<std::size_t, std::uint32_t>> expected = {
-        {"one white pixel", {82, 0x236CA379u}},
-        {"every pixel its own colour", {222, 0x9F05B6B3u}},
-        {"a drawing", {156, 0x38206BABu}},
-        {"rows wider than the picture", {95, 0x82C0F64Eu}},
-        {"one repeated row after another", {91, 0xC6D83416u}},
-        {"a one-pixel column repeating", {89, 0xC70E0027u}},
-        {"runs of 1 to 300 pixels", {395, 0x94F04BAAu}},
-        {"noise of 256 colours", {7326, 0x32C72E33u}},
-        {"noise of 256 colours over many rows", {133540, 0xD6C27B8Eu}},
-        {"two colours", {92, 0x5872ADEBu}},
-        {"three colours", {92, 0x7F186B00u}},
-        {"five colours", {109, 0x5CF994B3u}},
+        {"one white pixel", {82, 0xEF02907Du}},
+        {"every pixel its own colour", {222, 0x0E86212Du}},
+        {"a drawing", {156, 0x9A5EBD93u}},
+        {"rows wider than the picture", {95, 0xFE9A57ADu}},
+        {"one repeated row after another", {91, 0xE4649DEEu}},
+        {"a one-pixel column repeating", {89, 0xD2371AE2u}},
+        {"runs of 1 to 300 pixels", {395, 0xD4D74451u}},
+        {"noise of 256 colours", {7326, 0x36A96C88u}},
+        {"noise of 256 colours over many rows", {133382, 0x655CA0FDu}},
+        {"two colours", {92, 0x17F14BE7u}},
+        {"three colours", {92, 0x6A2171C5u}},
+        {"five colours", {109, 0xFE0FE7B1u}},
     };
     for (const Picture& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -165,6 +168,62 @@ TEST(PngWriter, RefusesTransparencyMoreThan256ColoursAndEmptyPictures) {
         EXPECT_TRUE(png.empty());
     }
     EXPECT_FALSE(kv::drawing::EncodePalettePng(nullptr, 4, 3, 4, png));
+}
+
+// The identity tests hold a saved report's pictures as their pixels: the same
+// picture compressed otherwise holds the same, a pixel changed or a word of
+// the report changed does not.
+TEST(PngWriter, ReportPicturesAreHeldByTheirPixels) {
+    kv::test::EnsureQtApp();
+    const int w = 9, h = 4;
+    auto pixel = [](int x, int y) { return x == y ? 0xFF00FF00u : 0xFFFFFFFFu; };
+    auto encoded = [&](std::uint32_t changedPixel, bool byQt) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y * w + x)] = pixel(x, y);
+        pixels[5] = changedPixel;
+        std::string png;
+        if (!byQt) {
+            EXPECT_TRUE(kv::drawing::EncodePalettePng(pixels.data(), w, h, static_cast<std::size_t>(w), png));
+            return png;
+        }
+        const QImage image(reinterpret_cast<const uchar*>(pixels.data()), w, h, w * 4, QImage::Format_ARGB32);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "PNG", 0));
+        return bytes.toStdString();
+    };
+    auto report = [](const std::string& words, const std::string& png) {
+        std::string rtf = "{\\rtf1 " + words + "\\par{\\pict\\pngblip\\picw9\\pich4\\picwgoal135\\pichgoal60\n";
+        static const char digits[] = "0123456789abcdef";
+        for (std::size_t k = 0; k < png.size(); ++k) {
+            rtf += digits[static_cast<unsigned char>(png[k]) >> 4];
+            rtf += digits[static_cast<unsigned char>(png[k]) & 15];
+            if (k % 64 == 63) rtf += '\n';
+        }
+        return rtf + "}\\par after}";
+    };
+    const std::string ours = encoded(pixel(5, 0), false), qts = encoded(pixel(5, 0), true);
+    ASSERT_NE(ours, qts) << "two encodings of one picture";
+    const std::string held = kv::test::ReportWithPicturesAsPixels(report("before", ours));
+    EXPECT_NE(held.find("png 9x4 "), std::string::npos) << held;
+    EXPECT_EQ(held.find("\\par after}"), held.size() - 11) << "what follows the picture is kept";
+    struct Case {
+        const char* name;
+        std::string rtf;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same pixels compressed otherwise", report("before", qts), true},
+        {"one pixel changed", report("before", encoded(0xFF0000FFu, false)), false},
+        {"a word changed", report("betore", ours), false},
+        {"a picture that does not decode", report("before", ours.substr(0, ours.size() / 2)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kv::test::ReportWithPicturesAsPixels(c.rtf) == held, c.same);
+    }
 }
 
 }  // namespace

@@ -30,8 +30,20 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cerrno>
 #include <optional>
+
+// Every file the program forces to the disk, counted here on its way to the C
+// library.
+std::atomic<int> g_fsyncs{0};
+extern "C" int fsync(int fd) {
+    ++g_fsyncs;
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return real ? real(fd) : 0;
+}
 
 namespace {
 
@@ -242,6 +254,36 @@ TEST_F(Dialogs, AnItemFileWithCrLfLineEndsCountsAsUnchanged) {
         EXPECT_EQ(CheckDataSaved(&data), 1);
         EXPECT_EQ(messages->shown().size() - before, asks ? 1u : 0u) << onDisk;
     }
+    G_strWorkPath.clear();
+}
+
+// The record an item's dialog takes to compare with its file is written and
+// read back at once: nothing of it is forced to the disk. Saving the item on
+// Yes is, file and folder.
+TEST_F(Dialogs, TheComparedRecordIsNotForcedToTheDiskTheSavedItemIs) {
+    kv::test::TempFolder dir;
+    G_strWorkPath = dir.path();
+    SetProjectModeQuery([] { return true; });
+    CJsBaseData data;
+    data.m_strStem = "&KV_0001";
+    data.SetSingleEntry("&KV_0001", "_T");
+    ASSERT_TRUE(SaveDataWithReason(data, dir / "&KV_0001.dat"));
+    const std::string saved = dir.Read("&KV_0001.dat");
+
+    int before = g_fsyncs;
+    OpenedData opened;
+    opened.Remember(&data, [] { return 1; });
+    EXPECT_EQ(CheckDataSaved(&data, &opened), 1);
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_EQ(g_fsyncs - before, 0) << "records of an unchanged item";
+
+    data.SetSingleEntry("&KV_0001", "_U");
+    messages->Answer(kv::IDYES);
+    before = g_fsyncs;
+    EXPECT_EQ(CheckDataSaved(&data, &opened), 1);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_NE(dir.Read("&KV_0001.dat"), saved);
+    EXPECT_GE(g_fsyncs - before, 2) << "the saved item file and its folder";
     G_strWorkPath.clear();
 }
 

@@ -18,6 +18,7 @@
 #include "members/beams/lxl_largest.h"
 #include "modal.h"
 #include "support/golden.h"
+#include "support/report_pixels.h"
 
 #include <QPushButton>
 #include <QTextDocument>
@@ -79,7 +80,7 @@ TEST_F(LxlIdentity, TheLargestBeamGivesTheKeptItemFileSheetAndReport) {
                          {"sheet.dxf", ReadBytes(dxfPath)},
                          {"sheet_entities.txt", EntityList(sheet)},
                          {"report.txt", text.toStdString()},
-                         {"report.rtf", ReadBytes(rtf.toStdString())}});
+                         {"report.rtf", kv::test::ReportWithPicturesAsPixels(ReadBytes(rtf.toStdString()))}});
 }
 
 }  // namespace

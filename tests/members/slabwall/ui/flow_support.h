@@ -13,6 +13,7 @@
 #include "support/env_guard.h"
 #include "support/ezdxf_check.h"
 #include "support/golden.h"
+#include "support/report_pixels.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 #include "report/ui/reportfile.h"
@@ -61,7 +62,7 @@ inline QString RunTool(const QString& program, const QStringList& args) {
 
 // An item's results as the identity tests hold them: its data file, every drawing
 // its query entries name (the file, and its entities as read back), and its report
-// as the report reader reads it and as saved.
+// as the report reader reads it and as saved (its pictures as their pixels).
 inline std::vector<std::pair<std::string, std::string>> ItemResults(const TempFolder& dir, const std::string& stem) {
     const std::string item = dir / (stem + ".dat");
     std::vector<std::pair<std::string, std::string>> results{{"item.dat", ReadBytes(item)}};
@@ -77,7 +78,7 @@ inline std::vector<std::pair<std::string, std::string>> ItemResults(const TempFo
     QTextDocument saved;
     EXPECT_TRUE(kv::report::ui::LoadReport(&saved, rtf, kv::report::ui::LooksLikeRtf(rtf))) << report;
     results.emplace_back(report + ".text", saved.toPlainText().toStdString());
-    results.emplace_back(report, ReadBytes(dir / report));
+    results.emplace_back(report, ReportWithPicturesAsPixels(ReadBytes(dir / report)));
     return results;
 }
 
