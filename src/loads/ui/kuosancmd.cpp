@@ -12,6 +12,7 @@
 #include "views/dialogs/shellservices.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <QDialog>
 
 bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
@@ -30,8 +31,9 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
             item.title = title.m_strTitle;
             data.m_strName = item.title;
         }
-    } else {
-        data.LoadData(path.c_str());
+    } else if (std::error_code ec; std::filesystem::exists(path, ec) && !data.LoadData(path.c_str())) {
+        // Its faults are told; the file stays as it is for the user to mend.
+        return false;
     }
 
     const std::string tool = kv::tools::ToolPath(CKuoSanData::kToolKey, CKuoSanData::kBuiltInTool);

@@ -208,6 +208,35 @@ TEST_F(KuoSanCommand, AProgramThatLeavesNoSizesIsStartedBareAndWarnedAbout) {
     EXPECT_TRUE(HasBox(sketch, "WALL", 2500, 2800));
 }
 
+// A stored item whose file cannot be read is told by field and left as it is:
+// the sizing program is not started and nothing is written over the file.
+TEST_F(KuoSanCommand, AStoredItemThatCannotBeReadIsLeftAsItIs) {
+    auto recording = std::make_unique<kv::platform::RecordingProcessService>();
+    kv::platform::RecordingProcessService* processes = recording.get();
+    processes->result.started = true;
+    kv::platform::InstallProcessService(std::move(recording));
+
+    CKuoSanData stored;
+    stored.XBType = 1;
+    stored.W1 = 2500;
+    stored.SetFileName("&KV_0003");
+    const std::string path = work / "&KV_0003.dat";
+    ASSERT_EQ(stored.SaveData(path.c_str()), 1);
+    std::string damaged = work.Read("&KV_0003.dat");
+    const auto at = damaged.find("2500");
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, 4, "25O0");
+    work.Write("&KV_0003.dat", damaged);
+
+    KuoSanItem item{"消波 3", "&KV_0003", false};
+    EXPECT_FALSE(Run(item));
+    EXPECT_TRUE(processes->runs.empty()) << "the program is not started on a file that was not read";
+    EXPECT_EQ(work.Read("&KV_0003.dat"), damaged) << "the user's file is kept to be mended";
+    EXPECT_EQ(work.List(), "&KV_0003.dat") << "no report or sketch";
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("25O0"), std::string::npos) << messages.shown()[0].text;
+}
+
 // The project road: a 单建式 project window of 消波, 新增, the title dialog, the
 // stand-in program, and what the window and the combined report show after.
 class KuoSanProject : public KuoSanCommand {
