@@ -74,12 +74,78 @@ struct ParaState {
     bool inTable = false;
 };
 
+// What a byte of a picture's hex text is: a digit's value, the end of the
+// digits (a control word or a group starting or ending), or -1, left out.
+constexpr signed char kDigitsEnd = -2;
+constexpr std::array<signed char, 256> kHexByte = [] {
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[static_cast<std::size_t>(c)] = c >= '0' && c <= '9' ? static_cast<signed char>(c - '0')
+                                             : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                                             : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                                             : c == '\\' || c == '{' || c == '}' ? kDigitsEnd
+                                                                                : static_cast<signed char>(-1);
+    }
+    return values;
+}();
+
 struct PictState {
-    QByteArray hex;
+    // The picture's bytes as its hex digits come, two to a byte (a picture of
+    // megabytes is read in one pass, not kept as text to be decoded after).
+    QByteArray bytes;
+    int high = -1;  // a byte's first digit, waiting for its second
     QByteArray bin;
     enum { None, Png, Jpeg, Other } kind = None;
     int w = 0, h = 0, wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
+
+    // Takes the digits of `text` from `from` up to the end of the digits or
+    // of the text; where it stopped.
+    qsizetype AddHex(const char* text, qsizetype from, qsizetype size);
+    // The bytes the digits make. An odd digit count reads as QByteArray::fromHex
+    // reads it: the first digit a byte of its own.
+    QByteArray Bytes() const;
 };
+
+qsizetype PictState::AddHex(const char* text, qsizetype from, qsizetype size) {
+    constexpr qsizetype kStep = 1 << 16;
+    qsizetype at = from;
+    while (at < size) {
+        // Room for a step's bytes, growing as a list does.
+        const qsizetype step = std::min(kStep, size - at);
+        qsizetype written = bytes.size();
+        const qsizetype most = written + step / 2 + 1;
+        if (bytes.capacity() < most) bytes.reserve(std::max(most, 2 * bytes.capacity()));
+        bytes.resize(most);
+        char* out = bytes.data();
+        const qsizetype end = at + step;
+        for (; at < end; ++at) {
+            const int v = kHexByte[static_cast<unsigned char>(text[at])];
+            if (v < 0) {
+                if (v == kDigitsEnd) break;
+                continue;
+            }
+            if (high < 0) {
+                high = v;
+            } else {
+                out[written++] = static_cast<char>(high << 4 | v);
+                high = -1;
+            }
+        }
+        bytes.resize(written);
+        if (at < end) break;
+    }
+    return at;
+}
+
+QByteArray PictState::Bytes() const {
+    if (high < 0) return bytes;
+    QByteArray shifted(bytes.size() + 1, Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    shifted[0] = static_cast<char>(bytes.isEmpty() ? high : in[0] >> 4);
+    for (qsizetype i = 1; i <= bytes.size(); ++i)
+        shifted[i] = static_cast<char>((in[i - 1] & 0x0F) << 4 | (i < bytes.size() ? in[i] >> 4 : high));
+    return shifted;
+}
 
 struct Group {
     Dest dest = Dest::Text;
@@ -591,7 +657,7 @@ void Reader::Text(char c) {
     }
     Dest d = g().dest;
     if (d == Dest::Picture) {
-        if (std::isxdigit(static_cast<unsigned char>(c))) pict_.hex += c;
+        pict_.AddHex(&c, 0, 1);
         return;
     }
     if (d == Dest::FontTable || d == Dest::FontEntry) {
@@ -847,7 +913,7 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
 
 void Reader::EndGroup(const Group& closed) {
     if (closed.dest == Dest::Picture && g().dest != Dest::Picture) {
-        QByteArray data = pict_.bin.isEmpty() ? QByteArray::fromHex(pict_.hex) : pict_.bin;
+        QByteArray data = pict_.bin.isEmpty() ? pict_.Bytes() : pict_.bin;
         // The picture stays in its PNG or JPEG bytes; it is decoded where it is drawn.
         const QSize size = pict_.kind == PictState::Png || pict_.kind == PictState::Jpeg ? PictureSize(data) : QSize();
         if (size.isValid()) {
@@ -954,10 +1020,8 @@ void Reader::Run() {
         }
         if (g().dest == Dest::Skip) continue;
         if (g().dest == Dest::Picture && skip_ == 0) {
-            // A picture's digits, taken in one run (what is no digit is left out later).
-            const int start = pos_ - 1;
-            while (pos_ < n && in_[pos_] != '\\' && in_[pos_] != '{' && in_[pos_] != '}') ++pos_;
-            pict_.hex.append(in_.constData() + start, pos_ - start);
+            // A picture's digits, taken in one run.
+            pos_ = static_cast<int>(pict_.AddHex(in_.constData(), pos_ - 1, n));
             continue;
         }
         Text(c);
