@@ -101,9 +101,10 @@ struct PictState {
     // Takes the digits of `text` from `from` up to the end of the digits or
     // of the text; where it stopped.
     qsizetype AddHex(const char* text, qsizetype from, qsizetype size);
-    // The bytes the digits make. An odd digit count reads as QByteArray::fromHex
-    // reads it: the first digit a byte of its own.
-    QByteArray Bytes() const;
+    // The bytes the digits make, without room to spare (the document keeps
+    // them). An odd digit count reads as QByteArray::fromHex reads it: the
+    // first digit a byte of its own.
+    QByteArray TakeBytes();
 };
 
 qsizetype PictState::AddHex(const char* text, qsizetype from, qsizetype size) {
@@ -137,8 +138,11 @@ qsizetype PictState::AddHex(const char* text, qsizetype from, qsizetype size) {
     return at;
 }
 
-QByteArray PictState::Bytes() const {
-    if (high < 0) return bytes;
+QByteArray PictState::TakeBytes() {
+    if (high < 0) {
+        bytes.squeeze();
+        return std::exchange(bytes, QByteArray());
+    }
     QByteArray shifted(bytes.size() + 1, Qt::Uninitialized);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     shifted[0] = static_cast<char>(bytes.isEmpty() ? high : in[0] >> 4);
@@ -913,7 +917,7 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
 
 void Reader::EndGroup(const Group& closed) {
     if (closed.dest == Dest::Picture && g().dest != Dest::Picture) {
-        QByteArray data = pict_.bin.isEmpty() ? pict_.Bytes() : pict_.bin;
+        QByteArray data = pict_.bin.isEmpty() ? pict_.TakeBytes() : pict_.bin;
         // The picture stays in its PNG or JPEG bytes; it is decoded where it is drawn.
         const QSize size = pict_.kind == PictState::Png || pict_.kind == PictState::Jpeg ? PictureSize(data) : QSize();
         if (size.isValid()) {
