@@ -108,34 +108,27 @@ struct PictState {
 };
 
 qsizetype PictState::AddHex(const char* text, qsizetype from, qsizetype size) {
-    constexpr qsizetype kStep = 1 << 16;
-    qsizetype at = from;
-    while (at < size) {
-        // Room for a step's bytes, growing as a list does.
-        const qsizetype step = std::min(kStep, size - at);
-        qsizetype written = bytes.size();
-        const qsizetype most = written + step / 2 + 1;
-        if (bytes.capacity() < most) bytes.reserve(std::max(most, 2 * bytes.capacity()));
-        bytes.resize(most);
-        char* out = bytes.data();
-        const qsizetype end = at + step;
-        for (; at < end; ++at) {
-            const int v = kHexByte[static_cast<unsigned char>(text[at])];
-            if (v < 0) {
-                if (v == kDigitsEnd) break;
-                continue;
-            }
-            if (high < 0) {
-                high = v;
-            } else {
-                out[written++] = static_cast<char>(high << 4 | v);
-                high = -1;
-            }
+    // Where the digits end, first: their bytes then go into a block of their
+    // size (a picture's digits come in one run), not one grown step by step.
+    qsizetype end = from;
+    while (end < size && kHexByte[static_cast<unsigned char>(text[end])] != kDigitsEnd) ++end;
+    qsizetype written = bytes.size();
+    const qsizetype most = written + (end - from) / 2 + 1;
+    if (bytes.capacity() < most) bytes.reserve(most);
+    bytes.resize(most);
+    char* out = bytes.data();
+    for (qsizetype at = from; at < end; ++at) {
+        const int v = kHexByte[static_cast<unsigned char>(text[at])];
+        if (v < 0) continue;
+        if (high < 0) {
+            high = v;
+        } else {
+            out[written++] = static_cast<char>(high << 4 | v);
+            high = -1;
         }
-        bytes.resize(written);
-        if (at < end) break;
     }
-    return at;
+    bytes.resize(written);
+    return end;
 }
 
 QByteArray PictState::TakeBytes() {
