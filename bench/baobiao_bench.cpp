@@ -7,7 +7,9 @@
 // drawing sizes, the size and the making time of its drawings' report
 // pictures, then the time, the processor time and the growth of the peak
 // resident memory of each step.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QBuffer>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -74,6 +76,9 @@
 #include "widgets/ui/calcrunner.h"
 #include "widgets/ui/messagewnd.h"
 
+#include "platform/memory.h"
+
+#include "idle_wait.h"
 #include "module_roads.h"
 
 namespace {
@@ -115,6 +120,7 @@ struct Step {
     double seconds;     // on the clock
     double cpuSeconds;  // of the processor: the figure to compare on a busy machine
     long growthMb;
+    double stall = 0;   // the longest stretch the window thread ran without a wait
 };
 
 double CpuSeconds() {
@@ -133,6 +139,38 @@ Step Measure(F&& run) {
     run();
     const double seconds = timer.nsecsElapsed() / 1e9;
     return {seconds, CpuSeconds() - cpu, (StatusKb("VmHWM") - before) / 1024};
+}
+
+// As Measure, the clock stopped when the event loop has stood still after
+// `run` (what the call left for later counts too); with the longest stretch
+// the loop ran from one wait to the next meanwhile (the window stands frozen).
+template <typename F>
+Step MeasureUntilIdle(F&& run) {
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    kv::bench::Clock::time_point busySince = kv::bench::Clock::now();
+    double longest = 0;
+    auto toBlock = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        longest = std::max(longest, kv::bench::Seconds(kv::bench::Clock::now() - busySince));
+    });
+    auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { busySince = kv::bench::Clock::now(); });
+    const auto start = kv::bench::Clock::now();
+    Step step = Measure([&] {
+        run();
+        QEventLoop loop;
+        kv::bench::Clock::time_point idleAt;
+        kv::bench::IdleWait wait;
+        wait.Start([] { return true; }, [&](kv::bench::Clock::time_point stillFrom) {
+            idleAt = stillFrom;
+            loop.quit();
+        });
+        loop.exec();
+        busySince = idleAt;
+    });
+    QObject::disconnect(toBlock);
+    QObject::disconnect(awake);
+    step.seconds = kv::bench::Seconds(busySince - start);
+    step.stall = longest;
+    return step;
 }
 
 // 新增 in module `row`'s project window, with `presses` clicked in the dialog it
@@ -331,6 +369,7 @@ int main(int argc, char** argv) {
     // The tool files are read from the configuration folder first: the user's stay out of it.
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::platform::ReturnLargeBlocksToTheSystem();  // as the program does at start
     QApplication app(argc, argv);
     // As the program sets itself up, with messages answered by their default button.
     kv::platform::KeepNumericLocaleC();
@@ -390,23 +429,23 @@ int main(int argc, char** argv) {
         fs::current_path(dir);
         G_strWorkPath = dir.string() + "/";
         auto frame = ReportWindow();
-        const Step make = Measure([&] {
+        const Step make = MeasureUntilIdle([&] {
             frame->OnMakeBaoBiao();
             frame->ReportView()->grab();  // the first screen of the report painted
         });
         // A new report window, as the next start of the report mode gives.
         frame.reset();
         frame = ReportWindow();
-        const Step view = Measure([&] {
+        const Step view = MeasureUntilIdle([&] {
             frame->OnViewBaoBiao();
             frame->ReportView()->grab();
         });
         // A file the view cannot take is said so and shows nothing new: the figures are then no load's.
         const char* shown = frame->ReportView()->document()->isEmpty() ? " (查看计算书 left the view empty)" : "";
         if (!shots.empty()) frame->grab().save(QString::fromStdString(shots + "/baobiao-" + std::to_string(count) + ".png"));
-        std::printf("%3d items: 生成计算书 %6.2f s (cpu %6.2f s), +%5ld MB peak | 查看计算书 %6.2f s (cpu %6.2f s), +%5ld MB peak"
+        std::printf("%3d items: 生成计算书 %6.2f s (cpu %6.2f s, stall %5.2f s), +%5ld MB peak | 查看计算书 %6.2f s (cpu %6.2f s, stall %5.2f s), +%5ld MB peak"
                     " | BaoBiao.RTF %.1f MB%s\n",
-                    count, make.seconds, make.cpuSeconds, make.growthMb, view.seconds, view.cpuSeconds, view.growthMb,
+                    count, make.seconds, make.cpuSeconds, make.stall, make.growthMb, view.seconds, view.cpuSeconds, view.stall, view.growthMb,
                     fs::file_size(dir / "BaoBiao.RTF") / 1e6, shown);
         std::fflush(stdout);
         frame.reset();

@@ -5,7 +5,7 @@
 // is shown and the loop idle), Ctrl+End, 跳到指定行 250000 and a drag of the
 // scroll bar to its end, each with the longest stretch the window thread was busy
 // without a break (the time the screen stands frozen) after the call, and the
-// resident memory and its peak (VmHWM).
+// resident memory and its peak (VmHWM) and the pages faulted in meanwhile.
 // KV_BENCH_LINES sets the report's lines (default 500,000: about 30 M characters);
 // KV_BENCH_DEBUG=1 also prints how many of its blocks hold their lines.
 #include <QAbstractEventDispatcher>
@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/memory.h"
@@ -78,20 +79,28 @@ int LaidOutBlocks(QTextDocument* doc) {
 
 QTextDocument* g_doc = nullptr;
 
+// Pages the process has faulted in so far (minor faults): what fresh memory costs.
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // `call` runs and the loop goes on until idle: the call's time, the time until
 // idle and the longest busy stretch after the call.
 void Measure(const char* what, const std::function<void()>& call) {
     const auto start = Clock::now();
     const double processor = kv::bench::ProcessorSeconds();
+    const long faults = MinorFaults();
     call();
     const auto called = Clock::now();
     const double calledProcessor = kv::bench::ProcessorSeconds() - processor;
     const Idle idle = WaitUntilIdle(called);
     const double idleProcessor = kv::bench::ProcessorSeconds() - processor;
     std::printf("%-26s call %6.3f s (processor %6.3f s)   shown, idle after %6.3f s (processor %6.3f s)   longest stall after the call %6.3f s   "
-                "resident %6.1f MB   peak %6.1f MB\n",
+                "resident %6.1f MB   peak %6.1f MB   page faults %ld\n",
                 what, Seconds(called - start), calledProcessor, Seconds(idle.at - start), idleProcessor, idle.longestBusy,
-                kv::bench::StatusMegabytes("VmRSS"), kv::bench::StatusMegabytes("VmHWM"));
+                kv::bench::StatusMegabytes("VmRSS"), kv::bench::StatusMegabytes("VmHWM"), MinorFaults() - faults);
     if (std::getenv("KV_BENCH_DEBUG")) std::printf("  blocks holding lines: %d of %d\n", LaidOutBlocks(g_doc), g_doc->blockCount());
 }
 

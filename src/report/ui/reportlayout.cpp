@@ -232,6 +232,7 @@ void ReportLayout::Update() const {
         ReleaseLinesHeld();
         m_metrics.clear();
         if (m_keptFront != INT_MAX) ScanBlocks(m_keptFront, count - 1 - m_keptBack);
+        ForgetExpected();
         for (Block& b : m_blocks) b.real = false;
         FindTables();
         m_width = Width();
@@ -260,11 +261,17 @@ void ReportLayout::Update() const {
         splice(m_height, 0.0);
         splice(m_lines, 0.0);
         if (front == 0 && back == 0) {
-            // A line a block at least, or as many as the loader told.
+            // The lines of the blocks of several the loader told of (a block
+            // of one keeps its line itself).
             std::vector<LineChars>().swap(m_lineChars);
-            m_lineChars.reserve(m_expectedLines.size());
+            std::size_t lines = 0;
+            for (const auto& [length, blockLines] : m_expected)
+                if (blockLines > 1) lines += static_cast<std::size_t>(blockLines);
+            m_lineChars.reserve(lines);
         }
         ScanBlocks(front, count - back - 1);
+        // Gone before the sums are made: together they would raise the peak.
+        ForgetExpected();
         CompactLineChars();
         FindTables();
         m_width = Width();
@@ -273,11 +280,15 @@ void ReportLayout::Update() const {
     m_pendingAll = false;
     m_keptFront = INT_MAX;
     m_keptBack = INT_MAX;
-    m_expected.clear();
-    std::vector<LineChars>().swap(m_expectedLines);
-    std::vector<std::size_t>().swap(m_expectedAt);
+    ForgetExpected();
     m_updating = false;
     FindAnchor();
+}
+
+void ReportLayout::ForgetExpected() const {
+    std::vector<std::pair<int, int>>().swap(m_expected);
+    std::vector<LineChars>().swap(m_expectedLines);
+    std::vector<std::size_t>().swap(m_expectedAt);
 }
 
 void ReportLayout::ScanBlocks(int first, int last) const {

@@ -114,6 +114,7 @@ private:
     // Brings the blocks' heights and the sums up to the document's changes.
     void Update() const;
     void ScanBlocks(int first, int last) const;  // m_blocks[first..last] from the document
+    void ForgetExpected() const;  // what ExpectBlocks was told, memory and all
     void FindTables() const;
     // Reckoned heights of blocks first..last, the tables' and the sums.
     void Reckon(int first, int last) const;

@@ -15,10 +15,13 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/codec.h"
 #include "report/rtfbytes.h"
 #include "report/ui/pictures.h"
+#include "report/ui/reportlayout.h"
 
 namespace kv::report::ui {
 
@@ -71,12 +74,75 @@ struct ParaState {
     bool inTable = false;
 };
 
+// What a byte of a picture's hex text is: a digit's value, the end of the
+// digits (a control word or a group starting or ending), or -1, left out.
+constexpr signed char kDigitsEnd = -2;
+constexpr std::array<signed char, 256> kHexByte = [] {
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[static_cast<std::size_t>(c)] = c >= '0' && c <= '9' ? static_cast<signed char>(c - '0')
+                                             : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                                             : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                                             : c == '\\' || c == '{' || c == '}' ? kDigitsEnd
+                                                                                : static_cast<signed char>(-1);
+    }
+    return values;
+}();
+
 struct PictState {
-    QByteArray hex;
+    // The picture's bytes as its hex digits come, two to a byte (a picture of
+    // megabytes is read in one pass, not kept as text to be decoded after).
+    QByteArray bytes;
+    int high = -1;  // a byte's first digit, waiting for its second
     QByteArray bin;
     enum { None, Png, Jpeg, Other } kind = None;
     int w = 0, h = 0, wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
+
+    // Takes the digits of `text` from `from` up to the end of the digits or
+    // of the text; where it stopped.
+    qsizetype AddHex(const char* text, qsizetype from, qsizetype size);
+    // The bytes the digits make, without room to spare (the document keeps
+    // them). An odd digit count reads as QByteArray::fromHex reads it: the
+    // first digit a byte of its own.
+    QByteArray TakeBytes();
 };
+
+qsizetype PictState::AddHex(const char* text, qsizetype from, qsizetype size) {
+    // Where the digits end, first: their bytes then go into a block of their
+    // size (a picture's digits come in one run), not one grown step by step.
+    qsizetype end = from;
+    while (end < size && kHexByte[static_cast<unsigned char>(text[end])] != kDigitsEnd) ++end;
+    qsizetype written = bytes.size();
+    const qsizetype most = written + (end - from) / 2 + 1;
+    if (bytes.capacity() < most) bytes.reserve(most);
+    bytes.resize(most);
+    char* out = bytes.data();
+    for (qsizetype at = from; at < end; ++at) {
+        const int v = kHexByte[static_cast<unsigned char>(text[at])];
+        if (v < 0) continue;
+        if (high < 0) {
+            high = v;
+        } else {
+            out[written++] = static_cast<char>(high << 4 | v);
+            high = -1;
+        }
+    }
+    bytes.resize(written);
+    return end;
+}
+
+QByteArray PictState::TakeBytes() {
+    if (high < 0) {
+        bytes.squeeze();
+        return std::exchange(bytes, QByteArray());
+    }
+    QByteArray shifted(bytes.size() + 1, Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    shifted[0] = static_cast<char>(bytes.isEmpty() ? high : in[0] >> 4);
+    for (qsizetype i = 1; i <= bytes.size(); ++i)
+        shifted[i] = static_cast<char>((in[i - 1] & 0x0F) << 4 | (i < bytes.size() ? in[i] >> 4 : high));
+    return shifted;
+}
 
 struct Group {
     Dest dest = Dest::Text;
@@ -96,9 +162,22 @@ struct CellDef {
     bool border = false;
 };
 
+// What the reader knows of the blocks it made, for the report layout's first
+// measuring (ReportLayout::ExpectBlocks): each block's length and lines by
+// block number, a length of 0 where it does not know (a table's blocks), and
+// the characters of those lines in turn.
+struct BlockCounts {
+    std::vector<std::pair<int, int>> blocks;
+    std::vector<LineChars> lines;
+};
+
 class Reader {
 public:
-    Reader(const QByteArray& data, const QTextCursor& at) : in_(data), doc_(at.document()), cursor_(at) {}
+    // Given `counts`, the reader counts the blocks it makes there.
+    Reader(const QByteArray& data, const QTextCursor& at, BlockCounts* counts = nullptr)
+        : in_(data), doc_(at.document()), cursor_(at), counts_(counts) {
+        StartCount();
+    }
 
     void Run();
 
@@ -131,6 +210,11 @@ private:
     QTextBlockFormat BlockFormat() const;
     static QTextBlockFormat BlockFormat(const ParaState& p);
     int CodePageOfFont(int font) const;
+    // The counts of the block the cursor is in: begun afresh, the text put in
+    // it added, and kept when it ends if they are all of its text.
+    void StartCount();
+    void Count(QStringView text);
+    void EndCount();
 
     const QByteArray& in_;
     int pos_ = 0;
@@ -185,7 +269,51 @@ private:
     int tableLeft_ = 0;
     bool cellBorder_ = false;
     int cellFill_ = 0;
+
+    BlockCounts* counts_;
+    bool counting_ = false;     // all of the cursor's block went through Count()
+    qsizetype counted_ = 0;     // its characters
+    std::size_t linesFrom_ = 0;  // its first line in counts_->lines
 };
+
+void Reader::StartCount() {
+    if (!counts_) return;
+    counts_->lines.resize(linesFrom_);
+    counting_ = true;
+    counted_ = 0;
+}
+
+void Reader::Count(QStringView text) {
+    if (!counting_) return;
+    std::vector<LineChars>& lines = counts_->lines;
+    const std::size_t at = lines.size();
+    CountLineChars(text, &lines);
+    // The block's last line so far goes on with the text's first.
+    if (at > linesFrom_) {
+        lines[at - 1].narrow += lines[at].narrow;
+        lines[at - 1].wide += lines[at].wide;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    counted_ += text.size();
+}
+
+void Reader::EndCount() {
+    if (!counts_) return;
+    const QTextBlock block = cursor_.block();
+    const int number = block.blockNumber();
+    std::vector<std::pair<int, int>>& blocks = counts_->blocks;
+    // A picture, or text that went in otherwise, leaves the block to be read.
+    if (!counting_ || number < static_cast<int>(blocks.size()) || block.length() - 1 != counted_) {
+        counts_->lines.resize(linesFrom_);
+        counting_ = false;
+        return;
+    }
+    if (counts_->lines.size() == linesFrom_) counts_->lines.push_back({});  // an empty block: one empty line
+    blocks.resize(static_cast<std::size_t>(number), {0, 0});
+    blocks.emplace_back(block.length(), static_cast<int>(counts_->lines.size() - linesFrom_));
+    linesFrom_ = counts_->lines.size();
+    counting_ = false;
+}
 
 int Reader::CodePageOfFont(int font) const {
     auto it = fonts_.find(font < 0 ? defaultFont_ : font);
@@ -339,6 +467,7 @@ void Reader::LeaveTable() {
     known_ = false;
     table_ = nullptr;
     rowEnded_ = cellEnded_ = false;
+    StartCount();
 }
 
 void Reader::ApplyCellFormat() {
@@ -364,6 +493,8 @@ void Reader::EnterContent() {
         if (lastWasPar_ && cursor_.atBlockStart() && before.isValid() && !cursor_.currentTable() &&
             QTextCursor(before).currentFrame() == cursor_.currentFrame())
             cursor_.deletePreviousChar();
+        // The table's blocks are read by the layout.
+        counting_ = false;
         known_ = false;
         int cols = std::max<int>(1, rowDef_.size());
         QTextTableFormat tf;
@@ -462,6 +593,7 @@ void Reader::FlushText() {
     pending_ = CleanText(pending_);
     if (pending_.isEmpty()) return;
     EnterParagraph();
+    Count(pending_);
     // Runs of one character class each, in that class's format; classes that
     // format alike go in as one run.
     int start = 0;
@@ -489,7 +621,9 @@ void Reader::Paragraph() {
     const QTextCharFormat format = Format();
     SetBlockFormat(block);
     if (known_ ? knownChar_ != format : cursor_.blockCharFormat() != format) cursor_.setBlockCharFormat(format);
+    if (!table_) EndCount();
     cursor_.insertBlock(block, format);
+    if (!table_) StartCount();
     // The new block has these formats: the next line need not ask the document.
     known_ = true;
     knownBlock_ = block;
@@ -520,7 +654,7 @@ void Reader::Text(char c) {
     }
     Dest d = g().dest;
     if (d == Dest::Picture) {
-        if (std::isxdigit(static_cast<unsigned char>(c))) pict_.hex += c;
+        pict_.AddHex(&c, 0, 1);
         return;
     }
     if (d == Dest::FontTable || d == Dest::FontEntry) {
@@ -776,7 +910,7 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
 
 void Reader::EndGroup(const Group& closed) {
     if (closed.dest == Dest::Picture && g().dest != Dest::Picture) {
-        QByteArray data = pict_.bin.isEmpty() ? QByteArray::fromHex(pict_.hex) : pict_.bin;
+        QByteArray data = pict_.bin.isEmpty() ? pict_.TakeBytes() : pict_.bin;
         // The picture stays in its PNG or JPEG bytes; it is decoded where it is drawn.
         const QSize size = pict_.kind == PictState::Png || pict_.kind == PictState::Jpeg ? PictureSize(data) : QSize();
         if (size.isValid()) {
@@ -883,10 +1017,8 @@ void Reader::Run() {
         }
         if (g().dest == Dest::Skip) continue;
         if (g().dest == Dest::Picture && skip_ == 0) {
-            // A picture's digits, taken in one run (what is no digit is left out later).
-            const int start = pos_ - 1;
-            while (pos_ < n && in_[pos_] != '\\' && in_[pos_] != '{' && in_[pos_] != '}') ++pos_;
-            pict_.hex.append(in_.constData() + start, pos_ - start);
+            // A picture's digits, taken in one run.
+            pos_ = static_cast<int>(pict_.AddHex(in_.constData(), pos_ - 1, n));
             continue;
         }
         Text(c);
@@ -894,9 +1026,12 @@ void Reader::Run() {
     Flush();
     LeaveTable();
     // The last paragraph mark closes the last paragraph; it opens no new one.
-    if (lastWasPar_ && cursor_.block().length() == 1 && cursor_.position() > 0 && cursor_.atEnd())
+    if (lastWasPar_ && cursor_.block().length() == 1 && cursor_.position() > 0 && cursor_.atEnd()) {
         cursor_.deletePreviousChar();
-    else cursor_.setBlockFormat(BlockFormat(endPara_ ? *endPara_ : g().para));
+    } else {
+        cursor_.setBlockFormat(BlockFormat(endPara_ ? *endPara_ : g().para));
+        EndCount();
+    }
 }
 
 }  // namespace
@@ -905,12 +1040,12 @@ namespace {
 
 // One edit block keeps the document from rescanning its tables after every
 // insertion; with `undoable` it is also one step to undo.
-void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable) {
+void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* counts = nullptr) {
     QTextDocument* doc = at.document();
     bool undo = doc->isUndoRedoEnabled();
     if (!undoable) doc->setUndoRedoEnabled(false);
     at.beginEditBlock();
-    Reader reader(rtf, at);
+    Reader reader(rtf, at, counts);
     reader.Run();
     at.endEditBlock();
     doc->setUndoRedoEnabled(undo);
@@ -944,7 +1079,12 @@ QByteArray DocumentIn(const QByteArray& rtf) {
 bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
     const QByteArray document = DocumentIn(rtf);
     if (!doc || document.isEmpty()) return false;
-    RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false); });  // a load is no edit to undo
+    // The report layout takes the blocks' lines as counted while the text went
+    // in, instead of reading the whole text again.
+    ReportLayout* layout = ReportLayoutOf(doc);
+    BlockCounts counts;
+    RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false, layout ? &counts : nullptr); });  // a load is no edit to undo
+    if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines));
     return true;
 }
 

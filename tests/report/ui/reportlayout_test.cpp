@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -380,6 +381,58 @@ TEST_F(ReportHeight, TheTextOnTheScreenStaysWhereItIs) {
         EXPECT_LE(y - screenY(position), caret.height() + 1);
         EXPECT_GE(y - screenY(position), 0);
     }
+}
+
+// A report read from RTF is measured from the lines its reader counted while
+// the text went in, not read a second time. The counts are those the layout
+// takes from the blocks themselves (the same RTF pasted into an empty
+// document): the lines and heights reckoned agree block for block, through
+// line breaks, runs of other formats, tables, pictures and characters that
+// start paragraphs of their own.
+TEST_F(ReportHeight, AnRtfReportIsReckonedAsItsBlocksRead) {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const std::string pict = "{\\pict\\pngblip\\picw40\\pich30\\picwgoal600\\pichgoal1200 " + png.toHex().toStdString() + "}";
+    const std::string chinese = kv::platform::Utf8ToGbkLossy(
+        "说明：本构件按受弯构件计算，混凝土强度等级为C30，钢筋采用HRB400，计算结果均满足规范要求。");
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"line breaks and runs in other formats",
+         "\\pard M = 12.5 \\b " + chinese + "\\b0  kN.m " + chinese + "\\line " + chinese + "\\line\\par\\par\\pard " +
+             chinese + " 12.5 " + chinese + "\\par " + chinese},
+        {"a paragraph a table ends", "\\pard " + chinese + " before " + kPlainTable + chinese + "\\par"},
+        {"a table after a paragraph mark", chinese + "\\par " + kIndentedTable + chinese + "\\par " + chinese + "\\par"},
+        {"pictures", "\\pard " + chinese + pict + " after\\par " + pict + "\\par " + chinese + "\\par"},
+        {"characters that make or mark paragraphs",
+         "\\pard a \\u8233?" + chinese + "\\u-10179?\\u-8704? \\u8232?" + chinese + "\\par\\u8233?\\par last"},
+    };
+    for (const auto& c : cases)
+        for (const int width : {120, 600}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(width));
+            const QByteArray rtf = Rtf(c.body);
+            QTextDocument read, pasted;
+            for (QTextDocument* doc : {&read, &pasted}) {
+                UseReportLayout(doc);
+                doc->setDefaultFont(PlainReportFont());
+                doc->setTextWidth(width);
+            }
+            ASSERT_TRUE(ReadRtf(rtf, &read));
+            QTextCursor start(&pasted);
+            ASSERT_TRUE(InsertRtf(rtf, start));
+            ASSERT_EQ(read.toRawText(), pasted.toRawText());
+            ASSERT_EQ(read.blockCount(), pasted.blockCount());
+            const ReportLayout* counted = ReportLayoutOf(&read);
+            const ReportLayout* readItself = ReportLayoutOf(&pasted);
+            EXPECT_EQ(counted->documentSize().height(), readItself->documentSize().height());
+            for (int n = 1; n <= read.blockCount(); ++n)
+                ASSERT_EQ(counted->LinesBefore(n), readItself->LinesBefore(n)) << "above block " << n;
+        }
 }
 
 }  // namespace

@@ -675,6 +675,35 @@ QString RunTool(const QString& program, const QStringList& arguments) {
 
 // A picture read from a report is written back as the very bytes it came in:
 // nothing is decoded, and a JPEG stays a JPEG.
+// A picture's hex digits are read in whatever form a writer leaves them:
+// either case, broken into lines, with stray characters between them, or cut
+// by a control word in the middle of a byte.
+TEST_F(RtfIo, PictureDigitsReadInEveryFormAWriterLeavesThem) {
+    const QByteArray png = QByteArray::fromStdString(PngOf(30, 20, QColor(200, 30, 30)));
+    const QByteArray hex = png.toHex();
+    QByteArray lines;
+    for (qsizetype k = 0; k < hex.size(); k += 64) lines += hex.mid(k, 64).toUpper() + "\r\n";
+    QByteArray stray = hex;
+    stray.insert(7, " ").insert(20, "\n").insert(33, "z");
+    const struct {
+        const char* what;
+        QByteArray digits;
+    } cases[] = {
+        {"one run", hex},
+        {"upper case lines", lines},
+        {"stray characters", stray},
+        {"cut in a byte by a control word", hex.left(9) + "\\picscalex100 " + hex.mid(9)},
+        {"cut by a group", hex.left(101) + "{\\*\\blipuid 0123}" + hex.mid(101)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf("{\\rtf1 {\\pict\\pngblip\\picwgoal600\\pichgoal400 " + c.digits + "}x}", &doc));
+        ASSERT_EQ(ImageCount(doc), 1);
+        EXPECT_TRUE(QByteArray(WriteRtf(doc)).replace("\n", "").contains(hex));
+    }
+}
+
 TEST_F(RtfIo, PicturesAreWrittenBackAsTheBytesTheyCameIn) {
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(QColor(200, 30, 30));
