@@ -161,11 +161,24 @@ TEST_F(ReportFlow, APictureIsDrawnFromTheBytesTheReportHolds) {
     const QString name = at.charFormat().toImageFormat().name();
     EXPECT_EQ(report->document()->resource(QTextDocument::ImageResource, QUrl(name)).toByteArray(), png);
 
-    const QImage shown = report->viewport()->grab().toImage();
-    int redPixels = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) redPixels += shown.pixelColor(x, y) == QColor(Qt::red);
+    auto redShown = [&] {
+        const QImage shown = report->viewport()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) red += shown.pixelColor(x, y) == QColor(Qt::red);
+        return red;
+    };
+    const int redPixels = redShown();
     EXPECT_GT(redPixels, 70 * 50) << "drawn at 80 x 60 pixels";
+
+    // Web text pasted after it, which the text view's own layout draws: the picture stays.
+    auto* data = new QMimeData;
+    data->setHtml("<ul><li>pasted</li></ul>");
+    QApplication::clipboard()->setMimeData(data);
+    report->moveCursor(QTextCursor::End);
+    report->paste();
+    report->moveCursor(QTextCursor::Start);
+    EXPECT_EQ(redShown(), redPixels);
 }
 
 // A copy holds the selection as it was, its picture's bytes included, after
