@@ -67,6 +67,17 @@ int CountImages(QTextDocument* doc) {
     return images;
 }
 
+// A picture of one colour as PNG bytes.
+QByteArray Png(QColor colour, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 class ReportFlow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -146,12 +157,8 @@ TEST_F(ReportFlow, ATextReportWithADrawingBlockShowsTheDrawingAsAPicture) {
 // A report's picture stays in the file's compressed bytes and is decoded where
 // it is drawn.
 TEST_F(ReportFlow, APictureIsDrawnFromTheBytesTheReportHolds) {
-    QImage red(40, 30, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    const QByteArray png = Png(Qt::red, 40, 30);
+    ASSERT_FALSE(png.isEmpty());
     dir.Write("p.RTF", "{\\rtf1 {\\pict\\pngblip\\picwgoal1200\\pichgoal900 " + png.toHex().toStdString() + "}}");
     report->resize(300, 200);
     report->ReadFile(dir / "p.RTF");
@@ -184,12 +191,8 @@ TEST_F(ReportFlow, APictureIsDrawnFromTheBytesTheReportHolds) {
 // A copy holds the selection as it was, its picture's bytes included, after
 // the report has gone on to another file.
 TEST_F(ReportFlow, ACopyKeepsItsPictureAfterTheReportChanges) {
-    QImage blue(20, 10, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(blue.save(&buffer, "PNG"));
+    const QByteArray png = Png(Qt::blue, 20, 10);
+    ASSERT_FALSE(png.isEmpty());
     dir.Write("p.RTF", "{\\rtf1 before {\\pict\\pngblip\\picwgoal300\\pichgoal150 " + png.toHex().toStdString() + "} after}");
     report->ReadFile(dir / "p.RTF");
     QTextCursor part(report->document());
@@ -467,12 +470,8 @@ TEST_F(ReportFlow, PastedWebTextIsShownAsATextViewShowsIt) {
 // at once: also one read after web text was pasted, or after the view was
 // emptied of it.
 TEST_F(ReportFlow, AReportReadAfterPastedWebTextIsLaidOutAsAReport) {
-    QImage red(4, 3, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    const QByteArray png = Png(Qt::red, 4, 3);
+    ASSERT_FALSE(png.isEmpty());
     // What reports hold: GBK text in sizes, colours, bold, scripts, indents and
     // spacing, centred lines, a picture, an indented table with borders, a
     // shaded cell and aligned text.
