@@ -264,7 +264,28 @@ std::pair<int, int> CBbView_KV::CaretLeftOutOfTheLoad() {
     const QTextCursor caret = textCursor();
     setTextCursor(QTextCursor());
     kv::report::ui::ForgetDrawnPictures(document());
+    // A report goes in through the report layout, which learns its blocks as they come.
+    UseLayout(true);
     return {caret.anchor(), caret.position()};
+}
+
+void CBbView_KV::UseLayout(bool own) {
+    QTextDocument* doc = document();
+    if (own == (kv::report::ui::ReportLayoutOf(doc) != nullptr)) return;
+    // The pictures' handler, with what it has drawn, goes on to the new layout.
+    auto* pictures = dynamic_cast<QObject*>(doc->documentLayout()->handlerForObject(QTextFormat::ImageObject));
+    if (own) {
+        kv::report::ui::UseReportLayout(doc);
+        kv::report::ui::KeepTextInPlace(this);
+    } else {
+        // A document without a layout makes the text view's own when one is asked for.
+        doc->setDocumentLayout(nullptr);
+    }
+    if (pictures) doc->documentLayout()->registerHandler(QTextFormat::ImageObject, pictures);
+}
+
+void CBbView_KV::FitLayout() {
+    UseLayout(kv::report::ui::ReportLayoutDraws(document()));
 }
 
 void CBbView_KV::CaretPutBack(std::pair<int, int> caret) {
@@ -273,10 +294,12 @@ void CBbView_KV::CaretPutBack(std::pair<int, int> caret) {
     QTextCursor back(document());
     back.setPosition(std::clamp(caret.first, 0, last));
     back.setPosition(std::clamp(caret.second, 0, last), QTextCursor::KeepAnchor);
+    FitLayout();
     setTextCursor(back);
 }
 
 void CBbView_KV::ShownFromTheTop() {
+    FitLayout();
     m_atEnd = false;
     QTextCursor top(document());
     setTextCursor(top);
@@ -285,6 +308,7 @@ void CBbView_KV::ShownFromTheTop() {
 
 void CBbView_KV::ClearText() {
     clear();
+    FitLayout();
     m_linesInBlocks = false;
     MarkUnmodified();
 }
@@ -298,6 +322,7 @@ void CBbView_KV::MarkUnmodified() {
 
 void CBbView_KV::ShowMissingReport(const std::string& why) {
     clear();
+    FitLayout();
     m_linesInBlocks = false;
     QTextCursor(document()).insertText(QString::fromStdString(why));
     if (m_document) m_document->SetPathName(QString());
@@ -603,12 +628,17 @@ void CBbView_KV::insertFromMimeData(const QMimeData* source) {
     if (HasRtf(source)) {
         QTextCursor cursor = textCursor();
         if (kv::report::ui::InsertMimeData(source, cursor)) {
+            FitLayout();
             setTextCursor(cursor);
             ensureCursorVisible();
             return;
         }
     }
     QTextEdit::insertFromMimeData(source);
+    // Rich text from another program may hold what only the text view's own
+    // layout draws (lists, rules, tables sized by their text...).
+    FitLayout();
+    ensureCursorVisible();
 }
 
 void CBbView_KV::contextMenuEvent(QContextMenuEvent* event) {

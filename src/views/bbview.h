@@ -106,6 +106,11 @@ private:
     void CaretPutBack(std::pair<int, int> caret);
     // After a load: the caret and the view at the start.
     void ShownFromTheTop();
+    // The report layout (`own`) or the text view's own, which draws all rich
+    // text can hold; FitLayout takes the report layout when it draws all the
+    // document holds.
+    void UseLayout(bool own);
+    void FitLayout();
 
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;

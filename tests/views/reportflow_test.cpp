@@ -12,6 +12,7 @@
 #include "report/rtf.h"
 #include "report/script.h"
 #include "report/ui/reportfile.h"
+#include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/scriptrunner.h"
 #include "support/message_recorder.h"
@@ -46,6 +47,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextLayout>
 #include <QScrollBar>
@@ -63,6 +65,17 @@ int CountImages(QTextDocument* doc) {
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat()) ++images;
     return images;
+}
+
+// A picture of one colour as PNG bytes.
+QByteArray Png(QColor colour, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 class ReportFlow : public ::testing::Test {
@@ -144,12 +157,8 @@ TEST_F(ReportFlow, ATextReportWithADrawingBlockShowsTheDrawingAsAPicture) {
 // A report's picture stays in the file's compressed bytes and is decoded where
 // it is drawn.
 TEST_F(ReportFlow, APictureIsDrawnFromTheBytesTheReportHolds) {
-    QImage red(40, 30, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    const QByteArray png = Png(Qt::red, 40, 30);
+    ASSERT_FALSE(png.isEmpty());
     dir.Write("p.RTF", "{\\rtf1 {\\pict\\pngblip\\picwgoal1200\\pichgoal900 " + png.toHex().toStdString() + "}}");
     report->resize(300, 200);
     report->ReadFile(dir / "p.RTF");
@@ -159,22 +168,31 @@ TEST_F(ReportFlow, APictureIsDrawnFromTheBytesTheReportHolds) {
     const QString name = at.charFormat().toImageFormat().name();
     EXPECT_EQ(report->document()->resource(QTextDocument::ImageResource, QUrl(name)).toByteArray(), png);
 
-    const QImage shown = report->viewport()->grab().toImage();
-    int redPixels = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) redPixels += shown.pixelColor(x, y) == QColor(Qt::red);
+    auto redShown = [&] {
+        const QImage shown = report->viewport()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) red += shown.pixelColor(x, y) == QColor(Qt::red);
+        return red;
+    };
+    const int redPixels = redShown();
     EXPECT_GT(redPixels, 70 * 50) << "drawn at 80 x 60 pixels";
+
+    // Web text pasted after it, which the text view's own layout draws: the picture stays.
+    auto* data = new QMimeData;
+    data->setHtml("<ul><li>pasted</li></ul>");
+    QApplication::clipboard()->setMimeData(data);
+    report->moveCursor(QTextCursor::End);
+    report->paste();
+    report->moveCursor(QTextCursor::Start);
+    EXPECT_EQ(redShown(), redPixels);
 }
 
 // A copy holds the selection as it was, its picture's bytes included, after
 // the report has gone on to another file.
 TEST_F(ReportFlow, ACopyKeepsItsPictureAfterTheReportChanges) {
-    QImage blue(20, 10, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(blue.save(&buffer, "PNG"));
+    const QByteArray png = Png(Qt::blue, 20, 10);
+    ASSERT_FALSE(png.isEmpty());
     dir.Write("p.RTF", "{\\rtf1 before {\\pict\\pngblip\\picwgoal300\\pichgoal150 " + png.toHex().toStdString() + "} after}");
     report->ReadFile(dir / "p.RTF");
     QTextCursor part(report->document());
@@ -385,6 +403,114 @@ TEST_F(ReportFlow, PastedRichTextFromAWordProcessorKeepsItsColours) {
 
     report->PasteSpecial();  // the plain text only
     EXPECT_EQ(report->toPlainText(), "red plain");
+}
+
+// Rich text pasted from a web page comes in through Qt's HTML reader: its
+// lists, rules and tables (widths from their contents, cell spacing, tables in
+// tables, merged cells, a table's own background and alignment) are shown as a
+// plain text view shows them, and so is the rest of the report with them.
+TEST_F(ReportFlow, PastedWebTextIsShownAsATextViewShowsIt) {
+    struct Case {
+        const char* what;
+        const char* html;
+        bool report = false;  // laid out as reports are: any size at once
+    };
+    const Case cases[] = {
+        {"paragraphs",
+         "<h2>heading</h2><p style='margin-left:40px; text-indent:-20px'>two <b>bold</b> <a href='x'>link</a></p>"
+         "<p style='-qt-block-indent:1; background-color:#ccffcc'>shaded <span style='color:#ff0000'>red</span></p>"
+         "<p dir=rtl align=right>&#1513;&#1500;&#1493;&#1501; 12.5</p><p align=center>centred</p>",
+         true},
+        {"a list", "<ul><li>one</li><li>two</li></ul><p>after</p>"},
+        {"a horizontal rule", "<p>above</p><hr><p>below</p>"},
+        {"a table sized by its contents", "<p>a</p><table border=1><tr><td>M</td><td>12.50 kN.m</td></tr></table><p>b</p>"},
+        {"a table with a background, centred",
+         "<p>a</p><table border=1 bgcolor=#ffcc00 align=center><tr><td>c</td><td>d</td></tr></table><p>b</p>"},
+        {"merged cells",
+         "<table border=1><tr><td colspan=2>wide</td></tr><tr><td rowspan=2>tall<br>x<br>y</td><td>r1</td></tr>"
+         "<tr><td>r2</td></tr></table>"},
+        {"a table in a table",
+         "<table border=1><tr><td>out<table border=1><tr><td>in</td><td>in 2</td></tr></table></td><td>o2</td></tr></table>"},
+    };
+    report->resize(520, 260);
+    report->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextEdit plain;
+        plain.document()->setDefaultFont(report->document()->defaultFont());
+        plain.resize(report->size());
+        plain.show();
+        for (QTextEdit* view : {static_cast<QTextEdit*>(report.get()), &plain}) {
+            view->clear();
+            auto* data = new QMimeData;
+            data->setHtml(QString::fromUtf8(c.html));
+            QApplication::clipboard()->setMimeData(data);
+            view->paste();
+            view->setTextCursor(QTextCursor(view->document()));
+            view->setCursorWidth(0);  // the caret blinks in the view that has the focus
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(report->toPlainText(), plain.toPlainText());
+        if (c.report) {
+            EXPECT_NE(kv::report::ui::ReportLayoutOf(report->document()), nullptr);
+        }
+        EXPECT_DOUBLE_EQ(report->document()->documentLayout()->documentSize().height(),
+                         plain.document()->documentLayout()->documentSize().height());
+        const QImage shown = report->viewport()->grab().toImage(), expected = plain.viewport()->grab().toImage();
+        EXPECT_TRUE(shown == expected);
+        if (shown != expected && qEnvironmentVariableIsSet("KV_TEST_IMAGES")) {
+            const QString stem = qEnvironmentVariable("KV_TEST_IMAGES") + "/" + QString(c.what).replace(' ', '_');
+            shown.save(stem + "_view.png");
+            expected.save(stem + "_qt.png");
+        }
+    }
+}
+
+// Reports themselves are laid out by the report layout, which shows any size
+// at once: also one read after web text was pasted, or after the view was
+// emptied of it.
+TEST_F(ReportFlow, AReportReadAfterPastedWebTextIsLaidOutAsAReport) {
+    const QByteArray png = Png(Qt::red, 4, 3);
+    ASSERT_FALSE(png.isEmpty());
+    // What reports hold: GBK text in sizes, colours, bold, scripts, indents and
+    // spacing, centred lines, a picture, an indented table with borders, a
+    // shaded cell and aligned text.
+    const std::string borders = "\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 "
+                                "\\clbrdrr\\brdrs\\brdrw10 ";
+    dir.Write("r.rtf",
+              "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+              "{\\colortbl;\\red255\\green0\\blue0;\\red192\\green192\\blue192;}\\f0\\fs20 "
+              "\\pard\\qc\\fs32\\b \\'bc\\'c6\\'cb\\'e3\\b0\\fs20\\par"
+              "\\pard\\li400\\fi-200\\sb120\\sa120 M{\\sub x} = 12.5 {\\cf1 kN.m}{\\super 2}\\par"
+              "{\\pict\\pngblip\\picwgoal120\\pichgoal90 " + png.toHex().toStdString() + "}\\par"
+              "\\trowd\\trgaph55\\trleft600" + borders + "\\cellx2400" + borders + "\\clcbpat2\\cellx4000"
+              "\\pard\\intbl\\ql a\\cell\\pard\\intbl\\qr b\\cell\\row\\pard last\\par}");
+    dir.Write("r.txt", "first\r\nlast");
+    // The same report as the report view saves it.
+    ASSERT_TRUE(report->ReadFile(dir / "r.rtf"));
+    ASSERT_EQ(report->document()->rootFrame()->childFrames().size(), 1);
+    ASSERT_EQ(CountImages(report->document()), 1);
+    ASSERT_TRUE(report->SaveAs(dir / "saved.rtf"));
+    const std::function<void()> roads[] = {
+        [&] { ASSERT_TRUE(report->ReadFile(dir / "r.rtf")); },
+        [&] { ASSERT_TRUE(report->ReadFile(dir / "saved.rtf")); },
+        [&] { ASSERT_TRUE(report->ReadFile(dir / "r.txt")); },
+        [&] { ASSERT_TRUE(report->ReadTextReport(dir / "r.txt")); },
+        [&] { report->ShowRtf("{\\rtf1 shown\\par}"); },
+        [&] { report->ClearText(); },
+    };
+    for (std::size_t road = 0; road < std::size(roads); ++road) {
+        SCOPED_TRACE(road);
+        report->ClearText();
+        auto* data = new QMimeData;
+        data->setHtml("<ul><li>pasted</li></ul>");
+        QApplication::clipboard()->setMimeData(data);
+        report->paste();
+        ASSERT_EQ(kv::report::ui::ReportLayoutOf(report->document()), nullptr) << "a list is left to the text view's layout";
+        roads[road]();
+        EXPECT_NE(kv::report::ui::ReportLayoutOf(report->document()), nullptr);
+        EXPECT_FALSE(report->toPlainText().contains("pasted"));
+    }
 }
 
 TEST_F(ReportFlow, CopiedTextGoesOutAsRtfWithItsPictures) {

@@ -198,6 +198,10 @@ void UseReportLayout(QTextDocument* doc);
 // on the screen while blocks above it are laid out: a click, a key or a scroll
 // never moves it by itself.
 void KeepTextInPlace(QTextEdit* edit);
+// Whether a ReportLayout draws all the document holds as the text view's own
+// layout does: paragraphs, pictures and flat tables with the formats reports
+// have. Rich text from elsewhere (lists, rules, nested tables...) may hold more.
+bool ReportLayoutDraws(const QTextDocument* doc);
 // The document's ReportLayout; nullptr when it has another.
 ReportLayout* ReportLayoutOf(const QTextDocument* doc);
 

@@ -184,6 +184,8 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Pair docs(Rtf(c.body), c.width);
+        // A report stays with the report layout in the view.
+        EXPECT_TRUE(ReportLayoutDraws(&docs.kv));
         // Laid out whole by drawing it once; then the same places.
         const QSize size(static_cast<int>(c.width), 240);
         Render(docs.kv, size, {}, -1);
