@@ -50,8 +50,8 @@ void WriteConditions(const CLiangData& d, std::FILE* fp) {
 kv::check::DataCheck liang_check(const CLiangData& d) {
     using namespace kv::beams;
     kv::check::DataCheck check;
-    // A kind outside the list is told by the design itself ("截面型式有错!").
-    check.In(kLiangB, d.B).In(kLiangH, d.H);
+    // A kind outside the list has no design: the run would save a report of empty steel.
+    check.In(kLiangKind, d.Kind).In(kLiangB, d.B).In(kLiangH, d.H);
     check.In(kLiangBf, d.Bf).In(kLiangHf, d.Hf).In(kLiangBf1, d.Bf1).In(kLiangHf1, d.Hf1);
     // The flanges a T or I section has are there.
     if (d.Kind == 3) check.Positive("bf(mm)", d.Bf).Positive("hf(mm)", d.Hf);

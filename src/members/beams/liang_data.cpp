@@ -25,9 +25,11 @@ constexpr const char* kLine3 = "%f,%f,%d,%d,%d\n";
 bool ReadFields(std::FILE* fp, LIANG_FIELDS& f) {
     namespace r = kv::beams;
     DataLines lines(fp, kLineBytes);
-    bool ok = lines.Read({nullptr, &r::kLiangB, &r::kLiangH, &r::kLiangBf, &r::kLiangHf, &r::kLiangBf1,
+    bool ok = lines.Read({&r::kLiangKind, &r::kLiangB, &r::kLiangH, &r::kLiangBf, &r::kLiangHf, &r::kLiangBf1,
                           &r::kLiangHf1, &r::kConGrade, &r::kLiangCover},
                          kLine1, &f.Kind, &f.B, &f.H, &f.Bf, &f.Hf, &f.Bf1, &f.Hf1, &f.ConGrade, &f.Cover);
+    // A kind outside the list has no design.
+    if (f.Kind < 1 || f.Kind > 3) ok &= lines.Refuse(r::kLiangKind, f.Kind);
     ok &= lines.Read({nullptr, nullptr, &r::kLiangSpacing, &r::kLiangMode, &r::kLiangM, &r::kLiangV, &r::kLiangT,
                       nullptr, &r::kLiangZeta},
                      kLine2, &f.BarGrade, &f.StirrupGrade, &f.StirrupSpacing, &f.Mode, &f.M, &f.V, &f.T, &f.Reserved,

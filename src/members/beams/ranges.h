@@ -193,6 +193,8 @@ inline constexpr FieldRange kLiangHf1{"hf'(mm)", "mm", 0, kLargestSection, false
 // A factor on the concrete's shear strength: above 0, and no code raises it past 1.5.
 inline constexpr FieldRange kLiangShearAdjust{"砼抗剪强度调整系数", "", kLeastFactor, 1.5};
 inline constexpr FieldRange kLiangSpacing{"箍筋间距(mm)", "mm", 0, kWidestSpacing, true, true};
+// The section kinds (矩形, T形, 工字形) a beam file may name.
+inline constexpr FieldRange kLiangKind{"截面型式", "", 1, 3, false, true};
 inline constexpr FieldRange kLiangMode{"配筋方式", "", 1, 2, false, true};
 inline constexpr FieldRange kLiangReportLevel{"报表级别", "", 0, 2, false, true};
 

@@ -9,6 +9,8 @@
 #include "views/dialogs/shellservices.h"
 
 #include <cerrno>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QToolTip>
@@ -25,10 +27,23 @@ void CModuleDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+// 返回 (some dialogs space it out) leaves the dialog whatever its fields hold.
+bool IsReturnButton(const QWidget* widget) {
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return button && button->text().simplified().remove(QLatin1Char(' ')) == QStringLiteral("返回");
+}
+
+}  // namespace
+
 bool CModuleDlg::LeftForAnotherField(const QEvent* event) {
     if (event->type() != QEvent::FocusOut) return false;
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    // A press on 返回 takes the focus before it is a click: a box about the
+    // field left would take the press, and the dialog would never be left.
+    return !IsReturnButton(QApplication::focusWidget());
 }
 
 void CModuleDlg::ShowToolTipNow(QWidget* widget) {

@@ -201,7 +201,9 @@ TEST(BeamSection, ReportLevelsAndSectionKinds) {
     for (const auto& l : errors.lines) told += l.text == "截面型式有错!";
     EXPECT_EQ(told, 2);
     EXPECT_FALSE(Has(text, "翼缘"));
-    EXPECT_TRUE(Has(text, "抗弯受拉筋"));  // the design itself runs
+    // A kind outside the list has no design: no steel is reported under it.
+    EXPECT_TRUE(errors.Has("截面型式 7 不能超过 3"));
+    EXPECT_FALSE(Has(text, "抗弯受拉筋")) << text;
 }
 
 // A section the calculation refuses: nothing in "Message.Box", 0, and one data
@@ -247,6 +249,9 @@ TEST(BeamSection, CalculationRefusesWhatNoBeamCanHave) {
         {"grade 10", [](CLiangData& d) { d.ConGrade = 10; }, "砼强度等级 10 不能小于 15"},
         {"T section", [](CLiangData& d) { d.Kind = 2; }, "截面型式 T形截面  不能计算"},
         {"I section", [](CLiangData& d) { d.Kind = 3; }, "截面型式 工字形截面  不能计算"},
+        // A kind outside the list once ran and saved a report of empty steel.
+        {"kind 9", [](CLiangData& d) { d.Kind = 9; }, "截面型式 9 不能超过 3"},
+        {"kind 0", [](CLiangData& d) { d.Kind = 0; }, "截面型式 0 不能小于 1"},
     };
     ExpectCalculationRefuses(cases, liang_calculate, dir);
     // Just below half h, C80: designed.

@@ -273,6 +273,7 @@ TEST(SectionData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
          "\n第2行 弯矩 \"5O\" 不是一个数\n第3行缺少 第3项 起的 3 项数据"},
         {"values.BEM", Edited(Edited(beam, "3,1,200", "3,1,-200"), "6,0.8", "inf,0.8"),
          "\n第2行 箍筋间距 -200 mm 必须大于 0 mm\n第3行 梁跨度 inf 不是一个数"},
+        {"kind.BEM", Edited(beam, "\n1,200,500", "\n9,200,500"), "\n第1行 截面型式 9 不能超过 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

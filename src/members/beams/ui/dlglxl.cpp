@@ -705,6 +705,8 @@ void CDlgLxl::OnOK() {
 }
 
 void CDlgLxl::reject() {
+    // Esc leaves an item stored out of range, or a slip, as 返回 does.
+    if (LeftOutOfRange(StoredRefused(), [this] { return ControlsToData() == 1 ? 1 : 0; }, m_pData, &m_opened)) return;
     m_nCopying = 0;
     if (CheckDataSaved(m_pData, &m_opened)) {
         done(QDialog::Rejected);

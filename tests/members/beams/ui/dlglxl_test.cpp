@@ -8,6 +8,7 @@
 #include "codes/guifan.h"
 #include "members/beams/lxl_data.h"
 #include "support/edition_guard.h"
+#include "support/dialog_steps.h"
 #include "support/item_files.h"
 #include "views/dialogs/checkdatasaved.h"
 
@@ -512,6 +513,33 @@ TEST_F(LxlDialog, ARefusedLoadIsNamedByItsPlaceAndShown) {
     });
     EXPECT_EQ(Shown().size(), seen + 2);
     EXPECT_FLOAT_EQ(data.Spans[1].Loads[1].Q1, 40.0f);
+}
+
+// An item stored with a load out of range opens on that load; 返回 and Esc then
+// leave it as it was, with no question about saving what the user never typed.
+TEST_F(LxlDialog, AnItemStoredWithALoadOutOfRangeIsLeftByReturnAndEscapeWithoutAQuestion) {
+    SetProjectModeQuery([] { return true; });
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "返回");
+        data = CLxlData();
+        ThreeSpans();
+        data.Spans[1].Loads[1].Q1 = 1e30f;
+        data.SetFileName("&KV_0001");
+        ASSERT_EQ(data.SaveData((dir / "&KV_0001.dat").c_str()), 1);
+        const auto before = kv::test::ReadBytes(dir / "&KV_0001.dat");
+        const std::size_t seen = Shown().size();
+        bool closed = false;
+        const int result = Run([&](CDlgLxl& dlg) {
+            EXPECT_EQ(Field(dlg, 1358), "2");
+            escape ? kv::test::PressKey(dlg, Qt::Key_Escape) : Click(dlg, 1);
+            closed = !dlg.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, QDialog::Rejected);
+        ASSERT_EQ(Shown().size(), seen + 1) << Shown().back();
+        EXPECT_EQ(Shown().back(), "第2跨2号荷载的 P 1e+30 kN 不能超过 100000000 kN");
+        EXPECT_EQ(kv::test::ReadBytes(dir / "&KV_0001.dat"), before);
+    }
 }
 
 }  // namespace

@@ -29,7 +29,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -365,6 +368,34 @@ TEST_F(SlabDialog, AnItemStoredOutOfRangeIsLeftByReturnAndEscapeWithoutSaving) {
         EXPECT_EQ(messages->shown().size(), seen + 1) << "only the opening's own naming of the field";
         EXPECT_EQ(data.Thickness, 99999);
         EXPECT_FLOAT_EQ(data.Length, 6.0f);
+    }
+}
+
+// A press of the mouse on 返回 moves the cursor out of the field first: a
+// value out of range there, typed or stored, is left behind as by Esc, not
+// refused in a box that would take the press and keep the dialog open.
+TEST_F(SlabDialog, AClickOnReturnFromAFieldOutOfRangeLeavesWithoutAWord) {
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored 99999" : "typed 99999");
+        data = BAN_JS_STRUCT{0};
+        if (stored) data.Thickness = 99999;
+        std::size_t opened = 0;
+        bool closed = false;
+        const int result = Run([&](CDlgBan& dlg) {
+            opened = messages->shown().size();
+            dlg.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+            auto* thickness = ById<QLineEdit>(dlg, 1103);
+            thickness->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), thickness);
+            if (!stored) thickness->setText("99999");
+            QTest::mouseClick(ById<QPushButton>(dlg, 1), Qt::LeftButton);
+            closed = !dlg.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(messages->shown().size(), opened) << messages->shown().back().text;
+        EXPECT_EQ(data.Thickness, stored ? 99999 : 300);
     }
 }
 
