@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QVariant>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -139,10 +140,18 @@ namespace {
 // The text a field shows its record's value with.
 template <class T>
 QString Shown(T value) {
-    if constexpr (std::is_same_v<T, int>)
+    if constexpr (std::is_same_v<T, int>) {
         return QString::number(value);
-    else
+    } else {
+        // No field takes a number this large: one stored out of range is shown
+        // in its short form ("1e+30"), as its refusal names it.
+        if (std::isfinite(value) && std::fabs(value) >= 1e15) {
+            char text[64];
+            const auto result = std::to_chars(text, text + sizeof text, value);
+            return QString::fromLatin1(text, static_cast<int>(result.ptr - text));
+        }
         return QString::fromStdString(kv::check::FormatNumber(value));
+    }
 }
 
 template <class T>

@@ -128,6 +128,7 @@ TEST_F(Ddx, AStoredValueRefusedAsShownIsNamedInItsShortForm) {
         QLineEdit edit;
         float value = c.stored;
         kv::ddx::Float(&edit, value, false, kThickness);
+        if (!c.typed) EXPECT_LE(edit.text().size(), 7) << "shown as the box names it: " << edit.text().toStdString();
         if (c.typed) edit.setText(QString::fromUtf8(c.typed));
         const std::size_t before = messages->shown().size();
         EXPECT_FALSE(kv::ddx::Float(&edit, value, true, kThickness)) << c.refusal;
