@@ -10,6 +10,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::report::ui {
@@ -32,6 +33,28 @@ QImage Decode(const QVariant& resource, const QSize& size) {
     QImageReader reader(&buffer);
     if (size.isValid()) reader.setScaledSize(size);
     return reader.read();
+}
+
+// The size of the picture's own pixels; invalid when unknown.
+QSize OwnSize(const QVariant& resource) {
+    if (resource.userType() == QMetaType::QImage) return resource.value<QImage>().size();
+    if (resource.userType() == QMetaType::QPixmap) return resource.value<QPixmap>().size();
+    QByteArray bytes = resource.toByteArray();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
+// `pixmap` over `rect` (`pixels` on the device), smoothly where it is stretched.
+void Draw(QPainter* painter, const QRectF& rect, const QPixmap& pixmap, QSize pixels) {
+    if (pixmap.width() >= pixels.width() && pixmap.height() >= pixels.height()) {
+        painter->drawPixmap(rect, pixmap, pixmap.rect());
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawPixmap(rect, pixmap, pixmap.rect());
+    painter->restore();
 }
 
 }  // namespace
@@ -70,17 +93,23 @@ void ReportPictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTe
                                       const QTextFormat& format) {
     const QString name = format.toImageFormat().name();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QSize pixels(std::max(1, static_cast<int>(std::ceil(rect.width() * ratio))),
-                       std::max(1, static_cast<int>(std::ceil(rect.height() * ratio))));
+    // A side of a picture shown beyond reason still counts in an int.
+    const auto side = [ratio](qreal length) { return static_cast<int>(std::clamp(std::ceil(length * ratio), 1.0, 1e9)); };
+    const QSize pixels(side(rect.width()), side(rect.height()));
     const QString key = QString("%1|%2x%3").arg(name).arg(pixels.width()).arg(pixels.height());
     if (QPixmap* drawn = m_drawn.object(key)) {
-        painter->drawPixmap(rect, *drawn, drawn->rect());
+        Draw(painter, rect, *drawn, pixels);
         return;
     }
-    QImage image = Decode(doc->resource(QTextDocument::ImageResource, QUrl(name)), pixels);
+    const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(name));
+    // Made smaller, smoothly, once; shown larger, the painter stretches the
+    // picture's own pixels: enlarged ones could take more memory than there is.
+    const QSize own = OwnSize(resource);
+    const bool larger = own.isValid() && (pixels.width() > own.width() || pixels.height() > own.height());
+    QImage image = Decode(resource, larger ? QSize() : pixels);
     if (image.isNull()) return;
     auto* pixmap = new QPixmap(QPixmap::fromImage(std::move(image)));
-    painter->drawPixmap(rect, *pixmap, pixmap->rect());
+    Draw(painter, rect, *pixmap, pixels);
     const qint64 kilobytes = static_cast<qint64>(pixmap->width()) * pixmap->height() * pixmap->depth() / 8 / 1024;
     m_drawn.insert(key, pixmap, static_cast<int>(std::max<qint64>(1, kilobytes)));
 }

@@ -470,6 +470,33 @@ TEST_F(RtfIo, BrokenOrOversizedPicturesAreKeptAndNeverCrash) {
     }
 }
 
+// A picture shown larger than its pixels is drawn from them, stretched, however
+// large it is shown: enlarged pixels of that size would not fit in memory.
+TEST_F(RtfIo, APictureShownFarLargerThanItsPixelsIsDrawn) {
+    const QByteArray png = QByteArray::fromStdString(PngOf(4, 3, Qt::red));
+    const struct {
+        const char* what;
+        QByteArray words;
+    } cases[] = {
+        {"twice its size", "\\picwgoal120\\pichgoal90"},
+        {"a hundred thousand times as tall", "\\picwgoal6000\\pichgoal45\\picscaley10000000"},
+        {"far wider and taller", "\\picscalex10000000\\picscaley10000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf("{\\rtf1 {\\pict\\pngblip" + c.words + " " + png.toHex() + "}}", &doc));
+        DrawPicturesOnDemand(&doc);
+        doc.setTextWidth(600);
+        QImage page(600, 400, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        doc.drawContents(&painter, QRectF(0, 0, 600, 400));
+        painter.end();
+        EXPECT_EQ(page.pixelColor(6, 6), QColor(Qt::red));
+    }
+}
+
 // Reports as this program writes them, joined into one book: each keeps its
 // text's fonts and colours when the book is read back.
 TEST_F(RtfIo, JoinedReportsKeepTheirFontsAndColours) {
