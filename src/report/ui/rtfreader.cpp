@@ -12,7 +12,9 @@
 #include <QUrl>
 #include <QVector>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -922,8 +924,17 @@ void Reader::EndGroup(const Group& closed) {
             f.setName(name);
             qreal w = pict_.wGoal > 0 ? Px(pict_.wGoal) : size.width();
             qreal h = pict_.hGoal > 0 ? Px(pict_.hGoal) : size.height();
-            f.setWidth(w * pict_.scaleX / 100.0);
-            f.setHeight(h * pict_.scaleY / 100.0);
+            w *= pict_.scaleX / 100.0;
+            h *= pict_.scaleY / 100.0;
+            // No page is larger: laid out at millions of pixels, a picture
+            // took seconds. Its proportions stay.
+            constexpr qreal kLargestSide = 100000;
+            if (const qreal side = std::max(std::abs(w), std::abs(h)); side > kLargestSide) {
+                w *= kLargestSide / side;
+                h *= kLargestSide / side;
+            }
+            f.setWidth(w);
+            f.setHeight(h);
             EnterParagraph();
             cursor_.insertImage(f);
             known_ = false;

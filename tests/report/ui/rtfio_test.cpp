@@ -497,6 +497,33 @@ TEST_F(RtfIo, APictureShownFarLargerThanItsPixelsIsDrawn) {
     }
 }
 
+// A picture asking for a size beyond any page is shown within one, in its
+// proportions: laid out at millions of pixels, a text view's layout took
+// seconds for it.
+TEST_F(RtfIo, APictureAskingForASizeBeyondAnyPageIsShownWithinOne) {
+    const QByteArray png = QByteArray::fromStdString(PngOf(4, 3, Qt::red));
+    const struct {
+        const char* what;
+        QByteArray words;
+        double width, height;
+    } cases[] = {
+        {"as large as asked", "\\picwgoal1500\\pichgoal900\\picscalex200\\picscaley300", 200, 180},
+        {"scaled a million times", "\\picscalex99999999\\picscaley99999999", 100000, 75000},
+        {"a goal of a kilometre", "\\picwgoal600\\pichgoal99999999", 0.6, 100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf("{\\rtf1 {\\pict\\pngblip" + c.words + " " + png.toHex() + "}x}", &doc));
+        QTextCursor at(&doc);
+        at.setPosition(1);
+        ASSERT_TRUE(at.charFormat().isImageFormat());
+        const QTextImageFormat image = at.charFormat().toImageFormat();
+        EXPECT_NEAR(image.width(), c.width, 0.5);
+        EXPECT_NEAR(image.height(), c.height, 0.5);
+    }
+}
+
 // Reports as this program writes them, joined into one book: each keeps its
 // text's fonts and colours when the book is read back.
 TEST_F(RtfIo, JoinedReportsKeepTheirFontsAndColours) {
