@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,6 +35,27 @@ bool ReadWithUnixLineEnds(const std::string& path, std::string& text) {
     return true;
 }
 
+// What a record's folder is called: "kv-record-" and six characters of mkdtemp.
+constexpr std::string_view kRecordFolder = "kv-record-";
+
+// Removes the record folders in `temp` a day old and more: left by a program
+// killed while it wrote one (a crash, a power cut). A younger one may be another
+// program's record in the making.
+void RemoveStaleRecords(const std::filesystem::path& temp) {
+    namespace fs = std::filesystem;
+    const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    std::error_code ec;
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != kRecordFolder.size() + 6 || !name.starts_with(kRecordFolder)) continue;
+        std::error_code why;
+        // Only a folder of its own: a link named so is not followed.
+        if (it->symlink_status(why).type() != fs::file_type::directory || why) continue;
+        const auto written = it->last_write_time(why);
+        if (!why && written < dayAgo) fs::remove_all(it->path(), why);
+    }
+}
+
 // The bytes `data` writes as a data file, written to "<name>.tmp" in a folder of
 // its own in the system's temporary folder and removed again with it: a project
 // folder that takes no file (read only, a full disk) must not make an unchanged
@@ -43,7 +66,9 @@ bool RecordBytes(CJsBaseData& data, std::string& bytes) {
     // Writing the copy must not rename the object.
     const std::string keptFile = data.GetFileName_();
     std::error_code ec;
-    std::string scratch = (std::filesystem::temp_directory_path(ec) / "kv-record-XXXXXX").string();
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (!ec) RemoveStaleRecords(temp);
+    std::string scratch = (temp / (std::string(kRecordFolder) + "XXXXXX")).string();
     if (ec || !::mkdtemp(scratch.data())) scratch.clear();
     const std::string tmp = (scratch.empty() ? G_strWorkPath : scratch + "/") + data.m_strStem + ".tmp";
     bool written = false;

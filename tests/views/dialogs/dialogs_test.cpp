@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "platform/ui/memorygiveback.h"
 #include "platform/textfile.h"
+#include "support/env_guard.h"
 #include "support/qt_app.h"
 #include "support/read_only_folder.h"
 #include "support/temp_folder.h"
@@ -34,6 +35,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 // Every file the program forces to the disk, counted here on its way to the C
@@ -284,6 +287,36 @@ TEST_F(Dialogs, TheComparedRecordIsNotForcedToTheDiskTheSavedItemIs) {
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_NE(dir.Read("&KV_0001.dat"), saved);
     EXPECT_GE(g_fsyncs - before, 2) << "the saved item file and its folder";
+    G_strWorkPath.clear();
+}
+
+// A program killed while it wrote a record (a crash, a power cut) left its
+// folder in the temporary folder. A later comparison removes such folders once
+// they are a day old; a younger one may be another program's record in the
+// making, and what is only named like one is left alone.
+TEST_F(Dialogs, RecordFoldersLeftByAKilledProgramGoOnceADayOld) {
+    namespace fs = std::filesystem;
+    kv::test::TempFolder temp, dir;
+    const kv::test::EnvGuard tmpdir("TMPDIR", temp.path());
+    const fs::path root(temp.path());
+    const auto dayAndAHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(25);
+    temp.Write("kv-record-Old123/&KV_0001.tmp", "1\n");
+    temp.Write("kv-record-New123/&KV_0001.tmp", "1\n");
+    temp.Write("kv-record-File12", "not a folder\n");
+    temp.Write("elsewhere/kept.txt", "kept\n");
+    fs::create_directory_symlink(root / "elsewhere", root / "kv-record-Link12");
+    for (const char* old : {"kv-record-Old123", "kv-record-File12", "elsewhere"}) fs::last_write_time(root / old, dayAndAHourAgo);
+
+    G_strWorkPath = dir.path();
+    SetProjectModeQuery([] { return true; });
+    StoredData data;
+    data.m_strStem = "&KV_0001";
+    dir.Write("&KV_0001.dat", "1\n");
+    EXPECT_EQ(CheckDataSaved(&data), 1);
+    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_EQ(temp.List(), "elsewhere kv-record-File12 kv-record-Link12 kv-record-New123");
+    EXPECT_TRUE(fs::exists(root / "elsewhere" / "kept.txt"));
+    EXPECT_TRUE(fs::exists(root / "kv-record-New123" / "&KV_0001.tmp"));
     G_strWorkPath.clear();
 }
 
