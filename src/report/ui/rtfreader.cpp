@@ -1035,6 +1035,13 @@ void Reader::Run() {
         Text(c);
     }
     Flush();
+    // A file cut short inside a picture keeps the picture as far as it came,
+    // as a file cut in its text keeps the text.
+    while (stack_.size() > 1 && g().dest == Dest::Picture) {
+        const Group closed = stack_.back();
+        stack_.pop_back();
+        EndGroup(closed);
+    }
     LeaveTable();
     // The last paragraph mark closes the last paragraph; it opens no new one.
     if (lastWasPar_ && cursor_.block().length() == 1 && cursor_.position() > 0 && cursor_.atEnd()) {

@@ -497,6 +497,31 @@ TEST_F(RtfIo, APictureShownFarLargerThanItsPixelsIsDrawn) {
     }
 }
 
+// A file cut short inside a picture keeps the picture as far as it came, as a
+// file cut in its text keeps the text.
+TEST_F(RtfIo, AFileCutShortInAPictureKeepsThePicture) {
+    const QByteArray png = QByteArray::fromStdString(PngOf(4, 3, Qt::red));
+    const QByteArray start = "{\\rtf1 before\\par ";
+    const struct {
+        const char* what;
+        QByteArray rtf;
+        int pictures;
+    } cases[] = {
+        {"after its digits", start + "{\\pict\\pngblip\\picwgoal600\\pichgoal450 " + png.toHex(), 1},
+        {"after its digits and a line end", start + "{\\pict\\pngblip " + png.toHex() + "\r\n", 1},
+        {"in a picture's group", start + "{\\*\\shppict{\\pict\\pngblip{\\*\\blipuid 12}" + png.toHex(), 1},
+        {"after its words", start + "{\\pict\\pngblip\\picwgoal600\\pichgoal450 ", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf(c.rtf, &doc));
+        EXPECT_TRUE(doc.toPlainText().startsWith("before"));
+        ASSERT_EQ(ImageCount(doc), c.pictures);
+        if (c.pictures) EXPECT_TRUE(QByteArray(WriteRtf(doc)).replace("\n", "").contains(png.toHex()));
+    }
+}
+
 // A picture asking for a size beyond any page is shown within one, in its
 // proportions: laid out at millions of pixels, a text view's layout took
 // seconds for it.
