@@ -725,7 +725,8 @@ void CBbView_KV::OnFontColor() {
         QTextCursor selection = textCursor();
         kv::report::ui::MergeCharFormatIntoLines(selection, dlg.Format());
         // The view's own cursor may have been carried past a line end that
-        // became a paragraph end; put back, it would also scroll to the caret.
+        // became a paragraph end: only then is it put back (which scrolls to
+        // the caret).
         const QTextCursor own = textCursor();
         if (own.anchor() != selection.anchor() || own.position() != selection.position()) setTextCursor(selection);
     } else {

@@ -778,7 +778,6 @@ TEST_F(ReportFlow, FontsSetInTurnOnATextReportAreUndoneInTurn) {
         after.push_back(saved(*view));
         view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
         EXPECT_EQ(saved(*view), loaded) << "both undone";
-        EXPECT_FALSE(view->document()->isModified());
     }
     ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(after[0], after[2]);

@@ -396,9 +396,9 @@ void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format
         return b.isValid() && b.blockFormat().hasProperty(kLinesAreParagraphs) ? b.position() : -1;
     };
     const int first = linesAt(std::min(anchor, position)), last = linesAt(std::max(anchor, position));
-    // One edit, undone as one: the blocks of lines at the selection's ends
-    // split, so that only whole lines there take the format with their
-    // paragraphs, and the format.
+    // One edit, undone as one. The blocks of lines at the selection's ends are
+    // split first: there the selection may take some of the lines only, or
+    // their text without their paragraphs.
     cursor.beginEditBlock();
     QTextCursor at(doc);
     for (const int block : {first, last == first ? -1 : last})
