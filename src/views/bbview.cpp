@@ -91,7 +91,7 @@ CBbView_KV::~CBbView_KV() {
 bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
     using namespace kv::cmd;
     if (!ui && (id == kEditCut || id == kEditPaste || id == kEditClear || id == kEditPasteSpecial ||
-                id == kEditReplace || id == kFontColor))
+                id == kEditReplace))
         SplitReportLines();
     switch (id) {
         case kEditUndo:
@@ -710,11 +710,28 @@ void CBbView_KV::OnFindNext() {
 }
 
 void CBbView_KV::OnFontColor() {
-    CFontColorDlg dlg(this, textCursor().charFormat());
+    // A selection of a text report shown from its lines takes the format on
+    // the lines as they stand (splitting them all takes seconds on a large
+    // report); the caret's format for what is typed next wants them split, as
+    // typing does.
+    if (!textCursor().hasSelection()) SplitReportLines();
+    const QTextCursor caret = textCursor();
+    CFontColorDlg dlg(this, m_linesInBlocks ? kv::report::ui::CharFormatOfSplitLines(document(), caret.position())
+                                            : caret.charFormat());
     if (dlg.exec() != QDialog::Accepted) return;
     // On the selection, or the caret's format for what is typed next.
     const CWaitCursor busy;
-    mergeCurrentCharFormat(dlg.Format());
+    if (m_linesInBlocks) {
+        QTextCursor selection = textCursor();
+        kv::report::ui::MergeCharFormatIntoLines(selection, dlg.Format());
+        // The view's own cursor may have been carried past a line end that
+        // became a paragraph end: only then is it put back (which scrolls to
+        // the caret).
+        const QTextCursor own = textCursor();
+        if (own.anchor() != selection.anchor() || own.position() != selection.position()) setTextCursor(selection);
+    } else {
+        mergeCurrentCharFormat(dlg.Format());
+    }
 }
 
 void CBbView_KV::PasteSpecial() {

@@ -40,7 +40,9 @@
 #include <QTimer>
 #include <QPainter>
 #include <QUrl>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMenu>
@@ -618,6 +620,169 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
     }
     EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
     EXPECT_EQ(text[0], text[1]);
+}
+
+namespace {
+
+void Select(QTextEdit& view, int anchor, int position) {
+    QTextCursor at = view.textCursor();
+    at.setPosition(anchor);
+    at.setPosition(position, QTextCursor::KeepAnchor);
+    view.setTextCursor(at);
+}
+
+// 字体与颜色设置 on the view's selection: `points`, bold and `colour` chosen, 确定.
+// The format the dialog opened on.
+QTextCharFormat SetFontAndColour(CBbView_KV& view, double points, QColor colour) {
+    QTextCharFormat opened;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CFontColorDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog->Format();
+        dialog->findChild<QDoubleSpinBox*>()->setValue(points);
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("粗体")) box->setChecked(true);
+        dialog->SetColor(colour);
+        dialog->accept();
+    });
+    view.OnCmdMsg(kv::cmd::kFontColor, nullptr);
+    return opened;
+}
+
+}  // namespace
+
+// 字体与颜色设置 on a text report shown straight from its lines does what it
+// does on its book, whatever the selection: the dialog opens on the same
+// format, and the text, its fonts and colours are the book's as saved, shown
+// and copied, after an undo and after an edit that splits the lines.
+TEST_F(ReportFlow, FontAndColourOnATextReportAreAsOnItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    // Where 1-based line k starts; after the first, lines go 64 to a block in the report.
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) {
+        int at = 0;
+        for (int n = 1; n < k; ++n) at = static_cast<int>(plain.indexOf(u'\n', at)) + 1;
+        return at;
+    };
+    const int end = static_cast<int>(plain.size());
+    struct Case {
+        const char* what;
+        int anchor, position;  // -1, -1: 全选
+    };
+    const Case cases[] = {
+        {"全选", -1, -1},
+        {"from inside the first line", 3, line(40)},
+        {"over two blocks of lines", 30, 1200},
+        {"the same, drawn from its end", 1200, 30},
+        {"from a block's first line to the end", line(66), end},
+        {"from the end of a block's last line", line(66) - 1, line(131)},
+        {"from an empty line to an empty line", line(7), line(70)},
+        {"from a line to the start of a block", line(10), line(130)},
+        {"from an empty line to the end", line(147), end},
+        {"inside a line", 40, 45},
+        {"the caret alone, then typed at", 500, 500},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::vector<QTextCharFormat> opened;
+        auto saved = [&](CBbView_KV& view) {
+            const std::string name = "saved" + std::to_string(n++) + ".RTF";
+            EXPECT_TRUE(view.SaveAs(dir / name));
+            return dir.Read(name);
+        };
+        for (CBbView_KV* view : {&lines, &book}) {
+            if (c.anchor < 0) view->OnCmdMsg(kv::cmd::kEditSelectAll, nullptr);
+            else Select(*view, c.anchor, c.position);
+            opened.push_back(SetFontAndColour(*view, 14, Qt::blue));
+            if (c.anchor == c.position) Press(*view, Qt::Key_X, Qt::NoModifier, "x");
+        }
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_TRUE(opened[0] == opened[1]) << "the dialog opens on the same format";
+        ASSERT_EQ(lines.toPlainText(), book.toPlainText());
+        const std::string inBook = saved(book);
+        EXPECT_NE(inBook.find("\\red0\\green0\\blue255"), std::string::npos) << "blue taken";
+        EXPECT_EQ(saved(lines), inBook);
+
+        std::vector<QImage> shown;
+        std::vector<QByteArray> rtf;
+        std::vector<QString> text;
+        for (CBbView_KV* view : {&lines, &book}) {
+            view->resize(700, 3200);
+            view->setCursorWidth(0);
+            view->setTextCursor(QTextCursor(view->document()));
+            shown.push_back(view->viewport()->grab().toImage());
+            view->OnCmdMsg(kv::cmd::kEditSelectAll, nullptr);
+            view->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+            rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+            text.push_back(QApplication::clipboard()->mimeData()->text());
+        }
+        EXPECT_TRUE(shown[0] == shown[1]) << "shown alike";
+        EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString()) << "copied alike";
+        EXPECT_EQ(text[0], text[1]);
+
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        EXPECT_EQ(saved(lines), saved(book)) << "after an undo";
+        for (CBbView_KV* view : {&lines, &book}) {
+            QTextCursor at(view->document());
+            at.setPosition(300);
+            view->setTextCursor(at);
+            Press(*view, Qt::Key_Return);
+            Press(*view, Qt::Key_Y, Qt::NoModifier, "y");
+        }
+        EXPECT_EQ(lines.toPlainText(), book.toPlainText());
+        EXPECT_EQ(saved(lines), saved(book)) << "after an edit";
+    }
+}
+
+// Fonts and colours set in turn on a text report shown from its lines are
+// taken back in turn by undo, as in its book; a format the dialog is left on
+// with 取消 changes nothing.
+TEST_F(ReportFlow, FontsSetInTurnOnATextReportAreUndoneInTurn) {
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
+    int n = 0;
+    auto saved = [&](CBbView_KV& view) {
+        const std::string name = "saved" + std::to_string(n++) + ".RTF";
+        EXPECT_TRUE(view.SaveAs(dir / name));
+        return dir.Read(name);
+    };
+    const std::string loaded = saved(book);
+    ASSERT_EQ(saved(*report), loaded);
+    const int nearEnd = static_cast<int>(report->toPlainText().size()) - 60;
+    std::vector<std::string> after;
+    for (CBbView_KV* view : {report.get(), &book}) {
+        SCOPED_TRACE(view == &book ? "the book" : "the lines");
+        Select(*view, 1200, 30);
+        QTimer::singleShot(0, [] {
+            auto* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        view->OnCmdMsg(kv::cmd::kFontColor, nullptr);
+        EXPECT_EQ(saved(*view), loaded) << "取消";
+        SetFontAndColour(*view, 14, Qt::blue);
+        Select(*view, 500, nearEnd);  // into the last block of lines
+        SetFontAndColour(*view, 9, Qt::red);
+        after.push_back(saved(*view));
+        view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        after.push_back(saved(*view));
+        view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        EXPECT_EQ(saved(*view), loaded) << "both undone";
+    }
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0], after[2]);
+    EXPECT_EQ(after[1], after[3]) << "the later undone";
+    EXPECT_NE(after[1], loaded);
 }
 
 // The selection offered to other programs (each selection, under X11) is made

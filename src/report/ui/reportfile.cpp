@@ -227,7 +227,9 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     // line is saved as the paragraph it is in the book; an empty line takes the
     // block's own character format there. A line with a script block is a block
     // of its own, so that the picture or text put in its place stands as it
-    // does in the book.
+    // does in the book. So is the first line: the first paragraph's character
+    // format is the document's own, which an undo does not put back, and a
+    // block of one line is split without changing it.
     QTextBlockFormat block = formats.block;
     block.setProperty(kLinesAreParagraphs, true);
     // The blocks, as ranges [from, to) of the text: consecutive, one line end
@@ -248,7 +250,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
                 grouped = 0;
                 group = end + 1;
                 script = text.indexOf(scriptStart, end);
-            } else if (++grouped == kLinesPerBlock) {
+            } else if (++grouped == kLinesPerBlock || start == 0) {
                 ranges.emplace_back(group, end);
                 grouped = 0;
                 group = end + 1;
@@ -305,6 +307,55 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     return true;
 }
 
+namespace {
+
+// Turns block `b`, if it is a block of lines, into a paragraph a line; `at` is
+// a cursor of its document inside an edit block. The last of its paragraphs.
+QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
+    QTextBlockFormat format = b.blockFormat();
+    if (!format.hasProperty(kLinesAreParagraphs)) return b;
+    format.clearProperty(kLinesAreParagraphs);
+    at.setPosition(b.position());
+    at.setBlockFormat(format);
+    const QString text = b.text();
+    if (!text.contains(QChar::LineSeparator)) return b;
+    // A block of lines holds only the lines' text, in one format, as loaded
+    // (a script block's line is a block of its own). It is put in again a
+    // paragraph a line: an empty line's paragraph has the block's character
+    // format, a line of text that of its text, as in the book.
+    const QTextCharFormat empty = b.charFormat();
+    QTextCharFormat line = empty;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().isValid() && it.fragment().text() != QString(QChar::LineSeparator)) {
+            line = it.fragment().charFormat();
+            break;
+        }
+    // Each line separator gives way to a paragraph end where it stands: the
+    // lines' text stays where it is (put in again, it would be appended to
+    // the document's text, as long again as the report). By position: a move
+    // by the block's end would lay the block out first.
+    const int start = b.position();
+    qsizetype from = 0;
+    for (bool first = true;; first = false) {
+        qsizetype end = text.indexOf(QChar::LineSeparator, from);
+        if (end < 0) end = text.size();
+        const QTextCharFormat& paragraph = end == from ? empty : line;
+        if (first) {
+            at.setBlockCharFormat(paragraph);
+        } else {
+            at.setPosition(start + static_cast<int>(from) - 1);
+            at.setPosition(start + static_cast<int>(from), QTextCursor::KeepAnchor);
+            at.removeSelectedText();
+            at.insertBlock(format, paragraph);
+        }
+        if (end == text.size()) break;
+        from = end + 1;
+    }
+    return at.block();
+}
+
+}  // namespace
+
 void SplitReportLines(QTextDocument* doc) {
     if (!doc) return;
     const bool undo = doc->isUndoRedoEnabled(), modified = doc->isModified();
@@ -312,51 +363,50 @@ void SplitReportLines(QTextDocument* doc) {
     if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ReleaseLines();
     QTextCursor at(doc);
     at.beginEditBlock();
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        QTextBlockFormat format = b.blockFormat();
-        if (!format.hasProperty(kLinesAreParagraphs)) continue;
-        format.clearProperty(kLinesAreParagraphs);
-        at.setPosition(b.position());
-        at.setBlockFormat(format);
-        const QString text = b.text();
-        if (!text.contains(QChar::LineSeparator)) continue;
-        // A block of lines holds only the lines' text, in one format, as loaded
-        // (a script block's line is a block of its own). It is put in again a
-        // paragraph a line: an empty line's paragraph has the block's character
-        // format, a line of text that of its text, as in the book.
-        const QTextCharFormat empty = b.charFormat();
-        QTextCharFormat line = empty;
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().isValid() && it.fragment().text() != QString(QChar::LineSeparator)) {
-                line = it.fragment().charFormat();
-                break;
-            }
-        // Each line separator gives way to a paragraph end where it stands: the
-        // lines' text stays where it is (put in again, it would be appended to
-        // the document's text, as long again as the report). By position: a move
-        // by the block's end would lay the block out first.
-        const int start = b.position();
-        qsizetype from = 0;
-        for (bool first = true;; first = false) {
-            qsizetype end = text.indexOf(QChar::LineSeparator, from);
-            if (end < 0) end = text.size();
-            const QTextCharFormat& paragraph = end == from ? empty : line;
-            if (first) {
-                at.setBlockCharFormat(paragraph);
-            } else {
-                at.setPosition(start + static_cast<int>(from) - 1);
-                at.setPosition(start + static_cast<int>(from), QTextCursor::KeepAnchor);
-                at.removeSelectedText();
-                at.insertBlock(format, paragraph);
-            }
-            if (end == text.size()) break;
-            from = end + 1;
-        }
-        b = at.block();
-    }
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) b = SplitLinesOf(b, at);
     at.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
+}
+
+QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position) {
+    QTextCursor at(doc);
+    at.setPosition(std::clamp(position, 0, doc->characterCount() - 1));
+    const QTextBlock b = at.block();
+    if (b.blockFormat().hasProperty(kLinesAreParagraphs)) {
+        // An empty line, once a paragraph of its own, gives the caret its
+        // paragraph's format: the block's own, not that of a line separator.
+        const QString text = b.text();
+        const qsizetype k = at.position() - b.position();
+        if ((k == 0 || text[k - 1] == QChar::LineSeparator) && (k == text.size() || text[k] == QChar::LineSeparator)) {
+            QTextCharFormat format = b.charFormat();
+            format.clearProperty(QTextFormat::ObjectIndex);
+            return format;
+        }
+    }
+    return at.charFormat();
+}
+
+void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format) {
+    QTextDocument* doc = cursor.document();
+    if (!doc || !cursor.hasSelection()) return;
+    const int anchor = cursor.anchor(), position = cursor.position();
+    auto linesAt = [doc](int at) {
+        const QTextBlock b = doc->findBlock(at);
+        return b.isValid() && b.blockFormat().hasProperty(kLinesAreParagraphs) ? b.position() : -1;
+    };
+    const int first = linesAt(std::min(anchor, position)), last = linesAt(std::max(anchor, position));
+    // One edit, undone as one. The blocks of lines at the selection's ends are
+    // split first: there the selection may take some of the lines only, or
+    // their text without their paragraphs.
+    cursor.beginEditBlock();
+    QTextCursor at(doc);
+    for (const int block : {first, last == first ? -1 : last})
+        if (block >= 0) SplitLinesOf(doc->findBlock(block), at);
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
+    cursor.endEditBlock();
 }
 
 std::string ReportFileProblem(const std::string& path) {

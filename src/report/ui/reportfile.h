@@ -8,6 +8,8 @@
 
 class QPainter;
 class QPrinter;
+class QTextCharFormat;
+class QTextCursor;
 class QTextDocument;
 class QTextEdit;
 
@@ -47,6 +49,16 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
 // book. The text, its formats and what a save writes stay as they were; the
 // document's edits so far can no longer be undone.
 void SplitReportLines(QTextDocument* doc);
+// The character format a cursor at `position` (no selection) would have once
+// SplitReportLines has split the lines.
+QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position);
+// Merges `format` into the cursor's selection (none: nothing) as
+// QTextCursor::mergeCharFormat would after SplitReportLines, in one edit that
+// one undo takes back, splitting only the blocks of lines at the selection's
+// ends: a block of lines wholly inside takes the format on its text and its
+// paragraph as each of its lines would, and a later SplitReportLines gives
+// each line what it would have had. The cursor keeps its selection.
+void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format);
 
 // Why the report file at `path` cannot be shown, as a sentence naming the file
 // (and its size where it has one): missing, not a file, too large, or not
