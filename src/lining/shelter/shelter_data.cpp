@@ -227,6 +227,8 @@ int CChenQiData::SaveData(const char* path) {
 int CChenQiData::ReadBody(std::FILE* fp) {
     namespace g = kv::shelter::range;
     Body b{};
+    // A count the line does not give is named as missing, not checked as 0 again.
+    b.fenDuan = kChenQiMinFenDuan;
     CChenQiCanShu& c = b.cs;
     DataLines lines(fp, kLineBytes);
     // Every line is read, so that one message names each line's fault. A value

@@ -1,6 +1,8 @@
 // The grid beam's run: the model, the library's input, the analysis, the forces,
 // the redistribution and report, then the drawings.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -107,8 +109,10 @@ void BeamsFitTheirBays(kv::check::DataCheck& check, const CJzlData& d) {
         if (!why.empty() || spans.empty()) continue;
         const float shortest = *std::min_element(spans.begin(), spans.end());
         const int parts = secondaries[k] + 1;
-        // In mm as the float the spans are kept in: 0.2 m is 200 mm, not 200.000003.
-        const float spacing = shortest * 1000.0f / static_cast<float>(parts);
+        // In mm as the span is typed: 0.2 m is 200 mm, not 200.000003, and 1.001 m
+        // is 1001 mm, not the float product's 1001.000061 that a 1001 mm beam fits in.
+        const double typed = std::round(std::strtod(kv::check::FormatNumber(shortest).c_str(), nullptr) * 1e6) / 1e3;
+        const float spacing = static_cast<float>(typed) / static_cast<float>(parts);
         std::string bound = std::string(directions[k]) + "梁的间距(" + directions[1 - k] + "主梁最短跨 " +
                             kv::check::PlainNumber(shortest) + " m";
         if (parts > 1) bound += " 分为 " + std::to_string(parts) + " 格";

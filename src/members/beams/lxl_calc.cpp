@@ -227,6 +227,14 @@ const kv::check::FieldRange& lxl_first_value_range(int type) {
     }
 }
 
+long long lxl_micrometres(float metres) {
+    const double um = std::strtod(kv::check::FormatNumber(metres).c_str(), nullptr) * 1e6;
+    // No number, or one past any span (its range refuses it): far out, without overflow.
+    constexpr double kFar = 1e15;
+    if (!(std::fabs(um) < kFar)) return static_cast<long long>(um < 0 ? -kFar : kFar);
+    return std::llround(um);
+}
+
 namespace {
 
 // A load lies on its span: a point load or moment within it, a trapezoid's
@@ -242,7 +250,12 @@ void LoadStandsOnSpan(kv::check::DataCheck& check, const LXL_LOAD& l, const std:
         slope.minOpen = true;
         check.In(PlacedRange(load, slope), l.A).Below((load + "a").c_str(), l.A, (length + "的一半").c_str(), span / 2.0);
     }
-    if (l.Type == 6) check.NotAbove(PlacedRange(load, kLxlC), l.C, length + " - a", span - l.A);
+    if (l.Type == 6) {
+        // As typed, to the micrometre: a load reaching the span's end fits.
+        const long long room = lxl_micrometres(span) - lxl_micrometres(l.A);
+        check.NotAbove(PlacedRange(load, kLxlC), static_cast<double>(lxl_micrometres(l.C)) / 1e6, length + " - a",
+                       static_cast<double>(room) / 1e6);
+    }
 }
 
 }  // namespace

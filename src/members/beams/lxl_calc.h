@@ -31,6 +31,10 @@ struct LxlPlace {
 // `where` when given. The run, the dialog's 计算, 读数据 and the opening of an
 // item all refuse from it.
 kv::check::DataCheck lxl_check(const CLxlData& data, LxlPlace* where = nullptr);
+// Where a part load (a from the span's start, c long) ends, in micrometres as
+// its values are typed: 4.3 + 1.7 m ends at a 6 m span's end, though 4.3f +
+// 1.7f and 6f - 4.3f miss it by a bit. The span's length in the same units.
+long long lxl_micrometres(float metres);
 // The range of a load's first value, named by its type (P, M, q or q1).
 const kv::check::FieldRange& lxl_first_value_range(int type);
 // The conditions block; nothing when the error code is set or there is no file.

@@ -1,5 +1,7 @@
 #include "members/slabwall/fits.h"
 
+#include <cmath>
+#include <cstdlib>
 
 #include "design/ban_data.h"
 #include "design/lkq_data.h"
@@ -19,8 +21,11 @@ void CoverOnBothFaces(kv::check::DataCheck& check, double cover, const std::stri
 
 void Slab(kv::check::DataCheck& check, const BAN_JS_STRUCT& slab) {
     CoverOnBothFaces(check, slab.Cover, "板厚", slab.Thickness);
-    // The spans in mm, as the wall thickness is given.
-    const auto mm = [](float m) { return static_cast<double>(static_cast<float>(m * 1000.0)); };
+    // The spans in mm as typed, as the wall thickness is given: 1.001 m is 1001 mm,
+    // not the float's 1001.000061 that a wall of 1001 mm would fit in.
+    const auto mm = [](float m) {
+        return std::round(std::strtod(kv::check::FormatNumber(m).c_str(), nullptr) * 1e6) / 1e3;
+    };
     // Walls as thick as a span leave no slab between them.
     for (const auto* span : {&r::kBanWidth, &r::kBanLength}) {
         const double between = mm(span == &r::kBanWidth ? slab.Width : slab.Length);

@@ -173,6 +173,9 @@ TEST(ShelterDataFile, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         {"radius.DAT", WithField(text, 1, 9, "-inf"), "\n第1行 顶拱外半径 -inf 不是一个数"},
         {"reserved.DAT", WithField(text, 3, 10, "1e20"), "\n第3行 第11项 1e+20 不能超过 10000000000000000"},
         {"segments.DAT", WithField(text, 16, 1, "1"), "\n第16行 计算分段数 1 不能小于 2"},
+        // A count the line does not give is named as missing or as written, not by a value it never held.
+        {"segments letter.DAT", WithField(text, 16, 1, "1x"), "\n第16行 计算分段数 \"1x\" 不是一个整数"},
+        {"segments cut.DAT", WithField(text, 16, 0, "1.000000", true), "\n第16行缺少 计算分段数 起的 20 项数据"},
         // A whole number past what its field holds, or a fraction, as written.
         {"grade.DAT", WithField(text, 16, 5, "1e30"), "\n第16行 混凝土强度等级 1e30 不能超过 80"},
         {"fraction.DAT", WithField(text, 16, 5, "30.5"), "\n第16行 混凝土强度等级 30.5 应为整数"},

@@ -138,6 +138,25 @@ TEST(ContinuousBeamRun, BeamsThatCannotBeBuiltAreRefusedWithTheirPlace) {
     fits.Spans[1].Loads[0] = {1, 5, 5, 30, 0, 2.999f, 0};
     fits.Spans[2].Loads[0] = {1, 6, 6, 30, 20, 4, 2};
     EXPECT_EQ(lxl_check(fits).message(), "");
+    // A part load reaching its span's end as typed fits, whatever the binary
+    // fractions of a, c and the span; a millimetre past it does not.
+    const struct {
+        float length, a, c;
+        const char* told;
+    } ends[] = {
+        {6, 4.3f, 1.7f, ""},
+        {6, 5.9f, 0.1f, ""},
+        {5, 3.4f, 1.6f, ""},
+        {1.3f, 0.1f, 1.2f, ""},
+        {6, 4.3f, 1.701f, "第1跨1号荷载的 c 1.701 m 不能超过 第1跨跨长 - a 1.7 m"},
+        {1.3f, 0.1f, 1.201f, "第1跨1号荷载的 c 1.201 m 不能超过 第1跨跨长 - a 1.2 m"},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.c);
+        CLxlData d = Uniform(1, e.length, 30);
+        d.Spans[0].Loads[0] = {1, 6, 6, 30, 20, e.a, e.c};
+        EXPECT_EQ(lxl_check(d).message(), e.told);
+    }
 }
 
 // Three spans of 6 m under a dead 30 kN/m, simple ends, 15 % redistribution.

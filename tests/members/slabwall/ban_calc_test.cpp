@@ -290,6 +290,10 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
         {0, [](BAN_JS_STRUCT& b) { b.Width = 2, b.WallThickness = 2000; }, "周边墙厚 2000 mm 应小于 板宽b 2000 mm"},
         {1, [](BAN_JS_STRUCT& b) { b.Length = 1.5f, b.WallThickness = 1500; },
          "周边墙厚 1500 mm 应小于 板长a 1500 mm"},
+        // The span in mm as typed: 1.001 m is 1001 mm, not the float's 1001.000061.
+        {0, [](BAN_JS_STRUCT& b) { b.Width = 1.001f, b.WallThickness = 1001; }, "周边墙厚 1001 mm 应小于 板宽b 1001 mm"},
+        {1, [](BAN_JS_STRUCT& b) { b.Length = 1.006f, b.WallThickness = 1006; },
+         "周边墙厚 1006 mm 应小于 板长a 1006 mm"},
         // A grade no code lists ran to "混凝土强度等级错误" and then reported success.
         {0, [](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
         {1, [](BAN_JS_STRUCT& b) { b.ConGrade = 0; }, "砼强度等级 0 不能小于 15"},

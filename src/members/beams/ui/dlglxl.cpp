@@ -522,7 +522,7 @@ int CDlgLxl::CheckLoadGeometry() {
                 format = "第%d跨跨长与该跨%d号荷载的几何数据有矛盾 !  a >= 跨长/2 ,请仔细检查数据!";
             else if (l.Type == 5 && l.A == 0)
                 format = "第%d跨 %d号荷载的几何数据与荷载类型不符合 !  a = 0 ,请仔细检查数据!";
-            else if (l.Type == 6 && l.A + l.C > length)
+            else if (l.Type == 6 && lxl_micrometres(l.A) + lxl_micrometres(l.C) > lxl_micrometres(length))
                 format = "第%d跨跨长与该跨%d号荷载的几何数据有矛盾!  a+c > 跨长 ,请仔细检查数据!";
             if (!format) continue;
             char text[256];

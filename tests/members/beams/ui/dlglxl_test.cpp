@@ -12,6 +12,8 @@
 #include "support/item_files.h"
 #include "views/dialogs/checkdatasaved.h"
 
+#include <utility>
+
 #include "dialog_fixture.h"
 #include "modal.h"
 #include "refusals.h"
@@ -236,7 +238,7 @@ TEST_F(LxlDialog, ALoadOffItsSpanIsToldAndShown) {
          "第2跨2号荷载的 c 2.5 m 不能超过 第2跨跨长 - a 2 m"},
         // On the span: a = L for a force, types 3 and 4 unchecked, a + c = L.
         {1, 5.0f, 0, nullptr, nullptr}, {3, 9.0f, 0, nullptr, nullptr}, {4, 0, 9.0f, nullptr, nullptr},
-        {6, 3.0f, 2.0f, nullptr, nullptr},
+        {6, 3.0f, 2.0f, nullptr, nullptr}, {6, 3.4f, 1.6f, nullptr, nullptr}, {6, 0.72f, 4.28f, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message ? c.message : "fits");
@@ -267,6 +269,23 @@ TEST_F(LxlDialog, ALoadOffItsSpanIsToldAndShown) {
         EXPECT_EQ(messages->shown()[before + 2].text, c.message);
         EXPECT_EQ(data.CurSpan, 2);
         EXPECT_EQ(data.Spans[1].CurLoad, 2);
+    }
+}
+
+// 计算 takes a part load that reaches its span's end as typed, though a + c
+// in binary fractions comes out a hair longer than the span.
+TEST_F(LxlDialog, APartLoadToItsSpansEndIsTaken) {
+    for (const auto& [a, c] : {std::pair{0.1f, 1.2f}, std::pair{1.1f, 0.2f}}) {
+        SCOPED_TRACE(a);
+        data = CLxlData();
+        ThreeSpans();
+        data.Spans[1].Length = 1.3f;
+        data.Spans[1].Loads[1] = {2, 1, 6, 10.0f, 10.0f, a, c};
+        const std::size_t before = messages->shown().size();
+        int result = -1;
+        Run([&](CDlgLxl& dlg) { result = dlg.CheckLoadGeometry(); });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(messages->shown().size(), before);
     }
 }
 
