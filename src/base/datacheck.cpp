@@ -142,6 +142,8 @@ bool ReadInt(std::string_view text, int& out) {
 std::string FormatNumber(float value) { return Plain(value); }
 std::string FormatNumber(double value) { return Plain(value); }
 
+double AsTyped(float value) { return std::strtod(Plain(value).c_str(), nullptr); }
+
 namespace {
 // A stored value as a message names it: plainly, but a number of thirty digits
 // reads better in its short form ("1e+30").

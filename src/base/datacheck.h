@@ -41,6 +41,10 @@ bool ReadInt(std::string_view text, int& out);
 // shortest digits that read back to the same float/double.
 std::string FormatNumber(float value);
 std::string FormatNumber(double value);
+// A float as the decimal it was typed as (its shortest digits read as a double):
+// 1.001 is 1.001, not the float's 1.00100005; a message names 4.2, not
+// 4.199999809, and the order of two floats is kept.
+double AsTyped(float value);
 
 // The refusal of a value against its range, "" when it is inside:
 // "板厚t 0 mm 必须大于 0 mm", "梁全长 180 m 不能超过 160 m". A float is compared

@@ -111,7 +111,7 @@ void BeamsFitTheirBays(kv::check::DataCheck& check, const CJzlData& d) {
         const int parts = secondaries[k] + 1;
         // In mm as the span is typed: 0.2 m is 200 mm, not 200.000003, and 1.001 m
         // is 1001 mm, not the float product's 1001.000061 that a 1001 mm beam fits in.
-        const double typed = std::round(std::strtod(kv::check::FormatNumber(shortest).c_str(), nullptr) * 1e6) / 1e3;
+        const double typed = std::round(kv::check::AsTyped(shortest) * 1e6) / 1e3;
         const float spacing = static_cast<float>(typed) / static_cast<float>(parts);
         std::string bound = std::string(directions[k]) + "梁的间距(" + directions[1 - k] + "主梁最短跨 " +
                             kv::check::PlainNumber(shortest) + " m";

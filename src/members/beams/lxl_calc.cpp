@@ -228,7 +228,7 @@ const kv::check::FieldRange& lxl_first_value_range(int type) {
 }
 
 long long lxl_micrometres(float metres) {
-    const double um = std::strtod(kv::check::FormatNumber(metres).c_str(), nullptr) * 1e6;
+    const double um = kv::check::AsTyped(metres) * 1e6;
     // No number, or one past any span (its range refuses it): far out, without overflow.
     constexpr double kFar = 1e15;
     if (!(std::fabs(um) < kFar)) return static_cast<long long>(um < 0 ? -kFar : kFar);

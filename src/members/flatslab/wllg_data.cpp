@@ -217,12 +217,6 @@ std::optional<std::vector<float>> CWllgData::parse_span_list(const std::string& 
     return spans;
 }
 
-namespace {
-// A float as the shortest decimal that reads back to it: a message names 4.2,
-// not 4.199999809, and the order of two floats is kept.
-double Shown(float value) { return std::strtod(kv::check::FormatNumber(value).c_str(), nullptr); }
-}  // namespace
-
 kv::check::DataCheck CWllgData::RangeCheck() const {
     namespace g = kv::flatslab::range;
     kv::check::DataCheck check;
@@ -252,7 +246,7 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
             if (i == 1 && l.size() < 2) continue;
             const std::string span = "第" + std::to_string(at[i] + 1) + "跨跨长";
             // In mm as typed: 1.001 m times 1000 is 1000.9999999999999.
-            const double mm = std::round(Shown(l[at[i]]) * 1e6) / 1e3;
+            const double mm = std::round(kv::check::AsTyped(l[at[i]]) * 1e6) / 1e3;
             g::ColumnNarrower(check, round[i] ? g::kColumnD[i] : g::kColumnH[i], round[i] ? d[i] : h[i], span, mm);
         }
     }
@@ -264,7 +258,7 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
     // i, i + 5 and i + 9); a load of nothing has no length to fit, and the upper
     // columns stand on a middle storey only.
     auto sideLoad = [&](int i, const char* storey, float height) {
-        if (loads[i + 5] != 0 || loads[i + 9] != 0) check.NotAbove(g::kLoads[i], Shown(loads[i]), storey, Shown(height));
+        if (loads[i + 5] != 0 || loads[i + 9] != 0) check.NotAbove(g::kLoads[i], kv::check::AsTyped(loads[i]), storey, kv::check::AsTyped(height));
     };
     for (int i : {1, 3}) sideLoad(i, "下层高", m_fLowerHeight);
     if (m_nMidStorey)

@@ -70,11 +70,6 @@ void DesignShellStrip(const SectionSettings& s, int bar, float M, float N, float
     DesignSection(column, s.rebar_mode, M * 1.0e6f, N * 1000, bmm, hmm, top, bottom);
 }
 
-namespace {
-// A float as the shortest decimal that reads back to it (4.2, not 4.199999809).
-double Shown(float value) { return std::strtod(kv::check::FormatNumber(value).c_str(), nullptr); }
-}  // namespace
-
 kv::check::DataCheck CheckShell(const ShellInput& in) {
     namespace r = kv::shells::range;
     kv::check::DataCheck check;
@@ -105,7 +100,7 @@ kv::check::DataCheck CheckShell(const ShellInput& in) {
         const double reach = in.sideB ? std::hypot(in.size / 2.0, *in.sideB / 2.0) : in.size;
         const double corner = std::floor(reach * 1000 + 1e-6) / 1000;
         const char* plan = in.sideB ? "半对角线长" : in.ring ? "半径r" : "边长a";
-        check.NotAbove(r::kConstRadius, Shown(in.r_const), plan, in.sideB ? corner : Shown(in.size));
+        check.NotAbove(r::kConstRadius, kv::check::AsTyped(in.r_const), plan, in.sideB ? corner : kv::check::AsTyped(in.size));
     }
     return check;
 }

@@ -24,7 +24,7 @@ void Slab(kv::check::DataCheck& check, const BAN_JS_STRUCT& slab) {
     // The spans in mm as typed, as the wall thickness is given: 1.001 m is 1001 mm,
     // not the float's 1001.000061 that a wall of 1001 mm would fit in.
     const auto mm = [](float m) {
-        return std::round(std::strtod(kv::check::FormatNumber(m).c_str(), nullptr) * 1e6) / 1e3;
+        return std::round(kv::check::AsTyped(m) * 1e6) / 1e3;
     };
     // Walls as thick as a span leave no slab between them.
     for (const auto* span : {&r::kBanWidth, &r::kBanLength}) {
