@@ -73,6 +73,33 @@ Member Of(const char* name, const std::function<void(Data&)>& spoil, const char*
             back};
 }
 
+// Opens `m`'s dialog on its record, stored in an item, and leaves it by Esc or
+// by 返回 once `look` has seen it: the dialog closes, its opening alone named
+// the fault, and the item's files are as they were. The dialog's result.
+int OpenAndLeave(const Member& m, bool escape, const kv::test::TempFolder& dir,
+                 kv::platform::ScriptedMessageService& messages, const std::function<void(QDialog&)>& look = {}) {
+    std::unique_ptr<CJsBaseData> data = m.make();
+    kv::test::BindToItem(*data, dir);
+    const auto before = kv::test::FolderDigests(dir.path());
+    std::unique_ptr<QDialog> dlg = m.dialog(*data);
+    const std::size_t seen = messages.shown().size();
+    bool closed = false;
+    const int result = RunModal(*dlg, [&] {
+        if (look) look(*dlg);
+        if (escape)
+            PressKey(*dlg, Qt::Key_Escape);
+        else
+            Click(*dlg, m.back);
+        closed = !dlg->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    const auto& shown = messages.shown();
+    EXPECT_EQ(shown.size(), seen + 1) << "only the opening's own naming of the fields";
+    if (shown.size() > seen) EXPECT_NE(shown.back().text.find(m.named), std::string::npos) << shown.back().text;
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+    return result;
+}
+
 TEST_F(StoredOutOfRange, ReturnAndEscapeLeaveTheDialogWithoutSaving) {
     const Member members[] = {
         Of<CGjData, CDlgGj>("刚架", [](CGjData& d) { d.MidFactor = 9; }, "跨中弯矩调整系数 9 不能超过 1.5"),
@@ -85,25 +112,10 @@ TEST_F(StoredOutOfRange, ReturnAndEscapeLeaveTheDialogWithoutSaving) {
     for (const Member& m : members) {
         for (bool escape : {false, true}) {
             SCOPED_TRACE(std::string(m.name) + (escape ? " Esc" : " 返回"));
-            std::unique_ptr<CJsBaseData> data = m.make();
-            kv::test::BindToItem(*data, dir);
-            const auto before = kv::test::FolderDigests(dir.path());
-            std::unique_ptr<QDialog> dlg = m.dialog(*data);
-            const std::size_t seen = messages->shown().size();
-            bool closed = false;
-            const int result = RunModal(*dlg, [&] {
-                if (escape)
-                    PressKey(*dlg, Qt::Key_Escape);
-                else
-                    Click(*dlg, m.back);
-                closed = !dlg->isVisible();
-            });
-            EXPECT_TRUE(closed);
-            if (escape) EXPECT_EQ(result, QDialog::Rejected);
-            const auto& shown = messages->shown();
-            ASSERT_EQ(shown.size(), seen + 1) << "only the opening's own naming of the field";
-            EXPECT_NE(shown.back().text.find(m.named), std::string::npos) << shown.back().text;
-            EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+            const int result = OpenAndLeave(m, escape, dir, *messages);
+            if (escape) {
+                EXPECT_EQ(result, QDialog::Rejected);
+            }
         }
     }
 }
@@ -132,32 +144,16 @@ TEST_F(StoredOutOfRange, AnItemPastAFitRuleOpensOnItsPlaceAndIsLeftWithoutAQuest
     for (const Member& m : members) {
         for (bool escape : {false, true}) {
             SCOPED_TRACE(std::string(m.name) + (escape ? " Esc" : " 返回"));
-            std::unique_ptr<CJsBaseData> data = m.make();
-            kv::test::BindToItem(*data, dir);
-            const auto before = kv::test::FolderDigests(dir.path());
-            std::unique_ptr<QDialog> dlg = m.dialog(*data);
-            const std::size_t seen = messages->shown().size();
-            bool closed = false;
             QString span, load;
-            const int result = RunModal(*dlg, [&] {
-                if (auto* shown = dlg->findChild<QLineEdit*>("1358")) span = shown->text();
-                if (auto* shown = dlg->findChild<QLineEdit*>("1057")) load = shown->text();
-                if (escape)
-                    PressKey(*dlg, Qt::Key_Escape);
-                else
-                    Click(*dlg, m.back);
-                closed = !dlg->isVisible();
+            const int result = OpenAndLeave(m, escape, dir, *messages, [&](QDialog& dlg) {
+                if (auto* shown = dlg.findChild<QLineEdit*>("1358")) span = shown->text();
+                if (auto* shown = dlg.findChild<QLineEdit*>("1057")) load = shown->text();
             });
-            EXPECT_TRUE(closed);
             EXPECT_EQ(result, QDialog::Rejected);
-            const auto& shown = messages->shown();
-            ASSERT_EQ(shown.size(), seen + 1) << "only the opening's own naming of the fields";
-            EXPECT_NE(shown.back().text.find(m.named), std::string::npos) << shown.back().text;
             if (std::string(m.name) == "连续梁 load past its span") {
                 EXPECT_EQ(span, "2");
                 EXPECT_EQ(load, "2");
             }
-            EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
         }
     }
 }
