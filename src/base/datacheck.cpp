@@ -76,9 +76,10 @@ std::string WithUnit(const FieldRange& range, const std::string& value) {
 
 // `value` is compared as a float where the field keeps one; `shown` is how the
 // message names it (the text as typed, or the value written plainly).
-std::string Refusal(const FieldRange& range, double value, bool asFloat, const std::string& shown) {
+std::string Refusal(const FieldRange& range, double value, bool asFloat, const std::string& shown,
+                    bool pastDouble = false) {
     const std::string name = FieldLabel(range);
-    if (!std::isfinite(value)) return name + " " + shown + " 不是一个数";
+    if (std::isnan(value) || (std::isinf(value) && !pastDouble)) return name + " " + shown + " 不是一个数";
     double v = value, lo = range.min, hi = range.max;
     if (asFloat && std::fabs(value) <= FLT_MAX) {
         v = static_cast<float>(value);
@@ -117,14 +118,38 @@ std::string FieldLabel(const FieldRange& range) {
     return label;
 }
 
-bool ReadNumber(std::string_view text, double& out) {
+namespace {
+
+enum class Reading { Number, PastDouble, None };
+
+// The one reading of a number, which also tells a number written whole but
+// too large for a double ("1e309") from a text that is none.
+Reading Read(std::string_view text, double& out) {
     text = Trimmed(text);
     bool negative = false;
-    if (!SplitSign(text, negative)) return false;
+    if (!SplitSign(text, negative)) return Reading::None;
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    if (end != text.data() + text.size()) return Reading::None;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large a number is past every range; one too small for a double is
+        // no value a field can be given.
+        const std::size_t e = text.find_first_of("eE");
+        if (e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-') return Reading::None;
+        out = negative ? -HUGE_VAL : HUGE_VAL;
+        return Reading::PastDouble;
+    }
+    if (ec != std::errc() || !std::isfinite(v)) return Reading::None;
     out = negative ? -v : v;
+    return Reading::Number;
+}
+
+}  // namespace
+
+bool ReadNumber(std::string_view text, double& out) {
+    double v = 0;
+    if (Read(text, v) != Reading::Number) return false;
+    out = v;
     return true;
 }
 
@@ -175,7 +200,10 @@ namespace {
 // ("250.", "2.5E2") and names a fraction rather than cutting it.
 std::string ReadTyped(const FieldRange& range, std::string_view& typed, bool asFloat, double& value) {
     typed = Trimmed(typed);
-    if (!ReadNumber(typed, value)) return Unreadable(range, typed, range.whole);
+    const Reading reading = Read(typed, value);
+    if (reading == Reading::None) return Unreadable(range, typed, range.whole);
+    // Past a double, as past a float: named as typed and refused by the range.
+    if (reading == Reading::PastDouble) return Refusal(range, value, asFloat, std::string(typed), true);
     if (range.whole && !IsWhole(value)) return FieldLabel(range) + " " + WithUnit(range, std::string(typed)) + " 应为整数";
     return Refusal(range, value, asFloat, std::string(typed));
 }
@@ -238,13 +266,13 @@ std::string LineFault(int line, int field, int fields, const FieldRange* range, 
     const std::string name = range ? FieldLabel(*range) : "第" + std::to_string(field + 1) + "项";
     if (ended) return where + "缺少 " + name + " 起的 " + std::to_string(fields - field) + " 项数据";
     std::string refusal;
-    if (range) {
-        double v = 0;
+    double v = 0;
+    if (range)
         refusal = ReadField(*range, text, v);
-    } else {
+    else if (Read(text, v) == Reading::None)
         refusal = Unreadable(FieldRange{name.c_str(), "", 0, 0}, text, false);
-    }
-    // A number inside its range that its field still cannot hold (past an int).
+    // A number inside its range that its field still cannot hold (past an int,
+    // a float or a double).
     if (refusal.empty()) refusal = name + " \"" + text + "\" 不能读入";
     return where + " " + refusal;
 }
@@ -335,9 +363,10 @@ DataCheck& DataCheck::Fail(const std::string& message) {
 }
 
 namespace {
+// A number, even one past a double: its range refuses it by name.
 bool ReadsAsNumber(const std::string& part) {
     double v = 0;
-    return !part.empty() && part == Trimmed(part) && ReadNumber(part, v);
+    return !part.empty() && part == Trimmed(part) && Read(part, v) != Reading::None;
 }
 }  // namespace
 

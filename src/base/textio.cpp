@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -76,9 +77,10 @@ std::size_t CutLine(std::string& line, std::size_t maxGbkBytes, std::size_t maxU
 namespace {
 
 // Reads an int or a float from `s` at `pos` (leading blanks skipped), with '.' as
-// the decimal point in every locale. False when no number starts there.
+// the decimal point in every locale. False when no number starts there. A
+// floating number too large for T reads as T's largest, `beyond` set.
 template <typename T>
-bool ParseNumber(std::string_view s, std::size_t& pos, std::size_t width, T& out) {
+bool ParseNumber(std::string_view s, std::size_t& pos, std::size_t width, T& out, bool* beyond = nullptr) {
     while (pos < s.size() && IsSpace(s[pos])) ++pos;
     std::size_t end = width ? std::min(s.size(), pos + width) : s.size();
     std::size_t start = pos;
@@ -102,6 +104,7 @@ bool ParseNumber(std::string_view s, std::size_t& pos, std::size_t width, T& out
             std::size_t e = digits.find_first_of("eE");
             bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
             out = tiny ? T(0) : std::numeric_limits<T>::max();
+            if (beyond) *beyond = !tiny;
             r.ec = std::errc();
         }
         if (r.ec != std::errc() || r.ptr == first) return false;
@@ -233,6 +236,13 @@ bool WholeField(std::string_view s, std::size_t start, std::int64_t& out) {
     return true;
 }
 
+// A finite number larger than its float or double target holds: the field is
+// refused, as written, rather than stored as infinity or the type's limit.
+bool FloatHolds(const ScanTarget& t, double v, bool beyond) {
+    if (t.kind == ScanTarget::Float) return !beyond && !(std::isfinite(v) && std::fabs(v) > FLT_MAX);
+    return t.kind != ScanTarget::Double || !beyond;
+}
+
 // A whole number written with a point or an exponent that its target cannot
 // hold: the field is refused rather than stored as the type's limit.
 bool FitsTarget(const ScanTarget& t, std::int64_t v) {
@@ -353,7 +363,9 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
             if (target) StoreInt(*target, v);
         } else if (conv == 'f' || conv == 'g' || conv == 'e' || conv == 'E' || conv == 'G') {
             double v = 0;
-            if (!ParseNumber(s, pos, width, v) || (wholeField && !RestIsBlank(s, pos))) {
+            bool beyond = false;
+            if (!ParseNumber(s, pos, width, v, &beyond) || (wholeField && !RestIsBlank(s, pos)) ||
+                (target && !FloatHolds(*target, v, beyond))) {
                 stopAt(fieldStart);
                 break;
             }

@@ -60,7 +60,8 @@ char* fgets_skip_comment(char (&buffer)[N], int size, std::FILE* fp);
 // first field that does not match, and the targets after it keep their values.
 // A number must fill its field: "1.0O" or "3x" stops the scan at that field. A
 // whole-number target takes a whole value written "250.0" or "2.5E2", and stops
-// at a fraction or at such a value past what it holds.
+// at a fraction or at such a value past what it holds; a float or double target
+// stops at a number larger than it holds ("1e39" for a float, "1e309").
 namespace kv::detail {
 struct ScanTarget {
     enum Kind { Int, Long, Unsigned, Short, Float, Double, String, Chars } kind;

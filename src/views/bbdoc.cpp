@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cerrno>
@@ -227,6 +228,15 @@ void ClearViews() {
 
 bool SaveProject() { return !Host().saveProject || Host().saveProject(); }
 
+// Nothing came into the views while the item's dialog was open: no run, no
+// report or diagram asked for (the dialog was left by 返回 or Esc).
+bool ViewsLeftEmpty() {
+    const CBbDoc_KV* drawingDoc = G_pCxView ? G_pCxView->GetDocument() : nullptr;
+    const bool noDrawing = !drawingDoc || !drawingDoc->GetDxf();
+    const bool noReport = !G_pBbView || G_pBbView->document()->isEmpty();
+    return noDrawing && noReport;
+}
+
 // An item file in the folder that the table does not list belongs to a deleted
 // item or to one a crash lost: a new item must not write over it.
 bool ItemFileInFolder(int itemNo) {
@@ -243,6 +253,8 @@ void CBbDoc_KV::OnCalculate() {
     RunItem(0);
     SaveProject();
     RefreshItemList(false, false);
+    // A dialog left without a run shows the item's results again, as before 计算.
+    if (ViewsLeftEmpty()) ShowChaXun();
     UpdateTitle(ModuleName(m_nModule));
 }
 

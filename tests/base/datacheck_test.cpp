@@ -153,6 +153,10 @@ TEST(RangeRefusal, ATypedTextIsReadWholeAndNamedAsTyped) {
                  {" 99999 ", "板厚t 99999 mm 不能超过 2000 mm"},
                  {"0", "板厚t 0 mm 必须大于 0 mm"},
                  {"1e40", "板厚t 1e40 mm 不能超过 2000 mm"},
+                 // Past what a double holds: still a number, named as typed.
+                 {"1e309", "板厚t 1e309 mm 不能超过 2000 mm"},
+                 {"-1e309", "板厚t -1e309 mm 必须大于 0 mm"},
+                 {"-1e39", "板厚t -1e39 mm 必须大于 0 mm"},
                  {"0,001", "板厚t \"0,001\" 不是一个数 (小数点请用 \".\")"},
                  {"--50", "板厚t \"--50\" 不是一个数"},
                  {"abc", "板厚t \"abc\" 不是一个数"},
@@ -185,6 +189,7 @@ TEST(RangeRefusal, AWholeNumberFieldTakesEveryWholeValueAndNamesAFraction) {
                  {"1e-7", "板厚t 1e-7 mm 应为整数", 0},
                  {"1e30", "板厚t 1e30 mm 不能超过 3000 mm", 0},
                  {"3e9", "板厚t 3e9 mm 不能超过 3000 mm", 0},
+                 {"1e309", "板厚t 1e309 mm 不能超过 3000 mm", 0},
                  {"abc", "板厚t \"abc\" 不是一个整数", 0}};
     // The same reading whatever the record keeps the value in.
     for (const auto& c : cases) {
@@ -199,6 +204,15 @@ TEST(RangeRefusal, AWholeNumberFieldTakesEveryWholeValueAndNamesAFraction) {
         EXPECT_EQ(f, kept) << c.typed;
         EXPECT_EQ(d, kept) << c.typed;
     }
+}
+
+// A data file's field that its target cannot hold is named as written: by its
+// range where it has an entry, else as a number that cannot be read in.
+TEST(LineFault, ANumberPastItsTargetIsNamedAsWritten) {
+    EXPECT_EQ(kv::check::LineFault(2, 1, 3, &kThickness, "1e39", false), "第2行 板厚t 1e39 mm 不能超过 2000 mm");
+    EXPECT_EQ(kv::check::LineFault(2, 1, 3, &kLength, "-1e309", false), "第2行 梁全长 -1e309 m 不能小于 0.1 m");
+    EXPECT_EQ(kv::check::LineFault(4, 2, 3, nullptr, "1e39", false), "第4行 第3项 \"1e39\" 不能读入");
+    EXPECT_EQ(kv::check::LineFault(4, 2, 3, nullptr, "1x", false), "第4行 第3项 \"1x\" 不是一个数");
 }
 
 TEST(RangeRefusal, TheDataCheckTakesARangeEntryAndTheFirstFaultWins) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -120,7 +121,7 @@ TEST(ScanFields, AnExactLineHoldsOneValueForEachTargetNoMoreNoLess) {
     EXPECT_EQ(count_fields("D20@100,,d8@150,\n"), 4);
 }
 
-TEST(ScanFields, NumbersTooSmallForTheirTypeReadAsZeroAndTooLargeOnesStayLarge) {
+TEST(ScanFields, NumbersTooSmallForTheirTypeReadAsZero) {
     struct Case {
         const char* text;
         double asDouble;
@@ -130,7 +131,6 @@ TEST(ScanFields, NumbersTooSmallForTheirTypeReadAsZeroAndTooLargeOnesStayLarge) 
         {"1e-50", 1e-50, 0.0f},
         {"1e-400", 0.0, 0.0f},
         {"-2.5e-999", -0.0, -0.0f},
-        {"1e400", std::numeric_limits<double>::max(), std::numeric_limits<float>::infinity()},
     };
     for (const Case& c : cases) {
         double d = 9;
@@ -142,6 +142,37 @@ TEST(ScanFields, NumbersTooSmallForTheirTypeReadAsZeroAndTooLargeOnesStayLarge) 
         EXPECT_EQ(scan_fields(c.text, "%f", &f), 1) << c.text;
         EXPECT_EQ(f, c.asFloat) << c.text;
         EXPECT_EQ(n, 3) << c.text;
+    }
+}
+
+// A number larger than its float or double can hold stops the scan at its
+// field, as written, rather than going in as infinity or the type's largest
+// value: the reader names the field and the number as the file has it.
+TEST(ScanFields, NumbersBeyondAFloatOrADoubleStopTheScanAtTheirField) {
+    struct Case {
+        const char* text;
+        bool intoFloat, intoDouble;  // read whole into a float, a double
+    };
+    const Case cases[] = {
+        {"3e38", true, true},     {"-3.4e38", true, true}, {"1e39", false, true},
+        {"-1e39", false, true},   {"1e309", false, false}, {"-1e400", false, false},
+    };
+    for (const Case& c : cases) {
+        float f = 9, g = 9;
+        double d = 9;
+        const std::string line = std::string("1,") + c.text + ",2\n";
+        EXPECT_EQ(scan_fields(line, "%f,%f,%f\n", &g, &f, &g), c.intoFloat ? 3 : 1) << c.text;
+        if (c.intoFloat) {
+            EXPECT_EQ(f, static_cast<float>(std::strtod(c.text, nullptr))) << c.text;
+        } else {
+            EXPECT_EQ(f, 9.0f) << c.text;
+            EXPECT_EQ(last_scan_stop().field, 1) << c.text;
+            EXPECT_EQ(last_scan_stop().text, c.text);
+            EXPECT_FALSE(last_scan_stop().ended) << c.text;
+        }
+        int n = 9;
+        EXPECT_EQ(scan_fields(line, "%d,%lf,%d\n", &n, &d, &n), c.intoDouble ? 3 : 1) << c.text;
+        EXPECT_EQ(d, c.intoDouble ? std::strtod(c.text, nullptr) : 9.0) << c.text;
     }
 }
 

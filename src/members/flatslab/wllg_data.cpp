@@ -283,8 +283,9 @@ std::string CWllgData::SpanRangeRefusal(const std::string& text, long long* span
     while (read_one_unit_from_string(unit, text.c_str(), &pos) > 0) {
         if (!kv::check::SpanTokenReads(unit)) continue;
         const std::size_t star = unit.find('*');
-        if (refusal.empty())
-            refusal = kv::check::RangeRefusal(kv::flatslab::range::kSpan, static_cast<float>(std::atof(unit.c_str())));
+        // Named as written: a length past a float ("1e39") is no infinity.
+        float length = 0;
+        if (refusal.empty()) refusal = kv::check::ReadField(kv::flatslab::range::kSpan, unit.substr(0, star), length);
         count += star == std::string::npos ? 1 : std::max(0LL, std::strtoll(unit.c_str() + star + 1, nullptr, 10));
     }
     if (spans) *spans = count;

@@ -132,14 +132,21 @@ void OpenedData::Remember(CJsBaseData* data, const std::function<int()>& transfe
     // from its item file before the dialog touches it is asked about as ever.
     std::string before;
     if (!ReadWithUnixLineEnds(ItemFile(*data), m_file) || !RecordBytes(*data, before) || before != m_file) return;
-    if (transfer) {
+    if (TakeRecord(*data)) m_data = data;
+}
+
+bool OpenedData::TakeRecord(CJsBaseData& data) {
+    if (m_transfer) {
         auto shown = kv::platform::InstallMessageService(std::make_unique<SilentMessages>());
-        const int ok = transfer();
+        const int ok = m_transfer();
         kv::platform::InstallMessageService(std::move(shown));
-        if (!ok) return;
+        if (!ok) return false;
     }
-    if (!RecordBytes(*data, m_record)) return;
-    m_data = data;
+    return RecordBytes(data, m_record);
+}
+
+void OpenedData::TakeAgain() {
+    if (m_data && !TakeRecord(*m_bound)) m_data = nullptr;
 }
 
 int CheckDataSaved(CJsBaseData* data, const OpenedData* opened) {

@@ -31,12 +31,19 @@ public:
     // only, and only when `data` is what its item file holds before the transfer.
     void Remember(CJsBaseData* data, const std::function<int()>& transfer);
 
+    // The dialog has moved its record on its own since Remember (to the span
+    // and load a stored value is refused at): what it holds now is taken as
+    // what the dialog opened on. Nothing when Remember took nothing.
+    void TakeAgain();
+
     // `data` has just been written into its item file: every dialog open on it
     // takes it again, as Remember does on opening.
     static void ItemStored(CJsBaseData* data);
 
 private:
     friend int CheckDataSaved(CJsBaseData* data, const OpenedData* opened);
+    // The transfer run without its messages, then the record taken; false when either failed.
+    bool TakeRecord(CJsBaseData& data);
     const CJsBaseData* m_data = nullptr;
     CJsBaseData* m_bound = nullptr;  // the object Remember was given, for ItemStored
     std::function<int()> m_transfer;

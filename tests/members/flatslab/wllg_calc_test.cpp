@@ -233,7 +233,12 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
          "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         // Lengths and loads no slab has (a span of 1e19 m printed inf moments), by
         // the range table's bounds.
-        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长 1e+19 m 不能超过 100 m"},
+        {"span", [](CWllgData& d) { d.m_szSpans = "6 1e19"; }, "各跨长 1e19 m 不能超过 100 m"},
+        // Past what a float or a double holds: named as written, never as inf.
+        {"span past a float", [](CWllgData& d) { d.m_szSpans = "6 1e39*2"; }, "各跨长 1e39 m 不能超过 100 m"},
+        {"span past a double", [](CWllgData& d) { d.m_szSpans = "1e309"; }, "各跨长 1e309 m 不能超过 100 m"},
+        {"negative span past a float", [](CWllgData& d) { d.m_szSpans = "-1e39"; },
+         "各跨长 -1e39 m 不能小于 0.001 m"},
         {"span zero", [](CWllgData& d) { d.m_szSpans = "0*2"; }, "各跨长 0 m 不能小于 0.001 m"},
         {"storey", [](CWllgData& d) { d.m_fLowerHeight = 3e30f; }, "下层高 3e+30 m 不能超过 100 m"},
         {"load", [](CWllgData& d) { d.m_fSlabQ = -2e9f; }, "q -2000000000 kN/m2 不能小于 0 kN/m2"},

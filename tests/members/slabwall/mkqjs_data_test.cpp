@@ -248,7 +248,7 @@ TEST(MkqJsData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         {"door.dat", WithField(text, 1, 0, "1e30"), "\n第1行 门类型 1e30 不能超过 1"},
         {"bearing.dat", WithField(text, 2, 6, "-inf"), "\n第2行 左 第7项 -inf 不是一个数"},
         {"grade.dat", WithField(text, 6, 0, "30.5"), "\n第6行 混凝土强度等级 30.5 应为整数"},
-        {"scale.dat", WithField(text, 7, 10, "1e39"), "\n第7行 简图比例 inf 不是一个数"},
+        {"scale.dat", WithField(text, 7, 10, "1e39"), "\n第7行 简图比例 1e39 不能超过 1000000"},
     };
     CMkqJsData data;
     FillDistinct(data);

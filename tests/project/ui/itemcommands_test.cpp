@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "drawing/base_sgt.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -28,7 +29,10 @@
 
 #include "fake_item_data.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTimer>
@@ -198,6 +202,47 @@ TEST_F(ItemCommands, CalculateBindsTheItemAndANewItemStartsAsACopyOfTheLastOne) 
     EXPECT_EQ(roof->ItemCombo()->currentIndex(), 2);
     EXPECT_EQ(roof->GetDocument()->GetTitle(), "顶板");
     EXPECT_EQ(Count(-8899), 2);
+    EXPECT_TRUE(messages->shown().empty());
+}
+
+// An item with results whose dialog is left by Esc or by 返回, nothing run:
+// the window shows the item's drawing and report again, as before 计算.
+TEST_F(ItemCommands, ADialogLeftWithoutARunLeavesTheItemsDrawingAndReportShown) {
+    CSplitterFrame* roof = RoofWindow(1);
+    ASSERT_NE(roof, nullptr);
+    roof->OnActivate();
+    dir.Write("&KV_0001.dat", "FAKE,10\n##Name,item1\n##ChaXun,M,&KV_0001_M.DXF,&KV_0001.RTF\n");
+    CBase_SGT sketch;
+    sketch.Draw_Line(0, 0, 6000, 0);
+    ASSERT_EQ(sketch.Write_MemDxf_To_File((dir / "&KV_0001_M.DXF").c_str()), 1);
+    dir.Write("&KV_0001.RTF", "report 1\n");
+    CBbDoc_KV* doc = roof->GetDocument();
+    doc->OnSelchangeItem();
+    ASSERT_NE(doc->GetDxf(), nullptr);
+    ASSERT_EQ(roof->ReportView()->toPlainText(), "report 1\n");
+
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Esc" : "返回");
+        onDialog = [escape](FakeData&) {
+            QDialog dialog;
+            auto* back = new QPushButton(QStringLiteral("返回"), &dialog);
+            QObject::connect(back, &QPushButton::clicked, &dialog, &QDialog::reject);
+            QTimer::singleShot(0, &dialog, [&dialog, back, escape] {
+                if (!escape) {
+                    back->click();
+                    return;
+                }
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&dialog, &press);
+            });
+            return dialog.exec();
+        };
+        Click(roof, kv::cmd::kCalculate);
+        EXPECT_NE(doc->GetDxf(), nullptr);
+        EXPECT_EQ(roof->ReportView()->toPlainText(), "report 1\n");
+        EXPECT_EQ(doc->GetPathName().toStdString(), dir / "&KV_0001.RTF");
+    }
+    EXPECT_EQ(seen.size(), 2u);
     EXPECT_TRUE(messages->shown().empty());
 }
 

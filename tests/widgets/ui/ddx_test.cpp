@@ -89,6 +89,10 @@ TEST_F(Ddx, ARangeEntryRefusesWithTheFieldTheTypedValueAndTheBound) {
         const char* typed;
         const char* refusal;
     } cases[] = {{"1e30", "板厚t 1e30 mm 不能超过 2000 mm"},
+                 // Past a float and past a double: named as typed, never as inf.
+                 {"1e39", "板厚t 1e39 mm 不能超过 2000 mm"},
+                 {"-1e39", "板厚t -1e39 mm 必须大于 0 mm"},
+                 {"1e309", "板厚t 1e309 mm 不能超过 2000 mm"},
                  {"0", "板厚t 0 mm 必须大于 0 mm"},
                  {"0,001", "板厚t \"0,001\" 不是一个数 (小数点请用 \".\")"},
                  {"", "板厚t 没有填写, 请输入一个数"},

@@ -284,9 +284,14 @@ CDlgLxl::~CDlgLxl() {
 
 int CDlgLxl::exec() {
     OnInitDialog();
-    // An item stored with a value out of its range opens to be corrected.
-    if (m_pData) TellOutOfRange(CheckAndShowPlace().message());
     m_opened.Remember(m_pData, [this] { return ControlsToData(); });
+    // An item stored with a value its check refuses opens on that span and
+    // load to be corrected: the dialog's own move, no change to ask about.
+    if (m_pData) {
+        const std::string refusal = CheckAndShowPlace().message();
+        m_opened.TakeAgain();
+        TellOutOfRange(refusal);
+    }
     return QDialog::exec();
 }
 

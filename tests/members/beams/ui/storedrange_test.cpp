@@ -20,6 +20,7 @@
 #include "dialog_fixture.h"
 #include "modal.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -72,6 +73,33 @@ Member Of(const char* name, const std::function<void(Data&)>& spoil, const char*
             back};
 }
 
+// Opens `m`'s dialog on its record, stored in an item, and leaves it by Esc or
+// by 返回 once `look` has seen it: the dialog closes, its opening alone named
+// the fault, and the item's files are as they were. The dialog's result.
+int OpenAndLeave(const Member& m, bool escape, const kv::test::TempFolder& dir,
+                 kv::platform::ScriptedMessageService& messages, const std::function<void(QDialog&)>& look = {}) {
+    std::unique_ptr<CJsBaseData> data = m.make();
+    kv::test::BindToItem(*data, dir);
+    const auto before = kv::test::FolderDigests(dir.path());
+    std::unique_ptr<QDialog> dlg = m.dialog(*data);
+    const std::size_t seen = messages.shown().size();
+    bool closed = false;
+    const int result = RunModal(*dlg, [&] {
+        if (look) look(*dlg);
+        if (escape)
+            PressKey(*dlg, Qt::Key_Escape);
+        else
+            Click(*dlg, m.back);
+        closed = !dlg->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    const auto& shown = messages.shown();
+    EXPECT_EQ(shown.size(), seen + 1) << "only the opening's own naming of the fields";
+    if (shown.size() > seen) EXPECT_NE(shown.back().text.find(m.named), std::string::npos) << shown.back().text;
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+    return result;
+}
+
 TEST_F(StoredOutOfRange, ReturnAndEscapeLeaveTheDialogWithoutSaving) {
     const Member members[] = {
         Of<CGjData, CDlgGj>("刚架", [](CGjData& d) { d.MidFactor = 9; }, "跨中弯矩调整系数 9 不能超过 1.5"),
@@ -84,25 +112,48 @@ TEST_F(StoredOutOfRange, ReturnAndEscapeLeaveTheDialogWithoutSaving) {
     for (const Member& m : members) {
         for (bool escape : {false, true}) {
             SCOPED_TRACE(std::string(m.name) + (escape ? " Esc" : " 返回"));
-            std::unique_ptr<CJsBaseData> data = m.make();
-            kv::test::BindToItem(*data, dir);
-            const auto before = kv::test::FolderDigests(dir.path());
-            std::unique_ptr<QDialog> dlg = m.dialog(*data);
-            const std::size_t seen = messages->shown().size();
-            bool closed = false;
-            const int result = RunModal(*dlg, [&] {
-                if (escape)
-                    PressKey(*dlg, Qt::Key_Escape);
-                else
-                    Click(*dlg, m.back);
-                closed = !dlg->isVisible();
+            const int result = OpenAndLeave(m, escape, dir, *messages);
+            if (escape) {
+                EXPECT_EQ(result, QDialog::Rejected);
+            }
+        }
+    }
+}
+
+// An item stored with values inside their ranges that break only a rule
+// between them (a load past its span, bars above mid-depth) opens on the place
+// that breaks it; moving there is the dialog's own doing, so 返回 and Esc leave
+// without asking to save, the item's files as they were.
+TEST_F(StoredOutOfRange, AnItemPastAFitRuleOpensOnItsPlaceAndIsLeftWithoutAQuestion) {
+    const Member members[] = {
+        Of<CLxlData, CDlgLxl>("连续梁 load past its span",
+                              [](CLxlData& d) {
+                                  d.SpanNum = 3;
+                                  d.CurSpan = 1;
+                                  d.Spans[1].LoadNum = 2;
+                                  d.Spans[1].CurLoad = 1;
+                                  d.Spans[1].Loads[1].Type = 1;
+                                  d.Spans[1].Loads[1].A = 9;
+                              },
+                              "第2跨2号荷载的 a 9 m 不能超过 第2跨跨长 6 m"),
+        Of<CLxlData, CDlgLxl>("连续梁 as past half the beam", [](CLxlData& d) { d.Cover = 250; },
+                              "配筋计算as(mm) = 250 应小于第1跨梁高的一半 250"),
+        Of<CJzlData, CDlgJzl>("井字梁 as past half the beam", [](CJzlData& d) { d.Cover = 250; },
+                              "配筋计算as(mm) = 250 应小于水平方向主梁高的一半 250", 2),
+    };
+    for (const Member& m : members) {
+        for (bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(m.name) + (escape ? " Esc" : " 返回"));
+            QString span, load;
+            const int result = OpenAndLeave(m, escape, dir, *messages, [&](QDialog& dlg) {
+                if (auto* shown = dlg.findChild<QLineEdit*>("1358")) span = shown->text();
+                if (auto* shown = dlg.findChild<QLineEdit*>("1057")) load = shown->text();
             });
-            EXPECT_TRUE(closed);
-            if (escape) EXPECT_EQ(result, QDialog::Rejected);
-            const auto& shown = messages->shown();
-            ASSERT_EQ(shown.size(), seen + 1) << "only the opening's own naming of the field";
-            EXPECT_NE(shown.back().text.find(m.named), std::string::npos) << shown.back().text;
-            EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+            EXPECT_EQ(result, QDialog::Rejected);
+            if (std::string(m.name) == "连续梁 load past its span") {
+                EXPECT_EQ(span, "2");
+                EXPECT_EQ(load, "2");
+            }
         }
     }
 }

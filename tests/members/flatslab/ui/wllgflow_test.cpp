@@ -344,6 +344,32 @@ TEST_F(WllgFlow, AColumnDeeperThanItsSpanIsRefusedOnceInFrontInTheRealWindows) {
     EXPECT_EQ(Sums(G_WllgData, dir), before);
 }
 
+// An item with results whose sheet 计算 opens and Esc leaves, in the real
+// windows under xvfb-run (QT_QPA_PLATFORM=xcb, KV_SCREENSHOT_DIR): the window
+// shows the item's drawing and report as before.
+TEST_F(WllgFlow, EscapeFromTheSheetLeavesTheDrawingAndReportShownInTheRealWindows) {
+    const char* shots = std::getenv("KV_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KV_SCREENSHOT_DIR is not set";
+    CSplitterFrame* window = Window(kWllgRow);
+    ASSERT_NE(window, nullptr);
+    frame->resize(1280, 900);
+    frame->show();
+    window->showMaximized();
+    Settle();
+    OnNextModal([](QDialog& sheet) { Click(sheet, 1359); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    Settle();
+    const QString report = window->ReportView()->toPlainText();
+    ASSERT_FALSE(report.isEmpty());
+    ASSERT_NE(window->GetDocument()->GetDxf(), nullptr);
+    OnNextModal([](QDialog& sheet) { kv::test::PressKey(sheet, Qt::Key_Escape); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    Settle();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/wllg-after-escape.png");
+    EXPECT_EQ(window->ReportView()->toPlainText(), report);
+    EXPECT_NE(window->GetDocument()->GetDxf(), nullptr);
+}
+
 // A new item looked through, every tab shown and nothing typed: 返回 and Esc
 // leave the sheet without asking to save, and the item's file is as 新增 wrote it.
 TEST_F(WllgFlow, AFreshItemLookedThroughTabByTabAsksNothingOnLeaving) {

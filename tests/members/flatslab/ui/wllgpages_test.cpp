@@ -616,7 +616,12 @@ TEST_F(WllgSheetTest, AnItemStoredOutOfRangeIsLeftByReturnAndEscapeWithoutSaving
         const char* named;
         int tab;  // shown as the sheet is left
     } cases[] = {{[](CWllgData& d) { d.m_nSlabThick = 99999; }, "板带厚 99999 mm 不能超过 3000 mm", 0},
-                 {[](CWllgData& d) { d.m_nAs = 5000; }, "配筋计算as 5000 mm", 2}};
+                 {[](CWllgData& d) { d.m_nAs = 5000; }, "配筋计算as 5000 mm", 2},
+                 // Values inside their ranges that break a rule between them.
+                 {[](CWllgData& d) { d.m_fLowLeftA = 1000; }, "左下柱a 1000 m 不能超过 下层高 4.2 m", 1},
+                 {[](CWllgData& d) { d.m_szSpans = "6", d.m_nLeftColH = 8000; },
+                  "左边柱柱高 8000 mm 不能超过 第1跨跨长 6000 mm", 0},
+                 {[](CWllgData& d) { d.m_nAs = 200; }, "配筋计算as(mm) = 200 应小于板带厚的一半 200", 2}};
     for (const auto& c : cases) {
         for (bool escape : {false, true}) {
             SCOPED_TRACE(std::string(c.named) + (escape ? " Esc" : " 返回"));
