@@ -8,6 +8,8 @@
 // resident memory and its peak (VmHWM) and the pages faulted in meanwhile.
 // KV_BENCH_LINES sets the report's lines (default 500,000: about 30 M characters);
 // KV_BENCH_DEBUG=1 also prints how many of its blocks hold their lines.
+// KV_BENCH_PERF_CTL names the control fifo of `perf record --control=fifo:…
+// -D -1`: the RTF book's load alone is recorded.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMainWindow>
@@ -21,11 +23,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -84,6 +88,17 @@ long MinorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// Starts or stops perf's recording through its control fifo, if one is named.
+void PerfRecording(bool on) {
+    const char* fifo = std::getenv("KV_BENCH_PERF_CTL");
+    if (!fifo) return;
+    const int fd = ::open(fifo, O_WRONLY);
+    if (fd < 0) return;
+    const char* word = on ? "enable\n" : "disable\n";
+    [[maybe_unused]] const auto written = ::write(fd, word, std::strlen(word));
+    ::close(fd);
 }
 
 // `call` runs and the loop goes on until idle: the call's time, the time until
@@ -171,7 +186,11 @@ int main(int argc, char** argv) {
         });
     };
     roads("text report (ReadTextReport)", [&] { view->ReadTextReport(textPath); });
-    roads("RTF report (ReadFile)", [&] { view->ReadFile(rtfPath); });
+    roads("RTF report (ReadFile)", [&] {
+        PerfRecording(true);
+        view->ReadFile(rtfPath);
+        PerfRecording(false);
+    });
     std::filesystem::remove_all(work);
     return 0;
 }

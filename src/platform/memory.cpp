@@ -1,11 +1,18 @@
 #include "platform/memory.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <malloc.h>
 #include <sys/mman.h>
 
 namespace kv::platform {
+
+namespace {
+// The most a thread's guard below its stack is taken to be.
+constexpr unsigned long kGuardBytes = 64u << 10;
+}  // namespace
 
 void ReturnLargeBlocksToTheSystem() {
     // Setting the size keeps the allocator from raising it. Below it, blocks come
@@ -41,6 +48,35 @@ void* AllocateInLargePages(std::size_t bytes) {
 }
 
 void FreeLargePages(void* p) noexcept { std::free(p); }
+
+void AdviseLargeMappings() {
+    // The process's mappings as the kernel lists them: start-end perms offset
+    // device inode [name].
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps) return;
+    char line[512];
+    unsigned long guardEnd = 0;
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0, to = 0, offset = 0, inode = 0;
+        char perms[8] = {};
+        char device[16] = {};
+        int nameAt = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %lx %15s %lu %n", &from, &to, perms, &offset, device, &inode, &nameAt) < 6)
+            continue;
+        const char* name = nameAt > 0 ? line + nameAt : "";
+        const bool heap = std::strncmp(name, "[heap]", 6) == 0;
+        const bool anonymous = inode == 0 && (*name == '\0' || *name == '\n');
+        // A thread's stack lies just above its guard page (an inaccessible
+        // page or few): the stack stays in small pages, 4 kB of it touched
+        // where a large page would take 2 MB.
+        const bool stack = guardEnd == from;
+        guardEnd = std::strncmp(perms, "---p", 4) == 0 && to - from <= kGuardBytes ? to : 0;
+        if (std::strncmp(perms, "rw-p", 4) != 0 || stack) continue;
+        if (heap || (anonymous && to - from >= kLargePageBlockBytes))
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+    std::fclose(maps);
+}
 
 void GiveBackFreeMemory() { ::malloc_trim(0); }
 

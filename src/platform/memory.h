@@ -41,6 +41,14 @@ struct LargePageAllocator {
 
 void FreeLargePages(void* p) noexcept;
 
+// Asks the kernel to fill the allocator's blocks mapped on their own (those of
+// kLargePageBlockBytes and more, the program's and the libraries' alike) and
+// its main heap in 2 MB pages from now on, as AllocateInLargePages does for
+// KV's own: the parts not yet touched then cost a page fault per 2 MB. A block
+// the allocator grows keeps the advice. Called now and then by work that fills
+// such blocks as it goes (a large report's load); thread stacks keep small pages.
+void AdviseLargeMappings();
+
 template <class T>
 void LargePageAllocator<T>::deallocate(T* p, std::size_t n) noexcept {
     if (n * sizeof(T) < kLargePageBlockBytes) ::operator delete(p);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <pthread.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -56,6 +60,62 @@ TEST(LargePageAllocator, ALargeBlockIsAskedForInTwoMegabytePages) {
     if (!KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "this kernel gives no 2 MB pages on request";
     const std::string flags = FlagsOfMappingAt(block.data() + block.size() / 2);
     EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+}
+
+// A mapping of a large block's size (the allocator maps such blocks on their
+// own: a document's text as it is read) asks for 2 MB pages once advised, and
+// keeps the advice as it grows, moved or not, as the allocator grows it.
+TEST(AdviseLargeMappings, ALargeMappingTakesLargePagesAndKeepsThemAsItGrows) {
+    if (!KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "this kernel gives no 2 MB pages on request";
+    const std::size_t bytes = 2 * kv::platform::kLargePageBlockBytes;
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    const char* middle = static_cast<const char*>(block) + bytes / 2;
+    EXPECT_EQ(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
+    kv::platform::AdviseLargeMappings();
+    EXPECT_NE(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
+    void* grown = ::mremap(block, bytes, 4 * bytes, MREMAP_MAYMOVE);
+    ASSERT_NE(grown, MAP_FAILED);
+    const char* tail = static_cast<const char*>(grown) + 3 * bytes;
+    EXPECT_NE(FlagsOfMappingAt(tail).find(" hg"), std::string::npos) << FlagsOfMappingAt(tail);
+    ::munmap(grown, 4 * bytes);
+}
+
+// A thread's stack is as large as a large block but stays in small pages.
+TEST(AdviseLargeMappings, AThreadsStackKeepsSmallPages) {
+    if (!KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "this kernel gives no 2 MB pages on request";
+    struct Shared {
+        pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+        pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
+        int step = 0;  // 1: the thread runs; 2: advised
+        std::string flags;
+    } shared;
+    auto body = [](void* arg) -> void* {
+        auto* s = static_cast<Shared*>(arg);
+        volatile char local[64] = {};
+        pthread_mutex_lock(&s->lock);
+        s->step = 1;
+        pthread_cond_broadcast(&s->changed);
+        while (s->step < 2) pthread_cond_wait(&s->changed, &s->lock);
+        s->flags = FlagsOfMappingAt(const_cast<char*>(local));
+        pthread_mutex_unlock(&s->lock);
+        return nullptr;
+    };
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 2 * kv::platform::kLargePageBlockBytes);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, &shared), 0);
+    pthread_attr_destroy(&attributes);
+    pthread_mutex_lock(&shared.lock);
+    while (shared.step < 1) pthread_cond_wait(&shared.changed, &shared.lock);
+    kv::platform::AdviseLargeMappings();
+    shared.step = 2;
+    pthread_cond_broadcast(&shared.changed);
+    pthread_mutex_unlock(&shared.lock);
+    pthread_join(thread, nullptr);
+    ASSERT_FALSE(shared.flags.empty());
+    EXPECT_EQ(shared.flags.find(" hg"), std::string::npos) << shared.flags;
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ double Whole(double length) { return std::floor(Fixed(length) + 0.5); }
 
 // ---- prefix sums ---------------------------------------------------------------
 
-void ReportLayout::Sums::Build(const std::vector<double>& values) {
+void ReportLayout::Sums::Build(const PerBlock<double>& values) {
     m_tree = values;
     const std::size_t n = m_tree.size();
     for (std::size_t i = 1; i <= n; ++i) {

@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/memory.h"
+
 class QTextEdit;
 class QTextTable;
 class QTextTableFormat;
@@ -97,10 +99,13 @@ private:
         std::vector<QRectF> cells;   // row-major, relative to the table's top left
         std::vector<QPointF> blocks;  // where its blocks' lines start, the same way
     };
+    // Per-block arrays: a large report's fill them in 2 MB pages.
+    template <class T>
+    using PerBlock = std::vector<T, kv::platform::LargePageAllocator<T>>;
     // Prefix sums (Fenwick tree) over per-block values.
     class Sums {
     public:
-        void Build(const std::vector<double>& values);
+        void Build(const PerBlock<double>& values);
         void Add(int i, double delta);
         double Before(int i) const;  // sum of [0, i)
         // The last i with Before(i) <= value (0..n-1).
@@ -108,7 +113,7 @@ private:
         int Size() const { return static_cast<int>(m_tree.size()); }
 
     private:
-        std::vector<double> m_tree;
+        PerBlock<double> m_tree;
     };
 
     // Brings the blocks' heights and the sums up to the document's changes.
@@ -167,8 +172,8 @@ private:
     void CompactLineChars() const;
     const Metrics& CharMetrics(int formatIndex) const;
 
-    mutable std::vector<Block> m_blocks;
-    mutable std::vector<double> m_height, m_lines;  // per block: as laid out or reckoned
+    mutable PerBlock<Block> m_blocks;
+    mutable PerBlock<double> m_height, m_lines;  // per block: as laid out or reckoned
     mutable Sums m_tops, m_lineSums;
     mutable std::vector<Table> m_tables;
     mutable double m_width = -2;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/memory.h"
 #include "report/rtfbytes.h"
 #include "report/ui/pictures.h"
 #include "report/ui/reportlayout.h"
@@ -273,8 +274,10 @@ private:
     int cellFill_ = 0;
 
     BlockCounts* counts_;
+    unsigned paragraphs_ = 0;
     bool counting_ = false;     // all of the cursor's block went through Count()
     qsizetype counted_ = 0;     // its characters
+    int countedFrom_ = -1;      // where they start, when at the document's end
     std::size_t linesFrom_ = 0;  // its first line in counts_->lines
 };
 
@@ -283,6 +286,7 @@ void Reader::StartCount() {
     counts_->lines.resize(linesFrom_);
     counting_ = true;
     counted_ = 0;
+    countedFrom_ = cursor_.atEnd() ? cursor_.position() : -1;
 }
 
 void Reader::Count(QStringView text) {
@@ -301,18 +305,25 @@ void Reader::Count(QStringView text) {
 
 void Reader::EndCount() {
     if (!counts_) return;
-    const QTextBlock block = cursor_.block();
-    const int number = block.blockNumber();
+    // Text appended at the document's end and all counted: the block is the
+    // last, without asking the document where it is (a search of its blocks).
+    int number = -1;
+    if (countedFrom_ >= 0 && cursor_.atEnd() && cursor_.position() - countedFrom_ == counted_) {
+        number = doc_->blockCount() - 1;
+    } else {
+        const QTextBlock block = cursor_.block();
+        if (block.length() - 1 == counted_) number = block.blockNumber();
+    }
     std::vector<std::pair<int, int>>& blocks = counts_->blocks;
     // A picture, or text that went in otherwise, leaves the block to be read.
-    if (!counting_ || number < static_cast<int>(blocks.size()) || block.length() - 1 != counted_) {
+    if (!counting_ || number < static_cast<int>(blocks.size())) {
         counts_->lines.resize(linesFrom_);
         counting_ = false;
         return;
     }
     if (counts_->lines.size() == linesFrom_) counts_->lines.push_back({});  // an empty block: one empty line
     blocks.resize(static_cast<std::size_t>(number), {0, 0});
-    blocks.emplace_back(block.length(), static_cast<int>(counts_->lines.size() - linesFrom_));
+    blocks.emplace_back(static_cast<int>(counted_ + 1), static_cast<int>(counts_->lines.size() - linesFrom_));
     linesFrom_ = counts_->lines.size();
     counting_ = false;
 }
@@ -624,6 +635,11 @@ void Reader::Paragraph() {
     SetBlockFormat(block);
     if (known_ ? knownChar_ != format : cursor_.blockCharFormat() != format) cursor_.setBlockCharFormat(format);
     if (!table_) EndCount();
+    // A large report's text goes into the document's own blocks of memory,
+    // made and grown as it comes: those of 8 MB and more are asked for in
+    // 2 MB pages now and then, their fresh part then costing a page fault per
+    // 2 MB in place of one per 4 kB.
+    if ((++paragraphs_ & 16383) == 0) kv::platform::AdviseLargeMappings();
     cursor_.insertBlock(block, format);
     if (!table_) StartCount();
     // The new block has these formats: the next line need not ask the document.
