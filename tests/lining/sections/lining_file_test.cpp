@@ -6,9 +6,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/jsdata.h"
 #include "lining/sections/tunnel_lining_data.h"
+#include "support/edited_text.h"
 #include "support/error_lines.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -260,6 +262,52 @@ TEST(LiningFile, AFileReadOnlyInPartChangesNothing) {
     for (const std::string& bytes : damaged) {
         EXPECT_EQ(Load(lining, folder, bytes), 0) << bytes.size();
         EXPECT_EQ(Saved(lining, folder, "after.dat"), before) << bytes.size();
+    }
+}
+
+TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
+    // Data lines of the fixture: 1 type and detail, 2 segments and version,
+    // 3 seismic, 4 to 8 loads, 9 basic record, 10 and 11 bar texts, 12 reinforcement.
+    const std::string whole = Fixture("lining_v3.dat");
+    using kv::test::WithField;
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> named;  // pieces of the one message, in its order
+    } cases[] = {
+        {WithField(whole, 1, 0, "x"), {"第1行", "衬砌断面类型", "x"}},
+        {WithField(whole, 1, 0, "15"), {"第1行", "衬砌断面类型 15"}},
+        {WithField(whole, 2, 0, "12O"), {"第2行", "计算分段数", "12O"}},
+        {WithField(whole, 2, 0, "1"), {"第2行", "计算分段数 1"}},
+        {WithField(whole, 2, 0, "12", true), {"第2行", "版本"}},
+        {WithField(whole, 3, 1, "nan"), {"第3行", "nan"}},
+        {WithField(whole, 5, 0, "1e30"), {"第5行", "底部山岩压力(侧)", "1e+30"}},
+        {WithField(whole, 9, 1, "1.1O"), {"第9行", "承载能力极限状态γ0", "1.1O"}},
+        {WithField(whole, 12, 7, "-5"), {"第12行", "as -5"}},
+        {WithField(whole, 12, 3, "100"), {"第12行", "混凝土强度等级 100"}},
+        {WithField(whole, 12, 7, "inf"), {"第12行", "as", "inf"}},
+        {WithField(whole, 12, 3, "30", true), {"第12行", "缺少"}},
+        // Every faulty line is named in the same box.
+        {WithField(WithField(whole, 9, 1, "abc"), 12, 3, "100"), {"第9行", "abc", "第12行", "混凝土强度等级 100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 400));
+        kv::test::TempFolder folder;
+        kv::test::MessageRecorder messages;
+        CTunnelLiningData lining;
+        lining.m_JmMaTi.m_fDiGongR = 7.25f;
+        const std::string before = Saved(lining, folder, "before.dat");
+        EXPECT_EQ(Load(lining, folder, c.bytes), 0);
+        EXPECT_EQ(folder.Read("in.dat"), c.bytes);
+        EXPECT_EQ(Saved(lining, folder, "after.dat"), before);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const std::string& text = messages.shown()[0].text;
+        EXPECT_EQ(text.rfind("数据文件不完整 : ", 0), 0u) << text;
+        std::size_t at = 0;
+        for (const std::string& piece : c.named) {
+            const std::size_t found = text.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << piece << " in " << text;
+            if (found != std::string::npos) at = found + piece.size();
+        }
     }
 }
 
