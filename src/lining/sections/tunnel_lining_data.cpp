@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "base/globals.h"
@@ -237,6 +238,49 @@ bool ReadReinforcement(DataLines& lines, CPeiJinCanShu& p) {
            ok;
 }
 
+constexpr FieldRange kSituationFactor{"设计状况系数", "", -kWritable, kWritable};
+constexpr FieldRange kCombinationFlag{"荷载组合", "", -2147483647, 2147483647, false, true};
+
+// The combination record: its name, its factors and one line per load (the
+// ninth, the seismic action's, is there when the factors' line says so).
+bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
+    std::string line;
+    if (!lines.Text(line, kv::lining::kLineSize, "荷载组合名称")) return false;
+    const char* blanks = " \t\r\n\f\v";
+    if (const std::size_t start = line.find_first_not_of(blanks); start != std::string::npos) {
+        const std::size_t end = line.find_first_of(blanks, start);
+        const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (word.compare(0, std::string_view(kCommentMark).size(), kCommentMark) != 0) z.m_strName = word;
+    }
+    int last = 1;
+    const bool read = lines.ReadAtLeast(5, {&kSituationFactor, &kCombinationFlag, &kCombinationFlag, &kCombinationFlag,
+                                            &kCombinationFlag, &kCombinationFlag},
+                                        "%f,%d,%d,%d,%d,%d", &z.m_fSheJiZhuangKuang, &z.m_nZuHe[0], &z.m_nZuHe[1],
+                                        &z.m_nZuHe[2], &z.m_nZuHe[3], &last);
+    if (!read) return false;
+    bool ok = Within(lines, {{&kSituationFactor, z.m_fSheJiZhuangKuang}});
+    // Each load's fields named by the load.
+    static const std::vector<std::string> labels = [] {
+        std::vector<std::string> l;
+        for (const char* load : G_HeZaiName)
+            for (const char* field : {"编号", "是否计算", "分项系数", "长期组合系数"})
+                l.push_back(std::string(load) + "的" + field);
+        return l;
+    }();
+    const int items = last == 1 ? CHeZaiZuHe::kFileItems : CHeZaiZuHe::kFileItems - 1;
+    for (int j = 0; j < items; ++j) {
+        CHeZaiZuHeItem& item = z.m_Items[j];
+        const FieldRange entry[4] = {{labels[4 * j].c_str(), "", -2147483647, 2147483647, false, true},
+                                     {labels[4 * j + 1].c_str(), "", -2147483647, 2147483647, false, true},
+                                     {labels[4 * j + 2].c_str(), "", -kWritable, kWritable},
+                                     {labels[4 * j + 3].c_str(), "", -kWritable, kWritable}};
+        const bool itemRead = lines.ReadExact({&entry[0], &entry[1], &entry[2], &entry[3]}, "%d,%d,%f,%f",
+                                              &item.m_nIndex, &item.m_bJiSuan, &item.m_fFenXiang, &item.m_fChangQi);
+        ok = itemRead && Within(lines, {{&entry[2], item.m_fFenXiang}, {&entry[3], item.m_fChangQi}}) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool CTunnelLiningData::ReadFields(std::FILE* fp) {
@@ -266,8 +310,8 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
     } else {
         ok = ReadBasic(lines, m_JiBen) && ok;
         ok = ReadReinforcement(lines, m_PeiJin) && ok;
+        ok = ReadCombinations(lines, m_HeZaiZuHe) && ok;
         if (!ok) return false;
-        m_HeZaiZuHe.LoadData(fp);
         if (!CheckBiaoShi(fp, kSectionMarker)) return false;
         read = m_pJieMian[5]->LoadData(fp) == 0;
         read = SkipLine(fp) && read;  // the three-centred arches' marker, whatever it says

@@ -267,7 +267,8 @@ TEST(LiningFile, AFileReadOnlyInPartChangesNothing) {
 
 TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
     // Data lines of the fixture: 1 type and detail, 2 segments and version,
-    // 3 seismic, 4 to 8 loads, 9 basic record, 10 and 11 bar texts, 12 reinforcement.
+    // 3 seismic, 4 to 8 loads, 9 basic record, 10 and 11 bar texts, 12
+    // reinforcement, 13 the combination's name, 14 its factors, 15 to 23 its loads.
     const std::string whole = Fixture("lining_v3.dat");
     using kv::test::WithField;
     struct Case {
@@ -286,6 +287,9 @@ TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
         {WithField(whole, 12, 3, "100"), {"第12行", "混凝土强度等级 100"}},
         {WithField(whole, 12, 7, "inf"), {"第12行", "as", "inf"}},
         {WithField(whole, 12, 3, "30", true), {"第12行", "缺少"}},
+        {WithField(whole, 14, 0, "1.05x"), {"第14行", "设计状况系数", "1.05x"}},
+        {WithField(whole, 16, 2, "nan"), {"第16行", "顶岩压力的分项系数", "nan"}},
+        {WithField(whole, 23, 1, "1", true), {"第23行", "地震作用力的分项系数"}},
         // Every faulty line is named in the same box.
         {WithField(WithField(whole, 9, 1, "abc"), 12, 3, "100"), {"第9行", "abc", "第12行", "混凝土强度等级 100"}},
     };
