@@ -166,12 +166,8 @@ bool Within(DataLines& lines, DataLines::Values values) {
 bool ReadBarText(DataLines& lines, std::string& field, const char* what) {
     std::string line;
     if (!lines.Text(line, kv::lining::kLineSize, what)) return false;
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t start = line.find_first_not_of(blanks);
-    if (start == std::string::npos) return true;
-    const std::size_t end = line.find_first_of(blanks, start);
-    const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (word.compare(0, std::string_view(kCommentMark).size(), kCommentMark) == 0) return true;
+    const std::string word = kv::lining::FirstWord(line);
+    if (word.empty()) return true;
     if (kv::platform::GbkLength(word) <= CPeiJinCanShu::kBarTextMax) field = word;
     return true;
 }
@@ -246,12 +242,7 @@ constexpr FieldRange kCombinationFlag{"荷载组合", "", -2147483647, 214748364
 bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
     std::string line;
     if (!lines.Text(line, kv::lining::kLineSize, "荷载组合名称")) return false;
-    const char* blanks = " \t\r\n\f\v";
-    if (const std::size_t start = line.find_first_not_of(blanks); start != std::string::npos) {
-        const std::size_t end = line.find_first_of(blanks, start);
-        const std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (word.compare(0, std::string_view(kCommentMark).size(), kCommentMark) != 0) z.m_strName = word;
-    }
+    if (const std::string word = kv::lining::FirstWord(line); !word.empty()) z.m_strName = word;
     int last = 1;
     const bool read = lines.ReadAtLeast(5, {&kSituationFactor, &kCombinationFlag, &kCombinationFlag, &kCombinationFlag,
                                             &kCombinationFlag, &kCombinationFlag},
