@@ -6,13 +6,13 @@
 #include "base/write_error.h"
 #include "loads/kuosan.h"
 #include "platform/failure.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/onefielddlgs.h"
 #include "views/dialogs/shellservices.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <QDialog>
 
 bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
@@ -31,7 +31,7 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
             item.title = title.m_strTitle;
             data.m_strName = item.title;
         }
-    } else if (std::error_code ec; std::filesystem::exists(path, ec) && !data.LoadData(path.c_str())) {
+    } else if (kv::platform::FileExists(path) && !data.LoadData(path.c_str())) {
         // Its faults are told; the file stays as it is for the user to mend.
         return false;
     }
