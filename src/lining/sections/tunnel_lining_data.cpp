@@ -14,7 +14,7 @@
 #include "base/datacheck.h"
 #include "platform/codec.h"
 #include "lining/engine/lineio.h"
-#include "lining/shelter/ranges.h"
+#include "lining/engine/ranges.h"
 #include "drawing/base_sgt.h"
 #include "platform/failure.h"
 #include "platform/services.h"
@@ -218,7 +218,7 @@ bool ReadBasic(DataLines& lines, CJiBenCanShu& j) {
 }
 
 bool ReadReinforcement(DataLines& lines, CPeiJinCanShu& p) {
-    namespace g = kv::shelter::range;
+    namespace g = kv::lining::range;
     bool ok = ReadBarText(lines, p.m_szNeiCe, "内侧钢筋");
     ok = ReadBarText(lines, p.m_szWaiCe, "外侧钢筋") && ok;
     const bool read = lines.ReadExact(
@@ -275,7 +275,7 @@ bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
 }  // namespace
 
 bool CTunnelLiningData::ReadFields(std::FILE* fp) {
-    namespace g = kv::shelter::range;
+    namespace g = kv::lining::range;
     int version = 0;
     // The head lines and the records before the sections are read line by
     // line, so that one message names every fault they hold.
