@@ -16,8 +16,9 @@ inline constexpr int kLineSize = 290;
 
 // A value the file can hold: "%f" of 1e16 or more would write a line longer
 // than the reader takes, so the file would not read back what was saved.
+inline constexpr double kWritable = 1e16;
 inline bool Plausible(int) { return true; }
-inline bool Plausible(float v) { return std::fabs(v) < 1e16f; }
+inline bool Plausible(float v) { return std::fabs(v) < float(kWritable); }
 
 namespace detail {
 template <typename Values, typename Fields, std::size_t... I>

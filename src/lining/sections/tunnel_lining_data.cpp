@@ -93,16 +93,19 @@ constexpr const char* kOldDataMarker = "TUNNEL_JMCS--老版本的数据";
 // The section records after the marker of the older records, in file order.
 constexpr int kOlderRecordTypes[] = {0, 1, 2, 3, 4, 13, 12, 8, 9, 10, 11};
 
-// Skips a marker line whatever it holds; false when the file has ended.
-bool SkipLine(std::FILE* fp) {
+// A marker line: the marker itself (blanks around it do not count), or with
+// `marker` null whatever it holds. False when the file has ended or the line is
+// another one.
+bool ReadMarker(DataLines& lines, const char* marker, const char* what) {
     std::string line;
-    return fgets_skip_comment(line, kv::lining::kLineSize, fp);
+    if (!lines.Text(line, kv::lining::kLineSize, what)) return false;
+    return !marker || kv::check::Trimmed(line) == marker;
 }
 
 using kv::check::FieldRange;
 
 // A value "%f" writes back within a line: finite and below 1e16.
-constexpr double kWritable = 1e16;
+using kv::lining::kWritable;
 
 // The head lines' and the basic records' fields, by the words of the report.
 // Ranges are the lining's own where its input has one; the rest need only be
@@ -289,7 +292,6 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
     ok = Within(lines, {{&g::kSegments, m_nFenDuanShu}}) && ok;
     if (version > 1) ok = ReadSeismic(lines, m_DiZhen) && ok;
     ok = ReadLoads(lines, m_HeZaiCanShu) && ok;
-    bool read = true;
     if (version < 1) {
         if (!ok) return false;
         tell_error(6, "读取老版本的数据");
@@ -303,17 +305,26 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
         ok = ReadReinforcement(lines, m_PeiJin) && ok;
         ok = ReadCombinations(lines, m_HeZaiZuHe) && ok;
         if (!ok) return false;
-        if (!CheckBiaoShi(fp, kSectionMarker)) return false;
-        read = m_pJieMian[5]->LoadData(fp) == 0;
-        read = SkipLine(fp) && read;  // the three-centred arches' marker, whatever it says
-        read = m_pJieMian[6]->LoadData(fp) == 0 && read;
-        read = m_pJieMian[7]->LoadData(fp) == 0 && read;
-        read = SkipLine(fp) && read;  // the older records' marker, whatever it says
-        if (!read) return false;
+        if (!ReadMarker(lines, kSectionMarker, kSectionMarker)) return false;
     }
-    for (int type : kOlderRecordTypes) read = m_pJieMian[type]->LoadData(fp) == 0 && read;
-    if (version > 2) read = m_pJieMian[14]->LoadData(fp) == 0 && read;
-    return read;
+    // Every section's record, each fault noted, up to the end of the file: a
+    // file cut short names what it lacks once.
+    auto read = [&](bool done) {
+        ok = done && ok;
+        return done || !std::feof(fp);
+    };
+    if (version >= 1 && !(read(ReadSection(lines, 5)) && read(ReadMarker(lines, nullptr, kThreeCentreMarker)) &&
+                          read(ReadSection(lines, 6)) && read(ReadSection(lines, 7)) &&
+                          read(ReadMarker(lines, nullptr, kOldDataMarker))))
+        return false;
+    for (int type : kOlderRecordTypes)
+        if (!read(ReadSection(lines, type))) return false;
+    if (version > 2) read(ReadSection(lines, 14));
+    return ok;
+}
+
+bool CTunnelLiningData::ReadSection(DataLines& lines, int type) {
+    return m_pJieMian[type]->ReadRecord(lines, G_JieMianTypeName[type]);
 }
 
 void CTunnelLiningData::WriteFields(std::FILE* fp) {
