@@ -48,8 +48,10 @@ public:
     CJieMianBase(const CJieMianBase&) = default;
     CJieMianBase& operator=(const CJieMianBase&) = default;
 
-    // The common line; every section reads and writes it before its own lines.
-    // -1 for a null file or one that ended before the line, else 0.
+    // The record, line by line (RecordLines): each line as far as it reads, a
+    // field whose value does not read keeping its own. -1 for a null file or
+    // one that ended before the last line, else 0. A section may judge what it
+    // took (a kind it does not know).
     virtual int LoadData(std::FILE* fp);
     int SaveData(std::FILE* fp);
     // The record in the data file, line by line: the common line, then the
