@@ -199,21 +199,30 @@ bool DataLines::Text(std::string& line, int bytes, const char* what) {
 }
 
 bool DataLines::Scanned(const std::string& line, int stored, int fields, Entries entries) {
-    if (!Note(stored, fields, fields, entries)) return false;
+    return Note(stored, fields, fields, entries.begin(), entries.size()) && Over(line, fields);
+}
+
+bool DataLines::Scanned(const std::string& line, int stored, const std::vector<const kv::check::FieldRange*>& entries) {
+    const int fields = static_cast<int>(entries.size());
+    return Note(stored, fields, fields, entries.data(), entries.size()) && Over(line, fields);
+}
+
+// A line with more values than its fields is noted.
+bool DataLines::Over(const std::string& line, int fields) {
     const int count = count_fields(line);
     if (count <= fields) return true;
     Add("第" + std::to_string(line_) + "行多出 " + std::to_string(count - fields) + " 项数据");
     return false;
 }
 
-bool DataLines::Note(int stored, int needed, int fields, Entries entries) {
+bool DataLines::Note(int stored, int needed, int fields, const kv::check::FieldRange* const* entries,
+                     std::size_t count) {
     if (stored >= needed) return true;
     // A line that is not there, or blank, has none of its fields.
     const kv::detail::ScanStop& stop = last_scan_stop();
     const bool none = stored < 0;
     const int field = none ? 0 : stop.field >= 0 ? stop.field : stored;
-    const kv::check::FieldRange* entry =
-        field < static_cast<int>(entries.size()) ? entries.begin()[field] : nullptr;
+    const kv::check::FieldRange* entry = field < static_cast<int>(count) ? entries[field] : nullptr;
     const std::string fault = kv::check::LineFault(line_, field, fields, entry, none ? "" : stop.text,
                                                    none || stop.ended || stop.field < 0);
     Add(fault);

@@ -50,7 +50,7 @@ public:
     bool ReadAtLeast(int needed, Entries entries, std::string_view format, Targets&&... targets) {
         ++line_;
         return Note(fgets_scan_fields(fp_, lineBytes_, format, targets...), needed,
-                    static_cast<int>(sizeof...(Targets)), entries);
+                    static_cast<int>(sizeof...(Targets)), entries.begin(), entries.size());
     }
     // The same for a line that holds no more values than its fields either.
     template <typename... Targets>
@@ -69,6 +69,9 @@ public:
     // it): `stored` of its `fields` values, noted as Read notes them, and a line
     // with more values than `fields` is noted too.
     bool Scanned(const std::string& line, int stored, int fields, Entries entries);
+    // The same for a line whose entries the reader lists itself (a record read
+    // from a table of its lines): one entry for each field.
+    bool Scanned(const std::string& line, int stored, const std::vector<const kv::check::FieldRange*>& entries);
 
     // A value of the line just read that the reader does not take (no finite
     // number, or one its design has no use for), noted by its entry as that
@@ -90,7 +93,8 @@ public:
     static std::string TakeFaults();
 
 private:
-    bool Note(int stored, int needed, int fields, Entries entries);
+    bool Note(int stored, int needed, int fields, const kv::check::FieldRange* const* entries, std::size_t count);
+    bool Over(const std::string& line, int fields);
     void Add(const std::string& fault);
     std::FILE* fp_;
     int lineBytes_;

@@ -10,21 +10,138 @@
 #include "lining/engine/hezai.h"
 #include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
+#include "lining/engine/ranges.h"
+#include "base/jsdata.h"
+
+namespace kv::lining {
+
+RecordField Length(const char* label, float& field) { return {{label, "m", -kWritable, kWritable}, &field}; }
+RecordField Angle(const char* label, float& field) { return {{label, "度", -kWritable, kWritable}, &field}; }
+RecordField Factor(const char* label, float& field) { return {{label, "", -kWritable, kWritable}, &field}; }
+RecordField Resistance(const char* label, float& field) { return {{label, "MN/m3", 0, range::kBig}, &field}; }
+RecordField Kind(const char* label, int& field, int last) {
+    return {{label, "", 0, double(last), false, true}, nullptr, &field};
+}
+
+}  // namespace kv::lining
+
+namespace {
+
+using kv::lining::RecordField;
+using kv::lining::RecordLine;
+
+// The line's format and scan targets, "%f" or "%d" by field.
+std::string Format(const RecordLine& fields, std::vector<kv::detail::ScanTarget>& targets) {
+    std::string format;
+    for (const RecordField& f : fields) {
+        format += format.empty() ? "" : ",";
+        format += f.real ? "%f" : "%d";
+        targets.push_back(f.real ? kv::detail::MakeScanTarget(f.real) : kv::detail::MakeScanTarget(f.whole));
+    }
+    return format;
+}
+
+double Value(const RecordField& f) { return f.real ? double(*f.real) : double(*f.whole); }
+
+}  // namespace
+
+std::vector<RecordLine> CJieMianBase::OwnLines() { return {}; }
+
+std::vector<RecordLine> CJieMianBase::RecordLines() {
+    using namespace kv::lining;
+    namespace g = kv::lining::range;
+    RecordLine common = {Factor("轴力图比例", m_fTuBiLi[0]),      Factor("剪力图比例", m_fTuBiLi[1]),
+                         Factor("弯矩图比例", m_fTuBiLi[2]),      Factor("切向位移图比例", m_fTuBiLi[3]),
+                         Factor("法向位移图比例", m_fTuBiLi[4]),  Factor("转角位移图比例", m_fTuBiLi[5]),
+                         {{"衬砌的弹性模量(MPa)", "MPa", -kWritable, kWritable}, &m_fE},
+                         {g::kIterations, nullptr, &m_nMaxDieDai}, Factor("抗力分布图比例", m_fTuBiLi[6]),
+                         {g::kCheckLevel, nullptr, &m_nKangLiYaoQiu}, Factor("法向位移容差", m_fRongCha),
+                         Factor("荷载箭头比例", m_fHeZaiBiLi)};
+    std::vector<RecordLine> lines = OwnLines();
+    lines.insert(lines.begin(), std::move(common));
+    return lines;
+}
 
 int CJieMianBase::LoadData(std::FILE* fp) {
     if (!fp) return -1;
-    const bool read = kv::lining::ReadLine(fp, "%f,%f,%f,%f,%f,%f,%f,%d,%f,%d,%f,%f", &m_fTuBiLi[0], &m_fTuBiLi[1],
-                      &m_fTuBiLi[2], &m_fTuBiLi[3], &m_fTuBiLi[4], &m_fTuBiLi[5], &m_fE, &m_nMaxDieDai, &m_fTuBiLi[6],
-                      &m_nKangLiYaoQiu, &m_fRongCha, &m_fHeZaiBiLi);
+    // Each line as far as it reads (a record reads what its line holds).
+    bool read = true;
+    for (const RecordLine& fields : RecordLines()) {
+        std::vector<float> reals;
+        std::vector<int> wholes;
+        for (const RecordField& f : fields) {
+            reals.push_back(f.real ? *f.real : 0);
+            wholes.push_back(f.whole ? *f.whole : 0);
+        }
+        RecordLine into = fields;
+        for (std::size_t k = 0; k < into.size(); ++k) {
+            if (into[k].real) into[k].real = &reals[k];
+            else into[k].whole = &wholes[k];
+        }
+        std::vector<kv::detail::ScanTarget> targets;
+        const std::string format = Format(into, targets);
+        std::string line;
+        const int stored = fgets_skip_comment(line, kv::lining::kLineSize, fp)
+                               ? kv::detail::ScanFields(line, format, targets.data(), targets.size())
+                               : -1;
+        read = stored >= 0 && read;
+        for (int k = 0; k < stored; ++k) {
+            if (fields[k].real && !kv::lining::Plausible(reals[k])) break;
+            if (fields[k].real) *fields[k].real = reals[k];
+            else *fields[k].whole = wholes[k];
+        }
+    }
     if (m_nMaxDieDai < 1) m_nMaxDieDai = 1;
     return read ? 0 : -1;
 }
 
+bool CJieMianBase::ReadRecord(DataLines& lines, const std::string& name) {
+    bool ok = true;
+    const std::vector<RecordLine> record = RecordLines();
+    for (std::size_t n = 0; n < record.size(); ++n) {
+        const RecordLine& fields = record[n];
+        // Each field named after the section: every type's record is in the file.
+        std::vector<std::string> labels;
+        for (const RecordField& f : fields) labels.push_back(name + "的" + f.entry.label);
+        std::vector<kv::check::FieldRange> entries;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            entries.push_back(fields[k].entry);
+            entries.back().label = labels[k].c_str();
+        }
+        std::vector<const kv::check::FieldRange*> pointers;
+        for (const kv::check::FieldRange& e : entries) pointers.push_back(&e);
+        const std::string missing =
+            kv::check::FieldLabel(entries.front()) + " 起的 " + std::to_string(entries.size()) + " 项数据";
+        std::vector<kv::detail::ScanTarget> targets;
+        const std::string format = Format(fields, targets);
+        std::string line;
+        if (!lines.Text(line, kv::lining::kLineSize, missing.c_str())) return false;
+        if (!lines.Scanned(line, kv::detail::ScanFields(line, format, targets.data(), targets.size()), pointers)) {
+            ok = false;
+            continue;
+        }
+        // Fewer than one iteration (on the common line) has always been read as one.
+        if (n == 0 && m_nMaxDieDai < 1) m_nMaxDieDai = 1;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const double v = Value(fields[k]);
+            if (!kv::check::RangeRefusal(entries[k], v).empty()) ok = lines.Refuse(entries[k], v);
+        }
+    }
+    return ok;
+}
+
 int CJieMianBase::SaveData(std::FILE* fp) {
     if (!fp) return -1;
-    std::fprintf(fp, "%f,%f,%f,%f,%f,%f,%f,%d,%f,%d,%f,%f\n", m_fTuBiLi[0], m_fTuBiLi[1], m_fTuBiLi[2], m_fTuBiLi[3],
-                 m_fTuBiLi[4], m_fTuBiLi[5], m_fE, m_nMaxDieDai, m_fTuBiLi[6], m_nKangLiYaoQiu, m_fRongCha,
-                 m_fHeZaiBiLi);
+    for (const RecordLine& fields : RecordLines()) {
+        std::string line;
+        char value[64];
+        for (const RecordField& f : fields) {
+            if (f.real) std::snprintf(value, sizeof value, "%f", *f.real);
+            else std::snprintf(value, sizeof value, "%d", *f.whole);
+            line += (line.empty() ? "" : ",") + std::string(value);
+        }
+        std::fprintf(fp, "%s\n", line.c_str());
+    }
     return 0;
 }
 

@@ -5,16 +5,42 @@
 // symmetry rules. Each section type adds its geometry, its driver and drawings.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "base/datacheck.h"
 #include "design/liefen.h"
 #include "drawing/dxf.h"
 
 class CBase_SGT;
 class CGangJin;
+class DataLines;
 class CHeZaiCanShu;
 class CHeZaiZuHe;
 class CLiningOwner;
 class PJ_COLUMN;
+
+namespace kv::lining {
+
+// One value of a section record's line in the data file: its entry, labelled
+// with the words of the section's report, and its field (a number or a whole
+// number).
+struct RecordField {
+    kv::check::FieldRange entry;
+    float* real = nullptr;
+    int* whole = nullptr;
+};
+using RecordLine = std::vector<RecordField>;
+
+// Entries of the record fields by what they hold. A length, angle or factor
+// need only be a number the file can hold; a coefficient of the rock's
+// resistance and a kind keep the lining's ranges.
+RecordField Length(const char* label, float& field);
+RecordField Angle(const char* label, float& field);
+RecordField Factor(const char* label, float& field);
+RecordField Resistance(const char* label, float& field);
+RecordField Kind(const char* label, int& field, int last);
+
+}  // namespace kv::lining
 
 class CJieMianBase {
 public:
@@ -22,12 +48,23 @@ public:
     CJieMianBase(const CJieMianBase&) = default;
     CJieMianBase& operator=(const CJieMianBase&) = default;
 
-    // The common line; every section reads and writes it before its own lines.
-    // -1 for a null file or one that ended before the line, else 0.
+    // The record, line by line (RecordLines): each line as far as it reads, a
+    // field whose value does not read keeping its own. -1 for a null file or
+    // one that ended before the last line, else 0. A section may judge what it
+    // took (a kind it does not know).
     virtual int LoadData(std::FILE* fp);
-    virtual int SaveData(std::FILE* fp);
+    int SaveData(std::FILE* fp);
+    // The record in the data file, line by line: the common line, then the
+    // section's own (OwnLines).
+    std::vector<kv::lining::RecordLine> RecordLines();
+    // The record read from `lines`, each line whole and each value within its
+    // entry; every fault is noted in `lines`, its field named after `name`
+    // (the section type's). False when there was one.
+    bool ReadRecord(DataLines& lines, const std::string& name);
     // "[ 衬砌参数 ]" of the section.
     virtual int WriteCanShu(std::FILE* fp) = 0;
+    // The section's own lines of its record, after the common line (none here).
+    virtual std::vector<kv::lining::RecordLine> OwnLines();
     // The section's driver for the state in m_nState.
     virtual int JiSuan(std::FILE* fp) = 0;
     // The calculation sketch; the base scales it to the extent and adds the grouting.

@@ -16,8 +16,9 @@ inline constexpr int kLineSize = 290;
 
 // A value the file can hold: "%f" of 1e16 or more would write a line longer
 // than the reader takes, so the file would not read back what was saved.
+inline constexpr double kWritable = 1e16;
 inline bool Plausible(int) { return true; }
-inline bool Plausible(float v) { return std::fabs(v) < 1e16f; }
+inline bool Plausible(float v) { return std::fabs(v) < float(kWritable); }
 
 namespace detail {
 template <typename Values, typename Fields, std::size_t... I>
@@ -42,11 +43,9 @@ bool ReadLine(std::FILE* fp, std::string_view format, T*... fields) {
     return stored >= 0;
 }
 
-// The first word of the next data line, or empty (a blank line, the end of the
-// file, or a word that would read back as a comment line once written alone).
-inline std::string ReadWord(std::FILE* fp) {
-    std::string line;
-    if (!fgets_skip_comment(line, kLineSize, fp)) return {};
+// The first word of a data line, or empty (a blank line, or a word that would
+// read back as a comment line once written alone).
+inline std::string FirstWord(const std::string& line) {
     const char* blanks = " \t\r\n\f\v";
     const std::size_t start = line.find_first_not_of(blanks);
     if (start == std::string::npos) return {};
@@ -54,6 +53,13 @@ inline std::string ReadWord(std::FILE* fp) {
     std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (word.compare(0, std::string_view(kCommentMark).size(), kCommentMark) == 0) return {};
     return word;
+}
+
+// The first word of the next data line, or empty (also at the end of the file).
+inline std::string ReadWord(std::FILE* fp) {
+    std::string line;
+    if (!fgets_skip_comment(line, kLineSize, fp)) return {};
+    return FirstWord(line);
 }
 
 }  // namespace kv::lining

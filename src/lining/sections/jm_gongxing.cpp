@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "drawing/base_sgt.h"
-#include "lining/engine/lineio.h"
 #include "lining/sections/section_drawing.h"
 
 namespace {
@@ -13,26 +12,13 @@ constexpr float kDegree = 3.1415927f / 180;
 
 }  // namespace
 
-int CJmGongXing::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &GongR, &GongAngle, &RightGongAngle) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &GongFootT, &RightGongFootT, &GongCrownT) && read;
-    read = kv::lining::ReadLine(fp, "%d,%d,%d,%f,%f", &ZhiZuoSym, &LeftZhiZuoType, &RightZhiZuoType, &LeftZhiZuoK,
-                                &RightZhiZuoK) &&
-           read;
-    read = kv::lining::ReadLine(fp, "%f,%f", &GongK, &RightGongK) && read;
-    return read ? 0 : -1;
-}
-
-int CJmGongXing::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f,%f\n", GongR, GongAngle, RightGongAngle);
-    std::fprintf(fp, "%f,%f,%f\n", GongFootT, RightGongFootT, GongCrownT);
-    std::fprintf(fp, "%d,%d,%d,%f,%f\n", ZhiZuoSym, LeftZhiZuoType, RightZhiZuoType, LeftZhiZuoK, RightZhiZuoK);
-    std::fprintf(fp, "%f,%f\n", GongK, RightGongK);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmGongXing::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("拱半径(m)", GongR), Angle("左侧拱角(度)", GongAngle), Angle("右侧拱角(度)", RightGongAngle)},
+            {Length("左侧拱脚厚度(m)", GongFootT), Length("右侧拱脚厚度(m)", RightGongFootT), Length("拱顶厚度(m)", GongCrownT)},
+            {Kind("支座对称", ZhiZuoSym, 1), Kind("左侧支座类型", LeftZhiZuoType, 2), Kind("右侧支座类型", RightZhiZuoType, 2),
+             Resistance("左侧支座弹抗系数(MN/m3)", LeftZhiZuoK), Resistance("右侧支座弹抗系数(MN/m3)", RightZhiZuoK)},
+            {Resistance("左侧围岩弹抗系数(MN/m3)", GongK), Resistance("右侧围岩弹抗系数(MN/m3)", RightGongK)}};
 }
 
 std::vector<kv::lining::CanShuLine> CJmGongXing::CanShuLines(char (&names)[2][16]) const {

@@ -7,8 +7,7 @@
 class CJmGongXing : public CJmSupported {
 public:
     CJmGongXing() = default;
-    int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int OnlyTopGrout() override { return 1; }
     // From the left foot to the farther of the right foot, up to the crown.
     int GetExtent(CFRect& extent) override;

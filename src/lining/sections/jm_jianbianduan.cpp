@@ -7,7 +7,6 @@
 
 #include "base/error.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/engine/transfer_matrix.h"
 #include "lining/sections/section_drawing.h"
@@ -35,33 +34,27 @@ enum Part { kFloor, kLowerCorner, kWall, kUpperCorner, kRoof };
 
 CJmJianBianDuan::CJmJianBianDuan() = default;
 
-int CJmJianBianDuan::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    int subType = m_nLeiXing;
-    read = kv::lining::ReadLine(fp, "%d", &subType) && read;
-    if (SubTypeKnown(subType)) {
-        m_nLeiXing = subType;
-    } else {
-        tell_error1(kv::err::kDataError, "渐变段断面类型%d不是标准(0)、立轴长圆(1)或横轴长圆(2)，仍用%s!", subType,
-                    JianBianDuanTypeName[SubTypeKnown(m_nLeiXing) ? m_nLeiXing : 0]);
-    }
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fDiBanBanKuan, &m_fDiBanHouDu, &m_fDiBanK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fCeQiangGaoDu, &m_fCeQiangHouDu, &m_fCeQiangK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f", &m_fDingBanHouDu, &m_fDingBanK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fYuanJiaoBanJing, &m_fShangYuanJiaoK, &m_fXiaYuanJiaoK) && read;
-    return read ? 0 : -1;
+std::vector<kv::lining::RecordLine> CJmJianBianDuan::OwnLines() {
+    using namespace kv::lining;
+    return {{Kind("断面类型", m_nLeiXing, 2)},
+            {Length("底板半宽(m)", m_fDiBanBanKuan), Length("底板(拱)厚度(m)", m_fDiBanHouDu),
+             Resistance("底板围岩弹抗系数(MN/m3)", m_fDiBanK)},
+            {Length("侧墙高度(m)", m_fCeQiangGaoDu), Length("侧墙(拱)厚度(m)", m_fCeQiangHouDu),
+             Resistance("侧墙围岩弹抗系数(MN/m3)", m_fCeQiangK)},
+            {Length("顶板(拱)厚度(m)", m_fDingBanHouDu), Resistance("顶板围岩弹抗系数(MN/m3)", m_fDingBanK)},
+            {Length("圆角半径(m)", m_fYuanJiaoBanJing), Resistance("圆角(上)围岩弹抗系数(MN/m3)", m_fShangYuanJiaoK),
+             Resistance("圆角(下)围岩弹抗系数(MN/m3)", m_fXiaYuanJiaoK)}};
 }
 
-int CJmJianBianDuan::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%d\n", m_nLeiXing);
-    std::fprintf(fp, "%f,%f,%f\n", m_fDiBanBanKuan, m_fDiBanHouDu, m_fDiBanK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fCeQiangGaoDu, m_fCeQiangHouDu, m_fCeQiangK);
-    std::fprintf(fp, "%f,%f\n", m_fDingBanHouDu, m_fDingBanK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fYuanJiaoBanJing, m_fShangYuanJiaoK, m_fXiaYuanJiaoK);
-    return 0;
+int CJmJianBianDuan::LoadData(std::FILE* fp) {
+    const int kept = m_nLeiXing;
+    const int read = CJieMianBase::LoadData(fp);
+    if (!SubTypeKnown(m_nLeiXing)) {
+        tell_error1(kv::err::kDataError, "渐变段断面类型%d不是标准(0)、立轴长圆(1)或横轴长圆(2)，仍用%s!", m_nLeiXing,
+                    JianBianDuanTypeName[SubTypeKnown(kept) ? kept : 0]);
+        m_nLeiXing = kept;
+    }
+    return read;
 }
 
 std::vector<kv::lining::CanShuLine> CJmJianBianDuan::CanShuLines(const char* name) const {

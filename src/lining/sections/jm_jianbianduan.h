@@ -22,7 +22,7 @@ public:
     // A sub-type outside 0 to 2 is refused with a data message and the one
     // before kept; -1 when a line is missing.
     int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int WriteCanShu(std::FILE* fp) override;
     // The sub-type's driver; -1 without a report, for fewer than one element a
     // part or a record that makes no section.

@@ -6,7 +6,6 @@
 #include "base/error.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/engine/transfer_matrix.h"
 #include "lining/sections/section_drawing.h"
@@ -29,22 +28,13 @@ bool Near(float a, float b) { return std::fabs(a - b) <= kTolerance; }
 
 CJmJuXing::CJmJuXing() = default;
 
-int CJmJuXing::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fDiBanBanKuan, &m_fDiBanHouDu, &m_fDiBanK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fCeQiangGaoDu, &m_fCeQiangHouDu, &m_fCeQiangK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f", &m_fDingBanHouDu, &m_fDingBanK) && read;
-    return read ? 0 : -1;
-}
-
-int CJmJuXing::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f,%f\n", m_fDiBanBanKuan, m_fDiBanHouDu, m_fDiBanK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fCeQiangGaoDu, m_fCeQiangHouDu, m_fCeQiangK);
-    std::fprintf(fp, "%f,%f\n", m_fDingBanHouDu, m_fDingBanK);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmJuXing::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("底板半宽(m)", m_fDiBanBanKuan), Length("底板厚度(m)", m_fDiBanHouDu),
+             Resistance("底板围岩弹抗系数(MN/m3)", m_fDiBanK)},
+            {Length("侧墙高度(m)", m_fCeQiangGaoDu), Length("侧墙厚度(m)", m_fCeQiangHouDu),
+             Resistance("侧墙围岩弹抗系数(MN/m3)", m_fCeQiangK)},
+            {Length("顶板厚度(m)", m_fDingBanHouDu), Resistance("顶板围岩弹抗系数(MN/m3)", m_fDingBanK)}};
 }
 
 int CJmJuXing::WriteCanShu(std::FILE* fp) {

@@ -11,8 +11,7 @@
 class CJmJuXing : public CJmClosedQuarter {
 public:
     CJmJuXing();
-    int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int WriteCanShu(std::FILE* fp) override;
     // The floor's, the wall's and (for the half) the roof's tables; 0.
     int WriteSegments(int n, const double* nodes, std::FILE* report) override;

@@ -6,7 +6,6 @@
 #include "base/geometry.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/sections/section_drawing.h"
 
@@ -21,22 +20,14 @@ float Degrees(float radians) { return radians / kDegree; }
 
 CJmMaTi::CJmMaTi() : CJmClosedHalf(false, false) {}
 
-int CJmMaTi::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &m_fDiGongR, &m_fDiGongBanJiao, &m_fDiGongHouDu, &m_fDiGongK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &m_fCeGongR, &m_fCeGongJiao, &m_fCeGongHouDu, &m_fCeGongK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fDingGongBanJiao, &m_fGongDingHouDu, &m_fDingGongK) && read;
-    return read ? 0 : -1;
-}
-
-int CJmMaTi::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f,%f,%f\n", m_fDiGongR, m_fDiGongBanJiao, m_fDiGongHouDu, m_fDiGongK);
-    std::fprintf(fp, "%f,%f,%f,%f\n", m_fCeGongR, m_fCeGongJiao, m_fCeGongHouDu, m_fCeGongK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fDingGongBanJiao, m_fGongDingHouDu, m_fDingGongK);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmMaTi::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("底拱半径(m)", m_fDiGongR), Angle("底拱半中心角(度)", m_fDiGongBanJiao), Length("底拱厚度(m)", m_fDiGongHouDu),
+             Resistance("底拱围岩弹抗系数(MN/m3)", m_fDiGongK)},
+            {Length("侧拱半径(m)", m_fCeGongR), Angle("侧拱角度(度)", m_fCeGongJiao), Length("侧拱厚度(m)", m_fCeGongHouDu),
+             Resistance("侧拱围岩弹抗系数(MN/m3)", m_fCeGongK)},
+            {Angle("顶拱半中心角(度)", m_fDingGongBanJiao), Length("顶拱拱顶厚度(m)", m_fGongDingHouDu),
+             Resistance("顶拱围岩弹抗系数(MN/m3)", m_fDingGongK)}};
 }
 
 int CJmMaTi::WriteCanShu(std::FILE* fp) {

@@ -25,8 +25,7 @@ struct MaTiGeometry {
 class CJmMaTi : public CJmClosedHalf {
 public:
     CJmMaTi();
-    int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int WriteCanShu(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;

@@ -7,7 +7,6 @@
 #include "base/geometry.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/sections/arch_chain.h"
 #include "lining/sections/section_drawing.h"
@@ -21,24 +20,15 @@ constexpr float kDegree = kPi / 180;
 
 CJmMaTiPingDi::CJmMaTiPingDi() : CJmClosedHalf(false, false) {}
 
-int CJmMaTiPingDi::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f", &m_fDiBanHouDu, &m_fDiBanK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fCeGongR, &m_fCeGongJiao, &m_fCeGongK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fDingGongR, &m_fDingGongBanJiao, &m_fDingGongK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fCeGongJiaoHouDu, &m_fDingGongJiaoHouDu, &m_fGongDingHouDu) && read;
-    return read ? 0 : -1;
-}
-
-int CJmMaTiPingDi::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f\n", m_fDiBanHouDu, m_fDiBanK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fCeGongR, m_fCeGongJiao, m_fCeGongK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fDingGongR, m_fDingGongBanJiao, m_fDingGongK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fCeGongJiaoHouDu, m_fDingGongJiaoHouDu, m_fGongDingHouDu);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmMaTiPingDi::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("底板厚度(m)", m_fDiBanHouDu), Resistance("底板围岩弹抗系数(MN/m3)", m_fDiBanK)},
+            {Length("侧拱半径(m)", m_fCeGongR), Angle("侧拱角度(度)", m_fCeGongJiao),
+             Resistance("侧拱围岩弹抗系数(MN/m3)", m_fCeGongK)},
+            {Length("顶拱半径(m)", m_fDingGongR), Angle("顶拱半中心角(度)", m_fDingGongBanJiao),
+             Resistance("顶拱围岩弹抗系数(MN/m3)", m_fDingGongK)},
+            {Length("侧拱拱脚厚度(m)", m_fCeGongJiaoHouDu), Length("顶拱拱脚厚度(m)", m_fDingGongJiaoHouDu),
+             Length("顶拱拱顶厚度(m)", m_fGongDingHouDu)}};
 }
 
 int CJmMaTiPingDi::WriteCanShu(std::FILE* fp) {

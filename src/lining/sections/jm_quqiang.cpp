@@ -7,7 +7,6 @@
 #include "base/geometry.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/sections/arch_chain.h"
 #include "lining/sections/section_drawing.h"
@@ -39,22 +38,15 @@ void NearerCrossing(float cx1, float cy1, float r1, float cx2, float cy2, float 
 // A shelter combination files its run in the shelter archive.
 CJmQuQiang::CJmQuQiang() : CJmClosedHalf(true, false) {}
 
-int CJmQuQiang::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &m_fDiGongR, &m_fDiGongBanJiao, &m_fDiGongHouDu, &m_fDiGongK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f,%f,%f,%f", &m_fCeGongR, &m_fBeta1, &m_fCeGongHouDu, &m_fCeGongK, &m_fCeGongH1, &m_fCeGongH2, &m_fBeta2) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fDingGongBanJiao, &m_fGongDingHouDu, &m_fDingGongK) && read;
-    return read ? 0 : -1;
-}
-
-int CJmQuQiang::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f,%f,%f\n", m_fDiGongR, m_fDiGongBanJiao, m_fDiGongHouDu, m_fDiGongK);
-    std::fprintf(fp, "%f,%f,%f,%f,%f,%f,%f\n", m_fCeGongR, m_fBeta1, m_fCeGongHouDu, m_fCeGongK, m_fCeGongH1, m_fCeGongH2, m_fBeta2);
-    std::fprintf(fp, "%f,%f,%f\n", m_fDingGongBanJiao, m_fGongDingHouDu, m_fDingGongK);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmQuQiang::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("底拱半径(m)", m_fDiGongR), Angle("底拱半中心角(度)", m_fDiGongBanJiao), Length("底拱厚度(m)", m_fDiGongHouDu),
+             Resistance("底拱围岩弹抗系数(MN/m3)", m_fDiGongK)},
+            {Length("侧拱半径(m)", m_fCeGongR), Angle("仰拱脚角(度)", m_fBeta1), Length("侧拱厚度(m)", m_fCeGongHouDu),
+             Resistance("侧拱围岩弹抗系数(MN/m3)", m_fCeGongK), Length("侧拱圆心至仰拱脚高(m)", m_fCeGongH1),
+             Length("侧拱圆心至顶拱脚高(m)", m_fCeGongH2), Angle("顶拱脚角(度)", m_fBeta2)},
+            {Angle("顶拱半中心角(度)", m_fDingGongBanJiao), Length("顶拱拱顶厚度(m)", m_fGongDingHouDu),
+             Resistance("顶拱围岩弹抗系数(MN/m3)", m_fDingGongK)}};
 }
 
 int CJmQuQiang::WriteCanShu(std::FILE* fp) {

@@ -24,8 +24,7 @@ struct QuQiangGeometry {
 class CJmQuQiang : public CJmClosedHalf {
 public:
     CJmQuQiang();
-    int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int WriteCanShu(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;

@@ -7,7 +7,6 @@
 #include "base/geometry.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/sections/section_drawing.h"
 
@@ -40,22 +39,18 @@ double WallJoint(float angle) {
 // same output whatever the combination index, no shelter branch.
 CJmZhiQiangSanXinGong::CJmZhiQiangSanXinGong() : CJmClosedHalf(false, true) {}
 
-int CJmZhiQiangSanXinGong::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f,%f,%f,%f,%f,%f", &m_fDiGongBanJing, &m_fDiGongBanJiao, &m_fDiGongK, &m_fDiBuBanKuan, &m_fDiBuShiGao, &m_fReserved1, &m_fDiGongHouDu, &m_fReserved2, &m_fReserved3) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fCeQiangGaoDu, &m_fCeQiangHouDu, &m_fCeQiangK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f,%f,%f,%f,%f", &m_fDingBuShiGao, &m_fReserved4, &m_fDingGongBanJing, &m_fDingGongBanJiao, &m_fDingGongK, &m_fCeDingGongJiaoHouDu, &m_fDingGongHouDu, &m_fReserved5) && read;
-    return read ? 0 : -1;
-}
-
-int CJmZhiQiangSanXinGong::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f,%f,%f,%f,%f,%f,%f,%f\n", m_fDiGongBanJing, m_fDiGongBanJiao, m_fDiGongK, m_fDiBuBanKuan, m_fDiBuShiGao, m_fReserved1, m_fDiGongHouDu, m_fReserved2, m_fReserved3);
-    std::fprintf(fp, "%f,%f,%f\n", m_fCeQiangGaoDu, m_fCeQiangHouDu, m_fCeQiangK);
-    std::fprintf(fp, "%f,%f,%f,%f,%f,%f,%f,%f\n", m_fDingBuShiGao, m_fReserved4, m_fDingGongBanJing, m_fDingGongBanJiao, m_fDingGongK, m_fCeDingGongJiaoHouDu, m_fDingGongHouDu, m_fReserved5);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmZhiQiangSanXinGong::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("底拱半径(m)", m_fDiGongBanJing), Angle("底拱半中心角(度)", m_fDiGongBanJiao),
+             Resistance("底拱围岩弹抗系数(MN/m3)", m_fDiGongK), Length("底部半宽(m)", m_fDiBuBanKuan),
+             Length("底部矢高(m)", m_fDiBuShiGao), Factor("第6项", m_fReserved1), Length("底拱厚度(m)", m_fDiGongHouDu),
+             Factor("第8项", m_fReserved2), Factor("第9项", m_fReserved3)},
+            {Length("侧墙高度(m)", m_fCeQiangGaoDu), Length("侧墙厚度(m)", m_fCeQiangHouDu),
+             Resistance("侧墙围岩弹抗系数(MN/m3)", m_fCeQiangK)},
+            {Length("顶部矢高(m)", m_fDingBuShiGao), Factor("第2项", m_fReserved4), Length("顶拱半径(m)", m_fDingGongBanJing),
+             Angle("顶拱半中心角(度)", m_fDingGongBanJiao), Resistance("顶拱围岩弹抗系数(MN/m3)", m_fDingGongK),
+             Length("侧顶拱拱脚厚度(m)", m_fCeDingGongJiaoHouDu), Length("顶拱厚度(m)", m_fDingGongHouDu),
+             Factor("第8项", m_fReserved5)}};
 }
 
 int CJmZhiQiangSanXinGong::WriteCanShu(std::FILE* fp) {

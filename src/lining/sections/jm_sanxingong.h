@@ -26,8 +26,7 @@ public:
     CJmZhiQiangSanXinGong(const CJmZhiQiangSanXinGong&) = default;
     CJmZhiQiangSanXinGong& operator=(const CJmZhiQiangSanXinGong&) = default;
 
-    int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int WriteCanShu(std::FILE* fp) override;
     // The driver's five parts with n elements each.
     kv::lining::DriverSetup Setup(int n) override;

@@ -7,7 +7,6 @@
 #include "base/geometry.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/sections/section_drawing.h"
 
@@ -30,22 +29,13 @@ float Mirror(float angle, int side) {
 // The top fillets lie in the crown region: they take the crown grouting.
 CJmSanXinGongDiTie::CJmSanXinGongDiTie() : CJmClosedHalf(false, true) {}
 
-int CJmSanXinGongDiTie::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f,%f", &DiGongR, &DiGongHalfAngle, &DiGongK, &DiBuHalfWidth, &DiGongT) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &CeQiangH, &CeQiangT, &CeQiangK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &DingGongR, &DingGongHalfAngle, &DingGongK, &DingGongT) && read;
-    return read ? 0 : -1;
-}
-
-int CJmSanXinGongDiTie::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f,%f,%f,%f\n", DiGongR, DiGongHalfAngle, DiGongK, DiBuHalfWidth, DiGongT);
-    std::fprintf(fp, "%f,%f,%f\n", CeQiangH, CeQiangT, CeQiangK);
-    std::fprintf(fp, "%f,%f,%f,%f\n", DingGongR, DingGongHalfAngle, DingGongK, DingGongT);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmSanXinGongDiTie::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("底拱半径(m)", DiGongR), Angle("底拱半中心角(度)", DiGongHalfAngle), Resistance("底拱围岩弹抗系数(MN/m3)", DiGongK),
+             Length("底部半宽(m)", DiBuHalfWidth), Length("底拱厚度(m)", DiGongT)},
+            {Length("侧墙高度(m)", CeQiangH), Length("侧墙厚度(m)", CeQiangT), Resistance("侧墙围岩弹抗系数(MN/m3)", CeQiangK)},
+            {Length("顶拱半径(m)", DingGongR), Angle("顶拱半中心角(度)", DingGongHalfAngle),
+             Resistance("顶拱围岩弹抗系数(MN/m3)", DingGongK), Length("顶拱厚度(m)", DingGongT)}};
 }
 
 int CJmSanXinGongDiTie::WriteCanShu(std::FILE* fp) {

@@ -8,7 +8,6 @@
 #include "base/error.h"
 #include "base/geometry.h"
 #include "drawing/base_sgt.h"
-#include "lining/engine/lineio.h"
 #include "lining/sections/section_drawing.h"
 
 namespace {
@@ -19,26 +18,16 @@ constexpr float kQuarterTurn = 1.5707964f;
 
 }  // namespace
 
-int CJmSupportedArch::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%d,%d,%d,%f,%f", &ZhiZuoSym, &LeftZhiZuoType, &RightZhiZuoType, &LeftZhiZuoK,
-                                &RightZhiZuoK) &&
-           read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &CeGongR, &CeGongAngle, &CeGongK, &RightCeGongK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &DingGongR, &DingGongHalfAngle, &DingGongK, &RightDingGongK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &CeGongFootT, &DingGongFootT, &DingGongCrownT) && read;
-    return read ? 0 : -1;
-}
-
-int CJmSupportedArch::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%d,%d,%d,%f,%f\n", ZhiZuoSym, LeftZhiZuoType, RightZhiZuoType, LeftZhiZuoK, RightZhiZuoK);
-    std::fprintf(fp, "%f,%f,%f,%f\n", CeGongR, CeGongAngle, CeGongK, RightCeGongK);
-    std::fprintf(fp, "%f,%f,%f,%f\n", DingGongR, DingGongHalfAngle, DingGongK, RightDingGongK);
-    std::fprintf(fp, "%f,%f,%f\n", CeGongFootT, DingGongFootT, DingGongCrownT);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmSupportedArch::OwnLines() {
+    using namespace kv::lining;
+    return {{Kind("支座对称", ZhiZuoSym, 1), Kind("左支座类型", LeftZhiZuoType, 2), Kind("右支座类型", RightZhiZuoType, 2),
+             Resistance("左支座围岩弹抗系数(MN/m3)", LeftZhiZuoK), Resistance("右支座围岩弹抗系数(MN/m3)", RightZhiZuoK)},
+            {Length("侧拱半径(m)", CeGongR), Angle("侧拱角度(度)", CeGongAngle), Resistance("左侧拱围岩弹抗系数(MN/m3)", CeGongK),
+             Resistance("右侧拱围岩弹抗系数(MN/m3)", RightCeGongK)},
+            {Length("顶拱半径(m)", DingGongR), Angle("顶拱半中心角(度)", DingGongHalfAngle),
+             Resistance("左顶拱围岩弹抗系数(MN/m3)", DingGongK), Resistance("右顶拱围岩弹抗系数(MN/m3)", RightDingGongK)},
+            {Length("侧拱拱脚厚度(m)", CeGongFootT), Length("顶拱拱脚厚度(m)", DingGongFootT),
+             Length("顶拱拱顶厚度(m)", DingGongCrownT)}};
 }
 
 std::vector<kv::lining::CanShuLine> CJmSupportedArch::CanShuLines(char (&names)[2][16]) const {

@@ -8,8 +8,7 @@
 
 class CJmSupportedArch : public CJmSupported {
 public:
-    int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int OnlyTopGrout() override { return 0; }
 
     // hs = Rs·sin αs, the joints' height above the feet.

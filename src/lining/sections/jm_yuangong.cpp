@@ -8,7 +8,6 @@
 #include "base/error.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/engine/section_driver.h"
 #include "lining/sections/section_drawing.h"
@@ -23,22 +22,14 @@ constexpr double kQuarterTurn = 1.5707964;
 // A shelter combination files its run in the shelter archive.
 CJmYuanGongZhiQiang::CJmYuanGongZhiQiang() : CJmClosedHalf(true, false) {}
 
-int CJmYuanGongZhiQiang::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fDiBanBanKuan, &m_fDiBanHouDu, &m_fDiBanK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fCeQiangGaoDu, &m_fCeQiangHouDu, &m_fCeQiangK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &m_fDingGongBanJiao, &m_fGongJiaoHouDu, &m_fGongDingHouDu, &m_fDingGongK) && read;
-    return read ? 0 : -1;
-}
-
-int CJmYuanGongZhiQiang::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f,%f\n", m_fDiBanBanKuan, m_fDiBanHouDu, m_fDiBanK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fCeQiangGaoDu, m_fCeQiangHouDu, m_fCeQiangK);
-    std::fprintf(fp, "%f,%f,%f,%f\n", m_fDingGongBanJiao, m_fGongJiaoHouDu, m_fGongDingHouDu, m_fDingGongK);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmYuanGongZhiQiang::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("底板半宽(m)", m_fDiBanBanKuan), Length("底板厚度(m)", m_fDiBanHouDu),
+             Resistance("底板围岩弹抗系数(MN/m3)", m_fDiBanK)},
+            {Length("侧墙高度(m)", m_fCeQiangGaoDu), Length("侧墙厚度(m)", m_fCeQiangHouDu),
+             Resistance("侧墙围岩弹抗系数(MN/m3)", m_fCeQiangK)},
+            {Angle("顶拱半中心角(度)", m_fDingGongBanJiao), Length("顶拱拱脚厚度(m)", m_fGongJiaoHouDu),
+             Length("顶拱拱顶厚度(m)", m_fGongDingHouDu), Resistance("顶拱围岩弹抗系数(MN/m3)", m_fDingGongK)}};
 }
 
 int CJmYuanGongZhiQiang::WriteCanShu(std::FILE* fp) {

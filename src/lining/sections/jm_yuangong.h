@@ -7,8 +7,7 @@
 class CJmYuanGongZhiQiang : public CJmClosedHalf {
 public:
     CJmYuanGongZhiQiang();
-    int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int WriteCanShu(std::FILE* fp) override;
     // A crown angle that gives no arch: its message and -1; else 0.
     int CheckData() const override;

@@ -5,7 +5,6 @@
 #include "base/geometry.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/sections/section_drawing.h"
 
@@ -26,22 +25,14 @@ float ArcRadius(float b, float degrees) {
 // A shelter combination files its run in the shelter archive.
 CJmYuanGongZhiQiangDiGong::CJmYuanGongZhiQiangDiGong() : CJmClosedHalf(true, false) {}
 
-int CJmYuanGongZhiQiangDiGong::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &m_fDiGongBanKuan, &m_fDiGongBanJiao, &m_fDiGongHouDu, &m_fDiGongK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fCeQiangGaoDu, &m_fCeQiangHouDu, &m_fCeQiangK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &m_fDingGongBanJiao, &m_fGongJiaoHouDu, &m_fGongDingHouDu, &m_fDingGongK) && read;
-    return read ? 0 : -1;
-}
-
-int CJmYuanGongZhiQiangDiGong::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f,%f,%f\n", m_fDiGongBanKuan, m_fDiGongBanJiao, m_fDiGongHouDu, m_fDiGongK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fCeQiangGaoDu, m_fCeQiangHouDu, m_fCeQiangK);
-    std::fprintf(fp, "%f,%f,%f,%f\n", m_fDingGongBanJiao, m_fGongJiaoHouDu, m_fGongDingHouDu, m_fDingGongK);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmYuanGongZhiQiangDiGong::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("底拱半宽(m)", m_fDiGongBanKuan), Angle("底拱半中心角(度)", m_fDiGongBanJiao),
+             Length("底拱厚度(m)", m_fDiGongHouDu), Resistance("底拱围岩弹抗系数(MN/m3)", m_fDiGongK)},
+            {Length("侧墙高度(m)", m_fCeQiangGaoDu), Length("侧墙厚度(m)", m_fCeQiangHouDu),
+             Resistance("侧墙围岩弹抗系数(MN/m3)", m_fCeQiangK)},
+            {Angle("顶拱半中心角(度)", m_fDingGongBanJiao), Length("顶拱拱脚厚度(m)", m_fGongJiaoHouDu),
+             Length("顶拱拱顶厚度(m)", m_fGongDingHouDu), Resistance("顶拱围岩弹抗系数(MN/m3)", m_fDingGongK)}};
 }
 
 int CJmYuanGongZhiQiangDiGong::WriteCanShu(std::FILE* fp) {

@@ -10,8 +10,7 @@ public:
     ~CJmYuanGongZhiQiangDiGong() override = default;
     CJmYuanGongZhiQiangDiGong(const CJmYuanGongZhiQiangDiGong&) = default;
     CJmYuanGongZhiQiangDiGong& operator=(const CJmYuanGongZhiQiangDiGong&) = default;
-    int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int WriteCanShu(std::FILE* fp) override;
     // An invert or crown angle that gives no arc: its message and -1; else 0.
     int CheckData() const override;

@@ -4,7 +4,6 @@
 
 #include "base/error.h"
 #include "drawing/base_sgt.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/sections/section_drawing.h"
 
@@ -18,24 +17,15 @@ constexpr double kQuarterTurn = 1.5707964;
 // The same output whatever the combination index: no shelter branch.
 CJmYuanGongZhiQiangDiYuanJiao::CJmYuanGongZhiQiangDiYuanJiao() : CJmClosedHalf(false, false) {}
 
-int CJmYuanGongZhiQiangDiYuanJiao::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fDiBanBanKuan, &m_fDiBanHouDu, &m_fDiBanK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f", &m_fYuanJiaoBanJing, &m_fYuanJiaoK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fCeQiangGaoDu, &m_fCeQiangHouDu, &m_fCeQiangK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &m_fDingGongBanJiao, &m_fGongJiaoHouDu, &m_fGongDingHouDu, &m_fDingGongK) && read;
-    return read ? 0 : -1;
-}
-
-int CJmYuanGongZhiQiangDiYuanJiao::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f,%f\n", m_fDiBanBanKuan, m_fDiBanHouDu, m_fDiBanK);
-    std::fprintf(fp, "%f,%f\n", m_fYuanJiaoBanJing, m_fYuanJiaoK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fCeQiangGaoDu, m_fCeQiangHouDu, m_fCeQiangK);
-    std::fprintf(fp, "%f,%f,%f,%f\n", m_fDingGongBanJiao, m_fGongJiaoHouDu, m_fGongDingHouDu, m_fDingGongK);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmYuanGongZhiQiangDiYuanJiao::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("底板半宽(m)", m_fDiBanBanKuan), Length("底板厚度(m)", m_fDiBanHouDu),
+             Resistance("底板围岩弹抗系数(MN/m3)", m_fDiBanK)},
+            {Length("圆角半径(m)", m_fYuanJiaoBanJing), Resistance("圆角围岩弹抗系数(MN/m3)", m_fYuanJiaoK)},
+            {Length("侧墙高度(m)", m_fCeQiangGaoDu), Length("侧墙厚度(m)", m_fCeQiangHouDu),
+             Resistance("侧墙围岩弹抗系数(MN/m3)", m_fCeQiangK)},
+            {Angle("顶拱半中心角(度)", m_fDingGongBanJiao), Length("顶拱拱脚厚度(m)", m_fGongJiaoHouDu),
+             Length("顶拱拱顶厚度(m)", m_fGongDingHouDu), Resistance("顶拱围岩弹抗系数(MN/m3)", m_fDingGongK)}};
 }
 
 int CJmYuanGongZhiQiangDiYuanJiao::WriteCanShu(std::FILE* fp) {

@@ -7,7 +7,6 @@
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
 #include "lining/engine/canshu.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/sections/section_drawing.h"
 
@@ -29,40 +28,34 @@ CJmYuanGongZhiQiangWuDiBan::CJmYuanGongZhiQiangWuDiBan() {
     m_nKangLiYaoQiu = 0;
 }
 
+std::vector<kv::lining::RecordLine> CJmYuanGongZhiQiangWuDiBan::OwnLines() {
+    using namespace kv::lining;
+    return {{Kind("支座对称", m_nZhiZuoSym, 1)},
+            {Length("左半跨宽(m)", m_fBanKuaKuan), Length("左侧墙高度(m)", m_fCeQiangGaoDu),
+             Length("左侧墙厚度(m)", m_fCeQiangHouDu), Resistance("左侧墙围岩弹抗系数(MN/m3)", m_fCeQiangK)},
+            {Length("右侧墙高度(m)", m_fYouCeQiangGaoDu), Length("右侧墙厚度(m)", m_fYouCeQiangHouDu),
+             Resistance("右侧墙围岩弹抗系数(MN/m3)", m_fYouCeQiangK)},
+            {Angle("左顶拱中心角(度)", m_fDingGongBanJiao), Length("左顶拱拱脚厚度(m)", m_fGongJiaoHouDu),
+             Length("顶拱拱顶厚度(m)", m_fGongDingHouDu), Resistance("左顶拱围岩弹抗系数(MN/m3)", m_fDingGongK)},
+            {Angle("右顶拱中心角(度)", m_fYouDingGongBanJiao), Length("右顶拱拱脚厚度(m)", m_fYouGongJiaoHouDu),
+             Resistance("右顶拱围岩弹抗系数(MN/m3)", m_fYouDingGongK)},
+            {Kind("左支座类型", m_nZhiZuoLeiXing, 2), Kind("右支座类型", m_nYouZhiZuoLeiXing, 2),
+             Resistance("左支座弹抗系数(MN/m3)", m_fZhiZuoK), Resistance("右支座弹抗系数(MN/m3)", m_fYouZhiZuoK)}};
+}
+
 int CJmYuanGongZhiQiangWuDiBan::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%d", &m_nZhiZuoSym) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &m_fBanKuaKuan, &m_fCeQiangGaoDu, &m_fCeQiangHouDu, &m_fCeQiangK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fYouCeQiangGaoDu, &m_fYouCeQiangHouDu, &m_fYouCeQiangK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f,%f", &m_fDingGongBanJiao, &m_fGongJiaoHouDu, &m_fGongDingHouDu, &m_fDingGongK) && read;
-    read = kv::lining::ReadLine(fp, "%f,%f,%f", &m_fYouDingGongBanJiao, &m_fYouGongJiaoHouDu, &m_fYouDingGongK) && read;
     // A support kind the boundary rows do not know would leave the system without its end conditions.
-    int kinds[2] = {m_nZhiZuoLeiXing, m_nYouZhiZuoLeiXing};
-    read = kv::lining::ReadLine(fp, "%d,%d,%f,%f", &kinds[0], &kinds[1], &m_fZhiZuoK, &m_fYouZhiZuoK) && read;
+    const int kept[2] = {m_nZhiZuoLeiXing, m_nYouZhiZuoLeiXing};
+    const int read = CJieMianBase::LoadData(fp);
     int* fields[2] = {&m_nZhiZuoLeiXing, &m_nYouZhiZuoLeiXing};
     const char* names[2] = {"左支座", "右支座"};
     for (int s = 0; s < 2; ++s) {
-        if (SupportKnown(kinds[s])) {
-            *fields[s] = kinds[s];
-        } else {
-            tell_error1(kv::err::kDataError, "%s类型%d不是铰支(0)、固定支座(1)或弹性支座(2)，仍用%s!", names[s],
-                        kinds[s], G_ZhiZuoName[SupportKnown(*fields[s]) ? *fields[s] : 0]);
-        }
+        if (SupportKnown(*fields[s])) continue;
+        tell_error1(kv::err::kDataError, "%s类型%d不是铰支(0)、固定支座(1)或弹性支座(2)，仍用%s!", names[s], *fields[s],
+                    G_ZhiZuoName[SupportKnown(kept[s]) ? kept[s] : 0]);
+        *fields[s] = kept[s];
     }
-    return read ? 0 : -1;
-}
-
-int CJmYuanGongZhiQiangWuDiBan::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%d\n", m_nZhiZuoSym);
-    std::fprintf(fp, "%f,%f,%f,%f\n", m_fBanKuaKuan, m_fCeQiangGaoDu, m_fCeQiangHouDu, m_fCeQiangK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fYouCeQiangGaoDu, m_fYouCeQiangHouDu, m_fYouCeQiangK);
-    std::fprintf(fp, "%f,%f,%f,%f\n", m_fDingGongBanJiao, m_fGongJiaoHouDu, m_fGongDingHouDu, m_fDingGongK);
-    std::fprintf(fp, "%f,%f,%f\n", m_fYouDingGongBanJiao, m_fYouGongJiaoHouDu, m_fYouDingGongK);
-    std::fprintf(fp, "%d,%d,%f,%f\n", m_nZhiZuoLeiXing, m_nYouZhiZuoLeiXing, m_fZhiZuoK, m_fYouZhiZuoK);
-    return 0;
+    return read;
 }
 
 int CJmYuanGongZhiQiangWuDiBan::WriteCanShu(std::FILE* fp) {

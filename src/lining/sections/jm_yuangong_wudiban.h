@@ -11,7 +11,7 @@ public:
     // A support kind outside 0..2 is refused with a data message and the kind
     // keeps its value; the rest of the line is taken.
     int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int WriteCanShu(std::FILE* fp) override;
     // The symmetric half (like supports, symmetric loads) or else the whole
     // section; -1 without a report, for fewer than one element per part or a

@@ -5,7 +5,6 @@
 #include "base/error.h"
 #include "drawing/base_sgt.h"
 #include "lining/engine/hezai.h"
-#include "lining/engine/lineio.h"
 #include "lining/engine/owner.h"
 #include "lining/engine/transfer_matrix.h"
 #include "lining/sections/section_drawing.h"
@@ -25,20 +24,10 @@ constexpr float kCos45 = 0.70710678f;
 
 CJmYuanXing::CJmYuanXing() = default;
 
-int CJmYuanXing::LoadData(std::FILE* fp) {
-    if (!fp) return -1;
-    bool read = CJieMianBase::LoadData(fp) == 0;
-    read = kv::lining::ReadLine(fp, "%f,%f", &m_fBanJing, &m_fHouDu) && read;
-    read = kv::lining::ReadLine(fp, "%f", &m_fK) && read;
-    return read ? 0 : -1;
-}
-
-int CJmYuanXing::SaveData(std::FILE* fp) {
-    if (!fp) return -1;
-    CJieMianBase::SaveData(fp);
-    std::fprintf(fp, "%f,%f\n", m_fBanJing, m_fHouDu);
-    std::fprintf(fp, "%f\n", m_fK);
-    return 0;
+std::vector<kv::lining::RecordLine> CJmYuanXing::OwnLines() {
+    using namespace kv::lining;
+    return {{Length("半径(m)", m_fBanJing), Length("衬砌厚度(m)", m_fHouDu)},
+            {Resistance("围岩弹抗系数(MN/m3)", m_fK)}};
 }
 
 int CJmYuanXing::WriteCanShu(std::FILE* fp) {

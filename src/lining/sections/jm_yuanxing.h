@@ -11,8 +11,7 @@
 class CJmYuanXing : public CJmClosedQuarter {
 public:
     CJmYuanXing();
-    int LoadData(std::FILE* fp) override;
-    int SaveData(std::FILE* fp) override;
+    std::vector<kv::lining::RecordLine> OwnLines() override;
     int WriteCanShu(std::FILE* fp) override;
     // The invert's and the crown arc's tables; 0.
     int WriteSegments(int n, const double* nodes, std::FILE* report) override;

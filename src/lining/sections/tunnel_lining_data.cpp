@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "base/datacheck.h"
+#include "platform/codec.h"
 #include "lining/engine/lineio.h"
+#include "lining/engine/ranges.h"
 #include "drawing/base_sgt.h"
 #include "platform/failure.h"
 #include "platform/services.h"
@@ -89,22 +93,207 @@ constexpr const char* kOldDataMarker = "TUNNEL_JMCS--老版本的数据";
 // The section records after the marker of the older records, in file order.
 constexpr int kOlderRecordTypes[] = {0, 1, 2, 3, 4, 13, 12, 8, 9, 10, 11};
 
-// Skips a marker line whatever it holds; false when the file has ended.
-bool SkipLine(std::FILE* fp) {
+// A marker line: the marker itself (blanks around it do not count), or with
+// `marker` null whatever it holds. False when the file has ended or the line is
+// another one.
+bool ReadMarker(DataLines& lines, const char* marker, const char* what) {
     std::string line;
-    return fgets_skip_comment(line, kv::lining::kLineSize, fp);
+    if (!lines.Text(line, kv::lining::kLineSize, what)) return false;
+    return !marker || kv::check::Trimmed(line) == marker;
+}
+
+using kv::check::FieldRange;
+
+// A value "%f" writes back within a line: finite and below 1e16.
+using kv::lining::kWritable;
+
+// The head lines' and the basic records' fields, by the words of the report.
+// Ranges are the lining's own where its input has one; the rest need only be
+// numbers the file can hold.
+constexpr FieldRange kType{"衬砌断面类型", "", 0, CTunnelLiningData::kTypeCount - 1, false, true};
+constexpr FieldRange kDetail{"详细输出", "", 0, 1, false, true};
+constexpr FieldRange kVersion{"版本", "", 0, CTunnelLiningData::kFileVersion, false, true};
+constexpr FieldRange kSeismic[6] = {{"地震作用", "", 0, 1, false, true},
+                                    {"地震计算长度r(m)", "m", -kWritable, kWritable},
+                                    {"水平地震系数", "", -kWritable, kWritable},
+                                    {"地震周期T(s)", "s", -kWritable, kWritable},
+                                    {"轴向波速(m/s)", "m/s", -kWritable, kWritable},
+                                    {"剪切波速(m/s)", "m/s", -kWritable, kWritable}};
+constexpr FieldRange kSymmetric{"荷载对称", "", 0, 1, false, true};
+constexpr FieldRange kRockPressure[8] = {
+    {"底部山岩压力(侧)(kN/m)", "kN/m", -kWritable, kWritable}, {"底部山岩压力(右)(kN/m)", "kN/m", -kWritable, kWritable},
+    {"侧向山岩压力(上)(kN/m)", "kN/m", -kWritable, kWritable}, {"侧向山岩压力(下)(kN/m)", "kN/m", -kWritable, kWritable},
+    {"侧向山岩压力(右上)(kN/m)", "kN/m", -kWritable, kWritable}, {"侧向山岩压力(右下)(kN/m)", "kN/m", -kWritable, kWritable},
+    {"顶部山岩压力(侧)(kN/m)", "kN/m", -kWritable, kWritable}, {"顶部山岩压力(右)(kN/m)", "kN/m", -kWritable, kWritable}};
+constexpr FieldRange kWater[3] = {{"内水压力水头(m)", "m", -kWritable, kWritable},
+                                  {"外水压力水头(m)", "m", -kWritable, kWritable},
+                                  {"外水压力折减系数(β)", "", -kWritable, kWritable}};
+constexpr FieldRange kSelfWeight{"衬砌自重", "", 0, 1, false, true};
+constexpr FieldRange kMiddle[2] = {{"底部山岩压力(中)(kN/m)", "kN/m", -kWritable, kWritable},
+                                   {"顶部山岩压力(中)(kN/m)", "kN/m", -kWritable, kWritable}};
+constexpr FieldRange kGrout[5] = {{"其它段灌浆压力(kPa)", "kPa", -kWritable, kWritable},
+                                  {"衬砌容重(kN/m3)", "kN/m3", -kWritable, kWritable},
+                                  {"顶拱灌浆压力(kPa)", "kPa", -kWritable, kWritable},
+                                  {"顶拱灌浆压力作用范围角(度)", "度", -kWritable, kWritable},
+                                  {"顶板灌浆压力作用起点距离(m)", "m", -kWritable, kWritable}};
+constexpr FieldRange kCode{"规范标准", "", 0, 1, false, true};
+constexpr FieldRange kCombinations{"荷载组合数", "", -2147483647, 2147483647, false, true};
+constexpr FieldRange kImportance{"承载能力极限状态γ0", "", -kWritable, kWritable};
+constexpr FieldRange kServiceImportance{"正常使用极限状态γ0", "", -kWritable, kWritable};
+constexpr FieldRange kAdjustment{"配筋调整系数", "", -kWritable, kWritable};
+constexpr FieldRange kSituation[3] = {{"持久状况系数", "", -kWritable, kWritable},
+                                      {"短暂状况系数", "", -kWritable, kWritable},
+                                      {"偶然状况系数", "", -kWritable, kWritable}};
+constexpr FieldRange kStirrups{"箍筋计算", "", 0, 1, false, true};
+constexpr FieldRange kCracks{"裂缝计算", "", 0, 1, false, true};
+constexpr FieldRange kSymmetricBars{"对称配筋", "", 0, 1, false, true};
+constexpr FieldRange kBarGrade{"纵筋等级", "", -2147483647, 2147483647, false, true};
+constexpr FieldRange kStirrupGrade{"箍筋等级", "", -2147483647, 2147483647, false, true};
+constexpr FieldRange kStirrupSpacing{"箍筋间距(mm)", "mm", -kWritable, kWritable};
+constexpr FieldRange kCrackLimit{"裂缝宽度限值(mm)", "mm", -kWritable, kWritable};
+constexpr FieldRange kConcreteCover{"砼保护层厚度(mm)", "mm", -kWritable, kWritable};
+constexpr FieldRange kFactor2{"第12项", "", -kWritable, kWritable};
+constexpr FieldRange kEffects{"荷载效应组合", "", -2147483647, 2147483647, false, true};
+constexpr FieldRange kSeismicGrade{"抗震等级", "", -2147483647, 2147483647, false, true};
+
+// Each value outside its entry is noted on the line just read; false when one was.
+bool Within(DataLines& lines, DataLines::Values values) {
+    bool ok = true;
+    for (const auto& [entry, v] : values)
+        if (!kv::check::RangeRefusal(*entry, v).empty()) ok = lines.Refuse(*entry, v);
+    return ok;
+}
+
+// A bar text line: its first word, taken only when it fits the record's field
+// (an empty line or a longer word leaves the field's text).
+bool ReadBarText(DataLines& lines, std::string& field, const char* what) {
+    std::string line;
+    if (!lines.Text(line, kv::lining::kLineSize, what)) return false;
+    const std::string word = kv::lining::FirstWord(line);
+    if (word.empty()) return true;
+    if (kv::platform::GbkLength(word) <= CPeiJinCanShu::kBarTextMax) field = word;
+    return true;
+}
+
+// The seismic, load, basic and reinforcement records, each line checked.
+bool ReadSeismic(DataLines& lines, CDiZhenCanShu& d) {
+    const bool read = lines.ReadExact({&kSeismic[0], &kSeismic[1], &kSeismic[2], &kSeismic[3], &kSeismic[4], &kSeismic[5]},
+                                      "%d,%f,%f,%f,%f,%f", &d.m_bDiZhen, &d.m_fBanJing, &d.m_fXiShu, &d.m_fZhouQi,
+                                      &d.m_fBoSuP, &d.m_fBoSuS);
+    return read && Within(lines, {{&kSeismic[1], d.m_fBanJing}, {&kSeismic[2], d.m_fXiShu},
+                                  {&kSeismic[3], d.m_fZhouQi}, {&kSeismic[4], d.m_fBoSuP}, {&kSeismic[5], d.m_fBoSuS}});
+}
+
+bool ReadLoads(DataLines& lines, CHeZaiCanShu& h) {
+    bool ok = lines.ReadExact({&kSymmetric}, "%d", &h.m_bDuiCheng);
+    bool read = lines.ReadExact({&kRockPressure[0], &kRockPressure[1], &kRockPressure[2], &kRockPressure[3],
+                                 &kRockPressure[4], &kRockPressure[5], &kRockPressure[6], &kRockPressure[7]},
+                                "%f,%f,%f,%f,%f,%f,%f,%f", &h.m_fDiCe, &h.m_fDiYou, &h.m_fCeShang, &h.m_fCeXia,
+                                &h.m_fYouShang, &h.m_fYouXia, &h.m_fDingCe, &h.m_fDingYou);
+    ok = read && Within(lines, {{&kRockPressure[0], h.m_fDiCe}, {&kRockPressure[1], h.m_fDiYou},
+                                {&kRockPressure[2], h.m_fCeShang}, {&kRockPressure[3], h.m_fCeXia},
+                                {&kRockPressure[4], h.m_fYouShang}, {&kRockPressure[5], h.m_fYouXia},
+                                {&kRockPressure[6], h.m_fDingCe}, {&kRockPressure[7], h.m_fDingYou}}) && ok;
+    read = lines.ReadExact({&kWater[0], &kWater[1], &kWater[2]}, "%f,%f,%f", &h.m_fNeiShuiTou, &h.m_fWaiShuiTou,
+                           &h.m_fBeta);
+    ok = read && Within(lines, {{&kWater[0], h.m_fNeiShuiTou}, {&kWater[1], h.m_fWaiShuiTou}, {&kWater[2], h.m_fBeta}}) &&
+         ok;
+    read = lines.ReadExact({&kSelfWeight, &kMiddle[0], &kMiddle[1]}, "%d,%f,%f", &h.m_bZiZhong, &h.m_fDiZhong,
+                           &h.m_fDingZhong);
+    ok = read && Within(lines, {{&kMiddle[0], h.m_fDiZhong}, {&kMiddle[1], h.m_fDingZhong}}) && ok;
+    read = lines.ReadExact({&kGrout[0], &kGrout[1], &kGrout[2], &kGrout[3], &kGrout[4]}, "%f,%f,%f,%f,%f",
+                           &h.m_fQiTaGuanJiang, &h.m_fRongZhong, &h.m_fDingGuanJiang, &h.m_fFanWeiJiao,
+                           &h.m_fQiDianJuLi);
+    return read && Within(lines, {{&kGrout[0], h.m_fQiTaGuanJiang}, {&kGrout[1], h.m_fRongZhong},
+                                  {&kGrout[2], h.m_fDingGuanJiang}, {&kGrout[3], h.m_fFanWeiJiao},
+                                  {&kGrout[4], h.m_fQiDianJuLi}}) &&
+           ok;
+}
+
+bool ReadBasic(DataLines& lines, CJiBenCanShu& j) {
+    const bool read = lines.ReadExact(
+        {&kCode, &kImportance, &kCombinations, &kSituation[0], &kSituation[1], &kSituation[2], &kServiceImportance},
+        "%d,%f,%d,%f,%f,%f,%f", &j.m_nGuiFan, &j.m_fGamma0, &j.m_nZuHeShu, &j.m_fChiJiu, &j.m_fDuanZan, &j.m_fOuRan,
+        &j.m_fGamma0S);
+    return read && Within(lines, {{&kCode, j.m_nGuiFan}, {&kImportance, j.m_fGamma0}, {&kSituation[0], j.m_fChiJiu},
+                                  {&kSituation[1], j.m_fDuanZan}, {&kSituation[2], j.m_fOuRan},
+                                  {&kServiceImportance, j.m_fGamma0S}});
+}
+
+bool ReadReinforcement(DataLines& lines, CPeiJinCanShu& p) {
+    namespace g = kv::lining::range;
+    bool ok = ReadBarText(lines, p.m_szNeiCe, "内侧钢筋");
+    ok = ReadBarText(lines, p.m_szWaiCe, "外侧钢筋") && ok;
+    const bool read = lines.ReadExact(
+        {&kStirrups, &kCracks, &kSymmetricBars, &g::kConGrade, &kBarGrade, &kStirrupGrade, &kStirrupSpacing,
+         &kAdjustment, &g::kCover, &kCrackLimit, &kConcreteCover, &kFactor2, &kEffects, &kSeismicGrade},
+        "%d,%d,%d,%d,%d,%d %f,%f,%f,%f,%f,%f,%d,%d", &p.m_bGuJin, &p.m_bLieFeng, &p.m_bDuiCheng, &p.m_nHunNingTu,
+        &p.m_nZongJin, &p.m_nGuJinJiBie, &p.m_fGuJinJianJu, &p.m_fTiaoZheng, &p.m_fAs, &p.m_fLieFengXianZhi,
+        &p.m_fBaoHuCeng, &p.m_fXiShu2, &p.m_nXiaoYingZuHe, &p.m_nKangZhenDengJi);
+    return read && Within(lines, {{&g::kConGrade, p.m_nHunNingTu}, {&kStirrupSpacing, p.m_fGuJinJianJu},
+                                  {&kAdjustment, p.m_fTiaoZheng}, {&g::kCover, p.m_fAs},
+                                  {&kCrackLimit, p.m_fLieFengXianZhi}, {&kConcreteCover, p.m_fBaoHuCeng},
+                                  {&kFactor2, p.m_fXiShu2}}) &&
+           ok;
+}
+
+constexpr FieldRange kSituationFactor{"设计状况系数", "", -kWritable, kWritable};
+constexpr FieldRange kCombinationFlag{"荷载组合", "", -2147483647, 2147483647, false, true};
+
+// The combination record: its name, its factors and one line per load (the
+// ninth, the seismic action's, is there when the factors' line says so).
+bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
+    std::string line;
+    if (!lines.Text(line, kv::lining::kLineSize, "荷载组合名称")) return false;
+    if (const std::string word = kv::lining::FirstWord(line); !word.empty()) z.m_strName = word;
+    int last = 1;
+    const bool read = lines.ReadAtLeast(5, {&kSituationFactor, &kCombinationFlag, &kCombinationFlag, &kCombinationFlag,
+                                            &kCombinationFlag, &kCombinationFlag},
+                                        "%f,%d,%d,%d,%d,%d", &z.m_fSheJiZhuangKuang, &z.m_nZuHe[0], &z.m_nZuHe[1],
+                                        &z.m_nZuHe[2], &z.m_nZuHe[3], &last);
+    if (!read) return false;
+    bool ok = Within(lines, {{&kSituationFactor, z.m_fSheJiZhuangKuang}});
+    // Each load's fields named by the load.
+    static const std::vector<std::string> labels = [] {
+        std::vector<std::string> l;
+        for (const char* load : G_HeZaiName)
+            for (const char* field : {"编号", "是否计算", "分项系数", "长期组合系数"})
+                l.push_back(std::string(load) + "的" + field);
+        return l;
+    }();
+    const int items = last == 1 ? CHeZaiZuHe::kFileItems : CHeZaiZuHe::kFileItems - 1;
+    for (int j = 0; j < items; ++j) {
+        CHeZaiZuHeItem& item = z.m_Items[j];
+        const FieldRange entry[4] = {{labels[4 * j].c_str(), "", -2147483647, 2147483647, false, true},
+                                     {labels[4 * j + 1].c_str(), "", -2147483647, 2147483647, false, true},
+                                     {labels[4 * j + 2].c_str(), "", -kWritable, kWritable},
+                                     {labels[4 * j + 3].c_str(), "", -kWritable, kWritable}};
+        const bool itemRead = lines.ReadExact({&entry[0], &entry[1], &entry[2], &entry[3]}, "%d,%d,%f,%f",
+                                              &item.m_nIndex, &item.m_bJiSuan, &item.m_fFenXiang, &item.m_fChangQi);
+        ok = itemRead && Within(lines, {{&entry[2], item.m_fFenXiang}, {&entry[3], item.m_fChangQi}}) && ok;
+    }
+    return ok;
 }
 
 }  // namespace
 
 bool CTunnelLiningData::ReadFields(std::FILE* fp) {
+    namespace g = kv::lining::range;
     int version = 0;
-    bool read = kv::lining::ReadLine(fp, "%d,%d", &m_nJieMianType, &m_bXiangXi);
-    read = kv::lining::ReadLine(fp, "%d,%d", &m_nFenDuanShu, &version) && read;
-    if (!read) return false;
-    if (version > 1) m_DiZhen.LoadData(fp);
-    m_HeZaiCanShu.LoadData(fp);
+    // The head lines and the records before the sections are read line by
+    // line, so that one message names every fault they hold.
+    DataLines lines(fp, kv::lining::kLineSize);
+    bool ok = lines.ReadExact({&kType, &kDetail}, "%d,%d", &m_nJieMianType, &m_bXiangXi);
+    DataLines typeLine = lines;  // names the type's line once the version tells its numbering
+    ok = lines.ReadExact({&g::kSegments, &kVersion}, "%d,%d", &m_nFenDuanShu, &version) && ok;
+    if (!ok) return false;
+    // The oldest layout numbered its types otherwise (see below).
+    if (version >= 1) ok = Within(typeLine, {{&kType, m_nJieMianType}});
+    ok = Within(lines, {{&g::kSegments, m_nFenDuanShu}}) && ok;
+    if (version > 1) ok = ReadSeismic(lines, m_DiZhen) && ok;
+    ok = ReadLoads(lines, m_HeZaiCanShu) && ok;
     if (version < 1) {
+        if (!ok) return false;
         tell_error(6, "读取老版本的数据");
         if (m_HeZaiCanShu.m_bZiZhong == 0) m_HeZaiZuHe.m_Items[0].m_bJiSuan = 0;
         // The oldest files knew no types 5 to 7: their 5 to 10 are now 8 to 13.
@@ -112,20 +301,30 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
         // largest would overflow).
         if (m_nJieMianType > 4 && m_nJieMianType < kTypeCount) m_nJieMianType += 3;
     } else {
-        m_JiBen.LoadData(fp);
-        m_PeiJin.LoadData(fp);
-        m_HeZaiZuHe.LoadData(fp);
-        if (!CheckBiaoShi(fp, kSectionMarker)) return false;
-        read = m_pJieMian[5]->LoadData(fp) == 0;
-        read = SkipLine(fp) && read;  // the three-centred arches' marker, whatever it says
-        read = m_pJieMian[6]->LoadData(fp) == 0 && read;
-        read = m_pJieMian[7]->LoadData(fp) == 0 && read;
-        read = SkipLine(fp) && read;  // the older records' marker, whatever it says
-        if (!read) return false;
+        ok = ReadBasic(lines, m_JiBen) && ok;
+        ok = ReadReinforcement(lines, m_PeiJin) && ok;
+        ok = ReadCombinations(lines, m_HeZaiZuHe) && ok;
+        if (!ok) return false;
+        if (!ReadMarker(lines, kSectionMarker, kSectionMarker)) return false;
     }
-    for (int type : kOlderRecordTypes) read = m_pJieMian[type]->LoadData(fp) == 0 && read;
-    if (version > 2) read = m_pJieMian[14]->LoadData(fp) == 0 && read;
-    return read;
+    // Every section's record, each fault noted, up to the end of the file: a
+    // file cut short names what it lacks once.
+    auto read = [&](bool done) {
+        ok = done && ok;
+        return done || !std::feof(fp);
+    };
+    if (version >= 1 && !(read(ReadSection(lines, 5)) && read(ReadMarker(lines, nullptr, kThreeCentreMarker)) &&
+                          read(ReadSection(lines, 6)) && read(ReadSection(lines, 7)) &&
+                          read(ReadMarker(lines, nullptr, kOldDataMarker))))
+        return false;
+    for (int type : kOlderRecordTypes)
+        if (!read(ReadSection(lines, type))) return false;
+    if (version > 2) read(ReadSection(lines, 14));
+    return ok;
+}
+
+bool CTunnelLiningData::ReadSection(DataLines& lines, int type) {
+    return m_pJieMian[type]->ReadRecord(lines, G_JieMianTypeName[type]);
 }
 
 void CTunnelLiningData::WriteFields(std::FILE* fp) {

@@ -135,6 +135,8 @@ private:
     // The records of the file after the marker, in file order, into this object;
     // false when the file ended early or has no section marker.
     bool ReadFields(std::FILE* fp);
+    // The record of section type `type`, its fields named after the type.
+    bool ReadSection(DataLines& lines, int type);
     void WriteFields(std::FILE* fp);
 
     CJieMianBase* m_pJieMian[kTypeCount] = {};

@@ -3,6 +3,7 @@
 // before a run, the read of its data file and the loads taken from the
 // lining-load tool refuse from these entries alone. Labels are the grids' own.
 #include "base/datacheck.h"
+#include "lining/engine/ranges.h"
 
 namespace kv::shelter::range {
 
@@ -10,13 +11,10 @@ using kv::check::FieldRange;
 
 // No shelter section is wider, higher or of a larger radius than 100 m.
 inline constexpr double kLongest = 100000;
-// Nor is its lining thicker than 5 m.
-inline constexpr double kThickest = 5000;
-// What the grids have always taken for coefficients and loads.
-inline constexpr double kBig = 1000000;
-// The least value of a field that must be above 0: one the data file keeps with
-// its six decimals (a smaller one would be written as 0 and refused on reading).
-inline constexpr double kLeast = 0.001;
+// Thickness, coefficients and the least positive value as every lining's.
+using kv::lining::range::kBig;
+using kv::lining::range::kLeast;
+using kv::lining::range::kThickest;
 
 // ---- 基本 ----------------------------------------------------------------
 inline constexpr FieldRange kClearWidth{"净宽(mm)", "mm", 1, kLongest};
@@ -66,13 +64,12 @@ inline constexpr FieldRange kCombinationFactor[3] = {
     {"平时荷载系数", "", 0, 10}, {"核爆荷载系数", "", 0, 10}, {"常武荷载系数", "", 0, 10}};
 
 // ---- 其它 ----------------------------------------------------------------
-inline constexpr FieldRange kCover{"as(mm)", "mm", 0, kThickest};
-// The grades the grade cell offers.
-inline constexpr FieldRange kConGrade{"混凝土强度等级", "", 15, 80, false, true};
+using kv::lining::range::kConGrade;
+using kv::lining::range::kCover;
 inline constexpr FieldRange kAdjustment{"配筋调整系数", "", kLeast, 10};
-inline constexpr FieldRange kSegments{"计算分段数", "", 2, 100, false, true};
-inline constexpr FieldRange kIterations{"计算迭代次数", "", 1, 100, false, true};
-inline constexpr FieldRange kCheckLevel{"抗力验证要求", "", 0, 1, false, true};
+using kv::lining::range::kCheckLevel;
+using kv::lining::range::kIterations;
+using kv::lining::range::kSegments;
 // The bar ranges: each value on its own; minimum, best and maximum in order are
 // held by the grid's limits and by the check before a run.
 inline constexpr FieldRange kBarDiameter[2][3] = {

@@ -6,9 +6,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/jsdata.h"
 #include "lining/sections/tunnel_lining_data.h"
+#include "support/edited_text.h"
 #include "support/error_lines.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -260,6 +262,113 @@ TEST(LiningFile, AFileReadOnlyInPartChangesNothing) {
     for (const std::string& bytes : damaged) {
         EXPECT_EQ(Load(lining, folder, bytes), 0) << bytes.size();
         EXPECT_EQ(Saved(lining, folder, "after.dat"), before) << bytes.size();
+    }
+}
+
+// A hand-edited file: not read, the lining and the file as they were, and one
+// box naming `named` in its order.
+void ExpectRefusedInOneBox(const std::string& bytes, const std::vector<std::string>& named) {
+    kv::test::TempFolder folder;
+    kv::test::MessageRecorder messages;
+    CTunnelLiningData lining;
+    lining.m_JmMaTi.m_fDiGongR = 7.25f;
+    const std::string before = Saved(lining, folder, "before.dat");
+    EXPECT_EQ(Load(lining, folder, bytes), 0);
+    EXPECT_EQ(folder.Read("in.dat"), bytes);
+    EXPECT_EQ(Saved(lining, folder, "after.dat"), before);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const std::string& text = messages.shown()[0].text;
+    EXPECT_EQ(text.rfind("数据文件不完整 : ", 0), 0u) << text;
+    std::size_t at = 0;
+    for (const std::string& piece : named) {
+        const std::size_t found = text.find(piece, at);
+        EXPECT_NE(found, std::string::npos) << piece << " in " << text;
+        if (found != std::string::npos) at = found + piece.size();
+    }
+}
+
+TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
+    // Data lines of the fixture: 1 type and detail, 2 segments and version,
+    // 3 seismic, 4 to 8 loads, 9 basic record, 10 and 11 bar texts, 12
+    // reinforcement, 13 the combination's name, 14 its factors, 15 to 23 its loads.
+    const std::string whole = Fixture("lining_v3.dat");
+    using kv::test::WithField;
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> named;  // pieces of the one message, in its order
+    } cases[] = {
+        {WithField(whole, 1, 0, "x"), {"第1行", "衬砌断面类型", "x"}},
+        {WithField(whole, 1, 0, "15"), {"第1行", "衬砌断面类型 15"}},
+        {WithField(whole, 2, 0, "12O"), {"第2行", "计算分段数", "12O"}},
+        {WithField(whole, 2, 0, "1"), {"第2行", "计算分段数 1"}},
+        {WithField(whole, 2, 0, "12", true), {"第2行", "版本"}},
+        {WithField(whole, 3, 1, "nan"), {"第3行", "nan"}},
+        {WithField(whole, 5, 0, "1e30"), {"第5行", "底部山岩压力(侧)", "1e+30"}},
+        {WithField(whole, 9, 1, "1.1O"), {"第9行", "承载能力极限状态γ0", "1.1O"}},
+        {WithField(whole, 12, 7, "-5"), {"第12行", "as -5"}},
+        {WithField(whole, 12, 3, "100"), {"第12行", "混凝土强度等级 100"}},
+        {WithField(whole, 12, 7, "inf"), {"第12行", "as", "inf"}},
+        {WithField(whole, 12, 3, "30", true), {"第12行", "缺少"}},
+        {WithField(whole, 14, 0, "1.05x"), {"第14行", "设计状况系数", "1.05x"}},
+        {WithField(whole, 16, 2, "nan"), {"第16行", "顶岩压力的分项系数", "nan"}},
+        {WithField(whole, 23, 1, "1", true), {"第23行", "地震作用力的分项系数"}},
+        // Every faulty line is named in the same box.
+        {WithField(WithField(whole, 9, 1, "abc"), 12, 3, "100"), {"第9行", "abc", "第12行", "混凝土强度等级 100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 400));
+        ExpectRefusedInOneBox(c.bytes, c.named);
+    }
+}
+
+// The data line (1 the first after the marker) of the fixture's first line that
+// starts `start`, at or after the line starting `after`.
+int LineOf(const std::string& text, const std::string& start, const std::string& after = "") {
+    std::istringstream in(text);
+    std::string row;
+    bool past = after.empty();
+    for (int n = 0; std::getline(in, row); ++n) {
+        past = past || row.rfind(after, 0) == 0;
+        if (past && n > 0 && row.rfind(start, 0) == 0) return n;
+    }
+    ADD_FAILURE() << start;
+    return 0;
+}
+
+TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
+    // Every type's record is in the file: each fault names the type and its field.
+    const std::string whole = Fixture("lining_v3.dat");
+    using kv::test::WithField;
+    const int rectangle = LineOf(whole, "3.13,0.613,513");
+    const int curved = LineOf(whole, "9.15,1.5,");
+    const int supports = LineOf(whole, "1,2,506,507");
+    const int transition = LineOf(whole, "2", "0.5,0.5,0.5,1,200,1,21200,");
+    const int firstCommon = LineOf(whole, "0.5,0.5,0.5,1,200,1,20500,");
+    const std::string cut = whole.substr(0, whole.find("64,0.616,516"));
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> named;  // pieces of the one message, in its order
+    } cases[] = {
+        {WithField(whole, rectangle, 1, "abc"), {"第" + std::to_string(rectangle) + "行", "矩形的底板厚度", "abc"}},
+        {WithField(whole, LineOf(whole, "5.5,1.1"), 0, "5.5O"), {"圆形的半径", "5.5O"}},
+        {WithField(whole, LineOf(whole, "9.9,19,0.69,509"), 2, "0.69", true), {"缺少 马蹄形的底拱围岩弹抗系数"}},
+        {WithField(whole, curved, 4, "nan"), {"第" + std::to_string(curved) + "行", "曲墙的侧拱圆心至仰拱脚高", "nan"}},
+        {WithField(whole, LineOf(whole, "12.7,9.7,507"), 2, "inf"), {"三心圆拱形(地铁)的底拱围岩弹抗系数", "inf"}},
+        {WithField(whole, LineOf(whole, "3.3,0.63,503"), 2, "-5"), {"圆拱直墙形的底板围岩弹抗系数 -5", "不能小于 0"}},
+        {WithField(whole, LineOf(whole, "6.8,38,509"), 0, "1e30"), {"马蹄形(平底)的侧拱半径", "1e+30"}},
+        {WithField(whole, supports, 0, "3"), {"第" + std::to_string(supports) + "行", "圆拱直墙形(无底板)的左支座类型 3"}},
+        {WithField(whole, LineOf(whole, "0,1,2,501,502"), 1, "1.5"), {"拱形的左侧支座类型", "1.5"}},
+        {WithField(whole, transition, 0, "5"), {"第" + std::to_string(transition) + "行", "渐变段的断面类型 5"}},
+        {WithField(whole, firstCommon, 7, "101"), {"第" + std::to_string(firstCommon) + "行", "计算迭代次数 101"}},
+        {WithField(whole, firstCommon, 9, "2"), {"圆拱直墙形(底拱)的抗力验证要求 2"}},
+        {WithField(whole, LineOf(whole, "510"), 0, "510,1"), {"多出 1 项"}},
+        {cut, {"缺少 曲墙的顶拱半中心角 起的 3 项数据"}},
+        // Faults of two records, in one box.
+        {WithField(WithField(whole, rectangle, 1, "abc"), curved, 4, "nan"), {"矩形的底板厚度", "abc", "曲墙", "nan"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.front());
+        ExpectRefusedInOneBox(c.bytes, c.named);
     }
 }
 

@@ -402,6 +402,12 @@ TEST_F(ChenQiProject, ADamagedItemFileIsToldAndLeftAsItWas) {
         if (shown.text.find("不能读入文件 : " + Work("&KV_0001.dat")) != std::string::npos) told = true;
     EXPECT_TRUE(told);
     EXPECT_EQ(ReadAll(Work("&KV_0001.dat")), damaged);
+    // One box says it, with the fault the reader found.
+    std::vector<std::string> boxes;
+    for (const auto& shown : messages.shown())
+        if (shown.text.find(Work("&KV_0001.dat")) != std::string::npos) boxes.push_back(shown.text);
+    ASSERT_EQ(boxes.size(), 1u) << boxes.front();
+    EXPECT_NE(boxes[0].find("第1行缺少 详细输出"), std::string::npos) << boxes[0];
 }
 
 // Outside a project the command binds no item file and shows the diagrams after OK.
