@@ -249,4 +249,21 @@ int MessageBox(const std::string& text, unsigned type, const std::string& captio
     return platform::Messages().Show(text, caption, type);
 }
 void MessageBeep() { platform::Messages().Beep(); }
+
+bool ReadItemFileTellingOnce(const std::function<bool()>& read, const std::string& path, const std::string& leftAlone) {
+    std::string told;
+    bool done = false;
+    {
+        platform::HeldMessages held;
+        done = read();
+        told = held.Text();
+    }
+    if (!done && platform::FileExists(path)) {
+        MessageBox("不能读入文件 : " + path + (told.empty() ? "" : "\n" + told) + "\n文件保持原样, " + leftAlone,
+                   MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!told.empty()) MessageBox(told, MB_OK | MB_ICONWARNING);
+    return true;
+}
 }  // namespace kv

@@ -4,6 +4,7 @@
 // outside programs and opening a file in another program. The program installs
 // the Qt implementations at start; tests install scripted ones that record what
 // was shown and give the answers the test chose.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,5 +186,10 @@ private:
 int MessageBox(const std::string& text, unsigned type = MB_OK, const std::string& caption = "KV");
 // The warning sound, through the installed message service.
 void MessageBeep();
+
+// Reads an item's file with its reader's messages held back; they come in one
+// box, which for a file that is there but could not be read says so with
+// `leftAlone` (why the file stays as it is). False for such a file.
+bool ReadItemFileTellingOnce(const std::function<bool()>& read, const std::string& path, const std::string& leftAlone);
 
 }  // namespace kv

@@ -92,20 +92,7 @@ std::string ItemPath(const CMainFrame& frame) { return G_strWorkPath + frame.m_s
 // item cannot run where it could not be read. False for a file that is there
 // but unreadable.
 bool ReadItemFile(CJsBaseData& data, const std::string& path) {
-    std::string told;
-    bool read = false;
-    {
-        kv::platform::HeldMessages held;
-        read = data.LoadData(path.c_str()) != 0;
-        told = held.Text();
-    }
-    if (!read && kv::platform::FileExists(path)) {
-        kv::MessageBox("不能读入文件 : " + path + (told.empty() ? "" : "\n" + told) + "\n文件保持原样, 本项不能计算。",
-                       kv::MB_OK | kv::MB_ICONERROR);
-        return false;
-    }
-    if (!told.empty()) kv::MessageBox(told, kv::MB_OK | kv::MB_ICONWARNING);
-    return true;
+    return kv::ReadItemFileTellingOnce([&] { return data.LoadData(path.c_str()) != 0; }, path, "本项不能计算。");
 }
 
 bool SaveItemFile(CJsBaseData& data, const std::string& path) {

@@ -68,23 +68,10 @@ int OnChenQi(QWidget* parent, ChenQiItem& item) {
     if (item.newItem) {
         lining.SetFileName_(path);
     } else {
-        // What the reader says comes in the one box that tells the file is left alone.
-        std::string told;
-        bool read = false;
-        {
-            kv::platform::HeldMessages held;
-            read = lining.LoadData(path.c_str()) != 0;
-            told = held.Text();
-        }
-        if (!read && kv::platform::FileExists(path)) {
-            // Writing the object back would put the item shown before in its place.
-            keep = false;
-            kv::MessageBox("不能读入文件 : " + path + (told.empty() ? "" : "\n" + told) +
-                               "\n文件保持原样, 计算结果不写入该文件。",
-                           kv::MB_OK | kv::MB_ICONERROR);
-        } else if (!told.empty()) {
-            kv::MessageBox(told, kv::MB_OK | kv::MB_ICONWARNING);
-        }
+        // Writing the object back after a failed reading would put the item
+        // shown before in its place.
+        keep = kv::ReadItemFileTellingOnce([&] { return lining.LoadData(path.c_str()) != 0; }, path,
+                                           "计算结果不写入该文件。");
     }
     const int result = host.DoModal();
     if (keep) {
