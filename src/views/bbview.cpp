@@ -337,10 +337,12 @@ void CBbView_KV::SplitReportLines() {
     if (!m_linesInBlocks) return;
     m_linesInBlocks = false;
     const CWaitCursor busy;
-    // The lines keep their positions; the caret and selection are put back on them.
+    // The lines keep their positions, and the caret and selection theirs: put
+    // back only were they carried, since that scrolls to the caret.
     QTextCursor caret = textCursor();
     const int anchor = caret.anchor(), position = caret.position();
     kv::report::ui::SplitReportLines(document());
+    if (const QTextCursor now = textCursor(); now.anchor() == anchor && now.position() == position) return;
     caret.setPosition(anchor);
     caret.setPosition(position, QTextCursor::KeepAnchor);
     setTextCursor(caret);

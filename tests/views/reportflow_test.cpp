@@ -785,6 +785,62 @@ TEST_F(ReportFlow, FontsSetInTurnOnATextReportAreUndoneInTurn) {
     EXPECT_NE(after[1], loaded);
 }
 
+// Commands that make some or all of a text report's lines paragraphs
+// (字体与颜色设置 on a selection or at the caret, 查找替换) leave the text on
+// the screen where it is, as in the book, and the selection as it was:
+// wherever it ends (at the end of a line inside a block of lines or of a
+// block's last line), out of sight.
+TEST_F(ReportFlow, CommandsThatSplitTheLinesLeaveTheTextWhereItIsShown) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto lineEnd = [&](int k) {  // where 1-based line k ends
+        int at = -1;
+        for (int n = 0; n < k; ++n) at = static_cast<int>(plain.indexOf(u'\n', at + 1));
+        return at;
+    };
+    const auto font = [](CBbView_KV& view) { SetFontAndColour(view, 14, Qt::blue); };
+    const auto replace = [](CBbView_KV& view) { view.OnCmdMsg(kv::cmd::kEditReplace, nullptr); };
+    struct Case {
+        const char* what;
+        int anchor, position;
+        bool seenFromTheEnd;  // else from the top
+        std::function<void(CBbView_KV&)> command;
+    };
+    const Case cases[] = {
+        {"a font to the end of a line", 20, lineEnd(139), false, font},
+        {"a font from the end of a line", lineEnd(139), 20, false, font},
+        {"a font to the end of a block's last line", 20, lineEnd(129), false, font},
+        {"a font from the end of a line near the top", lineEnd(3), lineEnd(139), true, font},
+        {"a font at the caret", 20, 20, true, font},
+        {"查找替换", 20, 20, true, replace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        for (CBbView_KV* view : {&lines, &book}) {
+            SCOPED_TRACE(view == &book ? "the book" : "the lines");
+            view->resize(600, 300);
+            view->show();
+            Select(*view, c.anchor, c.position);
+            QScrollBar* bar = view->verticalScrollBar();
+            bar->setValue(c.seenFromTheEnd ? bar->maximum() : 0);
+            const int before = bar->value();
+            ASSERT_GT(bar->maximum(), 1000);
+            c.command(*view);
+            // The book's caret line taller by the font moves it by a pixel or two.
+            EXPECT_LE(std::abs(bar->value() - before), 10) << "from " << before << " to " << bar->value();
+            EXPECT_EQ(view->textCursor().anchor(), c.anchor);
+            EXPECT_EQ(view->textCursor().position(), c.position);
+        }
+    }
+}
+
 // The selection offered to other programs (each selection, under X11) is made
 // into text only when one asks: offering a select-all of a text report shown
 // from its lines leaves its blocks as they are; the text and the RTF, when

@@ -332,8 +332,11 @@ QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
         }
     // Each line separator gives way to a paragraph end where it stands: the
     // lines' text stays where it is (put in again, it would be appended to
-    // the document's text, as long again as the report). By position: a move
-    // by the block's end would lay the block out first.
+    // the document's text, as long again as the report). The paragraph end
+    // goes in after the separator, which then goes: a cursor at either side
+    // (the view's selection) keeps its place, where one at the separator
+    // would be carried past the paragraph end put in there. By position: a
+    // move by the block's end would lay the block out first.
     const int start = b.position();
     qsizetype from = 0;
     for (bool first = true;; first = false) {
@@ -343,14 +346,16 @@ QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
         if (first) {
             at.setBlockCharFormat(paragraph);
         } else {
+            at.setPosition(start + static_cast<int>(from));
+            at.insertBlock(format, paragraph);
             at.setPosition(start + static_cast<int>(from) - 1);
             at.setPosition(start + static_cast<int>(from), QTextCursor::KeepAnchor);
             at.removeSelectedText();
-            at.insertBlock(format, paragraph);
         }
         if (end == text.size()) break;
         from = end + 1;
     }
+    at.setPosition(start + static_cast<int>(text.size()));
     return at.block();
 }
 
