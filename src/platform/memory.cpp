@@ -57,6 +57,11 @@ void AdviseLargeMappings() {
     char line[512];
     unsigned long guardEnd = 0;
     while (std::fgets(line, sizeof line, maps)) {
+        // A line longer than that (a file's long name) is a mapping's in its
+        // first part only: the rest is its name, whatever it reads like.
+        if (!std::strchr(line, '\n'))
+            for (int c = std::fgetc(maps); c != EOF && c != '\n'; c = std::fgetc(maps)) {
+            }
         unsigned long from = 0, to = 0, offset = 0, inode = 0;
         char perms[8] = {};
         char device[16] = {};

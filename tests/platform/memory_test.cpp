@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +122,70 @@ TEST(AdviseLargeMappings, AThreadsStackKeepsSmallPages) {
     pthread_join(thread, nullptr);
     ASSERT_FALSE(shared.flags.empty());
     EXPECT_EQ(shared.flags.find(" hg"), std::string::npos) << shared.flags;
+}
+
+// A mapped file's name is as long as a path may be; the kernel lists it whole on
+// its mapping's line. What follows a line's first few hundred characters is
+// still its name, never a mapping of its own: here a name that reads as a
+// large anonymous mapping over a small block, which keeps its small pages.
+TEST(AdviseLargeMappings, ALongNameIsNoMappingOfItsOwn) {
+    if (!KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "this kernel gives no 2 MB pages on request";
+    char folder[] = "/tmp/kv-maps-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    // A block a page short of a large block's size between two read-only
+    // pages, so that it is a mapping of its own: no mapping there is large.
+    const std::size_t bytes = kv::platform::kLargePageBlockBytes;
+    auto* region = static_cast<char*>(::mmap(nullptr, bytes + 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(region, MAP_FAILED);
+    ASSERT_EQ(::mprotect(region, 4096, PROT_READ), 0);
+    ASSERT_EQ(::mprotect(region + bytes, 4096, PROT_READ), 0);
+    char* const block = region + 4096;
+    // A file mapped, then named so that its line's characters from the 512th
+    // on read as a mapping line for the whole block.
+    const std::string first = std::string(folder) + "/file";
+    const int fd = ::open(first.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 4096), 0);
+    void* file = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    ASSERT_NE(file, MAP_FAILED);
+    auto lineOf = [&] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find(folder) != std::string::npos) return line;
+        return std::string();
+    };
+    const std::size_t nameAt = lineOf().find(folder);
+    ASSERT_NE(nameAt, std::string::npos);
+    char fake[96];
+    std::snprintf(fake, sizeof fake, "%lx-%lx rw-p 00000000 00:00 0", reinterpret_cast<unsigned long>(block),
+                  reinterpret_cast<unsigned long>(block) + bytes);
+    // Folders of up to 200 characters, "/" and all, up to the 511th character.
+    std::string path = folder;
+    std::vector<std::string> folders;
+    for (std::size_t left = 511 - 1 - nameAt - path.size(); left > 0;) {
+        std::size_t piece = std::min<std::size_t>(left, 200);
+        if (left - piece == 1) --piece;
+        path += "/" + std::string(piece - 1, 'd');
+        folders.push_back(path);
+        left -= piece;
+    }
+    for (const std::string& f : folders) ASSERT_EQ(::mkdir(f.c_str(), 0700), 0) << f;
+    const std::string renamed = path + "/" + fake;
+    ASSERT_EQ(::rename(first.c_str(), renamed.c_str()), 0);
+    const std::string line = lineOf();
+    ASSERT_EQ(line.substr(511, std::strlen(fake)), fake) << "the name's part read as a line of its own";
+
+    kv::platform::AdviseLargeMappings();
+    const std::string flags = FlagsOfMappingAt(block);
+    ::munmap(file, 4096);
+    ::munmap(region, bytes + 4096);
+    ::unlink(renamed.c_str());
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f) ::rmdir(f->c_str());
+    ::rmdir(folder);
+    ASSERT_FALSE(flags.empty());
+    EXPECT_EQ(flags.find(" hg"), std::string::npos) << flags;
 }
 
 }  // namespace
