@@ -655,8 +655,9 @@ void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 namespace {
-// Keys that only move, select or copy: they leave a text report's blocks of
-// lines as they are (splitting them takes seconds on a large report).
+// Keys that only move, select or copy, or undo and redo: they leave a text
+// report's blocks of lines as they are (splitting them takes seconds on a
+// large report, and forgets what could be undone).
 bool LeavesTextAsItIs(const QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
@@ -666,7 +667,8 @@ bool LeavesTextAsItIs(const QKeyEvent* event) {
             return true;
         default:
             return (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35) || event->matches(QKeySequence::Copy) ||
-                   event->matches(QKeySequence::SelectAll);
+                   event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Undo) ||
+                   event->matches(QKeySequence::Redo);
     }
 }
 }  // namespace

@@ -785,6 +785,37 @@ TEST_F(ReportFlow, FontsSetInTurnOnATextReportAreUndoneInTurn) {
     EXPECT_NE(after[1], loaded);
 }
 
+// The keys of undo and redo take a font on a text report's selection back and
+// put it again, as the menu's 恢复 and as in the book.
+TEST_F(ReportFlow, TheUndoKeysTakeBackAFontOnATextReport) {
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
+    int n = 0;
+    auto saved = [&](CBbView_KV& view) {
+        const std::string name = "keys" + std::to_string(n++) + ".RTF";
+        EXPECT_TRUE(view.SaveAs(dir / name));
+        return dir.Read(name);
+    };
+    const std::string loaded = saved(book);
+    for (CBbView_KV* view : {report.get(), &book}) {
+        SCOPED_TRACE(view == &book ? "the book" : "the lines");
+        Select(*view, 30, 1200);
+        SetFontAndColour(*view, 14, Qt::blue);
+        const std::string formatted = saved(*view);
+        ASSERT_NE(formatted, loaded);
+        Press(*view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(saved(*view), loaded) << "undone";
+        Press(*view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(saved(*view), formatted) << "done again";
+        Press(*view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(saved(*view), loaded) << "undone again";
+        Press(*view, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(saved(*view), formatted) << "done again with Ctrl+Y";
+    }
+}
+
 // Commands that make some or all of a text report's lines paragraphs
 // (字体与颜色设置 on a selection or at the caret, 查找替换) leave the text on
 // the screen where it is, as in the book, and the selection as it was:
