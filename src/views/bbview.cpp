@@ -479,6 +479,8 @@ struct TakenPart {
     QList<std::pair<QUrl, QVariant>> pictures;
     // The block it starts in, when that holds lines of a text report.
     std::optional<std::pair<QTextBlockFormat, QTextCharFormat>> linesBlock;
+    // The format of the line of text it ends at the start of, in a block of lines.
+    std::optional<QTextCharFormat> endsAtLine;
 };
 
 TakenPart TakePart(const QTextDocument& document, int start, int end) {
@@ -491,6 +493,18 @@ TakenPart TakePart(const QTextDocument& document, int start, int end) {
     if (const QTextBlock first = document.findBlock(selection.selectionStart());
         first.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs))
         taken.linesBlock.emplace(first.blockFormat(), first.charFormat());
+    // Ending where a line of text starts, the part ends in that line's
+    // paragraph, empty, as the book's does: its format is the line's.
+    if (const QTextBlock last = document.findBlock(selection.selectionEnd());
+        last.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs)) {
+        const QString text = last.text();
+        const qsizetype k = selection.selectionEnd() - last.position();
+        if ((k == 0 || text[k - 1] == QChar::LineSeparator) && k < text.size() && text[k] != QChar::LineSeparator) {
+            QTextCursor at(const_cast<QTextDocument*>(&document));
+            at.setPosition(selection.selectionEnd() + 1);
+            taken.endsAtLine = at.charFormat();
+        }
+    }
     QSet<QString> names;
     const QTextBlock endBlock = document.findBlock(selection.selectionEnd()).next();
     for (QTextBlock b = document.findBlock(selection.selectionStart()); b.isValid() && b != endBlock; b = b.next())
@@ -522,6 +536,10 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
         at.setBlockCharFormat(taken.linesBlock->second);
     }
     kv::report::ui::SplitReportLines(part.get());
+    if (taken.endsAtLine) {
+        at.setPosition(part->characterCount() - 1);
+        at.setBlockCharFormat(*taken.endsAtLine);
+    }
     at.setPosition(0);
     at.setBlockFormat(ownBlock);
     at.setBlockCharFormat(ownChars);

@@ -601,25 +601,47 @@ TEST_F(ReportFlow, EditsInATextReportShownFromItsLinesSaveAsInItsBook) {
 }
 
 // Lines copied from a text report shown straight from its lines go out as the
-// same RTF and text as from its book.
+// same RTF and text as from its book, wherever the selection starts and ends:
+// whole lines end where the next line starts, in its paragraph.
 TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
     CBbDoc_KV bookDoc;
     CBbView_KV book(&bookDoc);
     ShowLinesAndTheirBook(book);
     if (HasFatalFailure()) return;
-    std::vector<QByteArray> rtf;
-    std::vector<QString> text;
-    for (CBbView_KV* view : {report.get(), &book}) {
-        QTextCursor at = view->textCursor();
-        at.setPosition(30);
-        at.setPosition(1200, QTextCursor::KeepAnchor);  // over two blocks of lines
-        view->setTextCursor(at);
-        view->copy();
-        rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
-        text.push_back(QApplication::clipboard()->mimeData()->text());
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) {  // where 1-based line k starts; lines 2-65 are a block
+        int at = 0;
+        for (int n = 1; n < k; ++n) at = static_cast<int>(plain.indexOf(u'\n', at)) + 1;
+        return at;
+    };
+    struct Case {
+        const char* what;
+        int anchor, position;
+    };
+    const Case cases[] = {
+        {"over two blocks of lines", 30, 1200},
+        {"whole lines", line(3), line(5)},
+        {"whole lines, drawn from their end", line(5), line(3)},
+        {"to the start of an empty line", line(3), line(7)},
+        {"to the start of a block", line(10), line(66)},
+        {"from inside a line to the start of one", 40, line(9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QByteArray> rtf;
+        std::vector<QString> text;
+        for (CBbView_KV* view : {report.get(), &book}) {
+            QTextCursor at = view->textCursor();
+            at.setPosition(c.anchor);
+            at.setPosition(c.position, QTextCursor::KeepAnchor);
+            view->setTextCursor(at);
+            view->copy();
+            rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+            text.push_back(QApplication::clipboard()->mimeData()->text());
+        }
+        EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
+        EXPECT_EQ(text[0], text[1]);
     }
-    EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
-    EXPECT_EQ(text[0], text[1]);
 }
 
 namespace {
@@ -1169,3 +1191,4 @@ TEST_F(ReportFlow, AReportThatCannotBeSavedLeavesTheFileAsItWas) {
         std::remove((dir / "whole.RTF").c_str());
     }
 }
+
