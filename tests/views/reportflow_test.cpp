@@ -827,14 +827,22 @@ TEST_F(ReportFlow, TheUndoKeysTakeBackAFontOnATextReport) {
         SetFontAndColour(*view, 14, Qt::blue);
         const std::string formatted = saved(*view);
         ASSERT_NE(formatted, loaded);
-        Press(*view, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(saved(*view), loaded) << "undone";
-        Press(*view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(saved(*view), formatted) << "done again";
-        Press(*view, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(saved(*view), loaded) << "undone again";
-        Press(*view, Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(saved(*view), formatted) << "done again with Ctrl+Y";
+        // Each key the platform gives to redo, after the first it gives to undo.
+        auto press = [&](const QKeySequence& keys) {
+            const QKeyCombination key = keys[0];
+            Press(*view, key.key(), key.keyboardModifiers());
+        };
+        const QList<QKeySequence> undo = QKeySequence::keyBindings(QKeySequence::Undo);
+        const QList<QKeySequence> redo = QKeySequence::keyBindings(QKeySequence::Redo);
+        ASSERT_FALSE(undo.isEmpty());
+        ASSERT_FALSE(redo.isEmpty());
+        for (const QKeySequence& keys : redo) {
+            SCOPED_TRACE(keys.toString().toStdString());
+            press(undo[0]);
+            EXPECT_EQ(saved(*view), loaded) << "undone";
+            press(keys);
+            EXPECT_EQ(saved(*view), formatted) << "done again";
+        }
     }
 }
 
@@ -1191,4 +1199,5 @@ TEST_F(ReportFlow, AReportThatCannotBeSavedLeavesTheFileAsItWas) {
         std::remove((dir / "whole.RTF").c_str());
     }
 }
+
 
