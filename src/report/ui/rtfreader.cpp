@@ -120,15 +120,35 @@ qsizetype PictState::AddHex(const char* text, qsizetype from, qsizetype size) {
     if (bytes.capacity() < most) bytes.reserve(most);
     bytes.resize(most);
     char* out = bytes.data();
-    for (qsizetype at = from; at < end; ++at) {
-        const int v = kHexByte[static_cast<unsigned char>(text[at])];
-        if (v < 0) continue;
-        if (high < 0) {
-            high = v;
-        } else {
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    qsizetype at = from;
+    // A waiting digit first; then the digits two at a time, as they mostly
+    // come (a line end between lines of digits is taken on its own).
+    for (; high >= 0 && at < end; ++at)
+        if (const int v = kHexByte[in[at]]; v >= 0) {
             out[written++] = static_cast<char>(high << 4 | v);
             high = -1;
         }
+    while (at < end) {
+        const int a = kHexByte[in[at]];
+        if (at + 1 < end) {
+            const int b = kHexByte[in[at + 1]];
+            if ((a | b) >= 0) {
+                out[written++] = static_cast<char>(a << 4 | b);
+                at += 2;
+                continue;
+            }
+        }
+        ++at;
+        if (a < 0) continue;
+        // A digit whose second is behind something left out, or beyond the text.
+        for (; at < end; ++at)
+            if (const int v = kHexByte[in[at]]; v >= 0) break;
+        if (at == end) {
+            high = a;
+            break;
+        }
+        out[written++] = static_cast<char>(a << 4 | kHexByte[in[at++]]);
     }
     bytes.resize(written);
     return end;
