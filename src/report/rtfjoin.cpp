@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <utility>
 
@@ -26,28 +25,6 @@ struct Token {
     bool spaced = false;  // a space ended the word
     bool incomplete = false;  // a "\" or "\'h" cut short by the end of the bytes
 };
-
-bool EndsText(char c) { return c == '\\' || c == '{' || c == '}'; }
-
-// The end of the text that runs from `at`: the next "\", "{" or "}", or the end.
-// Most runs are a few words, looked at byte by byte; a picture's digits run on
-// for thousands of bytes, looked for a block at a time.
-std::size_t TextEnd(std::string_view s, std::size_t at) {
-    const std::size_t n = s.size();
-    for (const std::size_t near = std::min(n, at + 32); at < near; ++at)
-        if (EndsText(s[at])) return at;
-    constexpr std::size_t kBlock = 512;
-    while (at < n) {
-        const std::size_t length = std::min(kBlock, n - at);
-        const char* block = s.data() + at;
-        const char* end = block + length;
-        for (const char c : {'\\', '{', '}'})
-            if (const void* hit = std::memchr(block, c, static_cast<std::size_t>(end - block))) end = static_cast<const char*>(hit);
-        if (end < block + length) return static_cast<std::size_t>(end - s.data());
-        at += length;
-    }
-    return n;
-}
 
 // RTF tokens. Text comes in runs; "\binN" takes its N bytes along.
 class Scanner {
@@ -68,7 +45,7 @@ public:
             ++pos_;
         } else if (c != '\\') {
             t.kind = Token::Text;
-            pos_ = TextEnd(s_, pos_);
+            pos_ = RtfTextEnd(s_, pos_);
         } else if (++pos_ < n && std::isalpha(static_cast<unsigned char>(s_[pos_]))) {
             t.kind = Token::Word;
             const std::size_t w = pos_;

@@ -77,17 +77,14 @@ struct ParaState {
     bool inTable = false;
 };
 
-// What a byte of a picture's hex text is: a digit's value, the end of the
-// digits (a control word or a group starting or ending), or -1, left out.
-constexpr signed char kDigitsEnd = -2;
+// What a byte of a picture's hex text is: a digit's value, or -1, left out.
 constexpr std::array<signed char, 256> kHexByte = [] {
     std::array<signed char, 256> values{};
     for (int c = 0; c < 256; ++c) {
         values[static_cast<std::size_t>(c)] = c >= '0' && c <= '9' ? static_cast<signed char>(c - '0')
                                              : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
                                              : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
-                                             : c == '\\' || c == '{' || c == '}' ? kDigitsEnd
-                                                                                : static_cast<signed char>(-1);
+                                                                    : static_cast<signed char>(-1);
     }
     return values;
 }();
@@ -113,8 +110,8 @@ struct PictState {
 qsizetype PictState::AddHex(const char* text, qsizetype from, qsizetype size) {
     // Where the digits end, first: their bytes then go into a block of their
     // size (a picture's digits come in one run), not one grown step by step.
-    qsizetype end = from;
-    while (end < size && kHexByte[static_cast<unsigned char>(text[end])] != kDigitsEnd) ++end;
+    const auto end = static_cast<qsizetype>(
+        kv::report::RtfTextEnd(std::string_view(text, static_cast<std::size_t>(size)), static_cast<std::size_t>(from)));
     qsizetype written = bytes.size();
     const qsizetype most = written + (end - from) / 2 + 1;
     if (bytes.capacity() < most) bytes.reserve(most);
