@@ -87,8 +87,13 @@ private:
     bool binCut_ = false;
 };
 
+// Every word of a report is looked up in these lists: the length and the first
+// letter tell most of them apart before any bytes are compared.
 bool Is(std::string_view word, std::initializer_list<std::string_view> words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
+    if (word.empty()) return false;
+    for (const std::string_view w : words)
+        if (w.size() == word.size() && w.front() == word.front() && w == word) return true;
+    return false;
 }
 
 // Words of a document's opening that belong to the document, not to its text.
