@@ -29,10 +29,11 @@ void PutChunk(std::string& png, const char* type, const std::string& data) {
 // the paper just behind and seldom reaches the row above, whose lines a row
 // mostly repeats; its highest level reaches it but searches twice as long as
 // it needs to. So the search goes 2048 places back (a row of paper takes some
-// 600), lazily, and stops at a match of the longest length: pictures as small
-// as the highest level makes, in three fifths of its time, a fifth smaller than
-// the default. The output grows as it comes rather than being set out, page by
-// page, for the largest it could be.
+// 600), lazily, stops at a match of the longest length and leaves matches of a
+// few bytes to single codes (Z_FILTERED): pictures as small as the highest
+// level makes, in three fifths of its time, a fifth smaller than the default.
+// The output grows as it comes rather than being set out, page by page, for the
+// largest it could be.
 bool Deflate(const std::vector<unsigned char>& raw, std::string& out) {
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) return false;
