@@ -1,12 +1,36 @@
 #include "report/rtfbytes.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kv::report {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
+bool EndsText(char c) { return c == '\\' || c == '{' || c == '}'; }
+
 }  // namespace
+
+// Most runs are a few words, looked at byte by byte; a picture's digits run on
+// for thousands of bytes, looked through a block at a time.
+std::size_t RtfTextEnd(std::string_view s, std::size_t at) {
+    const std::size_t n = s.size();
+    for (const std::size_t near = std::min(n, at + 32); at < near; ++at)
+        if (EndsText(s[at])) return at;
+    constexpr std::size_t kBlock = 512;
+    while (at < n) {
+        const std::size_t length = std::min(kBlock, n - at);
+        const char* block = s.data() + at;
+        const char* end = block + length;
+        for (const char c : {'\\', '{', '}'})
+            if (const void* hit = std::memchr(block, c, static_cast<std::size_t>(end - block))) end = static_cast<const char*>(hit);
+        if (end < block + length) return static_cast<std::size_t>(end - s.data());
+        at += length;
+    }
+    return n;
+}
 
 std::string_view RtfDocumentIn(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);

@@ -45,7 +45,7 @@ public:
             ++pos_;
         } else if (c != '\\') {
             t.kind = Token::Text;
-            while (pos_ < n && s_[pos_] != '\\' && s_[pos_] != '{' && s_[pos_] != '}') ++pos_;
+            pos_ = RtfTextEnd(s_, pos_);
         } else if (++pos_ < n && std::isalpha(static_cast<unsigned char>(s_[pos_]))) {
             t.kind = Token::Word;
             const std::size_t w = pos_;
@@ -87,8 +87,13 @@ private:
     bool binCut_ = false;
 };
 
+// Every word of a report is looked up in these lists: the length and the first
+// letter tell most of them apart before any bytes are compared.
 bool Is(std::string_view word, std::initializer_list<std::string_view> words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
+    if (word.empty()) return false;
+    for (const std::string_view w : words)
+        if (w.size() == word.size() && w.front() == word.front() && w == word) return true;
+    return false;
 }
 
 // Words of a document's opening that belong to the document, not to its text.

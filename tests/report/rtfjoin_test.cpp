@@ -158,6 +158,37 @@ TEST(RtfJoin, PictureBytesPassUntouched) {
     EXPECT_NE(book.find("{\\colortbl;\\red9\\green9\\blue9;\\red1\\green2\\blue3;}"), std::string::npos) << book;
 }
 
+// A run of text or of picture digits, of any length, ends just where the next
+// word, group or group end stands: the word after it is still renumbered.
+TEST(RtfJoin, RunsOfEveryLengthEndWhereTheNextWordStands) {
+    for (const std::size_t length : {1, 31, 32, 33, 63, 511, 512, 513, 543, 544, 545, 1025, 5000}) {
+        std::string text, digits;
+        for (std::size_t k = 0; k < length; ++k) {
+            text += static_cast<char>('a' + k % 26);
+            digits += "0123456789abcdef\n"[k % 17];
+        }
+        const struct {
+            const char* what;
+            std::string body, expected;
+        } cases[] = {
+            {"text before a word", "\\f1 " + text + "\\f1 z", text + "\\f0 z"},
+            {"text before a group", "\\f1 " + text + "{\\f1 z}", text + "{\\f0 z}"},
+            {"text before a group's end", "{\\f1 " + text + "}\\f1 z", text + "}\\f0 z"},
+            {"digits before a word", "{\\pict\\pngblip " + digits + "\\picscalex100 " + digits + "}\\f1 z",
+             digits + "\\picscalex100 " + digits + "}\\f0 z"},
+            {"digits before a group", "{\\pict\\pngblip " + digits + "{\\*\\blipuid 01}}\\f1 z", digits + "{\\*\\blipuid 01}}\\f0 z"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(length));
+            RtfJoiner joiner;
+            ASSERT_TRUE(joiner.Start("{\\rtf1{\\fonttbl{\\f0 Song;}}cover\\par}"));
+            ASSERT_TRUE(joiner.Append("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Song;}}" + c.body + "\\par}"));
+            const std::string book = joiner.Finish();
+            EXPECT_NE(book.find(c.expected), std::string::npos) << book.substr(book.size() > 300 ? book.size() - 300 : 0);
+        }
+    }
+}
+
 // Writers put words such as "\uc1" or "\nouicompat" in front of the tables: the
 // tables are still the document's, read and merged, and the book holds one of each.
 // A "\ucN" given there goes on counting the fallback bytes of the text's "\u".

@@ -77,17 +77,14 @@ struct ParaState {
     bool inTable = false;
 };
 
-// What a byte of a picture's hex text is: a digit's value, the end of the
-// digits (a control word or a group starting or ending), or -1, left out.
-constexpr signed char kDigitsEnd = -2;
+// What a byte of a picture's hex text is: a digit's value, or -1, left out.
 constexpr std::array<signed char, 256> kHexByte = [] {
     std::array<signed char, 256> values{};
     for (int c = 0; c < 256; ++c) {
         values[static_cast<std::size_t>(c)] = c >= '0' && c <= '9' ? static_cast<signed char>(c - '0')
                                              : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
                                              : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
-                                             : c == '\\' || c == '{' || c == '}' ? kDigitsEnd
-                                                                                : static_cast<signed char>(-1);
+                                                                    : static_cast<signed char>(-1);
     }
     return values;
 }();
@@ -113,22 +110,42 @@ struct PictState {
 qsizetype PictState::AddHex(const char* text, qsizetype from, qsizetype size) {
     // Where the digits end, first: their bytes then go into a block of their
     // size (a picture's digits come in one run), not one grown step by step.
-    qsizetype end = from;
-    while (end < size && kHexByte[static_cast<unsigned char>(text[end])] != kDigitsEnd) ++end;
+    const auto end = static_cast<qsizetype>(
+        kv::report::RtfTextEnd(std::string_view(text, static_cast<std::size_t>(size)), static_cast<std::size_t>(from)));
     qsizetype written = bytes.size();
     const qsizetype most = written + (end - from) / 2 + 1;
     if (bytes.capacity() < most) bytes.reserve(most);
     bytes.resize(most);
     char* out = bytes.data();
-    for (qsizetype at = from; at < end; ++at) {
-        const int v = kHexByte[static_cast<unsigned char>(text[at])];
-        if (v < 0) continue;
-        if (high < 0) {
-            high = v;
-        } else {
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    qsizetype at = from;
+    // A waiting digit first; then the digits two at a time, as they mostly
+    // come (a line end between lines of digits is taken on its own).
+    for (; high >= 0 && at < end; ++at)
+        if (const int v = kHexByte[in[at]]; v >= 0) {
             out[written++] = static_cast<char>(high << 4 | v);
             high = -1;
         }
+    while (at < end) {
+        const int a = kHexByte[in[at]];
+        if (at + 1 < end) {
+            const int b = kHexByte[in[at + 1]];
+            if ((a | b) >= 0) {
+                out[written++] = static_cast<char>(a << 4 | b);
+                at += 2;
+                continue;
+            }
+        }
+        ++at;
+        if (a < 0) continue;
+        // A digit whose second is behind something left out, or beyond the text.
+        for (; at < end; ++at)
+            if (const int v = kHexByte[in[at]]; v >= 0) break;
+        if (at == end) {
+            high = a;
+            break;
+        }
+        out[written++] = static_cast<char>(a << 4 | kHexByte[in[at++]]);
     }
     bytes.resize(written);
     return end;

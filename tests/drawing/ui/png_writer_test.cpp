@@ -7,7 +7,9 @@
 #include "support/report_pixels.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -102,22 +104,22 @@ TEST(PngWriter, ReadsBackPixelForPixel) {
 
 // A picture comes out the same to the byte whenever it is made: a report made
 // again from the same drawings compares equal to the one saved before. The
-// checksums are of the pictures as the writer makes them at zlib's default
-// level; the pixels they decode to are held above.
+// checksums are of the pictures as the writer compresses them; the pixels
+// they decode to are held above.
 TEST(PngWriter, WritesTheKeptBytes) {
     const std::map<std::string, std::pair<std::size_t, std::uint32_t>> expected = {
-        {"one white pixel", {82, 0xEF02907Du}},
-        {"every pixel its own colour", {222, 0x0E86212Du}},
-        {"a drawing", {156, 0x9A5EBD93u}},
-        {"rows wider than the picture", {95, 0xFE9A57ADu}},
-        {"one repeated row after another", {91, 0xE4649DEEu}},
-        {"a one-pixel column repeating", {89, 0xD2371AE2u}},
-        {"runs of 1 to 300 pixels", {395, 0xD4D74451u}},
-        {"noise of 256 colours", {7326, 0x36A96C88u}},
-        {"noise of 256 colours over many rows", {133382, 0x655CA0FDu}},
-        {"two colours", {92, 0x17F14BE7u}},
-        {"three colours", {92, 0x6A2171C5u}},
-        {"five colours", {109, 0xFE0FE7B1u}},
+        {"one white pixel", {82, 0x236CA379u}},
+        {"every pixel its own colour", {222, 0x9F05B6B3u}},
+        {"a drawing", {156, 0x38206BABu}},
+        {"rows wider than the picture", {95, 0x82C0F64Eu}},
+        {"one repeated row after another", {91, 0xC6D83416u}},
+        {"a one-pixel column repeating", {95, 0x1EF0AD4Au}},
+        {"runs of 1 to 300 pixels", {397, 0x3EC46225u}},
+        {"noise of 256 colours", {8471, 0xCFC62341u}},
+        {"noise of 256 colours over many rows", {168728, 0xC6130E92u}},
+        {"two colours", {92, 0x5872ADEBu}},
+        {"three colours", {92, 0x7F186B00u}},
+        {"five colours", {113, 0xCFA39FC1u}},
     };
     for (const Picture& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -129,6 +131,65 @@ TEST(PngWriter, WritesTheKeptBytes) {
         ASSERT_NE(it, expected.end());
         EXPECT_EQ(png.size(), it->second.first);
         EXPECT_EQ(crc, it->second.second);
+    }
+}
+
+// A report's drawing, as the report pictures are made: print colours on paper,
+// unsmoothed, at about the size a report prints (lines of text and dimension
+// lines, a frame, hatching). Nearly every row is paper.
+QImage ReportLikeDrawing(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    QFont font = p.font();
+    font.setPixelSize(22);
+    font.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(font);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawRect(20, 20, w - 40, h - 40);
+    for (int k = 0; k < 12; ++k) {
+        const int y = 80 + k * (h - 160) / 12;
+        p.setPen(QPen(k % 3 ? Qt::black : Qt::red, 1));
+        p.drawLine(60, y, w - 60, y);
+        p.setPen(Qt::blue);
+        p.drawText(70 + (k * 37) % 200, y - 6, QString("L%1=%2 mm  Asx=%3").arg(k + 1).arg(3600 + 150 * k).arg(k * 113 % 997));
+    }
+    p.setPen(QPen(Qt::darkGreen, 2));
+    for (int x = 100; x < w - 100; x += 180) p.drawLine(x, 60, x + 40, h - 60);
+    return image;
+}
+
+// The report pictures are most of a combined report's bytes: the writer
+// compresses a drawing about as small as zlib's highest level does (within a
+// hundredth), and well below its default level.
+TEST(PngWriter, DrawingsCompressAsSmallAsAtZlibsHighestLevel) {
+    kv::test::EnsureQtApp();
+    for (const QSize size : {QSize(1260, 900), QSize(700, 1260), QSize(1260, 300)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        const QImage image = ReportLikeDrawing(size.width(), size.height());
+        std::string png;
+        ASSERT_TRUE(kv::drawing::EncodePalettePng(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
+                                                  image.height(), static_cast<std::size_t>(image.bytesPerLine() / 4), png));
+        // The IDAT chunk (the writer makes one) and the rows it holds.
+        const std::size_t at = png.find("IDAT");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t length = static_cast<unsigned char>(png[at - 4]) << 24 | static_cast<unsigned char>(png[at - 3]) << 16 |
+                                   static_cast<unsigned char>(png[at - 2]) << 8 | static_cast<unsigned char>(png[at - 1]);
+        const auto* idat = reinterpret_cast<const Bytef*>(png.data() + at + 4);
+        std::vector<Bytef> rows(static_cast<std::size_t>(image.width() + 1) * static_cast<std::size_t>(image.height()));
+        uLongf rowBytes = static_cast<uLongf>(rows.size());
+        ASSERT_EQ(uncompress(rows.data(), &rowBytes, idat, static_cast<uLong>(length)), Z_OK);
+        auto compressed = [&](int level) {
+            std::vector<Bytef> out(compressBound(rowBytes));
+            uLongf bytes = static_cast<uLongf>(out.size());
+            EXPECT_EQ(compress2(out.data(), &bytes, rows.data(), rowBytes, level), Z_OK);
+            return static_cast<std::size_t>(bytes);
+        };
+        const std::size_t best = compressed(Z_BEST_COMPRESSION), usual = compressed(Z_DEFAULT_COMPRESSION);
+        EXPECT_LE(length * 100, best * 101);
+        EXPECT_LE(length * 100, usual * 85) << "a fifth smaller than at zlib's default level";
     }
 }
 

@@ -772,6 +772,8 @@ TEST_F(RtfIo, PictureDigitsReadInEveryFormAWriterLeavesThem) {
         {"upper case lines", lines},
         {"stray characters", stray},
         {"cut in a byte by a control word", hex.left(9) + "\\picscalex100 " + hex.mid(9)},
+        {"cut in a byte by a control word and a line end", hex.left(9) + "\\picscalex100\r\n" + hex.mid(9)},
+        {"every byte's digits apart", QByteArray(hex).replace("0", " 0\n")},
         {"cut by a group", hex.left(101) + "{\\*\\blipuid 0123}" + hex.mid(101)},
     };
     for (const auto& c : cases) {
