@@ -14,6 +14,7 @@
 #include "report/ui/reportfile.h"
 #include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
+#include "report/ui/rtfwriter.h"
 #include "report/ui/scriptrunner.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
@@ -107,11 +108,11 @@ protected:
         dxf.Draw_Text(1000, 1000, 350, 0, "顶板配筋图");
         ASSERT_TRUE(dxf.Write_MemDxf_To_File((dir / name).c_str()));
     }
-    // A text report of 150 lines, every seventh empty: in the report view straight
-    // from its lines, and in `book` from the RTF book made of it.
-    void ShowLinesAndTheirBook(CBbView_KV& book) {
+    // A text report of 150 lines (or `count`), every seventh empty: in the
+    // report view straight from its lines, and in `book` from the RTF book made of it.
+    void ShowLinesAndTheirBook(CBbView_KV& book, int count = 150) {
         std::string lines;
-        for (int k = 1; k <= 150; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
+        for (int k = 1; k <= count; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
         dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
         dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
         ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
@@ -783,6 +784,135 @@ TEST_F(ReportFlow, FontsSetInTurnOnATextReportAreUndoneInTurn) {
     EXPECT_EQ(after[0], after[2]);
     EXPECT_EQ(after[1], after[3]) << "the later undone";
     EXPECT_NE(after[1], loaded);
+}
+
+// Edits after 字体与颜色设置 on a text report shown from its lines are undone
+// and redone in turn as in its book: an undo takes back the edit, the next one
+// the format, and redo gives both back; the text, its fonts and colours and
+// whether the report counts as changed are the book's at every step, and the
+// edit leaves the report's other blocks of lines as they are.
+TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook, 300);
+    if (HasFatalFailure()) return;
+    // Where 1-based line k starts; after the first, lines go 64 to a block in the report.
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) {
+        int at = 0;
+        for (int n = 1; n < k; ++n) at = static_cast<int>(plain.indexOf(u'\n', at)) + 1;
+        return at;
+    };
+    auto caret = [](int at) { return [at](CBbView_KV& view) { Select(view, at, at); }; };
+    auto type = [](const QString& keys) {
+        return [keys](CBbView_KV& view) {
+            for (const QChar c : keys) Press(view, Qt::Key_X, Qt::NoModifier, c);
+        };
+    };
+    auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [k, modifiers](CBbView_KV& view) { Press(view, k, modifiers); };
+    };
+    auto command = [](int id) { return [id](CBbView_KV& view) { view.OnCmdMsg(id, nullptr); }; };
+    struct Case {
+        const char* what;
+        std::function<void(CBbView_KV&)> place, edit;
+        bool saveFirst = false;  // the formatted report saved before the edit
+    };
+    const Case cases[] = {
+        {"typed inside the format", caret(500), type("xy")},
+        {"typed in a block of lines the format left alone", caret(line(140) + 3), type("z")},
+        {"typed after the format was saved", caret(line(140) + 3), type("z"), true},
+        {"Enter at a line's end", caret(line(100) - 1), key(Qt::Key_Return)},
+        {"Shift+Enter inside a line", caret(line(100) + 2), key(Qt::Key_Return, Qt::ShiftModifier)},
+        {"Backspace at a line's start", caret(line(100)), key(Qt::Key_Backspace)},
+        {"Delete at the end of a block's last line", caret(line(130) - 1), key(Qt::Key_Delete)},
+        {"Delete at an empty line", caret(line(91)), key(Qt::Key_Delete)},
+        {"a selection over two blocks typed over", [&](CBbView_KV& v) { Select(v, line(70) + 2, line(140) + 4); },
+         type("w")},
+        {"a selection reaching into the format deleted", [&](CBbView_KV& v) { Select(v, 1100, line(100)); },
+         key(Qt::Key_Delete)},
+        {"rich text pasted", caret(line(110) + 1), command(kv::cmd::kEditPaste)},
+        {"cut", [&](CBbView_KV& v) { Select(v, line(120), line(135) + 2); }, command(kv::cmd::kEditCut)},
+        {"删除选择的文字", [&](CBbView_KV& v) { Select(v, line(80) + 1, line(81) + 1); }, command(kv::cmd::kEditClear)},
+        {"an input method's text",
+         caret(line(75) + 2),
+         [](CBbView_KV& view) {
+             QInputMethodEvent input;
+             input.setCommitString(QStringLiteral("弯矩"));
+             QApplication::sendEvent(&view, &input);
+         }},
+        {"every 行 replaced",
+         caret(0),
+         [](CBbView_KV& view) {
+             CFindReplaceDlg dlg(&view, true);
+             dlg.SetFindText(QStringLiteral("行"));
+             dlg.findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
+             EXPECT_GT(dlg.ReplaceAll(), 100);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rich = std::make_unique<QMimeData>();
+        rich->setData("text/rtf", "{\\rtf1\\ansi x\\par y\\par}");
+        QApplication::clipboard()->setMimeData(rich.release());
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        auto saved = [&](CBbView_KV& view) {
+            const std::string name = "saved" + std::to_string(n++) + ".RTF";
+            EXPECT_TRUE(view.SaveAs(dir / name));
+            return dir.Read(name);
+        };
+        // What each view holds, saved elsewhere so that its own state is kept.
+        auto holds = [&](CBbView_KV& view) {
+            const std::string name = "held" + std::to_string(n++) + ".RTF";
+            EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
+            return dir.Read(name);
+        };
+        const std::string loaded = holds(book);
+        std::vector<std::string> formatted, edited;
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, 30, 1200);  // over two blocks of lines
+            SetFontAndColour(*view, 14, Qt::blue);
+            if (c.saveFirst) saved(*view);
+            formatted.push_back(holds(*view));
+            c.place(*view);
+            c.edit(*view);
+            edited.push_back(holds(*view));
+        }
+        ASSERT_EQ(lines.toPlainText(), book.toPlainText());
+        EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor()) << "the caret where the edit leaves it";
+        EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
+        EXPECT_TRUE(formatted[0] == formatted[1]) << "formatted alike";
+        EXPECT_TRUE(edited[1] != formatted[1]) << "the edit changed the book";
+        EXPECT_TRUE(edited[0] == edited[1]) << "edited alike";
+        EXPECT_LT(lines.document()->blockCount(), book.document()->blockCount())
+            << "the blocks of lines the edit does not reach stay as they are";
+        // Each step: both views hold the same, can undo and redo alike and
+        // count as changed alike.
+        auto alike = [&](const char* step, const std::string& expected) {
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(holds(lines) == expected) << "the lines hold what they should";
+            EXPECT_TRUE(holds(book) == expected) << "the book holds what it should";
+            EXPECT_EQ(lines.toPlainText(), book.toPlainText());
+            EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
+            EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
+            EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+        };
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        alike("the edit undone", formatted[1]);
+        EXPECT_EQ(lines.textCursor().position(), book.textCursor().position()) << "the caret where the undo leaves it";
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        alike("the format undone too", loaded);
+        EXPECT_FALSE(lines.document()->isUndoAvailable());
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        alike("the format redone", formatted[1]);
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        alike("the edit redone", edited[1]);
+        EXPECT_TRUE(saved(lines) == saved(book)) << "saved alike";
+    }
 }
 
 // The selection offered to other programs (each selection, under X11) is made

@@ -332,8 +332,11 @@ QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
         }
     // Each line separator gives way to a paragraph end where it stands: the
     // lines' text stays where it is (put in again, it would be appended to
-    // the document's text, as long again as the report). By position: a move
-    // by the block's end would lay the block out first.
+    // the document's text, as long again as the report). The paragraph end
+    // goes in after the separator, which then goes: a caret at the end of a
+    // line stays there, not carried on to the next (a selection ending at the
+    // start of a line does not: its end is put back). By position: a move by
+    // the block's end would lay the block out first.
     const int start = b.position();
     qsizetype from = 0;
     for (bool first = true;; first = false) {
@@ -343,10 +346,11 @@ QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
         if (first) {
             at.setBlockCharFormat(paragraph);
         } else {
+            at.setPosition(start + static_cast<int>(from));
+            at.insertBlock(format, paragraph);
             at.setPosition(start + static_cast<int>(from) - 1);
             at.setPosition(start + static_cast<int>(from), QTextCursor::KeepAnchor);
             at.removeSelectedText();
-            at.insertBlock(format, paragraph);
         }
         if (end == text.size()) break;
         from = end + 1;
@@ -387,24 +391,68 @@ QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position) {
     return at.charFormat();
 }
 
+namespace {
+
+// The start of the block of lines holding `position`, or -1.
+int LinesAt(const QTextDocument* doc, int position) {
+    const QTextBlock b = doc->findBlock(position);
+    return b.isValid() && b.blockFormat().hasProperty(kLinesAreParagraphs) ? b.position() : -1;
+}
+
+// The blocks of lines at the ends of what an edit of `cursor` reaches: its
+// selection, or the caret, and the character on either side (a deletion may
+// join the paragraph to its neighbour). -1 where there is none.
+std::pair<int, int> LinesAnEditReaches(const QTextCursor& cursor) {
+    const QTextDocument* doc = cursor.document();
+    const int first = LinesAt(doc, std::max(0, cursor.selectionStart() - 1));
+    const int last = LinesAt(doc, std::min(cursor.selectionEnd() + 1, doc->characterCount() - 1));
+    return {first, last == first ? -1 : last};
+}
+
+// Splits the blocks of lines starting at `blocks` (-1: none) with `at`, a
+// cursor inside an edit block; `kept` keeps its selection.
+void SplitLinesStarting(QTextDocument* doc, std::pair<int, int> blocks, QTextCursor& at, QTextCursor& kept) {
+    const int anchor = kept.anchor(), position = kept.position();
+    for (const int block : {blocks.first, blocks.second})
+        if (block >= 0) SplitLinesOf(doc->findBlock(block), at);
+    if (kept.anchor() != anchor || kept.position() != position) {
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+    }
+}
+
+}  // namespace
+
+bool SplitLinesBeforeEdit(QTextCursor& cursor) {
+    QTextDocument* doc = cursor.document();
+    if (!doc) return false;
+    const auto blocks = LinesAnEditReaches(cursor);
+    if (blocks.first < 0 && blocks.second < 0) return false;
+    // The split changes nothing seen, saved or copied: it goes with the last
+    // edit that can be undone, or, with none, is no edit to undo at all.
+    const bool modified = doc->isModified(), undo = doc->isUndoRedoEnabled(), join = doc->isUndoAvailable();
+    if (!join) doc->setUndoRedoEnabled(false);
+    QTextCursor at(doc);
+    if (join) at.joinPreviousEditBlock();
+    else at.beginEditBlock();
+    SplitLinesStarting(doc, blocks, at, cursor);
+    at.endEditBlock();
+    if (!join) doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
+    return true;
+}
+
 void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format) {
     QTextDocument* doc = cursor.document();
     if (!doc || !cursor.hasSelection()) return;
-    const int anchor = cursor.anchor(), position = cursor.position();
-    auto linesAt = [doc](int at) {
-        const QTextBlock b = doc->findBlock(at);
-        return b.isValid() && b.blockFormat().hasProperty(kLinesAreParagraphs) ? b.position() : -1;
-    };
-    const int first = linesAt(std::min(anchor, position)), last = linesAt(std::max(anchor, position));
+    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
     // One edit, undone as one. The blocks of lines at the selection's ends are
     // split first: there the selection may take some of the lines only, or
     // their text without their paragraphs.
     cursor.beginEditBlock();
     QTextCursor at(doc);
-    for (const int block : {first, last == first ? -1 : last})
-        if (block >= 0) SplitLinesOf(doc->findBlock(block), at);
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    const int first = LinesAt(doc, start), last = LinesAt(doc, end);
+    SplitLinesStarting(doc, {first, last == first ? -1 : last}, at, cursor);
     cursor.mergeCharFormat(format);
     cursor.endEditBlock();
 }
