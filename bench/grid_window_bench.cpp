@@ -35,7 +35,8 @@
 // in place of Ctrl+End, with 全选, 拷贝 and 字体与颜色设置 on the whole report
 // (under X11 the selection is offered to other programs as the user makes it),
 // then a click on the report's first screen, a letter typed there and 恢复
-// twice (the letter, then the format). A message box the run raises is not shown: it is printed,
+// twice (the letter, then the format); KV_BENCH_HOLD_MS=n holds each of
+// their results n ms on the screen (to be looked at). A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -319,7 +320,8 @@ private:
                                          StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), HeapInUseMegabytes(),
                                          report->blockCount(), report->isUndoAvailable() ? "" : ", nothing to undo");
                              std::fflush(stdout);
-                             EditTheWholeReport(step + 1);
+                             if (step < 2 || m_holdMs <= 0) return EditTheWholeReport(step + 1);
+                             QTimer::singleShot(m_holdMs, [this, step] { EditTheWholeReport(step + 1); });
                          });
         };
         const bool dialog = kCommands[step] == kv::cmd::kFontColor;
@@ -397,6 +399,7 @@ private:
     int m_messagesBefore = 0;
     Clock::time_point m_clickAt{};
     bool m_failed = false;
+    const int m_holdMs = qEnvironmentVariableIntValue("KV_BENCH_HOLD_MS");
     int m_pauseMs =
         qEnvironmentVariableIsSet("KV_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KV_BENCH_PAUSE_MS") : 1500;
     // What the views showed at the click, and their first paints after it.
