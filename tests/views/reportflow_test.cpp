@@ -844,10 +844,13 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         {"every 行 replaced",
          caret(0),
          [](CBbView_KV& view) {
-             CFindReplaceDlg dlg(&view, true);
-             dlg.SetFindText(QStringLiteral("行"));
-             dlg.findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
-             EXPECT_GT(dlg.ReplaceAll(), 100);
+             view.OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+             auto* dlg = view.findChild<CFindReplaceDlg*>();
+             ASSERT_NE(dlg, nullptr);
+             dlg->SetFindText(QStringLiteral("行"));
+             dlg->findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
+             EXPECT_GT(dlg->ReplaceAll(), 100);
+             dlg->close();
          }},
     };
     int n = 0;
