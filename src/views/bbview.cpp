@@ -620,9 +620,12 @@ void CBbView_KV::CopyOrCut(bool cut) {
     // report becomes after.
     const CWaitCursor busy;
     const QScopedValueRollback<bool> now(m_copyNow, true);
-    if (cut) MakeWayForEdit();
-    if (cut) this->cut();
-    else copy();
+    if (cut) {
+        MakeWayForEdit();
+        this->cut();
+    } else {
+        copy();
+    }
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
@@ -688,7 +691,8 @@ void CBbView_KV::keyPressEvent(QKeyEvent* event) {
 }
 
 void CBbView_KV::inputMethodEvent(QInputMethodEvent* event) {
-    if (!isReadOnly()) MakeWayForEdit();
+    if (!isReadOnly() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0))
+        MakeWayForEdit();
     QTextEdit::inputMethodEvent(event);
 }
 

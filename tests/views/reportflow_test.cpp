@@ -625,6 +625,13 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
 
 namespace {
 
+// Where 1-based line k of `text` starts.
+int LineStart(const QString& text, int k) {
+    int at = 0;
+    for (int n = 1; n < k; ++n) at = static_cast<int>(text.indexOf(u'\n', at)) + 1;
+    return at;
+}
+
 void Select(QTextEdit& view, int anchor, int position) {
     QTextCursor at = view.textCursor();
     at.setPosition(anchor);
@@ -663,11 +670,7 @@ TEST_F(ReportFlow, FontAndColourOnATextReportAreAsOnItsBook) {
     if (HasFatalFailure()) return;
     // Where 1-based line k starts; after the first, lines go 64 to a block in the report.
     const QString plain = report->toPlainText();
-    auto line = [&](int k) {
-        int at = 0;
-        for (int n = 1; n < k; ++n) at = static_cast<int>(plain.indexOf(u'\n', at)) + 1;
-        return at;
-    };
+    auto line = [&](int k) { return LineStart(plain, k); };
     const int end = static_cast<int>(plain.size());
     struct Case {
         const char* what;
@@ -798,11 +801,7 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
     if (HasFatalFailure()) return;
     // Where 1-based line k starts; after the first, lines go 64 to a block in the report.
     const QString plain = report->toPlainText();
-    auto line = [&](int k) {
-        int at = 0;
-        for (int n = 1; n < k; ++n) at = static_cast<int>(plain.indexOf(u'\n', at)) + 1;
-        return at;
-    };
+    auto line = [&](int k) { return LineStart(plain, k); };
     auto caret = [](int at) { return [at](CBbView_KV& view) { Select(view, at, at); }; };
     auto type = [](const QString& keys) {
         return [keys](CBbView_KV& view) {
@@ -888,6 +887,17 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         ASSERT_EQ(lines.toPlainText(), book.toPlainText());
         EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor()) << "the caret where the edit leaves it";
         EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
+        std::vector<QByteArray> copied;
+        std::vector<QString> copiedText;
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, 20, line(200) + 3);
+            view->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+            copied.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+            copiedText.push_back(QApplication::clipboard()->mimeData()->text());
+        }
+        EXPECT_TRUE(copied[0] == copied[1]) << "copied alike";
+
+        EXPECT_EQ(copiedText[0], copiedText[1]);
         EXPECT_TRUE(formatted[0] == formatted[1]) << "formatted alike";
         EXPECT_TRUE(edited[1] != formatted[1]) << "the edit changed the book";
         EXPECT_TRUE(edited[0] == edited[1]) << "edited alike";
