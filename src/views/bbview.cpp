@@ -479,6 +479,9 @@ struct TakenPart {
     QList<std::pair<QUrl, QVariant>> pictures;
     // The block it starts in, when that holds lines of a text report.
     std::optional<std::pair<QTextBlockFormat, QTextCharFormat>> linesBlock;
+    // Ending at the start of a line of a text report's block of lines: the
+    // format of that line's paragraph, which ends the part.
+    std::optional<QTextCharFormat> lastParagraph;
 };
 
 TakenPart TakePart(const QTextDocument& document, int start, int end) {
@@ -487,10 +490,16 @@ TakenPart TakePart(const QTextDocument& document, int start, int end) {
     const int last = document.characterCount() - 1;
     selection.setPosition(std::clamp(start, 0, last));
     selection.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
-    TakenPart taken{selection.selection(), {}, {}};
+    TakenPart taken{selection.selection(), {}, {}, {}};
     if (const QTextBlock first = document.findBlock(selection.selectionStart());
         first.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs))
         taken.linesBlock.emplace(first.blockFormat(), first.charFormat());
+    if (const int at = selection.selectionEnd(); selection.hasSelection()) {
+        const QTextBlock lines = document.findBlock(at);
+        if (lines.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs) &&
+            (at == lines.position() || lines.text()[at - lines.position() - 1] == QChar::LineSeparator))
+            taken.lastParagraph = kv::report::ui::ParagraphFormatOfSplitLine(&document, at);
+    }
     QSet<QString> names;
     const QTextBlock endBlock = document.findBlock(selection.selectionEnd()).next();
     for (QTextBlock b = document.findBlock(selection.selectionStart()); b.isValid() && b != endBlock; b = b.next())
@@ -525,6 +534,10 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
     at.setPosition(0);
     at.setBlockFormat(ownBlock);
     at.setBlockCharFormat(ownChars);
+    if (taken.lastParagraph) {
+        at.setPosition(part->characterCount() - 1);
+        at.setBlockCharFormat(*taken.lastParagraph);
+    }
     return part;
 }
 

@@ -560,6 +560,13 @@ TEST_F(ReportFlow, FindAndReplaceWorkOnTheReport) {
 
 namespace {
 
+// Where 1-based line k of `text` starts.
+int LineStart(const QString& text, int k) {
+    int at = 0;
+    for (int n = 1; n < k; ++n) at = static_cast<int>(text.indexOf(u'\n', at)) + 1;
+    return at;
+}
+
 // A key pressed in a view, as the keyboard sends it.
 void Press(QWidget& view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -602,35 +609,44 @@ TEST_F(ReportFlow, EditsInATextReportShownFromItsLinesSaveAsInItsBook) {
 }
 
 // Lines copied from a text report shown straight from its lines go out as the
-// same RTF and text as from its book.
+// same RTF and text as from its book, wherever the copy ends: inside a line, or
+// at the start of a line (its paragraph's format then ends the copy).
 TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
     CBbDoc_KV bookDoc;
     CBbView_KV book(&bookDoc);
     ShowLinesAndTheirBook(book);
     if (HasFatalFailure()) return;
-    std::vector<QByteArray> rtf;
-    std::vector<QString> text;
-    for (CBbView_KV* view : {report.get(), &book}) {
-        QTextCursor at = view->textCursor();
-        at.setPosition(30);
-        at.setPosition(1200, QTextCursor::KeepAnchor);  // over two blocks of lines
-        view->setTextCursor(at);
-        view->copy();
-        rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
-        text.push_back(QApplication::clipboard()->mimeData()->text());
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const struct {
+        const char* what;
+        int end;
+    } cases[] = {
+        {"inside a line, over two blocks of lines", 1200},
+        {"at the start of a line of text", line(100)},
+        {"at the start of a block's first line", line(66)},
+        {"at the start of an empty line", line(91)},
+        {"at the start of the line after an empty one", line(92)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QByteArray> rtf;
+        std::vector<QString> text;
+        for (CBbView_KV* view : {report.get(), &book}) {
+            QTextCursor at = view->textCursor();
+            at.setPosition(30);
+            at.setPosition(c.end, QTextCursor::KeepAnchor);
+            view->setTextCursor(at);
+            view->copy();
+            rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+            text.push_back(QApplication::clipboard()->mimeData()->text());
+        }
+        EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
+        EXPECT_EQ(text[0], text[1]);
     }
-    EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
-    EXPECT_EQ(text[0], text[1]);
 }
 
 namespace {
-
-// Where 1-based line k of `text` starts.
-int LineStart(const QString& text, int k) {
-    int at = 0;
-    for (int n = 1; n < k; ++n) at = static_cast<int>(text.indexOf(u'\n', at)) + 1;
-    return at;
-}
 
 void Select(QTextEdit& view, int anchor, int position) {
     QTextCursor at = view.textCursor();
@@ -890,7 +906,7 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         std::vector<QByteArray> copied;
         std::vector<QString> copiedText;
         for (CBbView_KV* view : {&lines, &book}) {
-            Select(*view, 20, line(200) + 3);
+            Select(*view, 20, line(200));
             view->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
             copied.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
             copiedText.push_back(QApplication::clipboard()->mimeData()->text());

@@ -309,6 +309,13 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
 
 namespace {
 
+// The format of the text of block of lines `b` (the block's own when it has none).
+QTextCharFormat LinesTextFormat(const QTextBlock& b) {
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().isValid() && it.fragment().text() != QString(QChar::LineSeparator)) return it.fragment().charFormat();
+    return b.charFormat();
+}
+
 // Turns block `b`, if it is a block of lines, into a paragraph a line; `at` is
 // a cursor of its document inside an edit block. The last of its paragraphs.
 QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
@@ -323,13 +330,7 @@ QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
     // (a script block's line is a block of its own). It is put in again a
     // paragraph a line: an empty line's paragraph has the block's character
     // format, a line of text that of its text, as in the book.
-    const QTextCharFormat empty = b.charFormat();
-    QTextCharFormat line = empty;
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-        if (it.fragment().isValid() && it.fragment().text() != QString(QChar::LineSeparator)) {
-            line = it.fragment().charFormat();
-            break;
-        }
+    const QTextCharFormat empty = b.charFormat(), line = LinesTextFormat(b);
     // Each line separator gives way to a paragraph end where it stands: the
     // lines' text stays where it is (put in again, it would be appended to
     // the document's text, as long again as the report). The paragraph end
@@ -389,6 +390,15 @@ QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position) {
         }
     }
     return at.charFormat();
+}
+
+QTextCharFormat ParagraphFormatOfSplitLine(const QTextDocument* doc, int position) {
+    const QTextBlock b = doc->findBlock(position);
+    const QString text = b.text();
+    if (!b.blockFormat().hasProperty(kLinesAreParagraphs) || !text.contains(QChar::LineSeparator)) return b.charFormat();
+    const qsizetype k = std::clamp<qsizetype>(position - b.position(), 0, text.size());
+    const qsizetype start = k == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, k - 1) + 1;
+    return start == text.size() || text[start] == QChar::LineSeparator ? b.charFormat() : LinesTextFormat(b);
 }
 
 namespace {

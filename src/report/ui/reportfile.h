@@ -52,6 +52,10 @@ void SplitReportLines(QTextDocument* doc);
 // The character format a cursor at `position` (no selection) would have once
 // SplitReportLines has split the lines.
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position);
+// The character format of the paragraph the line at `position` has once
+// SplitReportLines has split its block: that of its text, or the block's own
+// for an empty line (and outside a block of lines).
+QTextCharFormat ParagraphFormatOfSplitLine(const QTextDocument* doc, int position);
 // Splits the blocks of lines an edit of the cursor's selection (or at the
 // caret) reaches, those it may join next to it included, into a paragraph a
 // line, so that the edit goes as it would after SplitReportLines; for an edit
