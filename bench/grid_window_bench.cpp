@@ -33,7 +33,10 @@
 // 1500; its resident memory is printed after it; 0: none); KV_BENCH_KEEP=1
 // leaves the project folder and says where it is; KV_BENCH_SELECT=1 ends,
 // in place of Ctrl+End, with 全选, 拷贝 and 字体与颜色设置 on the whole report
-// (under X11 the selection is offered to other programs as the user makes it). A message box the run raises is not shown: it is printed,
+// (under X11 the selection is offered to other programs as the user makes it),
+// then a click on the report's first screen, a letter typed there and 恢复
+// twice (the letter, then the format); KV_BENCH_HOLD_MS=n holds each of
+// their results n ms on the screen (to be looked at). A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -89,6 +92,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -284,13 +288,19 @@ private:
     }
 
     // 全选, 拷贝 and 字体与颜色设置 (a colour chosen, 确定) on the whole report, each
-    // as its command comes from the menu: from the command until the loop has
-    // stood still, the longest stretch the window thread was away from its
-    // loop (what a click or a key would have waited), and the memory after.
+    // as its command comes from the menu, then a letter typed where a click on
+    // the report's first screen puts the caret, and 恢复 twice: from the
+    // command (the click) until the loop has stood still, the longest stretch
+    // the window thread was away from its loop (what a click or a key would
+    // have waited), and the memory after.
     void EditTheWholeReport(int step) {
-        static constexpr const char* kNames[] = {"全选", "拷贝", "字体与颜色设置"};
-        static constexpr int kCommands[] = {kv::cmd::kEditSelectAll, kv::cmd::kEditCopy, kv::cmd::kFontColor};
-        if (step == 3 || !G_pBbView) {
+        static constexpr const char* kNames[] = {"全选 of the whole report", "拷贝 of the whole report",
+                                                 "字体与颜色设置 of the whole report", "a letter typed after it",
+                                                 "恢复 of the letter", "恢复 of the format"};
+        static constexpr int kTyped = -1;
+        static constexpr int kCommands[] = {kv::cmd::kEditSelectAll, kv::cmd::kEditCopy, kv::cmd::kFontColor,
+                                            kTyped, kv::cmd::kEditUndo, kv::cmd::kEditUndo};
+        if (step == static_cast<int>(std::size(kCommands)) || !G_pBbView) {
             QApplication::quit();
             return;
         }
@@ -301,13 +311,17 @@ private:
         auto finish = [this, step, start, processor] {
             m_wait.Start([] { return QApplication::activeModalWidget() == nullptr; },
                          [this, step, start, processor](Clock::time_point stillFrom) {
-                             std::printf("%s of the whole report: until idle %6.3f s (processor %6.3f s)   longest stall %5.0f ms   "
-                                         "VmRSS %7.1f MB   VmHWM %7.1f MB   heap in use %7.1f MB\n",
+                             const QTextDocument* report = G_pBbView->document();
+                             std::printf("%s: until idle %6.3f s (processor %6.3f s)   longest stall %5.0f ms   "
+                                         "VmRSS %7.1f MB   VmHWM %7.1f MB   heap in use %7.1f MB   "
+                                         "paragraphs %d%s\n",
                                          kNames[step], Seconds(stillFrom - start), kv::bench::ProcessorSeconds() - processor,
                                          std::chrono::duration<double, std::milli>(m_longestStall).count(),
-                                         StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), HeapInUseMegabytes());
+                                         StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), HeapInUseMegabytes(),
+                                         report->blockCount(), report->isUndoAvailable() ? "" : ", nothing to undo");
                              std::fflush(stdout);
-                             EditTheWholeReport(step + 1);
+                             if (step < 2 || m_holdMs <= 0) return EditTheWholeReport(step + 1);
+                             QTimer::singleShot(m_holdMs, [this, step] { EditTheWholeReport(step + 1); });
                          });
         };
         const bool dialog = kCommands[step] == kv::cmd::kFontColor;
@@ -321,7 +335,21 @@ private:
                              finish();
                          });
         QTimer::singleShot(0, G_pBbView, [step, dialog, finish] {
-            G_pBbView->OnCmdMsg(kCommands[step], nullptr);
+            if (kCommands[step] == kTyped) {
+                // A click on the fifth line of the screen, then "x", as the
+                // mouse and the keyboard give them.
+                QWidget* viewport = G_pBbView->viewport();
+                const QPointF at(120, 4.5 * G_pBbView->fontMetrics().lineSpacing());
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        viewport, new QMouseEvent(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                  Qt::NoModifier));
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(G_pBbView, new QKeyEvent(type, Qt::Key_X, Qt::NoModifier, "x"));
+            } else {
+                G_pBbView->OnCmdMsg(kCommands[step], nullptr);
+            }
             if (!dialog) finish();
         });
     }
@@ -371,6 +399,7 @@ private:
     int m_messagesBefore = 0;
     Clock::time_point m_clickAt{};
     bool m_failed = false;
+    const int m_holdMs = qEnvironmentVariableIntValue("KV_BENCH_HOLD_MS");
     int m_pauseMs =
         qEnvironmentVariableIsSet("KV_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KV_BENCH_PAUSE_MS") : 1500;
     // What the views showed at the click, and their first paints after it.

@@ -90,9 +90,6 @@ CBbView_KV::~CBbView_KV() {
 
 bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
     using namespace kv::cmd;
-    if (!ui && (id == kEditCut || id == kEditPaste || id == kEditClear || id == kEditPasteSpecial ||
-                id == kEditReplace))
-        SplitReportLines();
     switch (id) {
         case kEditUndo:
             if (ui) ui->enabled = document()->isUndoAvailable();
@@ -111,8 +108,12 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
             else paste();
             return true;
         case kEditClear:
-            if (ui) ui->enabled = textCursor().hasSelection() && !isReadOnly();
-            else textCursor().removeSelectedText();
+            if (ui) {
+                ui->enabled = textCursor().hasSelection() && !isReadOnly();
+            } else {
+                MakeWayForEdit();
+                textCursor().removeSelectedText();
+            }
             return true;
         case kEditSelectAll:
             if (!ui) selectAll();
@@ -333,34 +334,33 @@ void CBbView_KV::CopyAll() {
     QApplication::clipboard()->setMimeData(kv::report::ui::ReportMimeData(*document()).release());
 }
 
-void CBbView_KV::SplitReportLines() {
+void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
     if (!m_linesInBlocks) return;
-    m_linesInBlocks = false;
-    const CWaitCursor busy;
-    // The lines keep their positions, and the caret and selection theirs: put
-    // back only were they carried, since that scrolls to the caret.
     QTextCursor caret = textCursor();
     const int anchor = caret.anchor(), position = caret.position();
-    kv::report::ui::SplitReportLines(document());
-    if (const QTextCursor now = textCursor(); now.anchor() == anchor && now.position() == position) return;
-    caret.setPosition(anchor);
-    caret.setPosition(position, QTextCursor::KeepAnchor);
-    setTextCursor(caret);
+    if (!kv::report::ui::SplitLinesBeforeEdit(edit ? *edit : caret)) return;
+    // A selection ending at the start of a line is carried back over the
+    // line's new paragraph end: only then is it put back (which scrolls to it).
+    const QTextCursor now = textCursor();
+    if (now.anchor() == anchor && now.position() == position) return;
+    QTextCursor back(document());
+    back.setPosition(anchor);
+    back.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(back);
 }
 
 void CBbView_KV::PasteAtStart() {
-    SplitReportLines();
     QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::Start);
+    MakeWayForEdit(&cursor);
     kv::report::ui::InsertMimeData(QApplication::clipboard()->mimeData(), cursor);
 }
 
 void CBbView_KV::InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color) {
-    SplitReportLines();
     QTextCursor cursor(document());
     int last = document()->characterCount() - 1;
     cursor.setPosition(start < 0 ? last : std::min(start, last));
     cursor.setPosition(end < 0 ? last : std::min(end, last), QTextCursor::KeepAnchor);
+    MakeWayForEdit(&cursor);
     QTextCharFormat format = cursor.charFormat();
     // Text inserted after a picture takes its font, not its picture properties.
     if (format.isImageFormat()) {
@@ -479,8 +479,9 @@ struct TakenPart {
     QList<std::pair<QUrl, QVariant>> pictures;
     // The block it starts in, when that holds lines of a text report.
     std::optional<std::pair<QTextBlockFormat, QTextCharFormat>> linesBlock;
-    // The format of the line of text it ends at the start of, in a block of lines.
-    std::optional<QTextCharFormat> endsAtLine;
+    // Ending at the start of a line of a text report's block of lines: the
+    // format of that line's paragraph, which ends the part.
+    std::optional<QTextCharFormat> lastParagraph;
 };
 
 TakenPart TakePart(const QTextDocument& document, int start, int end) {
@@ -489,21 +490,15 @@ TakenPart TakePart(const QTextDocument& document, int start, int end) {
     const int last = document.characterCount() - 1;
     selection.setPosition(std::clamp(start, 0, last));
     selection.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
-    TakenPart taken{selection.selection(), {}, {}};
+    TakenPart taken{selection.selection(), {}, {}, {}};
     if (const QTextBlock first = document.findBlock(selection.selectionStart());
         first.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs))
         taken.linesBlock.emplace(first.blockFormat(), first.charFormat());
-    // Ending where a line of text starts, the part ends in that line's
-    // paragraph, empty, as the book's does: its format is the line's.
-    if (const QTextBlock last = document.findBlock(selection.selectionEnd());
-        last.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs)) {
-        const QString text = last.text();
-        const qsizetype k = selection.selectionEnd() - last.position();
-        if ((k == 0 || text[k - 1] == QChar::LineSeparator) && k < text.size() && text[k] != QChar::LineSeparator) {
-            QTextCursor at(const_cast<QTextDocument*>(&document));
-            at.setPosition(selection.selectionEnd() + 1);
-            taken.endsAtLine = at.charFormat();
-        }
+    if (const int at = selection.selectionEnd(); selection.hasSelection()) {
+        const QTextBlock lines = document.findBlock(at);
+        if (lines.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs) &&
+            (at == lines.position() || lines.text()[at - lines.position() - 1] == QChar::LineSeparator))
+            taken.lastParagraph = kv::report::ui::ParagraphFormatOfSplitLine(&document, at);
     }
     QSet<QString> names;
     const QTextBlock endBlock = document.findBlock(selection.selectionEnd()).next();
@@ -536,13 +531,13 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
         at.setBlockCharFormat(taken.linesBlock->second);
     }
     kv::report::ui::SplitReportLines(part.get());
-    if (taken.endsAtLine) {
-        at.setPosition(part->characterCount() - 1);
-        at.setBlockCharFormat(*taken.endsAtLine);
-    }
     at.setPosition(0);
     at.setBlockFormat(ownBlock);
     at.setBlockCharFormat(ownChars);
+    if (taken.lastParagraph) {
+        at.setPosition(part->characterCount() - 1);
+        at.setBlockCharFormat(*taken.lastParagraph);
+    }
     return part;
 }
 
@@ -638,12 +633,16 @@ void CBbView_KV::CopyOrCut(bool cut) {
     // report becomes after.
     const CWaitCursor busy;
     const QScopedValueRollback<bool> now(m_copyNow, true);
-    if (cut) this->cut();
-    else copy();
+    if (cut) {
+        MakeWayForEdit();
+        this->cut();
+    } else {
+        copy();
+    }
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
-    SplitReportLines();
+    MakeWayForEdit();
     // Our own copies hold RTF too: their pictures then come along into another report.
     if (HasRtf(source)) {
         QTextCursor cursor = textCursor();
@@ -673,9 +672,8 @@ void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 namespace {
-// Keys that only move, select or copy, or undo and redo: they leave a text
-// report's blocks of lines as they are (splitting them takes seconds on a
-// large report, and forgets what could be undone).
+// Keys that only move, select, copy, undo or redo: they leave a text report's
+// blocks of lines as they are (and the steps to redo with them).
 bool LeavesTextAsItIs(const QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
@@ -692,7 +690,7 @@ bool LeavesTextAsItIs(const QKeyEvent* event) {
 }  // namespace
 
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly() && !LeavesTextAsItIs(event)) SplitReportLines();
+    if (!isReadOnly() && !LeavesTextAsItIs(event)) MakeWayForEdit();
     if (textCursor().hasSelection() && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
         if (event->matches(QKeySequence::Cut) && isReadOnly()) return QTextEdit::keyPressEvent(event);
         CopyOrCut(event->matches(QKeySequence::Cut));
@@ -706,7 +704,8 @@ void CBbView_KV::keyPressEvent(QKeyEvent* event) {
 }
 
 void CBbView_KV::inputMethodEvent(QInputMethodEvent* event) {
-    if (!isReadOnly()) SplitReportLines();
+    if (!isReadOnly() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0))
+        MakeWayForEdit();
     QTextEdit::inputMethodEvent(event);
 }
 
@@ -733,22 +732,22 @@ void CBbView_KV::OnFindNext() {
 
 void CBbView_KV::OnFontColor() {
     // A selection of a text report shown from its lines takes the format on
-    // the lines as they stand (splitting them all takes seconds on a large
-    // report); the caret's format for what is typed next wants them split, as
-    // typing does.
-    if (!textCursor().hasSelection()) SplitReportLines();
+    // the lines as they stand; the caret's format for what is typed next
+    // wants the caret's line split, as typing does (a split after would set
+    // that format aside).
+    if (!textCursor().hasSelection()) MakeWayForEdit();
     const QTextCursor caret = textCursor();
-    CFontColorDlg dlg(this, m_linesInBlocks ? kv::report::ui::CharFormatOfSplitLines(document(), caret.position())
-                                            : caret.charFormat());
+    const bool onLines = m_linesInBlocks && caret.hasSelection();
+    CFontColorDlg dlg(this, onLines ? kv::report::ui::CharFormatOfSplitLines(document(), caret.position()) : caret.charFormat());
     if (dlg.exec() != QDialog::Accepted) return;
     // On the selection, or the caret's format for what is typed next.
     const CWaitCursor busy;
-    if (m_linesInBlocks) {
+    if (onLines) {
         QTextCursor selection = textCursor();
         kv::report::ui::MergeCharFormatIntoLines(selection, dlg.Format());
-        // The view's own cursor may have been carried past a line end that
-        // became a paragraph end: only then is it put back (which scrolls to
-        // the caret).
+        // The view's own selection, ending at the start of a line, may have
+        // been carried back over the line's new paragraph end: only then is
+        // it put back (which scrolls to the caret).
         const QTextCursor own = textCursor();
         if (own.anchor() != selection.anchor() || own.position() != selection.position()) setTextCursor(selection);
     } else {
@@ -758,5 +757,7 @@ void CBbView_KV::OnFontColor() {
 
 void CBbView_KV::PasteSpecial() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (data && data->hasText()) textCursor().insertText(data->text());
+    if (!data || !data->hasText()) return;
+    MakeWayForEdit();
+    textCursor().insertText(data->text());
 }

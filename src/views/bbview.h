@@ -88,9 +88,10 @@ protected:
 
 private:
     // A text report shown straight from its lines holds them in blocks of many:
-    // before anything edits it they become the paragraphs a line each that the
-    // book has, so that every edit goes as in the book.
-    void SplitReportLines();
+    // before an edit of `edit`'s selection (none: the view's own) the blocks
+    // it reaches become the paragraphs a line each that the book has, so that
+    // the edit goes as in the book. What undo takes back stays as in the book.
+    void MakeWayForEdit(QTextCursor* edit = nullptr);
     // Copy and cut (commands and keys) put the selection's data on the
     // clipboard as the selection is now, under the wait cursor; any other use
     // of the selection (the selection offered to other programs, a drag) takes
@@ -114,9 +115,9 @@ private:
 
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;
-    bool m_linesInBlocks = false;
+    bool m_linesInBlocks = false;  // ReadTextReport's blocks of lines may be left
     bool m_copyNow = false;  // the selection's data is made at once (copy, cut)
-    bool m_atEnd = false;  // the view shows the report's end  // ReadTextReport's blocks of lines are not split yet
+    bool m_atEnd = false;  // the view shows the report's end
     kv::report::ui::PicturesMadeAhead m_picturesAhead;  // while ReadTextReport reads, for RunScripts
 };
 

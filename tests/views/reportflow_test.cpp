@@ -14,6 +14,7 @@
 #include "report/ui/reportfile.h"
 #include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
+#include "report/ui/rtfwriter.h"
 #include "report/ui/scriptrunner.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
@@ -107,11 +108,11 @@ protected:
         dxf.Draw_Text(1000, 1000, 350, 0, "顶板配筋图");
         ASSERT_TRUE(dxf.Write_MemDxf_To_File((dir / name).c_str()));
     }
-    // A text report of 150 lines, every seventh empty: in the report view straight
-    // from its lines, and in `book` from the RTF book made of it.
-    void ShowLinesAndTheirBook(CBbView_KV& book) {
+    // A text report of 150 lines (or `count`), every seventh empty: in the
+    // report view straight from its lines, and in `book` from the RTF book made of it.
+    void ShowLinesAndTheirBook(CBbView_KV& book, int count = 150) {
         std::string lines;
-        for (int k = 1; k <= 150; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
+        for (int k = 1; k <= count; ++k) lines += k % 7 == 0 ? "\n" : "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
         dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
         dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
         ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
@@ -559,6 +560,13 @@ TEST_F(ReportFlow, FindAndReplaceWorkOnTheReport) {
 
 namespace {
 
+// Where 1-based line k of `text` starts.
+int LineStart(const QString& text, int k) {
+    int at = 0;
+    for (int n = 1; n < k; ++n) at = static_cast<int>(text.indexOf(u'\n', at)) + 1;
+    return at;
+}
+
 // A key pressed in a view, as the keyboard sends it.
 void Press(QWidget& view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -601,39 +609,38 @@ TEST_F(ReportFlow, EditsInATextReportShownFromItsLinesSaveAsInItsBook) {
 }
 
 // Lines copied from a text report shown straight from its lines go out as the
-// same RTF and text as from its book, wherever the selection starts and ends:
-// whole lines end where the next line starts, in its paragraph.
+// same RTF and text as from its book, wherever the copy starts and ends: inside
+// a line, or at the start of a line (its paragraph's format then ends the copy).
 TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
     CBbDoc_KV bookDoc;
     CBbView_KV book(&bookDoc);
     ShowLinesAndTheirBook(book);
     if (HasFatalFailure()) return;
     const QString plain = report->toPlainText();
-    auto line = [&](int k) {  // where 1-based line k starts; lines 2-65 are a block
-        int at = 0;
-        for (int n = 1; n < k; ++n) at = static_cast<int>(plain.indexOf(u'\n', at)) + 1;
-        return at;
-    };
-    struct Case {
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const struct {
         const char* what;
-        int anchor, position;
-    };
-    const Case cases[] = {
-        {"over two blocks of lines", 30, 1200},
+        int anchor, end;
+    } cases[] = {
+        {"inside a line, over two blocks of lines", 30, 1200},
+        {"at the start of a line of text", 30, line(100)},
+        {"at the start of a block's first line", 30, line(66)},
+        {"at the start of an empty line", 30, line(91)},
+        {"at the start of the line after an empty one", 30, line(92)},
         {"whole lines", line(3), line(5)},
         {"whole lines, drawn from their end", line(5), line(3)},
-        {"to the start of an empty line", line(3), line(7)},
-        {"to the start of a block", line(10), line(66)},
+        {"whole lines to the start of an empty line", line(3), line(7)},
+        {"whole lines to the start of a block", line(10), line(66)},
         {"from inside a line to the start of one", 40, line(9)},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<QByteArray> rtf;
         std::vector<QString> text;
         for (CBbView_KV* view : {report.get(), &book}) {
             QTextCursor at = view->textCursor();
             at.setPosition(c.anchor);
-            at.setPosition(c.position, QTextCursor::KeepAnchor);
+            at.setPosition(c.end, QTextCursor::KeepAnchor);
             view->setTextCursor(at);
             view->copy();
             rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
@@ -684,11 +691,7 @@ TEST_F(ReportFlow, FontAndColourOnATextReportAreAsOnItsBook) {
     if (HasFatalFailure()) return;
     // Where 1-based line k starts; after the first, lines go 64 to a block in the report.
     const QString plain = report->toPlainText();
-    auto line = [&](int k) {
-        int at = 0;
-        for (int n = 1; n < k; ++n) at = static_cast<int>(plain.indexOf(u'\n', at)) + 1;
-        return at;
-    };
+    auto line = [&](int k) { return LineStart(plain, k); };
     const int end = static_cast<int>(plain.size());
     struct Case {
         const char* what;
@@ -899,6 +902,145 @@ TEST_F(ReportFlow, CommandsThatSplitTheLinesLeaveTheTextWhereItIsShown) {
             EXPECT_EQ(view->textCursor().anchor(), c.anchor);
             EXPECT_EQ(view->textCursor().position(), c.position);
         }
+    }
+}
+
+// Edits after 字体与颜色设置 on a text report shown from its lines are undone
+// and redone in turn as in its book: an undo takes back the edit, the next one
+// the format, and redo gives both back; the text, its fonts and colours and
+// whether the report counts as changed are the book's at every step, and the
+// edit leaves the report's other blocks of lines as they are.
+TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook, 300);
+    if (HasFatalFailure()) return;
+    // Where 1-based line k starts; after the first, lines go 64 to a block in the report.
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    auto caret = [](int at) { return [at](CBbView_KV& view) { Select(view, at, at); }; };
+    auto type = [](const QString& keys) {
+        return [keys](CBbView_KV& view) {
+            for (const QChar c : keys) Press(view, Qt::Key_X, Qt::NoModifier, c);
+        };
+    };
+    auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [k, modifiers](CBbView_KV& view) { Press(view, k, modifiers); };
+    };
+    auto command = [](int id) { return [id](CBbView_KV& view) { view.OnCmdMsg(id, nullptr); }; };
+    struct Case {
+        const char* what;
+        std::function<void(CBbView_KV&)> place, edit;
+        bool saveFirst = false;  // the formatted report saved before the edit
+    };
+    const Case cases[] = {
+        {"typed inside the format", caret(500), type("xy")},
+        {"typed in a block of lines the format left alone", caret(line(140) + 3), type("z")},
+        {"typed after the format was saved", caret(line(140) + 3), type("z"), true},
+        {"Enter at a line's end", caret(line(100) - 1), key(Qt::Key_Return)},
+        {"Shift+Enter inside a line", caret(line(100) + 2), key(Qt::Key_Return, Qt::ShiftModifier)},
+        {"Backspace at a line's start", caret(line(100)), key(Qt::Key_Backspace)},
+        {"Delete at the end of a block's last line", caret(line(130) - 1), key(Qt::Key_Delete)},
+        {"Delete at an empty line", caret(line(91)), key(Qt::Key_Delete)},
+        {"a selection over two blocks typed over", [&](CBbView_KV& v) { Select(v, line(70) + 2, line(140) + 4); },
+         type("w")},
+        {"a selection reaching into the format deleted", [&](CBbView_KV& v) { Select(v, 1100, line(100)); },
+         key(Qt::Key_Delete)},
+        {"rich text pasted", caret(line(110) + 1), command(kv::cmd::kEditPaste)},
+        {"cut", [&](CBbView_KV& v) { Select(v, line(120), line(135) + 2); }, command(kv::cmd::kEditCut)},
+        {"删除选择的文字", [&](CBbView_KV& v) { Select(v, line(80) + 1, line(81) + 1); }, command(kv::cmd::kEditClear)},
+        {"an input method's text",
+         caret(line(75) + 2),
+         [](CBbView_KV& view) {
+             QInputMethodEvent input;
+             input.setCommitString(QStringLiteral("弯矩"));
+             QApplication::sendEvent(&view, &input);
+         }},
+        {"every 行 replaced",
+         caret(0),
+         [](CBbView_KV& view) {
+             view.OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+             auto* dlg = view.findChild<CFindReplaceDlg*>();
+             ASSERT_NE(dlg, nullptr);
+             dlg->SetFindText(QStringLiteral("行"));
+             dlg->findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
+             EXPECT_GT(dlg->ReplaceAll(), 100);
+             dlg->close();
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rich = std::make_unique<QMimeData>();
+        rich->setData("text/rtf", "{\\rtf1\\ansi x\\par y\\par}");
+        QApplication::clipboard()->setMimeData(rich.release());
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        auto saved = [&](CBbView_KV& view) {
+            const std::string name = "saved" + std::to_string(n++) + ".RTF";
+            EXPECT_TRUE(view.SaveAs(dir / name));
+            return dir.Read(name);
+        };
+        // What each view holds, saved elsewhere so that its own state is kept.
+        auto holds = [&](CBbView_KV& view) {
+            const std::string name = "held" + std::to_string(n++) + ".RTF";
+            EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
+            return dir.Read(name);
+        };
+        const std::string loaded = holds(book);
+        std::vector<std::string> formatted, edited;
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, 30, 1200);  // over two blocks of lines
+            SetFontAndColour(*view, 14, Qt::blue);
+            if (c.saveFirst) saved(*view);
+            formatted.push_back(holds(*view));
+            c.place(*view);
+            c.edit(*view);
+            edited.push_back(holds(*view));
+        }
+        ASSERT_EQ(lines.toPlainText(), book.toPlainText());
+        EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor()) << "the caret where the edit leaves it";
+        EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
+        std::vector<QByteArray> copied;
+        std::vector<QString> copiedText;
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, 20, line(200));
+            view->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+            copied.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+            copiedText.push_back(QApplication::clipboard()->mimeData()->text());
+        }
+        EXPECT_TRUE(copied[0] == copied[1]) << "copied alike";
+
+        EXPECT_EQ(copiedText[0], copiedText[1]);
+        EXPECT_TRUE(formatted[0] == formatted[1]) << "formatted alike";
+        EXPECT_TRUE(edited[1] != formatted[1]) << "the edit changed the book";
+        EXPECT_TRUE(edited[0] == edited[1]) << "edited alike";
+        EXPECT_LT(lines.document()->blockCount(), book.document()->blockCount())
+            << "the blocks of lines the edit does not reach stay as they are";
+        // Each step: both views hold the same, can undo and redo alike and
+        // count as changed alike.
+        auto alike = [&](const char* step, const std::string& expected) {
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(holds(lines) == expected) << "the lines hold what they should";
+            EXPECT_TRUE(holds(book) == expected) << "the book holds what it should";
+            EXPECT_EQ(lines.toPlainText(), book.toPlainText());
+            EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
+            EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
+            EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+        };
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        alike("the edit undone", formatted[1]);
+        EXPECT_EQ(lines.textCursor().position(), book.textCursor().position()) << "the caret where the undo leaves it";
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        alike("the format undone too", loaded);
+        EXPECT_FALSE(lines.document()->isUndoAvailable());
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        alike("the format redone", formatted[1]);
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        alike("the edit redone", edited[1]);
+        EXPECT_TRUE(saved(lines) == saved(book)) << "saved alike";
     }
 }
 
@@ -1199,5 +1341,3 @@ TEST_F(ReportFlow, AReportThatCannotBeSavedLeavesTheFileAsItWas) {
         std::remove((dir / "whole.RTF").c_str());
     }
 }
-
-

@@ -309,6 +309,13 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
 
 namespace {
 
+// The format of the text of block of lines `b` (the block's own when it has none).
+QTextCharFormat LinesTextFormat(const QTextBlock& b) {
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().isValid() && it.fragment().text() != QString(QChar::LineSeparator)) return it.fragment().charFormat();
+    return b.charFormat();
+}
+
 // Turns block `b`, if it is a block of lines, into a paragraph a line; `at` is
 // a cursor of its document inside an edit block. The last of its paragraphs.
 QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
@@ -323,13 +330,7 @@ QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
     // (a script block's line is a block of its own). It is put in again a
     // paragraph a line: an empty line's paragraph has the block's character
     // format, a line of text that of its text, as in the book.
-    const QTextCharFormat empty = b.charFormat();
-    QTextCharFormat line = empty;
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-        if (it.fragment().isValid() && it.fragment().text() != QString(QChar::LineSeparator)) {
-            line = it.fragment().charFormat();
-            break;
-        }
+    const QTextCharFormat empty = b.charFormat(), line = LinesTextFormat(b);
     // Each line separator gives way to a paragraph end where it stands: the
     // lines' text stays where it is (put in again, it would be appended to
     // the document's text, as long again as the report). The paragraph end
@@ -392,24 +393,77 @@ QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position) {
     return at.charFormat();
 }
 
+QTextCharFormat ParagraphFormatOfSplitLine(const QTextDocument* doc, int position) {
+    const QTextBlock b = doc->findBlock(position);
+    const QString text = b.text();
+    if (!b.blockFormat().hasProperty(kLinesAreParagraphs) || !text.contains(QChar::LineSeparator)) return b.charFormat();
+    const qsizetype k = std::clamp<qsizetype>(position - b.position(), 0, text.size());
+    const qsizetype start = k == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, k - 1) + 1;
+    return start == text.size() || text[start] == QChar::LineSeparator ? b.charFormat() : LinesTextFormat(b);
+}
+
+namespace {
+
+// The start of the block of lines holding `position`, or -1.
+int LinesAt(const QTextDocument* doc, int position) {
+    const QTextBlock b = doc->findBlock(position);
+    return b.isValid() && b.blockFormat().hasProperty(kLinesAreParagraphs) ? b.position() : -1;
+}
+
+// The blocks of lines at the ends of what an edit of `cursor` reaches: its
+// selection, or the caret, and the character on either side (a deletion may
+// join the paragraph to its neighbour). -1 where there is none.
+std::pair<int, int> LinesAnEditReaches(const QTextCursor& cursor) {
+    const QTextDocument* doc = cursor.document();
+    const int first = LinesAt(doc, std::max(0, cursor.selectionStart() - 1));
+    const int last = LinesAt(doc, std::min(cursor.selectionEnd() + 1, doc->characterCount() - 1));
+    return {first, last == first ? -1 : last};
+}
+
+// Splits the blocks of lines starting at `blocks` (-1: none) with `at`, a
+// cursor inside an edit block; `kept` keeps its selection.
+void SplitLinesStarting(QTextDocument* doc, std::pair<int, int> blocks, QTextCursor& at, QTextCursor& kept) {
+    const int anchor = kept.anchor(), position = kept.position();
+    for (const int block : {blocks.first, blocks.second})
+        if (block >= 0) SplitLinesOf(doc->findBlock(block), at);
+    if (kept.anchor() != anchor || kept.position() != position) {
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+    }
+}
+
+}  // namespace
+
+bool SplitLinesBeforeEdit(QTextCursor& cursor) {
+    QTextDocument* doc = cursor.document();
+    if (!doc) return false;
+    const auto blocks = LinesAnEditReaches(cursor);
+    if (blocks.first < 0 && blocks.second < 0) return false;
+    // The split changes nothing seen, saved or copied: it goes with the last
+    // edit that can be undone, or, with none, is no edit to undo at all.
+    const bool modified = doc->isModified(), undo = doc->isUndoRedoEnabled(), join = doc->isUndoAvailable();
+    if (!join) doc->setUndoRedoEnabled(false);
+    QTextCursor at(doc);
+    if (join) at.joinPreviousEditBlock();
+    else at.beginEditBlock();
+    SplitLinesStarting(doc, blocks, at, cursor);
+    at.endEditBlock();
+    if (!join) doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
+    return true;
+}
+
 void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format) {
     QTextDocument* doc = cursor.document();
     if (!doc || !cursor.hasSelection()) return;
-    const int anchor = cursor.anchor(), position = cursor.position();
-    auto linesAt = [doc](int at) {
-        const QTextBlock b = doc->findBlock(at);
-        return b.isValid() && b.blockFormat().hasProperty(kLinesAreParagraphs) ? b.position() : -1;
-    };
-    const int first = linesAt(std::min(anchor, position)), last = linesAt(std::max(anchor, position));
+    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
     // One edit, undone as one. The blocks of lines at the selection's ends are
     // split first: there the selection may take some of the lines only, or
     // their text without their paragraphs.
     cursor.beginEditBlock();
     QTextCursor at(doc);
-    for (const int block : {first, last == first ? -1 : last})
-        if (block >= 0) SplitLinesOf(doc->findBlock(block), at);
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    const int first = LinesAt(doc, start), last = LinesAt(doc, end);
+    SplitLinesStarting(doc, {first, last == first ? -1 : last}, at, cursor);
     cursor.mergeCharFormat(format);
     cursor.endEditBlock();
 }

@@ -52,6 +52,20 @@ void SplitReportLines(QTextDocument* doc);
 // The character format a cursor at `position` (no selection) would have once
 // SplitReportLines has split the lines.
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position);
+// The character format of the paragraph the line at `position` has once
+// SplitReportLines has split its block: that of its text, or the block's own
+// for an empty line (and outside a block of lines).
+QTextCharFormat ParagraphFormatOfSplitLine(const QTextDocument* doc, int position);
+// Splits the blocks of lines an edit of the cursor's selection (or at the
+// caret) reaches, those it may join next to it included, into a paragraph a
+// line, so that the edit goes as it would after SplitReportLines; for an edit
+// that makes an undo step of its own (typing, deleting, pasting). The split
+// changes nothing seen, saved or copied: it goes with the document's last
+// edit that can be undone (with none, it is no edit to undo), so that undo
+// takes back the edit and then that one, as in the book. Positions and
+// whether the document counts as modified stay; the cursor keeps its
+// selection. Whether any block was split.
+bool SplitLinesBeforeEdit(QTextCursor& cursor);
 // Merges `format` into the cursor's selection (none: nothing) as
 // QTextCursor::mergeCharFormat would after SplitReportLines, in one edit that
 // one undo takes back, splitting only the blocks of lines at the selection's
