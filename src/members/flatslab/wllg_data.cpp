@@ -277,19 +277,7 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
 }
 
 std::string CWllgData::SpanRangeRefusal(const std::string& text, long long* spans) {
-    std::string unit, refusal;
-    int pos = 0;
-    long long count = 0;
-    while (read_one_unit_from_string(unit, text.c_str(), &pos) > 0) {
-        if (!kv::check::SpanTokenReads(unit)) continue;
-        const std::size_t star = unit.find('*');
-        // Named as written: a length past a float ("1e39") is no infinity.
-        float length = 0;
-        if (refusal.empty()) refusal = kv::check::ReadField(kv::flatslab::range::kSpan, unit.substr(0, star), length);
-        count += star == std::string::npos ? 1 : std::max(0LL, std::strtoll(unit.c_str() + star + 1, nullptr, 10));
-    }
-    if (spans) *spans = count;
-    return refusal;
+    return kv::check::SpanRangeRefusal(kv::flatslab::range::kSpan, text, false, spans);
 }
 
 std::string CWllgData::SpanTextRefusal(const std::string& text) {
