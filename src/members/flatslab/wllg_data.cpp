@@ -146,12 +146,12 @@ int CWllgData::LoadData(const char* path) {
     std::FILE* fp = open_file_no_comment(path, "rt");
     if (!fp) return 0;
     std::string line;
-    const bool read = fgets_line(line, kLineBytes, fp);
+    const bool read = !SavedAsUtf8(path) && fgets_line(line, kLineBytes, fp);
     // The older edition's marker is looked for first.
     const bool older = read && line.find(kMarkerV20) != std::string::npos;
     if (!older && (!read || line.find(kMarker) == std::string::npos)) {
         close_file(fp);
-        kv::MessageBox("文件类型不匹配 !");
+        kv::MessageBox(ForeignFileMessage(path));
         return 0;
     }
     WLLG_FIELDS f = *this;

@@ -234,6 +234,7 @@ TEST(ContinuousBeamData, RefusedFilesLeaveTheObjectUnchanged) {
     } cases[] = {
         {"foreign.LXL", "KV_MKQ_V30\n" + body, "文件类型不匹配 !"},
         {"empty.LXL", "", "文件类型不匹配 !"},
+        {"utf8.LXL", "\xEF\xBB\xBF" + text, "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
         {"noloads.LXL", text.substr(0, loads), "数据文件不完整"},
         {"cutload.LXL", text.substr(0, loads + 10), "数据文件不完整"},
         // "nan" and "inf" scan as numbers, but no length, load or percentage is made of them.
