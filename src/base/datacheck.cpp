@@ -1,8 +1,10 @@
 #include "base/datacheck.h"
 
 #include "base/error.h"
+#include "base/textio.h"
 #include "platform/services.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -386,6 +388,32 @@ bool SpanTokenReads(const std::string& token) {
     const std::size_t star = token.find('*');
     if (star == std::string::npos) return ReadsAsNumber(token);
     return ReadsAsNumber(token.substr(0, star)) && ReadsAsCount(std::string_view(token).substr(star + 1));
+}
+
+std::string SpanRangeRefusal(const FieldRange& range, const std::string& text, bool placed, long long* spans) {
+    std::string unit, refusal;
+    int pos = 0;
+    long long count = 0;
+    while (read_one_unit_from_string(unit, text.c_str(), &pos) > 0) {
+        if (!SpanTokenReads(unit)) continue;
+        const std::size_t star = unit.find('*');
+        if (refusal.empty()) {
+            // Named by the span the token starts at, as a list's spans are named.
+            std::string label;
+            FieldRange entry = range;
+            if (placed) {
+                label = FieldLabel(range) + "的第" + std::to_string(count + 1) + "跨" +
+                        (*range.unit ? std::string("(") + range.unit + ")" : "");
+                entry.label = label.c_str();
+            }
+            // Read as typed: a length past a float ("1e39") is named as written, no infinity.
+            float length = 0;
+            refusal = ReadField(entry, unit.substr(0, star), length);
+        }
+        count += star == std::string::npos ? 1 : std::max(0LL, std::strtoll(unit.c_str() + star + 1, nullptr, 10));
+    }
+    if (spans) *spans = count;
+    return refusal;
 }
 
 std::string SpanTokenMessage(const std::string& field, const std::string& token) {

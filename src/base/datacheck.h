@@ -123,6 +123,13 @@ std::string LineFault(int line, int field, int fields, const FieldRange* range, 
 bool SpanTokenReads(const std::string& token);
 // "<field>中的 <token> 不是跨长 (L 或 L*n), 跨长输入有误 !"
 std::string SpanTokenMessage(const std::string& field, const std::string& token);
+// The first length of a span list outside `range`, read as typed and named as
+// written ("1e39" is past a float, yet a length and no "inf"); "" when every
+// one is inside. `placed` names the span its token starts at after the label
+// ("水平方向主梁各跨长的第3跨 -1e39 m 必须大于 0 m"). Tokens that are no span
+// are passed over (SpanTokenMessage names them); `spans` gets the count of spans.
+std::string SpanRangeRefusal(const FieldRange& range, const std::string& text, bool placed = false,
+                             long long* spans = nullptr);
 
 // Shows a refusal's message in a warning box, as a dialog's 计算 or a run that
 // shows its own messages meets it; true when the check refused the data.

@@ -255,16 +255,32 @@ std::string IncompleteFileMessage(const std::string& path) {
     return "数据文件不完整 : " + path + (faults.empty() ? "" : "\n" + faults);
 }
 
+bool SavedAsUtf8(const char* path) {
+    std::FILE* fp = open_file_no_comment(path, "rb");
+    if (!fp) return false;
+    char head[3] = {};
+    const bool marked = std::fread(head, 1, 3, fp) == 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0;
+    close_file(fp);
+    return marked;
+}
+
+std::string ForeignFileMessage(const char* path) {
+    std::string message = "文件类型不匹配 !";
+    if (SavedAsUtf8(path))
+        message += "\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本";
+    return message;
+}
+
 int CJsBaseData::LoadMarkedData(const char* path, const char* marker, const char* olderMarker,
                                 const std::function<bool(std::FILE*, bool older)>& readFields) {
     std::FILE* fp = open_file_no_comment(path, "rt");
     if (!fp) return 0;
     std::string line;
-    const bool read = fgets_line(line, kMarkerLineBytes, fp);
+    const bool read = !SavedAsUtf8(path) && fgets_line(line, kMarkerLineBytes, fp);
     const bool older = read && olderMarker && line.find(olderMarker) != std::string::npos;
     if (!older && (!read || line.find(marker) == std::string::npos)) {
         close_file(fp);
-        kv::MessageBox("文件类型不匹配 !");
+        kv::MessageBox(ForeignFileMessage(path));
         return 0;
     }
     DataLines::TakeFaults();

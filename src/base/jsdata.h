@@ -104,6 +104,13 @@ private:
 // "数据文件不完整 : <path>" and the faults DataLines noted, one a line.
 std::string IncompleteFileMessage(const std::string& path);
 
+// A data file saved as UTF-8 text: it starts with the UTF-8 byte-order mark.
+// The data files are GBK text; such a file is refused, never read as GBK.
+bool SavedAsUtf8(const char* path);
+// The refusal of a file that is not the module's: "文件类型不匹配 !", and for a
+// file saved as UTF-8 what its first line starts with.
+std::string ForeignFileMessage(const char* path);
+
 inline constexpr int kMaxChaXun = 50;     // query entries a reader takes from an item file
 inline constexpr int kMaxDiagrams = kMaxChaXun;  // diagram names a data object holds
 
@@ -162,7 +169,8 @@ public:
     // Reads a file written that way: its first line must hold `marker` (or
     // `olderMarker`, when not null); `readFields(fp, older)` then reads the
     // object's own lines, taking them only when all were there, and the common
-    // block follows. 0 with "文件类型不匹配 !" for a foreign file and with
+    // block follows. 0 with "文件类型不匹配 !" for a foreign file (or one saved
+    // as UTF-8, see ForeignFileMessage) and with
     // "数据文件不完整 : <path>" when `readFields` refuses, followed by the faults
     // its DataLines noted; the object stays as it was.
     // 0 without a message when the file cannot be opened.

@@ -202,9 +202,9 @@ int CKuoSanData::LoadData(const char* path) {
     std::FILE* fp = open_file_no_comment(path, "rt");
     if (!fp) return 0;
     std::string line;
-    if (!fgets_line(line, kLineBytes, fp) || Trimmed(line) != kMarker) {
+    if (SavedAsUtf8(path) || !fgets_line(line, kLineBytes, fp) || Trimmed(line) != kMarker) {
         close_file(fp);
-        kv::MessageBox("文件类型不匹配 !");
+        kv::MessageBox(ForeignFileMessage(path));
         return 0;
     }
     KUOSAN_FIELDS read = *this;

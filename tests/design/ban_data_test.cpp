@@ -150,6 +150,8 @@ TEST(SlabData, RefusedFilesLeaveTheObjectUnchanged) {
     } cases[] = {
         {"foreign.LB", "KV_LKQ_V30\n" + text.substr(text.find('\n') + 1), "文件类型不匹配 !"},
         {"empty.LB", "", "文件类型不匹配 !"},
+        // Saved as UTF-8 by an editor: refused as such, its text never read as GBK.
+        {"utf8.LB", "\xEF\xBB\xBF" + text, "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
         {"cut.LB", text.substr(0, line7), "数据文件不完整"},
         {"cutmid.LB", text.substr(0, line1End + 1), "数据文件不完整"},
         {"short.LB", shortLine, "数据文件不完整"},

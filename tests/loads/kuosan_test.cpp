@@ -156,6 +156,17 @@ TEST(KuoSanData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
     EXPECT_EQ(d.LoadData((dir / "&KV_0001.dat").c_str()), 0);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, "文件类型不匹配 !");
+
+    // A file saved as UTF-8 by an editor says so, and is not read as GBK.
+    CKuoSanData saved = Sized(2, 1, 2, 3, 4, 5, 6, 7);
+    ASSERT_EQ(saved.SaveData((dir / "&KV_0002.dat").c_str()), 1);
+    dir.Write("&KV_0002.dat", "\xEF\xBB\xBF" + dir.Read("&KV_0002.dat"));
+    kv::test::MessageRecorder utf8;
+    CKuoSanData kept = Sized(2, 1111, 2222, 3333, 4444, 5555, 6666, 7777);
+    EXPECT_EQ(kept.LoadData((dir / "&KV_0002.dat").c_str()), 0);
+    ExpectSameSizes(kept, Sized(2, 1111, 2222, 3333, 4444, 5555, 6666, 7777));
+    ASSERT_EQ(utf8.shown().size(), 1u);
+    EXPECT_EQ(utf8.shown()[0].text, "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本");
 }
 
 TEST(KuoSanData, TakesTheSizesTheProgramLeftInTheExchangeFile) {

@@ -47,6 +47,21 @@ double Value(const RecordField& f) { return f.real ? double(*f.real) : double(*f
 
 std::vector<RecordLine> CJieMianBase::OwnLines() { return {}; }
 
+std::vector<float*> CJieMianBase::DesignedThicknesses() { return {}; }
+
+bool CJieMianBase::ThinnestPart(std::string& label, float& thickness) {
+    float* thinnest = nullptr;
+    for (float* t : DesignedThicknesses())
+        if (!thinnest || *t < *thinnest) thinnest = t;
+    if (!thinnest) return false;
+    // Named as the record names the field.
+    for (const RecordLine& line : RecordLines())
+        for (const RecordField& f : line)
+            if (f.real == thinnest) label = f.entry.label;
+    thickness = *thinnest;
+    return true;
+}
+
 std::vector<RecordLine> CJieMianBase::RecordLines() {
     using namespace kv::lining;
     namespace g = kv::lining::range;

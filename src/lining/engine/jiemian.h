@@ -65,6 +65,13 @@ public:
     virtual int WriteCanShu(std::FILE* fp) = 0;
     // The section's own lines of its record, after the common line (none here).
     virtual std::vector<kv::lining::RecordLine> OwnLines();
+    // The record's thickness fields of the parts the section designs as it
+    // stands (its bars lie within each); a field it does not use then (the
+    // right side's of alike supports) is not among them. None here.
+    virtual std::vector<float*> DesignedThicknesses();
+    // The thinnest of them, m, with its record label ("拱顶厚度(m)"); false
+    // for a section without any.
+    bool ThinnestPart(std::string& label, float& thickness);
     // The section's driver for the state in m_nState.
     virtual int JiSuan(std::FILE* fp) = 0;
     // The calculation sketch; the base scales it to the extent and adds the grouting.

@@ -8,6 +8,11 @@ class CJmGongXing : public CJmSupported {
 public:
     CJmGongXing() = default;
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    // The right foot's thickness only where the supports are not alike.
+    std::vector<float*> DesignedThicknesses() override {
+        if (ZhiZuoSym) return {&GongFootT, &GongCrownT};
+        return {&GongFootT, &GongCrownT, &RightGongFootT};
+    }
     int OnlyTopGrout() override { return 1; }
     // From the left foot to the farther of the right foot, up to the crown.
     int GetExtent(CFRect& extent) override;

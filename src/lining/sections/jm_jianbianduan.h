@@ -23,6 +23,7 @@ public:
     // before kept; -1 when a line is missing.
     int LoadData(std::FILE* fp) override;
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&m_fDiBanHouDu, &m_fCeQiangHouDu, &m_fDingBanHouDu}; }
     int WriteCanShu(std::FILE* fp) override;
     // The sub-type's driver; -1 without a report, for fewer than one element a
     // part or a record that makes no section.

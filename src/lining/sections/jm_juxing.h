@@ -12,6 +12,7 @@ class CJmJuXing : public CJmClosedQuarter {
 public:
     CJmJuXing();
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&m_fDiBanHouDu, &m_fCeQiangHouDu, &m_fDingBanHouDu}; }
     int WriteCanShu(std::FILE* fp) override;
     // The floor's, the wall's and (for the half) the roof's tables; 0.
     int WriteSegments(int n, const double* nodes, std::FILE* report) override;

@@ -26,6 +26,7 @@ class CJmMaTi : public CJmClosedHalf {
 public:
     CJmMaTi();
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&m_fDiGongHouDu, &m_fCeGongHouDu, &m_fGongDingHouDu}; }
     int WriteCanShu(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;

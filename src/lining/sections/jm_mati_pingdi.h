@@ -8,6 +8,7 @@ class CJmMaTiPingDi : public CJmClosedHalf {
 public:
     CJmMaTiPingDi();
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&m_fDiBanHouDu, &m_fCeGongJiaoHouDu, &m_fDingGongJiaoHouDu, &m_fGongDingHouDu}; }
     int WriteCanShu(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;

@@ -25,6 +25,7 @@ class CJmQuQiang : public CJmClosedHalf {
 public:
     CJmQuQiang();
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&m_fDiGongHouDu, &m_fCeGongHouDu, &m_fGongDingHouDu}; }
     int WriteCanShu(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;

@@ -27,6 +27,7 @@ public:
     CJmZhiQiangSanXinGong& operator=(const CJmZhiQiangSanXinGong&) = default;
 
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&m_fDiGongHouDu, &m_fCeQiangHouDu, &m_fCeDingGongJiaoHouDu, &m_fDingGongHouDu}; }
     int WriteCanShu(std::FILE* fp) override;
     // The driver's five parts with n elements each.
     kv::lining::DriverSetup Setup(int n) override;

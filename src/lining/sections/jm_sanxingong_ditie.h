@@ -24,6 +24,7 @@ class CJmSanXinGongDiTie : public CJmClosedHalf {
 public:
     CJmSanXinGongDiTie();
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&DiGongT, &CeQiangT, &DingGongT}; }
     int WriteCanShu(std::FILE* fp) override;
     int DrawJsJt(CBase_SGT* drawing) override;
     int DrawOutline(CBase_SGT* drawing) override;

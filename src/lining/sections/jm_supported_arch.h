@@ -9,6 +9,7 @@
 class CJmSupportedArch : public CJmSupported {
 public:
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&CeGongFootT, &DingGongFootT, &DingGongCrownT}; }
     int OnlyTopGrout() override { return 0; }
 
     // hs = Rs·sin αs, the joints' height above the feet.

@@ -8,6 +8,7 @@ class CJmYuanGongZhiQiang : public CJmClosedHalf {
 public:
     CJmYuanGongZhiQiang();
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&m_fDiBanHouDu, &m_fCeQiangHouDu, &m_fGongJiaoHouDu, &m_fGongDingHouDu}; }
     int WriteCanShu(std::FILE* fp) override;
     // A crown angle that gives no arch: its message and -1; else 0.
     int CheckData() const override;

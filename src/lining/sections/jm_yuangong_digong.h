@@ -11,6 +11,7 @@ public:
     CJmYuanGongZhiQiangDiGong(const CJmYuanGongZhiQiangDiGong&) = default;
     CJmYuanGongZhiQiangDiGong& operator=(const CJmYuanGongZhiQiangDiGong&) = default;
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&m_fDiGongHouDu, &m_fCeQiangHouDu, &m_fGongJiaoHouDu, &m_fGongDingHouDu}; }
     int WriteCanShu(std::FILE* fp) override;
     // An invert or crown angle that gives no arc: its message and -1; else 0.
     int CheckData() const override;

@@ -12,6 +12,11 @@ public:
     // keeps its value; the rest of the line is taken.
     int LoadData(std::FILE* fp) override;
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    // The right wall's and springing's thickness only where the supports are not alike.
+    std::vector<float*> DesignedThicknesses() override {
+        if (m_nZhiZuoSym) return {&m_fCeQiangHouDu, &m_fGongJiaoHouDu, &m_fGongDingHouDu};
+        return {&m_fCeQiangHouDu, &m_fGongJiaoHouDu, &m_fGongDingHouDu, &m_fYouCeQiangHouDu, &m_fYouGongJiaoHouDu};
+    }
     int WriteCanShu(std::FILE* fp) override;
     // The symmetric half (like supports, symmetric loads) or else the whole
     // section; -1 without a report, for fewer than one element per part or a

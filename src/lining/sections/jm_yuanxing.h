@@ -12,6 +12,7 @@ class CJmYuanXing : public CJmClosedQuarter {
 public:
     CJmYuanXing();
     std::vector<kv::lining::RecordLine> OwnLines() override;
+    std::vector<float*> DesignedThicknesses() override { return {&m_fHouDu}; }
     int WriteCanShu(std::FILE* fp) override;
     // The invert's and the crown arc's tables; 0.
     int WriteSegments(int n, const double* nodes, std::FILE* report) override;

@@ -3,6 +3,8 @@
 
 #include "base/write_error.h"
 #include <cerrno>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -285,6 +287,7 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
     DataLines lines(fp, kv::lining::kLineSize);
     bool ok = lines.ReadExact({&kType, &kDetail}, "%d,%d", &m_nJieMianType, &m_bXiangXi);
     DataLines typeLine = lines;  // names the type's line once the version tells its numbering
+    std::optional<DataLines> coverLine;  // names the cover's line, where the file holds one
     ok = lines.ReadExact({&g::kSegments, &kVersion}, "%d,%d", &m_nFenDuanShu, &version) && ok;
     if (!ok) return false;
     // The oldest layout numbered its types otherwise (see below).
@@ -303,6 +306,7 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
     } else {
         ok = ReadBasic(lines, m_JiBen) && ok;
         ok = ReadReinforcement(lines, m_PeiJin) && ok;
+        coverLine = lines;
         ok = ReadCombinations(lines, m_HeZaiZuHe) && ok;
         if (!ok) return false;
         if (!ReadMarker(lines, kSectionMarker, kSectionMarker)) return false;
@@ -320,7 +324,22 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
     for (int type : kOlderRecordTypes)
         if (!read(ReadSection(lines, type))) return false;
     if (version > 2) read(ReadSection(lines, 14));
+    if (ok && coverLine) ok = CoverFits(*coverLine);
     return ok;
+}
+
+bool CTunnelLiningData::CoverFits(DataLines& coverLine) {
+    CJieMianBase* section = GetCurJieMian();
+    std::string label;
+    float thinnest = 0;
+    if (!section || !section->ThinnestPart(label, thinnest)) return true;
+    const kv::check::FieldRange part{label.c_str(), "m"};
+    // In mm as the thickness is written: 0.3 m is 300 mm, not the float's 300.000012.
+    const double mm = std::round(kv::check::AsTyped(thinnest) * 1e6) / 1e3;
+    kv::check::DataCheck check;
+    kv::lining::range::CoverFits(check, m_PeiJin.m_fAs,
+                                 std::string(G_JieMianTypeName[m_nJieMianType]) + "的" + kv::check::FieldLabel(part), mm);
+    return check.ok() || coverLine.Fault(check.message());
 }
 
 bool CTunnelLiningData::ReadSection(DataLines& lines, int type) {

@@ -137,6 +137,9 @@ private:
     bool ReadFields(std::FILE* fp);
     // The record of section type `type`, its fields named after the type.
     bool ReadSection(DataLines& lines, int type);
+    // The bars within the thinnest part the current section designs; else the
+    // fault is noted on `coverLine` (the cover's line), and false.
+    bool CoverFits(DataLines& coverLine);
     void WriteFields(std::FILE* fp);
 
     CJieMianBase* m_pJieMian[kTypeCount] = {};

@@ -161,10 +161,9 @@ kv::check::DataCheck CChenQiData::RangeCheck() const {
     if (kind <= 2 && s.tw < thinnest) thinnest = s.tw, part = kv::check::FieldLabel(g::kWallThickness);
     if (kind >= 1 && s.tb < thinnest)
         thinnest = s.tb, part = kv::check::FieldLabel(kind == 1 ? g::kFloorThickness : g::kInvertThickness);
-    check.In(g::kCover, m_fAs)
-        .Below(g::kCover.label, m_fAs, "衬砌最小厚度", thinnest)
-        .Below(g::kCover.label, m_fAs, (part + "的一半").c_str(), thinnest / 2.0)
-        .In(g::kConGrade, m_nHunNingTu);
+    check.In(g::kCover, m_fAs);
+    kv::lining::range::CoverFits(check, m_fAs, part, thinnest);
+    check.In(g::kConGrade, m_nHunNingTu);
     // A grade between the cell's grades has no strengths: the design would go on without them.
     if (Con_Prop concrete{}; check.ok() && !get_rc_property(m_nHunNingTu, &concrete))
         check.Fail("混凝土强度等级无效 : " + std::to_string(m_nHunNingTu));

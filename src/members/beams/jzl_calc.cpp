@@ -66,8 +66,14 @@ kv::check::DataCheck jzl_grid_check(const CJzlData& d) {
     for (int k = 0; k < 2; ++k) {
         const std::string field = std::string(directions[k]) + "主梁各跨长(m)";
         spans[k] = jzl_read_spans(*lists[k], field, why);
-        // A token that is no span is named with the field already.
-        if (!why.empty()) check.Fail(why.rfind(field, 0) == 0 ? why : field + " = " + *lists[k] + " " + why);
+        if (!why.empty()) {
+            // A token that is no span is named with the field already; a length
+            // past its range by its range, as written (the list holds no float
+            // of "1e39").
+            const std::string range = kv::check::SpanRangeRefusal(*spanRanges[k], *lists[k], true);
+            if (why.rfind(field, 0) == 0) check.Fail(why);
+            else check.Fail(!range.empty() ? range : field + " = " + *lists[k] + " " + why);
+        }
         double total = 0;
         for (std::size_t i = 0; i < spans[k].size(); ++i) {
             check.In(PlacedRange(*spanRanges[k], "的第" + std::to_string(i + 1) + "跨"), spans[k][i]);

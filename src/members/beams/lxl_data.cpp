@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "base/datacheck.h"
 #include "base/textio.h"
 #include "codes/codeedition.h"
 #include "members/beams/ranges.h"
@@ -21,6 +24,18 @@ constexpr const char* kCountsLine = "%d,%d,%d,%d\n";
 constexpr const char* kMaterialsLine = "%d,%d,%d,%d,%d,%d,%f,%f,%d,%f,%f,%d\n";
 constexpr const char* kSpanLine = "%f,%d,%d,%d,%d\n";
 constexpr const char* kLoadLine = "%d,%d,%f,%f,%f,%f\n";
+
+// The fourth value of a span line, its load count, where it reads as one.
+bool LoadCountOf(const std::string& line, int& count) {
+    std::size_t start = 0;
+    for (int k = 0; k < 3; ++k) {
+        start = line.find(',', start);
+        if (start == std::string::npos) return false;
+        ++start;
+    }
+    const std::size_t end = line.find(',', start);
+    return kv::check::ReadInt(std::string_view(line).substr(start, end == std::string::npos ? end : end - start), count);
+}
 
 // Reads every line into `f`, each fault told by its field's entry (a span's
 // and a load's by their place: "第2跨1号荷载的 q1"); true when all were there.
@@ -48,29 +63,39 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
     // The span lines follow only a count that was read.
     if (!ok) return false;
     f.SpanNum = std::clamp(f.SpanNum, 1, kLxlMaxSpans);
+    // Every span and load line is read, so that one message names each one's fault.
     for (int i = 0; i < f.SpanNum; ++i) {
         LXL_SPAN& s = f.Spans[i];
         const std::string span = "第" + std::to_string(i + 1) + "跨";
         const PlacedRange length(span, r::kLxlLength), width(span, r::kLxlWidth), height(span, r::kLxlHeight),
             count(span, r::kLxlLoadCount);
-        if (!lines.Read({entry(length), entry(width), entry(height), entry(count)}, kSpanLine, &s.Length, &s.Width, &s.Height, &s.LoadNum, &s.CurLoad))
-            return false;
+        std::string line;
+        const bool there = lines.Text(line, kLineBytes, nullptr);
+        const int stored = there ? scan_fields(line, kSpanLine, &s.Length, &s.Width, &s.Height, &s.LoadNum, &s.CurLoad)
+                                 : -1;
+        ok &= lines.Scanned(line, stored, 5, {entry(length), entry(width), entry(height), entry(count)});
+        if (stored < 0) return false;
+        // A line that stopped before its load count still tells it, as its fourth value.
+        if (stored < 4 && !LoadCountOf(line, s.LoadNum)) return false;
         // A span saved with more loads than it can hold was saved without its
         // load lines: it has none.
         if (s.LoadNum > kLxlMaxLoads || s.LoadNum < 0) s.LoadNum = 0;
-        if (!lines.Finite({{entry(length), s.Length}})) return false;
+        ok &= lines.Finite({{entry(length), s.Length}});
         for (int j = 0; j < s.LoadNum; ++j) {
             LXL_LOAD& q = s.Loads[j];
             const std::string load = span + std::to_string(j + 1) + "号荷载的 ";
             const PlacedRange type(load, r::kLxlLoadType), q1(load, r::kLxlQ1), q2(load, r::kLxlQ2),
                 a(load, r::kLxlA), c(load, r::kLxlC);
             const kv::check::FieldRange* entries[] = {entry(q1), entry(q2), entry(a), entry(c)};
-            if (!lines.Read({nullptr, entry(type), entries[0], entries[1], entries[2], entries[3]}, kLoadLine, &q.Kind, &q.Type, &q.Q1, &q.Q2, &q.A, &q.C))
-                return false;
-            if (!lines.Finite({{entries[0], q.Q1}, {entries[1], q.Q2}, {entries[2], q.A}, {entries[3], q.C}}))
-                return false;
+            if (!lines.Read({nullptr, entry(type), entries[0], entries[1], entries[2], entries[3]}, kLoadLine,
+                            &q.Kind, &q.Type, &q.Q1, &q.Q2, &q.A, &q.C)) {
+                if (std::feof(fp)) return false;
+                ok = false;
+            }
+            ok &= lines.Finite({{entries[0], q.Q1}, {entries[1], q.Q2}, {entries[2], q.A}, {entries[3], q.C}});
         }
     }
+    if (!ok) return false;
     f.ClampCounts();
     return true;
 }

@@ -146,12 +146,12 @@ int CWllgData::LoadData(const char* path) {
     std::FILE* fp = open_file_no_comment(path, "rt");
     if (!fp) return 0;
     std::string line;
-    const bool read = fgets_line(line, kLineBytes, fp);
+    const bool read = !SavedAsUtf8(path) && fgets_line(line, kLineBytes, fp);
     // The older edition's marker is looked for first.
     const bool older = read && line.find(kMarkerV20) != std::string::npos;
     if (!older && (!read || line.find(kMarker) == std::string::npos)) {
         close_file(fp);
-        kv::MessageBox("文件类型不匹配 !");
+        kv::MessageBox(ForeignFileMessage(path));
         return 0;
     }
     WLLG_FIELDS f = *this;
@@ -277,19 +277,7 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
 }
 
 std::string CWllgData::SpanRangeRefusal(const std::string& text, long long* spans) {
-    std::string unit, refusal;
-    int pos = 0;
-    long long count = 0;
-    while (read_one_unit_from_string(unit, text.c_str(), &pos) > 0) {
-        if (!kv::check::SpanTokenReads(unit)) continue;
-        const std::size_t star = unit.find('*');
-        // Named as written: a length past a float ("1e39") is no infinity.
-        float length = 0;
-        if (refusal.empty()) refusal = kv::check::ReadField(kv::flatslab::range::kSpan, unit.substr(0, star), length);
-        count += star == std::string::npos ? 1 : std::max(0LL, std::strtoll(unit.c_str() + star + 1, nullptr, 10));
-    }
-    if (spans) *spans = count;
-    return refusal;
+    return kv::check::SpanRangeRefusal(kv::flatslab::range::kSpan, text, false, spans);
 }
 
 std::string CWllgData::SpanTextRefusal(const std::string& text) {

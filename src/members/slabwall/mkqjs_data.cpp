@@ -286,8 +286,8 @@ int CMkqJsData::LoadData(const char* path) {
 }
 
 bool CMkqJsData::ReadMarkedBody(std::FILE* fp, const char* path, const std::function<bool()>& marked) {
-    if (!marked()) {
-        kv::MessageBox("文件类型不匹配 !");
+    if (SavedAsUtf8(path) || !marked()) {
+        kv::MessageBox(ForeignFileMessage(path));
         return false;
     }
     DataLines::TakeFaults();

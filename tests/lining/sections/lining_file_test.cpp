@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -370,6 +371,97 @@ TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
         SCOPED_TRACE(c.named.front());
         ExpectRefusedInOneBox(c.bytes, c.named);
     }
+}
+
+// The file a lining of section type `type` writes, made thin by `thin` first.
+std::string WrittenOfType(int type, const std::function<void(CTunnelLiningData&)>& thin) {
+    kv::test::TempFolder folder;
+    CTunnelLiningData lining;
+    lining.m_nJieMianType = type;
+    thin(lining);
+    return Saved(lining, folder);
+}
+
+TEST(LiningFile, EveryTypeWrittenAsItStandsOpensAgainWhateverTheFieldsItDoesNotUseHold) {
+    // A field the section does not design with may hold anything: the right side
+    // of alike supports, and every other type's record.
+    const std::function<void(CTunnelLiningData&)> unused[] = {
+        [](CTunnelLiningData&) {},
+        [](CTunnelLiningData& l) {
+            l.m_JmGongXing.ZhiZuoSym = 1;
+            l.m_JmGongXing.RightGongFootT = 0.01f;
+            l.m_JmYuanGongZhiQiangWuDiBan.m_nZhiZuoSym = 1;
+            l.m_JmYuanGongZhiQiangWuDiBan.m_fYouCeQiangHouDu = 0.01f;
+            l.m_JmYuanGongZhiQiangWuDiBan.m_fYouGongJiaoHouDu = 0;
+        },
+    };
+    for (int type = 0; type < CTunnelLiningData::kTypeCount; ++type) {
+        for (const auto& thin : unused) {
+            SCOPED_TRACE(type);
+            kv::test::TempFolder folder;
+            kv::test::MessageRecorder messages;
+            const std::string bytes = WrittenOfType(type, [&](CTunnelLiningData& l) {
+                thin(l);
+                // Another type's floor thinner than any bars.
+                (type == 13 ? l.m_JmYuanXing.m_fHouDu : l.m_JmJuXing.m_fDiBanHouDu) = 0.01f;
+            });
+            CTunnelLiningData read;
+            EXPECT_EQ(Load(read, folder, bytes), 1);
+            EXPECT_EQ(read.m_nJieMianType, type);
+            EXPECT_TRUE(messages.shown().empty());
+        }
+    }
+}
+
+TEST(LiningFile, BarsAtOrPastMidDepthOfThePartsTheSectionDesignsAreRefusedByBothFields) {
+    // The default as is 65 mm: a part of 0.13 m has it at its mid-depth, one
+    // of 0.06 m outside it. The reinforcement record's line holds as.
+    struct Case {
+        int type;
+        std::function<void(CTunnelLiningData&)> thin;
+        std::string part;  // the section's name and its field
+        std::string half;  // half the part, mm
+    } cases[] = {
+        {0, [](CTunnelLiningData& l) { l.m_JmYuanXing.m_fHouDu = 0.13f; }, "圆形的衬砌厚度", "65"},
+        {1, [](CTunnelLiningData& l) { l.m_JmGongXing.GongCrownT = 0.13f; }, "拱形的拱顶厚度", "65"},
+        {1, [](CTunnelLiningData& l) {
+             l.m_JmGongXing.ZhiZuoSym = 0;
+             l.m_JmGongXing.RightGongFootT = 0.1f;
+         }, "拱形的右侧拱脚厚度", "50"},
+        {2, [](CTunnelLiningData& l) { l.m_JmYuanGongZhiQiangWuDiBan.m_fGongDingHouDu = 0.13f; },
+         "圆拱直墙形(无底板)的顶拱拱顶厚度", "65"},
+        {2, [](CTunnelLiningData& l) {
+             l.m_JmYuanGongZhiQiangWuDiBan.m_nZhiZuoSym = 0;
+             l.m_JmYuanGongZhiQiangWuDiBan.m_fYouCeQiangHouDu = 0.12f;
+         }, "圆拱直墙形(无底板)的右侧墙厚度", "60"},
+        {3, [](CTunnelLiningData& l) { l.m_JmYuanGongZhiQiang.m_fCeQiangHouDu = 0.13f; }, "圆拱直墙形的侧墙厚度", "65"},
+        {4, [](CTunnelLiningData& l) { l.m_JmYuanGongZhiQiangDiYuanJiao.m_fDiBanHouDu = 0.13f; },
+         "圆拱直墙形(底圆角)的底板厚度", "65"},
+        {5, [](CTunnelLiningData& l) { l.m_JmYuanGongZhiQiangDiGong.m_fDiGongHouDu = 0.13f; },
+         "圆拱直墙形(底拱)的底拱厚度", "65"},
+        {6, [](CTunnelLiningData& l) { l.m_JmZhiQiangSanXinGong.m_fCeDingGongJiaoHouDu = 0.13f; },
+         "直墙三心圆拱形的侧顶拱拱脚厚度", "65"},
+        {7, [](CTunnelLiningData& l) { l.m_JmSanXinGongDiTie.DingGongT = 0.13f; }, "三心圆拱形(地铁)的顶拱厚度", "65"},
+        {8, [](CTunnelLiningData& l) { l.m_JmMaTiPingDi.m_fCeGongJiaoHouDu = 0.13f; }, "马蹄形(平底)的侧拱拱脚厚度", "65"},
+        {9, [](CTunnelLiningData& l) { l.m_JmMaTi.m_fCeGongHouDu = 0.13f; }, "马蹄形的侧拱厚度", "65"},
+        {10, [](CTunnelLiningData& l) { l.m_JmMaTiKaiKou.DingGongFootT = 0.13f; }, "马蹄形(开口)的顶拱拱脚厚度", "65"},
+        {11, [](CTunnelLiningData& l) { l.m_JmGaoBiGong.CeGongFootT = 0.13f; }, "高壁拱的侧拱拱脚厚度", "65"},
+        {12, [](CTunnelLiningData& l) { l.m_JmJianBianDuan.m_fDingBanHouDu = 0.13f; }, "渐变段的顶板(拱)厚度", "65"},
+        {13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fDiBanHouDu = 0.13f; }, "矩形的底板厚度", "65"},
+        {14, [](CTunnelLiningData& l) { l.m_JmQuQiang.m_fGongDingHouDu = 0.13f; }, "曲墙的顶拱拱顶厚度", "65"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        ExpectRefusedInOneBox(WrittenOfType(c.type, c.thin),
+                              {"第12行 as(mm) = 65 应小于" + c.part + "的一半 " + c.half + ", 不能计算 !"});
+    }
+    // Thinner than the bars' distance itself, and just deep enough.
+    ExpectRefusedInOneBox(WrittenOfType(13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangHouDu = 0.06f; }),
+                          {"第12行 as(mm) = 65 应小于衬砌最小厚度 60"});
+    kv::test::TempFolder folder;
+    CTunnelLiningData read;
+    EXPECT_EQ(Load(read, folder, WrittenOfType(13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangHouDu = 0.131f; })),
+              1);
 }
 
 TEST(LiningFile, AFileThatCannotBeWrittenIsSaidAndTheOldOneStays) {

@@ -24,6 +24,10 @@ TEST(GridBeamRun, RefusedGridsKeepTheEarlierResultsAndWriteNoWorkFiles) {
         {"a word in the list", "6*3 abc", "6*2", 0, "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         {"a span of 0", "6 0", "6*2", 0, "水平方向主梁各跨长的第2跨 0 m 必须大于 0 m"},
         {"a span longer than 160 m", "6*2", "6 170", 0, "垂直方向主梁各跨长的第2跨 170 m 不能超过 160 m"},
+        // Named as written, by the span it starts: past a float, a length is no "inf".
+        {"a span past a float", "6 1e39", "6*2", 0, "水平方向主梁各跨长的第2跨 1e39 m 不能超过 160 m"},
+        {"spans past a double", "6*2", "5 1e309*2", 0, "垂直方向主梁各跨长的第2跨 1e309 m 不能超过 160 m"},
+        {"a span below 0", "6*2 -1e39", "6*2", 0, "水平方向主梁各跨长的第3跨 -1e39 m 必须大于 0 m"},
         {"node limit", "5*30", "5*30", 3, "井字梁网格结点数 = 14641 不能超过 10000 (请减少跨数或次梁数), 不能计算 !"},
     };
     for (const Case& c : cases) {

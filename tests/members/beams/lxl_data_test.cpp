@@ -234,6 +234,7 @@ TEST(ContinuousBeamData, RefusedFilesLeaveTheObjectUnchanged) {
     } cases[] = {
         {"foreign.LXL", "KV_MKQ_V30\n" + body, "文件类型不匹配 !"},
         {"empty.LXL", "", "文件类型不匹配 !"},
+        {"utf8.LXL", "\xEF\xBB\xBF" + text, "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
         {"noloads.LXL", text.substr(0, loads), "数据文件不完整"},
         {"cutload.LXL", text.substr(0, loads + 10), "数据文件不完整"},
         // "nan" and "inf" scan as numbers, but no length, load or percentage is made of them.
@@ -288,6 +289,18 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
         {"heads.LXL", file("2,1,1", "3,30,35,2,2,150,nan,1,0,0,1,1", load),
          "\n第1行缺少 第4项 起的 1 项数据\n第2行 支座弯矩调整系数 nan 不是一个数"},
         {"cut.LXL", file("1,1,1,1", "3,30,35", load), "\n第2行缺少 第4项 起的 9 项数据"},
+        // Every span's and load's fault, each by its place, in one box: a span
+        // line that does not read still tells how many load lines follow it.
+        {"several.LXL",
+         file("3,1,1,1", materials,
+              "6.000000,200,500,2,1\n1,1,35.5O,0,1.25,0\n1,2,10,nan,1,2\n"
+              "abc,2O0,500,1,1\n1,1,1e39,0,1,0\n"
+              "inf,200,500,0,1\n"),
+         "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第5行 第1跨2号荷载的 q2 nan 不是一个数"
+         "\n第6行 第2跨跨长 \"abc\" 不是一个数\n第7行 第2跨1号荷载的 q1 1e39 kN/m 不能超过 100000000 kN/m\n第8行 第3跨跨长 inf 不是一个数"},
+        // Cut short after a faulty load: what is missing is named after the fault.
+        {"cutafter.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5O,0,1.25,0\n"),
+         "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第5行缺少 第2跨跨长 起的 5 项数据"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -166,6 +166,7 @@ TEST(WllgData, ForeignOrDamagedFileLeavesTheObjectAsItWas) {
     struct Case { const char* name; std::string text; std::string message; } cases[] = {
         {"foreign", "KV_LXL_V30" + kDefaultLines.substr(kDefaultLines.find('\n')), "文件类型不匹配 !"},
         {"empty", "", "文件类型不匹配 !"},
+        {"utf8", "\xEF\xBB\xBF" + kDefaultLines, "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
         {"short", shortLine, "数据文件不完整 : "},
         {"punch", shortPunch, "数据文件不完整 : "},
         {"cut", kDefaultLines.substr(0, 40), "数据文件不完整 : "},

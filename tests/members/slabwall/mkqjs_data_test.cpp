@@ -272,6 +272,8 @@ TEST(MkqJsData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         {"item.DAT", "Mkq_gf_V10\n" + bad.substr(bad.find('\n') + 1) + "##Name,x\n",
          "数据文件不完整 : " + (dir / "item.DAT") + "\n第1行 门洞宽 La \"18x0\" 不是一个数"},
         {"foreign.DAT", text, "文件类型不匹配 !"},
+        {"utf8.DAT", "\xEF\xBB\xBFMkq_gf_V10\n" + text.substr(text.find('\n') + 1) + "##Name,x\n",
+         "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
     };
     for (const auto& c : items) {
         SCOPED_TRACE(c.name);
