@@ -61,10 +61,12 @@ public:
     void ReleaseLines();
     // What the loader of a text report knows of the blocks it has just put in,
     // from the first: each block's length (its separator included) and lines,
-    // and the characters of all those lines in turn (CountLineChars). The next
+    // the characters of all those lines in turn (CountLineChars), and, where
+    // given, each block's character format index (-1: not known). The next
     // measuring takes a block of that length from here instead of reading its
     // text again, then forgets them.
-    void ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines, std::vector<LineChars> lines);
+    void ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines, std::vector<LineChars> lines,
+                      std::vector<int> charFormats = {});
     // The view shows the document from `y` down, `height` high. Scrolled up by
     // less than that, the blocks coming into view above are laid out at once,
     // so that what was shown moves by as much as the scroll and no more.
@@ -89,6 +91,9 @@ private:
         LineChars chars;
         float pictures = 0;     // height of its pictures
         bool real = false;      // height and lines from its layout
+        // Its character format's index as its loader told it; -1: the
+        // document's, asked when needed.
+        std::int16_t format = -1;
     };
     struct Table {
         QPointer<QTextTable> table;
@@ -187,6 +192,7 @@ private:
     mutable std::vector<std::pair<int, int>> m_expected;  // see ExpectBlocks
     mutable std::vector<LineChars> m_expectedLines;
     mutable std::vector<std::size_t> m_expectedAt;  // a block's first line in m_expectedLines
+    mutable std::vector<int> m_expectedFormats;
     mutable std::vector<LineChars> m_lineChars;  // the lines of blocks of several, each block's in a run
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
