@@ -166,8 +166,8 @@ void ReportLayout::ReleaseLines() {
     ReleaseLinesHeld();
 }
 
-void ReportLayout::ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines, std::vector<LineChars> lines,
-                                std::vector<int> charFormats) {
+void ReportLayout::ExpectBlocks(CountList<std::pair<int, int>> lengthsAndLines, LineCharsList lines,
+                                CountList<int> charFormats) {
     m_expected = std::move(lengthsAndLines);
     m_expectedLines = std::move(lines);
     m_expectedFormats = std::move(charFormats);
@@ -181,7 +181,7 @@ void ReportLayout::ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines
     if (at != m_expectedLines.size()) m_expected.clear();
 }
 
-void CountLineChars(QStringView text, std::vector<LineChars>* lines) {
+void CountLineChars(QStringView text, LineCharsList* lines) {
     LineChars line;
     for (qsizetype k = 0; k < text.size(); ++k) {
         const char16_t c = text[k].unicode();
@@ -269,7 +269,7 @@ void ReportLayout::Update() const {
         if (front == 0 && back == 0) {
             // The lines of the blocks of several the loader told of (a block
             // of one keeps its line itself).
-            std::vector<LineChars>().swap(m_lineChars);
+            LineCharsList().swap(m_lineChars);
             std::size_t lines = 0;
             for (const auto& [length, blockLines] : m_expected)
                 if (blockLines > 1) lines += static_cast<std::size_t>(blockLines);
@@ -292,10 +292,10 @@ void ReportLayout::Update() const {
 }
 
 void ReportLayout::ForgetExpected() const {
-    std::vector<std::pair<int, int>>().swap(m_expected);
-    std::vector<LineChars>().swap(m_expectedLines);
+    CountList<std::pair<int, int>>().swap(m_expected);
+    LineCharsList().swap(m_expectedLines);
     std::vector<std::size_t>().swap(m_expectedAt);
-    std::vector<int>().swap(m_expectedFormats);
+    CountList<int>().swap(m_expectedFormats);
 }
 
 void ReportLayout::ScanBlocks(int first, int last) const {
@@ -399,7 +399,7 @@ void ReportLayout::CompactLineChars() const {
     for (const Block& b : m_blocks)
         if (b.breaks > 1) live += static_cast<std::size_t>(b.breaks);
     if (m_lineChars.size() <= 2 * live + 4096) return;
-    std::vector<LineChars> kept;
+    LineCharsList kept;
     kept.reserve(live);
     for (Block& b : m_blocks) {
         if (b.breaks == 1) continue;

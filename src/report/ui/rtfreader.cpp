@@ -171,16 +171,18 @@ struct CellDef {
 // characters of those lines in turn, and each block's character format (its
 // index in the document, -1 where it does not know).
 struct BlockCounts {
-    std::vector<std::pair<int, int>> blocks;
-    std::vector<LineChars> lines;
-    std::vector<int> formats;
+    CountList<std::pair<int, int>> blocks;
+    LineCharsList lines;
+    CountList<int> formats;
 };
 
 class Reader {
 public:
-    // Given `counts`, the reader counts the blocks it makes there.
-    Reader(const QByteArray& data, const QTextCursor& at, BlockCounts* counts = nullptr)
-        : in_(data), doc_(at.document()), cursor_(at), counts_(counts) {
+    // Given `counts`, the reader counts the blocks it makes there; it tells
+    // `filling` the paragraphs made.
+    Reader(const QByteArray& data, const QTextCursor& at, kv::platform::FillingLargeBlocks* filling,
+           BlockCounts* counts = nullptr)
+        : in_(data), doc_(at.document()), cursor_(at), filling_(filling), counts_(counts) {
         StartCount();
     }
 
@@ -278,8 +280,9 @@ private:
     bool cellBorder_ = false;
     int cellFill_ = 0;
 
+    kv::platform::FillingLargeBlocks* filling_;
     BlockCounts* counts_;
-    unsigned paragraphs_ = 0;
+    std::size_t paragraphs_ = 0;
     bool counting_ = false;     // all of the cursor's block went through Count()
     qsizetype counted_ = 0;     // its characters
     int countedFrom_ = -1;      // where they start
@@ -301,7 +304,7 @@ void Reader::StartCount() {
 
 void Reader::Count(QStringView text) {
     if (!counting_) return;
-    std::vector<LineChars>& lines = counts_->lines;
+    LineCharsList& lines = counts_->lines;
     const std::size_t at = lines.size();
     CountLineChars(text, &lines);
     // The block's last line so far goes on with the text's first.
@@ -324,7 +327,7 @@ void Reader::EndCount(const QTextCharFormat* format) {
         const QTextBlock block = cursor_.block();
         if (block.length() - 1 == counted_) number = block.blockNumber();
     }
-    std::vector<std::pair<int, int>>& blocks = counts_->blocks;
+    CountList<std::pair<int, int>>& blocks = counts_->blocks;
     // A picture, or text that went in otherwise, leaves the block to be read.
     if (!counting_ || number < static_cast<int>(blocks.size())) {
         counts_->lines.resize(linesFrom_);
@@ -659,10 +662,8 @@ void Reader::Paragraph() {
     if (known_ ? knownChar_ != format : cursor_.blockCharFormat() != format) cursor_.setBlockCharFormat(format);
     if (!table_) EndCount(&format);
     // A large report's text goes into the document's own blocks of memory,
-    // made and grown as it comes: those of 8 MB and more are asked for in
-    // 2 MB pages now and then, their fresh part then costing a page fault per
-    // 2 MB in place of one per 4 kB.
-    if ((++paragraphs_ & 16383) == 0) kv::platform::AdviseLargeMappings();
+    // made and grown as it comes, in 2 MB pages as far as they can.
+    filling_->Filled(++paragraphs_);
     cursor_.insertBlock(block, format);
     if (!table_) StartCount();
     // The new block has these formats: the next line need not ask the document.
@@ -1102,7 +1103,8 @@ void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* 
     bool undo = doc->isUndoRedoEnabled();
     if (!undoable) doc->setUndoRedoEnabled(false);
     at.beginEditBlock();
-    Reader reader(rtf, at, counts);
+    kv::platform::FillingLargeBlocks filling;
+    Reader reader(rtf, at, &filling, counts);
     reader.Run();
     at.endEditBlock();
     doc->setUndoRedoEnabled(undo);
@@ -1140,6 +1142,14 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
     // in, instead of reading the whole text again.
     ReportLayout* layout = ReportLayoutOf(doc);
     BlockCounts counts;
+    if (layout) {
+        // Room for a block of every 64 bytes, more than a report has: the
+        // lists then grow in place, in 2 MB pages as they are filled.
+        const std::size_t blocks = static_cast<std::size_t>(document.size()) / 64;
+        counts.blocks.reserve(blocks);
+        counts.lines.reserve(blocks);
+        counts.formats.reserve(blocks);
+    }
     RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false, layout ? &counts : nullptr); });  // a load is no edit to undo
     if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines), std::move(counts.formats));
     return true;
