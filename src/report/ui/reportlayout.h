@@ -34,10 +34,11 @@ namespace kv::report::ui {
 struct LineChars {
     std::uint32_t narrow = 0, wide = 0;
 };
-// Lists of a large report's blocks and lines, as its loader counts them: a
-// few megabytes filled at once, in 2 MB pages.
+// Lists of a large report's blocks and lines, as its loader counts them: in
+// 2 MB pages when mapped on their own (a few megabytes taken from the heap in
+// such pages raised the largest grid's peak by 6 MB).
 template <class T>
-using CountList = std::vector<T, kv::platform::LargePageAllocator<T, kv::platform::kLargePageBytes>>;
+using CountList = std::vector<T, kv::platform::LargePageAllocator<T>>;
 using LineCharsList = CountList<LineChars>;
 // Appends the counts of each line of `text`; lines end at line separators and line feeds.
 void CountLineChars(QStringView text, LineCharsList* lines);

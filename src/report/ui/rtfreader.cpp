@@ -1144,7 +1144,8 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
     BlockCounts counts;
     if (layout) {
         // Room for a block of every 64 bytes, more than a report has: the
-        // lists then grow in place, in 2 MB pages as they are filled.
+        // lists then grow in place, a large report's in 2 MB pages as they
+        // are filled.
         const std::size_t blocks = static_cast<std::size_t>(document.size()) / 64;
         counts.blocks.reserve(blocks);
         counts.lines.reserve(blocks);
