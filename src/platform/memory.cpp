@@ -12,9 +12,17 @@ namespace kv::platform {
 namespace {
 // The most a thread's guard below its stack is taken to be.
 constexpr unsigned long kGuardBytes = 64u << 10;
+// Whether the program set its allocator (ReturnLargeBlocksToTheSystem), and
+// how many fills are at work (the window thread's).
+bool g_set = false;
+int g_filling = 0;
+// The first look of a fill, in its measure: a report's first thousand
+// paragraphs fill no more than the smallest mapping.
+constexpr std::size_t kFirstLook = 1024;
 }  // namespace
 
 void ReturnLargeBlocksToTheSystem() {
+    g_set = true;
     // Setting the size keeps the allocator from raising it. Below it, blocks come
     // from the heap: each block mapped on its own costs its pages' faults when
     // made and a flush of every CPU's address cache when given back, which for
@@ -49,7 +57,21 @@ void* AllocateInLargePages(std::size_t bytes) {
 
 void FreeLargePages(void* p) noexcept { std::free(p); }
 
-void AdviseLargeMappings() {
+FillingLargeBlocks::FillingLargeBlocks() : m_next(kFirstLook), m_set(g_set) {
+    if (m_set && g_filling++ == 0) ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kFillMappedBytes));
+}
+
+FillingLargeBlocks::~FillingLargeBlocks() {
+    if (m_set && --g_filling == 0) ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargePageBlockBytes));
+}
+
+void FillingLargeBlocks::Look(std::size_t amount) {
+    // Smaller mappings hold no 2 MB page.
+    AdviseLargeMappings(kLargePageBytes);
+    m_next = amount + amount / 4;
+}
+
+void AdviseLargeMappings(std::size_t least) {
     // The process's mappings as the kernel lists them: start-end perms offset
     // device inode [name].
     std::FILE* maps = std::fopen("/proc/self/maps", "re");
@@ -77,7 +99,7 @@ void AdviseLargeMappings() {
         const bool stack = guardEnd == from;
         guardEnd = std::strncmp(perms, "---p", 4) == 0 && to - from <= kGuardBytes ? to : 0;
         if (std::strncmp(perms, "rw-p", 4) != 0 || stack) continue;
-        if (heap || (anonymous && to - from >= kLargePageBlockBytes))
+        if (heap || (anonymous && to - from >= least))
             ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     }
     std::fclose(maps);

@@ -18,40 +18,78 @@ inline constexpr std::size_t kLargePageBlockBytes = 8u << 20;
 void* AllocateInLargePages(std::size_t bytes);
 
 // An allocator for KV's own large arrays (a drawing's entities): blocks of
-// kLargePageBlockBytes and more come in 2 MB pages, smaller ones as usual.
-// Every block still comes from malloc, so memory tools see them all.
-template <class T>
+// `From` bytes and more come in 2 MB pages, smaller ones as usual. Every block
+// still comes from malloc, so memory tools see them all.
+template <class T, std::size_t From = kLargePageBlockBytes>
 struct LargePageAllocator {
     using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = LargePageAllocator<U, From>;
+    };
     LargePageAllocator() noexcept = default;
     template <class U>
-    LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+    LargePageAllocator(const LargePageAllocator<U, From>&) noexcept {}
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < kLargePageBlockBytes) return static_cast<T*>(::operator new(bytes));
+        if (bytes < From) return static_cast<T*>(::operator new(bytes));
         void* p = AllocateInLargePages(bytes);
         if (!p) throw std::bad_alloc();
         return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t n) noexcept;
     template <class U>
-    bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
+    bool operator==(const LargePageAllocator<U, From>&) const noexcept { return true; }
 };
+
+// The size of a 2 MB page: arrays of a few megabytes that are filled at once
+// (a large report's per-block lists) take such pages from this size on.
+inline constexpr std::size_t kLargePageBytes = 2u << 20;
 
 void FreeLargePages(void* p) noexcept;
 
 // Asks the kernel to fill the allocator's blocks mapped on their own (those of
-// kLargePageBlockBytes and more, the program's and the libraries' alike) and
-// its main heap in 2 MB pages from now on, as AllocateInLargePages does for
-// KV's own: the parts not yet touched then cost a page fault per 2 MB. A block
-// the allocator grows keeps the advice. Called now and then by work that fills
-// such blocks as it goes (a large report's load); thread stacks keep small pages.
-void AdviseLargeMappings();
+// `least` bytes and more, the program's and the libraries' alike) and its main
+// heap in 2 MB pages from now on, as AllocateInLargePages does for KV's own:
+// the parts not yet touched then cost a page fault per 2 MB. A block the
+// allocator grows keeps the advice. Called now and then by work that fills
+// such blocks as it goes (FillingLargeBlocks); thread stacks keep small pages.
+void AdviseLargeMappings(std::size_t least = kLargePageBlockBytes);
 
-template <class T>
-void LargePageAllocator<T>::deallocate(T* p, std::size_t n) noexcept {
-    if (n * sizeof(T) < kLargePageBlockBytes) ::operator delete(p);
+// Blocks mapped on their own while FillingLargeBlocks is at work.
+inline constexpr std::size_t kFillMappedBytes = 256u << 10;
+
+// Work that fills blocks the allocator grows and KV does not make (a large
+// report's text and lists in a text document), for as long as it lives: a
+// growing block moves to a mapping of its own while it is small
+// (kFillMappedBytes), where the allocator grows it without copying, and such
+// mappings are asked for 2 MB pages as the work goes on (Filled). Otherwise a
+// block crossing the mapped size is copied into 8 MB of fresh small pages, and
+// grows in small pages until the next look. A program that did not set its
+// allocator (ReturnLargeBlocksToTheSystem) keeps it as it is, but for the
+// looks.
+class FillingLargeBlocks {
+public:
+    FillingLargeBlocks();
+    ~FillingLargeBlocks();
+    FillingLargeBlocks(const FillingLargeBlocks&) = delete;
+    FillingLargeBlocks& operator=(const FillingLargeBlocks&) = delete;
+    // How much is filled so far, by any measure that grows with the blocks
+    // (paragraphs, characters): the mappings are looked at after each growth
+    // by a quarter.
+    void Filled(std::size_t amount) {
+        if (amount >= m_next) Look(amount);
+    }
+
+private:
+    void Look(std::size_t amount);
+    std::size_t m_next;
+    bool m_set;
+};
+template <class T, std::size_t From>
+void LargePageAllocator<T, From>::deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) < From) ::operator delete(p);
     else FreeLargePages(p);
 }
 

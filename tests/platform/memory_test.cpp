@@ -59,13 +59,38 @@ TEST(LargePageAllocator, AnArrayKeepsItsElementsAsItGrowsPastTheLargeBlocks) {
     EXPECT_EQ(values[9], 9u * 7919);
 }
 
-// A large block lies on a 2 MB boundary and its mapping asks for 2 MB pages.
+// A large block lies on a 2 MB boundary and its mapping asks for 2 MB pages,
+// from the allocator's size on: the mapped size, or a 2 MB page's.
 TEST(LargePageAllocator, ALargeBlockIsAskedForInTwoMegabytePages) {
     std::vector<char, LargePageAllocator<char>> block(kv::platform::kLargePageBlockBytes + 1);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % (2u << 20), 0u);
+    std::vector<char, LargePageAllocator<char, kv::platform::kLargePageBytes>> smaller(3 * kv::platform::kLargePageBytes / 2);
+    for (const char* data : {block.data(), smaller.data()}) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(data) % (2u << 20), 0u);
+        if (!KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "this kernel gives no 2 MB pages on request";
+        const std::string flags = FlagsOfMappingAt(data + kv::platform::kLargePageBytes / 2);
+        EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+    }
+}
+
+// While a fill goes on, a mapping of a few megabytes (a block the allocator
+// grows, mapped on its own early) is asked for 2 MB pages at the fill's next
+// look, not before; outside a fill only those of the mapped size are.
+TEST(FillingLargeBlocks, AMappingOfAFewMegabytesTakesLargePagesAtTheNextLook) {
     if (!KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "this kernel gives no 2 MB pages on request";
-    const std::string flags = FlagsOfMappingAt(block.data() + block.size() / 2);
-    EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+    const std::size_t bytes = 2 * kv::platform::kLargePageBytes;
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    const char* middle = static_cast<const char*>(block) + bytes / 2;
+    kv::platform::AdviseLargeMappings();
+    EXPECT_EQ(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
+    {
+        kv::platform::FillingLargeBlocks filling;
+        filling.Filled(10);
+        EXPECT_EQ(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
+        filling.Filled(100000);
+        EXPECT_NE(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
+    }
+    ::munmap(block, bytes);
 }
 
 // A mapping of a large block's size (the allocator maps such blocks on their

@@ -262,9 +262,9 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     }
     // Each block's length and lines, for the view's first measuring; the line
     // ends inside a block become its line separators.
-    std::vector<std::pair<int, int>> blocks;
+    CountList<std::pair<int, int>> blocks;
     blocks.reserve(ranges.size());
-    std::vector<LineChars> lineChars;
+    LineCharsList lineChars;
     lineChars.reserve(static_cast<std::size_t>(text.count(u'\n')) + 1);  // a line ends between two blocks too
     QChar* const chars = text.data();
     for (const auto& [from, to] : ranges) {

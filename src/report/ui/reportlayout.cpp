@@ -166,9 +166,11 @@ void ReportLayout::ReleaseLines() {
     ReleaseLinesHeld();
 }
 
-void ReportLayout::ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines, std::vector<LineChars> lines) {
+void ReportLayout::ExpectBlocks(CountList<std::pair<int, int>> lengthsAndLines, LineCharsList lines,
+                                CountList<int> charFormats) {
     m_expected = std::move(lengthsAndLines);
     m_expectedLines = std::move(lines);
+    m_expectedFormats = std::move(charFormats);
     m_expectedAt.assign(m_expected.size(), 0);
     std::size_t at = 0;
     for (std::size_t k = 0; k < m_expected.size(); ++k) {
@@ -179,7 +181,7 @@ void ReportLayout::ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines
     if (at != m_expectedLines.size()) m_expected.clear();
 }
 
-void CountLineChars(QStringView text, std::vector<LineChars>* lines) {
+void CountLineChars(QStringView text, LineCharsList* lines) {
     LineChars line;
     for (qsizetype k = 0; k < text.size(); ++k) {
         const char16_t c = text[k].unicode();
@@ -233,7 +235,11 @@ void ReportLayout::Update() const {
         m_metrics.clear();
         if (m_keptFront != INT_MAX) ScanBlocks(m_keptFront, count - 1 - m_keptBack);
         ForgetExpected();
-        for (Block& b : m_blocks) b.real = false;
+        // The formats may be others now (a new text of blocks of the same lengths).
+        for (Block& b : m_blocks) {
+            b.real = false;
+            b.format = -1;
+        }
         FindTables();
         m_width = Width();
         Reckon(0, count - 1);
@@ -263,7 +269,7 @@ void ReportLayout::Update() const {
         if (front == 0 && back == 0) {
             // The lines of the blocks of several the loader told of (a block
             // of one keeps its line itself).
-            std::vector<LineChars>().swap(m_lineChars);
+            LineCharsList().swap(m_lineChars);
             std::size_t lines = 0;
             for (const auto& [length, blockLines] : m_expected)
                 if (blockLines > 1) lines += static_cast<std::size_t>(blockLines);
@@ -286,9 +292,10 @@ void ReportLayout::Update() const {
 }
 
 void ReportLayout::ForgetExpected() const {
-    std::vector<std::pair<int, int>>().swap(m_expected);
-    std::vector<LineChars>().swap(m_expectedLines);
+    CountList<std::pair<int, int>>().swap(m_expected);
+    LineCharsList().swap(m_expectedLines);
     std::vector<std::size_t>().swap(m_expectedAt);
+    CountList<int>().swap(m_expectedFormats);
 }
 
 void ReportLayout::ScanBlocks(int first, int last) const {
@@ -308,6 +315,8 @@ void ReportLayout::ScanBlocks(int first, int last) const {
         const std::size_t at = m_lineChars.size();
         if (static_cast<std::size_t>(n) < m_expected.size() && m_expected[static_cast<std::size_t>(n)].first == info.length) {
             info.breaks = m_expected[static_cast<std::size_t>(n)].second;
+            if (static_cast<std::size_t>(n) < m_expectedFormats.size() && m_expectedFormats[static_cast<std::size_t>(n)] <= INT16_MAX)
+                info.format = static_cast<std::int16_t>(m_expectedFormats[static_cast<std::size_t>(n)]);
             const auto from = m_expectedLines.begin() + static_cast<std::ptrdiff_t>(m_expectedAt[static_cast<std::size_t>(n)]);
             m_lineChars.insert(m_lineChars.end(), from, from + info.breaks);
             KeepLines(info, at);
@@ -352,7 +361,7 @@ int ReportLayout::TableOf(int n) const {
 }
 
 double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const {
-    const Metrics& m = CharMetrics(block.charFormatIndex());
+    const Metrics& m = CharMetrics(info.format >= 0 ? info.format : block.charFormatIndex());
     double count = info.breaks;
     const double width = Width() - format.leftMargin() - format.rightMargin() - format.indent() * document()->indentWidth();
     if (width > 0 && Width() > 0) {
@@ -390,7 +399,7 @@ void ReportLayout::CompactLineChars() const {
     for (const Block& b : m_blocks)
         if (b.breaks > 1) live += static_cast<std::size_t>(b.breaks);
     if (m_lineChars.size() <= 2 * live + 4096) return;
-    std::vector<LineChars> kept;
+    LineCharsList kept;
     kept.reserve(live);
     for (Block& b : m_blocks) {
         if (b.breaks == 1) continue;

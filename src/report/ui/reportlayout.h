@@ -34,8 +34,14 @@ namespace kv::report::ui {
 struct LineChars {
     std::uint32_t narrow = 0, wide = 0;
 };
+// Lists of a large report's blocks and lines, as its loader counts them: in
+// 2 MB pages when mapped on their own (a few megabytes taken from the heap in
+// such pages raised the largest grid's peak by 6 MB).
+template <class T>
+using CountList = std::vector<T, kv::platform::LargePageAllocator<T>>;
+using LineCharsList = CountList<LineChars>;
 // Appends the counts of each line of `text`; lines end at line separators and line feeds.
-void CountLineChars(QStringView text, std::vector<LineChars>* lines);
+void CountLineChars(QStringView text, LineCharsList* lines);
 
 class ReportLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
@@ -61,10 +67,11 @@ public:
     void ReleaseLines();
     // What the loader of a text report knows of the blocks it has just put in,
     // from the first: each block's length (its separator included) and lines,
-    // and the characters of all those lines in turn (CountLineChars). The next
+    // the characters of all those lines in turn (CountLineChars), and, where
+    // given, each block's character format index (-1: not known). The next
     // measuring takes a block of that length from here instead of reading its
     // text again, then forgets them.
-    void ExpectBlocks(std::vector<std::pair<int, int>> lengthsAndLines, std::vector<LineChars> lines);
+    void ExpectBlocks(CountList<std::pair<int, int>> lengthsAndLines, LineCharsList lines, CountList<int> charFormats = {});
     // The view shows the document from `y` down, `height` high. Scrolled up by
     // less than that, the blocks coming into view above are laid out at once,
     // so that what was shown moves by as much as the scroll and no more.
@@ -89,6 +96,9 @@ private:
         LineChars chars;
         float pictures = 0;     // height of its pictures
         bool real = false;      // height and lines from its layout
+        // Its character format's index as its loader told it; -1: the
+        // document's, asked when needed.
+        std::int16_t format = -1;
     };
     struct Table {
         QPointer<QTextTable> table;
@@ -99,9 +109,10 @@ private:
         std::vector<QRectF> cells;   // row-major, relative to the table's top left
         std::vector<QPointF> blocks;  // where its blocks' lines start, the same way
     };
-    // Per-block arrays: a large report's fill them in 2 MB pages.
+    // Per-block arrays: a large report's fill them in 2 MB pages, those of a
+    // few megabytes too (the heights and lines of half a million blocks).
     template <class T>
-    using PerBlock = std::vector<T, kv::platform::LargePageAllocator<T>>;
+    using PerBlock = std::vector<T, kv::platform::LargePageAllocator<T, kv::platform::kLargePageBytes>>;
     // Prefix sums (Fenwick tree) over per-block values.
     class Sums {
     public:
@@ -184,10 +195,11 @@ private:
     // Changes not yet taken in: all of the text, or all but its first and last blocks.
     mutable bool m_changed = true, m_pendingAll = true;
     mutable bool m_updating = false;  // Update() is at work
-    mutable std::vector<std::pair<int, int>> m_expected;  // see ExpectBlocks
-    mutable std::vector<LineChars> m_expectedLines;
+    mutable CountList<std::pair<int, int>> m_expected;  // see ExpectBlocks
+    mutable LineCharsList m_expectedLines;
     mutable std::vector<std::size_t> m_expectedAt;  // a block's first line in m_expectedLines
-    mutable std::vector<LineChars> m_lineChars;  // the lines of blocks of several, each block's in a run
+    mutable CountList<int> m_expectedFormats;
+    mutable LineCharsList m_lineChars;  // the lines of blocks of several, each block's in a run
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
     // The view's top (-1: no view follows) and the block it is in: blocks

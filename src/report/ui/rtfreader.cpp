@@ -184,18 +184,22 @@ struct CellDef {
 
 // What the reader knows of the blocks it made, for the report layout's first
 // measuring (ReportLayout::ExpectBlocks): each block's length and lines by
-// block number, a length of 0 where it does not know (a table's blocks), and
-// the characters of those lines in turn.
+// block number, a length of 0 where it does not know (a table's blocks), the
+// characters of those lines in turn, and each block's character format (its
+// index in the document, -1 where it does not know).
 struct BlockCounts {
-    std::vector<std::pair<int, int>> blocks;
-    std::vector<LineChars> lines;
+    CountList<std::pair<int, int>> blocks;
+    LineCharsList lines;
+    CountList<int> formats;
 };
 
 class Reader {
 public:
-    // Given `counts`, the reader counts the blocks it makes there.
-    Reader(const QByteArray& data, const QTextCursor& at, BlockCounts* counts = nullptr)
-        : in_(data), doc_(at.document()), cursor_(at), counts_(counts) {
+    // Given `counts`, the reader counts the blocks it makes there; it tells
+    // `filling` the paragraphs made.
+    Reader(const QByteArray& data, const QTextCursor& at, kv::platform::FillingLargeBlocks* filling,
+           BlockCounts* counts = nullptr)
+        : in_(data), doc_(at.document()), cursor_(at), filling_(filling), counts_(counts) {
         StartCount();
     }
 
@@ -231,10 +235,13 @@ private:
     static QTextBlockFormat BlockFormat(const ParaState& p);
     int CodePageOfFont(int font) const;
     // The counts of the block the cursor is in: begun afresh, the text put in
-    // it added, and kept when it ends if they are all of its text.
+    // it added, and kept when it ends if they are all of its text, with the
+    // block's character format when the reader knows it (else null).
     void StartCount();
     void Count(QStringView text);
-    void EndCount();
+    void EndCount(const QTextCharFormat* format);
+    // The document's index of `format`, a character format it holds.
+    int FormatIndex(const QTextCharFormat& format);
 
     const QByteArray& in_;
     int pos_ = 0;
@@ -290,25 +297,31 @@ private:
     bool cellBorder_ = false;
     int cellFill_ = 0;
 
+    kv::platform::FillingLargeBlocks* filling_;
     BlockCounts* counts_;
-    unsigned paragraphs_ = 0;
+    std::size_t paragraphs_ = 0;
     bool counting_ = false;     // all of the cursor's block went through Count()
     qsizetype counted_ = 0;     // its characters
-    int countedFrom_ = -1;      // where they start, when at the document's end
+    int countedFrom_ = -1;      // where they start
     std::size_t linesFrom_ = 0;  // its first line in counts_->lines
+    // The character formats the document holds, by their index, as far as
+    // they were asked for: a report's blocks repeat a few.
+    std::vector<std::pair<QTextCharFormat, int>> formatIndices_;
 };
 
+// The reader counts only as it fills an emptied document (ReadRtf): outside a
+// table its cursor stays at the document's end.
 void Reader::StartCount() {
     if (!counts_) return;
     counts_->lines.resize(linesFrom_);
     counting_ = true;
     counted_ = 0;
-    countedFrom_ = cursor_.atEnd() ? cursor_.position() : -1;
+    countedFrom_ = cursor_.position();
 }
 
 void Reader::Count(QStringView text) {
     if (!counting_) return;
-    std::vector<LineChars>& lines = counts_->lines;
+    LineCharsList& lines = counts_->lines;
     const std::size_t at = lines.size();
     CountLineChars(text, &lines);
     // The block's last line so far goes on with the text's first.
@@ -320,18 +333,18 @@ void Reader::Count(QStringView text) {
     counted_ += text.size();
 }
 
-void Reader::EndCount() {
+void Reader::EndCount(const QTextCharFormat* format) {
     if (!counts_) return;
     // Text appended at the document's end and all counted: the block is the
     // last, without asking the document where it is (a search of its blocks).
     int number = -1;
-    if (countedFrom_ >= 0 && cursor_.atEnd() && cursor_.position() - countedFrom_ == counted_) {
+    if (counting_ && cursor_.position() - countedFrom_ == counted_) {
         number = doc_->blockCount() - 1;
     } else {
         const QTextBlock block = cursor_.block();
         if (block.length() - 1 == counted_) number = block.blockNumber();
     }
-    std::vector<std::pair<int, int>>& blocks = counts_->blocks;
+    CountList<std::pair<int, int>>& blocks = counts_->blocks;
     // A picture, or text that went in otherwise, leaves the block to be read.
     if (!counting_ || number < static_cast<int>(blocks.size())) {
         counts_->lines.resize(linesFrom_);
@@ -341,8 +354,21 @@ void Reader::EndCount() {
     if (counts_->lines.size() == linesFrom_) counts_->lines.push_back({});  // an empty block: one empty line
     blocks.resize(static_cast<std::size_t>(number), {0, 0});
     blocks.emplace_back(static_cast<int>(counted_ + 1), static_cast<int>(counts_->lines.size() - linesFrom_));
+    counts_->formats.resize(static_cast<std::size_t>(number), -1);
+    counts_->formats.push_back(format ? FormatIndex(*format) : -1);
     linesFrom_ = counts_->lines.size();
     counting_ = false;
+}
+
+int Reader::FormatIndex(const QTextCharFormat& format) {
+    // The reader's formats are shared objects: the same one compares at once.
+    for (const auto& [known, index] : formatIndices_)
+        if (known == format) return index;
+    const QList<QTextFormat> all = doc_->allFormats();
+    const auto it = std::find(all.begin(), all.end(), format);
+    const int index = it == all.end() ? -1 : static_cast<int>(it - all.begin());
+    formatIndices_.emplace_back(format, index);
+    return index;
 }
 
 int Reader::CodePageOfFont(int font) const {
@@ -651,12 +677,10 @@ void Reader::Paragraph() {
     const QTextCharFormat format = Format();
     SetBlockFormat(block);
     if (known_ ? knownChar_ != format : cursor_.blockCharFormat() != format) cursor_.setBlockCharFormat(format);
-    if (!table_) EndCount();
+    if (!table_) EndCount(&format);
     // A large report's text goes into the document's own blocks of memory,
-    // made and grown as it comes: those of 8 MB and more are asked for in
-    // 2 MB pages now and then, their fresh part then costing a page fault per
-    // 2 MB in place of one per 4 kB.
-    if ((++paragraphs_ & 16383) == 0) kv::platform::AdviseLargeMappings();
+    // made and grown as it comes, in 2 MB pages as far as they can.
+    filling_->Filled(++paragraphs_);
     cursor_.insertBlock(block, format);
     if (!table_) StartCount();
     // The new block has these formats: the next line need not ask the document.
@@ -1081,7 +1105,7 @@ void Reader::Run() {
         cursor_.deletePreviousChar();
     } else {
         cursor_.setBlockFormat(BlockFormat(endPara_ ? *endPara_ : g().para));
-        EndCount();
+        EndCount(known_ ? &knownChar_ : nullptr);
     }
 }
 
@@ -1096,7 +1120,8 @@ void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* 
     bool undo = doc->isUndoRedoEnabled();
     if (!undoable) doc->setUndoRedoEnabled(false);
     at.beginEditBlock();
-    Reader reader(rtf, at, counts);
+    kv::platform::FillingLargeBlocks filling;
+    Reader reader(rtf, at, &filling, counts);
     reader.Run();
     at.endEditBlock();
     doc->setUndoRedoEnabled(undo);
@@ -1134,8 +1159,17 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
     // in, instead of reading the whole text again.
     ReportLayout* layout = ReportLayoutOf(doc);
     BlockCounts counts;
+    if (layout) {
+        // Room for a block of every 64 bytes, more than a report has: the
+        // lists then grow in place, a large report's in 2 MB pages as they
+        // are filled.
+        const std::size_t blocks = static_cast<std::size_t>(document.size()) / 64;
+        counts.blocks.reserve(blocks);
+        counts.lines.reserve(blocks);
+        counts.formats.reserve(blocks);
+    }
     RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false, layout ? &counts : nullptr); });  // a load is no edit to undo
-    if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines));
+    if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines), std::move(counts.formats));
     return true;
 }
 

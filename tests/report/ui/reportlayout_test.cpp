@@ -411,6 +411,9 @@ TEST_F(ReportHeight, AnRtfReportIsReckonedAsItsBlocksRead) {
         {"a paragraph a table ends", "\\pard " + chinese + " before " + kPlainTable + chinese + "\\par"},
         {"a table after a paragraph mark", chinese + "\\par " + kIndentedTable + chinese + "\\par " + chinese + "\\par"},
         {"pictures", "\\pard " + chinese + pict + " after\\par " + pict + "\\par " + chinese + "\\par"},
+        {"paragraphs in other sizes, their marks in others again",
+         "\\pard\\fs48 " + chinese + "\\par\\fs12 " + chinese + "\\fs64\\par\\fs16\\par\\b\\fs36 " + chinese +
+             "\\par\\plain\\fs12 " + chinese + "\\fs48\\par\\fs28 " + chinese},
         {"characters that make or mark paragraphs",
          "\\pard a \\u8233?" + chinese + "\\u-10179?\\u-8704? \\u8232?" + chinese + "\\par\\u8233?\\par last"},
     };
@@ -435,6 +438,28 @@ TEST_F(ReportHeight, AnRtfReportIsReckonedAsItsBlocksRead) {
             for (int n = 1; n <= read.blockCount(); ++n)
                 ASSERT_EQ(counted->LinesBefore(n), readItself->LinesBefore(n)) << "above block " << n;
         }
+}
+
+// A report read over one whose blocks have the same lengths, in formats
+// first used in another order: each block is reckoned in its own format.
+TEST_F(ReportHeight, AReportReadOverOneOfTheSameLengthsIsReckonedInItsOwnFormats) {
+    const std::string chinese = kv::platform::Utf8ToGbkLossy("说明：本构件按受弯构件计算，混凝土强度等级为C30，计算结果均满足规范要求。");
+    const QByteArray first = Rtf("\\pard\\fs48 " + chinese + "\\par\\fs12 " + chinese + "\\par " + chinese + "\\par");
+    const QByteArray second = Rtf("\\pard\\fs48 " + chinese + "\\par\\fs12 " + chinese + "\\par\\fs48 " + chinese + "\\par");
+    QTextDocument read, pasted;
+    for (QTextDocument* doc : {&read, &pasted}) {
+        UseReportLayout(doc);
+        doc->setDefaultFont(PlainReportFont());
+        doc->setTextWidth(200);
+    }
+    ASSERT_TRUE(ReadRtf(first, &read));
+    const double firstHeight = ReportLayoutOf(&read)->documentSize().height();
+    ASSERT_TRUE(ReadRtf(second, &read));
+    QTextCursor start(&pasted);
+    ASSERT_TRUE(InsertRtf(second, start));
+    ASSERT_EQ(read.toRawText(), pasted.toRawText());
+    EXPECT_EQ(ReportLayoutOf(&read)->documentSize().height(), ReportLayoutOf(&pasted)->documentSize().height());
+    EXPECT_GT(ReportLayoutOf(&read)->documentSize().height(), firstHeight);
 }
 
 }  // namespace
