@@ -312,6 +312,14 @@ TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
         {WithField(whole, 14, 0, "1.05x"), {"第14行", "设计状况系数", "1.05x"}},
         {WithField(whole, 16, 2, "nan"), {"第16行", "顶岩压力的分项系数", "nan"}},
         {WithField(whole, 23, 1, "1", true), {"第23行", "地震作用力的分项系数"}},
+        // The stirrup grade ends at a blank, not a comma: its own faults are its own.
+        {WithField(whole, 12, 5, "2x 200.000000"), {"第12行", "箍筋等级", "2x"}},
+        {WithField(whole, 12, 5, "2.5 200.000000"), {"第12行", "箍筋等级 2.5 应为整数"}},
+        {WithField(whole, 12, 5, "2 x"), {"第12行", "箍筋间距", "x"}},
+        {WithField(whole, 14, 5, "1,7"), {"第14行多出 1 项数据"}},
+        {WithField(whole, 10, 0, std::string(100, '1')), {"第10行", "内侧钢筋", std::string(100, '1'), "超过 99 个字节"}},
+        // The section marker with a damaged character.
+        {WithField(whole, 24, 0, "TUNNEL_JMCS--\xBD\xD8\xC3\xE6\xB2\xCE\xCA"), {"第24行", "应为 TUNNEL_JMCS--截面参数"}},
         // Every faulty line is named in the same box.
         {WithField(WithField(whole, 9, 1, "abc"), 12, 3, "100"), {"第9行", "abc", "第12行", "混凝土强度等级 100"}},
     };
@@ -333,6 +341,61 @@ int LineOf(const std::string& text, const std::string& start, const std::string&
     }
     ADD_FAILURE() << start;
     return 0;
+}
+
+TEST(LiningFile, AFileCutShortNamesWhereItEndedOnce) {
+    // Cut after every line up to the first section record's first own line.
+    const std::string whole = Fixture("lining_v3.dat");
+    const int ownLine = LineOf(whole, "3.5,15,0.65,505");
+    std::size_t at = whole.find('\n') + 1;  // after the marker line
+    for (int kept = 0; kept <= ownLine; ++kept, at = whole.find('\n', at) + 1) {
+        SCOPED_TRACE(kept);
+        kv::test::TempFolder folder;
+        kv::test::MessageRecorder messages;
+        CTunnelLiningData lining;
+        EXPECT_EQ(Load(lining, folder, whole.substr(0, at)), 0);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const std::string& text = messages.shown()[0].text;
+        const std::string head = "数据文件不完整 : " + (folder / "in.dat") + "\n第" + std::to_string(kept + 1) + "行缺少 ";
+        EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+        EXPECT_EQ(text.find('\n', head.size()), std::string::npos) << text;
+    }
+}
+
+TEST(LiningFile, AVersionNoLayoutHasIsRefusedAloneByItsValue) {
+    // The lines after it have no known layout: the box names the version only.
+    const std::string whole = Fixture("lining_v3.dat");
+    for (const auto& [version, fault] : {std::pair{"4", "第2行 版本 4 不能超过 3"}, {"-1", "第2行 版本 -1 不能小于 0"}}) {
+        SCOPED_TRACE(version);
+        kv::test::TempFolder folder;
+        kv::test::MessageRecorder messages;
+        CTunnelLiningData lining;
+        EXPECT_EQ(Load(lining, folder, kv::test::WithField(whole, 2, 1, version)), 0);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (folder / "in.dat") + "\n" + fault);
+    }
+}
+
+TEST(LiningFile, TheStirrupGradeWrittenAsAWholeNumberOrFollowedByACommaIsTaken) {
+    // The writer puts a blank between the stirrup grade and its spacing.
+    const std::string whole = Fixture("lining_v3.dat");
+    struct Case {
+        const char* written;
+        int grade;
+        float spacing;
+    } cases[] = {{"2. 200.000000", 2, 200}, {"3.0E0  250", 3, 250}, {"4\t180.5", 4, 180.5f}, {"1,210", 1, 210}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        kv::test::TempFolder folder;
+        kv::test::MessageRecorder messages;
+        CTunnelLiningData lining;
+        ASSERT_EQ(Load(lining, folder, kv::test::WithField(whole, 12, 5, c.written)), 1);
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(lining.m_PeiJin.m_nGuJinJiBie, c.grade);
+        EXPECT_FLOAT_EQ(lining.m_PeiJin.m_fGuJinJianJu, c.spacing);
+        EXPECT_FLOAT_EQ(lining.m_PeiJin.m_fTiaoZheng, 1.05f);
+        EXPECT_EQ(lining.m_PeiJin.m_nKangZhenDengJi, 2);
+    }
 }
 
 TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
@@ -365,6 +428,10 @@ TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
         {cut, {"缺少 曲墙的顶拱半中心角 起的 3 项数据"}},
         // Faults of two records, in one box.
         {WithField(WithField(whole, rectangle, 1, "abc"), curved, 4, "nan"), {"矩形的底板厚度", "abc", "曲墙", "nan"}},
+        // The head's faults and the sections' in one box, also where the
+        // combination's factors line has one.
+        {WithField(WithField(whole, 12, 3, "100"), rectangle, 1, "abc"), {"第12行", "混凝土强度等级 100", "矩形的底板厚度", "abc"}},
+        {WithField(WithField(whole, 14, 0, "x"), curved, 4, "nan"), {"第14行", "设计状况系数", "x", "曲墙", "nan"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named.front());
