@@ -54,6 +54,20 @@ std::string WithOwnFloats(const std::string& text) {
     return out;
 }
 
+// The data line (1 the first after the marker) of the fixture's first line that
+// starts `start`, at or after the line starting `after`.
+int LineOf(const std::string& text, const std::string& start, const std::string& after = "") {
+    std::istringstream in(text);
+    std::string row;
+    bool past = after.empty();
+    for (int n = 0; std::getline(in, row); ++n) {
+        past = past || row.rfind(after, 0) == 0;
+        if (past && n > 0 && row.rfind(start, 0) == 0) return n;
+    }
+    ADD_FAILURE() << start;
+    return 0;
+}
+
 TEST(LiningFile, EveryStoredValueOfEveryTypeReadsBack) {
     kv::test::TempFolder folder;
     CTunnelLiningData lining;
@@ -195,6 +209,40 @@ TEST(LiningFile, OlderLayouts) {
         EXPECT_EQ(errors.Has(6, "读取老版本的数据"), !c.types567);
         // Without self weight the old file also leaves the self weight out of the combination.
         EXPECT_EQ(lining.m_HeZaiZuHe.m_Items[0].m_bJiSuan, c.types567 ? 1 : 0);
+        // Saved in today's layout, it reads back the same.
+        const std::string saved = Saved(lining, folder);
+        CTunnelLiningData again;
+        ASSERT_EQ(Load(again, folder, saved), 1);
+        EXPECT_EQ(Saved(again, folder, "again.dat"), saved);
+    }
+}
+
+TEST(LiningFile, WholeNumbersWrittenWithAPointOrAnExponentAreTaken) {
+    const std::string whole = Fixture("lining_v3.dat");
+    const int common = LineOf(whole, "0.5,0.5,0.5,1,200,1,20500,");
+    using Value = int (*)(const CTunnelLiningData&);
+    struct Case {
+        int line, field;
+        const char* written;
+        Value value;
+        int want;
+    } cases[] = {
+        {1, 0, "1.4e1", [](const CTunnelLiningData& l) { return l.m_nJieMianType; }, 14},
+        {2, 0, "12.", [](const CTunnelLiningData& l) { return l.m_nFenDuanShu; }, 12},
+        {2, 0, "1.2E1", [](const CTunnelLiningData& l) { return l.m_nFenDuanShu; }, 12},
+        // 底岩压力的是否计算
+        {17, 1, "0.", [](const CTunnelLiningData& l) { return l.m_HeZaiZuHe.m_Items[2].m_bJiSuan; }, 0},
+        // 圆拱直墙形(底拱)的计算迭代次数
+        {common, 7, "2.5E1", [](const CTunnelLiningData& l) { return l.m_JmYuanGongZhiQiangDiGong.m_nMaxDieDai; }, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        kv::test::TempFolder folder;
+        kv::test::MessageRecorder messages;
+        CTunnelLiningData lining;
+        ASSERT_EQ(Load(lining, folder, kv::test::WithField(whole, c.line, c.field, c.written)), 1);
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(c.value(lining), c.want);
     }
 }
 
@@ -329,19 +377,6 @@ TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
     }
 }
 
-// The data line (1 the first after the marker) of the fixture's first line that
-// starts `start`, at or after the line starting `after`.
-int LineOf(const std::string& text, const std::string& start, const std::string& after = "") {
-    std::istringstream in(text);
-    std::string row;
-    bool past = after.empty();
-    for (int n = 0; std::getline(in, row); ++n) {
-        past = past || row.rfind(after, 0) == 0;
-        if (past && n > 0 && row.rfind(start, 0) == 0) return n;
-    }
-    ADD_FAILURE() << start;
-    return 0;
-}
 
 TEST(LiningFile, AFileCutShortNamesWhereItEndedOnce) {
     // Cut after every line up to the first section record's first own line.
