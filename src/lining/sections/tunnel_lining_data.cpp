@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,11 +161,20 @@ constexpr FieldRange kFactor2{"第12项", "", -kWritable, kWritable};
 constexpr FieldRange kEffects{"荷载效应组合", "", -2147483647, 2147483647, false, true};
 constexpr FieldRange kSeismicGrade{"抗震等级", "", -2147483647, 2147483647, false, true};
 
+// A value read, with its entry: a float is judged as the float it is, so that
+// a bound the float cannot hold exactly (1e16) is taken where it is written.
+struct Checked {
+    Checked(const FieldRange* e, float v) : entry(e), refusal(kv::check::RangeRefusal(*e, v)) {}
+    Checked(const FieldRange* e, int v) : entry(e), refusal(kv::check::RangeRefusal(*e, v)) {}
+    const FieldRange* entry;
+    std::string refusal;
+};
+
 // Each value outside its entry is noted on the line just read; false when one was.
-bool Within(DataLines& lines, DataLines::Values values) {
+bool Within(DataLines& lines, std::initializer_list<Checked> values) {
     bool ok = true;
-    for (const auto& [entry, v] : values)
-        if (!kv::check::RangeRefusal(*entry, v).empty()) ok = lines.Refuse(*entry, v);
+    for (const Checked& c : values)
+        if (!c.refusal.empty()) ok = lines.Fault(c.refusal);
     return ok;
 }
 

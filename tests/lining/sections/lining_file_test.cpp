@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/jsdata.h"
+#include "lining/engine/jiemian.h"
 #include "lining/sections/tunnel_lining_data.h"
+#include "support/bounds_kept.h"
 #include "support/edited_text.h"
 #include "support/error_lines.h"
 #include "support/message_recorder.h"
@@ -113,6 +115,47 @@ TEST(LiningFile, EveryStoredValueOfEveryTypeReadsBack) {
     EXPECT_EQ(read.m_JmJianBianDuan.m_nLeiXing, 2);
 }
 
+// Field `field` of line `line` of the record of section type `type`.
+const kv::lining::RecordField& RecordFieldOf(CTunnelLiningData& lining, int type, std::size_t line, std::size_t field) {
+    const int current = lining.m_nJieMianType;
+    lining.m_nJieMianType = type;
+    static std::vector<kv::lining::RecordLine> lines;
+    lines = lining.GetCurJieMian()->RecordLines();
+    lining.m_nJieMianType = current;
+    return lines.at(line).at(field);
+}
+
+TEST(LiningFile, EverySectionFieldsBoundsSurviveTheFile) {
+    kv::test::TempFolder folder;
+    using Field = kv::test::BoundField<CTunnelLiningData>;
+    std::vector<Field> fields;
+    CTunnelLiningData lining;
+    // The entries the fields point at, kept while they are used.
+    std::vector<std::vector<kv::lining::RecordLine>> records(CTunnelLiningData::kTypeCount);
+    for (int type = 0; type < CTunnelLiningData::kTypeCount; ++type) {
+        lining.m_nJieMianType = type;
+        const std::vector<kv::lining::RecordLine>& lines = records[type] = lining.GetCurJieMian()->RecordLines();
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            for (std::size_t k = 0; k < lines[n].size(); ++k) {
+                auto value = [type, n, k](const CTunnelLiningData& d) -> const kv::lining::RecordField& {
+                    return RecordFieldOf(const_cast<CTunnelLiningData&>(d), type, n, k);
+                };
+                fields.push_back({&lines[n][k].entry, lines[n][k].real != nullptr,
+                                  [value](CTunnelLiningData& d, double v) {
+                                      const kv::lining::RecordField& f = value(d);
+                                      if (f.real) *f.real = static_cast<float>(v);
+                                      else *f.whole = static_cast<int>(v);
+                                  },
+                                  [value](const CTunnelLiningData& d) {
+                                      const kv::lining::RecordField& f = value(d);
+                                      return f.real ? double(*f.real) : double(*f.whole);
+                                  }});
+            }
+    }
+    ASSERT_GT(fields.size(), 200u);
+    kv::test::ExpectBoundsKept(fields, folder / "LN.dat");
+}
+
 TEST(LiningFile, RecordLinesGoToTheirFieldsInFileOrder) {
     kv::test::TempFolder folder;
     CTunnelLiningData lining;
@@ -210,6 +253,29 @@ TEST(LiningFile, OlderLayouts) {
         // Without self weight the old file also leaves the self weight out of the combination.
         EXPECT_EQ(lining.m_HeZaiZuHe.m_Items[0].m_bJiSuan, c.types567 ? 1 : 0);
         // Saved in today's layout, it reads back the same.
+        const std::string saved = Saved(lining, folder);
+        CTunnelLiningData again;
+        ASSERT_EQ(Load(again, folder, saved), 1);
+        EXPECT_EQ(Saved(again, folder, "again.dat"), saved);
+    }
+}
+
+TEST(LiningFile, AValueAtTheLargestTheFileHoldsIsTakenAndKept) {
+    // 1e16 is the bound of a length or a factor; as a float it is a little
+    // more, which the range takes as the bound it stands for.
+    const std::string whole = Fixture("lining_v3.dat");
+    const int common = LineOf(whole, "0.5,0.5,0.5,1,200,1,20500,");
+    struct Case {
+        int line, field;
+        const char* written;
+    } cases[] = {{3, 1, "10000000000000000"}, {5, 2, "-1e16"}, {common, 0, "1e16"}, {common, 6, "-10000000000000000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        kv::test::TempFolder folder;
+        kv::test::MessageRecorder messages;
+        CTunnelLiningData lining;
+        ASSERT_EQ(Load(lining, folder, kv::test::WithField(whole, c.line, c.field, c.written)), 1);
+        for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.text;
         const std::string saved = Saved(lining, folder);
         CTunnelLiningData again;
         ASSERT_EQ(Load(again, folder, saved), 1);
