@@ -37,6 +37,21 @@ int Load(CTunnelLiningData& lining, const kv::test::TempFolder& folder, const st
     return lining.LoadData((folder / "in.dat").c_str());
 }
 
+// A hand-edited file that is taken, without a box.
+void ExpectTaken(CTunnelLiningData& lining, const kv::test::TempFolder& folder, const std::string& bytes) {
+    kv::test::MessageRecorder messages;
+    ASSERT_EQ(Load(lining, folder, bytes), 1);
+    for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.text;
+}
+
+// The lining saved, read back and saved again: the same bytes.
+void ExpectSavedReadsBackTheSame(CTunnelLiningData& lining, const kv::test::TempFolder& folder) {
+    const std::string saved = Saved(lining, folder);
+    CTunnelLiningData again;
+    ASSERT_EQ(Load(again, folder, saved), 1);
+    EXPECT_EQ(Saved(again, folder, "again.dat"), saved);
+}
+
 // Every "%f" value of a written file replaced by one of its own, so that a
 // field read into the wrong place or not written back shows.
 std::string WithOwnFloats(const std::string& text) {
@@ -253,10 +268,7 @@ TEST(LiningFile, OlderLayouts) {
         // Without self weight the old file also leaves the self weight out of the combination.
         EXPECT_EQ(lining.m_HeZaiZuHe.m_Items[0].m_bJiSuan, c.types567 ? 1 : 0);
         // Saved in today's layout, it reads back the same.
-        const std::string saved = Saved(lining, folder);
-        CTunnelLiningData again;
-        ASSERT_EQ(Load(again, folder, saved), 1);
-        EXPECT_EQ(Saved(again, folder, "again.dat"), saved);
+        ExpectSavedReadsBackTheSame(lining, folder);
     }
 }
 
@@ -272,14 +284,9 @@ TEST(LiningFile, AValueAtTheLargestTheFileHoldsIsTakenAndKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         kv::test::TempFolder folder;
-        kv::test::MessageRecorder messages;
         CTunnelLiningData lining;
-        ASSERT_EQ(Load(lining, folder, kv::test::WithField(whole, c.line, c.field, c.written)), 1);
-        for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.text;
-        const std::string saved = Saved(lining, folder);
-        CTunnelLiningData again;
-        ASSERT_EQ(Load(again, folder, saved), 1);
-        EXPECT_EQ(Saved(again, folder, "again.dat"), saved);
+        ExpectTaken(lining, folder, kv::test::WithField(whole, c.line, c.field, c.written));
+        ExpectSavedReadsBackTheSame(lining, folder);
     }
 }
 
@@ -304,10 +311,8 @@ TEST(LiningFile, WholeNumbersWrittenWithAPointOrAnExponentAreTaken) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         kv::test::TempFolder folder;
-        kv::test::MessageRecorder messages;
         CTunnelLiningData lining;
-        ASSERT_EQ(Load(lining, folder, kv::test::WithField(whole, c.line, c.field, c.written)), 1);
-        EXPECT_TRUE(messages.shown().empty());
+        ExpectTaken(lining, folder, kv::test::WithField(whole, c.line, c.field, c.written));
         EXPECT_EQ(c.value(lining), c.want);
     }
 }
@@ -488,10 +493,8 @@ TEST(LiningFile, TheStirrupGradeWrittenAsAWholeNumberOrFollowedByACommaIsTaken) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         kv::test::TempFolder folder;
-        kv::test::MessageRecorder messages;
         CTunnelLiningData lining;
-        ASSERT_EQ(Load(lining, folder, kv::test::WithField(whole, 12, 5, c.written)), 1);
-        EXPECT_TRUE(messages.shown().empty());
+        ExpectTaken(lining, folder, kv::test::WithField(whole, 12, 5, c.written));
         EXPECT_EQ(lining.m_PeiJin.m_nGuJinJiBie, c.grade);
         EXPECT_FLOAT_EQ(lining.m_PeiJin.m_fGuJinJianJu, c.spacing);
         EXPECT_FLOAT_EQ(lining.m_PeiJin.m_fTiaoZheng, 1.05f);
