@@ -164,9 +164,8 @@ constexpr FieldRange kSeismicGrade{"抗震等级", "", -2147483647, 2147483647, 
 // A value read, with its entry: a float is judged as the float it is, so that
 // a bound the float cannot hold exactly (1e16) is taken where it is written.
 struct Checked {
-    Checked(const FieldRange* e, float v) : entry(e), refusal(kv::check::RangeRefusal(*e, v)) {}
-    Checked(const FieldRange* e, int v) : entry(e), refusal(kv::check::RangeRefusal(*e, v)) {}
-    const FieldRange* entry;
+    Checked(const FieldRange* entry, float v) : refusal(kv::check::RangeRefusal(*entry, v)) {}
+    Checked(const FieldRange* entry, int v) : refusal(kv::check::RangeRefusal(*entry, v)) {}
     std::string refusal;
 };
 
@@ -213,9 +212,6 @@ std::string WithCommaAfterStirrupGrade(std::string line) {
     return line;
 }
 
-// A file that ended: what it lacks is named once, where it ended.
-bool Ended(std::FILE* fp, bool ok) { return !ok && std::feof(fp); }
-
 // The seismic, load, basic and reinforcement records, each line checked.
 bool ReadSeismic(DataLines& lines, CDiZhenCanShu& d) {
     const bool read = lines.ReadExact({&kSeismic[0], &kSeismic[1], &kSeismic[2], &kSeismic[3], &kSeismic[4], &kSeismic[5]},
@@ -225,9 +221,9 @@ bool ReadSeismic(DataLines& lines, CDiZhenCanShu& d) {
                                   {&kSeismic[3], d.m_fZhouQi}, {&kSeismic[4], d.m_fBoSuP}, {&kSeismic[5], d.m_fBoSuS}});
 }
 
-bool ReadLoads(DataLines& lines, std::FILE* fp, CHeZaiCanShu& h) {
+bool ReadLoads(DataLines& lines, CHeZaiCanShu& h) {
     bool ok = lines.ReadExact({&kSymmetric}, "%d", &h.m_bDuiCheng);
-    if (Ended(fp, ok)) return false;
+    if (lines.Ended()) return false;
     bool read = lines.ReadExact({&kRockPressure[0], &kRockPressure[1], &kRockPressure[2], &kRockPressure[3],
                                  &kRockPressure[4], &kRockPressure[5], &kRockPressure[6], &kRockPressure[7]},
                                 "%f,%f,%f,%f,%f,%f,%f,%f", &h.m_fDiCe, &h.m_fDiYou, &h.m_fCeShang, &h.m_fCeXia,
@@ -236,16 +232,16 @@ bool ReadLoads(DataLines& lines, std::FILE* fp, CHeZaiCanShu& h) {
                                 {&kRockPressure[2], h.m_fCeShang}, {&kRockPressure[3], h.m_fCeXia},
                                 {&kRockPressure[4], h.m_fYouShang}, {&kRockPressure[5], h.m_fYouXia},
                                 {&kRockPressure[6], h.m_fDingCe}, {&kRockPressure[7], h.m_fDingYou}}) && ok;
-    if (Ended(fp, read)) return false;
+    if (lines.Ended()) return false;
     read = lines.ReadExact({&kWater[0], &kWater[1], &kWater[2]}, "%f,%f,%f", &h.m_fNeiShuiTou, &h.m_fWaiShuiTou,
                            &h.m_fBeta);
     ok = read && Within(lines, {{&kWater[0], h.m_fNeiShuiTou}, {&kWater[1], h.m_fWaiShuiTou}, {&kWater[2], h.m_fBeta}}) &&
          ok;
-    if (Ended(fp, read)) return false;
+    if (lines.Ended()) return false;
     read = lines.ReadExact({&kSelfWeight, &kMiddle[0], &kMiddle[1]}, "%d,%f,%f", &h.m_bZiZhong, &h.m_fDiZhong,
                            &h.m_fDingZhong);
     ok = read && Within(lines, {{&kMiddle[0], h.m_fDiZhong}, {&kMiddle[1], h.m_fDingZhong}}) && ok;
-    if (Ended(fp, read)) return false;
+    if (lines.Ended()) return false;
     read = lines.ReadExact({&kGrout[0], &kGrout[1], &kGrout[2], &kGrout[3], &kGrout[4]}, "%f,%f,%f,%f,%f",
                            &h.m_fQiTaGuanJiang, &h.m_fRongZhong, &h.m_fDingGuanJiang, &h.m_fFanWeiJiao,
                            &h.m_fQiDianJuLi);
@@ -265,12 +261,12 @@ bool ReadBasic(DataLines& lines, CJiBenCanShu& j) {
                                   {&kServiceImportance, j.m_fGamma0S}});
 }
 
-bool ReadReinforcement(DataLines& lines, std::FILE* fp, CPeiJinCanShu& p) {
+bool ReadReinforcement(DataLines& lines, CPeiJinCanShu& p) {
     namespace g = kv::lining::range;
     bool ok = ReadBarText(lines, p.m_szNeiCe, "内侧钢筋");
-    if (Ended(fp, ok)) return false;
+    if (lines.Ended()) return false;
     ok = ReadBarText(lines, p.m_szWaiCe, "外侧钢筋") && ok;
-    if (Ended(fp, ok)) return false;
+    if (lines.Ended()) return false;
     std::string line;
     const bool there = lines.Text(line, kv::lining::kLineSize, nullptr);
     line = WithCommaAfterStirrupGrade(line);
@@ -296,7 +292,7 @@ constexpr FieldRange kCombinationFlag{"荷载组合", "", -2147483647, 214748364
 
 // The combination record: its name, its factors and one line per load (the
 // ninth, the seismic action's, is there when the factors' line says so).
-bool ReadCombinations(DataLines& lines, std::FILE* fp, CHeZaiZuHe& z) {
+bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
     std::string line;
     if (!lines.Text(line, kv::lining::kLineSize, "荷载组合名称")) return false;
     if (const std::string word = kv::lining::FirstWord(line); !word.empty()) z.m_strName = word;
@@ -312,7 +308,7 @@ bool ReadCombinations(DataLines& lines, std::FILE* fp, CHeZaiZuHe& z) {
     bool ok = older || lines.Scanned(line, stored, 6,
                                      {&kSituationFactor, &kCombinationFlag, &kCombinationFlag, &kCombinationFlag,
                                       &kCombinationFlag, &kCombinationFlag});
-    if (!there) return false;  // the end of the file, named once
+    if (lines.Ended()) return false;  // the end of the file, named once
     ok = (stored < 1 || Within(lines, {{&kSituationFactor, z.m_fSheJiZhuangKuang}})) && ok;
     // Each load's fields named by the load.
     static const std::vector<std::string> labels = [] {
@@ -332,7 +328,7 @@ bool ReadCombinations(DataLines& lines, std::FILE* fp, CHeZaiZuHe& z) {
         const bool itemRead = lines.ReadExact({&entry[0], &entry[1], &entry[2], &entry[3]}, "%d,%d,%f,%f",
                                               &item.m_nIndex, &item.m_bJiSuan, &item.m_fFenXiang, &item.m_fChangQi);
         ok = itemRead && Within(lines, {{&entry[2], item.m_fFenXiang}, {&entry[3], item.m_fChangQi}}) && ok;
-        if (Ended(fp, itemRead)) return false;
+        if (lines.Ended()) return false;
     }
     return ok;
 }
@@ -346,7 +342,7 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
     // line, so that one message names every fault they hold.
     DataLines lines(fp, kv::lining::kLineSize);
     bool ok = lines.ReadExact({&kType, &kDetail}, "%d,%d", &m_nJieMianType, &m_bXiangXi);
-    if (Ended(fp, ok)) return false;
+    if (lines.Ended()) return false;
     DataLines typeLine = lines;  // names the type's line once the version tells its numbering
     ok = lines.ReadExact({&g::kSegments, &kVersion}, "%d,%d", &m_nFenDuanShu, &version) && ok;
     if (!ok) return false;
@@ -357,9 +353,9 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
     ok = Within(lines, {{&g::kSegments, m_nFenDuanShu}}) && ok;
     if (!known) return Within(lines, {{&kVersion, version}});
     if (version > 1) ok = ReadSeismic(lines, m_DiZhen) && ok;
-    if (Ended(fp, ok)) return false;
-    ok = ReadLoads(lines, fp, m_HeZaiCanShu) && ok;
-    if (Ended(fp, ok)) return false;
+    if (lines.Ended()) return false;
+    ok = ReadLoads(lines, m_HeZaiCanShu) && ok;
+    if (lines.Ended()) return false;
     if (version < 1) {
         if (!ok) return false;
         tell_error(6, "读取老版本的数据");
@@ -370,11 +366,11 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
         if (m_nJieMianType > 4 && m_nJieMianType < kTypeCount) m_nJieMianType += 3;
     } else {
         ok = ReadBasic(lines, m_JiBen) && ok;
-        if (Ended(fp, ok)) return false;
-        ok = ReadReinforcement(lines, fp, m_PeiJin) && ok;
-        if (Ended(fp, ok)) return false;
-        ok = ReadCombinations(lines, fp, m_HeZaiZuHe) && ok;
-        if (Ended(fp, ok)) return false;
+        if (lines.Ended()) return false;
+        ok = ReadReinforcement(lines, m_PeiJin) && ok;
+        if (lines.Ended()) return false;
+        ok = ReadCombinations(lines, m_HeZaiZuHe) && ok;
+        if (lines.Ended()) return false;
         // The marker in its place shows that the lines before it were where
         // they belong: the sections' faults are named with theirs.
         if (!ReadMarker(lines, kSectionMarker, kSectionMarker)) return false;

@@ -441,6 +441,14 @@ TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
         {WithField(whole, 24, 0, "TUNNEL_JMCS--\xBD\xD8\xC3\xE6\xB2\xCE\xCA"), {"第24行", "应为 TUNNEL_JMCS--截面参数"}},
         // Every faulty line is named in the same box.
         {WithField(WithField(whole, 9, 1, "abc"), 12, 3, "100"), {"第9行", "abc", "第12行", "混凝土强度等级 100"}},
+        // The last line, without its line end, with a fault: both are named.
+        {[&] {
+             const std::string edited = WithField(whole, 9, 1, "abc");
+             std::size_t end = 0;
+             for (int line = 0; line <= 9; ++line) end = edited.find('\n', end) + 1;
+             return edited.substr(0, end - 1);
+         }(),
+         {"第9行", "abc", "第10行缺少 内侧钢筋"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 400));
