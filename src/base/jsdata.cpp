@@ -194,6 +194,7 @@ void DataLines::Add(const std::string& fault) { g_lineFaults += (g_lineFaults.em
 bool DataLines::Text(std::string& line, int bytes, const char* what) {
     ++line_;
     if (fgets_skip_comment(line, bytes, fp_)) return true;
+    ended_ = true;
     if (what) Add("第" + std::to_string(line_) + "行缺少 " + what);
     return false;
 }

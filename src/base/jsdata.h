@@ -88,6 +88,10 @@ public:
     // Notes `fault` as the fault of the line just read ("第N行 <fault>"); false.
     bool Fault(const std::string& fault);
 
+    // A line was asked for after the end of the file (and noted as missing):
+    // a reader that names the end once reads no further.
+    bool Ended() const { return ended_; }
+
     // The faults noted since the last call, one a line, and forgets them: the
     // file reader adds them to its message.
     static std::string TakeFaults();
@@ -99,6 +103,7 @@ private:
     std::FILE* fp_;
     int lineBytes_;
     int line_ = 0;
+    bool ended_ = false;
 };
 
 // "数据文件不完整 : <path>" and the faults DataLines noted, one a line.

@@ -41,8 +41,6 @@ std::string Format(const RecordLine& fields, std::vector<kv::detail::ScanTarget>
     return format;
 }
 
-double Value(const RecordField& f) { return f.real ? double(*f.real) : double(*f.whole); }
-
 }  // namespace
 
 std::vector<RecordLine> CJieMianBase::OwnLines() { return {}; }
@@ -137,9 +135,12 @@ bool CJieMianBase::ReadRecord(DataLines& lines, const std::string& name) {
         }
         // Fewer than one iteration (on the common line) has always been read as one.
         if (n == 0 && m_nMaxDieDai < 1) m_nMaxDieDai = 1;
+        // A float judged as the float it is: a bound it cannot hold exactly
+        // (1e16) is taken where it is written.
         for (std::size_t k = 0; k < fields.size(); ++k) {
-            const double v = Value(fields[k]);
-            if (!kv::check::RangeRefusal(entries[k], v).empty()) ok = lines.Refuse(entries[k], v);
+            const std::string refusal = fields[k].real ? kv::check::RangeRefusal(entries[k], *fields[k].real)
+                                                       : kv::check::RangeRefusal(entries[k], *fields[k].whole);
+            if (!refusal.empty()) ok = lines.Fault(refusal);
         }
     }
     return ok;

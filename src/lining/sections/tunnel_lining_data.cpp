@@ -2,12 +2,15 @@
 
 
 #include "base/write_error.h"
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <optional>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/error.h"
@@ -97,11 +100,13 @@ constexpr int kOlderRecordTypes[] = {0, 1, 2, 3, 4, 13, 12, 8, 9, 10, 11};
 
 // A marker line: the marker itself (blanks around it do not count), or with
 // `marker` null whatever it holds. False when the file has ended or the line is
-// another one.
+// another one, which is noted with what it holds.
 bool ReadMarker(DataLines& lines, const char* marker, const char* what) {
     std::string line;
     if (!lines.Text(line, kv::lining::kLineSize, what)) return false;
-    return !marker || kv::check::Trimmed(line) == marker;
+    const std::string_view held = kv::check::Trimmed(line);
+    if (!marker || held == marker) return true;
+    return lines.Fault("\"" + std::string(held) + "\" 应为 " + marker);
 }
 
 using kv::check::FieldRange;
@@ -158,23 +163,55 @@ constexpr FieldRange kFactor2{"第12项", "", -kWritable, kWritable};
 constexpr FieldRange kEffects{"荷载效应组合", "", -2147483647, 2147483647, false, true};
 constexpr FieldRange kSeismicGrade{"抗震等级", "", -2147483647, 2147483647, false, true};
 
+// A value read, with its entry: a float is judged as the float it is, so that
+// a bound the float cannot hold exactly (1e16) is taken where it is written.
+struct Checked {
+    Checked(const FieldRange* entry, float v) : refusal(kv::check::RangeRefusal(*entry, v)) {}
+    Checked(const FieldRange* entry, int v) : refusal(kv::check::RangeRefusal(*entry, v)) {}
+    std::string refusal;
+};
+
 // Each value outside its entry is noted on the line just read; false when one was.
-bool Within(DataLines& lines, DataLines::Values values) {
+bool Within(DataLines& lines, std::initializer_list<Checked> values) {
     bool ok = true;
-    for (const auto& [entry, v] : values)
-        if (!kv::check::RangeRefusal(*entry, v).empty()) ok = lines.Refuse(*entry, v);
+    for (const Checked& c : values)
+        if (!c.refusal.empty()) ok = lines.Fault(c.refusal);
     return ok;
 }
 
-// A bar text line: its first word, taken only when it fits the record's field
-// (an empty line or a longer word leaves the field's text).
+// A bar text line: its first word, taken when it fits the record's field (an
+// empty line leaves the field's text); a longer word is refused.
 bool ReadBarText(DataLines& lines, std::string& field, const char* what) {
     std::string line;
     if (!lines.Text(line, kv::lining::kLineSize, what)) return false;
     const std::string word = kv::lining::FirstWord(line);
     if (word.empty()) return true;
-    if (kv::platform::GbkLength(word) <= CPeiJinCanShu::kBarTextMax) field = word;
+    if (kv::platform::GbkLength(word) > CPeiJinCanShu::kBarTextMax)
+        return lines.Fault(std::string(what) + " \"" + word + "\" 超过 " + std::to_string(CPeiJinCanShu::kBarTextMax) +
+                           " 个字节");
+    field = word;
     return true;
+}
+
+// The reinforcement line has a blank, not a comma, after its sixth value (the
+// stirrup grade): that blank read as a comma, so that the grade is a field of
+// its own, read and named as the others are. A comma written there reads the same.
+std::string WithCommaAfterStirrupGrade(std::string line) {
+    std::size_t at = 0;
+    for (int commas = 0; commas < 5; ++commas) {
+        at = line.find(',', at);
+        if (at == std::string::npos) return line;
+        ++at;
+    }
+    const std::size_t end = std::min(line.find_first_of(",\r\n", at), line.size());
+    const std::size_t value = line.find_first_not_of(" \t", at);
+    if (value >= end) return line;
+    const std::size_t blank = line.find_first_of(" \t", value);
+    if (blank >= end) return line;
+    const std::size_t next = line.find_first_not_of(" \t", blank);
+    if (next >= end) return line;
+    line.replace(blank, next - blank, ",");
+    return line;
 }
 
 // The seismic, load, basic and reinforcement records, each line checked.
@@ -188,6 +225,7 @@ bool ReadSeismic(DataLines& lines, CDiZhenCanShu& d) {
 
 bool ReadLoads(DataLines& lines, CHeZaiCanShu& h) {
     bool ok = lines.ReadExact({&kSymmetric}, "%d", &h.m_bDuiCheng);
+    if (lines.Ended()) return false;
     bool read = lines.ReadExact({&kRockPressure[0], &kRockPressure[1], &kRockPressure[2], &kRockPressure[3],
                                  &kRockPressure[4], &kRockPressure[5], &kRockPressure[6], &kRockPressure[7]},
                                 "%f,%f,%f,%f,%f,%f,%f,%f", &h.m_fDiCe, &h.m_fDiYou, &h.m_fCeShang, &h.m_fCeXia,
@@ -196,13 +234,16 @@ bool ReadLoads(DataLines& lines, CHeZaiCanShu& h) {
                                 {&kRockPressure[2], h.m_fCeShang}, {&kRockPressure[3], h.m_fCeXia},
                                 {&kRockPressure[4], h.m_fYouShang}, {&kRockPressure[5], h.m_fYouXia},
                                 {&kRockPressure[6], h.m_fDingCe}, {&kRockPressure[7], h.m_fDingYou}}) && ok;
+    if (lines.Ended()) return false;
     read = lines.ReadExact({&kWater[0], &kWater[1], &kWater[2]}, "%f,%f,%f", &h.m_fNeiShuiTou, &h.m_fWaiShuiTou,
                            &h.m_fBeta);
     ok = read && Within(lines, {{&kWater[0], h.m_fNeiShuiTou}, {&kWater[1], h.m_fWaiShuiTou}, {&kWater[2], h.m_fBeta}}) &&
          ok;
+    if (lines.Ended()) return false;
     read = lines.ReadExact({&kSelfWeight, &kMiddle[0], &kMiddle[1]}, "%d,%f,%f", &h.m_bZiZhong, &h.m_fDiZhong,
                            &h.m_fDingZhong);
     ok = read && Within(lines, {{&kMiddle[0], h.m_fDiZhong}, {&kMiddle[1], h.m_fDingZhong}}) && ok;
+    if (lines.Ended()) return false;
     read = lines.ReadExact({&kGrout[0], &kGrout[1], &kGrout[2], &kGrout[3], &kGrout[4]}, "%f,%f,%f,%f,%f",
                            &h.m_fQiTaGuanJiang, &h.m_fRongZhong, &h.m_fDingGuanJiang, &h.m_fFanWeiJiao,
                            &h.m_fQiDianJuLi);
@@ -225,13 +266,22 @@ bool ReadBasic(DataLines& lines, CJiBenCanShu& j) {
 bool ReadReinforcement(DataLines& lines, CPeiJinCanShu& p) {
     namespace g = kv::lining::range;
     bool ok = ReadBarText(lines, p.m_szNeiCe, "内侧钢筋");
+    if (lines.Ended()) return false;
     ok = ReadBarText(lines, p.m_szWaiCe, "外侧钢筋") && ok;
-    const bool read = lines.ReadExact(
-        {&kStirrups, &kCracks, &kSymmetricBars, &g::kConGrade, &kBarGrade, &kStirrupGrade, &kStirrupSpacing,
-         &kAdjustment, &g::kCover, &kCrackLimit, &kConcreteCover, &kFactor2, &kEffects, &kSeismicGrade},
-        "%d,%d,%d,%d,%d,%d %f,%f,%f,%f,%f,%f,%d,%d", &p.m_bGuJin, &p.m_bLieFeng, &p.m_bDuiCheng, &p.m_nHunNingTu,
-        &p.m_nZongJin, &p.m_nGuJinJiBie, &p.m_fGuJinJianJu, &p.m_fTiaoZheng, &p.m_fAs, &p.m_fLieFengXianZhi,
-        &p.m_fBaoHuCeng, &p.m_fXiShu2, &p.m_nXiaoYingZuHe, &p.m_nKangZhenDengJi);
+    if (lines.Ended()) return false;
+    std::string line;
+    const bool there = lines.Text(line, kv::lining::kLineSize, nullptr);
+    line = WithCommaAfterStirrupGrade(line);
+    const int stored =
+        there ? scan_fields(line, "%d,%d,%d,%d,%d,%d,%f,%f,%f,%f,%f,%f,%d,%d", &p.m_bGuJin, &p.m_bLieFeng,
+                            &p.m_bDuiCheng, &p.m_nHunNingTu, &p.m_nZongJin, &p.m_nGuJinJiBie, &p.m_fGuJinJianJu,
+                            &p.m_fTiaoZheng, &p.m_fAs, &p.m_fLieFengXianZhi, &p.m_fBaoHuCeng, &p.m_fXiShu2,
+                            &p.m_nXiaoYingZuHe, &p.m_nKangZhenDengJi)
+              : -1;
+    const bool read = lines.Scanned(line, stored, 14,
+                                    {&kStirrups, &kCracks, &kSymmetricBars, &g::kConGrade, &kBarGrade, &kStirrupGrade,
+                                     &kStirrupSpacing, &kAdjustment, &g::kCover, &kCrackLimit, &kConcreteCover,
+                                     &kFactor2, &kEffects, &kSeismicGrade});
     return read && Within(lines, {{&g::kConGrade, p.m_nHunNingTu}, {&kStirrupSpacing, p.m_fGuJinJianJu},
                                   {&kAdjustment, p.m_fTiaoZheng}, {&g::kCover, p.m_fAs},
                                   {&kCrackLimit, p.m_fLieFengXianZhi}, {&kConcreteCover, p.m_fBaoHuCeng},
@@ -249,12 +299,19 @@ bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
     if (!lines.Text(line, kv::lining::kLineSize, "荷载组合名称")) return false;
     if (const std::string word = kv::lining::FirstWord(line); !word.empty()) z.m_strName = word;
     int last = 1;
-    const bool read = lines.ReadAtLeast(5, {&kSituationFactor, &kCombinationFlag, &kCombinationFlag, &kCombinationFlag,
-                                            &kCombinationFlag, &kCombinationFlag},
-                                        "%f,%d,%d,%d,%d,%d", &z.m_fSheJiZhuangKuang, &z.m_nZuHe[0], &z.m_nZuHe[1],
-                                        &z.m_nZuHe[2], &z.m_nZuHe[3], &last);
-    if (!read) return false;
-    bool ok = Within(lines, {{&kSituationFactor, z.m_fSheJiZhuangKuang}});
+    const bool there = lines.Text(line, kv::lining::kLineSize, nullptr);
+    const int stored = there ? scan_fields(line, "%f,%d,%d,%d,%d,%d", &z.m_fSheJiZhuangKuang, &z.m_nZuHe[0],
+                                           &z.m_nZuHe[1], &z.m_nZuHe[2], &z.m_nZuHe[3], &last)
+                             : -1;
+    // An older edition's line ends before the last flag; none has more values.
+    // A faulty line is noted and the loads' lines are read all the same, as
+    // many as its last flag says (nine where it was not read).
+    const bool older = stored == 5 && count_fields(line) == 5;
+    bool ok = older || lines.Scanned(line, stored, 6,
+                                     {&kSituationFactor, &kCombinationFlag, &kCombinationFlag, &kCombinationFlag,
+                                      &kCombinationFlag, &kCombinationFlag});
+    if (lines.Ended()) return false;  // the end of the file, named once
+    ok = (stored < 1 || Within(lines, {{&kSituationFactor, z.m_fSheJiZhuangKuang}})) && ok;
     // Each load's fields named by the load.
     static const std::vector<std::string> labels = [] {
         std::vector<std::string> l;
@@ -273,6 +330,7 @@ bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
         const bool itemRead = lines.ReadExact({&entry[0], &entry[1], &entry[2], &entry[3]}, "%d,%d,%f,%f",
                                               &item.m_nIndex, &item.m_bJiSuan, &item.m_fFenXiang, &item.m_fChangQi);
         ok = itemRead && Within(lines, {{&entry[2], item.m_fFenXiang}, {&entry[3], item.m_fChangQi}}) && ok;
+        if (lines.Ended()) return false;
     }
     return ok;
 }
@@ -286,15 +344,21 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
     // line, so that one message names every fault they hold.
     DataLines lines(fp, kv::lining::kLineSize);
     bool ok = lines.ReadExact({&kType, &kDetail}, "%d,%d", &m_nJieMianType, &m_bXiangXi);
+    if (lines.Ended()) return false;
     DataLines typeLine = lines;  // names the type's line once the version tells its numbering
     std::optional<DataLines> coverLine;  // names the cover's line, where the file holds one
     ok = lines.ReadExact({&g::kSegments, &kVersion}, "%d,%d", &m_nFenDuanShu, &version) && ok;
     if (!ok) return false;
+    // The lines after a version no layout has cannot be told apart.
+    const bool known = kv::check::RangeRefusal(kVersion, version).empty();
     // The oldest layout numbered its types otherwise (see below).
-    if (version >= 1) ok = Within(typeLine, {{&kType, m_nJieMianType}});
+    if (known && version >= 1) ok = Within(typeLine, {{&kType, m_nJieMianType}});
     ok = Within(lines, {{&g::kSegments, m_nFenDuanShu}}) && ok;
+    if (!known) return Within(lines, {{&kVersion, version}});
     if (version > 1) ok = ReadSeismic(lines, m_DiZhen) && ok;
+    if (lines.Ended()) return false;
     ok = ReadLoads(lines, m_HeZaiCanShu) && ok;
+    if (lines.Ended()) return false;
     if (version < 1) {
         if (!ok) return false;
         tell_error(6, "读取老版本的数据");
@@ -305,10 +369,14 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
         if (m_nJieMianType > 4 && m_nJieMianType < kTypeCount) m_nJieMianType += 3;
     } else {
         ok = ReadBasic(lines, m_JiBen) && ok;
+        if (lines.Ended()) return false;
         ok = ReadReinforcement(lines, m_PeiJin) && ok;
+        if (lines.Ended()) return false;
         coverLine = lines;
         ok = ReadCombinations(lines, m_HeZaiZuHe) && ok;
-        if (!ok) return false;
+        if (lines.Ended()) return false;
+        // The marker in its place shows that the lines before it were where
+        // they belong: the sections' faults are named with theirs.
         if (!ReadMarker(lines, kSectionMarker, kSectionMarker)) return false;
     }
     // Every section's record, each fault noted, up to the end of the file: a

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "base/jsdata.h"
+#include "lining/engine/jiemian.h"
 #include "lining/sections/tunnel_lining_data.h"
+#include "support/bounds_kept.h"
 #include "support/edited_text.h"
 #include "support/error_lines.h"
 #include "support/message_recorder.h"
@@ -36,6 +38,21 @@ int Load(CTunnelLiningData& lining, const kv::test::TempFolder& folder, const st
     return lining.LoadData((folder / "in.dat").c_str());
 }
 
+// A hand-edited file that is taken, without a box.
+void ExpectTaken(CTunnelLiningData& lining, const kv::test::TempFolder& folder, const std::string& bytes) {
+    kv::test::MessageRecorder messages;
+    ASSERT_EQ(Load(lining, folder, bytes), 1);
+    for (const auto& shown : messages.shown()) ADD_FAILURE() << shown.text;
+}
+
+// The lining saved, read back and saved again: the same bytes.
+void ExpectSavedReadsBackTheSame(CTunnelLiningData& lining, const kv::test::TempFolder& folder) {
+    const std::string saved = Saved(lining, folder);
+    CTunnelLiningData again;
+    ASSERT_EQ(Load(again, folder, saved), 1);
+    EXPECT_EQ(Saved(again, folder, "again.dat"), saved);
+}
+
 // Every "%f" value of a written file replaced by one of its own, so that a
 // field read into the wrong place or not written back shows.
 std::string WithOwnFloats(const std::string& text) {
@@ -53,6 +70,20 @@ std::string WithOwnFloats(const std::string& text) {
     }
     out.append(last, text.cend());
     return out;
+}
+
+// The data line (1 the first after the marker) of the fixture's first line that
+// starts `start`, at or after the line starting `after`.
+int LineOf(const std::string& text, const std::string& start, const std::string& after = "") {
+    std::istringstream in(text);
+    std::string row;
+    bool past = after.empty();
+    for (int n = 0; std::getline(in, row); ++n) {
+        past = past || row.rfind(after, 0) == 0;
+        if (past && n > 0 && row.rfind(start, 0) == 0) return n;
+    }
+    ADD_FAILURE() << start;
+    return 0;
 }
 
 TEST(LiningFile, EveryStoredValueOfEveryTypeReadsBack) {
@@ -98,6 +129,47 @@ TEST(LiningFile, EveryStoredValueOfEveryTypeReadsBack) {
     EXPECT_EQ(Saved(read, folder, "again.dat"), written);
     EXPECT_EQ(read.m_PeiJin.m_szWaiCe, "9d25");
     EXPECT_EQ(read.m_JmJianBianDuan.m_nLeiXing, 2);
+}
+
+// Field `field` of line `line` of the record of section type `type`.
+const kv::lining::RecordField& RecordFieldOf(CTunnelLiningData& lining, int type, std::size_t line, std::size_t field) {
+    const int current = lining.m_nJieMianType;
+    lining.m_nJieMianType = type;
+    static std::vector<kv::lining::RecordLine> lines;
+    lines = lining.GetCurJieMian()->RecordLines();
+    lining.m_nJieMianType = current;
+    return lines.at(line).at(field);
+}
+
+TEST(LiningFile, EverySectionFieldsBoundsSurviveTheFile) {
+    kv::test::TempFolder folder;
+    using Field = kv::test::BoundField<CTunnelLiningData>;
+    std::vector<Field> fields;
+    CTunnelLiningData lining;
+    // The entries the fields point at, kept while they are used.
+    std::vector<std::vector<kv::lining::RecordLine>> records(CTunnelLiningData::kTypeCount);
+    for (int type = 0; type < CTunnelLiningData::kTypeCount; ++type) {
+        lining.m_nJieMianType = type;
+        const std::vector<kv::lining::RecordLine>& lines = records[type] = lining.GetCurJieMian()->RecordLines();
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            for (std::size_t k = 0; k < lines[n].size(); ++k) {
+                auto value = [type, n, k](const CTunnelLiningData& d) -> const kv::lining::RecordField& {
+                    return RecordFieldOf(const_cast<CTunnelLiningData&>(d), type, n, k);
+                };
+                fields.push_back({&lines[n][k].entry, lines[n][k].real != nullptr,
+                                  [value](CTunnelLiningData& d, double v) {
+                                      const kv::lining::RecordField& f = value(d);
+                                      if (f.real) *f.real = static_cast<float>(v);
+                                      else *f.whole = static_cast<int>(v);
+                                  },
+                                  [value](const CTunnelLiningData& d) {
+                                      const kv::lining::RecordField& f = value(d);
+                                      return f.real ? double(*f.real) : double(*f.whole);
+                                  }});
+            }
+    }
+    ASSERT_GT(fields.size(), 200u);
+    kv::test::ExpectBoundsKept(fields, folder / "LN.dat");
 }
 
 TEST(LiningFile, RecordLinesGoToTheirFieldsInFileOrder) {
@@ -196,6 +268,53 @@ TEST(LiningFile, OlderLayouts) {
         EXPECT_EQ(errors.Has(6, "读取老版本的数据"), !c.types567);
         // Without self weight the old file also leaves the self weight out of the combination.
         EXPECT_EQ(lining.m_HeZaiZuHe.m_Items[0].m_bJiSuan, c.types567 ? 1 : 0);
+        // Saved in today's layout, it reads back the same.
+        ExpectSavedReadsBackTheSame(lining, folder);
+    }
+}
+
+TEST(LiningFile, AValueAtTheLargestTheFileHoldsIsTakenAndKept) {
+    // 1e16 is the bound of a length or a factor; as a float it is a little
+    // more, which the range takes as the bound it stands for.
+    const std::string whole = Fixture("lining_v3.dat");
+    const int common = LineOf(whole, "0.5,0.5,0.5,1,200,1,20500,");
+    struct Case {
+        int line, field;
+        const char* written;
+    } cases[] = {{3, 1, "10000000000000000"}, {5, 2, "-1e16"}, {common, 0, "1e16"}, {common, 6, "-10000000000000000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        ExpectTaken(lining, folder, kv::test::WithField(whole, c.line, c.field, c.written));
+        ExpectSavedReadsBackTheSame(lining, folder);
+    }
+}
+
+TEST(LiningFile, WholeNumbersWrittenWithAPointOrAnExponentAreTaken) {
+    const std::string whole = Fixture("lining_v3.dat");
+    const int common = LineOf(whole, "0.5,0.5,0.5,1,200,1,20500,");
+    using Value = int (*)(const CTunnelLiningData&);
+    struct Case {
+        int line, field;
+        const char* written;
+        Value value;
+        int want;
+    } cases[] = {
+        {1, 0, "1.4e1", [](const CTunnelLiningData& l) { return l.m_nJieMianType; }, 14},
+        {2, 0, "12.", [](const CTunnelLiningData& l) { return l.m_nFenDuanShu; }, 12},
+        {2, 0, "1.2E1", [](const CTunnelLiningData& l) { return l.m_nFenDuanShu; }, 12},
+        // 底岩压力的是否计算
+        {17, 1, "0.", [](const CTunnelLiningData& l) { return l.m_HeZaiZuHe.m_Items[2].m_bJiSuan; }, 0},
+        // 圆拱直墙形(底拱)的计算迭代次数
+        {common, 7, "2.5E1", [](const CTunnelLiningData& l) { return l.m_JmYuanGongZhiQiangDiGong.m_nMaxDieDai; }, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        ExpectTaken(lining, folder, kv::test::WithField(whole, c.line, c.field, c.written));
+        EXPECT_EQ(c.value(lining), c.want);
     }
 }
 
@@ -313,8 +432,24 @@ TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
         {WithField(whole, 14, 0, "1.05x"), {"第14行", "设计状况系数", "1.05x"}},
         {WithField(whole, 16, 2, "nan"), {"第16行", "顶岩压力的分项系数", "nan"}},
         {WithField(whole, 23, 1, "1", true), {"第23行", "地震作用力的分项系数"}},
+        // The stirrup grade ends at a blank, not a comma: its own faults are its own.
+        {WithField(whole, 12, 5, "2x 200.000000"), {"第12行", "箍筋等级", "2x"}},
+        {WithField(whole, 12, 5, "2.5 200.000000"), {"第12行", "箍筋等级 2.5 应为整数"}},
+        {WithField(whole, 12, 5, "2 x"), {"第12行", "箍筋间距", "x"}},
+        {WithField(whole, 14, 5, "1,7"), {"第14行多出 1 项数据"}},
+        {WithField(whole, 10, 0, std::string(100, '1')), {"第10行", "内侧钢筋", std::string(100, '1'), "超过 99 个字节"}},
+        // The section marker with a damaged character.
+        {WithField(whole, 24, 0, "TUNNEL_JMCS--\xBD\xD8\xC3\xE6\xB2\xCE\xCA"), {"第24行", "应为 TUNNEL_JMCS--截面参数"}},
         // Every faulty line is named in the same box.
         {WithField(WithField(whole, 9, 1, "abc"), 12, 3, "100"), {"第9行", "abc", "第12行", "混凝土强度等级 100"}},
+        // The last line, without its line end, with a fault: both are named.
+        {[&] {
+             const std::string edited = WithField(whole, 9, 1, "abc");
+             std::size_t end = 0;
+             for (int line = 0; line <= 9; ++line) end = edited.find('\n', end) + 1;
+             return edited.substr(0, end - 1);
+         }(),
+         {"第9行", "abc", "第10行缺少 内侧钢筋"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 400));
@@ -322,18 +457,58 @@ TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
     }
 }
 
-// The data line (1 the first after the marker) of the fixture's first line that
-// starts `start`, at or after the line starting `after`.
-int LineOf(const std::string& text, const std::string& start, const std::string& after = "") {
-    std::istringstream in(text);
-    std::string row;
-    bool past = after.empty();
-    for (int n = 0; std::getline(in, row); ++n) {
-        past = past || row.rfind(after, 0) == 0;
-        if (past && n > 0 && row.rfind(start, 0) == 0) return n;
+
+TEST(LiningFile, AFileCutShortNamesWhereItEndedOnce) {
+    // Cut after every line up to the first section record's first own line.
+    const std::string whole = Fixture("lining_v3.dat");
+    const int ownLine = LineOf(whole, "3.5,15,0.65,505");
+    std::size_t at = whole.find('\n') + 1;  // after the marker line
+    for (int kept = 0; kept <= ownLine; ++kept, at = whole.find('\n', at) + 1) {
+        SCOPED_TRACE(kept);
+        kv::test::TempFolder folder;
+        kv::test::MessageRecorder messages;
+        CTunnelLiningData lining;
+        EXPECT_EQ(Load(lining, folder, whole.substr(0, at)), 0);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        const std::string& text = messages.shown()[0].text;
+        const std::string head = "数据文件不完整 : " + (folder / "in.dat") + "\n第" + std::to_string(kept + 1) + "行缺少 ";
+        EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+        EXPECT_EQ(text.find('\n', head.size()), std::string::npos) << text;
     }
-    ADD_FAILURE() << start;
-    return 0;
+}
+
+TEST(LiningFile, AVersionNoLayoutHasIsRefusedAloneByItsValue) {
+    // The lines after it have no known layout: the box names the version only.
+    const std::string whole = Fixture("lining_v3.dat");
+    for (const auto& [version, fault] : {std::pair{"4", "第2行 版本 4 不能超过 3"}, {"-1", "第2行 版本 -1 不能小于 0"}}) {
+        SCOPED_TRACE(version);
+        kv::test::TempFolder folder;
+        kv::test::MessageRecorder messages;
+        CTunnelLiningData lining;
+        EXPECT_EQ(Load(lining, folder, kv::test::WithField(whole, 2, 1, version)), 0);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (folder / "in.dat") + "\n" + fault);
+    }
+}
+
+TEST(LiningFile, TheStirrupGradeWrittenAsAWholeNumberOrFollowedByACommaIsTaken) {
+    // The writer puts a blank between the stirrup grade and its spacing.
+    const std::string whole = Fixture("lining_v3.dat");
+    struct Case {
+        const char* written;
+        int grade;
+        float spacing;
+    } cases[] = {{"2. 200.000000", 2, 200}, {"3.0E0  250", 3, 250}, {"4\t180.5", 4, 180.5f}, {"1,210", 1, 210}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        ExpectTaken(lining, folder, kv::test::WithField(whole, 12, 5, c.written));
+        EXPECT_EQ(lining.m_PeiJin.m_nGuJinJiBie, c.grade);
+        EXPECT_FLOAT_EQ(lining.m_PeiJin.m_fGuJinJianJu, c.spacing);
+        EXPECT_FLOAT_EQ(lining.m_PeiJin.m_fTiaoZheng, 1.05f);
+        EXPECT_EQ(lining.m_PeiJin.m_nKangZhenDengJi, 2);
+    }
 }
 
 TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
@@ -366,6 +541,10 @@ TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
         {cut, {"缺少 曲墙的顶拱半中心角 起的 3 项数据"}},
         // Faults of two records, in one box.
         {WithField(WithField(whole, rectangle, 1, "abc"), curved, 4, "nan"), {"矩形的底板厚度", "abc", "曲墙", "nan"}},
+        // The head's faults and the sections' in one box, also where the
+        // combination's factors line has one.
+        {WithField(WithField(whole, 12, 3, "100"), rectangle, 1, "abc"), {"第12行", "混凝土强度等级 100", "矩形的底板厚度", "abc"}},
+        {WithField(WithField(whole, 14, 0, "x"), curved, 4, "nan"), {"第14行", "设计状况系数", "x", "曲墙", "nan"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named.front());

@@ -45,6 +45,7 @@
 #include "project/ui/projectcommands.h"
 #include "report/ui/reportfile.h"
 #include "support/ezdxf_check.h"
+#include "support/edited_text.h"
 #include "support/item_files.h"
 #include "support/message_recorder.h"
 #include "support/program_folder.h"
@@ -408,6 +409,30 @@ TEST_F(ChenQiProject, ADamagedItemFileIsToldAndLeftAsItWas) {
         if (shown.text.find(Work("&KV_0001.dat")) != std::string::npos) boxes.push_back(shown.text);
     ASSERT_EQ(boxes.size(), 1u) << boxes.front();
     EXPECT_NE(boxes[0].find("第1行缺少 详细输出"), std::string::npos) << boxes[0];
+}
+
+TEST_F(ChenQiProject, AHandEditedSavedItemNamesEveryFaultInOneBoxAndLeavesAllItsFiles) {
+    CSplitterFrame* window = OpenKdProject();
+    ASSERT_NE(window, nullptr);
+    AddCalculatedItem(window, "一号");
+    // Faults of the reinforcement line (data line 12, the stirrup grade before
+    // its blank) and of the first section record's common line (data line 25).
+    const std::string saved = ReadAll(Work("&KV_0001.dat"));
+    const std::string edited =
+        kv::test::WithField(kv::test::WithField(saved, 12, 5, "2x 200.000000"), 25, 6, "1e39");
+    std::ofstream(Work("&KV_0001.dat"), std::ios::binary) << edited;
+    const kv::test::ItemFileSet before = kv::test::ItemFiles(G_strWorkPath, "&KV_0001");
+    const std::size_t earlier = messages.shown().size();
+
+    OnHost([](CDlgJiSuan& host, CDlgChenQi&) { Back(host); });
+    window->ItemCombo()->setCurrentIndex(0);
+    Press(window, kv::cmd::kCalculate);
+    EXPECT_TRUE(kv::test::ItemFiles(G_strWorkPath, "&KV_0001") == before);
+    ASSERT_EQ(messages.shown().size(), earlier + 1);
+    const std::string& box = messages.shown()[earlier].text;
+    EXPECT_EQ(box.rfind("不能读入文件 : " + Work("&KV_0001.dat"), 0), 0u) << box;
+    EXPECT_NE(box.find("第12行 箍筋等级 \"2x\""), std::string::npos) << box;
+    EXPECT_NE(box.find("第25行 圆拱直墙形(底拱)的衬砌的弹性模量 1e39"), std::string::npos) << box;
 }
 
 // Outside a project the command binds no item file and shows the diagrams after OK.
