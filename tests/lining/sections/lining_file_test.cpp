@@ -144,13 +144,14 @@ const kv::lining::RecordField& RecordFieldOf(CTunnelLiningData& lining, int type
 TEST(LiningFile, EverySectionFieldsBoundsSurviveTheFile) {
     kv::test::TempFolder folder;
     using Field = kv::test::BoundField<CTunnelLiningData>;
-    std::vector<Field> fields;
     CTunnelLiningData lining;
-    // The entries the fields point at, kept while they are used.
-    std::vector<std::vector<kv::lining::RecordLine>> records(CTunnelLiningData::kTypeCount);
+    std::size_t count = 0;
     for (int type = 0; type < CTunnelLiningData::kTypeCount; ++type) {
+        SCOPED_TRACE("section type " + std::to_string(type));
         lining.m_nJieMianType = type;
-        const std::vector<kv::lining::RecordLine>& lines = records[type] = lining.GetCurJieMian()->RecordLines();
+        // The entries the fields point at, kept while they are used.
+        const std::vector<kv::lining::RecordLine> lines = lining.GetCurJieMian()->RecordLines();
+        std::vector<Field> fields;
         for (std::size_t n = 0; n < lines.size(); ++n)
             for (std::size_t k = 0; k < lines[n].size(); ++k) {
                 auto value = [type, n, k](const CTunnelLiningData& d) -> const kv::lining::RecordField& {
@@ -167,9 +168,18 @@ TEST(LiningFile, EverySectionFieldsBoundsSurviveTheFile) {
                                       return f.real ? double(*f.real) : double(*f.whole);
                                   }});
             }
+        count += fields.size();
+        // Every record is kept in the file whichever section is designed; the
+        // designed section's thicknesses are also held to the cover (a part
+        // thinner than twice as is refused), so each record's bounds go
+        // through the file while another section is the designed one.
+        kv::test::ExpectBoundsKept<CTunnelLiningData>(fields, folder / "LN.dat", [type] {
+            auto other = std::make_unique<CTunnelLiningData>();
+            other->m_nJieMianType = (type + 1) % CTunnelLiningData::kTypeCount;
+            return other;
+        });
     }
-    ASSERT_GT(fields.size(), 200u);
-    kv::test::ExpectBoundsKept(fields, folder / "LN.dat");
+    ASSERT_GT(count, 200u);
 }
 
 TEST(LiningFile, RecordLinesGoToTheirFieldsInFileOrder) {
