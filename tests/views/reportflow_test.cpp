@@ -100,6 +100,12 @@ protected:
         kv::platform::InstallFileDialogService(std::move(oldDialogs));
         G_strWorkPath.clear();
     }
+    // The view saved as RTF to a file of its own, and that file's bytes.
+    std::string SavedRtf(CBbView_KV& view) {
+        const std::string name = "saved" + std::to_string(savedCount++) + ".RTF";
+        EXPECT_TRUE(view.SaveAs(dir / name));
+        return dir.Read(name);
+    }
     void WriteSketch(const std::string& name) {
         CBase_SGT dxf;
         dxf.New_MemDxf();
@@ -126,6 +132,7 @@ protected:
     std::unique_ptr<CBbDoc_KV> doc;
     std::unique_ptr<CCxView_KV> drawing;
     std::unique_ptr<CBbView_KV> report;
+    int savedCount = 0;  // files SavedRtf has written
 };
 
 TEST_F(ReportFlow, ATextReportWithADrawingBlockShowsTheDrawingAsAPicture) {
@@ -710,7 +717,6 @@ TEST_F(ReportFlow, FontAndColourOnATextReportAreAsOnItsBook) {
         {"inside a line", 40, 45},
         {"the caret alone, then typed at", 500, 500},
     };
-    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CBbDoc_KV linesDoc, bookDoc;
@@ -718,11 +724,7 @@ TEST_F(ReportFlow, FontAndColourOnATextReportAreAsOnItsBook) {
         ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
         ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
         std::vector<QTextCharFormat> opened;
-        auto saved = [&](CBbView_KV& view) {
-            const std::string name = "saved" + std::to_string(n++) + ".RTF";
-            EXPECT_TRUE(view.SaveAs(dir / name));
-            return dir.Read(name);
-        };
+        auto saved = [this](CBbView_KV& view) { return SavedRtf(view); };
         for (CBbView_KV* view : {&lines, &book}) {
             if (c.anchor < 0) view->OnCmdMsg(kv::cmd::kEditSelectAll, nullptr);
             else Select(*view, c.anchor, c.position);
@@ -775,12 +777,7 @@ TEST_F(ReportFlow, FontsSetInTurnOnATextReportAreUndoneInTurn) {
     CBbView_KV book(&bookDoc);
     ShowLinesAndTheirBook(book);
     if (HasFatalFailure()) return;
-    int n = 0;
-    auto saved = [&](CBbView_KV& view) {
-        const std::string name = "saved" + std::to_string(n++) + ".RTF";
-        EXPECT_TRUE(view.SaveAs(dir / name));
-        return dir.Read(name);
-    };
+    auto saved = [this](CBbView_KV& view) { return SavedRtf(view); };
     const std::string loaded = saved(book);
     ASSERT_EQ(saved(*report), loaded);
     const int nearEnd = static_cast<int>(report->toPlainText().size()) - 60;
@@ -817,12 +814,7 @@ TEST_F(ReportFlow, TheUndoKeysTakeBackAFontOnATextReport) {
     CBbView_KV book(&bookDoc);
     ShowLinesAndTheirBook(book);
     if (HasFatalFailure()) return;
-    int n = 0;
-    auto saved = [&](CBbView_KV& view) {
-        const std::string name = "keys" + std::to_string(n++) + ".RTF";
-        EXPECT_TRUE(view.SaveAs(dir / name));
-        return dir.Read(name);
-    };
+    auto saved = [this](CBbView_KV& view) { return SavedRtf(view); };
     const std::string loaded = saved(book);
     for (CBbView_KV* view : {report.get(), &book}) {
         SCOPED_TRACE(view == &book ? "the book" : "the lines");
@@ -860,11 +852,7 @@ TEST_F(ReportFlow, CommandsThatSplitTheLinesLeaveTheTextWhereItIsShown) {
     ShowLinesAndTheirBook(firstBook);
     if (HasFatalFailure()) return;
     const QString plain = report->toPlainText();
-    auto lineEnd = [&](int k) {  // where 1-based line k ends
-        int at = -1;
-        for (int n = 0; n < k; ++n) at = static_cast<int>(plain.indexOf(u'\n', at + 1));
-        return at;
-    };
+    auto lineEnd = [&](int k) { return LineStart(plain, k + 1) - 1; };  // where 1-based line k ends
     const auto font = [](CBbView_KV& view) { SetFontAndColour(view, 14, Qt::blue); };
     const auto replace = [](CBbView_KV& view) { view.OnCmdMsg(kv::cmd::kEditReplace, nullptr); };
     struct Case {
@@ -968,7 +956,6 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
              dlg->close();
          }},
     };
-    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto rich = std::make_unique<QMimeData>();
@@ -978,14 +965,10 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         CBbView_KV lines(&linesDoc), book(&bookDoc);
         ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
         ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
-        auto saved = [&](CBbView_KV& view) {
-            const std::string name = "saved" + std::to_string(n++) + ".RTF";
-            EXPECT_TRUE(view.SaveAs(dir / name));
-            return dir.Read(name);
-        };
+        auto saved = [this](CBbView_KV& view) { return SavedRtf(view); };
         // What each view holds, saved elsewhere so that its own state is kept.
         auto holds = [&](CBbView_KV& view) {
-            const std::string name = "held" + std::to_string(n++) + ".RTF";
+            const std::string name = "held" + std::to_string(savedCount++) + ".RTF";
             EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
             return dir.Read(name);
         };
