@@ -1,4 +1,5 @@
 #include "report/ui/reportlayout.h"
+#include "report/ui/rtfwriter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -848,6 +849,47 @@ void ReportLayout::resizeInlineObject(QTextInlineObject item, int posInDocument,
     item.setDescent(0);
 }
 
+namespace {
+
+// A block of a text report's lines stands for a paragraph a line: a selection
+// over a line's end marks it as one over a paragraph's end is marked, a
+// quarter of the line's height wide after its text, which the text layout
+// does only at the block's end. Drawn before the text, as selections are.
+void MarkSelectedLineEnds(QPainter* painter, const QTextBlock& block, const QList<QTextLayout::FormatRange>& selections,
+                          const QRectF& clip) {
+    if (!block.blockFormat().boolProperty(kLinesAreParagraphs)) return;
+    const QString text = block.text();
+    const QTextLayout* layout = block.layout();
+    for (int k = 0; k < layout->lineCount() - 1; ++k) {
+        const QTextLine line = layout->lineAt(k);
+        const int end = line.textStart() + line.textLength() - 1;
+        if (end < 0 || end >= text.size() || text[end] != QChar::LineSeparator) continue;
+        QRectF rect = line.naturalTextRect().translated(layout->position());
+        rect.setBottom(std::ceil(rect.bottom()));
+        // A selection marks the line's text, which leaves out the spaces at
+        // its end where the text goes on; a paragraph's holds them. One that
+        // starts in the line is marked from the pixel where it starts.
+        auto x = [&](int position) { return layout->position().x() + line.cursorToX(position); };
+        const double right = std::max(rect.right(), x(end));
+        for (const QTextLayout::FormatRange& range : selections) {
+            if (range.start > end || range.start + range.length <= end ||
+                range.format.boolProperty(QTextFormat::FullWidthSelection))
+                continue;
+            const QBrush brush = range.format.background();
+            if (brush.style() == Qt::NoBrush) continue;
+            const double from = range.start < line.textStart() ? rect.right() : x(range.start);
+            const double shift = range.start < line.textStart() ? 0 : from - std::floor(from);
+            const QRectF spaces = QRectF(QPointF(std::max(rect.right(), from) - shift, rect.top()),
+                                         QPointF(right - shift, rect.bottom())) & clip;
+            if (!spaces.isEmpty()) painter->fillRect(spaces, brush);
+            const QRectF mark = QRectF(right, rect.top(), rect.height() / 4, rect.height()) & clip;
+            if (!mark.isEmpty()) painter->fillRect(mark, brush);
+        }
+    }
+}
+
+}  // namespace
+
 void ReportLayout::DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, const QRectF& flow) const {
     const QTextBlockFormat format = block.blockFormat();
     QTextLayout* layout = block.layout();
@@ -878,6 +920,7 @@ void ReportLayout::DrawBlock(QPainter* painter, const PaintContext& context, con
     painter->setPen(context.palette.color(QPalette::Text));
     // A full-width selection reaches across its flow: the page's text, or the cell.
     const QRectF clip = context.clip.isValid() ? context.clip & flow : flow;
+    MarkSelectedLineEnds(painter, block, selections, clip);
     layout->draw(painter, QPointF(0, 0), selections, clip);
     painter->setPen(pen);
     // The caret, or where an input method's text being composed has it.

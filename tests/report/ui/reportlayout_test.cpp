@@ -74,6 +74,21 @@ const std::string kTableBetweenPixels =
     "\\pard\\intbl\\ql M\\cell\\pard\\intbl\\qc 12.50\\cell\\pard\\intbl\\qr kN\\cell\\row\n"
     "\\pard after\\par\n";
 
+// A text report as the modules write it: lines with numbers, empty lines
+// between them, one with spaces at its end and one long enough to wrap.
+const std::string kTextReport =
+    "计算结果\n"
+    "M = 12.50 kN.m\n"
+    "\n"
+    "V = 3.25 kN   \n"
+    "\n"
+    "\n"
+    "说明：本构件按受弯构件计算，混凝土强度等级为C30，钢筋采用HRB400，计算结果均满足规范要求。\n"
+    "As = 628 mm2\n"
+    "\n"
+    "满足要求\n"
+    "end\n";
+
 struct Pair {
     QTextDocument qt, kv;
     Pair(const QByteArray& rtf, double width) {
@@ -82,6 +97,20 @@ struct Pair {
             EXPECT_TRUE(ReadRtf(rtf, doc));
             doc->setTextWidth(width);
         }
+    }
+    // A text report of `lines` (UTF-8) in `dir`: shown from its lines with the
+    // report layout, and its RTF book with Qt's.
+    Pair(const std::string& lines, const kv::test::TempFolder& dir, double width) {
+        UseReportLayout(&kv);
+        dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
+        dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
+        EXPECT_EQ(TextToRtf((dir / "book.RTF").c_str()), 1);
+        for (QTextDocument* doc : {&qt, &kv}) {
+            doc->setDefaultFont(PlainReportFont());
+            doc->setTextWidth(width);
+        }
+        EXPECT_TRUE(LoadTextReportAsBook(&kv, QString::fromStdString(dir / "text.RTF")));
+        EXPECT_TRUE(LoadReport(&qt, QString::fromStdString(dir / "book.RTF"), true));
     }
 };
 
@@ -124,6 +153,7 @@ std::string Text(const QRectF& r) {
 class ReportLayoutAsQt : public ::testing::Test {
 protected:
     void SetUp() override { kv::test::EnsureQtApp(); }
+    kv::test::WorkFolder dir;
 };
 
 // Every block where Qt's layout puts it, tables where Qt puts them, and the
@@ -136,6 +166,9 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
         // The selections drawn and the caret, for the document given.
         std::function<QList<Selection>(QTextDocument&)> selections;
         int cursor = -1;
+        // `body` is a text report's lines (UTF-8), shown from its lines; Qt's
+        // layout shows its RTF book, a paragraph a line.
+        bool textReport = false;
     };
     auto fullWidth = [](int position) {
         return [position](QTextDocument& doc) {
@@ -153,6 +186,26 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
             s.cursor = QTextCursor(&doc);
             s.cursor.setPosition(from);
             s.cursor.setPosition(to, QTextCursor::KeepAnchor);
+            s.format.setBackground(Qt::darkBlue);
+            s.format.setForeground(Qt::white);
+            return QList<Selection>{s};
+        };
+    };
+    // From column `fromColumn` of 0-based line `fromLine` to `toColumn` (-1:
+    // the line's end) of `toLine`, lines as the document's plain text has them.
+    auto lines = [](int fromLine, int fromColumn, int toLine, int toColumn) {
+        return [=](QTextDocument& doc) {
+            const QString text = doc.toPlainText();
+            auto at = [&text](int line, int column) {
+                qsizetype start = 0;
+                for (int k = 0; k < line; ++k) start = text.indexOf(u'\n', start) + 1;
+                const qsizetype end = text.indexOf(u'\n', start);
+                return static_cast<int>(column < 0 ? (end < 0 ? text.size() : end) : start + column);
+            };
+            Selection s;
+            s.cursor = QTextCursor(&doc);
+            s.cursor.setPosition(at(fromLine, fromColumn));
+            s.cursor.setPosition(at(toLine, toColumn), QTextCursor::KeepAnchor);
             s.format.setBackground(Qt::darkBlue);
             s.format.setForeground(Qt::white);
             return QList<Selection>{s};
@@ -180,10 +233,25 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
         {"a selection over wrapped lines", wrapped, 300, selected(10, 80), 80},
         {"paragraph spacing and indents", "\\pard\\sb120\\sa240\\li300\\fi-200 first\\par\\pard\\sb200\\sa300 second\\par\n", 400,
          none},
+        {"a selection over empty paragraphs", "\\pard first\\par\\pard\\par\\pard\\par\\pard fourth\\par\\pard last\\par\n", 300,
+         lines(0, 2, 3, 3)},
+        {"a selection over an empty line of a paragraph", "\\pard first\\line\\line third\\line fourth\\par\\pard last\\par\n",
+         300, lines(0, 2, 3, 3)},
+        {"a selection ending at a paragraph's end", "\\pard first\\par\\pard\\par\\pard third\\par\\pard last\\par\n", 300,
+         lines(0, 2, 2, -1)},
+        {"a selection over a text report's empty lines", kTextReport, 300, lines(2, 3, 7, 2), -1, true},
+        {"a selection of a text report ending at a line's end", kTextReport, 300, lines(1, 0, 8, -1), -1, true},
+        {"a selection of a text report from a line's end", kTextReport, 300, lines(3, -1, 6, 0), -1, true},
+        {"a selection of a text report from the spaces ending a line", kTextReport, 300, lines(3, 12, 5, 0), -1, true},
+        {"a selection of a text report inside one line", kTextReport, 300, lines(1, 2, 1, 6), 11, true},
+        {"a selection of a whole text report", kTextReport, 300, lines(0, 0, 10, -1), -1, true},
+        {"a full-width selection on a text report's sixth line, empty", kTextReport, 300, fullWidth(37), -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Pair docs(Rtf(c.body), c.width);
+        const std::unique_ptr<Pair> pair =
+            c.textReport ? std::make_unique<Pair>(c.body, dir, c.width) : std::make_unique<Pair>(Rtf(c.body), c.width);
+        Pair& docs = *pair;
         // A report stays with the report layout in the view.
         EXPECT_TRUE(ReportLayoutDraws(&docs.kv));
         // Laid out whole by drawing it once; then the same places.
@@ -192,7 +260,8 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
         std::ostringstream places;
         bool same = true;
         QTextBlock a = docs.qt.begin(), b = docs.kv.begin();
-        for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+        // A text report's blocks hold many of its lines, the book's a line each.
+        for (; !c.textReport && a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
             const QRectF qa = docs.qt.documentLayout()->blockBoundingRect(a);
             const QRectF kb = docs.kv.documentLayout()->blockBoundingRect(b);
             places << "block " << a.blockNumber() << ": Qt " << Text(qa) << " at " << a.layout()->position().x() << ", "
