@@ -672,25 +672,42 @@ void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 namespace {
-// Keys that only move, select, copy, undo or redo: they leave a text report's
-// blocks of lines as they are (and the steps to redo with them).
-bool LeavesTextAsItIs(const QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
-        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
-        case Qt::Key_Escape:
-            return true;
-        default:
-            return (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35) || event->matches(QKeySequence::Copy) ||
-                   event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Undo) ||
-                   event->matches(QKeySequence::Redo);
+// Whether the text view will change the text for a key, before it is handled.
+// What counts, as the view binds keys:
+// - text it types: the key's text a printable character (a tab, a character
+//   of private use or a surrogate pair too) not given with Ctrl or Ctrl+Shift
+//   alone, or a format character (a joiner, a direction mark) with any;
+// - Enter and Shift+Enter (a paragraph or a line ended);
+// - the delete keys (Backspace, Delete, and those of a word or a line) with a
+//   selection or a character on their side of the caret;
+// - the keys that set the paragraph's direction.
+// Cut and paste make way where they take or put text; undo and redo make none.
+bool EditsTheText(const QKeyEvent* event, const QTextCursor& caret) {
+    const QString text = event->text();
+    if (!text.isEmpty()) {
+        const QChar c = text.front();
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        if (c.category() == QChar::Other_Format) return true;
+        const bool typed = c.isPrint() || c == u'\t' || c.category() == QChar::Other_PrivateUse ||
+                           (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
+        if (typed && modifiers != Qt::ControlModifier && modifiers != (Qt::ControlModifier | Qt::ShiftModifier)) return true;
     }
+    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator) ||
+        event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R)
+        return true;
+    const bool backspace =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
+    if (backspace || event->matches(QKeySequence::Backspace) || event->matches(QKeySequence::DeleteStartOfWord))
+        return caret.hasSelection() || !caret.atStart();
+    if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine))
+        return caret.hasSelection() || !caret.atEnd();
+    return false;
 }
 }  // namespace
 
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
-    if (!isReadOnly() && !LeavesTextAsItIs(event)) MakeWayForEdit();
+    if (!isReadOnly() && EditsTheText(event, textCursor())) MakeWayForEdit();
     if (textCursor().hasSelection() && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
         if (event->matches(QKeySequence::Cut) && isReadOnly()) return QTextEdit::keyPressEvent(event);
         CopyOrCut(event->matches(QKeySequence::Cut));

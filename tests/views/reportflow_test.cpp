@@ -56,6 +56,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -1024,6 +1025,101 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         for (CBbView_KV* view : {&lines, &book}) view->redo();
         alike("the edit redone", edited[1]);
         EXPECT_TRUE(saved(lines) == saved(book)) << "saved alike";
+    }
+}
+
+// After 字体与颜色设置 on a text report shown from its lines is undone, a key
+// does to the report what it does to its book: one that edits nothing (an
+// unbound Ctrl+letter, a function key, a dead key, Escape...) leaves the format
+// to be redone, one that types, deletes or sets the direction edits the line's
+// paragraph alone. The text, fonts and colours, what can be undone and redone
+// and what a redo gives back are the book's.
+TEST_F(ReportFlow, AKeyAfterAFontIsUndoneOnATextReportDoesWhatItDoesOnItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    const int inALine = LineStart(plain, 100) + 2;  // inside a block of lines
+    const int onAnEmptyLine = LineStart(plain, 98);  // text typed there takes the empty paragraph's format
+    const int atTheEnd = static_cast<int>(plain.size());
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;           // as the keyboard gives it
+        std::optional<bool> edits;  // as a text view does; none: by the platform's bindings
+        int caret;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier,
+                                alt = Qt::AltModifier;
+    const Case cases[] = {
+        {"Ctrl+J", Qt::Key_J, ctrl, "\n", false, inALine},
+        {"Ctrl+K", Qt::Key_K, ctrl, QString(QChar(0x0b)), std::nullopt, inALine},
+        {"Ctrl+Shift+J", Qt::Key_J, ctrl | shift, "\n", false, inALine},
+        {"Ctrl+letter giving its letter", Qt::Key_J, ctrl, "j", false, inALine},
+        {"Ctrl+Return", Qt::Key_Return, ctrl, "\r", false, inALine},
+        {"F5", Qt::Key_F5, none, {}, false, inALine},
+        {"a dead key", Qt::Key_Dead_Acute, none, {}, false, inALine},
+        {"Escape", Qt::Key_Escape, none, QString(QChar(0x1b)), false, inALine},
+        {"Insert", Qt::Key_Insert, none, {}, false, inALine},
+        {"the menu key", Qt::Key_Menu, none, {}, false, inALine},
+        {"Ctrl alone", Qt::Key_Control, ctrl, {}, false, inALine},
+        {"Delete at the end", Qt::Key_Delete, none, QString(QChar(0x7f)), false, atTheEnd},
+        {"Backspace at the start", Qt::Key_Backspace, none, "\b", false, 0},
+        {"a letter", Qt::Key_X, none, "x", true, onAnEmptyLine},
+        {"Alt+letter giving no text", Qt::Key_J, alt, {}, false, inALine},
+        {"Alt+letter giving its letter", Qt::Key_J, alt, "j", true, onAnEmptyLine},
+        {"a letter with AltGr", Qt::Key_Q, ctrl | alt, "@", true, onAnEmptyLine},
+        {"Tab", Qt::Key_Tab, none, "\t", true, onAnEmptyLine},
+        {"a zero-width joiner", Qt::Key_unknown, ctrl | shift, QString(QChar(0x200d)), true, onAnEmptyLine},
+        {"Enter", Qt::Key_Return, none, "\r", true, inALine},
+        {"Shift+Enter", Qt::Key_Return, shift, "\r", true, inALine},
+        {"Backspace", Qt::Key_Backspace, none, "\b", true, inALine},
+        {"Delete", Qt::Key_Delete, none, QString(QChar(0x7f)), true, inALine},
+        {"right to left", Qt::Key_Direction_R, none, {}, true, inALine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        // What each view holds, saved elsewhere so that its own state is kept.
+        auto holds = [&](CBbView_KV& view) {
+            const std::string name = "held" + std::to_string(savedCount++) + ".RTF";
+            EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
+            return dir.Read(name);
+        };
+        std::vector<std::string> formatted;
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, 30, 1200);  // over two blocks of lines
+            SetFontAndColour(*view, 14, Qt::blue);
+            formatted.push_back(holds(*view));
+            view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+            ASSERT_TRUE(view->document()->isRedoAvailable());
+            Select(*view, c.caret, c.caret);
+            Press(*view, c.key, c.modifiers, c.text);
+        }
+        const std::string edited = holds(book);
+        // With everything undone, an edit is what there is to undo.
+        if (c.edits) {
+            EXPECT_EQ(book.document()->isUndoAvailable(), *c.edits) << "the book edited";
+        }
+        EXPECT_EQ(lines.toPlainText(), book.toPlainText());
+        EXPECT_TRUE(holds(lines) == edited) << "the lines hold what the book holds";
+        EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
+        EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
+        EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+        // A direction set on the line's paragraph alone, as in the book.
+        for (const int at : {c.caret, LineStart(plain, 99)}) {
+            EXPECT_EQ(lines.document()->findBlock(at).blockFormat().layoutDirection(),
+                      book.document()->findBlock(at).blockFormat().layoutDirection());
+        }
+        if (!book.document()->isRedoAvailable()) continue;
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        EXPECT_TRUE(holds(book) == formatted[1]) << "the book's format redone";
+        EXPECT_TRUE(holds(lines) == formatted[1]) << "the format redone on the lines";
     }
 }
 
