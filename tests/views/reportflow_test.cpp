@@ -107,6 +107,13 @@ protected:
         EXPECT_TRUE(view.SaveAs(dir / name));
         return dir.Read(name);
     }
+    // What the view holds as RTF, written elsewhere so that its own state
+    // (file name, modified flag) is kept.
+    std::string HeldRtf(CBbView_KV& view) {
+        const std::string name = "held" + std::to_string(savedCount++) + ".RTF";
+        EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
+        return dir.Read(name);
+    }
     void WriteSketch(const std::string& name) {
         CBase_SGT dxf;
         dxf.New_MemDxf();
@@ -967,12 +974,7 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
         ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
         auto saved = [this](CBbView_KV& view) { return SavedRtf(view); };
-        // What each view holds, saved elsewhere so that its own state is kept.
-        auto holds = [&](CBbView_KV& view) {
-            const std::string name = "held" + std::to_string(savedCount++) + ".RTF";
-            EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
-            return dir.Read(name);
-        };
+        auto holds = [this](CBbView_KV& view) { return HeldRtf(view); };
         const std::string loaded = holds(book);
         std::vector<std::string> formatted, edited;
         for (CBbView_KV* view : {&lines, &book}) {
@@ -1085,17 +1087,12 @@ TEST_F(ReportFlow, AKeyAfterAFontIsUndoneOnATextReportDoesWhatItDoesOnItsBook) {
         CBbView_KV lines(&linesDoc), book(&bookDoc);
         ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
         ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
-        // What each view holds, saved elsewhere so that its own state is kept.
-        auto holds = [&](CBbView_KV& view) {
-            const std::string name = "held" + std::to_string(savedCount++) + ".RTF";
-            EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
-            return dir.Read(name);
-        };
-        std::vector<std::string> formatted;
+        auto holds = [this](CBbView_KV& view) { return HeldRtf(view); };
+        std::string formatted;
         for (CBbView_KV* view : {&lines, &book}) {
             Select(*view, 30, 1200);  // over two blocks of lines
             SetFontAndColour(*view, 14, Qt::blue);
-            formatted.push_back(holds(*view));
+            formatted = holds(*view);
             view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
             ASSERT_TRUE(view->document()->isRedoAvailable());
             Select(*view, c.caret, c.caret);
@@ -1118,8 +1115,8 @@ TEST_F(ReportFlow, AKeyAfterAFontIsUndoneOnATextReportDoesWhatItDoesOnItsBook) {
         }
         if (!book.document()->isRedoAvailable()) continue;
         for (CBbView_KV* view : {&lines, &book}) view->redo();
-        EXPECT_TRUE(holds(book) == formatted[1]) << "the book's format redone";
-        EXPECT_TRUE(holds(lines) == formatted[1]) << "the format redone on the lines";
+        EXPECT_TRUE(holds(book) == formatted) << "the book's format redone";
+        EXPECT_TRUE(holds(lines) == formatted) << "the format redone on the lines";
     }
 }
 

@@ -857,7 +857,7 @@ namespace {
 // does only at the block's end. Drawn before the text, as selections are.
 void MarkSelectedLineEnds(QPainter* painter, const QTextBlock& block, const QList<QTextLayout::FormatRange>& selections,
                           const QRectF& clip) {
-    if (!block.blockFormat().boolProperty(kLinesAreParagraphs)) return;
+    if (selections.isEmpty() || !block.blockFormat().boolProperty(kLinesAreParagraphs)) return;
     const QString text = block.text();
     const QTextLayout* layout = block.layout();
     for (int k = 0; k < layout->lineCount() - 1; ++k) {
