@@ -944,6 +944,59 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
              input.setCommitString(QStringLiteral("弯矩"));
              QApplication::sendEvent(&view, &input);
          }},
+        {"Backspace at a block's first line", caret(line(66)), key(Qt::Key_Backspace)},
+        {"Enter at a block's first line", caret(line(194)), key(Qt::Key_Return)},
+        {"Delete at the end of a block's last line past the format", caret(line(258) - 1), key(Qt::Key_Delete)},
+        {"plain text pasted",
+         caret(line(110) + 1),
+         [](CBbView_KV& view) {
+             QApplication::clipboard()->setText(QStringLiteral("甲\n乙"));
+             view.OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+         }},
+        {"rich text pasted as text (特别粘贴)",
+         caret(line(60) + 1),
+         [](CBbView_KV& view) {
+             auto both = std::make_unique<QMimeData>();
+             both->setData("text/rtf", "{\\rtf1\\ansi x\\par y\\par}");
+             both->setText("x\ny\n");
+             QApplication::clipboard()->setMimeData(both.release());
+             view.OnCmdMsg(kv::cmd::kEditPasteSpecial, nullptr);
+         }},
+        {"an input method's text composed, then taken",
+         caret(line(75) + 2),
+         [](CBbView_KV& view) {
+             QInputMethodEvent composing(QStringLiteral("wan"), {});
+             QApplication::sendEvent(&view, &composing);
+             QInputMethodEvent taken;
+             taken.setCommitString(QStringLiteral("弯"));
+             QApplication::sendEvent(&view, &taken);
+             for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+                 EXPECT_TRUE(!b.layout() || b.layout()->preeditAreaText().isEmpty()) << "nothing composed left shown";
+         }},
+        {"one 行 replaced",
+         caret(line(70)),
+         [](CBbView_KV& view) {
+             view.OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+             auto* dlg = view.findChild<CFindReplaceDlg*>();
+             ASSERT_NE(dlg, nullptr);
+             dlg->SetFindText(QStringLiteral("行"));
+             dlg->findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
+             EXPECT_TRUE(dlg->FindNext());
+             EXPECT_TRUE(dlg->ReplaceCurrent());
+             dlg->close();
+         }},
+        {"typed on a line gone to with 跳到指定行",
+         caret(0),
+         [](CBbView_KV& view) {
+             QTimer::singleShot(0, [] {
+                 auto* dialog = qobject_cast<CDlgGotoLine*>(QApplication::activeModalWidget());
+                 ASSERT_NE(dialog, nullptr);
+                 dialog->Edit()->setText("140");
+                 dialog->findChild<QPushButton*>("1")->click();
+             });
+             view.OnCmdMsg(32804, nullptr);
+             Press(view, Qt::Key_X, Qt::NoModifier, "q");
+         }},
         {"every 行 replaced",
          caret(0),
          [](CBbView_KV& view) {
