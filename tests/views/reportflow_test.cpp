@@ -1080,6 +1080,58 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
     }
 }
 
+// After 字体与颜色设置 on a text report shown from its lines is undone, what
+// starts an edit and ends without one leaves the report as it was, and redo
+// gives the format back, as in its book: an input method's text composed and
+// then dropped, and a paste of what the report cannot take (a picture alone).
+TEST_F(ReportFlow, WhatEditsNothingAfterAFontIsUndoneKeepsItsRedo) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* what;
+        std::function<void(CBbView_KV&)> road;
+    };
+    const Case cases[] = {
+        {"an input method's text composed, then dropped",
+         [](CBbView_KV& view) {
+             QInputMethodEvent composing(QStringLiteral("wan"), {});
+             QApplication::sendEvent(&view, &composing);
+             QInputMethodEvent dropped;
+             QApplication::sendEvent(&view, &dropped);
+         }},
+        {"a picture alone pasted",
+         [](CBbView_KV& view) {
+             QImage picture(8, 8, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             QApplication::clipboard()->setImage(picture);
+             Press(view, Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::vector<std::string> formatted;
+        for (CBbView_KV* view : {&lines, &book}) {
+            SCOPED_TRACE(view == &book ? "the book" : "the lines");
+            Select(*view, 30, 1200);
+            SetFontAndColour(*view, 14, Qt::blue);
+            formatted.push_back(SavedRtf(*view));
+            view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+            Select(*view, 500, 500);
+            c.road(*view);
+            EXPECT_TRUE(view->document()->isRedoAvailable());
+            view->redo();
+            EXPECT_TRUE(SavedRtf(*view) == formatted.back()) << "the format given back";
+        }
+        EXPECT_TRUE(formatted[0] == formatted[1]);
+    }
+}
+
 // The selection offered to other programs (each selection, under X11) is made
 // into text only when one asks: offering a select-all of a text report shown
 // from its lines leaves its blocks as they are; the text and the RTF, when
