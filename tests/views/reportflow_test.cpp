@@ -916,6 +916,23 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         return [k, modifiers](CBbView_KV& view) { Press(view, k, modifiers); };
     };
     auto command = [](int id) { return [id](CBbView_KV& view) { view.OnCmdMsg(id, nullptr); }; };
+    // 替换 of 行 by 列: the next one found, or 全部替换.
+    auto replace = [](bool all) {
+        return [all](CBbView_KV& view) {
+            view.OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+            auto* dlg = view.findChild<CFindReplaceDlg*>();
+            ASSERT_NE(dlg, nullptr);
+            dlg->SetFindText(QStringLiteral("行"));
+            dlg->findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
+            if (all) {
+                EXPECT_GT(dlg->ReplaceAll(), 100);
+            } else {
+                EXPECT_TRUE(dlg->FindNext());
+                EXPECT_TRUE(dlg->ReplaceCurrent());
+            }
+            dlg->close();
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(CBbView_KV&)> place, edit;
@@ -973,18 +990,7 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
              for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
                  EXPECT_TRUE(!b.layout() || b.layout()->preeditAreaText().isEmpty()) << "nothing composed left shown";
          }},
-        {"one 行 replaced",
-         caret(line(70)),
-         [](CBbView_KV& view) {
-             view.OnCmdMsg(kv::cmd::kEditReplace, nullptr);
-             auto* dlg = view.findChild<CFindReplaceDlg*>();
-             ASSERT_NE(dlg, nullptr);
-             dlg->SetFindText(QStringLiteral("行"));
-             dlg->findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
-             EXPECT_TRUE(dlg->FindNext());
-             EXPECT_TRUE(dlg->ReplaceCurrent());
-             dlg->close();
-         }},
+        {"one 行 replaced", caret(line(70)), replace(false)},
         {"typed on a line gone to with 跳到指定行",
          caret(0),
          [](CBbView_KV& view) {
@@ -997,17 +1003,7 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
              view.OnCmdMsg(32804, nullptr);
              Press(view, Qt::Key_X, Qt::NoModifier, "q");
          }},
-        {"every 行 replaced",
-         caret(0),
-         [](CBbView_KV& view) {
-             view.OnCmdMsg(kv::cmd::kEditReplace, nullptr);
-             auto* dlg = view.findChild<CFindReplaceDlg*>();
-             ASSERT_NE(dlg, nullptr);
-             dlg->SetFindText(QStringLiteral("行"));
-             dlg->findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
-             EXPECT_GT(dlg->ReplaceAll(), 100);
-             dlg->close();
-         }},
+        {"every 行 replaced", caret(0), replace(true)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
