@@ -642,7 +642,9 @@ void CBbView_KV::CopyOrCut(bool cut) {
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
-    MakeWayForEdit();
+    // What the report cannot take (a picture alone) is no edit: the lines stay,
+    // and with them what redo would give back.
+    if (canInsertFromMimeData(source)) MakeWayForEdit();
     // Our own copies hold RTF too: their pictures then come along into another report.
     if (HasRtf(source)) {
         QTextCursor cursor = textCursor();
@@ -707,6 +709,7 @@ bool EditsTheText(const QKeyEvent* event, const QTextCursor& caret) {
 }  // namespace
 
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
+    // A paste makes way for what it brings, if anything (insertFromMimeData).
     if (!isReadOnly() && EditsTheText(event, textCursor())) MakeWayForEdit();
     if (textCursor().hasSelection() && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
         if (event->matches(QKeySequence::Cut) && isReadOnly()) return QTextEdit::keyPressEvent(event);
@@ -721,8 +724,17 @@ void CBbView_KV::keyPressEvent(QKeyEvent* event) {
 }
 
 void CBbView_KV::inputMethodEvent(QInputMethodEvent* event) {
-    if (!isReadOnly() && (!event->commitString().isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0))
+    // Text being composed is only shown until it is taken: the event edits when
+    // it brings or replaces text, or when the composing starts over a selection
+    // (which goes).
+    const bool edits = !event->commitString().isEmpty() || event->replacementLength() > 0 ||
+                       (!event->preeditString().isEmpty() && textCursor().hasSelection());
+    if (!isReadOnly() && edits && m_linesInBlocks) {
+        // What was being composed is shown in the caret's block as it stands:
+        // the event shows it again where the caret is once the block is split.
+        if (QTextLayout* shown = textCursor().block().layout()) shown->setPreeditArea(-1, QString());
         MakeWayForEdit();
+    }
     QTextEdit::inputMethodEvent(event);
 }
 

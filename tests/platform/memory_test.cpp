@@ -8,11 +8,14 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -91,6 +94,67 @@ TEST(FillingLargeBlocks, AMappingOfAFewMegabytesTakesLargePagesAtTheNextLook) {
         EXPECT_NE(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
     }
     ::munmap(block, bytes);
+}
+
+// Whether a block of `bytes` made now is mapped on its own.
+bool MappedOnItsOwn(std::size_t bytes) {
+    const std::size_t before = ::mallinfo2().hblks;
+    void* volatile block = std::malloc(bytes);  // made, not left out by the compiler
+    const bool mapped = ::mallinfo2().hblks > before;
+    std::free(block);
+    return mapped;
+}
+
+// What goes wrong with the mapped size around fills at work, in a program that
+// set its allocator; empty when nothing does.
+std::string MappedSizeFaults() {
+    kv::platform::ReturnLargeBlocksToTheSystem();
+    // Less than the program's mapped size; with what the heap adds as it grows,
+    // more than it keeps free at its top, so that each block the heap gives
+    // goes back when freed and the next is not found there.
+    constexpr std::size_t kBlock = kv::platform::kLargePageBlockBytes - (1u << 20);
+    static_assert(kBlock + kv::platform::kHeapGrowsByBytes > kv::platform::kHeapKeepsFreeBytes);
+    std::string faults;
+    auto expect = [&](bool mapped, const char* when) {
+        if (MappedOnItsOwn(kBlock) != mapped) faults += std::string(when) + (mapped ? ": not mapped\n" : ": mapped\n");
+    };
+    expect(false, "before any work");
+    {
+        kv::platform::FillingLargeBlocks filling;
+        expect(true, "while the work goes on");
+    }
+    expect(false, "after the work");
+    try {
+        kv::platform::FillingLargeBlocks filling;
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+    }
+    expect(false, "after work left by an exception");
+    {
+        std::optional<kv::platform::FillingLargeBlocks> first(std::in_place);
+        kv::platform::FillingLargeBlocks second;
+        first.reset();
+        expect(true, "while the second of two goes on");
+    }
+    expect(false, "after both");
+    return faults;
+}
+
+// While work fills the allocator's blocks (a report read), a block of a few
+// megabytes the heap cannot give at once is mapped on its own; the program's
+// mapped size comes back however the work ends: at its end, left by an
+// exception, and with two at once (two windows reading) when the last of them
+// ends. In a process of its own: what other tests left free in the heap would
+// give such blocks.
+TEST(FillingLargeBlocks, TheMappedSizeComesBackHoweverTheWorkEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string faults = MappedSizeFaults();
+            std::fputs(faults.c_str(), stderr);
+            std::exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // A mapping of a large block's size (the allocator maps such blocks on their

@@ -924,6 +924,23 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         return [k, modifiers](CBbView_KV& view) { Press(view, k, modifiers); };
     };
     auto command = [](int id) { return [id](CBbView_KV& view) { view.OnCmdMsg(id, nullptr); }; };
+    // 替换 of 行 by 列: the next one found, or 全部替换.
+    auto replace = [](bool all) {
+        return [all](CBbView_KV& view) {
+            view.OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+            auto* dlg = view.findChild<CFindReplaceDlg*>();
+            ASSERT_NE(dlg, nullptr);
+            dlg->SetFindText(QStringLiteral("行"));
+            dlg->findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
+            if (all) {
+                EXPECT_GT(dlg->ReplaceAll(), 100);
+            } else {
+                EXPECT_TRUE(dlg->FindNext());
+                EXPECT_TRUE(dlg->ReplaceCurrent());
+            }
+            dlg->close();
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(CBbView_KV&)> place, edit;
@@ -952,17 +969,49 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
              input.setCommitString(QStringLiteral("弯矩"));
              QApplication::sendEvent(&view, &input);
          }},
-        {"every 行 replaced",
+        {"Backspace at a block's first line", caret(line(66)), key(Qt::Key_Backspace)},
+        {"Enter at a block's first line", caret(line(194)), key(Qt::Key_Return)},
+        {"Delete at the end of a block's last line past the format", caret(line(258) - 1), key(Qt::Key_Delete)},
+        {"plain text pasted",
+         caret(line(110) + 1),
+         [](CBbView_KV& view) {
+             QApplication::clipboard()->setText(QStringLiteral("甲\n乙"));
+             view.OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+         }},
+        {"rich text pasted as text (特别粘贴)",
+         caret(line(60) + 1),
+         [](CBbView_KV& view) {
+             auto both = std::make_unique<QMimeData>();
+             both->setData("text/rtf", "{\\rtf1\\ansi x\\par y\\par}");
+             both->setText("x\ny\n");
+             QApplication::clipboard()->setMimeData(both.release());
+             view.OnCmdMsg(kv::cmd::kEditPasteSpecial, nullptr);
+         }},
+        {"an input method's text composed, then taken",
+         caret(line(75) + 2),
+         [](CBbView_KV& view) {
+             QInputMethodEvent composing(QStringLiteral("wan"), {});
+             QApplication::sendEvent(&view, &composing);
+             QInputMethodEvent taken;
+             taken.setCommitString(QStringLiteral("弯"));
+             QApplication::sendEvent(&view, &taken);
+             for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next())
+                 EXPECT_TRUE(!b.layout() || b.layout()->preeditAreaText().isEmpty()) << "nothing composed left shown";
+         }},
+        {"one 行 replaced", caret(line(70)), replace(false)},
+        {"typed on a line gone to with 跳到指定行",
          caret(0),
          [](CBbView_KV& view) {
-             view.OnCmdMsg(kv::cmd::kEditReplace, nullptr);
-             auto* dlg = view.findChild<CFindReplaceDlg*>();
-             ASSERT_NE(dlg, nullptr);
-             dlg->SetFindText(QStringLiteral("行"));
-             dlg->findChild<QLineEdit*>("replace")->setText(QStringLiteral("列"));
-             EXPECT_GT(dlg->ReplaceAll(), 100);
-             dlg->close();
+             QTimer::singleShot(0, [] {
+                 auto* dialog = qobject_cast<CDlgGotoLine*>(QApplication::activeModalWidget());
+                 ASSERT_NE(dialog, nullptr);
+                 dialog->Edit()->setText("140");
+                 dialog->findChild<QPushButton*>("1")->click();
+             });
+             view.OnCmdMsg(32804, nullptr);
+             Press(view, Qt::Key_X, Qt::NoModifier, "q");
          }},
+        {"every 行 replaced", caret(0), replace(true)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1117,6 +1166,58 @@ TEST_F(ReportFlow, AKeyAfterAFontIsUndoneOnATextReportDoesWhatItDoesOnItsBook) {
         for (CBbView_KV* view : {&lines, &book}) view->redo();
         EXPECT_TRUE(holds(book) == formatted) << "the book's format redone";
         EXPECT_TRUE(holds(lines) == formatted) << "the format redone on the lines";
+    }
+}
+
+// After 字体与颜色设置 on a text report shown from its lines is undone, what
+// starts an edit and ends without one leaves the report as it was, and redo
+// gives the format back, as in its book: an input method's text composed and
+// then dropped, and a paste of what the report cannot take (a picture alone).
+TEST_F(ReportFlow, WhatEditsNothingAfterAFontIsUndoneKeepsItsRedo) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* what;
+        std::function<void(CBbView_KV&)> road;
+    };
+    const Case cases[] = {
+        {"an input method's text composed, then dropped",
+         [](CBbView_KV& view) {
+             QInputMethodEvent composing(QStringLiteral("wan"), {});
+             QApplication::sendEvent(&view, &composing);
+             QInputMethodEvent dropped;
+             QApplication::sendEvent(&view, &dropped);
+         }},
+        {"a picture alone pasted",
+         [](CBbView_KV& view) {
+             QImage picture(8, 8, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             QApplication::clipboard()->setImage(picture);
+             Press(view, Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::vector<std::string> formatted;
+        for (CBbView_KV* view : {&lines, &book}) {
+            SCOPED_TRACE(view == &book ? "the book" : "the lines");
+            Select(*view, 30, 1200);
+            SetFontAndColour(*view, 14, Qt::blue);
+            formatted.push_back(SavedRtf(*view));
+            view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+            Select(*view, 500, 500);
+            c.road(*view);
+            EXPECT_TRUE(view->document()->isRedoAvailable());
+            view->redo();
+            EXPECT_TRUE(SavedRtf(*view) == formatted.back()) << "the format given back";
+        }
+        EXPECT_TRUE(formatted[0] == formatted[1]);
     }
 }
 

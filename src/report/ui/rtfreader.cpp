@@ -102,8 +102,8 @@ struct PictState {
     // of the text; where it stopped.
     qsizetype AddHex(const char* text, qsizetype from, qsizetype size);
     // The bytes the digits make, without room to spare (the document keeps
-    // them). An odd digit count reads as QByteArray::fromHex reads it: the
-    // first digit a byte of its own.
+    // them). Digits pair from the first: a last digit alone (a file cut in
+    // the middle of a byte) is no byte, and the bytes before it stay as they came.
     QByteArray TakeBytes();
 };
 
@@ -152,16 +152,9 @@ qsizetype PictState::AddHex(const char* text, qsizetype from, qsizetype size) {
 }
 
 QByteArray PictState::TakeBytes() {
-    if (high < 0) {
-        bytes.squeeze();
-        return std::exchange(bytes, QByteArray());
-    }
-    QByteArray shifted(bytes.size() + 1, Qt::Uninitialized);
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
-    shifted[0] = static_cast<char>(bytes.isEmpty() ? high : in[0] >> 4);
-    for (qsizetype i = 1; i <= bytes.size(); ++i)
-        shifted[i] = static_cast<char>((in[i - 1] & 0x0F) << 4 | (i < bytes.size() ? in[i] >> 4 : high));
-    return shifted;
+    high = -1;
+    bytes.squeeze();
+    return std::exchange(bytes, QByteArray());
 }
 
 struct Group {

@@ -520,6 +520,18 @@ TEST_F(RtfIo, AFileCutShortInAPictureKeepsThePicture) {
         ASSERT_EQ(ImageCount(doc), c.pictures);
         if (c.pictures) EXPECT_TRUE(QByteArray(WriteRtf(doc)).replace("\n", "").contains(png.toHex()));
     }
+    // Cut inside its last digits: the bytes that came, cut between two bytes
+    // or in the middle of one (whose first digit alone is no byte).
+    const QByteArray hex = png.toHex();
+    const qsizetype came = hex.size() - 4;
+    for (const qsizetype digits : {came, came + 1}) {
+        SCOPED_TRACE(digits);
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf(start + "{\\pict\\pngblip\\picwgoal600\\pichgoal450 " + hex.left(digits), &doc));
+        ASSERT_EQ(ImageCount(doc), 1);
+        const QByteArray written = QByteArray(WriteRtf(doc)).replace("\n", "");
+        EXPECT_TRUE(written.contains(hex.left(came) + "}")) << written.right(200).toStdString();
+    }
 }
 
 // A picture asking for a size beyond any page is shown within one, in its
