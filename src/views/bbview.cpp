@@ -80,6 +80,7 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
         if (m_document) m_document->SetModifiedFlag(changed);
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &CBbView_KV::ShowLineNo);
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_caretFormat.reset(); });
     G_pBbView = this;
 }
 
@@ -338,15 +339,23 @@ void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
     if (!m_linesInBlocks) return;
     QTextCursor caret = textCursor();
     const int anchor = caret.anchor(), position = caret.position();
+    const std::optional<QTextCharFormat> typed = edit ? std::nullopt : m_caretFormat;
     if (!kv::report::ui::SplitLinesBeforeEdit(edit ? *edit : caret)) return;
     // A selection ending at the start of a line is carried back over the
     // line's new paragraph end: only then is it put back (which scrolls to it).
     const QTextCursor now = textCursor();
-    if (now.anchor() == anchor && now.position() == position) return;
-    QTextCursor back(document());
-    back.setPosition(anchor);
-    back.setPosition(position, QTextCursor::KeepAnchor);
-    setTextCursor(back);
+    if (now.anchor() != anchor || now.position() != position) {
+        QTextCursor back(document());
+        back.setPosition(anchor);
+        back.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(back);
+    }
+    // The split changed the text before the caret, which drops the format
+    // set for what is typed next.
+    if (typed) {
+        setCurrentCharFormat(*typed);
+        m_caretFormat = typed;
+    }
 }
 
 void CBbView_KV::PasteAtStart() {
@@ -760,15 +769,26 @@ void CBbView_KV::OnFindNext() {
 }
 
 void CBbView_KV::OnFontColor() {
-    // A selection of a text report shown from its lines takes the format on
-    // the lines as they stand; the caret's format for what is typed next
-    // wants the caret's line split, as typing does (a split after would set
-    // that format aside).
-    if (!textCursor().hasSelection()) MakeWayForEdit();
+    // On a text report shown from its lines the dialog opens on the format the
+    // caret has once its line is a paragraph of its own, as in the book; a
+    // selection takes the format on the lines as they stand.
     const QTextCursor caret = textCursor();
     const bool onLines = m_linesInBlocks && caret.hasSelection();
-    CFontColorDlg dlg(this, onLines ? kv::report::ui::CharFormatOfSplitLines(document(), caret.position()) : caret.charFormat());
+    const bool caretOnLines = m_linesInBlocks && !caret.hasSelection();
+    const QTextCharFormat opened = m_linesInBlocks && !m_caretFormat
+                                       ? kv::report::ui::CharFormatOfSplitLines(document(), caret.position())
+                                       : caret.charFormat();
+    CFontColorDlg dlg(this, opened);
     if (dlg.exec() != QDialog::Accepted) return;
+    if (caretOnLines) {
+        // The caret's format for what is typed next changes no text: kept
+        // over the split the typing makes.
+        QTextCharFormat format = opened;
+        format.merge(dlg.Format());
+        setCurrentCharFormat(format);
+        m_caretFormat = format;
+        return;
+    }
     // On the selection, or the caret's format for what is typed next.
     const CWaitCursor busy;
     if (onLines) {

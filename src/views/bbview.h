@@ -6,8 +6,10 @@
 #include "views/cmdui.h"
 
 #include <QColor>
+#include <QTextCharFormat>
 #include <QTextEdit>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -116,6 +118,10 @@ private:
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;
     bool m_linesInBlocks = false;  // ReadTextReport's blocks of lines may be left
+    // The format 字体与颜色设置 gave the caret alone among blocks of lines, for
+    // what is typed next: the report is not changed for it (as in its book),
+    // and the split an edit makes keeps it. Gone when the caret moves.
+    std::optional<QTextCharFormat> m_caretFormat;
     bool m_copyNow = false;  // the selection's data is made at once (copy, cut)
     bool m_atEnd = false;  // the view shows the report's end
     kv::report::ui::PicturesMadeAhead m_picturesAhead;  // while ReadTextReport reads, for RunScripts

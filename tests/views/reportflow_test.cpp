@@ -890,6 +890,8 @@ TEST_F(ReportFlow, CommandsThatSplitTheLinesLeaveTheTextWhereItIsShown) {
             Select(*view, c.anchor, c.position);
             QScrollBar* bar = view->verticalScrollBar();
             bar->setValue(c.seenFromTheEnd ? bar->maximum() : 0);
+            for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();  // shown as the user sees it
+            bar->setValue(c.seenFromTheEnd ? bar->maximum() : 0);
             const int before = bar->value();
             ASSERT_GT(bar->maximum(), 1000);
             c.command(*view);
@@ -1218,6 +1220,54 @@ TEST_F(ReportFlow, WhatEditsNothingAfterAFontIsUndoneKeepsItsRedo) {
             EXPECT_TRUE(SavedRtf(*view) == formatted.back()) << "the format given back";
         }
         EXPECT_TRUE(formatted[0] == formatted[1]);
+    }
+}
+
+// 字体与颜色设置 on the caret alone after a format was undone, left with 取消
+// or 确定, changes no text of a text report: the redo steps stay, as in its
+// book, and give the format back; the dialog opens on the book's format also
+// where the caret stands at the start of a line inside a block of lines.
+TEST_F(ReportFlow, AFormatLeftWithCancelAfterAnUndoKeepsTheRedoSteps) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    for (const bool accept : {false, true})
+    for (const int caret : {LineStart(plain, 100) + 2, LineStart(plain, 100), LineStart(plain, 98)}) {
+        SCOPED_TRACE(std::to_string(caret) + (accept ? " 确定" : " 取消"));
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::string formatted;
+        std::vector<QTextCharFormat> opened;
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, 30, 1200);
+            SetFontAndColour(*view, 14, Qt::blue);
+            formatted = HeldRtf(*view);
+            view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+            Select(*view, caret, caret);
+            if (accept) {
+                opened.push_back(SetFontAndColour(*view, 9, Qt::red));
+                continue;
+            }
+            QTimer::singleShot(0, [&opened] {
+                auto* dialog = qobject_cast<CFontColorDlg*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                opened.push_back(dialog->Format());
+                dialog->reject();
+            });
+            view->OnCmdMsg(kv::cmd::kFontColor, nullptr);
+        }
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_TRUE(opened[0] == opened[1]) << "the dialog opens on the book's format";
+        EXPECT_TRUE(book.document()->isRedoAvailable());
+        EXPECT_TRUE(lines.document()->isRedoAvailable()) << "the redo steps left";
+        EXPECT_EQ(HeldRtf(lines), HeldRtf(book));
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        EXPECT_TRUE(HeldRtf(book) == formatted);
+        EXPECT_TRUE(HeldRtf(lines) == formatted) << "the format redone on the lines";
     }
 }
 
