@@ -298,6 +298,11 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
               "inf,200,500,0,1\n"),
          "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第5行 第1跨2号荷载的 q2 nan 不是一个数"
          "\n第6行 第2跨跨长 \"abc\" 不是一个数\n第7行 第2跨1号荷载的 q1 1e39 kN/m 不能超过 100000000 kN/m\n第8行 第3跨跨长 inf 不是一个数"},
+        // A value too many on any line: the reader cannot tell which is meant.
+        {"countsover.LXL", file("1,1,1,1,7", materials, "6.000000,200,500,0,1\n"), "\n第1行多出 1 项数据"},
+        {"materialsover.LXL", file("1,1,1,1", materials + ",0", "6.000000,200,500,0,1\n"), "\n第2行多出 1 项数据"},
+        {"loadover.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5,0,1.25,0,9\n6,200,500,0,1,2\n"),
+         "\n第4行多出 1 项数据\n第5行多出 1 项数据"},
         // Cut short after a faulty load: what is missing is named after the fault.
         {"cutafter.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5O,0,1.25,0\n"),
          "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第5行缺少 第2跨跨长 起的 5 项数据"},
