@@ -227,12 +227,23 @@ TEST(ContinuousBeamData, RefusedFilesLeaveTheObjectUnchanged) {
         return t.replace(t.find(from), from.size(), to);
     };
 
+    // The ASCII text saved as UTF-16, low or high byte first, after its mark.
+    auto utf16 = [&](const char* mark, bool low) {
+        std::string wide = mark;
+        for (char c : text) wide += low ? std::string{c, '\0'} : std::string{'\0', c};
+        return wide;
+    };
+    const std::string utf16Note = "：该文件存为 UTF-16 文本，数据文件应为 GBK 文本";
+
     struct Case {
         const char* name;
         std::string bytes;
         std::string message;
     } cases[] = {
         {"foreign.LXL", "KV_MKQ_V30\n" + body, "文件类型不匹配 !"},
+        {"utf16le.LXL", utf16("\xFF\xFE", true), "文件类型不匹配 !\n第1行开头是 UTF-16 的字节顺序标记 (FF FE)" + utf16Note},
+        {"utf16be.LXL", utf16("\xFE\xFF", false), "文件类型不匹配 !\n第1行开头是 UTF-16 的字节顺序标记 (FE FF)" + utf16Note},
+        {"onlymark.LXL", "\xEF\xBB\xBF", "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)"},
         {"empty.LXL", "", "文件类型不匹配 !"},
         {"utf8.LXL", "\xEF\xBB\xBF" + text, "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
         {"noloads.LXL", text.substr(0, loads), "数据文件不完整"},
