@@ -272,6 +272,7 @@ std::string FileHead(const char* path, std::size_t count) {
 
 bool SavedAsUtf8(const char* path) { return FileHead(path, 3) == "\xEF\xBB\xBF"; }
 
+// A file saved as UTF-16 is named as one saved as UTF-8 is.
 std::string ForeignFileMessage(const char* path) {
     std::string message = "文件类型不匹配 !";
     const std::string head = FileHead(path, 3);

@@ -113,7 +113,7 @@ std::string IncompleteFileMessage(const std::string& path);
 // The data files are GBK text; such a file is refused, never read as GBK.
 bool SavedAsUtf8(const char* path);
 // The refusal of a file that is not the module's: "文件类型不匹配 !", and for a
-// file saved as UTF-8 or UTF-16 what its first line starts with.
+// file saved as UTF-8 what its first line starts with.
 std::string ForeignFileMessage(const char* path);
 
 inline constexpr int kMaxChaXun = 50;     // query entries a reader takes from an item file
