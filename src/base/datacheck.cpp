@@ -410,7 +410,10 @@ std::string SpanRangeRefusal(const FieldRange& range, const std::string& text, b
             float length = 0;
             refusal = ReadField(entry, unit.substr(0, star), length);
         }
-        count += star == std::string::npos ? 1 : std::max(0LL, std::strtoll(unit.c_str() + star + 1, nullptr, 10));
+        const long long n =
+            star == std::string::npos ? 1 : std::max(0LL, std::strtoll(unit.c_str() + star + 1, nullptr, 10));
+        // Counts past a long long's reach stay at its largest: more than any list holds.
+        count = n > LLONG_MAX - count ? LLONG_MAX : count + n;
     }
     if (spans) *spans = count;
     return refusal;

@@ -256,19 +256,33 @@ std::string IncompleteFileMessage(const std::string& path) {
     return "数据文件不完整 : " + path + (faults.empty() ? "" : "\n" + faults);
 }
 
-bool SavedAsUtf8(const char* path) {
+namespace {
+
+// The first bytes of the file, up to `count`; "" when it cannot be read.
+std::string FileHead(const char* path, std::size_t count) {
     std::FILE* fp = open_file_no_comment(path, "rb");
-    if (!fp) return false;
-    char head[3] = {};
-    const bool marked = std::fread(head, 1, 3, fp) == 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0;
+    if (!fp) return {};
+    std::string head(count, '\0');
+    head.resize(std::fread(head.data(), 1, count, fp));
     close_file(fp);
-    return marked;
+    return head;
 }
 
+}  // namespace
+
+bool SavedAsUtf8(const char* path) { return FileHead(path, 3) == "\xEF\xBB\xBF"; }
+
+// A file saved as UTF-16 is named as one saved as UTF-8 is.
 std::string ForeignFileMessage(const char* path) {
     std::string message = "文件类型不匹配 !";
-    if (SavedAsUtf8(path))
-        message += "\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本";
+    const std::string head = FileHead(path, 3);
+    // No GBK text starts with FF, nor with FE FF (FF is no GBK byte): those are
+    // the marks of UTF-16 text, an editor's "Unicode".
+    const char* saved = nullptr;
+    if (head == "\xEF\xBB\xBF") saved = "UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8";
+    else if (head.starts_with("\xFF\xFE")) saved = "UTF-16 的字节顺序标记 (FF FE)：该文件存为 UTF-16";
+    else if (head.starts_with("\xFE\xFF")) saved = "UTF-16 的字节顺序标记 (FE FF)：该文件存为 UTF-16";
+    if (saved) message += std::string("\n第1行开头是 ") + saved + " 文本，数据文件应为 GBK 文本";
     return message;
 }
 

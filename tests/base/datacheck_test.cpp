@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -223,3 +224,29 @@ TEST(RangeRefusal, TheDataCheckTakesARangeEntryAndTheFirstFaultWins) {
 }
 
 }  // namespace
+
+// A span list's lengths are named by the span they start at, and its spans
+// counted however many a count says: counts past a long long's reach add up to
+// more than any list holds, never wrap round to a few or to none.
+TEST(SpanRangeRefusal, NamesTheFirstLengthOutOfRangeByItsSpanAndCountsEverySpan) {
+    const kv::check::FieldRange span{"各跨长(m)", "m", 0, 160, true};
+    const struct {
+        const char* text;
+        bool placed;
+        const char* refusal;
+        long long least, most;  // the spans counted lie within
+    } cases[] = {
+        {"6 5.2*2 3", true, "", 4, 4},
+        {"6*2 1e39*3 -1", true, "各跨长的第3跨 1e39 m 不能超过 160 m", 6, 6},
+        {"6 -1e39 0", false, "各跨长 -1e39 m 必须大于 0 m", 3, 3},
+        {"6*0 abc 7*1", true, "", 1, 1},
+        {"6*9223372036854775807 6*99999999999999999999", false, "", 31, LLONG_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        long long spans = -7;
+        EXPECT_EQ(kv::check::SpanRangeRefusal(span, c.text, c.placed, &spans), c.refusal);
+        EXPECT_GE(spans, c.least);
+        EXPECT_LE(spans, c.most);
+    }
+}

@@ -152,6 +152,8 @@ TEST(SlabData, RefusedFilesLeaveTheObjectUnchanged) {
         {"empty.LB", "", "文件类型不匹配 !"},
         // Saved as UTF-8 by an editor: refused as such, its text never read as GBK.
         {"utf8.LB", "\xEF\xBB\xBF" + text, "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
+        // Saved as "Unicode" (UTF-16): no GBK text starts with FF, nor with FE FF.
+        {"utf16.LB", std::string("\xFF\xFEK\0V\0", 6), "文件类型不匹配 !\n第1行开头是 UTF-16 的字节顺序标记 (FF FE)：该文件存为 UTF-16 文本，数据文件应为 GBK 文本"},
         {"cut.LB", text.substr(0, line7), "数据文件不完整"},
         {"cutmid.LB", text.substr(0, line1End + 1), "数据文件不完整"},
         {"short.LB", shortLine, "数据文件不完整"},

@@ -156,11 +156,25 @@ kv::check::DataCheck CChenQiData::RangeCheck() const {
     for (int c = 0; c < kChenQiZuHeNum; ++c)
         for (int k = 0; k < kChenQiLoadNum; ++k) check.In(g::kCombinationFactor[c], ZuHe(c, k).fXiShu);
     // The thinnest part the kind has: as lies within every part, below its mid-depth.
-    float thinnest = s.tc;
+    double thinnest = s.tc;
     std::string part = kv::check::FieldLabel(kind == 3 ? g::kArchThickness : g::kCrownThickness);
     if (kind <= 2 && s.tw < thinnest) thinnest = s.tw, part = kv::check::FieldLabel(g::kWallThickness);
     if (kind >= 1 && s.tb < thinnest)
         thinnest = s.tb, part = kv::check::FieldLabel(kind == 1 ? g::kFloorThickness : g::kInvertThickness);
+    // The crown of kinds 0 to 2 is designed node by node as thick as its arcs
+    // leave it: an outer radius below the inner face's radius plus tc thins it
+    // towards its feet. Named to 0.1 mm, rounded down.
+    if (kind <= 2 && check.ok() && m_nFenDuan >= 1 && m_nFenDuan <= kChenQiMaxFenDuan) {
+        for (int i = 0; i <= m_nFenDuan; ++i) {
+            float t = 0;
+            if (!GetHouDu(i, 0, &t) || !(t > 0)) continue;
+            const double tenths = std::floor(double(t) * 10) / 10;
+            if (tenths >= thinnest) continue;
+            thinnest = tenths;
+            part = "顶拱最薄处厚 " + kv::check::PlainNumber(tenths) + " (" + kv::check::FieldLabel(g::kCrownRadius) +
+                   " " + kv::check::PlainNumber(s.R) + " mm)";
+        }
+    }
     check.In(g::kCover, m_fAs);
     kv::lining::range::CoverFits(check, m_fAs, part, thinnest);
     check.In(g::kConGrade, m_nHunNingTu);

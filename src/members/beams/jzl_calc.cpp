@@ -73,6 +73,8 @@ kv::check::DataCheck jzl_grid_check(const CJzlData& d) {
             const std::string range = kv::check::SpanRangeRefusal(*spanRanges[k], *lists[k], true);
             if (why.rfind(field, 0) == 0) check.Fail(why);
             else check.Fail(!range.empty() ? range : field + " = " + *lists[k] + " " + why);
+            // A list that does not read has no total to name.
+            continue;
         }
         double total = 0;
         for (std::size_t i = 0; i < spans[k].size(); ++i) {

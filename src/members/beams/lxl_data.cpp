@@ -47,15 +47,21 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
     namespace r = kv::beams;
     const auto entry = [](const PlacedRange& placed) { return &static_cast<const kv::check::FieldRange&>(placed); };
     DataLines lines(fp, kLineBytes);
-    bool ok = lines.Read({&r::kLxlSpanCount, &r::kLxlLeftSupport, &r::kLxlRightSupport}, kCountsLine, &f.SpanNum,
-                         &f.LeftSupport, &f.RightSupport, &f.CurSpan);
-    ok &= lines.ReadAtLeast(older ? 11 : 12,
-                            {&r::kLxlSeismic, &r::kConGrade, &r::kLxlCover, nullptr, nullptr, &r::kLxlSpacing,
-                             &r::kLxlSupportFactor, &r::kLxlMidFactor, nullptr, &r::kLxlRedistribution,
-                             &r::kLxlConFactor},
-                            kMaterialsLine, &f.Seismic, &f.ConGrade, &f.Cover, &f.BarGrade, &f.StirrupGrade,
-                            &f.StirrupSpacing, &f.SupportFactor, &f.MidFactor, &f.Steam, &f.Redistribution,
-                            &f.ConFactor, &f.MinKsaiCheck);
+    // Every line holds its values and no more: of a line with one too many,
+    // the reader cannot tell which was meant.
+    bool ok = lines.ReadExact({&r::kLxlSpanCount, &r::kLxlLeftSupport, &r::kLxlRightSupport}, kCountsLine,
+                              &f.SpanNum, &f.LeftSupport, &f.RightSupport, &f.CurSpan);
+    std::string materials;
+    const bool there = lines.Text(materials, kLineBytes, nullptr);
+    const int stored = there ? scan_fields(materials, kMaterialsLine, &f.Seismic, &f.ConGrade, &f.Cover, &f.BarGrade,
+                                           &f.StirrupGrade, &f.StirrupSpacing, &f.SupportFactor, &f.MidFactor,
+                                           &f.Steam, &f.Redistribution, &f.ConFactor, &f.MinKsaiCheck)
+                             : -1;
+    const bool shorter = older && stored == 11 && count_fields(materials) == 11;
+    ok &= shorter || lines.Scanned(materials, stored, 12,
+                                   {&r::kLxlSeismic, &r::kConGrade, &r::kLxlCover, nullptr, nullptr, &r::kLxlSpacing,
+                                    &r::kLxlSupportFactor, &r::kLxlMidFactor, nullptr, &r::kLxlRedistribution,
+                                    &r::kLxlConFactor});
     ok &= lines.Finite({{&r::kLxlSupportFactor, f.SupportFactor},
                         {&r::kLxlMidFactor, f.MidFactor},
                         {&r::kLxlRedistribution, f.Redistribution},
@@ -87,8 +93,8 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
             const PlacedRange type(load, r::kLxlLoadType), q1(load, r::kLxlQ1), q2(load, r::kLxlQ2),
                 a(load, r::kLxlA), c(load, r::kLxlC);
             const kv::check::FieldRange* entries[] = {entry(q1), entry(q2), entry(a), entry(c)};
-            if (!lines.Read({nullptr, entry(type), entries[0], entries[1], entries[2], entries[3]}, kLoadLine,
-                            &q.Kind, &q.Type, &q.Q1, &q.Q2, &q.A, &q.C)) {
+            if (!lines.ReadExact({nullptr, entry(type), entries[0], entries[1], entries[2], entries[3]}, kLoadLine,
+                                 &q.Kind, &q.Type, &q.Q1, &q.Q2, &q.A, &q.C)) {
                 if (std::feof(fp)) return false;
                 ok = false;
             }

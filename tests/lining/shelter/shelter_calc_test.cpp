@@ -449,6 +449,13 @@ TEST(ShelterRun, ACoverAtHalfTheThinnestPartOrAGradeNoCellOffersIsRefused) {
         {2, nullptr, 0, 149, 30, ""},
         {0, &CChenQiCanShu::tb, 100, 100, 30, ""},  // no floor
         {3, &CChenQiCanShu::tw, 100, 100, 30, ""},  // no straight wall
+        // An outer radius below the inner face's plus the crown's thickness
+        // thins the crown towards its feet, where it is designed as it is.
+        {0, &CChenQiCanShu::R, 3450, 140, 30,
+         "as(mm) = 140 应小于顶拱最薄处厚 227.5 (顶拱外半径 3450 mm)的一半 113.75, 不能计算 !"},
+        {2, &CChenQiCanShu::R, 3500, 140, 30,
+         "as(mm) = 140 应小于顶拱最薄处厚 265.4 (顶拱外半径 3500 mm)的一半 132.7, 不能计算 !"},
+        {1, &CChenQiCanShu::R, 3450, 113, 30, ""},
         {1, nullptr, 0, 35, 100, "混凝土强度等级 100 不能超过 80"},
         {1, nullptr, 0, 35, 10, "混凝土强度等级 10 不能小于 15"},
         {1, nullptr, 0, 35, 17, "混凝土强度等级无效 : 17"},

@@ -227,12 +227,23 @@ TEST(ContinuousBeamData, RefusedFilesLeaveTheObjectUnchanged) {
         return t.replace(t.find(from), from.size(), to);
     };
 
+    // The ASCII text saved as UTF-16, low or high byte first, after its mark.
+    auto utf16 = [&](const char* mark, bool low) {
+        std::string wide = mark;
+        for (char c : text) wide += low ? std::string{c, '\0'} : std::string{'\0', c};
+        return wide;
+    };
+    const std::string utf16Note = "：该文件存为 UTF-16 文本，数据文件应为 GBK 文本";
+
     struct Case {
         const char* name;
         std::string bytes;
         std::string message;
     } cases[] = {
         {"foreign.LXL", "KV_MKQ_V30\n" + body, "文件类型不匹配 !"},
+        {"utf16le.LXL", utf16("\xFF\xFE", true), "文件类型不匹配 !\n第1行开头是 UTF-16 的字节顺序标记 (FF FE)" + utf16Note},
+        {"utf16be.LXL", utf16("\xFE\xFF", false), "文件类型不匹配 !\n第1行开头是 UTF-16 的字节顺序标记 (FE FF)" + utf16Note},
+        {"onlymark.LXL", "\xEF\xBB\xBF", "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)"},
         {"empty.LXL", "", "文件类型不匹配 !"},
         {"utf8.LXL", "\xEF\xBB\xBF" + text, "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
         {"noloads.LXL", text.substr(0, loads), "数据文件不完整"},
@@ -298,6 +309,11 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
               "inf,200,500,0,1\n"),
          "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第5行 第1跨2号荷载的 q2 nan 不是一个数"
          "\n第6行 第2跨跨长 \"abc\" 不是一个数\n第7行 第2跨1号荷载的 q1 1e39 kN/m 不能超过 100000000 kN/m\n第8行 第3跨跨长 inf 不是一个数"},
+        // A value too many on any line: the reader cannot tell which is meant.
+        {"countsover.LXL", file("1,1,1,1,7", materials, "6.000000,200,500,0,1\n"), "\n第1行多出 1 项数据"},
+        {"materialsover.LXL", file("1,1,1,1", materials + ",0", "6.000000,200,500,0,1\n"), "\n第2行多出 1 项数据"},
+        {"loadover.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5,0,1.25,0,9\n6,200,500,0,1,2\n"),
+         "\n第4行多出 1 项数据\n第5行多出 1 项数据"},
         // Cut short after a faulty load: what is missing is named after the fault.
         {"cutafter.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5O,0,1.25,0\n"),
          "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第5行缺少 第2跨跨长 起的 5 项数据"},

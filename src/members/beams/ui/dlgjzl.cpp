@@ -261,7 +261,7 @@ CDlgJzl::~CDlgJzl() {
 int CDlgJzl::exec() {
     OnInitDialog();
     // An item stored with a value out of its range opens to be corrected.
-    if (m_pData) TellOutOfRange(jzl_check(*m_pData).message());
+    if (m_pData) TellOutOfRange(jzl_check(*m_pData).all());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -477,7 +477,7 @@ void CDlgJzl::OnReadData() {
     auto path = ReadDataFile(*m_pData, kFilter, "JZL", [](const std::string& file) -> std::optional<std::string> {
         auto scratch = std::make_unique<CJzlData>();
         if (!scratch->LoadData(file.c_str())) return std::nullopt;
-        return jzl_check(*scratch).message();
+        return jzl_check(*scratch).all();
     });
     if (!path) return;
     DataToDlg();

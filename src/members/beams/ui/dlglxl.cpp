@@ -288,7 +288,7 @@ int CDlgLxl::exec() {
     // An item stored with a value its check refuses opens on that span and
     // load to be corrected: the dialog's own move, no change to ask about.
     if (m_pData) {
-        const std::string refusal = CheckAndShowPlace().message();
+        const std::string refusal = CheckAndShowPlace().all();
         m_opened.TakeAgain();
         TellOutOfRange(refusal);
     }
@@ -679,7 +679,7 @@ void CDlgLxl::OnReadData() {
     auto path = ReadDataFile(*m_pData, kFilter, kExt, [](const std::string& file) -> std::optional<std::string> {
         auto scratch = std::make_unique<CLxlData>();
         if (!scratch->LoadData(file.c_str())) return std::nullopt;
-        return lxl_check(*scratch).message();
+        return lxl_check(*scratch).all();
     });
     if (!path) return;
     DataToControls();

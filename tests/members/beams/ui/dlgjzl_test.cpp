@@ -485,6 +485,31 @@ TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTh
     EXPECT_EQ(Shown().size(), 5u);
 }
 
+// A grid file whose span lists both hold a length out of range is named by
+// both in one box, by 读数据 (which takes nothing) and by the opening of a
+// stored item; a list that does not read adds no total of its own.
+TEST_F(JzlDialog, BothSpanListsOutOfRangeAreNamedInOneBoxByReadingAndOpening) {
+    const std::string faults =
+        "水平方向主梁各跨长的第2跨 1e39 m 不能超过 160 m\n垂直方向主梁各跨长的第1跨 -5 m 必须大于 0 m";
+    CJzlData grid;
+    grid.XSpans = "6 1e39";
+    grid.YSpans = "-5 6";
+    ASSERT_EQ(grid.SaveData((dir / "far.JZL").c_str()), 1);
+    std::size_t shown = Shown().size();
+    fileDialogs->Answer(dir / "far.JZL");
+    Run([&](CDlgJzl& dlg) { Click(dlg, 3086); });
+    ASSERT_EQ(Shown().size(), shown + 1);
+    EXPECT_EQ(Shown().back(), faults);
+    EXPECT_EQ(data.XSpans, "6.0 5.2*2 3.0");
+
+    data.XSpans = grid.XSpans;
+    data.YSpans = grid.YSpans;
+    shown = Shown().size();
+    Run([](CDlgJzl&) {});
+    ASSERT_EQ(Shown().size(), shown + 1);
+    EXPECT_EQ(Shown().back(), faults);
+}
+
 // Beams the grid cannot hold are refused by both fields and values, the item's
 // files as they were; the sizes of beams it does not have may be 0.
 TEST_F(JzlDialog, BeamsThatDoNotFitAreRefusedAndSizesOfAbsentBeamsAreTaken) {

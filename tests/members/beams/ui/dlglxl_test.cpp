@@ -495,7 +495,7 @@ TEST_F(LxlDialog, AnItemStoredOutOfRangeOpensWithTheFieldAndValueNamed) {
     data.Spans[2].Length = 200.0f;
     Run([&](CDlgLxl& dlg) {
         ASSERT_EQ(Shown().size(), 1u);
-        EXPECT_EQ(Shown()[0], "第3跨跨长 200 m 不能超过 160 m");
+        EXPECT_EQ(Shown()[0], "第3跨跨长 200 m 不能超过 160 m\n梁全长 211 m 不能超过 160 m");
         EXPECT_TRUE(dlg.isVisible());
         // The refused span is the one on show.
         EXPECT_EQ(Field(dlg, 1358), "3");
@@ -532,6 +532,34 @@ TEST_F(LxlDialog, ARefusedLoadIsNamedByItsPlaceAndShown) {
     });
     EXPECT_EQ(Shown().size(), seen + 2);
     EXPECT_FLOAT_EQ(data.Spans[1].Loads[1].Q1, 40.0f);
+}
+
+// Faults at several places are named all in one box, by 读数据 (which takes
+// nothing) and by the opening of a stored item (which shows the first place).
+TEST_F(LxlDialog, FaultsAtSeveralPlacesAreNamedInOneBoxByReadingAndOpening) {
+    const std::string faults =
+        "第2跨1号荷载的 q 1e+30 kN/m 不能超过 100000000 kN/m\n第3跨跨长 200 m 不能超过 160 m\n梁全长 211 m 不能超过 160 m";
+    ThreeSpans();
+    CLxlData beam = data;
+    beam.Spans[1].Loads[0].Q1 = 1e30f;
+    beam.Spans[2].Length = 200.0f;
+    ASSERT_EQ(beam.SaveData((dir / "faults.LXL").c_str()), 1);
+    std::size_t shown = messages->shown().size();
+    fileDialogs->Answer(dir / "faults.LXL");
+    Run([&](CDlgLxl& dlg) { Click(dlg, 3086); });
+    ASSERT_EQ(messages->shown().size(), shown + 1);
+    EXPECT_EQ(messages->shown().back().text, faults);
+    EXPECT_FLOAT_EQ(data.Spans[2].Length, 4.0f);
+
+    data = beam;
+    data.CurSpan = 3;
+    shown = messages->shown().size();
+    Run([&](CDlgLxl& dlg) {
+        EXPECT_EQ(Field(dlg, 1358), "2");
+        EXPECT_EQ(Field(dlg, 1057), "1");
+    });
+    ASSERT_EQ(messages->shown().size(), shown + 1);
+    EXPECT_EQ(messages->shown().back().text, faults);
 }
 
 // An item stored with a load out of range opens on that load; 返回 and Esc then
