@@ -1070,7 +1070,8 @@ void Reader::Run() {
             if (std::isalpha(static_cast<unsigned char>(d))) {
                 int start = pos_;
                 while (pos_ < n && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
-                QByteArray word = in_.mid(start, pos_ - start);
+                // The word is read where it stands in the RTF, not copied.
+                const QByteArray word = QByteArray::fromRawData(in_.constData() + start, pos_ - start);
                 bool neg = false, hasParam = false;
                 int param = 0;
                 if (pos_ < n && in_[pos_] == '-') {
