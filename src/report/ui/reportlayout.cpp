@@ -182,26 +182,63 @@ void ReportLayout::ExpectBlocks(CountList<std::pair<int, int>> lengthsAndLines, 
     if (at != m_expectedLines.size()) m_expected.clear();
 }
 
+namespace {
+
+// Whether `c` lies in [lo, hi], in 16-bit arithmetic throughout: the loops
+// below then work on many characters at once.
+constexpr std::uint16_t Within(char16_t c, char16_t lo, char16_t hi) {
+    return static_cast<std::uint16_t>(c - lo) <= static_cast<std::uint16_t>(hi - lo);
+}
+
+// A character about twice as wide as a narrow one: Hangul, the CJK blocks,
+// compatibility ideographs and forms, full-width forms; a high surrogate
+// stands for one of the rarer Chinese characters.
+constexpr std::uint16_t Wide(char16_t c) {
+    return Within(c, 0x1100, 0x115F) | Within(c, 0x2E80, 0xA4CF) | Within(c, 0xAC00, 0xD7A3) | Within(c, 0xD800, 0xDBFF) |
+           Within(c, 0xF900, 0xFAFF) | Within(c, 0xFE30, 0xFE4F) | Within(c, 0xFF00, 0xFF60) | Within(c, 0xFFE0, 0xFFE6);
+}
+
+// A line's end, or the second half of a surrogate pair: what the one-line count leaves to the full one.
+constexpr std::uint16_t Special(char16_t c) {
+    return static_cast<std::uint16_t>(c == u'\n') | static_cast<std::uint16_t>(c == 0x2028) | Within(c, 0xDC00, 0xDFFF);
+}
+
+}  // namespace
+
 void CountLineChars(QStringView text, LineCharsList* lines) {
+    // A block is mostly one line of a hundred characters or so: its wide ones
+    // are counted without a branch for each, sixteen at a time.
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    std::uint32_t wide = 0, special = 0;
+    qsizetype k = 0;
+    for (; k + 16 <= size; k += 16) {
+        std::uint16_t w = 0, s = 0;
+        for (int i = 0; i < 16; ++i) {
+            w += Wide(chars[k + i]);
+            s += Special(chars[k + i]);
+        }
+        wide += w;
+        special += s;
+    }
+    for (; k < size; ++k) {
+        wide += Wide(chars[k]);
+        special += Special(chars[k]);
+    }
+    if (special == 0) {
+        lines->push_back({static_cast<std::uint32_t>(size) - wide, wide});
+        return;
+    }
     LineChars line;
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const char16_t c = text[k].unicode();
-        if (c < 0x1100) {
-            if (c == u'\n') {
-                lines->push_back(line);
-                line = {};
-            } else {
-                ++line.narrow;
-            }
-        } else if (c == 0x2028) {
+    for (k = 0; k < size; ++k) {
+        const char16_t c = chars[k];
+        if (c == u'\n' || c == 0x2028) {
             lines->push_back(line);
             line = {};
-        } else if (c <= 0x115F || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                   (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6)) {
+        } else if (Wide(c)) {
             ++line.wide;
-        } else if (QChar::isHighSurrogate(c)) {
-            ++line.wide;  // the rarer Chinese characters; their other half counts nothing
-            if (k + 1 < text.size() && text[k + 1].isLowSurrogate()) ++k;
+            // The rarer Chinese characters: their other half counts nothing.
+            if (QChar::isHighSurrogate(c) && k + 1 < size && QChar::isLowSurrogate(chars[k + 1])) ++k;
         } else {
             ++line.narrow;
         }

@@ -425,8 +425,10 @@ bool IsDoubleByte(char16_t u) {
 int Reader::ClassOf(QChar c) const {
     const char16_t u = c.unicode();
     if (IsDoubleByte(u)) return kDoubleClass;
+    // No class named: a character goes by its own (most reports' text).
+    if (g().ch.named < 0) return u < 0x80 ? kLowClass : kHighClass;
     const bool weak = c.isSpace() || (u < 0x80 && c.isPunct()) || (u < 0x80 && c.isSymbol()) || u >= 0x80;
-    if (weak && g().ch.named >= 0) return g().ch.named;
+    if (weak) return g().ch.named;
     return u < 0x80 ? kLowClass : kHighClass;
 }
 
@@ -613,6 +615,12 @@ void Reader::Emit(const QString& s) {
 // but the tab are no text, and half a surrogate pair or one of the document's
 // own object and frame marks is a broken character, shown as such.
 QString CleanText(const QString& text) {
+    // Mostly there is nothing to take out: the text stays as it is, uncopied.
+    const bool clean = std::none_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != '\t') || u == 0x7F || c.isSurrogate() || c == QChar::ObjectReplacementCharacter || u == 0xFDD0 || u == 0xFDD1;
+    });
+    if (clean) return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -645,6 +653,14 @@ void Reader::FlushText() {
     Count(pending_);
     // Runs of one character class each, in that class's format; classes that
     // format alike go in as one run.
+    const QTextCharFormat low = Format(kLowClass);
+    if (low == Format(kHighClass) && low == Format(kDoubleClass)) {
+        // Every class formats alike (no class words were written): one run.
+        cursor_.insertText(pending_, low);
+        pending_.clear();
+        lastWasPar_ = false;
+        return;
+    }
     int start = 0;
     int runClass = ClassOf(pending_[0]);
     QTextCharFormat runFormat = Format(runClass);
@@ -994,11 +1010,22 @@ void Reader::EndGroup(const Group& closed) {
     }
 }
 
+// A printable ASCII character that is no RTF syntax: text as it stands.
+bool IsPlainText(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}'; }
+
 void Reader::Run() {
     const int n = in_.size();
     while (pos_ < n) {
         char c = in_[pos_++];
         if (c != '\\' && c != '\r' && c != '\n') pendingIgnorable_ = false;
+        // A run of plain characters in the text goes into the paragraph at once.
+        if (IsPlainText(c) && g().dest == Dest::Text && skip_ == 0 && bytes_.isEmpty()) {
+            const int from = pos_ - 1;
+            const char* bytes = in_.constData();
+            while (pos_ < n && IsPlainText(bytes[pos_])) ++pos_;
+            pending_.append(QLatin1String(bytes + from, pos_ - from));
+            continue;
+        }
         if (c == '{') {
             Flush();
             skip_ = 0;  // a \uN's fallback ends at a brace, an opening one too
@@ -1036,7 +1063,8 @@ void Reader::Run() {
             if (std::isalpha(static_cast<unsigned char>(d))) {
                 int start = pos_;
                 while (pos_ < n && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
-                QByteArray word = in_.mid(start, pos_ - start);
+                // The word is read where it stands in the RTF, not copied.
+                const QByteArray word = QByteArray::fromRawData(in_.constData() + start, pos_ - start);
                 bool neg = false, hasParam = false;
                 int param = 0;
                 if (pos_ < n && in_[pos_] == '-') {

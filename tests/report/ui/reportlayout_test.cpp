@@ -531,5 +531,47 @@ TEST_F(ReportHeight, AReportReadOverOneOfTheSameLengthsIsReckonedInItsOwnFormats
     EXPECT_GT(ReportLayoutOf(&read)->documentSize().height(), firstHeight);
 }
 
+// The room a block's lines take is counted by narrow and wide characters:
+// Chinese, Hangul and full-width forms wide (up to each block's last
+// character), a pair of surrogates one wide character, lines ended by line
+// feeds and line separators; in short texts and in long ones, the wide
+// characters anywhere among the rest.
+TEST(CountLineChars, CountsEachLinesNarrowAndWideCharacters) {
+    const std::u16string sixteen = u"0123456789abcdef";
+    const struct {
+        std::u16string text;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> lines;  // narrow, wide
+    } cases[] = {
+        {u"", {{0, 0}}},
+        {u"M = 12.5 kN", {{11, 0}}},
+        {u"截面 3: 弯矩", {{4, 4}}},
+        {sixteen + u"弯" + sixteen + u"矩x", {{33, 2}}},
+        {sixteen + sixteen + u"\u3000", {{32, 1}}},
+        {u"a\nb\u2028\u2028c", {{1, 0}, {1, 0}, {0, 0}, {1, 0}}},
+        {sixteen + u"\n" + sixteen + u"截", {{16, 0}, {16, 1}}},
+        {u"\n", {{0, 0}, {0, 0}}},
+        // Each block's first and last characters, and those just outside.
+        {u"\u10FF\u1100\u115F\u1160\u2E7F\u2E80\uA4CF\uA4D0\uABFF\uAC00\uD7A3\uD7A4", {{6, 6}}},
+        {u"\uF8FF\uF900\uFAFF\uFB00\uFE2F\uFE30\uFE4F\uFE50\uFEFF\uFF00\uFF60\uFF61\uFFDF\uFFE0\uFFE6\uFFE7", {{8, 8}}},
+        {u"\U00020000x\U0002A6D6", {{1, 2}}},
+        {sixteen + u"\U00020000" + sixteen, {{32, 1}}},
+        {u"\xD840\xD840\xDC00", {{0, 2}}},
+        {u"a\xDC00\xD840", {{2, 1}}},
+        {u"\xD840\n\xDC00", {{0, 1}, {1, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
+        LineCharsList lines;
+        lines.push_back({7, 7});  // lines already counted stay
+        CountLineChars(QStringView(c.text), &lines);
+        ASSERT_EQ(lines.size(), c.lines.size() + 1);
+        EXPECT_EQ(lines[0].narrow, 7u);
+        for (std::size_t k = 0; k < c.lines.size(); ++k) {
+            EXPECT_EQ(lines[k + 1].narrow, c.lines[k].first) << "line " << k;
+            EXPECT_EQ(lines[k + 1].wide, c.lines[k].second) << "line " << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kv::report::ui
