@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -87,68 +89,104 @@ private:
     bool binCut_ = false;
 };
 
-// Every word of a report is looked up in these lists: the length and the first
-// letter tell most of them apart before any bytes are compared.
-bool Is(std::string_view word, std::initializer_list<std::string_view> words) {
-    if (word.empty()) return false;
-    for (const std::string_view w : words)
-        if (w.size() == word.size() && w.front() == word.front() && w == word) return true;
-    return false;
-}
+// What a control word is to the joiner; a word may be of several kinds.
+enum WordKind : unsigned {
+    kDocumentWord = 1u << 0,   // belongs to a document's opening, not to its text
+    kHeaderGroup = 1u << 1,    // names a group of a document's header
+    kHiddenGroup = 1u << 2,    // names a group whose text is not the document's text
+    kDestination = 1u << 3,    // makes the group it stands in a destination of its own (see kDestinations)
+    kFontWord = 1u << 4,
+    kColourWord = 1u << 5,
+    kStyleWord = 1u << 6,      // refers to the style or list tables
+    kContentWord = 1u << 7,    // stands for text
+    kParagraphEnd = 1u << 8,
+    kTextWord = 1u << 9,       // starts a document's text rather than settles its header
+};
 
-// Words of a document's opening that belong to the document, not to its text.
-bool IsDocumentWord(std::string_view w) {
-    return Is(w, {"rtf", "ansi", "mac", "pc", "pca", "ansicpg", "deff", "adeff", "deflang", "deflangfe", "adeflang",
-                  "stshfdbch", "stshfloch", "stshfhich", "stshfbi", "fet", "paperw", "paperh", "margl", "margr", "margt",
-                  "margb", "gutter", "landscape", "deftab", "viewkind", "viewscale", "viewzk", "facingp", "margmirror",
-                  "psz", "formshade", "hyphauto", "hyphhotz", "hyphconsec", "hyphcaps", "ftnbj", "aenddoc", "widowctrl"});
-}
-
-// Groups of a document's header.
-bool IsHeaderGroup(std::string_view w) {
-    return Is(w, {"fonttbl", "colortbl", "stylesheet", "info", "filetbl", "revtbl", "listtable", "listoverridetable",
-                  "rsidtbl", "pgdsctbl", "generator", "xmlnstbl"});
-}
-
-// Groups whose text is not part of the document's text.
-bool IsHiddenGroup(std::string_view w) {
-    return IsHeaderGroup(w) || Is(w, {"fldinst", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-                                      "footerr", "footerf", "footnote", "annotation", "pntext", "pntxta", "pntxtb",
-                                      "listtext", "nonshppict", "xe", "tc", "bkmkstart", "bkmkend"});
-}
-
-// Words that make the group they stand in a destination of its own (tables,
-// pictures, text that is not the document's), as readers take them wherever
-// they stand. One outside a group of its own would take the document's group,
-// and all that follows in it, for that destination.
-bool IsDestinationWord(std::string_view w) {
-    return IsHiddenGroup(w) || Is(w, {"pict", "shppict", "objdata", "themedata", "colorschememapping", "latentstyles",
-                                      "datastore", "atnid", "atnauthor"});
-}
-
-bool IsFontWord(std::string_view w) { return w == "f" || w == "af"; }
-
-bool IsColourWord(std::string_view w) {
-    return Is(w, {"cf", "cb", "highlight", "chcbpat", "chcfpat", "cbpat", "cfpat", "clcbpat", "clcfpat", "clcbpatraw",
-                  "clcfpatraw", "trcbpat", "trcfpat", "brdrcf", "ulc"});
-}
-
+constexpr std::string_view kDocumentWords[] = {
+    "rtf", "ansi", "mac", "pc", "pca", "ansicpg", "deff", "adeff", "deflang", "deflangfe", "adeflang", "stshfdbch",
+    "stshfloch", "stshfhich", "stshfbi", "fet", "paperw", "paperh", "margl", "margr", "margt", "margb", "gutter",
+    "landscape", "deftab", "viewkind", "viewscale", "viewzk", "facingp", "margmirror", "psz", "formshade", "hyphauto",
+    "hyphhotz", "hyphconsec", "hyphcaps", "ftnbj", "aenddoc", "widowctrl"};
+constexpr std::string_view kHeaderGroups[] = {"fonttbl", "colortbl", "stylesheet", "info", "filetbl", "revtbl",
+                                              "listtable", "listoverridetable", "rsidtbl", "pgdsctbl", "generator",
+                                              "xmlnstbl"};
+// Groups whose text is not part of the document's text, besides the header's.
+constexpr std::string_view kHiddenGroups[] = {"fldinst", "header", "headerl", "headerr", "headerf", "footer",
+                                              "footerl", "footerr", "footerf", "footnote", "annotation", "pntext",
+                                              "pntxta", "pntxtb", "listtext", "nonshppict", "xe", "tc", "bkmkstart",
+                                              "bkmkend"};
+// Words that make the group they stand in a destination of its own, besides
+// those of hidden groups (tables, pictures, text that is not the document's),
+// as readers take them wherever they stand. One outside a group of its own
+// would take the document's group, and all that follows in it, for that
+// destination.
+constexpr std::string_view kDestinations[] = {"pict", "shppict", "objdata", "themedata", "colorschememapping",
+                                              "latentstyles", "datastore", "atnid", "atnauthor"};
+constexpr std::string_view kFontWords[] = {"f", "af"};
+constexpr std::string_view kColourWords[] = {"cf", "cb", "highlight", "chcbpat", "chcfpat", "cbpat", "cfpat", "clcbpat",
+                                             "clcfpat", "clcbpatraw", "clcfpatraw", "trcbpat", "trcfpat", "brdrcf",
+                                             "ulc"};
 // References to the style and list tables, which an appended document leaves
 // behind: its text keeps the formats written with it.
-bool IsStyleWord(std::string_view w) { return Is(w, {"s", "cs", "ds", "ts", "ls", "ilvl"}); }
+constexpr std::string_view kStyleWords[] = {"s", "cs", "ds", "ts", "ls", "ilvl"};
+constexpr std::string_view kContentWords[] = {"u", "tab", "line", "emdash", "endash", "bullet", "lquote", "rquote",
+                                              "ldblquote", "rdblquote", "emspace", "enspace", "qmspace", "zwj",
+                                              "zwnj"};
+constexpr std::string_view kParagraphEnds[] = {"par", "sect", "page", "row"};
+constexpr std::string_view kOtherTextWords[] = {"pard", "plain", "sectd"};
 
-bool IsContentWord(std::string_view w) {
-    return Is(w, {"u", "tab", "line", "emdash", "endash", "bullet", "lquote", "rquote", "ldblquote", "rdblquote",
-                  "emspace", "enspace", "qmspace", "zwj", "zwnj"});
-}
+// The kinds of every word the joiner knows, looked up by a hash of the word:
+// a report has a control word every few bytes, and each is asked about.
+class WordKinds {
+public:
+    constexpr WordKinds() {
+        for (std::string_view w : kDocumentWords) Add(w, kDocumentWord);
+        for (std::string_view w : kHeaderGroups) Add(w, kHeaderGroup | kHiddenGroup | kDestination);
+        for (std::string_view w : kHiddenGroups) Add(w, kHiddenGroup | kDestination);
+        for (std::string_view w : kDestinations) Add(w, kDestination);
+        for (std::string_view w : kFontWords) Add(w, kFontWord | kTextWord);
+        for (std::string_view w : kColourWords) Add(w, kColourWord | kTextWord);
+        for (std::string_view w : kStyleWords) Add(w, kStyleWord | kTextWord);
+        for (std::string_view w : kContentWords) Add(w, kContentWord | kTextWord);
+        for (std::string_view w : kParagraphEnds) Add(w, kParagraphEnd | kTextWord);
+        for (std::string_view w : kOtherTextWords) Add(w, kTextWord);
+    }
 
-bool IsParagraphEnd(std::string_view w) { return Is(w, {"par", "sect", "page", "row"}); }
+    constexpr unsigned Of(std::string_view w) const {
+        for (std::size_t at = Slot(w); !words_[at].empty(); at = (at + 1) % kSlots)
+            if (words_[at] == w) return kinds_[at];
+        return 0;
+    }
 
-// Words that start a document's text rather than settle its header.
-bool IsTextWord(std::string_view w) {
-    return IsFontWord(w) || IsColourWord(w) || IsStyleWord(w) || IsContentWord(w) || IsParagraphEnd(w) ||
-           Is(w, {"pard", "plain", "sectd"});
-}
+private:
+    static constexpr std::size_t kSlots = 512;  // a few times the words: short probes
+
+    static constexpr std::size_t Slot(std::string_view w) {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : w) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash % kSlots;
+    }
+
+    constexpr void Add(std::string_view w, unsigned kinds) {
+        std::size_t at = Slot(w);
+        while (!words_[at].empty() && words_[at] != w) at = (at + 1) % kSlots;
+        words_[at] = w;
+        kinds_[at] |= kinds;
+    }
+
+    std::array<std::string_view, kSlots> words_{};
+    std::array<unsigned, kSlots> kinds_{};
+};
+
+constexpr WordKinds kWordKinds;
+
+unsigned KindsOf(std::string_view word) { return kWordKinds.Of(word); }
+
+bool IsDocumentWord(std::string_view w) { return KindsOf(w) & kDocumentWord; }
+bool IsHeaderGroup(std::string_view w) { return KindsOf(w) & kHeaderGroup; }
+bool IsDestinationWord(std::string_view w) { return KindsOf(w) & kDestination; }
+bool IsTextWord(std::string_view w) { return KindsOf(w) & kTextWord; }
 
 // The end of the group that starts at `open` (its closing brace included); the
 // end of the bytes, and `closed` false, when it is never closed.
@@ -179,6 +217,13 @@ std::pair<std::string_view, bool> GroupWord(std::string_view s, std::size_t open
 // Whether the document holds a byte no writer puts in its text: NUL or another
 // control byte than tab, CR and LF (a disk fault, a bad copy). Picture data,
 // binary or hex, may hold any byte.
+bool IsStrayByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+}
+
+bool HasStrayByte(std::string_view bytes) { return std::any_of(bytes.begin(), bytes.end(), IsStrayByte); }
+
 bool HoldsStrayBytes(std::string_view s) {
     Scanner scan(s, 0);
     std::vector<bool> data{false};  // whether each open group holds picture data
@@ -188,11 +233,9 @@ bool HoldsStrayBytes(std::string_view s) {
             data.push_back(data.back() || word == "pict" || word == "objdata");
         } else if (t.kind == Token::Close) {
             if (data.size() > 1) data.pop_back();
-        } else if ((t.kind == Token::Text || t.kind == Token::Symbol) && !data.back()) {
-            for (std::size_t k = t.begin; k < t.end; ++k) {
-                const auto b = static_cast<unsigned char>(s[k]);
-                if (b < 0x20 && b != '\t' && b != '\r' && b != '\n') return true;
-            }
+        } else if ((t.kind == Token::Text || t.kind == Token::Symbol) && !data.back() &&
+                   HasStrayByte(s.substr(t.begin, t.end - t.begin))) {
+            return true;
         }
     }
     return false;
@@ -355,6 +398,8 @@ struct Ending {
     // past the end and no destination outside a group of its own (which would
     // take what follows for its own). A document cut short is not whole.
     bool whole = true;
+    // Its text holds no byte no writer puts there (see HoldsStrayBytes).
+    bool clean = true;
 };
 
 // The character set a font entry names ("\fcharsetN"), -1 when it names none.
@@ -408,8 +453,10 @@ void KeepApart(std::string& out, std::string_view s, std::size_t next) {
 }
 
 // Copies the document's text (from `h.bodyBegin` to its closing brace) to `out`,
-// `word` deciding the replacement of each control word (nullptr: copied as it is).
-// Groups that `drop` names are left out. With `code`, 8-bit text of another code
+// `rewrite` deciding the replacement of each control word from the word, its
+// kinds and its depth (nullptr: copied as it is). Groups that `drop` names are
+// left out. The text is looked through for stray bytes on the way, so that a
+// report is read once. With `code`, 8-bit text of another code
 // page than the book's is written as Unicode.
 template <typename Rewrite, typename Drop>
 Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&& rewrite, Drop&& drop,
@@ -419,10 +466,11 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
     struct Group {
         bool hidden = false;
         bool picture = false;
+        bool data = false;  // picture data, binary or hex, which may hold any byte
         int uc = 1;
         int font = 0;
     };
-    std::vector<Group> groups{{false, false, h.uc, h.defaultFont}};
+    std::vector<Group> groups{{false, false, false, h.uc, h.defaultFont}};
     std::size_t copied = h.bodyBegin;
     std::string pending;  // 8-bit text waiting to be written as Unicode
     int pendingCodePage = 0;
@@ -497,13 +545,16 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
                 if (drop(groups.size(), word, starred)) {
                     copyTo(t.begin);
                     copied = GroupEnd(s, t.begin);
+                    if (ending.clean && !groups.back().data && HoldsStrayBytes(s.substr(t.begin, copied - t.begin)))
+                        ending.clean = false;
                     KeepApart(out, s, copied);
                     scan = Scanner(s, copied);
                     break;
                 }
                 const bool pict = word == "pict";
                 Group inner = groups.back();
-                inner.hidden = inner.hidden || (starred && word != "shppict") || IsHiddenGroup(word);
+                inner.hidden = inner.hidden || (starred && word != "shppict") || (KindsOf(word) & kHiddenGroup);
+                inner.data = inner.data || pict || word == "objdata";
                 if (pict) {
                     content();
                     inner.hidden = true;  // its bytes are no text
@@ -522,6 +573,8 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
                 }
                 break;
             case Token::Text:
+                if (ending.clean && !groups.back().data && HasStrayByte(s.substr(t.begin, t.end - t.begin)))
+                    ending.clean = false;
                 if (fallback == 0 && pending.empty() &&
                     (!code || groups.back().picture || code->SourceOf(groups.back().font) == 0)) {
                     // Bytes that stay as they are: only whether it holds text counts.
@@ -540,6 +593,8 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
                 }
                 break;
             case Token::Symbol:
+                if (ending.clean && !groups.back().data && HasStrayByte(s.substr(t.begin, t.end - t.begin)))
+                    ending.clean = false;
                 if (t.word == "*" && groups.size() == 1) ending.whole = false;  // a destination outside a group
                 if (t.incomplete) {
                     ending.whole = false;  // a "\" or "\'h" cut short by the end
@@ -560,15 +615,16 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
                 }
                 break;
             case Token::Word: {
-                if (groups.size() == 1 && IsDestinationWord(t.word)) ending.whole = false;
-                if (IsContentWord(t.word)) content();
-                if (IsParagraphEnd(t.word) && !groups.back().hidden) ending.open = false;
+                const unsigned kinds = KindsOf(t.word);
+                if (groups.size() == 1 && (kinds & kDestination)) ending.whole = false;
+                if (kinds & kContentWord) content();
+                if ((kinds & kParagraphEnd) && !groups.back().hidden) ending.open = false;
                 Group& g = groups.back();
                 if (t.word == "uc" && t.hasParam) g.uc = static_cast<int>(std::clamp(t.param, 0L, 10L));
                 if (t.word == "f" && t.hasParam) g.font = static_cast<int>(t.param);
                 if (t.word == "plain") g.font = h.defaultFont;
                 if (t.word == "u") fallback = g.uc;
-                const std::string* replacement = rewrite(t, groups.size());
+                const std::string* replacement = rewrite(t, kinds, groups.size());
                 if (replacement) {
                     copyTo(t.begin);
                     out += *replacement;
@@ -586,8 +642,19 @@ Ending CopyBody(std::string_view s, const Header& h, std::string& out, Rewrite&&
     return ending;
 }
 
+void PutControlWord(std::string& out, std::string_view word, long param, bool spaced) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), param);
+    out += '\\';
+    out += word;
+    out.append(digits, end);
+    if (spaced) out += ' ';
+}
+
 std::string ControlWord(std::string_view word, long param, bool spaced) {
-    return "\\" + std::string(word) + std::to_string(param) + (spaced ? " " : "");
+    std::string out;
+    PutControlWord(out, word, param, spaced);
+    return out;
 }
 
 // 宋体 in the GBK bytes a font table holds them.
@@ -630,12 +697,12 @@ void RtfJoiner::Spill(bool all) {
 bool RtfJoiner::Start(std::string_view rtf) {
     rtf = RtfDocumentIn(rtf);
     Header h = ReadHeader(rtf);
-    if (!h.rtf || !h.whole || HoldsStrayBytes(rtf)) return false;
+    if (!h.rtf || !h.whole || HoldsStrayBytes(rtf.substr(0, h.bodyBegin))) return false;
     std::string body;
     const Ending ending = CopyBody(
-        rtf, h, body, [](const Token&, std::size_t) -> const std::string* { return nullptr; },
+        rtf, h, body, [](const Token&, unsigned, std::size_t) -> const std::string* { return nullptr; },
         [](std::size_t, std::string_view, bool) { return false; });
-    if (!ending.whole) return false;
+    if (!ending.whole || !ending.clean) return false;
     started_ = true;
     codePage_ = h.codePage;
     defaultFont_ = h.defaultFont;
@@ -668,7 +735,7 @@ bool RtfJoiner::Start(std::string_view rtf) {
 bool RtfJoiner::Append(std::string_view rtf) {
     rtf = RtfDocumentIn(rtf);
     Header h = ReadHeader(rtf);
-    if (!h.rtf || !h.whole || HoldsStrayBytes(rtf)) return false;
+    if (!h.rtf || !h.whole || HoldsStrayBytes(rtf.substr(0, h.bodyBegin))) return false;
     if (!started_) return Start(rtf);
 
     const std::size_t fontsBefore = fonts_.size(), coloursBefore = colours_.size();
@@ -684,19 +751,19 @@ bool RtfJoiner::Append(std::string_view rtf) {
     const int defaultFont = known != fontMap.end() ? known->second : defaultFont_;
 
     std::string replacement;
-    auto rewrite = [&](const Token& t, std::size_t depth) -> const std::string* {
-        if (IsFontWord(t.word) && t.hasParam) {
+    auto rewrite = [&](const Token& t, unsigned kinds, std::size_t depth) -> const std::string* {
+        replacement.clear();
+        if ((kinds & kFontWord) && t.hasParam) {
             auto it = fontMap.find(static_cast<int>(t.param));
-            replacement = ControlWord(t.word, it != fontMap.end() ? it->second : defaultFont, t.spaced);
-        } else if (IsColourWord(t.word) && t.hasParam) {
+            PutControlWord(replacement, t.word, it != fontMap.end() ? it->second : defaultFont, t.spaced);
+        } else if ((kinds & kColourWord) && t.hasParam) {
             const bool listed = t.param >= 0 && t.param < static_cast<long>(colourMap.size());
-            replacement = ControlWord(t.word, listed ? colourMap[static_cast<std::size_t>(t.param)] : 0, t.spaced);
+            PutControlWord(replacement, t.word, listed ? colourMap[static_cast<std::size_t>(t.param)] : 0, t.spaced);
         } else if (t.word == "plain") {
             // Its plain text is in its own default font, not the book's.
-            replacement = "\\plain" + ControlWord("f", defaultFont, t.spaced);
-        } else if (IsStyleWord(t.word) || (depth == 1 && IsDocumentWord(t.word))) {
-            replacement.clear();
-        } else {
+            replacement = "\\plain";
+            PutControlWord(replacement, "f", defaultFont, t.spaced);
+        } else if (!(kinds & kStyleWord) && !(depth == 1 && (kinds & kDocumentWord))) {
             return nullptr;
         }
         return &replacement;
@@ -710,7 +777,7 @@ bool RtfJoiner::Append(std::string_view rtf) {
     if (para_ == Para::Open) body_ += "\\par\n";
     body_ += "{\\pard\\plain" + ControlWord("uc", h.uc, false) + ControlWord("f", defaultFont, true);
     const Ending ending = CopyBody(rtf, h, body_, rewrite, drop, &code);
-    if (!ending.whole) {
+    if (!ending.whole || !ending.clean) {
         body_.resize(before);
         fonts_.resize(fontsBefore);
         colours_.resize(coloursBefore);

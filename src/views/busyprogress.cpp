@@ -21,7 +21,12 @@ CBusyProgress::~CBusyProgress() {
 }
 
 void CBusyProgress::Step() {
-    if (m_window) m_window->SetProgress(++m_done, m_steps);
+    ++m_done;
+    // A step may take far less than a repaint: the windows are brought up to
+    // date a few dozen times a second, and at the last step.
+    constexpr qint64 kRepaintMs = 30;
+    if (m_repainted.isValid() && m_repainted.elapsed() < kRepaintMs && m_done < m_steps) return;
+    if (m_window) m_window->SetProgress(m_done, m_steps);
     Repaint();
 }
 
@@ -29,4 +34,5 @@ void CBusyProgress::Repaint() {
     // The progress window keeps the user's input from the other windows; without
     // it, input waits until the work is done.
     QApplication::processEvents(m_window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    m_repainted.start();
 }

@@ -2,6 +2,7 @@
 // Long commands of the report window: the wait cursor for as long as they run,
 // and a progress window that goes on repainting, as does the program window
 // (the menu the command came from is gone before the work starts).
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -29,4 +30,5 @@ private:
     std::unique_ptr<kv::platform::ProgressWindow> m_window;
     int m_steps = 0;
     int m_done = 0;
+    QElapsedTimer m_repainted;  // since the windows were last brought up to date
 };

@@ -87,6 +87,10 @@ TEST(RtfJoin, ADocumentThatDoesNotReadWholeIsNotJoined) {
         {"a NUL in its font table", Bytes("{\\rtf1{\\fonttbl{\\f0 Ar\0ial;}}\\f0 x\\par}")},
         {"a NUL before it", Bytes("\0{\\rtf1 a\\par}")},
         {"text after the NUL after its end", Bytes("{\\rtf1 a\\par}\0 b")},
+        {"a control byte after fonts and colours of its own",
+         "{\\rtf1{\\fonttbl{\\f0 Courier;}}{\\colortbl;\\red1\\green2\\blue3;}\\f0\\cf1 a\\par b\x01\\par}"},
+        {"a control byte in a group the book leaves out", "{\\rtf1 a\\par{\\*\\generator kv\x03}b\\par}"},
+        {"a control byte in a style sheet after its text", "{\\rtf1 a\\par{\\stylesheet{\\s0 N\x02;}}b\\par}"},
     };
     const std::string cover = "{\\rtf1{\\fonttbl{\\f0 Song;}}{\\colortbl;\\red9\\green9\\blue9;}\\cf1 cover\\par}";
     RtfJoiner plain;
@@ -124,9 +128,9 @@ TEST(RtfJoin, WhatWritersLeaveAroundADocumentIsNoPartOfIt) {
         {"all of them", "\xEF\xBB\xBF\n\n", Bytes("\r\n\x1A\0\0")},
     };
     const std::string cover = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Song;}}\\f0 cover\\par}";
-    // A tab is text; picture data, hex or binary, may hold any byte.
+    // A tab is text; picture and object data, hex or binary, may hold any byte.
     const std::string report = Bytes("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a\tb{\\pict\\pngblip 8950\x01\0 4e47}"
-                                     "{\\pict\\pngblip\\bin3 \0\x1A\x02}\\par}");
+                                     "{\\pict\\pngblip\\bin3 \0\x1A\x02}{\\object{\\*\\objdata 01\x02}}\\par}");
     auto book = [](const std::string& first, const std::string& second) {
         RtfJoiner joiner;
         EXPECT_TRUE(joiner.Start(first));

@@ -17,6 +17,7 @@
 #include "views/bbdoc.h"
 #include "views/bbframe.h"
 #include "views/bbview.h"
+#include "views/busyprogress.h"
 #include "views/wordcad.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -310,6 +312,32 @@ TEST_F(BaoBiaoTest, WhileTheReportIsMadeTheCursorWaitsAndAProgressWindowShows) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(progressWindows().empty());
     EXPECT_NE(Made().indexOf("second"), -1);
+}
+
+// Steps far shorter than a repaint leave the bar in order and full at the last
+// one; an event that comes while a longer step runs is handled when it ends.
+TEST_F(BaoBiaoTest, TheProgressBarEndsFullAndEventsRunAfterALongStep) {
+    for (const int steps : {3, 2000}) {
+        SCOPED_TRACE(steps);
+        CBusyProgress progress(frame.get(), "steps", steps);
+        QProgressBar* bar = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "ProgressWindow" && w->isVisible()) bar = w->findChild<QProgressBar*>("progress");
+        ASSERT_NE(bar, nullptr);
+        bool handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        QThread::msleep(50);
+        progress.Step();
+        EXPECT_TRUE(handled) << "the first step took longer than a repaint";
+        EXPECT_EQ(bar->value(), 1);
+        int shown = 1;
+        for (int k = 2; k <= steps; ++k) {
+            progress.Step();
+            EXPECT_TRUE(bar->value() >= shown && bar->value() <= k) << k << ": " << bar->value();
+            shown = bar->value();
+        }
+        EXPECT_EQ(shown, steps);
+    }
 }
 
 // LibreOffice reads the joined report: every part in order, pictures included.
