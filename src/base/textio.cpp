@@ -39,6 +39,29 @@ std::FILE* Open(const char* name, const char* mode, bool report) {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+// The full-width space (U+3000, GBK A1 A1), the one white space beyond ASCII that
+// a GBK data file can hold: a Chinese input method types it.
+constexpr std::string_view kWideSpace = "\xE3\x80\x80";
+
+bool WideSpaceAt(std::string_view s, std::size_t pos) { return s.substr(pos, kWideSpace.size()) == kWideSpace; }
+
+// The length of the blank (a blank or the full-width space) at `pos`, 0 for none;
+// SpaceAt counts line ends and the other ASCII white space too.
+std::size_t BlankAt(std::string_view s, std::size_t pos) {
+    if (pos >= s.size()) return 0;
+    if (IsBlank(s[pos])) return 1;
+    return WideSpaceAt(s, pos) ? kWideSpace.size() : 0;
+}
+std::size_t SpaceAt(std::string_view s, std::size_t pos) {
+    if (pos < s.size() && IsSpace(s[pos])) return 1;
+    return BlankAt(s, pos);
+}
+// The same for the blank that ends at `end`.
+std::size_t SpaceBefore(std::string_view s, std::size_t end) {
+    if (end > 0 && IsSpace(s[end - 1])) return 1;
+    return end >= kWideSpace.size() && WideSpaceAt(s, end - kWideSpace.size()) ? kWideSpace.size() : 0;
+}
+
 }  // namespace
 
 std::FILE* open_file(const char* name, const char* mode) { return Open(name, mode, true); }
@@ -81,7 +104,7 @@ namespace {
 // floating number too large for T reads as T's largest, `beyond` set.
 template <typename T>
 bool ParseNumber(std::string_view s, std::size_t& pos, std::size_t width, T& out, bool* beyond = nullptr) {
-    while (pos < s.size() && IsSpace(s[pos])) ++pos;
+    while (const std::size_t n = SpaceAt(s, pos)) pos += n;
     std::size_t end = width ? std::min(s.size(), pos + width) : s.size();
     std::size_t start = pos;
     bool negative = false;
@@ -219,9 +242,8 @@ thread_local ScanStop g_stop;
 // Only blanks from `pos` to the end of the field.
 bool RestIsBlank(std::string_view s, std::size_t pos) {
     const std::size_t end = FieldEnd(s, pos);
-    for (; pos < end; ++pos)
-        if (!IsSpace(s[pos])) return false;
-    return true;
+    while (const std::size_t n = SpaceAt(s, pos)) pos += n;
+    return pos >= end;
 }
 
 // The number a whole field holds, for an integer target given "250.0" or
@@ -266,14 +288,14 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
     g_stop = {};
     auto atEnd = [&] {
         std::size_t p = pos;
-        while (p < s.size() && IsSpace(s[p])) ++p;
+        while (const std::size_t n = SpaceAt(s, p)) p += n;
         return p >= s.size();
     };
     // Where the scan stops short of its conversions: the field it stopped at.
     auto stopAt = [&](std::size_t from) {
-        while (from < s.size() && IsBlank(s[from])) ++from;
+        while (const std::size_t n = BlankAt(s, from)) from += n;
         std::size_t end = FieldEnd(s, from);
-        while (end > from && IsSpace(s[end - 1])) --end;
+        while (end > from && SpaceBefore(s, end)) end -= SpaceBefore(s, end);
         g_stop.field = conversion;
         g_stop.text.assign(s.substr(from, end - from));
         g_stop.ended = from >= s.size() || s[from] == '\n' || s[from] == '\r';
@@ -287,13 +309,14 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
     while (i < f.size()) {
         char c = f[i];
         if (IsSpace(c)) {
-            while (pos < s.size() && IsSpace(s[pos])) ++pos;
+            while (const std::size_t n = SpaceAt(s, pos)) pos += n;
             ++i;
             continue;
         }
         if (c != '%') {
             // A literal: blanks before it are skipped (fields are often padded).
-            while (pos < s.size() && IsBlank(s[pos]) && c != ' ') ++pos;
+            if (c != ' ')
+                while (const std::size_t n = BlankAt(s, pos)) pos += n;
             if (pos >= s.size() || s[pos] != c) {
                 // The line ended, or the next field starts where a separator should.
                 if (c == ',' && (pos >= s.size() || s[pos] == '\n' || s[pos] == '\r')) {
@@ -431,10 +454,11 @@ bool ReadLine(std::string& line, int size, std::FILE* fp, bool skipComments) {
 bool fgets_skip_comment(std::string& line, int size, std::FILE* fp) { return ReadLine(line, size, fp, true); }
 bool fgets_line(std::string& line, int size, std::FILE* fp) { return ReadLine(line, size, fp, false); }
 
+std::size_t blank_length(std::string_view text) { return BlankAt(text, 0); }
+
 int count_fields(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (const std::size_t n = SpaceBefore(line, line.size())) line.remove_suffix(n);
+    while (const std::size_t n = SpaceAt(line, 0)) line.remove_prefix(n);
     if (line.empty()) return 0;
     int fields = 1;
     for (char c : line)
@@ -447,9 +471,10 @@ int read_one_unit_from_string(std::string& unit, const char* line, int* position
     if (!line || !position || *position < 0) return 0;
     std::size_t len = std::strlen(line);
     std::size_t p = static_cast<std::size_t>(*position);
-    auto separator = [](char c) { return c == ',' || IsSpace(c); };
-    while (p < len && separator(line[p])) ++p;
-    while (p < len && !separator(line[p])) unit += line[p++];
+    const std::string_view text(line, len);
+    auto separator = [&](std::size_t at) -> std::size_t { return text[at] == ',' ? 1 : SpaceAt(text, at); };
+    while (p < len && separator(p)) p += separator(p);
+    while (p < len && !separator(p)) unit += line[p++];
     *position = static_cast<int>(p);
     return static_cast<int>(unit.size());
 }

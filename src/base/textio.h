@@ -62,6 +62,9 @@ char* fgets_skip_comment(char (&buffer)[N], int size, std::FILE* fp);
 // whole-number target takes a whole value written "250.0" or "2.5E2", and stops
 // at a fraction or at such a value past what it holds; a float or double target
 // stops at a number larger than it holds ("1e39" for a float, "1e309").
+// Blanks around numbers and separators are ASCII white space and the full-width
+// space (U+3000, GBK A1 A1), the one other white space GBK holds; a "%s" text
+// keeps its full-width blanks.
 namespace kv::detail {
 struct ScanTarget {
     enum Kind { Int, Long, Unsigned, Short, Float, Double, String, Chars } kind;
@@ -112,6 +115,10 @@ int fgets_scan_fields(std::FILE* fp, int size, std::string_view format, Targets&
     return scan_fields(line, format, targets...);
 }
 
+// The length of the blank that `text` starts with (a space, a tab or the
+// full-width space), 0 for none.
+std::size_t blank_length(std::string_view text);
+
 // Values in a data line: its comma-separated fields (0 for a blank line).
 int count_fields(std::string_view line);
 
@@ -127,7 +134,7 @@ bool fgets_scan_exact(std::FILE* fp, int size, std::string_view format, Targets&
 }
 
 // The next unit of `line` from `*position` on: units are separated by runs of
-// blanks and commas. `*position` moves past the unit; `unit` is empty at the end.
+// blanks (full-width ones too) and commas. `*position` moves past the unit; `unit` is empty at the end.
 // Returns the unit's length.
 int read_one_unit_from_string(std::string& unit, const char* line, int* position);
 
