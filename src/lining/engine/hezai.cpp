@@ -103,7 +103,7 @@ CHeZaiZuHe::CHeZaiZuHe() {
 }
 
 int CHeZaiZuHe::LoadData(std::FILE* fp) {
-    const std::string name = kv::lining::ReadWord(fp);
+    const std::string name = kv::lining::ReadName(fp);
     if (!name.empty()) m_strName = name;
     int last = 1;
     kv::lining::ReadLine(fp, "%f,%d,%d,%d,%d,%d", &m_fSheJiZhuangKuang, &m_nZuHe[0], &m_nZuHe[1],
