@@ -824,3 +824,79 @@ int fprintf_gbk(std::FILE* fp, const char* format, ...) {
     if (std::fwrite(out.data(), 1, out.size(), fp) != out.size()) return -1;
     return static_cast<int>(out.size());
 }
+
+// ---- numbers of the data files ----------------------------------------------------
+
+namespace {
+
+// Whether `text` reads back as `value` into a target of its type: the scanner
+// reads a double and stores it (as a float for a float target).
+template <typename T>
+bool ReadsBack(const char* text, T value) {
+    double read = 0;
+    const char* end = text + std::strlen(text);
+    const auto r = std::from_chars(text, end, read);
+    return r.ec == std::errc() && r.ptr == end && static_cast<T>(read) == value;
+}
+
+template <typename T>
+std::string KeptFixed(T value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    if (!std::isfinite(value) || ReadsBack(text, value)) return text;
+    const int most = std::is_same_v<T, float> ? 9 : 17;
+    for (int digits = 1; digits < most; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (ReadsBack(text, value)) return text;
+    }
+    std::snprintf(text, sizeof text, "%.*g", most, static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+std::string kept_fixed(float value) { return KeptFixed(value); }
+std::string kept_fixed(double value) { return KeptFixed(value); }
+
+int kv::detail::FprintfKept(std::FILE* fp, const char* format, const DataArg* args, std::size_t count) {
+    std::string out;
+    std::size_t next = 0;
+    for (const char* p = format; *p;) {
+        if (*p != '%') {
+            out += *p++;
+            continue;
+        }
+        const char* start = p++;
+        if (*p == '%') {
+            out += '%';
+            ++p;
+            continue;
+        }
+        while (*p && std::strchr("-+ #0.123456789", *p)) ++p;
+        const std::string flags(start + 1, p);
+        while (*p && std::strchr("hlLqjzt", *p)) ++p;
+        const char conversion = *p;
+        if (!conversion || next >= count) {
+            out.append(start);  // a conversion without a value stays as written
+            break;
+        }
+        ++p;
+        const DataArg& arg = args[next++];
+        const std::string directive = "%" + flags;
+        const bool real = std::strchr("fFeEgGaA", conversion) != nullptr;
+        if (arg.kind == DataArg::Text) {
+            AppendFormatted(out, directive + 's', arg.text ? arg.text : "");
+        } else if (arg.kind == DataArg::Whole) {
+            if (real) AppendFormatted(out, directive + conversion, static_cast<double>(arg.whole));
+            else AppendFormatted(out, directive + "ll" + conversion, arg.whole);
+        } else if (!real) {
+            AppendFormatted(out, directive + "ll" + conversion, static_cast<long long>(arg.real));
+        } else if (conversion == 'f' && flags.empty()) {
+            out += arg.kind == DataArg::Float ? kept_fixed(static_cast<float>(arg.real)) : kept_fixed(arg.real);
+        } else {
+            AppendFormatted(out, directive + conversion, arg.real);
+        }
+    }
+    if (!fp || std::fwrite(out.data(), 1, out.size(), fp) != out.size()) return -1;
+    return static_cast<int>(out.size());
+}

@@ -161,6 +161,49 @@ void append_fixed(std::string& out, double value, int width, int precision);
 // faster again (the millions of load values of a large finite-element input).
 void append_fixed_float(std::string& out, float value, int precision);
 
+// ---- numbers of the data files ------------------------------------------------
+//
+// A data file writes its real values with "%f". Six decimals lose a value
+// below 5e-7 (written as 0) and the last digits of one such as 1.23456789, so
+// the file would not read back what was saved. kept_fixed gives "%f"'s text
+// where it reads back the same value, so that the files of ordinary values keep
+// their bytes, and else the fewest significant digits that do ("1e-07",
+// "1.2345679"). Read back means as the data-file scanner reads the text into a
+// float or a double target.
+std::string kept_fixed(float value);
+std::string kept_fixed(double value);
+
+namespace kv::detail {
+struct DataArg {
+    enum Kind { Whole, Float, Double, Text } kind;
+    long long whole;
+    double real;
+    const char* text;
+};
+inline DataArg MakeDataArg(float v) { return {DataArg::Float, 0, v, nullptr}; }
+inline DataArg MakeDataArg(double v) { return {DataArg::Double, 0, v, nullptr}; }
+inline DataArg MakeDataArg(const char* v) { return {DataArg::Text, 0, 0, v}; }
+inline DataArg MakeDataArg(const std::string& v) { return {DataArg::Text, 0, 0, v.c_str()}; }
+template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+DataArg MakeDataArg(T v) {
+    return {DataArg::Whole, static_cast<long long>(v), 0, nullptr};
+}
+int FprintfKept(std::FILE* fp, const char* format, const DataArg* args, std::size_t count);
+}  // namespace kv::detail
+
+// fprintf for the lines of a data file: each plain "%f" of a float or a double
+// is written by kept_fixed; every other conversion as printf writes it. The
+// count of bytes written, negative on a failure.
+template <typename... Args>
+int fprintf_kept(std::FILE* fp, const char* format, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        return kv::detail::FprintfKept(fp, format, nullptr, 0);
+    } else {
+        const kv::detail::DataArg list[] = {kv::detail::MakeDataArg(args)...};
+        return kv::detail::FprintfKept(fp, format, list, sizeof...(Args));
+    }
+}
+
 // ---- small file tools (bare names are taken from the current folder) ---------
 
 // 1 when the file or folder exists (the case of its name does not matter).

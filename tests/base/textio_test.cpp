@@ -402,6 +402,43 @@ TEST(Units, AreSplitAtBlanksAndCommas) {
     EXPECT_EQ(unit, "");
 }
 
+TEST(KeptFixed, WritesSixDecimalsWhereTheyHoldTheValueAndElseTheDigitsThatReadBack) {
+    const struct {
+        float value;
+        const char* text;
+    } floats[] = {{1.5f, "1.500000"},       {0.001f, "0.001000"},     {-0.15f, "-0.150000"},
+                  {1e16f, "10000000272564224.000000"}, {0.0f, "0.000000"}, {-0.0f, "-0.000000"},
+                  {1e-7f, "1e-07"},         {-4e-7f, "-4e-07"},       {1.23456789f, "1.2345679"},
+                  {0.0010001234f, "0.0010001234"}, {1.17549435e-38f, "1.1754944e-38"}};
+    for (const auto& c : floats) {
+        EXPECT_EQ(kept_fixed(c.value), c.text);
+        float back = 9;
+        ASSERT_EQ(scan_fields(kept_fixed(c.value), "%f", &back), 1) << c.text;
+        EXPECT_EQ(back, c.value) << c.text;
+    }
+    const struct {
+        double value;
+        const char* text;
+    } doubles[] = {{250.0, "250.000000"}, {1e-7, "1e-07"}, {1.23456789, "1.23456789"}, {0.100000000001, "0.100000000001"}, {2.0 / 3, "0.6666666666666666"}};
+    for (const auto& c : doubles) {
+        EXPECT_EQ(kept_fixed(c.value), c.text);
+        double back = 9;
+        ASSERT_EQ(scan_fields(kept_fixed(c.value), "%lf", &back), 1) << c.text;
+        EXPECT_EQ(back, c.value) << c.text;
+    }
+}
+
+TEST(KeptFixed, ADataLineIsWrittenAsPrintfWritesItSaveTheValuesSixDecimalsLose) {
+    kv::test::TempFolder dir;
+    std::FILE* fp = std::fopen((dir / "line.dat").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    const std::string name = "组合 A";
+    EXPECT_EQ(fprintf_kept(fp, "%d,%f,%f,%s,%.2f %d\n", 3, 2.5f, 0.25, name, 1.0 / 3, -7), 37);
+    EXPECT_EQ(fprintf_kept(fp, "%f,%f,%d\n", 1e-7f, 4.2e-9, 1), 16);
+    std::fclose(fp);
+    EXPECT_EQ(dir.Read("line.dat"), "3,2.500000,0.250000,组合 A,0.33 -7\n1e-07,4.2e-09,1\n");
+}
+
 TEST(FileTools, CompareCreateRemoveAndRename) {
     kv::test::TempFolder dir;
     dir.MakeCurrent();
