@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -840,9 +841,9 @@ bool ReadsBack(const char* text, T value) {
 }
 
 template <typename T>
-std::string KeptFixed(T value) {
+std::string KeptFixed(T value, int decimals) {
     char text[400];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 60), static_cast<double>(value));
     if (!std::isfinite(value) || ReadsBack(text, value)) return text;
     const int most = std::is_same_v<T, float> ? 9 : 17;
     for (int digits = 1; digits < most; ++digits) {
@@ -853,10 +854,23 @@ std::string KeptFixed(T value) {
     return text;
 }
 
+// The decimals of a "%f" or "%.3f" directive (its text after the '%'); -1 for
+// one with a width or a flag, which is written as printf writes it.
+int Decimals(const std::string& flags) {
+    if (flags.empty()) return 6;
+    if (flags.size() < 2 || flags.size() > 3 || flags[0] != '.') return -1;
+    int decimals = 0;
+    for (std::size_t k = 1; k < flags.size(); ++k) {
+        if (flags[k] < '0' || flags[k] > '9') return -1;
+        decimals = decimals * 10 + (flags[k] - '0');
+    }
+    return decimals;
+}
+
 }  // namespace
 
-std::string kept_fixed(float value) { return KeptFixed(value); }
-std::string kept_fixed(double value) { return KeptFixed(value); }
+std::string kept_fixed(float value, int decimals) { return KeptFixed(value, decimals); }
+std::string kept_fixed(double value, int decimals) { return KeptFixed(value, decimals); }
 
 int kv::detail::FprintfKept(std::FILE* fp, const char* format, const DataArg* args, std::size_t count) {
     std::string out;
@@ -891,8 +905,9 @@ int kv::detail::FprintfKept(std::FILE* fp, const char* format, const DataArg* ar
             else AppendFormatted(out, directive + "ll" + conversion, arg.whole);
         } else if (!real) {
             AppendFormatted(out, directive + "ll" + conversion, static_cast<long long>(arg.real));
-        } else if (conversion == 'f' && flags.empty()) {
-            out += arg.kind == DataArg::Float ? kept_fixed(static_cast<float>(arg.real)) : kept_fixed(arg.real);
+        } else if (const int decimals = Decimals(flags); conversion == 'f' && decimals >= 0) {
+            out += arg.kind == DataArg::Float ? kept_fixed(static_cast<float>(arg.real), decimals)
+                                              : kept_fixed(arg.real, decimals);
         } else {
             AppendFormatted(out, directive + conversion, arg.real);
         }

@@ -163,15 +163,15 @@ void append_fixed_float(std::string& out, float value, int precision);
 
 // ---- numbers of the data files ------------------------------------------------
 //
-// A data file writes its real values with "%f". Six decimals lose a value
-// below 5e-7 (written as 0) and the last digits of one such as 1.23456789, so
-// the file would not read back what was saved. kept_fixed gives "%f"'s text
-// where it reads back the same value, so that the files of ordinary values keep
-// their bytes, and else the fewest significant digits that do ("1e-07",
-// "1.2345679"). Read back means as the data-file scanner reads the text into a
-// float or a double target.
-std::string kept_fixed(float value);
-std::string kept_fixed(double value);
+// A data file writes its real values with "%f" (a few lines with "%.3f"). Six
+// decimals lose a value below 5e-7 (written as 0) and the last digits of one
+// such as 1.23456789, so the file would not read back what was saved.
+// kept_fixed gives "%.<decimals>f"'s text where it reads back the same value,
+// so that the files of ordinary values keep their bytes, and else the fewest
+// significant digits that do ("1e-07", "1.2345679"). Read back means as the
+// data-file scanner reads the text into a float or a double target.
+std::string kept_fixed(float value, int decimals = 6);
+std::string kept_fixed(double value, int decimals = 6);
 
 namespace kv::detail {
 struct DataArg {
@@ -191,8 +191,9 @@ DataArg MakeDataArg(T v) {
 int FprintfKept(std::FILE* fp, const char* format, const DataArg* args, std::size_t count);
 }  // namespace kv::detail
 
-// fprintf for the lines of a data file: each plain "%f" of a float or a double
-// is written by kept_fixed; every other conversion as printf writes it. The
+// fprintf for the lines of a data file: each "%f" or "%.<n>f" (no width, no
+// flag) of a float or a double is written by kept_fixed; every other
+// conversion as printf writes it. The
 // count of bytes written, negative on a failure.
 template <typename... Args>
 int fprintf_kept(std::FILE* fp, const char* format, const Args&... args) {

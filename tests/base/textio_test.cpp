@@ -433,10 +433,13 @@ TEST(KeptFixed, ADataLineIsWrittenAsPrintfWritesItSaveTheValuesSixDecimalsLose) 
     std::FILE* fp = std::fopen((dir / "line.dat").c_str(), "w");
     ASSERT_NE(fp, nullptr);
     const std::string name = "组合 A";
-    EXPECT_EQ(fprintf_kept(fp, "%d,%f,%f,%s,%.2f %d\n", 3, 2.5f, 0.25, name, 1.0 / 3, -7), 37);
+    EXPECT_EQ(fprintf_kept(fp, "%d,%f,%f,%s,%.2f %d\n", 3, 2.5f, 0.25, name, 0.5, -7), 37);
     EXPECT_EQ(fprintf_kept(fp, "%f,%f,%d\n", 1e-7f, 4.2e-9, 1), 16);
+    // Fewer decimals: kept where they hold the value.
+    EXPECT_EQ(fprintf_kept(fp, "%.3f,%.3f,%.3f,%8.3f\n", 2.5f, 0.0004f, 1.23456789f, 0.0004), 32);
     std::fclose(fp);
-    EXPECT_EQ(dir.Read("line.dat"), "3,2.500000,0.250000,组合 A,0.33 -7\n1e-07,4.2e-09,1\n");
+    EXPECT_EQ(dir.Read("line.dat"), "3,2.500000,0.250000,组合 A,0.50 -7\n1e-07,4.2e-09,1\n"
+                                    "2.500,0.0004,1.2345679,   0.000\n");
 }
 
 TEST(FileTools, CompareCreateRemoveAndRename) {

@@ -579,6 +579,45 @@ TEST(LiningFile, AFullWidthSpaceBesideANumberIsABlank) {
     ExpectRefusedInOneBox(kv::test::WithField(whole, 3, 1, "\xA3\xB4.5"), {"第3行 地震计算长度r \"４.5\""});
 }
 
+TEST(LiningFile, ValuesSixDecimalsCutComeBackAsSaved) {
+    kv::test::TempFolder folder;
+    CTunnelLiningData lining;
+    ASSERT_EQ(Load(lining, folder, Fixture("lining_v3.dat")), 1);
+    const std::string ordinary = Saved(lining, folder, "ordinary.dat");
+    // A length, a load, a factor and a section's size the ranges admit, below
+    // what six decimals hold or with more digits than they write.
+    using Field = float& (*)(CTunnelLiningData&);
+    const struct {
+        Field field;
+        float value;
+        const char* written;
+    } cases[] = {
+        {[](CTunnelLiningData& l) -> float& { return l.m_DiZhen.m_fBanJing; }, 1e-7f, "1e-07"},
+        {[](CTunnelLiningData& l) -> float& { return l.m_HeZaiCanShu.m_fDiCe; }, 1.23456789f, "1.2345679"},
+        {[](CTunnelLiningData& l) -> float& { return l.m_JiBen.m_fGamma0; }, 0.0010001234f, "0.0010001234"},
+        {[](CTunnelLiningData& l) -> float& { return l.m_HeZaiZuHe.m_Items[2].m_fFenXiang; }, -4e-7f, "-4e-07"},
+        {[](CTunnelLiningData& l) -> float& { return l.m_JmJuXing.m_fCeQiangGaoDu; }, 1.2e-7f, "1.2e-07"},
+    };
+    for (const auto& c : cases) c.field(lining) = c.value;
+    const std::string saved = Saved(lining, folder);
+    CTunnelLiningData read;
+    ASSERT_EQ(Load(read, folder, saved), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_NE(saved.find(c.written), std::string::npos);
+        EXPECT_EQ(c.field(read), c.value);
+    }
+    EXPECT_EQ(Saved(read, folder, "again.dat"), saved);
+    // Only the lines of those five values changed; values six decimals hold
+    // are written with their six decimals, as before.
+    std::istringstream before(ordinary), after(saved);
+    std::string a, b;
+    int changed = 0;
+    while (std::getline(before, a) && std::getline(after, b)) changed += a != b;
+    EXPECT_EQ(changed, 5);
+    EXPECT_FALSE(std::regex_search(ordinary, std::regex(R"(\d[eE]|\.\d{0,5}[,\s]|\.\d{7})")));
+}
+
 TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
     // Every type's record is in the file: each fault names the type and its field.
     const std::string whole = Fixture("lining_v3.dat");
