@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -38,6 +39,29 @@ std::FILE* Open(const char* name, const char* mode, bool report) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The full-width space (U+3000, GBK A1 A1), the one white space beyond ASCII that
+// a GBK data file can hold: a Chinese input method types it.
+constexpr std::string_view kWideSpace = "\xE3\x80\x80";
+
+bool WideSpaceAt(std::string_view s, std::size_t pos) { return s.substr(pos, kWideSpace.size()) == kWideSpace; }
+
+// The length of the blank (a blank or the full-width space) at `pos`, 0 for none;
+// SpaceAt counts line ends and the other ASCII white space too.
+std::size_t BlankAt(std::string_view s, std::size_t pos) {
+    if (pos >= s.size()) return 0;
+    if (IsBlank(s[pos])) return 1;
+    return WideSpaceAt(s, pos) ? kWideSpace.size() : 0;
+}
+std::size_t SpaceAt(std::string_view s, std::size_t pos) {
+    if (pos < s.size() && IsSpace(s[pos])) return 1;
+    return BlankAt(s, pos);
+}
+// The same for the blank that ends at `end`.
+std::size_t SpaceBefore(std::string_view s, std::size_t end) {
+    if (end > 0 && IsSpace(s[end - 1])) return 1;
+    return end >= kWideSpace.size() && WideSpaceAt(s, end - kWideSpace.size()) ? kWideSpace.size() : 0;
+}
 
 }  // namespace
 
@@ -81,7 +105,7 @@ namespace {
 // floating number too large for T reads as T's largest, `beyond` set.
 template <typename T>
 bool ParseNumber(std::string_view s, std::size_t& pos, std::size_t width, T& out, bool* beyond = nullptr) {
-    while (pos < s.size() && IsSpace(s[pos])) ++pos;
+    while (const std::size_t n = SpaceAt(s, pos)) pos += n;
     std::size_t end = width ? std::min(s.size(), pos + width) : s.size();
     std::size_t start = pos;
     bool negative = false;
@@ -219,9 +243,8 @@ thread_local ScanStop g_stop;
 // Only blanks from `pos` to the end of the field.
 bool RestIsBlank(std::string_view s, std::size_t pos) {
     const std::size_t end = FieldEnd(s, pos);
-    for (; pos < end; ++pos)
-        if (!IsSpace(s[pos])) return false;
-    return true;
+    while (const std::size_t n = SpaceAt(s, pos)) pos += n;
+    return pos >= end;
 }
 
 // The number a whole field holds, for an integer target given "250.0" or
@@ -266,14 +289,14 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
     g_stop = {};
     auto atEnd = [&] {
         std::size_t p = pos;
-        while (p < s.size() && IsSpace(s[p])) ++p;
+        while (const std::size_t n = SpaceAt(s, p)) p += n;
         return p >= s.size();
     };
     // Where the scan stops short of its conversions: the field it stopped at.
     auto stopAt = [&](std::size_t from) {
-        while (from < s.size() && IsBlank(s[from])) ++from;
+        while (const std::size_t n = BlankAt(s, from)) from += n;
         std::size_t end = FieldEnd(s, from);
-        while (end > from && IsSpace(s[end - 1])) --end;
+        while (end > from && SpaceBefore(s, end)) end -= SpaceBefore(s, end);
         g_stop.field = conversion;
         g_stop.text.assign(s.substr(from, end - from));
         g_stop.ended = from >= s.size() || s[from] == '\n' || s[from] == '\r';
@@ -287,13 +310,14 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
     while (i < f.size()) {
         char c = f[i];
         if (IsSpace(c)) {
-            while (pos < s.size() && IsSpace(s[pos])) ++pos;
+            while (const std::size_t n = SpaceAt(s, pos)) pos += n;
             ++i;
             continue;
         }
         if (c != '%') {
             // A literal: blanks before it are skipped (fields are often padded).
-            while (pos < s.size() && IsBlank(s[pos]) && c != ' ') ++pos;
+            if (c != ' ')
+                while (const std::size_t n = BlankAt(s, pos)) pos += n;
             if (pos >= s.size() || s[pos] != c) {
                 // The line ended, or the next field starts where a separator should.
                 if (c == ',' && (pos >= s.size() || s[pos] == '\n' || s[pos] == '\r')) {
@@ -431,10 +455,11 @@ bool ReadLine(std::string& line, int size, std::FILE* fp, bool skipComments) {
 bool fgets_skip_comment(std::string& line, int size, std::FILE* fp) { return ReadLine(line, size, fp, true); }
 bool fgets_line(std::string& line, int size, std::FILE* fp) { return ReadLine(line, size, fp, false); }
 
+std::size_t blank_length(std::string_view text) { return BlankAt(text, 0); }
+
 int count_fields(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (const std::size_t n = SpaceBefore(line, line.size())) line.remove_suffix(n);
+    while (const std::size_t n = SpaceAt(line, 0)) line.remove_prefix(n);
     if (line.empty()) return 0;
     int fields = 1;
     for (char c : line)
@@ -447,9 +472,10 @@ int read_one_unit_from_string(std::string& unit, const char* line, int* position
     if (!line || !position || *position < 0) return 0;
     std::size_t len = std::strlen(line);
     std::size_t p = static_cast<std::size_t>(*position);
-    auto separator = [](char c) { return c == ',' || IsSpace(c); };
-    while (p < len && separator(line[p])) ++p;
-    while (p < len && !separator(line[p])) unit += line[p++];
+    const std::string_view text(line, len);
+    auto separator = [&](std::size_t at) -> std::size_t { return text[at] == ',' ? 1 : SpaceAt(text, at); };
+    while (p < len && separator(p)) p += separator(p);
+    while (p < len && !separator(p)) unit += line[p++];
     *position = static_cast<int>(p);
     return static_cast<int>(unit.size());
 }
@@ -797,5 +823,95 @@ int fprintf_gbk(std::FILE* fp, const char* format, ...) {
     std::string out = vsprintf_gbk(format, args);
     va_end(args);
     if (std::fwrite(out.data(), 1, out.size(), fp) != out.size()) return -1;
+    return static_cast<int>(out.size());
+}
+
+// ---- numbers of the data files ----------------------------------------------------
+
+namespace {
+
+// Whether `text` reads back as `value` into a target of its type: the scanner
+// reads a double and stores it (as a float for a float target).
+template <typename T>
+bool ReadsBack(const char* text, T value) {
+    double read = 0;
+    const char* end = text + std::strlen(text);
+    const auto r = std::from_chars(text, end, read);
+    return r.ec == std::errc() && r.ptr == end && static_cast<T>(read) == value;
+}
+
+template <typename T>
+std::string KeptFixed(T value, int decimals) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 60), static_cast<double>(value));
+    if (!std::isfinite(value) || ReadsBack(text, value)) return text;
+    const int most = std::is_same_v<T, float> ? 9 : 17;
+    for (int digits = 1; digits < most; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (ReadsBack(text, value)) return text;
+    }
+    std::snprintf(text, sizeof text, "%.*g", most, static_cast<double>(value));
+    return text;
+}
+
+// The decimals of a "%f" or "%.3f" directive (its text after the '%'); -1 for
+// one with a width or a flag, which is written as printf writes it.
+int Decimals(const std::string& flags) {
+    if (flags.empty()) return 6;
+    if (flags.size() < 2 || flags.size() > 3 || flags[0] != '.') return -1;
+    int decimals = 0;
+    for (std::size_t k = 1; k < flags.size(); ++k) {
+        if (flags[k] < '0' || flags[k] > '9') return -1;
+        decimals = decimals * 10 + (flags[k] - '0');
+    }
+    return decimals;
+}
+
+}  // namespace
+
+std::string kept_fixed(float value, int decimals) { return KeptFixed(value, decimals); }
+std::string kept_fixed(double value, int decimals) { return KeptFixed(value, decimals); }
+
+int kv::detail::FprintfKept(std::FILE* fp, const char* format, const DataArg* args, std::size_t count) {
+    std::string out;
+    std::size_t next = 0;
+    for (const char* p = format; *p;) {
+        if (*p != '%') {
+            out += *p++;
+            continue;
+        }
+        const char* start = p++;
+        if (*p == '%') {
+            out += '%';
+            ++p;
+            continue;
+        }
+        while (*p && std::strchr("-+ #0.123456789", *p)) ++p;
+        const std::string flags(start + 1, p);
+        while (*p && std::strchr("hlLqjzt", *p)) ++p;
+        const char conversion = *p;
+        if (!conversion || next >= count) {
+            out.append(start);  // a conversion without a value stays as written
+            break;
+        }
+        ++p;
+        const DataArg& arg = args[next++];
+        const std::string directive = "%" + flags;
+        const bool real = std::strchr("fFeEgGaA", conversion) != nullptr;
+        if (arg.kind == DataArg::Text) {
+            AppendFormatted(out, directive + 's', arg.text ? arg.text : "");
+        } else if (arg.kind == DataArg::Whole) {
+            if (real) AppendFormatted(out, directive + conversion, static_cast<double>(arg.whole));
+            else AppendFormatted(out, directive + "ll" + conversion, arg.whole);
+        } else if (!real) {
+            AppendFormatted(out, directive + "ll" + conversion, static_cast<long long>(arg.real));
+        } else if (const int decimals = Decimals(flags); conversion == 'f' && decimals >= 0) {
+            out += arg.kind == DataArg::Float ? kept_fixed(static_cast<float>(arg.real), decimals)
+                                              : kept_fixed(arg.real, decimals);
+        } else {
+            AppendFormatted(out, directive + conversion, arg.real);
+        }
+    }
+    if (!fp || std::fwrite(out.data(), 1, out.size(), fp) != out.size()) return -1;
     return static_cast<int>(out.size());
 }

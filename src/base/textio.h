@@ -62,6 +62,9 @@ char* fgets_skip_comment(char (&buffer)[N], int size, std::FILE* fp);
 // whole-number target takes a whole value written "250.0" or "2.5E2", and stops
 // at a fraction or at such a value past what it holds; a float or double target
 // stops at a number larger than it holds ("1e39" for a float, "1e309").
+// Blanks around numbers and separators are ASCII white space and the full-width
+// space (U+3000, GBK A1 A1), the one other white space GBK holds; a "%s" text
+// keeps its full-width blanks.
 namespace kv::detail {
 struct ScanTarget {
     enum Kind { Int, Long, Unsigned, Short, Float, Double, String, Chars } kind;
@@ -112,6 +115,10 @@ int fgets_scan_fields(std::FILE* fp, int size, std::string_view format, Targets&
     return scan_fields(line, format, targets...);
 }
 
+// The length of the blank that `text` starts with (a space, a tab or the
+// full-width space), 0 for none.
+std::size_t blank_length(std::string_view text);
+
 // Values in a data line: its comma-separated fields (0 for a blank line).
 int count_fields(std::string_view line);
 
@@ -127,7 +134,7 @@ bool fgets_scan_exact(std::FILE* fp, int size, std::string_view format, Targets&
 }
 
 // The next unit of `line` from `*position` on: units are separated by runs of
-// blanks and commas. `*position` moves past the unit; `unit` is empty at the end.
+// blanks (full-width ones too) and commas. `*position` moves past the unit; `unit` is empty at the end.
 // Returns the unit's length.
 int read_one_unit_from_string(std::string& unit, const char* line, int* position);
 
@@ -153,6 +160,50 @@ void append_fixed(std::string& out, double value, int width, int precision);
 // exact in a double, so the rounding is done on whole numbers, several times
 // faster again (the millions of load values of a large finite-element input).
 void append_fixed_float(std::string& out, float value, int precision);
+
+// ---- numbers of the data files ------------------------------------------------
+//
+// A data file writes its real values with "%f" (a few lines with "%.3f"). Six
+// decimals lose a value below 5e-7 (written as 0) and the last digits of one
+// such as 1.23456789, so the file would not read back what was saved.
+// kept_fixed gives "%.<decimals>f"'s text where it reads back the same value,
+// so that the files of ordinary values keep their bytes, and else the fewest
+// significant digits that do ("1e-07", "1.2345679"). Read back means as the
+// data-file scanner reads the text into a float or a double target.
+std::string kept_fixed(float value, int decimals = 6);
+std::string kept_fixed(double value, int decimals = 6);
+
+namespace kv::detail {
+struct DataArg {
+    enum Kind { Whole, Float, Double, Text } kind;
+    long long whole;
+    double real;
+    const char* text;
+};
+inline DataArg MakeDataArg(float v) { return {DataArg::Float, 0, v, nullptr}; }
+inline DataArg MakeDataArg(double v) { return {DataArg::Double, 0, v, nullptr}; }
+inline DataArg MakeDataArg(const char* v) { return {DataArg::Text, 0, 0, v}; }
+inline DataArg MakeDataArg(const std::string& v) { return {DataArg::Text, 0, 0, v.c_str()}; }
+template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+DataArg MakeDataArg(T v) {
+    return {DataArg::Whole, static_cast<long long>(v), 0, nullptr};
+}
+int FprintfKept(std::FILE* fp, const char* format, const DataArg* args, std::size_t count);
+}  // namespace kv::detail
+
+// fprintf for the lines of a data file: each "%f" or "%.<n>f" (no width, no
+// flag) of a float or a double is written by kept_fixed; every other
+// conversion as printf writes it. The
+// count of bytes written, negative on a failure.
+template <typename... Args>
+int fprintf_kept(std::FILE* fp, const char* format, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        return kv::detail::FprintfKept(fp, format, nullptr, 0);
+    } else {
+        const kv::detail::DataArg list[] = {kv::detail::MakeDataArg(args)...};
+        return kv::detail::FprintfKept(fp, format, list, sizeof...(Args));
+    }
+}
 
 // ---- small file tools (bare names are taken from the current folder) ---------
 

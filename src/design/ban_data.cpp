@@ -62,19 +62,19 @@ bool ReadFields(std::FILE* fp, BAN_FIELDS& f, int kind) {
 }
 
 void WriteFields(std::FILE* fp, const BAN_FIELDS& f) {
-    std::fprintf(fp, kLine1, f.Number, f.EdgeType[0], f.EdgeType[1], f.EdgeType[2], f.EdgeType[3], f.CornerFlag[0],
+    fprintf_kept(fp, kLine1, f.Number, f.EdgeType[0], f.EdgeType[1], f.EdgeType[2], f.EdgeType[3], f.CornerFlag[0],
                  f.CornerFlag[1], f.CornerFlag[2], f.CornerFlag[3]);
-    std::fprintf(fp, kLine2, f.ConGrade, f.Load, f.Length, f.Width, f.Thickness, f.Steam, f.Cover, f.BarGrade,
+    fprintf_kept(fp, kLine2, f.ConGrade, f.Load, f.Length, f.Width, f.Thickness, f.Steam, f.Cover, f.BarGrade,
                  f.MidFactor, f.EdgeFactor);
-    std::fprintf(fp, kLine3, f.EdgeMoment[0], f.EdgeMoment[1], f.EdgeMoment[2], f.EdgeMoment[3], f.LoadNote,
+    fprintf_kept(fp, kLine3, f.EdgeMoment[0], f.EdgeMoment[1], f.EdgeMoment[2], f.EdgeMoment[3], f.LoadNote,
                  f.WallThickness, f.Fixity, f.Plastic, f.ShearFactor);
-    std::fprintf(fp, kLine4, f.RoofSelf, f.RoofFinishT, f.RoofFinishGamma, f.RoofOther, f.RoofQe, f.RoofSoilGamma,
+    fprintf_kept(fp, kLine4, f.RoofSelf, f.RoofFinishT, f.RoofFinishGamma, f.RoofOther, f.RoofQe, f.RoofSoilGamma,
                  f.RoofSoilH, f.RoofLoad);
-    std::fprintf(fp, kLine5, f.FloorSelf, f.FloorBuoyancy, f.FloorArea, f.FloorWeight, f.FloorQe, f.FloorSoilH,
+    fprintf_kept(fp, kLine5, f.FloorSelf, f.FloorBuoyancy, f.FloorArea, f.FloorWeight, f.FloorQe, f.FloorSoilH,
                  f.FloorSoilGamma, f.FloorLoad, f.BuildingForm, f.ResistClass);
-    std::fprintf(fp, kLine6, f.Mx, f.My, f.EdgeM[0], f.EdgeM[1], f.EdgeM[2], f.EdgeM[3], f.EdgeV[0], f.EdgeV[1],
+    fprintf_kept(fp, kLine6, f.Mx, f.My, f.EdgeM[0], f.EdgeM[1], f.EdgeM[2], f.EdgeM[3], f.EdgeV[0], f.EdgeV[1],
                  f.EdgeV[2], f.EdgeV[3]);
-    std::fprintf(fp, kLine7, f.MidAs[0], f.MidAs[1], f.MidAs[2], f.MidAs[3], f.EdgeAs[0], f.EdgeAs[1], f.EdgeAs[2],
+    fprintf_kept(fp, kLine7, f.MidAs[0], f.MidAs[1], f.MidAs[2], f.MidAs[3], f.EdgeAs[0], f.EdgeAs[1], f.EdgeAs[2],
                  f.EdgeAs[3], f.EdgeAs[4], f.EdgeAs[5], f.EdgeAs[6], f.EdgeAs[7]);
 }
 

@@ -40,10 +40,10 @@ bool ReadFields(std::FILE* fp, LKQ_FIELDS& f, bool olderEdition) {
 }
 
 void WriteFields(std::FILE* fp, const LKQ_FIELDS& f) {
-    std::fprintf(fp, kLine1, f.EdgeType[0], f.EdgeType[1], f.EdgeType[2], f.EdgeType[3], f.CornerFlag[0],
+    fprintf_kept(fp, kLine1, f.EdgeType[0], f.EdgeType[1], f.EdgeType[2], f.EdgeType[3], f.CornerFlag[0],
                  f.CornerFlag[1], f.CornerFlag[2], f.CornerFlag[3]);
-    std::fprintf(fp, kLine2, f.ConGrade, f.VertLoad, f.Load, f.Width, f.Height, f.Thickness, f.TriLoad);
-    std::fprintf(fp, kLine3, f.Steam, f.Cover, f.BarGrade, f.MidFactor, f.EdgeFactor, f.Plastic, f.Reserved,
+    fprintf_kept(fp, kLine2, f.ConGrade, f.VertLoad, f.Load, f.Width, f.Height, f.Thickness, f.TriLoad);
+    fprintf_kept(fp, kLine3, f.Steam, f.Cover, f.BarGrade, f.MidFactor, f.EdgeFactor, f.Plastic, f.Reserved,
                  f.Fixity, f.OneWay, f.Beta, f.SecondOrder);
 }
 

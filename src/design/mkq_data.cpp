@@ -33,8 +33,8 @@ bool ReadFields(std::FILE* fp, MKQ_FIELDS& f) {
 }
 
 void WriteFields(std::FILE* fp, const MKQ_FIELDS& f) {
-    std::fprintf(fp, kLine1, f.Shape, f.Haunch, f.Depth, f.Length, f.L1, f.L2, f.Qe, f.Qi, f.La);
-    std::fprintf(fp, kLine2, f.ShearAdjust, f.Steam, f.ConGrade, f.Cover, f.BarGrade, f.Reserved, f.StirrupGrade,
+    fprintf_kept(fp, kLine1, f.Shape, f.Haunch, f.Depth, f.Length, f.L1, f.L2, f.Qe, f.Qi, f.La);
+    fprintf_kept(fp, kLine2, f.ShearAdjust, f.Steam, f.ConGrade, f.Cover, f.BarGrade, f.Reserved, f.StirrupGrade,
                  f.StirrupSpacing, f.ReportLevel, f.CrackCheck);
 }
 

@@ -230,7 +230,7 @@ int CKuoSanData::LoadData(const char* path) {
 
 int CKuoSanData::SaveData(const char* path) {
     return SaveMarkedData(path, kMarker, [this](std::FILE* fp) {
-        std::fprintf(fp, kSizeLine, XBType, W1, H1, L1, W2, H2, Hg2, L2);
+        fprintf_kept(fp, kSizeLine, XBType, W1, H1, L1, W2, H2, Hg2, L2);
     });
 }
 

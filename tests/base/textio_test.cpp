@@ -243,6 +243,69 @@ TEST(ScanFields, TextsAreCutToTheirArrayOnAWholeCharacter) {
     EXPECT_STREQ(wide, "abc");
 }
 
+// A full-width space (GBK A1 A1, typed with a Chinese input method) in a data
+// file is a blank around and between numbers as an ASCII blank is; a letter or a
+// full-width digit next to a number is no number, and a text keeps it.
+TEST(ScanFields, AFullWidthSpaceInAGbkDataFileIsABlankBesideNumbers) {
+    const std::string fw = "\xA1\xA1";
+    const struct {
+        std::string gbk;  // the line as the file holds it
+        int stored;
+        float a;
+        int b;
+        int stopField;    // where the scan stopped, -1 for nowhere
+    } cases[] = {
+        {fw + "3.5,2", 2, 3.5f, 2, -1},                  // before a number
+        {"3.5" + fw + ",2", 2, 3.5f, 2, -1},             // after it
+        {"3.5," + fw + fw + "2" + fw, 2, 3.5f, 2, -1},   // both sides of the last
+        {"3.5" + fw + "," + fw + "2.5E2", 2, 3.5f, 250, -1},
+        {" " + fw + "\t3.5 " + fw + ", 2 " + fw, 2, 3.5f, 2, -1},
+        {"3.5" + fw + "x,2", 0, 9, 9, 0},               // a letter after the blank
+        {"1.0O,2", 0, 9, 9, 0},                          // a trailing letter
+        {"\xA3\xB3.5,2", 0, 9, 9, 0},                    // a full-width digit
+        {"3.5,2" + fw + "5", 1, 3.5f, 9, 1},             // a blank inside a number
+    };
+    kv::test::TempFolder dir;
+    for (const auto& c : cases) {
+        dir.Write("f.dat", c.gbk + "\r\n");
+        std::FILE* fp = open_file((dir / "f.dat").c_str(), "rt");
+        ASSERT_NE(fp, nullptr);
+        float a = 9;
+        int b = 9;
+        SCOPED_TRACE(c.gbk);
+        EXPECT_EQ(fgets_scan_fields(fp, 290, "%f,%d\n", &a, &b), c.stored);
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(b, c.b);
+        EXPECT_EQ(last_scan_stop().field, c.stopField);
+        close_file(fp);
+    }
+
+    // A line of full-width blanks holds no value; counted fields skip them too.
+    dir.Write("blank.dat", fw + " " + fw + "\r\n1," + fw + "2" + fw + "\r\n");
+    std::FILE* fp = open_file((dir / "blank.dat").c_str(), "rt");
+    ASSERT_NE(fp, nullptr);
+    float a = 9;
+    EXPECT_EQ(fgets_scan_fields(fp, 290, "%f", &a), -1);
+    int x = 0, y = 0;
+    EXPECT_TRUE(fgets_scan_exact(fp, 290, "%d,%d", &x, &y));
+    EXPECT_EQ(y, 2);
+    close_file(fp);
+    EXPECT_EQ(count_fields("\u3000 \u3000\n"), 0);
+
+    // A label keeps its full-width blanks where they are.
+    std::string label;
+    EXPECT_EQ(scan_fields("\u3000组合\u3000一\u3000,3", "%s,%*d", &label), 1);
+    EXPECT_EQ(label, "\u3000组合\u3000一\u3000");
+
+    // Units of a span list are split at them as at ASCII blanks.
+    std::string unit;
+    std::vector<std::string> units;
+    int pos = 0;
+    const std::string spans = "\u30006\u3000\u30004.5*2\u3000,3";
+    while (read_one_unit_from_string(unit, spans.c_str(), &pos) > 0) units.push_back(unit);
+    EXPECT_EQ(units, (std::vector<std::string>{"6", "4.5*2", "3"}));
+}
+
 TEST(LineReader, SkipsCommentsStripsCarriageReturnsAndEndsEveryLine) {
     kv::test::TempFolder dir;
     // A zero byte ends the line's text, as it ends a string: what follows it would
@@ -337,6 +400,46 @@ TEST(Units, AreSplitAtBlanksAndCommas) {
     EXPECT_EQ(units, (std::vector<std::string>{"6.0*3", "4.5", "2.0"}));
     EXPECT_EQ(read_one_unit_from_string(unit, line, &pos), 0);
     EXPECT_EQ(unit, "");
+}
+
+TEST(KeptFixed, WritesSixDecimalsWhereTheyHoldTheValueAndElseTheDigitsThatReadBack) {
+    const struct {
+        float value;
+        const char* text;
+    } floats[] = {{1.5f, "1.500000"},       {0.001f, "0.001000"},     {-0.15f, "-0.150000"},
+                  {1e16f, "10000000272564224.000000"}, {0.0f, "0.000000"}, {-0.0f, "-0.000000"},
+                  {1e-7f, "1e-07"},         {-4e-7f, "-4e-07"},       {1.23456789f, "1.2345679"},
+                  {0.0010001234f, "0.0010001234"}, {1.17549435e-38f, "1.1754944e-38"}};
+    for (const auto& c : floats) {
+        EXPECT_EQ(kept_fixed(c.value), c.text);
+        float back = 9;
+        ASSERT_EQ(scan_fields(kept_fixed(c.value), "%f", &back), 1) << c.text;
+        EXPECT_EQ(back, c.value) << c.text;
+    }
+    const struct {
+        double value;
+        const char* text;
+    } doubles[] = {{250.0, "250.000000"}, {1e-7, "1e-07"}, {1.23456789, "1.23456789"}, {0.100000000001, "0.100000000001"}, {2.0 / 3, "0.6666666666666666"}};
+    for (const auto& c : doubles) {
+        EXPECT_EQ(kept_fixed(c.value), c.text);
+        double back = 9;
+        ASSERT_EQ(scan_fields(kept_fixed(c.value), "%lf", &back), 1) << c.text;
+        EXPECT_EQ(back, c.value) << c.text;
+    }
+}
+
+TEST(KeptFixed, ADataLineIsWrittenAsPrintfWritesItSaveTheValuesSixDecimalsLose) {
+    kv::test::TempFolder dir;
+    std::FILE* fp = std::fopen((dir / "line.dat").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    const std::string name = "组合 A";
+    EXPECT_EQ(fprintf_kept(fp, "%d,%f,%f,%s,%.2f %d\n", 3, 2.5f, 0.25, name, 0.5, -7), 37);
+    EXPECT_EQ(fprintf_kept(fp, "%f,%f,%d\n", 1e-7f, 4.2e-9, 1), 16);
+    // Fewer decimals: kept where they hold the value.
+    EXPECT_EQ(fprintf_kept(fp, "%.3f,%.3f,%.3f,%8.3f\n", 2.5f, 0.0004f, 1.23456789f, 0.0004), 32);
+    std::fclose(fp);
+    EXPECT_EQ(dir.Read("line.dat"), "3,2.500000,0.250000,组合 A,0.50 -7\n1e-07,4.2e-09,1\n"
+                                    "2.500,0.0004,1.2345679,   0.000\n");
 }
 
 TEST(FileTools, CompareCreateRemoveAndRename) {

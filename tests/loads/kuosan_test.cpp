@@ -74,6 +74,19 @@ TEST(KuoSanData, TheDataFileGivesBackItsEightValues) {
     EXPECT_EQ(dir.Read("&KV_0004.dat").substr(0, 11), "KuoSan_V10\n");
 }
 
+TEST(KuoSanData, SizesThatSixDecimalsCutComeBackAsSaved) {
+    kv::test::WorkFolder dir;
+    CKuoSanData d = Sized(2, 1.23456789f, 1e-7f, 0.0010001234f, 2200.0001f, -4e-7f, 6500.25f, 1200);
+    const std::string path = dir / "&KV_0005.dat";
+    ASSERT_EQ(d.SaveData(path.c_str()), 1);
+    CKuoSanData back;
+    ASSERT_EQ(back.LoadData(path.c_str()), 1);
+    // Each the very float saved.
+    const float sizes[][2] = {{back.W1, d.W1}, {back.H1, d.H1}, {back.L1, d.L1}, {back.W2, d.W2},
+                              {back.H2, d.H2}, {back.Hg2, d.Hg2}, {back.L2, d.L2}};
+    for (const auto& s : sizes) EXPECT_EQ(s[0], s[1]);
+}
+
 TEST(KuoSanData, ReadsAFileWithGbkTextCrLfAndACapitalName) {
     kv::test::WorkFolder dir;
     // GBK name and title, CR LF, the name in capitals.

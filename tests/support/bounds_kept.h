@@ -1,9 +1,11 @@
 #pragma once
-// Each range entry's bounds written through a module's data file and read back:
-// the value read is the one written and its entry admits it. A bound the file
-// cannot hold (1e-7 written "0.000000") would make the saved item refuse to open.
+// Each range entry's bounds, and values between them that six decimals cut,
+// written through a module's data file and read back: the value read is the
+// one written and its entry admits it. A value the file cannot hold (1e-7
+// written "0.000000") would make the saved item refuse to open or change it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -54,7 +56,14 @@ inline std::vector<double> Bounds(const kv::check::FieldRange& range, bool isFlo
     }
     const float least = range.minOpen ? std::nextafter(static_cast<float>(range.min), INFINITY)
                                       : static_cast<float>(range.min);
-    return {least, static_cast<double>(static_cast<float>(range.max))};
+    std::vector<double> values = {least, static_cast<double>(static_cast<float>(range.max))};
+    // Values between them that six decimals cut: one a little above the least
+    // (1.2e-7 above 0 would be written as 0) and one of eight digits.
+    const float between[] = {static_cast<float>(range.min + 1.23456789e-7 * std::max(1.0, std::fabs(range.min))),
+                             1.23456789f};
+    for (float v : between)
+        if (kv::check::RangeRefusal(range, v).empty()) values.push_back(v);
+    return values;
 }
 
 // Each field at each bound in an object made by `make`, saved to `path` and

@@ -36,7 +36,7 @@ int CDiZhenCanShu::LoadData(std::FILE* fp) {
 
 int CDiZhenCanShu::SaveData(std::FILE* fp) const {
     if (!fp) return 0;
-    std::fprintf(fp, "%d,%f,%f,%f,%f,%f\n", m_bDiZhen, m_fBanJing, m_fXiShu, m_fZhouQi, m_fBoSuP, m_fBoSuS);
+    fprintf_kept(fp, "%d,%f,%f,%f,%f,%f\n", m_bDiZhen, m_fBanJing, m_fXiShu, m_fZhouQi, m_fBoSuP, m_fBoSuS);
     return 1;
 }
 
@@ -70,7 +70,7 @@ int CJiBenCanShu::LoadData(std::FILE* fp) {
 }
 
 int CJiBenCanShu::SaveData(std::FILE* fp) const {
-    std::fprintf(fp, "%d,%f,%d,%f,%f,%f,%f\n", m_nGuiFan, m_fGamma0, m_nZuHeShu, m_fChiJiu, m_fDuanZan, m_fOuRan,
+    fprintf_kept(fp, "%d,%f,%d,%f,%f,%f,%f\n", m_nGuiFan, m_fGamma0, m_nZuHeShu, m_fChiJiu, m_fDuanZan, m_fOuRan,
                  m_fGamma0S);
     return 1;
 }
@@ -116,7 +116,7 @@ int CPeiJinCanShu::LoadData(std::FILE* fp) {
 
 int CPeiJinCanShu::SaveData(std::FILE* fp) const {
     std::fprintf(fp, "%s\n%s\n", m_szNeiCe.c_str(), m_szWaiCe.c_str());
-    std::fprintf(fp, "%d,%d,%d,%d,%d,%d %f,%f,%f,%f,%f,%f,%d,%d\n", m_bGuJin, m_bLieFeng, m_bDuiCheng, m_nHunNingTu,
+    fprintf_kept(fp, "%d,%d,%d,%d,%d,%d %f,%f,%f,%f,%f,%f,%d,%d\n", m_bGuJin, m_bLieFeng, m_bDuiCheng, m_nHunNingTu,
                  m_nZongJin, m_nGuJinJiBie, m_fGuJinJianJu, m_fTiaoZheng, m_fAs, m_fLieFengXianZhi, m_fBaoHuCeng,
                  m_fXiShu2, m_nXiaoYingZuHe, m_nKangZhenDengJi);
     return 1;

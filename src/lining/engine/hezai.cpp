@@ -27,11 +27,11 @@ int CHeZaiCanShu::LoadData(std::FILE* fp) {
 int CHeZaiCanShu::SaveData(std::FILE* fp) const {
     if (!fp) return -1;
     std::fprintf(fp, "%d\n", m_bDuiCheng);
-    std::fprintf(fp, "%f,%f,%f,%f,%f,%f,%f,%f\n", m_fDiCe, m_fDiYou, m_fCeShang, m_fCeXia, m_fYouShang, m_fYouXia,
+    fprintf_kept(fp, "%f,%f,%f,%f,%f,%f,%f,%f\n", m_fDiCe, m_fDiYou, m_fCeShang, m_fCeXia, m_fYouShang, m_fYouXia,
                  m_fDingCe, m_fDingYou);
-    std::fprintf(fp, "%f,%f,%f\n", m_fNeiShuiTou, m_fWaiShuiTou, m_fBeta);
-    std::fprintf(fp, "%d,%f,%f\n", m_bZiZhong, m_fDiZhong, m_fDingZhong);
-    std::fprintf(fp, "%f,%f,%f,%f,%f\n", m_fQiTaGuanJiang, m_fRongZhong, m_fDingGuanJiang, m_fFanWeiJiao,
+    fprintf_kept(fp, "%f,%f,%f\n", m_fNeiShuiTou, m_fWaiShuiTou, m_fBeta);
+    fprintf_kept(fp, "%d,%f,%f\n", m_bZiZhong, m_fDiZhong, m_fDingZhong);
+    fprintf_kept(fp, "%f,%f,%f,%f,%f\n", m_fQiTaGuanJiang, m_fRongZhong, m_fDingGuanJiang, m_fFanWeiJiao,
                  m_fQiDianJuLi);
     return 0;
 }
@@ -103,7 +103,7 @@ CHeZaiZuHe::CHeZaiZuHe() {
 }
 
 int CHeZaiZuHe::LoadData(std::FILE* fp) {
-    const std::string name = kv::lining::ReadWord(fp);
+    const std::string name = kv::lining::ReadName(fp);
     if (!name.empty()) m_strName = name;
     int last = 1;
     kv::lining::ReadLine(fp, "%f,%d,%d,%d,%d,%d", &m_fSheJiZhuangKuang, &m_nZuHe[0], &m_nZuHe[1],
@@ -119,10 +119,10 @@ int CHeZaiZuHe::LoadData(std::FILE* fp) {
 
 int CHeZaiZuHe::SaveData(std::FILE* fp) const {
     std::fprintf(fp, "%s\n", m_strName.c_str());
-    std::fprintf(fp, "%f,%d,%d,%d,%d,%d\n", m_fSheJiZhuangKuang, m_nZuHe[0], m_nZuHe[1], m_nZuHe[2], m_nZuHe[3], 1);
+    fprintf_kept(fp, "%f,%d,%d,%d,%d,%d\n", m_fSheJiZhuangKuang, m_nZuHe[0], m_nZuHe[1], m_nZuHe[2], m_nZuHe[3], 1);
     for (int j = 0; j < kFileItems; ++j) {
         const CHeZaiZuHeItem& item = m_Items[j];
-        std::fprintf(fp, "%d,%d,%f,%f\n", item.m_nIndex, item.m_bJiSuan, item.m_fFenXiang, item.m_fChangQi);
+        fprintf_kept(fp, "%d,%d,%f,%f\n", item.m_nIndex, item.m_bJiSuan, item.m_fFenXiang, item.m_fChangQi);
     }
     return 1;
 }

@@ -150,12 +150,8 @@ int CJieMianBase::SaveData(std::FILE* fp) {
     if (!fp) return -1;
     for (const RecordLine& fields : RecordLines()) {
         std::string line;
-        char value[64];
-        for (const RecordField& f : fields) {
-            if (f.real) std::snprintf(value, sizeof value, "%f", *f.real);
-            else std::snprintf(value, sizeof value, "%d", *f.whole);
-            line += (line.empty() ? "" : ",") + std::string(value);
-        }
+        for (const RecordField& f : fields)
+            line += (line.empty() ? "" : ",") + (f.real ? kept_fixed(*f.real) : std::to_string(*f.whole));
         std::fprintf(fp, "%s\n", line.c_str());
     }
     return 0;

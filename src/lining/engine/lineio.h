@@ -55,11 +55,29 @@ inline std::string FirstWord(const std::string& line) {
     return word;
 }
 
+// A name line's text: the whole line without the blanks around it (a name
+// may hold blanks), or empty as FirstWord gives it.
+inline std::string NameOf(const std::string& line) {
+    const char* blanks = " \t\r\n\f\v";
+    const std::size_t start = line.find_first_not_of(blanks);
+    if (start == std::string::npos) return {};
+    std::string name = line.substr(start, line.find_last_not_of(blanks) + 1 - start);
+    if (name.compare(0, std::string_view(kCommentMark).size(), kCommentMark) == 0) return {};
+    return name;
+}
+
 // The first word of the next data line, or empty (also at the end of the file).
 inline std::string ReadWord(std::FILE* fp) {
     std::string line;
     if (!fgets_skip_comment(line, kLineSize, fp)) return {};
     return FirstWord(line);
+}
+
+// The name on the next data line, or empty (also at the end of the file).
+inline std::string ReadName(std::FILE* fp) {
+    std::string line;
+    if (!fgets_skip_comment(line, kLineSize, fp)) return {};
+    return NameOf(line);
 }
 
 }  // namespace kv::lining

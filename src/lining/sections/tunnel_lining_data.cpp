@@ -204,11 +204,19 @@ std::string WithCommaAfterStirrupGrade(std::string line) {
         ++at;
     }
     const std::size_t end = std::min(line.find_first_of(",\r\n", at), line.size());
-    const std::size_t value = line.find_first_not_of(" \t", at);
+    const std::string_view text(line);
+    auto pastBlanks = [&](std::size_t p) {
+        while (p < end)
+            if (const std::size_t n = blank_length(text.substr(p))) p += n;
+            else break;
+        return p;
+    };
+    const std::size_t value = pastBlanks(at);
     if (value >= end) return line;
-    const std::size_t blank = line.find_first_of(" \t", value);
+    std::size_t blank = value;
+    while (blank < end && !blank_length(text.substr(blank))) ++blank;
     if (blank >= end) return line;
-    const std::size_t next = line.find_first_not_of(" \t", blank);
+    const std::size_t next = pastBlanks(blank);
     if (next >= end) return line;
     line.replace(blank, next - blank, ",");
     return line;
@@ -292,12 +300,13 @@ bool ReadReinforcement(DataLines& lines, CPeiJinCanShu& p) {
 constexpr FieldRange kSituationFactor{"设计状况系数", "", -kWritable, kWritable};
 constexpr FieldRange kCombinationFlag{"荷载组合", "", -2147483647, 2147483647, false, true};
 
-// The combination record: its name, its factors and one line per load (the
-// ninth, the seismic action's, is there when the factors' line says so).
+// The combination record: its name (the whole line, blanks inside kept), its
+// factors and one line per load (the ninth, the seismic action's, is there
+// when the factors' line says so).
 bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
     std::string line;
     if (!lines.Text(line, kv::lining::kLineSize, "荷载组合名称")) return false;
-    if (const std::string word = kv::lining::FirstWord(line); !word.empty()) z.m_strName = word;
+    if (const std::string name = kv::lining::NameOf(line); !name.empty()) z.m_strName = name;
     int last = 1;
     const bool there = lines.Text(line, kv::lining::kLineSize, nullptr);
     const int stored = there ? scan_fields(line, "%f,%d,%d,%d,%d,%d", &z.m_fSheJiZhuangKuang, &z.m_nZuHe[0],

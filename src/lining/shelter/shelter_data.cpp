@@ -341,24 +341,24 @@ int CChenQiData::ReadBody(std::FILE* fp) {
 
 int CChenQiData::WriteBody(std::FILE* fp) {
     const CChenQiCanShu& c = m_CanShu;
-    std::fprintf(fp, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f\n", c.nType, c.L, c.H, c.f, c.fi, c.fs, c.tc, c.tb,
+    fprintf_kept(fp, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f\n", c.nType, c.L, c.H, c.f, c.fi, c.fs, c.tc, c.tb,
                  c.tw, c.R);
-    std::fprintf(fp, "%d,%f,%f,%f,%f\n", c.nZhiZuo, c.kTop, c.kBottom, c.kSide, c.E);
-    std::fprintf(fp, "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f\n", c.q[0][0], c.q[1][0],
+    fprintf_kept(fp, "%d,%f,%f,%f,%f\n", c.nZhiZuo, c.kTop, c.kBottom, c.kSide, c.E);
+    fprintf_kept(fp, "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f\n", c.q[0][0], c.q[1][0],
                  c.q[2][0], c.q[0][1], c.q[1][1], c.q[2][1], c.q[0][2], c.q[1][2], c.q[2][2],
                  c.reserved[0], c.reserved[1], c.reserved[2], c.gamma, c.moHui, c.huiTian, c.shuiTou,
                  c.shuiZheJian);
     for (int k = 0; k < kChenQiLoadNum; ++k)
-        std::fprintf(fp, "%d,%f,%d,%f,%d,%f\n", ZuHe(0, k).nFlag, ZuHe(0, k).fXiShu, ZuHe(1, k).nFlag,
+        fprintf_kept(fp, "%d,%f,%d,%f,%d,%f\n", ZuHe(0, k).nFlag, ZuHe(0, k).fXiShu, ZuHe(1, k).nFlag,
                      ZuHe(1, k).fXiShu, ZuHe(2, k).nFlag, ZuHe(2, k).fXiShu);
-    std::fprintf(fp, "%d,%d,%d,%d\n", m_bZuHe[0], m_bZuHe[1], m_bZuHe[2], m_bShowHeZai);
-    std::fprintf(fp, "%f,%d,%d,%d,%d,%d,%d,%d,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", m_fGamma0,
+    fprintf_kept(fp, "%d,%d,%d,%d\n", m_bZuHe[0], m_bZuHe[1], m_bZuHe[2], m_bShowHeZai);
+    fprintf_kept(fp, "%f,%d,%d,%d,%d,%d,%d,%d,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", m_fGamma0,
                  m_nFenDuan, m_nMaxDieDai, m_nKangLiYanZheng, m_bDuiChen, m_nHunNingTu, m_nZongJin,
                  m_nLaJin, m_fTiaoZheng, m_fAs, m_bZhengQi, m_nZongJinD[0], m_nZongJinD[1],
                  m_nZongJinD[2], m_nLaJinD[0], m_nLaJinD[1], m_nLaJinD[2], m_nLaJinS[0], m_nLaJinS[1],
                  m_nLaJinS[2], m_nFlag[1]);
-    for (int k = 0; k < kChenQiDiagramNum; ++k) std::fprintf(fp, "%f,%f\n", m_fBiLi[k], m_fZhi[k]);
-    std::fprintf(fp, "%f,%f\n", m_fDongLi[0], m_fDongLi[1]);
+    for (int k = 0; k < kChenQiDiagramNum; ++k) fprintf_kept(fp, "%f,%f\n", m_fBiLi[k], m_fZhi[k]);
+    fprintf_kept(fp, "%f,%f\n", m_fDongLi[0], m_fDongLi[1]);
     return 1;
 }
 

@@ -89,7 +89,7 @@ int CGjData::LoadData(const char* path) {
 
 int CGjData::SaveData(const char* path) {
     const int saved = SaveMarkedData(path, kMarker, [this](std::FILE* fp) {
-        std::fprintf(fp, kDataLine, ConGrade, Steam, MidFactor, SupportFactor, BarGrade, StirrupGrade, StirrupSpacing,
+        fprintf_kept(fp, kDataLine, ConGrade, Steam, MidFactor, SupportFactor, BarGrade, StirrupGrade, StirrupSpacing,
                      TextScale, GraphScale, PDelta, As);
     });
     if (saved) m_strStem = NameOfPath(path);

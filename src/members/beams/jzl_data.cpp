@@ -80,16 +80,16 @@ bool ReadFields(std::FILE* fp, JZL_FIELDS& f) {
 
 void WriteFields(std::FILE* fp, const JZL_FIELDS& f) {
     fprintf_gbk(fp, "%s\n", f.XSpans.c_str());
-    std::fprintf(fp, kSectionLine, f.XWidth, f.XHeight);
+    fprintf_kept(fp, kSectionLine, f.XWidth, f.XHeight);
     fprintf_gbk(fp, "%s\n", f.YSpans.c_str());
-    std::fprintf(fp, kSectionLine, f.YWidth, f.YHeight);
-    std::fprintf(fp, kMaterialsLine, f.ConGrade, f.Cover, f.BarGrade, f.BarDiameter, f.StirrupGrade,
+    fprintf_kept(fp, kSectionLine, f.YWidth, f.YHeight);
+    fprintf_kept(fp, kMaterialsLine, f.ConGrade, f.Cover, f.BarGrade, f.BarDiameter, f.StirrupGrade,
                  f.StirrupSpacing);
-    std::fprintf(fp, kLoadsLine, f.Load, f.Load2, f.UnitWeight, f.Factor1, f.Factor2, f.LongTerm1, f.LongTerm2,
+    fprintf_kept(fp, kLoadsLine, f.Load, f.Load2, f.UnitWeight, f.Factor1, f.Factor2, f.LongTerm1, f.LongTerm2,
                  f.LoadMode);
     for (int e = 0; e < 4; ++e)
-        std::fprintf(fp, kEdgeLine, f.EdgeBeam[e], f.EdgeSupport[e], f.EdgeWidth[e], f.EdgeHeight[e]);
-    std::fprintf(fp, kSecondaryLine, f.XSecondary, f.YSecondary, f.XSecWidth, f.YSecWidth, f.XSecHeight,
+        fprintf_kept(fp, kEdgeLine, f.EdgeBeam[e], f.EdgeSupport[e], f.EdgeWidth[e], f.EdgeHeight[e]);
+    fprintf_kept(fp, kSecondaryLine, f.XSecondary, f.YSecondary, f.XSecWidth, f.YSecWidth, f.XSecHeight,
                  f.YSecHeight, f.ConFactor, f.MainRedistribution, f.SecRedistribution, f.Steam);
 }
 

@@ -43,10 +43,10 @@ bool ReadFields(std::FILE* fp, LIANG_FIELDS& f) {
 }
 
 void WriteFields(std::FILE* fp, const LIANG_FIELDS& f) {
-    std::fprintf(fp, kLine1, f.Kind, f.B, f.H, f.Bf, f.Hf, f.Bf1, f.Hf1, f.ConGrade, f.Cover);
+    fprintf_kept(fp, kLine1, f.Kind, f.B, f.H, f.Bf, f.Hf, f.Bf1, f.Hf1, f.ConGrade, f.Cover);
     // Nothing reads the reserved value: it is written 0, whatever was read.
-    std::fprintf(fp, kLine2, f.BarGrade, f.StirrupGrade, f.StirrupSpacing, f.Mode, f.M, f.V, f.T, 0, f.Zeta);
-    std::fprintf(fp, kLine3, f.Span, f.ShearAdjust, f.Steam, f.Support, f.ReportLevel);
+    fprintf_kept(fp, kLine2, f.BarGrade, f.StirrupGrade, f.StirrupSpacing, f.Mode, f.M, f.V, f.T, 0, f.Zeta);
+    fprintf_kept(fp, kLine3, f.Span, f.ShearAdjust, f.Steam, f.Support, f.ReportLevel);
 }
 
 }  // namespace

@@ -107,15 +107,15 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
 }
 
 void WriteFields(std::FILE* fp, const LXL_FIELDS& f) {
-    std::fprintf(fp, kCountsLine, f.SpanNum, f.LeftSupport, f.RightSupport, f.CurSpan);
-    std::fprintf(fp, kMaterialsLine, f.Seismic, f.ConGrade, f.Cover, f.BarGrade, f.StirrupGrade, f.StirrupSpacing,
+    fprintf_kept(fp, kCountsLine, f.SpanNum, f.LeftSupport, f.RightSupport, f.CurSpan);
+    fprintf_kept(fp, kMaterialsLine, f.Seismic, f.ConGrade, f.Cover, f.BarGrade, f.StirrupGrade, f.StirrupSpacing,
                  f.SupportFactor, f.MidFactor, f.Steam, f.Redistribution, f.ConFactor, f.MinKsaiCheck);
     for (int i = 0; i < f.SpanNum; ++i) {
         const LXL_SPAN& s = f.Spans[i];
-        std::fprintf(fp, kSpanLine, s.Length, s.Width, s.Height, s.LoadNum, s.CurLoad);
+        fprintf_kept(fp, kSpanLine, s.Length, s.Width, s.Height, s.LoadNum, s.CurLoad);
         for (int j = 0; j < s.LoadNum; ++j) {
             const LXL_LOAD& q = s.Loads[j];
-            std::fprintf(fp, kLoadLine, q.Kind, q.Type, q.Q1, q.Q2, q.A, q.C);
+            fprintf_kept(fp, kLoadLine, q.Kind, q.Type, q.Q1, q.Q2, q.A, q.C);
         }
     }
 }

@@ -55,10 +55,10 @@ bool ReadFields(std::FILE* fp, ZHU_FIELDS& f, bool older) {
 }
 
 void WriteFields(std::FILE* fp, const ZHU_FIELDS& f) {
-    std::fprintf(fp, kLine1, f.Kind, f.B, f.H, f.Bf, f.Hf, f.Bf1, f.Hf1, f.D, f.L0);
-    std::fprintf(fp, kLine2, f.ConGrade, f.Cover, f.BarGrade, f.Mode, f.StirrupGrade, f.StirrupSpacing);
-    std::fprintf(fp, kLine3, f.Mx, f.My, f.Vx, f.Vy, f.N, f.Seismic, f.Steam, f.ReportLevel);
-    std::fprintf(fp, kLine4, f.SecondOrder, f.Mx1, f.Mx2, f.My1, f.My2);
+    fprintf_kept(fp, kLine1, f.Kind, f.B, f.H, f.Bf, f.Hf, f.Bf1, f.Hf1, f.D, f.L0);
+    fprintf_kept(fp, kLine2, f.ConGrade, f.Cover, f.BarGrade, f.Mode, f.StirrupGrade, f.StirrupSpacing);
+    fprintf_kept(fp, kLine3, f.Mx, f.My, f.Vx, f.Vy, f.N, f.Seismic, f.Steam, f.ReportLevel);
+    fprintf_kept(fp, kLine4, f.SecondOrder, f.Mx1, f.Mx2, f.My1, f.My2);
 }
 
 }  // namespace

@@ -361,7 +361,7 @@ int CHONGQIE_JS_STRUCT::ReadLine(std::FILE* fp) {
 
 int CHONGQIE_JS_STRUCT::WriteLine(std::FILE* fp) const {
     if (!fp) return 1;
-    std::fprintf(fp, "%d,%d,%d,%d,%d,%d,%d,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", m_nSteam, m_nStirrupGrade,
+    fprintf_kept(fp, "%d,%d,%d,%d,%d,%d,%d,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", m_nSteam, m_nStirrupGrade,
                  m_nStirrupSpacing, m_nConGrade, m_nSlabWidth, m_nSlabLength, m_nSlabThick, m_fLoad, m_fAs, m_nColB,
                  m_nColD, m_nColH, m_nCapB, m_nCapD, m_nCapH, m_nCapThick, m_nStirrup, m_nCapDown, m_nHasCap,
                  m_nSquareCol, m_nReversedPanel);

@@ -126,12 +126,12 @@ int CWllgData::SaveData(const char* path) {
     if (!fp) return 0;
     SetBiaoShi(fp, kMarker);
     std::fprintf(fp, "%s\n", SpanText(m_szSpans).c_str());
-    std::fprintf(fp, kLine3, m_nLeftRound, m_nMidRound, m_nRightRound, m_nStripWidth, m_nSlabThick, m_fLowerHeight,
+    fprintf_kept(fp, kLine3, m_nLeftRound, m_nMidRound, m_nRightRound, m_nStripWidth, m_nSlabThick, m_fLowerHeight,
                  m_fUpperHeight, m_nLeftColB, m_nLeftColD, m_nLeftColH, m_nMidColB, m_nMidColD, m_nMidColH,
                  m_nRightColB, m_nRightColD, m_nRightColH, m_nMidStorey);
-    std::fprintf(fp, kLine4, m_fUpLeftA, m_fLowLeftA, m_fUpRightA, m_fLowRightA, m_fSlabQ, m_fUpLeftQ1, m_fLowLeftQ1,
+    fprintf_kept(fp, kLine4, m_fUpLeftA, m_fLowLeftA, m_fUpRightA, m_fLowRightA, m_fSlabQ, m_fUpLeftQ1, m_fLowLeftQ1,
                  m_fUpRightQ1, m_fLowRightQ1, m_fUpLeftQ2, m_fLowLeftQ2, m_fUpRightQ2, m_fLowRightQ2);
-    std::fprintf(fp, kLine5, m_nSteam, m_nConGrade, m_nBarGrade, m_nAs, m_fColEdge, m_fColMid, m_fColInner,
+    fprintf_kept(fp, kLine5, m_nSteam, m_nConGrade, m_nBarGrade, m_nAs, m_fColEdge, m_fColMid, m_fColInner,
                  m_fMidEdge, m_fMidMid, m_fMidInner, m_fReserved, m_fRedist);
     m_ChongQie.WriteLine(fp);
     CJsBaseData::SaveData(fp);

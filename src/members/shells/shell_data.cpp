@@ -67,8 +67,8 @@ void CRectBqData::SetFileName(const std::string& stem) {
 
 int CRectBqData::SaveData(const char* path) {
     return SaveMarkedData(path, kMarker, [this](std::FILE* fp) {
-        std::fprintf(fp, kRectLine1, a, b, t_top, t_bottom, r_const, f, beam_b, beam_h);
-        std::fprintf(fp, kRectLine2, q, concrete_grade, shell_rebar_grade, reserved_1, reserved_2, beam_rebar_grade,
+        fprintf_kept(fp, kRectLine1, a, b, t_top, t_bottom, r_const, f, beam_b, beam_h);
+        fprintf_kept(fp, kRectLine2, q, concrete_grade, shell_rebar_grade, reserved_1, reserved_2, beam_rebar_grade,
                      as, beam_ini_factor, steam_cured, beam_ini_factor, rebar_mode);
     });
 }
@@ -112,8 +112,8 @@ void CSixBqData::SetFileName(const std::string& stem) {
 
 int CSixBqData::SaveData(const char* path) {
     return SaveMarkedData(path, kMarker, [this](std::FILE* fp) {
-        std::fprintf(fp, kRoundLine1, a, t_top, t_bottom, r_const, f, beam_b, beam_h);
-        std::fprintf(fp, kRoundLine2, q, concrete_grade, shell_rebar_grade, reserved_1, reserved_2, beam_rebar_grade,
+        fprintf_kept(fp, kRoundLine1, a, t_top, t_bottom, r_const, f, beam_b, beam_h);
+        fprintf_kept(fp, kRoundLine2, q, concrete_grade, shell_rebar_grade, reserved_1, reserved_2, beam_rebar_grade,
                      as, beam_ini_factor, steam_cured, rebar_mode);
     });
 }
@@ -149,10 +149,10 @@ void CCircleBqData::SetFileName(const std::string& stem) {
 
 int CCircleBqData::SaveData(const char* path) {
     return SaveMarkedData(path, kMarker, [this](std::FILE* fp) {
-        std::fprintf(fp, kRoundLine1, r, t_top, t_bottom, r_const, f, beam_b, beam_h);
-        std::fprintf(fp, kRoundLine2, q, concrete_grade, shell_rebar_grade, reserved_1, reserved_2, beam_rebar_grade,
+        fprintf_kept(fp, kRoundLine1, r, t_top, t_bottom, r_const, f, beam_b, beam_h);
+        fprintf_kept(fp, kRoundLine2, q, concrete_grade, shell_rebar_grade, reserved_1, reserved_2, beam_rebar_grade,
                      as, beam_ini_factor, steam_cured, rebar_mode);
-        std::fprintf(fp, kCircleLine3, e_alpha, e1_alpha, boundary.c_str());
+        fprintf_kept(fp, kCircleLine3, e_alpha, e1_alpha, boundary.c_str());
     });
 }
 

@@ -250,14 +250,14 @@ kv::check::DataCheck CMkqJsData::RangeCheck() const {
 void CMkqJsData::SetFileName(const std::string& stem) { NameDiagrams(*this, stem); }
 
 void CMkqJsData::WriteBody(std::FILE* fp) const {
-    std::fprintf(fp, kDoorLine, DoorType, La, Lb, DrawLoads, SaveFlag);
+    fprintf_kept(fp, kDoorLine, DoorType, La, Lb, DrawLoads, SaveFlag);
     for (const MkqSide& s : Side)
-        std::fprintf(fp, kSideLine, s.L, s.h, s.ha, s.t, s.dx, s.dy, s.Lap, s.L1, s.qi, s.Ti, s.L2, s.qe);
-    std::fprintf(fp, kMaterialLine, ConGrade, ZongJinGrade, GuJinGrade, as, ZhengQiYangHu, PeiJinXiShu, ZongJinDia[0],
+        fprintf_kept(fp, kSideLine, s.L, s.h, s.ha, s.t, s.dx, s.dy, s.Lap, s.L1, s.qi, s.Ti, s.L2, s.qe);
+    fprintf_kept(fp, kMaterialLine, ConGrade, ZongJinGrade, GuJinGrade, as, ZhengQiYangHu, PeiJinXiShu, ZongJinDia[0],
                  ZongJinDia[1], ZongJinDia[2], GuJinDia[0], GuJinDia[1], GuJinDia[2], GuJinJianJu[0], GuJinJianJu[1],
                  GuJinJianJu[2]);
     const float* b = JianTuBiLi;
-    std::fprintf(fp, kScaleLine, PeiJinTuBiLi, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9]);
+    fprintf_kept(fp, kScaleLine, PeiJinTuBiLi, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9]);
 }
 
 bool CMkqJsData::ReadBody(std::FILE* fp) {

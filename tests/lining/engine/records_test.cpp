@@ -200,6 +200,20 @@ TEST(LiningRecords, ACombinationTableAlwaysWritesNineItems) {
     EXPECT_FLOAT_EQ(read.m_Items[8].m_fChangQi, 0.5f);
 }
 
+TEST(LiningRecords, ACombinationNameWithBlanksComesBackWhole) {
+    for (const char* name : {"基本 组合 一", "a  b\tc", "组合\u3000一", "荷载组合"}) {
+        SCOPED_TRACE(name);
+        CHeZaiZuHe written;
+        written.m_strName = name;
+        const std::string text = Written([&](std::FILE* fp) { written.SaveData(fp); });
+        EXPECT_EQ(text.substr(0, text.find('\n')), name);
+        CHeZaiZuHe read;
+        read.LoadData(TextFile(text));
+        EXPECT_EQ(read.m_strName, name);
+        EXPECT_FLOAT_EQ(read.m_fSheJiZhuangKuang, written.m_fSheJiZhuangKuang);
+    }
+}
+
 TEST(LiningRecords, ACountLineEndingOtherThanOneReadsEightItemsAndItemEightKeepsItsValues) {
     std::string text = "荷载组合\n1.000000,0,0,0,0,0\n";
     for (int j = 0; j < 8; ++j) text += std::to_string(j) + ",0,2.000000,0.700000\n";

@@ -521,6 +521,103 @@ TEST(LiningFile, TheStirrupGradeWrittenAsAWholeNumberOrFollowedByACommaIsTaken) 
     }
 }
 
+TEST(LiningFile, ACombinationNameWithBlanksComesBackWhole) {
+    for (const char* name : {"基本 组合 一", "持久状况  A", "组合\u3000一"}) {
+        SCOPED_TRACE(name);
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        lining.m_HeZaiZuHe.m_strName = name;
+        CTunnelLiningData read;
+        ASSERT_EQ(Load(read, folder, Saved(lining, folder)), 1);
+        EXPECT_EQ(read.m_HeZaiZuHe.m_strName, name);
+        ExpectSavedReadsBackTheSame(read, folder);
+    }
+    // A hand-edited name line: the blanks around the name are no part of it,
+    // and a blank line keeps the name held.
+    const std::string whole = Fixture("lining_v3.dat");
+    const struct {
+        const char* line;
+        const char* name;
+    } cases[] = {{"  \xB3\xD6\xBE\xC3 \xD7\xB4\xBF\xF6\t \r", "持久 状况"}, {" \t\r", "荷载组合"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        ExpectTaken(lining, folder, kv::test::WithField(whole, 13, 0, c.line, true));
+        EXPECT_EQ(lining.m_HeZaiZuHe.m_strName, c.name);
+        EXPECT_FLOAT_EQ(lining.m_HeZaiZuHe.m_fSheJiZhuangKuang, 1.05f);
+    }
+}
+
+TEST(LiningFile, AFullWidthSpaceBesideANumberIsABlank) {
+    // GBK A1 A1, typed with a Chinese input method, around and between numbers.
+    const std::string whole = Fixture("lining_v3.dat");
+    const std::string fw = "\xA1\xA1";
+    using Value = double (*)(const CTunnelLiningData&);
+    const struct {
+        int line, field;
+        std::string written;
+        Value value;
+        double want;
+    } cases[] = {
+        {2, 0, fw + "12" + fw, [](const CTunnelLiningData& l) { return double(l.m_nFenDuanShu); }, 12},
+        {3, 1, "4.5" + fw + fw, [](const CTunnelLiningData& l) { return double(l.m_DiZhen.m_fBanJing); }, 4.5},
+        // Between the stirrup grade and its spacing, where the writer puts a blank.
+        {12, 5, "3" + fw + "250", [](const CTunnelLiningData& l) { return double(l.m_PeiJin.m_fGuJinJianJu); }, 250},
+        {12, 5, "3 " + fw + " 250", [](const CTunnelLiningData& l) { return double(l.m_PeiJin.m_nGuJinJiBie); }, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        ExpectTaken(lining, folder, kv::test::WithField(whole, c.line, c.field, c.written));
+        EXPECT_EQ(c.value(lining), c.want);
+    }
+    // A letter or a full-width digit beside it is still refused by field and value.
+    ExpectRefusedInOneBox(kv::test::WithField(whole, 3, 1, "4.5" + fw + "x"),
+                          {"第3行 地震计算长度r \"4.5\u3000x\""});
+    ExpectRefusedInOneBox(kv::test::WithField(whole, 3, 1, "\xA3\xB4.5"), {"第3行 地震计算长度r \"４.5\""});
+}
+
+TEST(LiningFile, ValuesSixDecimalsCutComeBackAsSaved) {
+    kv::test::TempFolder folder;
+    CTunnelLiningData lining;
+    ASSERT_EQ(Load(lining, folder, Fixture("lining_v3.dat")), 1);
+    const std::string ordinary = Saved(lining, folder, "ordinary.dat");
+    // A length, a load, a factor and a section's size the ranges admit, below
+    // what six decimals hold or with more digits than they write.
+    using Field = float& (*)(CTunnelLiningData&);
+    const struct {
+        Field field;
+        float value;
+        const char* written;
+    } cases[] = {
+        {[](CTunnelLiningData& l) -> float& { return l.m_DiZhen.m_fBanJing; }, 1e-7f, "1e-07"},
+        {[](CTunnelLiningData& l) -> float& { return l.m_HeZaiCanShu.m_fDiCe; }, 1.23456789f, "1.2345679"},
+        {[](CTunnelLiningData& l) -> float& { return l.m_JiBen.m_fGamma0; }, 0.0010001234f, "0.0010001234"},
+        {[](CTunnelLiningData& l) -> float& { return l.m_HeZaiZuHe.m_Items[2].m_fFenXiang; }, -4e-7f, "-4e-07"},
+        {[](CTunnelLiningData& l) -> float& { return l.m_JmJuXing.m_fCeQiangGaoDu; }, 1.2e-7f, "1.2e-07"},
+    };
+    for (const auto& c : cases) c.field(lining) = c.value;
+    const std::string saved = Saved(lining, folder);
+    CTunnelLiningData read;
+    ASSERT_EQ(Load(read, folder, saved), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_NE(saved.find(c.written), std::string::npos);
+        EXPECT_EQ(c.field(read), c.value);
+    }
+    EXPECT_EQ(Saved(read, folder, "again.dat"), saved);
+    // Only the lines of those five values changed; values six decimals hold
+    // are written with their six decimals, as before.
+    std::istringstream before(ordinary), after(saved);
+    std::string a, b;
+    int changed = 0;
+    while (std::getline(before, a) && std::getline(after, b)) changed += a != b;
+    EXPECT_EQ(changed, 5);
+    EXPECT_FALSE(std::regex_search(ordinary, std::regex(R"(\d[eE]|\.\d{0,5}[,\s]|\.\d{7})")));
+}
+
 TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
     // Every type's record is in the file: each fault names the type and its field.
     const std::string whole = Fixture("lining_v3.dat");

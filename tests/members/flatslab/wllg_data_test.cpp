@@ -73,7 +73,7 @@ TEST(WllgData, EveryStoredFieldReadsBack) {
     d.m_nLeftColB = 701, d.m_nLeftColD = 702, d.m_nLeftColH = 703, d.m_nMidColB = 704, d.m_nMidColD = 705;
     d.m_nMidColH = 706, d.m_nRightColB = 707, d.m_nRightColD = 708, d.m_nRightColH = 709, d.m_nMidStorey = 1;
     d.m_fUpLeftA = 1.25f, d.m_fLowLeftA = 4.125f, d.m_fUpRightA = 1.75f, d.m_fLowRightA = 3.5f;
-    d.m_fSlabQ = 61.2345f;  // kept to three decimals
+    d.m_fSlabQ = 61.2345f;  // more decimals than the loads' line writes
     d.m_fUpLeftQ1 = 51, d.m_fLowLeftQ1 = 101, d.m_fUpRightQ1 = 52, d.m_fLowRightQ1 = 102;
     d.m_fUpLeftQ2 = 1, d.m_fLowLeftQ2 = 31, d.m_fUpRightQ2 = 2, d.m_fLowRightQ2 = 32;
     d.m_nSteam = 1, d.m_nConGrade = 35, d.m_nBarGrade = 3, d.m_nAs = 40;
@@ -90,8 +90,7 @@ TEST(WllgData, EveryStoredFieldReadsBack) {
     ASSERT_EQ(back.LoadData((work / "a.WLB").c_str()), 1);
     EXPECT_EQ(back.m_strName, d.m_strName);
     EXPECT_EQ(back.GetDxfFileName(0), "&KV_0011_JT_WLLG.DXF");
-    EXPECT_FLOAT_EQ(back.m_fSlabQ, 61.235f);
-    back.m_fSlabQ = d.m_fSlabQ;
+    EXPECT_EQ(back.m_fSlabQ, 61.2345f);
     // Neither switch of the civil-air-defence design is stored.
     EXPECT_EQ(back.m_nCivilDefence, 0);
     EXPECT_EQ(back.m_ChongQie.m_nCivilDefence, 0);
