@@ -473,7 +473,20 @@ int read_one_unit_from_string(std::string& unit, const char* line, int* position
     std::size_t len = std::strlen(line);
     std::size_t p = static_cast<std::size_t>(*position);
     const std::string_view text(line, len);
-    auto separator = [&](std::size_t at) -> std::size_t { return text[at] == ',' ? 1 : SpaceAt(text, at); };
+    auto separator = [&](std::size_t at) -> std::size_t {
+        if (text[at] == ',') return 1;
+        if (const std::size_t n = SpaceAt(text, at)) return n;
+        // A list typed in a dialog may hold any Unicode white space (a pasted
+        // no-break space, a thin space): a blank between units as any other.
+        const auto byte = [&](std::size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u; };
+        if (byte(0) == 0xC2 && (byte(1) == 0x85 || byte(1) == 0xA0)) return 2;
+        if (byte(0) == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80) return 3;  // U+1680
+        if (byte(0) == 0xE2 && byte(1) == 0x80 &&
+            ((byte(2) >= 0x80 && byte(2) <= 0x8A) || byte(2) == 0xA8 || byte(2) == 0xA9 || byte(2) == 0xAF))
+            return 3;  // U+2000-200A, U+2028, U+2029, U+202F
+        if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F) return 3;  // U+205F
+        return 0;
+    };
     while (p < len && separator(p)) p += separator(p);
     while (p < len && !separator(p)) unit += line[p++];
     *position = static_cast<int>(p);

@@ -32,7 +32,9 @@ TEST(GridBeamModel, SpanListsParseAndRefuse) {
     struct Ok {
         const char* text;
         std::vector<float> spans;
-    } ok[] = {{"6.0 5.2*2 3.0", {6.0f, 5.2f, 5.2f, 3.0f}}, {"6*2", {6, 6}}, {" 4,5 ", {4, 5}}, {"6*30", {}}};
+    } ok[] = {{"6.0 5.2*2 3.0", {6.0f, 5.2f, 5.2f, 3.0f}}, {"6*2", {6, 6}}, {" 4,5 ", {4, 5}}, {"6*30", {}},
+             // Typed with an input method's full-width space or a no-break space, as blanks are.
+             {"6*2\u3000", {6, 6}}, {"6\u30005", {6, 5}}, {"\u00A04 5", {4, 5}}};
     for (const Ok& c : ok) {
         SCOPED_TRACE(c.text);
         Channel channel;

@@ -301,6 +301,10 @@ TEST(WllgSpans, GrammarTable) {
         {"6*2a 8", {}, "各跨长(m)中的 6*2a 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         {"6*2 nan", {}, "各跨长(m)中的 nan 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         {"6. 1e1", {6, 10}, nullptr},
+        // Typed with an input method's full-width space or a no-break space, as blanks are.
+        {"6*2\u3000", {6, 6}, nullptr},
+        {"6\u30008", {6, 8}, nullptr},
+        {"\u00A07", {7}, nullptr},
     };
     for (const auto& c : cases) {
         kv::test::ErrorLines lines;
