@@ -146,7 +146,22 @@ std::string MappedSizeFaults() {
 // exception, and with two at once (two windows reading) when the last of them
 // ends. In a process of its own: what other tests left free in the heap would
 // give such blocks.
+// The address sanitizer's allocator takes no mallopt settings: what this
+// looks at is the C library's allocator's own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizersAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizersAllocator = true;
+#else
+constexpr bool kSanitizersAllocator = false;
+#endif
+#else
+constexpr bool kSanitizersAllocator = false;
+#endif
+
 TEST(FillingLargeBlocks, TheMappedSizeComesBackHoweverTheWorkEnds) {
+    if (kSanitizersAllocator) GTEST_SKIP() << "the sanitizer's allocator takes no mallopt settings";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
