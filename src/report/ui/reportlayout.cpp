@@ -136,12 +136,15 @@ const ReportLayout::Metrics& ReportLayout::CharMetrics(int formatIndex) const {
                                            std::max(0.5, metrics.horizontalAdvance(wide) / wide.size())});
 }
 
-void ReportLayout::documentChanged(int from, int, int charsAdded) {
+void ReportLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     // What a loader said of its blocks holds only for the text it put in.
     m_expected.clear();
     QTextDocument* doc = document();
     const int count = doc->blockCount();
-    if (from == 0 && charsAdded >= doc->characterCount() - 1) {
+    const bool all = from == 0 && charsAdded >= doc->characterCount() - 1;
+    // A format set on all of the text comes as all of it taken out and put in.
+    if (!all || charsRemoved != 0) m_formatsKept = false;
+    if (all) {
         // All of it: a new text, or the same laid out anew (width, fonts).
         m_pendingAll = true;
     } else {
@@ -273,10 +276,12 @@ void ReportLayout::Update() const {
         m_metrics.clear();
         if (m_keptFront != INT_MAX) ScanBlocks(m_keptFront, count - 1 - m_keptBack);
         ForgetExpected();
-        // The formats may be others now (a new text of blocks of the same lengths).
+        // The formats may be others now (a new text of blocks of the same
+        // lengths, a format on all of it), unless the text was only laid out
+        // anew.
         for (Block& b : m_blocks) {
             b.real = false;
-            b.format = -1;
+            if (!m_formatsKept) b.format = -1;
         }
         FindTables();
         m_width = Width();
@@ -322,6 +327,7 @@ void ReportLayout::Update() const {
         Reckon(front, count - back - 1);
     }
     m_pendingAll = false;
+    m_formatsKept = true;
     m_keptFront = INT_MAX;
     m_keptBack = INT_MAX;
     ForgetExpected();

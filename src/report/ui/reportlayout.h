@@ -194,6 +194,9 @@ private:
     mutable std::uint64_t m_clock = 0;
     // Changes not yet taken in: all of the text, or all but its first and last blocks.
     mutable bool m_changed = true, m_pendingAll = true;
+    // Only the whole document laid out anew since the last update (the width,
+    // the default font, nothing taken out): each block keeps its format.
+    mutable bool m_formatsKept = false;
     mutable bool m_updating = false;  // Update() is at work
     mutable CountList<std::pair<int, int>> m_expected;  // see ExpectBlocks
     mutable LineCharsList m_expectedLines;

@@ -531,6 +531,70 @@ TEST_F(ReportHeight, AReportReadOverOneOfTheSameLengthsIsReckonedInItsOwnFormats
     EXPECT_GT(ReportLayoutOf(&read)->documentSize().height(), firstHeight);
 }
 
+// A report read from RTF and then laid out anew — at another width, in
+// another default font, after a format on all of its text — is reckoned as
+// the same text pasted and laid out so: the formats its reader told of are
+// kept only while the text itself is not changed.
+TEST_F(ReportHeight, AReadReportLaidOutAnewIsReckonedAsTheSameTextLaidOutSo) {
+    const std::string chinese = kv::platform::Utf8ToGbkLossy("说明：本构件按受弯构件计算，混凝土强度等级为C30，计算结果均满足规范要求。");
+    // Many pages of it: most blocks are reckoned, not laid out.
+    std::string body;
+    for (int k = 0; k < 300; ++k)
+        body += "\\pard\\fs48 " + chinese + "\\par\\fs12 " + chinese + "\\par " + chinese + "\\par\\fs36 " + chinese +
+                "\\line " + chinese + "\\par";
+    const QByteArray rtf = Rtf(body);
+    QFont larger = PlainReportFont();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    QTextCharFormat tall;
+    tall.setFontPointSize(30);
+    const struct {
+        const char* what;
+        std::function<void(QTextDocument&)> change;
+    } steps[] = {
+        {"another width", [](QTextDocument& doc) { doc.setTextWidth(333); }},
+        {"another default font, then another width",
+         [&](QTextDocument& doc) {
+             doc.setDefaultFont(larger);
+             doc.setTextWidth(280);
+         }},
+        {"a format on all of the text, then another width",
+         [&](QTextDocument& doc) {
+             QTextCursor all(&doc);
+             all.select(QTextCursor::Document);
+             all.mergeCharFormat(tall);
+             all.mergeBlockCharFormat(tall);
+             doc.setTextWidth(420);
+         }},
+        {"a format on one block, then another width",
+         [&](QTextDocument& doc) {
+             QTextCursor one(doc.findBlockByNumber(1));
+             one.select(QTextCursor::BlockUnderCursor);
+             one.mergeBlockCharFormat(tall);
+             doc.setTextWidth(250);
+         }},
+    };
+    QTextDocument read, pasted;
+    for (QTextDocument* doc : {&read, &pasted}) {
+        UseReportLayout(doc);
+        doc->setDefaultFont(PlainReportFont());
+        doc->setTextWidth(200);
+    }
+    ASSERT_TRUE(ReadRtf(rtf, &read));
+    QTextCursor start(&pasted);
+    ASSERT_TRUE(InsertRtf(rtf, start));
+    ASSERT_EQ(ReportLayoutOf(&read)->documentSize().height(), ReportLayoutOf(&pasted)->documentSize().height());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const double before = ReportLayoutOf(&read)->documentSize().height();
+        for (QTextDocument* doc : {&read, &pasted}) step.change(*doc);
+        ASSERT_EQ(read.toRawText(), pasted.toRawText());
+        EXPECT_NE(ReportLayoutOf(&read)->documentSize().height(), before);
+        EXPECT_EQ(ReportLayoutOf(&read)->documentSize().height(), ReportLayoutOf(&pasted)->documentSize().height());
+        for (int n = 1; n <= read.blockCount(); ++n)
+            ASSERT_EQ(ReportLayoutOf(&read)->LinesBefore(n), ReportLayoutOf(&pasted)->LinesBefore(n)) << "above block " << n;
+    }
+}
+
 // The room a block's lines take is counted by narrow and wide characters:
 // Chinese, Hangul and full-width forms wide (up to each block's last
 // character), a pair of surrogates one wide character, lines ended by line
