@@ -17,35 +17,17 @@ namespace kv::check {
 
 namespace {
 
-// The length of the Unicode blank (White_Space) that `text` starts with, 0 for none.
-std::size_t LeadingBlank(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto c = static_cast<unsigned char>(text[0]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    if (text.size() >= 2 && c == 0xC2) {
-        const auto d = static_cast<unsigned char>(text[1]);
-        return d == 0x85 || d == 0xA0 ? 2 : 0;  // NEL, no-break space
-    }
-    if (text.size() < 3) return 0;
-    const auto b1 = static_cast<unsigned char>(text[1]), b2 = static_cast<unsigned char>(text[2]);
-    const unsigned code = (c & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
-    if ((c & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return 0;
-    const bool blank = code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 ||
-                       code == 0x202F || code == 0x205F || code == 0x3000;
-    return blank ? 3 : 0;
-}
-
 // The same at the end: the blank's bytes counted back from the last one.
 std::size_t TrailingBlank(std::string_view text) {
     for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n)
-        if (LeadingBlank(text.substr(text.size() - n)) == n) return n;
+        if (unicode_blank_length(text.substr(text.size() - n)) == n) return n;
     return 0;
 }
 
 }  // namespace
 
 std::string_view Trimmed(std::string_view text) {
-    while (const std::size_t n = LeadingBlank(text)) text.remove_prefix(n);
+    while (const std::size_t n = unicode_blank_length(text)) text.remove_prefix(n);
     while (const std::size_t n = TrailingBlank(text)) text.remove_suffix(n);
     return text;
 }

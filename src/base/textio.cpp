@@ -457,6 +457,23 @@ bool fgets_line(std::string& line, int size, std::FILE* fp) { return ReadLine(li
 
 std::size_t blank_length(std::string_view text) { return BlankAt(text, 0); }
 
+std::size_t unicode_blank_length(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (text.size() >= 2 && c == 0xC2) {
+        const auto d = static_cast<unsigned char>(text[1]);
+        return d == 0x85 || d == 0xA0 ? 2 : 0;  // NEL, no-break space
+    }
+    if (text.size() < 3) return 0;
+    const auto b1 = static_cast<unsigned char>(text[1]), b2 = static_cast<unsigned char>(text[2]);
+    const unsigned code = (c & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
+    if ((c & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return 0;
+    const bool blank = code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 ||
+                       code == 0x202F || code == 0x205F || code == 0x3000;
+    return blank ? 3 : 0;
+}
+
 int count_fields(std::string_view line) {
     while (const std::size_t n = SpaceBefore(line, line.size())) line.remove_suffix(n);
     while (const std::size_t n = SpaceAt(line, 0)) line.remove_prefix(n);
@@ -473,20 +490,9 @@ int read_one_unit_from_string(std::string& unit, const char* line, int* position
     std::size_t len = std::strlen(line);
     std::size_t p = static_cast<std::size_t>(*position);
     const std::string_view text(line, len);
-    auto separator = [&](std::size_t at) -> std::size_t {
-        if (text[at] == ',') return 1;
-        if (const std::size_t n = SpaceAt(text, at)) return n;
-        // A list typed in a dialog may hold any Unicode white space (a pasted
-        // no-break space, a thin space): a blank between units as any other.
-        const auto byte = [&](std::size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u; };
-        if (byte(0) == 0xC2 && (byte(1) == 0x85 || byte(1) == 0xA0)) return 2;
-        if (byte(0) == 0xE1 && byte(1) == 0x9A && byte(2) == 0x80) return 3;  // U+1680
-        if (byte(0) == 0xE2 && byte(1) == 0x80 &&
-            ((byte(2) >= 0x80 && byte(2) <= 0x8A) || byte(2) == 0xA8 || byte(2) == 0xA9 || byte(2) == 0xAF))
-            return 3;  // U+2000-200A, U+2028, U+2029, U+202F
-        if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) == 0x9F) return 3;  // U+205F
-        return 0;
-    };
+    // A list typed in a dialog may hold any Unicode blank (a pasted no-break
+    // space, a thin space) between its units.
+    auto separator = [&](std::size_t at) -> std::size_t { return text[at] == ',' ? 1 : unicode_blank_length(text.substr(at)); };
     while (p < len && separator(p)) p += separator(p);
     while (p < len && !separator(p)) unit += line[p++];
     *position = static_cast<int>(p);

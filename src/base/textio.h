@@ -118,6 +118,10 @@ int fgets_scan_fields(std::FILE* fp, int size, std::string_view format, Targets&
 // The length of the blank that `text` starts with (a space, a tab or the
 // full-width space), 0 for none.
 std::size_t blank_length(std::string_view text);
+// The length of the Unicode blank (White_Space: ASCII white space, no-break
+// spaces, the full-width space U+3000, ...) that UTF-8 `text` starts with, 0
+// for none.
+std::size_t unicode_blank_length(std::string_view text);
 
 // Values in a data line: its comma-separated fields (0 for a blank line).
 int count_fields(std::string_view line);
