@@ -693,6 +693,19 @@ QTextCharFormat SetFontAndColour(CBbView_KV& view, double points, QColor colour)
     return opened;
 }
 
+// 字体与颜色设置 on the view's selection, left with 取消. The format the dialog opened on.
+QTextCharFormat CancelFontAndColour(CBbView_KV& view) {
+    QTextCharFormat opened;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CFontColorDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog->Format();
+        dialog->reject();
+    });
+    view.OnCmdMsg(kv::cmd::kFontColor, nullptr);
+    return opened;
+}
+
 }  // namespace
 
 // 字体与颜色设置 on a text report shown straight from its lines does what it
@@ -793,12 +806,7 @@ TEST_F(ReportFlow, FontsSetInTurnOnATextReportAreUndoneInTurn) {
     for (CBbView_KV* view : {report.get(), &book}) {
         SCOPED_TRACE(view == &book ? "the book" : "the lines");
         Select(*view, 1200, 30);
-        QTimer::singleShot(0, [] {
-            auto* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            qobject_cast<QDialog*>(dialog)->reject();
-        });
-        view->OnCmdMsg(kv::cmd::kFontColor, nullptr);
+        CancelFontAndColour(*view);
         EXPECT_EQ(saved(*view), loaded) << "取消";
         SetFontAndColour(*view, 14, Qt::blue);
         Select(*view, 500, nearEnd);  // into the last block of lines
@@ -1248,17 +1256,7 @@ TEST_F(ReportFlow, AFormatLeftWithCancelAfterAnUndoKeepsTheRedoSteps) {
             formatted = HeldRtf(*view);
             view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
             Select(*view, caret, caret);
-            if (accept) {
-                opened.push_back(SetFontAndColour(*view, 9, Qt::red));
-                continue;
-            }
-            QTimer::singleShot(0, [&opened] {
-                auto* dialog = qobject_cast<CFontColorDlg*>(QApplication::activeModalWidget());
-                ASSERT_NE(dialog, nullptr);
-                opened.push_back(dialog->Format());
-                dialog->reject();
-            });
-            view->OnCmdMsg(kv::cmd::kFontColor, nullptr);
+            opened.push_back(accept ? SetFontAndColour(*view, 9, Qt::red) : CancelFontAndColour(*view));
         }
         ASSERT_EQ(opened.size(), 2u);
         EXPECT_TRUE(opened[0] == opened[1]) << "the dialog opens on the book's format";
