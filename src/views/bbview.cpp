@@ -81,6 +81,11 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &CBbView_KV::ShowLineNo);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_caretFormat.reset(); });
+    // A key or a click that puts the caret where it already is drops the
+    // format set for what is typed next, as the text view does.
+    connect(this, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& format) {
+        if (m_caretFormat && format != *m_caretFormat) m_caretFormat.reset();
+    });
     G_pBbView = this;
 }
 

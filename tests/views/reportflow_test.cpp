@@ -1269,6 +1269,54 @@ TEST_F(ReportFlow, AFormatLeftWithCancelAfterAnUndoKeepsTheRedoSteps) {
     }
 }
 
+// A format 字体与颜色设置 gives the caret alone of a text report shown from its
+// lines waits for what is typed next as in its book: a key that puts the caret
+// where it already is (no room to move) drops it, as a click on its own place
+// does; a key that neither moves nor edits and the dialog opened again keep it.
+TEST_F(ReportFlow, AFormatOnTheCaretWaitsForWhatIsTypedAsInTheBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    const int inALine = LineStart(plain, 100) + 2, lineStart = LineStart(plain, 100);
+    const int lineEnd = LineStart(plain, 101) - 1;
+    const struct {
+        const char* what;
+        int caret;
+        std::function<void(CBbView_KV&)> between;
+    } cases[] = {
+        {"a click on the caret's place", inALine,
+         [](CBbView_KV& view) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect().center()); }},
+        {"Home at a line's start", lineStart, [](CBbView_KV& view) { Press(view, Qt::Key_Home); }},
+        {"End at a line's end", lineEnd, [](CBbView_KV& view) { Press(view, Qt::Key_End); }},
+        {"Left at the start", 0, [](CBbView_KV& view) { Press(view, Qt::Key_Left); }},
+        {"Up on the first line", 3, [](CBbView_KV& view) { Press(view, Qt::Key_Up); }},
+        {"Shift alone", inALine, [](CBbView_KV& view) { Press(view, Qt::Key_Shift, Qt::ShiftModifier); }},
+        {"取消 of the dialog opened again", inALine, [](CBbView_KV& view) { CancelFontAndColour(view); }},
+        {"确定 of another size and colour", lineStart, [](CBbView_KV& view) { SetFontAndColour(view, 20, Qt::green); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        for (CBbView_KV* view : {&lines, &book}) {
+            view->resize(600, 400);
+            view->show();
+            Select(*view, c.caret, c.caret);
+            view->ensureCursorVisible();
+            SetFontAndColour(*view, 14, Qt::blue);
+            c.between(*view);
+            Press(*view, Qt::Key_X, Qt::NoModifier, "x");
+            Press(*view, Qt::Key_Y, Qt::NoModifier, "y");
+        }
+        ASSERT_EQ(lines.toPlainText(), book.toPlainText());
+        EXPECT_TRUE(HeldRtf(lines) == HeldRtf(book)) << "the lines typed in the book's format";
+    }
+}
+
 // The selection offered to other programs (each selection, under X11) is made
 // into text only when one asks: offering a select-all of a text report shown
 // from its lines leaves its blocks as they are; the text and the RTF, when
