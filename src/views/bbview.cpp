@@ -694,10 +694,13 @@ namespace {
 //   of private use or a surrogate pair too) not given with Ctrl or Ctrl+Shift
 //   alone, or a format character (a joiner, a direction mark) with any;
 // - Enter and Shift+Enter (a paragraph or a line ended);
-// - the delete keys (Backspace, Delete, and those of a word or a line) with a
-//   selection or a character on their side of the caret;
+// - the delete keys (Backspace, Delete, and those of a word) with a selection
+//   or a character on their side of the caret;
+// - the key that deletes to the line's end, unless its anchor stands at the
+//   end of the caret's line (the caret alone there: nothing to delete);
 // - the keys that set the paragraph's direction.
-// Cut and paste make way where they take or put text; undo and redo make none.
+// Cut and paste make way where they take or put text; undo and redo make none;
+// the key of a whole line deletes nothing in a text view.
 bool EditsTheText(const QKeyEvent* event, const QTextCursor& caret) {
     const QString text = event->text();
     if (!text.isEmpty()) {
@@ -715,16 +718,33 @@ bool EditsTheText(const QKeyEvent* event, const QTextCursor& caret) {
         event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
     if (backspace || event->matches(QKeySequence::Backspace) || event->matches(QKeySequence::DeleteStartOfWord))
         return caret.hasSelection() || !caret.atStart();
-    if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
-        event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine))
+    if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord))
         return caret.hasSelection() || !caret.atEnd();
+    if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        // It takes from the anchor to the end of the caret's line, which in a
+        // block of lines stands for a paragraph of its own.
+        const QTextBlock block = caret.block();
+        int end = block.position() + block.length() - 1;
+        if (block.blockFormat().boolProperty(kv::report::ui::kLinesAreParagraphs)) {
+            const qsizetype next = block.text().indexOf(QChar::LineSeparator, caret.position() - block.position());
+            if (next >= 0) end = block.position() + static_cast<int>(next);
+        }
+        return caret.anchor() != end;
+    }
     return false;
 }
 }  // namespace
 
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
     // A paste makes way for what it brings, if anything (insertFromMimeData).
-    if (!isReadOnly() && EditsTheText(event, textCursor())) MakeWayForEdit();
+    const bool edits = !isReadOnly() && EditsTheText(event, textCursor());
+    if (edits) MakeWayForEdit();
+    // At a line's end in a block of lines the text view would delete the
+    // lines after it: there is nothing to delete, as at a paragraph's end.
+    if (!edits && m_linesInBlocks && !isReadOnly() && event->matches(QKeySequence::DeleteEndOfLine)) {
+        event->accept();
+        return;
+    }
     if (textCursor().hasSelection() && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
         if (event->matches(QKeySequence::Cut) && isReadOnly()) return QTextEdit::keyPressEvent(event);
         CopyOrCut(event->matches(QKeySequence::Cut));

@@ -1104,6 +1104,7 @@ TEST_F(ReportFlow, AKeyAfterAFontIsUndoneOnATextReportDoesWhatItDoesOnItsBook) {
     const int inALine = LineStart(plain, 100) + 2;  // inside a block of lines
     const int onAnEmptyLine = LineStart(plain, 98);  // text typed there takes the empty paragraph's format
     const int atTheEnd = static_cast<int>(plain.size());
+    const int atALinesEnd = LineStart(plain, 101) - 1;
     struct Case {
         const char* what;
         int key;
@@ -1116,7 +1117,11 @@ TEST_F(ReportFlow, AKeyAfterAFontIsUndoneOnATextReportDoesWhatItDoesOnItsBook) {
                                 alt = Qt::AltModifier;
     const Case cases[] = {
         {"Ctrl+J", Qt::Key_J, ctrl, "\n", false, inALine},
+        // Under X11 Ctrl+K deletes to the line's end and Ctrl+U is the key of
+        // a whole line; elsewhere they are bound to nothing.
         {"Ctrl+K", Qt::Key_K, ctrl, QString(QChar(0x0b)), std::nullopt, inALine},
+        {"Ctrl+K at a line's end", Qt::Key_K, ctrl, QString(QChar(0x0b)), std::nullopt, atALinesEnd},
+        {"Ctrl+U", Qt::Key_U, ctrl, QString(QChar(0x15)), std::nullopt, inALine},
         {"Ctrl+Shift+J", Qt::Key_J, ctrl | shift, "\n", false, inALine},
         {"Ctrl+letter giving its letter", Qt::Key_J, ctrl, "j", false, inALine},
         {"Ctrl+Return", Qt::Key_Return, ctrl, "\r", false, inALine},
