@@ -532,9 +532,10 @@ TEST_F(ReportHeight, AReportReadOverOneOfTheSameLengthsIsReckonedInItsOwnFormats
 }
 
 // A report read from RTF and then laid out anew — at another width, in
-// another default font, after a format on all of its text — is reckoned as
-// the same text pasted and laid out so: the formats its reader told of are
-// kept only while the text itself is not changed.
+// another default font, after a format on all of its text, after edits and
+// their undoing — is reckoned as the same text pasted and laid out so: the
+// formats its reader told of are kept only while the text itself is not
+// changed.
 TEST_F(ReportHeight, AReadReportLaidOutAnewIsReckonedAsTheSameTextLaidOutSo) {
     const std::string chinese = kv::platform::Utf8ToGbkLossy("说明：本构件按受弯构件计算，混凝土强度等级为C30，计算结果均满足规范要求。");
     // Many pages of it: most blocks are reckoned, not laid out.
@@ -571,6 +572,37 @@ TEST_F(ReportHeight, AReadReportLaidOutAnewIsReckonedAsTheSameTextLaidOutSo) {
              one.select(QTextCursor::BlockUnderCursor);
              one.mergeBlockCharFormat(tall);
              doc.setTextWidth(250);
+         }},
+        {"that format undone, then another width",
+         [](QTextDocument& doc) {
+             doc.undo();
+             doc.setTextWidth(320);
+         }},
+        {"redone, then another default font and width",
+         [&](QTextDocument& doc) {
+             doc.redo();
+             doc.setDefaultFont(PlainReportFont());
+             doc.setTextWidth(280);
+         }},
+        {"text replaced in a block in a larger font, then another width",
+         [&](QTextDocument& doc) {
+             QTextCursor replaced(doc.findBlockByNumber(7));
+             replaced.setPosition(replaced.position() + 3, QTextCursor::KeepAnchor);
+             replaced.insertText(QString(300, u'W'), tall);
+             doc.setTextWidth(380);
+         }},
+        {"a report pasted into a block, then another width",
+         [&](QTextDocument& doc) {
+             QTextCursor into(doc.findBlockByNumber(9));
+             into.movePosition(QTextCursor::NextCharacter);
+             ASSERT_TRUE(InsertRtf(Rtf("\\fs60 " + chinese + "\\par\\fs10 " + chinese), into));
+             doc.setTextWidth(230);
+         }},
+        {"the paste and the replacing undone, then another width",
+         [](QTextDocument& doc) {
+             doc.undo();
+             doc.undo();
+             doc.setTextWidth(450);
          }},
     };
     QTextDocument read, pasted;
