@@ -434,7 +434,9 @@ TEST(KeptFixed, WritesSixDecimalsWhereTheyHoldTheValueAndElseTheDigitsThatReadBa
     } floats[] = {{1.5f, "1.500000"},       {0.001f, "0.001000"},     {-0.15f, "-0.150000"},
                   {1e16f, "10000000272564224.000000"}, {0.0f, "0.000000"}, {-0.0f, "-0.000000"},
                   {1e-7f, "1e-07"},         {-4e-7f, "-4e-07"},       {1.23456789f, "1.2345679"},
-                  {0.0010001234f, "0.0010001234"}, {1.17549435e-38f, "1.1754944e-38"}};
+                  {0.0010001234f, "0.0010001234"}, {1.17549435e-38f, "1.1754944e-38"},
+                  {1e-45f, "1e-45"},        {-1e-45f, "-1e-45"},
+                  {3.40282347e38f, "340282346638528859811704183484516925440.000000"}};
     for (const auto& c : floats) {
         EXPECT_EQ(kept_fixed(c.value), c.text);
         float back = 9;
@@ -444,7 +446,7 @@ TEST(KeptFixed, WritesSixDecimalsWhereTheyHoldTheValueAndElseTheDigitsThatReadBa
     const struct {
         double value;
         const char* text;
-    } doubles[] = {{250.0, "250.000000"}, {1e-7, "1e-07"}, {1.23456789, "1.23456789"}, {0.100000000001, "0.100000000001"}, {2.0 / 3, "0.6666666666666666"}};
+    } doubles[] = {{250.0, "250.000000"}, {1e-7, "1e-07"}, {1.23456789, "1.23456789"}, {0.100000000001, "0.100000000001"}, {2.0 / 3, "0.6666666666666666"}, {5e-324, "5e-324"}, {-1e-310, "-1e-310"}};
     for (const auto& c : doubles) {
         EXPECT_EQ(kept_fixed(c.value), c.text);
         double back = 9;
