@@ -264,6 +264,14 @@ TEST(ScanFields, AFullWidthSpaceInAGbkDataFileIsABlankBesideNumbers) {
         {"1.0O,2", 0, 9, 9, 0},                          // a trailing letter
         {"\xA3\xB3.5,2", 0, 9, 9, 0},                    // a full-width digit
         {"3.5,2" + fw + "5", 1, 3.5f, 9, 1},             // a blank inside a number
+        // A character whose second byte is A1 (B0 A1) before A1 A1 is that
+        // character and a blank, never a blank and a lone byte.
+        {"3.5\xB0\xA1" + fw + ",2", 0, 9, 9, 0},
+        {"\xB0\xA1" + fw + "3.5,2", 0, 9, 9, 0},
+        // A lone A1 is no blank: odd counts leave one beside the number.
+        {"3.5\xA1,2", 0, 9, 9, 0},
+        {"3.5," + fw + "\xA1" "2", 1, 3.5f, 9, 1},
+        {"3.5,2" + fw + "\xA1", 1, 3.5f, 9, 1},
     };
     kv::test::TempFolder dir;
     for (const auto& c : cases) {
@@ -279,6 +287,16 @@ TEST(ScanFields, AFullWidthSpaceInAGbkDataFileIsABlankBesideNumbers) {
         EXPECT_EQ(last_scan_stop().field, c.stopField);
         close_file(fp);
     }
+
+    // A lone A1 that ends the file is kept as a byte that is no blank.
+    dir.Write("end.dat", "3.5,2\xA1");
+    std::FILE* end = open_file((dir / "end.dat").c_str(), "rt");
+    ASSERT_NE(end, nullptr);
+    float first = 9;
+    int second = 9;
+    EXPECT_EQ(fgets_scan_fields(end, 290, "%f,%d\n", &first, &second), 1);
+    EXPECT_EQ(last_scan_stop().field, 1);
+    close_file(end);
 
     // A line of full-width blanks holds no value; counted fields skip them too.
     dir.Write("blank.dat", fw + " " + fw + "\r\n1," + fw + "2" + fw + "\r\n");
@@ -296,6 +314,13 @@ TEST(ScanFields, AFullWidthSpaceInAGbkDataFileIsABlankBesideNumbers) {
     std::string label;
     EXPECT_EQ(scan_fields("\u3000组合\u3000一\u3000,3", "%s,%*d", &label), 1);
     EXPECT_EQ(label, "\u3000组合\u3000一\u3000");
+    dir.Write("label.dat", "\xB0\xA1" + fw + "\xD7\xE9,3\r\n");
+    fp = open_file((dir / "label.dat").c_str(), "rt");
+    ASSERT_NE(fp, nullptr);
+    int n = 0;
+    EXPECT_EQ(fgets_scan_fields(fp, 290, "%s,%d", &label, &n), 2);
+    EXPECT_EQ(label, "啊\u3000组");
+    close_file(fp);
 
     // Units of a span list are split at them as at ASCII blanks.
     std::string unit;
@@ -409,7 +434,9 @@ TEST(KeptFixed, WritesSixDecimalsWhereTheyHoldTheValueAndElseTheDigitsThatReadBa
     } floats[] = {{1.5f, "1.500000"},       {0.001f, "0.001000"},     {-0.15f, "-0.150000"},
                   {1e16f, "10000000272564224.000000"}, {0.0f, "0.000000"}, {-0.0f, "-0.000000"},
                   {1e-7f, "1e-07"},         {-4e-7f, "-4e-07"},       {1.23456789f, "1.2345679"},
-                  {0.0010001234f, "0.0010001234"}, {1.17549435e-38f, "1.1754944e-38"}};
+                  {0.0010001234f, "0.0010001234"}, {1.17549435e-38f, "1.1754944e-38"},
+                  {1e-45f, "1e-45"},        {-1e-45f, "-1e-45"},
+                  {3.40282347e38f, "340282346638528859811704183484516925440.000000"}};
     for (const auto& c : floats) {
         EXPECT_EQ(kept_fixed(c.value), c.text);
         float back = 9;
@@ -419,7 +446,7 @@ TEST(KeptFixed, WritesSixDecimalsWhereTheyHoldTheValueAndElseTheDigitsThatReadBa
     const struct {
         double value;
         const char* text;
-    } doubles[] = {{250.0, "250.000000"}, {1e-7, "1e-07"}, {1.23456789, "1.23456789"}, {0.100000000001, "0.100000000001"}, {2.0 / 3, "0.6666666666666666"}};
+    } doubles[] = {{250.0, "250.000000"}, {1e-7, "1e-07"}, {1.23456789, "1.23456789"}, {0.100000000001, "0.100000000001"}, {2.0 / 3, "0.6666666666666666"}, {5e-324, "5e-324"}, {-1e-310, "-1e-310"}};
     for (const auto& c : doubles) {
         EXPECT_EQ(kept_fixed(c.value), c.text);
         double back = 9;

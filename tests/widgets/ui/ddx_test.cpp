@@ -1,6 +1,7 @@
 // Moving numbers between dialog fields and records, with the standard refusals.
 #include "widgets/ui/ddx.h"
 
+#include "base/textio.h"
 #include "platform/services.h"
 #include "support/qt_app.h"
 
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -258,6 +261,38 @@ TEST_F(Ddx, ARefusalNamesTheFieldByTheLabelBesideIt) {
     EXPECT_FALSE(kv::ddx::Int(row, count, true, 0, 32767));
     EXPECT_EQ(messages->shown().back().text, "板宽b(m): 请输入一个 0 到 32767 之间的整数。");
     EXPECT_EQ(count, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Every character Qt counts as a blank (QChar::isSpace, the Unicode White_Space
+// set) around a typed number is passed by, in a real and in a whole-number
+// field, and parts the spans of a typed list as a comma does; any other
+// character leaves no number, another one, or one unit.
+TEST(TypedNumber, EveryCharacterQtCountsAsABlankAroundItIsPassedBy) {
+    int blanks = 0;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const auto pair = QChar::fromUcs4(c);
+        const QString one = QStringView(pair).toString();
+        const std::string typed = (one + "5" + one + one).toStdString();
+        const bool blank = QChar::isSpace(c);
+        blanks += blank;
+        double real = 7;
+        int whole = 7;
+        const bool realTaken = kv::check::ReadNumber(typed, real) && real == 5;
+        const bool wholeTaken = kv::check::ReadInt(typed, whole) && whole == 5;
+        const std::string list = ("6" + one + "3").toStdString();
+        std::vector<std::string> units;
+        std::string unit;
+        for (int pos = 0; read_one_unit_from_string(unit, list.c_str(), &pos) > 0;) units.push_back(unit);
+        const bool parted = units == std::vector<std::string>{"6", "3"};
+        if (realTaken != blank || wholeTaken != blank || parted != (blank || c == ','))
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(blanks, 25);  // White_Space holds 25 characters
 }
 
 }  // namespace
