@@ -857,6 +857,88 @@ TEST_F(ReportFlow, TheUndoKeysTakeBackAFontOnATextReport) {
     }
 }
 
+// Undo and redo of 字体与颜色设置 leave the caret of a text report shown from
+// its lines where they leave it on its book, and there where a plain text edit
+// leaves it on the book's text: whatever the selection, and also for a format
+// set after another.
+TEST_F(ReportFlow, UndoingAFontLeavesTheCaretWhereATextEditLeavesIt) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const int end = static_cast<int>(plain.size());
+    struct Case {
+        const char* what;
+        int anchor, position;  // -1, -1: 全选
+        bool afterAnother;     // a format on lines 100 to 102 first
+    };
+    const Case cases[] = {
+        {"over two blocks of lines", 30, 1200, false},
+        {"the same, drawn from its end", 1200, 30, false},
+        {"inside a line", 40, 45, false},
+        {"from an empty line to an empty line", line(7), line(70), false},
+        {"from a block's first line to the end", line(66), end, false},
+        {"from the end of a line's text", line(3) - 1, line(40), false},
+        {"全选", -1, -1, false},
+        {"over two blocks of lines, after another format", 30, 1200, true},
+        {"inside a line, after another format", 40, 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        QTextEdit edit;  // the book's text in a plain text edit
+        ASSERT_TRUE(kv::report::ui::ReadRtf(QByteArray::fromStdString(dir.Read("book.RTF")), edit.document()));
+        QTextCharFormat blue;
+        blue.setForeground(Qt::blue);
+        blue.setFontPointSize(14);
+        blue.setFontWeight(QFont::Bold);
+        auto select = [&](QTextEdit& view) {
+            if (c.anchor < 0) view.selectAll();
+            else Select(view, c.anchor, c.position);
+        };
+        if (c.afterAnother) {
+            for (CBbView_KV* view : {&lines, &book}) {
+                Select(*view, line(100), line(102));
+                SetFontAndColour(*view, 9, Qt::red);
+            }
+            Select(edit, line(100), line(102));
+            QTextCharFormat red = blue;
+            red.setForeground(Qt::red);
+            red.setFontPointSize(9);
+            edit.mergeCurrentCharFormat(red);
+        }
+        for (CBbView_KV* view : {&lines, &book}) {
+            select(*view);
+            SetFontAndColour(*view, 14, Qt::blue);
+        }
+        select(edit);
+        edit.mergeCurrentCharFormat(blue);
+        ASSERT_EQ(HeldRtf(lines), HeldRtf(book));
+        for (const bool undo : {true, false}) {
+            SCOPED_TRACE(undo ? "undone" : "redone");
+            for (QTextEdit* view : {static_cast<QTextEdit*>(&lines), static_cast<QTextEdit*>(&book), &edit})
+                undo ? view->undo() : view->redo();
+            EXPECT_EQ(book.textCursor().position(), edit.textCursor().position()) << "the book as a text edit";
+            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position()) << "the lines as the book";
+            EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor());
+            EXPECT_EQ(HeldRtf(lines), HeldRtf(book));
+        }
+        if (!c.afterAnother) continue;
+        // The format before undone too.
+        for (int undone = 0; undone < 2; ++undone) {
+            for (QTextEdit* view : {static_cast<QTextEdit*>(&lines), static_cast<QTextEdit*>(&book), &edit}) view->undo();
+            EXPECT_EQ(book.textCursor().position(), edit.textCursor().position()) << "the book as a text edit";
+            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position()) << "the lines as the book";
+            EXPECT_EQ(HeldRtf(lines), HeldRtf(book));
+        }
+    }
+}
+
 // Commands that make some or all of a text report's lines paragraphs
 // (字体与颜色设置 on a selection or at the caret, 查找替换) leave the text on
 // the screen where it is, as in the book, and the selection as it was:

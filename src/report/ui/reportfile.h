@@ -69,9 +69,10 @@ bool SplitLinesBeforeEdit(QTextCursor& cursor);
 // Merges `format` into the cursor's selection (none: nothing) as
 // QTextCursor::mergeCharFormat would after SplitReportLines, in one edit that
 // one undo takes back, splitting only the blocks of lines at the selection's
-// ends: a block of lines wholly inside takes the format on its text and its
-// paragraph as each of its lines would, and a later SplitReportLines gives
-// each line what it would have had. The cursor keeps its selection.
+// ends (as SplitLinesBeforeEdit does, with the edit before): a block of lines
+// wholly inside takes the format on its text and its paragraph as each of its
+// lines would, and a later SplitReportLines gives each line what it would have
+// had. The cursor keeps its selection.
 void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format);
 
 // Why the report file at `path` cannot be shown, as a sentence naming the file
