@@ -939,6 +939,108 @@ TEST_F(ReportFlow, UndoingAFontLeavesTheCaretWhereATextEditLeavesIt) {
     }
 }
 
+// 替换 and 全部替换 on a text report shown from its lines do what they do on
+// its book when a line end is in what is found or in what replaces it: a find
+// text taken from a selection over a line's end is the book's (a text edit
+// finds nothing over a paragraph's end, and replaces the selection it was
+// taken from), a line broken with Shift+Enter is found over its break, and a
+// replacement holding a line end breaks the line as in the book. Text, fonts,
+// what undo and redo give back and the modified flag are the book's.
+TEST_F(ReportFlow, ReplacingOverALineEndIsAsInTheBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const QString ls(QChar::LineSeparator), ps(QChar::ParagraphSeparator);
+    struct Case {
+        const char* what;
+        int anchor, position;  // the selection the dialog opens on
+        QString find;          // none: the selection's text
+        QString replacement;
+        bool all;              // 全部替换, else 替换 on the selection, then the next found
+        int brokenAt = -1;     // Shift+Enter there first
+    };
+    const Case cases[] = {
+        {"全部替换 of a selection over a line's end", line(138) + 9, line(139) + 2, {}, "x", true},
+        {"替换 of a selection over a line's end", line(138) + 9, line(139) + 2, {}, "x", false},
+        {"替换 of a selection over two blocks of lines", line(120) + 9, line(135) + 2, {}, "x", false},
+        {"全部替换 over a line broken with Shift+Enter", 0, 0, "矩" + ls + " 12", "矩 12", true, line(100) + 10},
+        {"替换 over a line broken with Shift+Enter", line(100) + 9, line(100) + 14, {}, "y", false, line(100) + 10},
+        {"全部替换 by a paragraph end", 0, 0, "弯矩", "弯\n矩", true},
+        {"全部替换 by a paragraph end in its own character", 0, 0, "12.5", "12" + ps + ".5", true},
+        {"全部替换 by a line separator", 0, 0, "弯矩", "弯" + ls + "矩", true},
+        {"全部替换 by Windows line ends", 0, 0, "行 ", "行\r\n\r\n", true},
+        {"替换 by a paragraph end", line(100) + 8, line(100) + 10, {}, "弯\n矩", false},
+        {"替换 by a paragraph end at a block's first line", line(66), line(66) + 1, {}, "\n第", false},
+        {"全部替换 of a line's whole text by nothing", 0, 0, "第 100 行 弯矩 12.5", "", true},
+        {"替换 of a line's whole text by nothing", line(101), line(102) - 1, {}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::vector<int> counts;
+        std::vector<QString> found;
+        std::string before;
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, 20, 40);
+            SetFontAndColour(*view, 14, Qt::blue);  // fonts to keep
+            if (c.brokenAt >= 0) {
+                Select(*view, c.brokenAt, c.brokenAt);
+                Press(*view, Qt::Key_Return, Qt::ShiftModifier);
+            }
+            before = HeldRtf(*view);
+            Select(*view, c.anchor, c.position);
+            view->OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+            auto* dlg = view->findChild<CFindReplaceDlg*>();
+            ASSERT_NE(dlg, nullptr);
+            if (!c.find.isEmpty()) dlg->SetFindText(c.find);
+            found.push_back(dlg->FindText());
+            dlg->findChild<QLineEdit*>("replace")->setText(c.replacement);
+            if (c.all) {
+                counts.push_back(dlg->ReplaceAll());
+            } else {
+                dlg->ReplaceCurrent();
+                counts.push_back(view->textCursor().selectionStart());
+            }
+            dlg->close();
+        }
+        EXPECT_EQ(found[0], found[1]) << "the same find text";
+        EXPECT_EQ(counts[0], counts[1]) << "as many replaced, or the same found next";
+        if (lines.toPlainText() != book.toPlainText()) {
+            ADD_FAILURE() << "the lines' text is not the book's";
+            continue;
+        }
+        const std::string replaced = HeldRtf(book);
+        EXPECT_TRUE(HeldRtf(lines) == replaced) << "replaced alike";
+        if (!c.all && c.find.isEmpty()) {
+            EXPECT_NE(replaced, before) << "the selection replaced, as a text edit replaces it";
+        }
+        if (c.all && c.find.isEmpty()) {
+            EXPECT_EQ(counts[1], 0) << "a text edit finds nothing over a paragraph's end";
+        }
+        auto alike = [&](const char* step, const std::string& expected) {
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(HeldRtf(book) == expected) << "the book holds what it should";
+            EXPECT_TRUE(HeldRtf(lines) == expected) << "the lines hold what they should";
+            EXPECT_EQ(lines.toPlainText(), book.toPlainText());
+            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
+            EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
+            EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
+            EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+        };
+        if (replaced == before) continue;
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        alike("undone", before);
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        alike("redone", replaced);
+    }
+}
+
 // Commands that make some or all of a text report's lines paragraphs
 // (字体与颜色设置 on a selection or at the caret, 查找替换) leave the text on
 // the screen where it is, as in the book, and the selection as it was:

@@ -475,6 +475,29 @@ void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format
     cursor.mergeCharFormat(format);
 }
 
+QString SelectedTextAsInBook(const QTextCursor& selection) {
+    QString text = selection.selectedText();
+    const QTextDocument* doc = selection.document();
+    if (!doc || text.isEmpty()) return text;
+    const int start = selection.selectionStart(), end = selection.selectionEnd();
+    for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+        if (!b.blockFormat().hasProperty(kLinesAreParagraphs)) continue;
+        const int from = std::max(b.position(), start), to = std::min(b.position() + b.length() - 1, end);
+        for (int at = from; at < to; ++at)
+            if (QChar& c = text[at - start]; c == QChar::LineSeparator) c = QChar::ParagraphSeparator;
+    }
+    return text;
+}
+
+QTextCursor FindAsInBook(const QTextDocument* doc, const QString& text, int from, QTextDocument::FindFlags flags) {
+    QTextCursor found = doc->find(text, from, flags);
+    if (!text.contains(QChar::LineSeparator)) return found;
+    // A match lies in one block: in a block of lines, its line separator ends a line.
+    while (!found.isNull() && found.block().blockFormat().hasProperty(kLinesAreParagraphs))
+        found = doc->find(text, found.selectionStart() + (flags & QTextDocument::FindBackward ? 0 : 1), flags);
+    return found;
+}
+
 std::string ReportFileProblem(const std::string& path) {
     namespace fs = std::filesystem;
     const std::string resolved = kv::platform::ResolveExisting(path);
