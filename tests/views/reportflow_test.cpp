@@ -1041,6 +1041,144 @@ TEST_F(ReportFlow, ReplacingOverALineEndIsAsInTheBook) {
     }
 }
 
+namespace {
+
+// A drag of the view's selection dropped at character `to` of the view, with
+// `action`, as the mouse gives it: the data the view offers for its
+// selection, entered, moved over and dropped on the view's text.
+void DropSelection(CBbView_KV& view, int to, Qt::DropAction action, const QMimeData* data = nullptr) {
+    struct Offer : CBbView_KV {
+        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
+            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
+        }
+    };
+    std::unique_ptr<QMimeData> own;
+    if (!data) {
+        own = Offer::Of(view);
+        data = own.get();
+    }
+    QTextCursor at(view.document());
+    at.setPosition(to);
+    view.ensureCursorVisible();
+    QRect caret = view.cursorRect(at);
+    if (!view.viewport()->rect().contains(caret.center())) {
+        // Dragged near the edge, the view scrolls to where it goes.
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + caret.top() - 20);
+        caret = view.cursorRect(at);
+    }
+    const QPointF point = QPointF(caret.left(), caret.center().y());
+    const Qt::KeyboardModifiers keys = action == Qt::CopyAction ? Qt::ControlModifier : Qt::NoModifier;
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QDragMoveEvent move(point.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QApplication::sendEvent(view.viewport(), &move);
+    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    drop.setDropAction(action);
+    QApplication::sendEvent(view.viewport(), &drop);
+}
+
+}  // namespace
+
+// A selection dragged inside the report view and dropped moves there (or, with
+// Ctrl, is copied there) as in a text edit, in one step undo takes back and
+// redo gives again; the report counts as changed. On a text report shown from
+// its lines the text, fonts and caret are those of its book at every step:
+// dropped into another line's middle, onto itself, at the very end, from one
+// block of lines into another.
+TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const int end = static_cast<int>(plain.size());
+    struct Case {
+        const char* what;
+        int anchor, position, to;
+        Qt::DropAction action;
+    };
+    const Qt::DropAction move = Qt::MoveAction, copy = Qt::CopyAction;
+    const Case cases[] = {
+        {"moved into another line's middle", line(100) + 2, line(102) + 4, line(110) + 6, move},
+        {"moved up into another line's middle", line(110) + 2, line(112) + 4, line(100) + 6, move},
+        {"copied into another line's middle", line(100) + 2, line(102) + 4, line(110) + 6, copy},
+        {"moved onto itself", line(100) + 2, line(102) + 4, line(101) + 3, move},
+        {"copied onto itself", line(100) + 2, line(102) + 4, line(101) + 3, copy},
+        {"moved to the very end", line(100) + 2, line(102) + 4, end, move},
+        {"copied to the very end", line(100) + 2, line(102) + 4, end, copy},
+        {"whole lines moved to a line's start in another block of lines", line(60), line(63), line(140), move},
+        {"moved from inside the format into a block of lines", 25, 45, line(120) + 3, move},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::string before;
+        for (CBbView_KV* view : {&lines, &book}) {
+            view->resize(600, 400);
+            view->show();
+            Select(*view, 20, 40);
+            SetFontAndColour(*view, 14, Qt::blue);  // fonts to carry along
+            before = HeldRtf(*view);
+            Select(*view, c.anchor, c.position);
+            DropSelection(*view, c.to, c.action);
+        }
+        // As a text edit drops it: the part taken out (moved) and put in where
+        // it is dropped, the caret after it.
+        const int start = std::min(c.anchor, c.position), length = std::abs(c.position - c.anchor);
+        QString expected = plain;
+        int at = c.to;
+        if (c.action == move) {
+            expected.remove(start, length);
+            at = c.to < start ? c.to : c.to < start + length ? start : c.to - length;
+        }
+        expected.insert(at, plain.mid(start, length));
+        EXPECT_EQ(book.toPlainText(), expected) << "the book as a text edit";
+        EXPECT_EQ(book.textCursor().position(), at + length);
+        EXPECT_FALSE(book.textCursor().hasSelection());
+        EXPECT_TRUE(book.document()->isModified());
+        if (lines.toPlainText() != book.toPlainText()) {
+            ADD_FAILURE() << "the lines' text is not the book's";
+            continue;
+        }
+        const std::string dropped = HeldRtf(book);
+        EXPECT_TRUE(HeldRtf(lines) == dropped) << "dropped alike";
+        auto alike = [&](const char* step, const std::string& held) {
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(HeldRtf(book) == held) << "the book holds what it should";
+            EXPECT_TRUE(HeldRtf(lines) == held) << "the lines hold what they should";
+            EXPECT_EQ(lines.toPlainText(), book.toPlainText());
+            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
+            EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
+            EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
+            EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+        };
+        alike("dropped", dropped);
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        alike("undone in one step", before);
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        alike("redone", dropped);
+    }
+}
+
+// Files dropped onto the report view do nothing, whatever text comes with them.
+TEST_F(ReportFlow, AFileDroppedOnTheViewDoesNothing) {
+    report->resize(600, 400);
+    report->show();
+    const std::string before = HeldRtf(*report);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir / "text.RTF"))});
+    files.setText(QString::fromStdString(dir / "text.RTF"));
+    Select(*report, 0, 0);
+    DropSelection(*report, 0, Qt::CopyAction, &files);
+    EXPECT_EQ(HeldRtf(*report), before);
+    EXPECT_FALSE(report->document()->isModified());
+    EXPECT_FALSE(report->document()->isUndoAvailable());
+}
+
 // Commands that make some or all of a text report's lines paragraphs
 // (字体与颜色设置 on a selection or at the caret, 查找替换) leave the text on
 // the screen where it is, as in the book, and the selection as it was:
