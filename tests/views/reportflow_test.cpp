@@ -1097,6 +1097,7 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
         const char* what;
         int anchor, position, to;
         Qt::DropAction action;
+        bool formatFirst = true;  // else dropped in the report as shown
     };
     const Qt::DropAction move = Qt::MoveAction, copy = Qt::CopyAction;
     const Case cases[] = {
@@ -1109,6 +1110,8 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
         {"copied to the very end", line(100) + 2, line(102) + 4, end, copy},
         {"whole lines moved to a line's start in another block of lines", line(60), line(63), line(140), move},
         {"moved from inside the format into a block of lines", 25, 45, line(120) + 3, move},
+        {"moved in a report just shown", line(100) + 2, line(102) + 4, line(110) + 6, move, false},
+        {"copied in a report just shown", line(100) + 2, line(102) + 4, line(110) + 6, copy, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1120,8 +1123,10 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
         for (CBbView_KV* view : {&lines, &book}) {
             view->resize(600, 400);
             view->show();
-            Select(*view, 20, 40);
-            SetFontAndColour(*view, 14, Qt::blue);  // fonts to carry along
+            if (c.formatFirst) {
+                Select(*view, 20, 40);
+                SetFontAndColour(*view, 14, Qt::blue);  // fonts to carry along
+            }
             before = HeldRtf(*view);
             Select(*view, c.anchor, c.position);
             DropSelection(*view, c.to, c.action);
@@ -1159,6 +1164,7 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
         alike("dropped", dropped);
         for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
         alike("undone in one step", before);
+        EXPECT_EQ(book.document()->isModified(), c.formatFirst);
         for (CBbView_KV* view : {&lines, &book}) view->redo();
         alike("redone", dropped);
     }
