@@ -114,6 +114,17 @@ protected:
         EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
         return dir.Read(name);
     }
+    // The lines of a text report and its book hold `held` alike, with the
+    // same text and caret, and alike can undo and redo and count as changed.
+    void ExpectAlike(CBbView_KV& lines, CBbView_KV& book, const std::string& held) {
+        EXPECT_TRUE(HeldRtf(book) == held) << "the book holds what it should";
+        EXPECT_TRUE(HeldRtf(lines) == held) << "the lines hold what they should";
+        EXPECT_EQ(lines.toPlainText(), book.toPlainText());
+        EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
+        EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
+        EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
+        EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+    }
     void WriteSketch(const std::string& name) {
         CBase_SGT dxf;
         dxf.New_MemDxf();
@@ -1023,15 +1034,9 @@ TEST_F(ReportFlow, ReplacingOverALineEndIsAsInTheBook) {
         if (c.all && c.find.isEmpty()) {
             EXPECT_EQ(counts[1], 0) << "a text edit finds nothing over a paragraph's end";
         }
-        auto alike = [&](const char* step, const std::string& expected) {
+        auto alike = [&](const char* step, const std::string& held) {
             SCOPED_TRACE(step);
-            EXPECT_TRUE(HeldRtf(book) == expected) << "the book holds what it should";
-            EXPECT_TRUE(HeldRtf(lines) == expected) << "the lines hold what they should";
-            EXPECT_EQ(lines.toPlainText(), book.toPlainText());
-            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
-            EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
-            EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
-            EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+            ExpectAlike(lines, book, held);
         };
         if (replaced == before) continue;
         for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
@@ -1153,13 +1158,7 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
         EXPECT_TRUE(HeldRtf(lines) == dropped) << "dropped alike";
         auto alike = [&](const char* step, const std::string& held) {
             SCOPED_TRACE(step);
-            EXPECT_TRUE(HeldRtf(book) == held) << "the book holds what it should";
-            EXPECT_TRUE(HeldRtf(lines) == held) << "the lines hold what they should";
-            EXPECT_EQ(lines.toPlainText(), book.toPlainText());
-            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
-            EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
-            EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
-            EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+            ExpectAlike(lines, book, held);
         };
         alike("dropped", dropped);
         for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);

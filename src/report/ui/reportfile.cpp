@@ -492,9 +492,10 @@ QString SelectedTextAsInBook(const QTextCursor& selection) {
 QTextCursor FindAsInBook(const QTextDocument* doc, const QString& text, int from, QTextDocument::FindFlags flags) {
     QTextCursor found = doc->find(text, from, flags);
     if (!text.contains(QChar::LineSeparator)) return found;
-    // A match lies in one block: in a block of lines, its line separator ends a line.
-    while (!found.isNull() && found.block().blockFormat().hasProperty(kLinesAreParagraphs))
-        found = doc->find(text, found.selectionStart() + (flags & QTextDocument::FindBackward ? 0 : 1), flags);
+    // A match lies in one block: in a block of lines, its line separator ends
+    // a line, and none there counts.
+    for (QTextBlock b = found.block(); !found.isNull() && b.blockFormat().hasProperty(kLinesAreParagraphs); b = found.block())
+        found = doc->find(text, flags & QTextDocument::FindBackward ? b.position() : b.position() + b.length() - 1, flags);
     return found;
 }
 
