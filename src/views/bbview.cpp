@@ -30,6 +30,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -62,7 +63,6 @@ int G_bSaveRtf = 1;
 
 CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent), m_document(document) {
     setObjectName("CBbView_KV");
-    setAcceptDrops(false);  // dropped files do nothing
     QTextEdit::document()->setDefaultFont(kv::report::ui::PlainReportFont());
     // Reports of any size: laid out where they are shown (the pictures' handler
     // goes on this layout).
@@ -563,8 +563,9 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
 // once); until then the plain text is read from the report itself.
 class SelectionData : public QMimeData {
 public:
-    explicit SelectionData(TakenPart taken) : m_taken(std::move(taken)) {}
-    SelectionData(const QTextDocument* document, int start, int end) : m_document(document), m_start(start), m_end(end) {
+    SelectionData(const QWidget* view, TakenPart taken) : m_view(view), m_taken(std::move(taken)) {}
+    SelectionData(const QWidget* view, const QTextDocument* document, int start, int end)
+        : m_view(view), m_document(document), m_start(start), m_end(end) {
         // Text put in or taken out (typed over, another report shown) leaves
         // at the selection's places text that was not selected: the offer then
         // gives nothing. A change of formats keeps the places.
@@ -574,6 +575,13 @@ public:
     }
 
     QStringList formats() const override { return {"text/rtf", "text/html", "text/plain"}; }
+
+    // Whether `view` offered it (a drag of its selection).
+    bool OfferedBy(const QWidget* view) const { return m_view == view; }
+    // The part taken now, before the report changes where it was selected.
+    void TakeNow() const {
+        if (!m_part && !m_taken && m_document) m_taken = TakePart(*m_document, m_start, m_end);
+    }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType) const override {
@@ -626,6 +634,7 @@ private:
         return text;
     }
 
+    QPointer<const QWidget> m_view;
     mutable std::optional<TakenPart> m_taken;
     mutable std::unique_ptr<QTextDocument> m_part;
     QPointer<const QTextDocument> m_document;
@@ -638,8 +647,8 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     const int start = selection.selectionStart(), end = selection.selectionEnd();
-    if (m_copyNow) return new SelectionData(TakePart(*document(), start, end));
-    return new SelectionData(document(), start, end);
+    if (m_copyNow) return new SelectionData(this, TakePart(*document(), start, end));
+    return new SelectionData(this, document(), start, end);
 }
 
 void CBbView_KV::CopyOrCut(bool cut) {
@@ -659,6 +668,10 @@ void CBbView_KV::insertFromMimeData(const QMimeData* source) {
     // What the report cannot take (a picture alone) is no edit: the lines stay,
     // and with them what redo would give back.
     if (canInsertFromMimeData(source)) MakeWayForEdit();
+    InsertData(source);
+}
+
+void CBbView_KV::InsertData(const QMimeData* source) {
     // Our own copies hold RTF too: their pictures then come along into another report.
     if (HasRtf(source)) {
         QTextCursor cursor = textCursor();
@@ -674,6 +687,49 @@ void CBbView_KV::insertFromMimeData(const QMimeData* source) {
     // layout draws (lists, rules, tables sized by their text...).
     FitLayout();
     ensureCursorVisible();
+}
+
+namespace {
+// Files dropped on the report do nothing, whatever text comes with them.
+bool FilesIn(const QMimeData* data) {
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+}  // namespace
+
+void CBbView_KV::dragEnterEvent(QDragEnterEvent* event) {
+    if (FilesIn(event->mimeData())) return event->ignore();
+    QTextEdit::dragEnterEvent(event);
+}
+
+void CBbView_KV::dragMoveEvent(QDragMoveEvent* event) {
+    if (FilesIn(event->mimeData())) return event->ignore();
+    QTextEdit::dragMoveEvent(event);
+}
+
+void CBbView_KV::dropEvent(QDropEvent* event) {
+    // The drag's caret and its scrolling at the edges end here.
+    QDragLeaveEvent leave;
+    QTextEdit::dragLeaveEvent(&leave);
+    const QMimeData* data = event->mimeData();
+    if (isReadOnly() || FilesIn(data) || !canInsertFromMimeData(data)) return event->ignore();
+    // A part of this report moved within it goes where it is dropped as a
+    // text edit moves it: taken out and put in, in one step undo takes back.
+    const auto* part = dynamic_cast<const SelectionData*>(data);
+    const bool moved = part && part->OfferedBy(this) && event->dropAction() == Qt::MoveAction;
+    if (part) part->TakeNow();
+    QTextCursor at = cursorForPosition(event->position().toPoint());
+    QTextCursor selection = textCursor();
+    // The lines of a text report it leaves and reaches become paragraphs
+    // first, as for any edit, outside that step.
+    if (moved) kv::report::ui::SplitLinesBeforeEdit(selection);
+    kv::report::ui::SplitLinesBeforeEdit(at);
+    at.beginEditBlock();
+    if (moved) selection.removeSelectedText();
+    setTextCursor(at);
+    InsertData(data);
+    at.endEditBlock();
+    event->acceptProposedAction();
 }
 
 void CBbView_KV::contextMenuEvent(QContextMenuEvent* event) {

@@ -82,6 +82,11 @@ protected:
     // A copy also goes out as RTF, pictures included, for word processors.
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // Text dropped goes in where it is dropped (a selection of the view's own
+    // moved or copied there); files dropped do nothing.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -94,6 +99,9 @@ private:
     // it reaches become the paragraphs a line each that the book has, so that
     // the edit goes as in the book. What undo takes back stays as in the book.
     void MakeWayForEdit(QTextCursor* edit = nullptr);
+    // Puts what `source` holds in at the caret (insertFromMimeData once the
+    // way is made).
+    void InsertData(const QMimeData* source);
     // Copy and cut (commands and keys) put the selection's data on the
     // clipboard as the selection is now, under the wait cursor; any other use
     // of the selection (the selection offered to other programs, a drag) takes

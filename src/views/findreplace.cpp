@@ -1,6 +1,7 @@
 #include "views/findreplace.h"
 
 #include "platform/services.h"
+#include "report/ui/reportfile.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -54,7 +56,7 @@ CFindReplaceDlg::CFindReplaceDlg(QTextEdit* edit, bool replace) : QDialog(edit),
     layout->addLayout(form);
     layout->addLayout(options);
     layout->addWidget(buttons);
-    if (m_edit->textCursor().hasSelection()) m_find->setText(m_edit->textCursor().selectedText());
+    if (m_edit->textCursor().hasSelection()) m_find->setText(kv::report::ui::SelectedTextAsInBook(m_edit->textCursor()));
 }
 
 void CFindReplaceDlg::SetFindText(const QString& text) { m_find->setText(text); }
@@ -70,36 +72,52 @@ QTextDocument::FindFlags CFindReplaceDlg::Flags() const {
 bool CFindReplaceDlg::FindNext() {
     if (FindText().isEmpty()) return false;
     QTextDocument* doc = m_edit->document();
-    QTextCursor found = doc->find(FindText(), m_edit->textCursor(), Flags());
-    if (found.isNull()) found = doc->find(FindText(), 0, Flags());  // once round from the start
+    QTextCursor found = kv::report::ui::FindAsInBook(doc, FindText(), m_edit->textCursor().selectionEnd(), Flags());
+    if (found.isNull()) found = kv::report::ui::FindAsInBook(doc, FindText(), 0, Flags());  // once round from the start
     if (found.isNull()) return false;
     m_edit->setTextCursor(found);
     return true;
 }
 
 bool CFindReplaceDlg::SelectionMatches() const {
-    QString selected = m_edit->textCursor().selectedText();
+    QString selected = kv::report::ui::SelectedTextAsInBook(m_edit->textCursor());
     Qt::CaseSensitivity cs = m_case->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     return !selected.isEmpty() && selected.compare(FindText(), cs) == 0;
 }
 
 bool CFindReplaceDlg::ReplaceCurrent() {
     if (!m_replace || m_edit->isReadOnly()) return false;
-    if (SelectionMatches()) m_edit->textCursor().insertText(m_replace->text());
+    if (SelectionMatches()) {
+        // As any edit, on the paragraphs a text report's lines become.
+        QTextCursor selection = m_edit->textCursor();
+        kv::report::ui::SplitLinesBeforeEdit(selection);
+        selection.insertText(m_replace->text());
+    }
     return FindNext();
 }
 
 int CFindReplaceDlg::ReplaceAll() {
     if (!m_replace || FindText().isEmpty() || m_edit->isReadOnly()) return 0;
     QTextDocument* doc = m_edit->document();
+    const QString find = FindText(), replacement = m_replace->text();
+    const auto next = [&](int from) { return kv::report::ui::FindAsInBook(doc, find, from, Flags()); };
+    // A replacement that ends lines, or leaves a line without its text, edits
+    // the paragraphs of a text report's lines, as any edit of them does: the
+    // blocks of lines it reaches become those paragraphs first (which moves no
+    // match), outside the edit that undo takes back.
+    const bool endsLines = std::any_of(replacement.cbegin(), replacement.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
+               c == QChar(0xfdd1);
+    });
+    if (replacement.isEmpty() || endsLines)
+        for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd()))
+            kv::report::ui::SplitLinesBeforeEdit(found);
     QTextCursor edit(doc);
     edit.beginEditBlock();
     int count = 0;
-    QTextCursor found = doc->find(FindText(), 0, Flags());
-    while (!found.isNull()) {
-        found.insertText(m_replace->text());
+    for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd())) {
+        found.insertText(replacement);
         ++count;
-        found = doc->find(FindText(), found, Flags());
     }
     edit.endEditBlock();
     return count;

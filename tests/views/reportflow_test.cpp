@@ -114,6 +114,17 @@ protected:
         EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
         return dir.Read(name);
     }
+    // The lines of a text report and its book hold `held` alike, with the
+    // same text and caret, and alike can undo and redo and count as changed.
+    void ExpectAlike(CBbView_KV& lines, CBbView_KV& book, const std::string& held) {
+        EXPECT_TRUE(HeldRtf(book) == held) << "the book holds what it should";
+        EXPECT_TRUE(HeldRtf(lines) == held) << "the lines hold what they should";
+        EXPECT_EQ(lines.toPlainText(), book.toPlainText());
+        EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
+        EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
+        EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
+        EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+    }
     void WriteSketch(const std::string& name) {
         CBase_SGT dxf;
         dxf.New_MemDxf();
@@ -855,6 +866,322 @@ TEST_F(ReportFlow, TheUndoKeysTakeBackAFontOnATextReport) {
             EXPECT_EQ(saved(*view), formatted) << "done again";
         }
     }
+}
+
+// Undo and redo of 字体与颜色设置 leave the caret of a text report shown from
+// its lines where they leave it on its book, and there where a plain text edit
+// leaves it on the book's text: whatever the selection, and also for a format
+// set after another.
+TEST_F(ReportFlow, UndoingAFontLeavesTheCaretWhereATextEditLeavesIt) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const int end = static_cast<int>(plain.size());
+    struct Case {
+        const char* what;
+        int anchor, position;  // -1, -1: 全选
+        bool afterAnother;     // a format on lines 100 to 102 first
+    };
+    const Case cases[] = {
+        {"over two blocks of lines", 30, 1200, false},
+        {"the same, drawn from its end", 1200, 30, false},
+        {"inside a line", 40, 45, false},
+        {"from an empty line to an empty line", line(7), line(70), false},
+        {"from a block's first line to the end", line(66), end, false},
+        {"from the end of a line's text", line(3) - 1, line(40), false},
+        {"全选", -1, -1, false},
+        {"over two blocks of lines, after another format", 30, 1200, true},
+        {"inside a line, after another format", 40, 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        QTextEdit edit;  // the book's text in a plain text edit
+        ASSERT_TRUE(kv::report::ui::ReadRtf(QByteArray::fromStdString(dir.Read("book.RTF")), edit.document()));
+        QTextCharFormat blue;
+        blue.setForeground(Qt::blue);
+        blue.setFontPointSize(14);
+        blue.setFontWeight(QFont::Bold);
+        auto select = [&](QTextEdit& view) {
+            if (c.anchor < 0) view.selectAll();
+            else Select(view, c.anchor, c.position);
+        };
+        if (c.afterAnother) {
+            for (CBbView_KV* view : {&lines, &book}) {
+                Select(*view, line(100), line(102));
+                SetFontAndColour(*view, 9, Qt::red);
+            }
+            Select(edit, line(100), line(102));
+            QTextCharFormat red = blue;
+            red.setForeground(Qt::red);
+            red.setFontPointSize(9);
+            edit.mergeCurrentCharFormat(red);
+        }
+        for (CBbView_KV* view : {&lines, &book}) {
+            select(*view);
+            SetFontAndColour(*view, 14, Qt::blue);
+        }
+        select(edit);
+        edit.mergeCurrentCharFormat(blue);
+        ASSERT_EQ(HeldRtf(lines), HeldRtf(book));
+        for (const bool undo : {true, false}) {
+            SCOPED_TRACE(undo ? "undone" : "redone");
+            for (QTextEdit* view : {static_cast<QTextEdit*>(&lines), static_cast<QTextEdit*>(&book), &edit})
+                undo ? view->undo() : view->redo();
+            EXPECT_EQ(book.textCursor().position(), edit.textCursor().position()) << "the book as a text edit";
+            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position()) << "the lines as the book";
+            EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor());
+            EXPECT_EQ(HeldRtf(lines), HeldRtf(book));
+        }
+        if (!c.afterAnother) continue;
+        // The format before undone too.
+        for (int undone = 0; undone < 2; ++undone) {
+            for (QTextEdit* view : {static_cast<QTextEdit*>(&lines), static_cast<QTextEdit*>(&book), &edit}) view->undo();
+            EXPECT_EQ(book.textCursor().position(), edit.textCursor().position()) << "the book as a text edit";
+            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position()) << "the lines as the book";
+            EXPECT_EQ(HeldRtf(lines), HeldRtf(book));
+        }
+    }
+}
+
+// 替换 and 全部替换 on a text report shown from its lines do what they do on
+// its book when a line end is in what is found or in what replaces it: a find
+// text taken from a selection over a line's end is the book's (a text edit
+// finds nothing over a paragraph's end, and replaces the selection it was
+// taken from), a line broken with Shift+Enter is found over its break, and a
+// replacement holding a line end breaks the line as in the book. Text, fonts,
+// what undo and redo give back and the modified flag are the book's.
+TEST_F(ReportFlow, ReplacingOverALineEndIsAsInTheBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const QString ls(QChar::LineSeparator), ps(QChar::ParagraphSeparator);
+    struct Case {
+        const char* what;
+        int anchor, position;  // the selection the dialog opens on
+        QString find;          // none: the selection's text
+        QString replacement;
+        bool all;              // 全部替换, else 替换 on the selection, then the next found
+        int brokenAt = -1;     // Shift+Enter there first
+    };
+    const Case cases[] = {
+        {"全部替换 of a selection over a line's end", line(138) + 9, line(139) + 2, {}, "x", true},
+        {"替换 of a selection over a line's end", line(138) + 9, line(139) + 2, {}, "x", false},
+        {"替换 of a selection over two blocks of lines", line(120) + 9, line(135) + 2, {}, "x", false},
+        {"全部替换 over a line broken with Shift+Enter", 0, 0, "矩" + ls + " 12", "矩 12", true, line(100) + 10},
+        {"替换 over a line broken with Shift+Enter", line(100) + 9, line(100) + 14, {}, "y", false, line(100) + 10},
+        {"全部替换 by a paragraph end", 0, 0, "弯矩", "弯\n矩", true},
+        {"全部替换 by a paragraph end in its own character", 0, 0, "12.5", "12" + ps + ".5", true},
+        {"全部替换 by a line separator", 0, 0, "弯矩", "弯" + ls + "矩", true},
+        {"全部替换 by Windows line ends", 0, 0, "行 ", "行\r\n\r\n", true},
+        {"替换 by a paragraph end", line(100) + 8, line(100) + 10, {}, "弯\n矩", false},
+        {"替换 by a paragraph end at a block's first line", line(66), line(66) + 1, {}, "\n第", false},
+        {"全部替换 of a line's whole text by nothing", 0, 0, "第 100 行 弯矩 12.5", "", true},
+        {"替换 of a line's whole text by nothing", line(101), line(102) - 1, {}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::vector<int> counts;
+        std::vector<QString> found;
+        std::string before;
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, 20, 40);
+            SetFontAndColour(*view, 14, Qt::blue);  // fonts to keep
+            if (c.brokenAt >= 0) {
+                Select(*view, c.brokenAt, c.brokenAt);
+                Press(*view, Qt::Key_Return, Qt::ShiftModifier);
+            }
+            before = HeldRtf(*view);
+            Select(*view, c.anchor, c.position);
+            view->OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+            auto* dlg = view->findChild<CFindReplaceDlg*>();
+            ASSERT_NE(dlg, nullptr);
+            if (!c.find.isEmpty()) dlg->SetFindText(c.find);
+            found.push_back(dlg->FindText());
+            dlg->findChild<QLineEdit*>("replace")->setText(c.replacement);
+            if (c.all) {
+                counts.push_back(dlg->ReplaceAll());
+            } else {
+                dlg->ReplaceCurrent();
+                counts.push_back(view->textCursor().selectionStart());
+            }
+            dlg->close();
+        }
+        EXPECT_EQ(found[0], found[1]) << "the same find text";
+        EXPECT_EQ(counts[0], counts[1]) << "as many replaced, or the same found next";
+        if (lines.toPlainText() != book.toPlainText()) {
+            ADD_FAILURE() << "the lines' text is not the book's";
+            continue;
+        }
+        const std::string replaced = HeldRtf(book);
+        EXPECT_TRUE(HeldRtf(lines) == replaced) << "replaced alike";
+        if (!c.all && c.find.isEmpty()) {
+            EXPECT_NE(replaced, before) << "the selection replaced, as a text edit replaces it";
+        }
+        if (c.all && c.find.isEmpty()) {
+            EXPECT_EQ(counts[1], 0) << "a text edit finds nothing over a paragraph's end";
+        }
+        auto alike = [&](const char* step, const std::string& held) {
+            SCOPED_TRACE(step);
+            ExpectAlike(lines, book, held);
+        };
+        if (replaced == before) continue;
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        alike("undone", before);
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        alike("redone", replaced);
+    }
+}
+
+namespace {
+
+// A drag of the view's selection dropped at character `to` of the view, with
+// `action`, as the mouse gives it: the data the view offers for its
+// selection, entered, moved over and dropped on the view's text.
+void DropSelection(CBbView_KV& view, int to, Qt::DropAction action, const QMimeData* data = nullptr) {
+    struct Offer : CBbView_KV {
+        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
+            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
+        }
+    };
+    std::unique_ptr<QMimeData> own;
+    if (!data) {
+        own = Offer::Of(view);
+        data = own.get();
+    }
+    QTextCursor at(view.document());
+    at.setPosition(to);
+    view.ensureCursorVisible();
+    QRect caret = view.cursorRect(at);
+    if (!view.viewport()->rect().contains(caret.center())) {
+        // Dragged near the edge, the view scrolls to where it goes.
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() + caret.top() - 20);
+        caret = view.cursorRect(at);
+    }
+    const QPointF point = QPointF(caret.left(), caret.center().y());
+    const Qt::KeyboardModifiers keys = action == Qt::CopyAction ? Qt::ControlModifier : Qt::NoModifier;
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QDragMoveEvent move(point.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    QApplication::sendEvent(view.viewport(), &move);
+    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, keys);
+    drop.setDropAction(action);
+    QApplication::sendEvent(view.viewport(), &drop);
+}
+
+}  // namespace
+
+// A selection dragged inside the report view and dropped moves there (or, with
+// Ctrl, is copied there) as in a text edit, in one step undo takes back and
+// redo gives again; the report counts as changed. On a text report shown from
+// its lines the text, fonts and caret are those of its book at every step:
+// dropped into another line's middle, onto itself, at the very end, from one
+// block of lines into another.
+TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const int end = static_cast<int>(plain.size());
+    struct Case {
+        const char* what;
+        int anchor, position, to;
+        Qt::DropAction action;
+        bool formatFirst = true;  // else dropped in the report as shown
+    };
+    const Qt::DropAction move = Qt::MoveAction, copy = Qt::CopyAction;
+    const Case cases[] = {
+        {"moved into another line's middle", line(100) + 2, line(102) + 4, line(110) + 6, move},
+        {"moved up into another line's middle", line(110) + 2, line(112) + 4, line(100) + 6, move},
+        {"copied into another line's middle", line(100) + 2, line(102) + 4, line(110) + 6, copy},
+        {"moved onto itself", line(100) + 2, line(102) + 4, line(101) + 3, move},
+        {"copied onto itself", line(100) + 2, line(102) + 4, line(101) + 3, copy},
+        {"moved to the very end", line(100) + 2, line(102) + 4, end, move},
+        {"copied to the very end", line(100) + 2, line(102) + 4, end, copy},
+        {"whole lines moved to a line's start in another block of lines", line(60), line(63), line(140), move},
+        {"moved from inside the format into a block of lines", 25, 45, line(120) + 3, move},
+        {"moved in a report just shown", line(100) + 2, line(102) + 4, line(110) + 6, move, false},
+        {"copied in a report just shown", line(100) + 2, line(102) + 4, line(110) + 6, copy, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::string before;
+        for (CBbView_KV* view : {&lines, &book}) {
+            view->resize(600, 400);
+            view->show();
+            if (c.formatFirst) {
+                Select(*view, 20, 40);
+                SetFontAndColour(*view, 14, Qt::blue);  // fonts to carry along
+            }
+            before = HeldRtf(*view);
+            Select(*view, c.anchor, c.position);
+            DropSelection(*view, c.to, c.action);
+        }
+        // As a text edit drops it: the part taken out (moved) and put in where
+        // it is dropped, the caret after it.
+        const int start = std::min(c.anchor, c.position), length = std::abs(c.position - c.anchor);
+        QString expected = plain;
+        int at = c.to;
+        if (c.action == move) {
+            expected.remove(start, length);
+            at = c.to < start ? c.to : c.to < start + length ? start : c.to - length;
+        }
+        expected.insert(at, plain.mid(start, length));
+        EXPECT_EQ(book.toPlainText(), expected) << "the book as a text edit";
+        EXPECT_EQ(book.textCursor().position(), at + length);
+        EXPECT_FALSE(book.textCursor().hasSelection());
+        EXPECT_TRUE(book.document()->isModified());
+        if (lines.toPlainText() != book.toPlainText()) {
+            ADD_FAILURE() << "the lines' text is not the book's";
+            continue;
+        }
+        const std::string dropped = HeldRtf(book);
+        EXPECT_TRUE(HeldRtf(lines) == dropped) << "dropped alike";
+        auto alike = [&](const char* step, const std::string& held) {
+            SCOPED_TRACE(step);
+            ExpectAlike(lines, book, held);
+        };
+        alike("dropped", dropped);
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        alike("undone in one step", before);
+        EXPECT_EQ(book.document()->isModified(), c.formatFirst);
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        alike("redone", dropped);
+    }
+}
+
+// Files dropped onto the report view do nothing, whatever text comes with them.
+TEST_F(ReportFlow, AFileDroppedOnTheViewDoesNothing) {
+    report->resize(600, 400);
+    report->show();
+    const std::string before = HeldRtf(*report);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir / "text.RTF"))});
+    files.setText(QString::fromStdString(dir / "text.RTF"));
+    Select(*report, 0, 0);
+    DropSelection(*report, 0, Qt::CopyAction, &files);
+    EXPECT_EQ(HeldRtf(*report), before);
+    EXPECT_FALSE(report->document()->isModified());
+    EXPECT_FALSE(report->document()->isUndoAvailable());
 }
 
 // Commands that make some or all of a text report's lines paragraphs

@@ -434,13 +434,13 @@ void SplitLinesStarting(QTextDocument* doc, std::pair<int, int> blocks, QTextCur
 
 }  // namespace
 
-bool SplitLinesBeforeEdit(QTextCursor& cursor) {
+namespace {
+
+// Splits the blocks of lines starting at `blocks` as part of the document's
+// last edit that can be undone (with none, as no edit at all): the split
+// changes nothing seen, saved or copied. The cursor keeps its selection.
+void SplitWithTheLastEdit(QTextCursor& cursor, std::pair<int, int> blocks) {
     QTextDocument* doc = cursor.document();
-    if (!doc) return false;
-    const auto blocks = LinesAnEditReaches(cursor);
-    if (blocks.first < 0 && blocks.second < 0) return false;
-    // The split changes nothing seen, saved or copied: it goes with the last
-    // edit that can be undone, or, with none, is no edit to undo at all.
     const bool modified = doc->isModified(), undo = doc->isUndoRedoEnabled(), join = doc->isUndoAvailable();
     if (!join) doc->setUndoRedoEnabled(false);
     QTextCursor at(doc);
@@ -450,22 +450,53 @@ bool SplitLinesBeforeEdit(QTextCursor& cursor) {
     at.endEditBlock();
     if (!join) doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
+}
+
+}  // namespace
+
+bool SplitLinesBeforeEdit(QTextCursor& cursor) {
+    if (!cursor.document()) return false;
+    const auto blocks = LinesAnEditReaches(cursor);
+    if (blocks.first < 0 && blocks.second < 0) return false;
+    SplitWithTheLastEdit(cursor, blocks);
     return true;
 }
 
 void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format) {
     QTextDocument* doc = cursor.document();
     if (!doc || !cursor.hasSelection()) return;
-    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
-    // One edit, undone as one. The blocks of lines at the selection's ends are
-    // split first: there the selection may take some of the lines only, or
-    // their text without their paragraphs.
-    cursor.beginEditBlock();
-    QTextCursor at(doc);
-    const int first = LinesAt(doc, start), last = LinesAt(doc, end);
-    SplitLinesStarting(doc, {first, last == first ? -1 : last}, at, cursor);
+    // The blocks of lines at the selection's ends are split first: there the
+    // selection may take some of the lines only, or their text without their
+    // paragraphs. The split goes with the edit before, so that the format is
+    // the step undo takes back, change for change as in the book: undo and
+    // redo then leave the caret where they leave it there.
+    const int first = LinesAt(doc, cursor.selectionStart()), last = LinesAt(doc, cursor.selectionEnd());
+    if (first >= 0 || last >= 0) SplitWithTheLastEdit(cursor, {first, last == first ? -1 : last});
     cursor.mergeCharFormat(format);
-    cursor.endEditBlock();
+}
+
+QString SelectedTextAsInBook(const QTextCursor& selection) {
+    QString text = selection.selectedText();
+    const QTextDocument* doc = selection.document();
+    if (!doc || text.isEmpty()) return text;
+    const int start = selection.selectionStart(), end = selection.selectionEnd();
+    for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+        if (!b.blockFormat().hasProperty(kLinesAreParagraphs)) continue;
+        const int from = std::max(b.position(), start), to = std::min(b.position() + b.length() - 1, end);
+        for (int at = from; at < to; ++at)
+            if (QChar& c = text[at - start]; c == QChar::LineSeparator) c = QChar::ParagraphSeparator;
+    }
+    return text;
+}
+
+QTextCursor FindAsInBook(const QTextDocument* doc, const QString& text, int from, QTextDocument::FindFlags flags) {
+    QTextCursor found = doc->find(text, from, flags);
+    if (!text.contains(QChar::LineSeparator)) return found;
+    // A match lies in one block: in a block of lines, its line separator ends
+    // a line, and none there counts.
+    for (QTextBlock b = found.block(); !found.isNull() && b.blockFormat().hasProperty(kLinesAreParagraphs); b = found.block())
+        found = doc->find(text, flags & QTextDocument::FindBackward ? b.position() : b.position() + b.length() - 1, flags);
+    return found;
 }
 
 std::string ReportFileProblem(const std::string& path) {

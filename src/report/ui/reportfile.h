@@ -3,6 +3,7 @@
 // report view.
 #include <QFont>
 #include <QString>
+#include <QTextDocument>
 
 #include <string>
 
@@ -69,10 +70,20 @@ bool SplitLinesBeforeEdit(QTextCursor& cursor);
 // Merges `format` into the cursor's selection (none: nothing) as
 // QTextCursor::mergeCharFormat would after SplitReportLines, in one edit that
 // one undo takes back, splitting only the blocks of lines at the selection's
-// ends: a block of lines wholly inside takes the format on its text and its
-// paragraph as each of its lines would, and a later SplitReportLines gives
-// each line what it would have had. The cursor keeps its selection.
+// ends (as SplitLinesBeforeEdit does, with the edit before): a block of lines
+// wholly inside takes the format on its text and its paragraph as each of its
+// lines would, and a later SplitReportLines gives each line what it would have
+// had. The cursor keeps its selection.
 void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format);
+
+// The selection's text as the book holds it: the line ends inside a block of
+// lines are the ends of its paragraphs there (U+2029), as a selection of the
+// book's paragraphs gives them.
+QString SelectedTextAsInBook(const QTextCursor& selection);
+// QTextDocument::find as on the book: a match never runs over the end of a
+// line of a block of lines (a paragraph's end in the book, over which a text
+// edit finds nothing); a line broken inside a paragraph is found over.
+QTextCursor FindAsInBook(const QTextDocument* doc, const QString& text, int from, QTextDocument::FindFlags flags);
 
 // Why the report file at `path` cannot be shown, as a sentence naming the file
 // (and its size where it has one): missing, not a file, too large, or not

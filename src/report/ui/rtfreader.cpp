@@ -1145,7 +1145,10 @@ void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* 
     Reader reader(rtf, at, &filling, counts);
     reader.Run();
     at.endEditBlock();
-    doc->setUndoRedoEnabled(undo);
+    // Undo turned on takes the document's state as it then stands for its
+    // unmodified one when no change is marked yet, as inside an edit block
+    // around this one (a drop): it is turned on again only if turned off.
+    if (!undoable) doc->setUndoRedoEnabled(undo);
 }
 
 }  // namespace
