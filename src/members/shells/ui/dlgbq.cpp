@@ -185,7 +185,7 @@ CFilterEdit* CDlgBq::NumberBox(int id) {
 int CDlgBq::exec() {
     OnInitDialog();
     // Data stored before its ranges were declared opens, with the field and the value named.
-    if (JsData()) TellOutOfRange(RangeCheck().message());
+    if (JsData()) TellOutOfRange(RangeCheck().all());
     m_opened.Remember(JsData(), [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -426,8 +426,7 @@ std::function<void()> CDlgBqOf<Data>::Kept() const {
 template <class Data>
 std::optional<std::string> CDlgBqOf<Data>::FileRefusal(const std::string& path) const {
     Data scratch;
-    if (!scratch.LoadData(path.c_str())) return std::nullopt;
-    return scratch.Check().message();
+    return FileFaults(scratch, path, [&] { return scratch.Check(); });
 }
 
 template <class Data>

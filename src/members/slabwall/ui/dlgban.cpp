@@ -399,7 +399,7 @@ void CDlgBan::OnReadData() {
     if (!m_pData) return;
     auto path = ReadDataFile(*m_pData, FilePattern(), FileExt(), [kind = m_pData->Kind](const std::string& file) {
         BAN_JS_STRUCT read(kind);
-        return read.LoadData(file.c_str()) ? std::optional<std::string>(ban_check(read).all()) : std::nullopt;
+        return FileFaults(read, file, [&] { return ban_check(read); });
     });
     if (!path) return;
     DataToDlg();

@@ -347,8 +347,7 @@ void CDlgMkq::OnReadData() {
                              [kind = m_pData->Kind](const std::string& file) {
                                  CMkqData read;
                                  read.Kind = kind;
-                                 return read.LoadData(file.c_str()) ? std::optional<std::string>(mkq_check(read).all())
-                                                                    : std::nullopt;
+                                 return FileFaults(read, file, [&] { return mkq_check(read); });
                              });
     if (!path) return;
     DataToControls();
