@@ -289,6 +289,18 @@ std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& p
     return text;
 }
 
+std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,
+                                          const std::function<kv::check::DataCheck()>& check) {
+    bool whole = false;
+    std::optional<std::string> faults;
+    {
+        kv::platform::HeldMessages quiet;
+        faults = FileFaults(scratch, path, check, &whole);
+    }
+    if (whole) return std::nullopt;
+    return faults;
+}
+
 namespace {
 
 // The first bytes of the file, up to `count`; "" when it cannot be read.

@@ -153,6 +153,12 @@ private:
 // cannot be opened or is no file of the module: its reader has said why.
 std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& path,
                                       const std::function<kv::check::DataCheck()>& check, bool* whole = nullptr);
+// The same for the opening of an item: the text only for a file whose lines
+// hold faults (one that reads whole opens, and its dialog names what is out of
+// range; one that is no file of the module is told by its reader), and the
+// scratch reading says nothing.
+std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,
+                                          const std::function<kv::check::DataCheck()>& check);
 
 // A data file saved as UTF-8 text: it starts with the UTF-8 byte-order mark.
 // The data files are GBK text; such a file is refused, never read as GBK.

@@ -301,6 +301,11 @@ void CDlgGj::reject() {
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
 }
 
+std::optional<std::string> ItemFileFaults(const CGjData&, const std::string& path) {
+    auto scratch = std::make_unique<CGjData>();
+    return LineFileFaults(*scratch, path, [&] { return gj_check(*scratch); });
+}
+
 int RunGjDialog(QWidget* parent, CGjData& data) {
     CDlgGj dlg(parent);
     dlg.SetData(&data);

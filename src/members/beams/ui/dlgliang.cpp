@@ -341,6 +341,11 @@ void CDlgLiang::OnCalculate() {
         [&](std::FILE* fp, CBase_SGT* drawing) { liang_report(data, fp, drawing); });
 }
 
+std::optional<std::string> ItemFileFaults(const CLiangData&, const std::string& path) {
+    auto scratch = std::make_unique<CLiangData>();
+    return LineFileFaults(*scratch, path, [&] { return liang_check(*scratch); });
+}
+
 int RunLiangDialog(QWidget* parent, CLiangData& data) {
     CDlgLiang dlg(parent);
     dlg.SetData(&data);

@@ -417,6 +417,11 @@ void CDlgZhu::OnCalculate() {
         [&](std::FILE* fp, CBase_SGT* drawing) { zhu_report(data, fp, drawing); });
 }
 
+std::optional<std::string> ItemFileFaults(const CZhuData&, const std::string& path) {
+    auto scratch = std::make_unique<CZhuData>();
+    return LineFileFaults(*scratch, path, [&] { return zhu_check(*scratch); });
+}
+
 int RunZhuDialog(QWidget* parent, CZhuData& data) {
     CDlgZhu dlg(parent);
     dlg.SetData(&data);

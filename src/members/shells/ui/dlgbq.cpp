@@ -467,6 +467,24 @@ int RunDialog(QWidget* parent, Data& data) {
 
 }  // namespace
 
+namespace {
+template <class Data>
+std::optional<std::string> ShellFileFaults(const std::string& path) {
+    Data scratch;
+    return LineFileFaults(scratch, path, [&] { return scratch.Check(); });
+}
+}  // namespace
+
+std::optional<std::string> ItemFileFaults(const CRectBqData&, const std::string& path) {
+    return ShellFileFaults<CRectBqData>(path);
+}
+std::optional<std::string> ItemFileFaults(const CSixBqData&, const std::string& path) {
+    return ShellFileFaults<CSixBqData>(path);
+}
+std::optional<std::string> ItemFileFaults(const CCircleBqData&, const std::string& path) {
+    return ShellFileFaults<CCircleBqData>(path);
+}
+
 int RunRectBqDialog(QWidget* parent, CRectBqData& data) { return RunDialog<CDlgRectBq>(parent, data); }
 int RunSixBqDialog(QWidget* parent, CSixBqData& data) { return RunDialog<CDlgSixBq>(parent, data); }
 int RunCircleBqDialog(QWidget* parent, CCircleBqData& data) { return RunDialog<CDlgCircleBq>(parent, data); }

@@ -498,6 +498,11 @@ void CDlgBan::OnCalculate() {
                         [&](std::FILE* fp, CBase_SGT* drawing) { ban_report(data, fp, drawing); }});
 }
 
+std::optional<std::string> ItemFileFaults(const BAN_JS_STRUCT& like, const std::string& path) {
+    BAN_JS_STRUCT read(like.Kind);
+    return LineFileFaults(read, path, [&] { return ban_check(read); });
+}
+
 int RunBanDialog(QWidget* parent, BAN_JS_STRUCT& data) {
     CDlgBan dlg(parent);
     dlg.SetData(&data);

@@ -403,6 +403,12 @@ void CDlgMkq::OnCalculate() {
     LoadTextToRichEdit(m_messages, "Message.Box");
 }
 
+std::optional<std::string> ItemFileFaults(const CMkqData& like, const std::string& path) {
+    CMkqData read;
+    read.Kind = like.Kind;
+    return LineFileFaults(read, path, [&] { return mkq_check(read); });
+}
+
 int RunMkqDialog(QWidget* parent, CMkqData& data) {
     CDlgMkq dlg(parent);
     dlg.SetData(&data);

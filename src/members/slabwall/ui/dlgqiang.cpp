@@ -572,6 +572,12 @@ void CDlgQiang::OnCalculate() {
                         [&](std::FILE* fp, CBase_SGT* drawing) { qiang_report(data, fp, drawing); }});
 }
 
+std::optional<std::string> ItemFileFaults(const CLkqData& like, const std::string& path) {
+    CLkqData read;
+    read.Kind = like.Kind;
+    return LineFileFaults(read, path, [&] { return qiang_check(read); });
+}
+
 int RunQiangDialog(QWidget* parent, CLkqData& data) {
     CDlgQiang dlg(parent);
     dlg.SetData(&data);

@@ -10,7 +10,9 @@
 #include "members/beams/liang_data.h"
 #include "members/beams/zhu_data.h"
 #include "project/ui/modulecommands.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
+#include "support/field_walk.h"
 
 #include "modal.h"
 #include "flow_support.h"
@@ -22,6 +24,9 @@
 #include <QTextEdit>
 
 #include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -164,6 +169,52 @@ TEST_F(SectionFlow, ReturnAndEscapeAskAboutUnsavedChanges) {
     CZhuData stored;
     ASSERT_EQ(stored.LoadData((dir / "&KV_0001.dat").c_str()), 1);
     EXPECT_FLOAT_EQ(stored.N, 1000.0f);
+}
+
+// An item file edited by hand with values that do not read beside values out
+// of range is refused once, naming all of them, and opens no dialog; the
+// item's files stay as they were.
+TEST_F(SectionFlow, AnItemFileWithLettersAndValuesOutOfRangeNamesThemAllInOneBox) {
+    const struct {
+        const char* name;
+        int row;
+        std::vector<std::tuple<int, int, std::string>> edits;  // line, field, typed
+        std::vector<std::string> named;
+    } cases[] = {
+        {"beam", 14, {{1, 2, "99999"}, {1, 8, "3S"}, {2, 4, "1e7"}},
+         {"\n第1行 配筋计算as \"3S\" 不是一个整数\n", "\nh 99999 mm 不能超过 5000 mm\n",
+          "\n弯矩 10000000 kN.m 不能超过 1000000 kN.m\n"}},
+        {"column", 15, {{1, 8, "1000"}, {2, 5, "2OO"}, {3, 4, "1.0O"}},
+         {"\n第2行 箍筋间距 \"2OO\" 不是一个整数\n", "\n第3行 轴向压力N \"1.0O\" 不是一个数\n",
+          "\n柱计算长度 1000 m 不能超过 100 m\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        OnNextModal([&](QDialog& dlg) { Click(dlg, 1); });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        const std::string file = std::string(c.row == 14 ? "&KV_0001" : "&KV_0002") + ".dat";
+        std::string text = dir.Read(file);
+        for (const auto& [line, field, typed] : c.edits) text = kv::test::WithField(text, line, field, typed);
+        dir.Write(file, text);
+        const auto before = kv::test::FolderDigests(dir.path());
+        const std::size_t seen = messages->shown().size();
+        bool opened = false;
+        OnNextModal([&](QDialog& dlg) {
+            opened = true;
+            dlg.reject();
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        QApplication::processEvents();  // the watch for a dialog, which never came
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(messages->shown().size(), seen + 1);
+        const std::string told = messages->shown().back().text;
+        EXPECT_EQ(told.rfind("不能读入文件 : " + (dir / file) + "\n数据文件不完整 : ", 0), 0u) << told;
+        for (const std::string& fault : c.named) EXPECT_NE(told.find(fault), std::string::npos) << fault << " is not in\n" << told;
+        EXPECT_TRUE(told.ends_with("\n文件保持原样, 本项不能计算。")) << told;
+        EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+    }
 }
 
 }  // namespace

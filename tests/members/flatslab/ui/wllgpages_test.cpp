@@ -13,6 +13,7 @@
 #include "members/flatslab/wllg_data.h"
 #include "platform/textfile.h"
 #include "support/dialog_steps.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "widgets/rangemessage.h"
 #include "widgets/ui/messagewnd.h"
@@ -36,6 +37,7 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -375,6 +377,46 @@ TEST_F(WllgSheetTest, SavedFileReadsBackAndTitlesThePage) {
     EXPECT_EQ(Text(*jiHe, 3087), "地下二层 WLB-2");
     EXPECT_EQ(data.m_szSpans, "7.2*4");
     EXPECT_EQ(jiHe->windowTitle().toStdString(), path);
+}
+
+// 读数据 of a file with several faults names every one in one box — values out
+// of range, and values that do not read beside them — and takes nothing of it.
+TEST_F(WllgSheetTest, ReadingAFileNamesEveryFaultInOneBoxAndTakesNothing) {
+    namespace r = kv::flatslab::range;
+    const struct {
+        const char* name;
+        std::vector<std::tuple<int, int, std::string>> edits;  // line, field, typed
+        std::vector<std::string> named;
+    } cases[] = {
+        {"two out of range", {},
+         {kv::check::RangeRefusal(r::kLowerHeight, 5000.0f), kv::check::RangeRefusal(r::kLoads[4], 1e12f)}},
+        {"a letter beside a value out of range",
+         {{2, 4, "4O0"}},
+         {"数据文件不完整", "第2行 板带厚 \"4O0\" 不是一个整数", kv::check::RangeRefusal(r::kLoads[4], 1e12f)}},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWllgData file;
+        UseCivilDefenceRules(file);
+        file.m_fLowerHeight = 5000.0f;
+        file.m_fSlabQ = 1e12f;
+        const std::string path = dir / "slab.WLB";
+        ASSERT_EQ(file.SaveData(path.c_str()), 1);
+        std::string text = dir.Read("slab.WLB");
+        for (const auto& [line, field, typed] : c.edits) text = kv::test::WithField(text, line, field, typed);
+        dir.Write("slab.WLB", text);
+        const std::size_t seen = Shown().size();
+        fileDialogs->Answer(path);
+        Click(*jiHe, 3086);
+        ASSERT_EQ(Shown().size(), seen + 1);
+        for (const std::string& fault : c.named)
+            EXPECT_NE(Shown().back().find(fault), std::string::npos) << fault << " is not in\n" << Shown().back();
+        EXPECT_EQ(data.m_fLowerHeight, 4.2f);
+        EXPECT_EQ(data.m_fSlabQ, 60.0f);
+        EXPECT_EQ(data.m_nSlabThick, 400);
+        EXPECT_TRUE(jiHe->windowTitle().isEmpty());
+    }
 }
 
 TEST_F(WllgSheetTest, ReadingAForeignFileChangesNothing) {
