@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -389,10 +390,10 @@ TEST_F(WllgSheetTest, ReadingAFileNamesEveryFaultInOneBoxAndTakesNothing) {
         std::vector<std::string> named;
     } cases[] = {
         {"two out of range", {},
-         {kv::check::RangeRefusal(r::kLowerHeight, 5000.0f), kv::check::RangeRefusal(r::kLoads[4], 1e12f)}},
+         {kv::check::RangeRefusal(r::kLowerHeight, 5000.0f), kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
         {"a letter beside a value out of range",
          {{2, 4, "4O0"}},
-         {"数据文件不完整", "第2行 板带厚 \"4O0\" 不是一个整数", kv::check::RangeRefusal(r::kLoads[4], 1e12f)}},
+         {"数据文件不完整", "第2行 板带厚 \"4O0\" 不是一个整数", kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
     };
     Open();
     for (const auto& c : cases) {
@@ -400,7 +401,7 @@ TEST_F(WllgSheetTest, ReadingAFileNamesEveryFaultInOneBoxAndTakesNothing) {
         CWllgData file;
         UseCivilDefenceRules(file);
         file.m_fLowerHeight = 5000.0f;
-        file.m_fSlabQ = 1e12f;
+        file.m_fSlabQ = 5e6f;
         const std::string path = dir / "slab.WLB";
         ASSERT_EQ(file.SaveData(path.c_str()), 1);
         std::string text = dir.Read("slab.WLB");
@@ -552,6 +553,29 @@ TEST_F(WllgSheetTest, ShortPunchingFileChangesOnlyWhatParses) {
     Ctl<QPushButton>(*chongQie, 1163)->click();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "文件不能打开!");
+}
+
+// A punching file with several values out of range names them all in one box
+// and changes nothing of the record.
+TEST_F(WllgSheetTest, APunchingFileNamesEveryValueOutOfRangeInOneBox) {
+    namespace r = kv::flatslab::range;
+    Open();
+    Tab(3);
+    CHONGQIE_JS_STRUCT file = data.m_ChongQie;
+    file.m_nSlabThick = 99999;
+    file.m_fLoad = 5e6f;
+    std::FILE* fp = std::fopen((dir / "p.KCQ").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    file.WriteLine(fp);
+    std::fclose(fp);
+    const CHONGQIE_JS_STRUCT before = data.m_ChongQie;
+    fileDialogs->Answer(dir / "p.KCQ");
+    Ctl<QPushButton>(*chongQie, 1163)->click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], kv::check::RangeRefusal(r::kUnitThickness, 99999) + "\n" +
+                              kv::check::RangeRefusal(r::kUnitLoad, 5e6f));
+    EXPECT_EQ(data.m_ChongQie.m_nSlabThick, before.m_nSlabThick);
+    EXPECT_EQ(data.m_ChongQie.m_fLoad, before.m_fLoad);
 }
 
 TEST_F(WllgSheetTest, PunchingFileAndReportAreWrittenWhereChosen) {
