@@ -15,13 +15,16 @@
 #include "support/field_walk.h"
 
 #include "modal.h"
+#include "platform/ui/qtservices.h"
 #include "flow_support.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cstdlib>
 #include <string>
@@ -215,6 +218,50 @@ TEST_F(SectionFlow, AnItemFileWithLettersAndValuesOutOfRangeNamesThemAllInOneBox
         EXPECT_TRUE(told.ends_with("\n文件保持原样, 本项不能计算。")) << told;
         EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
     }
+}
+
+// KV_FIT_SCREENSHOT names a file for the screen while the box is up, in the
+// program's own message box (run under xvfb-run with QT_QPA_PLATFORM=xcb): a
+// column item edited by hand with letters beside a value out of range is
+// refused in one box, in front, naming all of them; its files keep their md5.
+TEST_F(SectionFlow, OnScreenAHandEditedColumnIsRefusedInOneBoxNamingEveryFault) {
+    const char* picture = std::getenv("KV_FIT_SCREENSHOT");
+    if (!picture) GTEST_SKIP() << "an on-screen check, run under Xvfb";
+    G_strExePath = std::string(KV_TEST_FIXTURES) + "/../../resources/";  // the program's pictures
+    frame->resize(1280, 860);
+    frame->show();
+    CSplitterFrame* columns = Window(15);
+    ASSERT_NE(columns, nullptr);
+    columns->showMaximized();
+    OnNextModal([&](QDialog& dlg) { Click(dlg, 1); });
+    columns->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    std::string text = dir.Read("&KV_0001.dat");
+    for (const auto& [line, field, typed] : std::vector<std::tuple<int, int, std::string>>{
+             {1, 8, "1000"}, {2, 5, "2OO"}, {3, 4, "1.0O"}})
+        text = kv::test::WithField(text, line, field, typed);
+    dir.Write("&KV_0001.dat", text);
+    const auto before = kv::test::FolderDigests(dir.path());
+    auto realMessages = kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+    std::vector<QString> boxes;
+    QTimer::singleShot(400, [&boxes, picture] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            boxes.push_back(box->text());
+            EXPECT_EQ(QApplication::activeModalWidget(), box) << "the message is in front";
+            EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(picture)));
+            box->accept();
+        }
+    });
+    columns->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    QApplication::processEvents();
+    kv::platform::InstallMessageService(std::move(realMessages));
+    // The one box shown was the refusal: the item opened no dialog.
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const char* fault : {"第2行 箍筋间距 \"2OO\" 不是一个整数", "第3行 轴向压力N \"1.0O\" 不是一个数",
+                              "柱计算长度 1000 m 不能超过 100 m"})
+        EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(fault))) << boxes[0].toStdString();
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
 }
 
 }  // namespace
