@@ -70,7 +70,7 @@ struct ModuleRoad {
 };
 
 inline const std::vector<ModuleRoad>& Roads() {
-    static constexpr ModuleCommandOptions kDiagrams{.showDiagramsAfterSingleRun = true};
+    static const ModuleCommandOptions kDiagrams{.showDiagramsAfterSingleRun = true};
     static const std::vector<ModuleRoad> roads = {
         {32809, {1359}, [](CMainFrame& f) { G_RoofSlabData.Kind = 0; RunModuleCommand(f, G_RoofSlabData, RunBanDialog); }},
         {32846, {1359}, [](CMainFrame& f) { G_FloorSlabData.Kind = 1; RunModuleCommand(f, G_FloorSlabData, RunBanDialog); }},

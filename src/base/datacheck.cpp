@@ -220,15 +220,23 @@ std::string ReadField(const FieldRange& range, std::string_view typed, int& out)
     return refusal;
 }
 
-void DataCheck::Add(std::string fault) {
+void DataCheck::Add(std::string fault, bool between) {
     if (fault.empty()) return;
     if (m_message.empty()) m_message = fault;
     m_faults.push_back(std::move(fault));
+    m_between.push_back(between);
 }
 
 std::string DataCheck::all() const {
     std::string text;
     for (const std::string& fault : m_faults) text += (text.empty() ? "" : "\n") + fault;
+    return text;
+}
+
+std::string DataCheck::values() const {
+    std::string text;
+    for (std::size_t i = 0; i < m_faults.size(); ++i)
+        if (!m_between[i]) text += (text.empty() ? "" : "\n") + m_faults[i];
     return text;
 }
 
@@ -280,9 +288,9 @@ std::string PlainNumber(double value) {
     return s;
 }
 
-bool DataCheck::Take(const char* field, double value, const std::string& rule) {
+bool DataCheck::Take(const char* field, double value, const std::string& rule, bool between) {
     const bool first = m_message.empty();
-    Add(std::string(field) + " = " + PlainNumber(value) + " " + rule + ", 不能计算 !");
+    Add(std::string(field) + " = " + PlainNumber(value) + " " + rule + ", 不能计算 !", between);
     return first;
 }
 
@@ -314,7 +322,7 @@ DataCheck& DataCheck::Below(const char* field, double value, const char* limitFi
     // A rule between two fields says nothing new once a value is refused.
     if (!ok()) return *this;
     if (!std::isfinite(value)) return Number(field, value);
-    if (!(value < limit)) Take(field, value, std::string("应小于") + limitField + " " + PlainNumber(limit));
+    if (!(value < limit)) Take(field, value, std::string("应小于") + limitField + " " + PlainNumber(limit), true);
     return *this;
 }
 
@@ -327,17 +335,17 @@ std::string BoundRefusal(const FieldRange& range, double value, const char* rule
 }  // namespace
 
 DataCheck& DataCheck::NotAbove(const FieldRange& range, double value, const std::string& boundField, double bound) {
-    if (ok() && value > bound) Add(BoundRefusal(range, value, " 不能超过 ", boundField, bound));
+    if (ok() && value > bound) Add(BoundRefusal(range, value, " 不能超过 ", boundField, bound), true);
     return *this;
 }
 
 DataCheck& DataCheck::NotBelow(const FieldRange& range, double value, const std::string& boundField, double bound) {
-    if (ok() && value < bound) Add(BoundRefusal(range, value, " 不能小于 ", boundField, bound));
+    if (ok() && value < bound) Add(BoundRefusal(range, value, " 不能小于 ", boundField, bound), true);
     return *this;
 }
 
 DataCheck& DataCheck::Under(const FieldRange& range, double value, const std::string& boundField, double bound) {
-    if (ok() && !(value < bound)) Add(BoundRefusal(range, value, " 应小于 ", boundField, bound));
+    if (ok() && !(value < bound)) Add(BoundRefusal(range, value, " 应小于 ", boundField, bound), true);
     return *this;
 }
 

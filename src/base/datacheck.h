@@ -101,12 +101,17 @@ public:
     // once). A rule between two fields (Below, NotAbove, NotBelow) counts only
     // while no value has been refused.
     std::string all() const;
+    // The same without the rules between two fields: the faults of values on
+    // their own (a data file some of whose values did not read leaves those
+    // rules unjudged).
+    std::string values() const;
 
 private:
-    bool Take(const char* field, double value, const std::string& rule);
-    void Add(std::string fault);
+    bool Take(const char* field, double value, const std::string& rule, bool between = false);
+    void Add(std::string fault, bool between = false);
     std::string m_message;
     std::vector<std::string> m_faults;
+    std::vector<bool> m_between;  // the fault of a rule between two fields
 };
 
 // The fault of a data file's line that the scanner stopped at: line `line`

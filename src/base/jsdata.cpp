@@ -256,6 +256,51 @@ std::string IncompleteFileMessage(const std::string& path) {
     return "数据文件不完整 : " + path + (faults.empty() ? "" : "\n" + faults);
 }
 
+thread_local PartialRead* PartialRead::current_ = nullptr;
+
+PartialRead::PartialRead() : outer_(current_) { current_ = this; }
+PartialRead::~PartialRead() { current_ = outer_; }
+
+std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& path,
+                                      const std::function<kv::check::DataCheck()>& check, bool* whole) {
+    if (whole) *whole = false;
+    PartialRead partial;
+    if (scratch.LoadData(path.c_str())) {
+        if (whole) *whole = true;
+        return check().all();
+    }
+    if (!partial.Taken()) return std::nullopt;
+    std::string text = IncompleteFileMessage(path);
+    const std::string lines = text;
+    std::size_t from = 0;
+    const std::string values = check().values();
+    while (from < values.size()) {
+        std::size_t end = values.find('\n', from);
+        if (end == std::string::npos) end = values.size();
+        const std::string fault = values.substr(from, end - from);
+        from = end + 1;
+        // A value the reader refused itself ("inf") is named once, by its line.
+        const std::string ending = " " + fault;
+        bool named = false;
+        for (std::size_t at = lines.find(ending); at != std::string::npos; at = lines.find(ending, at + 1))
+            named |= at + ending.size() == lines.size() || lines[at + ending.size()] == '\n';
+        if (!named) text += "\n" + fault;
+    }
+    return text;
+}
+
+std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,
+                                          const std::function<kv::check::DataCheck()>& check) {
+    bool whole = false;
+    std::optional<std::string> faults;
+    {
+        kv::platform::HeldMessages quiet;
+        faults = FileFaults(scratch, path, check, &whole);
+    }
+    if (whole) return std::nullopt;
+    return faults;
+}
+
 namespace {
 
 // The first bytes of the file, up to `count`; "" when it cannot be read.
@@ -301,7 +346,7 @@ int CJsBaseData::LoadMarkedData(const char* path, const char* marker, const char
     DataLines::TakeFaults();
     if (!readFields(fp, older)) {
         close_file(fp);
-        kv::MessageBox(IncompleteFileMessage(path));
+        if (!PartialRead::TakenNow()) kv::MessageBox(IncompleteFileMessage(path));
         return 0;
     }
     LoadData(fp);

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,56 @@ private:
 // "数据文件不完整 : <path>" and the faults DataLines noted, one a line.
 std::string IncompleteFileMessage(const std::string& path);
 
+// While one lives (on this thread), a module reader whose lines hold faults
+// leaves what did read in the object it reads, and no box is shown: the faults
+// wait for the caller, who names them beside the faults the module's check
+// finds in the values that did read. For a scratch object of the module only.
+class CJsBaseData;
+
+class PartialRead {
+public:
+    PartialRead();
+    ~PartialRead();
+    PartialRead(const PartialRead&) = delete;
+    PartialRead& operator=(const PartialRead&) = delete;
+    // A reader left what did read of a file whose lines hold faults.
+    bool Taken() const { return taken_; }
+
+    // For a reader whose lines hold faults: `read` (its copy of the fields)
+    // goes into `to` while a PartialRead lives. False, the reader's answer.
+    template <class Fields>
+    static bool Keep(Fields& to, const Fields& read) {
+        if (PartialRead* p = current_) {
+            to = read;
+            p->taken_ = true;
+        }
+        return false;
+    }
+    // A reader has left what did read: its box waits for the caller.
+    static bool TakenNow() { return current_ && current_->taken_; }
+
+private:
+    static thread_local PartialRead* current_;
+    PartialRead* outer_;
+    bool taken_ = false;
+};
+
+// Every fault of the data file at `path` in one text, read into `scratch` (a
+// new object of the module) and checked by `check` (the module's check of
+// `scratch`). A file that reads whole: the check's faults, "" for none. A file
+// whose lines hold faults: "数据文件不完整 : <path>", the faults of its lines,
+// then those the check finds in the values that did read (a rule between two
+// fields only where every value read), with `whole` false. None when the file
+// cannot be opened or is no file of the module: its reader has said why.
+std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& path,
+                                      const std::function<kv::check::DataCheck()>& check, bool* whole = nullptr);
+// The same for the opening of an item: the text only for a file whose lines
+// hold faults (one that reads whole opens, and its dialog names what is out of
+// range; one that is no file of the module is told by its reader), and the
+// scratch reading says nothing.
+std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,
+                                          const std::function<kv::check::DataCheck()>& check);
+
 // A data file saved as UTF-8 text: it starts with the UTF-8 byte-order mark.
 // The data files are GBK text; such a file is refused, never read as GBK.
 bool SavedAsUtf8(const char* path);
@@ -177,7 +228,8 @@ public:
     // block follows. 0 with "文件类型不匹配 !" for a foreign file (or one saved
     // as UTF-8, see ForeignFileMessage) and with
     // "数据文件不完整 : <path>" when `readFields` refuses, followed by the faults
-    // its DataLines noted; the object stays as it was.
+    // its DataLines noted; the object stays as it was (under a PartialRead the
+    // reader may leave what did read, and the box waits for the caller).
     // 0 without a message when the file cannot be opened.
     int LoadMarkedData(const char* path, const char* marker, const char* olderMarker,
                        const std::function<bool(std::FILE*, bool older)>& readFields);

@@ -97,7 +97,8 @@ int BAN_JS_STRUCT::LoadData(const char* path) {
     DataLines::TakeFaults();
     if (!ReadFields(fp, read, Kind)) {
         close_file(fp);
-        kv::MessageBox(IncompleteFileMessage(path));
+        PartialRead::Keep<BAN_FIELDS>(*this, read);
+        if (!PartialRead::TakenNow()) kv::MessageBox(IncompleteFileMessage(path));
         return 0;
     }
     static_cast<BAN_FIELDS&>(*this) = read;

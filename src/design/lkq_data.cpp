@@ -56,7 +56,7 @@ void CLkqData::SetFileName(const std::string& stem) { SetSingleEntry(stem, "_QIA
 int CLkqData::LoadData(const char* path) {
     return LoadMarkedData(path, kMarker, kMarkerV20, [this](std::FILE* fp, bool older) {
         LKQ_FIELDS fields = *this;
-        if (!ReadFields(fp, fields, older)) return false;
+        if (!ReadFields(fp, fields, older)) return PartialRead::Keep<LKQ_FIELDS>(*this, fields);
         // The older edition has no p-δ option: whatever stands in its place is dropped.
         if (older) fields.SecondOrder = 0;
         static_cast<LKQ_FIELDS&>(*this) = fields;

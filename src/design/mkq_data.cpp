@@ -47,7 +47,7 @@ void CMkqData::SetFileName(const std::string& stem) { SetSingleEntry(stem, "_MKC
 int CMkqData::LoadData(const char* path) {
     return LoadMarkedData(path, kMarker, kMarkerV20, [this](std::FILE* fp, bool older) {
         MKQ_FIELDS fields = *this;
-        if (!ReadFields(fp, fields)) return false;
+        if (!ReadFields(fp, fields)) return PartialRead::Keep<MKQ_FIELDS>(*this, fields);
         static_cast<MKQ_FIELDS&>(*this) = fields;
         // Either bar may be the HPB235 that the 2010 code replaced.
         if (BarGrade == 1 || StirrupGrade == 1) AdjustHpb235(older ? 2002 : 2010, 1);

@@ -78,7 +78,7 @@ std::string CGjData::ModelFileName() const { return DataName() + ModelSuffix() +
 int CGjData::LoadData(const char* path) {
     const int read = LoadMarkedData(path, kMarker, kMarkerV20, [this](std::FILE* fp, bool older) {
         GJ_FIELDS fields = *this;
-        if (!ReadFields(fp, fields, older)) return false;
+        if (!ReadFields(fp, fields, older)) return PartialRead::Keep<GJ_FIELDS>(*this, fields);
         static_cast<GJ_FIELDS&>(*this) = fields;
         if (BarGrade == 1 || StirrupGrade == 1) AdjustHpb235(older ? 2002 : 2010, 1);
         return true;

@@ -109,7 +109,7 @@ void CJzlData::SetFileName(const std::string& stem) {
 int CJzlData::LoadData(const char* path) {
     return LoadMarkedData(path, kMarker, kMarkerV20, [this](std::FILE* fp, bool older) {
         JZL_FIELDS fields = *this;
-        if (!ReadFields(fp, fields)) return false;
+        if (!ReadFields(fp, fields)) return PartialRead::Keep<JZL_FIELDS>(*this, fields);
         static_cast<JZL_FIELDS&>(*this) = fields;
         if (BarGrade == 1 || StirrupGrade == 1) AdjustHpb235(older ? 2002 : 2010, 1);
         return true;

@@ -58,7 +58,7 @@ void CLiangData::SetFileName(const std::string& stem) { SetSingleEntry(stem, "_B
 int CLiangData::LoadData(const char* path) {
     return LoadMarkedData(path, kMarker, kMarkerV20, [this](std::FILE* fp, bool older) {
         LIANG_FIELDS fields = *this;
-        if (!ReadFields(fp, fields)) return false;
+        if (!ReadFields(fp, fields)) return PartialRead::Keep<LIANG_FIELDS>(*this, fields);
         static_cast<LIANG_FIELDS&>(*this) = fields;
         AdjustHpb235(older ? 2002 : 2010, BarGrade == 1 || StirrupGrade == 1 ? 1 : 0);
         return true;

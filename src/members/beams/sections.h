@@ -18,8 +18,11 @@ class CBase_SGT;
 // (kv::beams, ranges.h), then the fit rules (fits.h: as below half the depth,
 // an I section's flanges leaving a web, the concrete grade), each named with
 // its value. zhu_calculate tells it on the message channel and writes nothing;
-// the dialog's 计算, 读数据 and the opening of an item refuse from it.
+// the dialog's 计算 refuses from it.
 std::string zhu_input_fault(const CZhuData& column);
+// The same check with every fault it finds: 读数据 and the opening of an item
+// name them all at once.
+kv::check::DataCheck zhu_check(const CZhuData& column);
 
 // "" when the design takes the section as what it is (a rectangle); else
 // "截面型式 圆形截面  不能计算" with its kind's name. The design refuses it on the

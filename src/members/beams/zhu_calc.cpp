@@ -180,18 +180,18 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
     return 1;
 }
 
-std::string zhu_input_fault(const CZhuData& d) {
+kv::check::DataCheck zhu_check(const CZhuData& d) {
     char text[200];
+    kv::check::DataCheck check;
     if (d.Kind < 1 || d.Kind > 3) {
         std::snprintf(text, sizeof text, "截面型式有错! 截面型式 = %d", d.Kind);
-        return text;
+        check.Fail(text);
     }
     if (d.Mode < 1 || d.Mode > 2) {
         std::snprintf(text, sizeof text, "配筋方式有错! 配筋方式 = %d", d.Mode);
-        return text;
+        check.Fail(text);
     }
     using namespace kv::beams;
-    kv::check::DataCheck check;
     check.In(kZhuB, d.B).In(kZhuH, d.H).In(kZhuBf, d.Bf).In(kZhuBf1, d.Bf1).In(kZhuHf, d.Hf).In(kZhuHf1, d.Hf1).In(kZhuD, d.D);
     // The sizes the section's kind uses are there.
     if (d.Kind == 2) check.Positive("bf(mm)", d.Bf).Positive("bf'(mm)", d.Bf1).Positive("hf(mm)", d.Hf).Positive("hf'(mm)", d.Hf1);
@@ -217,8 +217,10 @@ std::string zhu_input_fault(const CZhuData& d) {
     if (d.Kind == 2) kv::beams::FlangesFit(check, d.H, d.Hf, d.Hf1);
     kv::beams::GradeFits(check, d.ConGrade);
     check.In(kZhuSpacing, d.StirrupSpacing).In(kZhuSeismic, d.Seismic).In(kZhuReportLevel, d.ReportLevel);
-    return check.message();
+    return check;
 }
+
+std::string zhu_input_fault(const CZhuData& d) { return zhu_check(d).message(); }
 
 int zhu_calculate(CZhuData& d) {
     JS_ERROR_CODE = 0;

@@ -70,7 +70,7 @@ void CZhuData::SetFileName(const std::string& stem) { SetSingleEntry(stem, "_ZHU
 int CZhuData::LoadData(const char* path) {
     return LoadMarkedData(path, kMarker, kMarkerV20, [this](std::FILE* fp, bool older) {
         ZHU_FIELDS fields = *this;
-        if (!ReadFields(fp, fields, older)) return false;
+        if (!ReadFields(fp, fields, older)) return PartialRead::Keep<ZHU_FIELDS>(*this, fields);
         static_cast<ZHU_FIELDS&>(*this) = fields;
         AdjustHpb235(older ? 2002 : 2010, BarGrade == 1 || StirrupGrade == 1 ? 1 : 0);
         return true;

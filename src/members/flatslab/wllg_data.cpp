@@ -158,7 +158,8 @@ int CWllgData::LoadData(const char* path) {
     DataLines::TakeFaults();
     if (!ReadLines(fp, f)) {
         close_file(fp);
-        kv::MessageBox(IncompleteFileMessage(path));
+        PartialRead::Keep<WLLG_FIELDS>(*this, f);
+        if (!PartialRead::TakenNow()) kv::MessageBox(IncompleteFileMessage(path));
         return 0;
     }
     if (f.m_nBarGrade == 1 || f.m_ChongQie.m_nStirrupGrade == 1) AdjustHpb235(older ? 2002 : 2010, 1);

@@ -88,7 +88,7 @@ int CRectBqData::LoadData(const char* path) {
                               &d.reserved_2, &d.beam_rebar_grade, &d.as, &d.beam_ini_factor, &d.steam_cured,
                               &d.beam_ini_factor, &d.rebar_mode);
         ok &= lines.Finite({{&r::kUniformLoad, d.q}, {&r::kIniFactor, d.beam_ini_factor}});
-        if (!ok) return false;
+        if (!ok) return PartialRead::Keep<RECTBQ_FIELDS>(*this, d);
         if (older) d.rebar_mode = 0;
         static_cast<RECTBQ_FIELDS&>(*this) = d;
         NoticeHpb235(older, shell_rebar_grade, beam_rebar_grade);
@@ -127,7 +127,7 @@ int CSixBqData::LoadData(const char* path) {
                                   kRoundLine1, &d.a, &d.t_top, &d.t_bottom, &d.r_const, &d.f, &d.beam_b, &d.beam_h);
         ok &= lines.Finite({{&r::kSideA, d.a}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
         ok &= ReadSecondLine(lines, d, r::kUniformLoad);
-        if (!ok) return false;
+        if (!ok) return PartialRead::Keep<SIXBQ_FIELDS>(*this, d);
         if (older) d.rebar_mode = 0;
         static_cast<SIXBQ_FIELDS&>(*this) = d;
         NoticeHpb235(older, shell_rebar_grade, beam_rebar_grade);
@@ -168,7 +168,7 @@ int CCircleBqData::LoadData(const char* path) {
         ok &= lines.Finite({{&r::kRadius, d.r}, {&r::kConstRadius, d.r_const}, {&r::kRise, d.f}});
         ok &= ReadSecondLine(lines, d, r::kVerticalLoad);
         ok &= lines.ReadExact({&r::kEAlpha, &r::kE1Alpha}, "%d,%d,%s", &d.e_alpha, &d.e1_alpha, word);
-        if (!ok) return false;
+        if (!ok) return PartialRead::Keep<CIRCLEBQ_FIELDS>(*this, d);
         std::string text = word;
         const std::size_t blank = text.find_first_of(" \t");
         if (blank != std::string::npos) text.erase(blank);

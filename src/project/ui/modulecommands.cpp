@@ -91,8 +91,17 @@ std::string ItemPath(const CMainFrame& frame) { return G_strWorkPath + frame.m_s
 // Reads the item file; what the reader says comes in one box, with why the
 // item cannot run where it could not be read. False for a file that is there
 // but unreadable.
-bool ReadItemFile(CJsBaseData& data, const std::string& path) {
-    return kv::ReadItemFileTellingOnce([&] { return data.LoadData(path.c_str()) != 0; }, path, "本项不能计算。");
+bool ReadItemFile(CJsBaseData& data, const std::string& path, const ModuleCommandOptions& options) {
+    return kv::ReadItemFileTellingOnce(
+        [&] {
+            if (options.lineFaults)
+                if (const std::optional<std::string> faults = options.lineFaults(path)) {
+                    kv::MessageBox(*faults);
+                    return false;
+                }
+            return data.LoadData(path.c_str()) != 0;
+        },
+        path, "本项不能计算。");
 }
 
 bool SaveItemFile(CJsBaseData& data, const std::string& path) {
@@ -117,7 +126,7 @@ ItemBinding BindItemData(CMainFrame& frame, CJsBaseData& data, const ModuleComma
     if (frame.m_bNewItem) {
         // A dialog whose 计算 could save nothing is not opened.
         if (!options.storeAfterDialog && !SaveItemFile(data, path)) return ItemBinding::Unwritable;
-    } else if (!ReadItemFile(data, path)) {
+    } else if (!ReadItemFile(data, path, options)) {
         return ItemBinding::Unreadable;
     }
     return ItemBinding::Bound;

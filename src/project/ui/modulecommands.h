@@ -10,6 +10,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 using ModuleCommand = std::function<void(CMainFrame& frame)>;
@@ -29,6 +31,13 @@ struct ModuleCommandOptions {
     // new item's file before it: a new item opens with what the object holds and
     // always keeps its file.
     bool storeAfterDialog = false;
+    // The reading of an item file that names every fault of its lines beside
+    // the values out of range among those that did read (LineFileFaults with
+    // the module's check): the text of a file that cannot be opened so, none
+    // for one that reads whole. A module gives it by declaring
+    // ItemFileFaults(const Data&, path) beside its dialog; RunModuleCommand
+    // takes that.
+    std::function<std::optional<std::string>(const std::string& path)> lineFaults;
 };
 
 enum class ItemBinding {
@@ -57,6 +66,9 @@ void StoreBoundItemData(CMainFrame& frame, CJsBaseData& data);
 // new one whose file cannot be written, runs no dialog and gives QDialog::Rejected.
 template <class Data, class RunDialog>
 int RunModuleCommand(CMainFrame& frame, Data& data, RunDialog&& runDialog, ModuleCommandOptions options = {}) {
+    if constexpr (requires(const std::string& path) { ItemFileFaults(data, path); })
+        if (!options.lineFaults)
+            options.lineFaults = [&data](const std::string& path) { return ItemFileFaults(data, path); };
     const ItemBinding binding = BindItemData(frame, data, options);
     if (binding == ItemBinding::Unreadable || binding == ItemBinding::Unwritable) return QDialog::Rejected;
     const bool bound = binding == ItemBinding::Bound;

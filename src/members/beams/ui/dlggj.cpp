@@ -142,7 +142,7 @@ CDlgGj::CDlgGj(QWidget* parent) : CModuleDlg(parent) {
 int CDlgGj::exec() {
     OnInitDialog();
     // An item stored with a value out of its range opens to be corrected.
-    if (m_pData) TellOutOfRange(gj_check(*m_pData).message());
+    if (m_pData) TellOutOfRange(gj_check(*m_pData).all());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -223,8 +223,7 @@ void CDlgGj::OnReadData() {
     if (kv::MessageBox("读入数据将覆盖当前数据，是否继续 ?", kv::MB_YESNO | kv::MB_ICONQUESTION) != kv::IDYES) return;
     auto path = ReadDataFile(*m_pData, kFilter, kExt, [](const std::string& file) -> std::optional<std::string> {
         auto scratch = std::make_unique<CGjData>();
-        if (!scratch->LoadData(file.c_str())) return std::nullopt;
-        return gj_check(*scratch).message();
+        return FileFaults(*scratch, file, [&] { return gj_check(*scratch); });
     });
     if (!path) return;
     DataToDlg();
@@ -300,6 +299,11 @@ void CDlgGj::OnOK() {
 void CDlgGj::reject() {
     if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, m_pData, &m_opened)) return;
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
+}
+
+std::optional<std::string> ItemFileFaults(const CGjData&, const std::string& path) {
+    auto scratch = std::make_unique<CGjData>();
+    return LineFileFaults(*scratch, path, [&] { return gj_check(*scratch); });
 }
 
 int RunGjDialog(QWidget* parent, CGjData& data) {

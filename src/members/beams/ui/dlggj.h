@@ -3,6 +3,7 @@
 // outside geometry editor in which the frame and its loads are drawn (刚架建模),
 // the calculation (刚架计算), and *.GJ files read and saved with the editor's
 // companion files.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,3 +75,8 @@ private:
 
 // The dialog on `data`, as the 刚架 command runs it; the dialog's result.
 int RunGjDialog(QWidget* parent, CGjData& data);
+
+// The faults of an item file whose lines hold faults, named with the values
+// out of range among those that did read, for the opening of an item
+// (LineFileFaults with the module's check); none for a file that reads whole.
+std::optional<std::string> ItemFileFaults(const CGjData& like, const std::string& path);

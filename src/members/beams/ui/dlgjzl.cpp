@@ -476,8 +476,7 @@ void CDlgJzl::OnReadData() {
     if (!m_pData) return;
     auto path = ReadDataFile(*m_pData, kFilter, "JZL", [](const std::string& file) -> std::optional<std::string> {
         auto scratch = std::make_unique<CJzlData>();
-        if (!scratch->LoadData(file.c_str())) return std::nullopt;
-        return jzl_check(*scratch).all();
+        return FileFaults(*scratch, file, [&] { return jzl_check(*scratch); });
     });
     if (!path) return;
     DataToDlg();
@@ -513,6 +512,11 @@ void CDlgJzl::reject() {
     if (LeftOutOfRange(StoredRefused(), [this] { return DlgToData(); }, m_pData, &m_opened)) return;
     // A field that fails its check keeps the dialog open on it.
     if (DlgToData() && CheckDataSaved(m_pData, &m_opened)) done(QDialog::Rejected);
+}
+
+std::optional<std::string> ItemFileFaults(const CJzlData&, const std::string& path) {
+    auto scratch = std::make_unique<CJzlData>();
+    return LineFileFaults(*scratch, path, [&] { return jzl_check(*scratch); });
 }
 
 int RunJzlDialog(QWidget* parent, CJzlData& data) {

@@ -183,7 +183,7 @@ CDlgLiang::CDlgLiang(QWidget* parent) : CModuleDlg(parent) {
 int CDlgLiang::exec() {
     OnInitDialog();
     // An item stored with a value out of its range opens to be corrected.
-    if (m_pData) TellOutOfRange(liang_check(*m_pData).message());
+    if (m_pData) TellOutOfRange(liang_check(*m_pData).all());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -288,8 +288,7 @@ void CDlgLiang::OnReadData() {
     if (!m_pData) return;
     auto path = ReadDataFile(*m_pData, kFilePattern, "BEM", [](const std::string& file) -> std::optional<std::string> {
         auto scratch = std::make_unique<CLiangData>();
-        if (!scratch->LoadData(file.c_str())) return std::nullopt;
-        return liang_check(*scratch).message();
+        return FileFaults(*scratch, file, [&] { return liang_check(*scratch); });
     });
     if (!path) return;
     DataToDlg();
@@ -340,6 +339,11 @@ void CDlgLiang::OnCalculate() {
     kv::beams::ui::CalculateSection(
         data, windowTitle().toStdString(), m_results, [&] { return liang_calculate(data) != 0; },
         [&](std::FILE* fp, CBase_SGT* drawing) { liang_report(data, fp, drawing); });
+}
+
+std::optional<std::string> ItemFileFaults(const CLiangData&, const std::string& path) {
+    auto scratch = std::make_unique<CLiangData>();
+    return LineFileFaults(*scratch, path, [&] { return liang_check(*scratch); });
 }
 
 int RunLiangDialog(QWidget* parent, CLiangData& data) {

@@ -6,6 +6,9 @@
 #include "views/dialogs/moduledlg.h"
 #include "views/dialogs/checkdatasaved.h"
 
+#include <optional>
+#include <string>
+
 class CLiangData;
 class QCheckBox;
 class QComboBox;
@@ -79,3 +82,8 @@ private:
 
 // The dialog on `data`, as the 梁配筋 command runs it; the dialog's result.
 int RunLiangDialog(QWidget* parent, CLiangData& data);
+
+// The faults of an item file whose lines hold faults, named with the values
+// out of range among those that did read, for the opening of an item
+// (LineFileFaults with the module's check); none for a file that reads whole.
+std::optional<std::string> ItemFileFaults(const CLiangData& like, const std::string& path);

@@ -220,7 +220,7 @@ CDlgZhu::CDlgZhu(QWidget* parent) : CModuleDlg(parent) {
 int CDlgZhu::exec() {
     OnInitDialog();
     // An item stored with a value out of its range opens to be corrected.
-    if (m_pData) TellOutOfRange(zhu_input_fault(*m_pData));
+    if (m_pData) TellOutOfRange(zhu_check(*m_pData).all());
     m_opened.Remember(m_pData, [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -362,8 +362,7 @@ void CDlgZhu::OnReadData() {
     if (!m_pData) return;
     auto path = ReadDataFile(*m_pData, kFilePattern, "ZHU", [](const std::string& file) -> std::optional<std::string> {
         auto scratch = std::make_unique<CZhuData>();
-        if (!scratch->LoadData(file.c_str())) return std::nullopt;
-        return zhu_input_fault(*scratch);
+        return FileFaults(*scratch, file, [&] { return zhu_check(*scratch); });
     });
     if (!path) return;
     DataToDlg();
@@ -416,6 +415,11 @@ void CDlgZhu::OnCalculate() {
     kv::beams::ui::CalculateSection(
         data, windowTitle().toStdString(), m_results, [&] { return zhu_calculate(data) != 0; },
         [&](std::FILE* fp, CBase_SGT* drawing) { zhu_report(data, fp, drawing); });
+}
+
+std::optional<std::string> ItemFileFaults(const CZhuData&, const std::string& path) {
+    auto scratch = std::make_unique<CZhuData>();
+    return LineFileFaults(*scratch, path, [&] { return zhu_check(*scratch); });
 }
 
 int RunZhuDialog(QWidget* parent, CZhuData& data) {

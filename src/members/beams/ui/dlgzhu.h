@@ -6,6 +6,8 @@
 #include "views/dialogs/moduledlg.h"
 #include "views/dialogs/checkdatasaved.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class CZhuData;
@@ -91,3 +93,8 @@ private:
 
 // The dialog on `data`, as the 柱配筋 command runs it; the dialog's result.
 int RunZhuDialog(QWidget* parent, CZhuData& data);
+
+// The faults of an item file whose lines hold faults, named with the values
+// out of range among those that did read, for the opening of an item
+// (LineFileFaults with the module's check); none for a file that reads whole.
+std::optional<std::string> ItemFileFaults(const CZhuData& like, const std::string& path);

@@ -351,11 +351,15 @@ void CDlgChongQie::OnReadData() {
     if (chosen && m_pRecord) {
         const std::string path = WithExtension(*chosen, ".KCQ");
         if (std::FILE* fp = open_file_no_comment(path.c_str(), "rt")) {
-            // A record holding a value out of its range is refused by field and value.
+            // A record holding values out of their range is refused naming every
+            // one by field and value.
             CHONGQIE_JS_STRUCT read = *m_pRecord;
             read.ReadLine(fp);
             close_file(fp);
-            if (!kv::check::ShowRefusal(chongqie_data_check(read))) *m_pRecord = read;
+            if (const kv::check::DataCheck check = chongqie_data_check(read); check.ok())
+                *m_pRecord = read;
+            else
+                kv::MessageBox(check.all(), kv::MB_OK | kv::MB_ICONWARNING);
         } else {
             kv::MessageBox("文件不能打开!");
         }

@@ -377,11 +377,17 @@ void CPageWllgJiHe::OnReadData() {
     if (!m_pData) return;
     auto path = kv::platform::FileDialogs().GetOpenFileName({"", kFilter, "", G_strWorkPath});
     if (!path) return;
-    // A file the reader refuses has been told, and one holding a value out of its
-    // range is refused by field and value: the page and the item keep what they hold.
+    // A file the reader refuses has been told, and one holding values that do not
+    // read or are out of their range is refused naming every one by field and
+    // value: the page and the item keep what they hold.
     {
         CWllgData scratch;
-        if (!scratch.LoadData(path->c_str()) || kv::check::ShowRefusal(scratch.RangeCheck())) return;
+        const std::optional<std::string> faults = FileFaults(scratch, *path, [&] { return scratch.RangeCheck(); });
+        if (!faults) return;
+        if (!faults->empty()) {
+            kv::MessageBox(*faults, kv::MB_OK | kv::MB_ICONWARNING);
+            return;
+        }
     }
     if (!m_pData->LoadData(path->c_str())) return;
     DataToPage();
@@ -619,9 +625,15 @@ void CPageWllgCanShu::EnableControls() {
 
 // ---- the sheet ------------------------------------------------------------------------
 
+std::optional<std::string> ItemFileFaults(const CWllgData&, const std::string& path) {
+    CWllgData scratch;
+    return LineFileFaults(scratch, path, [&] { return scratch.RangeCheck(); });
+}
+
 int RunWllgSheet(QWidget* parent, CWllgData& data) {
-    // Data stored before its ranges were declared opens, with the field and the value named.
-    kv::check::ShowRefusal(data.RangeCheck());
+    // Data stored before its ranges were declared opens, with every field and value named.
+    if (const std::string faults = data.RangeCheck().all(); !faults.empty())
+        kv::MessageBox(faults, kv::MB_OK | kv::MB_ICONWARNING);
     CDlgTabSheet sheet(parent, &data);
     // Every page refills the punching record as it is left: a fresh item whose
     // record is filled only so has nothing of the user's to save.

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,11 @@ private:
 // The sheet "无梁楼盖" on `data` with its four pages; its result (QDialog::Rejected
 // for 返回).
 int RunWllgSheet(QWidget* parent, CWllgData& data);
+
+// The faults of an item file whose lines hold faults, named with the values
+// out of range among those that did read, for the opening of an item
+// (LineFileFaults with the module's check); none for a file that reads whole.
+std::optional<std::string> ItemFileFaults(const CWllgData& like, const std::string& path);
 
 // What the 无梁楼盖 command sets before it binds the item: the civil-air-defence
 // rules for the slab and its punching check.

@@ -185,7 +185,7 @@ CFilterEdit* CDlgBq::NumberBox(int id) {
 int CDlgBq::exec() {
     OnInitDialog();
     // Data stored before its ranges were declared opens, with the field and the value named.
-    if (JsData()) TellOutOfRange(RangeCheck().message());
+    if (JsData()) TellOutOfRange(RangeCheck().all());
     m_opened.Remember(JsData(), [this] { return DlgToData(); });
     return QDialog::exec();
 }
@@ -426,8 +426,7 @@ std::function<void()> CDlgBqOf<Data>::Kept() const {
 template <class Data>
 std::optional<std::string> CDlgBqOf<Data>::FileRefusal(const std::string& path) const {
     Data scratch;
-    if (!scratch.LoadData(path.c_str())) return std::nullopt;
-    return scratch.Check().message();
+    return FileFaults(scratch, path, [&] { return scratch.Check(); });
 }
 
 template <class Data>
@@ -467,6 +466,24 @@ int RunDialog(QWidget* parent, Data& data) {
 }
 
 }  // namespace
+
+namespace {
+template <class Data>
+std::optional<std::string> ShellFileFaults(const std::string& path) {
+    Data scratch;
+    return LineFileFaults(scratch, path, [&] { return scratch.Check(); });
+}
+}  // namespace
+
+std::optional<std::string> ItemFileFaults(const CRectBqData&, const std::string& path) {
+    return ShellFileFaults<CRectBqData>(path);
+}
+std::optional<std::string> ItemFileFaults(const CSixBqData&, const std::string& path) {
+    return ShellFileFaults<CSixBqData>(path);
+}
+std::optional<std::string> ItemFileFaults(const CCircleBqData&, const std::string& path) {
+    return ShellFileFaults<CCircleBqData>(path);
+}
 
 int RunRectBqDialog(QWidget* parent, CRectBqData& data) { return RunDialog<CDlgRectBq>(parent, data); }
 int RunSixBqDialog(QWidget* parent, CSixBqData& data) { return RunDialog<CDlgSixBq>(parent, data); }

@@ -177,3 +177,10 @@ public:
 int RunRectBqDialog(QWidget* parent, CRectBqData& data);
 int RunSixBqDialog(QWidget* parent, CSixBqData& data);
 int RunCircleBqDialog(QWidget* parent, CCircleBqData& data);
+
+// The faults of an item file whose lines hold faults, named with the values
+// out of range among those that did read, for the opening of an item
+// (LineFileFaults with the module's check); none for a file that reads whole.
+std::optional<std::string> ItemFileFaults(const CRectBqData& like, const std::string& path);
+std::optional<std::string> ItemFileFaults(const CSixBqData& like, const std::string& path);
+std::optional<std::string> ItemFileFaults(const CCircleBqData& like, const std::string& path);

@@ -399,7 +399,7 @@ void CDlgBan::OnReadData() {
     if (!m_pData) return;
     auto path = ReadDataFile(*m_pData, FilePattern(), FileExt(), [kind = m_pData->Kind](const std::string& file) {
         BAN_JS_STRUCT read(kind);
-        return read.LoadData(file.c_str()) ? std::optional<std::string>(ban_check(read).all()) : std::nullopt;
+        return FileFaults(read, file, [&] { return ban_check(read); });
     });
     if (!path) return;
     DataToDlg();
@@ -496,6 +496,11 @@ void CDlgBan::OnCalculate() {
     RunCalculationRoad(data, windowTitle().toStdString(), m_list,
                        {[&] { return ban_calculate(data) && data.HasResults; },
                         [&](std::FILE* fp, CBase_SGT* drawing) { ban_report(data, fp, drawing); }});
+}
+
+std::optional<std::string> ItemFileFaults(const BAN_JS_STRUCT& like, const std::string& path) {
+    BAN_JS_STRUCT read(like.Kind);
+    return LineFileFaults(read, path, [&] { return ban_check(read); });
 }
 
 int RunBanDialog(QWidget* parent, BAN_JS_STRUCT& data) {

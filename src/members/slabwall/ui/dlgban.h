@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class BAN_JS_STRUCT;
@@ -119,3 +120,8 @@ private:
 
 // The slab dialog on `data`, as the 顶板 and 底板 commands run it; the dialog's result.
 int RunBanDialog(QWidget* parent, BAN_JS_STRUCT& data);
+
+// The faults of an item file whose lines hold faults, named with the values
+// out of range among those that did read, for the opening of an item
+// (LineFileFaults with the module's check); none for a file that reads whole.
+std::optional<std::string> ItemFileFaults(const BAN_JS_STRUCT& like, const std::string& path);

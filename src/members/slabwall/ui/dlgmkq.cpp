@@ -347,8 +347,7 @@ void CDlgMkq::OnReadData() {
                              [kind = m_pData->Kind](const std::string& file) {
                                  CMkqData read;
                                  read.Kind = kind;
-                                 return read.LoadData(file.c_str()) ? std::optional<std::string>(mkq_check(read).all())
-                                                                    : std::nullopt;
+                                 return FileFaults(read, file, [&] { return mkq_check(read); });
                              });
     if (!path) return;
     DataToControls();
@@ -402,6 +401,12 @@ void CDlgMkq::OnCalculate() {
         return;
     }
     LoadTextToRichEdit(m_messages, "Message.Box");
+}
+
+std::optional<std::string> ItemFileFaults(const CMkqData& like, const std::string& path) {
+    CMkqData read;
+    read.Kind = like.Kind;
+    return LineFileFaults(read, path, [&] { return mkq_check(read); });
 }
 
 int RunMkqDialog(QWidget* parent, CMkqData& data) {

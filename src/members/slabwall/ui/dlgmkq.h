@@ -9,6 +9,7 @@
 #include "views/dialogs/checkdatasaved.h"
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class CMkqData;
@@ -93,3 +94,8 @@ private:
 
 // The dialog on `data`, as the 门框墙 and 窗井墙 commands run it; the dialog's result.
 int RunMkqDialog(QWidget* parent, CMkqData& data);
+
+// The faults of an item file whose lines hold faults, named with the values
+// out of range among those that did read, for the opening of an item
+// (LineFileFaults with the module's check); none for a file that reads whole.
+std::optional<std::string> ItemFileFaults(const CMkqData& like, const std::string& path);

@@ -226,7 +226,7 @@ void CDlgNeiQiang::OnReadData() {
     auto path = ReadDataFile(*m_pData, kFilter, "NQ", [kind = m_pData->Kind](const std::string& file) {
         CLkqData read;
         read.Kind = kind;
-        return read.LoadData(file.c_str()) ? std::optional<std::string>(qiang_check(read).all()) : std::nullopt;
+        return FileFaults(read, file, [&] { return qiang_check(read); });
     });
     if (!path) return;
     DataToDlg();

@@ -5,6 +5,7 @@
 // drawing and the report, and reads and writes interior-wall files (*.NQ).
 #include "views/dialogs/moduledlg.h"
 
+#include <optional>
 #include <string>
 
 class CLkqData;
@@ -75,3 +76,7 @@ private:
 // The interior wall dialog on `data`, as the 内墙 command runs it: a window of
 // its own (no parent); the dialog's result.
 int RunNeiQiangDialog(QWidget* parent, CLkqData& data);
+
+// The wall's reading of an item file with every fault named (dlgqiang.h): the
+// interior wall opens its items as the other walls do.
+std::optional<std::string> ItemFileFaults(const CLkqData& like, const std::string& path);

@@ -461,7 +461,7 @@ void CDlgQiang::OnReadData() {
     auto path = ReadDataFile(*m_pData, FileFilter(), FileExt(), [kind = m_pData->Kind](const std::string& file) {
         CLkqData read;
         read.Kind = kind;
-        return read.LoadData(file.c_str()) ? std::optional<std::string>(qiang_check(read).all()) : std::nullopt;
+        return FileFaults(read, file, [&] { return qiang_check(read); });
     });
     if (!path) return;
     DataToDlg();
@@ -570,6 +570,12 @@ void CDlgQiang::OnCalculate() {
     RunCalculationRoad(data, windowTitle().toStdString(), m_list,
                        {[&] { return qiang_calculate(data) && data.HasResults; },
                         [&](std::FILE* fp, CBase_SGT* drawing) { qiang_report(data, fp, drawing); }});
+}
+
+std::optional<std::string> ItemFileFaults(const CLkqData& like, const std::string& path) {
+    CLkqData read;
+    read.Kind = like.Kind;
+    return LineFileFaults(read, path, [&] { return qiang_check(read); });
 }
 
 int RunQiangDialog(QWidget* parent, CLkqData& data) {

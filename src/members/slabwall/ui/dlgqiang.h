@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class CBianJieButton;
@@ -130,3 +131,8 @@ private:
 
 // The wall dialog on `data`, as the 外墙, 临空墙 and 单元隔墙 commands run it; the dialog's result.
 int RunQiangDialog(QWidget* parent, CLkqData& data);
+
+// The faults of an item file whose lines hold faults, named with the values
+// out of range among those that did read, for the opening of an item
+// (LineFileFaults with the module's check); none for a file that reads whole.
+std::optional<std::string> ItemFileFaults(const CLkqData& like, const std::string& path);

@@ -10,6 +10,7 @@
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
 #include "members/beams/jzl_data.h"
+#include "support/edited_text.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
@@ -508,6 +509,29 @@ TEST_F(JzlDialog, BothSpanListsOutOfRangeAreNamedInOneBoxByReadingAndOpening) {
     Run([](CDlgJzl&) {});
     ASSERT_EQ(Shown().size(), shown + 1);
     EXPECT_EQ(Shown().back(), faults);
+}
+
+// A grid file holding values that do not read beside values out of range names
+// them all in one box, a fault in a line hiding none in the lines after it, and
+// 读数据 takes nothing of it.
+TEST_F(JzlDialog, ValuesThatDoNotReadAndValuesOutOfRangeAreNamedInOneBox) {
+    CJzlData grid;
+    grid.XSpans = "6 1e39";
+    ASSERT_EQ(grid.SaveData((dir / "far.JZL").c_str()), 1);
+    std::string text = dir.Read("far.JZL");
+    text = kv::test::WithField(text, 5, 1, "3S");     // the cover, in the materials line
+    text = kv::test::WithField(text, 6, 2, "2O.5");   // the unit weight, in the loads line
+    dir.Write("far.JZL", text);
+    const std::size_t shown = Shown().size();
+    fileDialogs->Answer(dir / "far.JZL");
+    Run([&](CDlgJzl& dlg) { Click(dlg, 3086); });
+    ASSERT_EQ(Shown().size(), shown + 1);
+    const std::string box = Shown().back();
+    for (const std::string fault : {std::string("数据文件不完整 : ") + (dir / "far.JZL"), std::string("\n第5行 配筋计算as \"3S\" 不是一个整数"),
+                                    std::string("\n第6行 梁容重 \"2O.5\" 不是一个数"),
+                                    std::string("\n水平方向主梁各跨长的第2跨 1e39 m 不能超过 160 m")})
+        EXPECT_NE(box.find(fault), std::string::npos) << fault << " is not in\n" << box;
+    EXPECT_EQ(data.XSpans, "6.0 5.2*2 3.0");
 }
 
 // Beams the grid cannot hold are refused by both fields and values, the item's

@@ -10,18 +10,26 @@
 #include "members/beams/liang_data.h"
 #include "members/beams/zhu_data.h"
 #include "project/ui/modulecommands.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
+#include "support/field_walk.h"
 
 #include "modal.h"
+#include "platform/ui/qtservices.h"
 #include "flow_support.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -164,6 +172,96 @@ TEST_F(SectionFlow, ReturnAndEscapeAskAboutUnsavedChanges) {
     CZhuData stored;
     ASSERT_EQ(stored.LoadData((dir / "&KV_0001.dat").c_str()), 1);
     EXPECT_FLOAT_EQ(stored.N, 1000.0f);
+}
+
+// An item file edited by hand with values that do not read beside values out
+// of range is refused once, naming all of them, and opens no dialog; the
+// item's files stay as they were.
+TEST_F(SectionFlow, AnItemFileWithLettersAndValuesOutOfRangeNamesThemAllInOneBox) {
+    const struct {
+        const char* name;
+        int row;
+        std::vector<std::tuple<int, int, std::string>> edits;  // line, field, typed
+        std::vector<std::string> named;
+    } cases[] = {
+        {"beam", 14, {{1, 2, "99999"}, {1, 8, "3S"}, {2, 4, "1e7"}},
+         {"\n第1行 配筋计算as \"3S\" 不是一个整数\n", "\nh 99999 mm 不能超过 5000 mm\n",
+          "\n弯矩 10000000 kN.m 不能超过 1000000 kN.m\n"}},
+        {"column", 15, {{1, 8, "1000"}, {2, 5, "2OO"}, {3, 4, "1.0O"}},
+         {"\n第2行 箍筋间距 \"2OO\" 不是一个整数\n", "\n第3行 轴向压力N \"1.0O\" 不是一个数\n",
+          "\n柱计算长度 1000 m 不能超过 100 m\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        OnNextModal([&](QDialog& dlg) { Click(dlg, 1); });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        const std::string file = std::string(c.row == 14 ? "&KV_0001" : "&KV_0002") + ".dat";
+        std::string text = dir.Read(file);
+        for (const auto& [line, field, typed] : c.edits) text = kv::test::WithField(text, line, field, typed);
+        dir.Write(file, text);
+        const auto before = kv::test::FolderDigests(dir.path());
+        const std::size_t seen = messages->shown().size();
+        bool opened = false;
+        OnNextModal([&](QDialog& dlg) {
+            opened = true;
+            dlg.reject();
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        QApplication::processEvents();  // the watch for a dialog, which never came
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(messages->shown().size(), seen + 1);
+        const std::string told = messages->shown().back().text;
+        EXPECT_EQ(told.rfind("不能读入文件 : " + (dir / file) + "\n数据文件不完整 : ", 0), 0u) << told;
+        for (const std::string& fault : c.named) EXPECT_NE(told.find(fault), std::string::npos) << fault << " is not in\n" << told;
+        EXPECT_TRUE(told.ends_with("\n文件保持原样, 本项不能计算。")) << told;
+        EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
+    }
+}
+
+// KV_FIT_SCREENSHOT names a file for the screen while the box is up, in the
+// program's own message box (run under xvfb-run with QT_QPA_PLATFORM=xcb): a
+// column item edited by hand with letters beside a value out of range is
+// refused in one box, in front, naming all of them; its files keep their md5.
+TEST_F(SectionFlow, OnScreenAHandEditedColumnIsRefusedInOneBoxNamingEveryFault) {
+    const char* picture = std::getenv("KV_FIT_SCREENSHOT");
+    if (!picture) GTEST_SKIP() << "an on-screen check, run under Xvfb";
+    G_strExePath = std::string(KV_TEST_FIXTURES) + "/../../resources/";  // the program's pictures
+    frame->resize(1280, 860);
+    frame->show();
+    CSplitterFrame* columns = Window(15);
+    ASSERT_NE(columns, nullptr);
+    columns->showMaximized();
+    OnNextModal([&](QDialog& dlg) { Click(dlg, 1); });
+    columns->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    std::string text = dir.Read("&KV_0001.dat");
+    for (const auto& [line, field, typed] : std::vector<std::tuple<int, int, std::string>>{
+             {1, 8, "1000"}, {2, 5, "2OO"}, {3, 4, "1.0O"}})
+        text = kv::test::WithField(text, line, field, typed);
+    dir.Write("&KV_0001.dat", text);
+    const auto before = kv::test::FolderDigests(dir.path());
+    auto realMessages = kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+    std::vector<QString> boxes;
+    QTimer::singleShot(400, [&boxes, picture] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible()) continue;
+            boxes.push_back(box->text());
+            EXPECT_EQ(QApplication::activeModalWidget(), box) << "the message is in front";
+            EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(picture)));
+            box->accept();
+        }
+    });
+    columns->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    QApplication::processEvents();
+    kv::platform::InstallMessageService(std::move(realMessages));
+    // The one box shown was the refusal: the item opened no dialog.
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const char* fault : {"第2行 箍筋间距 \"2OO\" 不是一个整数", "第3行 轴向压力N \"1.0O\" 不是一个数",
+                              "柱计算长度 1000 m 不能超过 100 m"})
+        EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(fault))) << boxes[0].toStdString();
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "members/beams/zhu_data.h"
 #include "base/globals.h"
 #include "support/dialog_steps.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "support/field_walk.h"
 #include "views/dialogs/checkdatasaved.h"
@@ -25,6 +26,8 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -156,6 +159,133 @@ TEST_F(StoredOutOfRange, AnItemPastAFitRuleOpensOnItsPlaceAndIsLeftWithoutAQuest
             }
         }
     }
+}
+
+// A data file of one member, written from its record with values spoiled and
+// then edited by hand, and every fault the box must name.
+struct FaultyFile {
+    const char* name;
+    std::function<std::unique_ptr<CJsBaseData>()> make;  // the record as saved
+    std::vector<std::tuple<int, int, std::string>> edits;  // line, field, typed
+    std::vector<std::string> named;
+};
+
+template <class Data>
+std::function<std::unique_ptr<CJsBaseData>()> Spoiled(const std::function<void(Data&)>& spoil) {
+    return [spoil] {
+        auto data = std::make_unique<Data>();
+        spoil(*data);
+        return std::unique_ptr<CJsBaseData>(std::move(data));
+    };
+}
+
+// 读数据 of a file with several faults names every one of them in one box and
+// takes nothing of the file; the opening of an item stored so names them all
+// in one box too, and Esc leaves it with the item's files as they were.
+template <class Data, class Dialog>
+void ReadAndOpen(const FaultyFile& f, const kv::test::TempFolder& dir, kv::platform::ScriptedMessageService& messages,
+                 kv::platform::ScriptedFileDialogService& files) {
+    SCOPED_TRACE(f.name);
+    std::unique_ptr<CJsBaseData> spoiled = f.make();
+    const std::string path = dir / "faults.dat";
+    ASSERT_EQ(spoiled->SaveData(path.c_str()), 1);
+    std::string text = dir.Read("faults.dat");
+    for (const auto& [line, field, typed] : f.edits) text = kv::test::WithField(text, line, field, typed);
+    dir.Write("faults.dat", text);
+
+    Data record;
+    const Data before = record;
+    Dialog dlg;
+    dlg.SetData(&record);
+    files.Answer(path);
+    std::size_t seen = messages.shown().size();
+    RunModal(dlg, [&] {
+        Click(dlg, 3086);
+        PressKey(dlg, Qt::Key_Escape);
+    });
+    // A question before the read (刚架's) is no fault box.
+    std::vector<std::string> boxes;
+    for (std::size_t i = seen; i < messages.shown().size(); ++i)
+        if (messages.shown()[i].text.find("是否继续") == std::string::npos) boxes.push_back(messages.shown()[i].text);
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const std::string& fault : f.named) {
+        const std::size_t at = boxes[0].find(fault);
+        EXPECT_NE(at, std::string::npos) << fault << " is not in\n" << boxes[0];
+        if (at != std::string::npos)
+            EXPECT_EQ(boxes[0].find(fault, at + 1), std::string::npos) << fault << " is named twice in\n" << boxes[0];
+    }
+    Data after = record, kept = before;
+    after.SaveData((dir / "after.dat").c_str());
+    kept.SaveData((dir / "before.dat").c_str());
+    EXPECT_EQ(dir.Read("after.dat"), dir.Read("before.dat")) << "nothing of the file is taken";
+
+    if (!f.edits.empty()) return;  // a file that does not read opens no dialog
+    std::unique_ptr<CJsBaseData> item = f.make();
+    kv::test::BindToItem(*item, dir);
+    const auto digests = kv::test::FolderDigests(dir.path());
+    Dialog opened;
+    opened.SetData(static_cast<Data*>(item.get()));
+    seen = messages.shown().size();
+    RunModal(opened, [&] { PressKey(opened, Qt::Key_Escape); });
+    ASSERT_EQ(messages.shown().size(), seen + 1);
+    for (const std::string& fault : f.named)
+        EXPECT_NE(messages.shown().back().text.find(fault), std::string::npos)
+            << fault << " is not in\n" << messages.shown().back().text;
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == digests);
+    SetProjectModeQuery(nullptr);
+}
+
+TEST_F(StoredOutOfRange, EveryFaultOfAFileIsNamedInOneBox) {
+    const FaultyFile frames[] = {
+        {"刚架 two out of range", Spoiled<CGjData>([](CGjData& d) {
+             d.MidFactor = 9;
+             d.TextScale = 1000;
+         }),
+         {},
+         {"跨中弯矩调整系数 9 不能超过 1.5", "计算结果中字符比例 1000 不能超过 100"}},
+        {"刚架 out of range before a value that does not read", Spoiled<CGjData>([](CGjData& d) { d.MidFactor = 9; }),
+         {{1, 3, "1.0O"}},
+         {"数据文件不完整", "第1行 支座弯矩调整系数 \"1.0O\" 不是一个数", "跨中弯矩调整系数 9 不能超过 1.5"}},
+    };
+    for (const FaultyFile& f : frames) ReadAndOpen<CGjData, CDlgGj>(f, dir, *messages, *fileDialogs);
+
+    const FaultyFile beams[] = {
+        {"梁截面 two out of range", Spoiled<CLiangData>([](CLiangData& d) {
+             d.H = 99999;
+             d.M = 1e7f;
+         }),
+         {},
+         {"h 99999 mm 不能超过 5000 mm", "弯矩 10000000 kN.m 不能超过 1000000 kN.m"}},
+        {"梁截面 a letter, a value out of range and one in a later line",
+         Spoiled<CLiangData>([](CLiangData& d) {
+             d.H = 99999;
+             d.M = 1e7f;
+         }),
+         {{1, 8, "3S"}, {3, 0, "6.0O"}},
+         {"第1行 配筋计算as \"3S\" 不是一个整数", "第3行 梁跨度 \"6.0O\" 不是一个数", "h 99999 mm 不能超过 5000 mm",
+          "弯矩 10000000 kN.m 不能超过 1000000 kN.m"}},
+        // A value the reader refuses itself is named once, by its line.
+        {"梁截面 inf beside a letter", Spoiled<CLiangData>([](CLiangData& d) { d.H = 99999; }),
+         {{2, 5, "inf"}, {3, 1, "O.8"}},
+         {"第2行 剪力 inf 不是一个数", "第3行", "\"O.8\" 不是一个数", "h 99999 mm 不能超过 5000 mm"}},
+    };
+    for (const FaultyFile& f : beams) ReadAndOpen<CLiangData, CDlgLiang>(f, dir, *messages, *fileDialogs);
+
+    const FaultyFile columns[] = {
+        {"柱截面 two out of range", Spoiled<CZhuData>([](CZhuData& d) {
+             d.L0 = 1000;
+             d.StirrupSpacing = 99999;
+         }),
+         {},
+         {"柱计算长度 1000 m 不能超过 100 m", "箍筋间距 99999 mm 不能超过 1000 mm"}},
+        {"柱截面 a letter beside two out of range", Spoiled<CZhuData>([](CZhuData& d) {
+             d.L0 = 1000;
+             d.StirrupSpacing = 99999;
+         }),
+         {{3, 0, "x"}},
+         {"第3行 弯矩Mx \"x\" 不是一个数", "柱计算长度 1000 m 不能超过 100 m", "箍筋间距 99999 mm 不能超过 1000 mm"}},
+    };
+    for (const FaultyFile& f : columns) ReadAndOpen<CZhuData, CDlgZhu>(f, dir, *messages, *fileDialogs);
 }
 
 }  // namespace

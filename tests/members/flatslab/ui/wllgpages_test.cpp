@@ -13,6 +13,7 @@
 #include "members/flatslab/wllg_data.h"
 #include "platform/textfile.h"
 #include "support/dialog_steps.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "widgets/rangemessage.h"
 #include "widgets/ui/messagewnd.h"
@@ -33,9 +34,11 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -377,6 +380,46 @@ TEST_F(WllgSheetTest, SavedFileReadsBackAndTitlesThePage) {
     EXPECT_EQ(jiHe->windowTitle().toStdString(), path);
 }
 
+// 读数据 of a file with several faults names every one in one box — values out
+// of range, and values that do not read beside them — and takes nothing of it.
+TEST_F(WllgSheetTest, ReadingAFileNamesEveryFaultInOneBoxAndTakesNothing) {
+    namespace r = kv::flatslab::range;
+    const struct {
+        const char* name;
+        std::vector<std::tuple<int, int, std::string>> edits;  // line, field, typed
+        std::vector<std::string> named;
+    } cases[] = {
+        {"two out of range", {},
+         {kv::check::RangeRefusal(r::kLowerHeight, 5000.0f), kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
+        {"a letter beside a value out of range",
+         {{2, 4, "4O0"}},
+         {"数据文件不完整", "第2行 板带厚 \"4O0\" 不是一个整数", kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWllgData file;
+        UseCivilDefenceRules(file);
+        file.m_fLowerHeight = 5000.0f;
+        file.m_fSlabQ = 5e6f;
+        const std::string path = dir / "slab.WLB";
+        ASSERT_EQ(file.SaveData(path.c_str()), 1);
+        std::string text = dir.Read("slab.WLB");
+        for (const auto& [line, field, typed] : c.edits) text = kv::test::WithField(text, line, field, typed);
+        dir.Write("slab.WLB", text);
+        const std::size_t seen = Shown().size();
+        fileDialogs->Answer(path);
+        Click(*jiHe, 3086);
+        ASSERT_EQ(Shown().size(), seen + 1);
+        for (const std::string& fault : c.named)
+            EXPECT_NE(Shown().back().find(fault), std::string::npos) << fault << " is not in\n" << Shown().back();
+        EXPECT_EQ(data.m_fLowerHeight, 4.2f);
+        EXPECT_EQ(data.m_fSlabQ, 60.0f);
+        EXPECT_EQ(data.m_nSlabThick, 400);
+        EXPECT_TRUE(jiHe->windowTitle().isEmpty());
+    }
+}
+
 TEST_F(WllgSheetTest, ReadingAForeignFileChangesNothing) {
     Open();
     std::ofstream(dir / "slab.WLB") << "KV_BAN_V30\n0,1\n";
@@ -510,6 +553,29 @@ TEST_F(WllgSheetTest, ShortPunchingFileChangesOnlyWhatParses) {
     Ctl<QPushButton>(*chongQie, 1163)->click();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "文件不能打开!");
+}
+
+// A punching file with several values out of range names them all in one box
+// and changes nothing of the record.
+TEST_F(WllgSheetTest, APunchingFileNamesEveryValueOutOfRangeInOneBox) {
+    namespace r = kv::flatslab::range;
+    Open();
+    Tab(3);
+    CHONGQIE_JS_STRUCT file = data.m_ChongQie;
+    file.m_nSlabThick = 99999;
+    file.m_fLoad = 5e6f;
+    std::FILE* fp = std::fopen((dir / "p.KCQ").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    file.WriteLine(fp);
+    std::fclose(fp);
+    const CHONGQIE_JS_STRUCT before = data.m_ChongQie;
+    fileDialogs->Answer(dir / "p.KCQ");
+    Ctl<QPushButton>(*chongQie, 1163)->click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], kv::check::RangeRefusal(r::kUnitThickness, 99999) + "\n" +
+                              kv::check::RangeRefusal(r::kUnitLoad, 5e6f));
+    EXPECT_EQ(data.m_ChongQie.m_nSlabThick, before.m_nSlabThick);
+    EXPECT_EQ(data.m_ChongQie.m_fLoad, before.m_fLoad);
 }
 
 TEST_F(WllgSheetTest, PunchingFileAndReportAreWrittenWhereChosen) {

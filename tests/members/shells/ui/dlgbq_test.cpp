@@ -12,6 +12,7 @@
 #include "support/field_walk.h"
 #include "platform/ui/qtservices.h"
 #include "support/dialog_steps.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/jiantu.h"
@@ -37,6 +38,8 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -486,6 +489,79 @@ TEST_F(BqDialog, AShellStoredOutOfRangeIsLeftByReturnAndEscapeWithoutSaving) {
             EXPECT_EQ(Shown().back(), c.named);
             EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
         }
+    }
+}
+
+// 读数据 of a shell file names every fault it holds in one box — values out of
+// range, values that do not read, in any line — and takes nothing of it; the
+// opening of an item stored with several values out of range names them all
+// in one box too, and Esc leaves it with the item's files as they were.
+TEST_F(BqDialog, EveryFaultOfAFileIsNamedInOneBox) {
+    using Steps = std::function<void(CDlgBq&)>;
+    struct Case {
+        const char* name;
+        CJsBaseData* data;
+        std::function<void()> spoil;
+        std::function<void(const Steps&)> run;
+        std::vector<std::tuple<int, int, std::string>> edits;  // line, field, typed
+        std::vector<std::string> named;
+    } const cases[] = {
+        {"rectangle, two out of range", &rect,
+         [&] {
+             rect.a = 180.0f;
+             rect.t_bottom = 99999;
+         },
+         [&](const Steps& steps) { Run<CDlgRectBq>(rect, [&](CDlgRectBq& d) { steps(d); }); },
+         {},
+         {"边长a 180 m 不能超过 100 m", "壳底厚度 99999 mm 不能超过 2000 mm"}},
+        {"hexagon, letters in two lines beside a value out of range", &six, [&] { six.a = 180.0f; },
+         [&](const Steps& steps) { Run<CDlgSixBq>(six, [&](CDlgSixBq& d) { steps(d); }); },
+         {{1, 1, "2O0"}, {2, 0, "x"}},
+         {"数据文件不完整", "第1行 壳顶厚度 \"2O0\" 不是一个整数", "第2行 均布荷载设计值 \"x\" 不是一个数",
+          "边长a 180 m 不能超过 100 m"}},
+        {"circle, a fraction in its last line beside a value out of range", &circle, [&] { circle.r = 500.0f; },
+         [&](const Steps& steps) { Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& d) { steps(d); }); },
+         {{3, 0, "1.5"}},
+         {"数据文件不完整", "第3行 eα 1.5 mm 应为整数", "半径r 500 m 不能超过 100 m"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The file: the record spoiled, saved and edited by hand.
+        c.spoil();
+        const std::string path = dir / "faults.BQ";
+        ASSERT_EQ(c.data->SaveData(path.c_str()), 1);
+        std::string text = dir.Read("faults.BQ");
+        for (const auto& [line, field, typed] : c.edits) text = kv::test::WithField(text, line, field, typed);
+        dir.Write("faults.BQ", text);
+        rect = CRectBqData();
+        six = CSixBqData();
+        circle = CCircleBqData();
+        ASSERT_EQ(c.data->SaveData((dir / "before.BQ").c_str()), 1);
+        const std::string before = dir.Read("before.BQ");
+
+        fileDialogs->Answer(path);
+        std::size_t seen = Shown().size();
+        c.run([&](CDlgBq& dlg) {
+            Click(dlg, 3086);
+            PressKey(dlg, Qt::Key_Escape);
+        });
+        ASSERT_EQ(Shown().size(), seen + 1);
+        for (const std::string& fault : c.named)
+            EXPECT_NE(Shown().back().find(fault), std::string::npos) << fault << " is not in\n" << Shown().back();
+        ASSERT_EQ(c.data->SaveData((dir / "after.BQ").c_str()), 1);
+        EXPECT_EQ(dir.Read("after.BQ"), before) << "nothing of the file is taken";
+
+        if (!c.edits.empty()) continue;  // a file that does not read opens no dialog
+        c.spoil();
+        BindToItem(*c.data, dir);
+        const auto digests = kv::test::FolderDigests(dir.path());
+        seen = Shown().size();
+        c.run([&](CDlgBq& dlg) { PressKey(dlg, Qt::Key_Escape); });
+        ASSERT_EQ(Shown().size(), seen + 1);
+        for (const std::string& fault : c.named)
+            EXPECT_NE(Shown().back().find(fault), std::string::npos) << fault << " is not in\n" << Shown().back();
+        EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == digests);
+        SetProjectModeQuery(nullptr);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
 #include "support/dialog_steps.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "support/item_files.h"
 #include "support/qt_app.h"
@@ -36,6 +37,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include <cmath>
@@ -314,6 +316,49 @@ TEST_F(SlabDialog, ReadDataRefusesAFileOutOfRangeAndKeepsEverything) {
         EXPECT_FLOAT_EQ(data.Length, 6.0f);
         EXPECT_EQ(data.Thickness, 300);
         EXPECT_EQ(dir.Read("&KV_0001.dat"), item);
+    }
+}
+
+// A file holding values that do not read beside values out of range names them
+// all in one box, a fault in a line hiding none in the lines after it; nothing
+// of the file is taken.
+TEST_F(SlabDialog, ReadDataNamesValuesThatDoNotReadAndValuesOutOfRangeInOneBox) {
+    const struct {
+        const char* name;
+        std::vector<std::tuple<int, int, std::string, bool>> edits;  // line, field, typed, the line cut after it
+        std::vector<std::string> named;
+    } cases[] = {
+        {"a letter after a value out of range", {{2, 4, "3O0", false}}, {"第2行 板厚t \"3O0\" 不是一个整数", "板长a 180 m 不能超过 100 m"}},
+        {"a trailing letter in a later line",
+         {{2, 4, "300x", false}, {4, 0, "1.0O", false}},
+         {"第2行 板厚t \"300x\" 不是一个整数", "第4行 顶板自重标准值 \"1.0O\" 不是一个数", "板长a 180 m 不能超过 100 m"}},
+        {"two out of range and a line cut short",
+         {{3, 2, "0", true}},
+         {"第3行缺少 ", "板长a 180 m 不能超过 100 m", "板宽b 1e+30 m 不能超过 100 m"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BAN_JS_STRUCT file{0};
+        file.Length = 180;
+        if (std::string(c.name).starts_with("two")) file.Width = 1e30f;
+        const std::string path = dir / "bad.LB";
+        ASSERT_EQ(file.SaveData(path.c_str()), 1);
+        std::string text = dir.Read("bad.LB");
+        for (const auto& [line, field, typed, cut] : c.edits) text = kv::test::WithField(text, line, field, typed, cut);
+        dir.Write("bad.LB", text);
+        data = BAN_JS_STRUCT{0};
+        const std::size_t seen = messages->shown().size();
+        fileDialogs->Answer(path);
+        Run([&](CDlgBan& dlg) {
+            Click(dlg, 3086);
+            EXPECT_EQ(Field(dlg, 1068), "6");
+        });
+        ASSERT_EQ(messages->shown().size(), seen + 1);
+        const std::string& box = messages->shown().back().text;
+        EXPECT_TRUE(box.starts_with("数据文件不完整 : " + path)) << box;
+        for (const std::string& fault : c.named) EXPECT_NE(box.find(fault), std::string::npos) << box;
+        EXPECT_FLOAT_EQ(data.Length, 6.0f);
+        EXPECT_EQ(data.Thickness, 300);
     }
 }
 
