@@ -167,18 +167,16 @@ TEST(ContinuousBeamData, OlderEditionNoticesHpb235) {
     }
 }
 
-// Counts out of range: a file's counts are brought into range and never index
-// past the arrays; a span saved with more than 20 loads was saved without load
-// lines and reads as a span without loads.
+// Span counts out of range: a file's counts are brought into range and never
+// index past the arrays (a load count out of range is refused, see below).
 TEST(ContinuousBeamData, CountsOutOfRangeAreClamped) {
     kv::test::TempFolder dir;
     const std::string materials = "0,30,35,2,2,200,1,1,0,15,0.8,1";
     std::string spans31 = "KV_LXL_V30\n31,1,1,40\n" + materials + "\n";
     for (int i = 0; i < 31; ++i) spans31 += std::to_string(i + 1) + ".0,200,500,0,1\n";
     dir.Write("spans31.LXL", spans31);
-    dir.Write("loads25.LXL", "KV_LXL_V30\n2,1,1,2\n" + materials +
-                                 "\n6,200,500,25,24\n4,200,500,1,7\n1,1,10,0,2,0\n");
-    dir.Write("negative.LXL", "KV_LXL_V30\n-3,1,1,-2\n" + materials + "\n6,200,500,-4,-1\n");
+    dir.Write("current.LXL", "KV_LXL_V30\n2,1,1,2\n" + materials + "\n6,200,500,0,24\n4,200,500,1,7\n1,1,10,0,2,0\n");
+    dir.Write("negative.LXL", "KV_LXL_V30\n-3,1,1,-2\n" + materials + "\n6,200,500,0,-1\n");
 
     CLxlData a;
     ASSERT_EQ(a.LoadData((dir / "spans31.LXL").c_str()), 1);
@@ -187,7 +185,7 @@ TEST(ContinuousBeamData, CountsOutOfRangeAreClamped) {
     EXPECT_EQ(a.Spans[29].Length, 30.0f);
 
     CLxlData b;
-    ASSERT_EQ(b.LoadData((dir / "loads25.LXL").c_str()), 1);
+    ASSERT_EQ(b.LoadData((dir / "current.LXL").c_str()), 1);
     EXPECT_EQ(b.Spans[0].LoadNum, 0);
     EXPECT_EQ(b.Spans[0].CurLoad, 1);
     EXPECT_EQ(b.Spans[1].LoadNum, 1);
@@ -287,6 +285,11 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
     auto file = [&](const std::string& counts, const std::string& materialsLine, const std::string& spans) {
         return "KV_LXL_V30\n" + counts + "\n" + materialsLine + "\n" + spans;
     };
+    auto loads = [](int n) {
+        std::string lines;
+        for (int k = 0; k < n; ++k) lines += "1,3,20,0,0.5,1\n";
+        return lines;
+    };
     const struct {
         const char* name;
         std::string bytes;
@@ -317,6 +320,19 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
         // Cut short after a faulty load: what is missing is named after the fault.
         {"cutafter.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5O,0,1.25,0\n"),
          "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第5行缺少 第2跨跨长 起的 5 项数据"},
+        // A load count no span holds, by its place: the lines of a load's six
+        // values after it are its loads, so what follows keeps its own place,
+        // whether the loads were written or not.
+        {"loads21.LXL", file("2,1,1,1", materials, "6.000000,200,500,21,1\n" + loads(21) + "6,200,500,1,1\n1,1,x,0,1,0\n"),
+         "\n第3行 第1跨当前跨荷载数 21 不能超过 20\n第26行 第2跨1号荷载的 q1 \"x\" 不是一个数"},
+        {"loads25none.LXL", file("3,1,1,1", materials, "6,200,500,25,1\nabc,200,500,0,1\n" + load),
+         "\n第3行 第1跨当前跨荷载数 25 不能超过 20\n第4行 第2跨跨长 \"abc\" 不是一个数"},
+        {"loadsnegative.LXL", file("2,1,1,1", materials, "6,200,500,-4,1\n" + loads(2) + "6,200,500,1,1\n1,1,20,0,y,0\n"),
+         "\n第3行 第1跨当前跨荷载数 -4 不能小于 0\n第7行 第2跨1号荷载的 a \"y\" 不是一个数"},
+        // A load of a refused count is named by its place too, and a file
+        // ending among them names the span it lacks.
+        {"loads30cut.LXL", file("2,1,1,1", materials, "6,200,500,30,1\n" + loads(2) + "1,1,1,nan,1,0\n"),
+         "\n第3行 第1跨当前跨荷载数 30 不能超过 20\n第6行 第1跨3号荷载的 q2 nan 不是一个数\n第7行缺少 第2跨跨长 起的 5 项数据"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
