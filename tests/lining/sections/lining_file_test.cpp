@@ -549,6 +549,29 @@ TEST(LiningFile, ACombinationNameWithBlanksComesBackWhole) {
     }
 }
 
+// The combination's name is a caption of one line: one that starts with the
+// file's comment mark comes back as it was, a line end inside one is a blank,
+// and the lines after it read as they were written.
+TEST(LiningFile, ACombinationNameThatLooksLikeACommentOrBreaksItsLineStillOpens) {
+    const struct {
+        const char* name;
+        const char* read;
+    } cases[] = {{"//组合一", "//组合一"}, {"// 持久", "// 持久"}, {"//", "//"},
+                 {"组合\n一", "组合 一"}, {"a\r\nb", "a  b"}, {"组合一\n", "组合一"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        lining.m_HeZaiZuHe.m_strName = c.name;
+        lining.m_HeZaiZuHe.m_fSheJiZhuangKuang = 0.85f;
+        CTunnelLiningData read;
+        ExpectTaken(read, folder, Saved(lining, folder));
+        EXPECT_EQ(read.m_HeZaiZuHe.m_strName, c.read);
+        EXPECT_FLOAT_EQ(read.m_HeZaiZuHe.m_fSheJiZhuangKuang, 0.85f);
+        ExpectSavedReadsBackTheSame(read, folder);
+    }
+}
+
 TEST(LiningFile, AFullWidthSpaceBesideANumberIsABlank) {
     // GBK A1 A1, typed with a Chinese input method, around and between numbers.
     const std::string whole = Fixture("lining_v3.dat");
