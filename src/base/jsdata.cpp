@@ -249,6 +249,11 @@ bool DataLines::Fault(const std::string& fault) {
     return false;
 }
 
+bool DataLines::FileFault(const std::string& fault) {
+    Add(fault);
+    return false;
+}
+
 std::string DataLines::TakeFaults() { return std::exchange(g_lineFaults, {}); }
 
 std::string IncompleteFileMessage(const std::string& path) {

@@ -87,6 +87,9 @@ public:
 
     // Notes `fault` as the fault of the line just read ("第N行 <fault>"); false.
     bool Fault(const std::string& fault);
+    // Notes `fault` as the file's, held on no line (a value its layout does
+    // not store); false.
+    bool FileFault(const std::string& fault);
 
     // A line was asked for after the end of the file (and noted as missing):
     // a reader that names the end once reads no further.

@@ -773,6 +773,34 @@ TEST(LiningFile, BarsAtOrPastMidDepthOfThePartsTheSectionDesignsAreRefusedByBoth
               1);
 }
 
+// A file of the oldest layout holds no reinforcement record: the as it
+// receives is held to the thicknesses it gives when it is read, so that it is
+// refused at opening, by both fields, rather than once saved in today's layout.
+TEST(LiningFile, AnOldestLayoutFileIsHeldToTheCoverWhenRead) {
+    const std::string old = Fixture("lining_v0.dat");
+    // The side arches' feet of its type 7 (today's 10), which the default as
+    // of 65 mm must lie within: at or past mid-depth refused, named on no line
+    // (the file holds no as); just below it taken.
+    const struct {
+        const char* thickness;
+        const char* half;  // nullptr: taken
+    } cases[] = {{"0.1", "50"}, {"0.13", "65"}, {"0.131", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thickness);
+        const std::string edited = kv::test::Edited(old, "0.61,0.62,0.63", std::string(c.thickness) + ",0.62,0.63");
+        if (c.half) {
+            ExpectRefusedInOneBox(edited, {std::string("\nas(mm) = 65 应小于马蹄形(开口)的侧拱拱脚厚度的一半 ") +
+                                               c.half + ", 不能计算 !"});
+            continue;
+        }
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        ExpectTaken(lining, folder, edited);
+        EXPECT_FLOAT_EQ(lining.m_JmMaTiKaiKou.CeGongFootT, 0.131f);
+        ExpectSavedReadsBackTheSame(lining, folder);
+    }
+}
+
 TEST(LiningFile, AFileThatCannotBeWrittenIsSaidAndTheOldOneStays) {
     kv::test::TempFolder folder;
     kv::test::MessageRecorder messages;
