@@ -48,9 +48,10 @@ public:
     }
     template <typename... Targets>
     bool ReadAtLeast(int needed, Entries entries, std::string_view format, Targets&&... targets) {
-        ++line_;
-        return Note(fgets_scan_fields(fp_, lineBytes_, format, targets...), needed,
-                    static_cast<int>(sizeof...(Targets)), entries.begin(), entries.size());
+        std::string line;
+        const bool there = Text(line, lineBytes_, nullptr);
+        return Note(there ? scan_fields(line, format, targets...) : -1, needed, static_cast<int>(sizeof...(Targets)),
+                    entries.begin(), entries.size());
     }
     // The same for a line that holds no more values than its fields either.
     template <typename... Targets>
@@ -105,7 +106,9 @@ private:
     void Add(const std::string& fault);
     std::FILE* fp_;
     int lineBytes_;
-    int line_ = 0;
+    // The file's lines read so far, comments too: a reader makes its DataLines
+    // once it has read the marker's line, line 1.
+    int line_ = 1;
     bool ended_ = false;
 };
 
