@@ -192,8 +192,11 @@ thread_local std::string g_lineFaults;
 void DataLines::Add(const std::string& fault) { g_lineFaults += (g_lineFaults.empty() ? "" : "\n") + fault; }
 
 bool DataLines::Text(std::string& line, int bytes, const char* what) {
-    ++line_;
-    if (fgets_skip_comment(line, bytes, fp_)) return true;
+    // Numbered as the file's own lines: comment lines count too.
+    int read = 0;
+    const bool there = fgets_skip_comment(line, bytes, fp_, read);
+    line_ += there ? read : read + 1;
+    if (there) return true;
     ended_ = true;
     if (what) Add("第" + std::to_string(line_) + "行缺少 " + what);
     return false;
@@ -246,6 +249,11 @@ bool DataLines::Finite(Values values, double reach) {
 
 bool DataLines::Fault(const std::string& fault) {
     Add("第" + std::to_string(line_) + "行 " + fault);
+    return false;
+}
+
+bool DataLines::FileFault(const std::string& fault) {
+    Add(fault);
     return false;
 }
 

@@ -49,9 +49,10 @@ public:
     }
     template <typename... Targets>
     bool ReadAtLeast(int needed, Entries entries, std::string_view format, Targets&&... targets) {
-        ++line_;
-        return Note(fgets_scan_fields(fp_, lineBytes_, format, targets...), needed,
-                    static_cast<int>(sizeof...(Targets)), entries.begin(), entries.size());
+        std::string line;
+        const bool there = Text(line, lineBytes_, nullptr);
+        return Note(there ? scan_fields(line, format, targets...) : -1, needed, static_cast<int>(sizeof...(Targets)),
+                    entries.begin(), entries.size());
     }
     // The same for a line that holds no more values than its fields either.
     template <typename... Targets>
@@ -88,6 +89,9 @@ public:
 
     // Notes `fault` as the fault of the line just read ("第N行 <fault>"); false.
     bool Fault(const std::string& fault);
+    // Notes `fault` as the file's, held on no line (a value its layout does
+    // not store); false.
+    bool FileFault(const std::string& fault);
 
     // A line was asked for after the end of the file (and noted as missing):
     // a reader that names the end once reads no further.
@@ -103,7 +107,9 @@ private:
     void Add(const std::string& fault);
     std::FILE* fp_;
     int lineBytes_;
-    int line_ = 0;
+    // The file's lines read so far, comments too: a reader makes its DataLines
+    // once it has read the marker's line, line 1.
+    int line_ = 1;
     bool ended_ = false;
 };
 

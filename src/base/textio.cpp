@@ -426,7 +426,7 @@ const ScanStop& LastScanStop() { return g_stop; }
 const kv::detail::ScanStop& last_scan_stop() { return kv::detail::LastScanStop(); }
 
 namespace {
-bool ReadLine(std::string& line, int size, std::FILE* fp, bool skipComments) {
+bool ReadLine(std::string& line, int size, std::FILE* fp, bool skipComments, int* lines = nullptr) {
     if (!fp) return false;
     std::size_t mark = std::strlen(kCommentMark);
     for (;;) {
@@ -439,6 +439,7 @@ bool ReadLine(std::string& line, int size, std::FILE* fp, bool skipComments) {
             line += static_cast<char>(ch);
         }
         if (!any) return false;
+        if (lines) ++*lines;
         // The text ends at a zero byte, as the string it goes into would.
         if (std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -453,6 +454,9 @@ bool ReadLine(std::string& line, int size, std::FILE* fp, bool skipComments) {
 }  // namespace
 
 bool fgets_skip_comment(std::string& line, int size, std::FILE* fp) { return ReadLine(line, size, fp, true); }
+bool fgets_skip_comment(std::string& line, int size, std::FILE* fp, int& lines) {
+    return ReadLine(line, size, fp, true, &lines);
+}
 bool fgets_line(std::string& line, int size, std::FILE* fp) { return ReadLine(line, size, fp, false); }
 
 std::size_t blank_length(std::string_view text) { return BlankAt(text, 0); }

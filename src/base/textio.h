@@ -38,6 +38,9 @@ constexpr std::size_t Utf8Capacity(std::size_t gbkBytes) { return gbkBytes * 3 /
 // cut to size - 2 bytes on a whole character and the rest of it is skipped, so it
 // never spills into the next read. False at the end of the file.
 bool fgets_skip_comment(std::string& line, int size, std::FILE* fp);
+// The same, adding to `lines` each line of the file it reads (the comments it
+// skips and the line it gives).
+bool fgets_skip_comment(std::string& line, int size, std::FILE* fp, int& lines);
 
 // The next line, comments or not, with the same cutting and line end.
 bool fgets_line(std::string& line, int size, std::FILE* fp);

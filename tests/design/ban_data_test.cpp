@@ -196,16 +196,20 @@ TEST(SlabData, AHandEditedFileIsRefusedInOneMessageNamingEveryFaultyField) {
         std::string faults;
     } cases[] = {
         {"bad.LB", bad,
-         "\n第2行 板厚t \"45x\" 不是一个整数\n第3行 弹性边界嵌固率 \"0.625000O\" 不是一个数"
-         "\n第5行缺少 基础面积 起的 8 项数据"},
+         "\n第3行 板厚t \"45x\" 不是一个整数\n第4行 弹性边界嵌固率 \"0.625000O\" 不是一个数"
+         "\n第6行缺少 基础面积 起的 8 项数据"},
+        // A comment line is one of the file's lines.
+        {"comment.LB", kv::test::Edited(bad, "\n", "\n// 顶板\n"),
+         "\n第4行 板厚t \"45x\" 不是一个整数\n第5行 弹性边界嵌固率 \"0.625000O\" 不是一个数"
+         "\n第7行缺少 基础面积 起的 8 项数据"},
         // A whole number past what its field holds is named with the value as written.
-        {"huge.LB", WithField(text, 2, 4, "1e30"), "\n第2行 板厚t 1e30 mm 不能超过 3000 mm"},
-        {"fraction.LB", WithField(text, 2, 4, "250.7"), "\n第2行 板厚t 250.7 mm 应为整数"},
+        {"huge.LB", WithField(text, 2, 4, "1e30"), "\n第3行 板厚t 1e30 mm 不能超过 3000 mm"},
+        {"fraction.LB", WithField(text, 2, 4, "250.7"), "\n第3行 板厚t 250.7 mm 应为整数"},
         // A number past what a float holds is named as written, never as the
         // infinity it would become, and refused by the field's range.
-        {"float.LB", WithField(text, 2, 2, "1e39"), "\n第2行 板长a 1e39 m 不能超过 100 m"},
-        {"negative.LB", WithField(text, 2, 2, "-1e39"), "\n第2行 板长a -1e39 m 不能小于 0.001 m"},
-        {"double.LB", WithField(text, 2, 2, "1e309"), "\n第2行 板长a 1e309 m 不能超过 100 m"},
+        {"float.LB", WithField(text, 2, 2, "1e39"), "\n第3行 板长a 1e39 m 不能超过 100 m"},
+        {"negative.LB", WithField(text, 2, 2, "-1e39"), "\n第3行 板长a -1e39 m 不能小于 0.001 m"},
+        {"double.LB", WithField(text, 2, 2, "1e309"), "\n第3行 板长a 1e309 m 不能超过 100 m"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

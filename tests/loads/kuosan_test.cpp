@@ -141,15 +141,15 @@ TEST(KuoSanData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         std::string bytes;
         std::string faults;
     } cases[] = {
-        {"letter", kv::test::WithField(good, 1, 2, "29O0"), "第1行 第一扩散室高 H1 \"29O0\" 不是一个数"},
-        {"trailing letter", kv::test::WithField(good, 1, 7, "900.0O"), "第1行 第二扩散室长 L2 \"900.0O\" 不是一个数"},
-        {"cut short", kv::test::WithField(good, 1, 3, "2100", true), "第1行缺少 第二扩散室宽 W2 起的 4 项数据"},
-        {"a value too many", kv::test::WithField(good, 1, 7, "900,1"), "第1行多出 1 项数据"},
-        {"nan", kv::test::WithField(good, 1, 1, "nan"), "第1行 第一扩散室宽 W1 nan 不是一个数"},
+        {"letter", kv::test::WithField(good, 1, 2, "29O0"), "第2行 第一扩散室高 H1 \"29O0\" 不是一个数"},
+        {"trailing letter", kv::test::WithField(good, 1, 7, "900.0O"), "第2行 第二扩散室长 L2 \"900.0O\" 不是一个数"},
+        {"cut short", kv::test::WithField(good, 1, 3, "2100", true), "第2行缺少 第二扩散室宽 W2 起的 4 项数据"},
+        {"a value too many", kv::test::WithField(good, 1, 7, "900,1"), "第2行多出 1 项数据"},
+        {"nan", kv::test::WithField(good, 1, 1, "nan"), "第2行 第一扩散室宽 W1 nan 不是一个数"},
         // A number past a float is named as written: the field cannot hold it.
-        {"past a float", kv::test::WithField(good, 1, 6, "1e39"), "第1行 Hg2 \"1e39\" 不能读入"},
-        {"fraction of a count", kv::test::WithField(good, 1, 0, "1.5"), "第1行 消波系统级数 1.5 应为整数"},
-        {"no line", "KuoSan_V10\n", "第1行缺少 消波系统级数 起的 8 项数据"},
+        {"past a float", kv::test::WithField(good, 1, 6, "1e39"), "第2行 Hg2 \"1e39\" 不能读入"},
+        {"fraction of a count", kv::test::WithField(good, 1, 0, "1.5"), "第2行 消波系统级数 1.5 应为整数"},
+        {"no line", "KuoSan_V10\n", "第2行缺少 消波系统级数 起的 8 项数据"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

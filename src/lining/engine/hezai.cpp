@@ -118,7 +118,7 @@ int CHeZaiZuHe::LoadData(std::FILE* fp) {
 }
 
 int CHeZaiZuHe::SaveData(std::FILE* fp) const {
-    std::fprintf(fp, "%s\n", m_strName.c_str());
+    std::fprintf(fp, "%s\n", kv::lining::NameLine(m_strName).c_str());
     fprintf_kept(fp, "%f,%d,%d,%d,%d,%d\n", m_fSheJiZhuangKuang, m_nZuHe[0], m_nZuHe[1], m_nZuHe[2], m_nZuHe[3], 1);
     for (int j = 0; j < kFileItems; ++j) {
         const CHeZaiZuHeItem& item = m_Items[j];

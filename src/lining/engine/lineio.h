@@ -56,14 +56,24 @@ inline std::string FirstWord(const std::string& line) {
 }
 
 // A name line's text: the whole line without the blanks around it (a name
-// may hold blanks), or empty as FirstWord gives it.
+// may hold blanks, or start with the comment mark after a blank), or empty for
+// a blank line.
 inline std::string NameOf(const std::string& line) {
     const char* blanks = " \t\r\n\f\v";
     const std::size_t start = line.find_first_not_of(blanks);
     if (start == std::string::npos) return {};
-    std::string name = line.substr(start, line.find_last_not_of(blanks) + 1 - start);
-    if (name.compare(0, std::string_view(kCommentMark).size(), kCommentMark) == 0) return {};
-    return name;
+    return line.substr(start, line.find_last_not_of(blanks) + 1 - start);
+}
+
+// A name as its line is written: a caption of one line, so a line end inside
+// it is written as a blank; one that starts with the comment mark is written
+// after a blank, so that it is not read as a comment, and NameOf gives it back.
+inline std::string NameLine(const std::string& name) {
+    std::string line = name;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (line.compare(0, std::string_view(kCommentMark).size(), kCommentMark) == 0) line.insert(0, " ");
+    return line;
 }
 
 // The first word of the next data line, or empty (also at the end of the file).

@@ -401,11 +401,14 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
     for (int type : kOlderRecordTypes)
         if (!read(ReadSection(lines, type))) return false;
     if (version > 2) read(ReadSection(lines, 14));
-    if (ok && coverLine) ok = CoverFits(*coverLine);
+    // The oldest layout holds no cover: the one the lining holds is kept and
+    // is held to the file's thicknesses all the same, so that what opens can
+    // be saved and opened again.
+    if (ok) ok = CoverFits(lines, coverLine ? &*coverLine : nullptr);
     return ok;
 }
 
-bool CTunnelLiningData::CoverFits(DataLines& coverLine) {
+bool CTunnelLiningData::CoverFits(DataLines& lines, DataLines* coverLine) {
     CJieMianBase* section = GetCurJieMian();
     std::string label;
     float thinnest = 0;
@@ -416,7 +419,7 @@ bool CTunnelLiningData::CoverFits(DataLines& coverLine) {
     kv::check::DataCheck check;
     kv::lining::range::CoverFits(check, m_PeiJin.m_fAs,
                                  std::string(G_JieMianTypeName[m_nJieMianType]) + "的" + kv::check::FieldLabel(part), mm);
-    return check.ok() || coverLine.Fault(check.message());
+    return check.ok() || (coverLine ? coverLine->Fault(check.message()) : lines.FileFault(check.message()));
 }
 
 bool CTunnelLiningData::ReadSection(DataLines& lines, int type) {

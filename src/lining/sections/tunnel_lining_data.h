@@ -138,8 +138,9 @@ private:
     // The record of section type `type`, its fields named after the type.
     bool ReadSection(DataLines& lines, int type);
     // The bars within the thinnest part the current section designs; else the
-    // fault is noted on `coverLine` (the cover's line), and false.
-    bool CoverFits(DataLines& coverLine);
+    // fault is noted on `coverLine` (the cover's line), or as the file's where
+    // it holds no cover (`coverLine` null), and false.
+    bool CoverFits(DataLines& lines, DataLines* coverLine);
     void WriteFields(std::FILE* fp);
 
     CJieMianBase* m_pJieMian[kTypeCount] = {};

@@ -59,8 +59,8 @@ struct JZL_PANEL {
 // The span list as lengths in m; empty after a reported error ("跨长输入有误 !",
 // "跨数不能超过 30 !", a token that is no span named, code 301).
 std::vector<float> jzl_parse_spans(const std::string& text);
-// The same without telling: `why` says what is wrong (a token that is no span
-// named after `field`), "" for a list that reads.
+// The same without telling: `why` says what is wrong (a token that is no span,
+// or a blank list, named after `field`), "" for a list that reads.
 std::vector<float> jzl_read_spans(const std::string& text, const std::string& field, std::string& why);
 
 // The grid's values against their ranges (kv::beams, ranges.h), first fault

@@ -41,6 +41,8 @@ std::vector<float> jzl_read_spans(const std::string& text, const std::string& fi
         if (count < 0) return refuse(kSpanError);
         total += std::min(count, 31L);
     }
+    // A blank list is worded as the flat slab words it, by its field.
+    if (tokens.empty() && !field.empty()) return refuse(field + " 没有填写, " + kSpanError);
     if (total < 1) return refuse(kSpanError);
     if (total > kJzlMaxSpans) return refuse("跨数不能超过 30 !");
     std::vector<float> spans;

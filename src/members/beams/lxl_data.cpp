@@ -70,34 +70,43 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
     if (!ok) return false;
     f.SpanNum = std::clamp(f.SpanNum, 1, kLxlMaxSpans);
     // Every span and load line is read, so that one message names each one's fault.
+    std::string held;     // a span's line read while looking for the loads of a refused count
+    bool ended = false;   // the file ended there
     for (int i = 0; i < f.SpanNum; ++i) {
         LXL_SPAN& s = f.Spans[i];
         const std::string span = "第" + std::to_string(i + 1) + "跨";
         const PlacedRange length(span, r::kLxlLength), width(span, r::kLxlWidth), height(span, r::kLxlHeight),
             count(span, r::kLxlLoadCount);
-        std::string line;
-        const bool there = lines.Text(line, kLineBytes, nullptr);
+        std::string line = std::exchange(held, {});
+        const bool there = !line.empty() || (!ended && lines.Text(line, kLineBytes, nullptr));
         const int stored = there ? scan_fields(line, kSpanLine, &s.Length, &s.Width, &s.Height, &s.LoadNum, &s.CurLoad)
                                  : -1;
         ok &= lines.Scanned(line, stored, 5, {entry(length), entry(width), entry(height), entry(count)});
         if (stored < 0) return false;
         // A line that stopped before its load count still tells it, as its fourth value.
         if (stored < 4 && !LoadCountOf(line, s.LoadNum)) return false;
-        // A span saved with more loads than it can hold was saved without its
-        // load lines: it has none.
-        if (s.LoadNum > kLxlMaxLoads || s.LoadNum < 0) s.LoadNum = 0;
+        // A count no span holds is refused; the lines after it that hold a
+        // load's six values (a span's line holds five) are taken as its loads,
+        // so that the spans after it are named by their own places.
+        const bool counted = s.LoadNum >= 0 && s.LoadNum <= kLxlMaxLoads;
+        if (!counted) ok = lines.Refuse(count, s.LoadNum);
         ok &= lines.Finite({{entry(length), s.Length}});
-        for (int j = 0; j < s.LoadNum; ++j) {
-            LXL_LOAD& q = s.Loads[j];
+        for (int j = 0; !counted || j < s.LoadNum; ++j) {
+            LXL_LOAD beyond;
+            LXL_LOAD& q = j < kLxlMaxLoads ? s.Loads[j] : beyond;
             const std::string load = span + std::to_string(j + 1) + "号荷载的 ";
             const PlacedRange type(load, r::kLxlLoadType), q1(load, r::kLxlQ1), q2(load, r::kLxlQ2),
                 a(load, r::kLxlA), c(load, r::kLxlC);
             const kv::check::FieldRange* entries[] = {entry(q1), entry(q2), entry(a), entry(c)};
-            if (!lines.ReadExact({nullptr, entry(type), entries[0], entries[1], entries[2], entries[3]}, kLoadLine,
-                                 &q.Kind, &q.Type, &q.Q1, &q.Q2, &q.A, &q.C)) {
-                if (std::feof(fp)) return false;
-                ok = false;
+            std::string text;
+            ended = !lines.Text(text, kLineBytes, nullptr);
+            if (!counted && (ended || count_fields(text) != 6)) {
+                held = std::move(text);
+                break;
             }
+            const int values = ended ? -1 : scan_fields(text, kLoadLine, &q.Kind, &q.Type, &q.Q1, &q.Q2, &q.A, &q.C);
+            ok &= lines.Scanned(text, values, 6, {nullptr, entry(type), entries[0], entries[1], entries[2], entries[3]});
+            if (ended) return false;
             ok &= lines.Finite({{entries[0], q.Q1}, {entries[1], q.Q2}, {entries[2], q.A}, {entries[3], q.C}});
         }
     }

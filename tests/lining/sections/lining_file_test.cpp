@@ -427,31 +427,31 @@ TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
         std::string bytes;
         std::vector<std::string> named;  // pieces of the one message, in its order
     } cases[] = {
-        {WithField(whole, 1, 0, "x"), {"第1行", "衬砌断面类型", "x"}},
-        {WithField(whole, 1, 0, "15"), {"第1行", "衬砌断面类型 15"}},
-        {WithField(whole, 2, 0, "12O"), {"第2行", "计算分段数", "12O"}},
-        {WithField(whole, 2, 0, "1"), {"第2行", "计算分段数 1"}},
-        {WithField(whole, 2, 0, "12", true), {"第2行", "版本"}},
-        {WithField(whole, 3, 1, "nan"), {"第3行", "nan"}},
-        {WithField(whole, 5, 0, "1e30"), {"第5行", "底部山岩压力(侧)", "1e+30"}},
-        {WithField(whole, 9, 1, "1.1O"), {"第9行", "承载能力极限状态γ0", "1.1O"}},
-        {WithField(whole, 12, 7, "-5"), {"第12行", "as -5"}},
-        {WithField(whole, 12, 3, "100"), {"第12行", "混凝土强度等级 100"}},
-        {WithField(whole, 12, 7, "inf"), {"第12行", "as", "inf"}},
-        {WithField(whole, 12, 3, "30", true), {"第12行", "缺少"}},
-        {WithField(whole, 14, 0, "1.05x"), {"第14行", "设计状况系数", "1.05x"}},
-        {WithField(whole, 16, 2, "nan"), {"第16行", "顶岩压力的分项系数", "nan"}},
-        {WithField(whole, 23, 1, "1", true), {"第23行", "地震作用力的分项系数"}},
+        {WithField(whole, 1, 0, "x"), {"第2行", "衬砌断面类型", "x"}},
+        {WithField(whole, 1, 0, "15"), {"第2行", "衬砌断面类型 15"}},
+        {WithField(whole, 2, 0, "12O"), {"第3行", "计算分段数", "12O"}},
+        {WithField(whole, 2, 0, "1"), {"第3行", "计算分段数 1"}},
+        {WithField(whole, 2, 0, "12", true), {"第3行", "版本"}},
+        {WithField(whole, 3, 1, "nan"), {"第4行", "nan"}},
+        {WithField(whole, 5, 0, "1e30"), {"第6行", "底部山岩压力(侧)", "1e+30"}},
+        {WithField(whole, 9, 1, "1.1O"), {"第10行", "承载能力极限状态γ0", "1.1O"}},
+        {WithField(whole, 12, 7, "-5"), {"第13行", "as -5"}},
+        {WithField(whole, 12, 3, "100"), {"第13行", "混凝土强度等级 100"}},
+        {WithField(whole, 12, 7, "inf"), {"第13行", "as", "inf"}},
+        {WithField(whole, 12, 3, "30", true), {"第13行", "缺少"}},
+        {WithField(whole, 14, 0, "1.05x"), {"第15行", "设计状况系数", "1.05x"}},
+        {WithField(whole, 16, 2, "nan"), {"第17行", "顶岩压力的分项系数", "nan"}},
+        {WithField(whole, 23, 1, "1", true), {"第24行", "地震作用力的分项系数"}},
         // The stirrup grade ends at a blank, not a comma: its own faults are its own.
-        {WithField(whole, 12, 5, "2x 200.000000"), {"第12行", "箍筋等级", "2x"}},
-        {WithField(whole, 12, 5, "2.5 200.000000"), {"第12行", "箍筋等级 2.5 应为整数"}},
-        {WithField(whole, 12, 5, "2 x"), {"第12行", "箍筋间距", "x"}},
-        {WithField(whole, 14, 5, "1,7"), {"第14行多出 1 项数据"}},
-        {WithField(whole, 10, 0, std::string(100, '1')), {"第10行", "内侧钢筋", std::string(100, '1'), "超过 99 个字节"}},
+        {WithField(whole, 12, 5, "2x 200.000000"), {"第13行", "箍筋等级", "2x"}},
+        {WithField(whole, 12, 5, "2.5 200.000000"), {"第13行", "箍筋等级 2.5 应为整数"}},
+        {WithField(whole, 12, 5, "2 x"), {"第13行", "箍筋间距", "x"}},
+        {WithField(whole, 14, 5, "1,7"), {"第15行多出 1 项数据"}},
+        {WithField(whole, 10, 0, std::string(100, '1')), {"第11行", "内侧钢筋", std::string(100, '1'), "超过 99 个字节"}},
         // The section marker with a damaged character.
-        {WithField(whole, 24, 0, "TUNNEL_JMCS--\xBD\xD8\xC3\xE6\xB2\xCE\xCA"), {"第24行", "应为 TUNNEL_JMCS--截面参数"}},
+        {WithField(whole, 24, 0, "TUNNEL_JMCS--\xBD\xD8\xC3\xE6\xB2\xCE\xCA"), {"第25行", "应为 TUNNEL_JMCS--截面参数"}},
         // Every faulty line is named in the same box.
-        {WithField(WithField(whole, 9, 1, "abc"), 12, 3, "100"), {"第9行", "abc", "第12行", "混凝土强度等级 100"}},
+        {WithField(WithField(whole, 9, 1, "abc"), 12, 3, "100"), {"第10行", "abc", "第13行", "混凝土强度等级 100"}},
         // The last line, without its line end, with a fault: both are named.
         {[&] {
              const std::string edited = WithField(whole, 9, 1, "abc");
@@ -459,7 +459,7 @@ TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
              for (int line = 0; line <= 9; ++line) end = edited.find('\n', end) + 1;
              return edited.substr(0, end - 1);
          }(),
-         {"第9行", "abc", "第10行缺少 内侧钢筋"}},
+         {"第10行", "abc", "第11行缺少 内侧钢筋"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 400));
@@ -481,7 +481,7 @@ TEST(LiningFile, AFileCutShortNamesWhereItEndedOnce) {
         EXPECT_EQ(Load(lining, folder, whole.substr(0, at)), 0);
         ASSERT_EQ(messages.shown().size(), 1u);
         const std::string& text = messages.shown()[0].text;
-        const std::string head = "数据文件不完整 : " + (folder / "in.dat") + "\n第" + std::to_string(kept + 1) + "行缺少 ";
+        const std::string head = "数据文件不完整 : " + (folder / "in.dat") + "\n第" + std::to_string(kept + 2) + "行缺少 ";
         EXPECT_EQ(text.rfind(head, 0), 0u) << text;
         EXPECT_EQ(text.find('\n', head.size()), std::string::npos) << text;
     }
@@ -490,7 +490,7 @@ TEST(LiningFile, AFileCutShortNamesWhereItEndedOnce) {
 TEST(LiningFile, AVersionNoLayoutHasIsRefusedAloneByItsValue) {
     // The lines after it have no known layout: the box names the version only.
     const std::string whole = Fixture("lining_v3.dat");
-    for (const auto& [version, fault] : {std::pair{"4", "第2行 版本 4 不能超过 3"}, {"-1", "第2行 版本 -1 不能小于 0"}}) {
+    for (const auto& [version, fault] : {std::pair{"4", "第3行 版本 4 不能超过 3"}, {"-1", "第3行 版本 -1 不能小于 0"}}) {
         SCOPED_TRACE(version);
         kv::test::TempFolder folder;
         kv::test::MessageRecorder messages;
@@ -549,6 +549,29 @@ TEST(LiningFile, ACombinationNameWithBlanksComesBackWhole) {
     }
 }
 
+// The combination's name is a caption of one line: one that starts with the
+// file's comment mark comes back as it was, a line end inside one is a blank,
+// and the lines after it read as they were written.
+TEST(LiningFile, ACombinationNameThatLooksLikeACommentOrBreaksItsLineStillOpens) {
+    const struct {
+        const char* name;
+        const char* read;
+    } cases[] = {{"//组合一", "//组合一"}, {"// 持久", "// 持久"}, {"//", "//"},
+                 {"组合\n一", "组合 一"}, {"a\r\nb", "a  b"}, {"组合一\n", "组合一"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        lining.m_HeZaiZuHe.m_strName = c.name;
+        lining.m_HeZaiZuHe.m_fSheJiZhuangKuang = 0.85f;
+        CTunnelLiningData read;
+        ExpectTaken(read, folder, Saved(lining, folder));
+        EXPECT_EQ(read.m_HeZaiZuHe.m_strName, c.read);
+        EXPECT_FLOAT_EQ(read.m_HeZaiZuHe.m_fSheJiZhuangKuang, 0.85f);
+        ExpectSavedReadsBackTheSame(read, folder);
+    }
+}
+
 TEST(LiningFile, AFullWidthSpaceBesideANumberIsABlank) {
     // GBK A1 A1, typed with a Chinese input method, around and between numbers.
     const std::string whole = Fixture("lining_v3.dat");
@@ -575,8 +598,8 @@ TEST(LiningFile, AFullWidthSpaceBesideANumberIsABlank) {
     }
     // A letter or a full-width digit beside it is still refused by field and value.
     ExpectRefusedInOneBox(kv::test::WithField(whole, 3, 1, "4.5" + fw + "x"),
-                          {"第3行 地震计算长度r \"4.5\u3000x\""});
-    ExpectRefusedInOneBox(kv::test::WithField(whole, 3, 1, "\xA3\xB4.5"), {"第3行 地震计算长度r \"４.5\""});
+                          {"第4行 地震计算长度r \"4.5\u3000x\""});
+    ExpectRefusedInOneBox(kv::test::WithField(whole, 3, 1, "\xA3\xB4.5"), {"第4行 地震计算长度r \"４.5\""});
 }
 
 TEST(LiningFile, ValuesSixDecimalsCutComeBackAsSaved) {
@@ -632,17 +655,17 @@ TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
         std::string bytes;
         std::vector<std::string> named;  // pieces of the one message, in its order
     } cases[] = {
-        {WithField(whole, rectangle, 1, "abc"), {"第" + std::to_string(rectangle) + "行", "矩形的底板厚度", "abc"}},
+        {WithField(whole, rectangle, 1, "abc"), {"第" + std::to_string(rectangle + 1) + "行", "矩形的底板厚度", "abc"}},
         {WithField(whole, LineOf(whole, "5.5,1.1"), 0, "5.5O"), {"圆形的半径", "5.5O"}},
         {WithField(whole, LineOf(whole, "9.9,19,0.69,509"), 2, "0.69", true), {"缺少 马蹄形的底拱围岩弹抗系数"}},
-        {WithField(whole, curved, 4, "nan"), {"第" + std::to_string(curved) + "行", "曲墙的侧拱圆心至仰拱脚高", "nan"}},
+        {WithField(whole, curved, 4, "nan"), {"第" + std::to_string(curved + 1) + "行", "曲墙的侧拱圆心至仰拱脚高", "nan"}},
         {WithField(whole, LineOf(whole, "12.7,9.7,507"), 2, "inf"), {"三心圆拱形(地铁)的底拱围岩弹抗系数", "inf"}},
         {WithField(whole, LineOf(whole, "3.3,0.63,503"), 2, "-5"), {"圆拱直墙形的底板围岩弹抗系数 -5", "不能小于 0"}},
         {WithField(whole, LineOf(whole, "6.8,38,509"), 0, "1e30"), {"马蹄形(平底)的侧拱半径", "1e+30"}},
-        {WithField(whole, supports, 0, "3"), {"第" + std::to_string(supports) + "行", "圆拱直墙形(无底板)的左支座类型 3"}},
+        {WithField(whole, supports, 0, "3"), {"第" + std::to_string(supports + 1) + "行", "圆拱直墙形(无底板)的左支座类型 3"}},
         {WithField(whole, LineOf(whole, "0,1,2,501,502"), 1, "1.5"), {"拱形的左侧支座类型", "1.5"}},
-        {WithField(whole, transition, 0, "5"), {"第" + std::to_string(transition) + "行", "渐变段的断面类型 5"}},
-        {WithField(whole, firstCommon, 7, "101"), {"第" + std::to_string(firstCommon) + "行", "计算迭代次数 101"}},
+        {WithField(whole, transition, 0, "5"), {"第" + std::to_string(transition + 1) + "行", "渐变段的断面类型 5"}},
+        {WithField(whole, firstCommon, 7, "101"), {"第" + std::to_string(firstCommon + 1) + "行", "计算迭代次数 101"}},
         {WithField(whole, firstCommon, 9, "2"), {"圆拱直墙形(底拱)的抗力验证要求 2"}},
         {WithField(whole, LineOf(whole, "510"), 0, "510,1"), {"多出 1 项"}},
         {cut, {"缺少 曲墙的顶拱半中心角 起的 3 项数据"}},
@@ -650,8 +673,8 @@ TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
         {WithField(WithField(whole, rectangle, 1, "abc"), curved, 4, "nan"), {"矩形的底板厚度", "abc", "曲墙", "nan"}},
         // The head's faults and the sections' in one box, also where the
         // combination's factors line has one.
-        {WithField(WithField(whole, 12, 3, "100"), rectangle, 1, "abc"), {"第12行", "混凝土强度等级 100", "矩形的底板厚度", "abc"}},
-        {WithField(WithField(whole, 14, 0, "x"), curved, 4, "nan"), {"第14行", "设计状况系数", "x", "曲墙", "nan"}},
+        {WithField(WithField(whole, 12, 3, "100"), rectangle, 1, "abc"), {"第13行", "混凝土强度等级 100", "矩形的底板厚度", "abc"}},
+        {WithField(WithField(whole, 14, 0, "x"), curved, 4, "nan"), {"第15行", "设计状况系数", "x", "曲墙", "nan"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named.front());
@@ -739,15 +762,43 @@ TEST(LiningFile, BarsAtOrPastMidDepthOfThePartsTheSectionDesignsAreRefusedByBoth
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
         ExpectRefusedInOneBox(WrittenOfType(c.type, c.thin),
-                              {"第12行 as(mm) = 65 应小于" + c.part + "的一半 " + c.half + ", 不能计算 !"});
+                              {"第13行 as(mm) = 65 应小于" + c.part + "的一半 " + c.half + ", 不能计算 !"});
     }
     // Thinner than the bars' distance itself, and just deep enough.
     ExpectRefusedInOneBox(WrittenOfType(13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangHouDu = 0.06f; }),
-                          {"第12行 as(mm) = 65 应小于衬砌最小厚度 60"});
+                          {"第13行 as(mm) = 65 应小于衬砌最小厚度 60"});
     kv::test::TempFolder folder;
     CTunnelLiningData read;
     EXPECT_EQ(Load(read, folder, WrittenOfType(13, [](CTunnelLiningData& l) { l.m_JmJuXing.m_fCeQiangHouDu = 0.131f; })),
               1);
+}
+
+// A file of the oldest layout holds no reinforcement record: the as it
+// receives is held to the thicknesses it gives when it is read, so that it is
+// refused at opening, by both fields, rather than once saved in today's layout.
+TEST(LiningFile, AnOldestLayoutFileIsHeldToTheCoverWhenRead) {
+    const std::string old = Fixture("lining_v0.dat");
+    // The side arches' feet of its type 7 (today's 10), which the default as
+    // of 65 mm must lie within: at or past mid-depth refused, named on no line
+    // (the file holds no as); just below it taken.
+    const struct {
+        const char* thickness;
+        const char* half;  // nullptr: taken
+    } cases[] = {{"0.1", "50"}, {"0.13", "65"}, {"0.131", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thickness);
+        const std::string edited = kv::test::Edited(old, "0.61,0.62,0.63", std::string(c.thickness) + ",0.62,0.63");
+        if (c.half) {
+            ExpectRefusedInOneBox(edited, {std::string("\nas(mm) = 65 应小于马蹄形(开口)的侧拱拱脚厚度的一半 ") +
+                                               c.half + ", 不能计算 !"});
+            continue;
+        }
+        kv::test::TempFolder folder;
+        CTunnelLiningData lining;
+        ExpectTaken(lining, folder, edited);
+        EXPECT_FLOAT_EQ(lining.m_JmMaTiKaiKou.CeGongFootT, 0.131f);
+        ExpectSavedReadsBackTheSame(lining, folder);
+    }
 }
 
 TEST(LiningFile, AFileThatCannotBeWrittenIsSaidAndTheOldOneStays) {

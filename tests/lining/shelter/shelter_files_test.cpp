@@ -167,18 +167,18 @@ TEST(ShelterDataFile, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         std::string faults;
     } cases[] = {
         {"bad.DAT", bad,
-         "\n第1行 侧墙净高 \"50x0\" 不是一个数\n第2行 衬砌弹性模量 \"23000.000000O\" 不是一个数\n第3行多出 1 项数据"
-         "\n第4行 平时荷载系数 nan 不是一个数\n第27行缺少 常武动力系数 起的 1 项数据"},
-        {"kind.DAT", WithField(text, 1, 0, "4"), "\n第1行 衬砌断面类型 4 不能超过 3"},
-        {"radius.DAT", WithField(text, 1, 9, "-inf"), "\n第1行 顶拱外半径 -inf 不是一个数"},
-        {"reserved.DAT", WithField(text, 3, 10, "1e20"), "\n第3行 第11项 1e+20 不能超过 10000000000000000"},
-        {"segments.DAT", WithField(text, 16, 1, "1"), "\n第16行 计算分段数 1 不能小于 2"},
+         "\n第2行 侧墙净高 \"50x0\" 不是一个数\n第3行 衬砌弹性模量 \"23000.000000O\" 不是一个数\n第4行多出 1 项数据"
+         "\n第5行 平时荷载系数 nan 不是一个数\n第28行缺少 常武动力系数 起的 1 项数据"},
+        {"kind.DAT", WithField(text, 1, 0, "4"), "\n第2行 衬砌断面类型 4 不能超过 3"},
+        {"radius.DAT", WithField(text, 1, 9, "-inf"), "\n第2行 顶拱外半径 -inf 不是一个数"},
+        {"reserved.DAT", WithField(text, 3, 10, "1e20"), "\n第4行 第11项 1e+20 不能超过 10000000000000000"},
+        {"segments.DAT", WithField(text, 16, 1, "1"), "\n第17行 计算分段数 1 不能小于 2"},
         // A count the line does not give is named as missing or as written, not by a value it never held.
-        {"segments letter.DAT", WithField(text, 16, 1, "1x"), "\n第16行 计算分段数 \"1x\" 不是一个整数"},
-        {"segments cut.DAT", WithField(text, 16, 0, "1.000000", true), "\n第16行缺少 计算分段数 起的 20 项数据"},
+        {"segments letter.DAT", WithField(text, 16, 1, "1x"), "\n第17行 计算分段数 \"1x\" 不是一个整数"},
+        {"segments cut.DAT", WithField(text, 16, 0, "1.000000", true), "\n第17行缺少 计算分段数 起的 20 项数据"},
         // A whole number past what its field holds, or a fraction, as written.
-        {"grade.DAT", WithField(text, 16, 5, "1e30"), "\n第16行 混凝土强度等级 1e30 不能超过 80"},
-        {"fraction.DAT", WithField(text, 16, 5, "30.5"), "\n第16行 混凝土强度等级 30.5 应为整数"},
+        {"grade.DAT", WithField(text, 16, 5, "1e30"), "\n第17行 混凝土强度等级 1e30 不能超过 80"},
+        {"fraction.DAT", WithField(text, 16, 5, "30.5"), "\n第17行 混凝土强度等级 30.5 应为整数"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

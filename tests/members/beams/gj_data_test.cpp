@@ -173,10 +173,10 @@ TEST(RigidFrameData, AHandEditedFileIsRefusedNamingTheFieldAndValue) {
         const char* line;
         std::string fault;
     } cases[] = {
-        {"letter.GJ", "25,0,1,1,3,1,2x0,1,1,0,35", "第1行 箍筋间距 \"2x0\" 不是一个整数"},
-        {"trailing.GJ", "25,0,1.0O,1,3,1,200,1,1,0,35", "第1行 跨中弯矩调整系数 \"1.0O\" 不是一个数"},
-        {"short.GJ", "25,0,1,1,3,1,200,1,1", "第1行缺少 第10项 起的 2 项数据"},
-        {"nan.GJ", "25,0,1,1,3,1,200,1,1,0,nan", "第1行 配筋计算as nan 不是一个数"},
+        {"letter.GJ", "25,0,1,1,3,1,2x0,1,1,0,35", "第2行 箍筋间距 \"2x0\" 不是一个整数"},
+        {"trailing.GJ", "25,0,1.0O,1,3,1,200,1,1,0,35", "第2行 跨中弯矩调整系数 \"1.0O\" 不是一个数"},
+        {"short.GJ", "25,0,1,1,3,1,200,1,1", "第2行缺少 第10项 起的 2 项数据"},
+        {"nan.GJ", "25,0,1,1,3,1,200,1,1,0,nan", "第2行 配筋计算as nan 不是一个数"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

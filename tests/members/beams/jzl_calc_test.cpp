@@ -21,6 +21,8 @@ TEST(GridBeamRun, RefusedGridsKeepTheEarlierResultsAndWriteNoWorkFiles) {
         const char* message;
     } cases[] = {
         {"span list", "5.2*", "6*2", 0, "水平方向主梁各跨长(m) = 5.2* 跨长输入有误 !"},
+        // A blank list, as the flat slab words it, by its own field.
+        {"a blank list", "6*2", " \u3000", 0, "垂直方向主梁各跨长(m) 没有填写, 跨长输入有误 !"},
         {"a word in the list", "6*3 abc", "6*2", 0, "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
         {"a span of 0", "6 0", "6*2", 0, "水平方向主梁各跨长的第2跨 0 m 必须大于 0 m"},
         {"a span longer than 160 m", "6*2", "6 170", 0, "垂直方向主梁各跨长的第2跨 170 m 不能超过 160 m"},

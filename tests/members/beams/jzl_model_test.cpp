@@ -52,7 +52,7 @@ TEST(GridBeamModel, SpanListsParseAndRefuse) {
                {"6*31", "跨数不能超过 30 !"}, {"6*29 1 1", "跨数不能超过 30 !"}, {"6*0", "跨长输入有误 !"},
                // A span runs forward: a negative one would fold the grid back over itself.
                {"-6 6", "跨长输入有误 !"}, {"6 -0.5*2", "跨长输入有误 !"},
-               {"", "跨长输入有误 !"},
+               {"", "主梁各跨长(m) 没有填写, 跨长输入有误 !"}, {" \t", "主梁各跨长(m) 没有填写, 跨长输入有误 !"},
                // A count is a whole number: "2.5" or "1e1" would be cut to 2 or 1 spans unseen.
                {"6*2.5", "主梁各跨长(m)中的 6*2.5 不是跨长 (L 或 L*n), 跨长输入有误 !"},
                {"6*1e1", "主梁各跨长(m)中的 6*1e1 不是跨长 (L 或 L*n), 跨长输入有误 !"},         {"6*-2 1 1 1", "跨长输入有误 !"}, {"6*99999999999", "跨数不能超过 30 !"},

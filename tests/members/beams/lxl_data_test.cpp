@@ -167,18 +167,16 @@ TEST(ContinuousBeamData, OlderEditionNoticesHpb235) {
     }
 }
 
-// Counts out of range: a file's counts are brought into range and never index
-// past the arrays; a span saved with more than 20 loads was saved without load
-// lines and reads as a span without loads.
+// Span counts out of range: a file's counts are brought into range and never
+// index past the arrays (a load count out of range is refused, see below).
 TEST(ContinuousBeamData, CountsOutOfRangeAreClamped) {
     kv::test::TempFolder dir;
     const std::string materials = "0,30,35,2,2,200,1,1,0,15,0.8,1";
     std::string spans31 = "KV_LXL_V30\n31,1,1,40\n" + materials + "\n";
     for (int i = 0; i < 31; ++i) spans31 += std::to_string(i + 1) + ".0,200,500,0,1\n";
     dir.Write("spans31.LXL", spans31);
-    dir.Write("loads25.LXL", "KV_LXL_V30\n2,1,1,2\n" + materials +
-                                 "\n6,200,500,25,24\n4,200,500,1,7\n1,1,10,0,2,0\n");
-    dir.Write("negative.LXL", "KV_LXL_V30\n-3,1,1,-2\n" + materials + "\n6,200,500,-4,-1\n");
+    dir.Write("current.LXL", "KV_LXL_V30\n2,1,1,2\n" + materials + "\n6,200,500,0,24\n4,200,500,1,7\n1,1,10,0,2,0\n");
+    dir.Write("negative.LXL", "KV_LXL_V30\n-3,1,1,-2\n" + materials + "\n6,200,500,0,-1\n");
 
     CLxlData a;
     ASSERT_EQ(a.LoadData((dir / "spans31.LXL").c_str()), 1);
@@ -187,7 +185,7 @@ TEST(ContinuousBeamData, CountsOutOfRangeAreClamped) {
     EXPECT_EQ(a.Spans[29].Length, 30.0f);
 
     CLxlData b;
-    ASSERT_EQ(b.LoadData((dir / "loads25.LXL").c_str()), 1);
+    ASSERT_EQ(b.LoadData((dir / "current.LXL").c_str()), 1);
     EXPECT_EQ(b.Spans[0].LoadNum, 0);
     EXPECT_EQ(b.Spans[0].CurLoad, 1);
     EXPECT_EQ(b.Spans[1].LoadNum, 1);
@@ -287,19 +285,24 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
     auto file = [&](const std::string& counts, const std::string& materialsLine, const std::string& spans) {
         return "KV_LXL_V30\n" + counts + "\n" + materialsLine + "\n" + spans;
     };
+    auto loads = [](int n) {
+        std::string lines;
+        for (int k = 0; k < n; ++k) lines += "1,3,20,0,0.5,1\n";
+        return lines;
+    };
     const struct {
         const char* name;
         std::string bytes;
         std::string faults;
     } cases[] = {
         {"load.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5O,0,1.25,0\n6.000000,200,500,0,1\n"),
-         "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数"},
+         "\n第5行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数"},
         {"width.LXL", file("2,1,1,1", materials, load + "6.000000,2O0,500,0,1\n"),
-         "\n第5行 第2跨梁宽 \"2O0\" 不是一个整数"},
-        {"length.LXL", file("1,1,1,1", materials, "inf,200,500,0,1\n"), "\n第3行 第1跨跨长 inf 不是一个数"},
+         "\n第6行 第2跨梁宽 \"2O0\" 不是一个整数"},
+        {"length.LXL", file("1,1,1,1", materials, "inf,200,500,0,1\n"), "\n第4行 第1跨跨长 inf 不是一个数"},
         {"heads.LXL", file("2,1,1", "3,30,35,2,2,150,nan,1,0,0,1,1", load),
-         "\n第1行缺少 第4项 起的 1 项数据\n第2行 支座弯矩调整系数 nan 不是一个数"},
-        {"cut.LXL", file("1,1,1,1", "3,30,35", load), "\n第2行缺少 第4项 起的 9 项数据"},
+         "\n第2行缺少 第4项 起的 1 项数据\n第3行 支座弯矩调整系数 nan 不是一个数"},
+        {"cut.LXL", file("1,1,1,1", "3,30,35", load), "\n第3行缺少 第4项 起的 9 项数据"},
         // Every span's and load's fault, each by its place, in one box: a span
         // line that does not read still tells how many load lines follow it.
         {"several.LXL",
@@ -307,16 +310,35 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
               "6.000000,200,500,2,1\n1,1,35.5O,0,1.25,0\n1,2,10,nan,1,2\n"
               "abc,2O0,500,1,1\n1,1,1e39,0,1,0\n"
               "inf,200,500,0,1\n"),
-         "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第5行 第1跨2号荷载的 q2 nan 不是一个数"
-         "\n第6行 第2跨跨长 \"abc\" 不是一个数\n第7行 第2跨1号荷载的 q1 1e39 kN/m 不能超过 100000000 kN/m\n第8行 第3跨跨长 inf 不是一个数"},
+         "\n第5行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第6行 第1跨2号荷载的 q2 nan 不是一个数"
+         "\n第7行 第2跨跨长 \"abc\" 不是一个数\n第8行 第2跨1号荷载的 q1 1e39 kN/m 不能超过 100000000 kN/m\n第9行 第3跨跨长 inf 不是一个数"},
         // A value too many on any line: the reader cannot tell which is meant.
-        {"countsover.LXL", file("1,1,1,1,7", materials, "6.000000,200,500,0,1\n"), "\n第1行多出 1 项数据"},
-        {"materialsover.LXL", file("1,1,1,1", materials + ",0", "6.000000,200,500,0,1\n"), "\n第2行多出 1 项数据"},
+        {"countsover.LXL", file("1,1,1,1,7", materials, "6.000000,200,500,0,1\n"), "\n第2行多出 1 项数据"},
+        {"materialsover.LXL", file("1,1,1,1", materials + ",0", "6.000000,200,500,0,1\n"), "\n第3行多出 1 项数据"},
         {"loadover.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5,0,1.25,0,9\n6,200,500,0,1,2\n"),
-         "\n第4行多出 1 项数据\n第5行多出 1 项数据"},
+         "\n第5行多出 1 项数据\n第6行多出 1 项数据"},
         // Cut short after a faulty load: what is missing is named after the fault.
         {"cutafter.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5O,0,1.25,0\n"),
-         "\n第4行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第5行缺少 第2跨跨长 起的 5 项数据"},
+         "\n第5行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第6行缺少 第2跨跨长 起的 5 项数据"},
+        // Lines are the file's own: the marker's is the first, and comment
+        // lines count, also where the file ends after one.
+        {"comments.LXL",
+         file("// 连续梁\n2,1,1,1", materials, "//\n6.000000,200,500,1,1\n1,1,35.5O,0,1.25,0\n6.000000,200,500,0,1\n"),
+         "\n第7行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数"},
+        {"commentend.LXL", file("1,1,1,1", materials, "6.000000,200,500,1,1\n// 荷载\n"), "\n第6行缺少 第1项 起的 6 项数据"},
+        // A load count no span holds, by its place: the lines of a load's six
+        // values after it are its loads, so what follows keeps its own place,
+        // whether the loads were written or not.
+        {"loads21.LXL", file("2,1,1,1", materials, "6.000000,200,500,21,1\n" + loads(21) + "6,200,500,1,1\n1,1,x,0,1,0\n"),
+         "\n第4行 第1跨当前跨荷载数 21 不能超过 20\n第27行 第2跨1号荷载的 q1 \"x\" 不是一个数"},
+        {"loads25none.LXL", file("3,1,1,1", materials, "6,200,500,25,1\nabc,200,500,0,1\n" + load),
+         "\n第4行 第1跨当前跨荷载数 25 不能超过 20\n第5行 第2跨跨长 \"abc\" 不是一个数"},
+        {"loadsnegative.LXL", file("2,1,1,1", materials, "6,200,500,-4,1\n" + loads(2) + "6,200,500,1,1\n1,1,20,0,y,0\n"),
+         "\n第4行 第1跨当前跨荷载数 -4 不能小于 0\n第8行 第2跨1号荷载的 a \"y\" 不是一个数"},
+        // A load of a refused count is named by its place too, and a file
+        // ending among them names the span it lacks.
+        {"loads30cut.LXL", file("2,1,1,1", materials, "6,200,500,30,1\n" + loads(2) + "1,1,1,nan,1,0\n"),
+         "\n第4行 第1跨当前跨荷载数 30 不能超过 20\n第7行 第1跨3号荷载的 q2 nan 不是一个数\n第8行缺少 第2跨跨长 起的 5 项数据"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -264,16 +264,16 @@ TEST(SectionData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         {"letters.ZHU",
          Edited(Edited(Edited(column, "\n2,400,", "\n2,40x,"), "-35.250000", "-35.250000O"),
                   "1,120.500000,180.250000,-20.500000,30.750000", "1,120.500000"),
-         "\n第1行 b \"40x\" 不是一个整数\n第3行 弯矩My \"-35.250000O\" 不是一个数\n第4行缺少 弯矩Mx2 起的 3 项数据"},
+         "\n第2行 b \"40x\" 不是一个整数\n第4行 弯矩My \"-35.250000O\" 不是一个数\n第5行缺少 弯矩Mx2 起的 3 项数据"},
         {"values.ZHU", Edited(Edited(Edited(column, "\n2,400,", "\n4,400,"), "2,150\n", "2,0\n"), "180.250000", "nan"),
-         "\n第1行 截面型式 4 不能超过 3\n第2行 箍筋间距 0 mm 必须大于 0 mm\n第4行 弯矩Mx2 nan 不是一个数"},
-        {"fraction.ZHU", Edited(column, "\n2,400,600", "\n2,400.5,600"), "\n第1行 b 400.5 mm 应为整数"},
-        {"short.ZHU", column.substr(0, column.find("1,120.5")), "\n第4行缺少 第1项 起的 5 项数据"},
+         "\n第2行 截面型式 4 不能超过 3\n第3行 箍筋间距 0 mm 必须大于 0 mm\n第5行 弯矩Mx2 nan 不是一个数"},
+        {"fraction.ZHU", Edited(column, "\n2,400,600", "\n2,400.5,600"), "\n第2行 b 400.5 mm 应为整数"},
+        {"short.ZHU", column.substr(0, column.find("1,120.5")), "\n第5行缺少 第1项 起的 5 项数据"},
         {"letters.BEM", Edited(Edited(beam, ",50.000000,", ",5O,"), "6,0.8,0,0,1", "6,0.8"),
-         "\n第2行 弯矩 \"5O\" 不是一个数\n第3行缺少 第3项 起的 3 项数据"},
+         "\n第3行 弯矩 \"5O\" 不是一个数\n第4行缺少 第3项 起的 3 项数据"},
         {"values.BEM", Edited(Edited(beam, "3,1,200", "3,1,-200"), "6,0.8", "inf,0.8"),
-         "\n第2行 箍筋间距 -200 mm 必须大于 0 mm\n第3行 梁跨度 inf 不是一个数"},
-        {"kind.BEM", Edited(beam, "\n1,200,500", "\n9,200,500"), "\n第1行 截面型式 9 不能超过 3"},
+         "\n第3行 箍筋间距 -200 mm 必须大于 0 mm\n第4行 梁跨度 inf 不是一个数"},
+        {"kind.BEM", Edited(beam, "\n1,200,500", "\n9,200,500"), "\n第2行 截面型式 9 不能超过 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

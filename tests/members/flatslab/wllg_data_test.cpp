@@ -202,13 +202,13 @@ TEST(WllgData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
     } cases[] = {
         {"letters", kv::test::Edited(kDefaultLines, {{"0,4500,", "0,45x0,"}, {",60.000,", ",60.000O,"}, {",15.000000\n", ",15.000000,7\n"},
                             {",100.000000,", ",nan,"}}),
-         "\n第2行 板带宽 \"45x0\" 不是一个整数\n第3行 q \"60.000O\" 不是一个数\n第4行多出 1 项数据"
-         "\n第5行 荷载 nan 不是一个数"},
+         "\n第3行 板带宽 \"45x0\" 不是一个整数\n第4行 q \"60.000O\" 不是一个数\n第5行多出 1 项数据"
+         "\n第6行 荷载 nan 不是一个数"},
         {"cut", kv::test::Edited(kDefaultLines, {{"0,1,120,25,6000,6000,400,100.000000,35.000000,800,800,800,2000,2000,2000,400,1,1,1,1,0",
                          "0,1,120"}}),
-         "\n第5行缺少 砼强度等级 起的 18 项数据"},
-        {"short", kDefaultLines.substr(0, kDefaultLines.find("0,1,120")), "\n第5行缺少 冲切验算数据"},
-        {"huge", kv::test::Edited(kDefaultLines, {{",400,4.2", ",1e30,4.2"}}), "\n第2行 板带厚 1e30 mm 不能超过 3000 mm"},
+         "\n第6行缺少 砼强度等级 起的 18 项数据"},
+        {"short", kDefaultLines.substr(0, kDefaultLines.find("0,1,120")), "\n第6行缺少 冲切验算数据"},
+        {"huge", kv::test::Edited(kDefaultLines, {{",400,4.2", ",1e30,4.2"}}), "\n第3行 板带厚 1e30 mm 不能超过 3000 mm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

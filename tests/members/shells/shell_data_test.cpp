@@ -159,11 +159,11 @@ TEST(ShellData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
     } cases[] = {
         {"rect.dat",
          "KV_RECTBQ_V30\n" + Edited(Edited(kRectLines, ",200,400,", ",2x0,400,"), "198.199997", "198.199997O"),
-         "\n第1行 壳顶厚度 \"2x0\" 不是一个整数\n第2行 均布荷载设计值 \"198.199997O\" 不是一个数"},
+         "\n第2行 壳顶厚度 \"2x0\" 不是一个整数\n第3行 均布荷载设计值 \"198.199997O\" 不是一个数"},
         {"six.dat", "KV_SIXBQ_V30\n" + Edited(Edited(kSixLines, "1.500000", "nan"), ",0,0\n", ",0,0,7\n"),
-         "\n第1行 矢高 nan 不是一个数\n第2行多出 1 项数据"},
+         "\n第2行 矢高 nan 不是一个数\n第3行多出 1 项数据"},
         {"circle.dat", "KV_CIRCLEBQ_V30\n" + Edited(kCircleLines.substr(0, kCircleLines.find("475")), ",1500", ",1e30"),
-         "\n第1行 环梁高度 1e30 mm 不能超过 10000 mm\n第3行缺少 eα 起的 3 项数据"},
+         "\n第2行 环梁高度 1e30 mm 不能超过 10000 mm\n第4行缺少 eα 起的 3 项数据"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

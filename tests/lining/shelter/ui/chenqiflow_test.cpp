@@ -408,7 +408,7 @@ TEST_F(ChenQiProject, ADamagedItemFileIsToldAndLeftAsItWas) {
     for (const auto& shown : messages.shown())
         if (shown.text.find(Work("&KV_0001.dat")) != std::string::npos) boxes.push_back(shown.text);
     ASSERT_EQ(boxes.size(), 1u) << boxes.front();
-    EXPECT_NE(boxes[0].find("第1行缺少 详细输出"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("第2行缺少 详细输出"), std::string::npos) << boxes[0];
 }
 
 TEST_F(ChenQiProject, AHandEditedSavedItemNamesEveryFaultInOneBoxAndLeavesAllItsFiles) {
@@ -431,8 +431,8 @@ TEST_F(ChenQiProject, AHandEditedSavedItemNamesEveryFaultInOneBoxAndLeavesAllIts
     ASSERT_EQ(messages.shown().size(), earlier + 1);
     const std::string& box = messages.shown()[earlier].text;
     EXPECT_EQ(box.rfind("不能读入文件 : " + Work("&KV_0001.dat"), 0), 0u) << box;
-    EXPECT_NE(box.find("第12行 箍筋等级 \"2x\""), std::string::npos) << box;
-    EXPECT_NE(box.find("第25行 圆拱直墙形(底拱)的衬砌的弹性模量 1e39"), std::string::npos) << box;
+    EXPECT_NE(box.find("第13行 箍筋等级 \"2x\""), std::string::npos) << box;
+    EXPECT_NE(box.find("第26行 圆拱直墙形(底拱)的衬砌的弹性模量 1e39"), std::string::npos) << box;
 }
 
 // Outside a project the command binds no item file and shows the diagrams after OK.

@@ -461,6 +461,7 @@ TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTh
             dlg, 1170,
             {{1371, "6*3 abc", "水平方向主梁各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
              {1002, "7.2x3", "垂直方向主梁各跨长(m)中的 7.2x3 不是跨长 (L 或 L*n), 跨长输入有误 !"},
+             {1002, "", "垂直方向主梁各跨长(m) 没有填写, 跨长输入有误 !"},
              {1371, "6 0 6", "水平方向主梁各跨长的第2跨 0 m 必须大于 0 m"},
              {1002, "6 170", "垂直方向主梁各跨长的第2跨 170 m 不能超过 160 m"}},
             data, dir, *messages);
@@ -483,7 +484,7 @@ TEST_F(JzlDialog, GridsNoGridCanBeAreRefusedBeforeTheRunAndTheItemsFilesStayAsTh
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FALSE(dir.Exists("YXY_JS.DAT"));
-    EXPECT_EQ(Shown().size(), 5u);
+    EXPECT_EQ(Shown().size(), 6u);
 }
 
 // A grid file whose span lists both hold a length out of range is named by

@@ -142,7 +142,7 @@ TEST_P(SlabWallFieldWalk, AHandEditedItemIsRefusedInOneBoxOrLeftWithoutSaving) {
     ASSERT_EQ(messages->shown().size(), seen + 1);
     const std::string told = messages->shown().back().text;
     EXPECT_EQ(told.rfind("不能读入文件 : " + (dir / "&KV_0001.dat") + "\n", 0), 0u) << told;
-    EXPECT_NE(told.find("\n第2行 板厚t \"45x\" 不是一个整数\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("\n第3行 板厚t \"45x\" 不是一个整数\n"), std::string::npos) << told;
     EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
 
     dir.Write("&KV_0001.dat", WithThickness(item, "99999"));
@@ -257,7 +257,7 @@ TEST_P(SlabWallFieldWalk, OnScreenAFractionAndABadItemFileAreOneBoxEachWithField
     kv::platform::InstallMessageService(std::move(realMessages));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "板厚t 250.7 mm 应为整数");
-    EXPECT_TRUE(boxes[1].contains("第2行 板厚t \"45x\" 不是一个整数")) << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[1].contains("第3行 板厚t \"45x\" 不是一个整数")) << boxes[1].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, SlabWallFieldWalk,
