@@ -30,14 +30,17 @@ constexpr const char* kLine4 = "%d,%f,%f,%f,%f\n";
 bool ReadFields(std::FILE* fp, ZHU_FIELDS& f, bool older) {
     namespace r = kv::beams;
     DataLines lines(fp, kLineBytes);
+    // A kind or mode refused here is named by its line; what did read keeps
+    // the one it held, so that the module's check does not name it again.
+    const int kind = f.Kind, mode = f.Mode;
     bool ok = lines.Read({&r::kZhuKind, &r::kZhuB, &r::kZhuH, &r::kZhuBf, &r::kZhuHf, &r::kZhuBf1, &r::kZhuHf1,
                           &r::kZhuD, &r::kZhuL0},
                          kLine1, &f.Kind, &f.B, &f.H, &f.Bf, &f.Hf, &f.Bf1, &f.Hf1, &f.D, &f.L0);
-    if (f.Kind < 1 || f.Kind > 3) ok &= lines.Refuse(r::kZhuKind, f.Kind);
+    if (f.Kind < 1 || f.Kind > 3) ok &= lines.Refuse(r::kZhuKind, std::exchange(f.Kind, kind));
     ok &= lines.Finite({{&r::kZhuL0, f.L0}});
     ok &= lines.Read({&r::kConGrade, &r::kZhuCover, nullptr, &r::kZhuMode, nullptr, &r::kZhuSpacing}, kLine2,
                      &f.ConGrade, &f.Cover, &f.BarGrade, &f.Mode, &f.StirrupGrade, &f.StirrupSpacing);
-    if (f.Mode < 1 || f.Mode > 2) ok &= lines.Refuse(r::kZhuMode, f.Mode);
+    if (f.Mode < 1 || f.Mode > 2) ok &= lines.Refuse(r::kZhuMode, std::exchange(f.Mode, mode));
     if (f.StirrupSpacing <= 0) ok &= lines.Refuse(r::kZhuSpacing, f.StirrupSpacing);
     ok &= lines.Read({&r::kZhuMx, &r::kZhuMy, &r::kZhuVx, &r::kZhuVy, &r::kZhuN, &r::kZhuSeismic, nullptr,
                       &r::kZhuReportLevel},

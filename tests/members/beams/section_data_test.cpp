@@ -1,10 +1,12 @@
 // The beam- and column-section data files: round trips, the older edition, the
 // reserved beam value and the files the readers refuse.
 #include "members/beams/liang_data.h"
+#include "members/beams/sections.h"
 #include "members/beams/zhu_data.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "base/error.h"
@@ -294,3 +296,52 @@ TEST(SectionData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char ch : text) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return out;
+}
+
+}  // namespace
+
+// 读数据 of a hand-edited column file through the module's check: each fault
+// once, by the file's own line (the marker's line 1, comment lines counted,
+// CR LF as LF), and no second wording of a value the reader has named.
+TEST(SectionData, AColumnFileReadInPartNamesEachFaultOnceByItsLine) {
+    kv::test::TempFolder dir;
+    CZhuData good;
+    FillDistinct(good);
+    ASSERT_EQ(good.SaveData((dir / "good.ZHU").c_str()), 1);
+    const std::string column = dir.Read("good.ZHU");
+    const std::string commented = Edited(Edited(column, "\n2,400,", "\n// 截面\n2,400,"), "\n40,45,", "\n//\n// 配筋\n40,45,");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string faults;
+    } cases[] = {
+        {"kind.ZHU", Edited(column, "\n2,400,600", "\n4,400,600"), "\n第2行 截面型式 4 不能超过 3"},
+        {"mode.ZHU", Edited(column, "45,4,2,2,150", "45,4,3,2,150"), "\n第3行 配筋方式 3 不能超过 2"},
+        {"commented.ZHU", Edited(Edited(commented, "\n2,400,", "\n2,40x,"), "-35.250000", "-35.250000O"),
+         "\n第3行 b \"40x\" 不是一个整数\n第7行 弯矩My \"-35.250000O\" 不是一个数"},
+        {"commented-crlf.ZHU", WithCrLf(Edited(commented, "45,4,2,2,150", "45,4,0,2,150")),
+         "\n第6行 配筋方式 0 不能小于 1"},
+        {"spacing.ZHU", Edited(Edited(column, "\n2,400,600", "\n0,400,600"), "2,150\n", "2,0\n"),
+         "\n第2行 截面型式 0 不能小于 1\n第3行 箍筋间距 0 mm 必须大于 0 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.bytes);
+        const std::string before = dir.Read(c.name);
+        CZhuData scratch;
+        MessageRecorder messages;
+        const std::optional<std::string> told =
+            FileFaults(scratch, dir / c.name, [&] { return zhu_check(scratch); });
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(*told, "数据文件不完整 : " + (dir / c.name) + c.faults);
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(dir.Read(c.name), before);
+    }
+}
