@@ -7,9 +7,11 @@
 namespace kv::beams {
 
 void GradeFits(kv::check::DataCheck& check, int grade) {
+    const bool inRange = kv::check::RangeRefusal(kConGrade, grade).empty();
     check.In(kConGrade, grade);
-    // Between C15 and C80 only the grades of the code's table are concrete.
-    if (check.ok() && *GF_GetConSign(G_guifan, grade) == '\0')
+    // Between C15 and C80 only the grades of the code's table are concrete;
+    // named beside any other fault (a grade out of range is named by it).
+    if (inRange && *GF_GetConSign(G_guifan, grade) == '\0')
         check.Fail(kv::check::FieldLabel(kConGrade) + " " + std::to_string(grade) + " 不是所列的混凝土强度等级");
 }
 

@@ -345,3 +345,34 @@ TEST(SectionData, AColumnFileReadInPartNamesEachFaultOnceByItsLine) {
         EXPECT_EQ(dir.Read(c.name), before);
     }
 }
+
+// A grade inside the range yet not one of the code's table is named beside the
+// other faults of the file, whether the file read whole or not.
+TEST(SectionData, AnUnlistedGradeIsNamedBesideTheFilesOtherFaults) {
+    kv::test::TempFolder dir;
+    CZhuData good;
+    FillDistinct(good);
+    ASSERT_EQ(good.SaveData((dir / "good.ZHU").c_str()), 1);
+    const std::string graded = Edited(dir.Read("good.ZHU"), "\n40,45,", "\n33,45,");
+    const std::string unlisted = "砼强度等级 33 不是所列的混凝土强度等级";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string other;
+    } cases[] = {
+        {"length.ZHU", Edited(graded, ",450,4.500000\n", ",450,1000\n"), "柱计算长度 1000 m 不能超过 100 m"},
+        // h does not read: the cover is judged against no h the file holds.
+        {"letter.ZHU", Edited(Edited(graded, "\n2,400,600,", "\n2,400,6x0,"), "\n33,45,", "\n33,260,"),
+         "第2行 h \"6x0\" 不是一个整数"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, c.bytes);
+        CZhuData scratch;
+        MessageRecorder messages;
+        const std::optional<std::string> told = FileFaults(scratch, dir / c.name, [&] { return zhu_check(scratch); });
+        ASSERT_TRUE(told.has_value());
+        EXPECT_NE(told->find(c.other), std::string::npos) << *told;
+        EXPECT_NE(told->find(unlisted), std::string::npos) << *told;
+    }
+}
