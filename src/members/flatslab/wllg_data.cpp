@@ -273,8 +273,17 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
     for (int i = 0; i < 3; ++i) check.In(g::kColumnStrip[i], col[i]);
     for (int i = 0; i < 3; ++i) check.In(g::kMiddleStrip[i], mid[i]);
     check.In(g::kSteam, m_nSteam).In(g::kEdgeCap, m_nEdgeCap).In(g::kCapDesign, m_nCapDesign);
-    if (!check.ok()) return check;
-    return chongqie_data_check(m_ChongQie);
+    kv::check::DataCheck punching = chongqie_data_check(m_ChongQie);
+    if (check.ok()) return punching;
+    // The punching line's values are named beside the slab's; its rules
+    // between two fields count only while no value was refused.
+    const std::string values = punching.values();
+    for (std::size_t from = 0; from < values.size();) {
+        const std::size_t end = std::min(values.find('\n', from), values.size());
+        check.Fail(values.substr(from, end - from));
+        from = end + 1;
+    }
+    return check;
 }
 
 std::string CWllgData::SpanRangeRefusal(const std::string& text, long long* spans) {

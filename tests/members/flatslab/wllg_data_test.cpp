@@ -324,3 +324,20 @@ TEST(WllgSpans, GrammarTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every value out of range is named in one text, those of the punching line
+// beside those of the slab: 读数据 and the opening of an item tell them all.
+TEST(WllgData, TheSlabsAndThePunchingLinesFaultsAreNamedTogether) {
+    CWllgData d;
+    d.m_ChongQie.m_fLoad = 200000;
+    EXPECT_EQ(d.RangeCheck().all(), "荷载 200000 kN/m2 不能超过 110000 kN/m2");
+    d.m_nSlabThick = 99999;
+    const std::string all = d.RangeCheck().all();
+    EXPECT_NE(all.find("板带厚 99999 mm 不能超过 3000 mm"), std::string::npos) << all;
+    EXPECT_NE(all.find("荷载 200000 kN/m2 不能超过 110000 kN/m2"), std::string::npos) << all;
+    EXPECT_EQ(d.RangeCheck().message(), "板带厚 99999 mm 不能超过 3000 mm");
+}
+
+}  // namespace
