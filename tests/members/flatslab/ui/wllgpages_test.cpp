@@ -393,7 +393,7 @@ TEST_F(WllgSheetTest, ReadingAFileNamesEveryFaultInOneBoxAndTakesNothing) {
          {kv::check::RangeRefusal(r::kLowerHeight, 5000.0f), kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
         {"a letter beside a value out of range",
          {{2, 4, "4O0"}},
-         {"数据文件不完整", "第2行 板带厚 \"4O0\" 不是一个整数", kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
+         {"数据文件不完整", "第3行 板带厚 \"4O0\" 不是一个整数", kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
     };
     Open();
     for (const auto& c : cases) {
