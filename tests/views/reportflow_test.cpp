@@ -582,6 +582,33 @@ TEST_F(ReportFlow, FindAndReplaceWorkOnTheReport) {
     EXPECT_FALSE(dlg.FindNext());
 }
 
+// A replace of every match in a report of thousands of lines is work
+// that takes a moment: each edit goes on under the wait cursor, a replacement
+// that empties lines (so splitting them first) as well as one that does not.
+TEST_F(ReportFlow, ReplaceAllEditsUnderTheWaitCursor) {
+    std::string lines;
+    const int count = 20000;
+    for (int k = 1; k <= count; ++k) lines += "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
+    dir.Write("large.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    for (const char* replacement : {"M", ""}) {
+        SCOPED_TRACE(replacement);
+        ASSERT_TRUE(report->ReadTextReport(dir / "large.RTF"));
+        CFindReplaceDlg dlg(report.get(), true);
+        dlg.SetFindText("弯矩");
+        dlg.findChild<QLineEdit*>("replace")->setText(replacement);
+        int edits = 0, waiting = 0;
+        const auto seen = QObject::connect(report->document(), &QTextDocument::contentsChange, [&] {
+            ++edits;
+            if (const QCursor* shape = QApplication::overrideCursor(); shape && shape->shape() == Qt::WaitCursor) ++waiting;
+        });
+        EXPECT_EQ(dlg.ReplaceAll(), count);
+        QObject::disconnect(seen);
+        EXPECT_GT(edits, 0);
+        EXPECT_EQ(waiting, edits);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
 }  // namespace
 
 namespace {
