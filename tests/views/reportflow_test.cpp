@@ -1196,6 +1196,43 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
     }
 }
 
+// A drop takes out and puts in what may be megabytes of the report (as a cut
+// and a paste do): its edits go on under the wait cursor, whether the view's
+// own selection moves or is copied, or text comes from elsewhere.
+TEST_F(ReportFlow, ADropEditsUnderTheWaitCursor) {
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
+    QMimeData elsewhere;
+    elsewhere.setText("外来文字\n第二行");
+    const struct {
+        const char* name;
+        Qt::DropAction action;
+        const QMimeData* data;
+    } cases[] = {{"own selection moved", Qt::MoveAction, nullptr},
+                 {"own selection copied", Qt::CopyAction, nullptr},
+                 {"text from another program", Qt::CopyAction, &elsewhere}};
+    for (CBbView_KV* view : {report.get(), &book}) {
+        view->resize(600, 400);
+        view->show();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(view == &book ? "book: " : "lines: ") + c.name);
+            Select(*view, 30, 80);
+            int edits = 0, waiting = 0;
+            const auto seen = QObject::connect(view->document(), &QTextDocument::contentsChange, [&] {
+                ++edits;
+                if (const QCursor* shape = QApplication::overrideCursor(); shape && shape->shape() == Qt::WaitCursor) ++waiting;
+            });
+            DropSelection(*view, 400, c.action, c.data);
+            QObject::disconnect(seen);
+            EXPECT_GT(edits, 0);
+            EXPECT_EQ(waiting, edits);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+    }
+}
+
 // Files dropped onto the report view do nothing, whatever text comes with them.
 TEST_F(ReportFlow, AFileDroppedOnTheViewDoesNothing) {
     report->resize(600, 400);
