@@ -713,6 +713,8 @@ void CBbView_KV::dropEvent(QDropEvent* event) {
     QTextEdit::dragLeaveEvent(&leave);
     const QMimeData* data = event->mimeData();
     if (isReadOnly() || FilesIn(data) || !canInsertFromMimeData(data)) return event->ignore();
+    // What is taken out and put in may be megabytes, as for a cut and a paste.
+    const CWaitCursor busy;
     // A part of this report moved within it goes where it is dropped as a
     // text edit moves it: taken out and put in, in one step undo takes back.
     const auto* part = dynamic_cast<const SelectionData*>(data);

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "report/ui/reportfile.h"
+#include "widgets/ui/waitcursor.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -98,6 +99,8 @@ bool CFindReplaceDlg::ReplaceCurrent() {
 
 int CFindReplaceDlg::ReplaceAll() {
     if (!m_replace || FindText().isEmpty() || m_edit->isReadOnly()) return 0;
+    // Every match of a report of tens of megabytes takes a while.
+    const CWaitCursor busy;
     QTextDocument* doc = m_edit->document();
     const QString find = FindText(), replacement = m_replace->text();
     const auto next = [&](int from) { return kv::report::ui::FindAsInBook(doc, find, from, Flags()); };

@@ -582,6 +582,33 @@ TEST_F(ReportFlow, FindAndReplaceWorkOnTheReport) {
     EXPECT_FALSE(dlg.FindNext());
 }
 
+// A replace of every match in a report of thousands of lines is work
+// that takes a moment: each edit goes on under the wait cursor, a replacement
+// that empties lines (so splitting them first) as well as one that does not.
+TEST_F(ReportFlow, ReplaceAllEditsUnderTheWaitCursor) {
+    std::string lines;
+    const int count = 20000;
+    for (int k = 1; k <= count; ++k) lines += "第 " + std::to_string(k) + " 行 弯矩 12.5\n";
+    dir.Write("large.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    for (const char* replacement : {"M", ""}) {
+        SCOPED_TRACE(replacement);
+        ASSERT_TRUE(report->ReadTextReport(dir / "large.RTF"));
+        CFindReplaceDlg dlg(report.get(), true);
+        dlg.SetFindText("弯矩");
+        dlg.findChild<QLineEdit*>("replace")->setText(replacement);
+        int edits = 0, waiting = 0;
+        const auto seen = QObject::connect(report->document(), &QTextDocument::contentsChange, [&] {
+            ++edits;
+            if (const QCursor* shape = QApplication::overrideCursor(); shape && shape->shape() == Qt::WaitCursor) ++waiting;
+        });
+        EXPECT_EQ(dlg.ReplaceAll(), count);
+        QObject::disconnect(seen);
+        EXPECT_GT(edits, 0);
+        EXPECT_EQ(waiting, edits);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -1166,6 +1193,43 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
         EXPECT_EQ(book.document()->isModified(), c.formatFirst);
         for (CBbView_KV* view : {&lines, &book}) view->redo();
         alike("redone", dropped);
+    }
+}
+
+// A drop takes out and puts in what may be megabytes of the report (as a cut
+// and a paste do): its edits go on under the wait cursor, whether the view's
+// own selection moves or is copied, or text comes from elsewhere.
+TEST_F(ReportFlow, ADropEditsUnderTheWaitCursor) {
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
+    QMimeData elsewhere;
+    elsewhere.setText("外来文字\n第二行");
+    const struct {
+        const char* name;
+        Qt::DropAction action;
+        const QMimeData* data;
+    } cases[] = {{"own selection moved", Qt::MoveAction, nullptr},
+                 {"own selection copied", Qt::CopyAction, nullptr},
+                 {"text from another program", Qt::CopyAction, &elsewhere}};
+    for (CBbView_KV* view : {report.get(), &book}) {
+        view->resize(600, 400);
+        view->show();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(view == &book ? "book: " : "lines: ") + c.name);
+            Select(*view, 30, 80);
+            int edits = 0, waiting = 0;
+            const auto seen = QObject::connect(view->document(), &QTextDocument::contentsChange, [&] {
+                ++edits;
+                if (const QCursor* shape = QApplication::overrideCursor(); shape && shape->shape() == Qt::WaitCursor) ++waiting;
+            });
+            DropSelection(*view, 400, c.action, c.data);
+            QObject::disconnect(seen);
+            EXPECT_GT(edits, 0);
+            EXPECT_EQ(waiting, edits);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
     }
 }
 
