@@ -185,10 +185,10 @@ TEST_F(SectionFlow, AnItemFileWithLettersAndValuesOutOfRangeNamesThemAllInOneBox
         std::vector<std::string> named;
     } cases[] = {
         {"beam", 14, {{1, 2, "99999"}, {1, 8, "3S"}, {2, 4, "1e7"}},
-         {"\n第1行 配筋计算as \"3S\" 不是一个整数\n", "\nh 99999 mm 不能超过 5000 mm\n",
+         {"\n第2行 配筋计算as \"3S\" 不是一个整数\n", "\nh 99999 mm 不能超过 5000 mm\n",
           "\n弯矩 10000000 kN.m 不能超过 1000000 kN.m\n"}},
         {"column", 15, {{1, 8, "1000"}, {2, 5, "2OO"}, {3, 4, "1.0O"}},
-         {"\n第2行 箍筋间距 \"2OO\" 不是一个整数\n", "\n第3行 轴向压力N \"1.0O\" 不是一个数\n",
+         {"\n第3行 箍筋间距 \"2OO\" 不是一个整数\n", "\n第4行 轴向压力N \"1.0O\" 不是一个数\n",
           "\n柱计算长度 1000 m 不能超过 100 m\n"}},
     };
     for (const auto& c : cases) {
@@ -258,7 +258,7 @@ TEST_F(SectionFlow, OnScreenAHandEditedColumnIsRefusedInOneBoxNamingEveryFault) 
     kv::platform::InstallMessageService(std::move(realMessages));
     // The one box shown was the refusal: the item opened no dialog.
     ASSERT_EQ(boxes.size(), 1u);
-    for (const char* fault : {"第2行 箍筋间距 \"2OO\" 不是一个整数", "第3行 轴向压力N \"1.0O\" 不是一个数",
+    for (const char* fault : {"第3行 箍筋间距 \"2OO\" 不是一个整数", "第4行 轴向压力N \"1.0O\" 不是一个数",
                               "柱计算长度 1000 m 不能超过 100 m"})
         EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(fault))) << boxes[0].toStdString();
     EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);

@@ -245,7 +245,7 @@ TEST_F(StoredOutOfRange, EveryFaultOfAFileIsNamedInOneBox) {
          {"跨中弯矩调整系数 9 不能超过 1.5", "计算结果中字符比例 1000 不能超过 100"}},
         {"刚架 out of range before a value that does not read", Spoiled<CGjData>([](CGjData& d) { d.MidFactor = 9; }),
          {{1, 3, "1.0O"}},
-         {"数据文件不完整", "第1行 支座弯矩调整系数 \"1.0O\" 不是一个数", "跨中弯矩调整系数 9 不能超过 1.5"}},
+         {"数据文件不完整", "第2行 支座弯矩调整系数 \"1.0O\" 不是一个数", "跨中弯矩调整系数 9 不能超过 1.5"}},
     };
     for (const FaultyFile& f : frames) ReadAndOpen<CGjData, CDlgGj>(f, dir, *messages, *fileDialogs);
 
@@ -262,12 +262,12 @@ TEST_F(StoredOutOfRange, EveryFaultOfAFileIsNamedInOneBox) {
              d.M = 1e7f;
          }),
          {{1, 8, "3S"}, {3, 0, "6.0O"}},
-         {"第1行 配筋计算as \"3S\" 不是一个整数", "第3行 梁跨度 \"6.0O\" 不是一个数", "h 99999 mm 不能超过 5000 mm",
+         {"第2行 配筋计算as \"3S\" 不是一个整数", "第4行 梁跨度 \"6.0O\" 不是一个数", "h 99999 mm 不能超过 5000 mm",
           "弯矩 10000000 kN.m 不能超过 1000000 kN.m"}},
         // A value the reader refuses itself is named once, by its line.
         {"梁截面 inf beside a letter", Spoiled<CLiangData>([](CLiangData& d) { d.H = 99999; }),
          {{2, 5, "inf"}, {3, 1, "O.8"}},
-         {"第2行 剪力 inf 不是一个数", "第3行", "\"O.8\" 不是一个数", "h 99999 mm 不能超过 5000 mm"}},
+         {"第3行 剪力 inf 不是一个数", "第4行", "\"O.8\" 不是一个数", "h 99999 mm 不能超过 5000 mm"}},
     };
     for (const FaultyFile& f : beams) ReadAndOpen<CLiangData, CDlgLiang>(f, dir, *messages, *fileDialogs);
 
@@ -283,7 +283,7 @@ TEST_F(StoredOutOfRange, EveryFaultOfAFileIsNamedInOneBox) {
              d.StirrupSpacing = 99999;
          }),
          {{3, 0, "x"}},
-         {"第3行 弯矩Mx \"x\" 不是一个数", "柱计算长度 1000 m 不能超过 100 m", "箍筋间距 99999 mm 不能超过 1000 mm"}},
+         {"第4行 弯矩Mx \"x\" 不是一个数", "柱计算长度 1000 m 不能超过 100 m", "箍筋间距 99999 mm 不能超过 1000 mm"}},
     };
     for (const FaultyFile& f : columns) ReadAndOpen<CZhuData, CDlgZhu>(f, dir, *messages, *fileDialogs);
 }

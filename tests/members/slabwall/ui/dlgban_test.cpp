@@ -328,13 +328,13 @@ TEST_F(SlabDialog, ReadDataNamesValuesThatDoNotReadAndValuesOutOfRangeInOneBox) 
         std::vector<std::tuple<int, int, std::string, bool>> edits;  // line, field, typed, the line cut after it
         std::vector<std::string> named;
     } cases[] = {
-        {"a letter after a value out of range", {{2, 4, "3O0", false}}, {"第2行 板厚t \"3O0\" 不是一个整数", "板长a 180 m 不能超过 100 m"}},
+        {"a letter after a value out of range", {{2, 4, "3O0", false}}, {"第3行 板厚t \"3O0\" 不是一个整数", "板长a 180 m 不能超过 100 m"}},
         {"a trailing letter in a later line",
          {{2, 4, "300x", false}, {4, 0, "1.0O", false}},
-         {"第2行 板厚t \"300x\" 不是一个整数", "第4行 顶板自重标准值 \"1.0O\" 不是一个数", "板长a 180 m 不能超过 100 m"}},
+         {"第3行 板厚t \"300x\" 不是一个整数", "第5行 顶板自重标准值 \"1.0O\" 不是一个数", "板长a 180 m 不能超过 100 m"}},
         {"two out of range and a line cut short",
          {{3, 2, "0", true}},
-         {"第3行缺少 ", "板长a 180 m 不能超过 100 m", "板宽b 1e+30 m 不能超过 100 m"}},
+         {"第4行缺少 ", "板长a 180 m 不能超过 100 m", "板宽b 1e+30 m 不能超过 100 m"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
