@@ -51,6 +51,10 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
     // the reader cannot tell which was meant.
     bool ok = lines.ReadExact({&r::kLxlSpanCount, &r::kLxlLeftSupport, &r::kLxlRightSupport}, kCountsLine,
                               &f.SpanNum, &f.LeftSupport, &f.RightSupport, &f.CurSpan);
+    // A span count no beam holds is refused; the lines after it that hold a
+    // span's five values are taken as its spans, each named by its place.
+    const bool spansCounted = f.SpanNum >= 1 && f.SpanNum <= kLxlMaxSpans;
+    if (ok && !spansCounted) lines.Refuse(r::kLxlSpanCount, f.SpanNum);
     std::string materials;
     const bool there = lines.Text(materials, kLineBytes, nullptr);
     const int stored = there ? scan_fields(materials, kMaterialsLine, &f.Seismic, &f.ConGrade, &f.Cover, &f.BarGrade,
@@ -68,17 +72,20 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
                         {&r::kLxlConFactor, f.ConFactor}});
     // The span lines follow only a count that was read.
     if (!ok) return false;
-    f.SpanNum = std::clamp(f.SpanNum, 1, kLxlMaxSpans);
+    ok = spansCounted;
     // Every span and load line is read, so that one message names each one's fault.
     std::string held;     // a span's line read while looking for the loads of a refused count
     bool ended = false;   // the file ended there
-    for (int i = 0; i < f.SpanNum; ++i) {
-        LXL_SPAN& s = f.Spans[i];
+    int i = 0;
+    for (; !spansCounted || i < f.SpanNum; ++i) {
+        LXL_SPAN beyond;
+        LXL_SPAN& s = i < kLxlMaxSpans ? f.Spans[i] : beyond;
         const std::string span = "第" + std::to_string(i + 1) + "跨";
         const PlacedRange length(span, r::kLxlLength), width(span, r::kLxlWidth), height(span, r::kLxlHeight),
             count(span, r::kLxlLoadCount);
         std::string line = std::exchange(held, {});
         const bool there = !line.empty() || (!ended && lines.Text(line, kLineBytes, nullptr));
+        if (!spansCounted && (!there || count_fields(line) != 5)) break;
         const int stored = there ? scan_fields(line, kSpanLine, &s.Length, &s.Width, &s.Height, &s.LoadNum, &s.CurLoad)
                                  : -1;
         ok &= lines.Scanned(line, stored, 5, {entry(length), entry(width), entry(height), entry(count)});
@@ -110,6 +117,8 @@ bool ReadFields(std::FILE* fp, LXL_FIELDS& f, bool older) {
             ok &= lines.Finite({{entries[0], q.Q1}, {entries[1], q.Q2}, {entries[2], q.A}, {entries[3], q.C}});
         }
     }
+    // What did read is judged as the spans the file holds, where they fit.
+    if (!spansCounted && i >= 1 && i <= kLxlMaxSpans) f.SpanNum = i;
     if (!ok) return false;
     f.ClampCounts();
     return true;
@@ -153,7 +162,7 @@ void CLxlData::SetFileName(const std::string& stem) { SetSingleEntry(stem, "_LXL
 int CLxlData::LoadData(const char* path) {
     return LoadMarkedData(path, kMarker, kMarkerV20, [this](std::FILE* fp, bool older) {
         LXL_FIELDS fields = *this;
-        if (!ReadFields(fp, fields, older)) return false;
+        if (!ReadFields(fp, fields, older)) return PartialRead::Keep<LXL_FIELDS>(*this, fields);
         // The older edition had no switch: its redistributed supports were always checked.
         if (older) fields.MinKsaiCheck = 1;
         static_cast<LXL_FIELDS&>(*this) = fields;

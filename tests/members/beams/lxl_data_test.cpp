@@ -167,25 +167,17 @@ TEST(ContinuousBeamData, OlderEditionNoticesHpb235) {
     }
 }
 
-// Span counts out of range: a file's counts are brought into range and never
-// index past the arrays (a load count out of range is refused, see below).
-TEST(ContinuousBeamData, CountsOutOfRangeAreClamped) {
+// Current numbers out of range are brought into range and never index past the
+// arrays (a span or load count out of range is refused, see below).
+TEST(ContinuousBeamData, CurrentNumbersOutOfRangeAreClamped) {
     kv::test::TempFolder dir;
     const std::string materials = "0,30,35,2,2,200,1,1,0,15,0.8,1";
-    std::string spans31 = "KV_LXL_V30\n31,1,1,40\n" + materials + "\n";
-    for (int i = 0; i < 31; ++i) spans31 += std::to_string(i + 1) + ".0,200,500,0,1\n";
-    dir.Write("spans31.LXL", spans31);
     dir.Write("current.LXL", "KV_LXL_V30\n2,1,1,2\n" + materials + "\n6,200,500,0,24\n4,200,500,1,7\n1,1,10,0,2,0\n");
-    dir.Write("negative.LXL", "KV_LXL_V30\n-3,1,1,-2\n" + materials + "\n6,200,500,0,-1\n");
-
-    CLxlData a;
-    ASSERT_EQ(a.LoadData((dir / "spans31.LXL").c_str()), 1);
-    EXPECT_EQ(a.SpanNum, 30);
-    EXPECT_EQ(a.CurSpan, 30);
-    EXPECT_EQ(a.Spans[29].Length, 30.0f);
+    dir.Write("negative.LXL", "KV_LXL_V30\n1,1,1,-2\n" + materials + "\n6,200,500,0,-1\n");
 
     CLxlData b;
     ASSERT_EQ(b.LoadData((dir / "current.LXL").c_str()), 1);
+    EXPECT_EQ(b.CurSpan, 2);
     EXPECT_EQ(b.Spans[0].LoadNum, 0);
     EXPECT_EQ(b.Spans[0].CurLoad, 1);
     EXPECT_EQ(b.Spans[1].LoadNum, 1);
@@ -197,7 +189,7 @@ TEST(ContinuousBeamData, CountsOutOfRangeAreClamped) {
     ASSERT_EQ(c.LoadData((dir / "negative.LXL").c_str()), 1);
     EXPECT_EQ(c.SpanNum, 1);
     EXPECT_EQ(c.CurSpan, 1);
-    EXPECT_EQ(c.Spans[0].LoadNum, 0);
+    EXPECT_EQ(c.Spans[0].CurLoad, 1);
 
     // In memory: a save brings the counts into range, so the file and the object agree.
     CLxlData d;
@@ -290,6 +282,11 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
         for (int k = 0; k < n; ++k) lines += "1,3,20,0,0.5,1\n";
         return lines;
     };
+    auto spans = [](int n) {
+        std::string lines;
+        for (int k = 0; k < n; ++k) lines += std::to_string(k + 1) + ".0,200,500,0,1\n";
+        return lines;
+    };
     const struct {
         const char* name;
         std::string bytes;
@@ -337,6 +334,14 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
          "\n第4行 第1跨当前跨荷载数 -4 不能小于 0\n第8行 第2跨1号荷载的 a \"y\" 不是一个数"},
         // A load of a refused count is named by its place too, and a file
         // ending among them names the span it lacks.
+        // A span count no beam holds, likewise: the lines of a span's five
+        // values after it are its spans, each named by its place.
+        {"spans31.LXL", file("31,1,1,31", materials, spans(31)), "\n第2行 总跨数 31 不能超过 30"},
+        {"spans32.LXL", file("32,1,1,1", materials, spans(30) + "6,200,500,1,1\n1,1,x,0,1,0\n6,2O0,500,0,1\n"),
+         "\n第2行 总跨数 32 不能超过 30\n第35行 第31跨1号荷载的 q1 \"x\" 不是一个数\n第36行 第32跨梁宽 \"2O0\" 不是一个整数"},
+        {"spans0.LXL", file("0,1,1,1", materials, "6,200,500,1,1\n1,1,x,0,1,0\n"),
+         "\n第2行 总跨数 0 不能小于 1\n第5行 第1跨1号荷载的 q1 \"x\" 不是一个数"},
+        {"spansnegative.LXL", file("-3,1,1,-2", materials, "6,200,500,0,-1\n"), "\n第2行 总跨数 -3 不能小于 1"},
         {"loads30cut.LXL", file("2,1,1,1", materials, "6,200,500,30,1\n" + loads(2) + "1,1,1,nan,1,0\n"),
          "\n第4行 第1跨当前跨荷载数 30 不能超过 20\n第7行 第1跨3号荷载的 q2 nan 不是一个数\n第8行缺少 第2跨跨长 起的 5 项数据"},
     };

@@ -678,8 +678,7 @@ void CDlgLxl::OnReadData() {
     if (!m_pData) return;
     auto path = ReadDataFile(*m_pData, kFilter, kExt, [](const std::string& file) -> std::optional<std::string> {
         auto scratch = std::make_unique<CLxlData>();
-        if (!scratch->LoadData(file.c_str())) return std::nullopt;
-        return lxl_check(*scratch).all();
+        return FileFaults(*scratch, file, [&] { return lxl_check(*scratch); });
     });
     if (!path) return;
     DataToControls();
@@ -792,6 +791,11 @@ void CDlgLxl::OnLoadInterface() {
     d.ClampCounts();
     DataToControls();
     RefreshLoadControls();
+}
+
+std::optional<std::string> ItemFileFaults(const CLxlData&, const std::string& path) {
+    auto scratch = std::make_unique<CLxlData>();
+    return LineFileFaults(*scratch, path, [&] { return lxl_check(*scratch); });
 }
 
 int RunLxlDialog(QWidget* parent, CLxlData& data) {

@@ -149,3 +149,8 @@ private:
 
 // The dialog on `data`, as the 连续梁 command runs it; the dialog's result.
 int RunLxlDialog(QWidget* parent, CLxlData& data);
+
+// The faults of an item file whose lines hold faults, named with the values
+// out of range among those that did read, for the opening of an item
+// (LineFileFaults with the module's check); none for a file that reads whole.
+std::optional<std::string> ItemFileFaults(const CLxlData& like, const std::string& path);

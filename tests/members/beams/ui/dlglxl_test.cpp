@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "codes/guifan.h"
 #include "members/beams/lxl_data.h"
+#include "support/edited_text.h"
 #include "support/edition_guard.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
@@ -560,6 +561,41 @@ TEST_F(LxlDialog, FaultsAtSeveralPlacesAreNamedInOneBoxByReadingAndOpening) {
     });
     ASSERT_EQ(messages->shown().size(), shown + 1);
     EXPECT_EQ(messages->shown().back().text, faults);
+}
+
+// A file holding values that do not read beside values out of range names them
+// all in one box, and 读数据 takes nothing of it; a span count the file refuses
+// is named once, and the check judges the spans the file holds.
+TEST_F(LxlDialog, ValuesThatDoNotReadAndValuesOutOfRangeAreNamedInOneBox) {
+    ThreeSpans();
+    CLxlData beam = data;
+    beam.Spans[2].Length = 200.0f;
+    ASSERT_EQ(beam.SaveData((dir / "mixed.LXL").c_str()), 1);
+    const std::string text = dir.Read("mixed.LXL");
+    const std::string path = dir / "mixed.LXL";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string box;
+    } cases[] = {
+        {"letter", kv::test::WithField(text, 5, 2, "1O"),
+         "数据文件不完整 : " + path + "\n第6行 第2跨1号荷载的 q1 \"1O\" 不是一个数\n第3跨跨长 200 m 不能超过 160 m"
+         "\n梁全长 211 m 不能超过 160 m"},
+        {"spans", kv::test::WithField(text, 1, 0, "31"),
+         "数据文件不完整 : " + path + "\n第2行 总跨数 31 不能超过 30\n第3跨跨长 200 m 不能超过 160 m"
+         "\n梁全长 211 m 不能超过 160 m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("mixed.LXL", c.bytes);
+        const std::size_t shown = messages->shown().size();
+        fileDialogs->Answer(path);
+        Run([&](CDlgLxl& dlg) { Click(dlg, 3086); });
+        ASSERT_EQ(messages->shown().size(), shown + 1);
+        EXPECT_EQ(messages->shown().back().text, c.box);
+        EXPECT_EQ(data.SpanNum, 3);
+        EXPECT_FLOAT_EQ(data.Spans[2].Length, 4.0f);
+    }
 }
 
 // An item stored with a load out of range opens on that load; 返回 and Esc then

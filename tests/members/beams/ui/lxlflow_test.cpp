@@ -8,6 +8,8 @@
 #include "base/jsdata.h"
 #include "members/beams/lxl_data.h"
 #include "project/ui/modulecommands.h"
+#include "support/edited_text.h"
+#include "support/field_walk.h"
 #include "views/cxview.h"
 
 #include "flow_support.h"
@@ -184,6 +186,36 @@ TEST_F(LxlFlow, ReadingAForeignFileChangesNothing) {
     EXPECT_EQ(messages->shown()[0].text, "文件类型不匹配 !");
     CLxlData back;
     ASSERT_EQ(back.LoadData((dir / "&KV_0001.dat").c_str()), 1);
+}
+
+// An item file edited by hand with values that do not read beside values out
+// of range is refused once, naming all of them, and opens no dialog; the
+// item's files stay as they were.
+TEST_F(LxlFlow, AnItemFileWithLettersAndValuesOutOfRangeNamesThemAllInOneBox) {
+    CSplitterFrame* window = Window(kLxlRow);
+    ASSERT_NE(window, nullptr);
+    OnNextModal([&](QDialog& dlg) { Click(dlg, 1); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    // Five spans of 6 m without loads: the third 200 m long, the fourth's width a letter.
+    std::string text = kv::test::WithField(dir.Read("&KV_0001.dat"), 5, 0, "200");
+    text = kv::test::WithField(text, 6, 1, "2OO");
+    dir.Write("&KV_0001.dat", text);
+    const auto before = kv::test::FolderDigests(dir.path());
+    const std::size_t seen = messages->shown().size();
+    bool opened = false;
+    OnNextModal([&](QDialog& dlg) {
+        opened = true;
+        dlg.reject();
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    QApplication::processEvents();  // the watch for a dialog, which never came
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messages->shown().size(), seen + 1);
+    EXPECT_EQ(messages->shown().back().text, "不能读入文件 : " + (dir / "&KV_0001.dat") + "\n数据文件不完整 : " +
+                                                 (dir / "&KV_0001.dat") + "\n第7行 第4跨梁宽 \"2OO\" 不是一个整数"
+                                                 "\n第3跨跨长 200 m 不能超过 160 m\n梁全长 224 m 不能超过 160 m"
+                                                 "\n文件保持原样, 本项不能计算。");
+    EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
 }
 
 }  // namespace
