@@ -166,10 +166,16 @@ void CJsBaseData::SetBiaoShi(std::FILE* fp, const char* marker) {
 }
 
 int CJsBaseData::CheckBiaoShi(std::FILE* fp, const char* marker) {
+    int line = 0;
+    return CheckBiaoShiAt(fp, marker, line);
+}
+
+int CJsBaseData::CheckBiaoShiAt(std::FILE* fp, const char* marker, int& line) {
+    line = 0;
     if (!fp || !marker) return 0;
-    std::string line;
-    if (!fgets_skip_comment(line, 4096, fp)) return 0;
-    return TrimBlanks(line) == TrimBlanks(marker) ? 1 : 0;
+    std::string text;
+    if (!fgets_skip_comment(text, 4096, fp, line)) return 0;
+    return TrimBlanks(text) == TrimBlanks(marker) ? 1 : 0;
 }
 
 void CJsBaseData::SetFileName_(const std::string& path) { m_strFileName = path; }

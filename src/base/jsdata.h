@@ -38,7 +38,10 @@ class CRTF;  // the report writer (report library)
 class DataLines {
 public:
     using Entries = std::initializer_list<const kv::check::FieldRange*>;
-    DataLines(std::FILE* fp, int lineBytes) : fp_(fp), lineBytes_(lineBytes) {}
+    // `markerLine`: the number of the marker's line in the file, where comment
+    // lines stood above it.
+    DataLines(std::FILE* fp, int lineBytes, int markerLine = 1)
+        : fp_(fp), lineBytes_(lineBytes), line_(markerLine) {}
 
     // The next line; true when it held every field (at least `needed` with
     // ReadAtLeast, for an older edition's shorter line).
@@ -108,8 +111,8 @@ private:
     std::FILE* fp_;
     int lineBytes_;
     // The file's lines read so far, comments too: a reader makes its DataLines
-    // once it has read the marker's line, line 1.
-    int line_ = 1;
+    // once it has read the marker's line.
+    int line_;
     bool ended_ = false;
 };
 
@@ -222,6 +225,9 @@ public:
     // (blanks and the line end after it do not count).
     static void SetBiaoShi(std::FILE* fp, const char* marker);
     static int CheckBiaoShi(std::FILE* fp, const char* marker);
+    // The same, the marker read after any comment lines: `line` is its line's
+    // number in the file, those comments counted.
+    static int CheckBiaoShiAt(std::FILE* fp, const char* marker, int& line);
 
     // The save of a module's data file: the marker line, the module's fields
     // (`writeFields`), the common block, then the file is committed in place of

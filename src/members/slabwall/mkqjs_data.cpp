@@ -72,9 +72,9 @@ private:
 // The seven lines after the marker, into `f`; false when one is missing, does
 // not hold exactly its values or holds a value that is none: each fault is
 // noted by its field and value for the reader's message.
-bool ReadLines(std::FILE* fp, MkqJsFields& f, float& peiJinTuBiLi) {
+bool ReadLines(std::FILE* fp, int markerLine, MkqJsFields& f, float& peiJinTuBiLi) {
     namespace g = kv::slabwall::range;
-    DataLines lines(fp, kLineBytes);
+    DataLines lines(fp, kLineBytes, markerLine);
     // "nan" and "inf" scan as numbers, but no size, load or scale is made of them.
     bool ok = lines.ReadExact({&g::kMkqJsDoorType, &g::kMkqJsLa, &g::kMkqJsLb}, kDoorLine, &f.DoorType, &f.La,
                               &f.Lb, &f.DrawLoads, &f.SaveFlag);
@@ -260,10 +260,10 @@ void CMkqJsData::WriteBody(std::FILE* fp) const {
     fprintf_kept(fp, kScaleLine, PeiJinTuBiLi, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9]);
 }
 
-bool CMkqJsData::ReadBody(std::FILE* fp) {
+bool CMkqJsData::ReadBody(std::FILE* fp, int markerLine) {
     MkqJsFields fields = *this;
     float scale = PeiJinTuBiLi;
-    if (!ReadLines(fp, fields, scale)) return false;
+    if (!ReadLines(fp, markerLine, fields, scale)) return false;
     static_cast<MkqJsFields&>(*this) = fields;
     PeiJinTuBiLi = scale;
     return true;
@@ -280,18 +280,19 @@ int CMkqJsData::SaveData(const char* path) {
 int CMkqJsData::LoadData(const char* path) {
     std::FILE* fp = open_file_no_comment(path, "rt");
     if (!fp) return 0;
-    const bool read = ReadMarkedBody(fp, path, [this, fp] { return CheckBiaoShi(fp, kMarker, 1) != 0; });
+    const bool read = ReadMarkedBody(fp, path, [fp](int& line) { return CheckBiaoShiAt(fp, kMarker, line) != 0; });
     close_file(fp);
     return read ? 1 : 0;
 }
 
-bool CMkqJsData::ReadMarkedBody(std::FILE* fp, const char* path, const std::function<bool()>& marked) {
-    if (SavedAsUtf8(path) || !marked()) {
+bool CMkqJsData::ReadMarkedBody(std::FILE* fp, const char* path, const std::function<bool(int& markerLine)>& marked) {
+    int markerLine = 1;
+    if (SavedAsUtf8(path) || !marked(markerLine)) {
         kv::MessageBox(ForeignFileMessage(path));
         return false;
     }
     DataLines::TakeFaults();
-    if (ReadBody(fp)) return true;
+    if (ReadBody(fp, markerLine)) return true;
     kv::MessageBox(IncompleteFileMessage(path));
     return false;
 }
@@ -381,7 +382,7 @@ int CMkqGfData::SaveData(const char* path) {
 int CMkqGfData::LoadData(const char* path) {
     std::FILE* fp = open_file_no_comment(path, "rt");
     if (!fp) return 0;
-    if (G_MkqJsData.ReadMarkedBody(fp, path, [fp] { return CJsBaseData::CheckBiaoShi(fp, kMarker) != 0; }))
+    if (G_MkqJsData.ReadMarkedBody(fp, path, [fp](int& line) { return CJsBaseData::CheckBiaoShiAt(fp, kMarker, line) != 0; }))
         CJsBaseData::LoadData(fp);
     close_file(fp);
     return 0;

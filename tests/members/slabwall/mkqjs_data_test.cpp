@@ -249,6 +249,8 @@ TEST(MkqJsData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         {"bearing.dat", WithField(text, 2, 6, "-inf"), "\n第3行 左 第7项 -inf 不是一个数"},
         {"grade.dat", WithField(text, 6, 0, "30.5"), "\n第7行 混凝土强度等级 30.5 应为整数"},
         {"scale.dat", WithField(text, 7, 10, "1e39"), "\n第8行 简图比例 1e39 不能超过 1000000"},
+        // Lines are the file's own: comment lines above the marker count too.
+        {"commented.dat", "// 门框墙\n//\n" + WithField(text, 1, 0, "1e30"), "\n第4行 门类型 1e30 不能超过 1"},
     };
     CMkqJsData data;
     FillDistinct(data);
@@ -271,6 +273,8 @@ TEST(MkqJsData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
     } items[] = {
         {"item.DAT", "Mkq_gf_V10\n" + bad.substr(bad.find('\n') + 1) + "##Name,x\n",
          "数据文件不完整 : " + (dir / "item.DAT") + "\n第2行 门洞宽 La \"18x0\" 不是一个数"},
+        {"commented.DAT", "// 门框墙\nMkq_gf_V10\n" + bad.substr(bad.find('\n') + 1) + "##Name,x\n",
+         "数据文件不完整 : " + (dir / "commented.DAT") + "\n第3行 门洞宽 La \"18x0\" 不是一个数"},
         {"foreign.DAT", text, "文件类型不匹配 !"},
         {"utf8.DAT", "\xEF\xBB\xBFMkq_gf_V10\n" + text.substr(text.find('\n') + 1) + "##Name,x\n",
          "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
