@@ -37,7 +37,7 @@ struct ModuleCommandOptions {
     // for one that reads whole. A module gives it by declaring
     // ItemFileFaults(const Data&, path) beside its dialog; RunModuleCommand
     // takes that.
-    std::function<std::optional<std::string>(const std::string& path)> lineFaults;
+    std::function<std::optional<std::string>(const std::string& path)> lineFaults = {};
 };
 
 enum class ItemBinding {
