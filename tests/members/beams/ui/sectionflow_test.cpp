@@ -202,17 +202,7 @@ TEST_F(SectionFlow, AnItemFileWithLettersAndValuesOutOfRangeNamesThemAllInOneBox
         for (const auto& [line, field, typed] : c.edits) text = kv::test::WithField(text, line, field, typed);
         dir.Write(file, text);
         const auto before = kv::test::FolderDigests(dir.path());
-        const std::size_t seen = messages->shown().size();
-        bool opened = false;
-        OnNextModal([&](QDialog& dlg) {
-            opened = true;
-            dlg.reject();
-        });
-        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
-        QApplication::processEvents();  // the watch for a dialog, which never came
-        EXPECT_FALSE(opened);
-        ASSERT_EQ(messages->shown().size(), seen + 1);
-        const std::string told = messages->shown().back().text;
+        const std::string told = kv::test::RefusedOpening(*window, *messages);
         EXPECT_EQ(told.rfind("不能读入文件 : " + (dir / file) + "\n数据文件不完整 : ", 0), 0u) << told;
         for (const std::string& fault : c.named) EXPECT_NE(told.find(fault), std::string::npos) << fault << " is not in\n" << told;
         EXPECT_TRUE(told.ends_with("\n文件保持原样, 本项不能计算。")) << told;

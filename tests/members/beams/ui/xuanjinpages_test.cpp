@@ -346,7 +346,9 @@ TEST_F(XuanJinPages, ThePagesShowTheirListsWithRoomForTheColumns) {
             const qreal letter = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
             EXPECT_GT(list->viewport()->width(), letter * 35 + fm.horizontalAdvance("(-10.00%)")) << i;
         }
-        if (folder) EXPECT_TRUE(sheet.grab().save(QDir(folder).filePath(QString("xuanjin-%1.png").arg(i + 1))));
+        if (folder) {
+            EXPECT_TRUE(sheet.grab().save(QDir(folder).filePath(QString("xuanjin-%1.png").arg(i + 1))));
+        }
     }
     EXPECT_EQ(Edit(&gangPage, 3072)->text(), "2238.38");  // 4 × 100π + 2 × 156.25π = 712.5π
     sheet.reject();

@@ -130,24 +130,15 @@ TEST_P(SlabWallFieldWalk, AHandEditedItemIsRefusedInOneBoxOrLeftWithoutSaving) {
 
     dir.Write("&KV_0001.dat", WithThickness(item, "45x"));
     const auto before = kv::test::FolderDigests(dir.path());
-    const std::size_t seen = messages->shown().size();
-    bool opened = false;
-    kv::test::OnNextModal([&](QDialog& dlg) {
-        opened = true;
-        dlg.reject();
-    });
-    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
-    QApplication::processEvents();  // the watch for a dialog, which never came
-    EXPECT_FALSE(opened);
-    ASSERT_EQ(messages->shown().size(), seen + 1);
-    const std::string told = messages->shown().back().text;
+    const std::string told = kv::test::RefusedOpening(*window, *messages);
     EXPECT_EQ(told.rfind("不能读入文件 : " + (dir / "&KV_0001.dat") + "\n", 0), 0u) << told;
     EXPECT_NE(told.find("\n第3行 板厚t \"45x\" 不是一个整数\n"), std::string::npos) << told;
     EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
 
     dir.Write("&KV_0001.dat", WithThickness(item, "99999"));
     const auto stored = kv::test::FolderDigests(dir.path());
-    bool closed = false;
+    const std::size_t seen = messages->shown().size();
+    bool opened = false, closed = false;
     kv::test::OnNextModal([&](QDialog& dlg) {
         opened = true;
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -158,7 +149,7 @@ TEST_P(SlabWallFieldWalk, AHandEditedItemIsRefusedInOneBoxOrLeftWithoutSaving) {
     window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(closed) << "Esc left the dialog";
-    ASSERT_EQ(messages->shown().size(), seen + 2);
+    ASSERT_EQ(messages->shown().size(), seen + 1);
     EXPECT_EQ(messages->shown().back().text, "板厚t 99999 mm 不能超过 3000 mm");
     EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == stored);
 }
@@ -191,8 +182,9 @@ TEST_P(SlabWallFieldWalk, OnScreenARefusalIsOneMessageInFrontWithTheFieldAndTheV
                     ++up;
                     boxes.push_back(box->text());
                     EXPECT_EQ(QApplication::activeModalWidget(), box) << "the message is in front";
-                    if (std::string(typed) == "1e30")
+                    if (std::string(typed) == "1e30") {
                         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(screenshot)));
+                    }
                     box->accept();
                 }
                 EXPECT_EQ(up, 1) << typed;

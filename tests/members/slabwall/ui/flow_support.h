@@ -23,8 +23,13 @@
 #include "views/childframe.h"
 #include "views/reportpictures.h"
 #include "views/splitterframe.h"
+#include "app/commandids.h"
 
+#include "modal.h"
+
+#include <QApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -39,6 +44,23 @@
 #include <vector>
 
 namespace kv::test {
+
+// Presses 计算 in `window` on an item whose file is to be refused on opening:
+// no dialog may open and exactly one box be said. Returns that box's text
+// ("" with a failure when it went otherwise).
+inline std::string RefusedOpening(CSplitterFrame& window, kv::platform::ScriptedMessageService& messages) {
+    const std::size_t seen = messages.shown().size();
+    bool opened = false;
+    OnNextModal([&](QDialog& dlg) {
+        opened = true;
+        dlg.reject();
+    });
+    window.findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    QApplication::processEvents();  // the watch for a dialog, which never came
+    EXPECT_FALSE(opened) << "a dialog opened on a refused item";
+    EXPECT_EQ(messages.shown().size(), seen + 1);
+    return messages.shown().size() == seen + 1 ? messages.shown().back().text : std::string();
+}
 
 inline int CountImages(const QTextDocument& doc) {
     int images = 0;
