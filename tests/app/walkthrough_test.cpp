@@ -29,6 +29,7 @@
 #include "project/ui/modulecommands.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
+#include "support/typed_by_hand.h"
 #include "widgets/ui/ddx.h"
 
 #include "flow_support.h"
@@ -320,6 +321,100 @@ QLineEdit* FirstNumericField(QDialog& dlg) {
     for (QLineEdit* edit : dlg.findChildren<QLineEdit*>())
         if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && kv::ddx::RangeOf(edit)) return edit;
     return nullptr;
+}
+
+// An item whose file was typed by hand (whole numbers without decimals, other
+// blanks, a comment line, CR LF) reads as it is: opened with 计算 in the project
+// window and left with 返回 or Esc, it asks nothing and its file keeps its
+// bytes. A value typed into the dialog is still asked about, and the answer No
+// keeps the file too.
+TEST_F(Walkthrough, AnItemTypedByHandIsLeftAsItIsWhenNothingChanged) {
+    const struct {
+        const char* what;
+        int row;
+        CJsBaseData* data;
+        int back;
+    } cases[] = {
+        {"roof slab", 0, &G_RoofSlabData, 1},
+        {"exterior wall", 1, &G_WaiQiangData, 1},
+        {"floor slab", 2, &G_FloorSlabData, 1},
+        {"air wall", 3, &G_LinKongQiangData, 1},
+        {"partition wall", 4, &G_GeQiangData, 1},
+        {"door-frame wall", 5, &G_MenKuangQiangData, 1},
+        {"window-well wall", 6, &G_ChuangJingQiangData, 1},
+        {"continuous beam", 7, &G_LxlData, 1},
+        {"grid beam", 8, &G_JzlData, 2},
+        {"flat slab", 9, &G_WllgData, 2},
+        {"rigid frame", 10, &G_GjData, 1},
+        {"rectangular shell", 11, &G_RectBqData, 1105},
+        {"hexagonal shell", 12, &G_SixBqData, 1105},
+        {"circular shell", 13, &G_CircleBqData, 1105},
+        {"beam section", 14, &G_LiangData, 1},
+        {"column section", 15, &G_ZhuData, 1},
+    };
+    for (const auto& c : cases) {
+        for (bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (escape ? " Esc" : " 返回"));
+            TearDown();
+            SetUp();
+            CSplitterFrame* window = Window(c.row);
+            ASSERT_NE(window, nullptr);
+            OnNextModal([&](QDialog& dlg) { Click(dlg, c.back); });
+            window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+            ASSERT_EQ(G_Project.m_nCount[static_cast<std::size_t>(c.row)], 1);
+            const std::string name = c.data->m_strStem + ".dat";
+            const std::string written = dir.Read(name);
+            ASSERT_FALSE(written.empty()) << dir.List();
+            const std::string typed = kv::test::TypedByHand(written);
+            ASSERT_NE(typed, written);
+            dir.Write(name, typed);
+            const auto before = Sums(*c.data, dir);
+            // The file typed so reads as the one KV wrote (the opening binds the
+            // object to its item again).
+            ASSERT_EQ(c.data->LoadData((dir / name).c_str()), 1);
+            ASSERT_EQ(c.data->SaveData((dir / "check.dat").c_str()), 1);
+            ASSERT_EQ(dir.Read("check.dat"), written);
+            const std::size_t boxes = messages->shown().size();
+
+            const auto open = [&](const std::function<void(QDialog&)>& change) {
+                bool ran = false, left = false;
+                OnNextModal([&](QDialog& dlg) {
+                    ran = true;
+                    if (change) change(dlg);
+                    if (escape)
+                        kv::test::PressKey(dlg, Qt::Key_Escape);
+                    else
+                        Click(dlg, c.back);
+                    left = !dlg.isVisible();
+                    if (!left) dlg.done(QDialog::Rejected);
+                });
+                window->ItemCombo()->setCurrentIndex(0);
+                window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+                EXPECT_TRUE(ran);
+                EXPECT_TRUE(left);
+            };
+            const auto last = [&] { return messages->shown().empty() ? std::string() : messages->shown().back().text; };
+            open({});
+            EXPECT_EQ(messages->shown().size(), boxes) << last();
+            EXPECT_EQ(Sums(*c.data, dir), before);
+            EXPECT_EQ(dir.Read(name), typed);
+
+            // One value changed: the question, and No keeps the file as typed.
+            messages->Answer(kv::IDNO);
+            open([](QDialog& dlg) {
+                QLineEdit* field = FirstNumericField(dlg);
+                ASSERT_NE(field, nullptr);
+                const kv::check::FieldRange& range = *kv::ddx::RangeOf(field);
+                const double value = field->text().toDouble();
+                field->setText(QString::number(value + 1 <= range.max ? value + 1 : value - 1));
+                QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(field, &left);
+            });
+            EXPECT_EQ(Questions(), 1);
+            EXPECT_EQ(messages->shown().size(), boxes + 1) << last();
+            EXPECT_EQ(dir.Read(name), typed);
+        }
+    }
 }
 
 // A slip typed into a new item's field is refused by 计算 by field and value, the
