@@ -26,6 +26,7 @@
 #include "members/slabwall/ui/dlgban.h"
 #include "members/slabwall/ui/dlgmkq.h"
 #include "members/slabwall/ui/dlgqiang.h"
+#include "platform/ui/qtservices.h"
 #include "project/ui/modulecommands.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
@@ -40,9 +41,15 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -415,6 +422,86 @@ TEST_F(Walkthrough, AnItemTypedByHandIsLeftAsItIsWhenNothingChanged) {
             EXPECT_EQ(dir.Read(name), typed);
         }
     }
+}
+
+// The same in the real windows under xvfb-run (QT_QPA_PLATFORM=xcb,
+// KV_SCREENSHOT_DIR): a roof slab typed by hand, opened and left with Esc, shows
+// no box and keeps its bytes; a thickness typed and 返回 bring the question up
+// in front, and 否 keeps the file as typed.
+TEST_F(Walkthrough, AnItemTypedByHandIsLeftAsItIsInTheRealWindows) {
+    const char* shots = std::getenv("KV_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KV_SCREENSHOT_DIR is not set";
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    };
+    const auto shoot = [&](const char* name) {
+        settle();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/" + name);
+    };
+    CSplitterFrame* window = Window(0);
+    ASSERT_NE(window, nullptr);
+    frame->resize(1280, 900);
+    frame->show();
+    settle();
+    OnNextModal([](QDialog& dlg) { Click(dlg, 1); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    const std::string name = G_RoofSlabData.m_strStem + ".dat";
+    const std::string typed = kv::test::TypedByHand(dir.Read(name));
+    dir.Write(name, typed);
+
+    struct RealBoxes {
+        std::unique_ptr<kv::platform::MessageService> scripted =
+            kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+        ~RealBoxes() { kv::platform::InstallMessageService(std::move(scripted)); }
+    } realBoxes;
+    std::vector<std::pair<std::string, bool>> boxes;  // text, in front
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(50, answer);
+            return;
+        }
+        settle();
+        boxes.emplace_back(box->text().toStdString(), QApplication::activeWindow() == box);
+        shoot("typed-by-hand-changed-asked.png");
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::NoRole) button->click();
+        if (box->isVisible()) box->reject();
+    };
+    const auto open = [&](const std::function<void(QDialog&)>& steps) {
+        OnNextModal([&](QDialog& dlg) {
+            dlg.move(20, 20);
+            settle();
+            steps(dlg);
+            settle();
+        });
+        window->ItemCombo()->setCurrentIndex(0);
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    };
+    bool left = false;
+    open([&](QDialog& dlg) {
+        shoot("typed-by-hand-opened.png");
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        left = !dlg.isVisible();
+    });
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dir.Read(name), typed);
+    shoot("typed-by-hand-left.png");
+
+    left = false;
+    open([&](QDialog& dlg) {
+        TypeAndLeave(dlg, 1103, "350");
+        QTimer::singleShot(50, answer);
+        Click(dlg, 1);
+        settle();
+        left = !dlg.isVisible();
+    });
+    EXPECT_TRUE(left);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "    您当前的数据已经做了改动\n但未保存，您是否需要保存？\n");
+    EXPECT_TRUE(boxes[0].second) << "in front";
+    EXPECT_EQ(dir.Read(name), typed);
 }
 
 // A slip typed into a new item's field is refused by 计算 by field and value, the
