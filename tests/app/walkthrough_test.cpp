@@ -323,6 +323,31 @@ TEST_F(Walkthrough, ACalculationThatSavedTheDataLeavesNothingToAskOnReturn) {
     }
 }
 
+// Every module of the basement set: its window, its object, its 计算 and its 返回.
+const struct ModuleOfSet {
+    const char* what;
+    int row;
+    CJsBaseData* data;
+    int calculate, back;
+} kModules[] = {
+    {"roof slab", 0, &G_RoofSlabData, 1359, 1},
+    {"exterior wall", 1, &G_WaiQiangData, 1359, 1},
+    {"floor slab", 2, &G_FloorSlabData, 1359, 1},
+    {"air wall", 3, &G_LinKongQiangData, 1359, 1},
+    {"partition wall", 4, &G_GeQiangData, 1359, 1},
+    {"door-frame wall", 5, &G_MenKuangQiangData, 1359, 1},
+    {"window-well wall", 6, &G_ChuangJingQiangData, 1359, 1},
+    {"continuous beam", 7, &G_LxlData, 1359, 1},
+    {"grid beam", 8, &G_JzlData, 1170, 2},
+    {"flat slab", 9, &G_WllgData, 1359, 2},
+    {"rigid frame", 10, &G_GjData, 1129, 1},
+    {"rectangular shell", 11, &G_RectBqData, 1008, 1105},
+    {"hexagonal shell", 12, &G_SixBqData, 1008, 1105},
+    {"circular shell", 13, &G_CircleBqData, 1129, 1105},
+    {"beam section", 14, &G_LiangData, 1359, 1},
+    {"column section", 15, &G_ZhuData, 1359, 1},
+};
+
 // The first numeric field the dialog shows, as an engineer would type into it.
 QLineEdit* FirstNumericField(QDialog& dlg) {
     for (QLineEdit* edit : dlg.findChildren<QLineEdit*>())
@@ -336,30 +361,7 @@ QLineEdit* FirstNumericField(QDialog& dlg) {
 // bytes. A value typed into the dialog is still asked about, and the answer No
 // keeps the file too.
 TEST_F(Walkthrough, AnItemTypedByHandIsLeftAsItIsWhenNothingChanged) {
-    const struct {
-        const char* what;
-        int row;
-        CJsBaseData* data;
-        int back;
-    } cases[] = {
-        {"roof slab", 0, &G_RoofSlabData, 1},
-        {"exterior wall", 1, &G_WaiQiangData, 1},
-        {"floor slab", 2, &G_FloorSlabData, 1},
-        {"air wall", 3, &G_LinKongQiangData, 1},
-        {"partition wall", 4, &G_GeQiangData, 1},
-        {"door-frame wall", 5, &G_MenKuangQiangData, 1},
-        {"window-well wall", 6, &G_ChuangJingQiangData, 1},
-        {"continuous beam", 7, &G_LxlData, 1},
-        {"grid beam", 8, &G_JzlData, 2},
-        {"flat slab", 9, &G_WllgData, 2},
-        {"rigid frame", 10, &G_GjData, 1},
-        {"rectangular shell", 11, &G_RectBqData, 1105},
-        {"hexagonal shell", 12, &G_SixBqData, 1105},
-        {"circular shell", 13, &G_CircleBqData, 1105},
-        {"beam section", 14, &G_LiangData, 1},
-        {"column section", 15, &G_ZhuData, 1},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kModules) {
         for (bool escape : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (escape ? " Esc" : " 返回"));
             TearDown();
@@ -508,30 +510,7 @@ TEST_F(Walkthrough, AnItemTypedByHandIsLeftAsItIsInTheRealWindows) {
 // dialog staying open; 返回 and Esc then leave the dialog, saving nothing of it,
 // with nothing more to say.
 TEST_F(Walkthrough, ReturnAndEscapeLeaveANewItemWithASlipTypedAndSaveNothing) {
-    const struct {
-        const char* what;
-        int row;
-        CJsBaseData* data;
-        int calculate, back;
-    } cases[] = {
-        {"roof slab", 0, &G_RoofSlabData, 1359, 1},
-        {"exterior wall", 1, &G_WaiQiangData, 1359, 1},
-        {"floor slab", 2, &G_FloorSlabData, 1359, 1},
-        {"air wall", 3, &G_LinKongQiangData, 1359, 1},
-        {"partition wall", 4, &G_GeQiangData, 1359, 1},
-        {"door-frame wall", 5, &G_MenKuangQiangData, 1359, 1},
-        {"window-well wall", 6, &G_ChuangJingQiangData, 1359, 1},
-        {"continuous beam", 7, &G_LxlData, 1359, 1},
-        {"grid beam", 8, &G_JzlData, 1170, 2},
-        {"flat slab", 9, &G_WllgData, 1359, 2},
-        {"rigid frame", 10, &G_GjData, 1129, 1},
-        {"rectangular shell", 11, &G_RectBqData, 1008, 1105},
-        {"hexagonal shell", 12, &G_SixBqData, 1008, 1105},
-        {"circular shell", 13, &G_CircleBqData, 1129, 1105},
-        {"beam section", 14, &G_LiangData, 1359, 1},
-        {"column section", 15, &G_ZhuData, 1359, 1},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kModules) {
         for (bool escape : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (escape ? " Esc" : " 返回"));
             TearDown();
