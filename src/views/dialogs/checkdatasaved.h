@@ -64,8 +64,8 @@ private:
 
 // In project mode: when the data object differs from its item file in the work
 // folder (or the file is missing), asks whether to save; a file read as it is
-// into an object still as read counts as unchanged (NoteItemRead). With `opened`, a record
-// that is still what the dialog showed on opening, over an item file nobody has
-// written since, counts as unchanged. Returns 0 when the user cancels or the
+// into an object still as read counts as unchanged (NoteItemRead). With
+// `opened`, a record that is still what the dialog showed on opening, over an
+// item file nobody has written since, counts as unchanged. Returns 0 when the user cancels or the
 // file cannot be saved (said in a message), else 1 (after saving on Yes).
 int CheckDataSaved(CJsBaseData* data, const OpenedData* opened = nullptr);
