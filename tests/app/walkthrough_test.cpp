@@ -26,9 +26,11 @@
 #include "members/slabwall/ui/dlgban.h"
 #include "members/slabwall/ui/dlgmkq.h"
 #include "members/slabwall/ui/dlgqiang.h"
+#include "platform/ui/qtservices.h"
 #include "project/ui/modulecommands.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
+#include "support/typed_by_hand.h"
 #include "widgets/ui/ddx.h"
 
 #include "flow_support.h"
@@ -39,9 +41,15 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -315,6 +323,31 @@ TEST_F(Walkthrough, ACalculationThatSavedTheDataLeavesNothingToAskOnReturn) {
     }
 }
 
+// Every module of the basement set: its window, its object, its 计算 and its 返回.
+const struct ModuleOfSet {
+    const char* what;
+    int row;
+    CJsBaseData* data;
+    int calculate, back;
+} kModules[] = {
+    {"roof slab", 0, &G_RoofSlabData, 1359, 1},
+    {"exterior wall", 1, &G_WaiQiangData, 1359, 1},
+    {"floor slab", 2, &G_FloorSlabData, 1359, 1},
+    {"air wall", 3, &G_LinKongQiangData, 1359, 1},
+    {"partition wall", 4, &G_GeQiangData, 1359, 1},
+    {"door-frame wall", 5, &G_MenKuangQiangData, 1359, 1},
+    {"window-well wall", 6, &G_ChuangJingQiangData, 1359, 1},
+    {"continuous beam", 7, &G_LxlData, 1359, 1},
+    {"grid beam", 8, &G_JzlData, 1170, 2},
+    {"flat slab", 9, &G_WllgData, 1359, 2},
+    {"rigid frame", 10, &G_GjData, 1129, 1},
+    {"rectangular shell", 11, &G_RectBqData, 1008, 1105},
+    {"hexagonal shell", 12, &G_SixBqData, 1008, 1105},
+    {"circular shell", 13, &G_CircleBqData, 1129, 1105},
+    {"beam section", 14, &G_LiangData, 1359, 1},
+    {"column section", 15, &G_ZhuData, 1359, 1},
+};
+
 // The first numeric field the dialog shows, as an engineer would type into it.
 QLineEdit* FirstNumericField(QDialog& dlg) {
     for (QLineEdit* edit : dlg.findChildren<QLineEdit*>())
@@ -322,34 +355,162 @@ QLineEdit* FirstNumericField(QDialog& dlg) {
     return nullptr;
 }
 
+// An item whose file was typed by hand (whole numbers without decimals, other
+// blanks, a comment line, CR LF) reads as it is: opened with 计算 in the project
+// window and left with 返回 or Esc, it asks nothing and its file keeps its
+// bytes. A value typed into the dialog is still asked about, and the answer No
+// keeps the file too.
+TEST_F(Walkthrough, AnItemTypedByHandIsLeftAsItIsWhenNothingChanged) {
+    for (const auto& c : kModules) {
+        for (bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (escape ? " Esc" : " 返回"));
+            TearDown();
+            SetUp();
+            CSplitterFrame* window = Window(c.row);
+            ASSERT_NE(window, nullptr);
+            OnNextModal([&](QDialog& dlg) { Click(dlg, c.back); });
+            window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+            ASSERT_EQ(G_Project.m_nCount[static_cast<std::size_t>(c.row)], 1);
+            const std::string name = c.data->m_strStem + ".dat";
+            const std::string written = dir.Read(name);
+            ASSERT_FALSE(written.empty()) << dir.List();
+            const std::string typed = kv::test::TypedByHand(written);
+            ASSERT_NE(typed, written);
+            dir.Write(name, typed);
+            const auto before = Sums(*c.data, dir);
+            // The file typed so reads as the one KV wrote (the opening binds the
+            // object to its item again).
+            ASSERT_EQ(c.data->LoadData((dir / name).c_str()), 1);
+            ASSERT_EQ(c.data->SaveData((dir / "check.dat").c_str()), 1);
+            ASSERT_EQ(dir.Read("check.dat"), written);
+            const std::size_t boxes = messages->shown().size();
+
+            const auto open = [&](const std::function<void(QDialog&)>& change) {
+                bool ran = false, left = false;
+                OnNextModal([&](QDialog& dlg) {
+                    ran = true;
+                    if (change) change(dlg);
+                    if (escape)
+                        kv::test::PressKey(dlg, Qt::Key_Escape);
+                    else
+                        Click(dlg, c.back);
+                    left = !dlg.isVisible();
+                    if (!left) dlg.done(QDialog::Rejected);
+                });
+                window->ItemCombo()->setCurrentIndex(0);
+                window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+                EXPECT_TRUE(ran);
+                EXPECT_TRUE(left);
+            };
+            const auto last = [&] { return messages->shown().empty() ? std::string() : messages->shown().back().text; };
+            open({});
+            EXPECT_EQ(messages->shown().size(), boxes) << last();
+            EXPECT_EQ(Sums(*c.data, dir), before);
+            EXPECT_EQ(dir.Read(name), typed);
+
+            // One value changed: the question, and No keeps the file as typed.
+            messages->Answer(kv::IDNO);
+            open([](QDialog& dlg) {
+                QLineEdit* field = FirstNumericField(dlg);
+                ASSERT_NE(field, nullptr);
+                const kv::check::FieldRange& range = *kv::ddx::RangeOf(field);
+                const double value = field->text().toDouble();
+                field->setText(QString::number(value + 1 <= range.max ? value + 1 : value - 1));
+                QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(field, &left);
+            });
+            EXPECT_EQ(Questions(), 1);
+            EXPECT_EQ(messages->shown().size(), boxes + 1) << last();
+            EXPECT_EQ(dir.Read(name), typed);
+        }
+    }
+}
+
+// The same in the real windows under xvfb-run (QT_QPA_PLATFORM=xcb,
+// KV_SCREENSHOT_DIR): a roof slab typed by hand, opened and left with Esc, shows
+// no box and keeps its bytes; a thickness typed and 返回 bring the question up
+// in front, and 否 keeps the file as typed.
+TEST_F(Walkthrough, AnItemTypedByHandIsLeftAsItIsInTheRealWindows) {
+    const char* shots = std::getenv("KV_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KV_SCREENSHOT_DIR is not set";
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    };
+    const auto shoot = [&](const char* name) {
+        settle();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/" + name);
+    };
+    CSplitterFrame* window = Window(0);
+    ASSERT_NE(window, nullptr);
+    frame->resize(1280, 900);
+    frame->show();
+    settle();
+    OnNextModal([](QDialog& dlg) { Click(dlg, 1); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    const std::string name = G_RoofSlabData.m_strStem + ".dat";
+    const std::string typed = kv::test::TypedByHand(dir.Read(name));
+    dir.Write(name, typed);
+
+    struct RealBoxes {
+        std::unique_ptr<kv::platform::MessageService> scripted =
+            kv::platform::InstallMessageService(kv::platform::MakeQtMessageService());
+        ~RealBoxes() { kv::platform::InstallMessageService(std::move(scripted)); }
+    } realBoxes;
+    std::vector<std::pair<std::string, bool>> boxes;  // text, in front
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(50, answer);
+            return;
+        }
+        settle();
+        boxes.emplace_back(box->text().toStdString(), QApplication::activeWindow() == box);
+        shoot("typed-by-hand-changed-asked.png");
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::NoRole) button->click();
+        if (box->isVisible()) box->reject();
+    };
+    const auto open = [&](const std::function<void(QDialog&)>& steps) {
+        OnNextModal([&](QDialog& dlg) {
+            dlg.move(20, 20);
+            settle();
+            steps(dlg);
+            settle();
+        });
+        window->ItemCombo()->setCurrentIndex(0);
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    };
+    bool left = false;
+    open([&](QDialog& dlg) {
+        shoot("typed-by-hand-opened.png");
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        left = !dlg.isVisible();
+    });
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dir.Read(name), typed);
+    shoot("typed-by-hand-left.png");
+
+    left = false;
+    open([&](QDialog& dlg) {
+        TypeAndLeave(dlg, 1103, "350");
+        QTimer::singleShot(50, answer);
+        Click(dlg, 1);
+        settle();
+        left = !dlg.isVisible();
+    });
+    EXPECT_TRUE(left);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "    您当前的数据已经做了改动\n但未保存，您是否需要保存？\n");
+    EXPECT_TRUE(boxes[0].second) << "in front";
+    EXPECT_EQ(dir.Read(name), typed);
+}
+
 // A slip typed into a new item's field is refused by 计算 by field and value, the
 // dialog staying open; 返回 and Esc then leave the dialog, saving nothing of it,
 // with nothing more to say.
 TEST_F(Walkthrough, ReturnAndEscapeLeaveANewItemWithASlipTypedAndSaveNothing) {
-    const struct {
-        const char* what;
-        int row;
-        CJsBaseData* data;
-        int calculate, back;
-    } cases[] = {
-        {"roof slab", 0, &G_RoofSlabData, 1359, 1},
-        {"exterior wall", 1, &G_WaiQiangData, 1359, 1},
-        {"floor slab", 2, &G_FloorSlabData, 1359, 1},
-        {"air wall", 3, &G_LinKongQiangData, 1359, 1},
-        {"partition wall", 4, &G_GeQiangData, 1359, 1},
-        {"door-frame wall", 5, &G_MenKuangQiangData, 1359, 1},
-        {"window-well wall", 6, &G_ChuangJingQiangData, 1359, 1},
-        {"continuous beam", 7, &G_LxlData, 1359, 1},
-        {"grid beam", 8, &G_JzlData, 1170, 2},
-        {"flat slab", 9, &G_WllgData, 1359, 2},
-        {"rigid frame", 10, &G_GjData, 1129, 1},
-        {"rectangular shell", 11, &G_RectBqData, 1008, 1105},
-        {"hexagonal shell", 12, &G_SixBqData, 1008, 1105},
-        {"circular shell", 13, &G_CircleBqData, 1129, 1105},
-        {"beam section", 14, &G_LiangData, 1359, 1},
-        {"column section", 15, &G_ZhuData, 1359, 1},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kModules) {
         for (bool escape : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (escape ? " Esc" : " 返回"));
             TearDown();

@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "views/dialogs/checkdatasaved.h"
 
 #include <QPointer>
 
@@ -90,18 +91,22 @@ std::string ItemPath(const CMainFrame& frame) { return G_strWorkPath + frame.m_s
 
 // Reads the item file; what the reader says comes in one box, with why the
 // item cannot run where it could not be read. False for a file that is there
-// but unreadable.
+// but unreadable. A file read is noted with the object as read: one written
+// by hand stays as it is while nothing changes.
 bool ReadItemFile(CJsBaseData& data, const std::string& path, const ModuleCommandOptions& options) {
-    return kv::ReadItemFileTellingOnce(
+    bool loaded = false;
+    const bool readable = kv::ReadItemFileTellingOnce(
         [&] {
             if (options.lineFaults)
                 if (const std::optional<std::string> faults = options.lineFaults(path)) {
                     kv::MessageBox(*faults);
                     return false;
                 }
-            return data.LoadData(path.c_str()) != 0;
+            return loaded = data.LoadData(path.c_str()) != 0;
         },
         path, "本项不能计算。");
+    if (loaded) NoteItemRead(data);
+    return readable;
 }
 
 bool SaveItemFile(CJsBaseData& data, const std::string& path) {

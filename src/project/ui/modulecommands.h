@@ -5,6 +5,7 @@
 // to the current item (RunModuleCommand).
 #include "app/mainframe.h"
 #include "base/jsdata.h"
+#include "views/dialogs/checkdatasaved.h"
 #include "views/dialogs/jiantu.h"
 
 #include <QDialog>
@@ -29,7 +30,8 @@ struct ModuleCommandOptions {
     bool showDiagramsAfterSingleRun = false;
     // The item file is written after the dialog, however it ended, instead of a
     // new item's file before it: a new item opens with what the object holds and
-    // always keeps its file.
+    // always keeps its file. A file that already holds what the object holds is
+    // left as it is.
     bool storeAfterDialog = false;
     // The reading of an item file that names every fault of its lines beside
     // the values out of range among those that did read (LineFileFaults with
@@ -73,7 +75,8 @@ int RunModuleCommand(CMainFrame& frame, Data& data, RunDialog&& runDialog, Modul
     if (binding == ItemBinding::Unreadable || binding == ItemBinding::Unwritable) return QDialog::Rejected;
     const bool bound = binding == ItemBinding::Bound;
     int result = std::forward<RunDialog>(runDialog)(static_cast<QWidget*>(&frame), data);
-    if (bound && options.storeAfterDialog) StoreBoundItemData(frame, data);
+    // A file read as it is, the object unchanged, is kept as the user wrote it.
+    if (bound && options.storeAfterDialog && !HoldsItemFile(data)) StoreBoundItemData(frame, data);
     if (!bound && options.showDiagramsAfterSingleRun && result != QDialog::Rejected) ShowJianTu(&data);
     return result;
 }

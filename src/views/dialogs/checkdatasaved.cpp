@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,26 @@ public:
     }
 };
 
+// What each object was read from and as: its item file, the file's bytes and
+// the bytes the object would write right after the read.
+struct ReadNote {
+    std::string path, file, record;
+};
+
+std::map<const CJsBaseData*, ReadNote>& ReadNotes() {
+    static std::map<const CJsBaseData*, ReadNote> notes;
+    return notes;
+}
+
+// Whether `record`, what `data` would write, stands for `file`, its item file's
+// bytes: the same bytes, or both as they were when the file was read into it.
+bool StandsFor(const CJsBaseData& data, const std::string& record, const std::string& file) {
+    if (record == file) return true;
+    const auto note = ReadNotes().find(&data);
+    return note != ReadNotes().end() && note->second.path == ItemFile(data) && note->second.file == file &&
+           note->second.record == record;
+}
+
 // The dialogs open now (a dialog may open another on the same object).
 std::vector<OpenedData*>& OpenDialogs() {
     static std::vector<OpenedData*> open;
@@ -112,6 +133,19 @@ bool IsProjectMode() { return Query() && Query()(); }
 OpenedData::OpenedData() { OpenDialogs().push_back(this); }
 
 OpenedData::~OpenedData() { std::erase(OpenDialogs(), this); }
+
+void NoteItemRead(CJsBaseData& data) {
+    ReadNote note{ItemFile(data), {}, {}};
+    if (ReadWithUnixLineEnds(note.path, note.file) && RecordBytes(data, note.record))
+        ReadNotes()[&data] = std::move(note);
+    else
+        ReadNotes().erase(&data);
+}
+
+bool HoldsItemFile(CJsBaseData& data) {
+    std::string record, file;
+    return ReadWithUnixLineEnds(ItemFile(data), file) && RecordBytes(data, record) && StandsFor(data, record, file);
+}
 
 void OpenedData::ItemStored(CJsBaseData* data) {
     if (!data) return;
@@ -131,7 +165,9 @@ void OpenedData::Remember(CJsBaseData* data, const std::function<int()>& transfe
     // Only what the dialog itself puts in is forgiven: an object that differs
     // from its item file before the dialog touches it is asked about as ever.
     std::string before;
-    if (!ReadWithUnixLineEnds(ItemFile(*data), m_file) || !RecordBytes(*data, before) || before != m_file) return;
+    if (!ReadWithUnixLineEnds(ItemFile(*data), m_file) || !RecordBytes(*data, before) ||
+        !StandsFor(*data, before, m_file))
+        return;
     if (TakeRecord(*data)) m_data = data;
 }
 
@@ -156,7 +192,7 @@ int CheckDataSaved(CJsBaseData* data, const OpenedData* opened) {
     std::string record, file;
     const bool written = RecordBytes(*data, record);
     const bool hasFile = ReadWithUnixLineEnds(dat, file);
-    bool changed = !written || !hasFile || record != file;
+    bool changed = !written || !hasFile || !StandsFor(*data, record, file);
     // What the dialog put in on opening is no change of the user's, as long as
     // nothing has been stored into the item since.
     if (changed && written && hasFile && opened && opened->m_data == data && opened->m_file == file &&

@@ -10,6 +10,18 @@ class CJsBaseData;
 void SetProjectModeQuery(std::function<bool()> query);
 bool IsProjectMode();
 
+// `data` has just been read from its item file (the work folder's
+// "<stem>.dat"). A file laid out otherwise than the object writes it (whole
+// numbers without decimals, other blanks, comment lines, an older layout)
+// holds what the object holds for as long as neither the file nor the object
+// has changed since: leaving asks nothing and writes nothing over it.
+void NoteItemRead(CJsBaseData& data);
+
+// Whether the item file holds what `data` holds: the bytes the object would
+// write, or a file and an object both as they were when NoteItemRead took them.
+// False when the file is missing or the object cannot be written.
+bool HoldsItemFile(CJsBaseData& data);
+
 // The record as a dialog showed it on opening. A dialog may put values of its
 // own into fields the user never sees (a one-way wall's hidden width): they
 // differ from the item file although the user changed nothing.
@@ -51,8 +63,9 @@ private:
 };
 
 // In project mode: when the data object differs from its item file in the work
-// folder (or the file is missing), asks whether to save. With `opened`, a record
-// that is still what the dialog showed on opening, over an item file nobody has
-// written since, counts as unchanged. Returns 0 when the user cancels or the
+// folder (or the file is missing), asks whether to save; a file read as it is
+// into an object still as read counts as unchanged (NoteItemRead). With
+// `opened`, a record that is still what the dialog showed on opening, over an
+// item file nobody has written since, counts as unchanged. Returns 0 when the user cancels or the
 // file cannot be saved (said in a message), else 1 (after saving on Yes).
 int CheckDataSaved(CJsBaseData* data, const OpenedData* opened = nullptr);

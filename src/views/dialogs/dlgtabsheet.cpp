@@ -138,11 +138,16 @@ void CDlgTabSheet::accept() {
 }
 
 void CDlgTabSheet::reject() {
-    if (m_data && CheckDataSaved(m_data, &m_opened) == 0) return;
+    // The page shown takes what was typed into it as it goes out of sight: the
+    // question sees it.
     m_closing = true;
     for (int i = 0; i < m_nPages; ++i)
         if (QWidget* page = m_pages[static_cast<std::size_t>(i)]) page->hide();
     m_closing = false;
+    if (m_data && CheckDataSaved(m_data, &m_opened) == 0) {
+        OnSelchangeTab(m_tabs->currentIndex());
+        return;
+    }
     QDialog::reject();
 }
 

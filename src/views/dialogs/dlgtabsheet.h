@@ -77,7 +77,8 @@ public:
     void accept() override;  // posts "OK" to the shown page; the container stays open
     void reject() override;
     // 返回 or Esc is closing the container: its pages are hidden as it goes,
-    // not for another tab.
+    // not for another tab, before the unsaved-changes question (the shown one
+    // comes back when the question is cancelled).
     bool Closing() const { return m_closing; }
 
 private:

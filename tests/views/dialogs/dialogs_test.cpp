@@ -37,7 +37,9 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <sstream>
 
 // Every file the program forces to the disk, counted here on its way to the C
 // library.
@@ -256,6 +258,65 @@ TEST_F(Dialogs, AnItemFileWithCrLfLineEndsCountsAsUnchanged) {
         std::size_t before = messages->shown().size();
         EXPECT_EQ(CheckDataSaved(&data), 1);
         EXPECT_EQ(messages->shown().size() - before, asks ? 1u : 0u) << onDisk;
+    }
+    G_strWorkPath.clear();
+}
+
+// An item file typed by hand reads into the object as it is. Noted as read, it
+// counts as holding what the object holds as long as neither changes: no
+// question, and the user's bytes stay. A value changed since, or a file
+// written over since the read, is asked about as ever.
+TEST_F(Dialogs, AFileReadAsItIsCountsAsUnchangedUntilItOrTheObjectChanges) {
+    class TypedData : public StoredData {
+    public:
+        using StoredData::LoadData;
+        int LoadData(const char* path) override {
+            std::string text;
+            if (!kv::platform::ReadFileBytes(path, text)) return 0;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                if (line.starts_with("//")) continue;
+                value = static_cast<int>(std::strtod(line.c_str(), nullptr));
+                return 1;
+            }
+            return 0;
+        }
+    };
+    const char* const typed = "// by hand\r\n  7.0 \r\n";
+    const struct {
+        const char* what;
+        std::function<void(TypedData&, const kv::test::TempFolder&)> after;
+        bool asks;
+    } cases[] = {
+        {"nothing changed", [](TypedData&, const kv::test::TempFolder&) {}, false},
+        {"the value changed", [](TypedData& d, const kv::test::TempFolder&) { d.value = 8; }, true},
+        {"the file written over", [](TypedData&, const kv::test::TempFolder& dir) { dir.Write("&KV_0001.dat", "9\n"); },
+         true},
+    };
+    kv::test::TempFolder dir;
+    G_strWorkPath = dir.path();
+    SetProjectModeQuery([] { return true; });
+    for (const auto& c : cases) {
+        for (bool dialog : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (dialog ? " (dialog)" : ""));
+            dir.Write("&KV_0001.dat", typed);
+            TypedData data;
+            data.m_strStem = "&KV_0001";
+            ASSERT_EQ(data.LoadData((dir / "&KV_0001.dat").c_str()), 1);
+            ASSERT_EQ(data.value, 7);
+            NoteItemRead(data);
+            EXPECT_TRUE(HoldsItemFile(data));
+            OpenedData opened;
+            if (dialog) opened.Remember(&data, [] { return 1; });
+            c.after(data, dir);
+            const std::string onDisk = dir.Read("&KV_0001.dat");
+            EXPECT_EQ(HoldsItemFile(data), !c.asks);
+            messages->Answer(kv::IDNO);
+            const std::size_t before = messages->shown().size();
+            EXPECT_EQ(CheckDataSaved(&data, dialog ? &opened : nullptr), 1);
+            EXPECT_EQ(messages->shown().size() - before, c.asks ? 1u : 0u);
+            EXPECT_EQ(dir.Read("&KV_0001.dat"), onDisk);
+        }
     }
     G_strWorkPath.clear();
 }

@@ -205,6 +205,9 @@ TEST_F(WllgFlow, ReadingAForeignFileStoresNothingInTheItem) {
     auto files = std::make_unique<kv::platform::ScriptedFileDialogService>();
     files->Answer(dir / "slab.WLB");
     auto oldFiles = kv::platform::InstallFileDialogService(std::move(files));
+    // 返回 asks about the span typed; No keeps the file as the reading left it.
+    messages->Answer(kv::IDOK);
+    messages->Answer(kv::IDNO);
     OnNextModal([&](QDialog& sheet) {
         SetField(sheet, 1371, "9 9");
         Click(sheet, 3086);

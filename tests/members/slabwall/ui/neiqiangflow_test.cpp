@@ -15,6 +15,8 @@
 #include "views/bbview.h"
 #include "widgets/ui/calcrunner.h"
 
+#include "support/typed_by_hand.h"
+
 #include "flow_support.h"
 #include "modal.h"
 
@@ -149,6 +151,41 @@ TEST_F(NeiQiangFlow, ANewItemKeepsItsFileHoweverItsDialogEndedAndAnExistingOneIs
     Press(walls, kv::cmd::kCalculate);
     EXPECT_EQ(shown, "370");
     EXPECT_TRUE(messages->shown().empty()) << messages->shown()[0].text;
+}
+
+// An item file typed by hand (whole numbers, blanks, a comment, CR LF) keeps its
+// bytes when the item is opened and left with 返回 or Esc, nothing changed;
+// a value changed is stored as ever.
+TEST_F(NeiQiangFlow, AnItemTypedByHandKeepsItsBytesWhenNothingChanged) {
+    CSplitterFrame* walls = Window(kInteriorWallRow);
+    ASSERT_NE(walls, nullptr);
+    OnNextModal([](QDialog& dlg) { Click(dlg, 1); });
+    Press(walls, kv::cmd::kAddItem);
+    const std::string typed = kv::test::TypedByHand(dir.Read("&KV_0001.dat"));
+    dir.Write("&KV_0001.dat", typed);
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "返回");
+        walls->ItemCombo()->setCurrentIndex(0);
+        OnNextModal([escape](QDialog& dlg) {
+            if (escape)
+                dlg.reject();
+            else
+                Click(dlg, 1);
+        });
+        Press(walls, kv::cmd::kCalculate);
+        EXPECT_EQ(dir.Read("&KV_0001.dat"), typed);
+    }
+    EXPECT_TRUE(messages->shown().empty()) << messages->shown()[0].text;
+
+    walls->ItemCombo()->setCurrentIndex(0);
+    OnNextModal([](QDialog& dlg) {
+        SetField(dlg, 924, "370");
+        Click(dlg, 1);
+    });
+    Press(walls, kv::cmd::kCalculate);
+    CLkqData back(3);
+    ASSERT_EQ(back.LoadData((dir / "&KV_0001.dat").c_str()), 1);
+    EXPECT_EQ(back.Thickness, 370);
 }
 
 }  // namespace
