@@ -1,7 +1,8 @@
 #pragma once
 // What a module dialog's tests do as the engineer would: choose an entry of a
 // combo by its text, press a key, bind the dialog's data to an item of a project,
-// and count the unsaved-changes questions among the messages shown.
+// count the unsaved-changes questions among the messages shown, and hold an
+// arrow of a scroll bar down.
 #include "base/jsdata.h"
 #include "support/temp_folder.h"
 #include "views/dialogs/checkdatasaved.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -47,6 +50,16 @@ inline int UnsavedChangeQuestions(const std::vector<std::string>& shown) {
     int n = 0;
     for (const std::string& text : shown) n += text.find("您当前的数据已经做了改动") != std::string::npos;
     return n;
+}
+
+// Presses the lower arrow of `bar` and keeps it down for a second before letting
+// it go, as happens when a box that the step brings up takes the button's release:
+// the bar's own repeat, which starts half a second after a press, has had its time.
+inline void HoldLowerArrow(QScrollBar& bar) {
+    const QPoint arrow(bar.width() / 2, bar.height() - 3);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, arrow);
+    QTest::qWait(1000);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, arrow);
 }
 
 }  // namespace kv::test

@@ -15,6 +15,15 @@
 #include <QKeyEvent>
 #include <QToolTip>
 
+bool CStepBar::StepTaken(const std::function<bool()>& toData) {
+    {
+        kv::platform::HeldMessages quiet;
+        if (toData()) return true;
+    }
+    setRepeatAction(SliderNoAction);
+    return toData();
+}
+
 CModuleDlg::CModuleDlg(QWidget* parent) : QDialog(parent) {}
 
 void CModuleDlg::OnEnterKey() { focusNextChild(); }

@@ -5,6 +5,7 @@
 // buttons on the module's data object. What each dialog does around them (which
 // copy runs first, what is redrawn after a read) stays the dialog's own.
 #include <QDialog>
+#include <QScrollBar>
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,21 @@ class CJsBaseData;
 class OpenedData;
 class QEvent;
 class QKeyEvent;
+
+// The arrows a dialog steps through a list with (spans, loads, a section's shapes).
+// A step the controls refuse says why in a box, and that box takes the mouse
+// button's release: the bar, still pressed, would repeat the step, a box each
+// time, and the user could never get out. The step is asked first without a
+// message; one that will be refused stops the repeat before its box comes.
+class CStepBar : public QScrollBar {
+    Q_OBJECT
+public:
+    using QScrollBar::QScrollBar;
+    // `toData` (the dialog's controls-to-record step, true when the controls
+    // read) is run quietly; where it fails the repeat stops and it is run again
+    // to say why. Its result.
+    bool StepTaken(const std::function<bool()>& toData);
+};
 
 class CModuleDlg : public QDialog {
     Q_OBJECT

@@ -53,8 +53,8 @@ constexpr const char* kToolKey = "Quabrelline";
 using namespace kv::slabwall::ui;
 
 // A navigator: a small vertical bar whose arrows step the number beside it.
-QScrollBar* Navigator(QWidget* parent, int id) {
-    auto* bar = new QScrollBar(Qt::Vertical, parent);
+CStepBar* Navigator(QWidget* parent, int id) {
+    auto* bar = new CStepBar(Qt::Vertical, parent);
     bar->setObjectName(QString::number(id));
     bar->setRange(0, 2);
     bar->setValue(1);
@@ -561,7 +561,7 @@ void CDlgLxl::OnSpanScroll(int action) {
     const bool down = action == QAbstractSlider::SliderSingleStepAdd;
     m_spanBar->setSliderPosition(1);
     if ((!up && !down) || !m_pData) return;
-    if (ControlsToData() == 2) return;
+    if (!m_spanBar->StepTaken([this] { return ControlsToData() != 2; })) return;
     CLxlData& d = *m_pData;
     if (up && d.CurSpan > 1) {
         --d.CurSpan;
@@ -579,7 +579,7 @@ void CDlgLxl::OnLoadScroll(int action) {
     const bool down = action == QAbstractSlider::SliderSingleStepAdd;
     m_loadBar->setSliderPosition(1);
     if ((!up && !down) || !m_pData) return;
-    if (ControlsToData() == 2) return;
+    if (!m_loadBar->StepTaken([this] { return ControlsToData() != 2; })) return;
     LXL_SPAN& s = CurrentSpan();
     if (up && s.CurLoad > 1) {
         --s.CurLoad;

@@ -27,7 +27,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 class QToolButton;
 
 class CDlgLxl : public CModuleDlg {
@@ -116,13 +115,13 @@ private:
     CBmpComboBox* m_cRight = nullptr;  // 1014
     QLineEdit* m_eSpanNum = nullptr;   // 1021
     QLineEdit* m_eCurSpan = nullptr;   // 1358
-    QScrollBar* m_spanBar = nullptr;   // 1200
+    CStepBar* m_spanBar = nullptr;   // 1200
     QLineEdit* m_eLength = nullptr;    // 1030
     QLineEdit* m_eWidth = nullptr;     // 1047
     QLineEdit* m_eHeight = nullptr;    // 1035
     QLineEdit* m_eLoadNum = nullptr;   // 1052
     QLineEdit* m_eCurLoad = nullptr;   // 1057
-    QScrollBar* m_loadBar = nullptr;   // 1197
+    CStepBar* m_loadBar = nullptr;   // 1197
     CBmpComboBox* m_cLoadType = nullptr;  // 1075
     QToolButton* m_picture = nullptr;  // 1069
     QLabel* m_valueLabel[4] = {};      // 1080, 1086, 1092, 1095

@@ -67,7 +67,7 @@ CDlgMkq::CDlgMkq(QWidget* parent) : CModuleDlg(parent) {
     m_picture = new QToolButton(this);
     m_picture->setObjectName("1195");
     m_picture->setFocusPolicy(Qt::NoFocus);
-    m_shapeBar = new QScrollBar(Qt::Vertical, this);
+    m_shapeBar = new CStepBar(Qt::Vertical, this);
     m_shapeBar->setObjectName("1338");
     m_shapeBar->setRange(0, 1);
     m_shapeBar->setSingleStep(1);
@@ -315,7 +315,7 @@ void CDlgMkq::OnShapeScroll(int action) {
     const bool up = action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub;
     const bool down = action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderPageStepAdd;
     if (!up && !down) return;
-    if (!ControlsToData()) {
+    if (!m_shapeBar->StepTaken([this] { return ControlsToData() != 0; })) {
         // The range message has been shown; the shape stays.
         m_shapeBar->setSliderPosition(m_shapeBar->value());
         m_calculate->setFocus();

@@ -18,7 +18,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollBar;
 class QTextEdit;
 class QToolButton;
 
@@ -86,7 +85,7 @@ private:
     QLineEdit* m_eFactor = nullptr;    // 1148
     QLabel* m_factorLabel = nullptr;   // 1354
     QComboBox* m_cReportLevel = nullptr;  // 1275
-    QScrollBar* m_shapeBar = nullptr;  // 1338
+    CStepBar* m_shapeBar = nullptr;  // 1338
     QToolButton* m_picture = nullptr;  // 1195
     QTextEdit* m_messages = nullptr;   // 1115
     QPushButton* m_calculate = nullptr;  // 1359

@@ -124,6 +124,45 @@ TEST_F(LxlDialog, NavigatorsStepWithinTheCountsAndCarryTheEditsAlong) {
     EXPECT_EQ(data.Spans[1].CurLoad, 2);
 }
 
+// An arrow pressed with every field good steps; over a slip typed the step is
+// refused in one box, though that box takes the button's release: the bar does
+// not go on stepping, a box each time, with no way out.
+TEST_F(LxlDialog, AnArrowPressedOverASlipIsRefusedInOneBoxThoughItsReleaseNeverComes) {
+    const struct {
+        const char* what;
+        int bar, field;
+        const char* slip;
+        int place;            // the field showing the span or load number
+        const char *before, *after;  // its text before and after a good step
+    } cases[] = {
+        {"span arrow, span length", 1200, 1030, "6x", 1358, "2", "3"},
+        {"span arrow, load value", 1200, 1099, "1e30", 1358, "2", "3"},
+        {"load arrow, load value", 1197, 1099, "10abc", 1057, "1", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data = CLxlData();
+        ThreeSpans();
+        data.CurSpan = 2;
+        Run([&](CDlgLxl& dlg) {
+            auto* bar = ById<QScrollBar>(dlg, c.bar);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+            EXPECT_EQ(Field(dlg, c.place), c.after);
+        });
+        data.CurSpan = 2;
+        data.Spans[1].CurLoad = 1;
+        const std::size_t seen = Shown().size();
+        Run([&](CDlgLxl& dlg) {
+            SetField(dlg, c.field, c.slip);
+            kv::test::HoldLowerArrow(*ById<QScrollBar>(dlg, c.bar));
+            EXPECT_EQ(Field(dlg, c.place), c.before);
+            EXPECT_EQ(Field(dlg, c.field), c.slip);
+        });
+        ASSERT_EQ(Shown().size(), seen + 1);
+        EXPECT_NE(Shown().back().find(c.slip), std::string::npos) << Shown().back();
+    }
+}
+
 TEST_F(LxlDialog, NoLoadsDisablesTheLoadFieldsAndCalculateStillRuns) {
     ThreeSpans();
     const int ids[] = {1099, 1102, 1104, 1107, 1075, 1197};

@@ -6,6 +6,7 @@
 
 #include "base/globals.h"
 #include "design/mkq_data.h"
+#include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/rangemessage.h"
@@ -174,6 +175,28 @@ TEST_F(MkqDialog, ScrollingWithABadEntryShowsTheMessageAndKeepsTheShape) {
     });
     EXPECT_EQ(Shown(), std::vector<std::string>{"qe \"abc\" 不是一个数"});
     EXPECT_EQ(data.Shape, 1);
+}
+
+// The shape's arrow pressed over a slip: refused in one box, though that box
+// takes the button's release; the bar does not go on repeating the step, a box
+// each time, with no way out.
+TEST_F(MkqDialog, TheShapeArrowPressedOverASlipIsRefusedInOneBoxThoughItsReleaseNeverComes) {
+    data.Shape = 1;
+    Run([&](CDlgMkq& dlg) {
+        SetField(dlg, 1353, "9x0");
+        kv::test::HoldLowerArrow(*ById<QScrollBar>(dlg, 1338));
+        EXPECT_EQ(Picture(dlg), "IDB_BITMAP_MKQ2");
+        EXPECT_EQ(Field(dlg, 1353), "9x0");
+    });
+    EXPECT_EQ(Shown(), std::vector<std::string>{"L \"9x0\" 不是一个整数"});
+    EXPECT_EQ(data.Shape, 1);
+    // With the slip mended the arrow steps.
+    Run([&](CDlgMkq& dlg) {
+        auto* bar = ById<QScrollBar>(dlg, 1338);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+        EXPECT_EQ(Picture(dlg), "IDB_BITMAP_MKQ3");
+    });
+    EXPECT_EQ(data.Shape, 2);
 }
 
 TEST_F(MkqDialog, GradeChangeReShowsEveryControlFromTheRecord) {
