@@ -39,7 +39,10 @@
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
 // with 全部替换 in the 替换 window, each followed by 恢复: of KV_BENCH_FIND (default
 // "(mm2)", in 96,120 lines) by a text and by nothing, then of the separator
-// line under each beam (16,020 lines' whole text) by a text and by nothing. A message box the run raises is not shown: it is printed,
+// line under each beam (16,020 lines' whole text) by a text and by nothing
+// (KV_BENCH_REPLACE=whole: these only, on the report as shown; a replace by
+// nothing that leaves lines empty has them become paragraphs, which the undo
+// leaves so). A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -278,6 +281,7 @@ private:
         if (m_run >= m_runs) {
             if (qgetenv("KV_BENCH_SELECT") == "1") return EditTheWholeReport(0);
             if (qgetenv("KV_BENCH_REPLACE") == "1") return ReplaceInTheReport(0);
+            if (qgetenv("KV_BENCH_REPLACE") == "whole") return ReplaceInTheReport(4);
             ToTheReportsEnd();
             QApplication::quit();
             return;
