@@ -42,7 +42,7 @@
 // line under each beam (16,020 lines' whole text) by a text and by nothing
 // (KV_BENCH_REPLACE=whole: these only, on the report as shown; a replace by
 // nothing that leaves lines empty has them become paragraphs, which the undo
-// leaves so). A message box the run raises is not shown: it is printed,
+// leaves so); KV_BENCH_HOLD_MS holds each result too. A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -410,7 +410,8 @@ private:
                             m_shownAt ? "" : "   (the report was not painted)");
                 std::fflush(stdout);
                 m_editing = false;
-                ReplaceInTheReport(step + 1);
+                if (m_holdMs <= 0) return ReplaceInTheReport(step + 1);
+                QTimer::singleShot(m_holdMs, [this, step] { ReplaceInTheReport(step + 1); });
             });
         };
         if (undo) {
