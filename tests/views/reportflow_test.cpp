@@ -125,6 +125,19 @@ protected:
         EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
         EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
     }
+    // Undo takes the same edit of a text report's lines and of its book back
+    // to `before` alike, and redo puts it again (`edited`) alike.
+    void ExpectUndoneAndRedoneAlike(CBbView_KV& lines, CBbView_KV& book, const std::string& before,
+                                    const std::string& edited) {
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        {
+            SCOPED_TRACE("undone");
+            ExpectAlike(lines, book, before);
+        }
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        SCOPED_TRACE("redone");
+        ExpectAlike(lines, book, edited);
+    }
     void WriteSketch(const std::string& name) {
         CBase_SGT dxf;
         dxf.New_MemDxf();
@@ -1061,15 +1074,7 @@ TEST_F(ReportFlow, ReplacingOverALineEndIsAsInTheBook) {
         if (c.all && c.find.isEmpty()) {
             EXPECT_EQ(counts[1], 0) << "a text edit finds nothing over a paragraph's end";
         }
-        auto alike = [&](const char* step, const std::string& held) {
-            SCOPED_TRACE(step);
-            ExpectAlike(lines, book, held);
-        };
-        if (replaced == before) continue;
-        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
-        alike("undone", before);
-        for (CBbView_KV* view : {&lines, &book}) view->redo();
-        alike("redone", replaced);
+        if (replaced != before) ExpectUndoneAndRedoneAlike(lines, book, before, replaced);
     }
 }
 
@@ -1136,15 +1141,7 @@ TEST_F(ReportFlow, ReplacingByNothingIsAsInTheBook) {
         }
         const std::string replaced = HeldRtf(book);
         EXPECT_TRUE(HeldRtf(lines) == replaced) << "replaced alike";
-        auto alike = [&](const char* step, const std::string& held) {
-            SCOPED_TRACE(step);
-            ExpectAlike(lines, book, held);
-        };
-        if (counts[1] == 0) continue;
-        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
-        alike("undone", before);
-        for (CBbView_KV* view : {&lines, &book}) view->redo();
-        alike("redone", replaced);
+        if (counts[1] > 0) ExpectUndoneAndRedoneAlike(lines, book, before, replaced);
     }
 }
 
