@@ -36,7 +36,13 @@
 // (under X11 the selection is offered to other programs as the user makes it),
 // then a click on the report's first screen, a letter typed there and 恢复
 // twice (the letter, then the format); KV_BENCH_HOLD_MS=n holds each of
-// their results n ms on the screen (to be looked at). A message box the run raises is not shown: it is printed,
+// their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
+// with 全部替换 in the 替换 window, each followed by 恢复: of KV_BENCH_FIND (default
+// "(mm2)", in 96,120 lines) by a text and by nothing, then of the separator
+// line under each beam (16,020 lines' whole text) by a text and by nothing
+// (KV_BENCH_REPLACE=whole: these only, on the report as shown; a replace by
+// nothing that leaves lines empty has them become paragraphs, which the undo
+// leaves so); KV_BENCH_HOLD_MS holds each result too. A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -235,7 +241,9 @@ private:
             m_working = true;
             m_busySince = Clock::now();
         }
-        if (event->type() == QEvent::Paint && !m_shownAt && ReportIn()) {
+        if (event->type() == QEvent::Paint && !m_shownAt && m_editing) {
+            if (m_edited && watched == m_watchedReport) m_paintPending = true;
+        } else if (event->type() == QEvent::Paint && !m_shownAt && ReportIn()) {
             if (watched == m_watchedDrawing) m_drawingPainted = true;
             if (watched == m_watchedReport) m_reportPainted = true;
             m_paintPending = m_drawingPainted && m_reportPainted;
@@ -272,6 +280,8 @@ private:
         std::fflush(stdout);
         if (m_run >= m_runs) {
             if (qgetenv("KV_BENCH_SELECT") == "1") return EditTheWholeReport(0);
+            if (qgetenv("KV_BENCH_REPLACE") == "1") return ReplaceInTheReport(0);
+            if (qgetenv("KV_BENCH_REPLACE") == "whole") return ReplaceInTheReport(4);
             ToTheReportsEnd();
             QApplication::quit();
             return;
@@ -354,6 +364,82 @@ private:
         });
     }
 
+    // 替换 from the menu, the find text and a replacement typed in its window,
+    // then 全部替换 clicked: from the click until the report's result is on the
+    // screen (the view's first paint after the replace), then the longest
+    // stretch the window thread was away from its loop until it stood still;
+    // then 恢复 of it, measured alike. A text found in lines that keep the rest
+    // of their text, and a line's whole text (the separator under each beam),
+    // each replaced by a text and by nothing, on the report as the run showed
+    // it (each undo leaves it so).
+    void ReplaceInTheReport(int step) {
+        static const QString inLines = qEnvironmentVariableIsSet("KV_BENCH_FIND") ? qEnvironmentVariable("KV_BENCH_FIND")
+                                                                                    : QStringLiteral("(mm2)");
+        static const QString wholeLines(73, u'-');
+        static const std::pair<QString, QString> replaces[] = {
+            {inLines, QStringLiteral("M")}, {inLines, QString()}, {wholeLines, QStringLiteral("=")}, {wholeLines, QString()}};
+        if (step == 2 * static_cast<int>(std::size(replaces)) || !G_pBbView) {
+            QApplication::quit();
+            return;
+        }
+        const auto& [find, replacement] = replaces[step / 2];
+        const bool undo = step % 2 == 1;
+        const QString shownFind = find.size() > 12 ? find.left(4) + QStringLiteral("…(%1)").arg(find.size()) : find;
+        const QString name =
+            undo ? QStringLiteral("  恢复 of it") : QStringLiteral("全部替换 of \"%1\" by \"%2\"").arg(shownFind, replacement);
+        auto measure = [this, step, name](const std::function<void()>& act) {
+            m_editing = true;
+            m_edited = false;
+            m_shownAt.reset();
+            m_paintPending = false;
+            m_longestStall = Clock::duration::zero();
+            const QTextDocument* report = G_pBbView->document();
+            const QString before = report->toPlainText();
+            m_clickAt = Clock::now();
+            const double processor = kv::bench::ProcessorSeconds();
+            act();
+            m_wait.Start([this] { return m_edited; }, [this, step, name, processor, before](Clock::time_point stillFrom) {
+                const QTextDocument* report = G_pBbView->document();
+                const double shown = m_shownAt ? Seconds(*m_shownAt - m_clickAt) : -1;
+                std::printf("%-34s shown %6.3f s   longest stall after %5.0f ms   until idle %6.3f s (processor %6.3f s)   "
+                            "VmRSS %7.1f MB   VmHWM %7.1f MB   characters %d -> %d, paragraphs %d%s\n",
+                            qPrintable(name), shown, std::chrono::duration<double, std::milli>(m_longestStall).count(),
+                            Seconds(stillFrom - m_clickAt), kv::bench::ProcessorSeconds() - processor,
+                            StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), static_cast<int>(before.size()),
+                            static_cast<int>(report->toPlainText().size()), report->blockCount(),
+                            m_shownAt ? "" : "   (the report was not painted)");
+                std::fflush(stdout);
+                m_editing = false;
+                if (m_holdMs <= 0) return ReplaceInTheReport(step + 1);
+                QTimer::singleShot(m_holdMs, [this, step] { ReplaceInTheReport(step + 1); });
+            });
+        };
+        if (undo) {
+            measure([this] {
+                QTimer::singleShot(0, G_pBbView, [this] {
+                    G_pBbView->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+                    m_edited = true;
+                });
+            });
+            return;
+        }
+        // The dialog as the menu opens it, filled in, and left to settle first.
+        G_pBbView->setFocus();
+        G_pBbView->OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+        auto* dialog = G_pBbView->findChild<CFindReplaceDlg*>();
+        QPushButton* all = nullptr;
+        if (dialog)
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("全部替换")) all = button;
+        if (!all) return Fail("the replace window has no 全部替换");
+        dialog->SetFindText(find);
+        dialog->findChild<QLineEdit*>("replace")->setText(replacement);
+        // Connected after the dialog's own: the replace is done when it runs.
+        connect(all, &QPushButton::clicked, this, [this] { m_edited = true; }, Qt::SingleShotConnection);
+        m_wait.Start([dialog] { return dialog->isVisible(); },
+                     [measure, all](Clock::time_point) { measure([all] { PostClick(all); }); });
+    }
+
     // As the reader goes to the report's end (Ctrl+End): until the end is painted,
     // whether the view stands at its end, the line the status pane names, and
     // the peak memory once the report's last screen is laid out.
@@ -409,6 +495,8 @@ private:
     QObject* m_watchedReport = nullptr;
     bool m_drawingPainted = false, m_reportPainted = false, m_paintPending = false;
     std::optional<Clock::time_point> m_shownAt;
+    // An edit of the report measured: done, and its result to be painted.
+    bool m_editing = false, m_edited = false;
     // The window thread's stretches away from its event loop once the views are shown.
     bool m_working = false;
     Clock::time_point m_busySince{};

@@ -106,15 +106,9 @@ int CFindReplaceDlg::ReplaceAll() {
     const auto next = [&](int from) { return kv::report::ui::FindAsInBook(doc, find, from, Flags()); };
     // A replacement that ends lines, or leaves a line without its text, edits
     // the paragraphs of a text report's lines, as any edit of them does: the
-    // blocks of lines it reaches become those paragraphs first (which moves no
-    // match), outside the edit that undo takes back.
-    const bool endsLines = std::any_of(replacement.cbegin(), replacement.cend(), [](QChar c) {
-        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
-               c == QChar(0xfdd1);
-    });
-    if (replacement.isEmpty() || endsLines)
-        for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd()))
-            kv::report::ui::SplitLinesBeforeEdit(found);
+    // blocks of lines it reaches become those paragraphs first, all at once
+    // (which moves no match), outside the edit that undo takes back.
+    kv::report::ui::SplitLinesBeforeReplacing(doc, replacement, next);
     QTextCursor edit(doc);
     edit.beginEditBlock();
     int count = 0;

@@ -125,6 +125,19 @@ protected:
         EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
         EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
     }
+    // Undo takes the same edit of a text report's lines and of its book back
+    // to `before` alike, and redo puts it again (`edited`) alike.
+    void ExpectUndoneAndRedoneAlike(CBbView_KV& lines, CBbView_KV& book, const std::string& before,
+                                    const std::string& edited) {
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        {
+            SCOPED_TRACE("undone");
+            ExpectAlike(lines, book, before);
+        }
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        SCOPED_TRACE("redone");
+        ExpectAlike(lines, book, edited);
+    }
     void WriteSketch(const std::string& name) {
         CBase_SGT dxf;
         dxf.New_MemDxf();
@@ -972,7 +985,7 @@ TEST_F(ReportFlow, UndoingAFontLeavesTheCaretWhereATextEditLeavesIt) {
             for (QTextEdit* view : {static_cast<QTextEdit*>(&lines), static_cast<QTextEdit*>(&book), &edit}) view->undo();
             EXPECT_EQ(book.textCursor().position(), edit.textCursor().position()) << "the book as a text edit";
             EXPECT_EQ(lines.textCursor().position(), book.textCursor().position()) << "the lines as the book";
-            EXPECT_EQ(HeldRtf(lines), HeldRtf(book));
+            EXPECT_TRUE(HeldRtf(lines) == HeldRtf(book)) << "the lines hold what the book holds";
         }
     }
 }
@@ -1061,15 +1074,74 @@ TEST_F(ReportFlow, ReplacingOverALineEndIsAsInTheBook) {
         if (c.all && c.find.isEmpty()) {
             EXPECT_EQ(counts[1], 0) << "a text edit finds nothing over a paragraph's end";
         }
-        auto alike = [&](const char* step, const std::string& held) {
-            SCOPED_TRACE(step);
-            ExpectAlike(lines, book, held);
-        };
-        if (replaced == before) continue;
-        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
-        alike("undone", before);
-        for (CBbView_KV* view : {&lines, &book}) view->redo();
-        alike("redone", replaced);
+        if (replaced != before) ExpectUndoneAndRedoneAlike(lines, book, before, replaced);
+    }
+}
+
+// 全部替换 by nothing on a text report shown from its lines does what it does on
+// its book: where the matches take a line's whole text (one match, or several
+// one after another) the line is left empty as its paragraph is there, and
+// where they take part of it, or run over a line broken inside a paragraph,
+// or over text in fonts of its own, the rest stays as in the book. Text,
+// fonts, what undo and redo give back and the modified flag are the book's.
+TEST_F(ReportFlow, ReplacingByNothingIsAsInTheBook) {
+    std::string text;
+    const char* const kinds[] = {"ab", "abab", "xab", "abx", "", "ab ab", "ab", "yyyy"};
+    for (int k = 0; k < 150; ++k) text += std::string(kinds[k % 8]) + "\n";
+    dir.Write("text.RTF", text);
+    dir.Write("book.RTF", text);
+    ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
+    const int line2 = 3, line3 = 8;  // where lines 2 ("abab") and 3 ("xab") start
+    const QString ls(QChar::LineSeparator);
+    struct Case {
+        const char* what;
+        QString find;
+        int brokenAt = -1;  // Shift+Enter there first
+    };
+    const Case cases[] = {
+        {"matches that take whole lines, alone or together, and parts of others", "ab"},
+        {"the same, found whatever its case", "AB"},
+        {"a match over a line broken inside its paragraph, taking all of it", "ab" + ls + "ab", line2 + 2},
+        {"a match over a line broken inside its paragraph, taking part of it", "b" + ls + "a", line2 + 2},
+        {"a match of the first line's whole text", "ab\u2029abab"},  // finds nothing over a paragraph's end
+        {"matches that take lines' whole text only together", "yy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::vector<int> counts;
+        std::string before;
+        for (CBbView_KV* view : {&lines, &book}) {
+            // Fonts over matches and parts of them: from inside line 2 into
+            // line 3, and over a block's end.
+            Select(*view, line2 + 1, line3 + 2);
+            SetFontAndColour(*view, 14, Qt::blue);
+            Select(*view, 190, 210);
+            SetFontAndColour(*view, 9, Qt::red);
+            if (c.brokenAt >= 0) {
+                Select(*view, c.brokenAt, c.brokenAt);
+                Press(*view, Qt::Key_Return, Qt::ShiftModifier);
+            }
+            before = HeldRtf(*view);
+            view->OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+            auto* dlg = view->findChild<CFindReplaceDlg*>();
+            ASSERT_NE(dlg, nullptr);
+            dlg->SetFindText(c.find);
+            dlg->findChild<QLineEdit*>("replace")->setText(QString());
+            counts.push_back(dlg->ReplaceAll());
+            dlg->close();
+        }
+        EXPECT_EQ(counts[0], counts[1]) << "as many replaced";
+        if (lines.toPlainText() != book.toPlainText()) {
+            ADD_FAILURE() << "the lines' text is not the book's";
+            continue;
+        }
+        const std::string replaced = HeldRtf(book);
+        EXPECT_TRUE(HeldRtf(lines) == replaced) << "replaced alike";
+        if (counts[1] > 0) ExpectUndoneAndRedoneAlike(lines, book, before, replaced);
     }
 }
 

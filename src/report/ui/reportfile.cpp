@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -410,43 +411,42 @@ int LinesAt(const QTextDocument* doc, int position) {
     return b.isValid() && b.blockFormat().hasProperty(kLinesAreParagraphs) ? b.position() : -1;
 }
 
-// The blocks of lines at the ends of what an edit of `cursor` reaches: its
-// selection, or the caret, and the character on either side (a deletion may
-// join the paragraph to its neighbour). -1 where there is none.
-std::pair<int, int> LinesAnEditReaches(const QTextCursor& cursor) {
-    const QTextDocument* doc = cursor.document();
-    const int first = LinesAt(doc, std::max(0, cursor.selectionStart() - 1));
-    const int last = LinesAt(doc, std::min(cursor.selectionEnd() + 1, doc->characterCount() - 1));
-    return {first, last == first ? -1 : last};
+// Adds the block of lines starting at `block` (-1: none) to `blocks`, unless it is the last there.
+void AddLines(int block, std::vector<int>& blocks) {
+    if (block >= 0 && (blocks.empty() || blocks.back() != block)) blocks.push_back(block);
 }
 
-// Splits the blocks of lines starting at `blocks` (-1: none) with `at`, a
-// cursor inside an edit block; `kept` keeps its selection.
-void SplitLinesStarting(QTextDocument* doc, std::pair<int, int> blocks, QTextCursor& at, QTextCursor& kept) {
-    const int anchor = kept.anchor(), position = kept.position();
-    for (const int block : {blocks.first, blocks.second})
-        if (block >= 0) SplitLinesOf(doc->findBlock(block), at);
-    if (kept.anchor() != anchor || kept.position() != position) {
-        kept.setPosition(anchor);
-        kept.setPosition(position, QTextCursor::KeepAnchor);
+// The blocks of lines at the ends of what an edit of [start, end) reaches:
+// that text, or the caret, and the character on either side (a deletion may
+// join the paragraph to its neighbour), added to `blocks` (not twice in a row).
+void AddLinesAnEditReaches(const QTextDocument* doc, int start, int end, std::vector<int>& blocks) {
+    for (const int block : {LinesAt(doc, std::max(0, start - 1)), LinesAt(doc, std::min(end + 1, doc->characterCount() - 1))})
+        AddLines(block, blocks);
+}
+
+// Splits the blocks of lines starting at `blocks` with `at`, a cursor inside
+// an edit block; `kept` (if any) keeps its selection.
+void SplitLinesStarting(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor& at, QTextCursor* kept) {
+    const int anchor = kept ? kept->anchor() : 0, position = kept ? kept->position() : 0;
+    // A split moves no position: each block is still where it started.
+    for (const int block : blocks) SplitLinesOf(doc->findBlock(block), at);
+    if (kept && (kept->anchor() != anchor || kept->position() != position)) {
+        kept->setPosition(anchor);
+        kept->setPosition(position, QTextCursor::KeepAnchor);
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Splits the blocks of lines starting at `blocks` as part of the document's
-// last edit that can be undone (with none, as no edit at all): the split
-// changes nothing seen, saved or copied. The cursor keeps its selection.
-void SplitWithTheLastEdit(QTextCursor& cursor, std::pair<int, int> blocks) {
-    QTextDocument* doc = cursor.document();
+// last edit that can be undone (with none, as no edit at all), all of them in
+// one edit: the split changes nothing seen, saved or copied. `kept` (if any)
+// keeps its selection.
+void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
     const bool modified = doc->isModified(), undo = doc->isUndoRedoEnabled(), join = doc->isUndoAvailable();
     if (!join) doc->setUndoRedoEnabled(false);
     QTextCursor at(doc);
     if (join) at.joinPreviousEditBlock();
     else at.beginEditBlock();
-    SplitLinesStarting(doc, blocks, at, cursor);
+    SplitLinesStarting(doc, blocks, at, kept);
     at.endEditBlock();
     if (!join) doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
@@ -455,11 +455,70 @@ void SplitWithTheLastEdit(QTextCursor& cursor, std::pair<int, int> blocks) {
 }  // namespace
 
 bool SplitLinesBeforeEdit(QTextCursor& cursor) {
-    if (!cursor.document()) return false;
-    const auto blocks = LinesAnEditReaches(cursor);
-    if (blocks.first < 0 && blocks.second < 0) return false;
-    SplitWithTheLastEdit(cursor, blocks);
+    QTextDocument* doc = cursor.document();
+    if (!doc) return false;
+    std::vector<int> blocks;
+    AddLinesAnEditReaches(doc, cursor.selectionStart(), cursor.selectionEnd(), blocks);
+    if (blocks.empty()) return false;
+    SplitWithTheLastEdit(doc, blocks, &cursor);
     return true;
+}
+
+namespace {
+
+// SplitLinesBeforeEdit for edits made together in one undo step: the blocks
+// of lines any of `edits` (start and end of each) reaches, split in one go.
+bool SplitLinesBeforeEdits(QTextDocument* doc, const std::vector<std::pair<int, int>>& edits) {
+    std::vector<int> blocks;
+    for (const auto& [start, end] : edits) AddLinesAnEditReaches(doc, start, end, blocks);
+    if (blocks.empty()) return false;
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    SplitWithTheLastEdit(doc, blocks, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next) {
+    if (!doc) return false;
+    const bool endsLines = std::any_of(replacement.cbegin(), replacement.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
+               c == QChar(0xfdd1);
+    });
+    if (!endsLines && !replacement.isEmpty()) return false;
+    std::vector<std::pair<int, int>> matches;
+    {
+        // Found inside an edit block (which edits nothing), a match does not
+        // have its block laid out for the caret's place: a large report had
+        // every block laid out and held, seconds and hundreds of megabytes.
+        QTextCursor reading(doc);
+        reading.beginEditBlock();
+        for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd()))
+            matches.emplace_back(found.selectionStart(), found.selectionEnd());
+        reading.endEditBlock();
+    }
+    if (endsLines) return SplitLinesBeforeEdits(doc, matches);
+    // Taken out, the matches edit a line's paragraph only where together they
+    // take all of its text: from a line's start, one after another, to its end.
+    std::vector<std::pair<int, int>> emptied;
+    int runFrom = -1, runEnd = -1;
+    for (const auto& [start, end] : matches) {
+        const QTextBlock b = doc->findBlock(start);
+        if (!b.isValid() || !b.blockFormat().hasProperty(kLinesAreParagraphs)) {
+            runFrom = -1;
+            continue;
+        }
+        const int last = b.position() + b.length() - 1;
+        if (start == b.position() || doc->characterAt(start - 1) == QChar::LineSeparator) runFrom = start;
+        else if (start != runEnd) runFrom = -1;
+        runEnd = end;
+        if (runFrom >= 0 && (end == last || doc->characterAt(end) == QChar::LineSeparator)) {
+            emptied.emplace_back(runFrom, end);
+            runFrom = -1;
+        }
+    }
+    return SplitLinesBeforeEdits(doc, emptied);
 }
 
 void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format) {
@@ -470,8 +529,9 @@ void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format
     // paragraphs. The split goes with the edit before, so that the format is
     // the step undo takes back, change for change as in the book: undo and
     // redo then leave the caret where they leave it there.
-    const int first = LinesAt(doc, cursor.selectionStart()), last = LinesAt(doc, cursor.selectionEnd());
-    if (first >= 0 || last >= 0) SplitWithTheLastEdit(cursor, {first, last == first ? -1 : last});
+    std::vector<int> blocks;
+    for (const int block : {LinesAt(doc, cursor.selectionStart()), LinesAt(doc, cursor.selectionEnd())}) AddLines(block, blocks);
+    if (!blocks.empty()) SplitWithTheLastEdit(doc, blocks, &cursor);
     cursor.mergeCharFormat(format);
 }
 

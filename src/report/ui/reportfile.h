@@ -3,14 +3,15 @@
 // report view.
 #include <QFont>
 #include <QString>
+#include <QTextCursor>
 #include <QTextDocument>
 
+#include <functional>
 #include <string>
 
 class QPainter;
 class QPrinter;
 class QTextCharFormat;
-class QTextCursor;
 class QTextDocument;
 class QTextEdit;
 
@@ -67,6 +68,15 @@ QTextCharFormat ParagraphFormatOfSplitLine(const QTextDocument* doc, int positio
 // whether the document counts as modified stay; the cursor keeps its
 // selection. Whether any block was split.
 bool SplitLinesBeforeEdit(QTextCursor& cursor);
+// Before every match `next` finds (the first from 0, each next from the end
+// of the one before, a null cursor after the last) is replaced by
+// `replacement` in one undo step: SplitLinesBeforeEdit for the matches whose
+// replacing ends a line (the replacement holds a line end) or leaves a line
+// without its text (the replacement is empty and matches take all of the
+// line), all of their blocks in one go. A replacement that does neither edits
+// the lines as it would their paragraphs: nothing is looked for. Whether any
+// block was split.
+bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next);
 // Merges `format` into the cursor's selection (none: nothing) as
 // QTextCursor::mergeCharFormat would after SplitReportLines, in one edit that
 // one undo takes back, splitting only the blocks of lines at the selection's
