@@ -322,7 +322,8 @@ DataCheck& DataCheck::Below(const char* field, double value, const char* limitFi
     // A rule between two fields says nothing new once a value is refused.
     if (!ok()) return *this;
     if (!std::isfinite(value)) return Number(field, value);
-    if (!(value < limit)) Take(field, value, std::string("应小于") + limitField + " " + PlainNumber(limit), true);
+    // The bound as its float field or float sum holds it: 90.90909, not 90.909088.
+    if (!(value < limit)) Take(field, value, std::string("应小于") + limitField + " " + Named(limit), true);
     return *this;
 }
 

@@ -102,7 +102,7 @@ TEST(GridBeamRun, BeamsThatDoNotFitTheGridAreRefusedBeforeTheRun) {
         {[](CJzlData& d) { d.XSpans = d.YSpans = "1*3", d.XWidth = 3000; },
          "水平方向主梁宽(mm) = 3000 应小于水平方向梁的间距(垂直方向主梁最短跨 1 m) 1000, 不能计算 !"},
         {[](CJzlData& d) { d.XSpans = d.YSpans = "1*3", d.YSecondary = 10, d.YWidth = 80, d.YSecWidth = 100; },
-         "垂直方向次梁宽(mm) = 100 应小于垂直方向梁的间距(水平方向主梁最短跨 1 m 分为 11 格) 90.909088, 不能计算 !"},
+         "垂直方向次梁宽(mm) = 100 应小于垂直方向梁的间距(水平方向主梁最短跨 1 m 分为 11 格) 90.90909, 不能计算 !"},
         // A bay in mm as typed: 1.001 m is 1001 mm, not the float's 1001.000061.
         {[](CJzlData& d) { d.XSpans = d.YSpans = "1.001*3", d.XWidth = 1001; },
          "水平方向主梁宽(mm) = 1001 应小于水平方向梁的间距(垂直方向主梁最短跨 1.001 m) 1001, 不能计算 !"},

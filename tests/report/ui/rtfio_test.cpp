@@ -518,7 +518,9 @@ TEST_F(RtfIo, AFileCutShortInAPictureKeepsThePicture) {
         ASSERT_TRUE(ReadRtf(c.rtf, &doc));
         EXPECT_TRUE(doc.toPlainText().startsWith("before"));
         ASSERT_EQ(ImageCount(doc), c.pictures);
-        if (c.pictures) EXPECT_TRUE(QByteArray(WriteRtf(doc)).replace("\n", "").contains(png.toHex()));
+        if (c.pictures) {
+            EXPECT_TRUE(QByteArray(WriteRtf(doc)).replace("\n", "").contains(png.toHex()));
+        }
     }
     // Cut inside its last digits: the bytes that came, cut between two bytes
     // or in the middle of one (whose first digit alone is no byte).

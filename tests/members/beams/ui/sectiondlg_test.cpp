@@ -124,7 +124,9 @@ TEST_F(SectionDialogs, BeamKindsFromTheFileChooseThePictureAndFlangeEdits) {
             shown = ById<QTextEdit>(dlg, 1115)->toPlainText();
         });
         EXPECT_EQ(shown.contains(QStringLiteral("抗弯受拉筋:        As   =")), !*c.refusal) << shown.toStdString();
-        if (*c.refusal) EXPECT_EQ(Shown().back(), c.refusal);
+        if (*c.refusal) {
+            EXPECT_EQ(Shown().back(), c.refusal);
+        }
         EXPECT_EQ(beam.Kind, c.kind);
     }
     EXPECT_TRUE(dir.Exists("NONAME_BEM.DXF"));

@@ -98,7 +98,9 @@ int OpenAndLeave(const Member& m, bool escape, const kv::test::TempFolder& dir,
     EXPECT_TRUE(closed);
     const auto& shown = messages.shown();
     EXPECT_EQ(shown.size(), seen + 1) << "only the opening's own naming of the fields";
-    if (shown.size() > seen) EXPECT_NE(shown.back().text.find(m.named), std::string::npos) << shown.back().text;
+    if (shown.size() > seen) {
+        EXPECT_NE(shown.back().text.find(m.named), std::string::npos) << shown.back().text;
+    }
     EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
     return result;
 }
@@ -211,8 +213,9 @@ void ReadAndOpen(const FaultyFile& f, const kv::test::TempFolder& dir, kv::platf
     for (const std::string& fault : f.named) {
         const std::size_t at = boxes[0].find(fault);
         EXPECT_NE(at, std::string::npos) << fault << " is not in\n" << boxes[0];
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             EXPECT_EQ(boxes[0].find(fault, at + 1), std::string::npos) << fault << " is named twice in\n" << boxes[0];
+        }
     }
     Data after = record, kept = before;
     after.SaveData((dir / "after.dat").c_str());
