@@ -233,6 +233,9 @@ private:
     void StartCount();
     void Count(QStringView text);
     void EndCount(const QTextCharFormat* format);
+    // Room in one of the counts' lists for `size` entries.
+    template <class List>
+    void Room(List& list, std::size_t size) const;
     // The document's index of `format`, a character format it holds.
     int FormatIndex(const QTextCharFormat& format);
 
@@ -316,6 +319,7 @@ void Reader::Count(QStringView text) {
     if (!counting_) return;
     LineCharsList& lines = counts_->lines;
     const std::size_t at = lines.size();
+    Room(lines, at + 1);
     CountLineChars(text, &lines);
     // The block's last line so far goes on with the text's first.
     if (at > linesFrom_) {
@@ -344,13 +348,38 @@ void Reader::EndCount(const QTextCharFormat* format) {
         counting_ = false;
         return;
     }
-    if (counts_->lines.size() == linesFrom_) counts_->lines.push_back({});  // an empty block: one empty line
+    if (counts_->lines.size() == linesFrom_) {
+        Room(counts_->lines, linesFrom_ + 1);
+        counts_->lines.push_back({});  // an empty block: one empty line
+    }
+    Room(blocks, static_cast<std::size_t>(number) + 1);
+    Room(counts_->formats, static_cast<std::size_t>(number) + 1);
     blocks.resize(static_cast<std::size_t>(number), {0, 0});
     blocks.emplace_back(static_cast<int>(counted_ + 1), static_cast<int>(counts_->lines.size() - linesFrom_));
     counts_->formats.resize(static_cast<std::size_t>(number), -1);
     counts_->formats.push_back(format ? FormatIndex(*format) : -1);
     linesFrom_ = counts_->lines.size();
     counting_ = false;
+}
+
+// Once a list holds a thousand entries, it is given room for the whole
+// document as reckoned from the part read so far, and an eighth more; it
+// grows by half at least. Room for the most a document could hold (an entry
+// for every 64 bytes of RTF) left megabytes reserved and never used in a
+// combined book, most of whose bytes are pictures, and took them from the
+// free memory a heap already held; a list that only doubled was copied, and
+// its pages faulted in, over and over.
+template <class List>
+void Reader::Room(List& list, std::size_t size) const {
+    if (size <= list.capacity()) return;
+    constexpr std::size_t kFirstReckoning = 1024;
+    std::size_t room = std::max({size, list.capacity() + list.capacity() / 2, kFirstReckoning});
+    if (size >= kFirstReckoning && pos_ > 0) {
+        const auto bytes = static_cast<double>(in_.size());
+        const double reckoned = static_cast<double>(size) * bytes / pos_ * 1.125;
+        room = std::max(room, static_cast<std::size_t>(std::min(reckoned, bytes / 64)));
+    }
+    list.reserve(room);
 }
 
 int Reader::FormatIndex(const QTextCharFormat& format) {
@@ -1183,15 +1212,6 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
     // in, instead of reading the whole text again.
     ReportLayout* layout = ReportLayoutOf(doc);
     BlockCounts counts;
-    if (layout) {
-        // Room for a block of every 64 bytes, more than a report has: the
-        // lists then grow in place, a large report's in 2 MB pages as they
-        // are filled.
-        const std::size_t blocks = static_cast<std::size_t>(document.size()) / 64;
-        counts.blocks.reserve(blocks);
-        counts.lines.reserve(blocks);
-        counts.formats.reserve(blocks);
-    }
     RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false, layout ? &counts : nullptr); });  // a load is no edit to undo
     if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines), std::move(counts.formats));
     return true;

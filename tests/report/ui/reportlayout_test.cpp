@@ -470,6 +470,12 @@ TEST_F(ReportHeight, AnRtfReportIsReckonedAsItsBlocksRead) {
     const std::string pict = "{\\pict\\pngblip\\picw40\\pich30\\picwgoal600\\pichgoal1200 " + png.toHex().toStdString() + "}";
     const std::string chinese = kv::platform::Utf8ToGbkLossy(
         "说明：本构件按受弯构件计算，混凝土强度等级为C30，钢筋采用HRB400，计算结果均满足规范要求。");
+    // A book long enough that the counts' lists are given room as it is read,
+    // its paragraphs thick and then thin on the bytes (pictures between).
+    std::string book;
+    for (int k = 0; k < 1500; ++k) book += std::to_string(k) + "\\par ";
+    for (int k = 0; k < 60; ++k) book += pict + "\\par " + chinese + "\\par ";
+    for (int k = 0; k < 1500; ++k) book += std::to_string(k) + "\\line " + chinese + "\\par ";
     const struct {
         const char* what;
         std::string body;
@@ -483,6 +489,7 @@ TEST_F(ReportHeight, AnRtfReportIsReckonedAsItsBlocksRead) {
         {"paragraphs in other sizes, their marks in others again",
          "\\pard\\fs48 " + chinese + "\\par\\fs12 " + chinese + "\\fs64\\par\\fs16\\par\\b\\fs36 " + chinese +
              "\\par\\plain\\fs12 " + chinese + "\\fs48\\par\\fs28 " + chinese},
+        {"a book of thousands of paragraphs", book},
         {"characters that make or mark paragraphs",
          "\\pard a \\u8233?" + chinese + "\\u-10179?\\u-8704? \\u8232?" + chinese + "\\par\\u8233?\\par last"},
     };
