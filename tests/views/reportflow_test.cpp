@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -1230,6 +1231,139 @@ TEST_F(ReportFlow, ADropEditsUnderTheWaitCursor) {
             EXPECT_EQ(waiting, edits);
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         }
+    }
+}
+
+// Text dragged from another program goes in where it is dropped, in the forms
+// the program offers (plain text alone, or with HTML and RTF as a word
+// processor offers them): one step undo takes back, the report counts as
+// changed, and a text report's lines stand as its book at every step.
+TEST_F(ReportFlow, TextDroppedFromAnotherProgramGoesInAsInTheBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    const int to = LineStart(plain, 40) + 3;
+    const QString text = QStringLiteral("外来 dropped");
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs20 "
+                           "\\'cd\\'e2\\'c0\\'b4 {\\b dropped}}";
+    const struct {
+        const char* what;
+        bool html, rtf;
+    } cases[] = {{"plain text", false, false}, {"HTML and plain text", true, false}, {"RTF, HTML and plain text", true, true}};
+    for (const auto& c : cases) {
+        for (const Qt::DropAction action : {Qt::CopyAction, Qt::MoveAction}) {
+            SCOPED_TRACE(std::string(c.what) + (action == Qt::MoveAction ? ", moved" : ", copied"));
+            QMimeData data;
+            data.setText(text);
+            if (c.html) data.setHtml(QStringLiteral("<p>外来 <b>dropped</b></p>"));
+            if (c.rtf) data.setData("text/rtf", rtf);
+            CBbDoc_KV linesDoc, bookDoc;
+            CBbView_KV lines(&linesDoc), book(&bookDoc);
+            ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+            ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+            std::string before;
+            for (CBbView_KV* view : {&lines, &book}) {
+                view->resize(600, 400);
+                view->show();
+                before = HeldRtf(*view);
+                Select(*view, 5, 5);
+                DropSelection(*view, to, action, &data);
+            }
+            QString expected = plain;
+            expected.insert(to, text);
+            EXPECT_EQ(book.toPlainText(), expected);
+            EXPECT_EQ(book.textCursor().position(), to + text.size());
+            EXPECT_TRUE(book.document()->isModified());
+            const std::string dropped = HeldRtf(book);
+            ExpectAlike(lines, book, dropped);
+            for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+            EXPECT_EQ(book.toPlainText(), plain) << "undone in one step";
+            ExpectAlike(lines, book, before);
+            EXPECT_FALSE(book.document()->isModified());
+        }
+    }
+}
+
+// A selection dragged out of the report with the mouse and dropped on another
+// program: the program reads what it was given after the drag has ended (as
+// programs under X11 do), by when a move has taken the selection out of the
+// report. It reads the selection as it was dragged, in every form offered;
+// the report lost it in one step undo takes back, on a text report's lines
+// as on its book.
+// Drags are only real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, ASelectionDraggedToAnotherProgramArrivesThere) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    // Another program's window: takes the drop as it is proposed and reads it
+    // only later.
+    struct Elsewhere : QWidget {
+        QPointer<const QMimeData> dropped;
+        Elsewhere() { setAcceptDrops(true); }
+        void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+        void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+        void dropEvent(QDropEvent* event) override {
+            dropped = event->mimeData();
+            event->acceptProposedAction();
+        }
+    };
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    const int from = LineStart(plain, 3) + 2, to = LineStart(plain, 5) + 4;
+    const QString selected = plain.mid(from, to - from);
+    for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        const bool moved = keys == Qt::NoModifier;
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        std::string before;
+        for (CBbView_KV* view : {&lines, &book}) {
+            SCOPED_TRACE(std::string(view == &book ? "book, " : "lines, ") + (moved ? "moved" : "copied"));
+            view->resize(600, 400);
+            view->move(0, 0);
+            view->show();
+            Elsewhere other;
+            other.resize(300, 300);
+            other.move(700, 0);
+            other.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+            before = HeldRtf(*view);
+            Select(*view, from, to);
+            QTextCursor middle(view->document());
+            middle.setPosition(from + 3);
+            const QPoint grab = view->cursorRect(middle).center();
+            QTest::mousePress(view->viewport(), Qt::LeftButton, keys, grab);
+            // The drag goes on in an event loop of its own until the button
+            // is let go over the other window.
+            QTimer::singleShot(0, [&] {
+                QTest::mouseMove(&other, QPoint(150, 150));
+                QTimer::singleShot(0, [&] { QTest::mouseRelease(&other, Qt::LeftButton, keys, QPoint(150, 150)); });
+            });
+            const QPoint away = grab + QPoint(3 * QApplication::startDragDistance(), 0);
+            QMouseEvent drag(QEvent::MouseMove, away, view->viewport()->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, keys);
+            QApplication::sendEvent(view->viewport(), &drag);
+            ASSERT_FALSE(other.dropped.isNull()) << "dropped on the other window";
+            for (const char* form : {"text/plain", "text/html", "text/rtf"}) {
+                SCOPED_TRACE(form);
+                ASSERT_TRUE(other.dropped->hasFormat(form));
+                EXPECT_FALSE(other.dropped->data(form).isEmpty());
+            }
+            EXPECT_EQ(other.dropped->text(), selected);
+            QTextDocument read;
+            ASSERT_TRUE(kv::report::ui::ReadRtf(other.dropped->data("text/rtf"), &read));
+            EXPECT_EQ(read.toPlainText(), selected);
+            EXPECT_EQ(view->toPlainText(), moved ? QString(plain).remove(from, to - from) : plain);
+        }
+        if (!moved) continue;
+        ExpectAlike(lines, book, HeldRtf(book));
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        EXPECT_EQ(book.toPlainText(), plain) << "undone in one step";
+        ExpectAlike(lines, book, before);
     }
 }
 
