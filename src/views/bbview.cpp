@@ -740,6 +740,23 @@ void CBbView_KV::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
+void CBbView_KV::mousePressEvent(QMouseEvent* event) {
+    QTextEdit::mousePressEvent(event);
+    // A press on the selection keeps it, and a move with the button held
+    // drags it; a press elsewhere moves the caret, Shift extends the selection.
+    m_pressOnSelection = event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
+                         textCursor().hasSelection();
+}
+
+void CBbView_KV::mouseMoveEvent(QMouseEvent* event) {
+    // A drag of the selection starts here. Moved to another program, the
+    // selection is taken out of the report as the drag ends, and the program
+    // reads what it was given only after that (under X11): the dragged part
+    // is taken as the drag starts.
+    const QScopedValueRollback<bool> now(m_copyNow, m_copyNow || (m_pressOnSelection && (event->buttons() & Qt::LeftButton)));
+    QTextEdit::mouseMoveEvent(event);
+}
+
 void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
     QTextEdit::mouseReleaseEvent(event);
     ShowLineNo();
