@@ -134,6 +134,17 @@ protected:
         dxf.Draw_Text(1000, 1000, 350, 0, "顶板配筋图");
         ASSERT_TRUE(dxf.Write_MemDxf_To_File((dir / name).c_str()));
     }
+    // A text report shown from its lines and its book, each in a view of its own.
+    struct LinesAndBook {
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines{&linesDoc}, book{&bookDoc};
+    };
+    // ShowLinesAndTheirBook's report and book shown anew; none if either cannot be read.
+    std::unique_ptr<LinesAndBook> ShownAnew() {
+        auto shown = std::make_unique<LinesAndBook>();
+        if (!shown->lines.ReadTextReport(dir / "text.RTF") || !shown->book.ReadFile(dir / "book.RTF")) return nullptr;
+        return shown;
+    }
     // A text report of 150 lines (or `count`), every seventh empty: in the
     // report view straight from its lines, and in `book` from the RTF book made of it.
     void ShowLinesAndTheirBook(CBbView_KV& book, int count = 150) {
@@ -779,10 +790,9 @@ TEST_F(ReportFlow, FontAndColourOnATextReportAreAsOnItsBook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::vector<QTextCharFormat> opened;
         auto saved = [this](CBbView_KV& view) { return SavedRtf(view); };
         for (CBbView_KV* view : {&lines, &book}) {
@@ -926,10 +936,9 @@ TEST_F(ReportFlow, UndoingAFontLeavesTheCaretWhereATextEditLeavesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         QTextEdit edit;  // the book's text in a plain text edit
         ASSERT_TRUE(kv::report::ui::ReadRtf(QByteArray::fromStdString(dir.Read("book.RTF")), edit.document()));
         QTextCharFormat blue;
@@ -1018,10 +1027,9 @@ TEST_F(ReportFlow, ReplacingOverALineEndIsAsInTheBook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::vector<int> counts;
         std::vector<QString> found;
         std::string before;
@@ -1148,10 +1156,9 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::string before;
         for (CBbView_KV* view : {&lines, &book}) {
             view->resize(600, 400);
@@ -1259,10 +1266,9 @@ TEST_F(ReportFlow, TextDroppedFromAnotherProgramGoesInAsInTheBook) {
             data.setText(text);
             if (c.html) data.setHtml(QStringLiteral("<p>外来 <b>dropped</b></p>"));
             if (c.rtf) data.setData("text/rtf", rtf);
-            CBbDoc_KV linesDoc, bookDoc;
-            CBbView_KV lines(&linesDoc), book(&bookDoc);
-            ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-            ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+            const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+            ASSERT_NE(anew, nullptr);
+            CBbView_KV &lines = anew->lines, &book = anew->book;
             std::string before;
             for (CBbView_KV* view : {&lines, &book}) {
                 view->resize(600, 400);
@@ -1316,10 +1322,9 @@ TEST_F(ReportFlow, ASelectionDraggedToAnotherProgramArrivesThere) {
     const QString selected = plain.mid(from, to - from);
     for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
         const bool moved = keys == Qt::NoModifier;
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::string before;
         for (CBbView_KV* view : {&lines, &book}) {
             SCOPED_TRACE(std::string(view == &book ? "book, " : "lines, ") + (moved ? "moved" : "copied"));
@@ -1412,10 +1417,9 @@ TEST_F(ReportFlow, CommandsThatSplitTheLinesLeaveTheTextWhereItIsShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         for (CBbView_KV* view : {&lines, &book}) {
             SCOPED_TRACE(view == &book ? "the book" : "the lines");
             view->resize(600, 300);
@@ -1553,10 +1557,9 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         auto rich = std::make_unique<QMimeData>();
         rich->setData("text/rtf", "{\\rtf1\\ansi x\\par y\\par}");
         QApplication::clipboard()->setMimeData(rich.release());
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         auto saved = [this](CBbView_KV& view) { return SavedRtf(view); };
         auto holds = [this](CBbView_KV& view) { return HeldRtf(view); };
         const std::string loaded = holds(book);
@@ -1672,10 +1675,9 @@ TEST_F(ReportFlow, AKeyAfterAFontIsUndoneOnATextReportDoesWhatItDoesOnItsBook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         auto holds = [this](CBbView_KV& view) { return HeldRtf(view); };
         std::string formatted;
         for (CBbView_KV* view : {&lines, &book}) {
@@ -1740,10 +1742,9 @@ TEST_F(ReportFlow, WhatEditsNothingAfterAFontIsUndoneKeepsItsRedo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::vector<std::string> formatted;
         for (CBbView_KV* view : {&lines, &book}) {
             SCOPED_TRACE(view == &book ? "the book" : "the lines");
@@ -1774,10 +1775,9 @@ TEST_F(ReportFlow, AFormatLeftWithCancelAfterAnUndoKeepsTheRedoSteps) {
     for (const bool accept : {false, true})
     for (const int caret : {LineStart(plain, 100) + 2, LineStart(plain, 100), LineStart(plain, 98)}) {
         SCOPED_TRACE(std::to_string(caret) + (accept ? " 确定" : " 取消"));
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::string formatted;
         std::vector<QTextCharFormat> opened;
         for (CBbView_KV* view : {&lines, &book}) {
@@ -1828,10 +1828,9 @@ TEST_F(ReportFlow, AFormatOnTheCaretWaitsForWhatIsTypedAsInTheBook) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         for (CBbView_KV* view : {&lines, &book}) {
             view->resize(600, 400);
             view->show();
