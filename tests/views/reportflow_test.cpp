@@ -1907,6 +1907,8 @@ TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
         {"another report shown", [](CBbView_KV& v) { v.ShowRtf("{\\rtf1\\ansi another report, longer than the first one\\par}"); },
          false},
         {"the selection typed over", [](CBbView_KV& v) { QTest::keyClicks(&v, "x"); }, false},
+        {"the selection replaced by as many characters",
+         [](CBbView_KV& v) { v.textCursor().insertText(QString(v.textCursor().selectedText().size(), u'x')); }, false},
         {"text put in before it",
          [](CBbView_KV& v) {
              QTextCursor at(v.document());
