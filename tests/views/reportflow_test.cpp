@@ -1915,6 +1915,14 @@ TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
              at.insertText("new ");
          },
          false},
+        {"text after it replaced by as many characters",
+         [](CBbView_KV& v) {
+             QTextCursor at(v.document());
+             at.setPosition(14);
+             at.setPosition(16, QTextCursor::KeepAnchor);
+             at.insertText(".M");
+         },
+         true},
         {"its colour changed",
          [](CBbView_KV& v) {
              QTextCharFormat red;
@@ -1944,6 +1952,31 @@ TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
             EXPECT_EQ(offered->html().toStdString(), "");
         }
     }
+}
+
+// On a text report shown from its lines, 字体与颜色设置 makes the lines at the
+// selection's ends paragraphs first, which changes no text: the offered
+// selection still gives what was selected; text typed over it then takes it.
+TEST_F(ReportFlow, TheOfferedSelectionOfATextReportsLinesOutlivesAFormat) {
+    struct Offer : CBbView_KV {
+        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
+            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
+        }
+    };
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
+    report->resize(600, 400);
+    report->show();
+    const QString plain = report->toPlainText();
+    const int from = LineStart(plain, 30) + 3, to = LineStart(plain, 33) + 5;
+    Select(*report, from, to);
+    const std::unique_ptr<QMimeData> offered = Offer::Of(*report);
+    SetFontAndColour(*report, 14, Qt::blue);
+    EXPECT_EQ(offered->text(), plain.mid(from, to - from));
+    QTest::keyClicks(report.get(), "x");
+    EXPECT_EQ(offered->text(), "");
 }
 
 namespace {

@@ -439,8 +439,11 @@ namespace {
 // Splits the blocks of lines starting at `blocks` as part of the document's
 // last edit that can be undone (with none, as no edit at all): the split
 // changes nothing seen, saved or copied. The cursor keeps its selection.
+constexpr char kSplittingLines[] = "kvSplittingLines";
+
 void SplitWithTheLastEdit(QTextCursor& cursor, std::pair<int, int> blocks) {
     QTextDocument* doc = cursor.document();
+    doc->setProperty(kSplittingLines, true);
     const bool modified = doc->isModified(), undo = doc->isUndoRedoEnabled(), join = doc->isUndoAvailable();
     if (!join) doc->setUndoRedoEnabled(false);
     QTextCursor at(doc);
@@ -450,9 +453,12 @@ void SplitWithTheLastEdit(QTextCursor& cursor, std::pair<int, int> blocks) {
     at.endEditBlock();
     if (!join) doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
+    doc->setProperty(kSplittingLines, false);
 }
 
 }  // namespace
+
+bool SplittingLines(const QTextDocument* doc) { return doc && doc->property(kSplittingLines).toBool(); }
 
 bool SplitLinesBeforeEdit(QTextCursor& cursor) {
     if (!cursor.document()) return false;

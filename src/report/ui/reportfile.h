@@ -67,6 +67,9 @@ QTextCharFormat ParagraphFormatOfSplitLine(const QTextDocument* doc, int positio
 // whether the document counts as modified stay; the cursor keeps its
 // selection. Whether any block was split.
 bool SplitLinesBeforeEdit(QTextCursor& cursor);
+// Whether `doc` is in such a split (its contents' change, which changes no
+// text, is then being told).
+bool SplittingLines(const QTextDocument* doc);
 // Merges `format` into the cursor's selection (none: nothing) as
 // QTextCursor::mergeCharFormat would after SplitReportLines, in one edit that
 // one undo takes back, splitting only the blocks of lines at the selection's
