@@ -565,12 +565,17 @@ class SelectionData : public QMimeData {
 public:
     SelectionData(const QWidget* view, TakenPart taken) : m_view(view), m_taken(std::move(taken)) {}
     SelectionData(const QWidget* view, const QTextDocument* document, int start, int end)
-        : m_view(view), m_document(document), m_start(start), m_end(end) {
+        : m_view(view), m_document(document), m_start(start), m_end(end), m_revision(document->revision()) {
         // Text put in or taken out (typed over, another report shown) leaves
         // at the selection's places text that was not selected: the offer then
-        // gives nothing. A change of formats keeps the places.
-        QObject::connect(document, &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-            if (removed != added) m_document = nullptr;
+        // gives nothing. A change of formats keeps the places and the text.
+        QObject::connect(document, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+            // A text report's lines made paragraphs keep their text.
+            if (kv::report::ui::SplittingLines(m_document)) {
+                m_revision = m_document->revision();
+                return;
+            }
+            if (removed != added || TextChangedWithin(from, from + added)) m_document = nullptr;
         });
     }
 
@@ -610,6 +615,19 @@ protected:
     }
 
 private:
+    // Whether text of the selection within from..to was replaced since it was
+    // offered (by as many characters): that renews its block's revision, which
+    // a change of formats keeps.
+    bool TextChangedWithin(int from, int to) const {
+        if (!m_document) return false;
+        from = std::max(from, m_start);
+        to = std::min(to, m_end);
+        if (from >= to) return false;
+        for (QTextBlock b = m_document->findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+            if (b.revision() > m_revision) return true;
+        return false;
+    }
+
     // As the document's own plain text has it: paragraph and line ends and
     // table cell bounds as line feeds, no-break spaces as spaces, no pictures.
     QString PlainTextOfTheReport() const {
@@ -639,6 +657,7 @@ private:
     mutable std::unique_ptr<QTextDocument> m_part;
     QPointer<const QTextDocument> m_document;
     int m_start = 0, m_end = 0;
+    int m_revision = 0;  // the document's when offered
     mutable QHash<QString, QVariant> m_made;
 };
 }  // namespace
@@ -738,6 +757,23 @@ void CBbView_KV::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     BuildContextMenu(menu);
     menu.exec(event->globalPos());
+}
+
+void CBbView_KV::mousePressEvent(QMouseEvent* event) {
+    QTextEdit::mousePressEvent(event);
+    // A press on the selection keeps it, and a move with the button held
+    // drags it; a press elsewhere moves the caret, Shift extends the selection.
+    m_pressOnSelection = event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
+                         textCursor().hasSelection();
+}
+
+void CBbView_KV::mouseMoveEvent(QMouseEvent* event) {
+    // A drag of the selection starts here. Moved to another program, the
+    // selection is taken out of the report as the drag ends, and the program
+    // reads what it was given only after that (under X11): the dragged part
+    // is taken as the drag starts.
+    const QScopedValueRollback<bool> now(m_copyNow, m_copyNow || (m_pressOnSelection && (event->buttons() & Qt::LeftButton)));
+    QTextEdit::mouseMoveEvent(event);
 }
 
 void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {

@@ -88,6 +88,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -131,6 +133,7 @@ private:
     // and the split an edit makes keeps it. Gone when the caret moves.
     std::optional<QTextCharFormat> m_caretFormat;
     bool m_copyNow = false;  // the selection's data is made at once (copy, cut)
+    bool m_pressOnSelection = false;  // the button went down on the selection: a move drags it
     bool m_atEnd = false;  // the view shows the report's end
     kv::report::ui::PicturesMadeAhead m_picturesAhead;  // while ReadTextReport reads, for RunScripts
 };

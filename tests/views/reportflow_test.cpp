@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -145,6 +146,17 @@ protected:
         dxf.Draw_Line(6000, 0, 6000, 3000);
         dxf.Draw_Text(1000, 1000, 350, 0, "顶板配筋图");
         ASSERT_TRUE(dxf.Write_MemDxf_To_File((dir / name).c_str()));
+    }
+    // A text report shown from its lines and its book, each in a view of its own.
+    struct LinesAndBook {
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines{&linesDoc}, book{&bookDoc};
+    };
+    // ShowLinesAndTheirBook's report and book shown anew; none if either cannot be read.
+    std::unique_ptr<LinesAndBook> ShownAnew() {
+        auto shown = std::make_unique<LinesAndBook>();
+        if (!shown->lines.ReadTextReport(dir / "text.RTF") || !shown->book.ReadFile(dir / "book.RTF")) return nullptr;
+        return shown;
     }
     // A text report of 150 lines (or `count`), every seventh empty: in the
     // report view straight from its lines, and in `book` from the RTF book made of it.
@@ -791,10 +803,9 @@ TEST_F(ReportFlow, FontAndColourOnATextReportAreAsOnItsBook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::vector<QTextCharFormat> opened;
         auto saved = [this](CBbView_KV& view) { return SavedRtf(view); };
         for (CBbView_KV* view : {&lines, &book}) {
@@ -938,10 +949,9 @@ TEST_F(ReportFlow, UndoingAFontLeavesTheCaretWhereATextEditLeavesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         QTextEdit edit;  // the book's text in a plain text edit
         ASSERT_TRUE(kv::report::ui::ReadRtf(QByteArray::fromStdString(dir.Read("book.RTF")), edit.document()));
         QTextCharFormat blue;
@@ -1030,10 +1040,9 @@ TEST_F(ReportFlow, ReplacingOverALineEndIsAsInTheBook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::vector<int> counts;
         std::vector<QString> found;
         std::string before;
@@ -1219,10 +1228,9 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::string before;
         for (CBbView_KV* view : {&lines, &book}) {
             view->resize(600, 400);
@@ -1305,6 +1313,137 @@ TEST_F(ReportFlow, ADropEditsUnderTheWaitCursor) {
     }
 }
 
+// Text dragged from another program goes in where it is dropped, in the forms
+// the program offers (plain text alone, or with HTML and RTF as a word
+// processor offers them): one step undo takes back, the report counts as
+// changed, and a text report's lines stand as its book at every step.
+TEST_F(ReportFlow, TextDroppedFromAnotherProgramGoesInAsInTheBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    const int to = LineStart(plain, 40) + 3;
+    const QString text = QStringLiteral("外来 dropped");
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs20 "
+                           "\\'cd\\'e2\\'c0\\'b4 {\\b dropped}}";
+    const struct {
+        const char* what;
+        bool html, rtf;
+    } cases[] = {{"plain text", false, false}, {"HTML and plain text", true, false}, {"RTF, HTML and plain text", true, true}};
+    for (const auto& c : cases) {
+        for (const Qt::DropAction action : {Qt::CopyAction, Qt::MoveAction}) {
+            SCOPED_TRACE(std::string(c.what) + (action == Qt::MoveAction ? ", moved" : ", copied"));
+            QMimeData data;
+            data.setText(text);
+            if (c.html) data.setHtml(QStringLiteral("<p>外来 <b>dropped</b></p>"));
+            if (c.rtf) data.setData("text/rtf", rtf);
+            const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+            ASSERT_NE(anew, nullptr);
+            CBbView_KV &lines = anew->lines, &book = anew->book;
+            std::string before;
+            for (CBbView_KV* view : {&lines, &book}) {
+                view->resize(600, 400);
+                view->show();
+                before = HeldRtf(*view);
+                Select(*view, 5, 5);
+                DropSelection(*view, to, action, &data);
+            }
+            QString expected = plain;
+            expected.insert(to, text);
+            EXPECT_EQ(book.toPlainText(), expected);
+            EXPECT_EQ(book.textCursor().position(), to + text.size());
+            EXPECT_TRUE(book.document()->isModified());
+            const std::string dropped = HeldRtf(book);
+            ExpectAlike(lines, book, dropped);
+            for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+            EXPECT_EQ(book.toPlainText(), plain) << "undone in one step";
+            ExpectAlike(lines, book, before);
+            EXPECT_FALSE(book.document()->isModified());
+        }
+    }
+}
+
+// A selection dragged out of the report with the mouse and dropped on another
+// program: the program reads what it was given after the drag has ended (as
+// programs under X11 do), by when a move has taken the selection out of the
+// report. It reads the selection as it was dragged, in every form offered;
+// the report lost it in one step undo takes back, on a text report's lines
+// as on its book.
+// Drags are only real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, ASelectionDraggedToAnotherProgramArrivesThere) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    // Another program's window: takes the drop as it is proposed and reads it
+    // only later.
+    struct Elsewhere : QWidget {
+        QPointer<const QMimeData> dropped;
+        Elsewhere() { setAcceptDrops(true); }
+        void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+        void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+        void dropEvent(QDropEvent* event) override {
+            dropped = event->mimeData();
+            event->acceptProposedAction();
+        }
+    };
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    const int from = LineStart(plain, 3) + 2, to = LineStart(plain, 5) + 4;
+    const QString selected = plain.mid(from, to - from);
+    for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        const bool moved = keys == Qt::NoModifier;
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
+        std::string before;
+        for (CBbView_KV* view : {&lines, &book}) {
+            SCOPED_TRACE(std::string(view == &book ? "book, " : "lines, ") + (moved ? "moved" : "copied"));
+            view->resize(600, 400);
+            view->move(0, 0);
+            view->show();
+            Elsewhere other;
+            other.resize(300, 300);
+            other.move(700, 0);
+            other.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+            before = HeldRtf(*view);
+            Select(*view, from, to);
+            QTextCursor middle(view->document());
+            middle.setPosition(from + 3);
+            const QPoint grab = view->cursorRect(middle).center();
+            QTest::mousePress(view->viewport(), Qt::LeftButton, keys, grab);
+            // The drag goes on in an event loop of its own until the button
+            // is let go over the other window.
+            QTimer::singleShot(0, [&] {
+                QTest::mouseMove(&other, QPoint(150, 150));
+                QTimer::singleShot(0, [&] { QTest::mouseRelease(&other, Qt::LeftButton, keys, QPoint(150, 150)); });
+            });
+            const QPoint away = grab + QPoint(3 * QApplication::startDragDistance(), 0);
+            QMouseEvent drag(QEvent::MouseMove, away, view->viewport()->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, keys);
+            QApplication::sendEvent(view->viewport(), &drag);
+            ASSERT_FALSE(other.dropped.isNull()) << "dropped on the other window";
+            for (const char* form : {"text/plain", "text/html", "text/rtf"}) {
+                SCOPED_TRACE(form);
+                ASSERT_TRUE(other.dropped->hasFormat(form));
+                EXPECT_FALSE(other.dropped->data(form).isEmpty());
+            }
+            EXPECT_EQ(other.dropped->text(), selected);
+            QTextDocument read;
+            ASSERT_TRUE(kv::report::ui::ReadRtf(other.dropped->data("text/rtf"), &read));
+            EXPECT_EQ(read.toPlainText(), selected);
+            EXPECT_EQ(view->toPlainText(), moved ? QString(plain).remove(from, to - from) : plain);
+        }
+        if (!moved) continue;
+        ExpectAlike(lines, book, HeldRtf(book));
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        EXPECT_EQ(book.toPlainText(), plain) << "undone in one step";
+        ExpectAlike(lines, book, before);
+    }
+}
+
 // Files dropped onto the report view do nothing, whatever text comes with them.
 TEST_F(ReportFlow, AFileDroppedOnTheViewDoesNothing) {
     report->resize(600, 400);
@@ -1350,10 +1489,9 @@ TEST_F(ReportFlow, CommandsThatSplitTheLinesLeaveTheTextWhereItIsShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         for (CBbView_KV* view : {&lines, &book}) {
             SCOPED_TRACE(view == &book ? "the book" : "the lines");
             view->resize(600, 300);
@@ -1491,10 +1629,9 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         auto rich = std::make_unique<QMimeData>();
         rich->setData("text/rtf", "{\\rtf1\\ansi x\\par y\\par}");
         QApplication::clipboard()->setMimeData(rich.release());
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         auto saved = [this](CBbView_KV& view) { return SavedRtf(view); };
         auto holds = [this](CBbView_KV& view) { return HeldRtf(view); };
         const std::string loaded = holds(book);
@@ -1610,10 +1747,9 @@ TEST_F(ReportFlow, AKeyAfterAFontIsUndoneOnATextReportDoesWhatItDoesOnItsBook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         auto holds = [this](CBbView_KV& view) { return HeldRtf(view); };
         std::string formatted;
         for (CBbView_KV* view : {&lines, &book}) {
@@ -1678,10 +1814,9 @@ TEST_F(ReportFlow, WhatEditsNothingAfterAFontIsUndoneKeepsItsRedo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::vector<std::string> formatted;
         for (CBbView_KV* view : {&lines, &book}) {
             SCOPED_TRACE(view == &book ? "the book" : "the lines");
@@ -1712,10 +1847,9 @@ TEST_F(ReportFlow, AFormatLeftWithCancelAfterAnUndoKeepsTheRedoSteps) {
     for (const bool accept : {false, true})
     for (const int caret : {LineStart(plain, 100) + 2, LineStart(plain, 100), LineStart(plain, 98)}) {
         SCOPED_TRACE(std::to_string(caret) + (accept ? " 确定" : " 取消"));
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         std::string formatted;
         std::vector<QTextCharFormat> opened;
         for (CBbView_KV* view : {&lines, &book}) {
@@ -1766,10 +1900,9 @@ TEST_F(ReportFlow, AFormatOnTheCaretWaitsForWhatIsTypedAsInTheBook) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CBbDoc_KV linesDoc, bookDoc;
-        CBbView_KV lines(&linesDoc), book(&bookDoc);
-        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
-        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
         for (CBbView_KV* view : {&lines, &book}) {
             view->resize(600, 400);
             view->show();
@@ -1846,12 +1979,22 @@ TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
         {"another report shown", [](CBbView_KV& v) { v.ShowRtf("{\\rtf1\\ansi another report, longer than the first one\\par}"); },
          false},
         {"the selection typed over", [](CBbView_KV& v) { QTest::keyClicks(&v, "x"); }, false},
+        {"the selection replaced by as many characters",
+         [](CBbView_KV& v) { v.textCursor().insertText(QString(v.textCursor().selectedText().size(), u'x')); }, false},
         {"text put in before it",
          [](CBbView_KV& v) {
              QTextCursor at(v.document());
              at.insertText("new ");
          },
          false},
+        {"text after it replaced by as many characters",
+         [](CBbView_KV& v) {
+             QTextCursor at(v.document());
+             at.setPosition(14);
+             at.setPosition(16, QTextCursor::KeepAnchor);
+             at.insertText(".M");
+         },
+         true},
         {"its colour changed",
          [](CBbView_KV& v) {
              QTextCharFormat red;
@@ -1881,6 +2024,31 @@ TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
             EXPECT_EQ(offered->html().toStdString(), "");
         }
     }
+}
+
+// On a text report shown from its lines, 字体与颜色设置 makes the lines at the
+// selection's ends paragraphs first, which changes no text: the offered
+// selection still gives what was selected; text typed over it then takes it.
+TEST_F(ReportFlow, TheOfferedSelectionOfATextReportsLinesOutlivesAFormat) {
+    struct Offer : CBbView_KV {
+        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
+            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
+        }
+    };
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
+    report->resize(600, 400);
+    report->show();
+    const QString plain = report->toPlainText();
+    const int from = LineStart(plain, 30) + 3, to = LineStart(plain, 33) + 5;
+    Select(*report, from, to);
+    const std::unique_ptr<QMimeData> offered = Offer::Of(*report);
+    SetFontAndColour(*report, 14, Qt::blue);
+    EXPECT_EQ(offered->text(), plain.mid(from, to - from));
+    QTest::keyClicks(report.get(), "x");
+    EXPECT_EQ(offered->text(), "");
 }
 
 namespace {

@@ -440,7 +440,10 @@ void SplitLinesStarting(QTextDocument* doc, const std::vector<int>& blocks, QTex
 // last edit that can be undone (with none, as no edit at all), all of them in
 // one edit: the split changes nothing seen, saved or copied. `kept` (if any)
 // keeps its selection.
+constexpr char kSplittingLines[] = "kvSplittingLines";
+
 void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
+    doc->setProperty(kSplittingLines, true);
     const bool modified = doc->isModified(), undo = doc->isUndoRedoEnabled(), join = doc->isUndoAvailable();
     if (!join) doc->setUndoRedoEnabled(false);
     QTextCursor at(doc);
@@ -450,9 +453,12 @@ void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QT
     at.endEditBlock();
     if (!join) doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
+    doc->setProperty(kSplittingLines, false);
 }
 
 }  // namespace
+
+bool SplittingLines(const QTextDocument* doc) { return doc && doc->property(kSplittingLines).toBool(); }
 
 bool SplitLinesBeforeEdit(QTextCursor& cursor) {
     QTextDocument* doc = cursor.document();

@@ -77,6 +77,9 @@ bool SplitLinesBeforeEdit(QTextCursor& cursor);
 // the lines as it would their paragraphs: nothing is looked for. Whether any
 // block was split.
 bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next);
+// Whether `doc` is in such a split (its contents' change, which changes no
+// text, is then being told).
+bool SplittingLines(const QTextDocument* doc);
 // Merges `format` into the cursor's selection (none: nothing) as
 // QTextCursor::mergeCharFormat would after SplitReportLines, in one edit that
 // one undo takes back, splitting only the blocks of lines at the selection's
