@@ -118,6 +118,9 @@ private:
 
 // "数据文件不完整 : <path>" and the faults DataLines noted, one a line.
 std::string IncompleteFileMessage(const std::string& path);
+// The same, then those of `values` (a check's faults of the values that did
+// read, one a line) that no line's fault names already.
+std::string IncompleteFileMessage(const std::string& path, const std::string& values);
 
 // While one lives (on this thread), a module reader whose lines hold faults
 // leaves what did read in the object it reads, and no box is shown: the faults
