@@ -270,6 +270,25 @@ std::string IncompleteFileMessage(const std::string& path) {
     return "数据文件不完整 : " + path + (faults.empty() ? "" : "\n" + faults);
 }
 
+std::string IncompleteFileMessage(const std::string& path, const std::string& values) {
+    std::string text = IncompleteFileMessage(path);
+    const std::string lines = text;
+    std::size_t from = 0;
+    while (from < values.size()) {
+        std::size_t end = values.find('\n', from);
+        if (end == std::string::npos) end = values.size();
+        const std::string fault = values.substr(from, end - from);
+        from = end + 1;
+        // A value the reader refused itself ("inf") is named once, by its line.
+        const std::string ending = " " + fault;
+        bool named = false;
+        for (std::size_t at = lines.find(ending); at != std::string::npos; at = lines.find(ending, at + 1))
+            named |= at + ending.size() == lines.size() || lines[at + ending.size()] == '\n';
+        if (!named) text += "\n" + fault;
+    }
+    return text;
+}
+
 thread_local PartialRead* PartialRead::current_ = nullptr;
 
 PartialRead::PartialRead() : outer_(current_) { current_ = this; }
@@ -284,23 +303,7 @@ std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& p
         return check().all();
     }
     if (!partial.Taken()) return std::nullopt;
-    std::string text = IncompleteFileMessage(path);
-    const std::string lines = text;
-    std::size_t from = 0;
-    const std::string values = check().values();
-    while (from < values.size()) {
-        std::size_t end = values.find('\n', from);
-        if (end == std::string::npos) end = values.size();
-        const std::string fault = values.substr(from, end - from);
-        from = end + 1;
-        // A value the reader refused itself ("inf") is named once, by its line.
-        const std::string ending = " " + fault;
-        bool named = false;
-        for (std::size_t at = lines.find(ending); at != std::string::npos; at = lines.find(ending, at + 1))
-            named |= at + ending.size() == lines.size() || lines[at + ending.size()] == '\n';
-        if (!named) text += "\n" + fault;
-    }
-    return text;
+    return IncompleteFileMessage(path, check().values());
 }
 
 std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,6 +119,9 @@ private:
 
 // "数据文件不完整 : <path>" and the faults DataLines noted, one a line.
 std::string IncompleteFileMessage(const std::string& path);
+// The same, then those of `values` (a check's faults of the values that did
+// read, one a line) that no line's fault names already.
+std::string IncompleteFileMessage(const std::string& path, const std::string& values);
 
 // While one lives (on this thread), a module reader whose lines hold faults
 // leaves what did read in the object it reads, and no box is shown: the faults
@@ -168,6 +172,14 @@ std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& p
 // scratch reading says nothing.
 std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,
                                           const std::function<kv::check::DataCheck()>& check);
+// LineFileFaults read into a new object of the module (a default one unless
+// `scratch` is given) and judged by `check`, the module's check of it (a
+// function of the object, or its member function).
+template <class Data, class Check>
+std::optional<std::string> ScratchLineFileFaults(const std::string& path, Check check,
+                                                 std::unique_ptr<Data> scratch = std::make_unique<Data>()) {
+    return LineFileFaults(*scratch, path, [&] { return std::invoke(check, std::as_const(*scratch)); });
+}
 
 // A data file saved as UTF-8 text: it starts with the UTF-8 byte-order mark.
 // The data files are GBK text; such a file is refused, never read as GBK.

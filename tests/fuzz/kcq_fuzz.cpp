@@ -1,13 +1,16 @@
 // The punching line (*.KCQ, and the punching line of the flat-slab file): what
 // was read writes a line that reads back to the same record, and its check
-// writes a report that prints no "nan" or "inf".
+// writes a report that prints no "nan" or "inf". 读入数据 takes the file whole
+// or leaves the record as it was.
 #include "calc_road.h"
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/globals.h"
+#include "base/jsdata.h"
 #include "base/textio.h"
 #include "drawing/base_sgt.h"
 #include "members/flatslab/chongqie.h"
@@ -18,8 +21,10 @@ CHONGQIE_JS_STRUCT ReadFrom(const std::string& path) {
     CHONGQIE_JS_STRUCT r;
     std::FILE* fp = open_file_no_comment(path.c_str(), "rt");
     if (fp) {
+        // What did read, whatever the faults it noted.
         r.ReadLine(fp);
         close_file(fp);
+        DataLines::TakeFaults();
     }
     return r;
 }
@@ -34,7 +39,18 @@ void WriteTo(const CHONGQIE_JS_STRUCT& r, const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const CHONGQIE_JS_STRUCT first = ReadFrom(kv::fuzz::WriteInput("input.KCQ", data, size));
+    const std::string input = kv::fuzz::WriteInput("input.KCQ", data, size);
+    const CHONGQIE_JS_STRUCT first = ReadFrom(input);
+    CHONGQIE_JS_STRUCT taken;
+    taken.m_nCivilDefence = 1;
+    const std::optional<std::string> told = chongqie_read_file(input, taken);
+    if (!told) kv::fuzz::Fail("a punching file cannot be opened");
+    CHONGQIE_JS_STRUCT expected = told->empty() ? first : CHONGQIE_JS_STRUCT();
+    expected.m_nCivilDefence = 1;
+    if (std::memcmp(&taken, &expected, sizeof taken) != 0)
+        kv::fuzz::Fail(told->empty() ? "a punching file taken reads otherwise" : "a punching file refused changes the record");
+    if (!told->empty() && told->find('\n') == std::string::npos && told->rfind("数据文件不完整", 0) == 0)
+        kv::fuzz::Fail("a punching file refused names no fault");
     const std::string path = kv::fuzz::Folder() + "first.KCQ";
     WriteTo(first, path);
     const CHONGQIE_JS_STRUCT again = ReadFrom(path);

@@ -6,6 +6,7 @@
 #include "base/write_error.h"
 #include "base/globals.h"
 #include "base/interp.h"
+#include "base/jsdata.h"
 #include "base/textio.h"
 #include "codes/guifan.h"
 #include "codes/material.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int kLineBytes = 590;
 constexpr const char* kLineFormat = "%d,%d,%d,%d,%d,%d,%d,%f,%f,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d";
+// "nan", "inf" and values past the float range scan as numbers; so does one
+// that "%f" would write past the line.
+constexpr double kReach = 1e16;
 constexpr float kPi = 3.1415927f;
 constexpr float kQuarterPi = 0.7853982f;
 
@@ -353,10 +357,25 @@ int CHONGQIE_JS_STRUCT::ParseLine(const char* line) {
                        &m_nSquareCol, &m_nReversedPanel);
 }
 
-int CHONGQIE_JS_STRUCT::ReadLine(std::FILE* fp) {
+bool CHONGQIE_JS_STRUCT::ReadLine(DataLines& lines) {
+    namespace g = kv::flatslab::range;
     std::string line;
-    if (fp && fgets_skip_comment(line, kLineBytes, fp)) ParseLine(line.c_str());
-    return 1;
+    if (!lines.Text(line, kLineBytes, "冲切验算数据")) return false;
+    // The stirrup grade is a code, named by its place.
+    bool ok = lines.Scanned(line, ParseLine(line.c_str()), 21,
+                            {&g::kSteam, nullptr, &g::kStirrupSpacing, &g::kConGrade, &g::kUnitWidth, &g::kUnitLength,
+                             &g::kUnitThickness, &g::kUnitLoad, &g::kUnitCover, &g::kColB, &g::kColD, &g::kColH,
+                             &g::kCapB, &g::kCapD, &g::kCapH, &g::kCapThickness, &g::kStirrup, &g::kCapDown,
+                             &g::kHasCap, &g::kSquareColumn, &g::kReversedPanel});
+    ok &= lines.Finite({{&g::kUnitLoad, m_fLoad}, {&g::kUnitCover, m_fAs}}, kReach);
+    return ok;
+}
+
+int CHONGQIE_JS_STRUCT::ReadLine(std::FILE* fp) {
+    if (!fp) return 0;
+    // The file has no marker: its first line is the punching line's.
+    DataLines lines(fp, kLineBytes, 0);
+    return ReadLine(lines) ? 1 : 0;
 }
 
 int CHONGQIE_JS_STRUCT::WriteLine(std::FILE* fp) const {
@@ -513,6 +532,25 @@ kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
     // Stirrups that are designed are designed per spacing.
     if (r.m_nStirrup == 1) check.In(g::kStirrupSpacing, r.m_nStirrupSpacing);
     return check;
+}
+
+std::optional<std::string> chongqie_read_file(const std::string& path, CHONGQIE_JS_STRUCT& r) {
+    std::FILE* fp = open_file_no_comment(path.c_str(), "rt");
+    if (!fp) return std::nullopt;
+    if (SavedAsUtf8(path.c_str())) {
+        close_file(fp);
+        return ForeignFileMessage(path.c_str());
+    }
+    DataLines::TakeFaults();
+    CHONGQIE_JS_STRUCT read = r;
+    const bool whole = read.ReadLine(fp) == 1;
+    close_file(fp);
+    const kv::check::DataCheck check = chongqie_data_check(read);
+    // A rule between two fields is judged only where every value read.
+    if (!whole) return IncompleteFileMessage(path, check.values());
+    std::string faults = check.all();
+    if (faults.empty()) r = read;
+    return faults;
 }
 
 namespace {

@@ -8,11 +8,14 @@
 // Lengths in mm, the slab load in kN/m². Direction B pairs the slab width with
 // the column and cap widths, direction H the slab length with their depths.
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/datacheck.h"
 
 class CBase_SGT;
+class DataLines;
 
 // 22 four-byte fields in this order; field 0 is never stored.
 struct CHONGQIE_JS_STRUCT {
@@ -42,8 +45,13 @@ struct CHONGQIE_JS_STRUCT {
     void SetDefaults();
     // One punching line of `fp` (comments skipped): the fields 1..21 it holds in
     // order; fields past the first that does not parse keep their values, and
-    // m_nCivilDefence is never touched. Returns 1.
+    // m_nCivilDefence is never touched. 1 when the line held its 21 values and
+    // no more, each a finite number; 0 otherwise, each fault noted by DataLines
+    // on the file's own line numbers (DataLines::TakeFaults gives them).
     int ReadLine(std::FILE* fp);
+    // The same for the next line that `lines` reads (a file of more lines);
+    // true when it held its values.
+    bool ReadLine(DataLines& lines);
     // The punching line. Returns 1.
     int WriteLine(std::FILE* fp) const;
     // Fields 1..21 that a line holds: their count (-1 for a line without any).
@@ -87,6 +95,10 @@ float chongqie_beta_h(float h);
 // and (with a cap) the cap by their shape, the switches, and the spacing of
 // designed stirrups.
 kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r);
+// The punching file (*.KCQ) at `path` into `r`: "" when it reads whole and
+// chongqie_data_check takes it; otherwise every fault in one text and `r` as
+// it was. None when it cannot be opened.
+std::optional<std::string> chongqie_read_file(const std::string& path, CHONGQIE_JS_STRUCT& r);
 // The verdict into the work folder's "Message.Box" (the rule set of
 // m_nCivilDefence); a record that chongqie_data_check refuses gets its message
 // there in place of a verdict. Returns 1, also when the file cannot be written.

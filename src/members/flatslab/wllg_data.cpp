@@ -71,14 +71,7 @@ bool ReadLines(std::FILE* fp, WLLG_FIELDS& f) {
                          {&r::kMiddleStrip[1], f.m_fMidMid}, {&r::kMiddleStrip[2], f.m_fMidInner},
                          {&kReserved, f.m_fReserved}, {&r::kRedistribution, f.m_fRedist}}, kReach);
     // The punching line must hold all its values, as the lines above.
-    CHONGQIE_JS_STRUCT& c = f.m_ChongQie;
-    if (!lines.Text(line, 590, "冲切验算数据")) return false;
-    ok &= lines.Scanned(line, c.ParseLine(line.c_str()), 21,
-                        {&r::kSteam, nullptr, &r::kStirrupSpacing, &r::kConGrade, &r::kUnitWidth, &r::kUnitLength,
-                         &r::kUnitThickness, &r::kUnitLoad, &r::kUnitCover, &r::kColB, &r::kColD, &r::kColH,
-                         &r::kCapB, &r::kCapD, &r::kCapH, &r::kCapThickness, &r::kStirrup, &r::kCapDown,
-                         &r::kHasCap, &r::kSquareColumn, &r::kReversedPanel});
-    ok &= lines.Finite({{&r::kUnitLoad, c.m_fLoad}, {&r::kUnitCover, c.m_fAs}}, kReach);
+    ok &= f.m_ChongQie.ReadLine(lines);
     return ok;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,12 +20,14 @@
 #include "base/error.h"
 #include "base/textio.h"
 #include "base/write_error.h"
+#include "members/flatslab/ranges.h"
 #include "drawing/base_sgt.h"
 #include "platform/codec.h"
 #include "platform/textfile.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
 #include "support/ezdxf_check.h"
+#include "support/edited_text.h"
 #include "support/message_recorder.h"
 #include "support/work_folder.h"
 
@@ -591,6 +594,82 @@ TEST(ChongQieLine, AShortLineChangesOnlyTheFieldsItHolds) {
     EXPECT_EQ(changed, 15);
     EXPECT_EQ(s.m_nCapH, 15);
     EXPECT_EQ(s.m_nCapThick, before.m_nCapThick);
+}
+
+// A hand-edited punching file is refused in one text naming every fault: the
+// line's faults as the file numbers its lines (comment lines counted), then
+// the values that did read and are out of range; the record keeps what it held.
+TEST(ChongQieFile, ADamagedFileIsRefusedNamingEveryFaultAndChangesNothing) {
+    namespace g = kv::flatslab::range;
+    kv::test::WorkFolder work;
+    const std::string line = kChongQieDefaultLine;
+    const std::string thick = ",6000,99999,";  // 板厚 past its range, a whole line
+    const struct {
+        const char* name;
+        std::string text;
+        std::string faults;  // after the path's line; "" for a file that reads whole
+        std::string whole;   // the text of a file that reads whole
+    } cases[] = {
+        {"letter", kv::test::Edited(line, ",6000,400,", ",6000,4x0,"), "\n第1行 板厚 \"4x0\" 不是一个整数", ""},
+        {"trailing letter", kv::test::Edited(line, "100.000000", "100.0O"), "\n第1行 荷载 \"100.0O\" 不是一个数", ""},
+        {"cut", "0,1,120\n", "\n第1行缺少 砼强度等级 起的 18 项数据", ""},
+        {"cut after a comma", "0,1,120,25,6000,", "\n第1行缺少 板单元长 起的 16 项数据", ""},
+        {"empty", "", "\n第1行缺少 冲切验算数据", ""},
+        {"only comments", "// punching\n", "\n第2行缺少 冲切验算数据", ""},
+        {"comment lines counted", "// punching\n// of B3\n" + kv::test::Edited(line, ",800,800,800,", ",800,8OO,800,"),
+         "\n第3行 直径 \"8OO\" 不是一个整数", ""},
+        {"one more value", kv::test::Edited(line, ",1,0\n", ",1,0,7\n"), "\n第1行多出 1 项数据", ""},
+        {"nan", kv::test::Edited(line, "35.000000", "nan"), "\n第1行 配筋计算as nan 不是一个数", ""},
+        {"huge whole number", kv::test::Edited(line, ",6000,400,", ",6000,1e30,"), "\n第1行 板厚 1e30 mm 不能超过 3000 mm", ""},
+        {"out of range", kv::test::Edited(kv::test::Edited(line, ",6000,400,", thick), "100.000000", "5000000"), "",
+         kv::check::RangeRefusal(g::kUnitThickness, 99999) + "\n" + kv::check::RangeRefusal(g::kUnitLoad, 5e6f)},
+        {"saved as UTF-8", "\xEF\xBB\xBF" + line, "",
+         "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
+        {"mixed", kv::test::Edited(kv::test::Edited(line, ",6000,400,", thick), ",2000,400,", ",2000,4O0,"),
+         "\n第1行 柱帽厚度 \"4O0\" 不是一个整数\n" + kv::check::RangeRefusal(g::kUnitThickness, 99999), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        work.Write("p.KCQ", c.text);
+        CHONGQIE_JS_STRUCT r;
+        r.m_nCivilDefence = 1, r.m_nSlabThick = 450, r.m_fLoad = 80.5f, r.m_nCapThick = 350;
+        const CHONGQIE_JS_STRUCT before = r;
+        kv::test::MessageRecorder shown;
+        const std::optional<std::string> told = chongqie_read_file(work / "p.KCQ", r);
+        ASSERT_TRUE(told.has_value());
+        if (c.faults.empty()) EXPECT_EQ(*told, c.whole);
+        else EXPECT_EQ(*told, "数据文件不完整 : " + (work / "p.KCQ") + c.faults);
+        EXPECT_TRUE(shown.shown().empty()) << "the caller shows the text";
+        EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0);
+    }
+}
+
+// A file the page saved reads back equal, the rule set never read; one that
+// cannot be opened gives no text.
+TEST(ChongQieFile, ASavedFileReadsBackEqual) {
+    kv::test::WorkFolder work;
+    CHONGQIE_JS_STRUCT odd;
+    odd.m_nSteam = 1, odd.m_nStirrupGrade = 2, odd.m_nStirrupSpacing = 150, odd.m_nConGrade = 40;
+    odd.m_nSlabWidth = 7200, odd.m_nSlabLength = 6600, odd.m_nSlabThick = 450, odd.m_fLoad = 12.5f;
+    odd.m_fAs = 40.25f, odd.m_nColB = 700, odd.m_nColD = 650, odd.m_nColH = 600, odd.m_nCapB = 2100;
+    odd.m_nCapD = 1900, odd.m_nCapH = 1800, odd.m_nCapThick = 333, odd.m_nStirrup = 0, odd.m_nCapDown = 0;
+    odd.m_nHasCap = 1, odd.m_nSquareCol = 0, odd.m_nReversedPanel = 1;
+    std::FILE* fp = open_file((work / "B.KCQ").c_str(), "wt");
+    ASSERT_NE(fp, nullptr);
+    odd.WriteLine(fp);
+    ASSERT_EQ(commit_file(fp), 0);
+    work.Write("C.KCQ", "// punching of B3\n" + work.Read("B.KCQ"));
+    for (const char* name : {"B.KCQ", "C.KCQ"}) {
+        SCOPED_TRACE(name);
+        CHONGQIE_JS_STRUCT back;
+        back.m_nCivilDefence = 1;
+        EXPECT_EQ(chongqie_read_file(work / name, back), std::optional<std::string>(""));
+        EXPECT_EQ(back.m_nCivilDefence, 1);
+        back.m_nCivilDefence = odd.m_nCivilDefence;
+        EXPECT_EQ(std::memcmp(&back, &odd, sizeof back), 0);
+    }
+    CHONGQIE_JS_STRUCT r;
+    EXPECT_EQ(chongqie_read_file(work / "missing.KCQ", r), std::nullopt);
 }
 
 // ---- the sketch -------------------------------------------------------------

@@ -302,8 +302,7 @@ void CDlgGj::reject() {
 }
 
 std::optional<std::string> ItemFileFaults(const CGjData&, const std::string& path) {
-    auto scratch = std::make_unique<CGjData>();
-    return LineFileFaults(*scratch, path, [&] { return gj_check(*scratch); });
+    return ScratchLineFileFaults<CGjData>(path, gj_check);
 }
 
 int RunGjDialog(QWidget* parent, CGjData& data) {

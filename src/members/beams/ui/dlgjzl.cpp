@@ -515,8 +515,7 @@ void CDlgJzl::reject() {
 }
 
 std::optional<std::string> ItemFileFaults(const CJzlData&, const std::string& path) {
-    auto scratch = std::make_unique<CJzlData>();
-    return LineFileFaults(*scratch, path, [&] { return jzl_check(*scratch); });
+    return ScratchLineFileFaults<CJzlData>(path, jzl_check);
 }
 
 int RunJzlDialog(QWidget* parent, CJzlData& data) {

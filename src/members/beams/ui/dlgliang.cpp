@@ -342,8 +342,7 @@ void CDlgLiang::OnCalculate() {
 }
 
 std::optional<std::string> ItemFileFaults(const CLiangData&, const std::string& path) {
-    auto scratch = std::make_unique<CLiangData>();
-    return LineFileFaults(*scratch, path, [&] { return liang_check(*scratch); });
+    return ScratchLineFileFaults<CLiangData>(path, liang_check);
 }
 
 int RunLiangDialog(QWidget* parent, CLiangData& data) {

@@ -794,8 +794,7 @@ void CDlgLxl::OnLoadInterface() {
 }
 
 std::optional<std::string> ItemFileFaults(const CLxlData&, const std::string& path) {
-    auto scratch = std::make_unique<CLxlData>();
-    return LineFileFaults(*scratch, path, [&] { return lxl_check(*scratch); });
+    return ScratchLineFileFaults<CLxlData>(path, [](const CLxlData& read) { return lxl_check(read); });
 }
 
 int RunLxlDialog(QWidget* parent, CLxlData& data) {

@@ -418,8 +418,7 @@ void CDlgZhu::OnCalculate() {
 }
 
 std::optional<std::string> ItemFileFaults(const CZhuData&, const std::string& path) {
-    auto scratch = std::make_unique<CZhuData>();
-    return LineFileFaults(*scratch, path, [&] { return zhu_check(*scratch); });
+    return ScratchLineFileFaults<CZhuData>(path, zhu_check);
 }
 
 int RunZhuDialog(QWidget* parent, CZhuData& data) {

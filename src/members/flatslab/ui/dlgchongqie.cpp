@@ -349,20 +349,11 @@ std::string CDlgChongQie::WithExtension(const std::string& path, const std::stri
 void CDlgChongQie::OnReadData() {
     auto chosen = kv::platform::FileDialogs().GetOpenFileName({"", kKcqFilter, "KCQ", ""});
     if (chosen && m_pRecord) {
-        const std::string path = WithExtension(*chosen, ".KCQ");
-        if (std::FILE* fp = open_file_no_comment(path.c_str(), "rt")) {
-            // A record holding values out of their range is refused naming every
-            // one by field and value.
-            CHONGQIE_JS_STRUCT read = *m_pRecord;
-            read.ReadLine(fp);
-            close_file(fp);
-            if (const kv::check::DataCheck check = chongqie_data_check(read); check.ok())
-                *m_pRecord = read;
-            else
-                kv::MessageBox(check.all(), kv::MB_OK | kv::MB_ICONWARNING);
-        } else {
-            kv::MessageBox("文件不能打开!");
-        }
+        // A line that does not read, or values out of their range, are refused
+        // naming every one by field and value; the record keeps what it held.
+        const std::optional<std::string> faults = chongqie_read_file(WithExtension(*chosen, ".KCQ"), *m_pRecord);
+        if (!faults) kv::MessageBox("文件不能打开!");
+        else if (!faults->empty()) kv::MessageBox(*faults, kv::MB_OK | kv::MB_ICONWARNING);
         RecordToPage();
     }
     Redraw();

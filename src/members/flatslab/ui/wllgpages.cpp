@@ -626,8 +626,7 @@ void CPageWllgCanShu::EnableControls() {
 // ---- the sheet ------------------------------------------------------------------------
 
 std::optional<std::string> ItemFileFaults(const CWllgData&, const std::string& path) {
-    CWllgData scratch;
-    return LineFileFaults(scratch, path, [&] { return scratch.RangeCheck(); });
+    return ScratchLineFileFaults<CWllgData>(path, &CWllgData::RangeCheck);
 }
 
 int RunWllgSheet(QWidget* parent, CWllgData& data) {

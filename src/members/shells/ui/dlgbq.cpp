@@ -467,22 +467,14 @@ int RunDialog(QWidget* parent, Data& data) {
 
 }  // namespace
 
-namespace {
-template <class Data>
-std::optional<std::string> ShellFileFaults(const std::string& path) {
-    Data scratch;
-    return LineFileFaults(scratch, path, [&] { return scratch.Check(); });
-}
-}  // namespace
-
 std::optional<std::string> ItemFileFaults(const CRectBqData&, const std::string& path) {
-    return ShellFileFaults<CRectBqData>(path);
+    return ScratchLineFileFaults<CRectBqData>(path, &CRectBqData::Check);
 }
 std::optional<std::string> ItemFileFaults(const CSixBqData&, const std::string& path) {
-    return ShellFileFaults<CSixBqData>(path);
+    return ScratchLineFileFaults<CSixBqData>(path, &CSixBqData::Check);
 }
 std::optional<std::string> ItemFileFaults(const CCircleBqData&, const std::string& path) {
-    return ShellFileFaults<CCircleBqData>(path);
+    return ScratchLineFileFaults<CCircleBqData>(path, &CCircleBqData::Check);
 }
 
 int RunRectBqDialog(QWidget* parent, CRectBqData& data) { return RunDialog<CDlgRectBq>(parent, data); }

@@ -499,8 +499,7 @@ void CDlgBan::OnCalculate() {
 }
 
 std::optional<std::string> ItemFileFaults(const BAN_JS_STRUCT& like, const std::string& path) {
-    BAN_JS_STRUCT read(like.Kind);
-    return LineFileFaults(read, path, [&] { return ban_check(read); });
+    return ScratchLineFileFaults(path, ban_check, std::make_unique<BAN_JS_STRUCT>(like.Kind));
 }
 
 int RunBanDialog(QWidget* parent, BAN_JS_STRUCT& data) {

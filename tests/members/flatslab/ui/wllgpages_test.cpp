@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -537,22 +538,50 @@ TEST(ChongQiePaths, OnlyTheFileNamesExtensionIsReplaced) {
     for (const auto& c : cases) EXPECT_EQ(CDlgChongQie::WithExtension(c.chosen, c.ext), c.path) << c.chosen;
 }
 
-TEST_F(WllgSheetTest, ShortPunchingFileChangesOnlyWhatParses) {
+// 读入数据 takes a file the page saved whole, and refuses a damaged one in one
+// box naming its line's fault, the record and the page as they were.
+TEST_F(WllgSheetTest, APunchingFileIsTakenWholeOrRefusedInOneBox) {
     Open();
     Tab(3);
-    std::ofstream(dir / "p.KCQ") << "1,2,150,xx\n";
-    fileDialogs->Answer(dir / "p.txt");
+    Ctl<QLineEdit>(*chongQie, 1048)->setText("350");
+    fileDialogs->Answer(dir / "q");
+    Ctl<QPushButton>(*chongQie, 922)->click();
+    const CHONGQIE_JS_STRUCT saved = data.m_ChongQie;
+    ASSERT_EQ(saved.m_nCapThick, 350);
+    data.m_ChongQie.m_nCapThick = 400;
+    data.m_ChongQie.m_nSteam = 1;
+    fileDialogs->Answer(dir / "q.KCQ");
     Ctl<QPushButton>(*chongQie, 1163)->click();
-    EXPECT_EQ(data.m_ChongQie.m_nSteam, 1);
-    EXPECT_EQ(data.m_ChongQie.m_nStirrupGrade, 2);
-    EXPECT_EQ(data.m_ChongQie.m_nStirrupSpacing, 150);
-    EXPECT_EQ(data.m_ChongQie.m_nConGrade, 25);
-    EXPECT_EQ(data.m_ChongQie.m_nCivilDefence, 1);
-    EXPECT_TRUE(Ctl<QCheckBox>(*chongQie, 1352)->isChecked());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(std::memcmp(&data.m_ChongQie, &saved, sizeof saved), 0);
+    EXPECT_EQ(Text(*chongQie, 1048), "350");
+    EXPECT_FALSE(Ctl<QCheckBox>(*chongQie, 1352)->isChecked());
+
+    const struct {
+        const char* name;
+        std::string text, fault;
+    } cases[] = {
+        {"cut with a letter", "1,2,150,xx\n", "第1行 砼强度等级 \"xx\" 不是一个整数"},
+        {"trailing letter", kv::test::Edited(dir.Read("q.KCQ"), ",350,", ",35O,"), "第1行 柱帽厚度 \"35O\" 不是一个整数"},
+        {"cut", "1,2,150\n", "第1行缺少 砼强度等级 起的 18 项数据"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("p.KCQ", c.text);
+        const std::size_t seen = Shown().size();
+        fileDialogs->Answer(dir / "p.txt");
+        Ctl<QPushButton>(*chongQie, 1163)->click();
+        ASSERT_EQ(Shown().size(), seen + 1);
+        EXPECT_EQ(Shown().back(), "数据文件不完整 : " + (dir / "p.KCQ") + "\n" + c.fault);
+        EXPECT_EQ(std::memcmp(&data.m_ChongQie, &saved, sizeof saved), 0);
+        EXPECT_EQ(Text(*chongQie, 1048), "350");
+        EXPECT_FALSE(Ctl<QCheckBox>(*chongQie, 1352)->isChecked());
+    }
     fileDialogs->Answer(dir / "missing");
+    const std::size_t seen = Shown().size();
     Ctl<QPushButton>(*chongQie, 1163)->click();
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "文件不能打开!");
+    ASSERT_EQ(Shown().size(), seen + 1);
+    EXPECT_EQ(Shown().back(), "文件不能打开!");
 }
 
 // A punching file with several values out of range names them all in one box
