@@ -312,6 +312,11 @@ bool CDlgChongQie::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgChongQie::RunAndList(int (*run)(const CHONGQIE_JS_STRUCT&)) {
     if (!m_pRecord || !PageToRecord()) return;
+    // Parts that do not fit each other are refused in a box, as a value out of range is.
+    if (kv::check::ShowRefusal(chongqie_data_check(*m_pRecord))) {
+        m_list->clear();
+        return;
+    }
     const kv::UserAction action;
     const std::string path = G_strWorkPath + "Message.Box";
     // Only the lines of this check: an earlier run's or a load tool's are no answer.

@@ -749,3 +749,34 @@ TEST_F(WllgSheetTest, AnItemStoredOutOfRangeIsLeftByReturnAndEscapeWithoutSaving
 }
 
 }  // namespace
+
+namespace {
+
+// A punching cap narrower than its column, or one past its slab unit, is
+// refused by 验算冲切 in one box naming both fields, as a value out of range
+// is; no run's lines come in the page's list.
+TEST_F(WllgSheetTest, APunchingCapThatDoesNotFitIsRefusedInABoxBeforeAnyRun) {
+    G_strWorkPath = dir.path();
+    const struct {
+        int capB;
+        const char* named;
+    } cases[] = {{500, "柱帽长 500 mm 不能小于 柱长 800 mm"}, {9000, "柱帽长 9000 mm 不能超过 板单元宽"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        Open();
+        Tab(3);
+        CHONGQIE_JS_STRUCT& r = data.m_ChongQie;
+        r.m_nSquareCol = 1, r.m_nColB = 800, r.m_nColH = 400, r.m_nHasCap = 1, r.m_nCapB = c.capB, r.m_nCapH = 1200,
+        r.m_nCapThick = 300, r.m_nCapDown = 0;
+        chongQie->RecordToPage();
+        const std::size_t seen = Shown().size();
+        Click(*chongQie, 1170);
+        ASSERT_EQ(Shown().size(), seen + 1);
+        EXPECT_NE(Shown().back().find(c.named), std::string::npos) << Shown().back();
+        EXPECT_EQ(chongQie->findChild<QListWidget*>()->count(), 0);
+        sheet.reset();
+    }
+    G_strWorkPath.clear();
+}
+
+}  // namespace
