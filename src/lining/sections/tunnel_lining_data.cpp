@@ -413,7 +413,8 @@ bool CTunnelLiningData::CoverFits(DataLines& lines, DataLines* coverLine) {
     std::string label;
     float thinnest = 0;
     if (!section || !section->ThinnestPart(label, thinnest)) return true;
-    const kv::check::FieldRange part{label.c_str(), "m"};
+    // Only its label and unit are used: they name the bound.
+    const kv::check::FieldRange part{label.c_str(), "m", 0, 0};
     // In mm as the thickness is written: 0.3 m is 300 mm, not the float's 300.000012.
     const double mm = std::round(kv::check::AsTyped(thinnest) * 1e6) / 1e3;
     kv::check::DataCheck check;

@@ -108,7 +108,9 @@ TEST(JmJuXing, BoxFrameClosedForms) {
                 EXPECT_NEAR(wallMiddle, -wall * Mc / corner, tol) << at;
                 // The walls carry the slabs' load, the slabs the walls'.
                 EXPECT_NEAR(At(run, n, 1, n / 2, 0), -c.q * c.L, 0.01 * c.q * c.L) << at;
-                if (c.e > 0) EXPECT_NEAR(At(run, n, 0, n / 2, 0), -c.e * c.H / 2, 0.01 * c.e * c.H / 2) << at;
+                if (c.e > 0) {
+                    EXPECT_NEAR(At(run, n, 0, n / 2, 0), -c.e * c.H / 2, 0.01 * c.e * c.H / 2) << at;
+                }
                 if (!quarter) {
                     EXPECT_NEAR(At(run, n, 2, n, 2), At(run, n, 0, 0, 2), tol) << at;
                     EXPECT_NEAR(At(run, n, 2, 0, 2), At(run, n, 0, n, 2), tol) << at;
@@ -160,9 +162,10 @@ TEST(JmJuXing, QuarterAgreesWithTheHalfOnFloorAndWall) {
             // The quarter's wall is the half's lower half wall, at twice the density.
             for (int node = 0; node <= n; ++node) {
                 EXPECT_NEAR(At(a, n, 0, node, c), At(b, n, 0, node, c), 0.002 * largest) << k << " floor " << node << c;
-                if (node % 2 == 0)
+                if (node % 2 == 0) {
                     EXPECT_NEAR(At(a, n, 1, node, c), At(b, n, 1, node / 2, c), 0.002 * largest)
                         << k << " wall " << node << c;
+                }
             }
         }
     }

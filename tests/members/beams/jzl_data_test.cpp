@@ -170,7 +170,9 @@ TEST(GridBeamData, ForeignOrShortFileLeavesTheObjectAsItWas) {
         EXPECT_EQ(grid.XSpans, "1 2 3");
         EXPECT_EQ(grid.XWidth, 200.0f);
         ASSERT_EQ(messages.shown().size(), 1u);
-        if (c.message) EXPECT_EQ(messages.shown()[0].text, c.message);
+        if (c.message) {
+            EXPECT_EQ(messages.shown()[0].text, c.message);
+        }
     }
     CJzlData grid;
     EXPECT_EQ(grid.LoadData((dir / "missing.JZL").c_str()), 0);

@@ -99,7 +99,9 @@ TEST(WllgSketch, MiddleStoreyAddsSupportsHatchedAboveAndTheUpperColumnLoads) {
     EXPECT_EQ(SupportsAt(s, H), 4);
     EXPECT_EQ(StrokesFrom(s, H, 0.3), 16);
     for (const auto& p : s.Of(EntityKind::Polyline, 3))
-        if (!Near(p.vertices.front().y, p.vertices.back().y)) EXPECT_TRUE(Near(p.vertices.back().y, H));
+        if (!Near(p.vertices.front().y, p.vertices.back().y)) {
+            EXPECT_TRUE(Near(p.vertices.back().y, H));
+        }
     // The upper columns' outlines lie above the slab, beside the columns.
     int upper = 0;
     for (const auto& x : s.Of(EntityKind::Line, 1))

@@ -386,7 +386,9 @@ TEST_F(MkqHost, TheDrawingsFitTheirWindowsWhenShownAndResized) {
 TEST_F(MkqHost, ThePagesLayOutTheirGridsAndDrawings) {
     jisuan.real = true;
     const char* folder = std::getenv("KV_SCREENSHOT_DIR");
-    if (folder) ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(folder))) << folder;
+    if (folder) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(folder))) << folder;
+    }
     host.resize(host.sizeHint().expandedTo(QSize(1100, 720)));
     host.findChild<QPushButton*>("jisuan")->click();
     input.LoadPage()->m_HeZai.SelectCell(2, 4);
@@ -412,10 +414,12 @@ TEST_F(MkqHost, ThePagesLayOutTheirGridsAndDrawings) {
             EXPECT_GT(place->height(), 40) << p.file << " " << id;
             auto* scrolled = qobject_cast<QAbstractScrollArea*>(place);
             if (!scrolled) scrolled = place->findChild<EasyTableView*>();
-            if (scrolled && scrolled->isVisible())
+            if (scrolled && scrolled->isVisible()) {
                 EXPECT_FALSE(scrolled->horizontalScrollBar()->isVisible()) << p.file << " " << id << ": texts cut off";
-            if (auto* grid = place->findChild<EasyTableView*>(); grid && grid->isVisible())
+            }
+            if (auto* grid = place->findChild<EasyTableView*>(); grid && grid->isVisible()) {
                 EXPECT_FALSE(grid->verticalScrollBar()->isVisible()) << p.file << " " << id << ": rows cut off";
+            }
         }
         if (folder) {
             const QString file = QDir(QString::fromLocal8Bit(folder)).absoluteFilePath(QString::fromUtf8(p.file));
