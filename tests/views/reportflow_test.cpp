@@ -72,6 +72,15 @@ int CountImages(QTextDocument* doc) {
     return images;
 }
 
+// What the view offers for its selection (to the clipboard, a drag, the X11
+// selection): its protected createMimeDataFromSelection, reached as a subclass.
+std::unique_ptr<QMimeData> OfferedSelection(const CBbView_KV& view) {
+    struct Offer : CBbView_KV {
+        static QMimeData* Of(const CBbView_KV& view) { return (view.*(&Offer::createMimeDataFromSelection))(); }
+    };
+    return std::unique_ptr<QMimeData>(Offer::Of(view));
+}
+
 // A picture of one colour as PNG bytes.
 QByteArray Png(QColor colour, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -1160,14 +1169,9 @@ namespace {
 // `action`, as the mouse gives it: the data the view offers for its
 // selection, entered, moved over and dropped on the view's text.
 void DropSelection(CBbView_KV& view, int to, Qt::DropAction action, const QMimeData* data = nullptr) {
-    struct Offer : CBbView_KV {
-        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
-            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
-        }
-    };
     std::unique_ptr<QMimeData> own;
     if (!data) {
-        own = Offer::Of(view);
+        own = OfferedSelection(view);
         data = own.get();
     }
     QTextCursor at(view.document());
@@ -1924,11 +1928,6 @@ TEST_F(ReportFlow, AFormatOnTheCaretWaitsForWhatIsTypedAsInTheBook) {
 // asked, are those its book's copy gives; asked after the view is gone, it
 // gives nothing.
 TEST_F(ReportFlow, TheOfferedSelectionIsMadeWhenAskedAndIsTheBooksCopy) {
-    struct Offer : CBbView_KV {
-        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
-            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
-        }
-    };
     CBbDoc_KV bookDoc;
     CBbView_KV book(&bookDoc);
     ShowLinesAndTheirBook(book);
@@ -1942,7 +1941,7 @@ TEST_F(ReportFlow, TheOfferedSelectionIsMadeWhenAskedAndIsTheBooksCopy) {
     const int blocks = report->document()->blockCount();
     ASSERT_LT(blocks, book.document()->blockCount()) << "the report is shown from its lines";
     report->selectAll();
-    std::unique_ptr<QMimeData> offered = Offer::Of(*report);
+    std::unique_ptr<QMimeData> offered = OfferedSelection(*report);
     EXPECT_TRUE(offered->hasText());
     EXPECT_TRUE(offered->hasFormat("text/rtf"));
     EXPECT_EQ(report->document()->blockCount(), blocks) << "nothing made before it is asked";
@@ -1954,7 +1953,7 @@ TEST_F(ReportFlow, TheOfferedSelectionIsMadeWhenAskedAndIsTheBooksCopy) {
     auto gone = std::make_unique<CBbView_KV>(&bookDoc);
     gone->setPlainText("弯矩 12.5");
     gone->OnCmdMsg(kv::cmd::kEditSelectAll, nullptr);
-    std::unique_ptr<QMimeData> orphan = Offer::Of(*gone);
+    std::unique_ptr<QMimeData> orphan = OfferedSelection(*gone);
     gone.reset();
     EXPECT_TRUE(orphan->text().isEmpty());
     EXPECT_TRUE(orphan->data("text/rtf").isEmpty());
@@ -1965,11 +1964,6 @@ TEST_F(ReportFlow, TheOfferedSelectionIsMadeWhenAskedAndIsTheBooksCopy) {
 // offer gives nothing rather than whatever text stands at its places now; a
 // change of formats alone leaves it the selected text.
 TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
-    struct Offer : CBbView_KV {
-        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
-            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
-        }
-    };
     struct Case {
         const char* what;
         std::function<void(CBbView_KV&)> change;
@@ -2013,7 +2007,7 @@ TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
         part.setPosition(13, QTextCursor::KeepAnchor);
         view.setTextCursor(part);
         const QString selected = part.selectedText();
-        std::unique_ptr<QMimeData> offered = Offer::Of(view);
+        std::unique_ptr<QMimeData> offered = OfferedSelection(view);
         c.change(view);
         if (c.stillSelected) {
             EXPECT_EQ(offered->text().toStdString(), selected.toStdString());
@@ -2030,11 +2024,6 @@ TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
 // selection's ends paragraphs first, which changes no text: the offered
 // selection still gives what was selected; text typed over it then takes it.
 TEST_F(ReportFlow, TheOfferedSelectionOfATextReportsLinesOutlivesAFormat) {
-    struct Offer : CBbView_KV {
-        static std::unique_ptr<QMimeData> Of(const CBbView_KV& view) {
-            return std::unique_ptr<QMimeData>((view.*(&Offer::createMimeDataFromSelection))());
-        }
-    };
     CBbDoc_KV bookDoc;
     CBbView_KV book(&bookDoc);
     ShowLinesAndTheirBook(book);
@@ -2044,7 +2033,7 @@ TEST_F(ReportFlow, TheOfferedSelectionOfATextReportsLinesOutlivesAFormat) {
     const QString plain = report->toPlainText();
     const int from = LineStart(plain, 30) + 3, to = LineStart(plain, 33) + 5;
     Select(*report, from, to);
-    const std::unique_ptr<QMimeData> offered = Offer::Of(*report);
+    const std::unique_ptr<QMimeData> offered = OfferedSelection(*report);
     SetFontAndColour(*report, 14, Qt::blue);
     EXPECT_EQ(offered->text(), plain.mid(from, to - from));
     QTest::keyClicks(report.get(), "x");
