@@ -1678,10 +1678,11 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
             EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
             EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
             EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position()) << "the caret where the step leaves it";
+            EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor());
         };
         for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
         alike("the edit undone", formatted[1]);
-        EXPECT_EQ(lines.textCursor().position(), book.textCursor().position()) << "the caret where the undo leaves it";
         for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
         alike("the format undone too", loaded);
         EXPECT_FALSE(lines.document()->isUndoAvailable());
@@ -1690,6 +1691,104 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         for (CBbView_KV* view : {&lines, &book}) view->redo();
         alike("the edit redone", edited[1]);
         EXPECT_TRUE(saved(lines) == saved(book)) << "saved alike";
+    }
+}
+
+// Two edits of a text report shown from its lines, the second reaching lines
+// the first left as they were, are undone and redone one step at a time as in
+// its book, whatever the first: a key that makes a step of its own (typed
+// text, Delete, Backspace, which the text view does not put in an edit block),
+// typed text the next key runs on, or a format. Each undo and each redo leaves
+// the text, its fonts, the caret, what can be undone and redone and whether
+// the report counts as changed as the book's.
+TEST_F(ReportFlow, TwoEditsOfATextReportAreUndoneAndRedoneStepByStepAsInItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook, 300);
+    if (HasFatalFailure()) return;
+    // Lines go 64 to a block after the first: 100 is in the third block, 160
+    // in the fourth, 194 starts the fifth and 200 is in it.
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    using Step = std::function<void(CBbView_KV&)>;
+    auto typed = [](int at, const QString& keys) -> Step {
+        return [at, keys](CBbView_KV& view) {
+            Select(view, at, at);
+            for (const QChar c : keys) Press(view, Qt::Key_X, Qt::NoModifier, c);
+        };
+    };
+    auto key = [](int at, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) -> Step {
+        return [at, k, modifiers](CBbView_KV& view) {
+            Select(view, at, at);
+            Press(view, k, modifiers);
+        };
+    };
+    auto font = [](int anchor, int position) -> Step {
+        return [anchor, position](CBbView_KV& view) {
+            Select(view, anchor, position);
+            SetFontAndColour(view, 14, Qt::blue);
+        };
+    };
+    auto pasted = [](int at) -> Step {
+        return [at](CBbView_KV& view) {
+            Select(view, at, at);
+            view.OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+        };
+    };
+    const struct {
+        const char* what;
+        Step first, second;
+    } cases[] = {
+        {"typed, then typed in another block", typed(line(100) + 2, "ab"), typed(line(200) + 3, "cd")},
+        {"typed, then Enter at a block's first line", typed(line(100) + 2, "ab"), key(line(194), Qt::Key_Return)},
+        {"Delete, then typed in another block", key(line(100) + 2, Qt::Key_Delete), typed(line(200) + 3, "cd")},
+        {"Backspace, then rich text pasted in another block", key(line(100) + 2, Qt::Key_Backspace),
+         pasted(line(160) + 1)},
+        {"Delete, then a format over another block", key(line(100) + 2, Qt::Key_Delete), font(line(150), line(170))},
+        {"typed, then Shift+Enter in another block", typed(line(100) + 2, "a"),
+         key(line(200) + 2, Qt::Key_Return, Qt::ShiftModifier)},
+        {"a format, then typed in another block", font(30, 1200), typed(line(200) + 3, "cd")},
+        {"a format, then Backspace at a block's first line", font(30, 1200), key(line(194), Qt::Key_Backspace)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rich = std::make_unique<QMimeData>();
+        rich->setData("text/rtf", "{\\rtf1\\ansi x\\par y\\par}");
+        QApplication::clipboard()->setMimeData(rich.release());
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
+        const std::string loaded = HeldRtf(book);
+        for (CBbView_KV* view : {&lines, &book}) c.first(*view);
+        const std::string first = HeldRtf(book);
+        {
+            SCOPED_TRACE("the first edit");
+            ExpectAlike(lines, book, first);
+        }
+        for (CBbView_KV* view : {&lines, &book}) c.second(*view);
+        const std::string second = HeldRtf(book);
+        ASSERT_NE(second, first);
+        {
+            SCOPED_TRACE("the second edit");
+            ExpectAlike(lines, book, second);
+        }
+        const struct {
+            const char* step;
+            bool undo;
+            const std::string& held;
+        } steps[] = {
+            {"the second undone", true, first}, {"the first undone", true, loaded},
+            {"the first redone", false, first}, {"the second redone", false, second},
+            {"the second undone again", true, first},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.step);
+            for (CBbView_KV* view : {&lines, &book}) {
+                if (step.undo) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+                else view->redo();
+            }
+            ExpectAlike(lines, book, step.held);
+        }
     }
 }
 
