@@ -68,6 +68,7 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     // goes on this layout).
     kv::report::ui::UseReportLayout(QTextEdit::document());
     kv::report::ui::KeepTextInPlace(this);
+    kv::report::ui::LetUndoPassOverSplits(this);
     kv::report::ui::DrawPicturesOnDemand(QTextEdit::document());
     // Blocks laid out at the bottom may turn out taller than reckoned: a view at
     // the end stays at the end.

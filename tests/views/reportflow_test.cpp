@@ -1700,7 +1700,8 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
 // text, Delete, Backspace, which the text view does not put in an edit block),
 // typed text the next key runs on, or a format. Each undo and each redo leaves
 // the text, its fonts, the caret, what can be undone and redone and whether
-// the report counts as changed as the book's.
+// the report counts as changed as the book's, also with the report saved
+// between the two.
 TEST_F(ReportFlow, TwoEditsOfATextReportAreUndoneAndRedoneStepByStepAsInItsBook) {
     CBbDoc_KV firstBookDoc;
     CBbView_KV firstBook(&firstBookDoc);
@@ -1738,6 +1739,7 @@ TEST_F(ReportFlow, TwoEditsOfATextReportAreUndoneAndRedoneStepByStepAsInItsBook)
     const struct {
         const char* what;
         Step first, second;
+        bool savedBetween = false;
     } cases[] = {
         {"typed, then typed in another block", typed(line(100) + 2, "ab"), typed(line(200) + 3, "cd")},
         {"typed, then Enter at a block's first line", typed(line(100) + 2, "ab"), key(line(194), Qt::Key_Return)},
@@ -1749,6 +1751,8 @@ TEST_F(ReportFlow, TwoEditsOfATextReportAreUndoneAndRedoneStepByStepAsInItsBook)
          key(line(200) + 2, Qt::Key_Return, Qt::ShiftModifier)},
         {"a format, then typed in another block", font(30, 1200), typed(line(200) + 3, "cd")},
         {"a format, then Backspace at a block's first line", font(30, 1200), key(line(194), Qt::Key_Backspace)},
+        {"typed, saved, then typed in another block", typed(line(100) + 2, "ab"), typed(line(200) + 3, "cd"), true},
+        {"a format, saved, then Enter at a block's first line", font(30, 1200), key(line(194), Qt::Key_Return), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1759,7 +1763,10 @@ TEST_F(ReportFlow, TwoEditsOfATextReportAreUndoneAndRedoneStepByStepAsInItsBook)
         ASSERT_NE(anew, nullptr);
         CBbView_KV &lines = anew->lines, &book = anew->book;
         const std::string loaded = HeldRtf(book);
-        for (CBbView_KV* view : {&lines, &book}) c.first(*view);
+        for (CBbView_KV* view : {&lines, &book}) {
+            c.first(*view);
+            if (c.savedBetween) SavedRtf(*view);
+        }
         const std::string first = HeldRtf(book);
         {
             SCOPED_TRACE("the first edit");

@@ -3,6 +3,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/codec.h"
@@ -424,39 +427,268 @@ void AddLinesAnEditReaches(const QTextDocument* doc, int start, int end, std::ve
         AddLines(block, blocks);
 }
 
+constexpr char kSplittingLines[] = "kvSplittingLines";
+
+// A block of lines as it stood before a split: enough to put it back.
+struct LinesAsTheyStood {
+    int start = 0, length = 0;  // the block's place and its text's length
+    QTextBlockFormat format;
+    QTextCharFormat paragraph;  // the block's own character format
+    std::vector<std::pair<int, QTextCharFormat>> formats;  // the text's runs: where each starts (from `start`), its format
+};
+
 // Splits the blocks of lines starting at `blocks` with `at`, a cursor inside
-// an edit block; `kept` (if any) keeps its selection.
-void SplitLinesStarting(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor& at, QTextCursor* kept) {
+// an edit block (or in an undo step); `kept` (if any) keeps its selection.
+// What the blocks were goes to `stood`, if given.
+void SplitLinesStarting(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor& at, QTextCursor* kept,
+                        std::vector<LinesAsTheyStood>* stood = nullptr) {
     const int anchor = kept ? kept->anchor() : 0, position = kept ? kept->position() : 0;
     // A split moves no position: each block is still where it started.
-    for (const int block : blocks) SplitLinesOf(doc->findBlock(block), at);
+    for (const int block : blocks) {
+        const QTextBlock b = doc->findBlock(block);
+        if (stood && b.isValid() && b.position() == block && b.blockFormat().hasProperty(kLinesAreParagraphs)) {
+            LinesAsTheyStood was{b.position(), b.length() - 1, b.blockFormat(), b.charFormat(), {}};
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().isValid())
+                    was.formats.emplace_back(it.fragment().position() - b.position(), it.fragment().charFormat());
+            stood->push_back(std::move(was));
+        }
+        SplitLinesOf(b, at);
+    }
     if (kept && (kept->anchor() != anchor || kept->position() != position)) {
         kept->setPosition(anchor);
         kept->setPosition(position, QTextCursor::KeepAnchor);
     }
 }
 
-// Splits the blocks of lines starting at `blocks` as part of the document's
-// last edit that can be undone (with none, as no edit at all), all of them in
-// one edit: the split changes nothing seen, saved or copied. `kept` (if any)
-// keeps its selection.
-constexpr char kSplittingLines[] = "kvSplittingLines";
-
-void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
-    doc->setProperty(kSplittingLines, true);
-    const bool modified = doc->isModified(), undo = doc->isUndoRedoEnabled(), join = doc->isUndoAvailable();
-    if (!join) doc->setUndoRedoEnabled(false);
+// Puts the blocks of lines SplitLinesStarting split back as they stood, the
+// last first; the paragraphs hold what the split made of them. Positions stay.
+void JoinLinesAgain(QTextDocument* doc, const std::vector<LinesAsTheyStood>& stood) {
     QTextCursor at(doc);
-    if (join) at.joinPreviousEditBlock();
-    else at.beginEditBlock();
+    at.beginEditBlock();
+    for (auto was = stood.rbegin(); was != stood.rend(); ++was) {
+        const int last = was->start + was->length;
+        for (int from = was->start;;) {
+            const QTextBlock b = doc->findBlock(from);
+            const int end = b.position() + b.length() - 1;
+            if (!b.isValid() || end >= last) break;
+            // The line separator goes in after the paragraph end, which then
+            // goes: a cursor on either side keeps its place.
+            at.setPosition(end + 1);
+            at.insertText(QString(QChar::LineSeparator));
+            at.setPosition(end);
+            at.setPosition(end + 1, QTextCursor::KeepAnchor);
+            at.removeSelectedText();
+            from = end + 1;
+        }
+        at.setPosition(was->start);
+        at.setBlockFormat(was->format);
+        at.setBlockCharFormat(was->paragraph);
+        for (std::size_t k = 0; k < was->formats.size(); ++k) {
+            const int from = was->start + was->formats[k].first;
+            const int to = k + 1 < was->formats.size() ? was->start + was->formats[k + 1].first : last;
+            at.setPosition(from);
+            at.setPosition(to, QTextCursor::KeepAnchor);
+            at.setCharFormat(was->formats[k].second);
+        }
+    }
+    at.endEditBlock();
+}
+
+class LinesSplitStep;
+
+// The splits of a document's blocks of lines in its undo stack, each a step
+// of its own that changes nothing seen, saved or copied. Undo and redo pass
+// over them: the step undone or redone is always an edit of the user's, and
+// it leaves the caret where it leaves it in the book. After an edit is undone
+// the split made for it is undone too (so that the edit before is undone on
+// the lines it was made on); a redo that meets a split makes it again, then
+// redoes the edit that follows. An undo that meets one (a split put back by a
+// redo) takes it back, then undoes the edit before it.
+class LineSplits : public QObject {
+public:
+    explicit LineSplits(QTextDocument* doc) : QObject(doc), m_doc(doc), m_last(doc->availableUndoSteps()) {
+        setObjectName(kName);
+        connect(doc, &QTextDocument::contentsChanged, this, &LineSplits::Changed);
+    }
+    static LineSplits* Of(QTextDocument* doc) {
+        if (auto* splits = doc->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)) return static_cast<LineSplits*>(splits);
+        return new LineSplits(doc);
+    }
+    void SetView(QTextEdit* view) { m_view = view; }
+
+    // Splits `blocks` as a step of the undo stack; `kept` keeps its selection.
+    void Split(const std::vector<int>& blocks, QTextCursor* kept);
+
+    // From the step itself.
+    void Gone(LinesSplitStep* step) { m_steps.erase(std::remove(m_steps.begin(), m_steps.end(), step), m_steps.end()); }
+    void Met(LinesSplitStep* step, bool undo) {
+        if (m_busy) return;
+        m_met = step;
+        m_metByUndo = undo;
+    }
+    bool Acting(const LinesSplitStep* step) const { return m_acting == step; }
+    QTextCursor* Kept() const { return m_kept; }
+
+private:
+    static constexpr char kName[] = "kvLineSplits";
+    // The split whose step ends the undo stack at `steps`, made (or not).
+    LinesSplitStep* At(int steps, bool made) const;
+    // Undoes (redoes) the split, the step before (after) the stack's end.
+    void Act(LinesSplitStep* step, bool undo);
+    // Undoes the splits that end the undo stack.
+    void UndoSplitsAtTheEnd() {
+        while (LinesSplitStep* step = At(m_doc->availableUndoSteps(), true)) Act(step, true);
+    }
+    void Changed();
+
+    QTextDocument* m_doc;
+    QPointer<QTextEdit> m_view;  // whose caret an undo or redo places
+    std::vector<LinesSplitStep*> m_steps;
+    int m_last;  // the undo stack's length after the last change
+    bool m_busy = false;  // passing over splits: the changes are ours
+    LinesSplitStep* m_acting = nullptr;  // the split being undone or made
+    LinesSplitStep* m_met = nullptr;  // a split an undo or redo met (which did nothing)
+    bool m_metByUndo = false;
+    QTextCursor* m_kept = nullptr;  // the selection a split being made keeps
+};
+
+// A split in the undo stack. It splits and joins the lines only when its
+// owner says so; undone or redone otherwise it does nothing and tells.
+class LinesSplitStep : public QAbstractUndoItem {
+public:
+    LinesSplitStep(LineSplits* owner, std::vector<int> blocks) : m_owner(owner), m_blocks(std::move(blocks)) {}
+    ~LinesSplitStep() override {
+        if (m_owner) m_owner->Gone(this);
+    }
+    void undo() override {
+        if (!m_owner || !m_owner->Acting(this)) {
+            if (m_owner) m_owner->Met(this, true);
+            return;
+        }
+        JoinLinesAgain(qobject_cast<QTextDocument*>(m_owner->parent()), m_stood);
+        m_stood.clear();
+        m_made = false;
+    }
+    void redo() override {
+        if (!m_owner || !m_owner->Acting(this)) {
+            if (m_owner) m_owner->Met(this, false);
+            return;
+        }
+        QTextDocument* doc = qobject_cast<QTextDocument*>(m_owner->parent());
+        QTextCursor at(doc);
+        at.beginEditBlock();
+        m_stood.clear();
+        SplitLinesStarting(doc, m_blocks, at, m_owner->Kept(), &m_stood);
+        at.endEditBlock();
+        m_made = true;
+    }
+
+    bool made() const { return m_made; }
+    int steps = 0;  // the undo stack's length with this split its last step
+
+private:
+    QPointer<LineSplits> m_owner;
+    std::vector<int> m_blocks;
+    std::vector<LinesAsTheyStood> m_stood;
+    bool m_made = false;
+};
+
+LinesSplitStep* LineSplits::At(int steps, bool made) const {
+    for (LinesSplitStep* step : m_steps)
+        if (step->steps == steps && step->made() == made) return step;
+    return nullptr;
+}
+
+void LineSplits::Act(LinesSplitStep* step, bool undo) {
+    // Undone or made, a split leaves the report as changed as it was.
+    // (The change it tells changes no text.)
+    const bool modified = m_doc->isModified();
+    m_doc->setProperty(kSplittingLines, true);
+    m_acting = step;
+    undo ? m_doc->undo() : m_doc->redo();
+    m_acting = nullptr;
+    m_doc->setProperty(kSplittingLines, false);
+    if (!modified) m_doc->setModified(false);
+}
+
+void LineSplits::Split(const std::vector<int>& blocks, QTextCursor* kept) {
+    auto* step = new LinesSplitStep(this, blocks);
+    m_steps.push_back(step);
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    const QScopedValueRollback<QTextCursor*> keep(m_kept, kept);
+    const bool modified = m_doc->isModified();
+    {
+        QTextCursor at(m_doc);
+        at.beginEditBlock();
+        m_doc->appendUndoItem(step);
+        at.endEditBlock();
+    }
+    // Made in an undo step, the split is no edit of its own.
+    m_doc->undo();
+    step->steps = m_doc->availableUndoSteps() + 1;
+    Act(step, false);
+    if (!modified) m_doc->setModified(false);
+    m_last = m_doc->availableUndoSteps();
+}
+
+void LineSplits::Changed() {
+    if (m_busy) return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    const int now = m_doc->availableUndoSteps();
+    if (LinesSplitStep* met = std::exchange(m_met, nullptr)) {
+        // An undo or redo met a split and did nothing: back over it, then
+        // through it for good, and on to the user's edit beyond.
+        QTextCursor caret;
+        if (m_metByUndo) {
+            m_doc->redo();
+            Act(met, true);
+            UndoSplitsAtTheEnd();
+            if (m_doc->isUndoAvailable()) {
+                caret = QTextCursor(m_doc);
+                m_doc->undo(&caret);
+                UndoSplitsAtTheEnd();
+            }
+        } else {
+            m_doc->undo();
+            Act(met, false);
+            while (LinesSplitStep* step = At(m_doc->availableUndoSteps() + 1, false)) Act(step, false);
+            if (m_doc->isRedoAvailable()) {
+                caret = QTextCursor(m_doc);
+                m_doc->redo(&caret);
+            }
+        }
+        if (!caret.isNull() && m_view && m_view->document() == m_doc) m_view->setTextCursor(caret);
+    } else if (now < m_last) {
+        // An edit undone: the split made for it goes too.
+        UndoSplitsAtTheEnd();
+    }
+    m_last = m_doc->availableUndoSteps();
+}
+
+// Splits the blocks of lines starting at `blocks`, all of them in one step
+// that undo and redo pass over (LineSplits); with undo off, as no edit at
+// all. `kept` (if any) keeps its selection.
+void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
+    if (doc->isUndoRedoEnabled()) {
+        LineSplits::Of(doc)->Split(blocks, kept);
+        return;
+    }
+    doc->setProperty(kSplittingLines, true);
+    const bool modified = doc->isModified();
+    QTextCursor at(doc);
+    at.beginEditBlock();
     SplitLinesStarting(doc, blocks, at, kept);
     at.endEditBlock();
-    if (!join) doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
     doc->setProperty(kSplittingLines, false);
 }
 
 }  // namespace
+
+void LetUndoPassOverSplits(QTextEdit* edit) {
+    if (edit && edit->document()) LineSplits::Of(edit->document())->SetView(edit);
+}
 
 bool SplittingLines(const QTextDocument* doc) { return doc && doc->property(kSplittingLines).toBool(); }
 
@@ -532,9 +764,9 @@ void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format
     if (!doc || !cursor.hasSelection()) return;
     // The blocks of lines at the selection's ends are split first: there the
     // selection may take some of the lines only, or their text without their
-    // paragraphs. The split goes with the edit before, so that the format is
-    // the step undo takes back, change for change as in the book: undo and
-    // redo then leave the caret where they leave it there.
+    // paragraphs. Undo passes over the split, so that the format is the step
+    // undo takes back, change for change as in the book: undo and redo then
+    // leave the caret where they leave it there.
     std::vector<int> blocks;
     for (const int block : {LinesAt(doc, cursor.selectionStart()), LinesAt(doc, cursor.selectionEnd())}) AddLines(block, blocks);
     if (!blocks.empty()) SplitWithTheLastEdit(doc, blocks, &cursor);

@@ -62,12 +62,16 @@ QTextCharFormat ParagraphFormatOfSplitLine(const QTextDocument* doc, int positio
 // caret) reaches, those it may join next to it included, into a paragraph a
 // line, so that the edit goes as it would after SplitReportLines; for an edit
 // that makes an undo step of its own (typing, deleting, pasting). The split
-// changes nothing seen, saved or copied: it goes with the document's last
-// edit that can be undone (with none, it is no edit to undo), so that undo
-// takes back the edit and then that one, as in the book. Positions and
-// whether the document counts as modified stay; the cursor keeps its
-// selection. Whether any block was split.
+// changes nothing seen, saved or copied: it is a step of the undo stack that
+// undo and redo pass over (with undo off, no step at all), so that undo takes
+// back the edit and then the one before, one at a time, and undo and redo
+// leave the caret where they leave it in the book. Positions and whether the
+// document counts as modified stay; the cursor keeps its selection. Whether
+// any block was split.
 bool SplitLinesBeforeEdit(QTextCursor& cursor);
+// Undo and redo in `edit`, which pass over the splits SplitLinesBeforeEdit
+// makes in its document, put its caret where the edit undone or redone puts it.
+void LetUndoPassOverSplits(QTextEdit* edit);
 // Before every match `next` finds (the first from 0, each next from the end
 // of the one before, a null cursor after the last) is replaced by
 // `replacement` in one undo step: SplitLinesBeforeEdit for the matches whose
@@ -83,7 +87,7 @@ bool SplittingLines(const QTextDocument* doc);
 // Merges `format` into the cursor's selection (none: nothing) as
 // QTextCursor::mergeCharFormat would after SplitReportLines, in one edit that
 // one undo takes back, splitting only the blocks of lines at the selection's
-// ends (as SplitLinesBeforeEdit does, with the edit before): a block of lines
+// ends (as SplitLinesBeforeEdit does, in a step undo passes over): a block of lines
 // wholly inside takes the format on its text and its paragraph as each of its
 // lines would, and a later SplitReportLines gives each line what it would have
 // had. The cursor keeps its selection.
