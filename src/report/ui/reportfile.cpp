@@ -503,8 +503,8 @@ class LinesSplitStep;
 // it leaves the caret where it leaves it in the book. After an edit is undone
 // the split made for it is undone too (so that the edit before is undone on
 // the lines it was made on); a redo that meets a split makes it again, then
-// redoes the edit that follows. An undo that meets one (a split put back by a
-// redo) takes it back, then undoes the edit before it.
+// redoes the edit that follows. An undo that meets one (a split no edit
+// followed) takes it back, then undoes the edit before it.
 class LineSplits : public QObject {
 public:
     explicit LineSplits(QTextDocument* doc) : QObject(doc), m_doc(doc), m_last(doc->availableUndoSteps()) {
