@@ -1896,7 +1896,8 @@ TEST_F(ReportFlow, AKeyAfterAFontIsUndoneOnATextReportDoesWhatItDoesOnItsBook) {
 // After 字体与颜色设置 on a text report shown from its lines is undone, what
 // starts an edit and ends without one leaves the report as it was, and redo
 // gives the format back, as in its book: an input method's text composed and
-// then dropped, and a paste of what the report cannot take (a picture alone).
+// then dropped, a paste of what the report cannot take (a picture alone) and
+// 特别粘贴 of empty text.
 TEST_F(ReportFlow, WhatEditsNothingAfterAFontIsUndoneKeepsItsRedo) {
     CBbDoc_KV firstBookDoc;
     CBbView_KV firstBook(&firstBookDoc);
@@ -1920,6 +1921,11 @@ TEST_F(ReportFlow, WhatEditsNothingAfterAFontIsUndoneKeepsItsRedo) {
              picture.fill(Qt::red);
              QApplication::clipboard()->setImage(picture);
              Press(view, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"empty text pasted as text (特别粘贴)",
+         [](CBbView_KV& view) {
+             QApplication::clipboard()->setText(QString());
+             view.OnCmdMsg(kv::cmd::kEditPasteSpecial, nullptr);
          }},
     };
     for (const Case& c : cases) {
