@@ -927,6 +927,8 @@ void CBbView_KV::OnFontColor() {
 void CBbView_KV::PasteSpecial() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return;
-    MakeWayForEdit();
-    textCursor().insertText(data->text());
+    // Empty text edits only a selection (which goes).
+    const QString text = data->text();
+    if (!text.isEmpty() || textCursor().hasSelection()) MakeWayForEdit();
+    textCursor().insertText(text);
 }
