@@ -41,6 +41,9 @@ constexpr int kLongestWord = 4096;
 // A wrapped line ends short of the width by part of a word: about so many
 // narrow characters, reckoning a block's lines.
 constexpr double kWrapSlack = 3;
+// Blocks above one laid out over the view's top looked at for one whose
+// height is reckoned, to take what is left of a pixel.
+constexpr int kSpareSought = 64;
 
 // Whether `text` holds a run of more than kLongestWord characters with no
 // place where the line breaker may break it. The places are the breaker's own
@@ -299,6 +302,13 @@ void ReportLayout::Update() const {
             else if (QTextBlock b = doc->findBlockByNumber(n); b.isValid()) b.layout()->clearLayout();
         }
         m_laidOut = std::move(kept);
+        // Room given to blocks kept goes with them; the changed ones are reckoned anew.
+        std::unordered_map<int, double> room;
+        for (const auto& [n, extra] : m_room) {
+            if (n < front) room.emplace(n, extra);
+            else if (n >= old - back && n < old) room.emplace(n + count - old, extra);
+        }
+        m_room = std::move(room);
         auto splice = [&](auto& values, auto fresh) {
             using Vector = std::decay_t<decltype(values)>;
             Vector next(static_cast<std::size_t>(count), fresh);
@@ -487,6 +497,10 @@ void ReportLayout::Reckon(int first, int last) const {
         if (t.table) t.width = Columns(t.table->format(), columns, &lefts, &widths);
         m_height[static_cast<std::size_t>(t.first)] = sum / columns;
     }
+    // Heights reckoned anew hold no room; nor do tables'.
+    std::erase_if(m_room, [&](const auto& room) {
+        return (room.first >= first && room.first <= last) || TableOf(room.first) >= 0;
+    });
     m_tops.Build(m_height);
     m_lineSums.Build(m_lines);
 }
@@ -524,17 +538,52 @@ void ReportLayout::SetViewTop(double y, double height) {
 void ReportLayout::SizeChanged() const { const_cast<QTimer&>(m_sizeNews).start(); }
 
 void ReportLayout::SetReal(int n, double height, double lines) const {
+    const bool again = m_blocks[static_cast<std::size_t>(n)].real;
     m_blocks[static_cast<std::size_t>(n)].real = true;
-    SetHeight(n, height);
+    SetHeight(n, height, again);
     SetLines(n, lines);
 }
 
-void ReportLayout::SetHeight(int n, double height) const {
+int ReportLayout::Spare(int n) const {
+    for (int k = n - 1; k >= 0 && n - k <= kSpareSought; --k)
+        if (!m_blocks[static_cast<std::size_t>(k)].real && TableOf(k) < 0 && !Hidden(k)) return k;
+    return n;
+}
+
+void ReportLayout::SetHeight(int n, double height, bool again) const {
     const std::size_t i = static_cast<std::size_t>(n);
+    if (const auto own = m_room.find(n); own != m_room.end()) {
+        // Laid out again, a block keeps the room it was given; laid out the
+        // first time, its height stands for the reckoned one and the room.
+        if (again) height += own->second;
+        else m_room.erase(own);
+    }
     if (height == m_height[i]) return;
     if (m_viewTop >= 0 && n < m_anchor) {
-        m_viewTop += height - m_height[i];
-        m_viewMoved = true;
+        // The view scrolls by whole pixels: the text on the screen stays
+        // where it is only when the top moves by whole pixels. The part of a
+        // pixel left over goes to a block above whose height is reckoned
+        // anyway, or stays with this one; the room a block is given stays
+        // under half a pixel.
+        const double change = height - m_height[i];
+        const int spare = Spare(n);
+        const auto given = m_room.find(spare);
+        const double room = given != m_room.end() ? given->second : 0;
+        const double whole = std::round(change - room);
+        const double rest = whole - change;
+        if (room + rest == 0) m_room.erase(spare);
+        else m_room[spare] = room + rest;
+        if (spare == n) {
+            height += rest;
+        } else {
+            m_tops.Add(spare, rest);
+            m_height[static_cast<std::size_t>(spare)] += rest;
+        }
+        if (whole != 0) {
+            m_viewTop += whole;
+            m_viewMoved = true;
+        }
+        if (height == m_height[i]) return;
     }
     m_tops.Add(n, height - m_height[i]);
     m_height[i] = height;
@@ -698,6 +747,7 @@ void ReportLayout::EnsureTable(int index) const {
     for (int n = t.first; held && n <= t.last; ++n) held = doc->findBlockByNumber(n).layout()->lineCount() > 0;
     const QPointF origin(Margin(), Top(t.first));
     if (!held && t.table) {
+        const bool again = t.real;
         QTextTable* table = t.table;
         const QTextTableFormat format = table->format();
         const int rows = table->rows(), columns = std::max(1, table->columns());
@@ -749,7 +799,7 @@ void ReportLayout::EnsureTable(int index) const {
         t.width = x;
         t.content = QPointF(lefts.front() + inset, start + inset);
         t.real = true;
-        SetHeight(t.first, y - spacing + end);
+        SetHeight(t.first, y - spacing + end, again);
     } else {
         for (int n = t.first; n <= t.last; ++n)
             doc->findBlockByNumber(n).layout()->setPosition(t.blocks[static_cast<std::size_t>(n - t.first)] + origin);

@@ -155,8 +155,11 @@ private:
     double Columns(const QTextTableFormat& format, int columns, std::vector<double>* lefts, std::vector<double>* widths) const;
     void SetReal(int n, double height, double lines) const;
     // A block's height (a table's on its first block) and lines, the sums
-    // with them; a height above the view's top moves the top.
-    void SetHeight(int n, double height) const;
+    // with them; a height above the view's top moves the top, by whole
+    // pixels. `again`: the block was laid out before, and keeps its room.
+    void SetHeight(int n, double height, bool again) const;
+    // The block nearest above block `n` whose height is reckoned, or `n`.
+    int Spare(int n) const;
     void SetLines(int n, double lines) const;
     void Touch(int n) const;
     // Lets go of the lines of the blocks least recently used, not of those used since `keepFrom`.
@@ -209,6 +212,10 @@ private:
     // above that one that change their height move the top with them.
     mutable double m_viewTop = -1;
     mutable int m_anchor = 0;
+    // Room some blocks are given beyond their height, under half a pixel
+    // each: what is left of a pixel when a block above the view's top changes
+    // its height, so that the top moves by whole pixels as the view does.
+    mutable std::unordered_map<int, double> m_room;
     mutable bool m_viewMoved = false;
 };
 

@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -23,6 +25,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -451,6 +454,133 @@ TEST_F(ReportHeight, TheTextOnTheScreenStaysWhereItIs) {
         EXPECT_LE(caret.bottom(), view.viewport()->height());
         EXPECT_LE(y - screenY(position), caret.height() + 1);
         EXPECT_GE(y - screenY(position), 0);
+    }
+}
+
+// Drags the thumb of `view`'s vertical scroll bar to `fraction` of its
+// groove in a few moves, as a hand does, and lets go.
+void DragThumb(QTextEdit& view, double fraction) {
+    QScrollBar* bar = view.verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QPoint from = thumb.center();
+    const int to = groove.top() + static_cast<int>(fraction * groove.height());
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    for (int k = 1; k <= 4; ++k) {
+        const QPoint at(from.x(), from.y() + (to - from.y()) * k / 4);
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        QApplication::processEvents();
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(from.x(), to));
+}
+
+// One notch of the mouse wheel over `view`, down or up.
+void TurnWheel(QTextEdit& view, bool down) {
+    const QPoint at(view.viewport()->width() / 2, view.viewport()->height() / 2);
+    QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+}
+
+// After a drag of the scroll bar, what the view shows moves only as far as
+// it is scrolled: blocks above the screen that get their real heights on a
+// click, a key or a scroll leave the line at the top exactly where it was
+// (the scroll bar counts whole pixels, the heights do not), and the pixels
+// shown are the same, moved by the scroll. In a view beside the drawing and
+// alone, dragged to several places of a long report.
+TEST_F(ReportHeight, AfterADragTheTextMovesOnlyAsFarAsItIsScrolled) {
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(ChineseReport(200000)));
+    struct Step {
+        const char* what;
+        std::function<void(QTextEdit&)> act;
+        int steps;  // single steps of the scroll bar the text moves up by
+    };
+    auto click = [](QTextEdit& v) {
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, QPoint(200, v.viewport()->height() / 2));
+    };
+    auto arrowUp = [](QTextEdit& v) {
+        for (int k = 0; k < 5; ++k) v.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    };
+    const int notch = QApplication::wheelScrollLines();
+    // What comes first after the view is dragged to a place (a fraction of
+    // the groove; or scrolled near the top, where all the blocks above the
+    // screen get their heights at once); then a click, Down and Up.
+    const std::pair<Step, double> firsts[] = {
+        {{"a click", click, 0}, 0.2},
+        {{"a wheel notch up", [](QTextEdit& v) { TurnWheel(v, false); }, -notch}, 0.4},
+        {{"a wheel notch down", [](QTextEdit& v) { TurnWheel(v, true); }, notch}, 0.6},
+        {{"five arrow steps up", arrowUp, -5}, 0.8},
+        {{"a click", click, 0}, -1},
+    };
+    const Step thens[] = {
+        {"a click", click, 0},
+        {"Down", [](QTextEdit& v) { QTest::keyClick(&v, Qt::Key_Down); }, 0},
+        {"Up", [](QTextEdit& v) { QTest::keyClick(&v, Qt::Key_Up); }, 0},
+    };
+    auto settle = [] {
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    };
+    for (const int height : {500, 560, 600, 900}) {
+        QTextEdit view;
+        UseReportLayout(view.document());
+        KeepTextInPlace(&view);
+        view.document()->setDefaultFont(PlainReportFont());
+        // No caret drawn: the pixels shown are the text's alone.
+        view.setCursorWidth(0);
+        ASSERT_TRUE(LoadTextReportAsBook(view.document(), Path("text.RTF")));
+        view.resize(560, height);
+        view.show();
+        settle();
+        QScrollBar* bar = view.verticalScrollBar();
+        // Where the line holding `position` was drawn, to the fraction of a
+        // pixel (asking the layout for the block would lay out those above it).
+        auto screenY = [&](int position) {
+            const QTextBlock block = view.document()->findBlock(position);
+            const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+            return line.isValid() ? block.layout()->position().y() + line.y() - bar->value() : -1e9;
+        };
+        auto check = [&](const Step& step) {
+            const int position = view.cursorForPosition(QPoint(10, 2)).position();
+            const QImage before = view.viewport()->grab().toImage();
+            const double y = screenY(position);
+            step.act(view);
+            settle();
+            const int moved = step.steps * bar->singleStep();
+            const QImage after = view.viewport()->grab().toImage();
+            EXPECT_EQ(screenY(position), y - moved) << "scrolled by " << moved;
+            // The rows shown both times.
+            const int shown = before.height() - std::abs(moved);
+            EXPECT_EQ(Differences(before.copy(0, std::max(0, moved), before.width(), shown),
+                                  after.copy(0, std::max(0, -moved), after.width(), shown)),
+                      "");
+        };
+        for (const auto& [first, where] : firsts) {
+            std::ostringstream at;
+            if (where < 0) at << " near the top";
+            else at << " after a drag to " << where;
+            at << " in a view " << height << " high";
+            if (where < 0) bar->setValue(1200);
+            else DragThumb(view, where);
+            settle();
+            {
+                SCOPED_TRACE(first.what + at.str());
+                check(first);
+            }
+            for (const Step& then : thens) {
+                SCOPED_TRACE(std::string(then.what) + " after " + first.what + at.str());
+                check(then);
+            }
+        }
     }
 }
 
