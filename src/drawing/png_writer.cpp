@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +60,95 @@ bool Deflate(const std::vector<unsigned char>& raw, std::string& out) {
     return rc == Z_STREAM_END;
 }
 
+// Whether `idat` is the compressed stream of `raw`: inflated piece by piece and
+// compared as it comes, to the last byte and the stream's end.
+bool Inflates(const std::string& idat, const std::vector<unsigned char>& raw) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(idat.data()));
+    z.avail_in = static_cast<uInt>(idat.size());
+    unsigned char piece[64 << 10];
+    std::size_t at = 0;
+    bool same = true;
+    int rc = Z_OK;
+    while (same && rc == Z_OK) {
+        z.next_out = piece;
+        z.avail_out = sizeof piece;
+        rc = inflate(&z, Z_NO_FLUSH);
+        const std::size_t got = sizeof piece - z.avail_out;
+        same = (rc == Z_OK || rc == Z_STREAM_END) && got <= raw.size() - at &&
+               std::memcmp(piece, raw.data() + at, got) == 0;
+        at += got;
+        if (rc == Z_OK && got == 0 && z.avail_in == 0) same = false;  // cut short
+    }
+    inflateEnd(&z);
+    return same && rc == Z_STREAM_END && at == raw.size();
+}
+
+// The compressed rows of the pictures made last. A report made again (计算
+// pressed again on the same item, the combined report of the items) pictures
+// the same drawings, and compressing their rows is most of a picture's time.
+// A picture is found by the rows' length and checksum, and taken only when its
+// stream inflates to these very rows: what it gives is what compressing them
+// gives, to the byte.
+class RecentRows {
+public:
+    static RecentRows& Instance() {
+        static RecentRows instance;
+        return instance;
+    }
+
+    std::shared_ptr<const std::string> Find(const std::vector<unsigned char>& raw, uLong sum) {
+        std::vector<std::shared_ptr<const std::string>> candidates;
+        {
+            std::lock_guard lock(m_mutex);
+            for (const Kept& k : m_kept)
+                if (k.size == raw.size() && k.sum == sum) candidates.push_back(k.idat);
+        }
+        for (const auto& idat : candidates)
+            if (Inflates(*idat, raw)) return idat;
+        return nullptr;
+    }
+
+    void Keep(const std::vector<unsigned char>& raw, uLong sum, const std::string& idat) {
+        if (idat.size() > kMostBytes / 4) return;  // a picture of noise: it would push out the others
+        std::lock_guard lock(m_mutex);
+        m_kept.push_front({raw.size(), sum, std::make_shared<const std::string>(idat)});
+        m_bytes += idat.size();
+        while (m_kept.size() > kMost || m_bytes > kMostBytes) {
+            m_bytes -= m_kept.back().idat->size();
+            m_kept.pop_back();
+        }
+    }
+
+private:
+    // Some reports' worth of drawings: a shell's report has thirteen, a
+    // drawing's rows compress to some tens of kilobytes.
+    static constexpr std::size_t kMost = 64;
+    static constexpr std::size_t kMostBytes = 8u << 20;
+    struct Kept {
+        std::size_t size;
+        uLong sum;
+        std::shared_ptr<const std::string> idat;
+    };
+    std::mutex m_mutex;
+    std::list<Kept> m_kept;
+    std::size_t m_bytes = 0;
+};
+
+// The rows compressed, or taken from a picture made lately with the same rows.
+bool CompressRows(const std::vector<unsigned char>& raw, std::string& idat) {
+    const uLong sum = adler32_z(adler32_z(0, nullptr, 0), raw.data(), raw.size());
+    RecentRows& recent = RecentRows::Instance();
+    if (auto kept = recent.Find(raw, sum)) {
+        idat = *kept;
+        return true;
+    }
+    if (!Deflate(raw, idat)) return false;
+    recent.Keep(raw, sum, idat);
+    return true;
+}
+
 // The palette of a picture's colours in the order they are met, row by row.
 class Palette {
 public:
@@ -91,6 +183,14 @@ bool EachRun(const std::uint32_t* line, std::size_t w, Run&& run) {
     for (std::size_t x = 0; x < w;) {
         const std::uint32_t p = line[x];
         std::size_t end = x + 1;
+        // Paper comes in runs of hundreds: eight pixels looked at together, two
+        // to a word.
+        const std::uint64_t pp = std::uint64_t{p} << 32 | p;
+        for (; end + 8 <= w; end += 8) {
+            std::uint64_t words[4];
+            std::memcpy(words, line + end, sizeof words);
+            if (((words[0] ^ pp) | (words[1] ^ pp) | (words[2] ^ pp) | (words[3] ^ pp)) != 0) break;
+        }
         while (end < w && line[end] == p) ++end;
         if (!run(p, x, end)) return false;
         x = end;
@@ -133,7 +233,7 @@ bool EncodePalettePng(const std::uint32_t* pixels, int width, int height, std::s
         });
     }
     std::string idat;
-    if (!Deflate(raw, idat)) return false;
+    if (!CompressRows(raw, idat)) return false;
 
     png.assign("\x89PNG\r\n\x1a\n", 8);
     std::string header;
