@@ -63,10 +63,13 @@ bool Deflate(const std::vector<unsigned char>& raw, std::string& out) {
 // Whether `idat` is the compressed stream of `raw`: inflated piece by piece and
 // compared as it comes, to the last byte and the stream's end.
 bool Inflates(const std::string& idat, const std::vector<unsigned char>& raw) {
+    // The deflate data behind the stream's two-byte header (no dictionary): the
+    // rows' Adler-32, which ends the stream, matched before it was looked at.
+    if (idat.size() < 2) return false;
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return false;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(idat.data()));
-    z.avail_in = static_cast<uInt>(idat.size());
+    if (inflateInit2(&z, -15) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(idat.data() + 2));
+    z.avail_in = static_cast<uInt>(idat.size() - 2);
     unsigned char piece[64 << 10];
     std::size_t at = 0;
     bool same = true;
@@ -205,11 +208,35 @@ bool EncodePalettePng(const std::uint32_t* pixels, int width, int height, std::s
     if (!pixels || width <= 0 || height <= 0 || stride < static_cast<std::size_t>(width)) return false;
     const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
     // The colours first, for the number of bits a pixel takes; a drawing is
-    // mostly runs of paper, each looked up once.
+    // mostly runs of paper, each looked up once. The runs are noted as they are
+    // met (where each ends and its colour's index) for the packing after, up to
+    // a few megabytes of them: a picture of finer hatching than that is
+    // looked at again.
+    constexpr std::size_t kMostNotedRuns = 1u << 20;
+    struct Run {
+        std::uint32_t end;
+        std::uint32_t index;
+    };
+    std::vector<Run> runs;
+    std::vector<std::size_t> rowRuns;  // where each row's runs start in `runs`
+    bool noted = true;
     Palette palette;
-    for (std::size_t y = 0; y < h; ++y)
-        if (!EachRun(pixels + y * stride, w, [&](std::uint32_t p, std::size_t, std::size_t) { return palette.IndexOf(p) >= 0; }))
+    for (std::size_t y = 0; y < h; ++y) {
+        if (noted) rowRuns.push_back(runs.size());
+        if (!EachRun(pixels + y * stride, w, [&](std::uint32_t p, std::size_t, std::size_t end) {
+                const int index = palette.IndexOf(p);
+                if (index < 0) return false;
+                if (noted) runs.push_back({static_cast<std::uint32_t>(end), static_cast<std::uint32_t>(index)});
+                return true;
+            }))
             return false;
+        if (noted && runs.size() > kMostNotedRuns) {
+            noted = false;
+            runs = {};
+            rowRuns = {};
+        }
+    }
+    if (noted) rowRuns.push_back(runs.size());
     const std::size_t colours = palette.colours.size();
     const int bits = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
     const std::size_t rowBytes = (w * static_cast<std::size_t>(bits) + 7) / 8;
@@ -218,8 +245,7 @@ bool EncodePalettePng(const std::uint32_t* pixels, int width, int height, std::s
     std::vector<unsigned char> raw((rowBytes + 1) * h, 0);
     for (std::size_t y = 0; y < h; ++y) {
         unsigned char* row = raw.data() + y * (rowBytes + 1) + 1;  // behind the filter byte (none)
-        EachRun(pixels + y * stride, w, [&](std::uint32_t p, std::size_t x, std::size_t end) {
-            const auto v = static_cast<unsigned>(palette.IndexOf(p));
+        const auto put = [&](unsigned v, std::size_t x, std::size_t end) {
             if (v == 0) return true;
             if (bits == 8) {
                 std::memset(row + x, static_cast<int>(v), end - x);
@@ -230,7 +256,18 @@ bool EncodePalettePng(const std::uint32_t* pixels, int width, int height, std::s
                 row[bit / 8] |= static_cast<unsigned char>(v << (8 - bits - static_cast<int>(bit % 8)));
             }
             return true;
-        });
+        };
+        if (noted) {
+            std::size_t x = 0;
+            for (std::size_t k = rowRuns[y]; k < rowRuns[y + 1]; ++k) {
+                put(runs[k].index, x, runs[k].end);
+                x = runs[k].end;
+            }
+        } else {
+            EachRun(pixels + y * stride, w, [&](std::uint32_t p, std::size_t x, std::size_t end) {
+                return put(static_cast<unsigned>(palette.IndexOf(p)), x, end);
+            });
+        }
     }
     std::string idat;
     if (!CompressRows(raw, idat)) return false;

@@ -193,6 +193,29 @@ TEST(PngWriter, DrawingsCompressAsSmallAsAtZlibsHighestLevel) {
     }
 }
 
+// A hatching of single pixels over a large picture: more runs than the writer
+// notes on its first look, so that its rows are looked at again for packing;
+// every row reads back as it was.
+TEST(PngWriter, AHatchingOfSinglePixelsReadsBackPixelForPixel) {
+    kv::test::EnsureQtApp();
+    const Picture hatch{"hatch", 1200, 1000, 1200, [](int x, int y) {
+                            return (x + y) % 3 == 0 ? 0xFF000000u : (x + 2 * y) % 3 == 0 ? 0xFFFF0000u : 0xFFFFFFFFu;
+                        }};
+    const std::vector<std::uint32_t> pixels = Pixels(hatch);
+    std::string png;
+    ASSERT_TRUE(kv::drawing::EncodePalettePng(pixels.data(), hatch.width, hatch.height, hatch.stride, png));
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    back = back.convertToFormat(QImage::Format_ARGB32);
+    int wrongRows = 0;
+    for (int y = 0; y < hatch.height; ++y) {
+        bool wrong = false;
+        for (int x = 0; x < hatch.width; ++x) wrong = wrong || back.pixel(x, y) != hatch.pixel(x, y);
+        wrongRows += wrong;
+    }
+    EXPECT_EQ(wrongRows, 0);
+}
+
 // Pictures of one size that differ in a few pixels, made one after the other
 // and again: each reads back as its own pixels, and one made again comes out
 // as it did the first time. Among them two whose rows differ only by pixels
