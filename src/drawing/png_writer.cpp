@@ -70,7 +70,7 @@ bool Inflates(const std::string& idat, const std::vector<unsigned char>& raw) {
     if (inflateInit2(&z, -15) != Z_OK) return false;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(idat.data() + 2));
     z.avail_in = static_cast<uInt>(idat.size() - 2);
-    unsigned char piece[64 << 10];
+    unsigned char piece[16 << 10];
     std::size_t at = 0;
     bool same = true;
     int rc = Z_OK;
