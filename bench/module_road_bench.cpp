@@ -5,8 +5,9 @@
 // the click until the event loop has nothing left to do (the report and the
 // drawing loaded into the views); printed per module: the median and the
 // fastest of the five on the clock, the median of the processor time of the
-// process (all its threads: the figure to compare on a busy machine), and the
-// resident memory after the first and the last. The allocator is set as the
+// process (all its threads: the figure to compare on a busy machine), the
+// first press on the clock and in processor time (what the item costs when it
+// is met), and the resident memory after the first and the last. The allocator is set as the
 // program sets it at start. An argument times only the modules whose names
 // hold it ("扁壳": the three shells).
 // Offscreen unless QT_QPA_PLATFORM says otherwise.
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
 
     std::printf("repeated 计算 of each module's default item (%d presses, %s):\n", kPresses,
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("  %s  median s  fastest s  cpu median s  VmRSS first  last MB\n",
+    std::printf("  %s  median s  fastest s  cpu median s  first s  cpu first s  VmRSS first  last MB\n",
                 kv::bench::Padded("module", 20).c_str());
     for (int row = 0; row < G_ModuleNum; ++row) {
         const kv::bench::ModuleRoad* road = kv::bench::RoadOf(G_Module[row].nID);
@@ -201,8 +202,9 @@ int main(int argc, char** argv) {
             std::printf("  %s  %s\n", label.c_str(), r.trouble.c_str());
             continue;
         }
-        std::printf("  %s  %8.3f  %9.3f  %12.3f  %11.1f  %4.1f%s%s\n", label.c_str(), Median(r.seconds),
-                    *std::min_element(r.seconds.begin(), r.seconds.end()), Median(r.cpuSeconds), r.rssFirst, r.rssLast,
+        std::printf("  %s  %8.3f  %9.3f  %12.3f  %7.3f  %11.3f  %11.1f  %4.1f%s%s\n", label.c_str(), Median(r.seconds),
+                    *std::min_element(r.seconds.begin(), r.seconds.end()), Median(r.cpuSeconds), r.seconds.front(),
+                    r.cpuSeconds.front(), r.rssFirst, r.rssLast,
                     static_cast<int>(r.seconds.size()) < kPresses ? "  (fewer presses)" : "",
                     r.trouble.empty() ? "" : ("  " + r.trouble).c_str());
         std::fflush(stdout);

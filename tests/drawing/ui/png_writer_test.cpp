@@ -193,6 +193,76 @@ TEST(PngWriter, DrawingsCompressAsSmallAsAtZlibsHighestLevel) {
     }
 }
 
+// A hatching of single pixels over a large picture: more runs than the writer
+// notes on its first look, so that its rows are looked at again for packing;
+// every row reads back as it was.
+TEST(PngWriter, AHatchingOfSinglePixelsReadsBackPixelForPixel) {
+    kv::test::EnsureQtApp();
+    const Picture hatch{"hatch", 1200, 1000, 1200, [](int x, int y) {
+                            return (x + y) % 3 == 0 ? 0xFF000000u : (x + 2 * y) % 3 == 0 ? 0xFFFF0000u : 0xFFFFFFFFu;
+                        }};
+    const std::vector<std::uint32_t> pixels = Pixels(hatch);
+    std::string png;
+    ASSERT_TRUE(kv::drawing::EncodePalettePng(pixels.data(), hatch.width, hatch.height, hatch.stride, png));
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    back = back.convertToFormat(QImage::Format_ARGB32);
+    int wrongRows = 0;
+    for (int y = 0; y < hatch.height; ++y) {
+        bool wrong = false;
+        for (int x = 0; x < hatch.width; ++x) wrong = wrong || back.pixel(x, y) != hatch.pixel(x, y);
+        wrongRows += wrong;
+    }
+    EXPECT_EQ(wrongRows, 0);
+}
+
+// Pictures of one size that differ in a few pixels, made one after the other
+// and again: each reads back as its own pixels, and one made again comes out
+// as it did the first time. Among them two whose rows differ only by pixels
+// swapped as a b b a / b a a b, which keeps the rows' length and the Adler-32
+// sum that zlib streams carry: a picture is never given another's rows.
+TEST(PngWriter, PicturesMadeOneAfterAnotherKeepTheirOwnPixels) {
+    kv::test::EnsureQtApp();
+    const int w = 64, h = 40;
+    // Twenty colours, all met in the first row: eight bits a pixel, and the
+    // same palette in the same order for every picture below.
+    auto base = [](int x, int y) -> std::uint32_t {
+        if (y == 0) return 0xFF000000u | static_cast<std::uint32_t>(x % 20) * 0x0A0B0Cu;
+        return (x * 7 + y * 3) % 23 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
+    };
+    const std::uint32_t a = base(3, 0), b = base(5, 0);
+    struct Case {
+        const char* name;
+        std::function<std::uint32_t(int, int)> pixel;
+    };
+    const Case cases[] = {
+        {"the drawing", base},
+        {"one pixel changed", [&](int x, int y) { return x == 30 && y == 20 ? a : base(x, y); }},
+        {"a b b a in a row", [&](int x, int y) { return y == 25 && x >= 10 && x < 14 ? (x == 10 || x == 13 ? a : b) : base(x, y); }},
+        {"b a a b in that row", [&](int x, int y) { return y == 25 && x >= 10 && x < 14 ? (x == 10 || x == 13 ? b : a) : base(x, y); }},
+    };
+    std::vector<std::string> first;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[k];
+            SCOPED_TRACE(std::string(c.name) + (round ? ", made again" : ""));
+            const std::vector<std::uint32_t> pixels = Pixels({c.name, w, h, static_cast<std::size_t>(w), c.pixel});
+            std::string png;
+            ASSERT_TRUE(kv::drawing::EncodePalettePng(pixels.data(), w, h, static_cast<std::size_t>(w), png));
+            EXPECT_EQ(static_cast<int>(png[24]), 8);
+            QImage back;
+            ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+            back = back.convertToFormat(QImage::Format_ARGB32);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) wrong += back.pixel(x, y) != c.pixel(x, y);
+            EXPECT_EQ(wrong, 0);
+            if (round == 0) first.push_back(png);
+            else EXPECT_EQ(png, first[k]);
+        }
+    EXPECT_NE(first[2], first[3]);
+}
+
 TEST(PngWriter, TakesTheFewestBitsTheColoursNeed) {
     struct Case {
         int colours;
