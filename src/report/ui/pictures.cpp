@@ -20,18 +20,36 @@ namespace {
 // Decoded pictures kept for repainting: enough for a few screens of them.
 constexpr int kCacheKilobytes = 64 * 1024;
 
+bool HasPalette(QImage::Format format) {
+    return format == QImage::Format_Indexed8 || format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
+}
+
+// A picture of a palette (the drawings' pictures are white, black and red)
+// made smaller in its own format comes back in a palette of its own made by
+// dithering: grey dots along the rows of its texts. It is made smaller in
+// full colour.
+QImage Smaller(QImage image, const QSize& size) {
+    if (HasPalette(image.format()))
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage Decode(const QVariant& resource, const QSize& size) {
     if (resource.userType() == QMetaType::QImage) {
         QImage image = resource.value<QImage>();
-        return size.isValid() && !image.isNull() ? image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                                 : image;
+        return size.isValid() && !image.isNull() ? Smaller(std::move(image), size) : image;
     }
     if (resource.userType() == QMetaType::QPixmap) return Decode(resource.value<QPixmap>().toImage(), size);
     QByteArray bytes = resource.toByteArray();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (size.isValid()) reader.setScaledSize(size);
+    if (!size.isValid()) return reader.read();
+    if (HasPalette(reader.imageFormat())) {
+        QImage image = reader.read();
+        return image.isNull() ? image : Smaller(std::move(image), size);
+    }
+    reader.setScaledSize(size);
     return reader.read();
 }
 

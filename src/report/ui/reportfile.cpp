@@ -955,11 +955,13 @@ void DrawMarginLines(QPainter* painter, int paperWidthTwips, int paperHeightTwip
     painter->setPen(pen);
     auto x = [dpiX](int twips) { return twips * dpiX / 1440; };
     auto y = [dpiY](int twips) { return twips * dpiY / 1440; };
-    const int m = kPrintMarginTwips;
-    painter->drawLine(0, y(m), 10000, y(m));
-    painter->drawLine(0, y(paperHeightTwips - m), 10000, y(paperHeightTwips - m));
-    painter->drawLine(x(m), 0, x(m), 10000);
-    painter->drawLine(x(paperWidthTwips - m), 0, x(paperWidthTwips - m), 10000);
+    // Edge to edge of the paper: at the printer's resolution a page is more
+    // than 10,000 device units high.
+    const int m = kPrintMarginTwips, right = x(paperWidthTwips), bottom = y(paperHeightTwips);
+    painter->drawLine(0, y(m), right, y(m));
+    painter->drawLine(0, y(paperHeightTwips - m), right, y(paperHeightTwips - m));
+    painter->drawLine(x(m), 0, x(m), bottom);
+    painter->drawLine(x(paperWidthTwips - m), 0, x(paperWidthTwips - m), bottom);
     painter->restore();
 }
 

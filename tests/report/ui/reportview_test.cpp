@@ -122,25 +122,44 @@ TEST_F(ReportFile, TheCaretLineDoesNotWaitForItsBlockToBeLaidOut) {
     EXPECT_EQ(LineStatusText(&edit), QString("Line: 11"));
 }
 
-TEST_F(ReportFile, PreviewMarginLinesSitOneInchIn) {
-    // A5-sized page at 72 dpi: the margins at 72 device units from every edge.
-    QImage page(420, 595, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter p(&page);
-    p.setPen(Qt::black);
-    DrawMarginLines(&p, 420 * 20, 595 * 20, 72, 72);
-    p.end();
-    auto darkIn = [&](int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) n += page.pixelColor(x, y) != Qt::white;
-        return n;
-    };
-    EXPECT_GT(darkIn(100, 72, 300, 72), 20);             // top
-    EXPECT_GT(darkIn(100, 595 - 72, 300, 595 - 72), 20);  // bottom
-    EXPECT_GT(darkIn(72, 100, 72, 400), 20);              // left
-    EXPECT_GT(darkIn(420 - 72, 100, 420 - 72, 400), 20);  // right
-    EXPECT_EQ(darkIn(100, 100, 300, 400), 0);
+TEST_F(ReportFile, PreviewMarginLinesSitOneInchInAndCrossTheWholePage) {
+    // A page as the preview shows it, scaled to `shown` of its device size: an
+    // A5 page at 72 dpi, and A4 at the 1200 dpi of the program's printer, whose
+    // page is more than 10,000 device units high.
+    const struct {
+        const char* what;
+        int widthTwips, heightTwips, dpi;
+        double shown;
+    } cases[] = {{"A5 at 72 dpi", 8400, 11900, 72, 1.0}, {"A4 at 1200 dpi", 11906, 16838, 1200, 0.1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = [&](int twips) { return static_cast<int>(twips * c.shown * c.dpi / 1440); };
+        const int w = device(c.widthTwips), h = device(c.heightTwips), m = device(1440);
+        QImage page(w, h, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        p.scale(c.shown, c.shown);
+        p.setPen(Qt::black);
+        DrawMarginLines(&p, c.widthTwips, c.heightTwips, c.dpi, c.dpi);
+        p.end();
+        // Dark pixels within two pixels of the line from (x0, y0) to (x1, y1).
+        auto darkNear = [&](int x0, int y0, int x1, int y1) {
+            int n = 0;
+            for (int y = std::max(0, y0 - 2); y <= std::min(h - 1, y1 + 2); ++y)
+                for (int x = std::max(0, x0 - 2); x <= std::min(w - 1, x1 + 2); ++x) n += page.pixelColor(x, y) != Qt::white;
+            return n;
+        };
+        // Each line seen in every tenth of the page it crosses.
+        for (int k = 0; k < 10; ++k) {
+            SCOPED_TRACE(k);
+            const int x0 = w * k / 10, x1 = w * (k + 1) / 10 - 1, y0 = h * k / 10, y1 = h * (k + 1) / 10 - 1;
+            EXPECT_GT(darkNear(x0, m, x1, m), 5) << "top";
+            EXPECT_GT(darkNear(x0, h - m, x1, h - m), 5) << "bottom";
+            EXPECT_GT(darkNear(m, y0, m, y1), 5) << "left";
+            EXPECT_GT(darkNear(w - m, y0, w - m, y1), 5) << "right";
+        }
+        EXPECT_EQ(darkNear(m + 3, m + 3, w - m - 3, h - m - 3), 0) << "nothing inside the margins";
+    }
 }
 
 TEST_F(ReportFile, PrintedTextSitsOneInchInAndOnlyThePreviewShowsTheMargins) {

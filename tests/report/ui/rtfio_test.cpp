@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -494,6 +495,58 @@ TEST_F(RtfIo, APictureShownFarLargerThanItsPixelsIsDrawn) {
         doc.drawContents(&painter, QRectF(0, 0, 600, 400));
         painter.end();
         EXPECT_EQ(page.pixelColor(6, 6), QColor(Qt::red));
+    }
+}
+
+// A picture of few colours, as the drawings' pictures are stored (a palette
+// PNG of white, black and red), shown smaller than its pixels: white where the
+// picture is white, with no grey dots spread along the rows of its texts.
+TEST_F(RtfIo, APalettePictureShownSmallerStaysWhiteWhereItIsWhite) {
+    // Texts and lines in the right half only, and a red mark.
+    QImage drawn(1260, 880, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        QFont font;
+        font.setPixelSize(22);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        for (int y = 60; y < 860; y += 70)
+            for (int x = 700; x < 1200; x += 140) p.drawText(x, y, QString::number(-6.068 * (x + y), 'f', 1));
+        p.drawRect(680, 30, 560, 820);
+        p.setPen(Qt::red);
+        p.drawRect(1100, 800, 40, 30);
+    }
+    const QImage palette =
+        drawn.convertToFormat(QImage::Format_Indexed8, {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0)});
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(palette.save(&buffer, "PNG"));
+    for (const char* goal : {"\\picwgoal9071\\pichgoal6335", "\\picwgoal5000\\pichgoal3492"}) {
+        SCOPED_TRACE(goal);
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf("{\\rtf1 {\\pict\\pngblip\\picw1260\\pich880" + QByteArray(goal) + " " + png.toHex() + "}}", &doc));
+        DrawPicturesOnDemand(&doc);
+        doc.setTextWidth(1000);
+        QImage page(1000, 800, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        doc.drawContents(&painter, QRectF(0, 0, 1000, 800));
+        painter.end();
+        // The picture at the top left, at the size the file asks for.
+        QTextImageFormat image;
+        for (auto it = doc.begin().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) image = it.fragment().charFormat().toImageFormat();
+        ASSERT_TRUE(image.isValid());
+        ASSERT_LT(image.width(), 700) << "the picture is shown smaller than its pixels";
+        const int left = static_cast<int>(doc.documentMargin()), top = left;
+        // Its left part, white in the picture up to 680 of its 1260 pixels.
+        int grey = 0;
+        for (int y = top + 1; y < top + static_cast<int>(image.height()) - 1; ++y)
+            for (int x = left + 1; x < left + static_cast<int>(image.width() * 600 / 1260); ++x)
+                grey += page.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(grey, 0) << "pixels not white in the picture's white part, " << image.width() << " x " << image.height();
     }
 }
 
