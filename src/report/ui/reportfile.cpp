@@ -436,24 +436,83 @@ void SplitLinesStarting(QTextDocument* doc, const std::vector<int>& blocks, QTex
     }
 }
 
-// Splits the blocks of lines starting at `blocks` as part of the document's
-// last edit that can be undone (with none, as no edit at all), all of them in
-// one edit: the split changes nothing seen, saved or copied. `kept` (if any)
-// keeps its selection.
+// Turns the line [from, to) of a block of lines into a paragraph of its own,
+// as SplitLinesOf makes it, where the lines before and after it stay blocks of
+// lines (a single line left over on either side becomes its paragraph too, so
+// that every block of lines has several lines, or the format of its one
+// line's paragraph); `at` is a cursor of its document inside an edit block.
+// Emptying a few lines of a large report splits those alone: splitting all
+// their blocks made a paragraph of every line near them, seconds and hundreds
+// of megabytes. A split moves no position.
+void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at) {
+    const QTextBlock b = doc->findBlock(from);
+    const QTextBlockFormat lines = b.blockFormat();
+    if (!lines.hasProperty(kLinesAreParagraphs)) return;
+    const QString text = b.text();
+    if (!text.contains(QChar::LineSeparator)) {
+        SplitLinesOf(b, at);
+        return;
+    }
+    QTextBlockFormat paragraph = lines;
+    paragraph.clearProperty(kLinesAreParagraphs);
+    const QTextCharFormat empty = b.charFormat(), line = LinesTextFormat(b);
+    // The format of the paragraph of the line [first, last) of the block's text.
+    auto paragraphOf = [&](qsizetype first, qsizetype last) -> const QTextCharFormat& {
+        return first == last ? empty : line;
+    };
+    const int start = b.position();
+    const qsizetype lineStart = from - start, lineEnd = to - start;
+    // A paragraph end in place of the line separator at `separator`, put in
+    // after it before it goes, as SplitLinesOf puts them.
+    auto endParagraphAt = [&](qsizetype separator, const QTextBlockFormat& format, const QTextCharFormat& chars) {
+        at.setPosition(start + static_cast<int>(separator) + 1);
+        at.insertBlock(format, chars);
+        at.setPosition(start + static_cast<int>(separator));
+        at.setPosition(start + static_cast<int>(separator) + 1, QTextCursor::KeepAnchor);
+        at.removeSelectedText();
+    };
+    if (lineEnd < text.size()) {
+        if (text.indexOf(QChar::LineSeparator, lineEnd + 1) < 0) endParagraphAt(lineEnd, paragraph, paragraphOf(lineEnd + 1, text.size()));
+        else endParagraphAt(lineEnd, lines, empty);
+    }
+    if (lineStart > 0) {
+        endParagraphAt(lineStart - 1, paragraph, paragraphOf(lineStart, lineEnd));
+        if (lineStart == 1 || text.lastIndexOf(QChar::LineSeparator, lineStart - 2) < 0) {
+            at.setPosition(start);
+            at.setBlockFormat(paragraph);
+            at.setBlockCharFormat(paragraphOf(0, lineStart - 1));
+        }
+    } else {
+        at.setPosition(start);
+        at.setBlockFormat(paragraph);
+        at.setBlockCharFormat(paragraphOf(lineStart, lineEnd));
+    }
+}
+
+// Splits the blocks of lines `split` splits with a cursor inside an edit
+// block as part of the document's last edit that can be undone (with none, as
+// no edit at all), all of them in one edit: the split changes nothing seen,
+// saved or copied.
 constexpr char kSplittingLines[] = "kvSplittingLines";
 
-void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
+void SplitWithTheLastEdit(QTextDocument* doc, const std::function<void(QTextCursor&)>& split) {
     doc->setProperty(kSplittingLines, true);
     const bool modified = doc->isModified(), undo = doc->isUndoRedoEnabled(), join = doc->isUndoAvailable();
     if (!join) doc->setUndoRedoEnabled(false);
     QTextCursor at(doc);
     if (join) at.joinPreviousEditBlock();
     else at.beginEditBlock();
-    SplitLinesStarting(doc, blocks, at, kept);
+    split(at);
     at.endEditBlock();
     if (!join) doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
     doc->setProperty(kSplittingLines, false);
+}
+
+// The blocks of lines starting at `blocks` split as part of the document's
+// last edit; `kept` (if any) keeps its selection.
+void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
+    SplitWithTheLastEdit(doc, [&](QTextCursor& at) { SplitLinesStarting(doc, blocks, at, kept); });
 }
 
 }  // namespace
@@ -507,6 +566,8 @@ bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, c
     if (endsLines) return SplitLinesBeforeEdits(doc, matches);
     // Taken out, the matches edit a line's paragraph only where together they
     // take all of its text: from a line's start, one after another, to its end.
+    // Such a line alone becomes its paragraph; the paragraphs around it are
+    // not edited.
     std::vector<std::pair<int, int>> emptied;
     int runFrom = -1, runEnd = -1;
     for (const auto& [start, end] : matches) {
@@ -524,7 +585,11 @@ bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, c
             runFrom = -1;
         }
     }
-    return SplitLinesBeforeEdits(doc, emptied);
+    if (emptied.empty()) return false;
+    SplitWithTheLastEdit(doc, [&](QTextCursor& at) {
+        for (const auto& [from, to] : emptied) SplitLineOut(doc, from, to, at);
+    });
+    return true;
 }
 
 void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format) {

@@ -71,9 +71,10 @@ bool SplitLinesBeforeEdit(QTextCursor& cursor);
 // Before every match `next` finds (the first from 0, each next from the end
 // of the one before, a null cursor after the last) is replaced by
 // `replacement` in one undo step: SplitLinesBeforeEdit for the matches whose
-// replacing ends a line (the replacement holds a line end) or leaves a line
-// without its text (the replacement is empty and matches take all of the
-// line), all of their blocks in one go. A replacement that does neither edits
+// replacing ends a line (the replacement holds a line end), all of their
+// blocks in one go; where the replacement is empty and matches take all of a
+// line's text, that line alone becomes its paragraph (the lines around it stay
+// as they are), all such lines in one go. A replacement that does neither edits
 // the lines as it would their paragraphs: nothing is looked for. Whether any
 // block was split.
 bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next);
