@@ -722,7 +722,7 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<QByteArray> rtf;
+        std::vector<QByteArray> rtf, html;
         std::vector<QString> text;
         for (CBbView_KV* view : {report.get(), &book}) {
             QTextCursor at = view->textCursor();
@@ -731,9 +731,11 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
             view->setTextCursor(at);
             view->copy();
             rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+            html.push_back(QApplication::clipboard()->mimeData()->data("text/html"));
             text.push_back(QApplication::clipboard()->mimeData()->text());
         }
         EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
+        EXPECT_EQ(html[0].toStdString(), html[1].toStdString());
         EXPECT_EQ(text[0], text[1]);
     }
 }

@@ -517,6 +517,25 @@ void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QT
 
 }  // namespace
 
+void SplitLineAt(QTextDocument* doc, int position) {
+    if (!doc) return;
+    const QTextBlock b = doc->findBlock(position);
+    if (!b.isValid() || !b.blockFormat().hasProperty(kLinesAreParagraphs)) return;
+    const QString text = b.text();
+    const qsizetype k = std::clamp<qsizetype>(position - b.position(), 0, text.size());
+    const qsizetype start = k == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, k - 1) + 1;
+    qsizetype end = text.indexOf(QChar::LineSeparator, k);
+    if (end < 0) end = text.size();
+    const bool undo = doc->isUndoRedoEnabled(), modified = doc->isModified();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor at(doc);
+    at.beginEditBlock();
+    SplitLineOut(doc, b.position() + static_cast<int>(start), b.position() + static_cast<int>(end), at);
+    at.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
+}
+
 bool SplittingLines(const QTextDocument* doc) { return doc && doc->property(kSplittingLines).toBool(); }
 
 bool SplitLinesBeforeEdit(QTextCursor& cursor) {

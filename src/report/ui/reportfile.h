@@ -54,6 +54,11 @@ void SplitReportLines(QTextDocument* doc);
 // The character format a cursor at `position` (no selection) would have once
 // SplitReportLines has split the lines.
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position);
+// Turns the line holding `position`, if in a block of lines, into its
+// paragraph as SplitReportLines would, the lines before and after it staying
+// blocks of lines (a single line left over becomes its paragraph too). No edit
+// to undo: for a document of its own that nothing undoes (a copied part).
+void SplitLineAt(QTextDocument* doc, int position);
 // The character format of the paragraph the line at `position` has once
 // SplitReportLines has split its block: that of its text, or the block's own
 // for an empty line (and outside a block of lines).
