@@ -472,8 +472,10 @@ void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at) {
         at.removeSelectedText();
     };
     if (lineEnd < text.size()) {
-        if (text.indexOf(QChar::LineSeparator, lineEnd + 1) < 0) endParagraphAt(lineEnd, paragraph, paragraphOf(lineEnd + 1, text.size()));
-        else endParagraphAt(lineEnd, lines, empty);
+        if (text.indexOf(QChar::LineSeparator, lineEnd + 1) < 0)
+            endParagraphAt(lineEnd, paragraph, paragraphOf(lineEnd + 1, text.size()));
+        else
+            endParagraphAt(lineEnd, lines, empty);
     }
     if (lineStart > 0) {
         endParagraphAt(lineStart - 1, paragraph, paragraphOf(lineStart, lineEnd));
