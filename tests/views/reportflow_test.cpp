@@ -616,6 +616,37 @@ TEST_F(ReportFlow, FindAndReplaceWorkOnTheReport) {
     EXPECT_FALSE(dlg.FindNext());
 }
 
+// 全部替换 by nothing takes out what a find after each match taken out finds,
+// as a text edit does: not a match that taking one out makes of the text on
+// either side, and a whole word that taking one out leaves after another
+// character is found as it now stands.
+TEST_F(ReportFlow, ReplacingByNothingTakesOutWhatAFindAfterEachFinds) {
+    const struct {
+        const char* text;
+        const char* find;
+        bool wholeWords;
+        const char* left;
+        int count;
+    } cases[] = {
+        {"aabb", "ab", false, "ab", 1},
+        {"yyyy yy", "yy", false, " ", 3},
+        {"顶板顶顶板板", "顶板", false, "顶板", 2},
+        {"-a-a", "-a", true, "", 2},
+        {"-a-ab", "-a", true, "-ab", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        report->setPlainText(QString::fromUtf8(c.text));
+        CFindReplaceDlg dlg(report.get(), true);
+        dlg.SetFindText(QString::fromUtf8(c.find));
+        for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("全字匹配")) box->setChecked(c.wholeWords);
+        dlg.findChild<QLineEdit*>("replace")->setText(QString());
+        EXPECT_EQ(dlg.ReplaceAll(), c.count);
+        EXPECT_EQ(report->toPlainText(), QString::fromUtf8(c.left));
+    }
+}
+
 // A replace of every match in a report of thousands of lines is work
 // that takes a moment: each edit goes on under the wait cursor, a replacement
 // that empties lines (so splitting them first) as well as one that does not.

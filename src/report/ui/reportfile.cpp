@@ -566,7 +566,8 @@ bool SplitLinesBeforeEdits(QTextDocument* doc, const std::vector<std::pair<int, 
 
 }  // namespace
 
-bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next) {
+bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next,
+                               std::vector<std::pair<int, int>>* found) {
     if (!doc) return false;
     const bool endsLines = std::any_of(replacement.cbegin(), replacement.cend(), [](QChar c) {
         return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
@@ -584,6 +585,7 @@ bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, c
             matches.emplace_back(found.selectionStart(), found.selectionEnd());
         reading.endEditBlock();
     }
+    if (found) *found = matches;
     if (endsLines) return SplitLinesBeforeEdits(doc, matches);
     // Taken out, the matches edit a line's paragraph only where together they
     // take all of its text: from a line's start, one after another, to its end.

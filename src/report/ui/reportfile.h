@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -81,8 +83,10 @@ bool SplitLinesBeforeEdit(QTextCursor& cursor);
 // line's text, that line alone becomes its paragraph (the lines around it stay
 // as they are), all such lines in one go. A replacement that does neither edits
 // the lines as it would their paragraphs: nothing is looked for. Whether any
-// block was split.
-bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next);
+// block was split. Given `found`, the matches looked for (start and end, as
+// they stand after the split, which moves no position) go there.
+bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next,
+                               std::vector<std::pair<int, int>>* found = nullptr);
 // Whether `doc` is in such a split (its contents' change, which changes no
 // text, is then being told).
 bool SplittingLines(const QTextDocument* doc);
