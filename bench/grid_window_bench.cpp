@@ -35,7 +35,8 @@
 // in place of Ctrl+End, with 全选, 拷贝 and 字体与颜色设置 on the whole report
 // (under X11 the selection is offered to other programs as the user makes it),
 // then a click on the report's first screen, a letter typed there and 恢复
-// twice (the letter, then the format); KV_BENCH_HOLD_MS=n holds each of
+// twice (the letter, then the format), and last the copy's text, RTF and HTML
+// asked for as a program pasting it asks; KV_BENCH_HOLD_MS=n holds each of
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
 // with 全部替换 in the 替换 window, each followed by 恢复: of KV_BENCH_FIND (default
 // "(mm2)", in 96,120 lines) by a text and by nothing, then of the separator
@@ -76,10 +77,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -311,6 +314,7 @@ private:
         static constexpr int kCommands[] = {kv::cmd::kEditSelectAll, kv::cmd::kEditCopy, kv::cmd::kFontColor,
                                             kTyped, kv::cmd::kEditUndo, kv::cmd::kEditUndo};
         if (step == static_cast<int>(std::size(kCommands)) || !G_pBbView) {
+            AskForTheCopy();
             QApplication::quit();
             return;
         }
@@ -362,6 +366,23 @@ private:
             }
             if (!dialog) finish();
         });
+    }
+
+    // The copy made by 拷贝, as a program it is pasted into asks for it: each
+    // form in turn, made on the window thread when first asked for (as under
+    // X11, where the program's request comes through the event loop), the
+    // time it took there and the peak memory after.
+    void AskForTheCopy() {
+        const QMimeData* copy = QApplication::clipboard()->mimeData();
+        if (!copy) return;
+        for (const char* form : {"text/plain", "text/rtf", "text/html"}) {
+            const Clock::time_point asked = Clock::now();
+            const qsizetype bytes = copy->data(form).size();
+            std::printf("the copy's %-10s asked for: %6.3f s, %6.1f MB   VmHWM %7.1f MB\n", form,
+                        Seconds(Clock::now() - asked), static_cast<double>(bytes) / (1024.0 * 1024.0),
+                        StatusMegabytes("VmHWM"));
+        }
+        std::fflush(stdout);
     }
 
     // 替换 from the menu, the find text and a replacement typed in its window,

@@ -529,10 +529,14 @@ TakenPart TakePart(const QTextDocument& document, int start, int end) {
     return taken;
 }
 
-// The part as a document of its own, a paragraph a line as in the book. A part
-// takes the formats of the block it starts in only from that block's end on:
-// the lines of its first block are split as that block's, and the first of
-// them, as the book's first paragraph would, keeps the part's own formats.
+// The part as a document of its own, each line of the book a paragraph there
+// as in the book: its blocks of lines are saved as the paragraphs they hold,
+// and the document's own paragraphs are made of them only for a form that
+// does not save them so (HTML); its first and last lines are paragraphs from
+// the start, for the formats the part takes there. A part takes the formats of
+// the block it starts in only from that block's end on: the lines of its
+// first block are split as that block's, and the first of them, as the
+// book's first paragraph would, keeps the part's own formats.
 std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
     auto part = std::make_unique<QTextDocument>();
     QTextCursor at(part.get());
@@ -545,7 +549,8 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
         at.setBlockFormat(taken.linesBlock->first);
         at.setBlockCharFormat(taken.linesBlock->second);
     }
-    kv::report::ui::SplitReportLines(part.get());
+    kv::report::ui::SplitLineAt(part.get(), 0);
+    kv::report::ui::SplitLineAt(part.get(), part->characterCount() - 1);
     at.setPosition(0);
     at.setBlockFormat(ownBlock);
     at.setBlockCharFormat(ownChars);
@@ -608,8 +613,12 @@ protected:
                 m_taken.reset();
             }
             if (!m_part) return {};
-            if (mimeType == "text/rtf") made = kv::report::ui::WriteRtf(*m_part);
-            else made = m_part->toHtml();
+            if (mimeType == "text/rtf") {
+                made = kv::report::ui::WriteRtf(*m_part);
+            } else {
+                kv::report::ui::SplitReportLines(m_part.get());
+                made = m_part->toHtml();
+            }
         }
         m_made.insert(mimeType, made);
         return made;

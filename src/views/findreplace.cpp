@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -108,13 +110,30 @@ int CFindReplaceDlg::ReplaceAll() {
     // the paragraphs of a text report's lines, as any edit of them does: the
     // blocks of lines it reaches become those paragraphs first, all at once
     // (which moves no match), outside the edit that undo takes back.
-    kv::report::ui::SplitLinesBeforeReplacing(doc, replacement, next);
+    std::vector<std::pair<int, int>> matches;
+    kv::report::ui::SplitLinesBeforeReplacing(doc, replacement, next, &matches);
     QTextCursor edit(doc);
     edit.beginEditBlock();
     int count = 0;
-    for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd())) {
-        found.insertText(replacement);
-        ++count;
+    if (replacement.isEmpty() && !(Flags() & QTextDocument::FindWholeWords)) {
+        // Taken out one after another, the matches found for the split are
+        // those a find after each would give, the text after each being as it
+        // was: they are not looked for again. Not so for whole words: a match
+        // taken out leaves the next one after another character, which decides
+        // whether that one is a word.
+        int removed = 0;
+        for (const auto& [start, end] : matches) {
+            edit.setPosition(start - removed);
+            edit.setPosition(end - removed, QTextCursor::KeepAnchor);
+            edit.insertText(replacement);
+            removed += end - start;
+            ++count;
+        }
+    } else {
+        for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd())) {
+            found.insertText(replacement);
+            ++count;
+        }
     }
     edit.endEditBlock();
     return count;

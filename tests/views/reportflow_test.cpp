@@ -616,6 +616,37 @@ TEST_F(ReportFlow, FindAndReplaceWorkOnTheReport) {
     EXPECT_FALSE(dlg.FindNext());
 }
 
+// 全部替换 by nothing takes out what a find after each match taken out finds,
+// as a text edit does: not a match that taking one out makes of the text on
+// either side, and a whole word that taking one out leaves after another
+// character is found as it now stands.
+TEST_F(ReportFlow, ReplacingByNothingTakesOutWhatAFindAfterEachFinds) {
+    const struct {
+        const char* text;
+        const char* find;
+        bool wholeWords;
+        const char* left;
+        int count;
+    } cases[] = {
+        {"aabb", "ab", false, "ab", 1},
+        {"yyyy yy", "yy", false, " ", 3},
+        {"顶板顶顶板板", "顶板", false, "顶板", 2},
+        {"-a-a", "-a", true, "", 2},
+        {"-a-ab", "-a", true, "-ab", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        report->setPlainText(QString::fromUtf8(c.text));
+        CFindReplaceDlg dlg(report.get(), true);
+        dlg.SetFindText(QString::fromUtf8(c.find));
+        for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("全字匹配")) box->setChecked(c.wholeWords);
+        dlg.findChild<QLineEdit*>("replace")->setText(QString());
+        EXPECT_EQ(dlg.ReplaceAll(), c.count);
+        EXPECT_EQ(report->toPlainText(), QString::fromUtf8(c.left));
+    }
+}
+
 // A replace of every match in a report of thousands of lines is work
 // that takes a moment: each edit goes on under the wait cursor, a replacement
 // that empties lines (so splitting them first) as well as one that does not.
@@ -722,7 +753,7 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<QByteArray> rtf;
+        std::vector<QByteArray> rtf, html;
         std::vector<QString> text;
         for (CBbView_KV* view : {report.get(), &book}) {
             QTextCursor at = view->textCursor();
@@ -731,9 +762,11 @@ TEST_F(ReportFlow, LinesCopiedFromATextReportAreTheBooksLines) {
             view->setTextCursor(at);
             view->copy();
             rtf.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+            html.push_back(QApplication::clipboard()->mimeData()->data("text/html"));
             text.push_back(QApplication::clipboard()->mimeData()->text());
         }
         EXPECT_EQ(rtf[0].toStdString(), rtf[1].toStdString());
+        EXPECT_EQ(html[0].toStdString(), html[1].toStdString());
         EXPECT_EQ(text[0], text[1]);
     }
 }
@@ -1160,6 +1193,72 @@ TEST_F(ReportFlow, ReplacingByNothingIsAsInTheBook) {
         const std::string replaced = HeldRtf(book);
         EXPECT_TRUE(HeldRtf(lines) == replaced) << "replaced alike";
         if (counts[1] > 0) ExpectUndoneAndRedoneAlike(lines, book, before, replaced);
+    }
+}
+
+// 全部替换 by nothing that empties lines here and there in a block of lines of
+// a text report shown from its lines leaves the lines around them as their
+// paragraphs are in the book, for what comes after: a line next to an emptied
+// one, alone between it and the block's end or another emptied line, and an
+// empty line there, are then edited (their text deleted, a letter typed) as in
+// the book. Text, fonts, undo, redo and the modified flag are the book's.
+TEST_F(ReportFlow, LinesAroundLinesEmptiedByAReplaceAreEditedAsInTheBook) {
+    struct Case {
+        const char* what;
+        std::vector<int> emptied, empty;  // 0-based lines: the first alone, then 64 to a block
+        int edited;                       // then its text deleted, or typed on when empty
+    };
+    const Case cases[] = {
+        {"a line after a line of text", {2}, {}, 1},
+        {"a line after an empty line", {2}, {1}, 1},
+        {"a line before the block's last line", {63}, {}, 64},
+        {"a line before an empty last line", {63}, {64}, 64},
+        {"the block's first and last lines", {1, 64}, {}, 2},
+        {"lines one after another after an empty line", {11, 12}, {10}, 10},
+        {"every other line", {20, 22, 24}, {}, 21},
+        {"every other line, empty lines between", {20, 22, 24}, {21, 23}, 23},
+        {"the last block's lines", {66, 68}, {67}, 69},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (int k = 0; k < 70; ++k) {
+            const bool emptied = std::find(c.emptied.begin(), c.emptied.end(), k) != c.emptied.end();
+            const bool empty = std::find(c.empty.begin(), c.empty.end(), k) != c.empty.end();
+            text += (emptied ? std::string("zz") : empty ? std::string() : "第 " + std::to_string(k) + " 行") + "\n";
+        }
+        dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(text));
+        dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(text));
+        ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
+        CBbDoc_KV linesDoc, bookDoc;
+        CBbView_KV lines(&linesDoc), book(&bookDoc);
+        ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
+        ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::string loaded = HeldRtf(book);
+        for (CBbView_KV* view : {&lines, &book}) {
+            view->OnCmdMsg(kv::cmd::kEditReplace, nullptr);
+            auto* dlg = view->findChild<CFindReplaceDlg*>();
+            ASSERT_NE(dlg, nullptr);
+            dlg->SetFindText("zz");
+            dlg->findChild<QLineEdit*>("replace")->setText(QString());
+            EXPECT_EQ(dlg->ReplaceAll(), static_cast<int>(c.emptied.size()));
+            dlg->close();
+        }
+        const std::string replaced = HeldRtf(book);
+        ASSERT_NE(replaced, loaded);
+        ExpectUndoneAndRedoneAlike(lines, book, loaded, replaced);
+        const QString plain = book.toPlainText();
+        const int from = LineStart(plain, c.edited + 1);
+        const qsizetype end = plain.indexOf(u'\n', from);
+        const int to = static_cast<int>(end < 0 ? plain.size() : end);
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, from, to);
+            if (from == to) Press(*view, Qt::Key_X, Qt::NoModifier, "x");
+            else Press(*view, Qt::Key_Delete);
+        }
+        const std::string edited = HeldRtf(book);
+        ASSERT_NE(edited, replaced);
+        ExpectUndoneAndRedoneAlike(lines, book, replaced, edited);
     }
 }
 

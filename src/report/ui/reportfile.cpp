@@ -437,6 +437,21 @@ struct LinesAsTheyStood {
     std::vector<std::pair<int, QTextCharFormat>> formats;  // the text's runs: where each starts (from `start`), its format
 };
 
+// Adds `b`, if a block of lines, to `stood` as it stands.
+void NoteLinesAsTheyStand(const QTextBlock& b, std::vector<LinesAsTheyStood>& stood) {
+    if (!b.isValid() || !b.blockFormat().hasProperty(kLinesAreParagraphs)) return;
+    LinesAsTheyStood was{b.position(), b.length() - 1, b.blockFormat(), b.charFormat(), {}};
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().isValid()) was.formats.emplace_back(it.fragment().position() - b.position(), it.fragment().charFormat());
+    stood.push_back(std::move(was));
+}
+
+// A split of blocks of lines: given `at`, a cursor inside an edit block (or
+// in an undo step), the cursor whose selection it keeps (if any) and where
+// to note what the blocks were before it (if anywhere). It can be made again
+// once what it split is joined again.
+using LinesSplit = std::function<void(QTextCursor& at, QTextCursor* kept, std::vector<LinesAsTheyStood>* stood)>;
+
 // Splits the blocks of lines starting at `blocks` with `at`, a cursor inside
 // an edit block (or in an undo step); `kept` (if any) keeps its selection.
 // What the blocks were goes to `stood`, if given.
@@ -446,13 +461,7 @@ void SplitLinesStarting(QTextDocument* doc, const std::vector<int>& blocks, QTex
     // A split moves no position: each block is still where it started.
     for (const int block : blocks) {
         const QTextBlock b = doc->findBlock(block);
-        if (stood && b.isValid() && b.position() == block && b.blockFormat().hasProperty(kLinesAreParagraphs)) {
-            LinesAsTheyStood was{b.position(), b.length() - 1, b.blockFormat(), b.charFormat(), {}};
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().isValid())
-                    was.formats.emplace_back(it.fragment().position() - b.position(), it.fragment().charFormat());
-            stood->push_back(std::move(was));
-        }
+        if (stood && b.position() == block) NoteLinesAsTheyStand(b, *stood);
         SplitLinesOf(b, at);
     }
     if (kept && (kept->anchor() != anchor || kept->position() != position)) {
@@ -518,7 +527,7 @@ public:
     void SetView(QTextEdit* view) { m_view = view; }
 
     // Splits `blocks` as a step of the undo stack; `kept` keeps its selection.
-    void Split(const std::vector<int>& blocks, QTextCursor* kept);
+    void Split(LinesSplit split, QTextCursor* kept);
 
     // From the step itself.
     void Gone(LinesSplitStep* step) { m_steps.erase(std::remove(m_steps.begin(), m_steps.end(), step), m_steps.end()); }
@@ -557,7 +566,7 @@ private:
 // owner says so; undone or redone otherwise it does nothing and tells.
 class LinesSplitStep : public QAbstractUndoItem {
 public:
-    LinesSplitStep(LineSplits* owner, std::vector<int> blocks) : m_owner(owner), m_blocks(std::move(blocks)) {}
+    LinesSplitStep(LineSplits* owner, LinesSplit split) : m_owner(owner), m_split(std::move(split)) {}
     ~LinesSplitStep() override {
         if (m_owner) m_owner->Gone(this);
     }
@@ -579,7 +588,7 @@ public:
         QTextCursor at(doc);
         at.beginEditBlock();
         m_stood.clear();
-        SplitLinesStarting(doc, m_blocks, at, m_owner->Kept(), &m_stood);
+        m_split(at, m_owner->Kept(), &m_stood);
         at.endEditBlock();
         m_made = true;
     }
@@ -589,7 +598,7 @@ public:
 
 private:
     QPointer<LineSplits> m_owner;
-    std::vector<int> m_blocks;
+    LinesSplit m_split;
     std::vector<LinesAsTheyStood> m_stood;
     bool m_made = false;
 };
@@ -612,8 +621,8 @@ void LineSplits::Act(LinesSplitStep* step, bool undo) {
     if (!modified) m_doc->setModified(false);
 }
 
-void LineSplits::Split(const std::vector<int>& blocks, QTextCursor* kept) {
-    auto* step = new LinesSplitStep(this, blocks);
+void LineSplits::Split(LinesSplit split, QTextCursor* kept) {
+    auto* step = new LinesSplitStep(this, std::move(split));
     m_steps.push_back(step);
     const QScopedValueRollback<bool> busy(m_busy, true);
     const QScopedValueRollback<QTextCursor*> keep(m_kept, kept);
@@ -666,28 +675,114 @@ void LineSplits::Changed() {
     m_last = m_doc->availableUndoSteps();
 }
 
-// Splits the blocks of lines starting at `blocks`, all of them in one step
-// that undo and redo pass over (LineSplits); with undo off, as no edit at
-// all. `kept` (if any) keeps its selection.
-void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
+// Turns the line [from, to) of a block of lines into a paragraph of its own,
+// as SplitLinesOf makes it, where the lines before and after it stay blocks of
+// lines (a single line left over on either side becomes its paragraph too, so
+// that every block of lines has several lines, or the format of its one
+// line's paragraph); `at` is a cursor of its document inside an edit block.
+// Emptying a few lines of a large report splits those alone: splitting all
+// their blocks made a paragraph of every line near them, seconds and hundreds
+// of megabytes. A split moves no position.
+void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at) {
+    const QTextBlock b = doc->findBlock(from);
+    const QTextBlockFormat lines = b.blockFormat();
+    if (!lines.hasProperty(kLinesAreParagraphs)) return;
+    const QString text = b.text();
+    if (!text.contains(QChar::LineSeparator)) {
+        SplitLinesOf(b, at);
+        return;
+    }
+    QTextBlockFormat paragraph = lines;
+    paragraph.clearProperty(kLinesAreParagraphs);
+    const QTextCharFormat empty = b.charFormat(), line = LinesTextFormat(b);
+    // The format of the paragraph of the line [first, last) of the block's text.
+    auto paragraphOf = [&](qsizetype first, qsizetype last) -> const QTextCharFormat& {
+        return first == last ? empty : line;
+    };
+    const int start = b.position();
+    const qsizetype lineStart = from - start, lineEnd = to - start;
+    // A paragraph end in place of the line separator at `separator`, put in
+    // after it before it goes, as SplitLinesOf puts them.
+    auto endParagraphAt = [&](qsizetype separator, const QTextBlockFormat& format, const QTextCharFormat& chars) {
+        at.setPosition(start + static_cast<int>(separator) + 1);
+        at.insertBlock(format, chars);
+        at.setPosition(start + static_cast<int>(separator));
+        at.setPosition(start + static_cast<int>(separator) + 1, QTextCursor::KeepAnchor);
+        at.removeSelectedText();
+    };
+    if (lineEnd < text.size()) {
+        if (text.indexOf(QChar::LineSeparator, lineEnd + 1) < 0)
+            endParagraphAt(lineEnd, paragraph, paragraphOf(lineEnd + 1, text.size()));
+        else
+            endParagraphAt(lineEnd, lines, empty);
+    }
+    if (lineStart > 0) {
+        endParagraphAt(lineStart - 1, paragraph, paragraphOf(lineStart, lineEnd));
+        if (lineStart == 1 || text.lastIndexOf(QChar::LineSeparator, lineStart - 2) < 0) {
+            at.setPosition(start);
+            at.setBlockFormat(paragraph);
+            at.setBlockCharFormat(paragraphOf(0, lineStart - 1));
+        }
+    } else {
+        at.setPosition(start);
+        at.setBlockFormat(paragraph);
+        at.setBlockCharFormat(paragraphOf(lineStart, lineEnd));
+    }
+}
+
+// Splits with `split` (given a cursor inside an edit block, the cursor
+// whose selection it keeps, if any, and where to note what the blocks were,
+// if anywhere) in one step that undo and redo pass over (LineSplits); with
+// undo off, as no edit at all. `kept` (if any) keeps its selection.
+void SplitWithTheLastEdit(QTextDocument* doc, LinesSplit split, QTextCursor* kept) {
     if (doc->isUndoRedoEnabled()) {
-        LineSplits::Of(doc)->Split(blocks, kept);
+        LineSplits::Of(doc)->Split(std::move(split), kept);
         return;
     }
     doc->setProperty(kSplittingLines, true);
     const bool modified = doc->isModified();
     QTextCursor at(doc);
     at.beginEditBlock();
-    SplitLinesStarting(doc, blocks, at, kept);
+    split(at, kept, nullptr);
     at.endEditBlock();
     doc->setModified(modified);
     doc->setProperty(kSplittingLines, false);
+}
+
+// The blocks of lines starting at `blocks` split as part of the document's
+// last edit; `kept` (if any) keeps its selection.
+void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
+    SplitWithTheLastEdit(
+        doc,
+        [doc, blocks](QTextCursor& at, QTextCursor* keep, std::vector<LinesAsTheyStood>* stood) {
+            SplitLinesStarting(doc, blocks, at, keep, stood);
+        },
+        kept);
 }
 
 }  // namespace
 
 void LetUndoPassOverSplits(QTextEdit* edit) {
     if (edit && edit->document()) LineSplits::Of(edit->document())->SetView(edit);
+}
+
+void SplitLineAt(QTextDocument* doc, int position) {
+    if (!doc) return;
+    const QTextBlock b = doc->findBlock(position);
+    if (!b.isValid() || !b.blockFormat().hasProperty(kLinesAreParagraphs)) return;
+    const QString text = b.text();
+    const qsizetype k = std::clamp<qsizetype>(position - b.position(), 0, text.size());
+    const qsizetype start = k == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, k - 1) + 1;
+    qsizetype end = text.indexOf(QChar::LineSeparator, k);
+    if (end < 0) end = text.size();
+    const bool undo = doc->isUndoRedoEnabled(), modified = doc->isModified();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor at(doc);
+    at.beginEditBlock();
+    SplitLineOut(doc, b.position() + static_cast<int>(start), b.position() + static_cast<int>(end), at);
+    at.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
 }
 
 bool SplittingLines(const QTextDocument* doc) { return doc && doc->property(kSplittingLines).toBool(); }
@@ -718,7 +813,8 @@ bool SplitLinesBeforeEdits(QTextDocument* doc, const std::vector<std::pair<int, 
 
 }  // namespace
 
-bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next) {
+bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next,
+                               std::vector<std::pair<int, int>>* found) {
     if (!doc) return false;
     const bool endsLines = std::any_of(replacement.cbegin(), replacement.cend(), [](QChar c) {
         return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
@@ -736,9 +832,12 @@ bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, c
             matches.emplace_back(found.selectionStart(), found.selectionEnd());
         reading.endEditBlock();
     }
+    if (found) *found = matches;
     if (endsLines) return SplitLinesBeforeEdits(doc, matches);
     // Taken out, the matches edit a line's paragraph only where together they
     // take all of its text: from a line's start, one after another, to its end.
+    // Such a line alone becomes its paragraph; the paragraphs around it are
+    // not edited.
     std::vector<std::pair<int, int>> emptied;
     int runFrom = -1, runEnd = -1;
     for (const auto& [start, end] : matches) {
@@ -756,7 +855,21 @@ bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, c
             runFrom = -1;
         }
     }
-    return SplitLinesBeforeEdits(doc, emptied);
+    if (emptied.empty()) return false;
+    SplitWithTheLastEdit(
+        doc,
+        [doc, emptied](QTextCursor& at, QTextCursor*, std::vector<LinesAsTheyStood>* stood) {
+            if (stood) {
+                // Each block as it stood before any of its lines went out.
+                for (const auto& [from, to] : emptied) {
+                    const QTextBlock b = doc->findBlock(from);
+                    if (stood->empty() || stood->back().start != b.position()) NoteLinesAsTheyStand(b, *stood);
+                }
+            }
+            for (const auto& [from, to] : emptied) SplitLineOut(doc, from, to, at);
+        },
+        nullptr);
+    return true;
 }
 
 void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format) {

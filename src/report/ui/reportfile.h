@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -54,6 +56,11 @@ void SplitReportLines(QTextDocument* doc);
 // The character format a cursor at `position` (no selection) would have once
 // SplitReportLines has split the lines.
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position);
+// Turns the line holding `position`, if in a block of lines, into its
+// paragraph as SplitReportLines would, the lines before and after it staying
+// blocks of lines (a single line left over becomes its paragraph too). No edit
+// to undo: for a document of its own that nothing undoes (a copied part).
+void SplitLineAt(QTextDocument* doc, int position);
 // The character format of the paragraph the line at `position` has once
 // SplitReportLines has split its block: that of its text, or the block's own
 // for an empty line (and outside a block of lines).
@@ -75,12 +82,15 @@ void LetUndoPassOverSplits(QTextEdit* edit);
 // Before every match `next` finds (the first from 0, each next from the end
 // of the one before, a null cursor after the last) is replaced by
 // `replacement` in one undo step: SplitLinesBeforeEdit for the matches whose
-// replacing ends a line (the replacement holds a line end) or leaves a line
-// without its text (the replacement is empty and matches take all of the
-// line), all of their blocks in one go. A replacement that does neither edits
+// replacing ends a line (the replacement holds a line end), all of their
+// blocks in one go; where the replacement is empty and matches take all of a
+// line's text, that line alone becomes its paragraph (the lines around it stay
+// as they are), all such lines in one go. A replacement that does neither edits
 // the lines as it would their paragraphs: nothing is looked for. Whether any
-// block was split.
-bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next);
+// block was split. Given `found`, the matches looked for (start and end, as
+// they stand after the split, which moves no position) go there.
+bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next,
+                               std::vector<std::pair<int, int>>* found = nullptr);
 // Whether `doc` is in such a split (its contents' change, which changes no
 // text, is then being told).
 bool SplittingLines(const QTextDocument* doc);
