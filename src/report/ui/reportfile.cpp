@@ -566,7 +566,7 @@ public:
             if (m_owner) m_owner->Met(this, true);
             return;
         }
-        JoinLinesAgain(qobject_cast<QTextDocument*>(m_owner->parent()), m_stood);
+        if (!m_stood.empty()) JoinLinesAgain(qobject_cast<QTextDocument*>(m_owner->parent()), m_stood);
         m_stood.clear();
         m_made = false;
     }
@@ -579,7 +579,11 @@ public:
         QTextCursor at(doc);
         at.beginEditBlock();
         m_stood.clear();
-        SplitLinesStarting(doc, m_blocks, at, m_owner->Kept(), &m_stood);
+        // Split lines are joined again only for the edits before the split,
+        // which were made on the lines as they stood: a split that starts the
+        // undo stack stays when undone (it changes nothing seen, saved or
+        // copied, and a redo finds the lines split already).
+        SplitLinesStarting(doc, m_blocks, at, m_owner->Kept(), steps > 1 ? &m_stood : nullptr);
         at.endEditBlock();
         m_made = true;
     }
