@@ -38,7 +38,8 @@
 // twice (the letter, then the format), and last the copy's text, RTF and HTML
 // asked for as a program pasting it asks; KV_BENCH_HOLD_MS=n holds each of
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
-// with 全部替换 in the 替换 window, each followed by 恢复: of KV_BENCH_FIND (default
+// with 全部替换 in the 替换 window, each followed by 恢复, 重复 (the redo key) and
+// 恢复 again: of KV_BENCH_FIND (default
 // "(mm2)", in 96,120 lines) by a text and by nothing, then of the separator
 // line under each beam (16,020 lines' whole text) by a text and by nothing
 // (KV_BENCH_REPLACE=whole: these only, on the report as shown; a replace by
@@ -80,6 +81,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -284,7 +286,7 @@ private:
         if (m_run >= m_runs) {
             if (qgetenv("KV_BENCH_SELECT") == "1") return EditTheWholeReport(0);
             if (qgetenv("KV_BENCH_REPLACE") == "1") return ReplaceInTheReport(0);
-            if (qgetenv("KV_BENCH_REPLACE") == "whole") return ReplaceInTheReport(4);
+            if (qgetenv("KV_BENCH_REPLACE") == "whole") return ReplaceInTheReport(8);  // the whole lines' only
             ToTheReportsEnd();
             QApplication::quit();
             return;
@@ -389,25 +391,28 @@ private:
     // then 全部替换 clicked: from the click until the report's result is on the
     // screen (the view's first paint after the replace), then the longest
     // stretch the window thread was away from its loop until it stood still;
-    // then 恢复 of it, measured alike. A text found in lines that keep the rest
-    // of their text, and a line's whole text (the separator under each beam),
-    // each replaced by a text and by nothing, on the report as the run showed
-    // it (each undo leaves it so).
+    // then 恢复 of it, 重复 (the redo key) and 恢复 again, measured alike. A text
+    // found in lines that keep the rest of their text, and a line's whole text
+    // (the separator under each beam), each replaced by a text and by nothing,
+    // on the report as the run showed it (each last undo leaves it so).
     void ReplaceInTheReport(int step) {
         static const QString inLines = qEnvironmentVariableIsSet("KV_BENCH_FIND") ? qEnvironmentVariable("KV_BENCH_FIND")
                                                                                     : QStringLiteral("(mm2)");
         static const QString wholeLines(73, u'-');
         static const std::pair<QString, QString> replaces[] = {
             {inLines, QStringLiteral("M")}, {inLines, QString()}, {wholeLines, QStringLiteral("=")}, {wholeLines, QString()}};
-        if (step == 2 * static_cast<int>(std::size(replaces)) || !G_pBbView) {
+        static constexpr int kSteps = 4;  // 全部替换, 恢复, 重复, 恢复
+        if (step == kSteps * static_cast<int>(std::size(replaces)) || !G_pBbView) {
             QApplication::quit();
             return;
         }
-        const auto& [find, replacement] = replaces[step / 2];
-        const bool undo = step % 2 == 1;
+        const auto& [find, replacement] = replaces[step / kSteps];
+        const bool undo = step % 2 == 1, redo = step % kSteps == 2;
         const QString shownFind = find.size() > 12 ? find.left(4) + QStringLiteral("…(%1)").arg(find.size()) : find;
-        const QString name =
-            undo ? QStringLiteral("  恢复 of it") : QStringLiteral("全部替换 of \"%1\" by \"%2\"").arg(shownFind, replacement);
+        const QString name = step % kSteps == 1 ? QStringLiteral("  恢复 of it")
+                             : redo             ? QStringLiteral("  重复 of it")
+                             : undo             ? QStringLiteral("  恢复 of it again")
+                                                : QStringLiteral("全部替换 of \"%1\" by \"%2\"").arg(shownFind, replacement);
         auto measure = [this, step, name](const std::function<void()>& act) {
             m_editing = true;
             m_edited = false;
@@ -439,6 +444,22 @@ private:
             measure([this] {
                 QTimer::singleShot(0, G_pBbView, [this] {
                     G_pBbView->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+                    m_edited = true;
+                });
+            });
+            return;
+        }
+        if (redo) {
+            const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+            if (keys.isEmpty()) return Fail("no key redoes");
+            const QKeyCombination key = keys.first()[0];
+            // As the keyboard gives it.
+            measure([this, key] {
+                QTimer::singleShot(0, G_pBbView, [this, key] {
+                    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                        QKeyEvent event(type, key.key(), key.keyboardModifiers());
+                        QApplication::sendEvent(G_pBbView, &event);
+                    }
                     m_edited = true;
                 });
             });

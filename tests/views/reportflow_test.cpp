@@ -1147,10 +1147,12 @@ TEST_F(ReportFlow, ReplacingByNothingIsAsInTheBook) {
     struct Case {
         const char* what;
         QString find;
-        int brokenAt = -1;  // Shift+Enter there first
+        int brokenAt = -1;   // Shift+Enter there first
+        bool fonts = true;   // fonts set first (else the replace is the report's first edit)
     };
     const Case cases[] = {
         {"matches that take whole lines, alone or together, and parts of others", "ab"},
+        {"the same as the report's first edit", "ab", -1, false},
         {"the same, found whatever its case", "AB"},
         {"a match over a line broken inside its paragraph, taking all of it", "ab" + ls + "ab", line2 + 2},
         {"a match over a line broken inside its paragraph, taking part of it", "b" + ls + "a", line2 + 2},
@@ -1168,10 +1170,12 @@ TEST_F(ReportFlow, ReplacingByNothingIsAsInTheBook) {
         for (CBbView_KV* view : {&lines, &book}) {
             // Fonts over matches and parts of them: from inside line 2 into
             // line 3, and over a block's end.
-            Select(*view, line2 + 1, line3 + 2);
-            SetFontAndColour(*view, 14, Qt::blue);
-            Select(*view, 190, 210);
-            SetFontAndColour(*view, 9, Qt::red);
+            if (c.fonts) {
+                Select(*view, line2 + 1, line3 + 2);
+                SetFontAndColour(*view, 14, Qt::blue);
+                Select(*view, 190, 210);
+                SetFontAndColour(*view, 9, Qt::red);
+            }
             if (c.brokenAt >= 0) {
                 Select(*view, c.brokenAt, c.brokenAt);
                 Press(*view, Qt::Key_Return, Qt::ShiftModifier);
@@ -1192,7 +1196,11 @@ TEST_F(ReportFlow, ReplacingByNothingIsAsInTheBook) {
         }
         const std::string replaced = HeldRtf(book);
         EXPECT_TRUE(HeldRtf(lines) == replaced) << "replaced alike";
-        if (counts[1] > 0) ExpectUndoneAndRedoneAlike(lines, book, before, replaced);
+        if (counts[1] == 0) continue;
+        ExpectUndoneAndRedoneAlike(lines, book, before, replaced);
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        SCOPED_TRACE("undone again");
+        ExpectAlike(lines, book, before);
     }
 }
 
@@ -1852,6 +1860,8 @@ TEST_F(ReportFlow, TwoEditsOfATextReportAreUndoneAndRedoneStepByStepAsInItsBook)
         {"a format, then Backspace at a block's first line", font(30, 1200), key(line(194), Qt::Key_Backspace)},
         {"typed, saved, then typed in another block", typed(line(100) + 2, "ab"), typed(line(200) + 3, "cd"), true},
         {"a format, saved, then Enter at a block's first line", font(30, 1200), key(line(194), Qt::Key_Return), true},
+        {"a format over whole blocks, then Enter inside one", font(30, line(260)), key(line(100) - 1, Qt::Key_Return)},
+        {"a format over whole blocks, then typed inside one", font(30, line(260)), typed(line(160) + 3, "cd")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

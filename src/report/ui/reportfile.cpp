@@ -505,6 +505,7 @@ void JoinLinesAgain(QTextDocument* doc, const std::vector<LinesAsTheyStood>& sto
 }
 
 class LinesSplitStep;
+class FormatOnLinesMark;
 
 // The splits of a document's blocks of lines in its undo stack, each a step
 // of its own that changes nothing seen, saved or copied. Undo and redo pass
@@ -526,8 +527,17 @@ public:
     }
     void SetView(QTextEdit* view) { m_view = view; }
 
-    // Splits `blocks` as a step of the undo stack; `kept` keeps its selection.
+    // Splits with `split` as a step of the undo stack; `kept` keeps its selection.
     void Split(LinesSplit split, QTextCursor* kept);
+    // Marks the document's last edit as a format that took whole blocks of
+    // lines as they stood: undone, it gives their line separators back their
+    // formats, where a split made after it has put paragraph ends.
+    void FormatTookLines();
+    // Whether a split that is the undo stack's step `steps` is to be joined
+    // again when undone: only an edit before it that gives formats back to the
+    // lines as they stood needs them so (typed, deleted or replaced text is
+    // put back alike in a line or in its paragraph).
+    bool JoinedAgain(int steps) const;
 
     // From the step itself.
     void Gone(LinesSplitStep* step) { m_steps.erase(std::remove(m_steps.begin(), m_steps.end(), step), m_steps.end()); }
@@ -537,6 +547,7 @@ public:
         m_metByUndo = undo;
     }
     bool Acting(const LinesSplitStep* step) const { return m_acting == step; }
+    void Gone(FormatOnLinesMark* mark) { m_marks.erase(std::remove(m_marks.begin(), m_marks.end(), mark), m_marks.end()); }
     QTextCursor* Kept() const { return m_kept; }
 
 private:
@@ -554,6 +565,7 @@ private:
     QTextDocument* m_doc;
     QPointer<QTextEdit> m_view;  // whose caret an undo or redo places
     std::vector<LinesSplitStep*> m_steps;
+    std::vector<FormatOnLinesMark*> m_marks;  // in the undo stack (FormatTookLines)
     int m_last;  // the undo stack's length after the last change
     bool m_busy = false;  // passing over splits: the changes are ours
     LinesSplitStep* m_acting = nullptr;  // the split being undone or made
@@ -575,7 +587,7 @@ public:
             if (m_owner) m_owner->Met(this, true);
             return;
         }
-        JoinLinesAgain(qobject_cast<QTextDocument*>(m_owner->parent()), m_stood);
+        if (!m_stood.empty()) JoinLinesAgain(qobject_cast<QTextDocument*>(m_owner->parent()), m_stood);
         m_stood.clear();
         m_made = false;
     }
@@ -588,7 +600,9 @@ public:
         QTextCursor at(doc);
         at.beginEditBlock();
         m_stood.clear();
-        m_split(at, m_owner->Kept(), &m_stood);
+        // Split lines not joined again when undone stay split: that changes
+        // nothing seen, saved or copied, and a redo finds them split already.
+        m_split(at, m_owner->Kept(), m_owner->JoinedAgain(steps) ? &m_stood : nullptr);
         at.endEditBlock();
         m_made = true;
     }
@@ -602,6 +616,38 @@ private:
     std::vector<LinesAsTheyStood> m_stood;
     bool m_made = false;
 };
+
+// The mark FormatTookLines puts in the format's undo step: it does nothing,
+// and leaves the undo stack with the step.
+class FormatOnLinesMark : public QAbstractUndoItem {
+public:
+    FormatOnLinesMark(LineSplits* owner, int steps) : steps(steps), m_owner(owner) {}
+    ~FormatOnLinesMark() override {
+        if (m_owner) m_owner->Gone(this);
+    }
+    void undo() override {}
+    void redo() override {}
+
+    const int steps;  // the undo stack's length with the format its last step
+
+private:
+    QPointer<LineSplits> m_owner;
+};
+
+void LineSplits::FormatTookLines() {
+    if (!m_doc->isUndoAvailable()) return;
+    auto* mark = new FormatOnLinesMark(this, m_doc->availableUndoSteps());
+    m_marks.push_back(mark);
+    // Joined to the format's step: a cursor's position is no part of it.
+    QTextCursor at(m_doc);
+    at.joinPreviousEditBlock();
+    m_doc->appendUndoItem(mark);
+    at.endEditBlock();
+}
+
+bool LineSplits::JoinedAgain(int steps) const {
+    return std::any_of(m_marks.cbegin(), m_marks.cend(), [steps](const FormatOnLinesMark* mark) { return mark->steps < steps; });
+}
 
 LinesSplitStep* LineSplits::At(int steps, bool made) const {
     for (LinesSplitStep* step : m_steps)
@@ -884,6 +930,14 @@ void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format
     for (const int block : {LinesAt(doc, cursor.selectionStart()), LinesAt(doc, cursor.selectionEnd())}) AddLines(block, blocks);
     if (!blocks.empty()) SplitWithTheLastEdit(doc, blocks, &cursor);
     cursor.mergeCharFormat(format);
+    // A block of lines left whole inside took the format as it stands.
+    if (!doc->isUndoRedoEnabled()) return;
+    const int end = cursor.selectionEnd();
+    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid() && b.position() < end; b = b.next())
+        if (b.blockFormat().hasProperty(kLinesAreParagraphs)) {
+            LineSplits::Of(doc)->FormatTookLines();
+            return;
+        }
 }
 
 QString SelectedTextAsInBook(const QTextCursor& selection) {
