@@ -41,6 +41,22 @@ std::string FlagsOfMappingAt(const void* address) {
     return {};
 }
 
+// The resident kilobytes ("Rss") of the mapping that holds `address`.
+long ResidentKbOfMappingAt(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> from >> dash >> to && dash == '-') inside = from <= at && at < to;
+        else if (inside && line.rfind("Rss:", 0) == 0) return std::atol(line.c_str() + 4);
+    }
+    return -1;
+}
+
 bool KernelGivesLargePagesOnRequest() {
     std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string text;
@@ -293,3 +309,31 @@ TEST(AdviseLargeMappings, ALongNameIsNoMappingOfItsOwn) {
 }
 
 }  // namespace
+
+// A reader that has gone past part of a mapped file lets go of the pages wholly
+// inside what it read; the pages it is still in stay, and all reads back as
+// the file holds it.
+TEST(ForgetFilePages, ThePagesWhollyReadLeaveAndReadBackFromTheFile) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    constexpr int kPages = 64;
+    char path[] = "/tmp/kv-forget-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::unlink(path);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(kPages * page));
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 % 251);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    void* mapped = ::mmap(nullptr, bytes.size(), PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    ASSERT_NE(mapped, MAP_FAILED);
+    const auto* base = static_cast<const unsigned char*>(mapped);
+    unsigned sum = 0;
+    for (long k = 0; k < kPages; ++k) sum += base[k * page];
+    EXPECT_GT(sum, 0u);
+    ASSERT_EQ(ResidentKbOfMappingAt(base), kPages * page / 1024);
+    // From 100 bytes into the first page to 100 bytes into the 41st: pages 1 to 39 go.
+    kv::platform::ForgetFilePages(base + 100, static_cast<std::size_t>(40 * page));
+    EXPECT_EQ(ResidentKbOfMappingAt(base), (kPages - 39) * page / 1024);
+    EXPECT_EQ(std::memcmp(base, bytes.data(), bytes.size()), 0);
+    ::munmap(mapped, bytes.size());
+}
