@@ -7,6 +7,9 @@
 // drawing sizes, the size and the making time of its drawings' report
 // pictures, then the time, the processor time and the growth of the peak
 // resident memory of each step, and the resident memory before and at the peak.
+// KV_BENCH_PEAK=1 also tells what the resident memory at each step's peak was
+// made of (resident_peak.h); KV_BENCH_PEAK_DUMP=prefix keeps the mappings as
+// they stood then in prefix<step>.smaps.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
@@ -80,6 +83,7 @@
 
 #include "idle_wait.h"
 #include "module_roads.h"
+#include "resident_peak.h"
 
 namespace {
 
@@ -433,17 +437,21 @@ int main(int argc, char** argv) {
         fs::current_path(dir);
         G_strWorkPath = dir.string() + "/";
         auto frame = ReportWindow();
+        auto makePeak = kv::bench::ResidentPeak::Asked() ? std::make_unique<kv::bench::ResidentPeak>() : nullptr;
         const Step make = MeasureUntilIdle([&] {
             frame->OnMakeBaoBiao();
             frame->ReportView()->grab();  // the first screen of the report painted
         });
+        if (makePeak) makePeak->Stop();
         // A new report window, as the next start of the report mode gives.
         frame.reset();
         frame = ReportWindow();
+        auto viewPeak = kv::bench::ResidentPeak::Asked() ? std::make_unique<kv::bench::ResidentPeak>() : nullptr;
         const Step view = MeasureUntilIdle([&] {
             frame->OnViewBaoBiao();
             frame->ReportView()->grab();
         });
+        if (viewPeak) viewPeak->Stop();
         // A file the view cannot take is said so and shows nothing new: the figures are then no load's.
         const char* shown = frame->ReportView()->document()->isEmpty() ? " (查看计算书 left the view empty)" : "";
         if (!shots.empty()) frame->grab().save(QString::fromStdString(shots + "/baobiao-" + std::to_string(count) + ".png"));
@@ -453,6 +461,8 @@ int main(int argc, char** argv) {
                     fs::file_size(dir / "BaoBiao.RTF") / 1e6, shown);
         std::printf("           resident before → peak: 生成计算书 %ld → %ld MB | 查看计算书 %ld → %ld MB\n", make.beforeMb,
                     make.peakMb, view.beforeMb, view.peakMb);
+        if (makePeak) makePeak->Print("生成计算书");
+        if (viewPeak) viewPeak->Print("查看计算书");
         std::fflush(stdout);
         frame.reset();
         fs::current_path(root);
