@@ -25,8 +25,8 @@ namespace {
 
 using kv::platform::LargePageAllocator;
 
-// The "VmFlags" line of the mapping that holds `address` in /proc/self/smaps.
-std::string FlagsOfMappingAt(const void* address) {
+// The line starting with `field` of the mapping that holds `address` in /proc/self/smaps.
+std::string FieldOfMappingAt(const void* address, const std::string& field) {
     const auto at = reinterpret_cast<std::uintptr_t>(address);
     std::ifstream smaps("/proc/self/smaps");
     std::string line;
@@ -36,25 +36,18 @@ std::string FlagsOfMappingAt(const void* address) {
         char dash = 0;
         std::istringstream head(line);
         if (head >> std::hex >> from >> dash >> to && dash == '-') inside = from <= at && at < to;
-        else if (inside && line.rfind("VmFlags:", 0) == 0) return line;
+        else if (inside && line.rfind(field, 0) == 0) return line;
     }
     return {};
 }
 
-// The resident kilobytes ("Rss") of the mapping that holds `address`.
+// The "VmFlags" line of the mapping that holds `address`.
+std::string FlagsOfMappingAt(const void* address) { return FieldOfMappingAt(address, "VmFlags:"); }
+
+// The resident kilobytes of the mapping that holds `address`; -1 when there is none.
 long ResidentKbOfMappingAt(const void* address) {
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        std::uintptr_t from = 0, to = 0;
-        char dash = 0;
-        std::istringstream head(line);
-        if (head >> std::hex >> from >> dash >> to && dash == '-') inside = from <= at && at < to;
-        else if (inside && line.rfind("Rss:", 0) == 0) return std::atol(line.c_str() + 4);
-    }
-    return -1;
+    const std::string rss = FieldOfMappingAt(address, "Rss:");
+    return rss.empty() ? -1 : std::atol(rss.c_str() + 4);
 }
 
 bool KernelGivesLargePagesOnRequest() {

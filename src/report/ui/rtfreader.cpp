@@ -1054,7 +1054,7 @@ bool IsPlainText(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '{'
 void Reader::Forget() {
     kv::platform::ForgetFilePages(in_.constData() + forgotten_, static_cast<std::size_t>(pos_ - forgotten_));
     forgotten_ = pos_;
-    forgetAt_ = pos_ + kForgetEvery;
+    forgetAt_ = pos_ <= INT_MAX - kForgetEvery ? pos_ + kForgetEvery : INT_MAX;
 }
 
 void Reader::Run() {
