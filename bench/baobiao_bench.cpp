@@ -6,7 +6,10 @@
 // and, in a fresh report window, 查看计算书. Prints each module's report and
 // drawing sizes, the size and the making time of its drawings' report
 // pictures, then the time, the processor time and the growth of the peak
-// resident memory of each step, and the resident memory before and at the peak.
+// resident memory of each step, and the resident memory before, at the peak and after.
+// KV_BENCH_PEAK=1 also tells what the resident memory at each step's peak was
+// made of (resident_peak.h); KV_BENCH_PEAK_DUMP=prefix keeps the mappings as
+// they stood then in prefix<step>.smaps.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
@@ -80,6 +83,7 @@
 
 #include "idle_wait.h"
 #include "module_roads.h"
+#include "resident_peak.h"
 
 namespace {
 
@@ -121,9 +125,9 @@ struct Step {
     double cpuSeconds;  // of the processor: the figure to compare on a busy machine
     long growthMb;
     double stall = 0;   // the longest stretch the window thread ran without a wait
-    // Resident before and at the peak: the growth depends on what the steps
-    // before left resident, the peak is the figure that counts.
-    long beforeMb = 0, peakMb = 0;
+    // Resident before, at the peak and after: the growth depends on what the
+    // steps before left resident, the peak is the figure that counts.
+    long beforeMb = 0, peakMb = 0, afterMb = 0;
 };
 
 double CpuSeconds() {
@@ -142,7 +146,7 @@ Step Measure(F&& run) {
     run();
     const double seconds = timer.nsecsElapsed() / 1e9;
     const long peak = StatusKb("VmHWM");
-    return {seconds, CpuSeconds() - cpu, (peak - before) / 1024, 0, before / 1024, peak / 1024};
+    return {seconds, CpuSeconds() - cpu, (peak - before) / 1024, 0, before / 1024, peak / 1024, StatusKb("VmRSS") / 1024};
 }
 
 // As Measure, the clock stopped when the event loop has stood still after
@@ -433,17 +437,21 @@ int main(int argc, char** argv) {
         fs::current_path(dir);
         G_strWorkPath = dir.string() + "/";
         auto frame = ReportWindow();
+        auto makePeak = kv::bench::ResidentPeak::Asked() ? std::make_unique<kv::bench::ResidentPeak>() : nullptr;
         const Step make = MeasureUntilIdle([&] {
             frame->OnMakeBaoBiao();
             frame->ReportView()->grab();  // the first screen of the report painted
         });
+        if (makePeak) makePeak->Stop();
         // A new report window, as the next start of the report mode gives.
         frame.reset();
         frame = ReportWindow();
+        auto viewPeak = kv::bench::ResidentPeak::Asked() ? std::make_unique<kv::bench::ResidentPeak>() : nullptr;
         const Step view = MeasureUntilIdle([&] {
             frame->OnViewBaoBiao();
             frame->ReportView()->grab();
         });
+        if (viewPeak) viewPeak->Stop();
         // A file the view cannot take is said so and shows nothing new: the figures are then no load's.
         const char* shown = frame->ReportView()->document()->isEmpty() ? " (查看计算书 left the view empty)" : "";
         if (!shots.empty()) frame->grab().save(QString::fromStdString(shots + "/baobiao-" + std::to_string(count) + ".png"));
@@ -451,8 +459,10 @@ int main(int argc, char** argv) {
                     " | BaoBiao.RTF %.1f MB%s\n",
                     count, make.seconds, make.cpuSeconds, make.stall, make.growthMb, view.seconds, view.cpuSeconds, view.stall, view.growthMb,
                     fs::file_size(dir / "BaoBiao.RTF") / 1e6, shown);
-        std::printf("           resident before → peak: 生成计算书 %ld → %ld MB | 查看计算书 %ld → %ld MB\n", make.beforeMb,
-                    make.peakMb, view.beforeMb, view.peakMb);
+        std::printf("           resident before → peak, after: 生成计算书 %ld → %ld, %ld MB | 查看计算书 %ld → %ld, %ld MB\n",
+                    make.beforeMb, make.peakMb, make.afterMb, view.beforeMb, view.peakMb, view.afterMb);
+        if (makePeak) makePeak->Print("生成计算书");
+        if (viewPeak) viewPeak->Print("查看计算书");
         std::fflush(stdout);
         frame.reset();
         fs::current_path(root);

@@ -5,7 +5,7 @@
 // is shown and the loop idle), Ctrl+End, 跳到指定行 250000 and a drag of the
 // scroll bar to its end, each with the longest stretch the window thread was busy
 // without a break (the time the screen stands frozen) after the call, and the
-// resident memory and its peak (VmHWM) and the pages faulted in meanwhile.
+// resident memory, the step's own peak (VmHWM) and the pages faulted in meanwhile.
 // KV_BENCH_LINES sets the report's lines (default 500,000: about 30 M characters);
 // KV_BENCH_DEBUG=1 also prints how many of its blocks hold their lines.
 // KV_BENCH_PERF_CTL names the control fifo of `perf record --control=fifo:…
@@ -26,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -104,6 +105,8 @@ void PerfRecording(bool on) {
 // `call` runs and the loop goes on until idle: the call's time, the time until
 // idle and the longest busy stretch after the call.
 void Measure(const char* what, const std::function<void()>& call) {
+    // The peak is this step's: the kernel forgets the highest resident size so far.
+    std::ofstream("/proc/self/clear_refs") << "5";
     const auto start = Clock::now();
     const double processor = kv::bench::ProcessorSeconds();
     const long faults = MinorFaults();

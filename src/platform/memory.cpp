@@ -1,11 +1,13 @@
 #include "platform/memory.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace kv::platform {
 
@@ -103,6 +105,15 @@ void AdviseLargeMappings(std::size_t least) {
             ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     }
     std::fclose(maps);
+}
+
+void ForgetFilePages(const void* data, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
+    // A file's pages dropped from a mapping are read again from the file on
+    // the next touch; a refusal leaves them where they are.
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 void GiveBackFreeMemory() { ::malloc_trim(0); }

@@ -110,6 +110,13 @@ inline constexpr int kHeaps = 2;
 // sizes and number are set with it. Called once at start.
 void ReturnLargeBlocksToTheSystem();
 
+// The pages wholly inside [data, data + bytes) of a file mapped read-only
+// leave the process's resident memory: a reader that has gone past them keeps
+// no second copy of what it read. A later read of them brings them back from the
+// file. Only for a file's mapping: memory of the program's own would lose its
+// content.
+void ForgetFilePages(const void* data, std::size_t bytes);
+
 // Hands the pages the allocator holds free back to the system (every
 // thread's heap): called while the program waits after a run's results are
 // shown, so that what one run left free is not carried, page for page, into

@@ -77,7 +77,7 @@ public:
         }
         if (const uchar* mapped = file_.map(0, file_.size())) {
             bytes_ = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(file_.size()));
-            ok_ = true;
+            ok_ = mapped_ = true;
             return;
         }
         bytes_ = file_.readAll();
@@ -85,11 +85,14 @@ public:
     }
     bool ok() const { return ok_; }
     const QByteArray& bytes() const { return bytes_; }
+    // The bytes are the file's mapping, not a copy read into memory.
+    bool mapped() const { return mapped_; }
 
 private:
     QFile file_;
     QByteArray bytes_;
     bool ok_ = false;
+    bool mapped_ = false;
 };
 
 }  // namespace
@@ -99,7 +102,7 @@ bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf) {
     const FileBytes file(path);
     if (!file.ok()) return false;
     if (asRtf) {
-        if (!ReadRtf(file.bytes(), doc)) return false;
+        if (!ReadRtf(file.bytes(), doc, file.mapped())) return false;
         doc->setModified(false);
         return true;
     }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -195,6 +196,8 @@ public:
         : in_(data), doc_(at.document()), cursor_(at), filling_(filling), counts_(counts) {
         StartCount();
     }
+    // The bytes are a file's mapping: what is read goes back to the file.
+    void ForgetWhatIsRead() { forgetAt_ = kForgetEvery; }
 
     void Run();
 
@@ -241,6 +244,12 @@ private:
 
     const QByteArray& in_;
     int pos_ = 0;
+    // The file's pages before `forgotten_` went back to it; the next go at
+    // `forgetAt_` (never, for bytes of the program's own).
+    static constexpr int kForgetEvery = 4 << 20;
+    int forgotten_ = 0;
+    int forgetAt_ = INT_MAX;
+    void Forget();
     QTextDocument* doc_;
     QTextCursor cursor_;
     static constexpr int kMaxDepth = 200;
@@ -1042,9 +1051,16 @@ void Reader::EndGroup(const Group& closed) {
 // A printable ASCII character that is no RTF syntax: text as it stands.
 bool IsPlainText(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}'; }
 
+void Reader::Forget() {
+    kv::platform::ForgetFilePages(in_.constData() + forgotten_, static_cast<std::size_t>(pos_ - forgotten_));
+    forgotten_ = pos_;
+    forgetAt_ = pos_ <= INT_MAX - kForgetEvery ? pos_ + kForgetEvery : INT_MAX;
+}
+
 void Reader::Run() {
     const int n = in_.size();
     while (pos_ < n) {
+        if (pos_ >= forgetAt_) Forget();
         char c = in_[pos_++];
         if (c != '\\' && c != '\r' && c != '\n') pendingIgnorable_ = false;
         // A run of plain characters in the text goes into the paragraph at once.
@@ -1165,13 +1181,14 @@ namespace {
 
 // One edit block keeps the document from rescanning its tables after every
 // insertion; with `undoable` it is also one step to undo.
-void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* counts = nullptr) {
+void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* counts = nullptr, bool mappedFile = false) {
     QTextDocument* doc = at.document();
     bool undo = doc->isUndoRedoEnabled();
     if (!undoable) doc->setUndoRedoEnabled(false);
     at.beginEditBlock();
     kv::platform::FillingLargeBlocks filling;
     Reader reader(rtf, at, &filling, counts);
+    if (mappedFile) reader.ForgetWhatIsRead();
     reader.Run();
     at.endEditBlock();
     // Undo turned on takes the document's state as it then stands for its
@@ -1205,14 +1222,15 @@ QByteArray DocumentIn(const QByteArray& rtf) {
 
 }  // namespace
 
-bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
+bool ReadRtf(const QByteArray& rtf, QTextDocument* doc, bool mappedFile) {
     const QByteArray document = DocumentIn(rtf);
     if (!doc || document.isEmpty()) return false;
     // The report layout takes the blocks' lines as counted while the text went
     // in, instead of reading the whole text again.
     ReportLayout* layout = ReportLayoutOf(doc);
     BlockCounts counts;
-    RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false, layout ? &counts : nullptr); });  // a load is no edit to undo
+    // A load is no edit to undo.
+    RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false, layout ? &counts : nullptr, mappedFile); });
     if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines), std::move(counts.formats));
     return true;
 }

@@ -15,8 +15,10 @@ class QTextDocument;
 namespace kv::report::ui {
 
 // Replaces the content of `doc` with the RTF in `rtf`. False (and the document
-// left as it was) when the bytes do not start an RTF group.
-bool ReadRtf(const QByteArray& rtf, QTextDocument* doc);
+// left as it was) when the bytes do not start an RTF group. With `mappedFile`,
+// `rtf` is a file mapped read-only: the pages read go back to the file as the
+// reading goes on, so that a large book is not held twice, as RTF and as text.
+bool ReadRtf(const QByteArray& rtf, QTextDocument* doc, bool mappedFile = false);
 
 // Empties `doc` and lets `fill` write its new content at `at`, in one edit that is
 // no edit to undo: the document's layout hears of it once, when it is done.

@@ -1164,6 +1164,33 @@ TEST_F(RtfIo, ALargeTextReportLoadsAsTheTextItReadsAs) {
     EXPECT_TRUE(loaded.contains(QChar(0xFFFD)));
 }
 
+// A book of some megabytes read from its file (mapped, its pages let go of as
+// the reading passes them) is the book read from a copy in memory, and the
+// copy is left as it was: only a file's pages are let go of.
+TEST_F(RtfIo, ALargeBookReadFromItsFileIsTheBookReadFromMemory) {
+    WorkFolder work;
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0 ";
+    const std::string png = QByteArray::fromStdString(PngOf(40, 20, Qt::red)).toHex().toStdString();
+    for (int line = 0; rtf.size() < (10u << 20); ++line) {
+        if (line % 2000 == 7) rtf += "{\\pict\\pngblip\\picw40\\pich20 " + png + "}\\par\n";
+        rtf += "\\u31532? " + std::to_string(line) + " \\'d0\\'d0 M = -12.5 kN.m\\par\n";  // 第 … 行
+    }
+    rtf += "}";
+    const std::string path = work.path() + "book.rtf";
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(path, rtf));
+    QTextDocument fromFile;
+    ASSERT_TRUE(LoadReport(&fromFile, QString::fromStdString(path), true));
+    const QByteArray bytes = QByteArray::fromStdString(rtf);
+    QTextDocument fromMemory;
+    ASSERT_TRUE(ReadRtf(bytes, &fromMemory));
+    EXPECT_TRUE(bytes == QByteArray::fromStdString(rtf));
+    ASSERT_EQ(fromFile.blockCount(), fromMemory.blockCount());
+    EXPECT_TRUE(fromFile.toRawText() == fromMemory.toRawText());
+    const QString last = fromFile.lastBlock().text();
+    EXPECT_TRUE(last.startsWith(QString::fromUtf16(u"\u7B2C ")) && last.endsWith(QString::fromUtf16(u" \u884C M = -12.5 kN.m")))
+        << last.toStdString();
+}
+
 TEST_F(RtfIo, AwkwardTextReportsLoadAsTheBookOrGoThroughIt) {
     WorkFolder work;
     work.Write("PJ.DXF", "0\nEOF\n");
