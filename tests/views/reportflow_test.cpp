@@ -1209,12 +1209,14 @@ TEST_F(ReportFlow, ReplacingByNothingIsAsInTheBook) {
 // paragraphs are in the book, for what comes after: a line next to an emptied
 // one, alone between it and the block's end or another emptied line, and an
 // empty line there, are then edited (their text deleted, a letter typed) as in
-// the book. Text, fonts, undo, redo and the modified flag are the book's.
+// the book. Text, fonts, undo, redo and the modified flag are the book's, also
+// where a font over whole blocks of lines came first and is undone last.
 TEST_F(ReportFlow, LinesAroundLinesEmptiedByAReplaceAreEditedAsInTheBook) {
     struct Case {
         const char* what;
         std::vector<int> emptied, empty;  // 0-based lines: the first alone, then 64 to a block
         int edited;                       // then its text deleted, or typed on when empty
+        bool fontFirst = false;           // a font over the whole report first
     };
     const Case cases[] = {
         {"a line after a line of text", {2}, {}, 1},
@@ -1226,6 +1228,8 @@ TEST_F(ReportFlow, LinesAroundLinesEmptiedByAReplaceAreEditedAsInTheBook) {
         {"every other line", {20, 22, 24}, {}, 21},
         {"every other line, empty lines between", {20, 22, 24}, {21, 23}, 23},
         {"the last block's lines", {66, 68}, {67}, 69},
+        {"the block's first and last lines after a font", {1, 64}, {}, 2, true},
+        {"every other line, empty lines between, after a font", {20, 22, 24}, {21, 23}, 23, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1242,6 +1246,14 @@ TEST_F(ReportFlow, LinesAroundLinesEmptiedByAReplaceAreEditedAsInTheBook) {
         CBbView_KV lines(&linesDoc), book(&bookDoc);
         ASSERT_TRUE(lines.ReadTextReport(dir / "text.RTF"));
         ASSERT_TRUE(book.ReadFile(dir / "book.RTF"));
+        const std::string shown = HeldRtf(book);
+        if (c.fontFirst) {
+            for (CBbView_KV* view : {&lines, &book}) {
+                Select(*view, 0, static_cast<int>(book.toPlainText().size()));
+                SetFontAndColour(*view, 14, Qt::blue);
+                Select(*view, 0, 0);
+            }
+        }
         const std::string loaded = HeldRtf(book);
         for (CBbView_KV* view : {&lines, &book}) {
             view->OnCmdMsg(kv::cmd::kEditReplace, nullptr);
@@ -1267,6 +1279,17 @@ TEST_F(ReportFlow, LinesAroundLinesEmptiedByAReplaceAreEditedAsInTheBook) {
         const std::string edited = HeldRtf(book);
         ASSERT_NE(edited, replaced);
         ExpectUndoneAndRedoneAlike(lines, book, replaced, edited);
+        if (!c.fontFirst) continue;
+        // Back over the edit and the replace to the font, then before it.
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        {
+            SCOPED_TRACE("the font alone");
+            ExpectAlike(lines, book, loaded);
+        }
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        SCOPED_TRACE("as shown");
+        ExpectAlike(lines, book, shown);
     }
 }
 
