@@ -1931,6 +1931,50 @@ TEST_F(ReportFlow, TwoEditsOfATextReportAreUndoneAndRedoneStepByStepAsInItsBook)
     }
 }
 
+// 字体与颜色设置 on the whole of a text report shown from its lines, after an
+// earlier format was undone and redone over a 全部替换 undone, is undone as in
+// its book: the text, its fonts, the caret and the steps left are the book's.
+TEST_F(ReportFlow, AFormatOnTheWholeAfterAFormatRedoneOverAReplaceIsUndoneAsInItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook, 300);
+    if (HasFatalFailure()) return;
+    const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+    ASSERT_NE(anew, nullptr);
+    CBbView_KV &lines = anew->lines, &book = anew->book;
+    auto formatAll = [](CBbView_KV& view, QColor colour) {
+        view.selectAll();
+        SetFontAndColour(view, 9, colour);
+    };
+    auto replaceAll = [](CBbView_KV& view) {
+        CFindReplaceDlg dlg(&view, true);
+        dlg.SetFindText("弯矩");
+        dlg.findChild<QLineEdit*>("replace")->setText("M");
+        EXPECT_GT(dlg.ReplaceAll(), 0);
+    };
+    for (CBbView_KV* view : {&lines, &book}) {
+        formatAll(*view, Qt::red);
+        replaceAll(*view);
+        view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        view->redo();
+    }
+    const std::string formatted = HeldRtf(book);
+    {
+        SCOPED_TRACE("the first format redone");
+        ExpectAlike(lines, book, formatted);
+    }
+    for (CBbView_KV* view : {&lines, &book}) formatAll(*view, Qt::blue);
+    {
+        SCOPED_TRACE("the second format");
+        ExpectAlike(lines, book, HeldRtf(book));
+    }
+    for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+    SCOPED_TRACE("the second format undone");
+    ExpectAlike(lines, book, formatted);
+    EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor());
+}
+
 // After 字体与颜色设置 on a text report shown from its lines is undone, a key
 // does to the report what it does to its book: one that edits nothing (an
 // unbound Ctrl+letter, a function key, a dead key, Escape...) leaves the format

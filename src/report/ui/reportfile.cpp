@@ -495,7 +495,10 @@ void JoinLinesAgain(QTextDocument* doc, const std::vector<LinesAsTheyStood>& sto
         }
         at.setPosition(was->start);
         at.setBlockFormat(was->format);
-        at.setBlockCharFormat(was->paragraph);
+        // Set again, even unchanged, a block's character format joins the
+        // pieces its text is held in, and where a later undo of a format
+        // leaves the caret goes by those pieces: only a changed one is set.
+        if (at.blockCharFormat() != was->paragraph) at.setBlockCharFormat(was->paragraph);
         for (std::size_t k = 0; k < was->formats.size(); ++k) {
             const int from = was->start + was->formats[k].first;
             const int to = k + 1 < was->formats.size() ? was->start + was->formats[k + 1].first : last;
