@@ -396,8 +396,9 @@ std::pair<qsizetype, qsizetype> BodyOf(const QString& html) {
 }
 
 // Whether the HTML of blocks up to `b` and of those from `b` on can be written
-// apart: both blocks in the document's own frame, in no list, not next to a
-// table or frame.
+// apart: `b` and the block before it both in the document's own frame (neither
+// in a table or frame, nor next to one: the block on the other side would be in
+// it) and in no list.
 bool HtmlCanBreakBefore(const QTextBlock& b) {
     const QTextBlock before = b.previous();
     if (!before.isValid()) return false;
@@ -407,9 +408,7 @@ bool HtmlCanBreakBefore(const QTextBlock& b) {
         QTextCursor at(side);
         if (at.currentFrame() != root) return false;
     }
-    // A table or frame between them would leave a frame character in between.
-    return before.position() + before.length() == b.position() &&
-           b.document()->characterAt(b.position() - 1) == QChar::ParagraphSeparator;
+    return true;
 }
 
 // The HTML of `doc` split as SplitReportHtml has it, written in pieces or,
