@@ -36,7 +36,8 @@
 // (under X11 the selection is offered to other programs as the user makes it),
 // then a click on the report's first screen, a letter typed there and 恢复
 // twice (the letter, then the format), and last the copy's text, RTF and HTML
-// asked for as a program pasting it asks; KV_BENCH_HOLD_MS=n holds each of
+// asked for as a program pasting it asks (with each one's md5), and the
+// resident memory after the pause; KV_BENCH_HOLD_MS=n holds each of
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
 // with 全部替换 in the 替换 window, each followed by 恢复, 重复 (the redo key) and
 // 恢复 again: of KV_BENCH_FIND (default
@@ -80,6 +81,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -97,6 +99,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -317,7 +320,13 @@ private:
                                             kTyped, kv::cmd::kEditUndo, kv::cmd::kEditUndo};
         if (step == static_cast<int>(std::size(kCommands)) || !G_pBbView) {
             AskForTheCopy();
-            QApplication::quit();
+            // The program stands still: what making the forms took comes back.
+            QTimer::singleShot(std::max(m_pauseMs, 0), [this] {
+                std::printf("        after %d ms standing still: VmRSS %7.1f MB (anon %6.1f)\n", m_pauseMs,
+                            StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"));
+                std::fflush(stdout);
+                QApplication::quit();
+            });
             return;
         }
         if (step == 0) G_pBbView->setFocus();
@@ -379,10 +388,11 @@ private:
         if (!copy) return;
         for (const char* form : {"text/plain", "text/rtf", "text/html"}) {
             const Clock::time_point asked = Clock::now();
-            const qsizetype bytes = copy->data(form).size();
-            std::printf("the copy's %-10s asked for: %6.3f s, %6.1f MB   VmHWM %7.1f MB\n", form,
-                        Seconds(Clock::now() - asked), static_cast<double>(bytes) / (1024.0 * 1024.0),
-                        StatusMegabytes("VmHWM"));
+            const QByteArray data = copy->data(form);
+            const double took = Seconds(Clock::now() - asked);
+            std::printf("the copy's %-10s asked for: %6.3f s, %6.1f MB   VmHWM %7.1f MB   md5 %s\n", form, took,
+                        static_cast<double>(data.size()) / (1024.0 * 1024.0), StatusMegabytes("VmHWM"),
+                        QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().constData());
         }
         std::fflush(stdout);
     }

@@ -616,8 +616,7 @@ protected:
             if (mimeType == "text/rtf") {
                 made = kv::report::ui::WriteRtf(*m_part);
             } else {
-                kv::report::ui::SplitReportLines(m_part.get());
-                made = m_part->toHtml();
+                made = kv::report::ui::SplitReportHtml(*m_part);
             }
         }
         m_made.insert(mimeType, made);

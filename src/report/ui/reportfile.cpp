@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -380,6 +381,111 @@ void SplitReportLines(QTextDocument* doc) {
     at.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
+}
+
+namespace {
+
+// Where the HTML of a document's body starts (after its <body ...> tag) and
+// where it ends (before "</body></html>"), or {-1, -1}.
+std::pair<qsizetype, qsizetype> BodyOf(const QString& html) {
+    static const QString bodyTag = QStringLiteral("</head><body"), end = QStringLiteral("</body></html>");
+    const qsizetype tag = html.indexOf(bodyTag);
+    const qsizetype start = tag < 0 ? -1 : html.indexOf(u'>', tag + bodyTag.size());
+    if (start < 0 || !html.endsWith(end)) return {-1, -1};
+    return {start + 1, html.size() - end.size()};
+}
+
+// Whether the HTML of blocks up to `b` and of those from `b` on can be written
+// apart: `b` and the block before it both in the document's own frame (neither
+// in a table or frame, nor next to one: the block on the other side would be in
+// it) and in no list.
+bool HtmlCanBreakBefore(const QTextBlock& b) {
+    const QTextBlock before = b.previous();
+    if (!before.isValid()) return false;
+    const QTextFrame* root = b.document()->rootFrame();
+    for (const QTextBlock& side : {before, b}) {
+        if (side.textList()) return false;
+        QTextCursor at(side);
+        if (at.currentFrame() != root) return false;
+    }
+    return true;
+}
+
+// The HTML of `doc` split as SplitReportHtml has it, written in pieces or,
+// unless `inPieces`, in one.
+QByteArray SplitHtml(const QTextDocument& doc, bool inPieces) {
+    constexpr int kLinesPerPiece = 4096;
+    QByteArray html;
+    QString head;
+    QTextCursor taking(const_cast<QTextDocument*>(&doc));
+    for (QTextBlock first = doc.begin(); first.isValid();) {
+        // The piece: whole blocks, to the first place after some thousands
+        // of lines where the HTML may be broken.
+        QTextBlock last = first;
+        for (int lines = 0;; last = last.next()) {
+            lines += static_cast<int>(last.text().count(QChar::LineSeparator)) + 1;
+            const QTextBlock next = last.next();
+            if (!next.isValid() || (inPieces && lines >= kLinesPerPiece && HtmlCanBreakBefore(next))) break;
+        }
+        // A document of its own as the report's would be: its settings, the
+        // blocks' text and formats (the first block's go with the text before
+        // it, not taken).
+        QTextDocument piece;
+        piece.setUndoRedoEnabled(false);
+        piece.setDefaultFont(doc.defaultFont());
+        piece.setDocumentMargin(doc.documentMargin());
+        piece.setIndentWidth(doc.indentWidth());
+        piece.setDefaultTextOption(doc.defaultTextOption());
+        piece.setMetaInformation(QTextDocument::DocumentTitle, doc.metaInformation(QTextDocument::DocumentTitle));
+        piece.rootFrame()->setFrameFormat(doc.rootFrame()->frameFormat());
+        QTextCursor at(&piece);
+        taking.setPosition(first.position());
+        taking.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        if (taking.hasSelection()) at.insertFragment(taking.selection());
+        at.setPosition(0);
+        at.setBlockFormat(first.blockFormat());
+        at.setBlockCharFormat(first.charFormat());
+        SplitReportLines(&piece);
+        QString written = piece.toHtml();
+        if (!first.previous().isValid() && !last.next().isValid()) return written.toUtf8();
+        // Every piece's HTML starts as the first's and ends alike: the bodies
+        // go between the first's start and that end.
+        const auto [start, end] = BodyOf(written);
+        if (start < 0 || (!html.isEmpty() && QStringView(written).first(start) != head)) {
+            qWarning("the report's HTML could not be written in pieces");
+            return SplitHtml(doc, false);
+        }
+        const QByteArray body = QStringView(written).sliced(start, end - start).toUtf8();
+        if (html.isEmpty()) {
+            // Room for all of it at once, by the first piece's bytes to a
+            // character: grown piece by piece, the HTML was copied at each
+            // doubling (from the heap's free memory, where a block too large
+            // for it would be mapped and grown without copying). What is not
+            // filled is never touched and given back at the end.
+            head = written.first(start);
+            const qint64 characters = last.position() + last.length() - first.position();
+            const qint64 estimate = body.size() * qint64(doc.characterCount()) / std::max<qint64>(characters, 1);
+            html.reserve(static_cast<qsizetype>(estimate + estimate / 4) + start);
+            html.append(QByteArrayView(head.toUtf8()));
+        }
+        html += body;
+        first = last.next();
+    }
+    html += "</body></html>";
+    html.squeeze();
+    return html;
+}
+
+}  // namespace
+
+QByteArray SplitReportHtml(const QTextDocument& doc) {
+    // A document whose own frame is drawn with a border or margins of its own
+    // has its body written as a table round all of it: written in one piece.
+    QTextFrameFormat root = doc.rootFrame()->frameFormat();
+    root.clearProperty(QTextFormat::BackgroundBrush);
+    QTextFrameFormat plain;
+    plain.setMargin(doc.documentMargin());
+    return SplitHtml(doc, root == plain);
 }
 
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position) {

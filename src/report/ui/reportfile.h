@@ -53,6 +53,12 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
 // book. The text, its formats and what a save writes stay as they were; the
 // document's edits so far can no longer be undone.
 void SplitReportLines(QTextDocument* doc);
+// The HTML QTextDocument::toHtml gives for `doc` once SplitReportLines has
+// split its lines, in UTF-8, with `doc` left as it is. Made a few thousand
+// lines at a time, each run split and written in a document of its own, so
+// that neither the whole split document nor its whole HTML as UTF-16 is ever
+// held.
+QByteArray SplitReportHtml(const QTextDocument& doc);
 // The character format a cursor at `position` (no selection) would have once
 // SplitReportLines has split the lines.
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position);

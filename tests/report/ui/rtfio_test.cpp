@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
@@ -1281,6 +1282,77 @@ TEST_F(RtfIo, EditsInATextReportSaveAsTheSameEditsInItsBook) {
         read.undo();
         EXPECT_EQ(WriteRtf(direct).toStdString(), WriteRtf(read).toStdString()) << "after undo";
     }
+}
+
+
+// The HTML of a text report's split lines is written a few thousand lines at a
+// time: joined, the pieces are the HTML of the whole document split at once,
+// byte for byte, and the report is left as it was. Pieces meet between blocks
+// of lines of every kind (empty lines, a picture, coloured text, a line block's
+// own formats) and never inside a table or a list.
+TEST_F(RtfIo, AReportsHtmlWrittenInPiecesIsTheHtmlOfItsSplitLines) {
+    WorkFolder work;
+    work.Write("PJ.DXF", "0\nEOF\n");
+    const kv::report::PictureMaker maker = kv::report::SetPictureMaker([](const std::string&, int w, int h, std::string& png) {
+        png = PngOf(w, h, Qt::red);
+        return true;
+    });
+    std::string lines;
+    for (int k = 1; k <= 13000; ++k) {
+        if (k % 61 == 0 || k % 4096 < 3) lines += "\n";
+        else if (k % 4000 == 5) lines += kv::report::ScriptBlock("InsertDxf=PJ.DXF") + "\n";
+        else if (k % 997 == 0) lines += "前 " + kv::report::TextStyleBlock("红字", 255, 1.5) + " 后\n";
+        else lines += "第 " + std::to_string(k) + " 行 <弯矩> & " + std::to_string(k * 1.5) + "\n";
+    }
+    const std::string text = work.path() + "text.txt";
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(text, kv::platform::Utf8ToGbkLossy(lines)));
+    auto lineStart = [](const QTextDocument& doc, int k) {
+        return static_cast<int>(doc.toPlainText().indexOf(QStringLiteral("第 %1 行").arg(k)));
+    };
+    const struct {
+        const char* name;
+        std::function<void(QTextDocument&)> change;
+    } cases[] = {
+        {"the report as loaded", [](QTextDocument&) {}},
+        {"a title, a font of its own and a background", [](QTextDocument& doc) {
+             doc.setMetaInformation(QTextDocument::DocumentTitle, "计算书 <1>");
+             doc.setDefaultFont(QFont("Noto Sans CJK SC", 13));
+             QTextFrameFormat root = doc.rootFrame()->frameFormat();
+             root.setBackground(QColor(250, 250, 200));
+             doc.rootFrame()->setFrameFormat(root);
+         }},
+        {"a table and a list among the lines, where pieces would meet", [&](QTextDocument& doc) {
+             QTextCursor at(&doc);
+             at.setPosition(lineStart(doc, 4090));
+             at.insertBlock();
+             QTextTable* table = at.insertTable(3, 2);
+             table->cellAt(1, 1).firstCursorPosition().insertText("格");
+             at.setPosition(lineStart(doc, 8150));
+             at.insertBlock();
+             at.insertList(QTextListFormat::ListDecimal);
+             for (int k = 0; k < 200; ++k) at.insertText(QString::number(k)), at.insertBlock();
+         }},
+        {"a frame of the document's own with a border", [](QTextDocument& doc) {
+             QTextFrameFormat root = doc.rootFrame()->frameFormat();
+             root.setBorder(2);
+             doc.rootFrame()->setFrameFormat(root);
+         }},
+        {"nothing", [](QTextDocument& doc) { doc.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(text)));
+        c.change(doc);
+        const QString raw = doc.toRawText();
+        const QByteArray written = SplitReportHtml(doc);
+        EXPECT_TRUE(doc.toRawText() == raw) << "the report is left as it was";
+        SplitReportLines(&doc);
+        const QByteArray expected = doc.toHtml().toUtf8();
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+    }
+    kv::report::SetPictureMaker(maker);
 }
 
 }  // namespace
