@@ -1975,6 +1975,59 @@ TEST_F(ReportFlow, AFormatOnTheWholeAfterAFormatRedoneOverAReplaceIsUndoneAsInIt
     EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor());
 }
 
+// 字体与颜色设置 on lines of a text report shown from its lines, after a
+// 全部替换 was undone, is undone as in its book, wherever the selection starts:
+// at a block of lines' first line (whose paragraph the split gives the line's
+// format), at a line inside one, or inside a line.
+TEST_F(ReportFlow, AFormatAfterAnUndoneReplaceIsUndoneAsInItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook, 300);
+    if (HasFatalFailure()) return;
+    // Lines go 64 to a block after the first: 2 and 66 start blocks.
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const struct {
+        const char* what;
+        int anchor, position;
+    } cases[] = {
+        {"from a block's first line", line(2), line(30)},
+        {"from a later block's first line", line(66), line(70)},
+        {"from inside a block's first line", line(66) + 2, line(70)},
+        {"from a line inside a block", line(3), line(30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
+        for (CBbView_KV* view : {&lines, &book}) {
+            CFindReplaceDlg dlg(view, true);
+            dlg.SetFindText("弯矩");
+            dlg.findChild<QLineEdit*>("replace")->setText("M");
+            EXPECT_GT(dlg.ReplaceAll(), 0);
+            view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        }
+        const std::string loaded = HeldRtf(book);
+        {
+            SCOPED_TRACE("the replace undone");
+            ExpectAlike(lines, book, loaded);
+        }
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, c.anchor, c.position);
+            SetFontAndColour(*view, 11, Qt::blue);
+        }
+        {
+            SCOPED_TRACE("the format");
+            ExpectAlike(lines, book, HeldRtf(book));
+        }
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        SCOPED_TRACE("the format undone");
+        ExpectAlike(lines, book, loaded);
+        EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor());
+    }
+}
+
 // After 字体与颜色设置 on a text report shown from its lines is undone, a key
 // does to the report what it does to its book: one that edits nothing (an
 // unbound Ctrl+letter, a function key, a dead key, Escape...) leaves the format

@@ -324,6 +324,26 @@ QTextCharFormat LinesTextFormat(const QTextBlock& b) {
     return b.charFormat();
 }
 
+// Gives paragraph `b` the character format `format` of its own, with `at`, a
+// cursor inside an edit block; `b` goes. Set on the paragraph end before it, a
+// format joins the first pieces its text is held in, and where a later undo of
+// a format leaves the caret goes by those pieces: a new paragraph end in that
+// format goes in after the old one, which then goes (a cursor on either side
+// keeps its place), and the pieces of the text stay as they are.
+void SetParagraphCharFormat(const QTextBlock& b, const QTextCharFormat& format, QTextCursor& at) {
+    if (b.charFormat() == format) return;
+    const int start = b.position();
+    at.setPosition(start);
+    if (start == 0) {
+        at.setBlockCharFormat(format);
+        return;
+    }
+    at.insertBlock(b.blockFormat(), format);
+    at.setPosition(start - 1);
+    at.setPosition(start, QTextCursor::KeepAnchor);
+    at.removeSelectedText();
+}
+
 // Turns block `b`, if it is a block of lines, into a paragraph a line; `at` is
 // a cursor of its document inside an edit block. The last of its paragraphs.
 QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
@@ -347,13 +367,14 @@ QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
     // would be carried past the paragraph end put in there. By position: a
     // move by the block's end would lay the block out first.
     const int start = b.position();
+    const QTextDocument* const doc = b.document();
     qsizetype from = 0;
     for (bool first = true;; first = false) {
         qsizetype end = text.indexOf(QChar::LineSeparator, from);
         if (end < 0) end = text.size();
         const QTextCharFormat& paragraph = end == from ? empty : line;
         if (first) {
-            at.setBlockCharFormat(paragraph);
+            SetParagraphCharFormat(doc->findBlock(start), paragraph, at);
         } else {
             at.setPosition(start + static_cast<int>(from));
             at.insertBlock(format, paragraph);
@@ -601,10 +622,7 @@ void JoinLinesAgain(QTextDocument* doc, const std::vector<LinesAsTheyStood>& sto
         }
         at.setPosition(was->start);
         at.setBlockFormat(was->format);
-        // Set again, even unchanged, a block's character format joins the
-        // pieces its text is held in, and where a later undo of a format
-        // leaves the caret goes by those pieces: only a changed one is set.
-        if (at.blockCharFormat() != was->paragraph) at.setBlockCharFormat(was->paragraph);
+        SetParagraphCharFormat(doc->findBlock(was->start), was->paragraph, at);
         for (std::size_t k = 0; k < was->formats.size(); ++k) {
             const int from = was->start + was->formats[k].first;
             const int to = k + 1 < was->formats.size() ? was->start + was->formats[k + 1].first : last;
