@@ -1,6 +1,7 @@
 // Meshing of a plate region: three- and four-cornered regions get inner points
 // (or a fan, or a structured grid), every other region is cut in two along
 // the best straight cut and each part is meshed again.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -84,13 +85,90 @@ private:
     std::vector<std::pair<float, float>> loose_, all_;
 };
 
-// point_rejected with the near-point scan done through the cells.
-bool Rejected(const NearPoints& near, int n, const net_point* boundary, float h, float x, float y) {
+// The edges of a region's boundary in bands of the divide length across y, for
+// the tests of a new point against the boundary: nearer than a sixth of the
+// divide length to an edge, and inside. Only an edge whose heights come within
+// a quarter of it of the point's height can be that near, lie within the
+// inside test's tolerance of it, or be crossed by the ray from it; the other
+// edges add nothing, and the answers are those of the scan over every edge.
+// A region whose corners do not hold it (three corners, one of them turning
+// inwards along a curved edge) tries all its inner points outside, and a scan
+// of thousands of edges for each of them took minutes.
+class BoundaryBands {
+public:
+    BoundaryBands(int n, const net_point* boundary, float h)
+        : n_(n), boundary_(boundary, boundary + std::max(n, 0)), h_(h), pad_(h / 4) {
+        if (n < 3 || !(h > 0) || !std::isfinite(h)) return;
+        for (int t = 0; t < n; ++t) {
+            const net_point& a = boundary[t];
+            const net_point& b = boundary[t == n - 1 ? 0 : t + 1];
+            longest_ = std::max(longest_, static_cast<double>(get_dist_point_2d(a, b)));
+            std::int64_t lo = 0, hi = 0;
+            if (!Band(std::min(a.y, b.y) - static_cast<double>(pad_), &lo) ||
+                !Band(std::max(a.y, b.y) + static_cast<double>(pad_), &hi) || hi - lo > kMostBands) {
+                loose_.push_back(t);
+                continue;
+            }
+            for (std::int64_t k = lo; k <= hi; ++k) bands_[k].push_back(t);
+        }
+        if (!std::isfinite(longest_)) bands_.clear();
+    }
+
+    bool Rejected(float x, float y) const {
+        std::int64_t k = 0;
+        // The inside test's tolerance grows with the edge and the co-ordinates;
+        // past the quarter the bands would not hold every edge it could meet.
+        const double tol = 1e-6 * std::max({longest_, std::fabs(double(x)), std::fabs(double(y)), 1e-6});
+        if (bands_.empty() || !(tol < pad_) || !Band(y, &k)) return Plain(x, y);
+        const auto it = bands_.find(k);
+        static const std::vector<int> kNone;
+        const std::vector<int>& near = it == bands_.end() ? kNone : it->second;
+        const POINT_2D p{x, y};
+        for (const std::vector<int>* v : {&near, &loose_})
+            for (int t : *v)
+                if (get_dist_point_segment_2d(boundary_[t], Next(t), p) < h_ / 6) return true;
+        int inside = 0;
+        for (const std::vector<int>* v : {&near, &loose_})
+            for (int t : *v) {
+                const net_point& a = boundary_[t];
+                const net_point& b = Next(t);
+                const int step = kv::geom::PolygonEdgeStep(a.x, a.y, b.x, b.y, x, y);
+                if (step == 2) return false;
+                inside ^= step;
+            }
+        return !inside;
+    }
+
+private:
+    static constexpr std::int64_t kMostBands = 4096;
+
+    const net_point& Next(int t) const { return boundary_[t == n_ - 1 ? 0 : t + 1]; }
+    bool Band(double y, std::int64_t* k) const {
+        const double g = std::floor(y / h_);
+        if (!(std::fabs(g) < 1.0e12)) return false;
+        *k = static_cast<std::int64_t>(g);
+        return true;
+    }
+    bool Plain(float x, float y) const {
+        const POINT_2D p{x, y};
+        for (int t = 0; t < n_; ++t)
+            if (get_dist_point_segment_2d(boundary_[t], Next(t), p) < h_ / 6) return true;
+        return !point_in_area(n_, boundary_.data(), x, y);
+    }
+
+    int n_;
+    std::vector<net_point> boundary_;
+    float h_, pad_;
+    double longest_ = 0;
+    std::unordered_map<std::int64_t, std::vector<int>> bands_;
+    std::vector<int> loose_;
+};
+
+// point_rejected with the near-point scan done through the cells and the
+// boundary tests through the bands.
+bool Rejected(const NearPoints& near, const BoundaryBands& boundary, float h, float x, float y) {
     if (near.Near(x, y, h / 4)) return true;
-    const POINT_2D p{x, y};
-    for (int t = 0; t < n; ++t)
-        if (get_dist_point_segment_2d(boundary[t], boundary[t == n - 1 ? 0 : t + 1], p) < h / 6) return true;
-    return !point_in_area(n, boundary, x, y);
+    return boundary.Rejected(x, y);
 }
 
 }  // namespace
@@ -501,13 +579,14 @@ net_chain YXY_NET::tri_add_point(int m, const net_chain& chain, const float cx[3
         pts.assign(chain.begin(), chain.end());
         const int M = m + 1;
         NearPoints near(pts, divide_length);
+        const BoundaryBands bands(n, pts.data(), divide_length);
         for (int j = 1; j <= m - 1; ++j) {
             for (int k = 1; k <= m - 1; ++k) {
                 int l = M - j - k;
                 if (l < 1) continue;
                 float x = (j * cx[0] + k * cx[1] + l * cx[2]) / M;
                 float y = (j * cy[0] + k * cy[1] + l * cy[2]) / M;
-                if (Rejected(near, n, pts.data(), divide_length, x, y)) continue;
+                if (Rejected(near, bands, divide_length, x, y)) continue;
                 add_point(x, y);
                 if (JS_ERROR_CODE) return;
                 pts.push_back(points[point_num - 1]);
@@ -566,6 +645,7 @@ net_chain YXY_NET::quar_add_point(int m, int k, const net_chain& chain, const fl
         pts.reserve(n + m * k);
         pts.assign(chain.begin(), chain.end());
         NearPoints near(pts, divide_length);
+        const BoundaryBands bands(n, pts.data(), divide_length);
         for (int j = 1; j <= m; ++j) {
             for (int i = 1; i <= k; ++i) {
                 float xi = 2.0f * j / (m + 1) - 1, eta = 2.0f * i / (k + 1) - 1;
@@ -573,7 +653,7 @@ net_chain YXY_NET::quar_add_point(int m, int k, const net_chain& chain, const fl
                 float w2 = (1 - xi) * (1 - eta) / 4, w3 = (1 + xi) * (1 - eta) / 4;
                 float x = w0 * cx[0] + w1 * cx[1] + w2 * cx[2] + w3 * cx[3];
                 float y = w0 * cy[0] + w1 * cy[1] + w2 * cy[2] + w3 * cy[3];
-                if (Rejected(near, n, pts.data(), divide_length, x, y)) continue;
+                if (Rejected(near, bands, divide_length, x, y)) continue;
                 add_point(x, y);
                 if (JS_ERROR_CODE) return;
                 pts.push_back(points[point_num - 1]);

@@ -245,6 +245,16 @@ std::vector<PlateCase> PlateCases() {
         float w = 3 + 3 * u(rng), h = 3 + 3 * u(rng), a = 1 + (w - 2) * u(rng), b = 1 + (h - 2) * u(rng);
         cases.push_back({"random_l", {{0, 0}, {w, 0}, {w, b}, {a, b}, {a, h}, {0, h}}, 0.3f + 0.3f * u(rng)});
     }
+    // Three corners, the one at the centre turning inwards, and an arc between
+    // the other two: the triangle of the corners is the part of the disc the
+    // plate leaves out, so every inner point it is filled with falls outside.
+    PlateCase pie{"three_quarter_disc", {{0, 0}}, 0.5f};
+    // (90 pieces: each turns by 2.5 degrees, and no arc point is a corner)
+    for (int i = 0; i <= 90; ++i) {
+        const float t = 3.9444f * i / 90;
+        pie.corners.push_back({4 * std::cos(t), 4 * std::sin(t)});
+    }
+    cases.push_back(pie);
     return cases;
 }
 
