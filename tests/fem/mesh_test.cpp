@@ -465,6 +465,9 @@ TEST_F(Mesh, StripOrderEqualsTheSelectionSortOnAwkwardTables) {
     std::set<int> seen;
     for (int k = 0; k < net.point_num; ++k) seen.insert(net.points[k].index);
     EXPECT_EQ(seen.size(), nanAlong.size());
-    for (int k = 0; k < net.point_num; ++k)
-        if (!std::isnan(net.points[k].y)) EXPECT_EQ(net.points[k].y, nanAlong[net.points[k].index].second);
+    for (int k = 0; k < net.point_num; ++k) {
+        if (!std::isnan(net.points[k].y)) {
+            EXPECT_EQ(net.points[k].y, nanAlong[net.points[k].index].second);
+        }
+    }
 }
