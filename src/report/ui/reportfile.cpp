@@ -897,12 +897,12 @@ void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at) {
         if (lineStart == 1 || text.lastIndexOf(QChar::LineSeparator, lineStart - 2) < 0) {
             at.setPosition(start);
             at.setBlockFormat(paragraph);
-            at.setBlockCharFormat(paragraphOf(0, lineStart - 1));
+            SetParagraphCharFormat(doc->findBlock(start), paragraphOf(0, lineStart - 1), at);
         }
     } else {
         at.setPosition(start);
         at.setBlockFormat(paragraph);
-        at.setBlockCharFormat(paragraphOf(lineStart, lineEnd));
+        SetParagraphCharFormat(doc->findBlock(start), paragraphOf(lineStart, lineEnd), at);
     }
 }
 
@@ -910,7 +910,7 @@ void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at) {
 // whose selection it keeps, if any, and where to note what the blocks were,
 // if anywhere) in one step that undo and redo pass over (LineSplits); with
 // undo off, as no edit at all. `kept` (if any) keeps its selection.
-void SplitWithTheLastEdit(QTextDocument* doc, LinesSplit split, QTextCursor* kept) {
+void SplitInAStepOfItsOwn(QTextDocument* doc, LinesSplit split, QTextCursor* kept) {
     if (doc->isUndoRedoEnabled()) {
         LineSplits::Of(doc)->Split(std::move(split), kept);
         return;
@@ -925,10 +925,10 @@ void SplitWithTheLastEdit(QTextDocument* doc, LinesSplit split, QTextCursor* kep
     doc->setProperty(kSplittingLines, false);
 }
 
-// The blocks of lines starting at `blocks` split as part of the document's
-// last edit; `kept` (if any) keeps its selection.
-void SplitWithTheLastEdit(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
-    SplitWithTheLastEdit(
+// The blocks of lines starting at `blocks` split in one step that undo and
+// redo pass over; `kept` (if any) keeps its selection.
+void SplitInAStepOfItsOwn(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
+    SplitInAStepOfItsOwn(
         doc,
         [doc, blocks](QTextCursor& at, QTextCursor* keep, std::vector<LinesAsTheyStood>* stood) {
             SplitLinesStarting(doc, blocks, at, keep, stood);
@@ -969,7 +969,7 @@ bool SplitLinesBeforeEdit(QTextCursor& cursor) {
     std::vector<int> blocks;
     AddLinesAnEditReaches(doc, cursor.selectionStart(), cursor.selectionEnd(), blocks);
     if (blocks.empty()) return false;
-    SplitWithTheLastEdit(doc, blocks, &cursor);
+    SplitInAStepOfItsOwn(doc, blocks, &cursor);
     return true;
 }
 
@@ -983,7 +983,7 @@ bool SplitLinesBeforeEdits(QTextDocument* doc, const std::vector<std::pair<int, 
     if (blocks.empty()) return false;
     std::sort(blocks.begin(), blocks.end());
     blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
-    SplitWithTheLastEdit(doc, blocks, nullptr);
+    SplitInAStepOfItsOwn(doc, blocks, nullptr);
     return true;
 }
 
@@ -1032,7 +1032,7 @@ bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, c
         }
     }
     if (emptied.empty()) return false;
-    SplitWithTheLastEdit(
+    SplitInAStepOfItsOwn(
         doc,
         [doc, emptied](QTextCursor& at, QTextCursor*, std::vector<LinesAsTheyStood>* stood) {
             if (stood) {
@@ -1058,7 +1058,7 @@ void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format
     // leave the caret where they leave it there.
     std::vector<int> blocks;
     for (const int block : {LinesAt(doc, cursor.selectionStart()), LinesAt(doc, cursor.selectionEnd())}) AddLines(block, blocks);
-    if (!blocks.empty()) SplitWithTheLastEdit(doc, blocks, &cursor);
+    if (!blocks.empty()) SplitInAStepOfItsOwn(doc, blocks, &cursor);
     cursor.mergeCharFormat(format);
     // A block of lines left whole inside took the format as it stands.
     if (!doc->isUndoRedoEnabled()) return;
