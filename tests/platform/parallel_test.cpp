@@ -25,7 +25,9 @@ TEST(RunSideBySide, EveryPartRunsOnceTheFirstOnTheCallingThread) {
             if (k == 0) first = std::this_thread::get_id();
         });
         for (std::size_t k = 0; k < parts; ++k) EXPECT_EQ(runs[k], 1) << parts << " parts, part " << k;
-        if (parts > 0) EXPECT_EQ(first, std::this_thread::get_id());
+        if (parts > 0) {
+            EXPECT_EQ(first, std::this_thread::get_id());
+        }
     }
     EXPECT_GE(kv::platform::WorkerThreads(), 1u);
     EXPECT_LE(kv::platform::WorkerThreads(), 8u);

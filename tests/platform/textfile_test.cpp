@@ -95,7 +95,9 @@ TEST(TextFile, BadBytesDecodeAlikeThroughStreamsAndWholeReads) {
         {"\xB5\xD8\xB5", "地" + mark},
     };
     for (const auto& c : cases) {
-        if (c.gbk.find('\r') == std::string::npos) EXPECT_EQ(GbkToUtf8Lossy(c.gbk), c.utf8);
+        if (c.gbk.find('\r') == std::string::npos) {
+            EXPECT_EQ(GbkToUtf8Lossy(c.gbk), c.utf8);
+        }
         // the same bytes at the start, and straddling the stream's read buffers
         for (std::size_t pad : {0, 8190, 8191, 8192}) {
             const std::string padding(pad, 'x');
@@ -601,7 +603,9 @@ TEST(TextFile, ADeviceIsWrittenIntoAndStaysADevice) {
         std::fputs("地下室\n", f);
         errno = 0;
         EXPECT_EQ(CommitFile(f), c.error ? EOF : 0);
-        if (c.error) EXPECT_EQ(errno, c.error);
+        if (c.error) {
+            EXPECT_EQ(errno, c.error);
+        }
         struct stat st {};
         ASSERT_EQ(::stat(c.path, &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode));
