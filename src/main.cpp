@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
             G_GjData.m_nRenFang = 1;
             G_GjData.m_nInsertResultDiagrams = 1;
             G_GjData.m_nInsertSchemeDiagram = 1;
-            RunModuleCommand(frame, G_GjData, RunGjDialog, {.showDiagramsAfterSingleRun = true});
+            RunModuleCommand(frame, G_GjData, RunGjDialog,
+                             {.showDiagramsAfterSingleRun = true, .takeAlong = TakeGjModelAlong});
         });
     });
     // The flat slab: civil-air-defence rules, its diagrams shown after a single run.

@@ -50,6 +50,7 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <strings.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -119,7 +120,7 @@ protected:
         });
         SetModuleCommand(32830, [](CMainFrame& f) {
             G_GjData.m_nRenFang = 1;
-            RunModuleCommand(f, G_GjData, RunGjDialog);
+            RunModuleCommand(f, G_GjData, RunGjDialog, {.takeAlong = TakeGjModelAlong});
         });
         SetModuleCommand(32816, [](CMainFrame& f) { RunModuleCommand(f, G_RectBqData, RunRectBqDialog); });
         SetModuleCommand(32817, [](CMainFrame& f) { RunModuleCommand(f, G_SixBqData, RunSixBqDialog); });
@@ -353,6 +354,135 @@ QLineEdit* FirstNumericField(QDialog& dlg) {
     for (QLineEdit* edit : dlg.findChildren<QLineEdit*>())
         if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && kv::ddx::RangeOf(edit)) return edit;
     return nullptr;
+}
+
+// Every item file of the folder ("&KV_" on, in any case), by its md5 sum.
+std::map<std::string, std::string> ItemFileSums(const kv::test::TempFolder& dir) {
+    std::map<std::string, std::string> sums;
+    for (const std::string& name : kv::test::RegularFilesIn(dir.path()))
+        if (strncasecmp(name.c_str(), "&KV_", 4) == 0)
+            sums[name] = QCryptographicHash::hash(QByteArray::fromStdString(dir.Read(name)), QCryptographicHash::Md5)
+                             .toHex()
+                             .toStdString();
+    return sums;
+}
+
+// A data file's own lines, without the common block.
+std::string OwnLines(const std::string& text) {
+    std::string own;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(at, 2, "##") != 0) own += text.substr(at, end - at);
+        at = end;
+    }
+    return own;
+}
+
+// 单项计算 is bound to no item. After an item's dialog was opened and left with
+// 返回, a run there with a value changed, and one on item 1's file read with
+// 读数据 (its query lines name item 1's drawings and report), write the quick
+// calculation's "NONAME" files only: every item file keeps its md5 sum. Leaving
+// the mode after an edit of its report asks about no item's report.
+TEST_F(Walkthrough, SingleCalculationWritesNoItemsFiles) {
+    auto scriptedFiles = std::make_unique<kv::platform::ScriptedFileDialogService>();
+    kv::platform::ScriptedFileDialogService* files = scriptedFiles.get();
+    struct Restore {
+        std::unique_ptr<kv::platform::FileDialogService> old;
+        ~Restore() { kv::platform::InstallFileDialogService(std::move(old)); }
+    } restore{kv::platform::InstallFileDialogService(std::move(scriptedFiles))};
+    for (const auto& c : kModules) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        // Runs the dialog of the next command through `steps`, then leaves it.
+        const auto run = [&](const std::function<void(QDialog&)>& steps, const std::function<void()>& command) {
+            bool ran = false;
+            OnNextModal([&](QDialog& dlg) {
+                ran = true;
+                steps(dlg);
+                if (dlg.isVisible()) Click(dlg, c.back);
+                if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+            });
+            command();
+            EXPECT_TRUE(ran);
+        };
+        const auto calculate = [&](QDialog& dlg) { Click(dlg, c.calculate); };
+        const auto add = [&] { window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click(); };
+        // Two items with their drawings and reports; item 2's dialog opened and left.
+        run(calculate, add);
+        run(calculate, add);
+        ASSERT_EQ(G_Project.m_nCount[static_cast<std::size_t>(c.row)], 2);
+        run([](QDialog&) {}, [&] {
+            window->ItemCombo()->setCurrentIndex(1);
+            window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        });
+        const std::size_t row = static_cast<std::size_t>(c.row);
+        const std::string first = CProject::ItemStem(G_Project.m_nItemNo[row][0]);
+        const std::string second = CProject::ItemStem(G_Project.m_nItemNo[row][1]);
+        ASSERT_EQ(c.data->m_strStem, second);
+        // The frame's model, written by its editor under the item's name.
+        const bool frameModel = c.data == &G_GjData;
+        if (frameModel) dir.Write(second + "_KV_StrLdA-1.DAT", "model of item 2");
+        const auto before = ItemFileSums(dir);
+        ASSERT_TRUE(before.contains(first + ".dat") && before.contains(second + ".dat")) << dir.List();
+
+        frame->OnDxjs();
+        const std::size_t boxes = messages->shown().size();
+        const auto command = [&] { frame->SendCommand(G_Module[c.row].nID); };
+        // A value changed, then 计算: a shell's top thickness (its spans
+        // choose its coefficient tables), else the first value shown.
+        const bool shell = c.data == &G_RectBqData || c.data == &G_SixBqData || c.data == &G_CircleBqData;
+        run(
+            [&](QDialog& dlg) {
+                QLineEdit* field = shell ? ById<QLineEdit>(dlg, 912) : FirstNumericField(dlg);
+                ASSERT_NE(field, nullptr);
+                const kv::check::FieldRange& range = *kv::ddx::RangeOf(field);
+                const double value = field->text().toDouble();
+                field->setText(QString::number(value + 1 <= range.max ? value + 1 : value - 1));
+                Click(dlg, c.calculate);
+            },
+            command);
+        EXPECT_EQ(ItemFileSums(dir), before) << "after a run with a value changed";
+        ASSERT_TRUE(dir.Exists("NONAME.dat")) << dir.List();
+        // It ran on the frame last shown.
+        if (frameModel) {
+            EXPECT_EQ(dir.Read("NONAME_KV_StrLdA-1.DAT"), "model of item 2");
+        }
+        // Item 1's file read, then 计算.
+        files->Answer(dir / (first + ".dat"));
+        run(
+            [&](QDialog& dlg) {
+                Click(dlg, 3086);
+                Click(dlg, c.calculate);
+            },
+            command);
+        EXPECT_EQ(ItemFileSums(dir), before) << "after a run on another item's file";
+        ASSERT_TRUE(dir.Exists("NONAME.dat")) << dir.List();
+        EXPECT_EQ(OwnLines(dir.Read("NONAME.dat")), OwnLines(dir.Read(first + ".dat")));
+        const std::vector<ChaXunEntry> entries = ReadChaXunFromFile((dir / "NONAME.dat").c_str());
+        ASSERT_FALSE(entries.empty());
+        for (const ChaXunEntry& e : entries) {
+            EXPECT_EQ(strncasecmp(e.dxf.c_str(), "NONAME", 6), 0) << e.dxf;
+            EXPECT_EQ(strncasecmp(e.rtf.c_str(), "NONAME", 6), 0) << e.rtf;
+        }
+        // Where the module draws here (the frame has no real model).
+        if (dir.Exists(ReadChaXunFromFile((dir / (first + ".dat")).c_str()).at(0).dxf)) {
+            EXPECT_TRUE(dir.Exists(entries[0].dxf)) << dir.List();
+        }
+
+        // An edit of the report pane, then 返回.
+        ASSERT_NE(G_pBbView, nullptr);
+        G_pBbView->textCursor().insertText("x");
+        messages->Answer(kv::IDNO);
+        frame->OnBackToProject();
+        for (std::size_t k = boxes; k < messages->shown().size(); ++k)
+            EXPECT_EQ(messages->shown()[k].text.find("&KV_"), std::string::npos) << messages->shown()[k].text;
+        EXPECT_EQ(ItemFileSums(dir), before) << "after leaving";
+    }
 }
 
 // An item whose file was typed by hand (whole numbers without decimals, other

@@ -95,6 +95,7 @@ std::string ItemPath(const CMainFrame& frame) { return G_strWorkPath + frame.m_s
 // by hand stays as it is while nothing changes.
 bool ReadItemFile(CJsBaseData& data, const std::string& path, const ModuleCommandOptions& options) {
     bool loaded = false;
+    const std::string stem = data.m_strStem;
     const bool readable = kv::ReadItemFileTellingOnce(
         [&] {
             if (options.lineFaults)
@@ -105,7 +106,12 @@ bool ReadItemFile(CJsBaseData& data, const std::string& path, const ModuleComman
             return loaded = data.LoadData(path.c_str()) != 0;
         },
         path, "本项不能计算。");
-    if (loaded) NoteItemRead(data);
+    if (loaded) {
+        // The item's runs write the files of its own stem, whatever drawings and
+        // report its file's query lines name (a file copied from another item).
+        data.SetFileName(stem);
+        NoteItemRead(data);
+    }
     return readable;
 }
 
@@ -121,8 +127,14 @@ ItemBinding BindItemData(CMainFrame& frame, CJsBaseData& data, const ModuleComma
     // The chooser belongs to the diagrams shown before; an empty object hides it.
     CJsBaseData none;
     ShowJianTu(&none);
-    // Without an item run there is no item file to bind to.
-    if (!frame.m_bProjectMode || frame.m_strItemStem.empty()) return ItemBinding::Unbound;
+    // Without an item run there is no item file to bind to. The object keeps
+    // what it holds, but under no item's name: a run there writes the quick
+    // calculation's files, never those of the item shown last.
+    if (!frame.m_bProjectMode || frame.m_strItemStem.empty()) {
+        if (options.takeAlong) options.takeAlong(kNoItemStem);
+        data.SetFileName(kNoItemStem);
+        return ItemBinding::Unbound;
+    }
     data.m_strName = frame.m_strItemTitle;
     data.SetFileName(frame.m_strItemStem);
     std::string path = ItemPath(frame);

@@ -40,7 +40,14 @@ struct ModuleCommandOptions {
     // ItemFileFaults(const Data&, path) beside its dialog; RunModuleCommand
     // takes that.
     std::function<std::optional<std::string>(const std::string& path)> lineFaults = {};
+    // Bound to no item, the object takes the name kNoItemStem; what its runs
+    // read beside it under its name (a frame's model) goes along: given that
+    // stem while the object still has its earlier name.
+    std::function<void(const std::string& stem)> takeAlong = {};
 };
+
+// The stem of a module's object bound to no item (单项计算): its runs' files.
+inline constexpr char kNoItemStem[] = "NONAME";
 
 enum class ItemBinding {
     Unbound,     // not in project mode, or no item run

@@ -71,7 +71,11 @@ std::optional<std::string> CModuleDlg::ReadDataFile(CJsBaseData& data, const std
             return std::nullopt;
         }
     }
+    const std::string stem = data.m_strStem;
     if (!data.LoadData(path->c_str())) return std::nullopt;
+    // The file's query lines name the drawings and report of whatever item it
+    // was: a run's files keep the names of the stem in use.
+    data.SetFileName(stem);
     return path;
 }
 

@@ -54,12 +54,13 @@ protected:
     // value is inside its range), or none when the file cannot be read (the
     // reader has said why).
     using ReadCheck = std::function<std::optional<std::string>(const std::string& path)>;
-    // 读数据: asks for a file of `filter` and reads it into `data`. On success the
-    // window is titled with the path and, with `storeInItem` in project mode, what
-    // was read becomes the current item's data. The path read, or none (cancelled
-    // or refused by the reader, which has said why). With `check`, a file holding
-    // a value out of its range is refused by field and value before anything of
-    // it is taken.
+    // 读数据: asks for a file of `filter` and reads it into `data`, whose drawings
+    // and report keep the names of its stem (those the file's query lines give
+    // may be another item's). On success the window is titled with the path
+    // and, with `storeInItem` in project mode, what was read becomes the current
+    // item's data. The path read, or none (cancelled or refused by the reader,
+    // which has said why). With `check`, a file holding a value out of its range
+    // is refused by field and value before anything of it is taken.
     std::optional<std::string> ReadDataFile(CJsBaseData& data, const std::string& filter, const std::string& ext,
                                             const ReadCheck& check = {});
     // Tells of a value out of range in the data the dialog opens on (an item

@@ -527,6 +527,14 @@ TEST_F(ItemCommands, DeleteAsksAndTakesTheItemOutOnYesOnly) {
 
 TEST_F(ItemCommands, OutsideProjectModeTheDataStaysUnboundAndDiagramsFollowTheRun) {
     options.showDiagramsAfterSingleRun = true;
+    // An item's dialog opened and left first: the object was that item's.
+    CSplitterFrame* roof = RoofWindow(1);
+    ASSERT_NE(roof, nullptr);
+    Click(roof, kv::cmd::kCalculate);
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(data.m_strStem, "&KV_0001");
+    seen.clear();
+    channel.clear();
     frame->OnDxjs();
     data.m_strName = "kept";
     data.SetJt(0, "a", "a.DXF", "a.RTF");
@@ -544,17 +552,39 @@ TEST_F(ItemCommands, OutsideProjectModeTheDataStaysUnboundAndDiagramsFollowTheRu
     frame->SendCommand(32809);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(chooserHiddenInDialog);
+    // What the object holds, under no item's name.
     EXPECT_EQ(seen[0].name, "kept");
-    EXPECT_EQ(seen[0].stem, "");
+    EXPECT_EQ(seen[0].stem, "NONAME");
+    EXPECT_EQ(data.GetDxfFileName(0), "NONAME_M.DXF");
     EXPECT_FALSE(JianTuChooser()->isVisible());  // cancelled: no diagrams
     EXPECT_EQ(dir.List(), before);
 
-    onDialog = [](FakeData&) { return QDialog::Accepted; };
+    // A run that drew two diagrams.
+    onDialog = [](FakeData& d) {
+        d.SetJt(1, "b", "NONAME_b.DXF", "NONAME.RTF");
+        return QDialog::Accepted;
+    };
     frame->SendCommand(32809);
     EXPECT_TRUE(JianTuChooser()->isVisible());
     EXPECT_EQ(dir.List(), before);
     EXPECT_EQ(Count(-8899), 0);
     DestroyJianTuChooser();
+}
+
+// A file copied from another item names that item's drawing and report: its
+// runs still write the files of its own stem.
+TEST_F(ItemCommands, AnItemFileNamingAnotherItemsFilesRunsUnderItsOwnStem) {
+    CSplitterFrame* roof = RoofWindow(2);
+    ASSERT_NE(roof, nullptr);
+    dir.Write("&KV_0002.dat", "FAKE,20\n##Name,copy\n##ChaXun," + kMomentGbk + ",&KV_0001_M.DXF,&KV_0001.RTF\n");
+    roof->ItemCombo()->setCurrentIndex(1);
+    Click(roof, kv::cmd::kCalculate);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].span, 20);
+    EXPECT_EQ(seen[0].name, "copy");
+    EXPECT_EQ(data.m_nJtNum, 1);
+    EXPECT_EQ(data.GetDxfFileName(0), "&KV_0002_M.DXF");
+    EXPECT_EQ(data.GetRtfFileName(0), "&KV_0002.RTF");
 }
 
 TEST_F(ItemCommands, StoringNeedsAnItemAndTheItemFileIsFoundInAnyCase) {

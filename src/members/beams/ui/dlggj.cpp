@@ -239,8 +239,9 @@ void CDlgGj::OnSaveData() {
     // The frame is in the editor's files: the copy takes them along.
     m_pData->CopyModelFiles(path->c_str());
     m_pData->SaveData(path->c_str());
-    // In a project the data stays the item's: its file, model and results keep the item's name.
-    if (IsProjectMode()) m_pData->SetFileName(stem);
+    // The data keeps the name in use (the item's, or no item's): its file,
+    // model and results are never those of the copy saved.
+    m_pData->SetFileName(stem);
     setWindowTitle(QString::fromStdString(*path));
 }
 
@@ -310,3 +311,5 @@ int RunGjDialog(QWidget* parent, CGjData& data) {
     dlg.SetData(&data);
     return dlg.exec();
 }
+
+void TakeGjModelAlong(const std::string& stem) { G_GjData.CopyModelFiles(stem.c_str()); }

@@ -76,6 +76,11 @@ private:
 // The dialog on `data`, as the 刚架 command runs it; the dialog's result.
 int RunGjDialog(QWidget* parent, CGjData& data);
 
+// The 刚架 command's object, about to run under `stem` bound to no item: the
+// frame model of the name it had comes along, so that the run computes the
+// frame last shown.
+void TakeGjModelAlong(const std::string& stem);
+
 // The faults of an item file whose lines hold faults, named with the values
 // out of range among those that did read, for the opening of an item
 // (LineFileFaults with the module's check); none for a file that reads whole.

@@ -389,7 +389,10 @@ void CPageWllgJiHe::OnReadData() {
             return;
         }
     }
+    const std::string stem = m_pData->m_strStem;
     if (!m_pData->LoadData(path->c_str())) return;
+    // A run's files keep the names of the stem in use, not those the file's query lines give.
+    m_pData->SetFileName(stem);
     DataToPage();
     EnableControls();
     Redraw();

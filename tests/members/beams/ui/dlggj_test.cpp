@@ -95,7 +95,7 @@ TEST_F(GjDialog, ReadDataAnsweredNoChangesNothing) {
         EXPECT_EQ(Shown().back(), kQuestion);
         EXPECT_EQ(fileDialogs->requests().empty(), !c.read);
         EXPECT_EQ(data.ConGrade, c.read ? 40 : 25);
-        EXPECT_EQ(data.DataName(), c.read ? "B" : "NONAME");
+        EXPECT_EQ(data.DataName(), "NONAME");  // a run's files keep the name in use
         EXPECT_EQ(caption, c.read ? QString::fromStdString(dir / "B.GJ") : QStringLiteral("刚架计算"));
         EXPECT_EQ(spacing, c.read ? "100" : "200");
     }
@@ -175,22 +175,31 @@ TEST_F(GjDialog, OnlyReturnAndEscapeAskAboutUnsavedChanges) {
     }
 }
 
-// Save-as copies the editor's files to the new name; in a project the data
-// stays the item's.
-TEST_F(GjDialog, SaveDataTakesTheModelAlongAndKeepsTheItem) {
-    BindToItem(data, dir);
-    dir.Write("&KV_0001_KV_StrLdA-1.DAT", "model A");
-    fileDialogs->Answer(dir / "B.GJ");
-    Run([&](CDlgGj& dlg) {
-        SetField(dlg, 3096, "2");
-        Click(dlg, 1377);
-    });
-    EXPECT_EQ(dir.Read("B_KV_StrLdA-1.DAT"), "model A");
-    CGjData saved;
-    ASSERT_EQ(saved.LoadData((dir / "B.GJ").c_str()), 1);
-    EXPECT_EQ(saved.GraphScale, 2.0f);
-    EXPECT_EQ(data.DataName(), "&KV_0001");
-    EXPECT_EQ(data.GetDxfFileName(0), "&KV_0001_JT_GJ.DXF");
+// Save-as copies the editor's files to the new name; the data keeps the name in
+// use: the item's in a project, no item's outside one (a copy saved as an item's
+// name would have its runs write that item's files).
+TEST_F(GjDialog, SaveDataTakesTheModelAlongAndKeepsTheNameInUse) {
+    for (const std::string stem : {"&KV_0001", "NONAME"}) {
+        SCOPED_TRACE(stem);
+        if (stem == "NONAME") {
+            SetProjectModeQuery([] { return false; });
+            data.SetFileName(stem);
+        } else {
+            BindToItem(data, dir);
+        }
+        dir.Write(stem + "_KV_StrLdA-1.DAT", "model " + stem);
+        fileDialogs->Answer(dir / "B.GJ");
+        Run([&](CDlgGj& dlg) {
+            SetField(dlg, 3096, "2");
+            Click(dlg, 1377);
+        });
+        EXPECT_EQ(dir.Read("B_KV_StrLdA-1.DAT"), "model " + stem);
+        CGjData saved;
+        ASSERT_EQ(saved.LoadData((dir / "B.GJ").c_str()), 1);
+        EXPECT_EQ(saved.GraphScale, 2.0f);
+        EXPECT_EQ(data.DataName(), stem);
+        EXPECT_EQ(data.GetDxfFileName(0), stem + "_JT_GJ.DXF");
+    }
 }
 
 // Without a model the run fails; the dialog still saves the item and closes

@@ -225,6 +225,30 @@ TEST_F(NeiQiangDialog, DataFilesAreInteriorWallFilesAndReadingOneNamesTheDialog)
     EXPECT_EQ(dir.List(), before);  // nothing stored into an item
 }
 
+// 读数据 of another item's file in an item's dialog: its query lines name that
+// item's drawing and report, but the run writes the open item's.
+TEST_F(NeiQiangDialog, ARunAfterReadingAnotherItemsFileWritesTheOpenItemsFiles) {
+    CLkqData other(3);
+    other.Height = 4.2f, other.Thickness = 300, other.VertLoad = 900.0f;
+    other.SetFileName("&KV_0001");
+    ASSERT_EQ(other.SaveData((dir / "&KV_0001.dat").c_str()), 1);
+    SetProjectModeQuery([] { return true; });
+    data.SetFileName("&KV_0002");
+    ASSERT_EQ(data.SaveData((dir / "&KV_0002.dat").c_str()), 1);
+    const std::string read = dir.Read("&KV_0001.dat");
+    fileDialogs->Answer(dir / "&KV_0001.dat");
+    Run([&](CDlgNeiQiang& dlg) {
+        Click(dlg, 3086);
+        EXPECT_EQ(Field(dlg, 924), "300");
+        Click(dlg, 1359);
+    });
+    EXPECT_EQ(data.GetDxfFileName(0), "&KV_0002_QIANG.DXF");
+    EXPECT_EQ(data.GetRtfFileName(0), "&KV_0002_QIANG.RTF");
+    EXPECT_TRUE(dir.Exists("&KV_0002_QIANG.RTF")) << dir.List();
+    for (const char* name : {"&KV_0001_QIANG.DXF", "&KV_0001_QIANG.RTF"}) EXPECT_FALSE(dir.Exists(name)) << name;
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), read);
+}
+
 TEST_F(NeiQiangDialog, ARefusedRunLeavesNoSteelOfTheLastRunOnShow) {
     CLkqData tensile(3);
     tensile.Height = 3.0f, tensile.Thickness = 250, tensile.VertLoad = -50.0f;
