@@ -324,10 +324,25 @@ CChildFrameBase* CMainFrame::ActiveWindow() const {
     return qobject_cast<CChildFrameBase*>(m_mdi->currentSubWindow());
 }
 
+namespace {
+std::map<std::string, kv::platform::FileStamp> NonameFiles(const std::string& folder);
+}  // namespace
+
 bool CMainFrame::SaveAllModified() {
+    // A quick calculation's report saved on the question is the user's: it
+    // stays when single calculation ends, though a run wrote it first.
+    const auto before = m_singleRunFolder.empty() ? decltype(m_singleRunFilesBefore)() : NonameFiles(m_singleRunFolder);
+    bool saved = true;
     for (CChildFrameBase* child : Windows())
-        if (!child->GetDocument()->SaveModified()) return false;
-    return true;
+        if (!child->GetDocument()->SaveModified()) {
+            saved = false;
+            break;
+        }
+    if (!m_singleRunFolder.empty())
+        for (const auto& [path, stamp] : NonameFiles(m_singleRunFolder))
+            if (auto was = before.find(path); was == before.end() || !(was->second == stamp))
+                m_singleRunFilesBefore[path] = stamp;
+    return saved;
 }
 
 void CMainFrame::CloseAllDocuments() {

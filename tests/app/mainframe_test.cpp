@@ -340,6 +340,33 @@ TEST_F(MainFrameTest, SingleCalculationLeavesNoFilesOfItsRunsInTheProjectFolder)
     EXPECT_EQ(work.Read("&KV_0001.dat"), "an item");
 }
 
+// Leaving single calculation after an edit of its report asks about that report;
+// saved on the question, it is the user's and stays, though a run wrote it.
+TEST_F(MainFrameTest, AQuickReportSavedOnLeavingStays) {
+    kv::test::TempFolder work;
+    G_strWorkPath = work.path();
+    frame_->m_bProjectOpen = 1;
+    frame_->show();
+    for (int answer : {kv::IDYES, kv::IDNO}) {
+        SCOPED_TRACE(answer);
+        frame_->SendCommand(kDxjs);
+        // What a run leaves: its report, shown in the pane.
+        work.Write("NONAME_BAN.RTF", "{\\rtf1\\ansi run\\par}");
+        ASSERT_NE(G_pBbView, nullptr);
+        ASSERT_TRUE(G_pBbView->ReadFile(work / "NONAME_BAN.RTF"));
+        G_pBbView->textCursor().insertText("edit ");
+        const std::size_t shown = messages_->shown().size();
+        messages_->Answer(answer);
+        frame_->SendCommand(kBackToProject);
+        ASSERT_EQ(messages_->shown().size(), shown + 1);
+        EXPECT_EQ(messages_->shown().back().text, "是否保存对 NONAME_BAN.RTF 的修改?");
+        EXPECT_EQ(work.Exists("NONAME_BAN.RTF"), answer == kv::IDYES);
+        if (answer == kv::IDYES) {
+            EXPECT_NE(work.Read("NONAME_BAN.RTF").find("edit"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(MainFrameTest, ClosingTheLastWindowBringsBackTheStartMenu) {
     frame_->SetProjectLink({[](int row) { return row == 2; }, {}, {}});
     frame_->show();
