@@ -252,7 +252,8 @@ TEST_F(WllgFlow, PartsThatDoNotFitAreRefusedOnceByBothFieldsAndTheItemsFilesKeep
         {0, 1371, "6*0", "各跨长(m) 6*0 不足一跨, 跨长输入有误 !"},
         {0, 1300, "8000", "左边柱柱高 8000 mm 不能超过 第1跨跨长 6000 mm"},
         {1, 1175, "1000", "左下柱a 1000 m 不能超过 下层高 4.2 m"},
-        {3, 1150, "600", "柱帽长 600 mm 不能小于 柱长 800 mm"},
+        // The slab's columns by their own labels, the left edge column first.
+        {3, 1150, "600", "左边柱柱宽 800 mm 不能超过 柱帽长 600 mm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
