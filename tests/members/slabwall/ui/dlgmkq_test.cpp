@@ -376,6 +376,8 @@ TEST_F(MkqDialog, RefusedValuesAndADeclinedCantileverLeaveTheItemsFilesAsTheyWer
                  // Loads beyond 10⁸ (1e30 for 30) were once designed and the files rewritten.
                  {1265, "1e30", "qi 1e30 kN/m 不能超过 100000000 kN/m"},
                  {1127, "-1e30", "qe -1e30 kN/m2 不能小于 -100000000 kN/m2"},
+                 // No shear at the root: qe·L2 = 150 × 0.8 against qi (L2 follows L = 900).
+                 {1265, "-120", "qi -120 kN/m 与 qe 150 kN/m2 × L2 800 mm 相抵, 剪力 V = qi + qe·L2 为 0, 不能计算 !"},
                  // A door opening shorter than twice the lip, and 否 to the question.
                  {1269, "1.0", kCantileverQuestion, kv::IDNO}},
                 data, dir, *messages);
