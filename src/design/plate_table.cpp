@@ -76,7 +76,7 @@ void OneWayStrip(float L, float q, int c1, int c2, float& e1, float& e2, float& 
 }
 
 void PlateCase(Case column, float a, float b, float q, float fm, float fe, const int* edges,
-               float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+               float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml, PlateFault& fault) {
     float lambda = a / b;
     if (lambda > 2.0f) {
         OneWayStrip(b, q, edges[0], edges[2], Mb, Mt, My);
@@ -98,10 +98,10 @@ void PlateCase(Case column, float a, float b, float q, float fm, float fe, const
         float residual = (Mr + Ml) / 2.0f + Mx + lambda * ((Mb + Mt) / 2.0f + My) - o;
         float divisor = o;
         if (std::fabs(o) < 1e-10f) {
-            tell_error(201, "总弯矩为零");
+            fault = PlateFault::NoMoment;
             divisor = o + 0.001f;
         }
-        if (residual / divisor > 0.05f) tell_error(201, "计算内力不平衡!");
+        if (residual / divisor > 0.05f && fault == PlateFault::None) fault = PlateFault::Unbalanced;
     }
     Mx *= fm;
     My *= fm;
@@ -115,80 +115,102 @@ bool Matches(const int* edges, int b, int r, int t, int l) {
     return edges[0] == b && edges[1] == r && edges[2] == t && edges[3] == l;
 }
 
+PlateFault Run(Case column, float a, float b, float q, float fm, float fe, const int* edges, float& Mx, float& My,
+               float& Mb, float& Mr, float& Mt, float& Ml) {
+    PlateFault fault = PlateFault::None;
+    PlateCase(column, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml, fault);
+    return fault;
+}
+
+// The fault on the message channel, as the run reports it.
+void Tell(PlateFault fault) {
+    switch (fault) {
+    case PlateFault::None: return;
+    case PlateFault::Support: tell_error(201, "此种支撑条件不能计算 !"); return;
+    case PlateFault::NoMoment: tell_error(201, "总弯矩为零"); return;
+    case PlateFault::Unbalanced: tell_error(201, "计算内力不平衡!"); return;
+    }
+}
+
+// The case of the edges, or none.
+Case CaseOf(const int* edges) {
+    struct Row {
+        int b, r, t, l;
+        Case column;
+    };
+    static const Row kRowsOfCases[] = {
+        {1, 1, 1, 1, kH0V0},
+        {1, 2, 1, 1, kH0V1}, {1, 1, 1, 2, kH0V1},
+        {2, 1, 1, 1, kH1V0}, {1, 1, 2, 1, kH1V0},
+        {1, 2, 1, 2, kH0V2},
+        {2, 1, 2, 1, kH2V0},
+        {2, 2, 1, 1, kH1V1}, {1, 2, 2, 1, kH1V1},
+        {1, 1, 2, 2, kH1V1}, {2, 1, 1, 2, kH1V1},
+        {1, 2, 2, 2, kH1V2}, {2, 2, 1, 2, kH1V2},
+        {2, 1, 2, 2, kH2V1}, {2, 2, 2, 1, kH2V1},
+        {2, 2, 2, 2, kH2V2},
+    };
+    if (edges)
+        for (const Row& row : kRowsOfCases)
+            if (Matches(edges, row.b, row.r, row.t, row.l)) return row.column;
+    return kCases;
+}
+
 }  // namespace
 
 void plate_case_h0v0(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                      float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    PlateCase(kH0V0, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
+    Tell(Run(kH0V0, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
 }
 
 void plate_case_h0v1(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                      float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    PlateCase(kH0V1, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
+    Tell(Run(kH0V1, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
 }
 
 void plate_case_h1v0(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                      float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    PlateCase(kH1V0, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
+    Tell(Run(kH1V0, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
 }
 
 void plate_case_h0v2(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                      float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    PlateCase(kH0V2, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
+    Tell(Run(kH0V2, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
 }
 
 void plate_case_h2v0(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                      float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    PlateCase(kH2V0, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
+    Tell(Run(kH2V0, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
 }
 
 void plate_case_h1v1(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                      float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    PlateCase(kH1V1, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
+    Tell(Run(kH1V1, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
 }
 
 void plate_case_h1v2(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                      float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    PlateCase(kH1V2, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
+    Tell(Run(kH1V2, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
 }
 
 void plate_case_h2v1(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                      float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    PlateCase(kH2V1, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
+    Tell(Run(kH2V1, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
 }
 
 void plate_case_h2v2(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                      float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    PlateCase(kH2V2, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
+    Tell(Run(kH2V2, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
+PlateFault cal_plate_moment_fault(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                                  float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    const Case column = CaseOf(edges);
+    if (column == kCases) return PlateFault::Support;
+    return Run(column, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
 }
 
 void cal_plate_moment_table(float a, float b, float q, float fm, float fe, const int* edges,
                             float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
-    using Routine = void (*)(float, float, float, float, float, const int*, float&, float&,
-                             float&, float&, float&, float&);
-    struct Row {
-        int b, r, t, l;
-        Routine routine;
-    };
-    static const Row kRowsOfCases[] = {
-        {1, 1, 1, 1, plate_case_h0v0},
-        {1, 2, 1, 1, plate_case_h0v1}, {1, 1, 1, 2, plate_case_h0v1},
-        {2, 1, 1, 1, plate_case_h1v0}, {1, 1, 2, 1, plate_case_h1v0},
-        {1, 2, 1, 2, plate_case_h0v2},
-        {2, 1, 2, 1, plate_case_h2v0},
-        {2, 2, 1, 1, plate_case_h1v1}, {1, 2, 2, 1, plate_case_h1v1},
-        {1, 1, 2, 2, plate_case_h1v1}, {2, 1, 1, 2, plate_case_h1v1},
-        {1, 2, 2, 2, plate_case_h1v2}, {2, 2, 1, 2, plate_case_h1v2},
-        {2, 1, 2, 2, plate_case_h2v1}, {2, 2, 2, 1, plate_case_h2v1},
-        {2, 2, 2, 2, plate_case_h2v2},
-    };
-    if (edges) {
-        for (const Row& row : kRowsOfCases) {
-            if (Matches(edges, row.b, row.r, row.t, row.l)) {
-                row.routine(a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml);
-                return;
-            }
-        }
-    }
-    tell_error(201, "此种支撑条件不能计算 !");
+    Tell(cal_plate_moment_fault(a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
 }

@@ -14,6 +14,15 @@
 void cal_plate_moment_table(float a, float b, float q, float fm, float fe, const int* edges,
                             float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);
 
+// What keeps the plastic plate from its moments, as cal_plate_moment_table
+// tells it: edges other than simply supported and fixed (此种支撑条件不能计算 !),
+// a total moment of 0, a load of none (总弯矩为零), or given edge moments past
+// what the load carries (计算内力不平衡!). The same moments, without a message:
+// a data check asks it before a run.
+enum class PlateFault { None, Support, NoMoment, Unbalanced };
+PlateFault cal_plate_moment_fault(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                                  float& My, float& Mb, float& Mr, float& Mt, float& Ml);
+
 // The nine cases, named by the number of fixed edges among bottom/top (h) and
 // among right/left (v). Called through cal_plate_moment_table.
 void plate_case_h0v0(float a, float b, float q, float fm, float fe, const int* edges,

@@ -131,6 +131,7 @@ int StrutLayerTables::Prepare_Data() {
         const std::string refused = UnknownCase(model);
         if (!refused.empty()) {
             m_bUnknownCase = true;
+            m_strUnknownCase = refused;
             tell_error(kv::err::kDataError, refused);
             return 0;
         }

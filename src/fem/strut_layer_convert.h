@@ -90,8 +90,9 @@ struct StrutLayerTables {
     // first such load (0, a data error that names the load) rather than counting
     // as case 1 — for a member designed on a guess at the case the engineer meant.
     bool m_bRefuseUnknownCase = false;
-    // Set by Prepare_Data when it stopped on such a load.
+    // Set by Prepare_Data when it stopped on such a load, with the message it gave.
     bool m_bUnknownCase = false;
+    std::string m_strUnknownCase;
 
     // Reads the model and fills the tables; 1 on success, 0 when the model cannot be
     // read. A load case outside 1 … 10 shows "荷载工况号错 !" and counts as case 1

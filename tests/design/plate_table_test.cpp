@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -225,6 +226,46 @@ TEST_F(PlasticPlate, MirroredEdgeCombinationsGiveMirroredMoments) {
     EXPECT_FLOAT_EQ(m1.Mr, m2.Ml);
     EXPECT_EQ(m1.Mt, 0.0f);
     EXPECT_EQ(m1.Ml, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The data checks ask the table without a message: the same moments and the
+// fault the run would tell, for every kind of fault and none.
+TEST_F(PlasticPlate, TheQuietAskingGivesTheRunsMomentsAndFaultWithoutAWord) {
+    const struct {
+        float a, b, q;
+        std::vector<int> edges;
+        Moments given;
+        PlateFault fault;
+        const char* told;  // "" for none
+    } cases[] = {
+        {2, 2, 10, {1, 1, 1, 1}, {}, PlateFault::None, ""},
+        {2, 2, 0, {2, 1, 2, 1}, {}, PlateFault::NoMoment, "总弯矩为零"},
+        // A one-way strip takes a load of 0.
+        {5, 2, 0, {2, 2, 2, 2}, {}, PlateFault::None, ""},
+        {1, 1, 10, {2, 2, 2, 2}, {0, 0, -0.2f, 0, 0, 0}, PlateFault::Unbalanced, "计算内力不平衡!"},
+        {2, 2, 10, {1, 3, 1, 1}, {}, PlateFault::Support, "此种支撑条件不能计算 !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        lines_.clear();
+        const Moments told = Plastic(c.a, c.b, c.q, c.edges, c.given);
+        EXPECT_EQ(Texts(), *c.told ? TextList{c.told} : TextList{});
+        lines_.clear();
+        JS_ERROR_CODE = 0;
+        Moments quiet = c.given;
+        EXPECT_EQ(cal_plate_moment_fault(c.a, c.b, c.q, 1, 1, c.edges.data(), quiet.Mx, quiet.My, quiet.Mb, quiet.Mr,
+                                         quiet.Mt, quiet.Ml),
+                  c.fault);
+        EXPECT_TRUE(lines_.empty());
+        EXPECT_EQ(JS_ERROR_CODE, 0);
+        for (auto [a, b] : {std::pair{told.Mx, quiet.Mx}, std::pair{told.My, quiet.My}, std::pair{told.Mb, quiet.Mb},
+                            std::pair{told.Mr, quiet.Mr}, std::pair{told.Mt, quiet.Mt}, std::pair{told.Ml, quiet.Ml}})
+            EXPECT_EQ(a, b);
+    }
 }
 
 }  // namespace

@@ -152,7 +152,11 @@ public:
         if (oneRefusal) {
             EXPECT_TRUE(Digests() == before) << "a refusal changed the item's files";
             EXPECT_TRUE(walk_.dialog->isVisible()) << "the dialog closed on a refusal";
-            if (press) {
+            // A rule between fields ("配筋计算as(mm) = 20 应小于h的一半 2.5, 不能计算 !")
+            // is judged on the record once it holds what was typed: only a
+            // refusal of the value itself leaves the record as it was.
+            const bool onTheRecord = shown.back().text.ends_with("不能计算 !");
+            if (press && !onTheRecord) {
                 const std::vector<std::string> after = Record();
                 // Without a record view the controls show the slip and the
                 // answers of tools that answer as it is typed: nothing to judge.

@@ -149,10 +149,18 @@ kv::check::DataCheck ModelCheck(const kv::frame::CForm_YXY_Dat_Frm& model, float
     return check;
 }
 
-int Calculate(CGjData& data) {
+// The refusal kept for the caller (whose box shows it in front) and told on the
+// message channel: kGjRefused.
+int Refuse(const kv::check::DataCheck& check, std::string* refusal) {
+    if (refusal) *refusal = check.message();
+    kv::check::Passes(check);
+    return kGjRefused;
+}
+
+int Calculate(CGjData& data, std::string* refusal) {
     JS_ERROR_CODE = 0;
     // Refused data leaves the item's earlier drawings and report as they were.
-    if (!kv::check::Passes(gj_check(data))) return kGjRefused;
+    if (const kv::check::DataCheck check = gj_check(data); !check.ok()) return Refuse(check, refusal);
     auto conv = std::make_unique<kv::frame::CForm_YXY_Dat_Frm>();
     conv->m_strName = data.DataName() + data.ModelSuffix();
     // A civil-air-defence frame is analysed under load case 1 alone.
@@ -163,11 +171,13 @@ int Calculate(CGjData& data) {
     conv->m_bRefuseUnknownCase = true;
     kv::calc::ReportProgress(0, 4);
     if (conv->Prepare_Data()) {
-        if (!kv::check::Passes(ModelCheck(*conv, data.As))) return kGjRefused;
+        if (const kv::check::DataCheck check = ModelCheck(*conv, data.As); !check.ok()) return Refuse(check, refusal);
         if (data.m_nRenFang) {
             if (conv->m_nNode > kMaxProtectiveNodes) {
-                tell_error(kv::err::kFailure, "对不起，人防刚架结点数不容许超过 25个");
-                return 0;
+                const char* const why = "对不起，人防刚架结点数不容许超过 25个";
+                if (refusal) *refusal = why;
+                tell_error(kv::err::kFailure, why);
+                return kGjRefused;
             }
             for (auto& beam : conv->m_cBeam) beam.grade = data.ConGrade;
         }
@@ -202,6 +212,7 @@ int Calculate(CGjData& data) {
         }
         kv::calc::ReportProgress(3, 4);
     } else if (conv->m_bUnknownCase) {
+        if (refusal) *refusal = conv->m_strUnknownCase;
         return kGjRefused;
     } else if (!JS_ERROR_CODE) {
         tell_error1(kv::err::kFailure, "不能读入刚架模型 : %s_StrLdA-1.DAT", conv->m_strName.c_str());
@@ -214,8 +225,9 @@ int Calculate(CGjData& data) {
 
 }  // namespace
 
-int gj_calculate(CGjData* data) {
+int gj_calculate(CGjData* data, std::string* refusal) {
+    if (refusal) refusal->clear();
     if (!data) return 0;
     return run_fem_calculation(data->m_strName.empty() ? "刚架" : data->m_strName, kEnding,
-                               [&] { return Calculate(*data); });
+                               [&] { return Calculate(*data, refusal); });
 }

@@ -227,6 +227,27 @@ const kv::check::FieldRange& lxl_first_value_range(int type) {
     }
 }
 
+std::string lxl_negative_live_loads(const CLxlData& data) {
+    using namespace kv::beams;
+    std::string text;
+    const int spans = std::clamp(data.SpanNum, 1, kLxlMaxSpans);
+    for (int i = 0; i < spans; ++i) {
+        const LXL_SPAN& s = data.Spans[i];
+        for (int j = 0; j < std::clamp(s.LoadNum, 0, kLxlMaxLoads); ++j) {
+            const LXL_LOAD& l = s.Loads[j];
+            if (l.Kind == 1 || l.Type == 2) continue;
+            const std::string load = "第" + std::to_string(i + 1) + "跨" + std::to_string(j + 1) + "号荷载的 ";
+            auto negative = [&](const kv::check::FieldRange& range, float value) {
+                if (value < 0)
+                    text += (text.empty() ? "" : "\n") + load + range.label + " = " + kv::check::FormatNumber(value);
+            };
+            negative(lxl_first_value_range(l.Type), l.Q1);
+            if (l.Type == 6) negative(kLxlQ2, l.Q2);
+        }
+    }
+    return text;
+}
+
 long long lxl_micrometres(float metres) {
     const double um = kv::check::AsTyped(metres) * 1e6;
     // No number, or one past any span (its range refuses it): far out, without overflow.
@@ -302,7 +323,6 @@ kv::check::DataCheck lxl_check(const CLxlData& data, LxlPlace* where) {
     check.In(kLxlTotalLength, total).In(kLxlCover, data.Cover);
     passed = check.ok();
     for (int i = 0; i < spans; ++i) {
-        check.Below("配筋计算as(mm)", data.Cover, (place("第%d跨", i) + "梁高").c_str(), data.Spans[i].Height);
         CoverFits(check, data.Cover, place("第%d跨", i) + "梁高", data.Spans[i].Height);
         mark(i, -1);
     }

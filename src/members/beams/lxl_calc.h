@@ -37,6 +37,12 @@ kv::check::DataCheck lxl_check(const CLxlData& data, LxlPlace* where = nullptr);
 long long lxl_micrometres(float metres);
 // The range of a load's first value, named by its type (P, M, q or q1).
 const kv::check::FieldRange& lxl_first_value_range(int type);
+
+// The live loads of the spans in use whose value is below 0 (an upward force
+// or line load; a moment's sign is its sense), one a line, "第2跨1号荷载的
+// q(kN/m) = -10", "" when there is none. The envelope takes such a load where
+// it is unfavourable, as any live load; the dialog asks before it runs.
+std::string lxl_negative_live_loads(const CLxlData& data);
 // The conditions block; nothing when the error code is set or there is no file.
 void lxl_report_conditions(CLxlData& data, const YXY_Lxl& model, LXL_SPAN_STEEL steel[], std::FILE* fp);
 // The results block: the forces and the design of every span; fills `steel`.

@@ -9,6 +9,7 @@
 #include "base/jsdata.h"
 #include "base/textio.h"
 #include "codes/guifan.h"
+#include "codes/gradefit.h"
 #include "codes/material.h"
 #include "drawing/base_sgt.h"
 #include "members/flatslab/ranges.h"
@@ -496,10 +497,10 @@ kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
         .In(g::kUnitThickness, r.m_nSlabThick)
         .In(g::kUnitLoad, r.m_fLoad)
         .In(g::kUnitCover, r.m_fAs)
-        .Below(g::kUnitCover.label, r.m_fAs, "板厚", r.m_nSlabThick)
-        .Below(g::kUnitCover.label, r.m_fAs, "板厚的一半", r.m_nSlabThick / 2.0)
-        .In(g::kConGrade, r.m_nConGrade)
-        .In(g::kSquareColumn, r.m_nSquareCol)
+        // Half the depth bounds the depth too: one rule says both.
+        .Below(g::kUnitCover.label, r.m_fAs, "板厚的一半", r.m_nSlabThick / 2.0);
+    kv::codes::ConcreteGradeFits(check, g::kConGrade, r.m_nConGrade);
+    check.In(g::kSquareColumn, r.m_nSquareCol)
         .In(g::kHasCap, r.m_nHasCap);
     if (r.m_nSquareCol) check.In(g::kColB, r.m_nColB).In(g::kColH, r.m_nColH);
     else check.In(g::kColD, r.m_nColD);

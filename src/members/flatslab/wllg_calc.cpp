@@ -233,10 +233,8 @@ int wllg_check_data(const CWllgData& d) {
         ok = false;
     };
     // The span text first, by field and token or text, then the ranges and the fits.
+    // The concrete grade among them: one the code's table lacks has no strengths.
     if (const kv::check::DataCheck ranges = d.RangeCheck(); !ranges.ok()) refuse(ranges.message());
-    Con_Prop concrete{};
-    if (ok && (!get_rc_property(d.m_nConGrade, &concrete) || !(concrete.Ec > 0)))
-        refuse("混凝土强度等级无效 : " + std::to_string(d.m_nConGrade));
     if (ok) return 1;
     tell_error(kv::err::kDataError, "计算失败 ！");
     return 0;

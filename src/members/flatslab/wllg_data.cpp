@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "base/textio.h"
 #include "codes/codeedition.h"
+#include "codes/gradefit.h"
 #include "members/flatslab/ranges.h"
 #include "platform/services.h"
 
@@ -211,6 +212,45 @@ std::optional<std::vector<float>> CWllgData::parse_span_list(const std::string& 
     return spans;
 }
 
+void CWllgData::CapsFit(kv::check::DataCheck& check, const std::vector<float>& l, const int round[3], const int b[3],
+                        const int h[3], const int d[3]) const {
+    namespace g = kv::flatslab::range;
+    using kv::check::FieldLabel;
+    const CHONGQIE_JS_STRUCT& cap = m_ChongQie;
+    if (!cap.m_nHasCap) return;
+    // A cap's size is the punching page's to refuse; the rules ask only sizes it takes.
+    const kv::check::FieldRange* capRange[3] = {&g::kCapB, &g::kCapH, &g::kCapD};
+    const int capValue[3] = {cap.m_nCapB, cap.m_nCapH, cap.m_nCapD};
+    for (int k = 0; k < 3; ++k)
+        if (!kv::check::RangeRefusal(*capRange[k], capValue[k]).empty()) return;
+    // Each column stands under its cap: a square one's cap is 柱帽长 × 柱帽宽, a
+    // round one's 柱帽直径 across.
+    for (int i = 0; i < 3; ++i) {
+        if (i == 1 && l.size() < 2) continue;
+        if (round[i]) {
+            check.NotAbove(g::kColumnD[i], d[i], FieldLabel(g::kCapD), cap.m_nCapD);
+        } else {
+            check.NotAbove(g::kColumnB[i], b[i], FieldLabel(g::kCapB), cap.m_nCapB)
+                .NotAbove(g::kColumnH[i], h[i], FieldLabel(g::kCapH), cap.m_nCapH);
+        }
+    }
+    // Along the strip the two caps at a span's ends leave slab between them, so
+    // that each cap edge lies inside its span and short of the next column's cap
+    // (the frame takes the span between the caps' edges).
+    const auto capOf = [&](int column) { return round[column] ? &g::kCapD : &g::kCapB; };
+    const auto widthOf = [&](int column) { return round[column] ? cap.m_nCapD : cap.m_nCapB; };
+    for (std::size_t i = 0; i < l.size() && check.ok(); ++i) {
+        const int left = i == 0 ? 0 : 1, right = i + 1 == l.size() ? 2 : 1;
+        const double mm = std::round(kv::check::AsTyped(l[i]) * 1e6) / 1e3;
+        const double reach = widthOf(left) / 2.0 + widthOf(right) / 2.0;
+        if (reach < mm) continue;
+        check.Fail("第" + std::to_string(i + 1) + "跨跨长 " + kv::check::PlainNumber(mm) + " mm 应大于两端柱帽的半宽之和 " +
+                   kv::check::PlainNumber(reach) + " mm (" + FieldLabel(*capOf(left)) + " " +
+                   std::to_string(widthOf(left)) + " mm / 2 + " + FieldLabel(*capOf(right)) + " " +
+                   std::to_string(widthOf(right)) + " mm / 2)");
+    }
+}
+
 kv::check::DataCheck CWllgData::RangeCheck() const {
     namespace g = kv::flatslab::range;
     kv::check::DataCheck check;
@@ -243,6 +283,13 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
             const double mm = std::round(kv::check::AsTyped(l[at[i]]) * 1e6) / 1e3;
             g::ColumnNarrower(check, round[i] ? g::kColumnD[i] : g::kColumnH[i], round[i] ? d[i] : h[i], span, mm);
         }
+        // Across the strip every column is narrower than the strip it carries.
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && l.size() < 2) continue;
+            g::ColumnNarrower(check, round[i] ? g::kColumnD[i] : g::kColumnB[i], round[i] ? d[i] : b[i],
+                              kv::check::FieldLabel(g::kStripWidth), m_nStripWidth);
+        }
+        if (check.ok()) CapsFit(check, l, round, b, h, d);
     }
     const float loads[13] = {m_fUpLeftA,   m_fLowLeftA,   m_fUpRightA,  m_fLowRightA,  m_fSlabQ,
                              m_fUpLeftQ1,  m_fLowLeftQ1,  m_fUpRightQ1, m_fLowRightQ1, m_fUpLeftQ2,
@@ -257,9 +304,9 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
     for (int i : {1, 3}) sideLoad(i, "下层高", m_fLowerHeight);
     if (m_nMidStorey)
         for (int i : {0, 2}) sideLoad(i, "上层高", m_fUpperHeight);
-    check.In(g::kConGrade, m_nConGrade)
-        .In(g::kCover, m_nAs)
-        .Below(g::kCover.label, m_nAs, "板带厚", m_nSlabThick)
+    kv::codes::ConcreteGradeFits(check, g::kConGrade, m_nConGrade);
+    // Half the depth bounds the depth too: one rule says both.
+    check.In(g::kCover, m_nAs)
         .Below(g::kCover.label, m_nAs, "板带厚的一半", m_nSlabThick / 2.0)
         .In(g::kRedistribution, m_fRedist);
     const float col[3] = {m_fColEdge, m_fColMid, m_fColInner}, mid[3] = {m_fMidEdge, m_fMidMid, m_fMidInner};

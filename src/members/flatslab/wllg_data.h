@@ -81,6 +81,11 @@ public:
     // of the pages, the punching record last; the lengths of a span text are
     // checked where its tokens read (the parser tells of those that do not).
     kv::check::DataCheck RangeCheck() const;
+    // The caps of the punching page over the strip's columns, once every value
+    // is in range: each column not wider than its cap; the two caps at a
+    // span's ends (l the spans, m) together narrower than the span.
+    void CapsFit(kv::check::DataCheck& check, const std::vector<float>& l, const int round[3], const int b[3],
+                 const int h[3], const int d[3]) const;
     // The refusal of the first span length of `text` out of its range ("" when
     // none is), over the tokens that read; with `spans`, how many spans they make.
     static std::string SpanRangeRefusal(const std::string& text, long long* spans = nullptr);

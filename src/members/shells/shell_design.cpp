@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "codes/gradefit.h"
 #include "codes/material.h"
 #include "members/shells/ranges.h"
 #include "platform/services.h"
@@ -87,10 +88,10 @@ kv::check::DataCheck CheckShell(const ShellInput& in) {
     if (in.e1_alpha) check.In(r::kE1Alpha, *in.e1_alpha);
     check.In(r::kIniFactor, in.beam_ini_factor)
         .In(r::kSteamCured, in.steam_cured)
-        .In(r::kRebarMode, in.rebar_mode)
-        .In(r::kConGrade, in.concrete_grade)
-        .Below(r::kCover.label, in.as, "壳顶厚度", in.t_top)
-        .Below(r::kCover.label, in.as, "壳顶厚度的一半", in.t_top / 2.0);
+        .In(r::kRebarMode, in.rebar_mode);
+    kv::codes::ConcreteGradeFits(check, r::kConGrade, in.concrete_grade);
+    // Half the depth bounds the depth too: one rule says both.
+    check.Below(r::kCover.label, in.as, "壳顶厚度的一半", in.t_top / 2.0);
     // The edge or ring beam is designed with the same as; a height of 0 is the edge arch alone.
     if (in.beam_h > 0)
         check.Below(r::kCover.label, in.as, in.ring ? "环梁高度的一半" : "边梁高度的一半", in.beam_h / 2.0);

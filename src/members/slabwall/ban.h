@@ -106,8 +106,14 @@ struct BanPunching {
     float Um = 0;     // perimeter at h0/2, m
     float betaH = 0;  // section-height factor
     float KL = 0;     // punching resistance, kN
+    // The clear lengths between the cone's feet, lx - 2t - tw and ly - 2t - tw
+    // (m): where either is 0 or less the walls leave no punching cone.
+    float clearX = 0, clearY = 0;
+    bool HasCone() const { return clearX > 0 && clearY > 0; }
 };
 BanPunching ban_punching_values(const BAN_JS_STRUCT& bs);
+// The punching check into the report; where the walls leave no cone, the
+// reason it is not made.
 void ban_punching(std::FILE* fp, const BAN_JS_STRUCT& bs);
 // Section-height factor of the punching resistance: 1.0 up to 800 mm, 0.9 from
 // 2000 mm, linear between.

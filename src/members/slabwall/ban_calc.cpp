@@ -7,6 +7,7 @@
 #include "base/interp.h"
 #include "base/textio.h"
 #include "base/write_error.h"
+#include "codes/gradefit.h"
 #include "codes/guifan.h"
 #include "design/pj_beam.h"
 #include "design/plate_elastic.h"
@@ -61,7 +62,7 @@ kv::check::DataCheck ban_check(const BAN_JS_STRUCT& bs) {
         .In(r::kBanWallThickness, bs.WallThickness)
         .In(r::kBanFixity, bs.Fixity);
     for (float moment : bs.EdgeMoment) check.In(r::kBanEdgeMoment, moment);
-    check.In(r::kConGrade, bs.ConGrade);
+    kv::codes::ConcreteGradeFits(check, r::kConGrade, bs.ConGrade);
     kv::slabwall::fit::Slab(check, bs);
     return check;
 }

@@ -79,7 +79,9 @@ BanPunching ban_punching_values(const BAN_JS_STRUCT& bs) {
     Con_Prop con{};
     get_rc_property(bs.ConGrade, &con);
     p.ftd = 1.5f * con.ft;
-    p.A = (lx - 2 * t - tw) * (ly - 2 * t - tw);
+    p.clearX = lx - 2 * t - tw;
+    p.clearY = ly - 2 * t - tw;
+    p.A = p.clearX * p.clearY;
     p.Q = q0 * p.A;
     p.h0 = t - bs.Cover / 1000.0f;
     if (p.h0 < 0.001f) p.h0 = 0.001f;
@@ -93,6 +95,17 @@ void ban_punching(std::FILE* fp, const BAN_JS_STRUCT& bs) {
     const BanPunching p = ban_punching_values(bs);
     std::fprintf(fp, "[ 冲切验算 ]\n");
     std::fprintf(fp, "\t周边墙厚按 %.0f (mm) 计算\n", bs.WallThickness);
+    if (!p.HasCone()) {
+        // Walls this thick stand on the cone's feet: no slab is left to punch through.
+        const float t = bs.Thickness / 1000.0f, tw = bs.WallThickness / 1000;
+        if (!(p.clearX > 0))
+            std::fprintf(fp, "\tlx - 2t - tw = %.3f - 2*%.3f - %.3f = %.3f (m) ≤ 0\n", bs.Length, t, tw, p.clearX);
+        if (!(p.clearY > 0))
+            std::fprintf(fp, "\tly - 2t - tw = %.3f - 2*%.3f - %.3f = %.3f (m) ≤ 0\n", bs.Width, t, tw, p.clearY);
+        std::fprintf(fp, "\t墙间没有冲切锥体, 不作冲切验算\n");
+        std::fprintf(fp, " ");
+        return;
+    }
     std::fprintf(fp, "\t冲切力 Q = q0 * (lx - 2t - tw)*(ly -2t - tw) = %.1f * %.1f = %.1f(kN)\n", bs.Load, p.A, p.Q);
     std::fprintf(fp, "\t抗冲切力 KL = 0.7*βh*ftd*Um*h0 = 0.7 * %.3f * %.3f * %.3f * %.3f = %.3f (kN)\n", p.betaH,
                  p.ftd * 1000, p.Um, p.h0, p.KL);

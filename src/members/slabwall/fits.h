@@ -16,21 +16,26 @@ class CMkqData;
 
 namespace kv::slabwall::fit {
 
-// A section designed with bars on both faces: the cover below the depth, and
-// below half of it, where the two layers would meet ("配筋计算as(mm) = 200
-// 应小于板厚的一半 150, 不能计算 !"). `depthName` names the depth ("板厚").
+// A section designed with bars on both faces: the cover below half the depth,
+// where the two layers would meet ("配筋计算as(mm) = 200 应小于板厚的一半 150,
+// 不能计算 !"). `depthName` names the depth ("板厚").
 void CoverOnBothFaces(kv::check::DataCheck& check, double cover, const std::string& depthName, double depth);
 
-// Slab: the cover on both faces; the surrounding walls thinner than either
-// span, or the punching cone has no slab inside them.
+// Slab: the cover on both faces; every edge one the plate tables know; a
+// plastic slab's load and given edge moments ones its moments can be found for
+// (a load of 0 has none, edge moments past what the load carries unbalance it);
+// the surrounding walls thinner than either span.
 void Slab(kv::check::DataCheck& check, const BAN_JS_STRUCT& slab);
 // The slab loads: soil of no weight only where there is no soil.
 void SoilLoad(kv::check::DataCheck& check, float soilH, float soilGamma);
 // Walls: the cover on both faces.
 void Wall(kv::check::DataCheck& check, const CLkqData& wall);
-// Door-frame and window-well walls: the cover on both faces of the section at
-// the wall (h, with the haunch a); the door leaf's load (L1) and the blast
-// load's width (L2) on the lip.
+// A plastic wall's uniform load, which the plate tables must turn into moments
+// (a load of 0 gives none), asked once the loads are in their ranges.
+void WallLoad(kv::check::DataCheck& check, const CLkqData& wall);
+// Door-frame and window-well walls: the cover on both faces of the lip's tip
+// (h, a haunch deepens only the root); the door leaf's load (L1) and the blast
+// load's width (L2) on the lip; a lip with some load.
 void DoorFrame(kv::check::DataCheck& check, const CMkqData& lip);
 
 }  // namespace kv::slabwall::fit

@@ -51,3 +51,6 @@ void mkq_draw(const CMkqData& lip, CBase_SGT* drawing);
 // The lowest minimum ratio of the lip's steel (of b·h): the beam's default
 // minimum, raised to 0.25 % where it is smaller.
 float mkq_min_ratio(float defaultRatio);
+
+// The shear at the wall face, kN/m: V = qi + qe·L2, as the run takes it.
+float mkq_shear(const CMkqData& lip);

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/textio.h"
+#include "codes/gradefit.h"
 #include "design/pj_beam.h"
 #include "members/slabwall/ban.h"
 #include "members/slabwall/fits.h"
@@ -23,6 +24,8 @@ constexpr std::uint32_t kRed = 255;
 
 const char* const kCantileverQuestion =
     "注意： 门洞边长小于2倍悬挑长度,\n根据GB50038-2005第4.10.12规定, 不宜按悬臂构件计算!\n\n 是否按悬臂构件计算?";
+
+const char* const kDeclinedNote = "    未按悬臂构件计算, 计算没有进行。\n";
 
 void Red(std::FILE* fp, const char* format, const std::string& text) {
     VanjoroScript_Text(fp, sprintf_gbk(format, text.c_str()).c_str(), kRed, 1.0);
@@ -50,6 +53,8 @@ void CrackCheck(std::FILE* fp, float c, float V, float L1, float h0, float ftk) 
 
 float mkq_min_ratio(float defaultRatio) { return std::max(defaultRatio, 0.0025f); }
 
+float mkq_shear(const CMkqData& lip) { return lip.Qi + lip.Qe * (lip.L2 / 1000.0f); }
+
 kv::check::DataCheck mkq_check(const CMkqData& lip) {
     namespace r = kv::slabwall::range;
     kv::check::DataCheck check;
@@ -60,8 +65,8 @@ kv::check::DataCheck mkq_check(const CMkqData& lip) {
         .In(r::kMkqQe, lip.Qe)
         .In(r::kMkqCover, lip.Cover)
         .In(r::kMkqShearAdjust, lip.ShearAdjust)
-        .In(r::kMkqSpacing, lip.StirrupSpacing)
-        .In(r::kConGrade, lip.ConGrade);
+        .In(r::kMkqSpacing, lip.StirrupSpacing);
+    kv::codes::ConcreteGradeFits(check, r::kConGrade, lip.ConGrade);
     kv::slabwall::fit::DoorFrame(check, lip);
     return check;
 }
@@ -82,15 +87,16 @@ int mkq_cal(CMkqData& lip, std::FILE* fp) {
             g_cantilever = kv::MessageBox(kCantileverQuestion, kv::MB_YESNO | kv::MB_ICONQUESTION) == kv::IDYES;
             g_asked = true;
         }
-        if (!g_cantilever) return 1;
+        // The result box says why it holds no result.
+        if (!g_cantilever) {
+            std::fprintf(fp, "%s", kDeclinedNote);
+            return 1;
+        }
     }
 
     const float M = lip.Qi * L1 + lip.Qe * L2 * L2 / 2;
-    float V = lip.Qi + lip.Qe * L2;
-    if (std::fabs(V) <= 1e-6f) {
-        tell_error(kv::err::kDesignError, "剪力不能为零");
-        V = 1;
-    }
+    // Never 0: mkq_check refuses a lip without shear.
+    const float V = mkq_shear(lip);
     const float c = M / V;  // lever arm of the resultant, m
     std::fprintf(fp, "    弯矩(kN.m/m)： M = %.3f\n", M);
     std::fprintf(fp, "    剪力(kN/m)：   V = %.3f\n", V);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/textio.h"
+#include "codes/gradefit.h"
 #include "members/slabwall/fits.h"
 #include "members/slabwall/ranges.h"
 #include "base/toolfile.h"
@@ -220,9 +221,11 @@ kv::check::DataCheck CMkqJsData::RangeCheck() const {
             notAbove(g::kMkqJsL2, s.L2, g::kMkqJsL, s.L);
         in(g::kMkqJsQe, s.qe);
         check.In(g::kMkqJsCover, as);
-        kv::slabwall::fit::CoverOnBothFaces(check, as, G_MkqSideName[i] + " 截面高", static_cast<double>(s.h) + s.ha);
+        // The bars of both faces run to the tip, only h deep: a haunch deepens the root.
+        kv::slabwall::fit::CoverOnBothFaces(check, as, G_MkqSideName[i] + " " + FieldLabel(g::kMkqJsH), s.h);
     }
-    check.In(g::kMkqJsAreaFactor, PeiJinXiShu).In(g::kMkqJsConGrade, ConGrade);
+    check.In(g::kMkqJsAreaFactor, PeiJinXiShu);
+    kv::codes::ConcreteGradeFits(check, g::kMkqJsConGrade, ConGrade);
     // Minimum, optimal, maximum: each inside its entry and the three in order.
     float shortest = Side[0].L;
     for (const MkqSide& s : Side) shortest = std::min(shortest, s.L);

@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "base/interp.h"
 #include "base/textio.h"
+#include "codes/gradefit.h"
 #include "design/pj_beam.h"
 #include "design/pj_column.h"
 #include "design/plate_elastic.h"
@@ -162,13 +163,14 @@ kv::check::DataCheck qiang_check(const CLkqData& w) {
         check.Number("竖向均布荷载设计值(kN/m)", w.VertLoad);
     else
         check.In(r::kWallVertLoad, w.VertLoad);
-    check.In(r::kConGrade, w.ConGrade);
+    kv::codes::ConcreteGradeFits(check, r::kConGrade, w.ConGrade);
     if (interior) return check;
     check.In(r::kWallLoad, w.Load)
         .In(r::kWallTriLoad, w.TriLoad)
         .In(r::kWallMidFactor, w.MidFactor)
         .In(r::kWallEdgeFactor, w.EdgeFactor)
         .In(r::kWallFixity, w.Fixity);
+    kv::slabwall::fit::WallLoad(check, w);
     return check;
 }
 

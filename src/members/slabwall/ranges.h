@@ -14,6 +14,14 @@ using kv::check::kLoadReach;
 // The concrete grades the grade combos offer, C15 to C80, for every module here.
 inline constexpr FieldRange kConGrade{"砼强度等级", "", 15, 80, false, true};
 
+// ---- slab and wall edges ---------------------------------------------------
+// Each edge simply supported (0), fixed (1) or elastic (2), bottom, right, top,
+// left: the plate tables know no other support.
+inline constexpr FieldRange kEdgeType[4] = {{"下边支撑条件", "", 0, 2, false, true},
+                                            {"右边支撑条件", "", 0, 2, false, true},
+                                            {"上边支撑条件", "", 0, 2, false, true},
+                                            {"左边支撑条件", "", 0, 2, false, true}};
+
 // ---- interior wall -------------------------------------------------------
 inline constexpr FieldRange kInnerHeight{"墙计算高度b(m)", "m", 0.01, 100};
 inline constexpr FieldRange kInnerThickness{"墙厚t(mm)", "mm", 0, kThickest, true, true};

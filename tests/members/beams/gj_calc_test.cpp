@@ -120,10 +120,10 @@ protected:
     void TearDown() override { JS_ERROR_CODE = 0; }
 
     // Runs the frame and reads its members back from the report's forces.
-    int Run(const Model& model) {
+    int Run(const Model& model, std::string* refusal = nullptr) {
         JS_ERROR_CODE = 0;  // whatever the last run left
         model.Write(std::string("A") + data.ModelSuffix() + "_StrLdA-1.DAT");
-        return gj_calculate(&data);
+        return gj_calculate(&data, refusal);
     }
     std::string ReportText() {
         std::string text;
@@ -259,13 +259,17 @@ TEST_F(RigidFrameRun, TwentyFiveNodesAreAnalysedTwentySixRefusedBeforeAnyWorkFil
     ASSERT_EQ(Run(Chain(25)), 1);
     EXPECT_EQ(Row("弯矩   (kN.m):", 24).size(), 3u);
     lines.lines.clear();
-    EXPECT_EQ(Run(Chain(26)), 0);
+    std::string told;
+    EXPECT_EQ(Run(Chain(26), &told), kGjRefused);
+    EXPECT_EQ(told, "对不起，人防刚架结点数不容许超过 25个");
     EXPECT_TRUE(lines.Has(kv::err::kFailure, "对不起，人防刚架结点数不容许超过 25个"));
     EXPECT_FALSE(lines.Has(kv::err::kDataError, "计算不成功 !"));
     EXPECT_TRUE(NoWorkFilesLeft());
     EXPECT_TRUE(work.Exists("A_GJ.RTF")) << "a refused frame leaves the last run's report";
     data.m_nRenFang = 0;
-    EXPECT_EQ(Run(Chain(26)), 1) << "the ordinary frame has no limit";
+    std::string refusal = "left from before";
+    EXPECT_EQ(Run(Chain(26), &refusal), 1) << "the ordinary frame has no limit";
+    EXPECT_EQ(refusal, "") << "a run that was not refused has no refusal to show";
 }
 
 // The ordinary frame with a steel beam: printed with A, I and Es, not designed.
@@ -374,7 +378,10 @@ TEST_F(RigidFrameRun, AModelNoFrameCanHaveIsRefusedByMemberAndValue) {
         c.spoil(portal);
         work.Write("A_GJ.RTF", "last run");
         lines.lines.clear();
-        EXPECT_EQ(Run(portal), kGjRefused) << c.message;
+        // The refusal for the dialog's box, beside the line of the message window.
+        std::string refusal = "left from before";
+        EXPECT_EQ(Run(portal, &refusal), kGjRefused) << c.message;
+        EXPECT_EQ(refusal, c.message);
         EXPECT_TRUE(lines.Has(kv::err::kDataError, c.message)) << c.message;
         EXPECT_EQ(work.Read("A_GJ.RTF"), "last run");
         EXPECT_TRUE(NoWorkFilesLeft());

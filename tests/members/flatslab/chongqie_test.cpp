@@ -483,7 +483,7 @@ TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
     } cases[] = {
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabThick = 0; }, "板厚 0 mm 必须大于 0 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabWidth = -6000; }, "板单元宽 -6000 mm 必须大于 0 mm"},
-        {[](CHONGQIE_JS_STRUCT& r) { r.m_fAs = 400; }, "配筋计算as(mm) = 400 应小于板厚 400, 不能计算 !"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_fAs = 400; }, "配筋计算as(mm) = 400 应小于板厚的一半 200, 不能计算 !"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_fLoad = std::numeric_limits<float>::quiet_NaN(); },
          "荷载 nan 不是一个数"},
         // A load of 10³⁴ kN/m² printed inf forces.

@@ -198,6 +198,8 @@ TEST_F(WllgRun, StiffColumnsFixTheSpanEnds) {
 // drawn, the earlier report is not left as this run's, and the work files go.
 TEST_F(WllgRun, FailedAnalysisStillDrawsThePunchingSketchAndClearsTheWorkFiles) {
     data.m_szSpans = "0.002 100";
+    // Without caps, which no span of 2 mm has room for.
+    data.m_ChongQie.m_nHasCap = 0;
     data.m_fLowerHeight = 100;
     data.m_nLeftColB = data.m_nLeftColH = data.m_nMidColB = data.m_nMidColH = 1;
     data.m_nRightColB = data.m_nRightColH = 1;
@@ -222,8 +224,8 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         {"strip width", [](CWllgData& d) { d.m_nStripWidth = 0; }, "板带宽 0 mm 必须大于 0 mm"},
         {"strip thickness", [](CWllgData& d) { d.m_nSlabThick = 0; }, "板带厚 0 mm 必须大于 0 mm"},
         {"grade", [](CWllgData& d) { d.m_nConGrade = 99; }, "砼强度等级 99 不能超过 80"},
-        {"grade between the grades", [](CWllgData& d) { d.m_nConGrade = 17; }, "混凝土强度等级无效 : 17"},
-        {"as", [](CWllgData& d) { d.m_nAs = d.m_nSlabThick; }, "配筋计算as(mm) = 400 应小于板带厚 400, 不能计算 !"},
+        {"grade between the grades", [](CWllgData& d) { d.m_nConGrade = 17; }, "砼强度等级 17 不是所列的混凝土强度等级"},
+        {"as", [](CWllgData& d) { d.m_nAs = d.m_nSlabThick; }, "配筋计算as(mm) = 400 应小于板带厚的一半 200, 不能计算 !"},
         // Span texts that atof would read as a span of 0 or as one span.
         {"a word for the spans", [](CWllgData& d) { d.m_szSpans = "abc"; },
          "各跨长(m)中的 abc 不是跨长 (L 或 L*n), 跨长输入有误 !"},
@@ -266,6 +268,34 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
          "中柱直径 1002 mm 不能超过 第2跨跨长 1001 mm"},
         {"right column deeper than the last span", [](CWllgData& d) { d.m_szSpans = "6*2 5", d.m_nRightColH = 5500; },
          "右边柱柱高 5500 mm 不能超过 第3跨跨长 5000 mm"},
+        // The caps (2 m wide, half each side of a column) at a span's two ends
+        // meet inside it: "8 1.5 8" was designed with its cap edges reversed
+        // (0.467 m / -0.033 m) on a 0.433 m computing span.
+        {"caps meeting inside a span", [](CWllgData& d) { d.m_szSpans = "8 1.5 8"; },
+         "第2跨跨长 1500 mm 应大于两端柱帽的半宽之和 2000 mm (柱帽长 2000 mm / 2 + 柱帽长 2000 mm / 2)"},
+        {"caps touching at mid-span", [](CWllgData& d) { d.m_szSpans = "6 2 6"; },
+         "第2跨跨长 2000 mm 应大于两端柱帽的半宽之和 2000 mm (柱帽长 2000 mm / 2 + 柱帽长 2000 mm / 2)"},
+        // A round edge column takes its cap's diameter.
+        {"caps meeting in the first span",
+         [](CWllgData& d) { d.m_szSpans = "3 6", d.m_nLeftRound = 1, d.m_ChongQie.m_nCapD = 4000; },
+         "第1跨跨长 3000 mm 应大于两端柱帽的半宽之和 3000 mm (柱帽直径 4000 mm / 2 + 柱帽长 2000 mm / 2)"},
+        // An edge column wider than its strip (6000 mm in 4500 mm) was designed.
+        {"edge column wider than the strip", [](CWllgData& d) { d.m_nLeftColB = 6000; },
+         "左边柱柱宽 6000 mm 不能超过 板带宽 4500 mm"},
+        {"edge column as wide as the strip", [](CWllgData& d) { d.m_nRightRound = 1, d.m_nRightColD = 4500; },
+         "右边柱直径 4500 mm 应小于 板带宽 4500 mm"},
+        // The interior column by its own label, not the punching page's 柱长.
+        {"middle column wider than the strip", [](CWllgData& d) { d.m_nMidColB = 5000; },
+         "中柱柱宽 5000 mm 不能超过 板带宽 4500 mm"},
+        // A 3 m column under a 2 m cap was designed.
+        {"edge column wider than its cap", [](CWllgData& d) { d.m_nRightColB = 3000; },
+         "右边柱柱宽 3000 mm 不能超过 柱帽长 2000 mm"},
+        {"edge column deeper than its cap", [](CWllgData& d) { d.m_nLeftColH = 2500; },
+         "左边柱柱高 2500 mm 不能超过 柱帽宽 2000 mm"},
+        {"round edge column wider than its cap", [](CWllgData& d) { d.m_nLeftRound = 1, d.m_nLeftColD = 2500; },
+         "左边柱直径 2500 mm 不能超过 柱帽直径 2000 mm"},
+        {"middle column wider than its cap", [](CWllgData& d) { d.m_nMidColB = 2100; },
+         "中柱柱宽 2100 mm 不能超过 柱帽长 2000 mm"},
         {"side load above the lower storey", [](CWllgData& d) { d.m_fLowLeftA = 1000; },
          "左下柱a 1000 m 不能超过 下层高 4.2 m"},
         {"side load above the upper storey", [](CWllgData& d) { d.m_nMidStorey = 1, d.m_fUpRightA = 5; },

@@ -94,13 +94,13 @@ TEST(RectShell, RefusalsShowTheirBoxesAndLeaveNoValidResult) {
         {"no beam width", [](CRectBqData& d) { d.beam_b = 0; }, {"边梁宽度 0 mm 必须大于 0 mm"}},
         {"beam height below 0", [](CRectBqData& d) { d.beam_h = -100; }, {"边梁高度 -100 mm 不能小于 0 mm"}},
         {"no beam, the edge arch alone", [](CRectBqData& d) { d.beam_h = 0; }, {}},
-        {"as the crown", [](CRectBqData& d) { d.as = 200; }, {"配筋计算as(mm) = 200 应小于壳顶厚度 200, 不能计算 !"}},
+        {"as the crown", [](CRectBqData& d) { d.as = 200; }, {"配筋计算as(mm) = 200 应小于壳顶厚度的一半 100, 不能计算 !"}},
         {"as below 0", [](CRectBqData& d) { d.as = -5; }, {"配筋计算as -5 mm 不能小于 0 mm"}},
         {"zone radius no number", [](CRectBqData& d) { d.r_const = NAN; },
          {"壳顶厚度不变区半径 nan 不是一个数"}},
         {"zone radius below 0", [](CRectBqData& d) { d.r_const = -1; }, {"壳顶厚度不变区半径 -1 m 不能小于 0 m"}},
         {"load no number", [](CRectBqData& d) { d.q = NAN; }, {"均布荷载设计值 nan 不是一个数"}},
-        {"unknown grade", [](CRectBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 C37 无材料数据, 请重新选择!"}},
+        {"unknown grade", [](CRectBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 37 不是所列的混凝土强度等级"}},
         {"a grade no box offers", [](CRectBqData& d) { d.concrete_grade = 100; }, {"混凝土强度等级 100 不能超过 80"}},
         // Parts that do not fit: bars at half the crown or the edge beam, a zone
         // of constant thickness past the plan's corners.

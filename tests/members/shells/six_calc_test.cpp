@@ -73,7 +73,7 @@ TEST(SixShell, TolerancesAndRefusals) {
         {"no beam width", [](CSixBqData& d) { d.beam_b = 0; }, {"边梁宽度 0 mm 必须大于 0 mm"}},
         {"no bottom thickness", [](CSixBqData& d) { d.t_bottom = 0; }, {"壳底厚度 0 mm 必须大于 0 mm"}},
         {"as below 0", [](CSixBqData& d) { d.as = -5; }, {"配筋计算as -5 mm 不能小于 0 mm"}},
-        {"unknown grade", [](CSixBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 C37 无材料数据, 请重新选择!"}},
+        {"unknown grade", [](CSixBqData& d) { d.concrete_grade = 37; }, {"混凝土强度等级 37 不是所列的混凝土强度等级"}},
         {"a grade no box offers", [](CSixBqData& d) { d.concrete_grade = 99; }, {"混凝土强度等级 99 不能超过 80"}},
         {"zone past the corners", [](CSixBqData& d) { d.r_const = 5.5f; }, {"壳顶厚度不变区半径 5.5 m 不能超过 边长a 5 m"}},
         {"unknown beam bars", [](CSixBqData& d) { d.beam_rebar_grade = 9; }, {"钢筋级别 9 无材料数据, 请重新选择!"}},

@@ -220,21 +220,22 @@ TEST(SlabCalculation, ARunThatStopsClearsTheResultsOfTheRunBefore) {
         void (*make)(BAN_JS_STRUCT&);
         const char* message;
     } cases[] = {
-        {"unsupported supports", [](BAN_JS_STRUCT& b) { b.Plastic = 1, b.EdgeType[0] = 3; }, "此种支撑条件不能计算 !"},
+        {"unsupported supports", [](BAN_JS_STRUCT& b) { b.Plastic = 1, b.EdgeType[0] = 3; }, "下边支撑条件 3 不能超过 2"},
         {"imbalance",
          [](BAN_JS_STRUCT& b) {
              // Given moments far above the total moment of a plate at λ = 0.6.
              b.Plastic = 1, b.Length = 2.4f, b.Width = 4, b.Load = 10;
              for (int i = 0; i < 4; ++i) b.EdgeType[i] = 0, b.EdgeMoment[i] = 500;
          },
-         "计算内力不平衡!"},
+         "板边弯矩 下边 500, 右边 500, 上边 500, 左边 500 kN.m/m 超过 板面均布荷载设计值 10 kPa 所能承受的弯矩: "
+         "计算内力不平衡, 不能计算 !"},
         {"elastic table", [](BAN_JS_STRUCT& b) { b.Width = 0; }, ""},
         // A slab edge is simply supported, fixed or elastic; a stray value from a
         // damaged file must not compute as a free edge.
-        {"one edge type below the three", [](BAN_JS_STRUCT& b) { b.EdgeType[0] = -1; }, "此种支撑条件不能计算 !"},
-        {"one edge type above the three", [](BAN_JS_STRUCT& b) { b.EdgeType[2] = 3; }, "此种支撑条件不能计算 !"},
+        {"one edge type below the three", [](BAN_JS_STRUCT& b) { b.EdgeType[0] = -1; }, "下边支撑条件 -1 不能小于 0"},
+        {"one edge type above the three", [](BAN_JS_STRUCT& b) { b.EdgeType[2] = 3; }, "上边支撑条件 3 不能超过 2"},
         {"an edge type as large as an int goes", [](BAN_JS_STRUCT& b) { b.EdgeType[1] = INT_MAX; },
-         "此种支撑条件不能计算 !"},
+         "右边支撑条件 2147483647 不能超过 2"},
         // No slab is longer than its range: past it the drawing's support marks alone would fill the memory.
         {"a slab longer than any", [](BAN_JS_STRUCT& b) { b.Length = 31000000; },
          "板长a 31000000 m 不能超过 100 m"},
@@ -276,7 +277,7 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
     } cases[] = {
         {0, [](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t 0 mm 必须大于 0 mm"},
         {0, [](BAN_JS_STRUCT& b) { b.Length = std::nanf(""); }, "板长a nan 不是一个数"},
-        {0, [](BAN_JS_STRUCT& b) { b.Cover = 250; }, "配筋计算as(mm) = 250 应小于板厚 250, 不能计算 !"},
+        {0, [](BAN_JS_STRUCT& b) { b.Cover = 250; }, "配筋计算as(mm) = 250 应小于板厚的一半 125, 不能计算 !"},
         // Bars on both faces meet at mid-depth: t 300 with as 200 was designed
         // (2119 mm²/m beside 超筋) and saved.
         {0, [](BAN_JS_STRUCT& b) { b.Thickness = 300, b.Cover = 200; },
@@ -333,21 +334,60 @@ TEST(SlabCalculation, TheRunRefusesValuesNoSlabCanHave) {
     JS_ERROR_CODE = 0;
 }
 
-// A grade within the range that no code table holds (C17) stops the run at the
-// material: no result is kept and the run answers failure.
-TEST(SlabCalculation, AGradeWithoutMaterialDataStopsTheRun) {
+// What the run cannot compute is refused by its fields before it, on every road
+// (计算, 读数据, the opening of an item): a grade inside C15–C80 that the code's
+// table lacks ran to "混凝土强度等级错误"; a plastic slab without load to "总弯矩为零".
+TEST(SlabCalculation, WhatTheRunCannotComputeIsRefusedByItsFields) {
     kv::test::EditionGuard edition(2010);
-    BAN_JS_STRUCT bs = SquareRoof();
-    bs.ConGrade = 17;
-    EXPECT_EQ(ban_check(bs).message(), "");
-    kv::err::ClearRecentLines();
-    const auto run = Calculate(bs);
-    EXPECT_EQ(run.result, 0);
-    EXPECT_EQ(bs.HasResults, 0);
-    bool said = false;
-    for (const auto& line : kv::err::RecentLines()) said = said || line.text == "混凝土强度等级错误";
-    EXPECT_TRUE(said);
-    EXPECT_EQ(run.text.find("配筋"), std::string::npos) << run.text;
+    const struct {
+        int kind;
+        void (*make)(BAN_JS_STRUCT&);
+        const char* message;  // "" for a slab the run computes
+    } cases[] = {
+        {0, [](BAN_JS_STRUCT& b) { b.ConGrade = 16; }, "砼强度等级 16 不是所列的混凝土强度等级"},
+        {0, [](BAN_JS_STRUCT& b) { b.ConGrade = 17; }, "砼强度等级 17 不是所列的混凝土强度等级"},
+        {1, [](BAN_JS_STRUCT& b) { b.ConGrade = 29; }, "砼强度等级 29 不是所列的混凝土强度等级"},
+        {0, [](BAN_JS_STRUCT& b) { b.ConGrade = 79; }, "砼强度等级 79 不是所列的混凝土强度等级"},
+        {0, [](BAN_JS_STRUCT& b) { b.ConGrade = 15; }, ""},
+        {0, [](BAN_JS_STRUCT& b) { b.ConGrade = 80; }, ""},
+        // o = κ·q·a² = 0 for q = 0 (4 × 4 m, λ = 1).
+        {0, [](BAN_JS_STRUCT& b) { b.Plastic = 1, b.Load = 0; },
+         "板面均布荷载设计值 0 kPa: 按塑性理论计算总弯矩为零, 不能计算 !"},
+        {1, [](BAN_JS_STRUCT& b) { b.Plastic = 1, b.Load = 0, b.EdgeType[1] = 0; },
+         "板底均布荷载设计值 0 kPa: 按塑性理论计算总弯矩为零, 不能计算 !"},
+        // Elastic theory, or a plastic strip past λ = 2, takes a slab of no load.
+        {0, [](BAN_JS_STRUCT& b) { b.Load = 0; }, ""},
+        {0, [](BAN_JS_STRUCT& b) { b.Plastic = 1, b.Load = 0, b.Length = 9; }, ""},
+        // λ = 2.4 / 4 = 0.6 (κ 0.100, c 0.826, α 0.35): o = 0.1·10·2.4² = 5.76
+        // kN·m/m; 500 on every edge: Mx = (5.76 - (0.6·1000 + 1000)/2)·0.826 =
+        // -656.04, My = -229.61; residual 500 - 656.04 + 0.6·(500 - 229.61) -
+        // 5.76 = 0.43, 7.5 % of o, past the 5 % the tables allow.
+        {0, [](BAN_JS_STRUCT& b) {
+             b.Plastic = 1, b.Length = 2.4f, b.Width = 4, b.Load = 10;
+             for (int i = 0; i < 4; ++i) b.EdgeType[i] = 0, b.EdgeMoment[i] = 500;
+         },
+         "板边弯矩 下边 500, 右边 500, 上边 500, 左边 500 kN.m/m 超过 板面均布荷载设计值 10 kPa 所能承受的弯矩: "
+         "计算内力不平衡, 不能计算 !"},
+        // The same moments on a square slab balance (c·(1 + λα) = 1 at λ = 1).
+        {0, [](BAN_JS_STRUCT& b) {
+             b.Plastic = 1, b.Load = 10;
+             for (int i = 0; i < 4; ++i) b.EdgeType[i] = 0, b.EdgeMoment[i] = 500;
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        BAN_JS_STRUCT bs = SquareRoof(c.kind);
+        c.make(bs);
+        EXPECT_EQ(ban_check(bs).message(), c.message);
+        kv::err::ClearRecentLines();
+        const auto run = Calculate(bs);
+        EXPECT_EQ(run.result, *c.message ? 0 : 1);
+        EXPECT_EQ(bs.HasResults, *c.message ? 0 : 1);
+        for (const auto& line : kv::err::RecentLines())
+            for (const char* said : {"混凝土强度等级错误", "总弯矩为零", "计算内力不平衡!", "此种支撑条件不能计算 !"})
+                EXPECT_NE(line.text, said);
+    }
     JS_ERROR_CODE = 0;
 }
 

@@ -64,6 +64,45 @@ TEST(SlabReport, AResistanceEqualToThePunchingForcePasses) {
     EXPECT_EQ(text.find("不满足"), std::string::npos);
 }
 
+// Walls thinner than the span but standing on the punching cone's feet (l - 2t -
+// tw ≤ 0) leave no slab to punch through: the slab is designed and the report
+// says why there is no punching check, where "KL = … = -1880.118 (kN)" stood.
+TEST(SlabReport, WallsOnTheConesFeetLeaveThePunchingCheckOutWithItsReason) {
+    kv::test::EditionGuard edition(2010);
+    const struct {
+        float lx, ly, tw;
+        const char* said;  // the lines of the reason, "" where the check is made
+    } cases[] = {
+        // 2 - 2·0.25 - 1.6 = -0.1 m both ways.
+        {2, 2, 1600,
+         "\tlx - 2t - tw = 2.000 - 2*0.250 - 1.600 = -0.100 (m) ≤ 0\n"
+         "\tly - 2t - tw = 2.000 - 2*0.250 - 1.600 = -0.100 (m) ≤ 0\n"},
+        // 4 - 0.5 - 1.5 = 2 m along a, 2 - 0.5 - 1.5 = 0 m across: no cone.
+        {4, 2, 1500, "\tly - 2t - tw = 2.000 - 2*0.250 - 1.500 = 0.000 (m) ≤ 0\n"},
+        // 0.1 m across: a cone, Q = 100·(2.1·0.1).
+        {4, 2, 1400, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        BAN_JS_STRUCT bs = SquareRoof();
+        bs.Length = c.lx, bs.Width = c.ly, bs.WallThickness = c.tw;
+        EXPECT_EQ(ban_check(bs).message(), "");
+        const std::string text = Report(bs);
+        EXPECT_NE(text.find("跨中配筋"), std::string::npos) << text;
+        const std::size_t at = text.find("[ 冲切验算 ]\n");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string punching = text.substr(at);
+        if (*c.said) {
+            EXPECT_NE(punching.find(std::string(c.said) + "\t墙间没有冲切锥体, 不作冲切验算\n "), std::string::npos)
+                << punching;
+            EXPECT_EQ(punching.find("KL"), std::string::npos) << punching;
+        } else {
+            EXPECT_NE(punching.find("= 100.0 * 0.2 = 21.0(kN)\n"), std::string::npos) << punching;
+            EXPECT_EQ(punching.find("不作冲切验算"), std::string::npos) << punching;
+        }
+    }
+}
+
 TEST(SlabReport, WithoutTheLoadNoteTheConditionsFollowTheTitle) {
     kv::test::EditionGuard edition(2010);
     BAN_JS_STRUCT bs = SquareRoof();

@@ -175,15 +175,17 @@ TEST(DoorFrameWallCalc, AShortDoorOpeningAsksOncePerPair) {
     EXPECT_EQ(CalculateAndReport(lip, {kv::IDYES}).questions.size(), 1u);
 }
 
-TEST(DoorFrameWallCalc, DecliningTheCantileverLeavesOnlyWhatCameBeforeAndStillDraws) {
+TEST(DoorFrameWallCalc, DecliningTheCantileverSaysSoAfterWhatCameBeforeAndStillDraws) {
     CMkqData lip;
     lip.La = 1.0f;
     lip.SetFileName("&KV_0002");
     const LipRun run = CalculateAndReport(lip, {kv::IDNO});
     EXPECT_EQ(run.calculated, 0) << "a declined model has no results to keep";
     EXPECT_EQ(run.questions.size(), 1u);
-    EXPECT_EQ(run.box, "");
-    const std::string tail = kv::report::ScriptBlock("InsertDxf=&KV_0002_MKCJ.DXF") + "\n[ 计算结果 ]\n";
+    // The result box says why it holds no result, where it stood empty.
+    const std::string note = "    未按悬臂构件计算, 计算没有进行。\n";
+    EXPECT_EQ(run.box, note);
+    const std::string tail = kv::report::ScriptBlock("InsertDxf=&KV_0002_MKCJ.DXF") + "\n[ 计算结果 ]\n" + note;
     ASSERT_GE(run.report.size(), tail.size());
     EXPECT_EQ(run.report.substr(run.report.size() - tail.size()), tail);
     EXPECT_TRUE(Has(run.report, "[ 计算条件 ]"));
@@ -278,16 +280,39 @@ TEST(DoorFrameWallCalc, AnOverReinforcedLipIsWarnedInRedWithoutSteel) {
     EXPECT_EQ(JS_ERROR_CODE, 0);
 }
 
-TEST(DoorFrameWallCalc, NoLoadAtAllIsDesignedForAUnitShearAndTheErrorCleared) {
-    CMkqData lip;
-    lip.Qi = 0, lip.Qe = 0;
-    ErrorLines errors;
-    const std::string text = Cal(lip);
-    EXPECT_TRUE(errors.Has(kv::err::kDesignError, "剪力不能为零"));
-    EXPECT_TRUE(Has(text, "M = 0.000\n"));
-    EXPECT_TRUE(Has(text, "V = 1.000\n"));
-    EXPECT_TRUE(Has(text, "    抗弯受拉筋:        As   =    1500(mm^2/m)"));
-    EXPECT_EQ(JS_ERROR_CODE, 0);
+// A lip without shear has nothing to design for: it was designed for a made-up
+// V = 1 kN/m and printed so. Refused by its loads, whichever road meets it.
+TEST(DoorFrameWallCalc, ALipWithoutShearIsRefusedByItsLoads) {
+    const struct {
+        float qi, qe;
+        int L2;
+        const char* message;  // "" where the lip has a shear
+    } cases[] = {
+        {0, 0, 600, "qi 0 kN/m 与 qe 0 kN/m2 都为 0: 门框墙挑板上没有荷载, 不能计算 !"},
+        // qe·L2 = 150 × 0.6 = 90 kN/m against qi = -90 kN/m.
+        {-90, 150, 600, "qi -90 kN/m 与 qe 150 kN/m2 × L2 600 mm 相抵, 剪力 V = qi + qe·L2 为 0, 不能计算 !"},
+        // qe over no length: the shear is qi alone.
+        {0, 150, 0, "qi 0 kN/m 与 qe 150 kN/m2 × L2 0 mm 相抵, 剪力 V = qi + qe·L2 为 0, 不能计算 !"},
+        {-89, 150, 600, ""},
+        {0, 150, 600, ""},
+        {10, 0, 600, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CMkqData lip;
+        lip.Qi = c.qi, lip.Qe = c.qe, lip.L2 = c.L2;
+        EXPECT_EQ(mkq_check(lip).message(), c.message);
+        kv::test::TempFolder dir;
+        dir.MakeCurrent();
+        ErrorLines errors;
+        EXPECT_EQ(mkq_calculate(lip), *c.message ? 0 : 1);
+        if (*c.message) {
+            EXPECT_TRUE(errors.Has(kv::err::kDataError, c.message));
+            EXPECT_FALSE(Has(kv::platform::GbkToUtf8Lossy(dir.Read("Message.Box")), "V = "));
+        }
+        EXPECT_FALSE(errors.Has(kv::err::kDesignError, "剪力不能为零"));
+    }
+    JS_ERROR_CODE = 0;
 }
 
 TEST(DoorFrameWallCalc, WithoutAMessageFileTheRunStops) {
@@ -354,9 +379,18 @@ TEST(DoorFrameWallCalc, TheRunRefusesLipsThatCannotBeBuilt) {
         void (*spoil)(CMkqData&);
         const char* message;
     } cases[] = {
-        {[](CMkqData& l) { l.Cover = 300; }, "配筋计算as(mm) = 300 应小于截面高的一半 300, 不能计算 !"},
-        // A haunched lip is designed at the wall, h + a deep.
-        {[](CMkqData& l) { l.Shape = 2, l.Cover = 400; }, "配筋计算as(mm) = 400 应小于截面高的一半 400, 不能计算 !"},
+        {[](CMkqData& l) { l.Cover = 300; }, "配筋计算as(mm) = 300 应小于h的一半 300, 不能计算 !"},
+        // One rule for both bounds: as past h is past half of it.
+        {[](CMkqData& l) { l.Cover = 700; }, "配筋计算as(mm) = 700 应小于h的一半 300, 不能计算 !"},
+        // The bars of both faces run to the tip, only h deep: h 200, a 600, as
+        // 150 was designed against (h + a) / 2 = 400 (As 3667 mm²/m), the two
+        // faces' bars crossing at the tip.
+        {[](CMkqData& l) { l.Shape = 2, l.Depth = 200, l.Haunch = 600, l.Cover = 150; },
+         "配筋计算as(mm) = 150 应小于h (挑端截面高, 不含加腋 a 600)的一半 100, 不能计算 !"},
+        {[](CMkqData& l) { l.Shape = 2, l.Cover = 300; },
+         "配筋计算as(mm) = 300 应小于h (挑端截面高, 不含加腋 a 200)的一半 300, 不能计算 !"},
+        // A grade inside C15–C80 that the code's table lacks has no strengths.
+        {[](CMkqData& l) { l.ConGrade = 29; }, "砼强度等级 29 不是所列的混凝土强度等级"},
         {[](CMkqData& l) { l.L1 = 950; }, "L1 950 mm 不能超过 L 900 mm"},
         {[](CMkqData& l) { l.Length = 500; }, "L1 800 mm 不能超过 L 500 mm"},
         {[](CMkqData& l) { l.L1 = 400, l.L2 = 901; }, "L2 901 mm 不能超过 L 900 mm"},
@@ -374,21 +408,6 @@ TEST(DoorFrameWallCalc, TheRunRefusesLipsThatCannotBeBuilt) {
             EXPECT_TRUE(errors.Has(kv::err::kDataError, c.message)) << c.message;
         }
     }
-    JS_ERROR_CODE = 0;
-}
-
-// A grade within the range that no code table holds stops the run at the material.
-TEST(DoorFrameWallCalc, AGradeWithoutMaterialDataStopsTheRun) {
-    kv::test::EditionGuard edition(2010);
-    CMkqData lip;
-    lip.ConGrade = 17;
-    EXPECT_EQ(mkq_check(lip).message(), "");
-    kv::test::TempFolder dir;
-    dir.MakeCurrent();
-    ErrorLines errors;
-    EXPECT_EQ(mkq_calculate(lip), 0);
-    EXPECT_TRUE(errors.Has(kv::err::kDataError, "混凝土强度等级错误"));
-    EXPECT_FALSE(Has(kv::platform::GbkToUtf8Lossy(dir.Read("Message.Box")), "抗弯受拉筋"));
     JS_ERROR_CODE = 0;
 }
 

@@ -110,12 +110,17 @@ TEST(MkqCheck, ValuesNoDoorFrameHasAreRefusedByNameAndValue) {
         {[](CMkqJsData& d) { d.Side[0].ha = -50; }, "左 加腋厚 ha -50 mm 不能小于 0 mm"},
         {[](CMkqJsData& d) { d.Side[3].qe = std::numeric_limits<float>::infinity(); },
          "下 均布荷载 qe inf 不是一个数"},
-        {[](CMkqJsData& d) { d.as = 600; }, "配筋计算as(mm) = 600 应小于左 截面高 600, 不能计算 !"},
+        {[](CMkqJsData& d) { d.as = 600; }, "配筋计算as(mm) = 600 应小于左 门框墙厚 h的一半 300, 不能计算 !"},
         // Bars on both faces meet at mid-depth; the thinnest side names itself.
-        {[](CMkqJsData& d) { d.as = 300; }, "配筋计算as(mm) = 300 应小于左 截面高的一半 300, 不能计算 !"},
+        {[](CMkqJsData& d) { d.as = 300; }, "配筋计算as(mm) = 300 应小于左 门框墙厚 h的一半 300, 不能计算 !"},
         {[](CMkqJsData& d) { d.Side[2].h = 400, d.as = 200; },
-         "配筋计算as(mm) = 200 应小于上 截面高的一半 200, 不能计算 !"},
+         "配筋计算as(mm) = 200 应小于上 门框墙厚 h的一半 200, 不能计算 !"},
+        // The tip is h deep whatever the haunch: h 200 under a 600 haunch with
+        // as 150 was designed against half of h + ha.
+        {[](CMkqJsData& d) { d.Side[0].h = 200, d.Side[0].ha = 600, d.as = 150; },
+         "配筋计算as(mm) = 150 应小于左 门框墙厚 h的一半 100, 不能计算 !"},
         {[](CMkqJsData& d) { d.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
+        {[](CMkqJsData& d) { d.ConGrade = 29; }, "混凝土强度等级 29 不是所列的混凝土强度等级"},
         {[](CMkqJsData& d) { d.PeiJinXiShu = 0; }, "配筋调整系数 0 不能小于 0.01"},
         // A door that is neither flat nor arched had every side take the leaf on a
         // chamfer: with none there its load had no direction, and the run went on
@@ -160,16 +165,15 @@ TEST(MkqCheck, ValuesNoDoorFrameHasAreRefusedByNameAndValue) {
     EXPECT_TRUE(defaults.lines.empty());
 }
 
-// A grade within the range that no code table holds stops the design at the material.
-TEST(MkqCheck, AGradeWithoutMaterialDataStopsTheDesign) {
+// A grade within the range that no code table holds is refused by its field
+// before the design: it ran to "混凝土强度等级错误" and "配筋计算失败！".
+TEST(MkqCheck, AGradeWithoutMaterialDataIsRefusedBeforeTheDesign) {
     kv::test::EditionGuard edition(2010);
     Frame f;
     f.data.ConGrade = 17;
-    EXPECT_EQ(f.calc.CheckData(), 1);
-    EXPECT_EQ(f.calc.JiSuan(), 0);
-    const std::string text = f.Text();
-    EXPECT_NE(text.find("混凝土强度等级错误"), std::string::npos) << text;
-    EXPECT_NE(text.find("配筋计算失败！"), std::string::npos) << text;
+    EXPECT_EQ(f.calc.CheckData(), 0);
+    ASSERT_EQ(f.lines.size(), 1u);
+    EXPECT_EQ(f.lines[0].text, "混凝土强度等级 17 不是所列的混凝土强度等级");
 }
 
 TEST(MkqForces, DefaultFlatSideByHand) {

@@ -69,7 +69,7 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
         const char* message;
     } cases[] = {
         {[](CLkqData& w) { w.Thickness = 0; }, "墙厚t 0 mm 必须大于 0 mm"},
-        {[](CLkqData& w) { w.Cover = 350; }, "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
+        {[](CLkqData& w) { w.Cover = 350; }, "配筋计算as(mm) = 350 应小于墙厚的一半 150, 不能计算 !"},
         // Bars on both faces: a cover of half the wall puts them on one line,
         // and the section design finds no section (its areas read 超筋).
         {[](CLkqData& w) { w.Cover = 150; }, "配筋计算as(mm) = 150 应小于墙厚的一半 150, 不能计算 !"},
@@ -104,18 +104,36 @@ TEST(WallCalc, TheRunRefusesValuesNoWallCanHave) {
     JS_ERROR_CODE = 0;
 }
 
-// A grade within the range that no code table holds stops the run at the
-// material, for the walls and the interior wall alike.
-TEST(WallCalc, AGradeWithoutMaterialDataStopsTheRun) {
-    for (int kind : {0, 3}) {
-        CLkqData w = Wall(kind);
-        w.ConGrade = 17;
-        EXPECT_EQ(qiang_check(w).message(), "");
+// What the run cannot compute is refused by its fields before it, for the walls
+// and the interior wall alike: a grade the code's table lacks ran to
+// "混凝土强度等级错误", a plastic wall without uniform load to "总弯矩为零".
+TEST(WallCalc, WhatTheRunCannotComputeIsRefusedByItsFields) {
+    const struct {
+        int kind;
+        void (*spoil)(CLkqData&);
+        const char* message;  // "" for a wall the run computes
+    } cases[] = {
+        {0, [](CLkqData& w) { w.ConGrade = 17; }, "砼强度等级 17 不是所列的混凝土强度等级"},
+        {3, [](CLkqData& w) { w.ConGrade = 29; }, "砼强度等级 29 不是所列的混凝土强度等级"},
+        // 6 × 3 m, λ = 2: the plate tables, o = κ·q·a² = 0.
+        {0, [](CLkqData& w) { w.Plastic = 1, w.Load = 0, w.TriLoad = 20; },
+         "墙面均布荷载设计值 0 kPa: 按塑性理论计算总弯矩为零, 不能计算 !"},
+        {0, [](CLkqData& w) { w.Plastic = 1; }, ""},
+        // An elastic edge is computed by elastic theory, a load of 0 with it.
+        {0, [](CLkqData& w) { w.Plastic = 1, w.Load = 0, w.TriLoad = 20, w.EdgeType[0] = 2; }, ""},
+        {3, [](CLkqData& w) { w.Plastic = 1, w.Load = 0; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CLkqData w = Wall(c.kind);
+        c.spoil(w);
+        EXPECT_EQ(qiang_check(w).message(), c.message);
         const WallRun run = RunWall(w);
-        EXPECT_EQ(run.result, 0) << kind;
-        EXPECT_EQ(w.HasResults, 0);
-        EXPECT_EQ(run.errors, std::vector<std::string>{"混凝土强度等级错误"});
-        EXPECT_FALSE(Has(run.text, "配筋(mm^2/m)")) << run.text;
+        EXPECT_EQ(run.result, *c.message ? 0 : 1);
+        EXPECT_EQ(w.HasResults, *c.message ? 0 : 1);
+        if (*c.message) {
+            EXPECT_EQ(run.errors, std::vector<std::string>{c.message});
+        }
     }
     JS_ERROR_CODE = 0;
 }

@@ -281,12 +281,16 @@ void CDlgGj::OnCalculate() {
     if (!m_pData || !DlgToData()) return;
     CGjData& data = *m_pData;
     if (RefusedBeforeRun(gj_check(data))) return;
+    // The model is read by the run: what it refuses there is shown in front as well.
+    std::string refusal;
     if (RunCheckedResultsRoad(data, windowTitle().toStdString(), [&] {
             WrittenResults left;
-            left.calculated = gj_calculate(&data) != kGjRefused;
+            left.calculated = gj_calculate(&data, &refusal) != kGjRefused;
             return left;
         }))
         OnOK();
+    else if (!refusal.empty())
+        kv::MessageBox(refusal, kv::MB_OK | kv::MB_ICONWARNING);
 }
 
 bool CDlgGj::StoredRefused() const { return m_pData && !gj_check(*m_pData).ok(); }

@@ -664,6 +664,12 @@ void CDlgLxl::OnCalculate() {
     CLxlData& data = *m_pData;
     // A beam no beam can be is refused before the run: the item keeps its results.
     if (RefusedBeforeRun(CheckAndShowPlace())) return;
+    // A live load below 0 acts upward: taken where unfavourable, as any live
+    // load, but asked once, for a sign slip is the likelier.
+    if (const std::string upward = lxl_negative_live_loads(data);
+        !upward.empty() && kv::MessageBox("下列活荷载为负值, 将按向上作用的活荷载计算:\n" + upward + "\n\n是否计算?",
+                                          kv::MB_YESNO | kv::MB_ICONQUESTION) != kv::IDYES)
+        return;
     // A failed run still leaves its drawing and report to look at, and the data saved.
     if (RunCalculationRoad(data, windowTitle().toStdString(), nullptr,
                            {[] { return true; },

@@ -238,18 +238,21 @@ std::string PortalModel(int sideCase, int beamCase) {
            "3,1,3,1,1,20,25000,400,400,12000,1e12,0,0,0\n$ZhiCheng\n$END_OF_FILE\n";
 }
 
-// A load whose case the frame's ten load cases do not list stops 刚架计算 with
-// one line that names the load: nothing is analysed, no "计算成功 !", the dialog
+// A load whose case the frame's ten load cases do not list, or a cover past
+// half a member's depth, stops 刚架计算 with one box and one line that name it: nothing is analysed, no "计算成功 !", the dialog
 // stays open and the item's file, diagrams and report keep the last run's bytes
 // (the load once counted in case 1 and the run said "计算成功 !").
 TEST_F(GjDialog, ALoadOfACaseTheFrameDoesNotListStopsTheRunAndTheItemsFilesStay) {
     const struct {
         int sideCase, beamCase;
+        int cover;
         const char* refusal;  // null: analysed
     } cases[] = {
-        {11, 1, "节点荷载 1: 荷载工况号错 ! 工况号 11 不在 1 到 10 之间, 不能计算 !"},
-        {1, 0, "构件 2 的荷载 1: 荷载工况号错 ! 工况号 0 不在 1 到 10 之间, 不能计算 !"},
-        {2, 1, nullptr},  // a listed case: left out of the civil-air-defence frame by its factor
+        {11, 1, 35, "节点荷载 1: 荷载工况号错 ! 工况号 11 不在 1 到 10 之间, 不能计算 !"},
+        {1, 0, 35, "构件 2 的荷载 1: 荷载工况号错 ! 工况号 0 不在 1 到 10 之间, 不能计算 !"},
+        // The model's members are read by the run: member 1 is 400 mm deep.
+        {1, 1, 200, "配筋计算as(mm) = 200 应小于构件 1 的截面高h的一半 200, 不能计算 !"},
+        {2, 1, 35, nullptr},  // a listed case: left out of the civil-air-defence frame by its factor
     };
     const std::string model = "&KV_0001_KV_StrLdA-1.DAT";
     for (const auto& c : cases) {
@@ -262,6 +265,7 @@ TEST_F(GjDialog, ALoadOfACaseTheFrameDoesNotListStopsTheRunAndTheItemsFilesStay)
         const auto before = kv::test::ItemFiles(data, dir);
         ASSERT_EQ(before.size(), 9u) << dir.List();
         dir.Write(model, PortalModel(c.sideCase, c.beamCase));
+        data.As = c.cover;
         const std::size_t shown = Shown().size();
         kv::test::ErrorLines lines;
         bool open = false;
@@ -269,7 +273,12 @@ TEST_F(GjDialog, ALoadOfACaseTheFrameDoesNotListStopsTheRunAndTheItemsFilesStay)
             Click(dlg, 1129);
             open = dlg.isVisible();
         });
-        EXPECT_EQ(Shown().size(), shown);
+        // A refusal in a box in front, as every module's, not only in the
+        // message window under the last run's "计算成功 !".
+        ASSERT_EQ(Shown().size(), shown + (c.refusal ? 1 : 0));
+        if (c.refusal) {
+            EXPECT_EQ(Shown().back(), c.refusal);
+        }
         if (!c.refusal) {
             EXPECT_FALSE(open);
             EXPECT_TRUE(lines.Has(kv::err::kDataError, "计算成功 !"));
@@ -277,7 +286,7 @@ TEST_F(GjDialog, ALoadOfACaseTheFrameDoesNotListStopsTheRunAndTheItemsFilesStay)
         }
         EXPECT_TRUE(open);
         EXPECT_EQ(std::count_if(lines.lines.begin(), lines.lines.end(),
-                                [](const kv::err::Line& l) { return l.text.find("荷载工况号错") != std::string::npos; }),
+                                [&](const kv::err::Line& l) { return l.text == c.refusal; }),
                   1);
         EXPECT_TRUE(lines.Has(kv::err::kDataError, c.refusal));
         EXPECT_FALSE(lines.Has(kv::err::kDataError, "计算成功 !"));

@@ -447,7 +447,7 @@ TEST_F(LxlDialog, ValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
                                  {{1030, "0", "第1跨跨长 0 m 不能小于 0.01 m"},
                                   {1047, "0", "第1跨梁宽 0 mm 必须大于 0 mm"},
                                   {1035, "0", "第1跨梁高 0 mm 必须大于 0 mm"},
-                                  {1223, "500", "配筋计算as(mm) = 500 应小于第1跨梁高 500, 不能计算 !"},
+                                  {1223, "500", "配筋计算as(mm) = 500 应小于第1跨梁高的一半 250, 不能计算 !"},
                                   // The bars of both faces each in their own half.
                                   {1223, "250", "配筋计算as(mm) = 250 应小于第1跨梁高的一半 250, 不能计算 !"},
                                   {1030, "161", "第1跨跨长 161 m 不能超过 160 m"},
@@ -456,6 +456,38 @@ TEST_F(LxlDialog, ValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) {
                                  data, dir, *messages);
     });
     EXPECT_EQ(result, QDialog::Rejected);
+}
+
+// A live load below 0 (an upward one, or a sign slipped) is asked about once
+// before the run: 否 leaves the dialog open and the item's files as they were,
+// 是 runs it; a dead load below 0 and a moment of either sense are not asked.
+TEST_F(LxlDialog, ANegativeLiveLoadIsAskedAboutOnceBeforeTheRun) {
+    const std::string question =
+        "下列活荷载为负值, 将按向上作用的活荷载计算:\n第2跨1号荷载的 q(kN/m) = -10\n第2跨3号荷载的 P(kN) = -40\n\n是否计算?";
+    for (const int answer : {kv::IDNO, kv::IDYES}) {
+        SCOPED_TRACE(answer);
+        data = CLxlData();
+        ThreeSpans();
+        data.SetFileName("&KV_0001");
+        ASSERT_EQ(Run([&](CDlgLxl& dlg) { Click(dlg, 1359); }), QDialog::Accepted);
+        const auto before = kv::test::ItemFiles(data, dir);
+        data.Spans[1].LoadNum = 4;
+        data.Spans[1].Loads[0] = {1, 2, 3, -10.0f, 0, 0, 0};    // live q, upward
+        data.Spans[1].Loads[2] = {3, 3, 1, -40.0f, 0, 2.0f, 0};  // live P, upward
+        data.Spans[1].Loads[3] = {4, 1, 3, -5.0f, 0, 0, 0};     // dead q, upward: no question
+        data.Spans[1].Loads[1] = {2, 2, 2, -40.0f, 0, 2.0f, 0};  // live M: its sign is its sense
+        const std::size_t shown = Shown().size();
+        messages->Answer(answer);
+        const int result = Run([&](CDlgLxl& dlg) { Click(dlg, 1359); });
+        ASSERT_EQ(Shown().size(), shown + 1);
+        EXPECT_EQ(Shown().back(), question);
+        if (answer == kv::IDNO) {
+            EXPECT_EQ(result, QDialog::Rejected) << "the dialog stayed open until closed";
+            EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before);
+        } else {
+            EXPECT_EQ(result, QDialog::Accepted);
+        }
+    }
 }
 
 // A beam that 读数据 finds longer than 160 m is refused by its length before

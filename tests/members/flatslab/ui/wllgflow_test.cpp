@@ -252,7 +252,12 @@ TEST_F(WllgFlow, PartsThatDoNotFitAreRefusedOnceByBothFieldsAndTheItemsFilesKeep
         {0, 1371, "6*0", "各跨长(m) 6*0 不足一跨, 跨长输入有误 !"},
         {0, 1300, "8000", "左边柱柱高 8000 mm 不能超过 第1跨跨长 6000 mm"},
         {1, 1175, "1000", "左下柱a 1000 m 不能超过 下层高 4.2 m"},
-        {3, 1150, "600", "柱帽长 600 mm 不能小于 柱长 800 mm"},
+        // The slab's columns by their own labels, the left edge column first.
+        {3, 1150, "600", "左边柱柱宽 800 mm 不能超过 柱帽长 600 mm"},
+        // Caps meeting inside a span, columns wider than their strip.
+        {0, 1371, "8 1.5 8", "第2跨跨长 1500 mm 应大于两端柱帽的半宽之和 2000 mm (柱帽长 2000 mm / 2 + 柱帽长 2000 mm / 2)"},
+        {0, 1274, "6000", "左边柱柱宽 6000 mm 不能超过 板带宽 4500 mm"},
+        {0, 1279, "5000", "中柱柱宽 5000 mm 不能超过 板带宽 4500 mm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -277,22 +282,31 @@ TEST_F(WllgFlow, PartsThatDoNotFitAreRefusedOnceByBothFieldsAndTheItemsFilesKeep
         EXPECT_EQ(Sums(G_WllgData, dir), before);
     }
 
-    CWllgData graded;
-    graded.m_nConGrade = 100;
-    ASSERT_EQ(graded.SaveData((dir / "graded.WLB").c_str()), 1);
-    auto files = std::make_unique<kv::platform::ScriptedFileDialogService>();
-    files->Answer(dir / "graded.WLB");
-    auto oldFiles = kv::platform::InstallFileDialogService(std::move(files));
-    std::size_t boxes = 0;
-    OnNextModal([&](QDialog& sheet) {
-        boxes = messages->shown().size();
-        Click(sheet, 3086);  // 读数据
-    });
-    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
-    kv::platform::InstallFileDialogService(std::move(oldFiles));
-    ASSERT_EQ(messages->shown().size(), boxes + 1);
-    EXPECT_EQ(messages->shown().back().text, "砼强度等级 100 不能超过 80");
-    EXPECT_EQ(Sums(G_WllgData, dir), before);
+    // 读数据 takes nothing 计算 would refuse: a grade past the range, or one
+    // inside it that the code's table lacks.
+    const struct {
+        int grade;
+        const char* message;
+    } grades[] = {{100, "砼强度等级 100 不能超过 80"}, {29, "砼强度等级 29 不是所列的混凝土强度等级"}};
+    for (const auto& g : grades) {
+        SCOPED_TRACE(g.message);
+        CWllgData graded;
+        graded.m_nConGrade = g.grade;
+        ASSERT_EQ(graded.SaveData((dir / "graded.WLB").c_str()), 1);
+        auto files = std::make_unique<kv::platform::ScriptedFileDialogService>();
+        files->Answer(dir / "graded.WLB");
+        auto oldFiles = kv::platform::InstallFileDialogService(std::move(files));
+        std::size_t boxes = 0;
+        OnNextModal([&](QDialog& sheet) {
+            boxes = messages->shown().size();
+            Click(sheet, 3086);  // 读数据
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        kv::platform::InstallFileDialogService(std::move(oldFiles));
+        ASSERT_EQ(messages->shown().size(), boxes + 1);
+        EXPECT_EQ(messages->shown().back().text, g.message);
+        EXPECT_EQ(Sums(G_WllgData, dir), before);
+    }
 }
 
 // A column deeper than the span it stands at, with the real message box under

@@ -292,7 +292,12 @@ TEST_F(SlabDialog, ReadDataRefusesAFileOutOfRangeAndKeepsEverything) {
                  // A grade no combo offers ran to "混凝土强度等级错误" and reported success.
                  {[](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
                  {[](BAN_JS_STRUCT& b) { b.Thickness = 300, b.Cover = 200; },
-                  "配筋计算as(mm) = 200 应小于板厚的一半 150, 不能计算 !"}};
+                  "配筋计算as(mm) = 200 应小于板厚的一半 150, 不能计算 !"},
+                 // What 计算 cannot compute is not taken either: a grade the
+                 // code's table lacks, a plastic slab without load.
+                 {[](BAN_JS_STRUCT& b) { b.ConGrade = 29; }, "砼强度等级 29 不是所列的混凝土强度等级"},
+                 {[](BAN_JS_STRUCT& b) { b.Plastic = 1, b.Load = 0; },
+                  "板面均布荷载设计值 0 kPa: 按塑性理论计算总弯矩为零, 不能计算 !"}};
     for (const auto& c : cases) {
         BAN_JS_STRUCT file{0};
         c.make(file);
@@ -371,7 +376,10 @@ TEST_F(SlabDialog, AnItemStoredOutOfRangeOpensNamingTheFieldAndValue) {
     } cases[] = {{[](BAN_JS_STRUCT& b) { b.Thickness = 99999; }, "板厚t 99999 mm 不能超过 3000 mm"},
                  {[](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
                  {[](BAN_JS_STRUCT& b) { b.Thickness = 300, b.Cover = 150; },
-                  "配筋计算as(mm) = 150 应小于板厚的一半 150, 不能计算 !"}};
+                  "配筋计算as(mm) = 150 应小于板厚的一半 150, 不能计算 !"},
+                 {[](BAN_JS_STRUCT& b) { b.ConGrade = 16; }, "砼强度等级 16 不是所列的混凝土强度等级"},
+                 {[](BAN_JS_STRUCT& b) { b.Plastic = 1, b.Load = 0; },
+                  "板面均布荷载设计值 0 kPa: 按塑性理论计算总弯矩为零, 不能计算 !"}};
     for (const auto& c : cases) {
         data = BAN_JS_STRUCT{0};
         c.make(data);
@@ -595,7 +603,7 @@ TEST_F(SlabDialog, ValuesNoSlabCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
         kv::test::ExpectRefusals(
             dlg, 1359,
             {{1103, "0", "板厚t 0 mm 必须大于 0 mm"},
-             {1223, "300", "配筋计算as(mm) = 300 应小于板厚 300, 不能计算 !"},
+             {1223, "300", "配筋计算as(mm) = 300 应小于板厚的一半 150, 不能计算 !"},
              // Bars on both faces above mid-depth were designed (2119 mm²/m beside 超筋).
              {1223, "200", "配筋计算as(mm) = 200 应小于板厚的一半 150, 不能计算 !"},
              {1103, "40", "配筋计算as(mm) = 25 应小于板厚的一半 20, 不能计算 !"},

@@ -8,6 +8,7 @@
 #include "design/mkq_data.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
+#include "support/item_files.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/rangemessage.h"
 
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -368,16 +370,40 @@ TEST_F(MkqDialog, RefusedValuesAndADeclinedCantileverLeaveTheItemsFilesAsTheyWer
                  {924, "0", "h 0 mm 必须大于 0 mm"},
                  {1233, "-33", "L1 -33 mm 不能小于 0 mm"},
                  {1269, "0", "门洞边长La 0 m 不能小于 0.01 m"},
-                 {1223, "600", "配筋计算as(mm) = 600 应小于截面高 600, 不能计算 !"},
+                 {1223, "600", "配筋计算as(mm) = 600 应小于h的一半 300, 不能计算 !"},
                  // Bars on both faces above mid-depth.
-                 {1223, "300", "配筋计算as(mm) = 300 应小于截面高的一半 300, 不能计算 !"},
+                 {1223, "300", "配筋计算as(mm) = 300 应小于h的一半 300, 不能计算 !"},
                  // Loads beyond 10⁸ (1e30 for 30) were once designed and the files rewritten.
                  {1265, "1e30", "qi 1e30 kN/m 不能超过 100000000 kN/m"},
                  {1127, "-1e30", "qe -1e30 kN/m2 不能小于 -100000000 kN/m2"},
+                 // No shear at the root: qe·L2 = 150 × 0.8 against qi (L2 follows L = 900).
+                 {1265, "-120", "qi -120 kN/m 与 qe 150 kN/m2 × L2 800 mm 相抵, 剪力 V = qi + qe·L2 为 0, 不能计算 !"},
                  // A door opening shorter than twice the lip, and 否 to the question.
                  {1269, "1.0", kCantileverQuestion, kv::IDNO}},
                 data, dir, *messages);
         });
+    }
+}
+
+// Declining the cantilever model leaves the item's files as they were and says
+// in the result box that the run was not made, where it stood empty.
+TEST_F(MkqDialog, ADeclinedCantileverSaysInTheResultBoxThatTheRunWasNotMade) {
+    for (int kind : {0, 1}) {  // 门框墙, 窗井墙
+        SCOPED_TRACE(kind);
+        data = CMkqData(kind);
+        data.SetFileName("&KV_0001");
+        Run([&](CDlgMkq& dlg) { Click(dlg, 1359); });
+        const auto before = kv::test::ItemFiles(data, dir);
+        ASSERT_EQ(before.size(), 3u) << dir.List();
+        data.La = 1.0f;  // below 2·L = 1.8 m
+        messages->Answer(kv::IDNO);
+        QString shown;
+        Run([&](CDlgMkq& dlg) {
+            Click(dlg, 1359);
+            shown = ById<QTextEdit>(dlg, 1115)->toPlainText();
+        });
+        EXPECT_EQ(shown, QString::fromUtf8("    未按悬臂构件计算, 计算没有进行。\n"));
+        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == before);
     }
 }
 

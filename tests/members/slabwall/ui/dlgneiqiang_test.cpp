@@ -278,7 +278,7 @@ TEST_F(NeiQiangDialog, ValuesNoInteriorWallCanHaveAreRefusedAndTheItemsFilesStay
         Click(dlg, 1359);
         kv::test::ExpectRefusals(dlg, 1359,
                                  {{924, "0", "墙厚t 0 mm 必须大于 0 mm"},
-                                  {1223, "250", "配筋计算as(mm) = 250 应小于墙厚 250, 不能计算 !"}},
+                                  {1223, "250", "配筋计算as(mm) = 250 应小于墙厚的一半 125, 不能计算 !"}},
                                  data, dir, *messages);
     });
 }

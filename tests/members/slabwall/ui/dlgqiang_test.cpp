@@ -467,7 +467,7 @@ TEST_F(WallDialog, ValuesNoWallCanHaveAreRefusedAndTheItemsFilesStayAsTheyWere) 
         kv::test::ExpectRefusals(
             dlg, 1359,
             {{924, "0", "墙厚t 0 mm 必须大于 0 mm"},
-             {1223, "350", "配筋计算as(mm) = 350 应小于墙厚 300, 不能计算 !"},
+             {1223, "350", "配筋计算as(mm) = 350 应小于墙厚的一半 150, 不能计算 !"},
              {1223, "150", "配筋计算as(mm) = 150 应小于墙厚的一半 150, 不能计算 !"},
              {1211, "-1e30", "墙面三角形荷载设计值 -1e30 kPa 不能小于 -100000000 kPa"}},
             data, dir, *messages);

@@ -211,7 +211,7 @@ TEST_F(SectionCheck, ACoverThatLeavesNoSectionIsRefused) {
         const char* as;
         const char* told;
     } cases[] = {
-        {QiangYanSuanRecord::kRoof, "200", "200", "配筋计算as(mm) = 200 应小于板厚 200, 不能计算 !"},
+        {QiangYanSuanRecord::kRoof, "200", "200", "配筋计算as(mm) = 200 应小于板厚的一半 100, 不能计算 !"},
         {QiangYanSuanRecord::kWall, "300", "150", "配筋计算as(mm) = 150 应小于墙厚的一半 150, 不能计算 !"},
     };
     for (const auto& c : cases) {

@@ -486,7 +486,7 @@ TEST_F(MkqHost, AnItemOutOfRangeOpensNamingTheFieldAndTheValue) {
     } cases[] = {
         {[](CMkqJsData& d) { d.Side[2].qe = 1e30f; }, "上 均布荷载 qe 1e+30 kPa 不能超过 1000000 kPa"},
         // Bars on both faces above mid-depth, and a grade no combo offers.
-        {[](CMkqJsData& d) { d.as = 300; }, "配筋计算as(mm) = 300 应小于左 截面高的一半 300, 不能计算 !"},
+        {[](CMkqJsData& d) { d.as = 300; }, "配筋计算as(mm) = 300 应小于左 门框墙厚 h的一半 300, 不能计算 !"},
         {[](CMkqJsData& d) { d.ConGrade = 100; }, "混凝土强度等级 100 不能超过 80"},
     };
     for (const auto& c : cases) {
