@@ -140,6 +140,38 @@ TEST_F(SectionDialogs, BeamKindsChooseThePictureAndFlangeEdits) {
     EXPECT_TRUE(dir.Exists("NONAME_BEM.DXF"));
 }
 
+// A T or I beam stored in a file (读数据) is designed with its flanges and
+// becomes the item's data: hogging at a support puts the T's flange in tension.
+TEST_F(SectionDialogs, StoredTAndIBeamsAreDesignedWithTheirFlanges) {
+    struct Case {
+        int kind, support;
+        const char* line;
+    } cases[] = {{2, 0, "第二类T形截面 (x > hf')"},
+                 {2, 1, "翼缘位于受拉区, 按 b×h 矩形截面计算"},
+                 {3, 1, "第二类T形截面 (x > hf)"}};
+    beam.SetFileName("&KV_0001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.support));
+        CLiangData file;
+        file.Kind = c.kind, file.Support = c.support, file.M = 320;  // above 21.45 × 400 × 80 × 425 = 291.72
+        ASSERT_EQ(file.SaveData((dir / "A.BEM").c_str()), 1);
+        fileDialogs->Answer(dir / "A.BEM");
+        QString results;
+        Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
+            Click(dlg, 3086);
+            EXPECT_EQ(ById<QComboBox>(dlg, 1327)->currentIndex(), c.kind - 1);
+            Click(dlg, 1359);
+            results = ById<QTextEdit>(dlg, 1115)->toPlainText();
+        });
+        EXPECT_TRUE(results.contains(QString::fromUtf8(c.line))) << results.toStdString();
+        EXPECT_TRUE(results.contains(QStringLiteral("抗弯受拉筋:        As   ="))) << results.toStdString();
+        CLiangData item;
+        ASSERT_EQ(item.LoadData((dir / "&KV_0001.dat").c_str()), 1);
+        EXPECT_EQ(item.Kind, c.kind);
+    }
+    EXPECT_TRUE(Shown().empty()) << Shown().back();
+}
+
 // A "Message.Box" that cannot be written leaves the box empty and says so, in
 // place of the last run's lines: the run does not start.
 TEST_F(SectionDialogs, UnwritableMessageBoxEmptiesTheResultBox) {
