@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -82,9 +81,12 @@ Flanges FlangesOf(const CLiangData& d) {
 // The case the flanged design took, with the value that decided it.
 void WriteFlangeCase(const CLiangData& d, const Flanges& f, const PJ_BEAM_I_KV& beam, std::FILE* fp) {
     if (!fp) return;
-    if (f.bc < f.bcTyped)
-        std::fprintf(fp, "    翼缘计算宽度:      %s = %.0f(mm) (l0/3 = %.0f, b + 12%s = %.0f)\n", f.bName, f.bc,
-                     d.Span * 1000.0f / 3.0f, f.hName, d.B + 12.0f * f.hc);
+    if (f.bc < f.bcTyped) {
+        std::fprintf(fp, "    翼缘计算宽度:      %s = %.0f(mm) (l0/3 = %.0f", f.bName, f.bc, d.Span * 1000.0f / 3.0f);
+        if (f.hc < 0.1f * static_cast<float>(d.H - d.Cover))
+            std::fprintf(fp, ", b + 12%s = %.0f", f.hName, d.B + 12.0f * f.hc);
+        std::fputs(")\n", fp);
+    }
     const char* const label = "    截面类型:          ";
     if (beam.zone == 0) {
         std::fprintf(fp, "%s%s\n", label,

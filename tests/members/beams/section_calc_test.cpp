@@ -241,6 +241,12 @@ TEST(BeamSection, FlangedSectionsMatchHandWorkInEachCase) {
         // As = (21.45 × 250 × ξb × 560 + 750 750)/432 + 47.1 = 5146.0 (the web's part 3408 below
         // 2.5 % of 250 × 560 = 3500); As' rises to its minimum 0.25 % × 250 × 600 = 375.
         {"compression steel on the web", 2010, 2, 2, 0, 600, 100, 0, 0, 1010, 5146.0, 375, "第二类T形截面 (x > hf')"},
+        // A flange 600 × 280 deeper than ξb·h0 = 270.8 holds the zone that compression
+        // steel stops there: 1530 kN·m is above 21.45 × 600 × 280 × 420 = 1513.51, and the
+        // rectangle 600 wide takes 1479.70 at ξb: As' = (1530 − 1479.70)e6/(432 × 520) = 223.9
+        // (raised to 375), As = 21.45 × 600 × ξb × 560/432 + 223.9 = 8290.6 (below 8400).
+        {"zone stopped in a deep flange", 2010, 2, 2, 0, 600, 280, 0, 0, 1530, 8290.6, 375,
+         "第一类T形截面 (x ≤ hf'), x = ξb·h0 = 271(mm) ≤ hf' = 280(mm)"},
         // Hogging at a support: the flange pulls, the web 250 × 600 works. 300 kN·m:
         // αs = 0.178393, ξ = 0.197994, As = 1376.3. At 60 kN·m the web needs 252.6, below
         // the least steel 0.25 % × (250 × 600 + 350 × 100) = 462.5 (the flange in tension counts).
@@ -262,6 +268,10 @@ TEST(BeamSection, FlangedSectionsMatchHandWorkInEachCase) {
         // αs = 0.052469, ξ = 0.053922, As = 21.45 × 850 × 0.053922 × 560/432 = 1274.4.
         {"effective flange width", 2010, 2, 1, 0, 3000, 50, 0, 0, 300, 1274.4, 0,
          "翼缘计算宽度:      bf' = 850(mm) (l0/3 = 2000, b + 12hf' = 850)"},
+        // A flange 2400 × 100 works to l0/3 = 2000 alone: αs = 300e6/(21.45 × 2000 × 560²)
+        // = 0.022299, ξ = 0.022553, As = 21.45 × 2000 × 0.022553 × 560/432 = 1254.2.
+        {"flange width to l0/3", 2010, 2, 1, 0, 2400, 100, 0, 0, 300, 1254.2, 0,
+         "翼缘计算宽度:      bf' = 2000(mm) (l0/3 = 2000)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
