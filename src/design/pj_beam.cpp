@@ -495,44 +495,81 @@ void PJ_BEAM_I_KV::set_value(float M_in, float V_in, float T_in, float b_in, flo
     hf = hf_in;
 }
 
-int PJ_BEAM_I_KV::Bent_DJ() {
+int PJ_BEAM_I_KV::Bent_DJ() { return Bent(false); }
+
+int PJ_BEAM_I_KV::Bent_SJ() { return Bent(true); }
+
+int PJ_BEAM_I_KV::Bent(bool doubly) {
+    zone = 0;
+    flange_moment = 0;
     if (!StartBending()) return 0;
     const float h0 = H0();
     const float m = std::fabs(M);
-    const float wf = std::max(bf1, b);
     const float tf = std::min(std::max(hf1, 0.0f), h);
+    const float wf = tf > 0 ? std::max(bf1, b) : b;
     // Flanged section (GB 50010-2010 6.2.11, 2002 7.2.2): the compression zone
     // stays in the flange when M ≤ α1·fc·bf'·hf'·(h0 - hf'/2); it is then a
     // rectangle of width bf'. Otherwise the overhangs carry
-    // α1·fc·(bf' - b)·hf' and the web the rest.
-    float x;
-    float area;
-    if (m <= alpha1 * fc * wf * tf * (h0 - 0.5f * tf) || wf <= b) {
-        const float alpha_s = m / (alpha1 * fc * wf * h0 * h0);
-        const float root = 1.0f - 2.0f * alpha_s;
-        x = root > 0 ? 1.0f - std::sqrt(root) : 2.0f;
-        area = alpha1 * fc * wf * x * h0 / fy;
-    } else {
-        const float mf = alpha1 * fc * (wf - b) * tf * (h0 - 0.5f * tf);
-        const float alpha_s = (m - mf) / (alpha1 * fc * b * h0 * h0);
-        const float root = 1.0f - 2.0f * alpha_s;
-        x = root > 0 ? 1.0f - std::sqrt(root) : 2.0f;
-        area = (alpha1 * fc * b * x * h0 + alpha1 * fc * (wf - b) * tf) / fy;
-    }
-    xi = x;
-    m_VarOut.SetNumber("Wan.Ksai", xi);
-    if (x > xi_b) {
+    // α1·fc·(bf' - b)·hf' at the flange's mid-depth and the web the rest as a
+    // rectangle b × h. A flange deeper than ξb·h0 holds the whole zone of a
+    // doubly reinforced section, which stops at ξb·h0.
+    flange_moment = alpha1 * fc * wf * tf * (h0 - 0.5f * tf);
+    const bool in_flange = m <= flange_moment || wf <= b || (doubly && tf >= xi_b * h0);
+    zone = wf <= b ? 0 : in_flange ? 1 : 2;
+    // The zone's rectangle, the overhangs' force (N) and the moment left to the rectangle.
+    const float width = in_flange ? wf : b;
+    const float overhang = in_flange ? 0.0f : alpha1 * fc * (wf - b) * tf;
+    const float mz = in_flange ? m : m - overhang * (h0 - 0.5f * tf);
+    const float alpha_s = mz / (alpha1 * fc * width * h0 * h0);
+    const float root = 1.0f - 2.0f * alpha_s;
+    const float x = root > 0 ? 1.0f - std::sqrt(root) : 2.0f;
+    // The steel the zone's rectangle balances: its ratio is the rectangle's.
+    float zone_steel;
+    if (x <= xi_b) {
+        xi = x;
+        As = (alpha1 * fc * width * x * h0 + overhang) / fy;
+        As1 = 0;
+        zone_steel = alpha1 * fc * width * x * h0 / fy;
+    } else if (!doubly) {
+        xi = x;
+        m_VarOut.SetNumber("Wan.Ksai", xi);
         SetFlag(0, "相对受压区高度ξ > ξb, 超筋 !");
         As = As1 = -1;
         return 0;
+    } else {
+        // Compression steel with ξ = ξb, as in a rectangle of the zone's width.
+        const float arm = h0 - as1;
+        if (arm <= 0) {
+            SetFlag(0, "截面尺寸错误 !");
+            no_result = 1;
+            As = As1 = -1;
+            return 0;
+        }
+        xi = xi_b;
+        As1 = (mz - alpha1 * fc * width * h0 * h0 * xi_b * (1.0f - 0.5f * xi_b)) / (fyc * arm);
+        As = (alpha1 * fc * width * xi_b * h0 + overhang + fyc * As1) / fy;
+        zone_steel = (alpha1 * fc * width * xi_b * h0 + fyc * As1) / fy;
+        if (zone_steel > max_PJ * width * h0) {
+            m_VarOut.SetNumber("Wan.Ksai", xi);
+            SetFlag(0, "受拉钢筋配筋率超过最大配筋率, 超筋 !");
+            As = As1 = -1;
+            return 0;
+        }
     }
-    As = area;
-    // Minimum steel on the web and the tension flange (2010 8.5.1).
+    m_VarOut.SetNumber("Wan.Ksai", xi);
+    // Least steel on the section less its compression flange's overhangs
+    // (GB 50010-2010 8.5.1 note, 2002 9.5.1 note; GB 50038-2005 4.11.7 note):
+    // the web b·h and the tension flange's overhangs.
     const float base = b * h + std::max(0.0f, bf - b) * std::max(0.0f, hf);
-    if (As < min_PJ[0] * base) {
+    if (doubly) {
+        ApplyMinimum(base);
+    } else if (As < min_PJ[0] * base) {
         As = min_PJ[0] * base;
         SetFlag(2, "按最小配筋率配筋");
     }
+    // The ductility the ratio stands for is the zone's: x/h0 of its rectangle.
+    if (dynamic && zone_steel / (width * h0) > 0.015f) SetFlag(1, "受拉钢筋配筋率大于1.5% !");
     m_VarOut.SetNumber("Wan.As", As);
+    m_VarOut.SetNumber("Wan.As1", As1);
     return 1;
 }

@@ -128,7 +128,10 @@ protected:
     bool dual_min_ = false;
 };
 
-// Flanged (T or I) section in bending with single reinforcement.
+// Flanged (T or I) section in bending. The flange named bf', hf' is the one in
+// compression, bf, hf the one in tension (a caller designing a hogging moment
+// passes them the other way round); shear and torsion are those of the web
+// b × h.
 class PJ_BEAM_I_KV : public PJ_BEAM_KV {
 public:
     using PJ_BEAM_KV::Ini_Liang;
@@ -142,7 +145,20 @@ public:
     virtual void set_value(float M, float V, float T, float b, float h, float bf1, float hf1, float bf, float hf,
                            int position, float zeta, int reserved);
     int Bent_DJ() override;
+    int Bent_SJ() override;
 
     int kind = 2;
     float bf1 = 0, hf1 = 0, bf = 0, hf = 0;
+
+    // --- results of the last bending design ---
+    // Where the compression zone ended: 0 in the web alone (no compression
+    // flange wider than the web), 1 within the compression flange (x ≤ hf'),
+    // 2 below it (x > hf').
+    int zone = 0;
+    // α1·fc·bf'·hf'·(h0 - hf'/2) (N·mm): the largest moment a zone within the
+    // flange carries without compression steel.
+    float flange_moment = 0;
+
+private:
+    int Bent(bool doubly);
 };

@@ -167,6 +167,31 @@ TEST(PjBeamFlexure, FlangedSectionWithTheNeutralAxisInTheWeb) {
     EXPECT_AREA(beam.As, 2777.2f);
 }
 
+// A flange deeper than ξb·h0 holds the whole zone of a doubly reinforced
+// section: the compression steel is that of a rectangle bf' wide, not of the
+// web under the overhangs' full depth.
+TEST(PjBeamFlexure, FlangeDeeperThanTheLimitZoneTakesTheCompressionSteelOfItsWidth) {
+    EditionGuard edition(2010);
+    // C30 (14.3), HRB400 (360): ξb = 0.8/(1 + 360/(2e5·0.0033)) = 0.517647, ξb·h0 = 289.9 < hf' 300.
+    // Web 200 × 600, flange 400 × 300, as 40, h0 560, M = 750 kN·m above
+    // 14.3·400·300·(560 - 150) = 703.56 kN·m. At ξb the rectangle 400 wide takes
+    // 14.3·400·560²·ξb(1 - 0.5ξb) = 688.22 kN·m: As' = (750 - 688.22)e6/(360·520) = 330.0,
+    // As = 14.3·400·ξb·560/360 + 330.0 = 4935.9 (below 2.5 % of 400·560 = 5600).
+    PJ_BEAM_I_KV beam;
+    beam.dynamic = 0;
+    beam.Ini_Liang(30, 3, 1, 0, 40, 40, 2, 600.0f, 6.0f, 1.0f, 0);
+    beam.set_value(750e6f, 0, 0, 200, 600, 400, 300, 200, 0, 1, 1.2f, 0);
+    ASSERT_EQ(beam.Bent_SJ(), 1);
+    EXPECT_EQ(beam.zone, 1);
+    EXPECT_FLOAT_EQ(beam.xi, beam.xi_b);
+    EXPECT_AREA(beam.As1, 330.0f);
+    EXPECT_AREA(beam.As, 4935.9f);
+    // Single reinforcement cannot stop the zone: past ξb, below the flange.
+    ASSERT_EQ(beam.Bent_DJ(), 0);
+    EXPECT_EQ(beam.zone, 2);
+    EXPECT_EQ(beam.if_CJCX(), 1);
+}
+
 TEST(PjBeamShear, StirrupsFollowTheConcretePartAndTheSectionLimit) {
     EditionGuard edition(2010);
     struct Case {

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -45,6 +45,68 @@ void WriteConditions(const CLiangData& d, std::FILE* fp) {
     if (d.Support) std::fputs("    位置：连续梁支座或框架节点\n", fp);
 }
 
+// The flanges as the moment meets them. In the span the moment is sagging and
+// the top flange bf' × hf' lies in compression; at a continuous-beam support or
+// a frame joint it is hogging: the top flange lies in tension and an I
+// section's bottom flange bf × hf takes the compression.
+struct Flanges {
+    float bc = 0, hc = 0;  // compression flange (hc 0: none)
+    float bt = 0, ht = 0;  // tension flange (ht 0: none)
+    const char* bName = "bf'";
+    const char* hName = "hf'";
+    float bcTyped = 0;     // bc as entered, before its effective width
+};
+
+Flanges FlangesOf(const CLiangData& d) {
+    Flanges f;
+    const float top[2] = {static_cast<float>(d.Bf1), static_cast<float>(d.Hf1)};
+    const float bottom[2] = {d.Kind == 3 ? static_cast<float>(d.Bf) : 0.0f, d.Kind == 3 ? static_cast<float>(d.Hf) : 0.0f};
+    const bool hogging = d.Support != 0;
+    const float* c = hogging ? bottom : top;
+    const float* t = hogging ? top : bottom;
+    f.bc = f.bcTyped = c[0], f.hc = c[1], f.bt = t[0], f.ht = t[1];
+    if (hogging) f.bName = "bf", f.hName = "hf";
+    // Effective width of a compression flange cast with its slab (GB 50010-2010
+    // table 5.2.4, 2002 table 7.2.3, ribbed beam): at most l0/3, and b + 12hf'
+    // where hf'/h0 < 0.1; the span stands for l0.
+    const float b = static_cast<float>(d.B), h0 = static_cast<float>(d.H - d.Cover);
+    if (f.hc > 0 && f.bc > b) {
+        f.bc = std::min(f.bc, d.Span * 1000.0f / 3.0f);
+        if (f.hc < 0.1f * h0) f.bc = std::min(f.bc, b + 12.0f * f.hc);
+        f.bc = std::max(f.bc, b);
+    }
+    return f;
+}
+
+// The case the flanged design took, with the value that decided it.
+void WriteFlangeCase(const CLiangData& d, const Flanges& f, const PJ_BEAM_I_KV& beam, std::FILE* fp) {
+    if (!fp) return;
+    if (f.bc < f.bcTyped) {
+        std::fprintf(fp, "    翼缘计算宽度:      %s = %.0f(mm) (l0/3 = %.0f", f.bName, f.bc, d.Span * 1000.0f / 3.0f);
+        if (f.hc < 0.1f * static_cast<float>(d.H - d.Cover))
+            std::fprintf(fp, ", b + 12%s = %.0f", f.hName, d.B + 12.0f * f.hc);
+        std::fputs(")\n", fp);
+    }
+    const char* const label = "    截面类型:          ";
+    if (beam.zone == 0) {
+        std::fprintf(fp, "%s%s\n", label,
+                     f.hc > 0 ? "翼缘宽度不大于 b, 按 b×h 矩形截面计算" : "翼缘位于受拉区, 按 b×h 矩形截面计算");
+        return;
+    }
+    const float mf = beam.flange_moment / 1.0e6f;
+    if (beam.zone == 2) {
+        std::fprintf(fp, "%s第二类T形截面 (x > %s), M > α1·fc·%s·%s·(h0 - %s/2) = %.2f(kN.m)\n", label, f.hName,
+                     f.bName, f.hName, f.hName, mf);
+    } else if (d.M * 1000000.0f <= beam.flange_moment) {
+        std::fprintf(fp, "%s第一类T形截面 (x ≤ %s), M ≤ α1·fc·%s·%s·(h0 - %s/2) = %.2f(kN.m)\n", label, f.hName,
+                     f.bName, f.hName, f.hName, mf);
+    } else {
+        // A flange deeper than ξb·h0 holds the zone that compression steel stops there.
+        std::fprintf(fp, "%s第一类T形截面 (x ≤ %s), x = ξb·h0 = %.0f(mm) ≤ %s = %.0f(mm)\n", label, f.hName,
+                     beam.xi_b * static_cast<float>(d.H - d.Cover), f.hName, f.hc);
+    }
+}
+
 }  // namespace
 
 kv::check::DataCheck liang_check(const CLiangData& d) {
@@ -56,6 +118,9 @@ kv::check::DataCheck liang_check(const CLiangData& d) {
     // The flanges a T or I section has are there.
     if (d.Kind == 3) check.Positive("bf(mm)", d.Bf).Positive("hf(mm)", d.Hf);
     if (d.Kind == 2 || d.Kind == 3) check.Positive("bf'(mm)", d.Bf1).Positive("hf'(mm)", d.Hf1);
+    // A flange narrower than the web is no flange of this section.
+    if (d.Kind == 3) check.NotBelow(kLiangBf, d.Bf, "b", d.B);
+    if (d.Kind == 2 || d.Kind == 3) check.NotBelow(kLiangBf1, d.Bf1, "b", d.B);
     check.In(kLiangCover, d.Cover).Below("配筋计算as(mm)", d.Cover, "h", d.H);
     CoverFits(check, d.Cover, "h", d.H);
     if (d.Kind == 3) FlangesFit(check, d.H, d.Hf, d.Hf1);
@@ -73,22 +138,23 @@ kv::check::DataCheck liang_check(const CLiangData& d) {
     return check;
 }
 
-std::string liang_kind_refusal(const CLiangData& d) {
-    return kv::beams::SectionKindRefusal(d.Kind, kKindNames, static_cast<int>(std::size(kKindNames)));
-}
-
 int liang_design(CLiangData& d, std::FILE* fp) {
     JS_ERROR_CODE = 0;
     if (!kv::check::Passes(liang_check(d))) return 0;
-    // The design sees b and h only: a T or I section would be given a
-    // rectangle's steel under its own name.
-    if (const std::string refusal = liang_kind_refusal(d); !refusal.empty()) {
-        tell_error(kv::err::kDataError, refusal);
-        return 0;
-    }
     // The object holds kN, kN·m, m and mm; the design takes N, N·mm and mm.
     const float M = d.M * 1000000.0f, V = d.V * 1000.0f, T = d.T * 1000000.0f;
-    std::unique_ptr<PJ_BEAM_KV> beam(new (std::nothrow) PJ_BEAM_KV);
+    // A T or I section bends with its flanges; shear and torsion take its web.
+    const bool flanged = d.Kind == 2 || d.Kind == 3;
+    const Flanges flanges = FlangesOf(d);
+    PJ_BEAM_I_KV* flangedBeam = nullptr;
+    std::unique_ptr<PJ_BEAM_KV> beam;
+    if (flanged) {
+        std::unique_ptr<PJ_BEAM_I_KV> made(new (std::nothrow) PJ_BEAM_I_KV);
+        flangedBeam = made.get();
+        beam = std::move(made);
+    } else {
+        beam.reset(new (std::nothrow) PJ_BEAM_KV);
+    }
     if (!beam) tell_error(kv::err::kFailure, "内存不够 !");
     if (JS_ERROR_CODE) return 0;
     beam->Ini_Liang(d.ConGrade, d.BarGrade, d.StirrupGrade, 0, d.Cover, d.Cover, 0, static_cast<float>(d.H), d.Span,
@@ -103,9 +169,12 @@ int liang_design(CLiangData& d, std::FILE* fp) {
 
     // Bending.
     setValues();
+    if (flangedBeam)
+        flangedBeam->set_value(M, V, T, b, h, flanges.bc, flanges.hc, flanges.bt, flanges.ht, position, d.Zeta, 0);
     const bool doubly = d.Mode != 1;
     if (doubly) beam->Bent_SJ();
     else beam->Bent_DJ();
+    if (flangedBeam && !beam->no_result) WriteFlangeCase(d, flanges, *flangedBeam, fp);
     if (!beam->no_result && fp) {
         // An over-reinforced section says so in place of an area.
         std::fprintf(fp, "    抗弯受拉筋:        As   =    %s\n", SteelAreaText(beam->As, "%.0f(mm^2)").c_str());
@@ -156,10 +225,6 @@ int liang_calculate(CLiangData& d) {
     JS_ERROR_CODE = 0;
     // A beam that cannot be designed gets no result lines at all.
     if (!kv::check::Passes(liang_check(d))) return 0;
-    if (const std::string refusal = liang_kind_refusal(d); !refusal.empty()) {
-        tell_error(kv::err::kDataError, refusal);
-        return 0;
-    }
     std::FILE* fp = open_file("Message.Box", "wt");
     if (!fp || JS_ERROR_CODE) return 0;
     liang_design(d, fp);
@@ -183,8 +248,10 @@ int liang_report(CLiangData& d, std::FILE* fp, CBase_SGT* drawing) {
         sketch.bf = static_cast<float>(d.Bf);
         sketch.hf1 = static_cast<float>(d.Hf1);
         sketch.bf1 = static_cast<float>(d.Bf1);
-        sketch.As = d.ResAs;
-        sketch.As1 = d.ResAs1;
+        // A flanged beam's hogging moment pulls its top face.
+        const bool topInTension = (d.Kind == 2 || d.Kind == 3) && d.Support;
+        sketch.As = topInTension ? d.ResAs1 : d.ResAs;
+        sketch.As1 = topInTension ? d.ResAs : d.ResAs1;
         sketch.Asv = d.ResStirrup;
         sketch.Draw(drawing, 0, 0, 0);
     }

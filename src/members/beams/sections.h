@@ -27,7 +27,6 @@ kv::check::DataCheck zhu_check(const CZhuData& column);
 // "" when the design takes the section as what it is (a rectangle); else
 // "截面型式 圆形截面  不能计算" with its kind's name. The design refuses it on the
 // message channel, the dialog's 计算 in a box.
-std::string liang_kind_refusal(const CLiangData& beam);
 std::string zhu_kind_refusal(const CZhuData& column);
 
 // The result lines into a fresh "Message.Box" of the current folder. 0 when the
@@ -43,14 +42,18 @@ int liang_report(CLiangData& beam, std::FILE* fp, CBase_SGT* drawing);
 int zhu_report(CZhuData& column, std::FILE* fp, CBase_SGT* drawing);
 
 // The beam section's values against their ranges (kv::beams, ranges.h), the
-// flanges its kind has above 0, then the fit rules (fits.h: as below half of h,
-// the flanges leaving a web, the concrete grade), first one first. The
+// flanges its kind has above 0 and not narrower than the web, then the fit
+// rules (fits.h: as below half of h, the flanges leaving a web, the concrete
+// grade), first one first. The
 // design refuses them; the dialog asks before it runs, and 读数据 and the
 // opening of an item refuse from it too.
 kv::check::DataCheck liang_check(const CLiangData& beam);
 
 // The design with its result lines into `fp` (which may be null); the steel
-// areas go into the object's results. 1 on completion; 0 when the design object
+// areas go into the object's results. A T or I section bends with its
+// flanges (its case named in a line before the steel; at a support or joint
+// the moment is hogging and the top flange lies in tension) and takes shear
+// and torsion on its web. 1 on completion; 0 when the design object
 // cannot be made (the column also when a pending error stops a tension member).
 int liang_design(CLiangData& beam, std::FILE* fp);
 int zhu_design(CZhuData& column, std::FILE* fp);

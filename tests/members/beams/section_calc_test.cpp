@@ -180,12 +180,12 @@ TEST(BeamSection, ReportLevelsAndSectionKinds) {
     EXPECT_TRUE(Has(text, "    翼缘bf'宽(mm):    400      翼缘hf'高(mm):     80\n")) << text;
     EXPECT_FALSE(Has(text, "翼缘bf宽"));
     EXPECT_TRUE(Has(text, "    不虑蒸气养护或掺早强剂\n"));
-    // The design sees only b × h: a T section gets no rectangle's steel under its name.
+    // A T section is designed with its flange: the case stands before the steel.
     {
         ErrorLines errors;
         text = Report(d);
-        EXPECT_TRUE(errors.Has("截面型式 T形截面  不能计算"));
-        EXPECT_FALSE(Has(text, "抗弯受拉筋")) << text;
+        EXPECT_TRUE(errors.lines.empty());
+        EXPECT_LT(text.find("截面类型:          第一类T形截面"), text.find("抗弯受拉筋")) << text;
     }
 
     d.Kind = 3, d.Steam = 1, d.Support = 1;
@@ -204,6 +204,101 @@ TEST(BeamSection, ReportLevelsAndSectionKinds) {
     // A kind outside the list has no design: no steel is reported under it.
     EXPECT_TRUE(errors.Has("截面型式 7 不能超过 3"));
     EXPECT_FALSE(Has(text, "抗弯受拉筋")) << text;
+}
+
+// T and I sections bend with their flanges (GB 50010-2010 6.2.11) and take shear
+// on the web. HandBeam's web 250 × 600 (h0 = 560, blast strengths fcd = 21.45,
+// fyd = 432, ξb = 0.48352) under a flange bf' 600 × hf' 100 (hf'/h0 = 0.179 ≥
+// 0.1, l0/3 = 2000: all of bf' works):
+//   α1·fc·bf'·hf'·(h0 − hf'/2) = 21.45 × 600 × 100 × 510 = 656.37 kN·m, the moment
+//   at x = hf', where As = 21.45 × 600 × 100/432 = 2979.2 mm² by either formula;
+//   the overhangs carry 21.45 × 350 × 100 = 750 750 N (1737.8 mm² of steel) at
+//   510 mm: 382.88 kN·m.
+TEST(BeamSection, FlangedSectionsMatchHandWorkInEachCase) {
+    struct Case {
+        const char* what;
+        int edition, kind, mode, support, bf1, hf1, bf, hf;
+        float M;
+        double As, As1;
+        const char* line;  // the case the report names
+    } cases[] = {
+        // αs = 300e6/(21.45 × 600 × 560²) = 0.074330, ξ = 0.077320 (x = 43.3 ≤ 100),
+        // As = 21.45 × 600 × 0.077320 × 560/432 = 1289.9.
+        {"zone in the flange", 2010, 2, 1, 0, 600, 100, 0, 0, 300, 1289.9, 0,
+         "截面类型:          第一类T形截面 (x ≤ hf'), M ≤ α1·fc·bf'·hf'·(h0 - hf'/2) = 656.37(kN.m)"},
+        // The same flexure under the 2002 code (C30, HRB400 strengths alike).
+        {"zone in the flange, 2002", 2002, 2, 1, 0, 600, 100, 0, 0, 300, 1289.9, 0, "第一类T形截面 (x ≤ hf')"},
+        // Web: (800 − 382.88)e6/(21.45 × 250 × 560²) = 0.248036, ξ = 0.290121 (x = 162.5 > 100),
+        // As = 21.45 × 250 × 0.290121 × 560/432 + 1737.8 = 3754.6.
+        {"zone below the flange", 2010, 2, 1, 0, 600, 100, 0, 0, 800, 3754.6, 0,
+         "截面类型:          第二类T形截面 (x > hf'), M > α1·fc·bf'·hf'·(h0 - hf'/2) = 656.37(kN.m)"},
+        // Either side of x = hf' (As 2979.2 there): 656 kN·m as bf' × h gives ξ = 0.178460,
+        // As = 2977.3; 657 kN·m on the web, ξ = 0.178761, As = 2982.3.
+        {"just inside x = hf'", 2010, 2, 1, 0, 600, 100, 0, 0, 656, 2977.3, 0, "第一类T形截面 (x ≤ hf')"},
+        {"just past x = hf'", 2010, 2, 1, 0, 600, 100, 0, 0, 657, 2982.3, 0, "第二类T形截面 (x > hf')"},
+        // Double reinforcement past ξb on the web: 616.54 kN·m at ξb, so
+        // As' = (1010 − 382.88 − 616.54)e6/(432 × 520) = 47.1 and
+        // As = (21.45 × 250 × ξb × 560 + 750 750)/432 + 47.1 = 5146.0 (the web's part 3408 below
+        // 2.5 % of 250 × 560 = 3500); As' rises to its minimum 0.25 % × 250 × 600 = 375.
+        {"compression steel on the web", 2010, 2, 2, 0, 600, 100, 0, 0, 1010, 5146.0, 375, "第二类T形截面 (x > hf')"},
+        // A flange 600 × 280 deeper than ξb·h0 = 270.8 holds the zone that compression
+        // steel stops there: 1530 kN·m is above 21.45 × 600 × 280 × 420 = 1513.51, and the
+        // rectangle 600 wide takes 1479.70 at ξb: As' = (1530 − 1479.70)e6/(432 × 520) = 223.9
+        // (raised to 375), As = 21.45 × 600 × ξb × 560/432 + 223.9 = 8290.6 (below 8400).
+        {"zone stopped in a deep flange", 2010, 2, 2, 0, 600, 280, 0, 0, 1530, 8290.6, 375,
+         "第一类T形截面 (x ≤ hf'), x = ξb·h0 = 271(mm) ≤ hf' = 280(mm)"},
+        // Hogging at a support: the flange pulls, the web 250 × 600 works. 300 kN·m:
+        // αs = 0.178393, ξ = 0.197994, As = 1376.3. At 60 kN·m the web needs 252.6, below
+        // the least steel 0.25 % × (250 × 600 + 350 × 100) = 462.5 (the flange in tension counts).
+        {"flange in tension", 2010, 2, 1, 1, 600, 100, 0, 0, 300, 1376.3, 0,
+         "截面类型:          翼缘位于受拉区, 按 b×h 矩形截面计算"},
+        {"flange in tension, least steel", 2010, 2, 1, 1, 600, 100, 0, 0, 60, 462.5, 0, "翼缘位于受拉区"},
+        // I section: the bottom flange 500 × 120 in tension adds 250 × 120 to the least
+        // steel's area: 0.25 % × 180 000 = 450 above the 249.9 of bf' × h
+        // (αs = 0.014866, ξ = 0.014978).
+        {"I, least steel with its tension flange", 2010, 3, 1, 0, 600, 100, 500, 120, 60, 450.0, 0,
+         "第一类T形截面 (x ≤ hf')"},
+        // I at a support: the bottom flange 500 × 120 takes the compression,
+        // 21.45 × 500 × 120 × 500 = 643.50 kN·m ≥ 300; αs = 0.089197, ξ = 0.093575,
+        // As = 21.45 × 500 × 0.093575 × 560/432 = 1300.9.
+        {"I, hogging", 2010, 3, 1, 1, 600, 100, 500, 120, 300, 1300.9, 0,
+         "截面类型:          第一类T形截面 (x ≤ hf), M ≤ α1·fc·bf·hf·(h0 - hf/2) = 643.50(kN.m)"},
+        // A flange 3000 × 50: hf'/h0 = 0.089 < 0.1, so bf' works to b + 12hf' = 850
+        // (l0/3 = 2000): 21.45 × 850 × 50 × 535 = 487.72 kN·m ≥ 300;
+        // αs = 0.052469, ξ = 0.053922, As = 21.45 × 850 × 0.053922 × 560/432 = 1274.4.
+        {"effective flange width", 2010, 2, 1, 0, 3000, 50, 0, 0, 300, 1274.4, 0,
+         "翼缘计算宽度:      bf' = 850(mm) (l0/3 = 2000, b + 12hf' = 850)"},
+        // A flange 2400 × 100 works to l0/3 = 2000 alone: αs = 300e6/(21.45 × 2000 × 560²)
+        // = 0.022299, ξ = 0.022553, As = 21.45 × 2000 × 0.022553 × 560/432 = 1254.2.
+        {"flange width to l0/3", 2010, 2, 1, 0, 2400, 100, 0, 0, 300, 1254.2, 0,
+         "翼缘计算宽度:      bf' = 2000(mm) (l0/3 = 2000)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::test::EditionGuard edition(c.edition);
+        CLiangData d = HandBeam();
+        d.Kind = c.kind, d.Mode = c.mode, d.Support = c.support, d.M = c.M, d.V = 150;
+        d.Bf1 = c.bf1, d.Hf1 = c.hf1, d.Bf = c.bf, d.Hf = c.hf;
+        ErrorLines errors;
+        const std::string lines = Design(d);
+        EXPECT_TRUE(errors.lines.empty());
+        ExpectNear(d.ResAs, c.As, "As");
+        EXPECT_NEAR(d.ResAs1, c.As1, c.As1 * 0.005) << "As'";
+        EXPECT_TRUE(Has(lines, c.line)) << lines;
+        EXPECT_LT(lines.find(c.line), lines.find("抗弯受拉筋")) << lines;
+        // Shear stays the web's: the rectangle's stirrups (V = 150 kN).
+        CLiangData web = HandBeam();
+        web.M = c.M, web.V = 150, web.Support = c.support;
+        Design(web);
+        EXPECT_FLOAT_EQ(d.ResStirrup, web.ResStirrup);
+    }
+    // Single reinforcement past ξb on the web (999.42 kN·m at ξb): over-reinforced, said under its case.
+    CLiangData over = HandBeam();
+    over.Kind = 2, over.Mode = 1, over.M = 1010, over.Bf1 = 600, over.Hf1 = 100;
+    const std::string lines = Design(over);
+    EXPECT_TRUE(Has(lines, "第二类T形截面 (x > hf')")) << lines;
+    EXPECT_TRUE(Has(lines, "相对受压区高度ξ > ξb, 超筋 !")) << lines;
+    EXPECT_LT(over.ResAs, 0.0f);
 }
 
 // A section the calculation refuses: nothing in "Message.Box", 0, and one data
@@ -247,8 +342,9 @@ TEST(BeamSection, CalculationRefusesWhatNoBeamCanHave) {
          "hf'(mm) = 300 应小于h - hf (500 - 200) 300"},
         {"grade 100", [](CLiangData& d) { d.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
         {"grade 10", [](CLiangData& d) { d.ConGrade = 10; }, "砼强度等级 10 不能小于 15"},
-        {"T section", [](CLiangData& d) { d.Kind = 2; }, "截面型式 T形截面  不能计算"},
-        {"I section", [](CLiangData& d) { d.Kind = 3; }, "截面型式 工字形截面  不能计算"},
+        {"T flange under the web", [](CLiangData& d) { d.Kind = 2, d.B = 300, d.Bf1 = 250; }, "bf' 250 mm 不能小于 b"},
+        {"I bottom flange under the web", [](CLiangData& d) { d.Kind = 3, d.B = 300, d.Bf = 250, d.Bf1 = 500; },
+         "bf 250 mm 不能小于 b"},
         // A kind outside the list once ran and saved a report of empty steel.
         {"kind 9", [](CLiangData& d) { d.Kind = 9; }, "截面型式 9 不能超过 3"},
         {"kind 0", [](CLiangData& d) { d.Kind = 0; }, "截面型式 0 不能小于 1"},

@@ -198,6 +198,22 @@ TEST(SectionSketch, ModulesDrawTheirKindWithTheDesignedSteel) {
     EXPECT_EQ(tee.stirrups, 1);
     for (float area : {beam.ResAs, beam.ResAs1, beam.ResStirrup}) EXPECT_TRUE(tee.TextEndsWith(steel(area))) << area;
 
+    // At a support the T beam's hogging moment pulls its top: the tension
+    // steel's label stands above the compression steel's.
+    beam.Support = 1, beam.M = 150;
+    ASSERT_EQ(liang_design(beam, nullptr), 1);
+    ASSERT_GT(beam.ResAs, beam.ResAs1);
+    CBase_SGT hog;
+    hog.New_MemDxf();
+    liang_report(beam, nullptr, &hog);
+    auto labelHeight = [&](float area) {
+        for (const Entity& e : hog.Entities())
+            if (e.kind == EntityKind::Text && e.text.ends_with(steel(area))) return e.y1;
+        ADD_FAILURE() << area;
+        return 0.0;
+    };
+    EXPECT_GT(labelHeight(beam.ResAs), labelHeight(beam.ResAs1));
+
     CZhuData column;
     column.Mx = 400, column.My = 0, column.N = 800, column.Vx = 0, column.Vy = 0;
     ASSERT_EQ(zhu_design(column, nullptr), 1);

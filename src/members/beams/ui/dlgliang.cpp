@@ -40,6 +40,15 @@ using namespace kv::slabwall::ui;
 constexpr const char* kKindPictures[] = {"IDB_BITMAP_LJM", "IDB_BITMAP_LJM2", "IDB_BITMAP_LJM3"};
 constexpr const char* kFilePattern = "梁截面数据文件(*.BEM)|*.BEM||";
 
+// A flange the section's kind has is above 0: its field refuses 0 by its
+// entry, as the design would.
+constexpr kv::check::FieldRange Had(kv::check::FieldRange range) {
+    range.minOpen = true;
+    return range;
+}
+constexpr kv::check::FieldRange kHadBf = Had(kv::beams::kLiangBf), kHadHf = Had(kv::beams::kLiangHf),
+                                kHadBf1 = Had(kv::beams::kLiangBf1), kHadHf1 = Had(kv::beams::kLiangHf1);
+
 }  // namespace
 
 // The note on the longitudinal grades under the 2010 code, shared by the column dialog.
@@ -59,8 +68,6 @@ CDlgLiang::CDlgLiang(QWidget* parent) : CModuleDlg(parent) {
     m_cKinds = new QComboBox(this);
     m_cKinds->setObjectName("1327");
     m_cKinds->addItems({QStringLiteral("矩形截面"), QStringLiteral("T形截面"), QStringLiteral("工字形截面")});
-    m_cKinds->setEnabled(false);
-    m_cKinds->hide();
     m_eB = Edit(this, 1077);
     m_eH = Edit(this, 924);
     m_eBf = Edit(this, 1363);
@@ -68,23 +75,24 @@ CDlgLiang::CDlgLiang(QWidget* parent) : CModuleDlg(parent) {
     m_eBf1 = Edit(this, 1364);
     m_eHf1 = Edit(this, 1368);
     auto* sizes = new QGridLayout;
-    auto pair = [&](int row, int column, const QString& label, QLineEdit* field, bool hidden = false) {
-        QLabel* l = AddField(sizes, this, row, column, label, field);
-        if (hidden) {
-            l->hide();
-            field->hide();
-        }
+    // The flanges of a T or I section are designed with it: their edits are
+    // open for the kinds that have them (UpdateSectionPicture).
+    auto pair = [&](int row, int column, const QString& label, QLineEdit* field) {
+        AddField(sizes, this, row, column, label, field);
     };
     pair(0, 0, QStringLiteral("b(mm)"), m_eB);
     pair(0, 1, QStringLiteral("h(mm)"), m_eH);
-    pair(1, 0, QStringLiteral("bf(mm)"), m_eBf, true);
-    pair(1, 1, QStringLiteral("hf(mm)"), m_eHf, true);
-    pair(2, 0, QStringLiteral("bf'(mm)"), m_eBf1, true);
-    pair(2, 1, QStringLiteral("hf'(mm)"), m_eHf1, true);
+    pair(1, 0, QStringLiteral("bf'(mm)"), m_eBf1);
+    pair(1, 1, QStringLiteral("hf'(mm)"), m_eHf1);
+    pair(2, 0, QStringLiteral("bf(mm)"), m_eBf);
+    pair(2, 1, QStringLiteral("hf(mm)"), m_eHf);
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(Label(this, QStringLiteral("截面型式:")));
+    kindRow->addWidget(m_cKinds, 1);
     auto* sectionBox = new QVBoxLayout;
+    sectionBox->addLayout(kindRow);
     sectionBox->addWidget(m_picture, 0, Qt::AlignHCenter);
     sectionBox->addLayout(sizes);
-    sectionBox->addWidget(m_cKinds);
     auto* sectionGroup = new QGroupBox(QStringLiteral("截面"), this);
     sectionGroup->setLayout(sectionBox);
 
@@ -205,10 +213,11 @@ int CDlgLiang::DataToDlg() {
     Text(m_eName, d.m_strName, false);
     m_cSupport->setChecked(d.Support != 0);
     m_nKind = d.Kind;
-    Int(m_eBf, d.Bf, false, kLiangBf);
-    Int(m_eBf1, d.Bf1, false, kLiangBf1);
-    Int(m_eHf, d.Hf, false, kLiangHf);
-    Int(m_eHf1, d.Hf1, false, kLiangHf1);
+    const bool top = d.Kind == 2 || d.Kind == 3, bottom = d.Kind == 3;
+    Int(m_eBf, d.Bf, false, bottom ? kHadBf : kLiangBf);
+    Int(m_eBf1, d.Bf1, false, top ? kHadBf1 : kLiangBf1);
+    Int(m_eHf, d.Hf, false, bottom ? kHadHf : kLiangHf);
+    Int(m_eHf1, d.Hf1, false, top ? kHadHf1 : kLiangHf1);
     Int(m_eB, d.B, false, kLiangB);
     Int(m_eH, d.H, false, kLiangH);
     SelectConCombo(G_guifan, d.ConGrade, m_cConGrade);
@@ -237,8 +246,11 @@ int CDlgLiang::DlgToData() {
     // Read into a copy: a field that fails its check leaves the object as it was.
     LIANG_FIELDS f = *m_pData;
     std::string name = m_pData->m_strName;
-    if (!Text(m_eName, name, true) || !Int(m_eBf, f.Bf, true, kLiangBf) || !Int(m_eBf1, f.Bf1, true, kLiangBf1) ||
-        !Int(m_eHf, f.Hf, true, kLiangHf) || !Int(m_eHf1, f.Hf1, true, kLiangHf1) || !Int(m_eB, f.B, true, kLiangB) ||
+    const int kind = m_cKinds->currentIndex() + 1;
+    const bool top = kind == 2 || kind == 3, bottom = kind == 3;
+    if (!Text(m_eName, name, true) || !Int(m_eBf, f.Bf, true, bottom ? kHadBf : kLiangBf) ||
+        !Int(m_eBf1, f.Bf1, true, top ? kHadBf1 : kLiangBf1) || !Int(m_eHf, f.Hf, true, bottom ? kHadHf : kLiangHf) ||
+        !Int(m_eHf1, f.Hf1, true, top ? kHadHf1 : kLiangHf1) || !Int(m_eB, f.B, true, kLiangB) ||
         !Int(m_eH, f.H, true, kLiangH) || !Int(m_eAs, f.Cover, true, kLiangCover) || !Float(m_eT, f.T, true, kLiangT) ||
         !Float(m_eZeta, f.Zeta, true, kLiangZeta) || !Float(m_eSpan, f.Span, true, kLiangSpan) ||
         !Float(m_eFactor, f.ShearAdjust, true, kLiangShearAdjust) ||
@@ -246,7 +258,7 @@ int CDlgLiang::DlgToData() {
         !Float(m_eM, f.M, true, kLiangM) || !Float(m_eV, f.V, true, kLiangV))
         return 0;
     f.Support = m_cSupport->isChecked() ? 1 : 0;
-    f.Kind = m_cKinds->currentIndex() + 1;
+    f.Kind = kind;
     if (m_cReportLevel->currentIndex() >= 0) f.ReportLevel = m_cReportLevel->currentIndex();
     GetComboGrade(G_guifan, f.ConGrade, m_cConGrade, 0);
     GetComboGrade(G_guifan, f.BarGrade, m_cBarGrade, 1);
@@ -328,14 +340,12 @@ void CDlgLiang::OnCalculate() {
     // The field that failed has said why, in its own message.
     if (!DlgToData()) return;
     // A section no beam can have is refused before the run: the item keeps its
-    // results, and the record what it held before the fields were taken. A
-    // kind the design does not treat keeps what was typed.
+    // results, and the record what it held before the fields were taken.
     if (RefusedBeforeRun(liang_check(data))) {
         static_cast<LIANG_FIELDS&>(data) = before;
         data.m_strName = name;
         return;
     }
-    if (RefusedBeforeRun(kv::check::DataCheck().Fail(liang_kind_refusal(data)))) return;
     kv::beams::ui::CalculateSection(
         data, windowTitle().toStdString(), m_results, [&] { return liang_calculate(data) != 0; },
         [&](std::FILE* fp, CBase_SGT* drawing) { liang_report(data, fp, drawing); });

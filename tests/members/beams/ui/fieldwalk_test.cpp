@@ -108,19 +108,27 @@ TEST_F(BeamFieldWalk, RigidFrame) {
     EXPECT_EQ(fed, 6);
 }
 
-// The section dialogs stay open after 计算: the walk runs it.
+// The section dialogs stay open after 计算: the walk runs it. A T section adds
+// its top flange, an I section both flanges.
 TEST_F(BeamFieldWalk, BeamSection) {
-    CLiangData data;
-    data.SetFileName("&KV_0001");
-    CDlgLiang dlg;
-    dlg.SetData(&data);
-    int fed = 0;
-    RunModal(dlg, [&] {
-        Click(dlg, 1359);
-        fed = Walk(dlg, [&] { Click(dlg, 1359); }, [&] { dlg.DataToDlg(); });
-    });
-    // M, T, V, as, span, ζ, b, h.
-    EXPECT_EQ(fed, 8);
+    const struct {
+        int kind;
+        int fed;  // M, T, V, as, span, ζ, b, h and the kind's flanges
+    } kinds[] = {{1, 8}, {2, 10}, {3, 12}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        CLiangData data;
+        data.Kind = k.kind;
+        data.SetFileName("&KV_0001");
+        CDlgLiang dlg;
+        dlg.SetData(&data);
+        int fed = 0;
+        RunModal(dlg, [&] {
+            Click(dlg, 1359);
+            fed = Walk(dlg, [&] { Click(dlg, 1359); }, [&] { dlg.DataToDlg(); });
+        });
+        EXPECT_EQ(fed, k.fed);
+    }
 }
 
 // Each kind of column: the rectangle with its end moments open; the I section

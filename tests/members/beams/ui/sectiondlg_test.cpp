@@ -59,7 +59,9 @@ protected:
 TEST_F(SectionDialogs, BeamCalculateRefusesABadFieldAndGradesBecomeCodes) {
     Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "梁截面计算");
-        EXPECT_FALSE(ById(dlg, 1363)->isVisible());  // flanges, mode, report level stay hidden
+        EXPECT_TRUE(ById(dlg, 1327)->isEnabled());  // the kind is chosen here
+        EXPECT_TRUE(ById(dlg, 1363)->isVisible());  // flanges shown, shut for a rectangle
+        EXPECT_FALSE(ById(dlg, 1363)->isEnabled());
         EXPECT_FALSE(ById(dlg, 1258)->isVisible());
         EXPECT_FALSE(ById(dlg, 1256)->isVisible());
         SetField(dlg, 1145, "2.0");  // ζ: 0.6 to 1.7
@@ -98,38 +100,76 @@ TEST_F(SectionDialogs, BeamReturnAndEscapeLeaveASlipBehind) {
     EXPECT_TRUE(Shown().empty()) << Shown().back();
 }
 
-// A T section read from a file: its picture, the top flange's edits, and the
-// lines of 计算 in the result box.
-TEST_F(SectionDialogs, BeamKindsFromTheFileChooseThePictureAndFlangeEdits) {
-    // The design sees b × h only: a T or I section is refused by its kind.
+// The section kinds, read from a file or chosen in the list: the picture, the
+// flange edits the kind has, and 计算 designing it with its flanges.
+TEST_F(SectionDialogs, BeamKindsChooseThePictureAndFlangeEdits) {
     struct Case {
         int kind;
         const char* picture;
         bool bf, bf1;
-        const char* refusal;
+        const char* line;
     } cases[] = {{1, "IDB_BITMAP_LJM", false, false, ""},
-                 {2, "IDB_BITMAP_LJM2", false, true, "截面型式 T形截面  不能计算"},
-                 {3, "IDB_BITMAP_LJM3", true, true, "截面型式 工字形截面  不能计算"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        beam.Kind = c.kind;
-        QString shown;
-        Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
-            EXPECT_EQ(Picture(dlg), c.picture);
-            EXPECT_EQ(ById(dlg, 1363)->isEnabled(), c.bf);
-            EXPECT_EQ(ById(dlg, 1367)->isEnabled(), c.bf);
-            EXPECT_EQ(ById(dlg, 1364)->isEnabled(), c.bf1);
-            EXPECT_EQ(ById(dlg, 1368)->isEnabled(), c.bf1);
-            Click(dlg, 1359);
-            shown = ById<QTextEdit>(dlg, 1115)->toPlainText();
-        });
-        EXPECT_EQ(shown.contains(QStringLiteral("抗弯受拉筋:        As   =")), !*c.refusal) << shown.toStdString();
-        if (*c.refusal) {
-            EXPECT_EQ(Shown().back(), c.refusal);
+                 {2, "IDB_BITMAP_LJM2", false, true, "第一类T形截面 (x ≤ hf')"},
+                 {3, "IDB_BITMAP_LJM3", true, true, "第一类T形截面 (x ≤ hf')"}};
+    for (bool chosen : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.kind) + (chosen ? " chosen" : " read"));
+            beam.Kind = chosen ? 1 : c.kind;
+            QString shown;
+            Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
+                if (chosen) Choose(dlg, 1327, ById<QComboBox>(dlg, 1327)->itemText(c.kind - 1));
+                EXPECT_EQ(Picture(dlg), c.picture);
+                EXPECT_EQ(ById(dlg, 1363)->isEnabled(), c.bf);
+                EXPECT_EQ(ById(dlg, 1367)->isEnabled(), c.bf);
+                EXPECT_EQ(ById(dlg, 1364)->isEnabled(), c.bf1);
+                EXPECT_EQ(ById(dlg, 1368)->isEnabled(), c.bf1);
+                if (c.kind == 2) SetField(dlg, 1364, "800");
+                Click(dlg, 1359);
+                shown = ById<QTextEdit>(dlg, 1115)->toPlainText();
+            });
+            EXPECT_TRUE(shown.contains(QStringLiteral("抗弯受拉筋:        As   ="))) << shown.toStdString();
+            EXPECT_EQ(shown.contains(QStringLiteral("截面类型")), *c.line != 0) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(c.line))) << shown.toStdString();
+            EXPECT_EQ(beam.Kind, c.kind);
+            if (c.kind == 2) {
+                EXPECT_EQ(beam.Bf1, 800);
+            }
         }
-        EXPECT_EQ(beam.Kind, c.kind);
     }
+    EXPECT_TRUE(Shown().empty()) << Shown().back();
     EXPECT_TRUE(dir.Exists("NONAME_BEM.DXF"));
+}
+
+// A T or I beam stored in a file (读数据) is designed with its flanges and
+// becomes the item's data: hogging at a support puts the T's flange in tension.
+TEST_F(SectionDialogs, StoredTAndIBeamsAreDesignedWithTheirFlanges) {
+    struct Case {
+        int kind, support;
+        const char* line;
+    } cases[] = {{2, 0, "第二类T形截面 (x > hf')"},
+                 {2, 1, "翼缘位于受拉区, 按 b×h 矩形截面计算"},
+                 {3, 1, "第二类T形截面 (x > hf)"}};
+    beam.SetFileName("&KV_0001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.support));
+        CLiangData file;
+        file.Kind = c.kind, file.Support = c.support, file.M = 320;  // above 21.45 × 400 × 80 × 425 = 291.72
+        ASSERT_EQ(file.SaveData((dir / "A.BEM").c_str()), 1);
+        fileDialogs->Answer(dir / "A.BEM");
+        QString results;
+        Run<CDlgLiang>(beam, [&](CDlgLiang& dlg) {
+            Click(dlg, 3086);
+            EXPECT_EQ(ById<QComboBox>(dlg, 1327)->currentIndex(), c.kind - 1);
+            Click(dlg, 1359);
+            results = ById<QTextEdit>(dlg, 1115)->toPlainText();
+        });
+        EXPECT_TRUE(results.contains(QString::fromUtf8(c.line))) << results.toStdString();
+        EXPECT_TRUE(results.contains(QStringLiteral("抗弯受拉筋:        As   ="))) << results.toStdString();
+        CLiangData item;
+        ASSERT_EQ(item.LoadData((dir / "&KV_0001.dat").c_str()), 1);
+        EXPECT_EQ(item.Kind, c.kind);
+    }
+    EXPECT_TRUE(Shown().empty()) << Shown().back();
 }
 
 // A "Message.Box" that cannot be written leaves the box empty and says so, in

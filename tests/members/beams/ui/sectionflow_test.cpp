@@ -12,6 +12,7 @@
 #include "project/ui/modulecommands.h"
 #include "support/edited_text.h"
 #include "support/edition_guard.h"
+#include "support/dialog_steps.h"
 #include "support/field_walk.h"
 
 #include "modal.h"
@@ -143,6 +144,53 @@ TEST_F(SectionFlow, BeamAndColumnItemsWriteTheirFilesAndJoinTheCombinedReport) {
     EXPECT_TRUE(combined.toPlainText().contains(QStringLiteral("二层 KL-1")));
     EXPECT_TRUE(combined.toPlainText().contains(QStringLiteral("KZ-1")));
     EXPECT_EQ(kv::test::CountImages(combined), 2);
+}
+
+// A T beam as an engineer enters it: the kind chosen in the list, its flange
+// typed, 计算. Web 300 × 700 (as 35, h0 665) under a flange 1200 × 120, C30,
+// HRB400, blast strengths (fcd 21.45, fyd 432), M = 600 kN·m:
+// 21.45 × 1200 × 120 × (665 − 60) = 1868.72 kN·m ≥ M, the zone in the flange;
+// αs = 600e6/(21.45 × 1200 × 665²) = 0.052711, ξ = 0.054178 (x = 36 mm),
+// As = 21.45 × 1200 × 0.054178 × 665/432 = 2147 mm².
+TEST_F(SectionFlow, ATBeamItemIsDesignedWithItsFlangeAndItsReportNamesTheCase) {
+    if (shots) {
+        G_strExePath = std::string(KV_TEST_FIXTURES) + "/../../resources/";  // the program's pictures
+        frame->resize(1280, 860);
+        frame->show();
+    }
+    CSplitterFrame* beams = Window(14);
+    ASSERT_NE(beams, nullptr);
+    if (shots) beams->showMaximized();
+    const QString lines = AddItem(
+        beams,
+        [](QDialog& dlg) {
+            SetField(dlg, 3087, "顶板 L-1");
+            kv::test::Choose(dlg, 1327, QStringLiteral("T形截面"));
+            SetField(dlg, 1077, "300");
+            SetField(dlg, 924, "700");
+            SetField(dlg, 1364, "1200");
+            SetField(dlg, 1368, "120");
+            SetField(dlg, 1276, "600");
+            SetField(dlg, 1280, "250");
+        },
+        "tbeam-dialog.png");
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "截面类型:          第一类T形截面 (x ≤ hf'), M ≤ α1·fc·bf'·hf'·(h0 - hf'/2) = 1868.72(kN.m)")))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("抗弯受拉筋:        As   =    2147(mm^2)"))) << lines.toStdString();
+    Shoot("tbeam-report.png");
+    EXPECT_TRUE(messages->shown().empty()) << messages->shown()[0].text;
+
+    const std::string file = dir / "&KV_0001.dat";
+    std::vector<ChaXunEntry> entries = ReadChaXunFromFile(file.c_str());
+    ASSERT_EQ(entries.size(), 1u);
+    ExpectDrawingAndReport(entries[0], {"顶板 L-1", "T形截面", "翼缘bf'宽(mm):   1200      翼缘hf'高(mm):    120",
+                                        "第一类T形截面 (x ≤ hf')", "2147(mm^2)"});
+    CLiangData beam;
+    ASSERT_EQ(beam.LoadData(file.c_str()), 1);
+    EXPECT_EQ(beam.Kind, 2);
+    EXPECT_EQ(beam.Bf1, 1200);
+    EXPECT_EQ(beam.Hf1, 120);
 }
 
 // In a project, 返回 and Esc ask about changes that the item file lacks:
