@@ -416,6 +416,21 @@ TEST(PjColumnCircle, AlphaAndSteelMatchAnIndependentIteration) {
     }
 }
 
+// The 2002 edition increases ei by η of 7.3.10 with the circle's own h = D and
+// h0 = r + rs = 550: l0 6000, l0/D = 10, ζ1 = 0.5·14.3·282743/500000 → 1,
+// ζ2 = 1.15 - 0.1 → 1: η = 1 + 100/(1400·620/550) = 1.06336, N·η·ei with
+// ei·η = 659.29; the same iteration gives α = 0.3323, αt = 0.5854, As = 3119.1.
+TEST(PjColumnCircle, EditionTwoThousandTwoTakesEtaOfTheCircle) {
+    EditionGuard edition(2002);
+    PJ_COLUMN col;
+    col.Ini(30, 3, 1, 0, 50, 1, 1, 0, 0, 0);
+    col.SetShape(PJ_COLUMN::kCircle);
+    col.set_value(300e6f, 0, 0, 0, -500e3f, 600, 600, 6000, 2, 0, 0);
+    ASSERT_EQ(col.PianLaYa(), 1);
+    EXPECT_NEAR(col.alpha, 0.3323f, 2e-4);
+    EXPECT_AREA(col.Ast, 3119.1f);
+}
+
 TEST(PjColumnCircle, ShearTakesTheResultantOnTheCodesSection) {
     EditionGuard edition(2010);
     // Vx 300, Vy 400: V = 500 kN on b = 1.76r = 528, h0 = 1.6r = 480; λ = 3000/960

@@ -63,7 +63,7 @@ namespace {
 // makes a T or a plain side).
 void KindFits(kv::check::DataCheck& check, const CZhuData& d) {
     using namespace kv::beams;
-    if (d.Kind == 2) check.NotBelow(kZhuBf1, d.Bf1, "b", d.B).NotBelow(kZhuBf, d.Bf, "b", d.B);
+    if (d.Kind == 2) check.NotBelow(kZhuBf1, d.Bf1, "腹板宽b", d.B).NotBelow(kZhuBf, d.Bf, "腹板宽b", d.B);
 }
 
 // The line naming the rule an I section or a circle was designed by.

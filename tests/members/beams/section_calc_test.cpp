@@ -564,9 +564,9 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
          "hf'(mm) = 300 应小于h - hf (600 - 300) 300"},
         // A flange narrower than the web makes no I section.
         {"top flange narrower than the web", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.Bf1 = 300; },
-         "bf' 300 mm 不能小于 b 500 mm"},
+         "bf' 300 mm 不能小于 腹板宽b 500 mm"},
         {"bottom flange narrower than the web", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.B = 900, d.Bf1 = 1000; },
-         "bf 800 mm 不能小于 b 900 mm"},
+         "bf 800 mm 不能小于 腹板宽b 900 mm"},
         {"length", [](CZhuData& d) { d.L0 = 101; }, "柱计算长度 101 m 不能超过 100 m"},
         {"width", [](CZhuData& d) { d.B = 0; }, "b 0 mm 必须大于 0 mm"},
         {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于h 500"},

@@ -185,6 +185,7 @@ TEST_F(SectionDialogs, ColumnScrollBarStepsTheKindAndItsEdits) {
                  {QAbstractSlider::SliderSingleStepAdd, 3, "IDB_BITMAP_ZJM4", false, false, true, true},
                  {QAbstractSlider::SliderSingleStepAdd, 3, "IDB_BITMAP_ZJM4", false, false, true, true},
                  {QAbstractSlider::SliderSingleStepSub, 2, "IDB_BITMAP_GZZ", true, true, false, false}};
+    column.Mode = 2;
     Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "柱截面计算");
         EXPECT_FALSE(ById(dlg, 1118)->isVisible());
@@ -198,6 +199,12 @@ TEST_F(SectionDialogs, ColumnScrollBarStepsTheKindAndItsEdits) {
             EXPECT_EQ(ById(dlg, 1124)->isEnabled(), s.my) << s.kind;
             EXPECT_EQ(ById(dlg, 1137)->isEnabled(), s.my) << s.kind;
         }
+        // Chosen, an I section has no forces across its web and a circle or an
+        // I section symmetric steel.
+        EXPECT_EQ(column.My, 0.0f);
+        EXPECT_EQ(column.Vy, 0.0f);
+        EXPECT_EQ(column.Mode, 1);
+        EXPECT_FALSE(ById(dlg, 1260)->isEnabled());
         // A bad field keeps the kind and says why.
         SetField(dlg, 1270, "-2000000");  // N: -1000000 to 1000000
         ById<QScrollBar>(dlg, 1338)->triggerAction(QAbstractSlider::SliderSingleStepSub);
