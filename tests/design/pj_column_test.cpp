@@ -431,6 +431,24 @@ TEST(PjColumnCircle, EditionTwoThousandTwoTakesEtaOfTheCircle) {
     EXPECT_AREA(col.Ast, 3119.1f);
 }
 
+// In tension N ≤ 1/(1/Nu0 + e0/Mu): without a moment all bars carry N at fy
+// (600000/360 = 1666.7, above the least 0.55 % of A, 1555.1); with one the bars
+// go beyond what the force alone needs.
+TEST(PjColumnCircle, TensionTakesTheForceAndTheMomentTogether) {
+    EditionGuard edition(2010);
+    PJ_COLUMN col;
+    col.Ini(30, 3, 1, 0, 50, 1, 1, 0, 0, 0);
+    col.SetShape(PJ_COLUMN::kCircle);
+    col.set_value(0, 0, 0, 0, 600e3f, 600, 600, 3000, 2, 0, 0);
+    ASSERT_EQ(col.PianLaYa(), 1);
+    EXPECT_AREA(col.Ast, 1666.7f);
+    const float axial = col.Ast;
+    col.set_value(100e6f, 0, 0, 0, 600e3f, 600, 600, 3000, 2, 0, 0);
+    ASSERT_EQ(col.PianLaYa(), 1);
+    EXPECT_GT(col.Ast, axial * 1.2f);
+    EXPECT_EQ(col.if_CJCX(), 0);
+}
+
 TEST(PjColumnCircle, ShearTakesTheResultantOnTheCodesSection) {
     EditionGuard edition(2010);
     // Vx 300, Vy 400: V = 500 kN on b = 1.76r = 528, h0 = 1.6r = 480; λ = 3000/960
