@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "base/error.h"
 #include "base/interp.h"
@@ -15,6 +16,37 @@ float StabilityFactor(float l0_over_b) {
     static const float kPhi[] = {1.0f,  0.98f, 0.95f, 0.92f, 0.87f, 0.81f, 0.75f, 0.70f, 0.65f, 0.60f, 0.56f,
                                  0.52f, 0.48f, 0.44f, 0.40f, 0.36f, 0.32f, 0.29f, 0.26f, 0.23f, 0.21f, 0.19f};
     return liner_inter(kRatio, kPhi, 22, l0_over_b);
+}
+
+// The same factor of a member by l0/i and by l0/d of a circle (the table's
+// other columns).
+float StabilityFactorByGyration(float l0_over_i) {
+    static const float kRatio[] = {28,  35,  42,  48,  55,  62,  69,  76,  83,  90,  97,
+                                   104, 111, 118, 125, 132, 139, 146, 153, 160, 167, 174};
+    static const float kPhi[] = {1.0f,  0.98f, 0.95f, 0.92f, 0.87f, 0.81f, 0.75f, 0.70f, 0.65f, 0.60f, 0.56f,
+                                 0.52f, 0.48f, 0.44f, 0.40f, 0.36f, 0.32f, 0.29f, 0.26f, 0.23f, 0.21f, 0.19f};
+    return liner_inter(kRatio, kPhi, 22, l0_over_i);
+}
+
+float StabilityFactorByDiameter(float l0_over_d) {
+    static const float kRatio[] = {7,  8.5f, 10.5f, 12, 14, 15.5f, 17, 19, 21, 22.5f, 24,
+                                   26, 28,   29.5f, 31, 33, 34.5f, 36.5f, 38, 40, 41.5f, 43};
+    static const float kPhi[] = {1.0f,  0.98f, 0.95f, 0.92f, 0.87f, 0.81f, 0.75f, 0.70f, 0.65f, 0.60f, 0.56f,
+                                 0.52f, 0.48f, 0.44f, 0.40f, 0.36f, 0.32f, 0.29f, 0.26f, 0.23f, 0.21f, 0.19f};
+    return liner_inter(kRatio, kPhi, 22, l0_over_d);
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The root of an increasing f on [lo, hi] by halving.
+template <class F>
+double Halve(F f, double lo, double hi, int steps = 80) {
+    for (int i = 0; i < steps; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        if (f(mid) < 0) lo = mid;
+        else hi = mid;
+    }
+    return 0.5 * (lo + hi);
 }
 
 float StrutFactor(float hw, float b) {
@@ -80,6 +112,73 @@ void PJ_COLUMN::set_value(float mx, float vx, float my, float vy, float n, float
     section_type = type;
 }
 
+void PJ_COLUMN::SetShape(int shape_in, float bf_in, float hf_in, float bf1_in, float hf1_in) {
+    shape = shape_in == kISection || shape_in == kCircle ? shape_in : kRectangle;
+    bf = bf_in;
+    hf = hf_in;
+    bf1 = bf1_in;
+    hf1 = hf1_in;
+}
+
+float PJ_COLUMN::SectionArea() const {
+    if (shape == kCircle) return static_cast<float>(kPi / 4 * h * h);
+    if (shape == kISection) return bf1 * hf1 + bf * hf + b * (h - hf - hf1);
+    return b * h;
+}
+
+namespace {
+// Second moments of an I section about its centroid: in the web's plane (x) and
+// across it (y).
+void ISecondMoments(float b, float h, float bf, float hf, float bf1, float hf1, double& ix, double& iy) {
+    struct Part {
+        double w, t, y;  // width, height, centre from the top
+    } parts[] = {{bf1, hf1, hf1 / 2.0}, {b, h - hf - hf1, hf1 + (h - hf - hf1) / 2.0}, {bf, hf, h - hf / 2.0}};
+    double area = 0, first = 0;
+    for (const Part& p : parts) {
+        area += p.w * p.t;
+        first += p.w * p.t * p.y;
+    }
+    const double yc = area > 0 ? first / area : h / 2.0;
+    ix = iy = 0;
+    for (const Part& p : parts) {
+        ix += p.w * p.t * p.t * p.t / 12 + p.w * p.t * (p.y - yc) * (p.y - yc);
+        iy += p.t * p.w * p.w * p.w / 12;
+    }
+}
+}  // namespace
+
+float PJ_COLUMN::GyrationRadiusX() const {
+    if (shape == kCircle) return h / 4;
+    if (shape == kISection) {
+        double ix = 0, iy = 0;
+        ISecondMoments(b, h, bf, hf, bf1, hf1, ix, iy);
+        const double area = SectionArea();
+        return area > 0 ? static_cast<float>(std::sqrt(ix / area)) : 0.0f;
+    }
+    return h / std::sqrt(12.0f);
+}
+
+float PJ_COLUMN::GyrationRadius() const {
+    if (shape == kCircle) return h / 4;
+    if (shape == kISection) {
+        double ix = 0, iy = 0;
+        ISecondMoments(b, h, bf, hf, bf1, hf1, ix, iy);
+        const double area = SectionArea();
+        return area > 0 ? static_cast<float>(std::sqrt(std::min(ix, iy) / area)) : 0.0f;
+    }
+    return std::min(b, h) / std::sqrt(12.0f);
+}
+
+float PJ_COLUMN::AxialTotal(float n) const {
+    // N ≤ 0.9·φ·(fc·A + fy'·As') (6.2.15), φ by the section's least stiffness.
+    if (n <= 0) return 0;
+    float phi = 1;
+    if (shape == kCircle) phi = StabilityFactorByDiameter(l0 / std::max(1.0f, h));
+    else if (shape == kISection) phi = StabilityFactorByGyration(l0 / std::max(1.0f, GyrationRadius()));
+    else phi = StabilityFactor(l0 / std::max(1.0f, std::min(b, h)));
+    return std::max(0.0f, (n / (0.9f * phi) - fcd * compress_factor * SectionArea()) / fyc);
+}
+
 void PJ_COLUMN::Clear() {
     for (int i = 0; i < 3; ++i) {
         flag[i] = 0;
@@ -134,7 +233,7 @@ int PJ_COLUMN::ZhouYaBi() {
     axial_message.clear();
     if (!CheckSection(b, h)) return 0;
     const float n = -N;
-    axial_ratio = n / (b * h * fcd);
+    axial_ratio = n / (SectionArea() * fcd);
     // Limits of frame columns by seismic grade (GB 50010-2010 11.4.16:
     // 0.65 / 0.75 / 0.85 / 0.90; 2002 11.4.16: 0.7 / 0.8 / 0.9).
     float limit = 0;
@@ -157,15 +256,19 @@ int PJ_COLUMN::ZhouYaBi() {
 }
 
 float PJ_COLUMN::Eta(float n, float ei, float width, float depth) const {
+    return Eta(n, ei, width * depth, depth, depth - as);
+}
+
+float PJ_COLUMN::Eta(float n, float ei, float area, float depth, float h0) const {
     // 2010 edition: the second-order effect is taken into the moment by the
     // caller (GetZhuErJieWanJu). 2002 edition 7.3.10:
     // η = 1 + (l0/h)²·ζ1·ζ2 / (1400·ei/h0), ζ1 = 0.5·fc·A/N ≤ 1,
-    // ζ2 = 1.15 - 0.01·l0/h ≤ 1; η = 1 for l0/h ≤ 5.
+    // ζ2 = 1.15 - 0.01·l0/h ≤ 1; η = 1 for l0/h ≤ 5. A circle takes h = D
+    // and h0 = r + rs.
     if (PjIs2010() || !eta_on || n <= 0 || depth <= 0) return 1.0f;
     const float r = l0 / depth;
     if (r <= 5.0f) return 1.0f;
-    const float h0 = depth - as;
-    const float z1 = std::min(1.0f, 0.5f * mat.fc * width * depth / n);
+    const float z1 = std::min(1.0f, 0.5f * mat.fc * area / n);
     const float z2 = std::min(1.0f, 1.15f - 0.01f * r);
     return 1.0f + r * r * z1 * z2 / (1400.0f * ei / h0);
 }
@@ -366,6 +469,155 @@ bool PJ_COLUMN::DesignDirection(float m, float width, float depth, float& at, fl
     return true;
 }
 
+bool PJ_COLUMN::DesignI(float n, float m, float& a) {
+    a = 0;
+    zone_case = kZoneNone;
+    zone_x = 0;
+    if (!CheckSection(b, h)) return false;
+    if (std::fabs(n) < 1.0f) n = 1.0f;
+    // I section with symmetric steel in the web's plane (GB 50010-2010 6.2.17,
+    // 6.2.18; 2002 7.3.4, 7.3.5). A positive moment compresses the bf' flange.
+    const double bc = m >= 0 ? bf1 : bf, tc = m >= 0 ? hf1 : hf;
+    const double bt = m >= 0 ? bf : bf1, tt = m >= 0 ? hf : hf1;
+    const double h0 = h - as, arm = h0 - as;
+    const double fc = fcd * compress_factor, a1 = mat.alpha1, xb = mat.xi_b, beta1 = mat.beta1;
+    const double area = SectionArea();
+    const double e0 = std::fabs(m) / std::fabs(n);
+    // The concrete's force and its moment about the tension bars for a zone x
+    // deep: the web, the compression flange, and the other flange once the
+    // zone reaches it.
+    auto parts = [&](double x, double& xf, double& xo) {
+        xf = std::min(x, tc);
+        xo = std::max(0.0, x - (h - tt));
+    };
+    auto force = [&](double x) {
+        double xf, xo;
+        parts(x, xf, xo);
+        return a1 * fc * (b * x + (bc - b) * xf + (bt - b) * xo);
+    };
+    auto moment = [&](double x) {
+        double xf, xo;
+        parts(x, xf, xo);
+        return a1 * fc * (b * x * (h0 - x / 2) + (bc - b) * xf * (h0 - xf / 2) + (bt - b) * xo * (h0 - (h - tt) - xo / 2));
+    };
+    if (n > 0) {
+        const double ea = std::max(20.0f, h / 30.0f);
+        const double ei = e0 + ea;
+        const double eta = Eta(n, static_cast<float>(ei), static_cast<float>(area), h, static_cast<float>(h0));
+        const double e = eta * ei + h / 2.0 - as;
+        // The zone of the concrete alone (As' and As at yield cancel).
+        double x = force(h) <= n ? h : Halve([&](double t) { return force(t) - n; }, 0.0, h);
+        if (x <= xb * h0) {
+            zone_case = x <= tc ? kZoneFlange : x <= h - tt ? kZoneWeb : kZoneOtherFlange;
+            if (x >= 2 * as) a = static_cast<float>((n * e - moment(x)) / (fyc * arm));
+            else a = static_cast<float>(n * (eta * ei - h / 2.0 + as) / (fy * arm));  // about As' (6.2.14)
+        } else {
+            // Small eccentricity: σs = fy(ξ - β1)/(ξb - β1) between -fy' and fy;
+            // As' from the moments about As, then the forces give x.
+            zone_case = kZoneSmall;
+            auto sigma = [&](double t) {
+                return std::clamp(fy * (t / h0 - beta1) / (xb - beta1), -static_cast<double>(fyc),
+                                  static_cast<double>(fy));
+            };
+            auto steel = [&](double t) { return (n * e - moment(t)) / (fyc * arm); };
+            auto balance = [&](double t) { return force(t) + (fyc - sigma(t)) * steel(t) - n; };
+            if (balance(h) < 0) {
+                // The whole section in compression (x = h).
+                x = h;
+                a = static_cast<float>(std::max(steel(h), (n - force(h)) / (fyc - sigma(h))));
+            } else {
+                x = Halve(balance, xb * h0, h);
+                a = static_cast<float>(steel(x));
+            }
+        }
+        zone_x = static_cast<float>(x);
+    } else {
+        // Tension (6.2.23): symmetric steel takes As = N·e'/(fy·(h0 - as')).
+        zone_case = kZoneTension;
+        a = static_cast<float>(-n * (e0 + h / 2.0 - as) / (fy * arm));
+    }
+    a = std::max({a, 0.0f, AxialTotal(n) / 2});
+    // Each face: the minimum of the whole section (8.5.1 note).
+    const float amin = std::max(min_side, MinTension(n, 1, 1)) * static_cast<float>(area);
+    if (a < amin) {
+        a = amin;
+        SetFlag(2, "按最小配筋率配筋");
+    }
+    return true;
+}
+
+bool PJ_COLUMN::DesignCircle(float n, float m, float& total) {
+    total = 0;
+    alpha = alpha_t = 0;
+    circle_moment = std::fabs(m);
+    if (!CheckSection(h, h)) return false;
+    if (std::fabs(n) < 1.0f) n = 1.0f;
+    // Bars evenly round the circle (GB 50010-2010 E.0.4, 2002 7.3.8):
+    // N ≤ α·α1·fc·A·(1 - sin2πα/(2πα)) + (α - αt)·fy·As,
+    // N·ei ≤ (2/3)·α1·fc·A·r·sin³πα/π + fy·As·rs·(sinπα + sinπαt)/π,
+    // αt = 1.25 - 2α, 0 from α = 0.625.
+    const double r = h / 2.0, rs = r - as, area = kPi * r * r;
+    const double fc = fcd * compress_factor, a1 = mat.alpha1;
+    auto tension = [](double al) { return al > 0.625 ? 0.0 : std::min(1.0, 1.25 - 2 * al); };
+    auto force = [&](double al, double s) {
+        return a1 * fc * area * (al - std::sin(2 * kPi * al) / (2 * kPi)) + (al - tension(al)) * fy * s;
+    };
+    auto moment = [&](double al, double s) {
+        const double sa = std::sin(kPi * al);
+        return 2.0 / 3.0 * a1 * fc * area * r * sa * sa * sa / kPi +
+               fy * s * rs * (sa + std::sin(kPi * tension(al))) / kPi;
+    };
+    // α under the axial force nn with all bars s (the force grows with α); -1
+    // when the section cannot carry nn.
+    auto alphaOf = [&](double nn, double s) {
+        if (force(1.0, s) < nn) return -1.0;
+        return Halve([&](double al) { return force(al, s) - nn; }, 0.0, 1.0);
+    };
+    const double e0 = std::fabs(m) / std::fabs(n);
+    std::function<bool(double)> enough;
+    if (n > 0) {
+        const double ea = std::max(20.0, h / 30.0);
+        const double ei = e0 + ea;
+        const double eta = Eta(n, static_cast<float>(ei), static_cast<float>(area), h, static_cast<float>(r + rs));
+        const double need = n * eta * ei;
+        enough = [&, need](double s) {
+            const double al = alphaOf(n, s);
+            return al >= 0 && moment(al, s) >= need;
+        };
+    } else {
+        // Tension with bending (2010 6.2.25): N ≤ 1/(1/Nu0 + e0/Mu), Nu0 = fy·As
+        // and Mu the resistance in bending alone.
+        const double t = -n;
+        enough = [&, t, e0](double s) {
+            if (s <= 0) return false;
+            const double mu = moment(alphaOf(0.0, s), s);
+            return mu > 0 && t / (fy * s) + t * e0 / mu <= 1.0;
+        };
+    }
+    double s = 0;
+    if (!enough(0.0)) {
+        double hi = 0.001 * area;
+        while (!enough(hi) && hi < 0.2 * area) hi *= 2;
+        if (enough(hi)) s = Halve([&](double t) { return enough(t) ? 1.0 : -1.0; }, 0.0, hi);
+        else {
+            s = hi;
+            SetFlag(0, "圆形截面偏心受压承载力不足, 超筋 !");
+        }
+    }
+    total = std::max(static_cast<float>(s), AxialTotal(n));
+    // All bars (8.5.1; GB 50038 table 4.11.7).
+    if (total < min_total * area) {
+        total = static_cast<float>(min_total * area);
+        SetFlag(2, "按全部纵筋最小配筋率配筋");
+    }
+    if (n > 0) {
+        const double al = alphaOf(n, total);
+        alpha = static_cast<float>(std::max(al, 0.0));
+        alpha_t = static_cast<float>(tension(alpha));
+    }
+    return true;
+}
+
 float PJ_COLUMN::UniaxialResistance(float n, float e0, float width, float depth, float at, float ac) const {
     const double h0 = depth - as, arm = h0 - as;
     const double fc = fcd * compress_factor, a1 = mat.alpha1, xb = mat.xi_b, beta1 = mat.beta1;
@@ -432,11 +684,10 @@ int PJ_COLUMN::ZhouLaYa() {
     Asx = Asx1 = Asy = Asy1 = Ast = 0;
     if (!CheckSection(b, h)) return 0;
     const float n = -N;
-    const float area = b * h;
+    const float area = SectionArea();
     if (n >= 0) {
         // Axial compression (6.2.15): N ≤ 0.9·φ·(fc·A + fy'·As').
-        const float phi = StabilityFactor(l0 / std::min(b, h));
-        Ast = std::max(0.0f, (n / (0.9f * phi) - fcd * compress_factor * area) / fyc);
+        Ast = AxialTotal(n);
     } else {
         // Axial tension (6.2.22): N ≤ fy·As.
         Ast = -n / fy;
@@ -455,6 +706,27 @@ int PJ_COLUMN::PianLaYa() {
     Asx = Asx1 = Asy = Asy1 = Ast = 0;
     if (!CheckSection(b, h)) return 0;
     const float n = -N;
+    if (shape == kISection || shape == kCircle) {
+        const float area = SectionArea();
+        if (shape == kISection) {
+            float a = 0;
+            if (!DesignI(n, Mx, a)) return 0;
+            Asx = Asx1 = a;
+            Ast = 2 * a;
+            if (n > 0 && (!dynamic || std::fabs(Mx) < 1.0f) && Ast < min_total * area) {
+                Ast = min_total * area;
+                Asx = Asx1 = Ast / 2;
+                SetFlag(2, "按全部纵筋最小配筋率配筋");
+            }
+        } else {
+            if (!DesignCircle(n, std::hypot(Mx, My), Ast)) return 0;
+            Asx = Asx1 = Asy = Asy1 = Ast / 4;
+        }
+        if (Ast > 0.05f * area) SetFlag(0, "全部纵筋配筋率大于5%, 超筋 !");
+        m_VarOut.SetNumber("PianYa.Asx", Asx);
+        m_VarOut.SetNumber("PianYa.Asx1", Asx1);
+        return 1;
+    }
     const bool any_moment = std::fabs(Mx) >= 1.0f || std::fabs(My) >= 1.0f;
     // Mx over the depth h (faces of width b), My over b (faces of width h).
     if (!DesignDirection(Mx, b, h, Asx, Asx1)) return 0;
@@ -499,8 +771,9 @@ float PJ_COLUMN::ConcreteShear(float width, float depth, float* lambda_out) cons
     const float vc = 1.75f / (lambda + 1) * ftd * width * h0 * shear_beta;
     float vn = 0;
     const float n = -N;
+    const float area = shape == kRectangle ? width * depth : SectionArea();
     if (axial_in_shear) {
-        if (n > 0) vn = 0.07f * std::min(n, 0.3f * fcd * width * depth);
+        if (n > 0) vn = 0.07f * std::min(n, 0.3f * fcd * area);
         else vn = -0.2f * (-n);
     }
     // Under a large tension the right-hand side is not taken below the stirrups'
@@ -508,14 +781,15 @@ float PJ_COLUMN::ConcreteShear(float width, float depth, float* lambda_out) cons
     return std::max(0.0f, vc + vn);
 }
 
-bool PJ_COLUMN::Shear(float v, float width, float depth, float& a) {
+bool PJ_COLUMN::Shear(float v, float width, float depth, float& a, float hw) {
     a = 0;
     section_small = 0;
     if (!CheckSection(width, depth)) return false;
     const float h0 = depth - as;
     v = std::fabs(v);
-    // Section limit (6.3.1): V ≤ 0.25·βc·fc·b·h0.
-    const float vmax = StrutFactor(h0, width) * mat.beta_c * fcd * width * h0;
+    // Section limit (6.3.1): V ≤ 0.25·βc·fc·b·h0, by hw/b (an I section's
+    // clear web).
+    const float vmax = StrutFactor(hw > 0 ? hw : h0, width) * mat.beta_c * fcd * width * h0;
     if (v > vmax) {
         section_small = 1;
         SetFlag(0, "截面尺寸不满足抗剪要求 !");
@@ -541,6 +815,10 @@ bool PJ_COLUMN::Shear(float v, float width, float depth, float& a) {
 int PJ_COLUMN::LaYaJian_x() {
     Clear();
     ax = 0;
+    // An I section's web takes the shear of its plane; a circle the resultant
+    // on the section of 6.3.15.
+    if (shape == kISection) return Shear(Vx, b, h, ax, h - hf - hf1) ? 1 : 0;
+    if (shape == kCircle) return Shear(std::hypot(Vx, Vy), CircleShearWidth(), CircleShearDepth(), ax) ? 1 : 0;
     // Vx shears the section over b (width h).
     return Shear(Vx, h, b, ax) ? 1 : 0;
 }
@@ -548,12 +826,20 @@ int PJ_COLUMN::LaYaJian_x() {
 int PJ_COLUMN::LaYaJian_y() {
     Clear();
     ay = 0;
+    if (shape == kISection) return 1;
+    if (shape == kCircle) return Shear(std::hypot(Vx, Vy), CircleShearWidth(), CircleShearDepth(), ay) ? 1 : 0;
     // Vy shears the section over h (width b).
     return Shear(Vy, b, h, ay) ? 1 : 0;
 }
 
 int PJ_COLUMN::LaYaJian_xy(float& ax_io, float& ay_io) {
     Clear();
+    // An I section takes shear in one plane; a circle's resultant is designed whole.
+    if (shape != kRectangle) {
+        ax = ax_io;
+        ay = ay_io;
+        return 1;
+    }
     if (!CheckSection(b, h) || !CheckSection(h, b)) return 0;
     // Biaxial shear (GB 50010-2010 6.3.17): Vx ≤ Vux/sqrt(1 + (Vux·tanθ/Vuy)²)
     // with tanθ = Vy/Vx, that is (Vx/Vux)² + (Vy/Vuy)² ≤ 1, Vu the resistance
@@ -616,7 +902,7 @@ void PJ_COLUMN_KV::Set_min_PJ(float side, float total) {
 
 void PJ_COLUMN_KV::Out_Message_KV(std::FILE* fp, bool x_direction) {
     if (!fp || b <= 0 || h <= 0) return;
-    const float area = b * h;
+    const float area = SectionArea();
     const float t = x_direction ? Asx : Asy, c = x_direction ? Asx1 : Asy1;
     std::fprintf(fp, "      ------  %s向配筋率: 受拉边ρ = %.3f%%   受压边ρ' = %.3f%%\n", x_direction ? "X" : "Y",
                  t / area * 100, c / area * 100);

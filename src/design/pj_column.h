@@ -27,6 +27,19 @@ public:
     // Mx, Vx, My, Vy, N, b, h, l0, section type (0 rectangle), reserved, reserved.
     virtual void set_value(float Mx, float Vx, float My, float Vy, float N, float b, float h, float l0, int type,
                            int r1, int r2);
+    // The shape the design takes the section as (set_value keeps it):
+    // kRectangle b × h; kISection, web b, height h, the flange bf' × hf' on the
+    // face a positive Mx compresses and bf × hf on the other, bent in the web's
+    // plane only (Mx with Vx; My and Vy are not taken); kCircle of diameter h
+    // (b = h), the bars evenly round it, bent by the resultant of Mx and My and
+    // sheared by that of Vx and Vy. Steel is symmetric for the last two.
+    enum Shape { kRectangle = 0, kISection = 1, kCircle = 2 };
+    void SetShape(int shape, float bf = 0, float hf = 0, float bf1 = 0, float hf1 = 0);
+    // Area and least radius of gyration of the section (mm², mm).
+    float SectionArea() const;
+    float GyrationRadius() const;
+    // Radius of gyration in the plane of Mx (a rectangle's h/√12, a circle's D/4).
+    float GyrationRadiusX() const;
 
     virtual int ZhouYaBi();   // axial compression ratio N/(A·fc)
     virtual int ZhouLaYa();   // axial force alone
@@ -55,6 +68,8 @@ public:
     int steam = 0;
     float Mx = 0, Vx = 0, My = 0, Vy = 0, N = 0, b = 0, h = 0, l0 = 0;
     int section_type = 0;
+    int shape = kRectangle;
+    float bf = 0, hf = 0, bf1 = 0, hf1 = 0;  // flanges of an I section
 
     // --- materials (after Ini) ---
     PjMaterial mat;
@@ -69,6 +84,14 @@ public:
     float Ast = 0;             // all longitudinal bars
     float ax = 0, ay = 0;      // stirrups per mm for Vx and Vy
     float axial_ratio = 0;
+    // A circle: the compression zone's share α of the circle and that of the
+    // yielding tension bars αt under the design's axial force with the bars
+    // found, and the moment designed (resultant of Mx and My, N·mm).
+    float alpha = 0, alpha_t = 0, circle_moment = 0;
+    // An I section: the depth x of the compression zone and where it ends.
+    enum ZoneCase { kZoneNone = 0, kZoneFlange, kZoneWeb, kZoneOtherFlange, kZoneSmall, kZoneTension };
+    int zone_case = kZoneNone;
+    float zone_x = 0;
     int axial_exceeded = 0;
     std::string axial_message;
     int section_small = 0;     // the section is too small for the shear
@@ -85,14 +108,24 @@ protected:
     bool Symmetric(float n, float e0, float width, float depth, float& a);
     bool Asymmetric(float n, float e0, float width, float depth, float& at, float& ac);
     float Eta(float n, float ei, float width, float depth) const;
+    float Eta(float n, float ei, float area, float depth, float h0) const;
+    // The I section's and the circle's normal-section designs (n compression positive).
+    bool DesignI(float n, float m, float& a);
+    bool DesignCircle(float n, float m, float& total);
+    // Axial resistance needed of all bars out of the bending plane (6.2.15), mm².
+    float AxialTotal(float n) const;
     // Axial resistance of the section with the faces at and ac under the
     // first-order eccentricity e0 (one direction).
     float UniaxialResistance(float n, float e0, float width, float depth, float at, float ac) const;
     // Raises the steel of a biaxially bent section until N ≤ Nu of 6.2.21.
     void CheckBiaxial(float n);
-    bool Shear(float v, float width, float depth, float& a);
+    // `hw` the web's height of the section limit (≤ 0: depth - as).
+    bool Shear(float v, float width, float depth, float& a, float hw = 0);
     // Shear resistance of the concrete with the axial force (N).
     float ConcreteShear(float width, float depth, float* lambda_out = nullptr) const;
+    // A circle's shear section of 6.3.15: b = 1.76r, h0 = 1.6r (depth = h0 + as).
+    float CircleShearWidth() const { return 0.88f * h; }
+    float CircleShearDepth() const { return 0.8f * h + as; }
     float MinTension(float n, float width, float depth) const;
     virtual void DefaultMinimum();
 };
@@ -149,6 +182,7 @@ public:
 // M the section's first-order moment, N the axial force (magnitude), M1 and M2 the
 // member's end moments, h0 and h the effective and the whole depth, l0 the
 // effective length, A the area (mm²), ea the additional eccentricity, the concrete
-// grade; `report` (optional) receives the calculation lines.
+// grade; `report` (optional) receives the calculation lines; `i` the radius of
+// gyration in the bending plane (≤ 0: a rectangle's h/√12).
 float GetZhuErJieWanJu(float M, float N, float M1, float M2, float h0, float h, float l0, float A, float ea,
-                       int con_grade, std::FILE* report = nullptr);
+                       int con_grade, std::FILE* report = nullptr, float i = 0);

@@ -7,7 +7,7 @@
 #include "design/pj_column.h"
 
 float GetZhuErJieWanJu(float M, float N, float M1, float M2, float h0, float h, float l0, float A, float ea,
-                       int con_grade, std::FILE* report) {
+                       int con_grade, std::FILE* report, float i_in) {
     N = std::fabs(N);
     if (N < 1.0f || h0 <= 0 || h <= 0 || A <= 0) return M;
     Con_Prop c{};
@@ -39,8 +39,8 @@ float GetZhuErJieWanJu(float M, float N, float M1, float M2, float h0, float h, 
     float m1 = M1, m2 = M2;
     if (std::fabs(m1) > std::fabs(m2)) std::swap(m1, m2);
     const float ratio = std::fabs(m2) > 1e-6f ? m1 / m2 : 0.0f;
-    // Radius of gyration of the rectangle in the bending plane: h/sqrt(12).
-    const float i = h / std::sqrt(12.0f);
+    // Radius of gyration in the bending plane: a rectangle's h/sqrt(12) unless given.
+    const float i = i_in > 0 ? i_in : h / std::sqrt(12.0f);
     const float slender = l0 / i;
     // 6.2.3: no second-order effect when M1/M2 ≤ 0.9, N/(fc·A) ≤ 0.9 and
     // lc/i ≤ 34 - 12·M1/M2.

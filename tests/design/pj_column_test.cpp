@@ -378,3 +378,154 @@ TEST(PjColumnShear, BiaxialShearChecksTheSectionInBothDirections) {
     EXPECT_EQ(col.if_CJCX(), 0);
     EXPECT_EQ(col.section_small, 0);
 }
+
+// ---- circular and I sections ------------------------------------------------------
+
+// A circle D 600, as 50 (r 300, rs 250, A = 282743 mm²), C30 / HRB400, l0 3000
+// (l0/d 5: φ = 1), ea = 20. α and As worked independently by eliminating As:
+//   As(α) = (N - α·fc·A·(1 - sin2πα/(2πα))) / ((α - αt)·fy),  αt = 1.25 - 2α (0 past 0.625),
+//   g(α)  = (2/3)·fc·A·r·sin³πα/π + fy·As(α)·rs·(sinπα + sinπαt)/π - N·ei,
+// scanning g over α in (0.13, 1) away from the pole α = 5/12 and halving the one
+// change of sign (python3, math only):
+//   N 500 kN,  M 300 kN·m (ei 620):    α = 0.32922, αt = 0.59156, As = 2813.5
+//   N 4500 kN, M 150 kN·m (ei 53.33):  α = 0.69642, αt = 0,       As = 4295.3
+// (axial check: (4.5e6/0.9 - 14.3·282743)/360 = 2657.7 < 4295.3).
+TEST(PjColumnCircle, AlphaAndSteelMatchAnIndependentIteration) {
+    EditionGuard edition(2010);
+    struct Case {
+        const char* what;
+        float Mx, My, N, alpha, alpha_t, As;
+    } cases[] = {
+        // Mx 180 and My 240 bend the circle by their resultant, 300 kN·m.
+        {"large eccentricity", 180e6f, 240e6f, -500e3f, 0.32922f, 0.59156f, 2813.5f},
+        {"small eccentricity", 150e6f, 0, -4500e3f, 0.69642f, 0.0f, 4295.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PJ_COLUMN col;
+        col.Ini(30, 3, 1, 0, 50, 1, 1, 0, 0, 0);
+        col.SetShape(PJ_COLUMN::kCircle);
+        col.set_value(c.Mx, 0, c.My, 0, c.N, 600, 600, 3000, 2, 0, 0);
+        ASSERT_EQ(col.PianLaYa(), 1);
+        EXPECT_EQ(col.if_CJCX(), 0);
+        EXPECT_EQ(col.if_GZPJ(), 0);
+        EXPECT_NEAR(col.alpha, c.alpha, 2e-4);
+        EXPECT_NEAR(col.alpha_t, c.alpha_t, 4e-4);
+        EXPECT_AREA(col.Ast, c.As);
+        EXPECT_FLOAT_EQ(col.Asx, col.Ast / 4);
+    }
+}
+
+// The 2002 edition increases ei by η of 7.3.10 with the circle's own h = D and
+// h0 = r + rs = 550: l0 6000, l0/D = 10, ζ1 = 0.5·14.3·282743/500000 → 1,
+// ζ2 = 1.15 - 0.1 → 1: η = 1 + 100/(1400·620/550) = 1.06336, N·η·ei with
+// ei·η = 659.29; the same iteration gives α = 0.3323, αt = 0.5854, As = 3119.1.
+TEST(PjColumnCircle, EditionTwoThousandTwoTakesEtaOfTheCircle) {
+    EditionGuard edition(2002);
+    PJ_COLUMN col;
+    col.Ini(30, 3, 1, 0, 50, 1, 1, 0, 0, 0);
+    col.SetShape(PJ_COLUMN::kCircle);
+    col.set_value(300e6f, 0, 0, 0, -500e3f, 600, 600, 6000, 2, 0, 0);
+    ASSERT_EQ(col.PianLaYa(), 1);
+    EXPECT_NEAR(col.alpha, 0.3323f, 2e-4);
+    EXPECT_AREA(col.Ast, 3119.1f);
+}
+
+// In tension N ≤ 1/(1/Nu0 + e0/Mu): without a moment all bars carry N at fy
+// (600000/360 = 1666.7, above the least 0.55 % of A, 1555.1); with one the bars
+// go beyond what the force alone needs.
+TEST(PjColumnCircle, TensionTakesTheForceAndTheMomentTogether) {
+    EditionGuard edition(2010);
+    PJ_COLUMN col;
+    col.Ini(30, 3, 1, 0, 50, 1, 1, 0, 0, 0);
+    col.SetShape(PJ_COLUMN::kCircle);
+    col.set_value(0, 0, 0, 0, 600e3f, 600, 600, 3000, 2, 0, 0);
+    ASSERT_EQ(col.PianLaYa(), 1);
+    EXPECT_AREA(col.Ast, 1666.7f);
+    const float axial = col.Ast;
+    col.set_value(100e6f, 0, 0, 0, 600e3f, 600, 600, 3000, 2, 0, 0);
+    ASSERT_EQ(col.PianLaYa(), 1);
+    EXPECT_GT(col.Ast, axial * 1.2f);
+    EXPECT_EQ(col.if_CJCX(), 0);
+}
+
+TEST(PjColumnCircle, ShearTakesTheResultantOnTheCodesSection) {
+    EditionGuard edition(2010);
+    // Vx 300, Vy 400: V = 500 kN on b = 1.76r = 528, h0 = 1.6r = 480; λ = 3000/960
+    // → 3; Vc = 1.75/4·1.43·528·480 + 0.07·500000 = 193558; stirrups HPB300 (270):
+    // Asv/s = (500000 - 193558)/(270·480) = 2.3645 mm²/mm, the same either way.
+    PJ_COLUMN col;
+    col.Ini(30, 3, 1, 0, 50, 1, 1, 0, 0, 0);
+    col.SetShape(PJ_COLUMN::kCircle);
+    col.set_value(0, 300e3f, 0, 400e3f, -500e3f, 600, 600, 3000, 2, 0, 0);
+    col.LaYaJian_x();
+    EXPECT_NEAR(col.ax, 2.3645f, 0.002f);
+    col.LaYaJian_y();
+    EXPECT_FLOAT_EQ(col.ay, col.ax);
+    EXPECT_FLOAT_EQ(col.SectionArea(), 282743.3f);
+}
+
+// An I section b 100, h 800, flanges 400 × 120 both, as 40 (h0 760, h0 - as' 720),
+// C30 / HRB400, l0 4000; ea = 800/30 = 26.67, ξb·h0 = 393.4; symmetric steel.
+//   N 500 kN, M 400 kN·m: x = 500000/(14.3·400) = 87.41 ≤ hf' 120 (≥ 2as' 80),
+//     e = 826.67 + 400 - 40 = 1186.67,
+//     As = (500000·1186.67 - 14.3·400·87.41·(760 - 43.71))/(360·720) = 907.4.
+//   N 1000 kN, M 400 kN·m: the flange holds 14.3·400·120 = 686.4 kN, so
+//     x = (1000000 - 14.3·300·120)/(14.3·100) = 339.30 (in the web, ≤ ξb·h0),
+//     e = 426.67 + 360 = 786.67,
+//     As = (1e6·786.67 - 14.3·(100·339.3·(760 - 169.65) + 300·120·(760 - 60)))/(360·720) = 539.6.
+TEST(PjColumnISection, CompressionZoneInAndBelowTheFlange) {
+    EditionGuard edition(2010);
+    struct Case {
+        const char* what;
+        float M, N, bf, bf1;
+        int zone;
+        float x, As;
+    } cases[] = {
+        {"zone in the flange", 400e6f, -500e3f, 400, 400, PJ_COLUMN::kZoneFlange, 87.41f, 907.4f},
+        {"zone in the web", 400e6f, -1000e3f, 400, 400, PJ_COLUMN::kZoneWeb, 339.30f, 539.6f},
+        // A negative moment compresses the bf flange: the top one as wide as the
+        // web changes nothing.
+        {"bottom flange compressed", -400e6f, -500e3f, 400, 100, PJ_COLUMN::kZoneFlange, 87.41f, 907.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PJ_COLUMN col;
+        col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+        col.SetShape(PJ_COLUMN::kISection, c.bf, 120, c.bf1, 120);
+        col.set_value(c.M, 0, 0, 0, c.N, 100, 800, 4000, 1, 0, 0);
+        ASSERT_EQ(col.PianLaYa(), 1);
+        EXPECT_EQ(col.if_CJCX(), 0);
+        EXPECT_EQ(col.zone_case, c.zone);
+        EXPECT_NEAR(col.zone_x, c.x, 0.05f);
+        EXPECT_AREA(col.Asx, c.As);
+        EXPECT_FLOAT_EQ(col.Asx1, col.Asx);
+    }
+}
+
+// Flanges as wide as the web make a rectangle 400 × 500 (as 40): the I section's
+// rule gives the rectangle's steel at a large eccentricity (1137.2 above). At a
+// small one it solves the two equilibrium equations exactly, with
+// As(x) = (N·e - fc·b·x(h0 - x/2))/(fy'·(h0 - as')) and
+// σs = fy(ξ - β1)/(ξb - β1): N 3000 kN, M 150 kN·m, e = 280 gives by halving
+// fc·b·x + (fy' - σs)·As(x) = N: x = 398.32 (ξ = 0.8659), As = 1625.0 (the
+// rectangle's approximate ξ of 0.8252 gives 1675.4).
+TEST(PjColumnISection, FlangesOfTheWebsWidthDesignAsTheRectangle) {
+    EditionGuard edition(2010);
+    const struct {
+        float M, N, As, x;
+        int zone;
+    } cases[] = {{300e6f, -800e3f, 1137.2f, 139.86f, PJ_COLUMN::kZoneWeb},
+                 {150e6f, -3000e3f, 1625.0f, 398.32f, PJ_COLUMN::kZoneSmall}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.N);
+        PJ_COLUMN col;
+        col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+        col.SetShape(PJ_COLUMN::kISection, 400, 100, 400, 100);
+        col.set_value(c.M, 0, 0, 0, c.N, 400, 500, 4000, 1, 0, 0);
+        col.PianLaYa();
+        EXPECT_AREA(col.Asx, c.As);
+        EXPECT_NEAR(col.zone_x, c.x, 0.05f);
+        EXPECT_EQ(col.zone_case, c.zone);
+    }
+}

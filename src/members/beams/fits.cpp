@@ -18,9 +18,4 @@ void FlangesFit(kv::check::DataCheck& check, int h, int hf, int hf1) {
     check.Below("hf'(mm)", hf1, bound.c_str(), static_cast<double>(h) - hf);
 }
 
-std::string SectionKindRefusal(int kind, const char* const* names, int count) {
-    if (kind <= 1 || kind > count) return {};
-    return std::string("截面型式 ") + names[kind - 1] + "  不能计算";
-}
-
 }  // namespace kv::beams

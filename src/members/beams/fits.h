@@ -21,9 +21,4 @@ void CoverFits(kv::check::DataCheck& check, double cover, const std::string& dep
 // as "hf'(mm) = 500 应小于h 500, 不能计算 !".
 void FlangesFit(kv::check::DataCheck& check, int h, int hf, int hf1);
 
-// A section kind the design takes as what it is: "" for a rectangle (kind 1);
-// else "截面型式 圆形截面  不能计算" with the kind's name, `names` listing the
-// kinds from 1.
-std::string SectionKindRefusal(int kind, const char* const* names, int count);
-
 }  // namespace kv::beams

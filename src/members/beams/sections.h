@@ -16,18 +16,15 @@ class CBase_SGT;
 // Why the column cannot be designed, "" when it can: a section kind or
 // reinforcement mode outside its list, or the first value out of its range
 // (kv::beams, ranges.h), then the fit rules (fits.h: as below half the depth,
-// an I section's flanges leaving a web, the concrete grade), each named with
-// its value. zhu_calculate tells it on the message channel and writes nothing;
+// an I section's flanges leaving a web, the concrete grade) and what an I
+// section or a circle is designed as (symmetric steel; an I section's flanges
+// not narrower than its web, bent and sheared in the web's plane only), each
+// named with its value. zhu_calculate tells it on the message channel and writes nothing;
 // the dialog's 计算 refuses from it.
 std::string zhu_input_fault(const CZhuData& column);
 // The same check with every fault it finds: 读数据 and the opening of an item
 // name them all at once.
 kv::check::DataCheck zhu_check(const CZhuData& column);
-
-// "" when the design takes the section as what it is (a rectangle); else
-// "截面型式 圆形截面  不能计算" with its kind's name. The design refuses it on the
-// message channel, the dialog's 计算 in a box.
-std::string zhu_kind_refusal(const CZhuData& column);
 
 // The result lines into a fresh "Message.Box" of the current folder. 0 when the
 // file cannot be made or written (nothing is put in place; the column says so on

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -57,14 +56,64 @@ void WriteConditions(const CZhuData& d, std::FILE* fp) {
 
 }  // namespace
 
-std::string zhu_kind_refusal(const CZhuData& d) {
-    return kv::beams::SectionKindRefusal(d.Kind, kKindNames, static_cast<int>(std::size(kKindNames)));
+namespace {
+
+// An I section's flanges are not narrower than its web (one as wide as the web
+// makes a T or a plain side).
+void KindFits(kv::check::DataCheck& check, const CZhuData& d) {
+    using namespace kv::beams;
+    if (d.Kind == 2) check.NotBelow(kZhuBf1, d.Bf1, "腹板宽b", d.B).NotBelow(kZhuBf, d.Bf, "腹板宽b", d.B);
 }
 
+// The line naming the rule an I section or a circle was designed by.
+void RuleLine(const CZhuData& d, const PJ_COLUMN& c, std::FILE* fp) {
+    if (!fp) return;
+    // Both take symmetric steel whatever the mode: a circle's bars stand evenly
+    // round it, an I section's rule is worked for equal faces.
+    if (d.Kind == 3) {
+        std::fprintf(fp, "    圆形截面, 纵筋沿周边均匀配置%s: M = (Mx^2 + My^2)^0.5 = %.2f(kN.m)\n",
+                     d.Mode == 1 ? "" : "(按对称配筋)", c.circle_moment * 0.000001f);
+        if (c.N < 0) std::fprintf(fp, "    按偏心受压计算:  α = %.4f    αt = %.4f\n", c.alpha, c.alpha_t);
+        else std::fputs("    按偏心受拉计算\n", fp);
+        return;
+    }
+    if (d.Mode != 1) std::fputs("    工字形截面按对称配筋计算\n", fp);
+    // The web's plane only: what the data holds across it is not designed.
+    if (d.My != 0 || d.Vy != 0) std::fputs("    工字形截面只按腹板平面内的弯矩Mx、剪力Vx计算, My、Vy不参与计算\n", fp);
+    const bool top = c.Mx >= 0;  // a positive Mx compresses the bf' flange
+    const char* flange = top ? "hf'" : "hf";
+    const int hfc = top ? d.Hf1 : d.Hf;
+    const float h0 = static_cast<float>(d.H - d.Cover);
+    switch (c.zone_case) {
+    case PJ_COLUMN::kZoneFlange:
+        std::fprintf(fp, "    工字形截面大偏心受压: 受压区在翼缘内  x = %.1f(mm) ≤ %s = %d(mm)\n", c.zone_x, flange, hfc);
+        break;
+    case PJ_COLUMN::kZoneWeb:
+    case PJ_COLUMN::kZoneOtherFlange:
+        std::fprintf(fp, "    工字形截面大偏心受压: 受压区进入腹板  x = %.1f(mm) > %s = %d(mm)\n", c.zone_x, flange, hfc);
+        break;
+    case PJ_COLUMN::kZoneSmall:
+        std::fprintf(fp, "    工字形截面小偏心受压: x = %.1f(mm) > ξb·h0 = %.1f(mm)\n", c.zone_x, c.mat.xi_b * h0);
+        break;
+    case PJ_COLUMN::kZoneTension:
+        std::fputs("    工字形截面偏心受拉\n", fp);
+        break;
+    default:
+        break;
+    }
+}
+
+std::string KindFault(const CZhuData& d) {
+    kv::check::DataCheck check;
+    KindFits(check, d);
+    return check.message();
+}
+
+}  // namespace
+
 int zhu_design(CZhuData& d, std::FILE* fp) {
-    // The design sees b and h only: an I or circular section would be given a
-    // rectangle's steel under its own name.
-    if (const std::string refusal = zhu_kind_refusal(d); !refusal.empty()) {
+    // An I section or a circle the design cannot take as entered.
+    if (const std::string refusal = KindFault(d); !refusal.empty()) {
         tell_error(kv::err::kDataError, refusal);
         return 0;
     }
@@ -77,22 +126,44 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
     auto put = [fp](const char* format, auto... values) {
         if (fp) std::fprintf(fp, format, values...);
     };
-    const float b = static_cast<float>(d.B), h = static_cast<float>(d.H), as = static_cast<float>(d.Cover);
+    // The kind as the design's shape: 0 rectangle, 1 I section, 2 circle (b = h = D).
+    const int shape = d.Kind == 2 ? PJ_COLUMN::kISection : d.Kind == 3 ? PJ_COLUMN::kCircle : PJ_COLUMN::kRectangle;
+    const bool circle = shape == PJ_COLUMN::kCircle;
+    const float b = static_cast<float>(circle ? d.D : d.B), h = static_cast<float>(circle ? d.D : d.H);
+    const float as = static_cast<float>(d.Cover);
+    PJ_COLUMN geometry;
+    geometry.set_value(0, 0, 0, 0, 0, b, h, 0, shape, 0, 0);
+    geometry.SetShape(shape, static_cast<float>(d.Bf), static_cast<float>(d.Hf), static_cast<float>(d.Bf1),
+                      static_cast<float>(d.Hf1));
 
     if (SecondOrderApplies(d)) {
         const float ea = std::max(std::max(b, h) / 30.0f, 20.0f);
-        // Mx bends the section over h, My over b: each with its own depth.
-        Mx = GetZhuErJieWanJu(Mx, std::fabs(N), d.Mx1 * 1000000.0f, d.Mx2 * 1000000.0f, h - as, h,
-                              static_cast<float>(L0), b * h, ea, d.ConGrade);
-        My = GetZhuErJieWanJu(My, std::fabs(N), d.My1 * 1000000.0f, d.My2 * 1000000.0f, b - as, b,
-                              static_cast<float>(L0), b * h, ea, d.ConGrade);
+        const float area = geometry.SectionArea();
+        if (shape == PJ_COLUMN::kRectangle) {
+            // Mx bends the section over h, My over b: each with its own depth.
+            Mx = GetZhuErJieWanJu(Mx, std::fabs(N), d.Mx1 * 1000000.0f, d.Mx2 * 1000000.0f, h - as, h,
+                                  static_cast<float>(L0), area, ea, d.ConGrade);
+            My = GetZhuErJieWanJu(My, std::fabs(N), d.My1 * 1000000.0f, d.My2 * 1000000.0f, b - as, b,
+                                  static_cast<float>(L0), area, ea, d.ConGrade);
+        } else {
+            // A circle: h = D, h0 = r + rs (= D - as), i = D/4 either way; an I
+            // section in its web's plane with its own i.
+            const float h0 = h - as;
+            const float i = geometry.GyrationRadiusX();
+            Mx = GetZhuErJieWanJu(Mx, std::fabs(N), d.Mx1 * 1000000.0f, d.Mx2 * 1000000.0f, h0, h,
+                                  static_cast<float>(L0), area, ea, d.ConGrade, nullptr, i);
+            if (circle)
+                My = GetZhuErJieWanJu(My, std::fabs(N), d.My1 * 1000000.0f, d.My2 * 1000000.0f, h0, h,
+                                      static_cast<float>(L0), area, ea, d.ConGrade, nullptr, i);
+        }
         put("考虑p-δ效应X向弯矩: Mx = %.2f(kN.m)\n", Mx * 0.000001f);
-        put("考虑p-δ效应Y向弯矩: My = %.2f(kN.m)\n", My * 0.000001f);
+        if (shape != PJ_COLUMN::kISection) put("考虑p-δ效应Y向弯矩: My = %.2f(kN.m)\n", My * 0.000001f);
     }
     if (std::fabs(Mx) < 1) Mx = 0;
     if (std::fabs(My) < 1) My = 0;
 
-    const bool symmetric = d.Mode == 1;
+    const bool symmetric = d.Mode == 1 || shape != PJ_COLUMN::kRectangle;
+    if (shape == PJ_COLUMN::kISection) My = 0;
     std::unique_ptr<PJ_COLUMN_KV> column;
     if (symmetric) column.reset(new (std::nothrow) PJ_COLUMN_KV);
     else column.reset(new (std::nothrow) PJ_COLUMN_FDC_KV);
@@ -103,9 +174,10 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
     else
         static_cast<PJ_COLUMN_FDC_KV&>(*column).Ini(d.ConGrade, d.BarGrade, d.StirrupGrade, 0, d.Cover, 0.8f,
                                                      d.Steam, 0, 2, 1.0f);
+    column->SetShape(shape, geometry.bf, geometry.hf, geometry.bf1, geometry.hf1);
     auto setValues = [&] {
-        if (symmetric) column->set_value(Mx, Vx, My, Vy, N, b, h, static_cast<float>(L0), 0, 0, 2);
-        else static_cast<PJ_COLUMN_FDC_KV&>(*column).set_value(Mx, Vx, My, Vy, N, b, h, static_cast<float>(L0), 0, 0);
+        if (symmetric) column->set_value(Mx, Vx, My, Vy, N, b, h, static_cast<float>(L0), shape, 0, 2);
+        else static_cast<PJ_COLUMN_FDC_KV&>(*column).set_value(Mx, Vx, My, Vy, N, b, h, static_cast<float>(L0), shape, 0);
     };
 
     if (N < 0) {
@@ -117,28 +189,33 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
 
     setValues();
     column->PianLaYa();
-    const bool rectangle = column->section_type == 0;
-    if (symmetric) {
-        if (rectangle) {
-            put("    X向单侧纵筋:       Asx  =    %.0f(mm^2)\n", column->Asx);
-            put("    Y向单侧纵筋:       Asy  =    %.0f(mm^2)\n", column->Asy);
-            column->Out_Message_KV(fp, true);
-        } else {
-            put("    全截面纵筋:        Ast  =    %.0f(mm^2)\n", column->Ast);
-        }
+    const bool rectangle = column->section_type == PJ_COLUMN::kRectangle;
+    if (!rectangle) RuleLine(d, *column, fp);
+    if (shape == PJ_COLUMN::kISection) {
+        // One face's bars, the same at each flange.
+        put("    X向单侧纵筋:       Asx  =    %.0f(mm^2)\n", column->Asx);
+        column->Out_Message_KV(fp, true);
+        column->Out_Message(fp);
+        d.ResAsx = d.ResAsx1 = column->Asx;
+        d.ResAsy = d.ResAsy1 = 0;
+    } else if (circle) {
+        put("    全截面纵筋:        Ast  =    %.0f(mm^2)\n", column->Ast);
+        put("      ------  全截面配筋率 ρ = %.3f%%\n", column->Ast / column->SectionArea() * 100);
+        column->Out_Message(fp);
+        // The sketch names all bars of the circle.
+        d.ResAsx = d.ResAsx1 = d.ResAsy = d.ResAsy1 = column->Ast;
+    } else if (symmetric) {
+        put("    X向单侧纵筋:       Asx  =    %.0f(mm^2)\n", column->Asx);
+        put("    Y向单侧纵筋:       Asy  =    %.0f(mm^2)\n", column->Asy);
+        column->Out_Message_KV(fp, true);
         column->Out_Message(fp);
         d.ResAsx = d.ResAsx1 = column->Asx;
         d.ResAsy = d.ResAsy1 = column->Asy;
     } else {
-        if (rectangle) {
-            put("    X向单侧纵筋: 受拉边Asx  =    %.0f(mm^2)    受压边Asx1 = %.0f(mm^2)\n", column->Asx, column->Asx1);
-            column->Out_Message_KV(fp, true);
-            put("    Y向单侧纵筋: 受拉边Asy  =    %.0f(mm^2)    受压边Asy1 = %.0f(mm^2)\n", column->Asy, column->Asy1);
-            column->Out_Message_KV(fp, false);
-        } else {
-            put("    全截面纵筋:        Ast  =    %.0f(mm^2)\n", column->Ast);
-            put("    全截面纵筋:        Ast  =    %.0f(mm^2)\n", column->Ast);
-        }
+        put("    X向单侧纵筋: 受拉边Asx  =    %.0f(mm^2)    受压边Asx1 = %.0f(mm^2)\n", column->Asx, column->Asx1);
+        column->Out_Message_KV(fp, true);
+        put("    Y向单侧纵筋: 受拉边Asy  =    %.0f(mm^2)    受压边Asy1 = %.0f(mm^2)\n", column->Asy, column->Asy1);
+        column->Out_Message_KV(fp, false);
         column->Out_Message(fp);
         d.ResAsx = column->Asx;
         d.ResAsx1 = column->Asx1;
@@ -146,6 +223,8 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
         d.ResAsy1 = column->Asy1;
     }
 
+    // An I section's web takes the shear of its plane, a circle the resultant
+    // of both: one stirrup line, and no biaxial step.
     const float s = static_cast<float>(d.StirrupSpacing);
     setValues();
     column->LaYaJian_x();
@@ -154,24 +233,24 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
         s * ax);
     column->Out_Message(fp);
     d.ResAvx = s * ax;
+    if (!rectangle) {
+        d.ResAvy = d.ResAvx;
+        JS_ERROR_CODE = 0;
+        return 1;
+    }
 
     setValues();
     column->LaYaJian_y();
     float ay = column->ay;
-    if (column->section_type != 1) {
-        put(rectangle ? "    Y向箍筋:           Avy  =    %.0f(mm^2)\n" : "    箍   筋:           Av   =    %.0f(mm^2)\n",
-            s * ay);
-    }
+    put("    Y向箍筋:           Avy  =    %.0f(mm^2)\n", s * ay);
     column->Out_Message(fp);
     d.ResAvy = s * ay;
 
     if (std::fabs(Vx) > 0.0001f && std::fabs(Vy) > 0.0001f && d.N > -0.0001f) {
         setValues();
         column->LaYaJian_xy(ax, ay);
-        if (column->section_type != 1) {
-            put("    双向受剪X向箍筋:    Avx  =    %.0f(mm^2)\n", s * ax);
-            put("    双向受剪Y向箍筋:    Avy  =    %.0f(mm^2)\n", s * ay);
-        }
+        put("    双向受剪X向箍筋:    Avx  =    %.0f(mm^2)\n", s * ax);
+        put("    双向受剪Y向箍筋:    Avy  =    %.0f(mm^2)\n", s * ay);
         column->Out_Message(fp);
         d.ResAvx = s * ax;
         d.ResAvy = s * ay;
@@ -215,6 +294,7 @@ kv::check::DataCheck zhu_check(const CZhuData& d) {
     else check.Below("配筋计算as(mm)", d.Cover, "h的一半", d.H / 2.0);
     if (d.Kind == 1) check.Below("配筋计算as(mm)", d.Cover, "b的一半", d.B / 2.0);
     if (d.Kind == 2) kv::beams::FlangesFit(check, d.H, d.Hf, d.Hf1);
+    KindFits(check, d);
     kv::beams::GradeFits(check, d.ConGrade);
     check.In(kZhuSpacing, d.StirrupSpacing).In(kZhuSeismic, d.Seismic).In(kZhuReportLevel, d.ReportLevel);
     return check;
@@ -224,11 +304,10 @@ std::string zhu_input_fault(const CZhuData& d) { return zhu_check(d).message(); 
 
 int zhu_calculate(CZhuData& d) {
     JS_ERROR_CODE = 0;
-    for (const std::string& fault : {zhu_input_fault(d), zhu_kind_refusal(d)})
-        if (!fault.empty()) {
-            tell_error(kv::err::kDataError, fault);
-            return 0;
-        }
+    if (const std::string fault = zhu_input_fault(d); !fault.empty()) {
+        tell_error(kv::err::kDataError, fault);
+        return 0;
+    }
     std::FILE* fp = open_file_no_comment("Message.Box", "wt");
     if (!fp) {
         tell_error1(kv::err::kFailure, "Can't open %s", "Message.Box");

@@ -455,6 +455,99 @@ TEST(ColumnSection, SymmetricAndAsymmetricLargeEccentricityMatchHandWork) {
     EXPECT_TRUE(Has(asymLines, "X向单侧纵筋: 受拉边Asx  =    1107(mm^2)    受压边Asx1 = 480(mm^2)")) << asymLines;
 }
 
+// The protective design's strengths: C30 fc = 14.3 × 1.5 × 0.8 = 17.16, HRB400
+// fy = fy' = 360 × 1.2 = 432.
+// A circle D 600, as 50, N 500 kN, Mx 180 and My 240 kN·m (resultant 300),
+// ei = 600 + 20: As eliminated from the force equation and put into the moment
+// equation, the one root of the scan over α in (0.13, 1) (python3, math only):
+// α = 0.31199, αt = 0.62602, As = 2206.9 (the least 0.6 % of A is 1696.5).
+// An I section b 200, h 800, flanges 500 × 120, as 40 (h0 760, h0 - as' 720),
+// ea = 26.67:
+//   N 600 kN, Mx 500 kN·m: x = 600000/(17.16·500) = 69.93 ≤ hf' and below 2as',
+//     so about As': ei = 860, As = 600000·(860 - 400 + 40)/(432·720) = 964.5;
+//   N 1500 kN, Mx 800 kN·m: the flange holds 17.16·500·120 = 1029.6 kN, so
+//     x = (1500000 - 17.16·300·120)/(17.16·200) = 257.06 (in the web, ≤ ξb·h0 367.5),
+//     e = 560 + 360 = 920, As = (1.5e6·920 - 17.16·(200·257.06·(760 - 128.53)
+//     + 300·120·700))/(432·720) = 1255.3.
+TEST(ColumnSection, CircularAndIColumnsAreDesignedByTheirOwnRules) {
+    kv::test::EditionGuard edition(2010);
+    CZhuData round;
+    round.Kind = 3, round.D = 600, round.Cover = 50, round.Mx = 180, round.My = 240, round.N = 500;
+    round.Vx = 300, round.Vy = 400;
+    std::string lines = Design(round);
+    EXPECT_TRUE(Has(lines, "    圆形截面, 纵筋沿周边均匀配置: M = (Mx^2 + My^2)^0.5 = 300.00(kN.m)\n")) << lines;
+    EXPECT_TRUE(Has(lines, "    按偏心受压计算:  α = 0.3120    αt = 0.6260\n")) << lines;
+    ExpectNear(round.ResAsx, 2206.9, "Ast of the circle");
+    EXPECT_TRUE(Has(lines, "    全截面纵筋:        Ast  =    ")) << lines;
+    // One stirrup line for the resultant shear, no direction of its own.
+    EXPECT_TRUE(Has(lines, "    箍   筋:           Av   =")) << lines;
+    EXPECT_FALSE(Has(lines, "Y向")) << lines;
+    EXPECT_FALSE(Has(lines, "双向受剪")) << lines;
+    EXPECT_EQ(round.ResAvy, round.ResAvx);
+
+    const struct {
+        float N, Mx, As;
+        const char* rule;
+    } flanged[] = {{600, 500, 964.5f, "    工字形截面大偏心受压: 受压区在翼缘内  x = 69.9(mm) ≤ hf' = 120(mm)\n"},
+                   {1500, 800, 1255.3f, "    工字形截面大偏心受压: 受压区进入腹板  x = 257.1(mm) > hf' = 120(mm)\n"}};
+    for (const auto& c : flanged) {
+        SCOPED_TRACE(c.N);
+        CZhuData d;
+        d.Kind = 2, d.B = 200, d.H = 800, d.Bf = d.Bf1 = 500, d.Hf = d.Hf1 = 120, d.Cover = 40;
+        d.N = c.N, d.Mx = c.Mx, d.My = 0, d.Vy = 0;
+        lines = Design(d);
+        EXPECT_TRUE(Has(lines, c.rule)) << lines;
+        ExpectNear(d.ResAsx, c.As, "As of the I section");
+        EXPECT_EQ(d.ResAsx1, d.ResAsx);
+        EXPECT_FALSE(Has(lines, "Y向")) << lines;
+        EXPECT_FALSE(Has(lines, "My、Vy")) << lines;
+    }
+    // What the data holds across the web is said not to be designed; an
+    // asymmetric mode is designed symmetric and said so.
+    CZhuData across;
+    across.Kind = 2, across.H = 800, across.Hf = across.Hf1 = 120, across.Mode = 2;
+    lines = Design(across);
+    EXPECT_TRUE(Has(lines, "My、Vy不参与计算")) << lines;
+    EXPECT_TRUE(Has(lines, "工字形截面按对称配筋计算")) << lines;
+    EXPECT_EQ(across.ResAsx1, across.ResAsx);
+}
+
+// The second-order moment of a circle takes h = D, h0 = r + rs and i = D/4 in
+// both directions; an I section's in the web's plane only, with its own i.
+TEST(ColumnSection, SecondOrderMomentsOfCircularAndIColumnsUseTheirOwnSections) {
+    kv::test::EditionGuard edition(2010);
+    CZhuData round;
+    // M1/M2 = 0.5: no second-order effect up to l0/i = 28; l0 3.8 m gives the
+    // circle's 3800/125 = 30.4 (ηns = 1.198, Cm·ηns = 1.018) and a square's
+    // 3800/144.3 = 26.3.
+    round.Kind = 3, round.D = 500, round.Cover = 40, round.L0 = 3.8f, round.N = 1200, round.SecondOrder = 1;
+    round.Mx = round.Mx2 = 100, round.Mx1 = 50, round.My = round.My2 = 60, round.My1 = 30;
+    const float area = 3.14159265f / 4 * 500 * 500;
+    const float mx = GetZhuErJieWanJu(100e6f, 1.2e6f, 50e6f, 100e6f, 460, 500, 3800, area, 20, 30, nullptr, 125);
+    const float mxRect = GetZhuErJieWanJu(100e6f, 1.2e6f, 50e6f, 100e6f, 460, 500, 3800, area, 20, 30);
+    ASSERT_NEAR(mx, 101.8e6f, 0.1e6f);
+    ASSERT_EQ(mxRect, 100e6f);  // the radius of gyration matters here
+    std::string lines = Design(round);
+    char line[128];
+    std::snprintf(line, sizeof line, "考虑p-δ效应X向弯矩: Mx = %.2f(kN.m)\n", mx * 0.000001f);
+    EXPECT_TRUE(Has(lines, line)) << lines;
+    const float my = GetZhuErJieWanJu(60e6f, 1.2e6f, 30e6f, 60e6f, 460, 500, 3800, area, 20, 30, nullptr, 125);
+    std::snprintf(line, sizeof line, "M = (Mx^2 + My^2)^0.5 = %.2f(kN.m)", std::hypot(mx, my) * 0.000001f);
+    EXPECT_TRUE(Has(lines, line)) << lines;
+
+    // I: b 200, h 800, flanges 500 × 120: A = 232000, Ix = 2·(500·120³/12 +
+    // 60000·340²) + 200·560³/12 = 1.5938e10, i = 262.1.
+    CZhuData d;
+    d.Kind = 2, d.B = 200, d.H = 800, d.Bf = d.Bf1 = 500, d.Hf = d.Hf1 = 120, d.L0 = 12, d.N = 1200;
+    d.SecondOrder = 1, d.Mx = d.Mx1 = d.Mx2 = 300, d.My = d.Vy = 0;
+    lines = Design(d);
+    const float mi = GetZhuErJieWanJu(300e6f, 1.2e6f, 300e6f, 300e6f, 765, 800, 12000, 232000, 26.667f, 30, nullptr,
+                                      262.1f);
+    std::snprintf(line, sizeof line, "考虑p-δ效应X向弯矩: Mx = %.2f(kN.m)\n", mi * 0.000001f);
+    EXPECT_TRUE(Has(lines, line)) << lines;
+    EXPECT_FALSE(Has(lines, "Y向弯矩")) << lines;
+}
+
 TEST(ColumnSection, AxialForceAndShearPaths) {
     kv::test::EditionGuard edition(2010);
     struct Case {
@@ -565,9 +658,11 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
         // An I section whose flanges fill its height has no web.
         {"flanges of h", [](CZhuData& d) { d.Kind = 2, d.H = 600, d.Hf = 300, d.Hf1 = 300; },
          "hf'(mm) = 300 应小于h - hf (600 - 300) 300"},
-        // The design sees b × h only: other kinds would get a rectangle's steel.
-        {"I section", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.Hf = d.Hf1 = 150; }, "截面型式 工字形截面  不能计算"},
-        {"circle", [](CZhuData& d) { d.Kind = 3, d.D = 600; }, "截面型式 圆形截面  不能计算"},
+        // A flange narrower than the web makes no I section.
+        {"top flange narrower than the web", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.Bf1 = 300; },
+         "bf' 300 mm 不能小于 腹板宽b 500 mm"},
+        {"bottom flange narrower than the web", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.B = 900, d.Bf1 = 1000; },
+         "bf 800 mm 不能小于 腹板宽b 900 mm"},
         {"length", [](CZhuData& d) { d.L0 = 101; }, "柱计算长度 101 m 不能超过 100 m"},
         {"width", [](CZhuData& d) { d.B = 0; }, "b 0 mm 必须大于 0 mm"},
         {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于h 500"},

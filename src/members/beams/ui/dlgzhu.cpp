@@ -67,7 +67,7 @@ CDlgZhu::CDlgZhu(QWidget* parent) : CModuleDlg(parent) {
     m_kindBar->setRange(0, 2);
     m_kindBar->setSingleStep(1);
     m_kindBar->setPageStep(1);
-    m_kindBar->hide();
+    m_kindBar->setToolTip(QStringLiteral("截面型式: 矩形截面, 工字形截面, 圆形截面"));
     m_eB = Edit(this, 1077);
     m_eH = Edit(this, 924);
     m_eBf = Edit(this, 1365);
@@ -325,9 +325,11 @@ int CDlgZhu::UpdateSectionPicture() {
     // A column read in or opened shows the sizes of its kind.
     for (QWidget* w : m_flangeFields) w->setVisible(m_nKind == 1);
     for (QWidget* w : m_circleFields) w->setVisible(circle);
-    // An I section is designed about x only.
+    // An I section is designed in its web's plane only; an I section and a
+    // circle take symmetric steel.
     m_eMy->setEnabled(m_nKind != 1);
     m_eVy->setEnabled(m_nKind != 1);
+    m_rAsymmetric->setEnabled(m_nKind == 0);
     kv::beams::ui::ShowSectionPicture(m_picture, kKindPictures[m_nKind]);
     return 1;
 }
@@ -353,6 +355,10 @@ void CDlgZhu::OnKindScroll(int action) {
     }
     if (up && m_pData->Kind > 1) --m_pData->Kind;
     if (down && m_pData->Kind < 3) ++m_pData->Kind;
+    // Chosen as an I section, the column has no forces across its web; an I
+    // section and a circle take symmetric steel.
+    if (m_pData->Kind == 2) m_pData->My = m_pData->Vy = 0;
+    if (m_pData->Kind != 1) m_pData->Mode = 1;
     DataToDlg();
     UpdateSectionPicture();
     m_kindBar->setSliderPosition(m_nKind);
@@ -399,15 +405,11 @@ void CDlgZhu::OnCalculate() {
     if (!DlgToData()) return;
     // A column that cannot be designed gets no run: no result lines, no report.
     // Values refused put the record back as it was before the fields were
-    // taken; a kind the design does not treat keeps what was typed.
-    std::string fault = zhu_input_fault(data);
+    // taken.
+    const std::string fault = zhu_input_fault(data);
     if (!fault.empty()) {
         static_cast<ZHU_FIELDS&>(data) = before;
         data.m_strName = name;
-    } else {
-        fault = zhu_kind_refusal(data);
-    }
-    if (!fault.empty()) {
         m_results->clear();
         kv::MessageBox(fault, kv::MB_OK | kv::MB_ICONWARNING);
         return;

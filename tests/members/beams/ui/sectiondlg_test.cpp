@@ -225,6 +225,7 @@ TEST_F(SectionDialogs, ColumnScrollBarStepsTheKindAndItsEdits) {
                  {QAbstractSlider::SliderSingleStepAdd, 3, "IDB_BITMAP_ZJM4", false, false, true, true},
                  {QAbstractSlider::SliderSingleStepAdd, 3, "IDB_BITMAP_ZJM4", false, false, true, true},
                  {QAbstractSlider::SliderSingleStepSub, 2, "IDB_BITMAP_GZZ", true, true, false, false}};
+    column.Mode = 2;
     Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "柱截面计算");
         EXPECT_FALSE(ById(dlg, 1118)->isVisible());
@@ -238,6 +239,12 @@ TEST_F(SectionDialogs, ColumnScrollBarStepsTheKindAndItsEdits) {
             EXPECT_EQ(ById(dlg, 1124)->isEnabled(), s.my) << s.kind;
             EXPECT_EQ(ById(dlg, 1137)->isEnabled(), s.my) << s.kind;
         }
+        // Chosen, an I section has no forces across its web and a circle or an
+        // I section symmetric steel.
+        EXPECT_EQ(column.My, 0.0f);
+        EXPECT_EQ(column.Vy, 0.0f);
+        EXPECT_EQ(column.Mode, 1);
+        EXPECT_FALSE(ById(dlg, 1260)->isEnabled());
         // A bad field keeps the kind and says why.
         SetField(dlg, 1270, "-2000000");  // N: -1000000 to 1000000
         ById<QScrollBar>(dlg, 1338)->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -322,50 +329,47 @@ TEST_F(SectionDialogs, BeamSectionsThatCannotBeBuiltAreRefusedAndTheItemsFilesSt
     });
 }
 
-// Sections of a kind the design does not take as what it is come only from a
-// data file: 读数据 takes them, 计算 refuses them by their kind, the column in
-// tension is designed.
-TEST_F(SectionDialogs, SectionsReadFromFilesAreDesignedAsWhatTheyAreOrRefusedByKind) {
+// Sections of every kind read from a data file are designed as what they are:
+// a circle by its rule with α, an I section in its web's plane naming where its
+// compression zone lies, the column in tension too. An I section whose flange
+// is narrower than its web is no I section: 读数据 refuses it by field and value.
+TEST_F(SectionDialogs, SectionsReadFromFilesAreDesignedAsWhatTheyAre) {
     struct Case {
-        int kind, D;
+        int kind, D, Bf1;
         float N;
-        const char* refusal;
-    } cases[] = {{3, 600, 1000, "截面型式 圆形截面  不能计算"},
-                 {2, 0, 1000, "截面型式 工字形截面  不能计算"},
-                 {1, 0, -500, ""}};
+        const char* line;  // a line of the kind's rule in the results
+    } cases[] = {{3, 600, 800, 1000, "按偏心受压计算:  α = "},
+                 {2, 0, 800, 1000, "工字形截面"},
+                 {1, 0, 800, -500, "X向单侧纵筋"},
+                 {2, 0, 300, 1000, nullptr}};
     column.SetFileName("&KV_0001");
     Run<CDlgZhu>(column, [&](CDlgZhu& dlg) { Click(dlg, 1359); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         CZhuData file;
-        file.Kind = c.kind, file.D = c.D, file.N = c.N, file.Hf = file.Hf1 = 100;
+        file.Kind = c.kind, file.D = c.D, file.N = c.N, file.Hf = file.Hf1 = 100, file.Bf1 = c.Bf1;
+        file.B = 400, file.H = 800;
         ASSERT_EQ(file.SaveData((dir / "A.ZHU").c_str()), 1);
         const std::size_t seen = Shown().size();
         fileDialogs->Answer(dir / "A.ZHU");
         QString results;
-        bool kept = false;
         Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
             Click(dlg, 3086);
-            EXPECT_EQ(Shown().size(), seen);
-            const auto before = kv::test::ItemFiles(column, dir);
             Click(dlg, 1359);
-            kept = kv::test::ItemFiles(column, dir) == before;
             results = ById<QTextEdit>(dlg, 1115)->toPlainText();
             EXPECT_TRUE(dlg.isVisible());
         });
-        EXPECT_EQ(column.Kind, c.kind);
-        if (*c.refusal) {
-            const std::vector<std::string> shown = Shown();
-            ASSERT_EQ(shown.size(), seen + 1);
-            EXPECT_EQ(shown.back(), c.refusal);
-            EXPECT_TRUE(results.isEmpty());
-            EXPECT_TRUE(kept);
-        } else {
-            EXPECT_EQ(Shown().size(), seen);
-            EXPECT_FLOAT_EQ(column.N, -500.0f);
-            EXPECT_TRUE(results.contains(QStringLiteral("X向单侧纵筋"))) << results.toStdString();
-            EXPECT_FALSE(results.contains(QStringLiteral("轴压比"))) << results.toStdString();
+        if (!c.line) {
+            ASSERT_EQ(Shown().size(), seen + 1);
+            EXPECT_NE(Shown().back().find("bf'"), std::string::npos) << Shown().back();
+            EXPECT_NE(column.Bf1, 300);
+            continue;
         }
+        EXPECT_EQ(Shown().size(), seen);
+        EXPECT_EQ(column.Kind, c.kind);
+        EXPECT_TRUE(results.contains(QString::fromUtf8(c.line))) << results.toStdString();
+        EXPECT_FALSE(results.contains(QStringLiteral("不能计算"))) << results.toStdString();
+        EXPECT_GT(column.ResAsx, 0.0f);
     }
 }
 
@@ -400,9 +404,11 @@ TEST_F(SectionDialogs, AColumnReadInShowsTheFieldsOfItsKind) {
 }
 
 // On a screen (KV_SCREENSHOT_DIR set, a real display such as Xvfb): a circular
-// column read in and 计算 bring the program's own box in front of the dialog,
-// once, naming the kind, and the folder keeps its bytes (column-kind.png).
-TEST_F(SectionDialogs, OnScreenACircularColumnIsRefusedByItsKindInFront) {
+// column read in shows its D and is designed with α (column-circle.png); an I
+// column read in shows its flanges, and a top flange typed narrower than its web
+// brings the program's own box in front of the dialog, once, naming the field,
+// and the folder keeps its bytes (column-flange.png).
+TEST_F(SectionDialogs, OnScreenCircularAndIColumnsAreDesignedOrRefusedInFront) {
     const char* folder = std::getenv("KV_SCREENSHOT_DIR");
     if (!folder || QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a display and KV_SCREENSHOT_DIR";
     const std::string exePath = G_strExePath;
@@ -415,16 +421,31 @@ TEST_F(SectionDialogs, OnScreenACircularColumnIsRefusedByItsKindInFront) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
         boxes.emplace_back(box->text(), QApplication::activeWindow() == box);
-        QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(folder) + "/column-kind.png");
+        QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(folder) + "/column-flange.png");
         box->accept();
         timer->deleteLater();
     });
-    CZhuData file;
-    file.Kind = 3, file.D = 600;
-    ASSERT_EQ(file.SaveData((dir / "round.ZHU").c_str()), 1);
+    CZhuData round;
+    round.Kind = 3, round.D = 600, round.Cover = 50, round.Mx = 180, round.My = 240, round.N = 500;
+    ASSERT_EQ(round.SaveData((dir / "round.ZHU").c_str()), 1);
     fileDialogs->Answer(dir / "round.ZHU");
     Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
         Click(dlg, 3086);
+        EXPECT_TRUE(ById(dlg, 1118)->isVisible());
+        Click(dlg, 1359);
+        EXPECT_TRUE(ById<QTextEdit>(dlg, 1115)->toPlainText().contains(QStringLiteral("α = ")));
+        QApplication::processEvents();
+        dlg.grab().save(QString::fromUtf8(folder) + "/column-circle.png");
+    });
+    CZhuData flanged;
+    flanged.Kind = 2, flanged.B = 200, flanged.H = 800, flanged.Hf = flanged.Hf1 = 120, flanged.My = 0,
+    flanged.Vy = 0;
+    ASSERT_EQ(flanged.SaveData((dir / "flanged.ZHU").c_str()), 1);
+    fileDialogs->Answer(dir / "flanged.ZHU");
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+        Click(dlg, 3086);
+        EXPECT_TRUE(ById(dlg, 1366)->isVisible());
+        SetField(dlg, 1366, "150");
         const auto before = kv::test::FolderDigests(dir.path());
         timer->start();
         Click(dlg, 1359);
@@ -432,7 +453,7 @@ TEST_F(SectionDialogs, OnScreenACircularColumnIsRefusedByItsKindInFront) {
         EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
     });
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, "截面型式 圆形截面  不能计算");
+    EXPECT_TRUE(boxes[0].first.contains(QStringLiteral("bf'"))) << boxes[0].first.toStdString();
     EXPECT_TRUE(boxes[0].second);
     kv::platform::InstallMessageService(std::move(scripted));
     G_strExePath = exePath;
