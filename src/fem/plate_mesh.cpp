@@ -164,6 +164,16 @@ private:
     std::vector<int> loose_;
 };
 
+// How a region is meshed, from its corners: -3 and -4 fill a triangle or a
+// quadrilateral, any other count is cut in two (a positive one has a reflex
+// corner). A region with a reflex corner is never filled from the polygon of its corners:
+// that polygon is not the region (three corners, one turning inwards, leave a
+// triangle that lies wholly outside a 270 degree sector), so its inner points
+// would all fall outside and the front alone would fill it with slivers.
+int RegionKind(int corners, bool reflex) {
+    return reflex ? corners : -corners;
+}
+
 // point_rejected with the near-point scan done through the cells and the
 // boundary tests through the bands.
 bool Rejected(const NearPoints& near, const BoundaryBands& boundary, float h, float x, float y) {
@@ -199,9 +209,7 @@ int YXY_NET::polygon_kind(int n, const float* angles) const {
         ++corners;
         if (angles[i] > 183) reflex = true;
     }
-    if (corners == 3) return -3;
-    if (corners == 4 && !reflex) return -4;
-    return reflex ? corners : -corners;
+    return RegionKind(corners, reflex);
 }
 
 void YXY_NET::mesh_plate(int plate, net_chain chain) {
@@ -366,11 +374,7 @@ struct Tally {
         corners += t.corners;
         reflex += t.reflex;
     }
-    int Kind() const {
-        if (corners == 3) return -3;
-        if (corners == 4 && !reflex) return -4;
-        return reflex ? corners : -corners;
-    }
+    int Kind() const { return RegionKind(corners, reflex > 0); }
 };
 
 class TrialCuts {
@@ -570,6 +574,55 @@ void YXY_NET::tri_net(const net_chain& chain, const float* angles) {
     form_net(static_cast<int>(pts.size()), pts.data(), n);
 }
 
+bool region_leaves_corners(const net_chain& chain, const float cx[3], const float cy[3], float h) {
+    const double ax = cx[0] - cx[2], ay = cy[0] - cy[2], bx = cx[1] - cx[2], by = cy[1] - cy[2];
+    const double det = ax * by - bx * ay;
+    if (!(std::fabs(det) > 0) || !std::isfinite(det) || !(h > 0)) return false;
+    // The heights of the corners over their opposite sides.
+    double height[3];
+    for (int i = 0; i < 3; ++i) {
+        const int a = (i + 1) % 3, b = (i + 2) % 3;
+        const double side = std::hypot(double(cx[b]) - cx[a], double(cy[b]) - cy[a]);
+        if (!(side > 0)) return false;
+        height[i] = std::fabs(det) / side;
+    }
+    for (const net_point& p : chain) {
+        const double px = p.x - cx[2], py = p.y - cy[2];
+        const double w0 = (px * by - bx * py) / det, w1 = (ax * py - px * ay) / det;
+        const double w[3] = {w0, w1, 1 - w0 - w1};
+        for (int i = 0; i < 3; ++i)
+            if (-w[i] * height[i] > h / 3) return true;
+    }
+    return false;
+}
+
+std::vector<std::pair<float, float>> even_lattice(const net_chain& chain, float h) {
+    constexpr double kMost = 2.0e6;
+    std::vector<std::pair<float, float>> out;
+    if (chain.empty() || !(h > 0) || !std::isfinite(h)) return out;
+    double x0 = chain[0].x, x1 = x0, y0 = chain[0].y, y1 = y0;
+    for (const net_point& p : chain) {
+        x0 = std::min(x0, double(p.x));
+        x1 = std::max(x1, double(p.x));
+        y0 = std::min(y0, double(p.y));
+        y1 = std::max(y1, double(p.y));
+    }
+    const double dy = h * 0.8660254037844386;
+    const double rows = std::floor((y1 - y0) / dy) + 1, cols = std::floor((x1 - x0) / h) + 2;
+    if (!(rows >= 1 && cols >= 1 && rows * cols <= kMost)) return out;
+    out.reserve(static_cast<std::size_t>(rows * cols));
+    for (int i = 0; i < static_cast<int>(rows); ++i) {
+        // Every other row half a step along, so the points make equal triangles.
+        const double shift = (i % 2) * h / 2;
+        for (int j = 0; j < static_cast<int>(cols); ++j) {
+            const double x = x0 + shift + j * double(h);
+            if (x > x1) break;
+            out.push_back({static_cast<float>(x), static_cast<float>(y0 + i * dy)});
+        }
+    }
+    return out;
+}
+
 net_chain YXY_NET::tri_add_point(int m, const net_chain& chain, const float cx[3], const float cy[3]) {
     net_chain pts;
     if (m < 2) tell_error(kv::err::kWarning, "Error in tri_add_point");
@@ -580,6 +633,16 @@ net_chain YXY_NET::tri_add_point(int m, const net_chain& chain, const float cx[3
         const int M = m + 1;
         NearPoints near(pts, divide_length);
         const BoundaryBands bands(n, pts.data(), divide_length);
+        if (region_leaves_corners(chain, cx, cy, divide_length)) {
+            for (const auto& [x, y] : even_lattice(chain, divide_length)) {
+                if (Rejected(near, bands, divide_length, x, y)) continue;
+                add_point(x, y);
+                if (JS_ERROR_CODE) return;
+                pts.push_back(points[point_num - 1]);
+                near.Add(pts.back().x, pts.back().y);
+            }
+            return;
+        }
         for (int j = 1; j <= m - 1; ++j) {
             for (int k = 1; k <= m - 1; ++k) {
                 int l = M - j - k;

@@ -4,6 +4,7 @@
 // itself (recursive cuts, fans, structured grids) and the advancing front.
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "fem/yxy_tool.h"
@@ -28,6 +29,18 @@ struct form_net_node {
 };
 
 using net_chain = std::vector<net_point>;
+
+// The inner points of a three-cornered region are the lattice of its corners'
+// triangle. Where a side of the region is curved outwards (a sector's arc) the
+// region reaches past that triangle, whose lattice then misses part of it and
+// is skewed where the triangle is flat: such a region is filled from a lattice
+// of equal triangles of the divide length over its extent instead. True where
+// a boundary point lies past the corners' triangle by more than a third of
+// the divide length (a straight-sided region never does).
+bool region_leaves_corners(const net_chain& chain, const float cx[3], const float cy[3], float h);
+// The points of that lattice over the region's extent, row by row (at most
+// about two million; none past that, or for a region of no finite extent).
+std::vector<std::pair<float, float>> even_lattice(const net_chain& chain, float h);
 
 class YXY_NET : public YXY_TOOL {
 public:

@@ -264,6 +264,15 @@ net_chain TriAddPoint(YXY_NET& net, int m, const net_chain& chain, const float c
     net_chain pts(chain);
     const int n = static_cast<int>(chain.size());
     const int M = m + 1;
+    if (region_leaves_corners(chain, cx, cy, net.divide_length)) {
+        for (const auto& [x, y] : even_lattice(chain, net.divide_length)) {
+            if (net.point_rejected(static_cast<int>(pts.size()), n, pts.data(), x, y)) continue;
+            net.add_point(x, y);
+            if (JS_ERROR_CODE) return pts;
+            pts.push_back(net.points[net.point_num - 1]);
+        }
+        return pts;
+    }
     for (int j = 1; j <= m - 1; ++j)
         for (int k = 1; k <= m - 1; ++k) {
             int l = M - j - k;

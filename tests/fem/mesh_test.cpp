@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <limits>
@@ -259,6 +260,55 @@ std::vector<PlateCase> PlateCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plates, PlateMeshes, ::testing::ValuesIn(PlateCases()));
+
+// The smallest angle of the triangles, in degrees.
+double SmallestAngle(const net_point* p, const std::vector<Tri>& tris) {
+    double least = 180;
+    for (const Tri& t : tris)
+        for (int i = 0; i < 3; ++i) {
+            const net_point& a = p[t[i]];
+            const net_point& b = p[t[(i + 1) % 3]];
+            const net_point& c = p[t[(i + 2) % 3]];
+            const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - a.x, vy = c.y - a.y;
+            const double angle = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy) * 57.29577951308232;
+            least = std::min(least, angle);
+        }
+    return least;
+}
+
+// A raft of a sector wider than a half disc has three corners, the centre
+// turning inwards: it is cut from the centre, and its parts, whose arcs leave
+// their corners' triangles, are filled with inner points of equal triangles,
+// not by the front over the boundary alone.
+TEST_F(Mesh, SectorOfThreeCornersOneInwardGetsInnerPointsAndNoSlivers) {
+    struct Sector {
+        float radius, degrees;
+    };
+    for (const Sector s : {Sector{10, 270}, Sector{4, 226}, Sector{10, 200}}) {
+        net.new_point_table();
+        std::fclose(net.pre_file);
+        net.pre_file = std::tmpfile();
+        net.divide_length = 0.5f;
+        const float sweep = s.degrees * 3.14159265f / 180;
+        // Arc points under half a metre apart: none of them is a corner.
+        std::vector<std::pair<float, float>> corners{{0, 0}};
+        const int pieces = static_cast<int>(std::ceil(s.radius * sweep / 0.49f));
+        for (int i = 0; i <= pieces; ++i)
+            corners.push_back({s.radius * std::cos(sweep * i / pieces), s.radius * std::sin(sweep * i / pieces)});
+        net_chain chain = Chain(corners);
+        net.mesh_plate(1, chain);
+        ASSERT_EQ(JS_ERROR_CODE, 0) << s.radius << " " << s.degrees;
+        const std::vector<Tri> tris = Written();
+        ExpectMeshOf(chain, tris);
+        // One inner point for each pair of equal triangles of the divide
+        // length (0.866 h^2), less those too near the boundary: a region left
+        // to the front has a small part of that.
+        const double area = 0.5 * sweep * s.radius * s.radius;
+        const int inner = net.point_num - static_cast<int>(chain.size());
+        EXPECT_GT(inner, 0.6 * area / (0.866 * 0.25)) << s.radius << " " << s.degrees;
+        EXPECT_GT(SmallestAngle(net.points.get(), tris), 10.0) << s.radius << " " << s.degrees;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // The advancing front.
