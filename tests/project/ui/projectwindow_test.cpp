@@ -333,7 +333,7 @@ TEST_F(ProjectWindow, OpeningAProjectPutsBackTheFilesOfAnItemWhoseRunWasKilled) 
     dir.Write("proj/&KV_0004.dat", "371");
     dir.Write("proj/&KV_0004_BAN.RTF", "report 371");
     // The run as a killed program leaves it: never ended.
-    auto* run = new kv::item::RunRecord(dir / "proj/", "&KV_0004");
+    auto* run = new kv::item::RunRecord(dir / "proj/", "&KV_0004", {"&KV_0004.dat", "&KV_0004_BAN.RTF", "&KV_0004_BAN.DXF"});
     ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / "proj/&KV_0004_BAN.RTF", "report 372"));
     ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / "proj/&KV_0004_BAN.DXF", "drawing 372"));
     dir.MakeCurrent();
