@@ -85,9 +85,12 @@ bool RunsName(std::string_view name, std::string_view stem) {
 // A work file a record may name: a file in the folder, never a hidden one,
 // an item's or the project's own.
 bool WorkName(std::string_view name) {
-    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos && strncasecmp(name.data(), "&KV_", std::min<std::size_t>(name.size(), 4)) != 0 &&
-           strcasecmp(std::string(name).c_str(), "Kavlund.PRJ") != 0 && strcasecmp(std::string(name).c_str(), "GCXX.BOX") != 0;
+    if (name.empty() || name.front() == '.' || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    const std::string text(name);
+    return strncasecmp(text.c_str(), "&KV_", 4) != 0 && strcasecmp(text.c_str(), "Kavlund.PRJ") != 0 &&
+           strcasecmp(text.c_str(), "GCXX.BOX") != 0;
 }
 
 // The names, creations and removals of a folder reach the disk.

@@ -1,3 +1,4 @@
+#include "members/beams/fem_files.h"
 #include "members/beams/ui/dlggj.h"
 
 #include "base/calcrunner.h"
@@ -280,11 +281,16 @@ void CDlgGj::OnCalculate() {
     if (!m_pData || !DlgToData()) return;
     CGjData& data = *m_pData;
     if (RefusedBeforeRun(gj_check(data))) return;
-    if (RunCheckedResultsRoad(data, windowTitle().toStdString(), [&] {
-            WrittenResults left;
-            left.calculated = gj_calculate(&data) != kGjRefused;
-            return left;
-        }))
+    // The library's work files go with a run that does not end.
+    const auto fem = FemWorkFiles();
+    if (RunCheckedResultsRoad(
+            data, windowTitle().toStdString(),
+            [&] {
+                WrittenResults left;
+                left.calculated = gj_calculate(&data) != kGjRefused;
+                return left;
+            },
+            std::vector<std::string>(fem.begin(), fem.end())))
         OnOK();
 }
 
