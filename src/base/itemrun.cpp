@@ -4,12 +4,13 @@
 #include "platform/textfile.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -68,23 +69,62 @@ std::string HostName() {
     return host;
 }
 
+// A name a record may hold: a file in the folder, never a hidden one; of the
+// item, or a drawing or report (a result list read from another file may name
+// others), never the project's own files or another item's data.
+bool RunsName(std::string_view name, std::string_view stem) {
+    if (name.empty() || name.front() == '.' || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    const bool drawingOrReport =
+        name.size() > 4 && (strncasecmp(name.data() + name.size() - 4, ".dxf", 4) == 0 ||
+                            strncasecmp(name.data() + name.size() - 4, ".rtf", 4) == 0);
+    return OfItem(name, stem) || drawingOrReport;
+}
+
+// A work file a record may name: a file in the folder, never a hidden one,
+// an item's or the project's own.
+bool WorkName(std::string_view name) {
+    if (name.empty() || name.front() == '.' || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    const std::string text(name);
+    return strncasecmp(text.c_str(), "&KV_", 4) != 0 && strcasecmp(text.c_str(), "Kavlund.PRJ") != 0 &&
+           strcasecmp(text.c_str(), "GCXX.BOX") != 0;
+}
+
+// The names, creations and removals of a folder reach the disk.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void Remove(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) kv::platform::MarkFileStep(path);
+}
+
 // A second name for the file, else a copy: the run replaces the file's name,
 // never its bytes, so the kept name holds the old bytes either way.
-bool Keep(const std::string& folder, const std::string& name) {
+int Keep(const std::string& folder, const std::string& name) {
     const std::string from = folder + name, to = folder + KeptName(name);
     ::unlink(to.c_str());
-    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        kv::platform::MarkFileStep(to);
+        return 0;
+    }
     std::string bytes;
-    return kv::platform::ReadFileBytes(from, bytes) && kv::platform::WriteFileAtomically(to, bytes);
+    if (!kv::platform::ReadFileBytes(from, bytes)) return errno ? errno : EIO;
+    const auto copied = kv::platform::WriteFileAtomically(to, bytes);
+    return copied ? 0 : copied.Reason().value();
 }
 
 struct Record {
-    std::string host;
-    long pid = 0;
-    std::vector<std::string> kept, added;
+    std::vector<std::string> kept, added, work;
 };
 
-bool ReadRecord(const std::string& path, Record& record) {
+bool ReadRecord(const std::string& path, const std::string& stem, Record& record) {
     std::string text;
     if (!kv::platform::ReadFileBytes(path, text)) return false;
     std::vector<std::string> lines;
@@ -93,109 +133,143 @@ bool ReadRecord(const std::string& path, Record& record) {
         lines.push_back(text.substr(at, end - at));
         at = end + 1;
     }
+    // The host and the process that wrote it (lines 2 and 3) are for a reader:
+    // see RestoreInterruptedRuns.
     if (lines.size() < 3 || lines[0] != kRecordHead) return false;
-    record.host = lines[1];
-    record.pid = std::strtol(lines[2].c_str(), nullptr, 10);
     for (std::size_t i = 3; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.size() < 3 || line[1] != ' ') continue;
         const std::string name = line.substr(2);
-        if (name.find('/') != std::string::npos || name.front() == '.') continue;  // never outside the item
+        if (line[0] == 'W' && WorkName(name)) record.work.push_back(name);
+        if (!RunsName(name, stem)) continue;  // never outside the item
         if (line[0] == 'K') record.kept.push_back(name);
-        // A run adds drawings and reports beside its stem, never other files.
-        const bool drawingOrReport = name.size() > 4 && (strcasecmp(name.c_str() + name.size() - 4, ".dxf") == 0 ||
-                                                         strcasecmp(name.c_str() + name.size() - 4, ".rtf") == 0);
-        if (line[0] == 'A' && drawingOrReport) record.added.push_back(name);
+        if (line[0] == 'A') record.added.push_back(name);
     }
     return true;
 }
 
-// A run of a program that is still going on this machine.
-bool StillRunning(const Record& record) {
-    if (record.pid <= 0 || record.pid == ::getpid() || record.host != HostName()) return false;
-    return ::kill(static_cast<pid_t>(record.pid), 0) == 0 || errno == EPERM;
-}
-
-// The files the run wrote go; the kept ones come back under their names. Each
-// step may be done again: a program killed while it puts them back does it
-// again at the next opening.
+// What the run added goes and the kept files come back under their names;
+// nothing else is touched (a file of the user's named after the item stays).
+// Each step may be done again: a program killed while it puts them back does
+// it again at the next opening, as the record goes only after.
 void PutBack(const std::string& folder, const std::string& stem, const Record& record) {
     const auto kept = [&](const std::string& name) {
         return std::find(record.kept.begin(), record.kept.end(), name) != record.kept.end();
     };
-    for (const std::string& name : FilesIn(folder))
-        if (OfItem(name, stem) && !kept(name)) ::unlink((folder + name).c_str());
-    for (const std::string& name : record.added)
-        if (!kept(name)) ::unlink((folder + name).c_str());
-    for (const std::string& name : record.kept) {
-        const std::string from = folder + KeptName(name);
-        if (::access(from.c_str(), F_OK) == 0) std::rename(from.c_str(), (folder + name).c_str());
+    // An added name was there in no case when the run began: the run's writer
+    // may have given it another case.
+    for (const std::string& name : record.added) {
+        if (kept(name)) continue;
+        const std::string there = kv::platform::ResolveExisting(folder + name);
+        if (!there.empty() && RunsName(kv::platform::NameOf(there), stem)) Remove(there);
     }
+    for (const std::string& name : record.work) {
+        const std::string there = kv::platform::ResolveExisting(folder + name);
+        if (!there.empty()) Remove(there);
+    }
+    for (const std::string& name : record.kept) {
+        const std::string from = folder + KeptName(name), to = folder + name;
+        struct stat kept{}, now{};
+        if (::lstat(from.c_str(), &kept) != 0) continue;
+        // A file the run did not replace is the kept one under both names,
+        // and a rename between two names of one file leaves both.
+        if (::lstat(to.c_str(), &now) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino)
+            Remove(from);
+        else if (std::rename(from.c_str(), to.c_str()) == 0)
+            kv::platform::MarkFileStep(to);
+    }
+    SyncFolder(folder);
 }
 
 }  // namespace
 
-RunRecord::RunRecord(std::string folder, std::string stem, std::vector<std::string> names)
-    : folder_(std::move(folder)), stem_(std::move(stem)) {
+RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std::string>& names,
+                     const std::vector<std::string>& workFiles)
+    : folder_(std::move(folder)), stem_(std::move(stem)), failedBefore_(kv::platform::FailedCommits()) {
     if (stem_.empty()) return;
-    std::vector<std::string> added;
-    const std::vector<std::string> files = FilesIn(folder_);
-    for (const std::string& name : files)
-        if (OfItem(name, stem_)) kept_.push_back(name);
-    for (const std::string& name : names) {
-        if (name.empty() || name.find('/') != std::string::npos || name.front() == '.' || OfItem(name, stem_)) continue;
-        if (std::find(files.begin(), files.end(), name) != files.end())
-            kept_.push_back(name);
-        else
-            added.push_back(name);
+    for (const std::string& name : workFiles)
+        if (WorkName(name)) work_.push_back(name);
+    std::vector<std::string> seen;  // in any case
+    const auto lower = [](std::string s) {
+        for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return s;
+    };
+    for (const std::string& given : names) {
+        if (!RunsName(given, stem_)) continue;
+        // The file a write of the name replaces.
+        const std::string there = kv::platform::ResolveExisting(folder_ + given);
+        const std::string name = there.empty() ? given : kv::platform::NameOf(there);
+        if (!RunsName(name, stem_) || std::find(seen.begin(), seen.end(), lower(name)) != seen.end()) continue;
+        seen.push_back(lower(name));
+        struct stat st{};
+        const bool file = !there.empty() && ::lstat(there.c_str(), &st) == 0;
+        if (file && !S_ISREG(st.st_mode)) continue;  // a write there fails; nothing to keep
+        (file ? kept_ : added_).push_back(name);
     }
     std::string text = std::string(kRecordHead) + "\n" + HostName() + "\n" + std::to_string(::getpid()) + "\n";
-    bool all = true;
+    int error = 0;
     for (const std::string& name : kept_) {
-        all = all && Keep(folder_, name);
+        if (!error) error = Keep(folder_, name);
         text += "K " + name + "\n";
     }
-    for (const std::string& name : added) text += "A " + name + "\n";
-    // The record is written last: without it a kept name is only left over.
-    active_ = all && kv::platform::WriteFileAtomically(folder_ + RecordName(stem_), text);
-    if (!active_)
-        for (const std::string& name : kept_) ::unlink((folder_ + KeptName(name)).c_str());
+    for (const std::string& name : added_) text += "A " + name + "\n";
+    for (const std::string& name : work_) text += "W " + name + "\n";
+    // The record is written last and whole, to the disk: without it a kept
+    // name is only left over.
+    if (!error) {
+        const auto written = kv::platform::WriteFileAtomically(folder_ + RecordName(stem_), text);
+        if (!written) error = written.Reason().value();
+    }
+    active_ = error == 0;
+    if (active_) return;
+    failure_ = kv::platform::ReasonOf(error);
+    for (const std::string& name : kept_) ::unlink((folder_ + KeptName(name)).c_str());
+}
+
+std::string RunRecord::Path() const { return folder_ + RecordName(stem_); }
+
+bool RunRecord::Commit() {
+    if (!active_ || kv::platform::FailedCommits() != failedBefore_) return false;
+    active_ = false;
+    // The commit: once the record is gone (on the disk too) the new files are
+    // the item's; the kept names are only left over.
+    Remove(Path());
+    SyncFolder(folder_);
+    for (const std::string& name : kept_) Remove(folder_ + KeptName(name));
+    return true;
 }
 
 RunRecord::~RunRecord() {
     if (!active_) return;
-    // The record first: once it is gone the new files are the item's.
-    ::unlink((folder_ + RecordName(stem_)).c_str());
-    for (const std::string& name : kept_) ::unlink((folder_ + KeptName(name)).c_str());
+    PutBack(folder_, stem_, Record{kept_, added_, work_});
+    Remove(Path());
+    SyncFolder(folder_);
 }
 
 int RestoreInterruptedRuns(const std::string& folder) {
+    // The caller holds the project's lock: no other program runs an item here,
+    // and a run of this one has ended (committed or put back) before the
+    // project is opened again. So a record found is one a run left that ended
+    // without either, and is undone, whatever process number it names. A live
+    // process of that number proves nothing: numbers are used again, and after
+    // a reboot any program may have it; a record left alone for it would later
+    // put back its old files over the engineer's saves.
     int restored = 0;
-    std::vector<std::string> running;  // stems of runs still going
     for (const std::string& name : FilesIn(folder)) {
         if (name.front() != '.' || !EndsWith(name, kRecordEnd)) continue;
         const std::string stem = name.substr(1, name.size() - 1 - kRecordEnd.size());
         Record record;
-        const bool read = IsItemStem(stem) && ReadRecord(folder + name, record);
-        if (read && StillRunning(record)) {
-            running.push_back(stem);
-            continue;
-        }
         // A record is written whole or not at all; one that cannot be read
         // names nothing to put back.
-        if (read) {
+        if (IsItemStem(stem) && ReadRecord(folder + name, stem, record)) {
             PutBack(folder, stem, record);
             ++restored;
         }
-        ::unlink((folder + name).c_str());
+        Remove(folder + name);
     }
-    for (const std::string& name : FilesIn(folder)) {
-        if (name.front() != '.' || !(EndsWith(name, kKeptEnd) || EndsWith(name, kUnfinishedEnd))) continue;
-        const std::string inner = name.substr(1);
-        const bool ofRunning = std::any_of(running.begin(), running.end(),
-                                           [&](const std::string& stem) { return OfItem(inner, stem); });
-        if (!ofRunning) ::unlink((folder + name).c_str());
-    }
+    for (const std::string& name : FilesIn(folder))
+        if (name.front() == '.' && (EndsWith(name, kKeptEnd) || EndsWith(name, kUnfinishedEnd))) Remove(folder + name);
+    SyncFolder(folder);
     return restored;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // An item's files are one set: its data file "&KV_nnnn.dat" and the drawings
-// and reports named after it (every name in the project folder that begins
-// with the item's stem, in any case, and goes on with anything but a digit)
-// come from one run. While a run writes them, the files it found are kept
-// under hidden names (".NAME.kvold", a second link where the disk has them,
-// else a copy) and a record ".STEM.kvrun" lists them; the record goes once the
-// run has written all it writes. A program killed in between leaves the record
-// behind, and the project's opening puts the kept files back and removes the
-// run's own.
+// and reports a run writes beside it come from one run. A run is a
+// transaction over them: before it writes anything, the files it will write
+// that are there are kept under hidden second names (".NAME.kvold") and a
+// record ".STEM.kvrun" names them and the files the run adds. The run commits
+// by removing the record once its last file is written; any other end puts the
+// kept files back at once and removes what it added, and the work files it
+// names. A program killed in between leaves the record, and the project's
+// opening does that put-back. Nothing but the files a record names is ever
+// touched.
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace kv::item {
@@ -17,25 +19,42 @@ namespace kv::item {
 class RunRecord {
 public:
     // Before the run writes anything of the item `stem` in `folder` (with its
-    // trailing '/'). `names` are files of the item not named after its stem.
-    // Where the files cannot be kept, the run goes on as it would without.
-    RunRecord(std::string folder, std::string stem, std::vector<std::string> names = {});
-    // The run has ended: its files stand and the kept ones go.
+    // trailing '/'). `names` are the files the run may write, bare names in the
+    // folder (in any case: an existing file of the name in another case is the
+    // one written). `workFiles` are work files the run makes in the folder
+    // and removes at its end. Without a stem nothing is recorded.
+    RunRecord(std::string folder, std::string stem, const std::vector<std::string>& names,
+              const std::vector<std::string>& workFiles = {});
+    // Not committed: the files kept come back under their names and the run's
+    // own go, before the destructor returns.
     ~RunRecord();
     RunRecord(const RunRecord&) = delete;
     RunRecord& operator=(const RunRecord&) = delete;
 
+    // The run has written its last file: its files are the item's. Refused
+    // (false, and the old files come back at the end) when a file could not
+    // be put in place since the record was made, whoever wrote it.
+    bool Commit();
+
     bool Active() const { return active_; }
+    // Why a record the run needs could not be made (then the run must write
+    // nothing); empty when it was made or none was needed.
+    const std::error_code& Failure() const { return failure_; }
+    // The record's path, to name in a message.
+    std::string Path() const;
 
 private:
     std::string folder_, stem_;
-    std::vector<std::string> kept_;
+    std::vector<std::string> kept_, added_, work_;
     bool active_ = false;
+    unsigned long long failedBefore_ = 0;
+    std::error_code failure_;
 };
 
-// Puts back the files of every item in `folder` whose run did not end (a run of
-// a program still running on this machine is left alone), and removes kept
-// copies and unfinished files a run left. Returns how many items were put back.
+// Undoes the run of every record in `folder`, and removes kept copies and
+// unfinished files a run left. Returns how many runs were undone. Only the
+// program that holds the project's lock may call it: every record it finds is
+// then one a run left that has ended.
 int RestoreInterruptedRuns(const std::string& folder);
 
 // The hidden name a run writes the file `path` under until it is complete:

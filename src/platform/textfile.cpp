@@ -5,6 +5,7 @@
 #include "platform/sharedfolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <atomic>
 #include <cerrno>
@@ -164,6 +165,20 @@ std::atomic<const char*> g_procFd{kProcFd};
 // The test hook: bytes a new stream may write before its writes fail.
 std::atomic<long long> g_failAfter{-1};
 std::atomic<int> g_failError{EIO};
+std::string g_failNamePart;  // set and cleared while no stream is being opened
+
+std::function<void(const std::string&)> g_fileStep;  // the other test hook
+
+std::atomic<unsigned long long> g_failedCommits{0};
+
+// Whether a stream for `path` meets the write failure of the test hook.
+bool FailsForTesting(const std::string& path) {
+    if (g_failNamePart.empty()) return true;
+    std::string name = path.substr(path.rfind('/') + 1), part = g_failNamePart;
+    for (std::string* s : {&name, &part})
+        for (char& ch : *s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return name.find(part) != std::string::npos;
+}
 
 struct WriteCookie {
     std::FILE* raw = nullptr;
@@ -330,6 +345,7 @@ int CloseWrite(void* cookie) {
         std::fclose(c->raw);
         if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
         t_closeError = c->error;
+        if (c->failed) ++g_failedCommits;  // thrown away for a failed write
         return 0;
     }
     FinishWriting(c.get(), sync);
@@ -350,9 +366,11 @@ int CloseWrite(void* cookie) {
     if (c->failed) {
         if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
         t_closeError = c->error;
+        ++g_failedCommits;
         return -1;
     }
     if (sync) SyncFolder(c->finalPath);
+    MarkFileStep(c->finalPath);
     return 0;
 }
 
@@ -565,7 +583,7 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
     cookie->transcode = !mode.binary;
     cookie->inMemory = cookie->transcode && !mode.append;
     cookie->finalPath = target;
-    cookie->failAfter = g_failAfter.load();
+    cookie->failAfter = FailsForTesting(target) ? g_failAfter.load() : -1;
     cookie->failError = g_failError.load();
     if (mode.append || device) {
         cookie->raw = std::fopen(target.c_str(), mode.append ? "ab" : "wb");
@@ -708,12 +726,26 @@ int RemoveStaleTemporaryFiles(std::string_view folder, long long minAgeSeconds) 
     return removed;
 }
 
-WriteFailureForTesting::WriteFailureForTesting(long long afterBytes, int error) {
+WriteFailureForTesting::WriteFailureForTesting(long long afterBytes, int error, std::string namePart) {
+    g_failNamePart = std::move(namePart);
     g_failError = error;
     g_failAfter = afterBytes;
 }
 
-WriteFailureForTesting::~WriteFailureForTesting() { g_failAfter = -1; }
+WriteFailureForTesting::~WriteFailureForTesting() {
+    g_failAfter = -1;
+    g_failNamePart.clear();
+}
+
+unsigned long long FailedCommits() { return g_failedCommits.load(); }
+
+FileStepsForTesting::FileStepsForTesting(std::function<void(const std::string&)> step) { g_fileStep = std::move(step); }
+
+FileStepsForTesting::~FileStepsForTesting() { g_fileStep = nullptr; }
+
+void MarkFileStep(const std::string& path) {
+    if (g_fileStep) g_fileStep(path);
+}
 
 NoProcForTesting::NoProcForTesting() { g_procFd = "/nonexistent/proc/self/fd/"; }
 

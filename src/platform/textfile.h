@@ -55,6 +55,11 @@ public:
     CommitsAsWorkFiles& operator=(const CommitsAsWorkFiles&) = delete;
 };
 
+// How many files this program could not put in place so far (a commit that
+// failed): a caller that must know whether every file of a step was written
+// compares it before and after, whoever wrote them.
+unsigned long long FailedCommits();
+
 // Whether `path` could be replaced now, and if not why: the checks of a write and
 // a block written into a temporary file, which is then thrown away. Nothing is
 // changed. For a tool that must not start when it cannot keep its answer.
@@ -71,13 +76,28 @@ int RemoveStaleTemporaryFiles(std::string_view folder);
 
 // For tests: while an object of this class lives, every stream opened for writing
 // fails with `error` once `afterBytes` bytes of it have gone to the disk.
+// With `namePart`, only streams for a file whose name holds it (in any case).
 class WriteFailureForTesting {
 public:
-    WriteFailureForTesting(long long afterBytes, int error);
+    WriteFailureForTesting(long long afterBytes, int error, std::string namePart = {});
     ~WriteFailureForTesting();
     WriteFailureForTesting(const WriteFailureForTesting&) = delete;
     WriteFailureForTesting& operator=(const WriteFailureForTesting&) = delete;
 };
+
+// For tests: while an object of this class lives, `step` is called, on the
+// thread that takes it, with the path of every file this layer puts under its
+// name and of every step a caller marks with MarkFileStep: a test may end the
+// program there, as a kill would.
+class FileStepsForTesting {
+public:
+    explicit FileStepsForTesting(std::function<void(const std::string& path)> step);
+    ~FileStepsForTesting();
+    FileStepsForTesting(const FileStepsForTesting&) = delete;
+    FileStepsForTesting& operator=(const FileStepsForTesting&) = delete;
+};
+// A step on the disk taken without this layer (a link, a rename, a removal).
+void MarkFileStep(const std::string& path);
 
 // The most a whole-file read takes: reports run to a hundred megabytes.
 inline constexpr std::size_t kWholeFileMaxBytes = std::size_t{256} << 20;

@@ -153,20 +153,16 @@ int TextToRtf(const char* path) {
     if (!kv::platform::ReadFileBytes(path, bytes)) return 0;
     // Converting an RTF book again would show its codes as text.
     if (!kv::report::RtfDocumentIn(bytes).empty()) return 1;
-    // The text is read from a copy while the report is rewritten; the copy is a
-    // work file and goes when the report is done.
-    std::string copy = G_strWorkPath + "~kv40~.tmp";
-    if (!kv::platform::WriteWorkFile(copy, bytes)) return 0;
+    // The book takes the report's place only when it is closed, whole: the text
+    // is read from the report itself, and no copy of it lies in the work folder
+    // for a program killed meanwhile to leave behind.
     int converted = 0;
-    {
-        kv::report::CRTF rtf;
-        if (rtf.Open(path)) {
-            if (rtf.TransInTextFile(copy.c_str()))
-                converted = rtf.Close();
-            else
-                rtf.Discard();
-        }
+    kv::report::CRTF rtf;
+    if (rtf.Open(path)) {
+        if (rtf.TransInTextFile(path))
+            converted = rtf.Close();
+        else
+            rtf.Discard();
     }
-    std::remove(copy.c_str());
     return converted;
 }

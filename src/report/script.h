@@ -65,6 +65,6 @@ void VanjoroScript(std::FILE* fp, const char* command);
 void VanjoroScript_Text(std::FILE* fp, const char* text, std::uint32_t colour, double factor);
 
 // Rewrites a text report in place as an RTF book (the script blocks stay text).
-// The text is first copied to "~kv40~.tmp" in the work folder. 1 when the RTF
-// was written (or the file already was RTF); 0 leaves the report as it was.
+// 1 when the RTF was written (or the file already was RTF); 0 leaves the report
+// as it was.
 int TextToRtf(const char* path);

@@ -1,13 +1,19 @@
 // The program the item-run kill test kills: opens the project in the folder it
 // is given as the project window does, and presses 计算 on the first item of a
 // module's window with one field of the dialog changed. It writes "go" to its
-// standard output as the dialog's 计算 is pressed and "done" once the project
-// window's command has ended.
+// standard output as the dialog's calculation is pressed, "steps N" with the
+// number of files it put under their names or took away in the folder, and
+// "done" once the project window's command has ended. With "open" it does
+// what the project's opening does with a run's record instead.
 //   itemrun_child FOLDER ROW FIELD VALUE
+//   itemrun_child FOLDER open
+// KV_TEST_DIE_AT_STEP=N kills it (SIGKILL) right after its N-th such step;
+// KV_TEST_FULL=PART fills the disk for every file whose name holds PART.
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/moduletable.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "design/ban_data.h"
 #include "members/beams/jzl_data.h"
 #include "members/beams/lxl_data.h"
@@ -16,6 +22,7 @@
 #include "members/slabwall/ui/dlgban.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
 #include "project/project.h"
 #include "project/ui/modulecommands.h"
 #include "project/ui/projectcommands.h"
@@ -29,8 +36,10 @@
 
 #include <QPushButton>
 
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -43,18 +52,51 @@ void Say(const char* word) {
     std::fflush(stdout);
 }
 
+// The engineer who, told that a run's file could not be written, keeps the
+// item's file as it was when asked whether to save the data.
+class KeepsTheItemFile : public kv::platform::ScriptedMessageService {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned type) override {
+        const int answer = ScriptedMessageService::Show(text, caption, type);
+        const unsigned buttons = type & 0xF;
+        return buttons == kv::MB_YESNOCANCEL || buttons == kv::MB_YESNO ? kv::IDNO : answer;
+    }
+};
+
+// Counts the steps on the disk in `folder` (a bare name is there too) and
+// dies at the one KV_TEST_DIE_AT_STEP names.
+std::unique_ptr<kv::platform::FileStepsForTesting> CountSteps(const std::string& folder, int& steps) {
+    const char* at = std::getenv("KV_TEST_DIE_AT_STEP");
+    const int dieAt = at ? std::atoi(at) : 0;
+    return std::make_unique<kv::platform::FileStepsForTesting>([folder, dieAt, &steps](const std::string& path) {
+        const std::string in = kv::platform::FolderOf(path);
+        if (!in.empty() && in != folder) return;
+        if (++steps == dieAt) ::raise(SIGKILL);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) return 2;
+    if (argc != 5 && !(argc == 3 && std::string(argv[2]) == "open")) return 2;
     const std::string folder = kv::platform::WithTrailingSlash(argv[1]);
+    int steps = 0;
+    if (argc == 3) {
+        const auto counting = CountSteps(folder, steps);
+        kv::item::RestoreInterruptedRuns(folder);
+        std::printf("steps %d\n", steps);
+        Say("done");
+        std::_Exit(0);
+    }
     const int row = std::atoi(argv[2]), field = std::atoi(argv[3]);
     const QString value = QString::fromUtf8(argv[4]);
     setenv("XDG_CONFIG_HOME", (folder + "config").c_str(), 1);
     ::mkdir((folder + "runtime").c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", (folder + "runtime").c_str(), 1);
     kv::test::EnsureQtApp();
-    kv::platform::InstallMessageService(std::make_unique<kv::platform::ScriptedMessageService>());
+    kv::platform::InstallMessageService(std::getenv("KV_TEST_FULL")
+                                            ? std::make_unique<KeepsTheItemFile>()
+                                            : std::make_unique<kv::platform::ScriptedMessageService>());
     InstallReportPictureMaker();
     SetModuleTable(0);
     if (!kv::platform::SetCurrentFolder(folder)) return 3;
@@ -75,12 +117,17 @@ int main(int argc, char** argv) {
     for (CChildFrameBase* w : frame->Windows())
         if (w->GetDocument()->m_nModule == row) window = w;
     if (!window) return 5;
+    std::unique_ptr<kv::platform::WriteFailureForTesting> full;
+    if (const char* part = std::getenv("KV_TEST_FULL"))
+        full = std::make_unique<kv::platform::WriteFailureForTesting>(0, ENOSPC, part);
+    const auto counting = CountSteps(folder, steps);
     kv::test::OnNextModal([&](QDialog& dlg) {
         kv::test::SetField(dlg, field, value);
         Say("go");
         kv::test::Click(dlg, calculate);
     });
     window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    std::printf("steps %d\n", steps);
     Say("done");
     // Killed or not, a program ends without tidying up.
     std::_Exit(0);

@@ -31,7 +31,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -107,6 +110,49 @@ Child Start(const std::string& folder, int row, int field, const std::string& va
     return child;
 }
 
+// A child run to its end or its death: "steps N" and "done" as it says them,
+// and how it ended (as waitpid tells). `args` follow the folder; `env` is added
+// to this program's environment.
+struct Ran {
+    int status = -1;
+    std::string heard;
+    bool Killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+    bool Done() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0 && heard.find("done\n") != std::string::npos; }
+    int Steps() const {
+        const std::size_t at = heard.find("steps ");
+        return at == std::string::npos ? -1 : std::atoi(heard.c_str() + at + 6);
+    }
+};
+
+Ran RunChild(const std::string& folder, const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    Ran ran;
+    int fds[2];
+    if (::pipe(fds) != 0) return ran;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<std::string> words{KV_ITEMRUN_CHILD, folder};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> added = env;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (std::string& e : added) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    const bool started = posix_spawn(&pid, KV_ITEMRUN_CHILD, &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    char buf[256];
+    for (ssize_t n; started && (n = ::read(fds[0], buf, sizeof buf)) > 0;) ran.heard.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    if (started) ::waitpid(pid, &ran.status, 0);
+    return ran;
+}
+
 struct KillCase {
     const char* what;
     int row;
@@ -118,6 +164,22 @@ struct KillCase {
 
 // Named in the test's name, not as bytes.
 void PrintTo(const KillCase& c, std::ostream* os) { *os << c.what; }
+
+// The names of the folder before a run and after a whole one: any other a
+// killed run leaves is a work file left behind.
+std::set<std::string> Known(const std::string& before, const std::string& whole) {
+    std::set<std::string> names;
+    for (const std::string& folder : {before, whole})
+        for (const std::string& name : kv::test::RegularFilesIn(folder)) names.insert(name);
+    return names;
+}
+
+std::string WorkFilesLeft(const std::string& folder, const std::set<std::string>& known) {
+    std::string left;
+    for (const std::string& name : kv::test::RegularFilesIn(folder))
+        if (!known.count(name)) left += name + " ";
+    return left;
+}
 
 class ItemRunKilled : public kv::test::ItemFlow, public ::testing::WithParamInterface<KillCase> {
 protected:
@@ -173,6 +235,7 @@ TEST_P(ItemRunKilled, TheItemHoldsOneRunWheneverItsCalculationIsKilled) {
     ASSERT_EQ(after.size(), before.size());
     ASSERT_TRUE(after != before) << "the changed field changes the item's files";
     EXPECT_EQ(HiddenFiles(whole), "");
+    const std::set<std::string> known = Known(dir.path(), whole);
 
     // Killed from the press of 计算 to half a run past its end (runs side by side take longer).
     std::vector<char> ends(kMoments, '?');
@@ -196,17 +259,170 @@ TEST_P(ItemRunKilled, TheItemHoldsOneRunWheneverItsCalculationIsKilled) {
             const Files left = ItemFiles(folder);
             char end = left == before ? 'o' : left == after ? 'n' : 'x';
             if (end != 'x' && !HiddenFiles(folder).empty()) end = 'h';
+            if (end != 'x' && !WorkFilesLeft(folder, known).empty()) end = 'w';
             ends[static_cast<std::size_t>(i)] = end;
         }
     };
     std::vector<std::thread> workers;
     for (int k = 0; k < kSideBySide; ++k) workers.emplace_back(work);
     for (std::thread& w : workers) w.join();
-    // o: the run before, n: the run killed, x: files of both, h: hidden files left, s: no start.
+    // o: the run before, n: the run killed, x: files of both, h: hidden files
+    // left, w: a work file left, s: no start.
     const std::string told(ends.begin(), ends.end());
     EXPECT_EQ(told.find_first_not_of("on"), std::string::npos)
         << told << " over " << length.count() << " us";
     std::printf("%s: %s over %lld us\n", c.what, told.c_str(), static_cast<long long>(length.count()));
+}
+
+// The moments and faults of one run, each of which must end in the item's
+// files of the run before ('o') or of the run ('n'), byte for byte, with no
+// hidden or work file left beside them; and an item file saved afterwards must
+// stand through the next opening ('u' where it was undone).
+class Table {
+public:
+    Table(const Files& before, const Files& after, std::set<std::string> known)
+        : before_(before), after_(after), known_(std::move(known)) {}
+
+    char End(const std::string& folder) const {
+        const Files left = ItemFiles(folder);
+        char end = left == before_ ? 'o' : left == after_ ? 'n' : 'x';
+        if (end != 'x' && !HiddenFiles(folder).empty()) end = 'h';
+        if (end != 'x' && !WorkFilesLeft(folder, known_).empty()) end = 'w';
+        if (end != 'o' && end != 'n') return end;
+        // The engineer saves the item, and the project is opened again.
+        if (!kv::platform::WriteFileAtomically(folder + kStem + ".dat", "saved by the engineer")) return 'e';
+        Opening(folder);
+        std::string saved;
+        kv::platform::ReadFileBytes(folder + kStem + ".dat", saved);
+        return saved == "saved by the engineer" ? end : 'u';
+    }
+    // What is off in `folder`, for a failure's message.
+    std::string Off(const std::string& folder) const {
+        std::string off = "work files: " + WorkFilesLeft(folder, known_) + "hidden: " + HiddenFiles(folder) + "item:";
+        const Files left = ItemFiles(folder);
+        for (const auto& [name, bytes] : left) {
+            const auto b = before_.find(name), a = after_.find(name);
+            off += " " + name + (b != before_.end() && b->second == bytes  ? "=old"
+                                 : a != after_.end() && a->second == bytes ? "=new"
+                                                                           : "=other");
+        }
+        for (const auto& [name, bytes] : before_)
+            if (!left.count(name)) off += " " + name + " missing";
+        return off;
+    }
+    // As the project's opening does.
+    static void Opening(const std::string& folder) {
+        kv::platform::RemoveStaleTemporaryFiles(folder);
+        kv::item::RestoreInterruptedRuns(folder);
+    }
+
+private:
+    Files before_, after_;
+    std::set<std::string> known_;
+};
+
+// Runs `make(i)` for i below `count`, four at a time, and gives their ends in order.
+std::string Ends(int count, const std::function<char(int)>& make) {
+    std::string ends(static_cast<std::size_t>(count), '?');
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int k = 0; k < kSideBySide; ++k)
+        workers.emplace_back([&] {
+            for (int i; (i = next++) < count;) ends[static_cast<std::size_t>(i)] = make(i);
+        });
+    for (std::thread& w : workers) w.join();
+    return ends;
+}
+
+TEST_P(ItemRunKilled, EveryMomentAndFaultOfARunEndsInOneRunsFiles) {
+    const KillCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeItem(c));
+    const Files before = ItemFiles(dir.path());
+    kv::test::TempFolder runs;
+    const std::vector<std::string> args = {std::to_string(c.row), std::to_string(c.field), c.value};
+    auto copy = [&](const std::string& from, const std::string& name) {
+        const std::string folder = runs / (name + "/");
+        CopyFolder(from, folder);
+        return folder;
+    };
+
+    const std::string whole = copy(dir.path(), "whole");
+    const Ran all = RunChild(whole, args);
+    ASSERT_TRUE(all.Done()) << all.heard;
+    const int steps = all.Steps();
+    ASSERT_GT(steps, 3) << all.heard;
+    const Files after = ItemFiles(whole);
+    ASSERT_TRUE(after != before) << "the changed field changes the item's files";
+    const Table table(before, after, Known(dir.path(), whole));
+    EXPECT_EQ(table.End(whole), 'n');
+
+    // Killed after each step on the disk: from the first file kept aside,
+    // before the record, over each file the run puts in place, to the commit
+    // and past it. The last moment whose record still stands is kept to be
+    // opened again with a kill inside its put-back.
+    std::vector<char> recorded(static_cast<std::size_t>(steps) + 1, 0);
+    const std::string killed = Ends(steps, [&](int i) {
+        const int at = i + 1;
+        const std::string folder = copy(dir.path(), "kill" + std::to_string(at));
+        const Ran ran = RunChild(folder, args, {"KV_TEST_DIE_AT_STEP=" + std::to_string(at)});
+        if (!ran.Killed()) return 'k';
+        recorded[static_cast<std::size_t>(at)] = kv::platform::FileExists(folder + "." + kStem + ".kvrun");
+        if (recorded[static_cast<std::size_t>(at)]) CopyFolder(folder, runs / ("recorded" + std::to_string(at) + "/"));
+        Table::Opening(folder);
+        const std::string off = table.Off(folder);
+        const char end = table.End(folder);
+        if (end != 'o' && end != 'n') ADD_FAILURE() << "killed at step " << at << ": " << off;
+        return end;
+    });
+    // o: the run before, n: the run, x: files of both, h: hidden files left,
+    // w: a work file left, u: a later save undone, k: not killed there.
+    EXPECT_EQ(killed.find_first_not_of("on"), std::string::npos) << killed;
+    EXPECT_EQ(killed.front(), 'o');
+    EXPECT_EQ(killed.back(), 'n');
+    int lastRecorded = 0;
+    for (int at = 1; at <= steps; ++at)
+        if (recorded[static_cast<std::size_t>(at)]) lastRecorded = at;
+    ASSERT_GT(lastRecorded, 0) << "a run keeps a record while it writes";
+    const std::string recordedFolder = runs / ("recorded" + std::to_string(lastRecorded) + "/");
+    EXPECT_TRUE(ItemFiles(recordedFolder) == after) << "every file of the run is in place before its commit";
+
+    // The opening killed after each step of its put-back, then opened again.
+    const Ran opened = RunChild(copy(recordedFolder, "open"), {"open"});
+    ASSERT_TRUE(opened.Done()) << opened.heard;
+    const int putBack = opened.Steps();
+    ASSERT_GT(putBack, 1);
+    const std::string reopened = Ends(putBack, [&](int i) {
+        const std::string folder = copy(recordedFolder, "open" + std::to_string(i + 1));
+        const Ran ran = RunChild(folder, {"open"}, {"KV_TEST_DIE_AT_STEP=" + std::to_string(i + 1)});
+        if (!ran.Killed()) return 'k';
+        Table::Opening(folder);
+        return table.End(folder);
+    });
+    EXPECT_EQ(reopened, std::string(static_cast<std::size_t>(putBack), 'o'));
+
+    // A record whose process number a live program has (this test): undone.
+    {
+        const std::string folder = copy(recordedFolder, "alive");
+        std::string record;
+        ASSERT_TRUE(kv::platform::ReadFileBytes(folder + "." + kStem + ".kvrun", record));
+        const std::size_t pid = record.find('\n', record.find('\n') + 1) + 1;
+        record.replace(pid, record.find('\n', pid) - pid, std::to_string(::getpid()));
+        ASSERT_TRUE(kv::platform::WriteFileAtomically(folder + "." + kStem + ".kvrun", record));
+        Table::Opening(folder);
+        EXPECT_EQ(table.End(folder), 'o');
+    }
+
+    // A disk that fills up under one of the run's files: the run puts the
+    // old files back itself, before any opening.
+    for (const char* part : {".rtf", ".dxf", ".dat"}) {
+        SCOPED_TRACE(part);
+        const std::string folder = copy(dir.path(), std::string("full") + part);
+        const Ran ran = RunChild(folder, args, {std::string("KV_TEST_FULL=") + part});
+        EXPECT_TRUE(ran.Done()) << ran.heard;
+        const std::string off = table.Off(folder);
+        EXPECT_EQ(table.End(folder), 'o') << off;
+    }
+    std::printf("%s: %d steps: %s, put back in %d: %s\n", c.what, steps, killed.c_str(), putBack, reopened.c_str());
 }
 
 const KillCase kCases[] = {

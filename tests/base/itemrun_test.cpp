@@ -1,6 +1,7 @@
-// The record of an item's run: a run that ended leaves its files, a run whose
-// program died is undone when the project opens (again if that was cut short
-// too), and a run still going in another program is left alone.
+// The record of an item's run: a run that commits leaves its files, one that
+// ends otherwise puts the old ones back at once, and one whose program died is
+// undone when the project opens (again if that was cut short too); only the
+// files the record names are touched.
 #include "base/itemrun.h"
 
 #include "platform/textfile.h"
@@ -12,7 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -20,22 +25,28 @@ using kv::item::RestoreInterruptedRuns;
 using kv::item::RunRecord;
 using kv::test::TempFolder;
 
-// The item &KV_0001 as a first run left it, a neighbour whose stem begins the
-// same, and a file of the project.
+// The item &KV_0001 as a first run left it, a file of the user's named after
+// it, a neighbour whose stem begins the same, and a file of the project.
 void OldSet(const TempFolder& dir) {
     dir.Write("&KV_0001.dat", "old data");
     dir.Write("&KV_0001_BAN.DXF", "old drawing");
     dir.Write("&KV_0001.RTF", "old report");
+    dir.Write("&KV_0001 备注.docx", "the engineer's note");
     dir.Write("&KV_00010.dat", "neighbour");
     dir.Write("Kavlund.PRJ", "project");
 }
+
+// The files a run of the item writes, in the case its writer gives them.
+const std::vector<std::string> kRunNames = {"&KV_0001.dat", "&KV_0001_BAN.DXF", "&KV_0001.RTF",
+                                            "&KV_0001.RTF_tmp"};
 
 // A file written as the program writes: a new file put in the old one's place.
 void Replace(const TempFolder& dir, const std::string& name, const std::string& bytes) {
     ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / name, bytes));
 }
 
-// What a second run writes: every file replaced, one file more.
+// What a second run writes: every file replaced, one file more (its name in
+// another case than the run's own list gives it).
 void NewSet(const TempFolder& dir) {
     Replace(dir, "&KV_0001_BAN.DXF", "new drawing");
     Replace(dir, "&kv_0001.rtf_tmp", "new companion");
@@ -44,24 +55,60 @@ void NewSet(const TempFolder& dir) {
 }
 
 void ExpectOld(const TempFolder& dir) {
-    EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF Kavlund.PRJ");
+    EXPECT_EQ(dir.List(), "&KV_0001 备注.docx &KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF Kavlund.PRJ");
     EXPECT_EQ(dir.Read("&KV_0001.dat"), "old data");
     EXPECT_EQ(dir.Read("&KV_0001_BAN.DXF"), "old drawing");
     EXPECT_EQ(dir.Read("&KV_0001.RTF"), "old report");
+    EXPECT_EQ(dir.Read("&KV_0001 备注.docx"), "the engineer's note");
     EXPECT_EQ(dir.Read("&KV_00010.dat"), "neighbour");
 }
 
-TEST(ItemRun, ARunThatEndedKeepsItsFilesAndNothingElse) {
+TEST(ItemRun, ARunThatCommitsKeepsItsFilesAndNothingElse) {
     TempFolder dir;
     OldSet(dir);
     {
-        const RunRecord run(dir.path(), "&KV_0001");
+        RunRecord run(dir.path(), "&KV_0001", kRunNames);
         ASSERT_TRUE(run.Active());
         NewSet(dir);
+        run.Commit();
     }
     EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
-    EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF &kv_0001.rtf_tmp Kavlund.PRJ");
+    EXPECT_EQ(dir.List(),
+              "&KV_0001 备注.docx &KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF &kv_0001.rtf_tmp Kavlund.PRJ");
     EXPECT_EQ(dir.Read("&KV_0001.dat"), "new data");
+}
+
+// A run that ends without its commit (a failed write, an exception) has put
+// the old files back by the time it is gone; a file the engineer made
+// meanwhile under the item's name stays.
+TEST(ItemRun, ARunThatDoesNotCommitPutsTheOldFilesBackAtOnce) {
+    TempFolder dir;
+    OldSet(dir);
+    try {
+        RunRecord run(dir.path(), "&KV_0001", kRunNames);
+        ASSERT_TRUE(run.Active());
+        NewSet(dir);
+        dir.Write("&KV_0001 计算草图.dwg", "drawn meanwhile");
+        throw std::runtime_error("the disk is full");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(dir.Read("&KV_0001 计算草图.dwg"), "drawn meanwhile");
+    std::remove((dir / "&KV_0001 计算草图.dwg").c_str());
+    ExpectOld(dir);
+    EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
+    ExpectOld(dir);
+}
+
+// A record that cannot be written: the run is told so and nothing is kept aside.
+TEST(ItemRun, ARecordThatCannotBeMadeSaysWhy) {
+    TempFolder dir;
+    OldSet(dir);
+    kv::platform::WriteFailureForTesting full(0, ENOSPC, ".kvrun");
+    const RunRecord run(dir.path(), "&KV_0001", kRunNames);
+    EXPECT_FALSE(run.Active());
+    EXPECT_EQ(run.Failure(), std::error_code(ENOSPC, std::generic_category()));
+    EXPECT_EQ(run.Path(), dir / ".&KV_0001.kvrun");
+    ExpectOld(dir);
 }
 
 // A program killed at each step of a run; and once more while the next opening
@@ -74,7 +121,7 @@ TEST(ItemRun, ARunWhoseProgramDiedIsUndoneAtTheOpening) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            RunRecord run(dir.path(), "&KV_0001");
+            RunRecord run(dir.path(), "&KV_0001", kRunNames);
             if (step >= 1) Replace(dir, "&KV_0001_BAN.DXF", "new drawing");
             if (step >= 2) Replace(dir, "&kv_0001.rtf_tmp", "new companion");
             if (step >= 3) Replace(dir, ".&KV_0001.RTF.kvnew", "new report, no pictures yet");
@@ -95,32 +142,31 @@ TEST(ItemRun, ARunWhoseProgramDiedIsUndoneAtTheOpening) {
     }
 }
 
-TEST(ItemRun, ARunStillGoingInAnotherProgramIsLeftAlone) {
+// The opening holds the project's lock: a record it finds was left by a run
+// that ended, even where its process number is one a running program has now
+// (used again, or after a reboot). Undone at once, it never undoes a later save.
+TEST(ItemRun, ARecordWhoseProcessNumberIsAliveIsUndoneAndALaterSaveStays) {
     TempFolder dir;
     OldSet(dir);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        RunRecord run(dir.path(), "&KV_0001");
-        Replace(dir, "&KV_0001_BAN.DXF", "new drawing");
-        (void)!::write(ready[1], "r", 1);
-        ::pause();
+        RunRecord run(dir.path(), "&KV_0001", kRunNames);
+        Replace(dir, "&KV_0001.dat", "data of the killed run");
         ::_exit(0);
     }
-    char r = 0;
-    ASSERT_EQ(::read(ready[0], &r, 1), 1);
-    EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
-    EXPECT_EQ(dir.Read("&KV_0001_BAN.DXF"), "new drawing");
-    EXPECT_TRUE(dir.Exists(".&KV_0001.kvrun"));
-    EXPECT_TRUE(dir.Exists(".&KV_0001_BAN.DXF.kvold"));
-    ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    // The record as this live program's own.
+    std::string record = dir.Read(".&KV_0001.kvrun");
+    const std::size_t pid = record.find('\n', record.find('\n') + 1) + 1;
+    record.replace(pid, record.find('\n', pid) - pid, std::to_string(::getpid()));
+    dir.Write(".&KV_0001.kvrun", record);
+
     EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 1);
     ExpectOld(dir);
+    Replace(dir, "&KV_0001.dat", "saved by the engineer");
+    EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), "saved by the engineer");
 }
 
 // Kept copies of a run that ended but was killed before it removed them, and a
@@ -173,22 +219,27 @@ TEST(ItemRun, ARecordOfNoItemTakesNoFile) {
         dir.Write("GCXX.BOX", "box");
         dir.Write(std::string(".") + stem + ".kvrun", "KVRUN\nhost\n1\n");
         EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
-        EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF GCXX.BOX Kavlund.PRJ");
+        EXPECT_EQ(dir.List(),
+                  "&KV_0001 备注.docx &KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF GCXX.BOX Kavlund.PRJ");
     }
 }
 
-// What a run adds beside its stem are drawings and reports: a record naming the
-// project's own files or another item's as added leaves them.
+// What a run adds beside its stem are drawings and reports, and work files
+// that are no item's: a record naming the project's own files or another
+// item's as added or as work files leaves them.
 TEST(ItemRun, ARecordTakesNoProjectFileForAnAddedOne) {
     TempFolder dir;
     OldSet(dir);
     dir.Write("GCXX.BOX", "box");
     dir.Write(".&KV_0001.kvrun",
               "KVRUN\nhost\n1\nK &KV_0001.dat\nK &KV_0001_BAN.DXF\nK &KV_0001.RTF\n"
-              "A Kavlund.PRJ\nA GCXX.BOX\nA &KV_00010.dat\nA 1.DXF\n");
+              "A Kavlund.PRJ\nA GCXX.BOX\nA &KV_00010.dat\nA 1.DXF\n"
+              "W kavlund.prj\nW GCXX.BOX\nW &kv_00010.dat\nW ../outside\nW YS.FB\n");
     dir.Write("1.DXF", "the run's");
+    dir.Write("YS.FB", "the run's work file");
     EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 1);
-    EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF GCXX.BOX Kavlund.PRJ");
+    EXPECT_EQ(dir.List(),
+              "&KV_0001 备注.docx &KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF GCXX.BOX Kavlund.PRJ");
 }
 
 TEST(ItemRun, AnUnfinishedFileIsHiddenBesideItsName) {

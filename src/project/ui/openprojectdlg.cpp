@@ -229,6 +229,18 @@ void CDlgOpenProject::accept() {
         kv::MessageBox(claim.holder, kv::MB_OK | kv::MB_ICONWARNING);
         return;
     }
+    // Opened without its lock, a second program could open it beside this one,
+    // and each would take the other's running 计算 for one a killed program left.
+    if (claim.result == kv::project::FolderClaim::NotLocked) {
+        m_heldElsewhere = true;
+        const std::string lock = m_chosen + kv::project::kLockFileName;
+        m_chosen.clear();
+        kv::platform::SetCurrentFolder(previous);
+        kv::MessageBox(kv::platform::WithReason("不能建立工程的锁文件 " + lock + " ，工程没有打开。",
+                                                kv::platform::ReasonOf(claim.error)),
+                       kv::MB_OK | kv::MB_ICONERROR);
+        return;
+    }
     if (!m_gcxx.WriteBox(m_chosen))
         kv::TellFailedWrite(kv::FailedWrite::Save, m_chosen + "GCXX.BOX", kv::platform::ReasonOf(errno));
 }

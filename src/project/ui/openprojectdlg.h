@@ -33,7 +33,8 @@ public:
     const std::string& ChosenFolder() const { return m_chosen; }
     // Why the folder could be neither entered nor made (an errno value).
     int FolderError() const { return m_folderError; }
-    // Another program has the folder open (the user has been told who).
+    // Another program has the folder open, or its lock cannot be made: it is
+    // not opened (the user has been told why).
     bool HeldElsewhere() const { return m_heldElsewhere; }
     // Why the folder chosen takes no file; empty when it does.
     const std::error_code& CannotWrite() const { return m_cannotWrite; }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <cerrno>
 #include <memory>
 
 namespace kv::project {
@@ -58,6 +59,11 @@ FolderClaim ClaimProjectFolder(const std::string& folder) {
     const std::string canonical = Canonical(folder);
     if (held.lock && held.folder == canonical) return {FolderClaim::Claimed, {}};
 
+    // Something that is no file under the lock's name (a folder) holds no
+    // program's lock: it only keeps one from being made.
+    const QFileInfo there(QString::fromStdString(canonical + "/" + kLockFileName));
+    if (there.exists() && !there.isFile()) return {FolderClaim::NotLocked, {}, there.isDir() ? EISDIR : EEXIST};
+
     auto lock = std::make_unique<QLockFile>(QString::fromStdString(canonical + "/" + kLockFileName));
     // The project stays open for hours: only a lock whose program is gone is stale,
     // never one that is merely old.
@@ -68,8 +74,7 @@ FolderClaim ClaimProjectFolder(const std::string& folder) {
         return {FolderClaim::Claimed, {}};
     }
     if (lock->error() == QLockFile::LockFailedError) return {FolderClaim::HeldElsewhere, HolderText(canonical, *lock)};
-    ReleaseProjectFolder();
-    return {FolderClaim::NotLocked, {}};
+    return {FolderClaim::NotLocked, {}, lock->error() == QLockFile::PermissionError ? EACCES : EIO};
 }
 
 void ReleaseProjectFolder(const std::string& keep) {

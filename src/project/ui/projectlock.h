@@ -16,16 +16,17 @@ struct FolderClaim {
     enum Result {
         Claimed,        // this program holds the folder's lock now
         HeldElsewhere,  // another running program holds it: `holder` says who
-        NotLocked,      // no lock could be made (the folder takes no file)
+        NotLocked,      // no lock could be made: `error` says why
     };
     Result result = NotLocked;
     std::string holder;
+    int error = 0;
 };
 
 // Takes the lock of `folder` (its trailing '/' optional). The lock of the
-// project open before is given up once this one is taken, or when this one
-// cannot be made; it is kept when another program holds `folder`, as that
-// project stays open. A folder this program holds already stays held.
+// project open before is given up once this one is taken; it is kept when
+// another program holds `folder` or the lock cannot be made, as that project
+// stays open. A folder this program holds already stays held.
 FolderClaim ClaimProjectFolder(const std::string& folder);
 
 // Gives up the lock held, unless it is the lock of `keep`.

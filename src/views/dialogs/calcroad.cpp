@@ -42,31 +42,38 @@ void ShowConvertedReport(const std::string& report) {
 // A text report just written, shown in the report view as the RTF book it
 // becomes and saved as that book with its diagrams: the view needs no book to
 // read first. A report the view cannot take as text becomes the book first.
-void ShowTextReport(const std::string& report) {
+// False when the report could not be made a book.
+bool ShowTextReport(const std::string& report) {
     if (!kv::shell::ReadTextReport(report)) {
-        if (TextToRtf(report.c_str())) ShowConvertedReport(report);
-        return;
+        if (!TextToRtf(report.c_str())) return false;
+        ShowConvertedReport(report);
+        return true;
     }
     kv::shell::RunReportScripts();
     // The file must not stay text when the save fails (said in a message).
-    if (!kv::shell::SaveReport(report)) TextToRtf(report.c_str());
+    return kv::shell::SaveReport(report) || TextToRtf(report.c_str());
 }
 
 // The same for a text report written under the hidden name `text`: the report
 // goes under its own name only with its diagrams in it. Without a report view
-// to draw them the book goes there as it is. Returns 0, or why the report
-// could not be put under its name when no message has said it.
+// to draw them the book goes there as it is. Returns 0 once the report is
+// under its name; else -1 when a message has said why, or why.
 int ShowUnfinishedReport(const std::string& text, const std::string& report) {
-    int untold = 0;
+    int failed = 0;
     if (kv::shell::ReadTextReport(text) || (TextToRtf(text.c_str()) && kv::shell::ReadReport(text))) {
         kv::shell::RunReportScripts();
-        kv::shell::SaveReport(report);  // a failure is said there
-    } else if (kv::platform::FileExists(text) &&
-               std::rename(text.c_str(), kv::platform::ResolveForWrite(report).c_str()) != 0) {
-        untold = errno;
+        if (!kv::shell::SaveReport(report)) failed = -1;  // said there
+    } else {
+        const std::string to = kv::platform::ResolveForWrite(report);
+        if (!kv::platform::FileExists(text))
+            failed = ENOENT;
+        else if (std::rename(text.c_str(), to.c_str()) != 0)
+            failed = errno;
+        else
+            kv::platform::MarkFileStep(to);
     }
     std::remove(text.c_str());
-    return untold;
+    return failed;
 }
 
 }  // namespace
@@ -77,15 +84,24 @@ namespace {
 
 constexpr const char* kMessageFile = "Message.Box";
 
-// The drawings and reports the item's result list names: most are named after
-// its stem, but a list read from another file may name others.
-std::vector<std::string> ResultNames(const CJsBaseData& data) {
-    std::vector<std::string> names;
+// The files a run of the item writes: its data file, and the drawings and
+// reports its result list names with their companion reports. Most are named
+// after its stem, but a list read from another file may name others.
+std::vector<std::string> RunNames(const CJsBaseData& data) {
+    std::vector<std::string> names{data.m_strStem + ".dat"};
     for (int k = 0; k < data.m_nJtNum; ++k) {
         names.push_back(data.GetDxfFileName(k));
         names.push_back(data.GetRtfFileName(k));
+        names.push_back(data.GetRtfFileName(k) + "_tmp");
     }
     return names;
+}
+
+// A record that cannot be made: the run writes nothing of the item.
+bool ToldNoRecord(const kv::item::RunRecord& record) {
+    if (!record.Failure()) return false;
+    kv::TellFailedWrite(kv::FailedWrite::Write, record.Path(), record.Failure(), "计算没有进行。");
+    return true;
 }
 constexpr const char* kNotRun = "计算没有进行。";
 
@@ -128,8 +144,13 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         if (messages) messages->clear();
         return RoadEnd::NotRun;
     }
-    // Until the item file is saved, a program killed leaves the item's files as they were.
-    const kv::item::RunRecord record(G_strWorkPath, data.m_strStem, ResultNames(data));
+    // The item's files change together or not at all: the run commits once its
+    // last file is written, and any other end puts the old ones back.
+    kv::item::RunRecord record(G_strWorkPath, data.m_strStem, RunNames(data));
+    if (ToldNoRecord(record)) {
+        if (messages) messages->clear();
+        return RoadEnd::NotRun;
+    }
     const std::string unfinished = report.empty() ? std::string() : kv::item::UnfinishedName(report);
     // Nothing here touches a window: the runner may work it on its own thread.
     kv::platform::ui::CancelMemoryGiveBack();
@@ -168,24 +189,34 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
     if (drawn) ShowDiagramFile(dxf);
+    bool toldReport = false;  // by the report view
     if (reported) {
         reportError = ShowUnfinishedReport(unfinished, report);
         reported = reportError == 0;
+        toldReport = reportError < 0;
     }
-    if (!report.empty()) AppendTmpReport(report, report + "_tmp");
+    if (reported && AppendTmpReport(report, report + "_tmp") == 0) {
+        reported = false;
+        reportError = errno ? errno : EIO;
+    }
     // Files that could not be written are told: the views would otherwise show
     // the last run's as if they were this one's, and the engineer reopens the
     // item from its file.
     std::vector<kv::FailedFile> unwritten;
     auto tell = [&unwritten](const std::string& path, const std::error_code& why) { unwritten.push_back({path, why}); };
-    if (!report.empty() && !reported) tell(report, kv::platform::ReasonOf(reportError));
+    if (!report.empty() && !reported && !toldReport) tell(report, kv::platform::ReasonOf(reportError));
     if (!dxf.empty() && !drawn) tell(dxf, kv::platform::ReasonOf(drawingError));
-    if (!data.m_strStem.empty()) {
+    // The item file last: a run that could not write all it writes keeps the
+    // item's files of the run before, the item file with them.
+    const bool all = (report.empty() || reported) && (dxf.empty() || drawn);
+    if (all && !data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
-        if (const auto saved = SaveDataWithReason(data, item))
+        if (const auto saved = SaveDataWithReason(data, item)) {
+            record.Commit();
             OpenedData::ItemStored(&data);
-        else
+        } else {
             tell(item, saved.Reason());
+        }
     }
     kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
     // What the views and the message window free after it goes back with it.
@@ -201,13 +232,15 @@ bool RunWrittenResultsRoad(CJsBaseData& data, const std::string& title, const st
 }
 
 bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
-                           const std::function<WrittenResults()>& calculate) {
+                           const std::function<WrittenResults()>& calculate,
+                           const std::vector<std::string>& workFiles) {
     const std::string dxf = G_strWorkPath + data.GetDxfFileName(0);
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
     const kv::UserAction action;
-    // Until the item file is saved, a program killed leaves the item's files as they were.
-    const kv::item::RunRecord record(G_strWorkPath, data.m_strStem, ResultNames(data));
+    // The item's files change together or not at all (see RunCalculationRoad).
+    kv::item::RunRecord record(G_strWorkPath, data.m_strStem, RunNames(data), workFiles);
+    if (ToldNoRecord(record)) return false;
     kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = [&] {
         const CWaitCursor during;
@@ -221,16 +254,21 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (!left.calculated) return false;
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
-    if (left.reported && kv::platform::FileExists(report)) ShowTextReport(report);
+    const bool reported = left.reported && kv::platform::FileExists(report) && ShowTextReport(report);
     // After the report: its pictures pass through the drawing view, and the run
     // ends on its first drawing.
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
+    // A run whose report is not written keeps the item's files of the run
+    // before (the run said why), the item file with them.
+    if (!reported || data.m_strStem.empty()) return true;
     const std::string item = G_strWorkPath + data.m_strStem + ".dat";
     // Closing as if the results were kept would hide that the file is the old one.
-    if (const auto saved = SaveDataWithReason(data, item))
+    if (const auto saved = SaveDataWithReason(data, item)) {
+        record.Commit();
         OpenedData::ItemStored(&data);
-    else
+    } else {
         kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
+    }
     return true;
 }
 
@@ -246,10 +284,11 @@ int AppendTmpReport(const std::string& reportPath, const std::string& tmpPath) {
     if (!inView) {
         doc = &own;
         QString file = QString::fromStdString(report);
-        if (!kv::report::ui::LoadReport(doc, file, kv::report::ui::LooksLikeRtf(file))) return 1;
+        if (!kv::report::ui::LoadReport(doc, file, kv::report::ui::LooksLikeRtf(file))) return 0;
     }
     kv::report::ui::AppendReport(doc, tmp);
     bool saved = inView ? kv::shell::SaveReport(report) : kv::report::ui::SaveRtf(*doc, QString::fromStdString(report));
-    if (saved) std::remove(tmp.c_str());
+    if (!saved) return 0;
+    std::remove(tmp.c_str());
     return 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/datacheck.h"
 #include "platform/paths.h"
@@ -86,10 +87,14 @@ struct WrittenResults {
     bool calculated = true;
     bool reported = true;
 };
+// `workFiles` are the work files the run makes in the work folder and removes
+// at its end: a run that does not end removes them with its other files.
 bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
-                           const std::function<WrittenResults()>& calculate);
+                           const std::function<WrittenResults()>& calculate,
+                           const std::vector<std::string>& workFiles = {});
 
 // Appends the report `tmpPath` to the report `reportPath` in the current report
 // view (or, without one, in the file) and saves it there; the companion is deleted afterwards. A companion that
-// does not exist leaves the report as it was. Returns 1.
+// does not exist leaves the report as it was. Returns 1; 0 when there was a
+// companion that could not be joined (the report and it stay as they were).
 int AppendTmpReport(const std::string& reportPath, const std::string& tmpPath);

@@ -12,6 +12,7 @@
 #include "base/itemrun.h"
 #include "base/jsdata.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
 #include "widgets/easytable.h"
@@ -186,14 +187,28 @@ void CDlgJiSuan::OnJiSuan() {
     if (!calculation) return;
     TakePendingEdits();
     // From the data file the road reads to the last report it writes, the item's
-    // files are one set: the old ones are kept until the run has ended.
-    const kv::item::RunRecord record(G_strWorkPath, itemStem_);
+    // files change together: a run that did not write them all puts the old
+    // ones back.
+    std::vector<std::string> names;
+    if (const CJsDataBase* data = Data()) {
+        names = {data->GetDataFileName(), data->GetResFileName(), data->GetJssFileName(0)};
+        // A run may draw more than its result list shows (a sketch after it).
+        for (int k = 0; k < kMaxDiagrams; ++k) names.push_back(data->GetJtFileName(k));
+    }
+    kv::item::RunRecord record(G_strWorkPath, itemStem_, names);
+    if (record.Failure()) {
+        kv::TellFailedWrite(kv::FailedWrite::Write, record.Path(), record.Failure(), "计算没有进行。");
+        return;
+    }
     // The road reads the data file: it must hold what the pages changed.
     if (CJsDataBase* data = Data()) dataBound_ = data->SaveData(DataFile().c_str()) || dataBound_;
     const std::string title = windowTitle().toStdString();
     int ok = 0;
     if (!kv::calc::Run(title, [&] { ok = RunJiSuanRoad(*calculation); })) return;
-    if (ok) resultBound_ = true;
+    if (ok) {
+        record.Commit();
+        resultBound_ = true;
+    }
     for (int k = 0; k < pages_.Count(); ++k) Page(k)->LoadPrompt(ok ? 0 : 1);
     if (ok)
         for (int k = 0; k < pages_.Count(); ++k) Page(k)->AfterJisuan();

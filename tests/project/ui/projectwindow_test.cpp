@@ -333,7 +333,7 @@ TEST_F(ProjectWindow, OpeningAProjectPutsBackTheFilesOfAnItemWhoseRunWasKilled) 
     dir.Write("proj/&KV_0004.dat", "371");
     dir.Write("proj/&KV_0004_BAN.RTF", "report 371");
     // The run as a killed program leaves it: never ended.
-    auto* run = new kv::item::RunRecord(dir / "proj/", "&KV_0004");
+    auto* run = new kv::item::RunRecord(dir / "proj/", "&KV_0004", {"&KV_0004.dat", "&KV_0004_BAN.RTF", "&KV_0004_BAN.DXF"});
     ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / "proj/&KV_0004_BAN.RTF", "report 372"));
     ASSERT_TRUE(kv::platform::WriteFileAtomically(dir / "proj/&KV_0004_BAN.DXF", "drawing 372"));
     dir.MakeCurrent();
@@ -727,6 +727,28 @@ TEST_F(ProjectWindow, ASecondProgramIsToldWhoHasTheProjectAndTheFirstSavesUndist
     EXPECT_FALSE(dir.Exists(std::string("shared/") + kv::project::kLockFileName));
     frame.reset();
     EXPECT_FALSE(dir.Exists(std::string("next/") + kv::project::kLockFileName));
+}
+
+// A folder that takes files but no lock (something else stands under the
+// lock's name) is not opened without one, as two programs could then open it
+// together: said once, and the project open before stays open, its lock held.
+TEST_F(ProjectWindow, AProjectWhoseLockCannotBeMadeIsNotOpened) {
+    OpenFolder(*frame, dir / "first");
+    ASSERT_TRUE(kv::project::HoldsProjectFolder(dir / "first"));
+    const std::string odd = dir / "odd/";
+    ASSERT_EQ(::mkdir(odd.c_str(), 0755), 0);
+    WriteProject(odd);
+    ASSERT_EQ(::mkdir((odd + kv::project::kLockFileName).c_str(), 0755), 0);
+    const std::size_t before = messages->shown().size();
+
+    EXPECT_TRUE(OpenRefusedFolder(*frame, odd));
+    ASSERT_EQ(messages->shown().size(), before + 1);
+    EXPECT_EQ(messages->shown().back().text, "不能建立工程的锁文件 " + odd + kv::project::kLockFileName +
+                                                 " ，工程没有打开。\n原因 : 同名的是文件夹 (Is a directory)");
+    EXPECT_EQ(G_strWorkPath, dir / "first/");
+    EXPECT_EQ(kv::platform::CurrentFolder(), dir / "first/");
+    EXPECT_TRUE(kv::project::HoldsProjectFolder(dir / "first"));
+    EXPECT_FALSE(kv::project::HoldsProjectFolder(odd));
 }
 
 TEST_F(ProjectWindow, AProjectThatCannotBeWrittenOpensWithOneMessageAndLeavesWithNone) {

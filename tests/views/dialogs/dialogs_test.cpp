@@ -673,7 +673,8 @@ TEST_F(Dialogs, FreeMemoryGoesBackOnceAfterARunHasStoodStill) {
 
 // A member whose own run may refuse its data or fail to write its report: a
 // refusal shows and saves nothing and keeps the dialog; a report that could not
-// be written leaves the earlier run's file, which must not be shown as this run's.
+// be written leaves the earlier run's file, which must not be shown as this
+// run's, and the item file of that run beside it.
 TEST_F(Dialogs, ACheckedRunShowsOnlyWhatItWrote) {
     ItemInWorkFolder item;
     const kv::test::WorkFolder& dir = item.dir;
@@ -693,7 +694,7 @@ TEST_F(Dialogs, ACheckedRunShowsOnlyWhatItWrote) {
         bool closes, shown, saved;
     } const cases[] = {
         {{.calculated = false, .reported = false}, false, false, false},
-        {{.calculated = true, .reported = false}, true, true, true},
+        {{.calculated = true, .reported = false}, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left.calculated);

@@ -1,3 +1,4 @@
+#include "members/beams/fem_files.h"
 #include "members/beams/ui/dlggj.h"
 
 #include "base/calcrunner.h"
@@ -281,13 +282,18 @@ void CDlgGj::OnCalculate() {
     if (!m_pData || !DlgToData()) return;
     CGjData& data = *m_pData;
     if (RefusedBeforeRun(gj_check(data))) return;
-    // The model is read by the run: what it refuses there is shown in front as well.
+    // The model is read by the run: what it refuses there is shown in front as
+    // well. The library's work files go with a run that does not end.
     std::string refusal;
-    if (RunCheckedResultsRoad(data, windowTitle().toStdString(), [&] {
-            WrittenResults left;
-            left.calculated = gj_calculate(&data, &refusal) != kGjRefused;
-            return left;
-        }))
+    const auto fem = FemWorkFiles();
+    if (RunCheckedResultsRoad(
+            data, windowTitle().toStdString(),
+            [&] {
+                WrittenResults left;
+                left.calculated = gj_calculate(&data, &refusal) != kGjRefused;
+                return left;
+            },
+            std::vector<std::string>(fem.begin(), fem.end())))
         OnOK();
     else if (!refusal.empty())
         kv::MessageBox(refusal, kv::MB_OK | kv::MB_ICONWARNING);

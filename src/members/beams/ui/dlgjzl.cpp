@@ -9,6 +9,7 @@
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
 #include "members/beams/jzl_calc.h"
+#include "members/beams/fem_files.h"
 #include "members/beams/jzl_data.h"
 #include "members/beams/ranges.h"
 #include "members/beams/ui/lxlpictures.h"
@@ -463,12 +464,18 @@ void CDlgJzl::OnCalculate() {
     }
     // A grid no grid can be is refused before the run: the item keeps its results.
     if (RefusedBeforeRun(jzl_check(data))) return;
-    // A failed run removed the item's earlier results: nothing stale is shown.
-    if (RunCheckedResultsRoad(data, windowTitle().toStdString(), [&] {
-            WrittenResults left;
-            left.calculated = jzl_calculate(&data) != kJzlRefused;
-            return left;
-        }))
+    // A failed run removed the item's earlier results: nothing stale is shown,
+    // and the item gets them back at the road's end. The library's work files
+    // go with a run that does not end.
+    const auto fem = FemWorkFiles();
+    if (RunCheckedResultsRoad(
+            data, windowTitle().toStdString(),
+            [&] {
+                WrittenResults left;
+                left.calculated = jzl_calculate(&data) != kJzlRefused;
+                return left;
+            },
+            std::vector<std::string>(fem.begin(), fem.end())))
         OnOK();
 }
 

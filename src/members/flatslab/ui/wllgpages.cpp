@@ -8,6 +8,7 @@
 #include "codes/ui/gradecombo.h"
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
+#include "members/beams/fem_files.h"
 #include "members/flatslab/ranges.h"
 #include "members/flatslab/ui/dlgchongqie.h"
 #include "members/flatslab/wllg_data.h"
@@ -418,16 +419,21 @@ void CPageWllgJiHe::OnCalculate() {
     if (!PageToData()) return;
     // Data no run takes is refused in a box by field and value before anything runs.
     if (RefusedBeforeRun(data.RangeCheck())) return;
-    const bool ran = RunCheckedResultsRoad(data, data.m_strName.empty() ? "无梁楼盖" : data.m_strName, [&] {
-        // The run's work files belong in the work folder.
-        const std::string here = kv::platform::CurrentFolder();
-        if (!G_strWorkPath.empty()) kv::platform::SetCurrentFolder(G_strWorkPath);
-        WrittenResults left;
-        // Refused data keeps the sheet open and the item as it was; the message window says why.
-        left.calculated = wllg_calculate(&data) != kWllgRefused;
-        kv::platform::SetCurrentFolder(here);
-        return left;
-    });
+    // The library's work files go with a run that does not end.
+    const auto fem = FemWorkFiles();
+    const bool ran = RunCheckedResultsRoad(
+        data, data.m_strName.empty() ? "无梁楼盖" : data.m_strName,
+        [&] {
+            // The run's work files belong in the work folder.
+            const std::string here = kv::platform::CurrentFolder();
+            if (!G_strWorkPath.empty()) kv::platform::SetCurrentFolder(G_strWorkPath);
+            WrittenResults left;
+            // Refused data keeps the sheet open and the item as it was; the message window says why.
+            left.calculated = wllg_calculate(&data) != kWllgRefused;
+            kv::platform::SetCurrentFolder(here);
+            return left;
+        },
+        std::vector<std::string>(fem.begin(), fem.end()));
     if (!ran) return;
     if (CDlgTabSheet* sheet = Sheet()) sheet->done(1);
 }

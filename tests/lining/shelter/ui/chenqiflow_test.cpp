@@ -377,7 +377,10 @@ TEST_F(ChenQiProject, ARunCutShortLeavesTheItemsFilesAsTheyWere) {
         SCOPED_TRACE(cut);
         kv::item::RestoreInterruptedRuns(cut);
         const kv::test::ItemFileSet left = kv::test::ItemFiles(cut, "&KV_0001");
-        EXPECT_TRUE(left == before) << left.size() << " files against " << before.size();
+        std::string changed;
+        for (const auto& [name, bytes] : left)
+            if (!before.count(name) || before.at(name) != bytes) changed += " " + name;
+        EXPECT_TRUE(left == before) << left.size() << " files against " << before.size() << ", changed:" << changed;
         EXPECT_EQ(kv::test::HiddenFiles(cut), lock);
     }
 }

@@ -202,9 +202,10 @@ TEST_F(GjDialog, SaveDataTakesTheModelAlongAndKeepsTheNameInUse) {
     }
 }
 
-// Without a model the run fails; the dialog still saves the item and closes
-// without asking, and no drawing or report of the item is left to look current.
-TEST_F(GjDialog, CalculateWithoutAModelSavesTheItemAndCloses) {
+// Without a model the run fails: the item keeps its files of the run before
+// (here none: no drawing or report is left to look current), and the dialog
+// closes, asking whether to keep the changed data in the item.
+TEST_F(GjDialog, CalculateWithoutAModelKeepsTheItemsFilesAndAsksToSaveTheData) {
     BindToItem(data, dir);
     kv::test::ErrorLines lines;
     bool closed = false;
@@ -215,8 +216,9 @@ TEST_F(GjDialog, CalculateWithoutAModelSavesTheItemAndCloses) {
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(UnsavedChangeQuestions(Shown()), 0);
+    EXPECT_EQ(UnsavedChangeQuestions(Shown()), 1);
     EXPECT_TRUE(lines.Has(kv::err::kDataError, "计算不成功 !"));
+    // Asked, the engineer keeps the changed data (the default answer).
     CGjData saved;
     ASSERT_EQ(saved.LoadData((dir / "&KV_0001.dat").c_str()), 1);
     EXPECT_EQ(saved.GraphScale, 2.0f);

@@ -371,10 +371,11 @@ TEST_F(JzlDialog, SaveDataWritesTheNameAsTyped) {
     EXPECT_EQ(saved.YSpans, "7.5*3");
 }
 
-// A 计算 that fails part-way (in the library) leaves nothing of an earlier run to
-// look current; the dialog still saves the item and closes, and the message
+// A 计算 that fails part-way (in the library) leaves the item's files of the
+// run before, byte for byte, and none of the library's work files; the dialog
+// closes, asking whether to keep the changed data in the item, and the message
 // window says why.
-TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
+TEST_F(JzlDialog, FailedCalculationKeepsTheEarlierResultsAndAsksToSaveTheData) {
     BindToItem(data, dir);
     for (const char* f : {"&KV_0001JT_JZL.DXF", "&KV_0001NL_JZL.DXF", "&KV_0001PJ_JZL.DXF", "&KV_0001_JZL.RTF"})
         dir.Write(f, "earlier");
@@ -390,12 +391,14 @@ TEST_F(JzlDialog, FailedCalculationRemovesEarlierResultsAndSavesTheItem) {
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(UnsavedChangeQuestions(Shown()), 0);
+    EXPECT_EQ(UnsavedChangeQuestions(Shown()), 1);
     bool failed = false;
     for (const auto& line : lines.lines) failed = failed || kv::err::StopsRun(line.code);
     EXPECT_TRUE(failed);
     for (const char* f : {"&KV_0001JT_JZL.DXF", "&KV_0001NL_JZL.DXF", "&KV_0001PJ_JZL.DXF", "&KV_0001_JZL.RTF"})
-        EXPECT_FALSE(dir.Exists(f)) << f;
+        EXPECT_EQ(dir.Read(f), "earlier") << f;
+    EXPECT_FALSE(dir.Exists("YXY_JS.DAT"));
+    // Asked, the engineer keeps the changed data (the default answer).
     CJzlData saved;
     ASSERT_EQ(saved.LoadData((dir / "&KV_0001.dat").c_str()), 1);
     EXPECT_EQ(saved.XSpans, "6 4.5");

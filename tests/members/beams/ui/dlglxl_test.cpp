@@ -421,16 +421,18 @@ TEST_F(LxlDialog, SavingWhereNoFileCanBeWrittenIsToldAndKeepsTheCaption) {
     EXPECT_EQ(Shown()[0], "不能保存文件 : " + (dir / "beam.LXL") + "\n原因 : 同名的是文件夹 (Is a directory)");
 }
 
-// 计算 where the item's files cannot be written: the user learns that they were
-// not, rather than seeing the dialog close as after a run that kept its results.
+// 计算 where the item's report and drawing cannot be written: the user learns
+// that they were not, rather than seeing the dialog close as after a run that
+// kept its results, and the item file keeps the run before beside them.
 TEST_F(LxlDialog, CalculatingWhereTheItemsFilesCannotBeWrittenSaysSo) {
     data.SetFileName("&KV_0001");
-    for (const char* name : {"&KV_0001.dat", "&KV_0001_LXL.RTF", "&KV_0001_LXL.DXF"})
-        std::filesystem::create_directory(dir / name);
+    dir.Write("&KV_0001.dat", "the run before");
+    for (const char* name : {"&KV_0001_LXL.RTF", "&KV_0001_LXL.DXF"}) std::filesystem::create_directory(dir / name);
     Run([&](CDlgLxl& dlg) { Click(dlg, 1359); });
     ASSERT_EQ(Shown().size(), 1u);
-    for (const char* name : {"&KV_0001.dat", "&KV_0001_LXL.RTF", "&KV_0001_LXL.DXF"})
+    for (const char* name : {"&KV_0001_LXL.RTF", "&KV_0001_LXL.DXF"})
         EXPECT_NE(Shown()[0].find("不能保存文件 : " + (dir / name)), std::string::npos) << Shown()[0];
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), "the run before");
 }
 
 // ---- values no beam can have -----------------------------------------------------
