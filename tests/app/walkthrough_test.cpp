@@ -447,10 +447,13 @@ TEST_F(Walkthrough, SingleCalculationWritesNoItemsFiles) {
             },
             command);
         EXPECT_EQ(ItemFileSums(dir), before) << "after a run with a value changed";
-        ASSERT_TRUE(dir.Exists("NONAME.dat")) << dir.List();
-        // It ran on the frame last shown.
+        // It ran on the frame last shown; that model is no frame, and a run
+        // that does not end leaves no file of its own.
         if (frameModel) {
             EXPECT_EQ(dir.Read("NONAME_KV_StrLdA-1.DAT"), "model of item 2");
+            EXPECT_FALSE(dir.Exists("NONAME.dat")) << dir.List();
+        } else {
+            ASSERT_TRUE(dir.Exists("NONAME.dat")) << dir.List();
         }
         // Item 1's file read, then 计算.
         files->Answer(dir / (first + ".dat"));
@@ -461,17 +464,20 @@ TEST_F(Walkthrough, SingleCalculationWritesNoItemsFiles) {
             },
             command);
         EXPECT_EQ(ItemFileSums(dir), before) << "after a run on another item's file";
-        ASSERT_TRUE(dir.Exists("NONAME.dat")) << dir.List();
-        EXPECT_EQ(OwnLines(dir.Read("NONAME.dat")), OwnLines(dir.Read(first + ".dat")));
-        const std::vector<ChaXunEntry> entries = ReadChaXunFromFile((dir / "NONAME.dat").c_str());
-        ASSERT_FALSE(entries.empty());
-        for (const ChaXunEntry& e : entries) {
-            EXPECT_EQ(strncasecmp(e.dxf.c_str(), "NONAME", 6), 0) << e.dxf;
-            EXPECT_EQ(strncasecmp(e.rtf.c_str(), "NONAME", 6), 0) << e.rtf;
-        }
-        // Where the module draws here (the frame has no real model).
-        if (dir.Exists(ReadChaXunFromFile((dir / (first + ".dat")).c_str()).at(0).dxf)) {
-            EXPECT_TRUE(dir.Exists(entries[0].dxf)) << dir.List();
+        if (frameModel) {
+            EXPECT_FALSE(dir.Exists("NONAME.dat")) << dir.List();
+        } else {
+            EXPECT_EQ(OwnLines(dir.Read("NONAME.dat")), OwnLines(dir.Read(first + ".dat")));
+            const std::vector<ChaXunEntry> entries = ReadChaXunFromFile((dir / "NONAME.dat").c_str());
+            ASSERT_FALSE(entries.empty());
+            for (const ChaXunEntry& e : entries) {
+                EXPECT_EQ(strncasecmp(e.dxf.c_str(), "NONAME", 6), 0) << e.dxf;
+                EXPECT_EQ(strncasecmp(e.rtf.c_str(), "NONAME", 6), 0) << e.rtf;
+            }
+            // Where the module draws here.
+            if (dir.Exists(ReadChaXunFromFile((dir / (first + ".dat")).c_str()).at(0).dxf)) {
+                EXPECT_TRUE(dir.Exists(entries[0].dxf)) << dir.List();
+            }
         }
 
         // An edit of the report pane, then 返回.
