@@ -3,6 +3,7 @@
 #include "app/commandids.h"
 #include "base/write_error.h"
 #include "platform/failure.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/scriptrunner.h"
@@ -26,6 +27,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QBuffer>
@@ -621,12 +623,12 @@ protected:
                 m_text = !m_part && !m_taken ? PlainTextOfTheReport()
                          : m_part            ? m_part->toPlainText()
                                              : m_taken->text.toPlainText();
-                m_text.remove(QChar::ObjectReplacementCharacter);
+                if (m_part || m_taken) m_text.remove(QChar::ObjectReplacementCharacter);
                 m_utf8 = QByteArray();
                 m_textMade = true;
             }
             if (type.id() != QMetaType::QByteArray) return m_text;
-            if (m_utf8.isNull()) m_utf8 = m_text.toUtf8();
+            if (m_utf8.isNull()) m_utf8 = Utf8Of(m_text);
             return m_utf8;
         }
         if (auto made = m_made.constFind(mimeType); made != m_made.cend()) return *made;
@@ -643,7 +645,7 @@ protected:
             if (mimeType == "text/rtf") {
                 made = kv::report::ui::WriteRtf(*m_part);
             } else {
-                made = kv::report::ui::SplitReportHtml(*m_part);
+                made = kv::report::ui::ReportHtml(*m_part);
             }
             m_made.insert(mimeType, made);
             // Both rich forms made: the part is no longer needed (its text
@@ -672,6 +674,33 @@ private:
         return false;
     }
 
+    // `text` in UTF-8, a large one converted in pieces side by side (some tens
+    // of milliseconds of the window's thread for a whole large report).
+    static QByteArray Utf8Of(const QString& text) {
+        constexpr qsizetype kPiece = 1 << 20;
+        if (text.size() <= kPiece) return text.toUtf8();
+        std::vector<qsizetype> starts;
+        for (qsizetype at = 0; at < text.size(); at += kPiece) {
+            // A surrogate pair is not parted.
+            if (at > 0 && text[at].isLowSurrogate()) ++at;
+            starts.push_back(at);
+        }
+        starts.push_back(text.size());
+        std::vector<QByteArray> pieces(starts.size() - 1);
+        kv::platform::RunSideBySide(pieces.size(), [&](std::size_t k) {
+            pieces[k] = QStringView(text).sliced(starts[k], starts[k + 1] - starts[k]).toUtf8();
+        });
+        qsizetype bytes = 0;
+        for (const QByteArray& piece : pieces) bytes += piece.size();
+        QByteArray utf8;
+        utf8.reserve(bytes);
+        for (QByteArray& piece : pieces) {
+            utf8 += piece;
+            piece = QByteArray();
+        }
+        return utf8;
+    }
+
     // As the document's own plain text has it: paragraph and line ends and
     // table cell bounds as line feeds, no-break spaces as spaces, no pictures.
     QString PlainTextOfTheReport() const {
@@ -681,9 +710,14 @@ private:
         cursor.setPosition(std::clamp(m_start, 0, last));
         cursor.setPosition(std::clamp(m_end, 0, last), QTextCursor::KeepAnchor);
         QString text = cursor.selectedText();
-        text.remove(QChar::ObjectReplacementCharacter);
-        for (QChar& c : text)
+        // One pass, in place: pictures out, the rest mapped.
+        QChar* const chars = text.data();
+        qsizetype kept = 0;
+        for (qsizetype k = 0, n = text.size(); k < n; ++k) {
+            QChar c = chars[k];
             switch (c.unicode()) {
+                case QChar::ObjectReplacementCharacter:
+                    continue;
                 case QChar::ParagraphSeparator: case QChar::LineSeparator: case 0xfdd0: case 0xfdd1:
                     c = u'\n';
                     break;
@@ -693,6 +727,9 @@ private:
                 default:
                     break;
             }
+            chars[kept++] = c;
+        }
+        text.truncate(kept);
         return text;
     }
 

@@ -15,6 +15,8 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextList>
+#include <QTextImageFormat>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -523,6 +525,229 @@ QByteArray SplitReportHtml(const QTextDocument& doc) {
     QTextFrameFormat plain;
     plain.setMargin(doc.documentMargin());
     return SplitHtml(doc, root == plain);
+}
+
+namespace {
+
+// Text as HTML text: the markup characters escaped, a line broken inside a
+// paragraph as a break; the rest as it stands (UTF-8).
+void AppendHtmlText(QStringView text, QByteArray& html) {
+    qsizetype from = 0;
+    auto flush = [&](qsizetype to) {
+        if (to > from) html += text.sliced(from, to - from).toUtf8();
+        from = to + 1;
+    };
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char* escaped = nullptr;
+        switch (text[k].unicode()) {
+            case u'&': escaped = "&amp;"; break;
+            case u'<': escaped = "&lt;"; break;
+            case u'>': escaped = "&gt;"; break;
+            case u'"': escaped = "&quot;"; break;
+            case QChar::LineSeparator: escaped = "<br />"; break;
+            case QChar::ObjectReplacementCharacter: escaped = ""; break;
+            default: break;
+        }
+        if (!escaped) continue;
+        flush(k);
+        html += escaped;
+    }
+    flush(text.size());
+}
+
+QByteArray HtmlColour(const QBrush& brush) { return brush.color().name().toLatin1(); }
+
+// The style of a run of text in `format` (only what it sets).
+QByteArray SpanStyle(const QTextCharFormat& format) {
+    QByteArray style;
+    if (format.hasProperty(QTextFormat::FontFamilies)) {
+        const QStringList families = format.fontFamilies().toStringList();
+        if (!families.isEmpty()) {
+            style += " font-family:";
+            for (qsizetype k = 0; k < families.size(); ++k)
+                style += (k ? ",'" : "'") + families[k].toHtmlEscaped().toUtf8() + "'";
+            style += ';';
+        }
+    }
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        style += " font-size:" + QByteArray::number(format.fontPointSize()) + "pt;";
+    if (format.hasProperty(QTextFormat::FontWeight))
+        style += " font-weight:" + QByteArray::number(format.fontWeight()) + ';';
+    if (format.hasProperty(QTextFormat::FontItalic)) style += format.fontItalic() ? " font-style:italic;" : " font-style:normal;";
+    QByteArray decoration;
+    if (format.fontUnderline()) decoration += " underline";
+    if (format.fontStrikeOut()) decoration += " line-through";
+    if (format.fontOverline()) decoration += " overline";
+    if (!decoration.isEmpty()) style += " text-decoration:" + decoration + ';';
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+        style += " color:" + HtmlColour(format.foreground()) + ';';
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        style += " background-color:" + HtmlColour(format.background()) + ';';
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript) style += " vertical-align:super;";
+    if (format.verticalAlignment() == QTextCharFormat::AlignSubScript) style += " vertical-align:sub;";
+    return style;
+}
+
+// The style of a paragraph in `format`.
+QByteArray ParagraphStyle(const QTextBlockFormat& format) {
+    QByteArray style = " margin-top:" + QByteArray::number(format.topMargin()) + "px; margin-bottom:" +
+                       QByteArray::number(format.bottomMargin()) + "px; margin-left:" +
+                       QByteArray::number(format.leftMargin() + format.indent() * 40) + "px; margin-right:" +
+                       QByteArray::number(format.rightMargin()) + "px; text-indent:" +
+                       QByteArray::number(format.textIndent()) + "px;";
+    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignRight) style += " text-align:right;";
+    else if (align & Qt::AlignHCenter) style += " text-align:center;";
+    else if (align & Qt::AlignJustify) style += " text-align:justify;";
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        style += " background-color:" + HtmlColour(format.background()) + ';';
+    return style;
+}
+
+// The styles of a document's paragraphs and runs as classes of the HTML's
+// style sheet, each distinct style one class, numbered as first met; the
+// document's formats by their index, each style worked out once.
+class HtmlClasses {
+public:
+    explicit HtmlClasses(const QTextDocument& doc) : m_formats(doc.allFormats()) {}
+    // The class of character format `index` ("" when it sets nothing).
+    const QByteArray& Span(int index) { return Of(index, m_spans, 'c'); }
+    const QByteArray& Paragraph(int index) { return Of(index, m_paragraphs, 'p'); }
+    QByteArray SpanStyle(int index) const { return ::kv::report::ui::SpanStyle(m_formats.value(index).toCharFormat()); }
+    QByteArray ParagraphStyle(int index) const {
+        return ::kv::report::ui::ParagraphStyle(m_formats.value(index).toBlockFormat());
+    }
+    // A picture's tag, by its name and size as Qt's writer gives them; empty
+    // for text.
+    QByteArray Picture(int index) const {
+        const QTextFormat format = m_formats.value(index);
+        if (!format.isImageFormat()) return {};
+        const QTextImageFormat image = format.toImageFormat();
+        QByteArray tag = "<img src=\"" + image.name().toHtmlEscaped().toUtf8() + '"';
+        if (image.width() > 0) tag += " width=\"" + QByteArray::number(image.width()) + '"';
+        if (image.height() > 0) tag += " height=\"" + QByteArray::number(image.height()) + '"';
+        return tag + " />";
+    }
+    // The style sheet: ".c0 { ... }" a line.
+    QByteArray Sheet() const { return m_sheet; }
+
+private:
+    const QByteArray& Of(int index, QHash<int, QByteArray>& known, char kind) {
+        if (auto it = known.constFind(index); it != known.cend()) return *it;
+        const QTextFormat format = m_formats.value(index);
+        const QByteArray style = kind == 'c' ? ::kv::report::ui::SpanStyle(format.toCharFormat())
+                                             : ::kv::report::ui::ParagraphStyle(format.toBlockFormat());
+        QByteArray name;
+        if (!style.isEmpty()) {
+            auto& named = kind == 'c' ? m_spanNames : m_paragraphNames;
+            if (auto it = named.constFind(style); it != named.cend()) {
+                name = *it;
+            } else {
+                name = kind + QByteArray::number(named.size());
+                named.insert(style, name);
+                m_sheet += (kind == 'c' ? "span." : "p.") + name + " {" + style + " }\n";
+            }
+        }
+        return *known.insert(index, name);
+    }
+
+    QList<QTextFormat> m_formats;
+    QHash<int, QByteArray> m_spans, m_paragraphs;
+    QHash<QByteArray, QByteArray> m_spanNames, m_paragraphNames;
+    QByteArray m_sheet;
+};
+
+// A run of a paragraph: its text and its character format's index.
+using HtmlRun = std::pair<QStringView, int>;
+
+// One paragraph: its runs (runs of the same format joined), or, empty, a
+// break in the paragraph's own format.
+void AppendParagraph(HtmlClasses& classes, int paragraph, int ownFormat, const std::vector<HtmlRun>& runs,
+                     QByteArray& html) {
+    if (runs.empty()) {
+        // Marked empty for Qt's reader (a break alone would be a line of its
+        // own there), in its own format.
+        html += "<p style=\"-qt-paragraph-type:empty;" + classes.ParagraphStyle(paragraph) + classes.SpanStyle(ownFormat) +
+                "\"><br /></p>\n";
+        return;
+    }
+    const QByteArray& name = classes.Paragraph(paragraph);
+    html += name.isEmpty() ? QByteArray("<p>") : "<p class=\"" + name + "\">";
+    for (std::size_t k = 0; k < runs.size();) {
+        const QByteArray& span = classes.Span(runs[k].second);
+        if (!span.isEmpty()) html += "<span class=\"" + span + "\">";
+        for (const int format = runs[k].second; k < runs.size() && runs[k].second == format; ++k) {
+            if (const QByteArray picture = runs[k].first.isNull() ? classes.Picture(format) : QByteArray(); !picture.isEmpty())
+                html += picture;
+            else
+                AppendHtmlText(runs[k].first, html);
+        }
+        if (!span.isEmpty()) html += "</span>";
+    }
+    html += "</p>\n";
+}
+
+// The report's HTML written here, a paragraph at a time; empty when the
+// document holds what only Qt's writer writes (tables, frames, lists).
+QByteArray OwnReportHtml(const QTextDocument& doc) {
+    const QTextFrame* root = doc.rootFrame();
+    if (!root->childFrames().isEmpty()) return {};
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.textList()) return {};
+    HtmlClasses classes(doc);
+    QByteArray body;
+    body.reserve(static_cast<qsizetype>(doc.characterCount()) * 2 + 4096);
+    std::vector<HtmlRun> runs;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const bool lines = b.blockFormat().boolProperty(kLinesAreParagraphs);
+        const int paragraph = b.blockFormatIndex(), own = b.charFormatIndex();
+        const QString text = b.text();
+        runs.clear();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            if (fragment.charFormat().isImageFormat()) {
+                // Its character stands for it: a null run.
+                runs.emplace_back(QStringView(), fragment.charFormatIndex());
+                continue;
+            }
+            QStringView piece = QStringView(text).sliced(fragment.position() - b.position(), fragment.length());
+            const int format = fragment.charFormatIndex();
+            if (!lines) {
+                runs.emplace_back(piece, format);
+                continue;
+            }
+            // A block of lines: each line its paragraph, as in the book.
+            for (qsizetype end = piece.indexOf(QChar::LineSeparator); end >= 0; end = piece.indexOf(QChar::LineSeparator)) {
+                if (end > 0) runs.emplace_back(piece.first(end), format);
+                AppendParagraph(classes, paragraph, own, runs, body);
+                runs.clear();
+                piece = piece.sliced(end + 1);
+            }
+            if (!piece.isEmpty()) runs.emplace_back(piece, format);
+        }
+        AppendParagraph(classes, paragraph, own, runs, body);
+    }
+    const QFont font = doc.defaultFont();
+    QTextCharFormat defaults;
+    defaults.setFontFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+    if (font.pointSizeF() > 0) defaults.setFontPointSize(font.pointSizeF());
+    QByteArray html = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+                      "<html><head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" />"
+                      "<style type=\"text/css\">\np, li { white-space: pre-wrap; }\n" +
+                      classes.Sheet() + "</style></head><body style=\"" + SpanStyle(defaults) + "\">\n";
+    html.reserve(html.size() + body.size() + 16);
+    html += body;
+    body = QByteArray();
+    html += "</body></html>";
+    return html;
+}
+
+}  // namespace
+
+QByteArray ReportHtml(const QTextDocument& doc) {
+    QByteArray own = OwnReportHtml(doc);
+    return own.isEmpty() ? SplitReportHtml(doc) : own;
 }
 
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position) {
