@@ -37,7 +37,12 @@
 // then a click on the report's first screen, a letter typed there and 恢复
 // twice (the letter, then the format), and last the copy's text, RTF and HTML
 // asked for as a program pasting it asks (with each one's md5), and the
-// resident memory after the pause; KV_BENCH_HOLD_MS=n holds each of
+// resident memory after the pause; KV_BENCH_SELECT=elsewhere ends with Ctrl+A,
+// the selection then read twice by another program (xclip, as a clipboard
+// manager that follows the selection reads it: the text, then HTML), then
+// 拷贝 and the copy's HTML and RTF pasted twice by another program, each with
+// the longest the window thread stood still meanwhile, and the resident memory
+// after the pause (needs xclip and a display); KV_BENCH_HOLD_MS=n holds each of
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
 // with 全部替换 in the 替换 window, each followed by 恢复, 重复 (the redo key) and
 // 恢复 again: of KV_BENCH_FIND (default
@@ -89,6 +94,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
@@ -107,6 +113,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -288,6 +295,7 @@ private:
         std::fflush(stdout);
         if (m_run >= m_runs) {
             if (qgetenv("KV_BENCH_SELECT") == "1") return EditTheWholeReport(0);
+            if (qgetenv("KV_BENCH_SELECT") == "elsewhere") return ReadElsewhere(0);
             if (qgetenv("KV_BENCH_REPLACE") == "1") return ReplaceInTheReport(0);
             if (qgetenv("KV_BENCH_REPLACE") == "whole") return ReplaceInTheReport(8);  // the whole lines' only
             ToTheReportsEnd();
@@ -395,6 +403,100 @@ private:
                         QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().constData());
         }
         std::fflush(stdout);
+    }
+
+    // Ctrl+A in the report, then the X11 selection read by another program
+    // twice (xclip, as a clipboard manager that follows the selection reads
+    // it), as text and as HTML; then 拷贝 and the clipboard's HTML and RTF read
+    // by another program twice, as a program the copy is pasted into reads
+    // them. For each: until the program has read it all and the loop stood
+    // still, the longest the window thread stood still meanwhile (the longest
+    // gap between the ticks of a 1 ms timer on it: what a click would have
+    // waited), what the program got, and the memory after.
+    void ReadElsewhere(int step) {
+        struct Step {
+            const char* name;
+            int command;  // 0: a read by another program
+            const char* selection;
+            const char* target;  // empty: xclip's default (UTF8_STRING)
+        };
+        static constexpr int kSelectAllKey = -1;  // the key, as the keyboard gives it
+        static constexpr Step kSteps[] = {
+            {"Ctrl+A in the report", kSelectAllKey, "", ""},
+            {"  the selection read elsewhere as text", 0, "primary", ""},
+            {"  the selection read elsewhere as text again", 0, "primary", ""},
+            {"  the selection read elsewhere as HTML", 0, "primary", "text/html"},
+            {"  the selection read elsewhere as HTML again", 0, "primary", "text/html"},
+            {"拷贝 of the whole report", kv::cmd::kEditCopy, "", ""},
+            {"  the copy pasted elsewhere as HTML", 0, "clipboard", "text/html"},
+            {"  the copy pasted elsewhere as HTML again", 0, "clipboard", "text/html"},
+            {"  the copy pasted elsewhere as RTF", 0, "clipboard", "text/rtf"},
+            {"  the copy pasted elsewhere as RTF again", 0, "clipboard", "text/rtf"},
+        };
+        if (step == static_cast<int>(std::size(kSteps)) || !G_pBbView) {
+            QTimer::singleShot(std::max(m_pauseMs, 0), [this] {
+                std::printf("        after %d ms standing still: VmRSS %7.1f MB (anon %6.1f)   heap in use %7.1f MB\n",
+                            m_pauseMs, StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"), HeapInUseMegabytes());
+                std::fflush(stdout);
+                QApplication::quit();
+            });
+            return;
+        }
+        if (step == 0) G_pBbView->setFocus();
+        const Step& s = kSteps[step];
+        const std::filesystem::path read = m_folder / "read-elsewhere.out";
+        std::filesystem::remove(read);
+        auto ticks = std::make_shared<QTimer>();
+        auto last = std::make_shared<Clock::time_point>(Clock::now());
+        auto longest = std::make_shared<Clock::duration>(Clock::duration::zero());
+        ticks->setTimerType(Qt::PreciseTimer);
+        ticks->setInterval(1);
+        connect(ticks.get(), &QTimer::timeout, this, [last, longest] {
+            const Clock::time_point now = Clock::now();
+            *longest = std::max(*longest, now - *last);
+            *last = now;
+        });
+        std::shared_ptr<QProcess> other;
+        const Clock::time_point start = Clock::now();
+        ticks->start();
+        if (s.command) {
+            QTimer::singleShot(0, G_pBbView, [command = s.command, ticks] {
+                if (command == kSelectAllKey) {
+                    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                        QKeyEvent key(type, Qt::Key_A, Qt::ControlModifier);
+                        QApplication::sendEvent(G_pBbView, &key);
+                    }
+                } else {
+                    G_pBbView->OnCmdMsg(command, nullptr);
+                }
+                QTimer::singleShot(50, ticks.get(), [ticks] { ticks->stop(); });
+            });
+        } else {
+            other = std::make_shared<QProcess>();
+            other->setStandardOutputFile(QString::fromStdString(read.string()));
+            connect(other.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart) Fail("xclip could not be started (apt-get install xclip)");
+            });
+            connect(other.get(), &QProcess::finished, ticks.get(), [ticks] { ticks->stop(); });
+            QStringList arguments = {"-o", "-selection", s.selection};
+            if (*s.target) arguments << "-t" << s.target;
+            other->start("xclip", arguments);
+        }
+        // Done once the program has read it all (or the command has run and
+        // the loop come back to its wait): the ticks stop then (the loop would
+        // never stand still), and the loop is waited for to stand still.
+        m_wait.Start([ticks] { return !ticks->isActive(); }, [this, step, s, other, ticks, longest, start, read](Clock::time_point stillFrom) {
+            std::error_code error;
+            const auto bytes = other ? std::filesystem::file_size(read, error) : 0;
+            std::printf("%-46s until idle %6.3f s   longest stall %5.0f ms", s.name, Seconds(stillFrom - start),
+                        std::chrono::duration<double, std::milli>(*longest).count());
+            if (other)
+                std::printf("   read %6.1f MB (xclip %s)", error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0),
+                            other->exitStatus() == QProcess::NormalExit && other->exitCode() == 0 ? "ok" : "refused");
+            std::printf("   VmRSS %7.1f MB   VmHWM %7.1f MB\n", StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"));
+            std::fflush(stdout);
+            ReadElsewhere(step + 1);
+        });
     }
 
     // 替换 from the menu, the find text and a replacement typed in its window,

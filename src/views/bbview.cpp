@@ -3,6 +3,7 @@
 #include "app/commandids.h"
 #include "base/write_error.h"
 #include "platform/failure.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/scriptrunner.h"
@@ -20,16 +21,19 @@
 #include "views/dialogs/onefielddlgs.h"
 #include "views/findreplace.h"
 #include "widgets/ui/waitcursor.h"
+#include "platform/ui/memorygiveback.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -68,7 +72,6 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     // goes on this layout).
     kv::report::ui::UseReportLayout(QTextEdit::document());
     kv::report::ui::KeepTextInPlace(this);
-    kv::report::ui::LetUndoPassOverSplits(this);
     kv::report::ui::DrawPicturesOnDemand(QTextEdit::document());
     // Blocks laid out at the bottom may turn out taller than reckoned: a view at
     // the end stays at the end.
@@ -81,6 +84,8 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
         if (m_document) m_document->SetModifiedFlag(changed);
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &CBbView_KV::ShowLineNo);
+    if (QClipboard* clipboard = QApplication::clipboard(); clipboard->supportsSelection())
+        connect(clipboard, &QClipboard::selectionChanged, this, &CBbView_KV::OfferedToOtherPrograms);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_caretFormat.reset(); });
     // A key or a click that puts the caret where it already is drops the
     // format set for what is typed next, as the text view does.
@@ -117,7 +122,8 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
         case kEditClear:
             if (ui) {
                 ui->enabled = textCursor().hasSelection() && !isReadOnly();
-            } else {
+            } else if (textCursor().hasSelection() && !isReadOnly()) {
+                // Nothing selected deletes nothing, and leaves what redo gives back.
                 MakeWayForEdit();
                 textCursor().removeSelectedText();
             }
@@ -196,7 +202,6 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     if (!loaded && why) *why = "计算书文件 " + path + " 不能读取。";
     if (!loaded) CaretPutBack(caret);
     if (loaded) {
-        m_linesInBlocks = false;
         if (m_document) m_document->SetPathName(file);
         ShownFromTheTop();
     }
@@ -212,7 +217,6 @@ bool CBbView_KV::ReadTextReport(const std::string& path) {
         CaretPutBack(caret);
         return false;
     }
-    m_linesInBlocks = true;
     if (m_document) m_document->SetPathName(file);
     ShownFromTheTop();
     return true;
@@ -260,7 +264,6 @@ void CBbView_KV::ShowRtf(const QByteArray& rtf) {
         CaretPutBack(caret);
         return;
     }
-    m_linesInBlocks = false;
     ShownFromTheTop();
 }
 
@@ -317,7 +320,7 @@ void CBbView_KV::ShownFromTheTop() {
 void CBbView_KV::ClearText() {
     clear();
     FitLayout();
-    m_linesInBlocks = false;
+    document()->setProperty(kv::report::ui::kHoldsBlocksOfLines, false);
     MarkUnmodified();
 }
 
@@ -331,7 +334,7 @@ void CBbView_KV::MarkUnmodified() {
 void CBbView_KV::ShowMissingReport(const std::string& why) {
     clear();
     FitLayout();
-    m_linesInBlocks = false;
+    document()->setProperty(kv::report::ui::kHoldsBlocksOfLines, false);
     QTextCursor(document()).insertText(QString::fromStdString(why));
     if (m_document) m_document->SetPathName(QString());
     document()->setModified(false);
@@ -342,20 +345,28 @@ void CBbView_KV::CopyAll() {
 }
 
 void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
-    if (!m_linesInBlocks) return;
+    QTextDocument* doc = document();
+    if (!kv::report::ui::HoldsBlocksOfLines(doc)) return;
+    // Once for the report, outside the undo stack: a large report takes a
+    // moment.
+    const CWaitCursor busy;
     QTextCursor caret = textCursor();
-    const int anchor = caret.anchor(), position = caret.position();
-    const std::optional<QTextCharFormat> typed = edit ? std::nullopt : m_caretFormat;
-    if (!kv::report::ui::SplitLinesBeforeEdit(edit ? *edit : caret)) return;
-    // A selection ending at the start of a line is carried back over the
-    // line's new paragraph end: only then is it put back (which scrolls to it).
-    const QTextCursor now = textCursor();
-    if (now.anchor() != anchor || now.position() != position) {
-        QTextCursor back(document());
-        back.setPosition(anchor);
-        back.setPosition(position, QTextCursor::KeepAnchor);
-        setTextCursor(back);
-    }
+    const std::pair<int, int> shown{caret.anchor(), caret.position()};
+    const std::pair<int, int> edited{edit ? edit->anchor() : 0, edit ? edit->position() : 0};
+    const std::optional<QTextCharFormat> typed = m_caretFormat;
+    kv::report::ui::SplitReportLines(doc);
+    // The split moves no text; a selection ending at the start of a line is
+    // carried back over the line's new paragraph end: only then is it put
+    // back (which scrolls to it).
+    auto putBack = [doc](QTextCursor& cursor, std::pair<int, int> was) {
+        if (cursor.anchor() == was.first && cursor.position() == was.second) return false;
+        cursor = QTextCursor(doc);
+        cursor.setPosition(was.first);
+        cursor.setPosition(was.second, QTextCursor::KeepAnchor);
+        return true;
+    };
+    if (QTextCursor now = textCursor(); putBack(now, shown)) setTextCursor(now);
+    if (edit) putBack(*edit, edited);
     // The split changed the text before the caret, which drops the format
     // set for what is typed next.
     if (typed) {
@@ -562,11 +573,14 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
 }
 
 // A selection as clipboard data: "text/rtf" (pictures included), "text/html"
-// and "text/plain", each made only when a program asks for it. The copied part
-// of the report is taken when the data is made (a copy), or only when a rich
-// form is first asked for (the selection X11 offers to other programs at every
-// selection: a select-all of a large report would otherwise copy it whole at
-// once); until then the plain text is read from the report itself.
+// and "text/plain", each made only when a program asks for it and kept once
+// made. The copied part of the report is taken when the data is made (a copy,
+// a drag), or only when a rich form is first asked for; until then the plain
+// text is read from the report itself. The selection X11 offers to other
+// programs at every selection (which a clipboard manager may read at once,
+// again and again) is its plain text alone: a select-all of a large report
+// would otherwise copy it whole and write it out as RTF and HTML on the
+// window's thread.
 class SelectionData : public QMimeData {
 public:
     SelectionData(const QWidget* view, TakenPart taken) : m_view(view), m_taken(std::move(taken)) {}
@@ -585,7 +599,12 @@ public:
         });
     }
 
-    QStringList formats() const override { return {"text/rtf", "text/html", "text/plain"}; }
+    QStringList formats() const override {
+        if (m_plainOnly) return {"text/plain"};
+        return {"text/rtf", "text/html", "text/plain"};
+    }
+    // Offered to other programs as the X11 selection: plain text alone.
+    void OfferPlainTextOnly() const { m_plainOnly = true; }
 
     // Whether `view` offered it (a drag of its selection).
     bool OfferedBy(const QWidget* view) const { return m_view == view; }
@@ -595,16 +614,26 @@ public:
     }
 
 protected:
-    QVariant retrieveData(const QString& mimeType, QMetaType) const override {
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
         if (!formats().contains(mimeType)) return {};
-        if (auto made = m_made.constFind(mimeType); made != m_made.cend()) return *made;
-        QVariant made;
         if (mimeType == "text/plain") {
-            if (!m_part && !m_taken) return PlainTextOfTheReport();
-            QString text = m_part ? m_part->toPlainText() : m_taken->text.toPlainText();
-            text.remove(QChar::ObjectReplacementCharacter);
-            made = text;
-        } else {
+            // Kept once made, as the other programs' text (UTF-8) too: a
+            // clipboard manager may ask for it at every selection.
+            if (!m_textMade) {
+                m_text = !m_part && !m_taken ? PlainTextOfTheReport()
+                         : m_part            ? m_part->toPlainText()
+                                             : m_taken->text.toPlainText();
+                if (m_part || m_taken) m_text.remove(QChar::ObjectReplacementCharacter);
+                m_utf8 = QByteArray();
+                m_textMade = true;
+            }
+            if (type.id() != QMetaType::QByteArray) return m_text;
+            if (m_utf8.isNull()) m_utf8 = Utf8Of(m_text);
+            return m_utf8;
+        }
+        if (auto made = m_made.constFind(mimeType); made != m_made.cend()) return *made;
+        QByteArray made;
+        {
             const CWaitCursor busy;
             if (!m_part && !m_taken && m_document) m_taken = TakePart(*m_document, m_start, m_end);
             if (!m_part && m_taken) {
@@ -616,10 +645,18 @@ protected:
             if (mimeType == "text/rtf") {
                 made = kv::report::ui::WriteRtf(*m_part);
             } else {
-                made = kv::report::ui::SplitReportHtml(*m_part);
+                made = kv::report::ui::ReportHtml(*m_part);
+            }
+            m_made.insert(mimeType, made);
+            // Both rich forms made: the part is no longer needed (its text
+            // made first, if it is not yet).
+            if (m_made.size() == 2) {
+                if (!m_textMade) retrieveData("text/plain", QMetaType::fromType<QString>());
+                m_part.reset();
             }
         }
-        m_made.insert(mimeType, made);
+        // What making them took goes back once the program stands still.
+        kv::platform::ui::GiveBackMemoryWhenStill();
         return made;
     }
 
@@ -637,6 +674,33 @@ private:
         return false;
     }
 
+    // `text` in UTF-8, a large one converted in pieces side by side (some tens
+    // of milliseconds of the window's thread for a whole large report).
+    static QByteArray Utf8Of(const QString& text) {
+        constexpr qsizetype kPiece = 1 << 20;
+        if (text.size() <= kPiece) return text.toUtf8();
+        std::vector<qsizetype> starts;
+        for (qsizetype at = 0; at < text.size(); at += kPiece) {
+            // A surrogate pair is not parted.
+            if (at > 0 && text[at].isLowSurrogate()) ++at;
+            starts.push_back(at);
+        }
+        starts.push_back(text.size());
+        std::vector<QByteArray> pieces(starts.size() - 1);
+        kv::platform::RunSideBySide(pieces.size(), [&](std::size_t k) {
+            pieces[k] = QStringView(text).sliced(starts[k], starts[k + 1] - starts[k]).toUtf8();
+        });
+        qsizetype bytes = 0;
+        for (const QByteArray& piece : pieces) bytes += piece.size();
+        QByteArray utf8;
+        utf8.reserve(bytes);
+        for (QByteArray& piece : pieces) {
+            utf8 += piece;
+            piece = QByteArray();
+        }
+        return utf8;
+    }
+
     // As the document's own plain text has it: paragraph and line ends and
     // table cell bounds as line feeds, no-break spaces as spaces, no pictures.
     QString PlainTextOfTheReport() const {
@@ -646,9 +710,14 @@ private:
         cursor.setPosition(std::clamp(m_start, 0, last));
         cursor.setPosition(std::clamp(m_end, 0, last), QTextCursor::KeepAnchor);
         QString text = cursor.selectedText();
-        text.remove(QChar::ObjectReplacementCharacter);
-        for (QChar& c : text)
+        // One pass, in place: pictures out, the rest mapped.
+        QChar* const chars = text.data();
+        qsizetype kept = 0;
+        for (qsizetype k = 0, n = text.size(); k < n; ++k) {
+            QChar c = chars[k];
             switch (c.unicode()) {
+                case QChar::ObjectReplacementCharacter:
+                    continue;
                 case QChar::ParagraphSeparator: case QChar::LineSeparator: case 0xfdd0: case 0xfdd1:
                     c = u'\n';
                     break;
@@ -658,6 +727,9 @@ private:
                 default:
                     break;
             }
+            chars[kept++] = c;
+        }
+        text.truncate(kept);
         return text;
     }
 
@@ -667,9 +739,18 @@ private:
     QPointer<const QTextDocument> m_document;
     int m_start = 0, m_end = 0;
     int m_revision = 0;  // the document's when offered
-    mutable QHash<QString, QVariant> m_made;
+    mutable bool m_plainOnly = false;
+    mutable bool m_textMade = false;
+    mutable QString m_text;  // the plain text, once made
+    mutable QByteArray m_utf8;  // and as UTF-8, once asked for so
+    mutable QHash<QString, QByteArray> m_made;  // the rich forms made
 };
 }  // namespace
+
+void CBbView_KV::OfferedToOtherPrograms() {
+    const auto* offered = dynamic_cast<const SelectionData*>(QApplication::clipboard()->mimeData(QClipboard::Selection));
+    if (offered && offered->OfferedBy(this)) offered->OfferPlainTextOnly();
+}
 
 QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
@@ -680,6 +761,9 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
 }
 
 void CBbView_KV::CopyOrCut(bool cut) {
+    // Nothing selected: nothing to copy, and nothing cut (what redo would
+    // give back stays).
+    if (!textCursor().hasSelection() || (cut && isReadOnly())) return;
     // Data on the clipboard is what the selection holds now, whatever the
     // report becomes after.
     const CWaitCursor busy;
@@ -748,12 +832,13 @@ void CBbView_KV::dropEvent(QDropEvent* event) {
     const auto* part = dynamic_cast<const SelectionData*>(data);
     const bool moved = part && part->OfferedBy(this) && event->dropAction() == Qt::MoveAction;
     if (part) part->TakeNow();
-    QTextCursor at = cursorForPosition(event->position().toPoint());
+    const int dropped = cursorForPosition(event->position().toPoint()).position();
+    // A text report's lines become paragraphs first, as for any edit,
+    // outside that step (which moves no text).
+    MakeWayForEdit();
+    QTextCursor at(document());
+    at.setPosition(dropped);
     QTextCursor selection = textCursor();
-    // The lines of a text report it leaves and reaches become paragraphs
-    // first, as for any edit, outside that step.
-    if (moved) kv::report::ui::SplitLinesBeforeEdit(selection);
-    kv::report::ui::SplitLinesBeforeEdit(at);
     at.beginEditBlock();
     if (moved) selection.removeSelectedText();
     setTextCursor(at);
@@ -774,15 +859,34 @@ void CBbView_KV::mousePressEvent(QMouseEvent* event) {
     // drags it; a press elsewhere moves the caret, Shift extends the selection.
     m_pressOnSelection = event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
                          textCursor().hasSelection();
+    m_pressAt = event->position().toPoint();
 }
 
 void CBbView_KV::mouseMoveEvent(QMouseEvent* event) {
-    // A drag of the selection starts here. Moved to another program, the
-    // selection is taken out of the report as the drag ends, and the program
-    // reads what it was given only after that (under X11): the dragged part
-    // is taken as the drag starts.
-    const QScopedValueRollback<bool> now(m_copyNow, m_copyNow || (m_pressOnSelection && (event->buttons() & Qt::LeftButton)));
+    if (m_pressOnSelection && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressAt).manhattanLength() > QApplication::startDragDistance()) {
+        m_pressOnSelection = false;
+        DragSelection();
+        return;
+    }
     QTextEdit::mouseMoveEvent(event);
+}
+
+void CBbView_KV::DragSelection() {
+    // Under X11 a program reads what is dropped on it after the drag has
+    // ended: the part is taken as the drag starts.
+    QMimeData* data = nullptr;
+    {
+        const QScopedValueRollback<bool> now(m_copyNow, true);
+        data = createMimeDataFromSelection();
+    }
+    auto* drag = new QDrag(viewport());
+    drag->setMimeData(data);
+    // Moved within the view (its drop takes the part out where it was); what
+    // another program takes is a copy, whatever it answers: the report stays
+    // as it was.
+    if (isReadOnly()) drag->exec(Qt::CopyAction, Qt::CopyAction);
+    else drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
 }
 
 void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
@@ -844,7 +948,8 @@ void CBbView_KV::keyPressEvent(QKeyEvent* event) {
     if (edits) MakeWayForEdit();
     // At a line's end in a block of lines the text view would delete the
     // lines after it: there is nothing to delete, as at a paragraph's end.
-    if (!edits && m_linesInBlocks && !isReadOnly() && event->matches(QKeySequence::DeleteEndOfLine)) {
+    if (!edits && kv::report::ui::HoldsBlocksOfLines(document()) && !isReadOnly() &&
+        event->matches(QKeySequence::DeleteEndOfLine)) {
         event->accept();
         return;
     }
@@ -866,7 +971,7 @@ void CBbView_KV::inputMethodEvent(QInputMethodEvent* event) {
     // (which goes).
     const bool edits = !event->commitString().isEmpty() || event->replacementLength() > 0 ||
                        (!event->preeditString().isEmpty() && textCursor().hasSelection());
-    if (!isReadOnly() && edits && m_linesInBlocks) {
+    if (!isReadOnly() && edits && kv::report::ui::HoldsBlocksOfLines(document())) {
         // What was being composed is shown in the caret's block as it stands:
         // the event shows it again where the caret is once the block is split.
         if (QTextLayout* shown = textCursor().block().layout()) shown->setPreeditArea(-1, QString());
@@ -901,14 +1006,13 @@ void CBbView_KV::OnFontColor() {
     // caret has once its line is a paragraph of its own, as in the book; a
     // selection takes the format on the lines as they stand.
     const QTextCursor caret = textCursor();
-    const bool onLines = m_linesInBlocks && caret.hasSelection();
-    const bool caretOnLines = m_linesInBlocks && !caret.hasSelection();
-    const QTextCharFormat opened = m_linesInBlocks && !m_caretFormat
+    const bool lines = kv::report::ui::HoldsBlocksOfLines(document());
+    const QTextCharFormat opened = lines && !caret.hasSelection() && !m_caretFormat
                                        ? kv::report::ui::CharFormatOfSplitLines(document(), caret.position())
                                        : caret.charFormat();
     CFontColorDlg dlg(this, opened);
     if (dlg.exec() != QDialog::Accepted) return;
-    if (caretOnLines) {
+    if (lines && !caret.hasSelection()) {
         // The caret's format for what is typed next changes no text: kept
         // over the split the typing makes.
         QTextCharFormat format = opened;
@@ -919,17 +1023,8 @@ void CBbView_KV::OnFontColor() {
     }
     // On the selection, or the caret's format for what is typed next.
     const CWaitCursor busy;
-    if (onLines) {
-        QTextCursor selection = textCursor();
-        kv::report::ui::MergeCharFormatIntoLines(selection, dlg.Format());
-        // The view's own selection, ending at the start of a line, may have
-        // been carried back over the line's new paragraph end: only then is
-        // it put back (which scrolls to the caret).
-        const QTextCursor own = textCursor();
-        if (own.anchor() != selection.anchor() || own.position() != selection.position()) setTextCursor(selection);
-    } else {
-        mergeCurrentCharFormat(dlg.Format());
-    }
+    if (caret.hasSelection()) MakeWayForEdit();
+    mergeCurrentCharFormat(dlg.Format());
 }
 
 void CBbView_KV::PasteSpecial() {

@@ -96,10 +96,11 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    // A text report shown straight from its lines holds them in blocks of many:
-    // before an edit of `edit`'s selection (none: the view's own) the blocks
-    // it reaches become the paragraphs a line each that the book has, so that
-    // the edit goes as in the book. What undo takes back stays as in the book.
+    // A text report shown straight from its lines holds them in blocks of
+    // many: before the first edit they become the paragraphs a line each that
+    // the book has, outside the undo stack, so that every edit and its undo
+    // go as in the book. The view's caret and `edit` (if any) keep their
+    // selections.
     void MakeWayForEdit(QTextCursor* edit = nullptr);
     // Puts what `source` holds in at the caret (insertFromMimeData once the
     // way is made).
@@ -109,6 +110,11 @@ private:
     // of the selection (the selection offered to other programs, a drag) takes
     // it when asked.
     void CopyOrCut(bool cut);
+    // Drags the selection: moved within the view, copied to another program.
+    void DragSelection();
+    // The selection just offered to other programs (the X11 selection, set at
+    // every selection) goes as its plain text alone.
+    void OfferedToOtherPrograms();
     // The text as it stands is what the report's file holds, or no change of the
     // user's: the document asks nothing about it.
     void MarkUnmodified();
@@ -127,13 +133,13 @@ private:
 
     CBbDoc_KV* m_document;
     class CFindReplaceDlg* m_find = nullptr;
-    bool m_linesInBlocks = false;  // ReadTextReport's blocks of lines may be left
     // The format 字体与颜色设置 gave the caret alone among blocks of lines, for
     // what is typed next: the report is not changed for it (as in its book),
     // and the split an edit makes keeps it. Gone when the caret moves.
     std::optional<QTextCharFormat> m_caretFormat;
     bool m_copyNow = false;  // the selection's data is made at once (copy, cut)
     bool m_pressOnSelection = false;  // the button went down on the selection: a move drags it
+    QPoint m_pressAt;  // where, in the viewport
     bool m_atEnd = false;  // the view shows the report's end
     kv::report::ui::PicturesMadeAhead m_picturesAhead;  // while ReadTextReport reads, for RunScripts
 };

@@ -92,9 +92,8 @@ bool CFindReplaceDlg::ReplaceCurrent() {
     if (!m_replace || m_edit->isReadOnly()) return false;
     if (SelectionMatches()) {
         // As any edit, on the paragraphs a text report's lines become.
-        QTextCursor selection = m_edit->textCursor();
-        kv::report::ui::SplitLinesBeforeEdit(selection);
-        selection.insertText(m_replace->text());
+        kv::report::ui::MakeEditable(m_edit->document());
+        m_edit->textCursor().insertText(m_replace->text());
     }
     return FindNext();
 }
@@ -106,21 +105,22 @@ int CFindReplaceDlg::ReplaceAll() {
     QTextDocument* doc = m_edit->document();
     const QString find = FindText(), replacement = m_replace->text();
     const auto next = [&](int from) { return kv::report::ui::FindAsInBook(doc, find, from, Flags()); };
-    // A replacement that ends lines, or leaves a line without its text, edits
-    // the paragraphs of a text report's lines, as any edit of them does: the
-    // blocks of lines it reaches become those paragraphs first, all at once
-    // (which moves no match), outside the edit that undo takes back.
-    std::vector<std::pair<int, int>> matches;
-    kv::report::ui::SplitLinesBeforeReplacing(doc, replacement, next, &matches);
+    // Nothing found edits nothing: a text report stays as it is shown.
+    if (next(0).isNull()) return 0;
+    kv::report::ui::MakeEditable(doc);
     QTextCursor edit(doc);
     edit.beginEditBlock();
     int count = 0;
     if (replacement.isEmpty() && !(Flags() & QTextDocument::FindWholeWords)) {
-        // Taken out one after another, the matches found for the split are
-        // those a find after each would give, the text after each being as it
-        // was: they are not looked for again. Not so for whole words: a match
-        // taken out leaves the next one after another character, which decides
-        // whether that one is a word.
+        // Found first, every one (inside the edit block, a match found has
+        // no block laid out for a caret's place), then taken out one after
+        // another: those a find after each would give, the text after each
+        // being as it was. Not so for whole words: a match taken out leaves
+        // the next one after another character, which decides whether that
+        // one is a word.
+        std::vector<std::pair<int, int>> matches;
+        for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd()))
+            matches.emplace_back(found.selectionStart(), found.selectionEnd());
         int removed = 0;
         for (const auto& [start, end] : matches) {
             edit.setPosition(start - removed);

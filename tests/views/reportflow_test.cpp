@@ -57,6 +57,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <functional>
+#include <random>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -1500,9 +1501,10 @@ TEST_F(ReportFlow, TextDroppedFromAnotherProgramGoesInAsInTheBook) {
 
 // A selection dragged out of the report with the mouse and dropped on another
 // program: the program reads what it was given after the drag has ended (as
-// programs under X11 do), by when a move has taken the selection out of the
-// report. It reads the selection as it was dragged, in every form offered;
-// the report lost it in one step undo takes back, on a text report's lines
+// programs under X11 do), the selection as it was dragged, in every form
+// offered. What leaves the report is a copy, with Ctrl or without, though the
+// program takes it as moved: the report stays as it was, unchanged, with
+// nothing to undo (so that no save is asked for it), on a text report's lines
 // as on its book.
 // Drags are only real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
 TEST_F(ReportFlow, ASelectionDraggedToAnotherProgramArrivesThere) {
@@ -1568,12 +1570,12 @@ TEST_F(ReportFlow, ASelectionDraggedToAnotherProgramArrivesThere) {
             QTextDocument read;
             ASSERT_TRUE(kv::report::ui::ReadRtf(other.dropped->data("text/rtf"), &read));
             EXPECT_EQ(read.toPlainText(), selected);
-            EXPECT_EQ(view->toPlainText(), moved ? QString(plain).remove(from, to - from) : plain);
+            EXPECT_EQ(view->toPlainText(), plain);
+            EXPECT_TRUE(HeldRtf(*view) == before) << "the report as it was";
+            EXPECT_FALSE(view->document()->isModified());
+            EXPECT_FALSE(view->GetDocument()->IsModified()) << "no save asked for";
+            EXPECT_FALSE(view->document()->isUndoAvailable());
         }
-        if (!moved) continue;
-        ExpectAlike(lines, book, HeldRtf(book));
-        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
-        EXPECT_EQ(book.toPlainText(), plain) << "undone in one step";
         ExpectAlike(lines, book, before);
     }
 }
@@ -1650,7 +1652,7 @@ TEST_F(ReportFlow, CommandsThatSplitTheLinesLeaveTheTextWhereItIsShown) {
 // and redone in turn as in its book: an undo takes back the edit, the next one
 // the format, and redo gives both back; the text, its fonts and colours and
 // whether the report counts as changed are the book's at every step, and the
-// edit leaves the report's other blocks of lines as they are.
+// first edit has made the lines the book's paragraphs.
 TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
     CBbDoc_KV firstBookDoc;
     CBbView_KV firstBook(&firstBookDoc);
@@ -1796,8 +1798,8 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         EXPECT_TRUE(formatted[0] == formatted[1]) << "formatted alike";
         EXPECT_TRUE(edited[1] != formatted[1]) << "the edit changed the book";
         EXPECT_TRUE(edited[0] == edited[1]) << "edited alike";
-        EXPECT_LT(lines.document()->blockCount(), book.document()->blockCount())
-            << "the blocks of lines the edit does not reach stay as they are";
+        EXPECT_EQ(lines.document()->blockCount(), book.document()->blockCount())
+            << "the lines made the book's paragraphs at the first edit";
         // Each step: both views hold the same, can undo and redo alike and
         // count as changed alike.
         auto alike = [&](const char* step, const std::string& expected) {
@@ -2361,9 +2363,10 @@ TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
     }
 }
 
-// On a text report shown from its lines, 字体与颜色设置 makes the lines at the
-// selection's ends paragraphs first, which changes no text: the offered
-// selection still gives what was selected; text typed over it then takes it.
+// On a text report shown from its lines, 字体与颜色设置 makes the lines
+// paragraphs first, which changes no text: the offered selection still gives
+// what was selected. Text typed over it then takes the offer not yet read;
+// one read before keeps the text it gave.
 TEST_F(ReportFlow, TheOfferedSelectionOfATextReportsLinesOutlivesAFormat) {
     CBbDoc_KV bookDoc;
     CBbView_KV book(&bookDoc);
@@ -2374,11 +2377,12 @@ TEST_F(ReportFlow, TheOfferedSelectionOfATextReportsLinesOutlivesAFormat) {
     const QString plain = report->toPlainText();
     const int from = LineStart(plain, 30) + 3, to = LineStart(plain, 33) + 5;
     Select(*report, from, to);
-    const std::unique_ptr<QMimeData> offered = OfferedSelection(*report);
+    const std::unique_ptr<QMimeData> offered = OfferedSelection(*report), unread = OfferedSelection(*report);
     SetFontAndColour(*report, 14, Qt::blue);
     EXPECT_EQ(offered->text(), plain.mid(from, to - from));
     QTest::keyClicks(report.get(), "x");
-    EXPECT_EQ(offered->text(), "");
+    EXPECT_EQ(unread->text(), "");
+    EXPECT_EQ(offered->text(), plain.mid(from, to - from));
 }
 
 namespace {
@@ -2578,5 +2582,145 @@ TEST_F(ReportFlow, AReportThatCannotBeSavedLeavesTheFileAsItWas) {
         ASSERT_TRUE(report->SaveAs(dir / "r.RTF"));
         EXPECT_TRUE(dir.Read("r.RTF") == whole);
         std::remove((dir / "whole.RTF").c_str());
+    }
+}
+
+// A seeded random walk of edits on a text report shown from its lines and on
+// its book, the same step on both: typing, Enter, Backspace, Delete, 剪切,
+// 拷贝, 粘贴, 删除, 全部替换, 恢复 and redo, at a caret or over a selection.
+// After every step the text, the caret and its selection, whether undo and
+// redo are there and whether the report counts as changed are the book's;
+// what each holds is the book's every few steps and at the end. 剪切 and 删除
+// with nothing selected change nothing, the step to redo included.
+TEST_F(ReportFlow, ARandomWalkOfEditsOnATextReportGoesAsOnItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook);
+    if (HasFatalFailure()) return;
+    enum Step { kCaret, kSelect, kType, kEnter, kBackspace, kDelete, kCut, kCopy, kPaste, kClear, kReplace, kUndo, kRedo, kSteps };
+    static const char* const kNames[] = {"caret", "select", "type", "Enter", "Backspace", "Delete", "剪切",
+                                         "拷贝", "粘贴", "删除", "全部替换", "恢复", "redo"};
+    const QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    ASSERT_FALSE(redoKeys.isEmpty());
+    const QKeyCombination redoKey = redoKeys.first()[0];
+    const std::pair<const char*, const char*> replaces[] = {
+        {"弯矩", "M"}, {"12.5", ""}, {"行", "行\n"}, {"第 1", ""}, {"x", "yy"}};
+    for (const unsigned seed : {103u, 20261214u, 7u}) {
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
+        auto* pasted = new QMimeData;
+        pasted->setText(QStringLiteral("粘贴的\n两行"));
+        QApplication::clipboard()->setMimeData(pasted);
+        std::mt19937 random(seed);
+        auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        for (int k = 0; k < 120; ++k) {
+            const int step = below(kSteps);
+            const int length = static_cast<int>(book.toPlainText().size());
+            const int anchor = below(length + 1), position = step == kSelect ? below(length + 1) : anchor;
+            const int typed = below(3);
+            const auto& [find, replacement] = replaces[below(static_cast<int>(std::size(replaces)))];
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(k) + ": " + kNames[step]);
+            const bool selected = book.textCursor().hasSelection();
+            const bool undo = book.document()->isUndoAvailable(), redo = book.document()->isRedoAvailable();
+            const QString before = book.toPlainText();
+            for (CBbView_KV* view : {&lines, &book}) {
+                switch (step) {
+                    case kCaret:
+                    case kSelect:
+                        Select(*view, anchor, position);
+                        break;
+                    case kType:
+                        Press(*view, Qt::Key_X, Qt::NoModifier, QStringList{"x", "弯", " "}[typed]);
+                        break;
+                    case kEnter:
+                        Press(*view, Qt::Key_Return);
+                        break;
+                    case kBackspace:
+                        Press(*view, Qt::Key_Backspace);
+                        break;
+                    case kDelete:
+                        Press(*view, Qt::Key_Delete);
+                        break;
+                    case kCut:
+                        view->OnCmdMsg(kv::cmd::kEditCut, nullptr);
+                        break;
+                    case kCopy:
+                        view->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+                        break;
+                    case kPaste:
+                        view->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+                        break;
+                    case kClear:
+                        view->OnCmdMsg(kv::cmd::kEditClear, nullptr);
+                        break;
+                    case kReplace: {
+                        view->OnFind(true);
+                        auto* dialog = view->findChild<CFindReplaceDlg*>();
+                        ASSERT_NE(dialog, nullptr);
+                        dialog->SetFindText(QString::fromUtf8(find));
+                        dialog->findChild<QLineEdit*>("replace")->setText(QString::fromUtf8(replacement));
+                        dialog->ReplaceAll();
+                        dialog->hide();
+                        break;
+                    }
+                    case kUndo:
+                        view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+                        break;
+                    case kRedo:
+                        Press(*view, redoKey.key(), redoKey.keyboardModifiers());
+                        break;
+                    default:
+                        break;
+                }
+            }
+            ASSERT_EQ(lines.toPlainText(), book.toPlainText());
+            EXPECT_EQ(lines.textCursor().anchor(), book.textCursor().anchor());
+            EXPECT_EQ(lines.textCursor().position(), book.textCursor().position());
+            EXPECT_EQ(lines.document()->isUndoAvailable(), book.document()->isUndoAvailable());
+            EXPECT_EQ(lines.document()->isRedoAvailable(), book.document()->isRedoAvailable());
+            EXPECT_EQ(lines.document()->isModified(), book.document()->isModified());
+            EXPECT_EQ(lines.GetDocument()->IsModified(), book.GetDocument()->IsModified());
+            if ((step == kCut || step == kClear) && !selected) {
+                EXPECT_EQ(book.toPlainText(), before) << "nothing selected: nothing taken";
+                EXPECT_EQ(book.document()->isUndoAvailable(), undo);
+                EXPECT_EQ(book.document()->isRedoAvailable(), redo) << "the step to redo stays";
+            }
+            if (k % 20 == 19) {
+                EXPECT_TRUE(HeldRtf(lines) == HeldRtf(book)) << "holds what the book holds";
+            }
+        }
+        EXPECT_TRUE(HeldRtf(lines) == HeldRtf(book)) << "holds what the book holds at the end";
+    }
+}
+
+// The selection offered to other programs as the user selects (the X11
+// selection) is its plain text alone, the text a copy gives; rich forms go on
+// the clipboard only by 拷贝. Only real on a display server: run under Xvfb
+// with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, TheSelectionOfferedToOtherProgramsIsItsPlainText) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book);
+    if (HasFatalFailure()) return;
+    QClipboard* clipboard = QApplication::clipboard();
+    ASSERT_TRUE(clipboard->supportsSelection());
+    for (CBbView_KV* view : {report.get(), &book}) {
+        SCOPED_TRACE(view == &book ? "the book" : "the lines");
+        Press(*view, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(view->textCursor().hasSelection());
+        const QMimeData* offered = clipboard->mimeData(QClipboard::Selection);
+        ASSERT_NE(offered, nullptr);
+        EXPECT_EQ(offered->formats(), QStringList{"text/plain"});
+        EXPECT_FALSE(offered->hasHtml());
+        const QString text = offered->text();
+        view->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+        const QMimeData* copied = clipboard->mimeData(QClipboard::Clipboard);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(text, copied->text());
+        EXPECT_TRUE(copied->hasFormat("text/rtf"));
+        EXPECT_TRUE(copied->hasHtml());
+        EXPECT_EQ(clipboard->mimeData(QClipboard::Selection)->formats(), QStringList{"text/plain"}) << "the copy leaves it so";
     }
 }

@@ -15,6 +15,8 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextList>
+#include <QTextImageFormat>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -307,6 +309,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
             }
     });
     if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks), std::move(lineChars));
+    doc->setProperty(kHoldsBlocksOfLines, true);
     doc->setModified(false);
     if (ahead) {
         ahead->Loaded(*doc);
@@ -391,17 +394,32 @@ QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
 
 }  // namespace
 
+namespace {
+constexpr char kSplittingLines[] = "kvSplittingLines";
+}  // namespace
+
 void SplitReportLines(QTextDocument* doc) {
     if (!doc) return;
+    doc->setProperty(kHoldsBlocksOfLines, false);
     const bool undo = doc->isUndoRedoEnabled(), modified = doc->isModified();
     doc->setUndoRedoEnabled(false);
     if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ReleaseLines();
+    doc->setProperty(kSplittingLines, true);
     QTextCursor at(doc);
     at.beginEditBlock();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) b = SplitLinesOf(b, at);
     at.endEditBlock();
+    doc->setProperty(kSplittingLines, false);
     doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
+}
+
+bool SplittingLines(const QTextDocument* doc) { return doc && doc->property(kSplittingLines).toBool(); }
+
+bool HoldsBlocksOfLines(const QTextDocument* doc) { return doc && doc->property(kHoldsBlocksOfLines).toBool(); }
+
+void MakeEditable(QTextDocument* doc) {
+    if (HoldsBlocksOfLines(doc)) SplitReportLines(doc);
 }
 
 namespace {
@@ -509,6 +527,229 @@ QByteArray SplitReportHtml(const QTextDocument& doc) {
     return SplitHtml(doc, root == plain);
 }
 
+namespace {
+
+// Text as HTML text: the markup characters escaped, a line broken inside a
+// paragraph as a break; the rest as it stands (UTF-8).
+void AppendHtmlText(QStringView text, QByteArray& html) {
+    qsizetype from = 0;
+    auto flush = [&](qsizetype to) {
+        if (to > from) html += text.sliced(from, to - from).toUtf8();
+        from = to + 1;
+    };
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char* escaped = nullptr;
+        switch (text[k].unicode()) {
+            case u'&': escaped = "&amp;"; break;
+            case u'<': escaped = "&lt;"; break;
+            case u'>': escaped = "&gt;"; break;
+            case u'"': escaped = "&quot;"; break;
+            case QChar::LineSeparator: escaped = "<br />"; break;
+            case QChar::ObjectReplacementCharacter: escaped = ""; break;
+            default: break;
+        }
+        if (!escaped) continue;
+        flush(k);
+        html += escaped;
+    }
+    flush(text.size());
+}
+
+QByteArray HtmlColour(const QBrush& brush) { return brush.color().name().toLatin1(); }
+
+// The style of a run of text in `format` (only what it sets).
+QByteArray SpanStyle(const QTextCharFormat& format) {
+    QByteArray style;
+    if (format.hasProperty(QTextFormat::FontFamilies)) {
+        const QStringList families = format.fontFamilies().toStringList();
+        if (!families.isEmpty()) {
+            style += " font-family:";
+            for (qsizetype k = 0; k < families.size(); ++k)
+                style += (k ? ",'" : "'") + families[k].toHtmlEscaped().toUtf8() + "'";
+            style += ';';
+        }
+    }
+    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+        style += " font-size:" + QByteArray::number(format.fontPointSize()) + "pt;";
+    if (format.hasProperty(QTextFormat::FontWeight))
+        style += " font-weight:" + QByteArray::number(format.fontWeight()) + ';';
+    if (format.hasProperty(QTextFormat::FontItalic)) style += format.fontItalic() ? " font-style:italic;" : " font-style:normal;";
+    QByteArray decoration;
+    if (format.fontUnderline()) decoration += " underline";
+    if (format.fontStrikeOut()) decoration += " line-through";
+    if (format.fontOverline()) decoration += " overline";
+    if (!decoration.isEmpty()) style += " text-decoration:" + decoration + ';';
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+        style += " color:" + HtmlColour(format.foreground()) + ';';
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        style += " background-color:" + HtmlColour(format.background()) + ';';
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript) style += " vertical-align:super;";
+    if (format.verticalAlignment() == QTextCharFormat::AlignSubScript) style += " vertical-align:sub;";
+    return style;
+}
+
+// The style of a paragraph in `format`.
+QByteArray ParagraphStyle(const QTextBlockFormat& format) {
+    QByteArray style = " margin-top:" + QByteArray::number(format.topMargin()) + "px; margin-bottom:" +
+                       QByteArray::number(format.bottomMargin()) + "px; margin-left:" +
+                       QByteArray::number(format.leftMargin() + format.indent() * 40) + "px; margin-right:" +
+                       QByteArray::number(format.rightMargin()) + "px; text-indent:" +
+                       QByteArray::number(format.textIndent()) + "px;";
+    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignRight) style += " text-align:right;";
+    else if (align & Qt::AlignHCenter) style += " text-align:center;";
+    else if (align & Qt::AlignJustify) style += " text-align:justify;";
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        style += " background-color:" + HtmlColour(format.background()) + ';';
+    return style;
+}
+
+// The styles of a document's paragraphs and runs as classes of the HTML's
+// style sheet, each distinct style one class, numbered as first met; the
+// document's formats by their index, each style worked out once.
+class HtmlClasses {
+public:
+    explicit HtmlClasses(const QTextDocument& doc) : m_formats(doc.allFormats()) {}
+    // The class of character format `index` ("" when it sets nothing).
+    const QByteArray& Span(int index) { return Of(index, m_spans, 'c'); }
+    const QByteArray& Paragraph(int index) { return Of(index, m_paragraphs, 'p'); }
+    QByteArray SpanStyle(int index) const { return ::kv::report::ui::SpanStyle(m_formats.value(index).toCharFormat()); }
+    QByteArray ParagraphStyle(int index) const {
+        return ::kv::report::ui::ParagraphStyle(m_formats.value(index).toBlockFormat());
+    }
+    // A picture's tag, by its name and size as Qt's writer gives them; empty
+    // for text.
+    QByteArray Picture(int index) const {
+        const QTextFormat format = m_formats.value(index);
+        if (!format.isImageFormat()) return {};
+        const QTextImageFormat image = format.toImageFormat();
+        QByteArray tag = "<img src=\"" + image.name().toHtmlEscaped().toUtf8() + '"';
+        if (image.width() > 0) tag += " width=\"" + QByteArray::number(image.width()) + '"';
+        if (image.height() > 0) tag += " height=\"" + QByteArray::number(image.height()) + '"';
+        return tag + " />";
+    }
+    // The style sheet: ".c0 { ... }" a line.
+    QByteArray Sheet() const { return m_sheet; }
+
+private:
+    const QByteArray& Of(int index, QHash<int, QByteArray>& known, char kind) {
+        if (auto it = known.constFind(index); it != known.cend()) return *it;
+        const QTextFormat format = m_formats.value(index);
+        const QByteArray style = kind == 'c' ? ::kv::report::ui::SpanStyle(format.toCharFormat())
+                                             : ::kv::report::ui::ParagraphStyle(format.toBlockFormat());
+        QByteArray name;
+        if (!style.isEmpty()) {
+            auto& named = kind == 'c' ? m_spanNames : m_paragraphNames;
+            if (auto it = named.constFind(style); it != named.cend()) {
+                name = *it;
+            } else {
+                name = kind + QByteArray::number(named.size());
+                named.insert(style, name);
+                m_sheet += (kind == 'c' ? "span." : "p.") + name + " {" + style + " }\n";
+            }
+        }
+        return *known.insert(index, name);
+    }
+
+    QList<QTextFormat> m_formats;
+    QHash<int, QByteArray> m_spans, m_paragraphs;
+    QHash<QByteArray, QByteArray> m_spanNames, m_paragraphNames;
+    QByteArray m_sheet;
+};
+
+// A run of a paragraph: its text and its character format's index.
+using HtmlRun = std::pair<QStringView, int>;
+
+// One paragraph: its runs (runs of the same format joined), or, empty, a
+// break in the paragraph's own format.
+void AppendParagraph(HtmlClasses& classes, int paragraph, int ownFormat, const std::vector<HtmlRun>& runs,
+                     QByteArray& html) {
+    if (runs.empty()) {
+        // Marked empty for Qt's reader (a break alone would be a line of its
+        // own there), in its own format.
+        html += "<p style=\"-qt-paragraph-type:empty;" + classes.ParagraphStyle(paragraph) + classes.SpanStyle(ownFormat) +
+                "\"><br /></p>\n";
+        return;
+    }
+    const QByteArray& name = classes.Paragraph(paragraph);
+    html += name.isEmpty() ? QByteArray("<p>") : "<p class=\"" + name + "\">";
+    for (std::size_t k = 0; k < runs.size();) {
+        const QByteArray& span = classes.Span(runs[k].second);
+        if (!span.isEmpty()) html += "<span class=\"" + span + "\">";
+        for (const int format = runs[k].second; k < runs.size() && runs[k].second == format; ++k) {
+            if (const QByteArray picture = runs[k].first.isNull() ? classes.Picture(format) : QByteArray(); !picture.isEmpty())
+                html += picture;
+            else
+                AppendHtmlText(runs[k].first, html);
+        }
+        if (!span.isEmpty()) html += "</span>";
+    }
+    html += "</p>\n";
+}
+
+// The report's HTML written here, a paragraph at a time; empty when the
+// document holds what only Qt's writer writes (tables, frames, lists).
+QByteArray OwnReportHtml(const QTextDocument& doc) {
+    const QTextFrame* root = doc.rootFrame();
+    if (!root->childFrames().isEmpty()) return {};
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.textList()) return {};
+    HtmlClasses classes(doc);
+    QByteArray body;
+    body.reserve(static_cast<qsizetype>(doc.characterCount()) * 2 + 4096);
+    std::vector<HtmlRun> runs;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const bool lines = b.blockFormat().boolProperty(kLinesAreParagraphs);
+        const int paragraph = b.blockFormatIndex(), own = b.charFormatIndex();
+        const QString text = b.text();
+        runs.clear();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            if (fragment.charFormat().isImageFormat()) {
+                // Its character stands for it: a null run.
+                runs.emplace_back(QStringView(), fragment.charFormatIndex());
+                continue;
+            }
+            QStringView piece = QStringView(text).sliced(fragment.position() - b.position(), fragment.length());
+            const int format = fragment.charFormatIndex();
+            if (!lines) {
+                runs.emplace_back(piece, format);
+                continue;
+            }
+            // A block of lines: each line its paragraph, as in the book.
+            for (qsizetype end = piece.indexOf(QChar::LineSeparator); end >= 0; end = piece.indexOf(QChar::LineSeparator)) {
+                if (end > 0) runs.emplace_back(piece.first(end), format);
+                AppendParagraph(classes, paragraph, own, runs, body);
+                runs.clear();
+                piece = piece.sliced(end + 1);
+            }
+            if (!piece.isEmpty()) runs.emplace_back(piece, format);
+        }
+        AppendParagraph(classes, paragraph, own, runs, body);
+    }
+    const QFont font = doc.defaultFont();
+    QTextCharFormat defaults;
+    defaults.setFontFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+    if (font.pointSizeF() > 0) defaults.setFontPointSize(font.pointSizeF());
+    QByteArray html = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+                      "<html><head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" />"
+                      "<style type=\"text/css\">\np, li { white-space: pre-wrap; }\n" +
+                      classes.Sheet() + "</style></head><body style=\"" + SpanStyle(defaults) + "\">\n";
+    html.reserve(html.size() + body.size() + 16);
+    html += body;
+    body = QByteArray();
+    html += "</body></html>";
+    return html;
+}
+
+}  // namespace
+
+QByteArray ReportHtml(const QTextDocument& doc) {
+    QByteArray own = OwnReportHtml(doc);
+    return own.isEmpty() ? SplitReportHtml(doc) : own;
+}
+
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position) {
     QTextCursor at(doc);
     at.setPosition(std::clamp(position, 0, doc->characterCount() - 1));
@@ -538,327 +779,12 @@ QTextCharFormat ParagraphFormatOfSplitLine(const QTextDocument* doc, int positio
 
 namespace {
 
-// The start of the block of lines holding `position`, or -1.
-int LinesAt(const QTextDocument* doc, int position) {
-    const QTextBlock b = doc->findBlock(position);
-    return b.isValid() && b.blockFormat().hasProperty(kLinesAreParagraphs) ? b.position() : -1;
-}
-
-// Adds the block of lines starting at `block` (-1: none) to `blocks`, unless it is the last there.
-void AddLines(int block, std::vector<int>& blocks) {
-    if (block >= 0 && (blocks.empty() || blocks.back() != block)) blocks.push_back(block);
-}
-
-// The blocks of lines at the ends of what an edit of [start, end) reaches:
-// that text, or the caret, and the character on either side (a deletion may
-// join the paragraph to its neighbour), added to `blocks` (not twice in a row).
-void AddLinesAnEditReaches(const QTextDocument* doc, int start, int end, std::vector<int>& blocks) {
-    for (const int block : {LinesAt(doc, std::max(0, start - 1)), LinesAt(doc, std::min(end + 1, doc->characterCount() - 1))})
-        AddLines(block, blocks);
-}
-
-constexpr char kSplittingLines[] = "kvSplittingLines";
-
-// A block of lines as it stood before a split: enough to put it back.
-struct LinesAsTheyStood {
-    int start = 0, length = 0;  // the block's place and its text's length
-    QTextBlockFormat format;
-    QTextCharFormat paragraph;  // the block's own character format
-    std::vector<std::pair<int, QTextCharFormat>> formats;  // the text's runs: where each starts (from `start`), its format
-};
-
-// Adds `b`, if a block of lines, to `stood` as it stands.
-void NoteLinesAsTheyStand(const QTextBlock& b, std::vector<LinesAsTheyStood>& stood) {
-    if (!b.isValid() || !b.blockFormat().hasProperty(kLinesAreParagraphs)) return;
-    LinesAsTheyStood was{b.position(), b.length() - 1, b.blockFormat(), b.charFormat(), {}};
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-        if (it.fragment().isValid()) was.formats.emplace_back(it.fragment().position() - b.position(), it.fragment().charFormat());
-    stood.push_back(std::move(was));
-}
-
-// A split of blocks of lines: given `at`, a cursor inside an edit block (or
-// in an undo step), the cursor whose selection it keeps (if any) and where
-// to note what the blocks were before it (if anywhere). It can be made again
-// once what it split is joined again.
-using LinesSplit = std::function<void(QTextCursor& at, QTextCursor* kept, std::vector<LinesAsTheyStood>* stood)>;
-
-// Splits the blocks of lines starting at `blocks` with `at`, a cursor inside
-// an edit block (or in an undo step); `kept` (if any) keeps its selection.
-// What the blocks were goes to `stood`, if given.
-void SplitLinesStarting(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor& at, QTextCursor* kept,
-                        std::vector<LinesAsTheyStood>* stood = nullptr) {
-    const int anchor = kept ? kept->anchor() : 0, position = kept ? kept->position() : 0;
-    // A split moves no position: each block is still where it started.
-    for (const int block : blocks) {
-        const QTextBlock b = doc->findBlock(block);
-        if (stood && b.position() == block) NoteLinesAsTheyStand(b, *stood);
-        SplitLinesOf(b, at);
-    }
-    if (kept && (kept->anchor() != anchor || kept->position() != position)) {
-        kept->setPosition(anchor);
-        kept->setPosition(position, QTextCursor::KeepAnchor);
-    }
-}
-
-// Puts the blocks of lines SplitLinesStarting split back as they stood, the
-// last first; the paragraphs hold what the split made of them. Positions stay.
-void JoinLinesAgain(QTextDocument* doc, const std::vector<LinesAsTheyStood>& stood) {
-    QTextCursor at(doc);
-    at.beginEditBlock();
-    for (auto was = stood.rbegin(); was != stood.rend(); ++was) {
-        const int last = was->start + was->length;
-        for (int from = was->start;;) {
-            const QTextBlock b = doc->findBlock(from);
-            const int end = b.position() + b.length() - 1;
-            if (!b.isValid() || end >= last) break;
-            // The line separator goes in after the paragraph end, which then
-            // goes: a cursor on either side keeps its place.
-            at.setPosition(end + 1);
-            at.insertText(QString(QChar::LineSeparator));
-            at.setPosition(end);
-            at.setPosition(end + 1, QTextCursor::KeepAnchor);
-            at.removeSelectedText();
-            from = end + 1;
-        }
-        at.setPosition(was->start);
-        at.setBlockFormat(was->format);
-        SetParagraphCharFormat(doc->findBlock(was->start), was->paragraph, at);
-        for (std::size_t k = 0; k < was->formats.size(); ++k) {
-            const int from = was->start + was->formats[k].first;
-            const int to = k + 1 < was->formats.size() ? was->start + was->formats[k + 1].first : last;
-            at.setPosition(from);
-            at.setPosition(to, QTextCursor::KeepAnchor);
-            at.setCharFormat(was->formats[k].second);
-        }
-    }
-    at.endEditBlock();
-}
-
-class LinesSplitStep;
-class FormatOnLinesMark;
-
-// The splits of a document's blocks of lines in its undo stack, each a step
-// of its own that changes nothing seen, saved or copied. Undo and redo pass
-// over them: the step undone or redone is always an edit of the user's, and
-// it leaves the caret where it leaves it in the book. After an edit is undone
-// the split made for it is undone too (so that the edit before is undone on
-// the lines it was made on); a redo that meets a split makes it again, then
-// redoes the edit that follows. An undo that meets one (a split no edit
-// followed) takes it back, then undoes the edit before it.
-class LineSplits : public QObject {
-public:
-    explicit LineSplits(QTextDocument* doc) : QObject(doc), m_doc(doc), m_last(doc->availableUndoSteps()) {
-        setObjectName(kName);
-        connect(doc, &QTextDocument::contentsChanged, this, &LineSplits::Changed);
-    }
-    static LineSplits* Of(QTextDocument* doc) {
-        if (auto* splits = doc->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)) return static_cast<LineSplits*>(splits);
-        return new LineSplits(doc);
-    }
-    void SetView(QTextEdit* view) { m_view = view; }
-
-    // Splits with `split` as a step of the undo stack; `kept` keeps its selection.
-    void Split(LinesSplit split, QTextCursor* kept);
-    // Marks the document's last edit as a format that took whole blocks of
-    // lines as they stood: undone, it gives their line separators back their
-    // formats, where a split made after it has put paragraph ends.
-    void FormatTookLines();
-    // Whether a split that is the undo stack's step `steps` is to be joined
-    // again when undone: only an edit before it that gives formats back to the
-    // lines as they stood needs them so (typed, deleted or replaced text is
-    // put back alike in a line or in its paragraph).
-    bool JoinedAgain(int steps) const;
-
-    // From the step itself.
-    void Gone(LinesSplitStep* step) { m_steps.erase(std::remove(m_steps.begin(), m_steps.end(), step), m_steps.end()); }
-    void Met(LinesSplitStep* step, bool undo) {
-        if (m_busy) return;
-        m_met = step;
-        m_metByUndo = undo;
-    }
-    bool Acting(const LinesSplitStep* step) const { return m_acting == step; }
-    void Gone(FormatOnLinesMark* mark) { m_marks.erase(std::remove(m_marks.begin(), m_marks.end(), mark), m_marks.end()); }
-    QTextCursor* Kept() const { return m_kept; }
-
-private:
-    static constexpr char kName[] = "kvLineSplits";
-    // The split whose step ends the undo stack at `steps`, made (or not).
-    LinesSplitStep* At(int steps, bool made) const;
-    // Undoes (redoes) the split, the step before (after) the stack's end.
-    void Act(LinesSplitStep* step, bool undo);
-    // Undoes the splits that end the undo stack.
-    void UndoSplitsAtTheEnd() {
-        while (LinesSplitStep* step = At(m_doc->availableUndoSteps(), true)) Act(step, true);
-    }
-    void Changed();
-
-    QTextDocument* m_doc;
-    QPointer<QTextEdit> m_view;  // whose caret an undo or redo places
-    std::vector<LinesSplitStep*> m_steps;
-    std::vector<FormatOnLinesMark*> m_marks;  // in the undo stack (FormatTookLines)
-    int m_last;  // the undo stack's length after the last change
-    bool m_busy = false;  // passing over splits: the changes are ours
-    LinesSplitStep* m_acting = nullptr;  // the split being undone or made
-    LinesSplitStep* m_met = nullptr;  // a split an undo or redo met (which did nothing)
-    bool m_metByUndo = false;
-    QTextCursor* m_kept = nullptr;  // the selection a split being made keeps
-};
-
-// A split in the undo stack. It splits and joins the lines only when its
-// owner says so; undone or redone otherwise it does nothing and tells.
-class LinesSplitStep : public QAbstractUndoItem {
-public:
-    LinesSplitStep(LineSplits* owner, LinesSplit split) : m_owner(owner), m_split(std::move(split)) {}
-    ~LinesSplitStep() override {
-        if (m_owner) m_owner->Gone(this);
-    }
-    void undo() override {
-        if (!m_owner || !m_owner->Acting(this)) {
-            if (m_owner) m_owner->Met(this, true);
-            return;
-        }
-        if (!m_stood.empty()) JoinLinesAgain(qobject_cast<QTextDocument*>(m_owner->parent()), m_stood);
-        m_stood.clear();
-        m_made = false;
-    }
-    void redo() override {
-        if (!m_owner || !m_owner->Acting(this)) {
-            if (m_owner) m_owner->Met(this, false);
-            return;
-        }
-        QTextDocument* doc = qobject_cast<QTextDocument*>(m_owner->parent());
-        QTextCursor at(doc);
-        at.beginEditBlock();
-        m_stood.clear();
-        // Split lines not joined again when undone stay split: that changes
-        // nothing seen, saved or copied, and a redo finds them split already.
-        m_split(at, m_owner->Kept(), m_owner->JoinedAgain(steps) ? &m_stood : nullptr);
-        at.endEditBlock();
-        m_made = true;
-    }
-
-    bool made() const { return m_made; }
-    int steps = 0;  // the undo stack's length with this split its last step
-
-private:
-    QPointer<LineSplits> m_owner;
-    LinesSplit m_split;
-    std::vector<LinesAsTheyStood> m_stood;
-    bool m_made = false;
-};
-
-// The mark FormatTookLines puts in the format's undo step: it does nothing,
-// and leaves the undo stack with the step.
-class FormatOnLinesMark : public QAbstractUndoItem {
-public:
-    FormatOnLinesMark(LineSplits* owner, int steps) : steps(steps), m_owner(owner) {}
-    ~FormatOnLinesMark() override {
-        if (m_owner) m_owner->Gone(this);
-    }
-    void undo() override {}
-    void redo() override {}
-
-    const int steps;  // the undo stack's length with the format its last step
-
-private:
-    QPointer<LineSplits> m_owner;
-};
-
-void LineSplits::FormatTookLines() {
-    if (!m_doc->isUndoAvailable()) return;
-    auto* mark = new FormatOnLinesMark(this, m_doc->availableUndoSteps());
-    m_marks.push_back(mark);
-    // Joined to the format's step: a cursor's position is no part of it.
-    QTextCursor at(m_doc);
-    at.joinPreviousEditBlock();
-    m_doc->appendUndoItem(mark);
-    at.endEditBlock();
-}
-
-bool LineSplits::JoinedAgain(int steps) const {
-    return std::any_of(m_marks.cbegin(), m_marks.cend(), [steps](const FormatOnLinesMark* mark) { return mark->steps < steps; });
-}
-
-LinesSplitStep* LineSplits::At(int steps, bool made) const {
-    for (LinesSplitStep* step : m_steps)
-        if (step->steps == steps && step->made() == made) return step;
-    return nullptr;
-}
-
-void LineSplits::Act(LinesSplitStep* step, bool undo) {
-    // Undone or made, a split leaves the report as changed as it was.
-    // (The change it tells changes no text.)
-    const bool modified = m_doc->isModified();
-    m_doc->setProperty(kSplittingLines, true);
-    m_acting = step;
-    undo ? m_doc->undo() : m_doc->redo();
-    m_acting = nullptr;
-    m_doc->setProperty(kSplittingLines, false);
-    if (!modified) m_doc->setModified(false);
-}
-
-void LineSplits::Split(LinesSplit split, QTextCursor* kept) {
-    auto* step = new LinesSplitStep(this, std::move(split));
-    m_steps.push_back(step);
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    const QScopedValueRollback<QTextCursor*> keep(m_kept, kept);
-    const bool modified = m_doc->isModified();
-    {
-        QTextCursor at(m_doc);
-        at.beginEditBlock();
-        m_doc->appendUndoItem(step);
-        at.endEditBlock();
-    }
-    // Made in an undo step, the split is no edit of its own.
-    m_doc->undo();
-    step->steps = m_doc->availableUndoSteps() + 1;
-    Act(step, false);
-    if (!modified) m_doc->setModified(false);
-    m_last = m_doc->availableUndoSteps();
-}
-
-void LineSplits::Changed() {
-    if (m_busy) return;
-    const QScopedValueRollback<bool> busy(m_busy, true);
-    const int now = m_doc->availableUndoSteps();
-    if (LinesSplitStep* met = std::exchange(m_met, nullptr)) {
-        // An undo or redo met a split and did nothing: back over it, then
-        // through it for good, and on to the user's edit beyond.
-        QTextCursor caret;
-        if (m_metByUndo) {
-            m_doc->redo();
-            Act(met, true);
-            UndoSplitsAtTheEnd();
-            if (m_doc->isUndoAvailable()) {
-                caret = QTextCursor(m_doc);
-                m_doc->undo(&caret);
-                UndoSplitsAtTheEnd();
-            }
-        } else {
-            m_doc->undo();
-            Act(met, false);
-            while (LinesSplitStep* step = At(m_doc->availableUndoSteps() + 1, false)) Act(step, false);
-            if (m_doc->isRedoAvailable()) {
-                caret = QTextCursor(m_doc);
-                m_doc->redo(&caret);
-            }
-        }
-        if (!caret.isNull() && m_view && m_view->document() == m_doc) m_view->setTextCursor(caret);
-    } else if (now < m_last) {
-        // An edit undone: the split made for it goes too.
-        UndoSplitsAtTheEnd();
-    }
-    m_last = m_doc->availableUndoSteps();
-}
-
 // Turns the line [from, to) of a block of lines into a paragraph of its own,
 // as SplitLinesOf makes it, where the lines before and after it stay blocks of
 // lines (a single line left over on either side becomes its paragraph too, so
 // that every block of lines has several lines, or the format of its one
 // line's paragraph); `at` is a cursor of its document inside an edit block.
-// Emptying a few lines of a large report splits those alone: splitting all
-// their blocks made a paragraph of every line near them, seconds and hundreds
-// of megabytes. A split moves no position.
+// A split moves no position.
 void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at) {
     const QTextBlock b = doc->findBlock(from);
     const QTextBlockFormat lines = b.blockFormat();
@@ -906,41 +832,7 @@ void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at) {
     }
 }
 
-// Splits with `split` (given a cursor inside an edit block, the cursor
-// whose selection it keeps, if any, and where to note what the blocks were,
-// if anywhere) in one step that undo and redo pass over (LineSplits); with
-// undo off, as no edit at all. `kept` (if any) keeps its selection.
-void SplitInAStepOfItsOwn(QTextDocument* doc, LinesSplit split, QTextCursor* kept) {
-    if (doc->isUndoRedoEnabled()) {
-        LineSplits::Of(doc)->Split(std::move(split), kept);
-        return;
-    }
-    doc->setProperty(kSplittingLines, true);
-    const bool modified = doc->isModified();
-    QTextCursor at(doc);
-    at.beginEditBlock();
-    split(at, kept, nullptr);
-    at.endEditBlock();
-    doc->setModified(modified);
-    doc->setProperty(kSplittingLines, false);
-}
-
-// The blocks of lines starting at `blocks` split in one step that undo and
-// redo pass over; `kept` (if any) keeps its selection.
-void SplitInAStepOfItsOwn(QTextDocument* doc, const std::vector<int>& blocks, QTextCursor* kept) {
-    SplitInAStepOfItsOwn(
-        doc,
-        [doc, blocks](QTextCursor& at, QTextCursor* keep, std::vector<LinesAsTheyStood>* stood) {
-            SplitLinesStarting(doc, blocks, at, keep, stood);
-        },
-        kept);
-}
-
 }  // namespace
-
-void LetUndoPassOverSplits(QTextEdit* edit) {
-    if (edit && edit->document()) LineSplits::Of(edit->document())->SetView(edit);
-}
 
 void SplitLineAt(QTextDocument* doc, int position) {
     if (!doc) return;
@@ -959,115 +851,6 @@ void SplitLineAt(QTextDocument* doc, int position) {
     at.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     doc->setModified(modified);
-}
-
-bool SplittingLines(const QTextDocument* doc) { return doc && doc->property(kSplittingLines).toBool(); }
-
-bool SplitLinesBeforeEdit(QTextCursor& cursor) {
-    QTextDocument* doc = cursor.document();
-    if (!doc) return false;
-    std::vector<int> blocks;
-    AddLinesAnEditReaches(doc, cursor.selectionStart(), cursor.selectionEnd(), blocks);
-    if (blocks.empty()) return false;
-    SplitInAStepOfItsOwn(doc, blocks, &cursor);
-    return true;
-}
-
-namespace {
-
-// SplitLinesBeforeEdit for edits made together in one undo step: the blocks
-// of lines any of `edits` (start and end of each) reaches, split in one go.
-bool SplitLinesBeforeEdits(QTextDocument* doc, const std::vector<std::pair<int, int>>& edits) {
-    std::vector<int> blocks;
-    for (const auto& [start, end] : edits) AddLinesAnEditReaches(doc, start, end, blocks);
-    if (blocks.empty()) return false;
-    std::sort(blocks.begin(), blocks.end());
-    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
-    SplitInAStepOfItsOwn(doc, blocks, nullptr);
-    return true;
-}
-
-}  // namespace
-
-bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next,
-                               std::vector<std::pair<int, int>>* found) {
-    if (!doc) return false;
-    const bool endsLines = std::any_of(replacement.cbegin(), replacement.cend(), [](QChar c) {
-        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) ||
-               c == QChar(0xfdd1);
-    });
-    if (!endsLines && !replacement.isEmpty()) return false;
-    std::vector<std::pair<int, int>> matches;
-    {
-        // Found inside an edit block (which edits nothing), a match does not
-        // have its block laid out for the caret's place: a large report had
-        // every block laid out and held, seconds and hundreds of megabytes.
-        QTextCursor reading(doc);
-        reading.beginEditBlock();
-        for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd()))
-            matches.emplace_back(found.selectionStart(), found.selectionEnd());
-        reading.endEditBlock();
-    }
-    if (found) *found = matches;
-    if (endsLines) return SplitLinesBeforeEdits(doc, matches);
-    // Taken out, the matches edit a line's paragraph only where together they
-    // take all of its text: from a line's start, one after another, to its end.
-    // Such a line alone becomes its paragraph; the paragraphs around it are
-    // not edited.
-    std::vector<std::pair<int, int>> emptied;
-    int runFrom = -1, runEnd = -1;
-    for (const auto& [start, end] : matches) {
-        const QTextBlock b = doc->findBlock(start);
-        if (!b.isValid() || !b.blockFormat().hasProperty(kLinesAreParagraphs)) {
-            runFrom = -1;
-            continue;
-        }
-        const int last = b.position() + b.length() - 1;
-        if (start == b.position() || doc->characterAt(start - 1) == QChar::LineSeparator) runFrom = start;
-        else if (start != runEnd) runFrom = -1;
-        runEnd = end;
-        if (runFrom >= 0 && (end == last || doc->characterAt(end) == QChar::LineSeparator)) {
-            emptied.emplace_back(runFrom, end);
-            runFrom = -1;
-        }
-    }
-    if (emptied.empty()) return false;
-    SplitInAStepOfItsOwn(
-        doc,
-        [doc, emptied](QTextCursor& at, QTextCursor*, std::vector<LinesAsTheyStood>* stood) {
-            if (stood) {
-                // Each block as it stood before any of its lines went out.
-                for (const auto& [from, to] : emptied) {
-                    const QTextBlock b = doc->findBlock(from);
-                    if (stood->empty() || stood->back().start != b.position()) NoteLinesAsTheyStand(b, *stood);
-                }
-            }
-            for (const auto& [from, to] : emptied) SplitLineOut(doc, from, to, at);
-        },
-        nullptr);
-    return true;
-}
-
-void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format) {
-    QTextDocument* doc = cursor.document();
-    if (!doc || !cursor.hasSelection()) return;
-    // The blocks of lines at the selection's ends are split first: there the
-    // selection may take some of the lines only, or their text without their
-    // paragraphs. Undo passes over the split, so that the format is the step
-    // undo takes back, change for change as in the book: undo and redo then
-    // leave the caret where they leave it there.
-    std::vector<int> blocks;
-    for (const int block : {LinesAt(doc, cursor.selectionStart()), LinesAt(doc, cursor.selectionEnd())}) AddLines(block, blocks);
-    if (!blocks.empty()) SplitInAStepOfItsOwn(doc, blocks, &cursor);
-    cursor.mergeCharFormat(format);
-    // A block of lines left whole inside took the format as it stands.
-    if (!doc->isUndoRedoEnabled()) return;
-    const int end = cursor.selectionEnd();
-    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid() && b.position() < end; b = b.next())
-        if (b.blockFormat().hasProperty(kLinesAreParagraphs)) {
-            LineSplits::Of(doc)->FormatTookLines();
-            return;
-        }
 }
 
 QString SelectedTextAsInBook(const QTextCursor& selection) {

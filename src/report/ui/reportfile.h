@@ -50,15 +50,33 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
 
 // Turns the blocks of text-report lines LoadTextReportAsBook makes into the
 // book's paragraphs, a line to each, so that edits go as they would in the
-// book. The text, its formats and what a save writes stay as they were; the
-// document's edits so far can no longer be undone.
+// book. The text, its formats, what a save writes and whether the document
+// counts as modified stay as they were; it is no edit to undo (as a load is
+// none), and the document's edits so far can no longer be undone.
 void SplitReportLines(QTextDocument* doc);
+// Whether `doc` is in SplitReportLines (its contents' change, which changes
+// no text, is then being told).
+bool SplittingLines(const QTextDocument* doc);
+// Whether `doc` may still hold the blocks of lines LoadTextReportAsBook made
+// (no edit has made them paragraphs yet).
+bool HoldsBlocksOfLines(const QTextDocument* doc);
+// Before any edit of the report, the first included: a text report shown
+// from its blocks of lines becomes its book's paragraphs once
+// (SplitReportLines), so that every edit, and every undo and redo of it, goes
+// as in the book. Nothing when done already (or for any other report).
+void MakeEditable(QTextDocument* doc);
 // The HTML QTextDocument::toHtml gives for `doc` once SplitReportLines has
 // split its lines, in UTF-8, with `doc` left as it is. Made a few thousand
 // lines at a time, each run split and written in a document of its own, so
 // that neither the whole split document nor its whole HTML as UTF-16 is ever
 // held.
 QByteArray SplitReportHtml(const QTextDocument& doc);
+// The HTML of `doc` for other programs, in UTF-8, as its book would give it:
+// each line of a block of lines a paragraph, the text in its fonts, sizes and
+// colours, pictures by their names. Written here a paragraph at a time, in one
+// pass over the text; a document holding tables, frames or lists goes through
+// Qt's writer (SplitReportHtml).
+QByteArray ReportHtml(const QTextDocument& doc);
 // The character format a cursor at `position` (no selection) would have once
 // SplitReportLines has split the lines.
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position);
@@ -71,44 +89,6 @@ void SplitLineAt(QTextDocument* doc, int position);
 // SplitReportLines has split its block: that of its text, or the block's own
 // for an empty line (and outside a block of lines).
 QTextCharFormat ParagraphFormatOfSplitLine(const QTextDocument* doc, int position);
-// Splits the blocks of lines an edit of the cursor's selection (or at the
-// caret) reaches, those it may join next to it included, into a paragraph a
-// line, so that the edit goes as it would after SplitReportLines; for an edit
-// that makes an undo step of its own (typing, deleting, pasting). The split
-// changes nothing seen, saved or copied: it is a step of the undo stack that
-// undo and redo pass over (with undo off, no step at all), so that undo takes
-// back the edit and then the one before, one at a time, and undo and redo
-// leave the caret where they leave it in the book. Positions and whether the
-// document counts as modified stay; the cursor keeps its selection. Whether
-// any block was split.
-bool SplitLinesBeforeEdit(QTextCursor& cursor);
-// Undo and redo in `edit`, which pass over the splits SplitLinesBeforeEdit
-// makes in its document, put its caret where the edit undone or redone puts it.
-void LetUndoPassOverSplits(QTextEdit* edit);
-// Before every match `next` finds (the first from 0, each next from the end
-// of the one before, a null cursor after the last) is replaced by
-// `replacement` in one undo step: SplitLinesBeforeEdit for the matches whose
-// replacing ends a line (the replacement holds a line end), all of their
-// blocks in one go; where the replacement is empty and matches take all of a
-// line's text, that line alone becomes its paragraph (the lines around it stay
-// as they are), all such lines in one go. A replacement that does neither edits
-// the lines as it would their paragraphs: nothing is looked for. Whether any
-// block was split. Given `found`, the matches looked for (start and end, as
-// they stand after the split, which moves no position) go there.
-bool SplitLinesBeforeReplacing(QTextDocument* doc, const QString& replacement, const std::function<QTextCursor(int)>& next,
-                               std::vector<std::pair<int, int>>* found = nullptr);
-// Whether `doc` is in such a split (its contents' change, which changes no
-// text, is then being told).
-bool SplittingLines(const QTextDocument* doc);
-// Merges `format` into the cursor's selection (none: nothing) as
-// QTextCursor::mergeCharFormat would after SplitReportLines, in one edit that
-// one undo takes back, splitting only the blocks of lines at the selection's
-// ends (as SplitLinesBeforeEdit does, in a step undo passes over): a block of lines
-// wholly inside takes the format on its text and its paragraph as each of its
-// lines would, and a later SplitReportLines gives each line what it would have
-// had. The cursor keeps its selection.
-void MergeCharFormatIntoLines(QTextCursor& cursor, const QTextCharFormat& format);
-
 // The selection's text as the book holds it: the line ends inside a block of
 // lines are the ends of its paragraphs there (U+2029), as a selection of the
 // book's paragraphs gives them.

@@ -26,6 +26,7 @@
 #include "report/rtfbytes.h"
 #include "report/ui/pictures.h"
 #include "report/ui/reportlayout.h"
+#include "report/ui/rtfwriter.h"
 
 namespace kv::report::ui {
 
@@ -1205,6 +1206,7 @@ void RefillDocument(QTextDocument* doc, const std::function<void(QTextCursor& at
     QTextCursor edit(doc);
     edit.beginEditBlock();
     doc->clear();
+    doc->setProperty(kHoldsBlocksOfLines, false);
     QTextCursor at(doc);
     fill(at);
     edit.endEditBlock();

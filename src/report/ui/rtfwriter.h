@@ -18,6 +18,10 @@ namespace kv::report::ui {
 // (an empty line in the block's own character format), so that the block is
 // written as the paragraphs it stands for.
 inline constexpr int kLinesAreParagraphs = QTextFormat::UserProperty + 0x4B56;
+// The document property telling that a document may hold such blocks (set
+// by the text report's load, cleared once they are split or another report is
+// loaded).
+inline constexpr char kHoldsBlocksOfLines[] = "kvHoldsBlocksOfLines";
 
 QByteArray WriteRtf(const QTextDocument& doc);
 // The same written a block after another on one thread, as a small document is

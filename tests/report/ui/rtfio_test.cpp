@@ -1355,5 +1355,69 @@ TEST_F(RtfIo, AReportsHtmlWrittenInPiecesIsTheHtmlOfItsSplitLines) {
     kv::report::SetPictureMaker(maker);
 }
 
+// The report's HTML for other programs is written paragraph by paragraph:
+// a text report's blocks of lines give the same HTML, byte for byte, as its
+// book's paragraphs, and Qt's HTML reader reads back every paragraph with its
+// text (markup characters and spaces included) and its fonts, sizes, weight,
+// slant, underline and colours; a report with a table goes through Qt's writer.
+TEST_F(RtfIo, AReportsHtmlReadsBackAsItsBook) {
+    WorkFolder work;
+    std::string lines;
+    for (int k = 1; k <= 700; ++k)
+        lines += k % 13 == 0 ? "\n" : "第 " + std::to_string(k) + " 行  <弯矩> & \"M\" = " + std::to_string(k * 1.5) + "\n";
+    const std::string text = work.path() + "text.txt";
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(text, kv::platform::Utf8ToGbkLossy(lines)));
+    QTextDocument doc;
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(text)));
+    ASSERT_LT(doc.blockCount(), 100) << "shown from its lines";
+    // Fonts and colours over parts of lines and whole blocks of lines.
+    QTextCursor at(&doc);
+    QTextCharFormat red;
+    red.setForeground(QColor(200, 0, 0));
+    red.setFontPointSize(14);
+    red.setFontWeight(QFont::Bold);
+    at.setPosition(30);
+    at.setPosition(900, QTextCursor::KeepAnchor);
+    at.mergeCharFormat(red);
+    QTextCharFormat slanted;
+    slanted.setFontItalic(true);
+    slanted.setFontUnderline(true);
+    at.setPosition(5000);
+    at.setPosition(5017, QTextCursor::KeepAnchor);
+    at.mergeCharFormat(slanted);
+    std::unique_ptr<QTextDocument> book(doc.clone());
+    SplitReportLines(book.get());
+    ASSERT_EQ(book->blockCount(), 700);
+
+    const QByteArray html = ReportHtml(doc);
+    EXPECT_TRUE(html == ReportHtml(*book)) << "the lines' HTML is the book's";
+    QTextDocument read;
+    read.setHtml(QString::fromUtf8(html));
+    ASSERT_EQ(read.blockCount(), book->blockCount());
+    for (QTextBlock b = book->begin(), r = read.begin(); b.isValid(); b = b.next(), r = r.next()) {
+        ASSERT_EQ(r.text(), b.text()) << "paragraph " << b.blockNumber();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            QTextCursor there(&read);
+            there.setPosition(r.position() + (f.position() - b.position()) + 1);
+            const QTextCharFormat got = there.charFormat(), want = f.charFormat();
+            SCOPED_TRACE("paragraph " + std::to_string(b.blockNumber()));
+            EXPECT_EQ(got.fontPointSize(), want.fontPointSize());
+            EXPECT_EQ(got.fontWeight(), want.fontWeight());
+            EXPECT_EQ(got.fontItalic(), want.fontItalic());
+            EXPECT_EQ(got.fontUnderline(), want.fontUnderline());
+            EXPECT_EQ(got.foreground().color(), want.foreground().color());
+        }
+    }
+
+    at.setPosition(0);
+    at.insertTable(2, 2);
+    const QByteArray tabled = ReportHtml(doc);
+    EXPECT_TRUE(tabled.contains("<table")) << "written by Qt's writer";
+    QTextDocument withTable;
+    withTable.setHtml(QString::fromUtf8(tabled));
+    EXPECT_TRUE(withTable.toPlainText().contains(QStringLiteral("第 699 行  <弯矩> & \"M\"")));
+}
+
 }  // namespace
 }  // namespace kv::report::ui
