@@ -48,8 +48,9 @@ void ShowTextReport(const std::string& report) {
         return;
     }
     kv::shell::RunReportScripts();
+    // The book is written behind the windows: the results are shown meanwhile.
     // The file must not stay text when the save fails (said in a message).
-    if (!kv::shell::SaveReport(report)) TextToRtf(report.c_str());
+    if (!kv::shell::SaveReportBehind(report, [report] { TextToRtf(report.c_str()); })) TextToRtf(report.c_str());
 }
 
 // The same for a text report written under the hidden name `text`: the report
@@ -128,6 +129,8 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         if (messages) messages->clear();
         return RoadEnd::NotRun;
     }
+    // A report still being written behind is in its file before the run writes there.
+    kv::report::ui::FinishRtfWriteBehind();
     // Until the item file is saved, a program killed leaves the item's files as they were.
     const kv::item::RunRecord record(G_strWorkPath, data.m_strStem, ResultNames(data));
     const std::string unfinished = report.empty() ? std::string() : kv::item::UnfinishedName(report);
@@ -206,6 +209,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
     const kv::UserAction action;
+    // A report still being written behind is in its file before the run writes there.
+    kv::report::ui::FinishRtfWriteBehind();
     // Until the item file is saved, a program killed leaves the item's files as they were.
     const kv::item::RunRecord record(G_strWorkPath, data.m_strStem, ResultNames(data));
     kv::platform::ui::CancelMemoryGiveBack();
