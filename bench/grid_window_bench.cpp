@@ -30,7 +30,10 @@
 // offscreen (the default without a display). KV_BENCH_RUNS=n sets the number of
 // runs (default 6, at least 4); KV_BENCH_PAUSE_MS=n the pause between runs, in
 // which the program stands still and gives back what a run left free (default
-// 1500; its resident memory is printed after it; 0: none); KV_BENCH_KEEP=1
+// 1500; its resident memory is printed after it; 0: none); KV_BENCH_BACK_TO_BACK=1
+// clicks the next run as soon as the results are in and the loop has stood
+// still (300 ms), so that the give-back, which waits for a second's quiet, is
+// dropped by the next run as when the engineer clicks on at once; KV_BENCH_KEEP=1
 // leaves the project folder and says where it is; KV_BENCH_SELECT=1 ends,
 // in place of Ctrl+End, with 全选, 拷贝 and 字体与颜色设置 on the whole report
 // (under X11 the selection is offered to other programs as the user makes it),
@@ -100,6 +103,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,8 +111,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -213,8 +219,9 @@ private:
         m_clickAt = Clock::now();
         PostClick(calculate);
         // The wait takes in the give-back of memory after the run: what it costs
-        // the window thread is the run's.
-        m_wait.Start([this] { return Shown() && !kv::platform::ui::MemoryGiveBackPending(); },
+        // the window thread is the run's. Runs clicked one after the other click
+        // again as soon as the results are in, which drops the give-back.
+        m_wait.Start([this] { return Shown() && (m_backToBack || !kv::platform::ui::MemoryGiveBackPending()); },
                      [this](Clock::time_point stillFrom) { Measured(stillFrom); });
     }
 
@@ -294,7 +301,7 @@ private:
             QApplication::quit();
             return;
         }
-        if (m_pauseMs <= 0) return OpenDialog();
+        if (m_pauseMs <= 0 || m_backToBack) return OpenDialog();
         // As the engineer reads the results: the program stands still, and
         // gives back what the run left free, before the next run.
         QTimer::singleShot(m_pauseMs, [this] {
@@ -540,6 +547,7 @@ private:
     const int m_holdMs = qEnvironmentVariableIntValue("KV_BENCH_HOLD_MS");
     int m_pauseMs =
         qEnvironmentVariableIsSet("KV_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KV_BENCH_PAUSE_MS") : 1500;
+    const bool m_backToBack = qgetenv("KV_BENCH_BACK_TO_BACK") == "1";
     // What the views showed at the click, and their first paints after it.
     const QTextDocument* m_reportDocument = nullptr;
     int m_reportRevision = -1;
@@ -553,6 +561,51 @@ private:
     bool m_working = false;
     Clock::time_point m_busySince{};
     Clock::duration m_longestStall{};
+};
+
+// Blocks of 4 kB (above the allocator's per-thread cache, so that each asks
+// its heap) made and freed by the window thread every 2 ms from Begin to End
+// (both called from another thread, which never waits for the window thread
+// here: it may be waiting for that thread): how many, and the longest wait
+// for one.
+class WindowAllocations : public QObject {
+public:
+    WindowAllocations() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!m_active) return m_timer.stop();
+            const Clock::time_point start = Clock::now();
+            void* volatile block = std::malloc(4096);
+            if (block) static_cast<char*>(block)[0] = 1;
+            std::free(block);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const std::lock_guard lock(m_mutex);
+            ++m_asked;
+            m_longest = std::max(m_longest, ms);
+        });
+    }
+    void Begin() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_asked = 0;
+            m_longest = 0;
+        }
+        m_active = true;
+        QMetaObject::invokeMethod(&m_timer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+    }
+    std::pair<int, double> End() {
+        m_active = false;
+        const std::lock_guard lock(m_mutex);
+        return {m_asked, m_longest};
+    }
+
+private:
+    QTimer m_timer;
+    std::atomic<bool> m_active{false};
+    std::mutex m_mutex;
+    int m_asked = 0;
+    double m_longest = 0;
 };
 
 int ModuleRow(int commandId) {
@@ -603,13 +656,19 @@ int main(int argc, char** argv) {
         CMainFrame frame;
         InstallProjectCommands(frame);
         InstallMessageWindow(&frame);
-        // The give-back as the program makes it, its own time (on its thread) printed.
-        kv::platform::ui::SetMemoryGiveBack([] {
+        // The give-back as the program makes it, its own time (on its thread)
+        // printed, and what a block of 4 kB asked for by the window thread
+        // meanwhile waits: one every 2 ms while the give-back runs.
+        WindowAllocations probe;
+        kv::platform::ui::SetMemoryGiveBack([&probe] {
+            probe.Begin();
             const Clock::time_point start = Clock::now();
-            kv::platform::GiveBackFreeMemory();
-            std::printf("        memory given back in %5.0f ms: VmRSS %7.1f MB\n",
-                        std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-                        StatusMegabytes("VmRSS"));
+            const bool given = kv::platform::GiveBackFreeMemory();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const auto [asked, longest] = probe.End();
+            std::printf("        memory %s in %5.0f ms: VmRSS %7.1f MB; the window thread's 4 kB blocks meanwhile: %d, "
+                        "the longest took %5.1f ms\n",
+                        given ? "given back" : "kept (little free)", ms, StatusMegabytes("VmRSS"), asked, longest);
         });
         if (QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->geometry());
         frame.showMaximized();
