@@ -8,7 +8,8 @@
 // press and release posted to the button) once the dialog has settled. Printed
 // for every run, as the user meets it:
 //   shown: from the click until the drawing and the report's first page are on
-//     the screen: the first paint of the drawing view and of the report view's
+//     the screen (and the processor time of all the process's threads meanwhile,
+//     the figure to compare on a busy machine): the first paint of the drawing view and of the report view's
 //     viewport after the dialog has closed and this run's report is in, counted
 //     when the event loop next returns to its wait (the paint done and flushed);
 //   longest stall after: from then until the loop stands still, the longest
@@ -217,6 +218,7 @@ private:
         m_longestStall = Clock::duration::zero();
         WatchPaints();
         m_clickAt = Clock::now();
+        m_clickProcessor = kv::bench::ProcessorSeconds();
         PostClick(calculate);
         // The wait takes in the give-back of memory after the run: what it costs
         // the window thread is the run's. Runs clicked one after the other click
@@ -274,6 +276,7 @@ private:
         m_working = false;
         if (m_paintPending && !m_shownAt) {
             m_shownAt = now;
+            m_shownProcessor = kv::bench::ProcessorSeconds() - m_clickProcessor;
             m_paintPending = false;
         }
     }
@@ -283,10 +286,10 @@ private:
         // the threads' (anon), mapped files (the program, its libraries, fonts)
         // and shared memory (the windows' images on the X server's side).
         const double shown = m_shownAt ? Seconds(*m_shownAt - m_clickAt) : -1;
-        std::printf("run %d: shown %6.3f s   longest stall after %5.0f ms   until idle %6.3f s   "
+        std::printf("run %d: shown %6.3f s (processor %6.3f s)   longest stall after %5.0f ms   until idle %6.3f s   "
                     "VmRSS %7.1f MB (anon %6.1f, file %5.1f, shmem %5.1f)   VmHWM %7.1f MB   "
                     "heap in use %7.1f MB%s%s\n",
-                    m_run, shown, std::chrono::duration<double, std::milli>(m_longestStall).count(),
+                    m_run, shown, m_shownProcessor, std::chrono::duration<double, std::milli>(m_longestStall).count(),
                     Seconds(stillFrom - m_clickAt), StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"),
                     StatusMegabytes("RssFile"), StatusMegabytes("RssShmem"), StatusMegabytes("VmHWM"),
                     HeapInUseMegabytes(),
@@ -555,6 +558,8 @@ private:
     QObject* m_watchedReport = nullptr;
     bool m_drawingPainted = false, m_reportPainted = false, m_paintPending = false;
     std::optional<Clock::time_point> m_shownAt;
+    // The process's processor time (all threads) at the click, and from the click until shown.
+    double m_clickProcessor = 0, m_shownProcessor = 0;
     // An edit of the report measured: done, and its result to be painted.
     bool m_editing = false, m_edited = false;
     // The window thread's stretches away from its event loop once the views are shown.
