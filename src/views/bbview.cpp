@@ -98,8 +98,9 @@ CBbView_KV::~CBbView_KV() {
 }
 
 bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
-    // The report as it is written behind is not changed before it is in its file.
-    kv::report::ui::FinishRtfWriteBehind();
+    // The report as it is written behind is not changed before it is in its
+    // file; asking whether a command is open to the user changes nothing.
+    if (!ui) kv::report::ui::FinishRtfWriteBehind();
     using namespace kv::cmd;
     switch (id) {
         case kEditUndo:
