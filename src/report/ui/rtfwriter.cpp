@@ -493,7 +493,13 @@ public:
         Finish();
         m_done = std::move(done);
         m_running = true;
-        QCoreApplication::instance()->installEventFilter(this);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) {
+            // No event loop to come back to: written here and now.
+            m_result = WriteRtfFile(doc, path);
+            return Finish();
+        }
+        app->installEventFilter(this);
         try {
             m_worker = std::thread([this, &doc, path] {
                 m_result = WriteRtfFile(doc, path);
@@ -510,7 +516,7 @@ public:
         if (!m_running) return;
         if (m_worker.joinable()) m_worker.join();
         m_running = false;
-        QCoreApplication::instance()->removeEventFilter(this);
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
         // Taken first: `done` may begin another write.
         auto done = std::move(m_done);
         m_done = nullptr;
