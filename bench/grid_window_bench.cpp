@@ -8,7 +8,8 @@
 // press and release posted to the button) once the dialog has settled. Printed
 // for every run, as the user meets it:
 //   shown: from the click until the drawing and the report's first page are on
-//     the screen: the first paint of the drawing view and of the report view's
+//     the screen (and the processor time of all the process's threads meanwhile,
+//     the figure to compare on a busy machine): the first paint of the drawing view and of the report view's
 //     viewport after the dialog has closed and this run's report is in, counted
 //     when the event loop next returns to its wait (the paint done and flushed);
 //   longest stall after: from then until the loop stands still, the longest
@@ -30,7 +31,10 @@
 // offscreen (the default without a display). KV_BENCH_RUNS=n sets the number of
 // runs (default 6, at least 4); KV_BENCH_PAUSE_MS=n the pause between runs, in
 // which the program stands still and gives back what a run left free (default
-// 1500; its resident memory is printed after it; 0: none); KV_BENCH_KEEP=1
+// 1500; its resident memory is printed after it; 0: none); KV_BENCH_BACK_TO_BACK=1
+// clicks the next run as soon as the results are in and the loop has stood
+// still (300 ms), so that the give-back, which waits for a second's quiet, is
+// dropped by the next run as when the engineer clicks on at once; KV_BENCH_KEEP=1
 // leaves the project folder and says where it is; KV_BENCH_SELECT=1 ends,
 // in place of Ctrl+End, with 全选, 拷贝 and 字体与颜色设置 on the whole report
 // (under X11 the selection is offered to other programs as the user makes it),
@@ -106,6 +110,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,8 +119,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -218,10 +225,12 @@ private:
         m_longestStall = Clock::duration::zero();
         WatchPaints();
         m_clickAt = Clock::now();
+        m_clickProcessor = kv::bench::ProcessorSeconds();
         PostClick(calculate);
         // The wait takes in the give-back of memory after the run: what it costs
-        // the window thread is the run's.
-        m_wait.Start([this] { return Shown() && !kv::platform::ui::MemoryGiveBackPending(); },
+        // the window thread is the run's. Runs clicked one after the other click
+        // again as soon as the results are in, which drops the give-back.
+        m_wait.Start([this] { return Shown() && (m_backToBack || !kv::platform::ui::MemoryGiveBackPending()); },
                      [this](Clock::time_point stillFrom) { Measured(stillFrom); });
     }
 
@@ -274,6 +283,7 @@ private:
         m_working = false;
         if (m_paintPending && !m_shownAt) {
             m_shownAt = now;
+            m_shownProcessor = kv::bench::ProcessorSeconds() - m_clickProcessor;
             m_paintPending = false;
         }
     }
@@ -283,10 +293,10 @@ private:
         // the threads' (anon), mapped files (the program, its libraries, fonts)
         // and shared memory (the windows' images on the X server's side).
         const double shown = m_shownAt ? Seconds(*m_shownAt - m_clickAt) : -1;
-        std::printf("run %d: shown %6.3f s   longest stall after %5.0f ms   until idle %6.3f s   "
+        std::printf("run %d: shown %6.3f s (processor %6.3f s)   longest stall after %5.0f ms   until idle %6.3f s   "
                     "VmRSS %7.1f MB (anon %6.1f, file %5.1f, shmem %5.1f)   VmHWM %7.1f MB   "
                     "heap in use %7.1f MB%s%s\n",
-                    m_run, shown, std::chrono::duration<double, std::milli>(m_longestStall).count(),
+                    m_run, shown, m_shownProcessor, std::chrono::duration<double, std::milli>(m_longestStall).count(),
                     Seconds(stillFrom - m_clickAt), StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"),
                     StatusMegabytes("RssFile"), StatusMegabytes("RssShmem"), StatusMegabytes("VmHWM"),
                     HeapInUseMegabytes(),
@@ -302,7 +312,7 @@ private:
             QApplication::quit();
             return;
         }
-        if (m_pauseMs <= 0) return OpenDialog();
+        if (m_pauseMs <= 0 || m_backToBack) return OpenDialog();
         // As the engineer reads the results: the program stands still, and
         // gives back what the run left free, before the next run.
         QTimer::singleShot(m_pauseMs, [this] {
@@ -642,6 +652,7 @@ private:
     const int m_holdMs = qEnvironmentVariableIntValue("KV_BENCH_HOLD_MS");
     int m_pauseMs =
         qEnvironmentVariableIsSet("KV_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KV_BENCH_PAUSE_MS") : 1500;
+    const bool m_backToBack = qgetenv("KV_BENCH_BACK_TO_BACK") == "1";
     // What the views showed at the click, and their first paints after it.
     const QTextDocument* m_reportDocument = nullptr;
     int m_reportRevision = -1;
@@ -649,12 +660,59 @@ private:
     QObject* m_watchedReport = nullptr;
     bool m_drawingPainted = false, m_reportPainted = false, m_paintPending = false;
     std::optional<Clock::time_point> m_shownAt;
+    // The process's processor time (all threads) at the click, and from the click until shown.
+    double m_clickProcessor = 0, m_shownProcessor = 0;
     // An edit of the report measured: done, and its result to be painted.
     bool m_editing = false, m_edited = false;
     // The window thread's stretches away from its event loop once the views are shown.
     bool m_working = false;
     Clock::time_point m_busySince{};
     Clock::duration m_longestStall{};
+};
+
+// Blocks of 4 kB (above the allocator's per-thread cache, so that each asks
+// its heap) made and freed by the window thread every 2 ms from Begin to End
+// (both called from another thread, which never waits for the window thread
+// here: it may be waiting for that thread): how many, and the longest wait
+// for one.
+class WindowAllocations : public QObject {
+public:
+    WindowAllocations() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!m_active) return m_timer.stop();
+            const Clock::time_point start = Clock::now();
+            void* volatile block = std::malloc(4096);
+            if (block) static_cast<char*>(block)[0] = 1;
+            std::free(block);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const std::lock_guard lock(m_mutex);
+            ++m_asked;
+            m_longest = std::max(m_longest, ms);
+        });
+    }
+    void Begin() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_asked = 0;
+            m_longest = 0;
+        }
+        m_active = true;
+        QMetaObject::invokeMethod(&m_timer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+    }
+    std::pair<int, double> End() {
+        m_active = false;
+        const std::lock_guard lock(m_mutex);
+        return {m_asked, m_longest};
+    }
+
+private:
+    QTimer m_timer;
+    std::atomic<bool> m_active{false};
+    std::mutex m_mutex;
+    int m_asked = 0;
+    double m_longest = 0;
 };
 
 int ModuleRow(int commandId) {
@@ -705,13 +763,19 @@ int main(int argc, char** argv) {
         CMainFrame frame;
         InstallProjectCommands(frame);
         InstallMessageWindow(&frame);
-        // The give-back as the program makes it, its own time (on its thread) printed.
-        kv::platform::ui::SetMemoryGiveBack([] {
+        // The give-back as the program makes it, its own time (on its thread)
+        // printed, and what a block of 4 kB asked for by the window thread
+        // meanwhile waits: one every 2 ms while the give-back runs.
+        WindowAllocations probe;
+        kv::platform::ui::SetMemoryGiveBack([&probe] {
+            probe.Begin();
             const Clock::time_point start = Clock::now();
-            kv::platform::GiveBackFreeMemory();
-            std::printf("        memory given back in %5.0f ms: VmRSS %7.1f MB\n",
-                        std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-                        StatusMegabytes("VmRSS"));
+            const bool given = kv::platform::GiveBackFreeMemory();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const auto [asked, longest] = probe.End();
+            std::printf("        memory %s in %5.0f ms: VmRSS %7.1f MB; the window thread's 4 kB blocks meanwhile: %d, "
+                        "the longest took %5.1f ms\n",
+                        given ? "given back" : "kept (little free)", ms, StatusMegabytes("VmRSS"), asked, longest);
         });
         if (QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->geometry());
         frame.showMaximized();

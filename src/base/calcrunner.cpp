@@ -1,5 +1,7 @@
 #include "base/calcrunner.h"
 
+#include "platform/memory.h"
+
 #include <atomic>
 
 namespace kv::calc {
@@ -39,15 +41,21 @@ bool Run(const std::string& title, const std::function<void()>& calculation) {
     } endRun;
     CurrentRunner().Run(title, [&calculation] {
         Flag inCalculation(t_inCalculation);
+        kv::platform::AdviseOwnHeap();
         calculation();
     });
+    // The results are shown from the calling thread's heap next.
+    kv::platform::AdviseOwnHeap();
     return true;
 }
 
 bool Running() { return g_running; }
 
 void ReportProgress(int done, int total) {
-    if (t_inCalculation) CurrentRunner().Progress(done, total);
+    if (!t_inCalculation) return;
+    // The heap the step filled may have grown a part the advice has not reached.
+    kv::platform::AdviseOwnHeap();
+    CurrentRunner().Progress(done, total);
 }
 
 Runner& CurrentRunner() { return *Slot(); }

@@ -1,9 +1,11 @@
 #include "platform/memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -59,7 +61,7 @@ void* AllocateInLargePages(std::size_t bytes) {
 
 void FreeLargePages(void* p) noexcept { std::free(p); }
 
-FillingLargeBlocks::FillingLargeBlocks() : m_next(kFirstLook), m_set(g_set) {
+FillingLargeBlocks::FillingLargeBlocks() : m_next(kFirstLook), m_set(g_set), m_before(AnonymousMappings()) {
     if (m_set && g_filling++ == 0) ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kFillMappedBytes));
 }
 
@@ -69,11 +71,35 @@ FillingLargeBlocks::~FillingLargeBlocks() {
 
 void FillingLargeBlocks::Look(std::size_t amount) {
     // Smaller mappings hold no 2 MB page.
-    AdviseLargeMappings(kLargePageBytes);
+    AdviseLargeMappings(kLargePageBytes, &m_before);
     m_next = amount + amount / 4;
 }
 
-void AdviseLargeMappings(std::size_t least) {
+std::vector<std::uintptr_t> AnonymousMappings() {
+    std::vector<std::uintptr_t> starts;
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps) return starts;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        if (!std::strchr(line, '\n'))
+            for (int c = std::fgetc(maps); c != EOF && c != '\n'; c = std::fgetc(maps)) {
+            }
+        unsigned long from = 0, to = 0, offset = 0, inode = 0;
+        char perms[8] = {};
+        char device[16] = {};
+        int nameAt = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %lx %15s %lu %n", &from, &to, perms, &offset, device, &inode, &nameAt) < 6)
+            continue;
+        const char* name = nameAt > 0 ? line + nameAt : "";
+        if (inode == 0 && (*name == '\0' || *name == '\n')) starts.push_back(from);
+    }
+    std::fclose(maps);
+    // The kernel lists them in order of address.
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+void AdviseLargeMappings(std::size_t least, const std::vector<std::uintptr_t>* before) {
     // The process's mappings as the kernel lists them: start-end perms offset
     // device inode [name].
     std::FILE* maps = std::fopen("/proc/self/maps", "re");
@@ -101,10 +127,65 @@ void AdviseLargeMappings(std::size_t least) {
         const bool stack = guardEnd == from;
         guardEnd = std::strncmp(perms, "---p", 4) == 0 && to - from <= kGuardBytes ? to : 0;
         if (std::strncmp(perms, "rw-p", 4) != 0 || stack) continue;
-        if (heap || (anonymous && to - from >= least))
+        const bool madeBefore = before && std::binary_search(before->begin(), before->end(), from);
+        if (heap || (anonymous && to - from >= least && !madeBefore))
             ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     }
     std::fclose(maps);
+}
+
+void AdviseOwnHeap() {
+    if (!g_set) return;
+    // Above the allocator's per-thread cache, which may hold blocks of other
+    // heaps: taken from the calling thread's own heap.
+    constexpr std::size_t kProbeBytes = 4096;
+    void* probe = std::malloc(kProbeBytes);
+    if (!probe) return;
+    const auto at = reinterpret_cast<unsigned long>(probe);
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps) {
+        std::free(probe);
+        return;
+    }
+    struct Range {
+        unsigned long from, to;
+    };
+    // The main heap's parts (growth after an advice is a part of its own); a
+    // thread's heap and the inaccessible room right after it, which the heap is
+    // made accessible in as it grows.
+    std::vector<Range> mainHeap, threadHeap;
+    bool inMainHeap = false;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        if (!std::strchr(line, '\n'))
+            for (int c = std::fgetc(maps); c != EOF && c != '\n'; c = std::fgetc(maps)) {
+            }
+        unsigned long from = 0, to = 0, offset = 0, inode = 0;
+        char perms[8] = {};
+        char device[16] = {};
+        int nameAt = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %lx %15s %lu %n", &from, &to, perms, &offset, device, &inode, &nameAt) < 6)
+            continue;
+        const char* name = nameAt > 0 ? line + nameAt : "";
+        const bool anonymous = inode == 0 && (*name == '\0' || *name == '\n');
+        const bool holds = at >= from && at < to;
+        if (!threadHeap.empty()) {
+            if (from == threadHeap.back().to && anonymous && std::strncmp(perms, "---p", 4) == 0)
+                threadHeap.push_back({from, to});
+            break;
+        }
+        if (std::strncmp(name, "[heap]", 6) == 0) {
+            mainHeap.push_back({from, to});
+            inMainHeap = inMainHeap || holds;
+        } else if (holds) {
+            if (anonymous && std::strncmp(perms, "rw-p", 4) == 0) threadHeap.push_back({from, to});
+            else break;
+        }
+    }
+    std::fclose(maps);
+    std::free(probe);
+    for (const Range& r : inMainHeap ? mainHeap : threadHeap)
+        ::madvise(reinterpret_cast<void*>(r.from), r.to - r.from, MADV_HUGEPAGE);
 }
 
 void ForgetFilePages(const void* data, std::size_t bytes) {
@@ -116,6 +197,12 @@ void ForgetFilePages(const void* data, std::size_t bytes) {
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
-void GiveBackFreeMemory() { ::malloc_trim(0); }
+bool GiveBackFreeMemory() {
+    // Counting the free memory walks the heaps' lists of free blocks, far
+    // quicker than handing their pages back one range after another.
+    if (::mallinfo2().fordblks < kGiveBackFromFreeBytes) return false;
+    ::malloc_trim(0);
+    return true;
+}
 
 }  // namespace kv::platform

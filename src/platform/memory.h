@@ -1,7 +1,9 @@
 #pragma once
 // How the program's memory is asked of the system and goes back to it.
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <vector>
 
 namespace kv::platform {
 
@@ -49,13 +51,30 @@ inline constexpr std::size_t kLargePageBytes = 2u << 20;
 
 void FreeLargePages(void* p) noexcept;
 
+// The starts of the process's anonymous mappings as they stand.
+std::vector<std::uintptr_t> AnonymousMappings();
+
 // Asks the kernel to fill the allocator's blocks mapped on their own (those of
-// `least` bytes and more, the program's and the libraries' alike) and its main
-// heap in 2 MB pages from now on, as AllocateInLargePages does for KV's own:
-// the parts not yet touched then cost a page fault per 2 MB. A block the
-// allocator grows keeps the advice. Called now and then by work that fills
-// such blocks as it goes (FillingLargeBlocks); thread stacks keep small pages.
-void AdviseLargeMappings(std::size_t least = kLargePageBlockBytes);
+// `least` bytes and more) and its main heap in 2 MB pages from now on, as
+// AllocateInLargePages does for KV's own: the parts not yet touched then cost
+// a page fault per 2 MB. A block the allocator grows keeps the advice. Given
+// `before` (AnonymousMappings, sorted), only the mappings made since are
+// advised: those of the work that took it, not the libraries' own (a graphics
+// driver's, a font cache's). Called now and then by work that fills such
+// blocks as it goes (FillingLargeBlocks); thread stacks keep small pages.
+void AdviseLargeMappings(std::size_t least = kLargePageBlockBytes,
+                         const std::vector<std::uintptr_t>* before = nullptr);
+
+// Asks the kernel to fill the heap the calling thread allocates from in 2 MB
+// pages, as the allocator's own huge-page setting would (a setting it takes
+// only from the environment it was started in): the part the heap has, and for
+// a thread's heap the room it is reserved to grow into, so that its growth
+// keeps the advice. The program's main heap grows in parts of its own, which
+// take the advice at the next call. Found by the mapping that holds a block
+// just taken from the heap: no other mapping of the process is touched. Only
+// where the program set its allocator (ReturnLargeBlocksToTheSystem); called
+// where a thread is about to fill its heap (a calculation's steps).
+void AdviseOwnHeap();
 
 // Blocks mapped on their own while FillingLargeBlocks is at work.
 inline constexpr std::size_t kFillMappedBytes = 256u << 10;
@@ -64,7 +83,8 @@ inline constexpr std::size_t kFillMappedBytes = 256u << 10;
 // report's text and lists in a text document), for as long as it lives: a
 // growing block moves to a mapping of its own while it is small
 // (kFillMappedBytes), where the allocator grows it without copying, and such
-// mappings are asked for 2 MB pages as the work goes on (Filled). Otherwise a
+// mappings (those made since the work began) are asked for 2 MB pages as the
+// work goes on (Filled). Otherwise a
 // block crossing the mapped size is copied into 8 MB of fresh small pages, and
 // grows in small pages until the next look. A program that did not set its
 // allocator (ReturnLargeBlocksToTheSystem) keeps it as it is, but for the
@@ -86,6 +106,8 @@ private:
     void Look(std::size_t amount);
     std::size_t m_next;
     bool m_set;
+    // The mappings that were there before the work: never advised by it.
+    std::vector<std::uintptr_t> m_before;
 };
 template <class T, std::size_t From>
 void LargePageAllocator<T, From>::deallocate(T* p, std::size_t n) noexcept {
@@ -117,10 +139,16 @@ void ReturnLargeBlocksToTheSystem();
 // content.
 void ForgetFilePages(const void* data, std::size_t bytes);
 
+// The free memory the heaps may hold before it is worth giving back: a walk
+// of every heap holds each heap while it walks it, and a few tens of
+// megabytes are taken again by the next run or report anyway.
+inline constexpr std::size_t kGiveBackFromFreeBytes = 64u << 20;
+
 // Hands the pages the allocator holds free back to the system (every
-// thread's heap): called while the program waits after a run's results are
-// shown, so that what one run left free is not carried, page for page, into
-// the next.
-void GiveBackFreeMemory();
+// thread's heap) when the heaps hold at least kGiveBackFromFreeBytes free:
+// called while the program waits after a run's results are shown, so that
+// what one run left free is not carried, page for page, into the next.
+// Whether it gave back.
+bool GiveBackFreeMemory();
 
 }  // namespace kv::platform

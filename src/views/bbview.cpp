@@ -96,11 +96,16 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
 }
 
 CBbView_KV::~CBbView_KV() {
+    // The book written behind reads this view's document.
+    kv::report::ui::FinishRtfWriteBehind();
     // A closed window must not stay the current report view.
     if (G_pBbView == this) G_pBbView = nullptr;
 }
 
 bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
+    // The report as it is written behind is not changed before it is in its
+    // file; asking whether a command is open to the user changes nothing.
+    if (!ui) kv::report::ui::FinishRtfWriteBehind();
     using namespace kv::cmd;
     switch (id) {
         case kEditUndo:
@@ -189,6 +194,7 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
 }
 
 bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
+    kv::report::ui::FinishRtfWriteBehind();
     // Only a file: opening a pipe nobody writes to would wait for ever.
     if (std::string problem = kv::report::ui::ReportFileProblem(path); !problem.empty()) {
         if (why) *why = std::move(problem);
@@ -210,6 +216,7 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
 }
 
 bool CBbView_KV::ReadTextReport(const std::string& path) {
+    kv::report::ui::FinishRtfWriteBehind();
     const QString file = QString::fromStdString(path);
     const CWaitCursor busy;
     const auto caret = CaretLeftOutOfTheLoad();
@@ -236,6 +243,7 @@ void CBbView_KV::RunScripts() {
 }
 
 bool CBbView_KV::SaveAs(const std::string& path) {
+    kv::report::ui::FinishRtfWriteBehind();
     // The name goes first: a report that could not be saved must not stay under
     // the name of the file it was read from (the cover of the combined report).
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
@@ -243,9 +251,23 @@ bool CBbView_KV::SaveAs(const std::string& path) {
 }
 
 bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
+    kv::report::ui::FinishRtfWriteBehind();
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
     return Saved(path, kv::platform::WriteFileAtomically(
                            path, std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size()))));
+}
+
+void CBbView_KV::SaveAsBehind(const std::string& path, std::function<void()> failed) {
+    if (m_document) m_document->SetPathName(QString::fromStdString(path));
+    // What is written is the report as it stands: nothing changes it until then.
+    MarkUnmodified();
+    kv::report::ui::WriteRtfFileBehind(*document(), path,
+                                       [this, path, failed = std::move(failed)](const kv::platform::WriteResult& saved) {
+                                           if (saved) return;
+                                           document()->setModified(true);
+                                           kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
+                                           if (failed) failed();
+                                       });
 }
 
 bool CBbView_KV::Saved(const std::string& path, const kv::platform::WriteResult& saved) {
@@ -258,6 +280,7 @@ bool CBbView_KV::Saved(const std::string& path, const kv::platform::WriteResult&
 }
 
 void CBbView_KV::ShowRtf(const QByteArray& rtf) {
+    kv::report::ui::FinishRtfWriteBehind();
     const CWaitCursor busy;
     const auto caret = CaretLeftOutOfTheLoad();
     if (!kv::report::ui::ReadRtf(rtf, document())) {
@@ -318,6 +341,7 @@ void CBbView_KV::ShownFromTheTop() {
 }
 
 void CBbView_KV::ClearText() {
+    kv::report::ui::FinishRtfWriteBehind();
     clear();
     FitLayout();
     document()->setProperty(kv::report::ui::kHoldsBlocksOfLines, false);
@@ -332,6 +356,7 @@ void CBbView_KV::MarkUnmodified() {
 }
 
 void CBbView_KV::ShowMissingReport(const std::string& why) {
+    kv::report::ui::FinishRtfWriteBehind();
     clear();
     FitLayout();
     document()->setProperty(kv::report::ui::kHoldsBlocksOfLines, false);
@@ -376,12 +401,14 @@ void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
 }
 
 void CBbView_KV::PasteAtStart() {
+    kv::report::ui::FinishRtfWriteBehind();
     QTextCursor cursor(document());
     MakeWayForEdit(&cursor);
     kv::report::ui::InsertMimeData(QApplication::clipboard()->mimeData(), cursor);
 }
 
 void CBbView_KV::InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color) {
+    kv::report::ui::FinishRtfWriteBehind();
     QTextCursor cursor(document());
     int last = document()->characterCount() - 1;
     cursor.setPosition(start < 0 ? last : std::min(start, last));

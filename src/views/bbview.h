@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include <optional>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -43,6 +44,10 @@ public:
     bool SaveAs(const std::string& path);
     // The same for RTF made elsewhere, saved as it stands.
     bool SaveAs(const std::string& path, const QByteArray& rtf);
+    // SaveAs written on a thread of its own while the windows go on (the
+    // report stays as it is until then); a failure is said, and `failed`
+    // called, once it has ended.
+    void SaveAsBehind(const std::string& path, std::function<void()> failed);
     // Shows an RTF report that no file holds yet.
     void ShowRtf(const QByteArray& rtf);
     // Empties the view; an emptied view counts as unchanged.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -87,22 +88,32 @@ TEST(LargePageAllocator, ALargeBlockIsAskedForInTwoMegabytePages) {
 // While a fill goes on, a mapping of a few megabytes (a block the allocator
 // grows, mapped on its own early) is asked for 2 MB pages at the fill's next
 // look, not before; outside a fill only those of the mapped size are.
+// A mapping of the same size made before the fill (a library's own) is left
+// as it is.
 TEST(FillingLargeBlocks, AMappingOfAFewMegabytesTakesLargePagesAtTheNextLook) {
     if (!KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "this kernel gives no 2 MB pages on request";
     const std::size_t bytes = 2 * kv::platform::kLargePageBytes;
-    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(block, MAP_FAILED);
-    const char* middle = static_cast<const char*>(block) + bytes / 2;
-    kv::platform::AdviseLargeMappings();
-    EXPECT_EQ(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
+    auto map = [bytes] { return ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0); };
+    void* other = map();
+    ASSERT_NE(other, MAP_FAILED);
+    // Its first page read-only, so that a mapping made next to it stays apart.
+    ASSERT_EQ(::mprotect(other, 4096, PROT_READ), 0);
+    const char* otherMiddle = static_cast<const char*>(other) + bytes / 2;
     {
         kv::platform::FillingLargeBlocks filling;
+        void* block = map();
+        ASSERT_NE(block, MAP_FAILED);
+        const char* middle = static_cast<const char*>(block) + bytes / 2;
+        kv::platform::AdviseLargeMappings();
+        EXPECT_EQ(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
         filling.Filled(10);
         EXPECT_EQ(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
         filling.Filled(100000);
         EXPECT_NE(FlagsOfMappingAt(middle).find(" hg"), std::string::npos) << FlagsOfMappingAt(middle);
+        EXPECT_EQ(FlagsOfMappingAt(otherMiddle).find(" hg"), std::string::npos) << FlagsOfMappingAt(otherMiddle);
+        ::munmap(block, bytes);
     }
-    ::munmap(block, bytes);
+    ::munmap(other, bytes);
 }
 
 // Whether a block of `bytes` made now is mapped on its own.
@@ -329,4 +340,100 @@ TEST(ForgetFilePages, ThePagesWhollyReadLeaveAndReadBackFromTheFile) {
     EXPECT_EQ(ResidentKbOfMappingAt(base), (kPages - 39) * page / 1024);
     EXPECT_EQ(std::memcmp(base, bytes.data(), bytes.size()), 0);
     ::munmap(mapped, bytes.size());
+}
+
+namespace {
+
+// What goes wrong with the free memory given back, in a process of its own
+// that set its allocator; empty when nothing does. A few free megabytes are
+// kept (not worth a walk of every heap); scattered free blocks past the bound
+// go back, and the memory in use stays as it was.
+std::string GiveBackFaults() {
+    kv::platform::ReturnLargeBlocksToTheSystem();
+    std::string faults;
+    constexpr std::size_t kBlock = 64u << 10;
+    std::vector<char*> blocks;
+    auto make = [&](std::size_t bytes) {
+        for (std::size_t made = 0; made < bytes; made += kBlock) {
+            blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
+            std::memset(blocks.back(), 1, kBlock);
+        }
+    };
+    // Every other block freed: the free memory lies between blocks in use, where
+    // no free at the heap's top gives it back.
+    auto freeEveryOther = [&] {
+        for (std::size_t k = 0; k < blocks.size(); k += 2) {
+            std::free(blocks[k]);
+            blocks[k] = nullptr;
+        }
+    };
+    // Unless the process began with much free memory of its own.
+    if (::mallinfo2().fordblks + (16u << 20) < kv::platform::kGiveBackFromFreeBytes) {
+        make(16u << 20);
+        freeEveryOther();
+        if (kv::platform::GiveBackFreeMemory()) faults += "8 MB free given back\n";
+    }
+    make(2 * kv::platform::kGiveBackFromFreeBytes + (16u << 20));
+    freeEveryOther();
+    const std::size_t inUse = ::mallinfo2().uordblks;
+    if (!kv::platform::GiveBackFreeMemory()) faults += "over 64 MB free kept\n";
+    if (::mallinfo2().uordblks != inUse) faults += "the memory in use changed\n";
+    for (char* block : blocks)
+        if (block && block[kBlock - 1] != 1) faults += "a block in use lost its content\n";
+    for (char* block : blocks) std::free(block);
+    return faults;
+}
+
+// What goes wrong with the advice on a thread's own heap, in a process that
+// set its allocator; empty when nothing does. The heap holding the thread's
+// blocks asks for 2 MB pages, its room to grow too; a large mapping of someone
+// else's does not.
+std::string OwnHeapFaults() {
+    kv::platform::ReturnLargeBlocksToTheSystem();
+    std::string faults;
+    const std::size_t bytes = 2 * kv::platform::kLargePageBlockBytes;
+    void* other = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (other == MAP_FAILED) return "no mapping to be had\n";
+    std::thread([&] {
+        void* first = std::malloc(4096);
+        kv::platform::AdviseOwnHeap();
+        if (FlagsOfMappingAt(first).find(" hg") == std::string::npos) faults += "the thread's heap not advised\n";
+        // The heap grows into its room: megabytes more, in use at once.
+        std::vector<void*> more;
+        for (int k = 0; k < 40; ++k) more.push_back(std::malloc(256u << 10));
+        if (FlagsOfMappingAt(more.back()).find(" hg") == std::string::npos) faults += "the heap's growth not advised\n";
+        for (void* block : more) std::free(block);
+        std::free(first);
+    }).join();
+    if (FlagsOfMappingAt(static_cast<char*>(other) + bytes / 2).find(" hg") != std::string::npos)
+        faults += "another mapping advised\n";
+    ::munmap(other, bytes);
+    return faults;
+}
+
+}  // namespace
+
+TEST(GiveBackFreeMemory, OnlyWhenTheHeapsHoldMuchFreeAndThenAllOfIt) {
+    if (kSanitizersAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps its own free memory";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string faults = GiveBackFaults();
+            std::fputs(faults.c_str(), stderr);
+            std::exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(AdviseOwnHeap, AThreadsHeapAndItsGrowthTakeLargePagesAndNothingElse) {
+    if (kSanitizersAllocator) GTEST_SKIP() << "the sanitizer's allocator has heaps of its own";
+    if (!KernelGivesLargePagesOnRequest()) GTEST_SKIP() << "this kernel gives no 2 MB pages on request";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string faults = OwnHeapFaults();
+            std::fputs(faults.c_str(), stderr);
+            std::exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

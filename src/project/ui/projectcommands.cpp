@@ -172,6 +172,11 @@ void InstallShellServices(CMainFrame* frame) {
         if (G_pBbView) G_pBbView->RunScripts();
     };
     report.saveAs = [](const std::string& path) { return G_pBbView && G_pBbView->SaveAs(path); };
+    report.saveBehind = [](const std::string& path, std::function<void()> failed) {
+        if (!G_pBbView) return false;
+        G_pBbView->SaveAsBehind(path, std::move(failed));
+        return true;
+    };
     report.document = []() -> QTextDocument* { return G_pBbView ? G_pBbView->document() : nullptr; };
     report.firstDrawingName = []() -> std::string* {
         CBbDoc_KV* doc = G_pBbView ? G_pBbView->GetDocument() : nullptr;

@@ -1,6 +1,8 @@
 #include "report/ui/rtfwriter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QColor>
 #include <QImage>
 #include <QStringList>
@@ -15,6 +17,8 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -471,5 +475,94 @@ kv::platform::WriteResult WriteRtfFile(const QTextDocument& doc, const std::stri
 }
 
 bool SaveRtf(const QTextDocument& doc, const QString& path) { return WriteRtfFile(doc, path.toStdString()).ok(); }
+
+namespace {
+
+// The one write behind the windows, and the watch on the user's input while it
+// runs: an event that may change the document (or close its window) waits for
+// the write first. Paints, timers and the pointer's moves go on.
+class WriteBehind : public QObject {
+public:
+    ~WriteBehind() override {
+        // At the program's end, with no window left to tell.
+        if (m_worker.joinable()) m_worker.join();
+    }
+
+    void Start(const QTextDocument& doc, const std::string& path,
+               std::function<void(const kv::platform::WriteResult&)> done) {
+        Finish();
+        m_done = std::move(done);
+        m_running = true;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) {
+            // No event loop to come back to: written here and now.
+            m_result = WriteRtfFile(doc, path);
+            return Finish();
+        }
+        app->installEventFilter(this);
+        try {
+            m_worker = std::thread([this, &doc, path] {
+                m_result = WriteRtfFile(doc, path);
+                QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: written here and now.
+            m_result = WriteRtfFile(doc, path);
+            Finish();
+        }
+    }
+
+    void Finish() {
+        if (!m_running) return;
+        if (m_worker.joinable()) m_worker.join();
+        m_running = false;
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+        // Taken first: `done` may begin another write.
+        auto done = std::move(m_done);
+        m_done = nullptr;
+        if (done) done(m_result);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+        case QEvent::Close:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            Finish();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::thread m_worker;
+    bool m_running = false;
+    std::function<void(const kv::platform::WriteResult&)> m_done;
+    kv::platform::WriteResult m_result;
+};
+
+WriteBehind& TheWriteBehind() {
+    static WriteBehind writer;
+    return writer;
+}
+
+}  // namespace
+
+void WriteRtfFileBehind(const QTextDocument& doc, const std::string& path,
+                        std::function<void(const kv::platform::WriteResult&)> done) {
+    TheWriteBehind().Start(doc, path, std::move(done));
+}
+
+void FinishRtfWriteBehind() { TheWriteBehind().Finish(); }
 
 }  // namespace kv::report::ui

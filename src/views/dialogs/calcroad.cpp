@@ -50,8 +50,9 @@ bool ShowTextReport(const std::string& report) {
         return true;
     }
     kv::shell::RunReportScripts();
+    // The book is written behind the windows: the results are shown meanwhile.
     // The file must not stay text when the save fails (said in a message).
-    return kv::shell::SaveReport(report) || TextToRtf(report.c_str());
+    return kv::shell::SaveReportBehind(report, [report] { TextToRtf(report.c_str()); }) || TextToRtf(report.c_str());
 }
 
 // The same for a text report written under the hidden name `text`: the report
@@ -144,6 +145,8 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         if (messages) messages->clear();
         return RoadEnd::NotRun;
     }
+    // A report still being written behind is in its file before the run writes there.
+    kv::report::ui::FinishRtfWriteBehind();
     // The item's files change together or not at all: the run commits once its
     // last file is written, and any other end puts the old ones back.
     kv::item::RunRecord record(G_strWorkPath, data.m_strStem, RunNames(data));
@@ -238,6 +241,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
     const kv::UserAction action;
+    // A report still being written behind is in its file before the run writes there.
+    kv::report::ui::FinishRtfWriteBehind();
     // The item's files change together or not at all (see RunCalculationRoad).
     kv::item::RunRecord record(G_strWorkPath, data.m_strStem, RunNames(data), workFiles);
     if (ToldNoRecord(record)) return false;

@@ -27,6 +27,12 @@ void RunReportScripts() {
     if (View().runScripts) View().runScripts();
 }
 bool SaveReport(const std::string& path) { return View().saveAs && View().saveAs(path); }
+bool SaveReportBehind(const std::string& path, std::function<void()> failed) {
+    if (View().saveBehind) return View().saveBehind(path, std::move(failed));
+    if (!View().saveAs) return false;
+    if (!View().saveAs(path) && failed) failed();
+    return true;
+}
 QTextDocument* ReportDocument() { return View().document ? View().document() : nullptr; }
 std::string* FirstResultDrawingName() { return View().firstDrawingName ? View().firstDrawingName() : nullptr; }
 

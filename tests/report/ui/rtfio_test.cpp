@@ -3,6 +3,10 @@
 #include <QFont>
 #include <QImage>
 #include <QMimeData>
+#include <QApplication>
+#include <QWidget>
+#include <QTest>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,6 +21,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/codec.h"
@@ -1094,6 +1099,45 @@ TEST_F(RtfIo, ALargeDocumentIsWrittenOnThreadsAsTheSameBook) {
     std::string bytes;
     ASSERT_TRUE(kv::platform::ReadFileBytes(saved, bytes));
     EXPECT_TRUE(bytes == together.toStdString());
+}
+
+// A book written behind the windows is the book written at once; its outcome
+// comes on the window thread once the thread has ended, and a key to any
+// window first waits for it, so that nothing edits the report while it is
+// written. A write begun while one runs waits for that one. A failure comes
+// with its reason.
+TEST_F(RtfIo, ABookWrittenBehindIsTheSameBookAndInputWaitsForIt) {
+    QTextDocument doc;
+    QTextCursor at(&doc);
+    for (int k = 0; k < 20000; ++k) at.insertText(QString::fromUtf8("第%1行 (mm2)\n").arg(k));
+    const QByteArray book = WriteRtf(doc);
+    WorkFolder work;
+    const std::string first = work.path() + "first.rtf", second = work.path() + "second.rtf";
+    std::vector<std::string> done;
+    auto note = [&done](const char* which) {
+        return [&done, which](const kv::platform::WriteResult& saved) {
+            done.push_back(std::string(which) + (saved ? " written" : " failed"));
+        };
+    };
+    WriteRtfFileBehind(doc, first, note("first"));
+    WriteRtfFileBehind(doc, second, note("second"));
+    EXPECT_EQ(done, std::vector<std::string>{"first written"}) << "the second waits for the first";
+    QWidget window;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(&window, &key);
+    EXPECT_EQ(done, (std::vector<std::string>{"first written", "second written"}));
+    for (const std::string& path : {first, second}) {
+        std::string bytes;
+        ASSERT_TRUE(kv::platform::ReadFileBytes(path, bytes));
+        EXPECT_TRUE(bytes == book.toStdString()) << path;
+    }
+    // Once the loop runs, as the window thread comes back to it.
+    done.clear();
+    WriteRtfFileBehind(doc, work.path() + "no such folder/third.rtf", note("third"));
+    for (int k = 0; k < 500 && done.empty(); ++k) QTest::qWait(10);
+    EXPECT_EQ(done, std::vector<std::string>{"third failed"});
+    FinishRtfWriteBehind();  // none runs: nothing
+    EXPECT_EQ(done.size(), 1u);
 }
 
 TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {
