@@ -512,6 +512,19 @@ TEST(ColumnSection, CircularAndIColumnsAreDesignedByTheirOwnRules) {
     EXPECT_EQ(across.ResAsx1, across.ResAsx);
 }
 
+// Without an axial force a circle is bent alone: the force equation with N = 0
+// gives α (python3, the same scan as above, fc 17.16, fy 432): α = 0.27416,
+// αt = 0.70167, As = 3069.6. It is no tension member and is not named one.
+TEST(ColumnSection, CircleWithoutAxialForceIsDesignedAndNamedAsBending) {
+    kv::test::EditionGuard edition(2010);
+    CZhuData round;
+    round.Kind = 3, round.D = 600, round.Cover = 50, round.Mx = 300, round.My = 0, round.N = 0;
+    const std::string lines = Design(round);
+    ExpectNear(round.ResAsx, 3069.6, "Ast of the circle");
+    EXPECT_FALSE(Has(lines, "偏心受拉")) << lines;
+    EXPECT_TRUE(Has(lines, "    按受弯计算:  α = 0.2742    αt = 0.7017\n")) << lines;
+}
+
 // The second-order moment of a circle takes h = D, h0 = r + rs and i = D/4 in
 // both directions; an I section's in the web's plane only, with its own i.
 TEST(ColumnSection, SecondOrderMomentsOfCircularAndIColumnsUseTheirOwnSections) {
