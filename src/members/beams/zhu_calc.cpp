@@ -73,7 +73,9 @@ void RuleLine(const CZhuData& d, const PJ_COLUMN& c, std::FILE* fp) {
     if (d.Kind == 3) {
         std::fprintf(fp, "    圆形截面, 纵筋沿周边均匀配置%s: M = (Mx^2 + My^2)^0.5 = %.2f(kN.m)\n",
                      d.Mode == 1 ? "" : "(按对称配筋)", c.circle_moment * 0.000001f);
+        // Without an axial force the compression rule bends the circle alone.
         if (c.N < 0) std::fprintf(fp, "    按偏心受压计算:  α = %.4f    αt = %.4f\n", c.alpha, c.alpha_t);
+        else if (c.N == 0) std::fprintf(fp, "    按受弯计算:  α = %.4f    αt = %.4f\n", c.alpha, c.alpha_t);
         else std::fputs("    按偏心受拉计算\n", fp);
         return;
     }
