@@ -276,6 +276,29 @@ TEST_F(SectionDialogs, ColumnKindPassingTheISectionKeepsTheForcesAcrossItsWeb) {
         EXPECT_EQ(column.Mode, 2);
         Click(dlg, 1);
     });
+    // What was set aside belongs to the data it came from: an I section read
+    // in its place has no forces across its web to give back.
+    CZhuData file;
+    file.Kind = 2, file.B = 400, file.H = 800, file.Bf = file.Bf1 = 800, file.Hf = file.Hf1 = 100;
+    file.My = file.Vy = 0, file.Mode = 1;
+    ASSERT_EQ(file.SaveData((dir / "I.ZHU").c_str()), 1);
+    fileDialogs->Answer(dir / "I.ZHU");
+    column.Kind = 1, column.My = 240, column.Vy = 50, column.Mode = 2;
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+        auto* bar = ById<QScrollBar>(dlg, 1338);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        Click(dlg, 3086);
+        EXPECT_EQ(column.Kind, 2);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(column.Kind, 3);
+        EXPECT_EQ(column.My, 0.0f);
+        EXPECT_EQ(column.Vy, 0.0f);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_EQ(column.Kind, 1);
+        EXPECT_EQ(column.Mode, 1);
+        Click(dlg, 1);
+    });
 }
 
 TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData) {
