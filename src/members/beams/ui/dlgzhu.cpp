@@ -384,6 +384,9 @@ void CDlgZhu::OnReadData() {
         return FileFaults(*scratch, file, [&] { return zhu_check(*scratch); });
     });
     if (!path) return;
+    // What the kinds passed set aside belonged to the data replaced.
+    m_holdingForces = false;
+    m_heldMode = 0;
     DataToDlg();
     UpdateSectionPicture();
     TakeReadFile(*m_pData, *path);
