@@ -525,6 +525,21 @@ TEST(ColumnSection, CircleWithoutAxialForceIsDesignedAndNamedAsBending) {
     EXPECT_TRUE(Has(lines, "    按受弯计算:  α = 0.2742    αt = 0.7017\n")) << lines;
 }
 
+// An I section without an axial force is bent alone: symmetric steel takes the
+// moment about the compression bars, As = M/(fy·(h0 - as')) = 400e6/(432·720)
+// = 1286.0 (b 200, h 800, flanges 500 × 120, as 40), and it is not named a
+// member in compression.
+TEST(ColumnSection, IColumnWithoutAxialForceIsNamedAsBending) {
+    kv::test::EditionGuard edition(2010);
+    CZhuData d;
+    d.Kind = 2, d.B = 200, d.H = 800, d.Bf = d.Bf1 = 500, d.Hf = d.Hf1 = 120, d.Cover = 40;
+    d.N = 0, d.Mx = 400, d.My = 0, d.Vy = 0;
+    const std::string lines = Design(d);
+    ExpectNear(d.ResAsx, 1286.0, "As of the I section");
+    EXPECT_FALSE(Has(lines, "偏心受压")) << lines;
+    EXPECT_TRUE(Has(lines, "    工字形截面受弯: 受压区在翼缘内")) << lines;
+}
+
 // The second-order moment of a circle takes h = D, h0 = r + rs and i = D/4 in
 // both directions; an I section's in the web's plane only, with its own i.
 TEST(ColumnSection, SecondOrderMomentsOfCircularAndIColumnsUseTheirOwnSections) {
