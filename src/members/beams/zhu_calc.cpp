@@ -86,13 +86,15 @@ void RuleLine(const CZhuData& d, const PJ_COLUMN& c, std::FILE* fp) {
     const char* flange = top ? "hf'" : "hf";
     const int hfc = top ? d.Hf1 : d.Hf;
     const float h0 = static_cast<float>(d.H - d.Cover);
+    // Without an axial force the large-eccentricity rule bends the section alone.
+    const char* const large = c.N == 0 ? "受弯" : "大偏心受压";
     switch (c.zone_case) {
     case PJ_COLUMN::kZoneFlange:
-        std::fprintf(fp, "    工字形截面大偏心受压: 受压区在翼缘内  x = %.1f(mm) ≤ %s = %d(mm)\n", c.zone_x, flange, hfc);
+        std::fprintf(fp, "    工字形截面%s: 受压区在翼缘内  x = %.1f(mm) ≤ %s = %d(mm)\n", large, c.zone_x, flange, hfc);
         break;
     case PJ_COLUMN::kZoneWeb:
     case PJ_COLUMN::kZoneOtherFlange:
-        std::fprintf(fp, "    工字形截面大偏心受压: 受压区进入腹板  x = %.1f(mm) > %s = %d(mm)\n", c.zone_x, flange, hfc);
+        std::fprintf(fp, "    工字形截面%s: 受压区进入腹板  x = %.1f(mm) > %s = %d(mm)\n", large, c.zone_x, flange, hfc);
         break;
     case PJ_COLUMN::kZoneSmall:
         std::fprintf(fp, "    工字形截面小偏心受压: x = %.1f(mm) > ξb·h0 = %.1f(mm)\n", c.zone_x, c.mat.xi_b * h0);
