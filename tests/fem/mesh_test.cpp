@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <ostream>
 
 #include "base/error.h"
 #include "base/geometry.h"
@@ -176,6 +177,9 @@ struct PlateCase {
     std::vector<std::pair<float, float>> corners;
     float divide;
 };
+
+// By its name: gtest would print the bytes of the case, padding and all.
+void PrintTo(const PlateCase& c, std::ostream* os) { *os << c.name; }
 
 class PlateMeshes : public Mesh, public ::testing::WithParamInterface<PlateCase> {};
 

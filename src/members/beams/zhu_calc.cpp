@@ -73,7 +73,9 @@ void RuleLine(const CZhuData& d, const PJ_COLUMN& c, std::FILE* fp) {
     if (d.Kind == 3) {
         std::fprintf(fp, "    圆形截面, 纵筋沿周边均匀配置%s: M = (Mx^2 + My^2)^0.5 = %.2f(kN.m)\n",
                      d.Mode == 1 ? "" : "(按对称配筋)", c.circle_moment * 0.000001f);
+        // Without an axial force the compression rule bends the circle alone.
         if (c.N < 0) std::fprintf(fp, "    按偏心受压计算:  α = %.4f    αt = %.4f\n", c.alpha, c.alpha_t);
+        else if (c.N == 0) std::fprintf(fp, "    按受弯计算:  α = %.4f    αt = %.4f\n", c.alpha, c.alpha_t);
         else std::fputs("    按偏心受拉计算\n", fp);
         return;
     }
@@ -84,13 +86,15 @@ void RuleLine(const CZhuData& d, const PJ_COLUMN& c, std::FILE* fp) {
     const char* flange = top ? "hf'" : "hf";
     const int hfc = top ? d.Hf1 : d.Hf;
     const float h0 = static_cast<float>(d.H - d.Cover);
+    // Without an axial force the large-eccentricity rule bends the section alone.
+    const char* const large = c.N == 0 ? "受弯" : "大偏心受压";
     switch (c.zone_case) {
     case PJ_COLUMN::kZoneFlange:
-        std::fprintf(fp, "    工字形截面大偏心受压: 受压区在翼缘内  x = %.1f(mm) ≤ %s = %d(mm)\n", c.zone_x, flange, hfc);
+        std::fprintf(fp, "    工字形截面%s: 受压区在翼缘内  x = %.1f(mm) ≤ %s = %d(mm)\n", large, c.zone_x, flange, hfc);
         break;
     case PJ_COLUMN::kZoneWeb:
     case PJ_COLUMN::kZoneOtherFlange:
-        std::fprintf(fp, "    工字形截面大偏心受压: 受压区进入腹板  x = %.1f(mm) > %s = %d(mm)\n", c.zone_x, flange, hfc);
+        std::fprintf(fp, "    工字形截面%s: 受压区进入腹板  x = %.1f(mm) > %s = %d(mm)\n", large, c.zone_x, flange, hfc);
         break;
     case PJ_COLUMN::kZoneSmall:
         std::fprintf(fp, "    工字形截面小偏心受压: x = %.1f(mm) > ξb·h0 = %.1f(mm)\n", c.zone_x, c.mat.xi_b * h0);

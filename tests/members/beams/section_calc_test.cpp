@@ -233,7 +233,7 @@ TEST(BeamSection, FlangedSectionsMatchHandWorkInEachCase) {
         {"zone below the flange", 2010, 2, 1, 0, 600, 100, 0, 0, 800, 3754.6, 0,
          "截面类型:          第二类T形截面 (x > hf'), M > α1·fc·bf'·hf'·(h0 - hf'/2) = 656.37(kN.m)"},
         // Either side of x = hf' (As 2979.2 there): 656 kN·m as bf' × h gives ξ = 0.178460,
-        // As = 2977.3; 657 kN·m on the web, ξ = 0.178761, As = 2982.3.
+        // As = 2977.3; 657 kN·m on the web, ξ = 0.179028, As = 2982.3.
         {"just inside x = hf'", 2010, 2, 1, 0, 600, 100, 0, 0, 656, 2977.3, 0, "第一类T形截面 (x ≤ hf')"},
         {"just past x = hf'", 2010, 2, 1, 0, 600, 100, 0, 0, 657, 2982.3, 0, "第二类T形截面 (x > hf')"},
         // Double reinforcement past ξb on the web: 616.54 kN·m at ξb, so
@@ -512,6 +512,34 @@ TEST(ColumnSection, CircularAndIColumnsAreDesignedByTheirOwnRules) {
     EXPECT_EQ(across.ResAsx1, across.ResAsx);
 }
 
+// Without an axial force a circle is bent alone: the force equation with N = 0
+// gives α (python3, the same scan as above, fc 17.16, fy 432): α = 0.27416,
+// αt = 0.70167, As = 3069.6. It is no tension member and is not named one.
+TEST(ColumnSection, CircleWithoutAxialForceIsDesignedAndNamedAsBending) {
+    kv::test::EditionGuard edition(2010);
+    CZhuData round;
+    round.Kind = 3, round.D = 600, round.Cover = 50, round.Mx = 300, round.My = 0, round.N = 0;
+    const std::string lines = Design(round);
+    ExpectNear(round.ResAsx, 3069.6, "Ast of the circle");
+    EXPECT_FALSE(Has(lines, "偏心受拉")) << lines;
+    EXPECT_TRUE(Has(lines, "    按受弯计算:  α = 0.2742    αt = 0.7017\n")) << lines;
+}
+
+// An I section without an axial force is bent alone: symmetric steel takes the
+// moment about the compression bars, As = M/(fy·(h0 - as')) = 400e6/(432·720)
+// = 1286.0 (b 200, h 800, flanges 500 × 120, as 40), and it is not named a
+// member in compression.
+TEST(ColumnSection, IColumnWithoutAxialForceIsNamedAsBending) {
+    kv::test::EditionGuard edition(2010);
+    CZhuData d;
+    d.Kind = 2, d.B = 200, d.H = 800, d.Bf = d.Bf1 = 500, d.Hf = d.Hf1 = 120, d.Cover = 40;
+    d.N = 0, d.Mx = 400, d.My = 0, d.Vy = 0;
+    const std::string lines = Design(d);
+    ExpectNear(d.ResAsx, 1286.0, "As of the I section");
+    EXPECT_FALSE(Has(lines, "偏心受压")) << lines;
+    EXPECT_TRUE(Has(lines, "    工字形截面受弯: 受压区在翼缘内")) << lines;
+}
+
 // The second-order moment of a circle takes h = D, h0 = r + rs and i = D/4 in
 // both directions; an I section's in the web's plane only, with its own i.
 TEST(ColumnSection, SecondOrderMomentsOfCircularAndIColumnsUseTheirOwnSections) {
@@ -536,13 +564,16 @@ TEST(ColumnSection, SecondOrderMomentsOfCircularAndIColumnsUseTheirOwnSections) 
     EXPECT_TRUE(Has(lines, line)) << lines;
 
     // I: b 200, h 800, flanges 500 × 120: A = 232000, Ix = 2·(500·120³/12 +
-    // 60000·340²) + 200·560³/12 = 1.5938e10, i = 262.1.
+    // 60000·340²) + 200·560³/12 = 1.6943e10, i = 270.2. M1/M2 = 1 (Cm = 1),
+    // l0/i = 44.4 past 22; ζc = 0.5·14.3·232000/1.2e6 → 1, ea = 26.67, h0 = 765:
+    // ηns = 1 + 15²/(1300·(250 + 26.67)/765) = 1.47857, M = 443.57 kN·m.
     CZhuData d;
     d.Kind = 2, d.B = 200, d.H = 800, d.Bf = d.Bf1 = 500, d.Hf = d.Hf1 = 120, d.L0 = 12, d.N = 1200;
     d.SecondOrder = 1, d.Mx = d.Mx1 = d.Mx2 = 300, d.My = d.Vy = 0;
     lines = Design(d);
     const float mi = GetZhuErJieWanJu(300e6f, 1.2e6f, 300e6f, 300e6f, 765, 800, 12000, 232000, 26.667f, 30, nullptr,
-                                      262.1f);
+                                      270.2f);
+    EXPECT_NEAR(mi, 443.57e6f, 0.05e6f);
     std::snprintf(line, sizeof line, "考虑p-δ效应X向弯矩: Mx = %.2f(kN.m)\n", mi * 0.000001f);
     EXPECT_TRUE(Has(lines, line)) << lines;
     EXPECT_FALSE(Has(lines, "Y向弯矩")) << lines;

@@ -353,12 +353,25 @@ void CDlgZhu::OnKindScroll(int action) {
         m_eB->selectAll();
         return;
     }
-    if (up && m_pData->Kind > 1) --m_pData->Kind;
-    if (down && m_pData->Kind < 3) ++m_pData->Kind;
+    CZhuData& d = *m_pData;
+    const int was = d.Kind;
+    if (up && d.Kind > 1) --d.Kind;
+    if (down && d.Kind < 3) ++d.Kind;
     // Chosen as an I section, the column has no forces across its web; an I
-    // section and a circle take symmetric steel.
-    if (m_pData->Kind == 2) m_pData->My = m_pData->Vy = 0;
-    if (m_pData->Kind != 1) m_pData->Mode = 1;
+    // section and a circle take symmetric steel. The I section lies between
+    // the rectangle and the circle: what it and the circle set aside comes back
+    // with the kind that had it.
+    if (d.Kind != was) {
+        if (was == 1) m_heldMode = d.Mode;
+        if (d.Kind == 2) {
+            m_heldMy = d.My, m_heldVy = d.Vy, m_holdingForces = true;
+            d.My = d.Vy = 0;
+        } else if (was == 2 && m_holdingForces) {
+            d.My = m_heldMy, d.Vy = m_heldVy, m_holdingForces = false;
+        }
+        if (d.Kind != 1) d.Mode = 1;
+        else if (m_heldMode) d.Mode = m_heldMode;
+    }
     DataToDlg();
     UpdateSectionPicture();
     m_kindBar->setSliderPosition(m_nKind);
@@ -371,6 +384,9 @@ void CDlgZhu::OnReadData() {
         return FileFaults(*scratch, file, [&] { return zhu_check(*scratch); });
     });
     if (!path) return;
+    // What the kinds passed set aside belonged to the data replaced.
+    m_holdingForces = false;
+    m_heldMode = 0;
     DataToDlg();
     UpdateSectionPicture();
     TakeReadFile(*m_pData, *path);

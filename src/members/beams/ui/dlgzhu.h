@@ -51,6 +51,13 @@ private:
     CZhuData* m_pData = nullptr;
     OpenedData m_opened;  // the record as the dialog opened on it
     int m_nKind = 0;  // 0 rectangle, 1 I section, 2 circle
+    // What the kinds the scroll bar passes through do not take, set aside until
+    // the kind leaves them: My and Vy while an I section is shown (it bends in
+    // its web's plane only), the rectangle's steel mode while it is not (an I
+    // section and a circle take symmetric steel). 0 for a mode: none held.
+    float m_heldMy = 0, m_heldVy = 0;
+    bool m_holdingForces = false;
+    int m_heldMode = 0;
 
     QLineEdit* m_eName = nullptr;         // 3087
     QComboBox* m_cConGrade = nullptr;     // 1176

@@ -253,6 +253,54 @@ TEST_F(SectionDialogs, ColumnScrollBarStepsTheKindAndItsEdits) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"轴向压力N -2000000 kN 不能小于 -1000000 kN"});
 }
 
+// The I section lies between the rectangle and the circle on the scroll bar:
+// passing it on the way sets nothing aside for good. The forces across the
+// web and the rectangle's steel mode come back once the kind leaves it.
+TEST_F(SectionDialogs, ColumnKindPassingTheISectionKeepsTheForcesAcrossItsWeb) {
+    column.Kind = 1, column.My = 240, column.Vy = 50, column.Mode = 2;
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+        auto* bar = ById<QScrollBar>(dlg, 1338);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(column.Kind, 2);
+        EXPECT_EQ(column.My, 0.0f);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(column.Kind, 3);
+        // A circle is bent by the resultant of Mx and My: My must be there.
+        EXPECT_FLOAT_EQ(column.My, 240.0f);
+        EXPECT_FLOAT_EQ(column.Vy, 50.0f);
+        EXPECT_TRUE(ById(dlg, 1124)->isEnabled());
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_EQ(column.Kind, 1);
+        EXPECT_FLOAT_EQ(column.My, 240.0f);
+        EXPECT_EQ(column.Mode, 2);
+        Click(dlg, 1);
+    });
+    // What was set aside belongs to the data it came from: an I section read
+    // in its place has no forces across its web to give back.
+    CZhuData file;
+    file.Kind = 2, file.B = 400, file.H = 800, file.Bf = file.Bf1 = 800, file.Hf = file.Hf1 = 100;
+    file.My = file.Vy = 0, file.Mode = 1;
+    ASSERT_EQ(file.SaveData((dir / "I.ZHU").c_str()), 1);
+    fileDialogs->Answer(dir / "I.ZHU");
+    column.Kind = 1, column.My = 240, column.Vy = 50, column.Mode = 2;
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+        auto* bar = ById<QScrollBar>(dlg, 1338);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        Click(dlg, 3086);
+        EXPECT_EQ(column.Kind, 2);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(column.Kind, 3);
+        EXPECT_EQ(column.My, 0.0f);
+        EXPECT_EQ(column.Vy, 0.0f);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_EQ(column.Kind, 1);
+        EXPECT_EQ(column.Mode, 1);
+        Click(dlg, 1);
+    });
+}
+
 TEST_F(SectionDialogs, ColumnPDeltaEnablesTheEndMomentsAndCalculateNeedsGoodData) {
     Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
         for (int id : {1264, 1265, 1125, 1126}) EXPECT_FALSE(ById(dlg, id)->isEnabled()) << id;
