@@ -152,14 +152,9 @@ kv::check::DataCheck jzl_check(const CJzlData& d) {
         check.In(sized(d.EdgeBeam[i] != 0, kJzlEdgeWidth[i], kJzlAbsentEdgeWidth[i]), d.EdgeWidth[i])
             .In(sized(d.EdgeBeam[i] != 0, kJzlEdgeHeight[i], kJzlAbsentEdgeHeight[i]), d.EdgeHeight[i])
             .In(kJzlEdgeSupport, d.EdgeSupport[i]);
-    check.In(kJzlCover, d.Cover).Below("配筋计算as(mm)", d.Cover, "主梁高", std::min(d.XHeight, d.YHeight));
-    // Every beam of the grid is designed with the one as: the secondary and edge
-    // beams it has are as deep as it too.
-    if (xSecondary) check.Below("配筋计算as(mm)", d.Cover, "水平方向次梁高", d.XSecHeight);
-    if (ySecondary) check.Below("配筋计算as(mm)", d.Cover, "垂直方向次梁高", d.YSecHeight);
-    for (int i = 0; i < 4; ++i)
-        if (d.EdgeBeam[i]) check.Below("配筋计算as(mm)", d.Cover, (std::string(edges[i]) + "边梁高").c_str(), d.EdgeHeight[i]);
-    // The bars of both faces each in their own half of every beam the grid has.
+    check.In(kJzlCover, d.Cover);
+    // Every beam of the grid is designed with the one as: the bars of both
+    // faces each in their own half of every beam the grid has.
     CoverFits(check, d.Cover, "水平方向主梁高", d.XHeight);
     CoverFits(check, d.Cover, "垂直方向主梁高", d.YHeight);
     if (xSecondary) CoverFits(check, d.Cover, "水平方向次梁高", d.XSecHeight);

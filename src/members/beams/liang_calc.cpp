@@ -121,7 +121,7 @@ kv::check::DataCheck liang_check(const CLiangData& d) {
     // A flange narrower than the web is no flange of this section.
     if (d.Kind == 3) check.NotBelow(kLiangBf, d.Bf, "b", d.B);
     if (d.Kind == 2 || d.Kind == 3) check.NotBelow(kLiangBf1, d.Bf1, "b", d.B);
-    check.In(kLiangCover, d.Cover).Below("配筋计算as(mm)", d.Cover, "h", d.H);
+    check.In(kLiangCover, d.Cover);
     CoverFits(check, d.Cover, "h", d.H);
     if (d.Kind == 3) FlangesFit(check, d.H, d.Hf, d.Hf1);
     if (d.Kind == 2) FlangesFit(check, d.H, 0, d.Hf1);

@@ -290,13 +290,11 @@ kv::check::DataCheck zhu_check(const CZhuData& d) {
         .In(kZhuMy1, d.My1)
         .In(kZhuMy2, d.My2)
         .In(kZhuCover, d.Cover);
-    if (d.Kind == 3) check.Below("配筋计算as(mm)", d.Cover, "D", d.D);
-    else check.Below("配筋计算as(mm)", d.Cover, "h", d.H);
     // The bars of both faces meet at half the section: the design finds none
     // there ("截面尺寸错误") and would still store areas of 0.
-    if (d.Kind == 3) check.Below("配筋计算as(mm)", d.Cover, "D的一半", d.D / 2.0);
-    else check.Below("配筋计算as(mm)", d.Cover, "h的一半", d.H / 2.0);
-    if (d.Kind == 1) check.Below("配筋计算as(mm)", d.Cover, "b的一半", d.B / 2.0);
+    if (d.Kind == 3) kv::beams::CoverFits(check, d.Cover, "D", d.D);
+    else kv::beams::CoverFits(check, d.Cover, "h", d.H);
+    if (d.Kind == 1) kv::beams::CoverFits(check, d.Cover, "b", d.B);
     if (d.Kind == 2) kv::beams::FlangesFit(check, d.H, d.Hf, d.Hf1);
     KindFits(check, d);
     kv::beams::GradeFits(check, d.ConGrade);

@@ -80,11 +80,12 @@ TEST(GridBeamRun, SectionsNoBeamHasAreRefusedBeforeTheRun) {
         {[](CJzlData& d) { d.XWidth = 3001; }, "水平方向主梁宽 3001 mm 不能超过 3000 mm"},
         {[](CJzlData& d) { d.YSecondary = 1, d.YSecWidth = INT_MAX; }, "垂直方向次梁宽 2147483647 mm 不能超过 3000 mm"},
         {[](CJzlData& d) { d.XSecondary = 2, d.XSecHeight = 0; }, "水平方向次梁高 0 mm 必须大于 0 mm"},
-        // One as for every beam: a secondary or edge beam no deeper than it has no section.
-        {[](CJzlData& d) { d.XSecondary = 1, d.XSecHeight = 300, d.XHeight = d.YHeight = 600, d.Cover = 300; },
-         "配筋计算as(mm) = 300 应小于水平方向次梁高 300, 不能计算 !"},
+        // One as for every beam: a secondary or edge beam less than twice as deep
+        // has its faces' bars crossing.
+        {[](CJzlData& d) { d.XSecondary = 1, d.XSecHeight = 300, d.XHeight = d.YHeight = 600, d.Cover = 200; },
+         "配筋计算as(mm) = 200 应小于水平方向次梁高的一半 150, 不能计算 !"},
         {[](CJzlData& d) { d.EdgeBeam[0] = 1, d.EdgeHeight[0] = 250, d.XHeight = d.YHeight = 600, d.Cover = 260; },
-         "配筋计算as(mm) = 260 应小于下边边梁高 250, 不能计算 !"},
+         "配筋计算as(mm) = 260 应小于下边边梁高的一半 125, 不能计算 !"},
     };
     ExpectRefusedBeforeTheRun(cases);
 }

@@ -696,7 +696,7 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
          "bf 800 mm 不能小于 腹板宽b 900 mm"},
         {"length", [](CZhuData& d) { d.L0 = 101; }, "柱计算长度 101 m 不能超过 100 m"},
         {"width", [](CZhuData& d) { d.B = 0; }, "b 0 mm 必须大于 0 mm"},
-        {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于h 500"},
+        {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于h的一半 250"},
         // Bars on both faces meet at half the section: the design finds no section.
         {"as of half h", [](CZhuData& d) { d.Cover = 250; }, "配筋计算as(mm) = 250 应小于h的一半 250"},
         {"as of half b", [](CZhuData& d) { d.B = 300, d.Cover = 150; }, "配筋计算as(mm) = 150 应小于b的一半 150"},

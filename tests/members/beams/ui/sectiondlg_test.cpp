@@ -356,7 +356,7 @@ TEST_F(SectionDialogs, BeamValuesNoBeamCanHaveAreRefusedAndTheItemsFilesStayAsTh
         kv::test::ExpectRefusals(dlg, 1359,
                                  {{1077, "0", "b 0 mm 必须大于 0 mm"},
                                   {924, "0", "h 0 mm 必须大于 0 mm"},
-                                  {1223, "500", "配筋计算as(mm) = 500 应小于h 500, 不能计算 !"},
+                                  {1223, "500", "配筋计算as(mm) = 500 应小于h的一半 250, 不能计算 !"},
                                   {1193, "0", "梁跨度 0 m 不能小于 0.01 m"}},
                                  beam, dir, *messages);
     });
