@@ -249,15 +249,41 @@ bool DataLines::Text(std::string& line, int bytes, const char* what) {
     return false;
 }
 
+namespace {
+// The fields of a line a reader scanned itself, after the one its scan
+// stopped at: each that is no number is named too, so that every fault of the
+// line is told. (A number out of its range is the check's to name.)
+void NoteTextsAfter(int lineNumber, const std::string& line, int stopped, int fields,
+                    const kv::check::FieldRange* const* entries, std::size_t count) {
+    const std::vector<std::string_view> values = Pieces(line);
+    const int present = std::min(static_cast<int>(values.size()), fields);
+    for (int j = stopped + 1; j < present; ++j) {
+        const std::string text(kv::check::Trimmed(values[static_cast<std::size_t>(j)]));
+        double v = 0;
+        if (scan_fields(text, "%lf", &v) == 1) continue;
+        const kv::check::FieldRange* entry = static_cast<std::size_t>(j) < count ? entries[j] : nullptr;
+        g_lineFaults += "\n" + kv::check::LineFault(lineNumber, j, fields, entry, text, false);
+    }
+}
+}  // namespace
+
 bool DataLines::Scanned(const std::string& line, int stored, int fields, Entries entries) {
     if (!Over(line, fields, fields)) return false;
-    return Note(stored, fields, fields, entries.begin(), entries.size());
+    const kv::detail::ScanStop stop = last_scan_stop();
+    if (Note(stored, fields, fields, entries.begin(), entries.size())) return true;
+    if (stored >= 0 && stop.field >= 0 && !stop.ended)
+        NoteTextsAfter(line_, line, stop.field, fields, entries.begin(), entries.size());
+    return false;
 }
 
 bool DataLines::Scanned(const std::string& line, int stored, const std::vector<const kv::check::FieldRange*>& entries) {
     const int fields = static_cast<int>(entries.size());
     if (!Over(line, fields, fields)) return false;
-    return Note(stored, fields, fields, entries.data(), entries.size());
+    const kv::detail::ScanStop stop = last_scan_stop();
+    if (Note(stored, fields, fields, entries.data(), entries.size())) return true;
+    if (stored >= 0 && stop.field >= 0 && !stop.ended)
+        NoteTextsAfter(line_, line, stop.field, fields, entries.data(), entries.size());
+    return false;
 }
 
 // A line with more values than its layout holds is noted by its count: the
@@ -456,6 +482,12 @@ std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& p
     return IncompleteFileMessage(path, check().values());
 }
 
+namespace {
+// The faults of the item file opened last that read whole: as the module's
+// check words them, and as they are named with the file and their lines.
+thread_local std::pair<std::string, std::string> g_openedFaults;
+}  // namespace
+
 std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,
                                           const std::function<kv::check::DataCheck()>& check) {
     bool whole = false;
@@ -464,8 +496,18 @@ std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::strin
         kv::platform::HeldMessages quiet;
         faults = FileFaults(scratch, path, check, &whole);
     }
-    if (whole) return std::nullopt;
+    if (whole) {
+        // An item that reads whole opens; its dialog names what is out of
+        // range, by this file and its lines.
+        if (faults && !faults->empty()) g_openedFaults = {check().all(), *faults};
+        return std::nullopt;
+    }
     return faults;
+}
+
+std::string OpenedFaultsNamed(const std::string& faults) {
+    auto [plain, named] = std::exchange(g_openedFaults, {});
+    return !faults.empty() && faults == plain ? named : faults;
 }
 
 namespace {

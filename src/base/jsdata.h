@@ -190,6 +190,10 @@ std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& p
 // scratch reading says nothing.
 std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,
                                           const std::function<kv::check::DataCheck()>& check);
+// The faults a dialog names on opening (its check's, one a line) as the
+// opening of the item named them: "数据文件有误 : <path>" and each by its line,
+// where the item file read last held those faults; else as they are. Once.
+std::string OpenedFaultsNamed(const std::string& faults);
 // LineFileFaults read into a new object of the module (a default one unless
 // `scratch` is given) and judged by `check`, the module's check of it (a
 // function of the object, or its member function).

@@ -87,6 +87,15 @@ std::string WithExtra(const std::string& line, bool middle) {
     return line.substr(0, at) + kExtra + "," + line.substr(at);
 }
 
+// The values of a line: separated by commas, or by a blank where a layout
+// writes one (the lining's bar line).
+int Values(const std::string& line) {
+    std::string unit;
+    int position = 0, count = 0;
+    while (read_one_unit_from_string(unit, line.c_str(), &position) > 0) ++count;
+    return count;
+}
+
 // What the object saves now: all it holds.
 std::string Saved(CJsBaseData& data, const kv::test::TempFolder& dir) {
     const std::string path = dir / "held.DAT";
@@ -113,7 +122,7 @@ TEST(ExtraValue, EveryModulesLineWithOneValueMoreIsRefusedByThatLine) {
         ASSERT_FALSE(values.empty()) << module.name;
         for (std::size_t i : values) {
             for (bool middle : {false, true}) {
-                const int count = count_fields(lines[i]);
+                const int count = Values(lines[i]);
                 // A line of one value has no middle.
                 if (middle && count < 2) continue;
                 std::vector<std::string> edited = lines;
@@ -134,6 +143,48 @@ TEST(ExtraValue, EveryModulesLineWithOneValueMoreIsRefusedByThatLine) {
                 EXPECT_NE(text.find(fault), std::string::npos) << where << "\n" << text;
                 EXPECT_EQ(text.find("不完整"), std::string::npos) << where << "\n" << text;
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The line with its first two values replaced by texts that are no numbers.
+std::string WithTwoFaults(const std::string& line) {
+    const std::size_t first = line.find(','), second = line.find(',', first + 1);
+    return "1x," + std::string("2y") + (second == std::string::npos ? "" : line.substr(second));
+}
+
+TEST(ExtraValue, EveryModulesLineWithTwoBadValuesNamesBoth) {
+    kv::test::TempFolder dir;
+    for (const Module& module : kModules) {
+        std::unique_ptr<CJsBaseData> fresh = module.make();
+        const std::vector<std::string> lines = Lines(Saved(*fresh, dir));
+        for (std::size_t i : ValueLines(lines)) {
+            std::vector<std::string> edited = lines;
+            edited[i] = WithTwoFaults(lines[i]);
+            dir.Write("two.DAT", Joined(edited));
+            std::unique_ptr<CJsBaseData> data = module.make();
+            const std::string before = Saved(*data, dir);
+            kv::test::MessageRecorder messages;
+            const std::string where = std::string(module.name) + " 第" + std::to_string(i + 1) + "行";
+            EXPECT_EQ(data->LoadData((dir / "two.DAT").c_str()), 0) << where;
+            EXPECT_EQ(Saved(*data, dir), before) << where;
+            ASSERT_EQ(messages.shown().size(), 1u) << where;
+            const std::string& text = messages.shown()[0].text;
+            // Each named on the line, by its field.
+            const std::string line = "\n第" + std::to_string(i + 1) + "行 ";
+            for (const char* bad : {"\"1x\"", "\"2y\""}) {
+                const std::size_t at = text.find(bad);
+                ASSERT_NE(at, std::string::npos) << where << " " << bad << "\n" << text;
+                EXPECT_EQ(text.rfind(line, at), text.rfind('\n', at)) << where << " " << bad << "\n" << text;
+            }
+            EXPECT_EQ(text.find("不完整"), std::string::npos) << where << "\n" << text;
+            // The path once.
+            const std::string path = dir / "two.DAT";
+            EXPECT_EQ(text.find(path), text.rfind(path)) << where << "\n" << text;
         }
     }
 }
