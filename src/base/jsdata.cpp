@@ -196,6 +196,7 @@ namespace {
 thread_local std::string g_lineFaults;
 thread_local bool g_cutShort = false;
 thread_local std::vector<std::string> g_rangeNotes;
+thread_local int g_needed = 0;  // the values a line being read must hold at least
 
 std::string LineName(int line) { return "第" + std::to_string(line) + "行"; }
 
@@ -244,8 +245,12 @@ bool DataLines::Text(std::string& line, int bytes, const char* what) {
     line_ += there ? read : read + 1;
     if (there) return true;
     ended_ = true;
-    g_cutShort = true;
-    if (what) Add(LineName(line_) + "缺少 " + what);
+    // A line the reader needs that is not there: the file is cut short (a
+    // reader looking for more lines of a list meets the end as it should).
+    if (what) {
+        g_cutShort = true;
+        Add(LineName(line_) + "缺少 " + what);
+    }
     return false;
 }
 
@@ -310,8 +315,10 @@ bool DataLines::ReadList(int needed, const kv::check::FieldRange* const* entries
     if (Note(stored, needed, static_cast<int>(fields), entries, count)) return true;
     // A value that does not read: the fields after it are read one by one, so
     // that every fault of the line is named.
-    if (stored >= 0 && stop.field >= 0 && !stop.ended)
+    if (stored >= 0 && stop.field >= 0 && !stop.ended) {
+        g_needed = needed;
         NoteRest(line, format, stop.field, entries, count, targets, fields);
+    }
     return false;
 }
 
@@ -335,12 +342,10 @@ void DataLines::NoteRest(const std::string& line, std::string_view format, int f
         Add(kv::check::LineFault(line_, at, static_cast<int>(fields), entry, last_scan_stop().text, false));
     }
     // The line ends before its last fields too.
-    if (values.size() < static_cast<std::size_t>(fields) && static_cast<int>(values.size()) > from + 1) {
-        const std::size_t at = values.size();
-        if (static_cast<int>(at) < static_cast<int>(fields))
-            Add(kv::check::LineFault(line_, static_cast<int>(at), static_cast<int>(fields),
-                                     at < count ? entries[at] : nullptr, "", true));
-    }
+    // (An older layout's line may end before its optional last values.)
+    if (const std::size_t at = values.size(); at < static_cast<std::size_t>(g_needed))
+        Add(kv::check::LineFault(line_, static_cast<int>(at), static_cast<int>(fields),
+                                 at < count ? entries[at] : nullptr, "", true));
 }
 
 void DataLines::NoteRanges(int stored, const kv::check::FieldRange* const* entries, std::size_t count,
@@ -359,9 +364,17 @@ bool DataLines::Note(int stored, int needed, int fields, const kv::check::FieldR
     const bool none = stored < 0;
     const int field = none ? 0 : stop.field >= 0 ? stop.field : stored;
     const kv::check::FieldRange* entry = field < static_cast<int>(count) ? entries[field] : nullptr;
-    const std::string fault = kv::check::LineFault(line_, field, fields, entry, none ? "" : stop.text,
-                                                   none || stop.ended || stop.field < 0);
+    const bool ended = none || stop.ended || stop.field < 0;
+    const std::string fault = kv::check::LineFault(line_, field, fields, entry, none ? "" : stop.text, ended);
     Add(fault);
+    // A line not there, or cut short with nothing after it: the file ends
+    // before its lines.
+    if (none && ended_) g_cutShort = true;
+    else if (ended && fp_) {
+        const int next = std::fgetc(fp_);
+        if (next == EOF) g_cutShort = true;
+        else std::ungetc(next, fp_);
+    }
     return false;
 }
 
