@@ -408,7 +408,7 @@ void ExpectRefusedInOneBox(const std::string& bytes, const std::vector<std::stri
     EXPECT_EQ(Saved(lining, folder, "after.dat"), before);
     ASSERT_EQ(messages.shown().size(), 1u);
     const std::string& text = messages.shown()[0].text;
-    EXPECT_EQ(text.rfind("数据文件不完整 : ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("数据文件有误 : ", 0), 0u) << text;
     std::size_t at = 0;
     for (const std::string& piece : named) {
         const std::size_t found = text.find(piece, at);
@@ -497,7 +497,7 @@ TEST(LiningFile, AVersionNoLayoutHasIsRefusedAloneByItsValue) {
         CTunnelLiningData lining;
         EXPECT_EQ(Load(lining, folder, kv::test::WithField(whole, 2, 1, version)), 0);
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (folder / "in.dat") + "\n" + fault);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件有误 : " + (folder / "in.dat") + "\n" + fault);
     }
 }
 

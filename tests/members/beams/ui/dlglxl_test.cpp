@@ -618,10 +618,10 @@ TEST_F(LxlDialog, ValuesThatDoNotReadAndValuesOutOfRangeAreNamedInOneBox) {
         std::string box;
     } cases[] = {
         {"letter", kv::test::WithField(text, 5, 2, "1O"),
-         "数据文件不完整 : " + path + "\n第6行 第2跨1号荷载的 q1 \"1O\" 不是一个数\n第3跨跨长 200 m 不能超过 160 m"
+         "数据文件有误 : " + path + "\n第6行 第2跨1号荷载的 q1 \"1O\" 不是一个数\n第3跨跨长 200 m 不能超过 160 m"
          "\n梁全长 211 m 不能超过 160 m"},
         {"spans", kv::test::WithField(text, 1, 0, "31"),
-         "数据文件不完整 : " + path + "\n第2行 总跨数 31 不能超过 30\n第3跨跨长 200 m 不能超过 160 m"
+         "数据文件有误 : " + path + "\n第2行 总跨数 31 不能超过 30\n第3跨跨长 200 m 不能超过 160 m"
          "\n梁全长 211 m 不能超过 160 m"},
     };
     for (const auto& c : cases) {
