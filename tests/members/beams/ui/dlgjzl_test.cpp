@@ -501,7 +501,7 @@ TEST_F(JzlDialog, BothSpanListsOutOfRangeAreNamedInOneBoxByReadingAndOpening) {
     fileDialogs->Answer(dir / "far.JZL");
     Run([&](CDlgJzl& dlg) { Click(dlg, 3086); });
     ASSERT_EQ(Shown().size(), shown + 1);
-    EXPECT_EQ(Shown().back(), faults);
+    EXPECT_EQ(Shown().back(), "数据文件有误 : " + (dir / "far.JZL") + "\n" + faults);
     EXPECT_EQ(data.XSpans, "6.0 5.2*2 3.0");
 
     data.XSpans = grid.XSpans;

@@ -496,7 +496,7 @@ TEST_F(LxlDialog, ABeamReadInLongerThan160mIsRefusedByItsLengthAndNothingIsTaken
             continue;
         }
         ASSERT_EQ(messages->shown().size(), shown + 1);
-        EXPECT_EQ(messages->shown().back().text, c.refusal);
+        EXPECT_EQ(messages->shown().back().text, "数据文件有误 : " + (dir / "long.LXL") + "\n" + c.refusal);
         EXPECT_EQ(spans, "3");
         EXPECT_EQ(caption, "连续梁计算");
         EXPECT_EQ(data.SpanNum, 3);
@@ -522,7 +522,8 @@ TEST_F(LxlDialog, ABeamReadInWithALoadOffItsSpanIsRefusedByThePlaceAndNothingIsT
         length = Field(dlg, 1030);
     });
     ASSERT_EQ(messages->shown().size(), shown + 1);
-    EXPECT_EQ(messages->shown().back().text, "第3跨1号荷载的 a 4.5 m 不能超过 第3跨跨长 4 m");
+    EXPECT_EQ(messages->shown().back().text,
+              "数据文件有误 : " + (dir / "off.LXL") + "\n第3跨1号荷载的 a 4.5 m 不能超过 第3跨跨长 4 m");
     EXPECT_EQ(length, "7");
     EXPECT_FLOAT_EQ(data.Spans[0].Length, 7.0f);
     EXPECT_EQ(data.Spans[2].LoadNum, 0);
@@ -588,7 +589,7 @@ TEST_F(LxlDialog, FaultsAtSeveralPlacesAreNamedInOneBoxByReadingAndOpening) {
     fileDialogs->Answer(dir / "faults.LXL");
     Run([&](CDlgLxl& dlg) { Click(dlg, 3086); });
     ASSERT_EQ(messages->shown().size(), shown + 1);
-    EXPECT_EQ(messages->shown().back().text, faults);
+    EXPECT_EQ(messages->shown().back().text, "数据文件有误 : " + (dir / "faults.LXL") + "\n" + faults);
     EXPECT_FLOAT_EQ(data.Spans[2].Length, 4.0f);
 
     data = beam;

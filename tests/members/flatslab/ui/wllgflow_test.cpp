@@ -291,7 +291,7 @@ TEST_F(WllgFlow, PartsThatDoNotFitAreRefusedOnceByBothFieldsAndTheItemsFilesKeep
     window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
     kv::platform::InstallFileDialogService(std::move(oldFiles));
     ASSERT_EQ(messages->shown().size(), boxes + 1);
-    EXPECT_EQ(messages->shown().back().text, "砼强度等级 100 不能超过 80");
+    EXPECT_EQ(messages->shown().back().text, "数据文件有误 : " + (dir / "graded.WLB") + "\n第5行 砼强度等级 100 不能超过 80");
     EXPECT_EQ(Sums(G_WllgData, dir), before);
 }
 

@@ -685,7 +685,7 @@ TEST_F(WllgSheetTest, ReadDataAndOpeningHoldTheFileToTheRanges) {
     fileDialogs->Answer(path);
     Click(*jiHe, 3086);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "各跨长 180 m 不能超过 100 m");
+    EXPECT_EQ(Shown()[0], "数据文件有误 : " + path + "\n各跨长 180 m 不能超过 100 m");
     EXPECT_EQ(Text(*jiHe, 1371), "6*2 8.0");
     EXPECT_EQ(data.m_szSpans, "6*2 8.0");
     EXPECT_TRUE(jiHe->windowTitle().isEmpty());

@@ -823,7 +823,7 @@ TEST_F(BqDialog, ReadDataAndOpeningHoldTheFileToTheRanges) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("周边简支矩形底球面扁壳"));
     });
     ASSERT_EQ(Shown().size(), shown + 1);
-    EXPECT_EQ(Shown()[shown], kv::check::RangeRefusal(r::kSideA, 180.0f));
+    EXPECT_EQ(Shown()[shown], "数据文件有误 : " + path + "\n第2行 " + kv::check::RangeRefusal(r::kSideA, 180.0f));
     EXPECT_NE(Shown()[shown].find("180"), std::string::npos);
     EXPECT_EQ(rect.a, 6.0f);
     EXPECT_EQ(stored, 0);
