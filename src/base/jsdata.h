@@ -177,8 +177,9 @@ private:
 
 // Every fault of the data file at `path` in one text, read into `scratch` (a
 // new object of the module) and checked by `check` (the module's check of
-// `scratch`). A file that reads whole: the check's faults, "" for none. A file
-// whose lines hold faults: "数据文件不完整 : <path>", the faults of its lines,
+// `scratch`). A file that reads whole: the check's faults under "数据文件有误 :
+// <path>" (OutOfRangeFileMessage), "" for none. A file whose lines hold
+// faults: IncompleteFileMessage's head and the faults of its lines,
 // then those the check finds in the values that did read (a rule between two
 // fields only where every value read), with `whole` false. None when the file
 // cannot be opened or is no file of the module: its reader has said why.
@@ -273,7 +274,7 @@ public:
     // object's own lines, taking them only when all were there, and the common
     // block follows. 0 with "文件类型不匹配 !" for a foreign file (or one saved
     // as UTF-8, see ForeignFileMessage) and with
-    // "数据文件不完整 : <path>" when `readFields` refuses, followed by the faults
+    // IncompleteFileMessage's head when `readFields` refuses, followed by the faults
     // its DataLines noted; the object stays as it was (under a PartialRead the
     // reader may leave what did read, and the box waits for the caller).
     // 0 without a message when the file cannot be opened.
