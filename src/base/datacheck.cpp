@@ -77,12 +77,38 @@ std::string Refusal(const FieldRange& range, double value, bool asFloat, const s
     return {};
 }
 
+// The ASCII character a full-width digit, point, sign or exponent letter
+// (U+FF0B "＋", U+FF0D "－", U+FF0E "．", U+FF10..FF19 "０".."９", U+FF25 "Ｅ",
+// U+FF45 "ｅ"; three bytes of UTF-8) at the start of `text` stands for, or 0.
+char WideAscii(std::string_view text) {
+    if (text.size() < 3 || text[0] != '\xEF') return 0;
+    const auto b1 = static_cast<unsigned char>(text[1]), b2 = static_cast<unsigned char>(text[2]);
+    if (b1 == 0xBC && (b2 == 0x8B || b2 == 0x8D || b2 == 0x8E || (b2 >= 0x90 && b2 <= 0x99) || b2 == 0xA5))
+        return static_cast<char>(b2 - 0x60);
+    if (b1 == 0xBD && b2 == 0x85) return 'e';
+    return 0;
+}
+
+// The full-width characters of a number in `text`, each once ("２５０" gives "２５０").
+std::string WideCharacters(std::string_view text) {
+    std::string found;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (WideAscii(text.substr(i))) {
+            const std::string_view c = text.substr(i, 3);
+            if (found.find(c) == std::string::npos) found += c;
+            i += 2;
+        }
+    return found;
+}
+
 // The refusal of a text that is no number of the field's kind.
 std::string Unreadable(const FieldRange& range, std::string_view typed, bool whole) {
     const std::string name = FieldLabel(range);
     if (typed.empty()) return name + " 没有填写, 请输入一个" + (whole ? "整数" : "数");
     std::string message = name + " \"" + std::string(typed) + "\" 不是一个" + (whole ? "整数" : "数");
     if (typed.find(',') != std::string_view::npos) message += " (小数点请用 \".\")";
+    if (const std::string wide = WideCharacters(typed); !wide.empty())
+        message += " (全角字符 \"" + wide + "\" 请改为半角数字、小数点和正负号)";
     return message;
 }
 
@@ -107,9 +133,22 @@ namespace {
 enum class Reading { Number, PastDouble, None };
 
 // The one reading of a number, which also tells a number written whole but
-// too large for a double ("1e309") from a text that is none.
-Reading Read(std::string_view text, double& out) {
+// too large for a double ("1e309") from a text that is none. Typed (`wide`),
+// full-width digits, point, sign and exponent read as their ASCII forms, as a
+// Chinese input method in full-width mode types them; a data file holds ASCII.
+Reading Read(std::string_view text, double& out, bool wide = true) {
     text = Trimmed(text);
+    std::string folded;
+    if (wide && !WideCharacters(text).empty()) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (const char c = WideAscii(text.substr(i))) {
+                folded += c;
+                i += 2;
+            } else {
+                folded += text[i];
+            }
+        text = folded;
+    }
     bool negative = false;
     if (!SplitSign(text, negative)) return Reading::None;
     double v = 0;
@@ -182,9 +221,10 @@ namespace {
 // A number of the field's kind, read from the typed text: "" with `value` set,
 // or the refusal. A whole-number field takes every whole value however written
 // ("250.", "2.5E2") and names a fraction rather than cutting it.
-std::string ReadTyped(const FieldRange& range, std::string_view& typed, bool asFloat, double& value) {
+std::string ReadTyped(const FieldRange& range, std::string_view& typed, bool asFloat, double& value,
+                      bool wide = true) {
     typed = Trimmed(typed);
-    const Reading reading = Read(typed, value);
+    const Reading reading = Read(typed, value, wide);
     if (reading == Reading::None) return Unreadable(range, typed, range.whole);
     // Past a double, as past a float: named as typed and refused by the range.
     if (reading == Reading::PastDouble) return Refusal(range, value, asFloat, std::string(typed), true);
@@ -259,9 +299,11 @@ std::string LineFault(int line, int field, int fields, const FieldRange* range, 
     if (ended) return where + "缺少 " + name + " 起的 " + std::to_string(fields - field) + " 项数据";
     std::string refusal;
     double v = 0;
+    std::string_view typed = text;
+    // Read as the data file's scanner reads it: ASCII only.
     if (range)
-        refusal = ReadField(*range, text, v);
-    else if (Read(text, v) == Reading::None)
+        refusal = ReadTyped(*range, typed, false, v, false);
+    else if (Read(text, v, false) == Reading::None)
         refusal = Unreadable(FieldRange{name.c_str(), "", 0, 0}, text, false);
     // A number inside its range that its field still cannot hold (past an int,
     // a float or a double).
@@ -356,10 +398,11 @@ DataCheck& DataCheck::Fail(const std::string& message) {
 }
 
 namespace {
-// A number, even one past a double: its range refuses it by name.
+// A number, even one past a double: its range refuses it by name. ASCII only,
+// as the span parsers read it.
 bool ReadsAsNumber(const std::string& part) {
     double v = 0;
-    return !part.empty() && part == Trimmed(part) && Read(part, v) != Reading::None;
+    return !part.empty() && part == Trimmed(part) && Read(part, v, false) != Reading::None;
 }
 }  // namespace
 

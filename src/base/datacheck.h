@@ -31,7 +31,10 @@ std::string_view Trimmed(std::string_view text);
 
 // The one reading of a typed number: blanks around it, an optional sign, a
 // decimal point (never a comma, no group separators), an exponent read whole;
-// nothing else before or after it. A finite double, or false.
+// nothing else before or after it. Full-width digits, point, sign and exponent
+// ("２５０", "．", "－", "＋", "Ｅ") read as their ASCII forms. A finite double,
+// or false. A data file's line is read as the scanner of textio.h reads it:
+// the same numbers, ASCII only (a full-width one is refused naming it).
 bool ReadNumber(std::string_view text, double& out);
 // The same for an integer field: a whole value however written ("250.",
 // "2.5E2"), within an int.

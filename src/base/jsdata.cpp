@@ -6,6 +6,7 @@
 #include "platform/codec.h"
 #include "platform/services.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -193,6 +194,46 @@ int CJsBaseData::SaveMarkedData(const char* path, const char* marker, const std:
 
 namespace {
 thread_local std::string g_lineFaults;
+thread_local bool g_cutShort = false;
+thread_local std::vector<std::string> g_rangeNotes;
+thread_local int g_needed = 0;  // the values a line being read must hold at least
+
+std::string LineName(int line) { return "第" + std::to_string(line) + "行"; }
+
+// The comma-separated pieces of a line or a format, without the line end.
+std::vector<std::string_view> Pieces(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    std::vector<std::string_view> pieces;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = text.find(',', from);
+        pieces.push_back(text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    return pieces;
+}
+
+// A format piece that is one conversion into a target ("%d", "%f"), nothing skipped.
+bool OneConversion(std::string_view piece) {
+    const std::size_t at = piece.find('%');
+    return at != std::string_view::npos && piece.find('%', at + 1) == std::string_view::npos &&
+           piece.find('*') == std::string_view::npos;
+}
+
+// The refusal of a value a target holds against its entry, "" when inside.
+std::string TargetRefusal(const kv::check::FieldRange& entry, const kv::detail::ScanTarget& t) {
+    using kv::detail::ScanTarget;
+    switch (t.kind) {
+    case ScanTarget::Int: return kv::check::RangeRefusal(entry, *static_cast<const int*>(t.ptr));
+    case ScanTarget::Short: return kv::check::RangeRefusal(entry, static_cast<int>(*static_cast<const short*>(t.ptr)));
+    case ScanTarget::Long: return kv::check::RangeRefusal(entry, static_cast<double>(*static_cast<const long*>(t.ptr)));
+    case ScanTarget::Unsigned:
+        return kv::check::RangeRefusal(entry, static_cast<double>(*static_cast<const unsigned*>(t.ptr)));
+    case ScanTarget::Float: return kv::check::RangeRefusal(entry, *static_cast<const float*>(t.ptr));
+    case ScanTarget::Double: return kv::check::RangeRefusal(entry, *static_cast<const double*>(t.ptr));
+    default: return {};
+    }
+}
 }  // namespace
 
 void DataLines::Add(const std::string& fault) { g_lineFaults += (g_lineFaults.empty() ? "" : "\n") + fault; }
@@ -204,25 +245,115 @@ bool DataLines::Text(std::string& line, int bytes, const char* what) {
     line_ += there ? read : read + 1;
     if (there) return true;
     ended_ = true;
-    if (what) Add("第" + std::to_string(line_) + "行缺少 " + what);
+    // A line the reader needs that is not there: the file is cut short (a
+    // reader looking for more lines of a list meets the end as it should).
+    if (what) {
+        g_cutShort = true;
+        Add(LineName(line_) + "缺少 " + what);
+    }
     return false;
 }
 
+namespace {
+// The fields of a line a reader scanned itself, after the one its scan
+// stopped at: each that is no number is named too, so that every fault of the
+// line is told. (A number out of its range is the check's to name.)
+void NoteTextsAfter(int lineNumber, const std::string& line, int stopped, int fields,
+                    const kv::check::FieldRange* const* entries, std::size_t count) {
+    const std::vector<std::string_view> values = Pieces(line);
+    const int present = std::min(static_cast<int>(values.size()), fields);
+    for (int j = stopped + 1; j < present; ++j) {
+        const std::string text(kv::check::Trimmed(values[static_cast<std::size_t>(j)]));
+        double v = 0;
+        if (scan_fields(text, "%lf", &v) == 1) continue;
+        const kv::check::FieldRange* entry = static_cast<std::size_t>(j) < count ? entries[j] : nullptr;
+        g_lineFaults += "\n" + kv::check::LineFault(lineNumber, j, fields, entry, text, false);
+    }
+}
+}  // namespace
+
 bool DataLines::Scanned(const std::string& line, int stored, int fields, Entries entries) {
-    return Note(stored, fields, fields, entries.begin(), entries.size()) && Over(line, fields);
+    if (!Over(line, fields, fields)) return false;
+    const kv::detail::ScanStop stop = last_scan_stop();
+    if (Note(stored, fields, fields, entries.begin(), entries.size())) return true;
+    if (stored >= 0 && stop.field >= 0 && !stop.ended)
+        NoteTextsAfter(line_, line, stop.field, fields, entries.begin(), entries.size());
+    return false;
 }
 
 bool DataLines::Scanned(const std::string& line, int stored, const std::vector<const kv::check::FieldRange*>& entries) {
     const int fields = static_cast<int>(entries.size());
-    return Note(stored, fields, fields, entries.data(), entries.size()) && Over(line, fields);
+    if (!Over(line, fields, fields)) return false;
+    const kv::detail::ScanStop stop = last_scan_stop();
+    if (Note(stored, fields, fields, entries.data(), entries.size())) return true;
+    if (stored >= 0 && stop.field >= 0 && !stop.ended)
+        NoteTextsAfter(line_, line, stop.field, fields, entries.data(), entries.size());
+    return false;
 }
 
-// A line with more values than its fields is noted.
-bool DataLines::Over(const std::string& line, int fields) {
+// A line with more values than its layout holds is noted by its count: the
+// values after the extra one would be read into the wrong fields.
+bool DataLines::Over(const std::string& line, int fields, int needed) {
     const int count = count_fields(line);
     if (count <= fields) return true;
-    Add("第" + std::to_string(line_) + "行多出 " + std::to_string(count - fields) + " 项数据");
+    const std::string expected = needed == fields       ? std::to_string(fields)
+                                 : needed + 1 == fields ? std::to_string(needed) + " 或 " + std::to_string(fields)
+                                                        : std::to_string(needed) + " 到 " + std::to_string(fields);
+    Add(LineName(line_) + "有 " + std::to_string(count) + " 项数据, 应为 " + expected + " 项");
     return false;
+}
+
+bool DataLines::ReadList(int needed, const kv::check::FieldRange* const* entries, std::size_t count,
+                         std::string_view format, const kv::detail::ScanTarget* targets, std::size_t fields) {
+    std::string line;
+    if (!Text(line, lineBytes_, nullptr))
+        return Note(-1, needed, static_cast<int>(fields), entries, count);
+    if (!Over(line, static_cast<int>(fields), needed)) return false;
+    const int stored = kv::detail::ScanFields(line, format, targets, fields);
+    const kv::detail::ScanStop stop = last_scan_stop();
+    NoteRanges(stored, entries, count, targets, fields);
+    if (Note(stored, needed, static_cast<int>(fields), entries, count)) return true;
+    // A value that does not read: the fields after it are read one by one, so
+    // that every fault of the line is named.
+    if (stored >= 0 && stop.field >= 0 && !stop.ended) {
+        g_needed = needed;
+        NoteRest(line, format, stop.field, entries, count, targets, fields);
+    }
+    return false;
+}
+
+void DataLines::NoteRest(const std::string& line, std::string_view format, int from,
+                         const kv::check::FieldRange* const* entries, std::size_t count,
+                         const kv::detail::ScanTarget* targets, std::size_t fields) {
+    const std::vector<std::string_view> values = Pieces(line);
+    const std::vector<std::string_view> formats = Pieces(format);
+    if (formats.size() != fields) return;
+    const std::size_t present = std::min(values.size(), fields);
+    for (std::size_t j = static_cast<std::size_t>(from) + 1; j < present; ++j) {
+        if (!OneConversion(formats[j])) return;
+        const kv::check::FieldRange* entry = j < count ? entries[j] : nullptr;
+        if (kv::detail::ScanFields(values[j], formats[j], &targets[j], 1) == 1) {
+            if (entry)
+                if (std::string refusal = TargetRefusal(*entry, targets[j]); !refusal.empty())
+                    g_rangeNotes.push_back(LineName(line_) + " " + refusal);
+            continue;
+        }
+        const int at = static_cast<int>(j);
+        Add(kv::check::LineFault(line_, at, static_cast<int>(fields), entry, last_scan_stop().text, false));
+    }
+    // The line ends before its last fields too.
+    // (An older layout's line may end before its optional last values.)
+    if (const std::size_t at = values.size(); at < static_cast<std::size_t>(g_needed))
+        Add(kv::check::LineFault(line_, static_cast<int>(at), static_cast<int>(fields),
+                                 at < count ? entries[at] : nullptr, "", true));
+}
+
+void DataLines::NoteRanges(int stored, const kv::check::FieldRange* const* entries, std::size_t count,
+                           const kv::detail::ScanTarget* targets, std::size_t fields) {
+    for (int j = 0; j < stored && static_cast<std::size_t>(j) < std::min(count, fields); ++j)
+        if (entries[j])
+            if (std::string refusal = TargetRefusal(*entries[j], targets[j]); !refusal.empty())
+                g_rangeNotes.push_back(LineName(line_) + " " + refusal);
 }
 
 bool DataLines::Note(int stored, int needed, int fields, const kv::check::FieldRange* const* entries,
@@ -233,9 +364,17 @@ bool DataLines::Note(int stored, int needed, int fields, const kv::check::FieldR
     const bool none = stored < 0;
     const int field = none ? 0 : stop.field >= 0 ? stop.field : stored;
     const kv::check::FieldRange* entry = field < static_cast<int>(count) ? entries[field] : nullptr;
-    const std::string fault = kv::check::LineFault(line_, field, fields, entry, none ? "" : stop.text,
-                                                   none || stop.ended || stop.field < 0);
+    const bool ended = none || stop.ended || stop.field < 0;
+    const std::string fault = kv::check::LineFault(line_, field, fields, entry, none ? "" : stop.text, ended);
     Add(fault);
+    // A line not there, or cut short with nothing after it: the file ends
+    // before its lines.
+    if (none && ended_) g_cutShort = true;
+    else if (ended && fp_) {
+        const int next = std::fgetc(fp_);
+        if (next == EOF) g_cutShort = true;
+        else std::ungetc(next, fp_);
+    }
     return false;
 }
 
@@ -254,7 +393,7 @@ bool DataLines::Finite(Values values, double reach) {
 }
 
 bool DataLines::Fault(const std::string& fault) {
-    Add("第" + std::to_string(line_) + "行 " + fault);
+    Add(LineName(line_) + " " + fault);
     return false;
 }
 
@@ -263,14 +402,56 @@ bool DataLines::FileFault(const std::string& fault) {
     return false;
 }
 
-std::string DataLines::TakeFaults() { return std::exchange(g_lineFaults, {}); }
+std::string DataLines::TakeFaults() {
+    g_cutShort = false;
+    g_rangeNotes.clear();
+    return std::exchange(g_lineFaults, {});
+}
+
+bool DataLines::CutShort() { return g_cutShort; }
+
+const std::vector<std::string>& DataLines::RangeNotes() { return g_rangeNotes; }
+
+namespace {
+
+// A fault of a value as the range notes name it, with its line ("第3行 板厚t
+// 99999 mm 不能超过 3000 mm"), or as it is where no line read that value.
+std::string WithLine(const std::string& fault, const std::vector<std::string>& notes) {
+    const std::string ending = " " + fault;
+    for (const std::string& note : notes)
+        if (note.ends_with(ending) && note.starts_with("第")) return note;
+    return fault;
+}
+
+// The faults of a check, one a line, each with its line where one names it.
+std::string WithLines(const std::string& faults, const std::vector<std::string>& notes) {
+    std::string text;
+    std::size_t from = 0;
+    while (from < faults.size()) {
+        std::size_t end = faults.find('\n', from);
+        if (end == std::string::npos) end = faults.size();
+        text += (text.empty() ? "" : "\n") + WithLine(faults.substr(from, end - from), notes);
+        from = end + 1;
+    }
+    return text;
+}
+
+// The head of a message about a file's faults: "不完整" only for a file that
+// ends before its lines.
+std::string FaultHead(const std::string& path, bool cutShort) {
+    return (cutShort ? "数据文件不完整 : " : "数据文件有误 : ") + path;
+}
+
+}  // namespace
 
 std::string IncompleteFileMessage(const std::string& path) {
+    const bool cut = DataLines::CutShort();
     const std::string faults = DataLines::TakeFaults();
-    return "数据文件不完整 : " + path + (faults.empty() ? "" : "\n" + faults);
+    return FaultHead(path, cut) + (faults.empty() ? "" : "\n" + faults);
 }
 
 std::string IncompleteFileMessage(const std::string& path, const std::string& values) {
+    const std::vector<std::string> notes = DataLines::RangeNotes();
     std::string text = IncompleteFileMessage(path);
     const std::string lines = text;
     std::size_t from = 0;
@@ -284,8 +465,15 @@ std::string IncompleteFileMessage(const std::string& path, const std::string& va
         bool named = false;
         for (std::size_t at = lines.find(ending); at != std::string::npos; at = lines.find(ending, at + 1))
             named |= at + ending.size() == lines.size() || lines[at + ending.size()] == '\n';
-        if (!named) text += "\n" + fault;
+        if (!named) text += "\n" + WithLine(fault, notes);
     }
+    return text;
+}
+
+std::string OutOfRangeFileMessage(const std::string& path, const std::string& faults) {
+    if (faults.empty()) return {};
+    const std::string text = FaultHead(path, false) + "\n" + WithLines(faults, DataLines::RangeNotes());
+    DataLines::TakeFaults();
     return text;
 }
 
@@ -298,13 +486,20 @@ std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& p
                                       const std::function<kv::check::DataCheck()>& check, bool* whole) {
     if (whole) *whole = false;
     PartialRead partial;
+    DataLines::TakeFaults();
     if (scratch.LoadData(path.c_str())) {
         if (whole) *whole = true;
-        return check().all();
+        return OutOfRangeFileMessage(path, check().all());
     }
     if (!partial.Taken()) return std::nullopt;
     return IncompleteFileMessage(path, check().values());
 }
+
+namespace {
+// The faults of the item file opened last that read whole: as the module's
+// check words them, and as they are named with the file and their lines.
+thread_local std::pair<std::string, std::string> g_openedFaults;
+}  // namespace
 
 std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,
                                           const std::function<kv::check::DataCheck()>& check) {
@@ -314,8 +509,18 @@ std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::strin
         kv::platform::HeldMessages quiet;
         faults = FileFaults(scratch, path, check, &whole);
     }
-    if (whole) return std::nullopt;
+    if (whole) {
+        // An item that reads whole opens; its dialog names what is out of
+        // range, by this file and its lines.
+        if (faults && !faults->empty()) g_openedFaults = {check().all(), *faults};
+        return std::nullopt;
+    }
     return faults;
+}
+
+std::string OpenedFaultsNamed(const std::string& faults) {
+    auto [plain, named] = std::exchange(g_openedFaults, {});
+    return !faults.empty() && faults == plain ? named : faults;
 }
 
 namespace {

@@ -44,8 +44,11 @@ public:
     DataLines(std::FILE* fp, int lineBytes, int markerLine = 1)
         : fp_(fp), lineBytes_(lineBytes), line_(markerLine) {}
 
-    // The next line; true when it held every field (at least `needed` with
-    // ReadAtLeast, for an older edition's shorter line).
+    // The next line; true when it held every field and no more values (at
+    // least `needed` with ReadAtLeast, for an older edition whose line may end
+    // before its last fields). Every field that does not read is noted, not
+    // only the first; a value that did read outside its entry is remembered
+    // with its line (RangeNotes) for the message that names it.
     template <typename... Targets>
     bool Read(Entries entries, std::string_view format, Targets&&... targets) {
         constexpr int fields = static_cast<int>(sizeof...(Targets));
@@ -53,18 +56,13 @@ public:
     }
     template <typename... Targets>
     bool ReadAtLeast(int needed, Entries entries, std::string_view format, Targets&&... targets) {
-        std::string line;
-        const bool there = Text(line, lineBytes_, nullptr);
-        return Note(there ? scan_fields(line, format, targets...) : -1, needed, static_cast<int>(sizeof...(Targets)),
-                    entries.begin(), entries.size());
+        const kv::detail::ScanTarget list[] = {kv::detail::MakeScanTarget(targets)...};
+        return ReadList(needed, entries.begin(), entries.size(), format, list, sizeof...(Targets));
     }
-    // The same for a line that holds no more values than its fields either.
+    // The same as Read (every line holds exactly its values).
     template <typename... Targets>
     bool ReadExact(Entries entries, std::string_view format, Targets&&... targets) {
-        std::string line;
-        const bool there = Text(line, lineBytes_, nullptr);
-        return Scanned(line, there ? scan_fields(line, format, targets...) : -1, static_cast<int>(sizeof...(Targets)),
-                       entries);
+        return Read(entries, format, targets...);
     }
 
     // The next line as the reader takes it itself (a span list, a line its
@@ -101,13 +99,27 @@ public:
     // a reader that names the end once reads no further.
     bool Ended() const { return ended_; }
 
-    // The faults noted since the last call, one a line, and forgets them: the
-    // file reader adds them to its message.
+    // The faults noted since the last call, one a line, and forgets them with
+    // the range notes and the end of the file: the file reader adds them to its
+    // message.
     static std::string TakeFaults();
+    // A line was asked for after the end of the file since the last TakeFaults:
+    // the file is cut short ("数据文件不完整"), not only wrong.
+    static bool CutShort();
+    // The values that did read outside their entries since the last TakeFaults,
+    // each "第N行 <refusal>": a check's fault of the same value is named by them.
+    static const std::vector<std::string>& RangeNotes();
 
 private:
+    bool ReadList(int needed, const kv::check::FieldRange* const* entries, std::size_t count,
+                  std::string_view format, const kv::detail::ScanTarget* targets, std::size_t fields);
+    void NoteRest(const std::string& line, std::string_view format, int from,
+                  const kv::check::FieldRange* const* entries, std::size_t count,
+                  const kv::detail::ScanTarget* targets, std::size_t fields);
+    void NoteRanges(int stored, const kv::check::FieldRange* const* entries, std::size_t count,
+                    const kv::detail::ScanTarget* targets, std::size_t fields);
     bool Note(int stored, int needed, int fields, const kv::check::FieldRange* const* entries, std::size_t count);
-    bool Over(const std::string& line, int fields);
+    bool Over(const std::string& line, int fields, int needed);
     void Add(const std::string& fault);
     std::FILE* fp_;
     int lineBytes_;
@@ -117,11 +129,17 @@ private:
     bool ended_ = false;
 };
 
-// "数据文件不完整 : <path>" and the faults DataLines noted, one a line.
+// "数据文件不完整 : <path>" (a file that ends before its lines) or "数据文件有误 :
+// <path>" and the faults DataLines noted, one a line.
 std::string IncompleteFileMessage(const std::string& path);
 // The same, then those of `values` (a check's faults of the values that did
-// read, one a line) that no line's fault names already.
+// read, one a line) that no line's fault names already, each by its line
+// where the range notes name it.
 std::string IncompleteFileMessage(const std::string& path, const std::string& values);
+// The faults a check found in a file that read whole (one a line), under
+// "数据文件有误 : <path>", each by its line where the range notes name it; ""
+// for none.
+std::string OutOfRangeFileMessage(const std::string& path, const std::string& faults);
 
 // While one lives (on this thread), a module reader whose lines hold faults
 // leaves what did read in the object it reads, and no box is shown: the faults
@@ -159,8 +177,9 @@ private:
 
 // Every fault of the data file at `path` in one text, read into `scratch` (a
 // new object of the module) and checked by `check` (the module's check of
-// `scratch`). A file that reads whole: the check's faults, "" for none. A file
-// whose lines hold faults: "数据文件不完整 : <path>", the faults of its lines,
+// `scratch`). A file that reads whole: the check's faults under "数据文件有误 :
+// <path>" (OutOfRangeFileMessage), "" for none. A file whose lines hold
+// faults: IncompleteFileMessage's head and the faults of its lines,
 // then those the check finds in the values that did read (a rule between two
 // fields only where every value read), with `whole` false. None when the file
 // cannot be opened or is no file of the module: its reader has said why.
@@ -172,6 +191,10 @@ std::optional<std::string> FileFaults(CJsBaseData& scratch, const std::string& p
 // scratch reading says nothing.
 std::optional<std::string> LineFileFaults(CJsBaseData& scratch, const std::string& path,
                                           const std::function<kv::check::DataCheck()>& check);
+// The faults a dialog names on opening (its check's, one a line) as the
+// opening of the item named them: "数据文件有误 : <path>" and each by its line,
+// where the item file read last held those faults; else as they are. Once.
+std::string OpenedFaultsNamed(const std::string& faults);
 // LineFileFaults read into a new object of the module (a default one unless
 // `scratch` is given) and judged by `check`, the module's check of it (a
 // function of the object, or its member function).
@@ -251,7 +274,7 @@ public:
     // object's own lines, taking them only when all were there, and the common
     // block follows. 0 with "文件类型不匹配 !" for a foreign file (or one saved
     // as UTF-8, see ForeignFileMessage) and with
-    // "数据文件不完整 : <path>" when `readFields` refuses, followed by the faults
+    // IncompleteFileMessage's head when `readFields` refuses, followed by the faults
     // its DataLines noted; the object stays as it was (under a PartialRead the
     // reader may leave what did read, and the box waits for the caller).
     // 0 without a message when the file cannot be opened.

@@ -139,8 +139,10 @@ bool ParseNumber(std::string_view s, std::size_t& pos, std::size_t width, T& out
         std::int64_t v = 0;
         r = std::from_chars(from, last, v);
         if (r.ptr == from) return false;
-        if (r.ec == std::errc::result_out_of_range)
+        if (r.ec == std::errc::result_out_of_range) {
             v = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+            if (beyond) *beyond = true;
+        }
         out = v;
     }
     pos = static_cast<std::size_t>(r.ptr - s.data());
@@ -371,7 +373,8 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
         const bool wholeField = width == 0 && endsField();
         if (conv == 'd' || conv == 'i' || conv == 'u' || conv == 'x') {
             std::int64_t v = 0;
-            if (!ParseNumber(s, pos, width, v)) {
+            bool beyond = false;
+            if (!ParseNumber(s, pos, width, v, &beyond)) {
                 stopAt(fieldStart);
                 break;
             }
@@ -383,6 +386,11 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
                     break;
                 }
                 pos = FieldEnd(s, pos);
+            } else if (target && target->kind != ScanTarget::Unsigned && (beyond || !FitsTarget(*target, v))) {
+                // "2147483648" is no int: the field is named as written, never
+                // as the int's largest value.
+                stopAt(fieldStart);
+                break;
             }
             if (target) StoreInt(*target, v);
         } else if (conv == 'f' || conv == 'g' || conv == 'e' || conv == 'E' || conv == 'G') {

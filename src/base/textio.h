@@ -63,7 +63,8 @@ char* fgets_skip_comment(char (&buffer)[N], int size, std::FILE* fp);
 // first field that does not match, and the targets after it keep their values.
 // A number must fill its field: "1.0O" or "3x" stops the scan at that field. A
 // whole-number target takes a whole value written "250.0" or "2.5E2", and stops
-// at a fraction or at such a value past what it holds; a float or double target
+// at a fraction or at a value past what it holds ("2147483648" for an int; an
+// unsigned target wraps a negative value as scanf does); a float or double target
 // stops at a number larger than it holds ("1e39" for a float, "1e309").
 // Blanks around numbers and separators are ASCII white space and the full-width
 // space (U+3000, GBK A1 A1), the one other white space GBK holds; a "%s" text

@@ -259,6 +259,10 @@ bool ReadItemFileTellingOnce(const std::function<bool()>& read, const std::strin
         told = held.Text();
     }
     if (!done && platform::FileExists(path)) {
+        // The box names the file once, in its first line.
+        const std::string named = " : " + path;
+        for (std::size_t at = told.find(named); at != std::string::npos; at = told.find(named, at))
+            told.erase(at, named.size());
         MessageBox("不能读入文件 : " + path + (told.empty() ? "" : "\n" + told) + "\n文件保持原样, " + leftAlone,
                    MB_OK | MB_ICONERROR);
         return false;

@@ -3,6 +3,7 @@
 #include "base/datacheck.h"
 
 #include "base/error.h"
+#include "base/textio.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,8 @@ TEST(ReadNumber, AnyUnicodeBlankAroundTheNumberIsPassedBy) {
         EXPECT_TRUE(kv::check::ReadInt(text, n)) << text;
         EXPECT_EQ(n, 5) << text;
     }
-    // Inside a number a blank stays a fault; a full-width digit or a stray byte is no blank.
-    for (const char* text : {"5\xE3\x80\x80" "5", "\xEF\xBC\x95", "5\xE3\x80", "\xA0" "5", "5\xE2\x80\x8B"}) {
+    // Inside a number a blank stays a fault; a stray byte is no blank.
+    for (const char* text : {"5\xE3\x80\x80" "5", "5\xE3\x80", "\xA0" "5", "5\xE2\x80\x8B"}) {
         double v = 0;
         EXPECT_FALSE(kv::check::ReadNumber(text, v)) << text;
     }
@@ -110,6 +111,76 @@ TEST(ReadNumber, AnIntegerFieldTakesAWholeValueWithinAnInt) {
     }
     int v = 0;
     EXPECT_FALSE(kv::check::ReadInt(std::string_view("2\0" "99", 4), v));
+}
+
+// The dialogs and the data files read a number by one table: a typed text and
+// a data file's field give the same value or are both refused, but for the
+// full-width forms a Chinese input method types (read in a dialog, refused by
+// name in a file of ASCII lines) and "nan"/"inf", which a file's scanner takes
+// for its reader to refuse by field and line.
+TEST(ReadNumber, TheDialogsAndTheDataFilesReadOneTable) {
+    enum { Both, DialogOnly, FileOnly, Neither };
+    const struct {
+        const char* text;
+        int reads;
+        double value;
+    } reals[] = {{"250", Both, 250},
+                 {" -3.5 ", Both, -3.5},
+                 {"+0.25", Both, 0.25},
+                 {".5", Both, 0.5},
+                 {"5.", Both, 5},
+                 {"2.5E-3", Both, 0.0025},
+                 {"1e30", Both, 1e30},
+                 {"\xE3\x80\x80" "7", Both, 7},
+                 {"--5", Neither, 0},
+                 {"+-5", Neither, 0},
+                 {"abc", Neither, 0},
+                 {"1.0O", Neither, 0},
+                 {"12abc", Neither, 0},
+                 {"1e", Neither, 0},
+                 {"0x10", Neither, 0},
+                 {"5 5", Neither, 0},
+                 {"1e400", Neither, 0},
+                 {"\xEF\xBC\x92\xEF\xBC\x95\xEF\xBC\x90", DialogOnly, 250},  // ２５０
+                 {"\xEF\xBC\x8D\xEF\xBC\x90\xEF\xBC\x8E\xEF\xBC\x95", DialogOnly, -0.5},  // －０．５
+                 {"\xEF\xBC\x8B" "3" "\xEF\xBC\x8E" "5", DialogOnly, 3.5},  // ＋3．5
+                 {"1" "\xEF\xBC\xA5" "3", DialogOnly, 1000},  // 1Ｅ3
+                 {"nan", FileOnly, 0},
+                 {"inf", FileOnly, 0}};
+    for (const auto& c : reals) {
+        double dialog = -99, file = -99;
+        const bool dialogReads = kv::check::ReadNumber(c.text, dialog);
+        const bool fileReads = scan_fields(c.text, "%lf", &file) == 1;
+        EXPECT_EQ(dialogReads, c.reads == Both || c.reads == DialogOnly) << c.text;
+        EXPECT_EQ(fileReads, c.reads == Both || c.reads == FileOnly) << c.text;
+        if (c.reads == Both) {
+            EXPECT_EQ(dialog, file) << c.text;
+        }
+        if (dialogReads) {
+            EXPECT_EQ(dialog, c.value) << c.text;
+        }
+    }
+    const struct {
+        const char* text;
+        int reads;
+        int value;
+    } wholes[] = {{"250", Both, 250},       {"250.0", Both, 250},     {"2.5E2", Both, 250},
+                  {"-2147483648", Both, INT_MIN}, {"2147483647", Both, INT_MAX}, {"2.5", Neither, 0},
+                  {"2147483648", Neither, 0}, {"-2147483649", Neither, 0}, {"99999999999999999999", Neither, 0},
+                  {"\xEF\xBC\x92\xEF\xBC\x95\xEF\xBC\x90", DialogOnly, 250}};
+    for (const auto& c : wholes) {
+        int dialog = -99, file = -99;
+        const bool dialogReads = kv::check::ReadInt(c.text, dialog);
+        const bool fileReads = scan_fields(c.text, "%d", &file) == 1;
+        EXPECT_EQ(dialogReads, c.reads == Both || c.reads == DialogOnly) << c.text;
+        EXPECT_EQ(fileReads, c.reads == Both || c.reads == FileOnly) << c.text;
+        if (dialogReads) {
+            EXPECT_EQ(dialog, c.value) << c.text;
+        }
+        if (fileReads) {
+            EXPECT_EQ(file, c.value) << c.text;
+        }
+    }
 }
 
 TEST(FormatNumber, WritesPlainDigitsThatReadBackToTheSameFloat) {
@@ -214,6 +285,18 @@ TEST(LineFault, ANumberPastItsTargetIsNamedAsWritten) {
     EXPECT_EQ(kv::check::LineFault(2, 1, 3, &kLength, "-1e309", false), "第2行 梁全长 -1e309 m 不能小于 0.1 m");
     EXPECT_EQ(kv::check::LineFault(4, 2, 3, nullptr, "1e39", false), "第4行 第3项 \"1e39\" 不能读入");
     EXPECT_EQ(kv::check::LineFault(4, 2, 3, nullptr, "1x", false), "第4行 第3项 \"1x\" 不是一个数");
+}
+
+// A full-width number a data file holds is refused naming the characters to
+// type again; a typed one that still does not read names them too.
+TEST(LineFault, AFullWidthNumberIsRefusedNamingItsCharacters) {
+    EXPECT_EQ(kv::check::LineFault(3, 1, 3, &kThickness, "\xEF\xBC\x92\xEF\xBC\x95\xEF\xBC\x90", false),
+              "第3行 板厚t \"２５０\" 不是一个数 (全角字符 \"２５０\" 请改为半角数字、小数点和正负号)");
+    float v = 0;
+    EXPECT_EQ(kv::check::ReadField(kThickness, "\xEF\xBC\x92\xEF\xBC\x95\xEF\xBC\x90", v), "");
+    EXPECT_EQ(v, 250.0f);
+    EXPECT_EQ(kv::check::ReadField(kThickness, "\xEF\xBC\x92\xEF\xBC\x95mm", v),
+              "板厚t \"２５mm\" 不是一个数 (全角字符 \"２５\" 请改为半角数字、小数点和正负号)");
 }
 
 TEST(RangeRefusal, TheDataCheckTakesARangeEntryAndTheFirstFaultWins) {

@@ -176,26 +176,35 @@ TEST(ScanFields, NumbersBeyondAFloatOrADoubleStopTheScanAtTheirField) {
     }
 }
 
-TEST(ScanFields, WholeNumbersBeyondTheirTypeStopAtItsLimitInsteadOfWrapping) {
+// A whole number its target cannot hold stops the scan at its field, which
+// the reader then names as written ("2147483648", never the int's largest).
+TEST(ScanFields, WholeNumbersBeyondTheirTypeStopTheScanAtTheirField) {
     struct Case {
         const char* text;
-        int asInt;
-        short asShort;
+        bool intHolds;
+        bool shortHolds;
     };
     const Case cases[] = {
-        {"99999999999", std::numeric_limits<int>::max(), std::numeric_limits<short>::max()},
-        {"-99999999999", std::numeric_limits<int>::min(), std::numeric_limits<short>::min()},
-        {"99999999999999999999999", std::numeric_limits<int>::max(), std::numeric_limits<short>::max()},
-        {"70000", 70000, std::numeric_limits<short>::max()},
-        {"-12", -12, -12},
+        {"99999999999", false, false},
+        {"-99999999999", false, false},
+        {"99999999999999999999999", false, false},
+        {"2147483648", false, false},
+        {"-2147483648", true, false},
+        {"70000", true, false},
+        {"-12", true, true},
     };
     for (const Case& c : cases) {
-        int n = 9;
-        short h = 9;
-        EXPECT_EQ(scan_fields(c.text, "%d", &n), 1) << c.text;
-        EXPECT_EQ(n, c.asInt) << c.text;
-        EXPECT_EQ(scan_fields(c.text, "%hd", &h), 1) << c.text;
-        EXPECT_EQ(h, c.asShort) << c.text;
+        const std::string line = std::string("5,") + c.text;
+        int a = 9, n = 9;
+        short b = 9, h = 9;
+        EXPECT_EQ(scan_fields(line, "%d,%d", &a, &n), c.intHolds ? 2 : 1) << c.text;
+        EXPECT_EQ(n, c.intHolds ? std::atoi(c.text) : 9) << c.text;
+        if (!c.intHolds) {
+            EXPECT_EQ(last_scan_stop().field, 1) << c.text;
+            EXPECT_EQ(last_scan_stop().text, c.text);
+        }
+        EXPECT_EQ(scan_fields(line, "%hd,%hd", &b, &h), c.shortHolds ? 2 : 1) << c.text;
+        EXPECT_EQ(h, c.shortHolds ? std::atoi(c.text) : 9) << c.text;
     }
     // A text field read into a whole number takes the same limits; no number is no change.
     int n = 9;

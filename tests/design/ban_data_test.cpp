@@ -156,7 +156,8 @@ TEST(SlabData, RefusedFilesLeaveTheObjectUnchanged) {
         {"utf16.LB", std::string("\xFF\xFEK\0V\0", 6), "文件类型不匹配 !\n第1行开头是 UTF-16 的字节顺序标记 (FF FE)：该文件存为 UTF-16 文本，数据文件应为 GBK 文本"},
         {"cut.LB", text.substr(0, line7), "数据文件不完整"},
         {"cutmid.LB", text.substr(0, line1End + 1), "数据文件不完整"},
-        {"short.LB", shortLine, "数据文件不完整"},
+        // A line short of its last value in a file that goes on is wrong, not cut short.
+        {"short.LB", shortLine, "数据文件有误"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,6 +211,11 @@ TEST(SlabData, AHandEditedFileIsRefusedInOneMessageNamingEveryFaultyField) {
         {"float.LB", WithField(text, 2, 2, "1e39"), "\n第3行 板长a 1e39 m 不能超过 100 m"},
         {"negative.LB", WithField(text, 2, 2, "-1e39"), "\n第3行 板长a -1e39 m 不能小于 0.001 m"},
         {"double.LB", WithField(text, 2, 2, "1e309"), "\n第3行 板长a 1e309 m 不能超过 100 m"},
+        // Past an int: named as written, never as the int's largest value.
+        {"int.LB", WithField(text, 2, 4, "2147483648"), "\n第3行 板厚t 2147483648 mm 不能超过 3000 mm"},
+        // Two faults of one line are both named.
+        {"two.LB", WithField(WithField(text, 2, 2, "1x"), 2, 4, "45x"),
+         "\n第3行 板长a \"1x\" 不是一个数\n第3行 板厚t \"45x\" 不是一个整数"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +226,7 @@ TEST(SlabData, AHandEditedFileIsRefusedInOneMessageNamingEveryFaultyField) {
         EXPECT_EQ(slab.LoadData((dir / c.name).c_str()), 0);
         ExpectSameFields(slab, before);
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + c.faults);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件有误 : " + (dir / c.name) + c.faults);
     }
     // A whole value written with a point is the number it writes.
     dir.Write("point.LB", WithField(text, 2, 4, "450.000000"));

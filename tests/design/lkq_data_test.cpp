@@ -178,7 +178,7 @@ TEST(WallData, RefusedFilesLeaveTheRecordUnchanged) {
         {"empty.WQ", "", "文件类型不匹配 !"},
         {"cut.WQ", text.substr(0, line3), "数据文件不完整"},
         {"cutmid.WQ", text.substr(0, line3 + 10), "数据文件不完整"},
-        {"short.WQ", shortLine, "数据文件不完整"},
+        {"short.WQ", shortLine, "数据文件有误"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

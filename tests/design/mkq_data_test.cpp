@@ -139,7 +139,7 @@ TEST(DoorFrameWallData, RefusedFilesLeaveTheRecordUnchanged) {
         {"empty.MKQ", "", "文件类型不匹配 !"},
         {"cut.MKQ", text.substr(0, line2), "数据文件不完整"},
         {"cutmid.MKQ", text.substr(0, line2 + 12), "数据文件不完整"},
-        {"short.MKQ", shortLine, "数据文件不完整"},
+        {"short.MKQ", shortLine, "数据文件有误"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -144,7 +144,7 @@ TEST(KuoSanData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         {"letter", kv::test::WithField(good, 1, 2, "29O0"), "第2行 第一扩散室高 H1 \"29O0\" 不是一个数"},
         {"trailing letter", kv::test::WithField(good, 1, 7, "900.0O"), "第2行 第二扩散室长 L2 \"900.0O\" 不是一个数"},
         {"cut short", kv::test::WithField(good, 1, 3, "2100", true), "第2行缺少 第二扩散室宽 W2 起的 4 项数据"},
-        {"a value too many", kv::test::WithField(good, 1, 7, "900,1"), "第2行多出 1 项数据"},
+        {"a value too many", kv::test::WithField(good, 1, 7, "900,1"), "第2行有 9 项数据, 应为 8 项"},
         {"nan", kv::test::WithField(good, 1, 1, "nan"), "第2行 第一扩散室宽 W1 nan 不是一个数"},
         // A number past a float is named as written: the field cannot hold it.
         {"past a float", kv::test::WithField(good, 1, 6, "1e39"), "第2行 Hg2 \"1e39\" 不能读入"},
@@ -160,7 +160,7 @@ TEST(KuoSanData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         EXPECT_EQ(d.LoadData((dir / "&KV_0001.dat").c_str()), 0);
         ExpectSameSizes(d, Sized(2, 1111, 2222, 3333, 4444, 5555, 6666, 7777));
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / "&KV_0001.dat") + "\n" + c.faults);
+        EXPECT_EQ(messages.shown()[0].text, kv::test::FaultHead(c.bytes, "\n" + c.faults) + (dir / "&KV_0001.dat") + "\n" + c.faults);
     }
     kv::test::WorkFolder dir;
     dir.Write("&KV_0001.dat", "KV_BAN_V30\n1,1,1,1,1,1,1,1\n");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,21 @@ inline std::string WithField(const std::string& text, int line, int field, const
     std::string out;
     for (const std::string& l : lines) out += l + "\n";
     return out;
+}
+
+// The head of a reader's refusal of `bytes` whose faults (one a line) are
+// `faults`: "数据文件不完整 : " where the last fault is a line missing at the end
+// of the file (or its last line cut short), "数据文件有误 : " otherwise.
+inline std::string FaultHead(const std::string& bytes, const std::string& faults) {
+    const std::size_t last = faults.rfind('\n') == std::string::npos ? 0 : faults.rfind('\n') + 1;
+    const std::string tail = faults.substr(last);
+    const std::size_t missing = tail.find("行缺少");
+    if (missing == std::string::npos || !tail.starts_with("第")) return "数据文件有误 : ";
+    const int line = std::atoi(tail.c_str() + std::string("第").size());
+    int lines = 0;
+    for (char c : bytes) lines += c == '\n';
+    if (!bytes.empty() && bytes.back() != '\n') ++lines;
+    return line >= lines ? "数据文件不完整 : " : "数据文件有误 : ";
 }
 
 }  // namespace kv::test

@@ -34,7 +34,8 @@ struct Slip {
 // no rule that ties the field to the others.
 std::vector<Slip> SlipSet(const kv::check::FieldRange& range, const std::string& held) {
     std::vector<Slip> slips{{"0"}, {"-1"}, {"1e30"}, {"1e30", true}, {"0,001"}, {"--50"}, {"abc"}, {""},
-                            // Half a number, one past a double, hex, a full-width digit, no number at all.
+                            // Half a number, one past a double, hex, a full-width digit (read as
+                            // its ASCII digit), no number at all.
                             {"+"}, {"."}, {"1e"}, {"1e400"}, {"-0"}, {"0x10"}, {" 5 "}, {"\xEF\xBC\x95"}, {"nan"},
                             {"inf"}};
     for (std::string& bound : SlipsFor(range.min, range.max, range.minOpen, range.whole)) slips.push_back({bound});
@@ -123,6 +124,13 @@ std::string Listed(const std::vector<kv::platform::ScriptedMessageService::Shown
     return all.empty() ? " (none)" : all;
 }
 
+// A typed text as the dialogs read it: a full-width number as its ASCII digits.
+std::string AsRead(const std::string& typed) {
+    double v = 0;
+    if (typed.find('\xEF') == std::string::npos || !kv::check::ReadNumber(typed, v)) return typed;
+    return kv::check::FormatNumber(v);
+}
+
 class Walker {
 public:
     explicit Walker(const FieldWalk& walk) : walk_(walk) {}
@@ -147,8 +155,10 @@ public:
         }
         const auto& shown = walk_.messages->shown();
         const std::string label = kv::check::FieldLabel(range), value = Trimmed(slip.text);
+        // A full-width number reads as its ASCII form, which a rule may name.
         const bool oneRefusal = shown.size() == given + 1 && shown.back().text.find(label) != std::string::npos &&
-                                (value.empty() || shown.back().text.find(value) != std::string::npos);
+                                (value.empty() || shown.back().text.find(value) != std::string::npos ||
+                                 shown.back().text.find(AsRead(value)) != std::string::npos);
         if (oneRefusal) {
             EXPECT_TRUE(Digests() == before) << "a refusal changed the item's files";
             EXPECT_TRUE(walk_.dialog->isVisible()) << "the dialog closed on a refusal";

@@ -95,8 +95,8 @@ public:
     void WriteBody(std::FILE* fp) const;
     bool ReadBody(std::FILE* fp, int markerLine = 1);
     // A file's marker (`marked` reads and compares it, and gives its line's
-    // number) and body: false, after "文件类型不匹配 !" or "数据文件不完整 :
-    // <path>" naming each faulty field and value, when either is refused.
+    // number) and body: false, after "文件类型不匹配 !" or IncompleteFileMessage's
+    // box naming each faulty field and value, when either is refused.
     bool ReadMarkedBody(std::FILE* fp, const char* path, const std::function<bool(int& markerLine)>& marked);
 
     // Sizes (mode 0, section [XB2MKQ]) or loads (mode 1) from the load tool's

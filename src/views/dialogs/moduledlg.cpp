@@ -80,7 +80,7 @@ std::optional<std::string> CModuleDlg::ReadDataFile(CJsBaseData& data, const std
 }
 
 void CModuleDlg::TellOutOfRange(const std::string& refusal) {
-    if (!refusal.empty()) kv::MessageBox(refusal, kv::MB_OK | kv::MB_ICONWARNING);
+    if (!refusal.empty()) kv::MessageBox(OpenedFaultsNamed(refusal), kv::MB_OK | kv::MB_ICONWARNING);
 }
 
 bool CModuleDlg::LeftOutOfRange(bool storedRefused, const std::function<int()>& toData, CJsBaseData* data,

@@ -408,7 +408,7 @@ void ExpectRefusedInOneBox(const std::string& bytes, const std::vector<std::stri
     EXPECT_EQ(Saved(lining, folder, "after.dat"), before);
     ASSERT_EQ(messages.shown().size(), 1u);
     const std::string& text = messages.shown()[0].text;
-    EXPECT_EQ(text.rfind("数据文件不完整 : ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind(kv::test::FaultHead(bytes, text), 0), 0u) << text;
     std::size_t at = 0;
     for (const std::string& piece : named) {
         const std::size_t found = text.find(piece, at);
@@ -446,7 +446,7 @@ TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
         {WithField(whole, 12, 5, "2x 200.000000"), {"第13行", "箍筋等级", "2x"}},
         {WithField(whole, 12, 5, "2.5 200.000000"), {"第13行", "箍筋等级 2.5 应为整数"}},
         {WithField(whole, 12, 5, "2 x"), {"第13行", "箍筋间距", "x"}},
-        {WithField(whole, 14, 5, "1,7"), {"第15行多出 1 项数据"}},
+        {WithField(whole, 14, 5, "1,7"), {"第15行有 7 项数据, 应为 6 项"}},
         {WithField(whole, 10, 0, std::string(100, '1')), {"第11行", "内侧钢筋", std::string(100, '1'), "超过 99 个字节"}},
         // The section marker with a damaged character.
         {WithField(whole, 24, 0, "TUNNEL_JMCS--\xBD\xD8\xC3\xE6\xB2\xCE\xCA"), {"第25行", "应为 TUNNEL_JMCS--截面参数"}},
@@ -497,7 +497,7 @@ TEST(LiningFile, AVersionNoLayoutHasIsRefusedAloneByItsValue) {
         CTunnelLiningData lining;
         EXPECT_EQ(Load(lining, folder, kv::test::WithField(whole, 2, 1, version)), 0);
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (folder / "in.dat") + "\n" + fault);
+        EXPECT_EQ(messages.shown()[0].text, "数据文件有误 : " + (folder / "in.dat") + "\n" + fault);
     }
 }
 
@@ -667,7 +667,7 @@ TEST(LiningFile, AHandEditedSectionRecordIsRefusedByFieldAndValueInOneBox) {
         {WithField(whole, transition, 0, "5"), {"第" + std::to_string(transition + 1) + "行", "渐变段的断面类型 5"}},
         {WithField(whole, firstCommon, 7, "101"), {"第" + std::to_string(firstCommon + 1) + "行", "计算迭代次数 101"}},
         {WithField(whole, firstCommon, 9, "2"), {"圆拱直墙形(底拱)的抗力验证要求 2"}},
-        {WithField(whole, LineOf(whole, "510"), 0, "510,1"), {"多出 1 项"}},
+        {WithField(whole, LineOf(whole, "510"), 0, "510,1"), {"有 2 项数据, 应为 1 项"}},
         {cut, {"缺少 曲墙的顶拱半中心角 起的 3 项数据"}},
         // Faults of two records, in one box.
         {WithField(WithField(whole, rectangle, 1, "abc"), curved, 4, "nan"), {"矩形的底板厚度", "abc", "曲墙", "nan"}},

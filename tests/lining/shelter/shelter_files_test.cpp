@@ -167,7 +167,7 @@ TEST(ShelterDataFile, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         std::string faults;
     } cases[] = {
         {"bad.DAT", bad,
-         "\n第2行 侧墙净高 \"50x0\" 不是一个数\n第3行 衬砌弹性模量 \"23000.000000O\" 不是一个数\n第4行多出 1 项数据"
+         "\n第2行 侧墙净高 \"50x0\" 不是一个数\n第3行 衬砌弹性模量 \"23000.000000O\" 不是一个数\n第4行有 18 项数据, 应为 17 项"
          "\n第5行 平时荷载系数 nan 不是一个数\n第28行缺少 常武动力系数 起的 1 项数据"},
         {"kind.DAT", WithField(text, 1, 0, "4"), "\n第2行 衬砌断面类型 4 不能超过 3"},
         {"radius.DAT", WithField(text, 1, 9, "-inf"), "\n第2行 顶拱外半径 -inf 不是一个数"},
@@ -189,7 +189,7 @@ TEST(ShelterDataFile, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         EXPECT_EQ(d.LoadData((tmp / c.name).c_str()), 0);
         EXPECT_EQ(Body(d), before);
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (tmp / c.name) + c.faults);
+        EXPECT_EQ(messages.shown()[0].text, kv::test::FaultHead(c.bytes, c.faults) + (tmp / c.name) + c.faults);
     }
     // A whole value written with a point or an exponent is the number it writes.
     tmp.Write("point.DAT", WithField(text, 16, 5, "4.0E1"));

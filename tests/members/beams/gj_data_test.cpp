@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/edited_text.h"
+
 #include <new>
 #include <string>
 
@@ -141,7 +143,7 @@ TEST(RigidFrameData, RefusedFilesLeaveTheObjectUnchanged) {
         {"empty.GJ", "", "文件类型不匹配 !"},
         {"noline.GJ", "KV_GJ_V30\n", "数据文件不完整"},
         {"short.GJ", "KV_GJ_V30\n25,0,1,1,3,1,200,1,1\n", "数据文件不完整"},
-        {"nan.GJ", "KV_GJ_V30\n25,0,nan,1,3,1,200,1,1,0,35\n", "数据文件不完整"},
+        {"nan.GJ", "KV_GJ_V30\n25,0,nan,1,3,1,200,1,1,0,35\n", "数据文件有误"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +189,8 @@ TEST(RigidFrameData, AHandEditedFileIsRefusedNamingTheFieldAndValue) {
         EXPECT_EQ(data.LoadData((dir / c.name).c_str()), 0);
         ExpectSameFields(data, before);
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + "\n" + c.fault);
+        EXPECT_EQ(messages.shown()[0].text, kv::test::FaultHead(std::string("KV_GJ_V30\n") + c.line + "\n", "\n" + c.fault) +
+                                                (dir / c.name) + "\n" + c.fault);
     }
     // The older edition's line ends after the scales.
     dir.Write("older.GJ", "KV_GJ_V20\n25,0,1,1,3,1,200,1,1\n");

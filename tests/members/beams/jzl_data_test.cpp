@@ -193,7 +193,7 @@ TEST(GridBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
          kv::test::Edited(good, {{"6 6\n200,500", "6 6\nnan,500"}, {"2,18,2", "2,1x,2"}, {"\n6,0,0", "\n6O,0,0"},
                  {"0,1,250,600\n", "0,1,250,600,9\n"}}),
          "\n第3行 水平方向主梁宽 nan 不是一个数\n第6行 钢筋直径 \"1x\" 不是一个整数\n第7行 荷载设计值 \"6O\" 不是一个数"
-         "\n第8行多出 1 项数据"},
+         "\n第8行有 5 项数据, 应为 4 项"},
         {"long.JZL", kv::test::Edited(good, {{"6 6", std::string(300, '6')}}), "\n第2行 水平方向主梁各跨长 超过 299 个字符"},
         {"short.JZL", good.substr(0, good.rfind("0,0,200")),
          "\n第12行缺少 水平方向一根主梁上次梁数 起的 10 项数据"},
@@ -209,7 +209,7 @@ TEST(GridBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         EXPECT_EQ(grid.XWidth, 200.0f);
         EXPECT_EQ(grid.BarDiameter, CJzlData().BarDiameter);
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + c.faults);
+        EXPECT_EQ(messages.shown()[0].text, kv::test::FaultHead(c.text, c.faults) + (dir / c.name) + c.faults);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/edited_text.h"
+
 #include <string>
 
 #include "base/error.h"
@@ -239,9 +241,9 @@ TEST(ContinuousBeamData, RefusedFilesLeaveTheObjectUnchanged) {
         {"noloads.LXL", text.substr(0, loads), "数据文件不完整"},
         {"cutload.LXL", text.substr(0, loads + 10), "数据文件不完整"},
         // "nan" and "inf" scan as numbers, but no length, load or percentage is made of them.
-        {"nanload.LXL", replaced("35.500000", "nan"), "数据文件不完整"},
-        {"infspan.LXL", replaced("4.500000", "inf"), "数据文件不完整"},
-        {"nanpercent.LXL", replaced("12.500000", "-nan"), "数据文件不完整"},
+        {"nanload.LXL", replaced("35.500000", "nan"), "数据文件有误"},
+        {"infspan.LXL", replaced("4.500000", "inf"), "数据文件有误"},
+        {"nanpercent.LXL", replaced("12.500000", "-nan"), "数据文件有误"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,12 +310,12 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
               "abc,2O0,500,1,1\n1,1,1e39,0,1,0\n"
               "inf,200,500,0,1\n"),
          "\n第5行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第6行 第1跨2号荷载的 q2 nan 不是一个数"
-         "\n第7行 第2跨跨长 \"abc\" 不是一个数\n第8行 第2跨1号荷载的 q1 1e39 kN/m 不能超过 100000000 kN/m\n第9行 第3跨跨长 inf 不是一个数"},
+         "\n第7行 第2跨跨长 \"abc\" 不是一个数\n第7行 第2跨梁宽 \"2O0\" 不是一个整数\n第8行 第2跨1号荷载的 q1 1e39 kN/m 不能超过 100000000 kN/m\n第9行 第3跨跨长 inf 不是一个数"},
         // A value too many on any line: the reader cannot tell which is meant.
-        {"countsover.LXL", file("1,1,1,1,7", materials, "6.000000,200,500,0,1\n"), "\n第2行多出 1 项数据"},
-        {"materialsover.LXL", file("1,1,1,1", materials + ",0", "6.000000,200,500,0,1\n"), "\n第3行多出 1 项数据"},
+        {"countsover.LXL", file("1,1,1,1,7", materials, "6.000000,200,500,0,1\n"), "\n第2行有 5 项数据, 应为 4 项"},
+        {"materialsover.LXL", file("1,1,1,1", materials + ",0", "6.000000,200,500,0,1\n"), "\n第3行有 13 项数据, 应为 12 项"},
         {"loadover.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5,0,1.25,0,9\n6,200,500,0,1,2\n"),
-         "\n第5行多出 1 项数据\n第6行多出 1 项数据"},
+         "\n第5行有 7 项数据, 应为 6 项\n第6行有 6 项数据, 应为 5 项"},
         // Cut short after a faulty load: what is missing is named after the fault.
         {"cutafter.LXL", file("2,1,1,1", materials, "6.000000,200,500,1,1\n1,1,35.5O,0,1.25,0\n"),
          "\n第5行 第1跨1号荷载的 q1 \"35.5O\" 不是一个数\n第6行缺少 第2跨跨长 起的 5 项数据"},
@@ -354,7 +356,7 @@ TEST(ContinuousBeamData, AHandEditedFileIsRefusedNamingEveryFaultyFieldByItsPlac
         EXPECT_EQ(beam.LoadData((dir / c.name).c_str()), 0);
         ExpectSameInputs(beam, before);
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + c.faults);
+        EXPECT_EQ(messages.shown()[0].text, kv::test::FaultHead(c.bytes, c.faults) + (dir / c.name) + c.faults);
     }
 }
 

@@ -195,19 +195,19 @@ TEST(SectionData, RefusedFilesLeaveTheObjectUnchanged) {
         {"short-pdelta.ZHU", text.substr(0, line4) + "1,2,3\n", "数据文件不完整"},
         // "nan" and "inf" scan as numbers, and so does a value past the float
         // range; the design would print them as steel areas.
-        {"nan-moment.ZHU", Edited(text, "210.500000", "nan"), "数据文件不完整"},
-        {"inf-length.ZHU", Edited(text, "4.500000", "inf"), "数据文件不完整"},
-        {"huge-force.ZHU", Edited(text, "1800.500000", "1e39"), "数据文件不完整"},
-        {"nan-end-moment.ZHU", Edited(text, "180.250000", "-nan"), "数据文件不完整"},
+        {"nan-moment.ZHU", Edited(text, "210.500000", "nan"), "数据文件有误"},
+        {"inf-length.ZHU", Edited(text, "4.500000", "inf"), "数据文件有误"},
+        {"huge-force.ZHU", Edited(text, "1800.500000", "1e39"), "数据文件有误"},
+        {"nan-end-moment.ZHU", Edited(text, "180.250000", "-nan"), "数据文件有误"},
         // Stirrups at a spacing of 0 or less would be designed as no steel.
-        {"zero-spacing.ZHU", Edited(text, "2,150\n", "2,0\n"), "数据文件不完整"},
+        {"zero-spacing.ZHU", Edited(text, "2,150\n", "2,0\n"), "数据文件有误"},
         // A section kind outside 1..3 or a reinforcement mode outside 1..2: 计算
         // designed them in full while the report said they were wrong.
-        {"kind-four.ZHU", Edited(text, "\n2,400,600", "\n4,400,600"), "数据文件不完整"},
-        {"kind-zero.ZHU", Edited(text, "\n2,400,600", "\n0,400,600"), "数据文件不完整"},
-        {"mode-three.ZHU", Edited(text, "45,4,2,2,150", "45,4,3,2,150"), "数据文件不完整"},
+        {"kind-four.ZHU", Edited(text, "\n2,400,600", "\n4,400,600"), "数据文件有误"},
+        {"kind-zero.ZHU", Edited(text, "\n2,400,600", "\n0,400,600"), "数据文件有误"},
+        {"mode-three.ZHU", Edited(text, "45,4,2,2,150", "45,4,3,2,150"), "数据文件有误"},
         // Two signs make no number ("--210.5" once read as +210.5).
-        {"twice-signed-moment.ZHU", Edited(text, "-35.250000", "--35.25"), "数据文件不完整"},
+        {"twice-signed-moment.ZHU", Edited(text, "-35.250000", "--35.25"), "数据文件有误"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +291,7 @@ TEST(SectionData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         ExpectSame(zhu, zhuBefore);
         ExpectSame(liang, liangBefore);
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + c.faults);
+        EXPECT_EQ(messages.shown()[0].text, kv::test::FaultHead(c.bytes, c.faults) + (dir / c.name) + c.faults);
     }
 }
 
@@ -340,7 +340,7 @@ TEST(SectionData, AColumnFileReadInPartNamesEachFaultOnceByItsLine) {
         const std::optional<std::string> told =
             FileFaults(scratch, dir / c.name, [&] { return zhu_check(scratch); });
         ASSERT_TRUE(told.has_value());
-        EXPECT_EQ(*told, "数据文件不完整 : " + (dir / c.name) + c.faults);
+        EXPECT_EQ(*told, "数据文件有误 : " + (dir / c.name) + c.faults);
         EXPECT_TRUE(messages.shown().empty());
         EXPECT_EQ(dir.Read(c.name), before);
     }

@@ -618,7 +618,7 @@ TEST(ChongQieFile, ADamagedFileIsRefusedNamingEveryFaultAndChangesNothing) {
         {"only comments", "// punching\n", "\n第2行缺少 冲切验算数据", ""},
         {"comment lines counted", "// punching\n// of B3\n" + kv::test::Edited(line, ",800,800,800,", ",800,8OO,800,"),
          "\n第3行 直径 \"8OO\" 不是一个整数", ""},
-        {"one more value", kv::test::Edited(line, ",1,0\n", ",1,0,7\n"), "\n第1行多出 1 项数据", ""},
+        {"one more value", kv::test::Edited(line, ",1,0\n", ",1,0,7\n"), "\n第1行有 22 项数据, 应为 21 项", ""},
         {"nan", kv::test::Edited(line, "35.000000", "nan"), "\n第1行 配筋计算as nan 不是一个数", ""},
         {"huge whole number", kv::test::Edited(line, ",6000,400,", ",6000,1e30,"), "\n第1行 板厚 1e30 mm 不能超过 3000 mm", ""},
         {"out of range", kv::test::Edited(kv::test::Edited(line, ",6000,400,", thick), "100.000000", "5000000"), "",
@@ -638,7 +638,7 @@ TEST(ChongQieFile, ADamagedFileIsRefusedNamingEveryFaultAndChangesNothing) {
         const std::optional<std::string> told = chongqie_read_file(work / "p.KCQ", r);
         ASSERT_TRUE(told.has_value());
         if (c.faults.empty()) EXPECT_EQ(*told, c.whole);
-        else EXPECT_EQ(*told, "数据文件不完整 : " + (work / "p.KCQ") + c.faults);
+        else EXPECT_EQ(*told, kv::test::FaultHead(c.text, c.faults) + (work / "p.KCQ") + c.faults);
         EXPECT_TRUE(shown.shown().empty()) << "the caller shows the text";
         EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0);
     }

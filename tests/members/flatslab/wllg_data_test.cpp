@@ -166,13 +166,14 @@ TEST(WllgData, ForeignOrDamagedFileLeavesTheObjectAsItWas) {
         {"foreign", "KV_LXL_V30" + kDefaultLines.substr(kDefaultLines.find('\n')), "文件类型不匹配 !"},
         {"empty", "", "文件类型不匹配 !"},
         {"utf8", "\xEF\xBB\xBF" + kDefaultLines, "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},
-        {"short", shortLine, "数据文件不完整 : "},
+        {"short", shortLine, "数据文件有误 : "},
+        // The last line short with nothing after it: the file is cut short.
         {"punch", shortPunch, "数据文件不完整 : "},
         {"cut", kDefaultLines.substr(0, 40), "数据文件不完整 : "},
         {"nan", "KV_WLLG_V30\n6\n0,0,0,4500,400,nan,3.3,800,800,800,800,800,800,800,800,800,0\n" +
-                    kDefaultLines.substr(kDefaultLines.find("1.500")), "数据文件不完整 : "},
-        {"huge loads", hugeLoads, "数据文件不完整 : "},
-        {"huge factors", hugeFactors, "数据文件不完整 : "},
+                    kDefaultLines.substr(kDefaultLines.find("1.500")), "数据文件有误 : "},
+        {"huge loads", hugeLoads, "数据文件有误 : "},
+        {"huge factors", hugeFactors, "数据文件有误 : "},
     };
     for (const auto& c : cases) {
         work.Write(c.name, c.text);
@@ -202,7 +203,7 @@ TEST(WllgData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
     } cases[] = {
         {"letters", kv::test::Edited(kDefaultLines, {{"0,4500,", "0,45x0,"}, {",60.000,", ",60.000O,"}, {",15.000000\n", ",15.000000,7\n"},
                             {",100.000000,", ",nan,"}}),
-         "\n第3行 板带宽 \"45x0\" 不是一个整数\n第4行 q \"60.000O\" 不是一个数\n第5行多出 1 项数据"
+         "\n第3行 板带宽 \"45x0\" 不是一个整数\n第4行 q \"60.000O\" 不是一个数\n第5行有 13 项数据, 应为 12 项"
          "\n第6行 荷载 nan 不是一个数"},
         {"cut", kv::test::Edited(kDefaultLines, {{"0,1,120,25,6000,6000,400,100.000000,35.000000,800,800,800,2000,2000,2000,400,1,1,1,1,0",
                          "0,1,120"}}),
@@ -218,7 +219,7 @@ TEST(WllgData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         d.m_szSpans = "9", d.m_nSlabThick = 350;
         EXPECT_EQ(d.LoadData((work / c.name).c_str()), 0);
         ASSERT_EQ(shown.shown().size(), 1u);
-        EXPECT_EQ(shown.shown()[0].text, "数据文件不完整 : " + (work / c.name) + c.faults);
+        EXPECT_EQ(shown.shown()[0].text, kv::test::FaultHead(c.text, c.faults) + (work / c.name) + c.faults);
         EXPECT_EQ(d.m_szSpans, "9");
         EXPECT_EQ(d.m_nSlabThick, 350);
         EXPECT_EQ(d.m_ChongQie.m_fLoad, CHONGQIE_JS_STRUCT().m_fLoad);

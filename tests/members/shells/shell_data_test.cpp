@@ -161,7 +161,7 @@ TEST(ShellData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
          "KV_RECTBQ_V30\n" + Edited(Edited(kRectLines, ",200,400,", ",2x0,400,"), "198.199997", "198.199997O"),
          "\n第2行 壳顶厚度 \"2x0\" 不是一个整数\n第3行 均布荷载设计值 \"198.199997O\" 不是一个数"},
         {"six.dat", "KV_SIXBQ_V30\n" + Edited(Edited(kSixLines, "1.500000", "nan"), ",0,0\n", ",0,0,7\n"),
-         "\n第2行 矢高 nan 不是一个数\n第3行多出 1 项数据"},
+         "\n第2行 矢高 nan 不是一个数\n第3行有 11 项数据, 应为 10 项"},
         {"circle.dat", "KV_CIRCLEBQ_V30\n" + Edited(kCircleLines.substr(0, kCircleLines.find("475")), ",1500", ",1e30"),
          "\n第2行 环梁高度 1e30 mm 不能超过 10000 mm\n第4行缺少 eα 起的 3 项数据"},
     };
@@ -179,7 +179,7 @@ TEST(ShellData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
                                                 : static_cast<CJsBaseData&>(circle);
         EXPECT_EQ(data.LoadData((work / c.name).c_str()), 0);
         ASSERT_EQ(shown.shown().size(), 1u);
-        EXPECT_EQ(shown.shown()[0].text, "数据文件不完整 : " + (work / c.name) + c.faults);
+        EXPECT_EQ(shown.shown()[0].text, kv::test::FaultHead(c.text, c.faults) + (work / c.name) + c.faults);
         EXPECT_FLOAT_EQ(rect.a, 9);
         EXPECT_FLOAT_EQ(six.a, 9);
         EXPECT_FLOAT_EQ(circle.r, 9);

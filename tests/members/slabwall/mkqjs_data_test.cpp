@@ -243,7 +243,7 @@ TEST(MkqJsData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         std::string message;
     } cases[] = {
         {"bad.dat", bad,
-         "\n第2行 门洞宽 La \"18x0\" 不是一个数\n第4行 右 侧墙厚 t \"500.000000O\" 不是一个数\n第5行多出 1 项数据"
+         "\n第2行 门洞宽 La \"18x0\" 不是一个数\n第4行 右 侧墙厚 t \"500.000000O\" 不是一个数\n第5行有 13 项数据, 应为 12 项"
          "\n第6行 下 均布荷载 qe nan 不是一个数\n第7行缺少 第5项 起的 11 项数据"},
         {"door.dat", WithField(text, 1, 0, "1e30"), "\n第2行 门类型 1e30 不能超过 1"},
         {"bearing.dat", WithField(text, 2, 6, "-inf"), "\n第3行 左 第7项 -inf 不是一个数"},
@@ -262,7 +262,7 @@ TEST(MkqJsData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         EXPECT_EQ(data.LoadData((dir / c.name).c_str()), 0);
         EXPECT_EQ(Body(data), before);
         ASSERT_EQ(messages.shown().size(), 1u);
-        EXPECT_EQ(messages.shown()[0].text, "数据文件不完整 : " + (dir / c.name) + c.message);
+        EXPECT_EQ(messages.shown()[0].text, kv::test::FaultHead(c.bytes, c.message) + (dir / c.name) + c.message);
     }
     // The item file names the same faults once, and a foreign file as such.
     StaticDataGuard guard;
@@ -272,9 +272,9 @@ TEST(MkqJsData, AHandEditedFileIsRefusedNamingEveryFaultyFieldAndValue) {
         std::string message;
     } items[] = {
         {"item.DAT", "Mkq_gf_V10\n" + bad.substr(bad.find('\n') + 1) + "##Name,x\n",
-         "数据文件不完整 : " + (dir / "item.DAT") + "\n第2行 门洞宽 La \"18x0\" 不是一个数"},
+         "数据文件有误 : " + (dir / "item.DAT") + "\n第2行 门洞宽 La \"18x0\" 不是一个数"},
         {"commented.DAT", "// 门框墙\nMkq_gf_V10\n" + bad.substr(bad.find('\n') + 1) + "##Name,x\n",
-         "数据文件不完整 : " + (dir / "commented.DAT") + "\n第3行 门洞宽 La \"18x0\" 不是一个数"},
+         "数据文件有误 : " + (dir / "commented.DAT") + "\n第3行 门洞宽 La \"18x0\" 不是一个数"},
         {"foreign.DAT", text, "文件类型不匹配 !"},
         {"utf8.DAT", "\xEF\xBB\xBFMkq_gf_V10\n" + text.substr(text.find('\n') + 1) + "##Name,x\n",
          "文件类型不匹配 !\n第1行开头是 UTF-8 的字节顺序标记 (EF BB BF)：该文件存为 UTF-8 文本，数据文件应为 GBK 文本"},

@@ -504,7 +504,7 @@ TEST_F(JzlDialog, BothSpanListsOutOfRangeAreNamedInOneBoxByReadingAndOpening) {
     fileDialogs->Answer(dir / "far.JZL");
     Run([&](CDlgJzl& dlg) { Click(dlg, 3086); });
     ASSERT_EQ(Shown().size(), shown + 1);
-    EXPECT_EQ(Shown().back(), faults);
+    EXPECT_EQ(Shown().back(), "数据文件有误 : " + (dir / "far.JZL") + "\n" + faults);
     EXPECT_EQ(data.XSpans, "6.0 5.2*2 3.0");
 
     data.XSpans = grid.XSpans;
@@ -531,7 +531,7 @@ TEST_F(JzlDialog, ValuesThatDoNotReadAndValuesOutOfRangeAreNamedInOneBox) {
     Run([&](CDlgJzl& dlg) { Click(dlg, 3086); });
     ASSERT_EQ(Shown().size(), shown + 1);
     const std::string box = Shown().back();
-    for (const std::string& fault : {std::string("数据文件不完整 : ") + (dir / "far.JZL"), std::string("\n第6行 配筋计算as \"3S\" 不是一个整数"),
+    for (const std::string& fault : {std::string("数据文件有误 : ") + (dir / "far.JZL"), std::string("\n第6行 配筋计算as \"3S\" 不是一个整数"),
                                     std::string("\n第7行 梁容重 \"2O.5\" 不是一个数"),
                                     std::string("\n水平方向主梁各跨长的第2跨 1e39 m 不能超过 160 m")})
         EXPECT_NE(box.find(fault), std::string::npos) << fault << " is not in\n" << box;

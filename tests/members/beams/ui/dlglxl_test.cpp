@@ -530,7 +530,7 @@ TEST_F(LxlDialog, ABeamReadInLongerThan160mIsRefusedByItsLengthAndNothingIsTaken
             continue;
         }
         ASSERT_EQ(messages->shown().size(), shown + 1);
-        EXPECT_EQ(messages->shown().back().text, c.refusal);
+        EXPECT_EQ(messages->shown().back().text, "数据文件有误 : " + (dir / "long.LXL") + "\n" + c.refusal);
         EXPECT_EQ(spans, "3");
         EXPECT_EQ(caption, "连续梁计算");
         EXPECT_EQ(data.SpanNum, 3);
@@ -556,7 +556,8 @@ TEST_F(LxlDialog, ABeamReadInWithALoadOffItsSpanIsRefusedByThePlaceAndNothingIsT
         length = Field(dlg, 1030);
     });
     ASSERT_EQ(messages->shown().size(), shown + 1);
-    EXPECT_EQ(messages->shown().back().text, "第3跨1号荷载的 a 4.5 m 不能超过 第3跨跨长 4 m");
+    EXPECT_EQ(messages->shown().back().text,
+              "数据文件有误 : " + (dir / "off.LXL") + "\n第3跨1号荷载的 a 4.5 m 不能超过 第3跨跨长 4 m");
     EXPECT_EQ(length, "7");
     EXPECT_FLOAT_EQ(data.Spans[0].Length, 7.0f);
     EXPECT_EQ(data.Spans[2].LoadNum, 0);
@@ -622,7 +623,7 @@ TEST_F(LxlDialog, FaultsAtSeveralPlacesAreNamedInOneBoxByReadingAndOpening) {
     fileDialogs->Answer(dir / "faults.LXL");
     Run([&](CDlgLxl& dlg) { Click(dlg, 3086); });
     ASSERT_EQ(messages->shown().size(), shown + 1);
-    EXPECT_EQ(messages->shown().back().text, faults);
+    EXPECT_EQ(messages->shown().back().text, "数据文件有误 : " + (dir / "faults.LXL") + "\n" + faults);
     EXPECT_FLOAT_EQ(data.Spans[2].Length, 4.0f);
 
     data = beam;
@@ -652,10 +653,10 @@ TEST_F(LxlDialog, ValuesThatDoNotReadAndValuesOutOfRangeAreNamedInOneBox) {
         std::string box;
     } cases[] = {
         {"letter", kv::test::WithField(text, 5, 2, "1O"),
-         "数据文件不完整 : " + path + "\n第6行 第2跨1号荷载的 q1 \"1O\" 不是一个数\n第3跨跨长 200 m 不能超过 160 m"
+         "数据文件有误 : " + path + "\n第6行 第2跨1号荷载的 q1 \"1O\" 不是一个数\n第3跨跨长 200 m 不能超过 160 m"
          "\n梁全长 211 m 不能超过 160 m"},
         {"spans", kv::test::WithField(text, 1, 0, "31"),
-         "数据文件不完整 : " + path + "\n第2行 总跨数 31 不能超过 30\n第3跨跨长 200 m 不能超过 160 m"
+         "数据文件有误 : " + path + "\n第2行 总跨数 31 不能超过 30\n第3跨跨长 200 m 不能超过 160 m"
          "\n梁全长 211 m 不能超过 160 m"},
     };
     for (const auto& c : cases) {

@@ -201,10 +201,10 @@ TEST_F(LxlFlow, AnItemFileWithLettersAndValuesOutOfRangeNamesThemAllInOneBox) {
     text = kv::test::WithField(text, 6, 1, "2OO");
     dir.Write("&KV_0001.dat", text);
     const auto before = kv::test::FolderDigests(dir.path());
-    EXPECT_EQ(kv::test::RefusedOpening(*window, *messages), "不能读入文件 : " + (dir / "&KV_0001.dat") + "\n数据文件不完整 : " +
-                                                 (dir / "&KV_0001.dat") + "\n第7行 第4跨梁宽 \"2OO\" 不是一个整数"
+    EXPECT_EQ(kv::test::RefusedOpening(*window, *messages), "不能读入文件 : " + (dir / "&KV_0001.dat") + "\n数据文件有误" +
+                                                 std::string("\n第7行 第4跨梁宽 \"2OO\" 不是一个整数"
                                                  "\n第3跨跨长 200 m 不能超过 160 m\n梁全长 224 m 不能超过 160 m"
-                                                 "\n文件保持原样, 本项不能计算。");
+                                                 "\n文件保持原样, 本项不能计算。"));
     EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
 }
 

@@ -233,11 +233,11 @@ TEST_F(SectionFlow, AnItemFileWithLettersAndValuesOutOfRangeNamesThemAllInOneBox
         std::vector<std::string> named;
     } cases[] = {
         {"beam", 14, {{1, 2, "99999"}, {1, 8, "3S"}, {2, 4, "1e7"}},
-         {"\n第2行 配筋计算as \"3S\" 不是一个整数\n", "\nh 99999 mm 不能超过 5000 mm\n",
-          "\n弯矩 10000000 kN.m 不能超过 1000000 kN.m\n"}},
+         {"\n第2行 配筋计算as \"3S\" 不是一个整数\n", "\n第2行 h 99999 mm 不能超过 5000 mm\n",
+          "\n第3行 弯矩 10000000 kN.m 不能超过 1000000 kN.m\n"}},
         {"column", 15, {{1, 8, "1000"}, {2, 5, "2OO"}, {3, 4, "1.0O"}},
          {"\n第3行 箍筋间距 \"2OO\" 不是一个整数\n", "\n第4行 轴向压力N \"1.0O\" 不是一个数\n",
-          "\n柱计算长度 1000 m 不能超过 100 m\n"}},
+          "\n第2行 柱计算长度 1000 m 不能超过 100 m\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +251,8 @@ TEST_F(SectionFlow, AnItemFileWithLettersAndValuesOutOfRangeNamesThemAllInOneBox
         dir.Write(file, text);
         const auto before = kv::test::FolderDigests(dir.path());
         const std::string told = kv::test::RefusedOpening(*window, *messages);
-        EXPECT_EQ(told.rfind("不能读入文件 : " + (dir / file) + "\n数据文件不完整 : ", 0), 0u) << told;
+        // The file named once, in the first line; each value by its line.
+        EXPECT_EQ(told.rfind("不能读入文件 : " + (dir / file) + "\n数据文件有误\n", 0), 0u) << told;
         for (const std::string& fault : c.named) EXPECT_NE(told.find(fault), std::string::npos) << fault << " is not in\n" << told;
         EXPECT_TRUE(told.ends_with("\n文件保持原样, 本项不能计算。")) << told;
         EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);

@@ -248,7 +248,7 @@ TEST_F(StoredOutOfRange, EveryFaultOfAFileIsNamedInOneBox) {
          {"跨中弯矩调整系数 9 不能超过 1.5", "计算结果中字符比例 1000 不能超过 100"}},
         {"刚架 out of range before a value that does not read", Spoiled<CGjData>([](CGjData& d) { d.MidFactor = 9; }),
          {{1, 3, "1.0O"}},
-         {"数据文件不完整", "第2行 支座弯矩调整系数 \"1.0O\" 不是一个数", "跨中弯矩调整系数 9 不能超过 1.5"}},
+         {"数据文件有误", "第2行 支座弯矩调整系数 \"1.0O\" 不是一个数", "跨中弯矩调整系数 9 不能超过 1.5"}},
     };
     for (const FaultyFile& f : frames) ReadAndOpen<CGjData, CDlgGj>(f, dir, *messages, *fileDialogs);
 

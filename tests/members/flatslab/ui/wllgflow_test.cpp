@@ -286,8 +286,9 @@ TEST_F(WllgFlow, PartsThatDoNotFitAreRefusedOnceByBothFieldsAndTheItemsFilesKeep
     // inside it that the code's table lacks.
     const struct {
         int grade;
-        const char* message;
-    } grades[] = {{100, "砼强度等级 100 不能超过 80"}, {29, "砼强度等级 29 不是所列的混凝土强度等级"}};
+        std::string message;
+    } grades[] = {{100, "数据文件有误 : " + (dir / "graded.WLB") + "\n第5行 砼强度等级 100 不能超过 80"},
+                  {29, "砼强度等级 29 不是所列的混凝土强度等级"}};
     for (const auto& g : grades) {
         SCOPED_TRACE(g.message);
         CWllgData graded;

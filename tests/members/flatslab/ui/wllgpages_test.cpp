@@ -394,7 +394,7 @@ TEST_F(WllgSheetTest, ReadingAFileNamesEveryFaultInOneBoxAndTakesNothing) {
          {kv::check::RangeRefusal(r::kLowerHeight, 5000.0f), kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
         {"a letter beside a value out of range",
          {{2, 4, "4O0"}},
-         {"数据文件不完整", "第3行 板带厚 \"4O0\" 不是一个整数", kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
+         {"数据文件有误", "第3行 板带厚 \"4O0\" 不是一个整数", kv::check::RangeRefusal(r::kLoads[4], 5e6f)}},
     };
     Open();
     for (const auto& c : cases) {
@@ -572,7 +572,7 @@ TEST_F(WllgSheetTest, APunchingFileIsTakenWholeOrRefusedInOneBox) {
         fileDialogs->Answer(dir / "p.txt");
         Ctl<QPushButton>(*chongQie, 1163)->click();
         ASSERT_EQ(Shown().size(), seen + 1);
-        EXPECT_EQ(Shown().back(), "数据文件不完整 : " + (dir / "p.KCQ") + "\n" + c.fault);
+        EXPECT_EQ(Shown().back(), kv::test::FaultHead(c.text, "\n" + c.fault) + (dir / "p.KCQ") + "\n" + c.fault);
         EXPECT_EQ(std::memcmp(&data.m_ChongQie, &saved, sizeof saved), 0);
         EXPECT_EQ(Text(*chongQie, 1048), "350");
         EXPECT_FALSE(Ctl<QCheckBox>(*chongQie, 1352)->isChecked());
@@ -685,7 +685,7 @@ TEST_F(WllgSheetTest, ReadDataAndOpeningHoldTheFileToTheRanges) {
     fileDialogs->Answer(path);
     Click(*jiHe, 3086);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "各跨长 180 m 不能超过 100 m");
+    EXPECT_EQ(Shown()[0], "数据文件有误 : " + path + "\n各跨长 180 m 不能超过 100 m");
     EXPECT_EQ(Text(*jiHe, 1371), "6*2 8.0");
     EXPECT_EQ(data.m_szSpans, "6*2 8.0");
     EXPECT_TRUE(jiHe->windowTitle().isEmpty());

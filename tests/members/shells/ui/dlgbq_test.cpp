@@ -517,12 +517,12 @@ TEST_F(BqDialog, EveryFaultOfAFileIsNamedInOneBox) {
         {"hexagon, letters in two lines beside a value out of range", &six, [&] { six.a = 180.0f; },
          [&](const Steps& steps) { Run<CDlgSixBq>(six, [&](CDlgSixBq& d) { steps(d); }); },
          {{1, 1, "2O0"}, {2, 0, "x"}},
-         {"数据文件不完整", "第2行 壳顶厚度 \"2O0\" 不是一个整数", "第3行 均布荷载设计值 \"x\" 不是一个数",
+         {"数据文件有误", "第2行 壳顶厚度 \"2O0\" 不是一个整数", "第3行 均布荷载设计值 \"x\" 不是一个数",
           "边长a 180 m 不能超过 100 m"}},
         {"circle, a fraction in its last line beside a value out of range", &circle, [&] { circle.r = 500.0f; },
          [&](const Steps& steps) { Run<CDlgCircleBq>(circle, [&](CDlgCircleBq& d) { steps(d); }); },
          {{3, 0, "1.5"}},
-         {"数据文件不完整", "第4行 eα 1.5 mm 应为整数", "半径r 500 m 不能超过 100 m"}},
+         {"数据文件有误", "第4行 eα 1.5 mm 应为整数", "半径r 500 m 不能超过 100 m"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -823,7 +823,7 @@ TEST_F(BqDialog, ReadDataAndOpeningHoldTheFileToTheRanges) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("周边简支矩形底球面扁壳"));
     });
     ASSERT_EQ(Shown().size(), shown + 1);
-    EXPECT_EQ(Shown()[shown], kv::check::RangeRefusal(r::kSideA, 180.0f));
+    EXPECT_EQ(Shown()[shown], "数据文件有误 : " + path + "\n第2行 " + kv::check::RangeRefusal(r::kSideA, 180.0f));
     EXPECT_NE(Shown()[shown].find("180"), std::string::npos);
     EXPECT_EQ(rect.a, 6.0f);
     EXPECT_EQ(stored, 0);

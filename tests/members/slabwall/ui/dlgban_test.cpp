@@ -286,9 +286,9 @@ TEST_F(SlabDialog, ReadDataRefusesAFileOutOfRangeAndKeepsEverything) {
     const struct {
         void (*make)(BAN_JS_STRUCT&);
         const char* message;
-    } cases[] = {{[](BAN_JS_STRUCT& b) { b.Thickness = 2147483647; }, "板厚t 2147483647 mm 不能超过 3000 mm"},
-                 {[](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "板厚t 0 mm 必须大于 0 mm"},
-                 {[](BAN_JS_STRUCT& b) { b.Length = 180; }, "板长a 180 m 不能超过 100 m"},
+    } cases[] = {{[](BAN_JS_STRUCT& b) { b.Thickness = 2147483647; }, "第3行 板厚t 2147483647 mm 不能超过 3000 mm"},
+                 {[](BAN_JS_STRUCT& b) { b.Thickness = 0; }, "第3行 板厚t 0 mm 必须大于 0 mm"},
+                 {[](BAN_JS_STRUCT& b) { b.Length = 180; }, "第3行 板长a 180 m 不能超过 100 m"},
                  // A grade no combo offers ran to "混凝土强度等级错误" and reported success.
                  {[](BAN_JS_STRUCT& b) { b.ConGrade = 100; }, "砼强度等级 100 不能超过 80"},
                  {[](BAN_JS_STRUCT& b) { b.Thickness = 300, b.Cover = 200; },
@@ -317,7 +317,8 @@ TEST_F(SlabDialog, ReadDataRefusesAFileOutOfRangeAndKeepsEverything) {
             EXPECT_EQ(dlg.windowTitle(), title);
         });
         ASSERT_EQ(messages->shown().size(), seen + 1);
-        EXPECT_EQ(messages->shown().back().text, c.message);
+        // The file once, each value by its line where one holds it alone.
+        EXPECT_EQ(messages->shown().back().text, "数据文件有误 : " + path + "\n" + c.message);
         EXPECT_FLOAT_EQ(data.Length, 6.0f);
         EXPECT_EQ(data.Thickness, 300);
         EXPECT_EQ(dir.Read("&KV_0001.dat"), item);
@@ -333,7 +334,7 @@ TEST_F(SlabDialog, ReadDataNamesValuesThatDoNotReadAndValuesOutOfRangeInOneBox) 
         std::vector<std::tuple<int, int, std::string, bool>> edits;  // line, field, typed, the line cut after it
         std::vector<std::string> named;
     } cases[] = {
-        {"a letter after a value out of range", {{2, 4, "3O0", false}}, {"第3行 板厚t \"3O0\" 不是一个整数", "板长a 180 m 不能超过 100 m"}},
+        {"a letter after a value out of range", {{2, 4, "3O0", false}}, {"第3行 板厚t \"3O0\" 不是一个整数", "第3行 板长a 180 m 不能超过 100 m"}},
         {"a trailing letter in a later line",
          {{2, 4, "300x", false}, {4, 0, "1.0O", false}},
          {"第3行 板厚t \"300x\" 不是一个整数", "第5行 顶板自重标准值 \"1.0O\" 不是一个数", "板长a 180 m 不能超过 100 m"}},
@@ -360,7 +361,7 @@ TEST_F(SlabDialog, ReadDataNamesValuesThatDoNotReadAndValuesOutOfRangeInOneBox) 
         });
         ASSERT_EQ(messages->shown().size(), seen + 1);
         const std::string& box = messages->shown().back().text;
-        EXPECT_TRUE(box.starts_with("数据文件不完整 : " + path)) << box;
+        EXPECT_TRUE(box.starts_with("数据文件有误 : " + path)) << box;
         for (const std::string& fault : c.named) EXPECT_NE(box.find(fault), std::string::npos) << box;
         EXPECT_FLOAT_EQ(data.Length, 6.0f);
         EXPECT_EQ(data.Thickness, 300);

@@ -150,7 +150,9 @@ TEST_P(SlabWallFieldWalk, AHandEditedItemIsRefusedInOneBoxOrLeftWithoutSaving) {
     EXPECT_TRUE(opened);
     EXPECT_TRUE(closed) << "Esc left the dialog";
     ASSERT_EQ(messages->shown().size(), seen + 1);
-    EXPECT_EQ(messages->shown().back().text, "板厚t 99999 mm 不能超过 3000 mm");
+    // A value out of range is named by the file and its line, whatever its size.
+    EXPECT_EQ(messages->shown().back().text,
+              "数据文件有误 : " + (dir / "&KV_0001.dat") + "\n第3行 板厚t 99999 mm 不能超过 3000 mm");
     EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == stored);
 }
 
