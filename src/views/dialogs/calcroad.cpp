@@ -215,6 +215,8 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     if (all && !data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
         if (const auto saved = SaveDataWithReason(data, item)) {
+            // The book written behind is the run's report: the run ends with it.
+            kv::report::ui::FinishRtfWriteBehind();
             record.Commit();
             OpenedData::ItemStored(&data);
         } else {
@@ -269,6 +271,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string item = G_strWorkPath + data.m_strStem + ".dat";
     // Closing as if the results were kept would hide that the file is the old one.
     if (const auto saved = SaveDataWithReason(data, item)) {
+        // The book written behind is the run's report: the run ends with it.
+        kv::report::ui::FinishRtfWriteBehind();
         record.Commit();
         OpenedData::ItemStored(&data);
     } else {
