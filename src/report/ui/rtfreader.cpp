@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTextTable>
 #include <QUrl>
 #include <QVector>
@@ -75,6 +76,12 @@ struct CharState {
 struct ParaState {
     int left = 0, right = 0, first = 0, before = 0, after = 0;
     Qt::Alignment align = Qt::AlignLeft;
+    // \rtlpar, \ltrpar; unset, the text's own direction.
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    // Tab stops (\tx) in pixels from the text's edge, each with its kind
+    // (\tqr, \tqc, \tqdec before it); the kind of the next.
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType nextTab = QTextOption::LeftTab;
     bool inTable = false;
 };
 
@@ -264,12 +271,13 @@ private:
     // empties the store.
     // The last one asked for is kept at hand: most lines ask for it again.
     using FormatKey = std::array<int, 9>;
-    using BlockKey = std::array<int, 6>;
+    using BlockKey = std::array<int, 7>;
     mutable QHash<QByteArray, QTextCharFormat> formats_;
     mutable FormatKey lastFormatKey_{};
     mutable QTextCharFormat lastFormat_;
     mutable QHash<QByteArray, QTextBlockFormat> blockFormats_;
     mutable BlockKey lastBlockKey_{};
+    mutable QList<QTextOption::Tab> lastBlockTabs_;
     mutable QTextBlockFormat lastBlockFormat_;
     // The formats of the block the cursor is in, while the reader knows them (the
     // block it last made, the cursor not moved since): the document is not asked.
@@ -515,12 +523,15 @@ QTextCharFormat Reader::MakeFormat(int font, int halfPoints, bool bold, bool ita
 
 QTextBlockFormat Reader::BlockFormat() const {
     const ParaState& p = g().para;
-    const BlockKey key{p.left, p.right, p.first, p.before, p.after, static_cast<int>(p.align)};
-    if (blockFormats_.isEmpty() || key != lastBlockKey_) {
-        const QByteArray k(reinterpret_cast<const char*>(key.data()), sizeof key);
+    const BlockKey key{p.left, p.right, p.first, p.before, p.after, static_cast<int>(p.align), static_cast<int>(p.direction)};
+    if (blockFormats_.isEmpty() || key != lastBlockKey_ || p.tabs != lastBlockTabs_) {
+        QByteArray k(reinterpret_cast<const char*>(key.data()), sizeof key);
+        for (const QTextOption::Tab& tab : p.tabs)
+            k.append(reinterpret_cast<const char*>(&tab.position), sizeof tab.position).append(static_cast<char>(tab.type));
         auto it = blockFormats_.constFind(k);
         if (it == blockFormats_.constEnd()) it = blockFormats_.insert(k, BlockFormat(p));
         lastBlockKey_ = key;
+        lastBlockTabs_ = p.tabs;
         lastBlockFormat_ = *it;
     }
     return lastBlockFormat_;
@@ -541,12 +552,34 @@ void Reader::SetBlockFormat(const QTextBlockFormat& format) {
 
 QTextBlockFormat Reader::BlockFormat(const ParaState& p) {
     QTextBlockFormat b;
-    b.setLeftMargin(Px(p.left));
-    b.setRightMargin(Px(p.right));
+    // A right-to-left paragraph's \li and \ri stand on the sides its lines
+    // start and end on, its alignment on the page's left or right.
+    const bool rtl = p.direction == Qt::RightToLeft;
+    b.setLeftMargin(Px(rtl ? p.right : p.left));
+    b.setRightMargin(Px(rtl ? p.left : p.right));
     b.setTextIndent(Px(p.first));
     b.setTopMargin(Px(p.before));
     b.setBottomMargin(Px(p.after));
-    b.setAlignment(p.align);
+    b.setAlignment(rtl && (p.align & (Qt::AlignLeft | Qt::AlignRight)) ? p.align | Qt::AlignAbsolute : p.align);
+    if (p.direction != Qt::LayoutDirectionAuto) b.setLayoutDirection(p.direction);
+    if (!p.tabs.isEmpty() || p.first < 0) {
+        // A text layout measures stops from where each line starts: from the
+        // first line's, where a list item's bullet and its tab stand, rather
+        // than the text's left edge. Stops short of that line's start are
+        // none of its. A first line hanging out has a stop where the others
+        // start, as in word processors: a bullet's tab goes to the item's text.
+        QList<QTextOption::Tab> tabs;
+        for (QTextOption::Tab tab : p.tabs) {
+            tab.position -= Px(p.left + p.first);
+            if (tab.position > 0) tabs.append(tab);
+        }
+        if (p.first < 0) {
+            const qreal hanging = Px(-p.first);
+            const auto at = std::find_if(tabs.begin(), tabs.end(), [&](const QTextOption::Tab& t) { return t.position >= hanging; });
+            if (at == tabs.end() || at->position != hanging) tabs.insert(at, QTextOption::Tab(hanging, QTextOption::LeftTab));
+        }
+        b.setTabPositions(tabs);
+    }
     return b;
 }
 
@@ -963,6 +996,27 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
     if (w == "qr") { gr.para.align = Qt::AlignRight; return; }
     if (w == "qj") { gr.para.align = Qt::AlignJustify; return; }
     if (w == "intbl") { gr.para.inTable = true; return; }
+    if (w == "rtlpar") { gr.para.direction = Qt::RightToLeft; return; }
+    if (w == "ltrpar") { gr.para.direction = Qt::LeftToRight; return; }
+    if (w == "tqr") { gr.para.nextTab = QTextOption::RightTab; return; }
+    if (w == "tqc") { gr.para.nextTab = QTextOption::CenterTab; return; }
+    if (w == "tqdec") { gr.para.nextTab = QTextOption::DelimiterTab; return; }
+    if (w == "tx") {
+        // Stops in the order of their places, each place once; none past the
+        // widest page a word processor makes (22 inches).
+        constexpr int kWidestPage = 31680;
+        if (p <= 0 || p > kWidestPage) {
+            gr.para.nextTab = QTextOption::LeftTab;
+            return;
+        }
+        const QTextOption::Tab tab(Px(p), gr.para.nextTab, gr.para.nextTab == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
+        auto at = std::find_if(gr.para.tabs.begin(), gr.para.tabs.end(),
+                               [&](const QTextOption::Tab& t) { return t.position >= tab.position; });
+        if (at != gr.para.tabs.end() && at->position == tab.position) *at = tab;
+        else gr.para.tabs.insert(at, tab);
+        gr.para.nextTab = QTextOption::LeftTab;
+        return;
+    }
     if (w == "par" || w == "page" || w == "sect") {
         Paragraph();
         return;
