@@ -242,6 +242,8 @@ private:
     // block's character format when the reader knows it (else null).
     void StartCount();
     void Count(QStringView text);
+    // A run of the block's text goes in in `format`.
+    void CountRun(const QTextCharFormat& format);
     void EndCount(const QTextCharFormat* format);
     // Room in one of the counts' lists for `size` entries.
     template <class List>
@@ -314,6 +316,10 @@ private:
     BlockCounts* counts_;
     std::size_t paragraphs_ = 0;
     bool counting_ = false;     // all of the cursor's block went through Count()
+    // The format of its text's runs, while they have one; whether they have
+    // several. Its text's height goes by them, not by its end's format.
+    std::optional<QTextCharFormat> runsFormat_;
+    bool runsMixed_ = false;
     qsizetype counted_ = 0;     // its characters
     int countedFrom_ = -1;      // where they start
     std::size_t linesFrom_ = 0;  // its first line in counts_->lines
@@ -330,6 +336,14 @@ void Reader::StartCount() {
     counting_ = true;
     counted_ = 0;
     countedFrom_ = cursor_.position();
+    runsFormat_.reset();
+    runsMixed_ = false;
+}
+
+void Reader::CountRun(const QTextCharFormat& format) {
+    if (!counting_) return;
+    if (!runsFormat_) runsFormat_ = format;
+    else if (*runsFormat_ != format) runsMixed_ = true;
 }
 
 void Reader::Count(QStringView text) {
@@ -374,6 +388,9 @@ void Reader::EndCount(const QTextCharFormat* format) {
     blocks.resize(static_cast<std::size_t>(number), {0, 0});
     blocks.emplace_back(static_cast<int>(counted_ + 1), static_cast<int>(counts_->lines.size() - linesFrom_));
     counts_->formats.resize(static_cast<std::size_t>(number), -1);
+    // A block of text is reckoned in its runs' format (-1: in several, the
+    // layout looks at them), an empty one in its end's.
+    if (runsFormat_) format = runsMixed_ ? nullptr : &*runsFormat_;
     counts_->formats.push_back(format ? FormatIndex(*format) : -1);
     linesFrom_ = counts_->lines.size();
     counting_ = false;
@@ -727,6 +744,7 @@ void Reader::FlushText() {
     const QTextCharFormat low = Format(kLowClass);
     if (low == Format(kHighClass) && low == Format(kDoubleClass)) {
         // Every class formats alike (no class words were written): one run.
+        CountRun(low);
         cursor_.insertText(pending_, low);
         pending_.clear();
         lastWasPar_ = false;
@@ -741,6 +759,7 @@ void Reader::FlushText() {
         QTextCharFormat nextFormat = next < 0 ? QTextCharFormat() : Format(next);
         runClass = next;
         if (next >= 0 && nextFormat == runFormat) continue;
+        CountRun(runFormat);
         cursor_.insertText(pending_.mid(start, i - start), runFormat);
         start = i;
         runFormat = nextFormat;

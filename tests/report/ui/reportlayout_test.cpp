@@ -678,6 +678,53 @@ TEST_F(ReportHeight, AfterADragTheTextMovesOnlyAsFarAsItIsScrolled) {
     }
 }
 
+// A report whose pages start with titles in a huge font, the paragraphs'
+// ends in the report's own small one, is reckoned at the height its text
+// takes: the scroll range a view shows at first is the one it keeps as it
+// is scrolled to the end (reckoned by the ends, it grew thirteenfold on the
+// way, drag after drag). Read with the reader's counts and pasted.
+TEST_F(ReportHeight, TitlesInAHugeFontAreReckonedAtTheirHeight) {
+    const struct {
+        const char* what;
+        std::function<std::string(int)> page;
+    } cases[] = {
+        {"a title in a group of its own", [](int k) { return "\\pard{\\fs600 " + std::to_string(k) + "}\\par\\page "; }},
+        {"a title whose end goes back to the small size",
+         [](int k) { return "\\pard\\fs600 " + std::to_string(k) + "\\fs20\\par\\page "; }},
+        {"a huge number among small words",
+         [](int k) { return "\\pard\\fs20 page {\\fs600 " + std::to_string(k) + "} of the report\\par\\page "; }},
+        {"a small title ending in a huge size", [](int k) { return "\\pard\\fs20 page " + std::to_string(k) + "\\fs600\\par\\page "; }},
+    };
+    for (const auto& c : cases)
+        for (const bool pasted : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (pasted ? ", pasted" : ", read"));
+            std::string body;
+            for (int k = 0; k < 300; ++k) body += c.page(k);
+            QTextEdit view;
+            UseReportLayout(view.document());
+            KeepTextInPlace(&view);
+            if (pasted) {
+                QTextCursor start(view.document());
+                ASSERT_TRUE(InsertRtf(Rtf(body), start));
+            } else {
+                ASSERT_TRUE(ReadRtf(Rtf(body), view.document()));
+            }
+            view.resize(900, 700);
+            view.show();
+            QApplication::processEvents();
+            QScrollBar* bar = view.verticalScrollBar();
+            const double shown = bar->maximum();
+            for (int k = 0; k < 3; ++k) {
+                bar->setValue(bar->maximum());
+                for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            }
+            QAbstractTextDocumentLayout* layout = view.document()->documentLayout();
+            for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next()) layout->blockBoundingRect(b);
+            const double laidOut = layout->documentSize().height() - view.viewport()->height();
+            EXPECT_NEAR(shown / laidOut, 1.0, 0.1) << "shown " << shown << ", laid out " << laidOut;
+        }
+}
+
 // A report read from RTF is measured from the lines its reader counted while
 // the text went in, not read a second time. The counts are those the layout
 // takes from the blocks themselves (the same RTF pasted into an empty
@@ -714,6 +761,9 @@ TEST_F(ReportHeight, AnRtfReportIsReckonedAsItsBlocksRead) {
          "\\pard\\fs48 " + chinese + "\\par\\fs12 " + chinese + "\\fs64\\par\\fs16\\par\\b\\fs36 " + chinese +
              "\\par\\plain\\fs12 " + chinese + "\\fs48\\par\\fs28 " + chinese},
         {"a book of thousands of paragraphs", book},
+        {"text in other sizes than its paragraph's end",
+         "\\pard{\\fs96 " + chinese + "}\\par\\pard\\fs12 small {\\fs96 " + chinese + "} small\\par\\pard\\fs96 " + chinese +
+             "\\fs12\\par\\fs12 " + chinese + "\\fs96\\par\\fs12\\par"},
         {"characters that make or mark paragraphs",
          "\\pard a \\u8233?" + chinese + "\\u-10179?\\u-8704? \\u8232?" + chinese + "\\par\\u8233?\\par last"},
     };
