@@ -2516,7 +2516,8 @@ namespace {
 // After the scroll bar is set (a drag of its thumb ends so), a click in the
 // report and Down leave the line at the top where it is: the blocks above
 // the screen the caret's line and the status pane's line number lay out move
-// the view's top with them. For a text report shown from its lines and for
+// the view's top with them, and a click on a line shown in part puts the
+// caret there without scrolling. For a text report shown from its lines and for
 // its book, in views of two heights, at places over the whole report.
 TEST_F(ReportFlow, AfterTheScrollBarIsSetAClickAndDownLeaveTheTopLineWhereItIs) {
     std::string lines;
@@ -2557,12 +2558,16 @@ TEST_F(ReportFlow, AfterTheScrollBarIsSetAClickAndDownLeaveTheTopLineWhereItIs) 
                 QTextCursor top = view->cursorForPosition(QPoint(10, 3));
                 top.movePosition(QTextCursor::StartOfLine);
                 const int y = screenY(top.position());
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(200, view->viewport()->height() / 2));
-                settle();
-                EXPECT_EQ(screenY(top.position()), y) << "after the click";
-                QTest::keyClick(view, Qt::Key_Down);
-                settle();
-                EXPECT_EQ(screenY(top.position()), y) << "after Down";
+                // On a line shown whole, and on the one at the top, which the
+                // scroll bar's place mostly shows in part.
+                for (const int clickY : {view->viewport()->height() / 2, 2}) {
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(200, clickY));
+                    settle();
+                    EXPECT_EQ(screenY(top.position()), y) << "after a click at " << clickY;
+                    QTest::keyClick(view, Qt::Key_Down);
+                    settle();
+                    EXPECT_EQ(screenY(top.position()), y) << "after Down from " << clickY;
+                }
             }
         }
 }
