@@ -540,11 +540,13 @@ QTextCharFormat Reader::MakeFormat(int font, int halfPoints, bool bold, bool ita
 
 QTextBlockFormat Reader::BlockFormat() const {
     const ParaState& p = g().para;
-    const BlockKey key{p.left, p.right, p.first, p.before, p.after, static_cast<int>(p.align), static_cast<int>(p.direction)};
+    const BlockKey key{p.left, p.right, p.first, p.before, p.after, static_cast<int>(p.align),
+                       static_cast<int>(p.direction)};
     if (blockFormats_.isEmpty() || key != lastBlockKey_ || p.tabs != lastBlockTabs_) {
         QByteArray k(reinterpret_cast<const char*>(key.data()), sizeof key);
         for (const QTextOption::Tab& tab : p.tabs)
-            k.append(reinterpret_cast<const char*>(&tab.position), sizeof tab.position).append(static_cast<char>(tab.type));
+            k.append(reinterpret_cast<const char*>(&tab.position), sizeof tab.position)
+                .append(static_cast<char>(tab.type));
         auto it = blockFormats_.constFind(k);
         if (it == blockFormats_.constEnd()) it = blockFormats_.insert(k, BlockFormat(p));
         lastBlockKey_ = key;
@@ -592,8 +594,10 @@ QTextBlockFormat Reader::BlockFormat(const ParaState& p) {
         }
         if (p.first < 0) {
             const qreal hanging = Px(-p.first);
-            const auto at = std::find_if(tabs.begin(), tabs.end(), [&](const QTextOption::Tab& t) { return t.position >= hanging; });
-            if (at == tabs.end() || at->position != hanging) tabs.insert(at, QTextOption::Tab(hanging, QTextOption::LeftTab));
+            const auto at =
+                std::find_if(tabs.begin(), tabs.end(), [&](const QTextOption::Tab& t) { return t.position >= hanging; });
+            if (at == tabs.end() || at->position != hanging)
+                tabs.insert(at, QTextOption::Tab(hanging, QTextOption::LeftTab));
         }
         b.setTabPositions(tabs);
     }
@@ -1028,7 +1032,8 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
             gr.para.nextTab = QTextOption::LeftTab;
             return;
         }
-        const QTextOption::Tab tab(Px(p), gr.para.nextTab, gr.para.nextTab == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
+        const QChar delimiter = gr.para.nextTab == QTextOption::DelimiterTab ? QChar(u'.') : QChar();
+        const QTextOption::Tab tab(Px(p), gr.para.nextTab, delimiter);
         auto at = std::find_if(gr.para.tabs.begin(), gr.para.tabs.end(),
                                [&](const QTextOption::Tab& t) { return t.position >= tab.position; });
         if (at != gr.para.tabs.end() && at->position == tab.position) *at = tab;
