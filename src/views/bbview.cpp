@@ -881,7 +881,15 @@ void CBbView_KV::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CBbView_KV::mousePressEvent(QMouseEvent* event) {
+    // A click puts the caret where it is, on a line the screen shows only in
+    // part too: the text stays where it is (the text view would scroll that
+    // line into the screen). Blocks above laid out meanwhile move the view's
+    // top with them; the line at the top is followed, not the scroll bar.
+    const QTextCursor top = cursorForPosition(QPoint(0, 0));
+    const int topY = cursorRect(top).top();
     QTextEdit::mousePressEvent(event);
+    if (const int moved = cursorRect(top).top() - topY; moved != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + moved);
     // A press on the selection keeps it, and a move with the button held
     // drags it; a press elsewhere moves the caret, Shift extends the selection.
     m_pressOnSelection = event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&

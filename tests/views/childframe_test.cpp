@@ -1,4 +1,5 @@
 #include "app/commandids.h"
+#include "drawing/base_sgt.h"
 #include "platform/services.h"
 #include "views/bbdoc.h"
 #include "views/bbframe.h"
@@ -105,6 +106,38 @@ TEST_F(ChildFrameTest, OnlyTheProjectWindowRepointsTheCurrentViewsWhenActivated)
     delete project;
     EXPECT_EQ(G_pBbView, nullptr);
     EXPECT_EQ(G_pCxView, nullptr);
+}
+
+// Project windows tiled and then cascaded show their drawings whole in the
+// panes they are given, each drawing loaded while its window had another size.
+TEST_F(ChildFrameTest, TiledAndCascadedWindowsShowTheirDrawingsWhole) {
+    kv::test::TempFolder dir;
+    {
+        CBase_SGT d;
+        d.Draw_Line(0, 0, 3000, 6000);  // taller than wide: a pane's height decides its scale
+        ASSERT_EQ(d.Write_MemDxf_To_File((dir / "a.dxf").c_str()), 1);
+    }
+    std::vector<CSplitterFrame*> frames;
+    for (int k = 0; k < 3; ++k) {
+        frames.push_back(Add<CSplitterFrame>());
+        frames.back()->DrawingView()->LoadDxf(dir / "a.dxf");
+    }
+    auto shownWhole = [](const CCxView_KV* view) {
+        double x0, y0, x1, y1;
+        view->Coor().FPtoDP(0, 6000, x0, y0);
+        view->Coor().FPtoDP(3000, 0, x1, y1);
+        return x0 >= 0 && y0 >= 0 && x1 <= view->width() && y1 <= view->height() &&
+               (x1 - x0 > 0.8 * view->width() || y1 - y0 > 0.8 * view->height());
+    };
+    const std::pair<const char*, std::function<void()>> arrangements[] = {
+        {"tiled", [&] { area_->tileSubWindows(); }}, {"cascaded", [&] { area_->cascadeSubWindows(); }}};
+    for (const auto& [what, arrange] : arrangements) {
+        arrange();
+        QApplication::processEvents();
+        for (CSplitterFrame* frame : frames)
+            EXPECT_TRUE(shownWhole(frame->DrawingView()))
+                << what << ": drawing view " << frame->DrawingView()->width() << " x " << frame->DrawingView()->height();
+    }
 }
 
 TEST_F(ChildFrameTest, SingleCalculationWindowStaysWhileItIsTheOnlyOne) {

@@ -61,6 +61,49 @@ TEST_F(DrawingViewOfADocument, FirstShowingShowsTheWholeDrawing) {
     EXPECT_GT(x1 - x0, 0.8 * 600);
 }
 
+// Whether the sketch of WriteSketch is shown whole and fills `view` across
+// or down.
+::testing::AssertionResult ShownWhole(const CCxView_KV& view) {
+    double x0, y0, x1, y1;
+    view.Coor().FPtoDP(0, 3000, x0, y0);
+    view.Coor().FPtoDP(6000, 0, x1, y1);
+    const bool inside = x0 >= 0 && x1 <= view.width() && y0 >= 0 && y1 <= view.height();
+    const bool fills = x1 - x0 > 0.8 * view.width() || y1 - y0 > 0.8 * view.height();
+    if (inside && fills) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "drawn at " << x0 << ", " << y0 << " .. " << x1 << ", " << y1 << " in "
+                                         << view.width() << " x " << view.height();
+}
+
+// Windows tiled or cascaded, or a pane resized, show their drawings whole
+// again; a drawing the user zoomed stays as the user left it.
+TEST_F(DrawingViewOfADocument, AResizedViewShowsItsDrawingWholeUntilTheUserZooms) {
+    WriteSketch("a.dxf", 2);
+    CCxView_KV view(&doc);
+    view.resize(600, 400);
+    view.show();
+    view.LoadDxf(dir / "a.dxf");
+    QApplication::processEvents();
+    ASSERT_TRUE(ShownWhole(view));
+    for (const QSize size : {QSize(300, 500), QSize(900, 200), QSize(120, 90), QSize(1400, 1000)}) {
+        view.resize(size);
+        QApplication::processEvents();
+        EXPECT_TRUE(ShownWhole(view)) << size.width() << " x " << size.height();
+    }
+    // Zoomed in, then resized: the user's scale and centre stay.
+    view.DoCommand(57014);
+    const double scale = view.Coor().GetScale();
+    const CFPoint corner = view.Coor().DPtoFP(0, 0);
+    view.resize(700, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(view.Coor().GetScale(), scale);
+    EXPECT_EQ(view.Coor().DPtoFP(0, 0).x, corner.x);
+    // 显示全图 fits it again, and from then on it follows the window.
+    view.DoCommand(57015);
+    view.resize(400, 600);
+    QApplication::processEvents();
+    EXPECT_TRUE(ShownWhole(view));
+}
+
 TEST_F(DrawingViewOfADocument, EntitiesNotDrawnAreCountedInTheMessageWindow) {
     CCxView_KV view(&doc);
     kv::err::ClearRecentLines();

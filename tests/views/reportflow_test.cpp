@@ -2517,6 +2517,65 @@ namespace {
 
 // A report the view does not take leaves the one shown as it was, with its caret:
 // the user goes on typing where it stood.
+// After the scroll bar is set (a drag of its thumb ends so), a click in the
+// report and Down leave the line at the top where it is: the blocks above
+// the screen the caret's line and the status pane's line number lay out move
+// the view's top with them, and a click on a line shown in part puts the
+// caret there without scrolling. For a text report shown from its lines and for
+// its book, in views of two heights, at places over the whole report.
+TEST_F(ReportFlow, AfterTheScrollBarIsSetAClickAndDownLeaveTheTopLineWhereItIs) {
+    std::string lines;
+    for (int k = 1; k <= 20000; ++k)
+        lines += (k % 5 == 0 ? std::string("说明：本构件按受弯构件计算，混凝土强度等级为C30，钢筋采用HRB400，保护层厚度30mm，"
+                                           "裂缝宽度限值0.2mm，挠度限值L/200，计算结果均满足规范要求。")
+                             : "第 " + std::to_string(k) + " 行 弯矩 12.5 kN.m 剪力 3.25 kN") +
+                 "\n";
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    ASSERT_TRUE(TextToRtf((dir / "book.RTF").c_str()));
+    auto settle = [] {
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    };
+    for (const bool book : {false, true})
+        for (const int height : {500, 700}) {
+            QMainWindow window;
+            auto* pane = new QLabel;
+            pane->setObjectName("pane1");
+            window.statusBar()->addWidget(pane);
+            auto* view = new CBbView_KV(doc.get());
+            window.setCentralWidget(view);
+            window.resize(560, height);
+            window.show();
+            ASSERT_TRUE(book ? view->ReadFile(dir / "book.RTF") : view->ReadTextReport(dir / "text.RTF"));
+            settle();
+            QScrollBar* bar = view->verticalScrollBar();
+            auto screenY = [&](int position) {
+                QTextCursor at(view->document());
+                at.setPosition(position);
+                return view->cursorRect(at).top();
+            };
+            for (const double where : {0.5, 0.3, 0.8, 0.1, 0.95}) {
+                SCOPED_TRACE(std::string(book ? "book" : "lines") + " in a view " + std::to_string(height) + " high at " +
+                             std::to_string(where));
+                bar->setValue(static_cast<int>(bar->maximum() * where));
+                settle();
+                QTextCursor top = view->cursorForPosition(QPoint(10, 3));
+                top.movePosition(QTextCursor::StartOfLine);
+                const int y = screenY(top.position());
+                // On a line shown whole, and on the one at the top, which the
+                // scroll bar's place mostly shows in part.
+                for (const int clickY : {view->viewport()->height() / 2, 2}) {
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(200, clickY));
+                    settle();
+                    EXPECT_EQ(screenY(top.position()), y) << "after a click at " << clickY;
+                    QTest::keyClick(view, Qt::Key_Down);
+                    settle();
+                    EXPECT_EQ(screenY(top.position()), y) << "after Down from " << clickY;
+                }
+            }
+        }
+}
+
 TEST_F(ReportFlow, AReportNotTakenLeavesTheCaretWhereItWas) {
     dir.Write("empty.RTF", "");
     const std::function<bool()> roads[] = {

@@ -75,6 +75,7 @@ void CDtView::ZoomAbout(double factor, QPointF d) {
     if (s > 1e12 || s < 1e-12) return;
     coor_.SetScale(s);
     coor_.SetOrigin(p.x - d.x() / s, p.y + d.y() / s);
+    fitted_ = 0;
     update();
 }
 
@@ -88,31 +89,47 @@ void CDtView::OnShowZoomOut() {
     ZoomAbout(0.5, QPointF(width() / 2.0, height() / 2.0));
 }
 
-void CDtView::OnShowAll() {
+bool CDtView::Fit(double factor) {
     CFPoint lb, rt;
-    if (!GetExtent(lb, rt)) return;
+    if (!GetExtent(lb, rt)) return false;
     CFCoor fitted = coor_;
-    if (!FitExtent({lb.x, lb.y, rt.x, rt.y}, std::max(width(), 1), std::max(height(), 1), fitted)) return;
+    if (!FitExtent({lb.x, lb.y, rt.x, rt.y}, std::max(width(), 1), std::max(height(), 1), fitted)) return false;
+    if (factor != 1) {
+        const double wx = width() / 2.0, wy = height() / 2.0;
+        const CFPoint centre = fitted.DPtoFP(wx, wy);
+        const double scale = fitted.GetScale() * factor;
+        fitted.SetScale(scale);
+        fitted.SetOrigin(centre.x - wx / scale, centre.y + wy / scale);
+    }
+    coor_ = fitted;
+    fitted_ = factor;
+    update();
+    return true;
+}
+
+void CDtView::OnShowAll() {
+    const CFCoor before = coor_;
+    if (!Fit(1.0)) return;
+    // The view before the fit is the one to go back to.
+    const CFCoor fitted = coor_;
+    coor_ = before;
     PushHistory();
     coor_ = fitted;
-    update();
 }
 
 void CDtView::ShowAllScaled(double factor) {
     CFPoint lb, rt;
     if (!GetExtent(lb, rt)) return;  // nothing to fit, nothing to scale
     OnShowAll();
-    const double wx = width() / 2.0, wy = height() / 2.0;
-    const CFPoint centre = coor_.DPtoFP(wx, wy);
-    const double scale = coor_.GetScale() * factor;
-    coor_.SetScale(scale);
-    coor_.SetOrigin(centre.x - wx / scale, centre.y + wy / scale);
-    update();
+    Fit(factor);
 }
 
 void CDtView::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (fitOnResize_ > 0) ShowAllScaled(fitOnResize_);
+    // A window tiled, cascaded or laid out anew shows its drawing whole again,
+    // unless the user chose what to see.
+    const double factor = fitOnResize_ > 0 ? fitOnResize_ : fitted_;
+    if (factor > 0) Fit(factor);
 }
 
 void CDtView::OnShowMove() {
@@ -131,6 +148,7 @@ void CDtView::OnShowPre() {
     if (history_.empty()) return;
     coor_ = history_.back();
     history_.pop_back();
+    fitted_ = 0;
     update();
 }
 
@@ -191,6 +209,7 @@ void CDtView::mouseMoveEvent(QMouseEvent* e) {
         coor_ = dragStartCoor_;
         coor_.SetOrigin(dragStartCoor_.OriginX() - (dragNow_.x() - dragStart_.x()) / s,
                         dragStartCoor_.OriginY() + (dragNow_.y() - dragStart_.y()) / s);
+        fitted_ = 0;
     }
     update();
 }
@@ -214,6 +233,7 @@ void CDtView::mouseReleaseEvent(QMouseEvent* e) {
             if (FitExtent({a.x, a.y, b.x, b.y}, width(), height(), fitted)) {
                 PushHistory();
                 coor_ = fitted;
+                fitted_ = 0;
             }
         }
         update();

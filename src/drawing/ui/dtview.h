@@ -61,8 +61,11 @@ public:
     // nothing without a drawing.
     void ShowAllScaled(double factor);
     // From now on every change of the window's size shows it all again at
-    // `factor` (0: the view is left as it is).
+    // `factor`, whatever the view shows then (0: as long as it shows all).
     void FitOnResize(double factor) { fitOnResize_ = factor; }
+    // Whether the view shows all (at some factor) as it was last fitted: a
+    // change of its size fits it again; a zoom or move of the user's ends it.
+    bool ShowsAll() const { return fitted_ > 0; }
     void OnShowMove();    // left-button drags move the drawing until the right button
     void OnShowRect();    // the next left-button drag frames the area to show
     void OnShowAgain();   // redraw as it is
@@ -101,6 +104,8 @@ protected:
 
     void PushHistory();
     void ZoomAbout(double factor, QPointF devicePoint);
+    // Shows the whole drawing at `factor` of the fitted scale; false with nothing to fit.
+    bool Fit(double factor);
 
 private:
     const DXF* dxf_ = nullptr;
@@ -111,6 +116,10 @@ private:
     QPoint dragStart_, dragNow_;
     CFCoor dragStartCoor_;
     double fitOnResize_ = 0;
+    // The factor the view shows all at, kept through changes of its size
+    // (tiled windows, a dialog laid out after the drawing was fitted); 0 once
+    // the user zoomed or moved it. A new view shows all.
+    double fitted_ = 1;
 };
 
 // A small preview window of one drawing that it owns (table-window dialogs):

@@ -414,8 +414,35 @@ int ReportLayout::TableOf(int n) const {
     return n <= it->last ? static_cast<int>(it - m_tables.begin()) : -1;
 }
 
+std::pair<int, int> ReportLayout::TextFormatsOf(const QTextBlock& block) const {
+    // An empty block is as high as its end's format; a block of text, as its
+    // tallest run (the text of a page's title in a large font may end in the
+    // report's own small one), and as wide as its longest run's characters.
+    const int end = block.charFormatIndex();
+    if (block.length() <= 1) return {end, end};
+    int tallest = end, longest = end;
+    double spacing = -1;
+    int length = -1;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int index = fragment.charFormatIndex();
+        if (fragment.length() > length) {
+            length = fragment.length();
+            longest = index;
+        }
+        if (const double s = CharMetrics(index).lineSpacing; s > spacing) {
+            spacing = s;
+            tallest = index;
+        }
+    }
+    return {tallest, longest};
+}
+
 double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const {
-    const Metrics& m = CharMetrics(info.format >= 0 ? info.format : block.charFormatIndex());
+    const auto [tallest, longest] = info.format >= 0 ? std::pair<int, int>{info.format, info.format} : TextFormatsOf(block);
+    // A copy: CharMetrics may add to the table its answers are in.
+    Metrics m = CharMetrics(longest);
+    m.lineSpacing = CharMetrics(tallest).lineSpacing;
     double count = info.breaks;
     const double width = Width() - format.leftMargin() - format.rightMargin() - format.indent() * document()->indentWidth();
     if (width > 0 && Width() > 0) {

@@ -96,8 +96,8 @@ private:
         LineChars chars;
         float pictures = 0;     // height of its pictures
         bool real = false;      // height and lines from its layout
-        // Its character format's index as its loader told it; -1: the
-        // document's, asked when needed.
+        // The index of the character format its text is reckoned in, as its
+        // loader told it; -1: found from the block when needed.
         std::int16_t format = -1;
     };
     struct Table {
@@ -135,6 +135,9 @@ private:
     // Reckoned heights of blocks first..last, the tables' and the sums.
     void Reckon(int first, int last) const;
     double Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const;
+    // The character formats a block is reckoned in: its lines' height, its
+    // characters' widths.
+    std::pair<int, int> TextFormatsOf(const QTextBlock& block) const;
     double Width() const;  // of the text, margins off
     double Margin() const;
     int TableOf(int blockNumber) const;  // index in m_tables or -1

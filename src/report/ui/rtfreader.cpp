@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTextTable>
 #include <QUrl>
 #include <QVector>
@@ -76,6 +77,12 @@ struct CharState {
 struct ParaState {
     int left = 0, right = 0, first = 0, before = 0, after = 0;
     Qt::Alignment align = Qt::AlignLeft;
+    // \rtlpar, \ltrpar; unset, the text's own direction.
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    // Tab stops (\tx) in pixels from the text's edge, each with its kind
+    // (\tqr, \tqc, \tqdec before it); the kind of the next.
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType nextTab = QTextOption::LeftTab;
     bool inTable = false;
 };
 
@@ -236,6 +243,8 @@ private:
     // block's character format when the reader knows it (else null).
     void StartCount();
     void Count(QStringView text);
+    // A run of the block's text goes in in `format`.
+    void CountRun(const QTextCharFormat& format);
     void EndCount(const QTextCharFormat* format);
     // Room in one of the counts' lists for `size` entries.
     template <class List>
@@ -265,12 +274,13 @@ private:
     // empties the store.
     // The last one asked for is kept at hand: most lines ask for it again.
     using FormatKey = std::array<int, 9>;
-    using BlockKey = std::array<int, 6>;
+    using BlockKey = std::array<int, 7>;
     mutable QHash<QByteArray, QTextCharFormat> formats_;
     mutable FormatKey lastFormatKey_{};
     mutable QTextCharFormat lastFormat_;
     mutable QHash<QByteArray, QTextBlockFormat> blockFormats_;
     mutable BlockKey lastBlockKey_{};
+    mutable QList<QTextOption::Tab> lastBlockTabs_;
     mutable QTextBlockFormat lastBlockFormat_;
     // The formats of the block the cursor is in, while the reader knows them (the
     // block it last made, the cursor not moved since): the document is not asked.
@@ -307,6 +317,10 @@ private:
     BlockCounts* counts_;
     std::size_t paragraphs_ = 0;
     bool counting_ = false;     // all of the cursor's block went through Count()
+    // The format of its text's runs, while they have one; whether they have
+    // several. Its text's height goes by them, not by its end's format.
+    std::optional<QTextCharFormat> runsFormat_;
+    bool runsMixed_ = false;
     qsizetype counted_ = 0;     // its characters
     int countedFrom_ = -1;      // where they start
     std::size_t linesFrom_ = 0;  // its first line in counts_->lines
@@ -323,6 +337,14 @@ void Reader::StartCount() {
     counting_ = true;
     counted_ = 0;
     countedFrom_ = cursor_.position();
+    runsFormat_.reset();
+    runsMixed_ = false;
+}
+
+void Reader::CountRun(const QTextCharFormat& format) {
+    if (!counting_) return;
+    if (!runsFormat_) runsFormat_ = format;
+    else if (*runsFormat_ != format) runsMixed_ = true;
 }
 
 void Reader::Count(QStringView text) {
@@ -367,6 +389,9 @@ void Reader::EndCount(const QTextCharFormat* format) {
     blocks.resize(static_cast<std::size_t>(number), {0, 0});
     blocks.emplace_back(static_cast<int>(counted_ + 1), static_cast<int>(counts_->lines.size() - linesFrom_));
     counts_->formats.resize(static_cast<std::size_t>(number), -1);
+    // A block of text is reckoned in its runs' format (-1: in several, the
+    // layout looks at them), an empty one in its end's.
+    if (runsFormat_) format = runsMixed_ ? nullptr : &*runsFormat_;
     counts_->formats.push_back(format ? FormatIndex(*format) : -1);
     linesFrom_ = counts_->lines.size();
     counting_ = false;
@@ -516,12 +541,17 @@ QTextCharFormat Reader::MakeFormat(int font, int halfPoints, bool bold, bool ita
 
 QTextBlockFormat Reader::BlockFormat() const {
     const ParaState& p = g().para;
-    const BlockKey key{p.left, p.right, p.first, p.before, p.after, static_cast<int>(p.align)};
-    if (blockFormats_.isEmpty() || key != lastBlockKey_) {
-        const QByteArray k(reinterpret_cast<const char*>(key.data()), sizeof key);
+    const BlockKey key{p.left, p.right, p.first, p.before, p.after, static_cast<int>(p.align),
+                       static_cast<int>(p.direction)};
+    if (blockFormats_.isEmpty() || key != lastBlockKey_ || p.tabs != lastBlockTabs_) {
+        QByteArray k(reinterpret_cast<const char*>(key.data()), sizeof key);
+        for (const QTextOption::Tab& tab : p.tabs)
+            k.append(reinterpret_cast<const char*>(&tab.position), sizeof tab.position)
+                .append(static_cast<char>(tab.type));
         auto it = blockFormats_.constFind(k);
         if (it == blockFormats_.constEnd()) it = blockFormats_.insert(k, BlockFormat(p));
         lastBlockKey_ = key;
+        lastBlockTabs_ = p.tabs;
         lastBlockFormat_ = *it;
     }
     return lastBlockFormat_;
@@ -542,12 +572,36 @@ void Reader::SetBlockFormat(const QTextBlockFormat& format) {
 
 QTextBlockFormat Reader::BlockFormat(const ParaState& p) {
     QTextBlockFormat b;
-    b.setLeftMargin(Px(p.left));
-    b.setRightMargin(Px(p.right));
+    // A right-to-left paragraph's \li and \ri stand on the sides its lines
+    // start and end on, its alignment on the page's left or right.
+    const bool rtl = p.direction == Qt::RightToLeft;
+    b.setLeftMargin(Px(rtl ? p.right : p.left));
+    b.setRightMargin(Px(rtl ? p.left : p.right));
     b.setTextIndent(Px(p.first));
     b.setTopMargin(Px(p.before));
     b.setBottomMargin(Px(p.after));
-    b.setAlignment(p.align);
+    b.setAlignment(rtl && (p.align & (Qt::AlignLeft | Qt::AlignRight)) ? p.align | Qt::AlignAbsolute : p.align);
+    if (p.direction != Qt::LayoutDirectionAuto) b.setLayoutDirection(p.direction);
+    if (!p.tabs.isEmpty() || p.first < 0) {
+        // A text layout measures stops from where each line starts: from the
+        // first line's, where a list item's bullet and its tab stand, rather
+        // than the text's left edge. Stops short of that line's start are
+        // none of its. A first line hanging out has a stop where the others
+        // start, as in word processors: a bullet's tab goes to the item's text.
+        QList<QTextOption::Tab> tabs;
+        for (QTextOption::Tab tab : p.tabs) {
+            tab.position -= Px(p.left + p.first);
+            if (tab.position > 0) tabs.append(tab);
+        }
+        if (p.first < 0) {
+            const qreal hanging = Px(-p.first);
+            const auto at =
+                std::find_if(tabs.begin(), tabs.end(), [&](const QTextOption::Tab& t) { return t.position >= hanging; });
+            if (at == tabs.end() || at->position != hanging)
+                tabs.insert(at, QTextOption::Tab(hanging, QTextOption::LeftTab));
+        }
+        b.setTabPositions(tabs);
+    }
     return b;
 }
 
@@ -695,6 +749,7 @@ void Reader::FlushText() {
     const QTextCharFormat low = Format(kLowClass);
     if (low == Format(kHighClass) && low == Format(kDoubleClass)) {
         // Every class formats alike (no class words were written): one run.
+        CountRun(low);
         cursor_.insertText(pending_, low);
         pending_.clear();
         lastWasPar_ = false;
@@ -709,6 +764,7 @@ void Reader::FlushText() {
         QTextCharFormat nextFormat = next < 0 ? QTextCharFormat() : Format(next);
         runClass = next;
         if (next >= 0 && nextFormat == runFormat) continue;
+        CountRun(runFormat);
         cursor_.insertText(pending_.mid(start, i - start), runFormat);
         start = i;
         runFormat = nextFormat;
@@ -964,6 +1020,28 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
     if (w == "qr") { gr.para.align = Qt::AlignRight; return; }
     if (w == "qj") { gr.para.align = Qt::AlignJustify; return; }
     if (w == "intbl") { gr.para.inTable = true; return; }
+    if (w == "rtlpar") { gr.para.direction = Qt::RightToLeft; return; }
+    if (w == "ltrpar") { gr.para.direction = Qt::LeftToRight; return; }
+    if (w == "tqr") { gr.para.nextTab = QTextOption::RightTab; return; }
+    if (w == "tqc") { gr.para.nextTab = QTextOption::CenterTab; return; }
+    if (w == "tqdec") { gr.para.nextTab = QTextOption::DelimiterTab; return; }
+    if (w == "tx") {
+        // Stops in the order of their places, each place once; none past the
+        // widest page a word processor makes (22 inches).
+        constexpr int kWidestPage = 31680;
+        if (p <= 0 || p > kWidestPage) {
+            gr.para.nextTab = QTextOption::LeftTab;
+            return;
+        }
+        const QChar delimiter = gr.para.nextTab == QTextOption::DelimiterTab ? QChar(u'.') : QChar();
+        const QTextOption::Tab tab(Px(p), gr.para.nextTab, delimiter);
+        auto at = std::find_if(gr.para.tabs.begin(), gr.para.tabs.end(),
+                               [&](const QTextOption::Tab& t) { return t.position >= tab.position; });
+        if (at != gr.para.tabs.end() && at->position == tab.position) *at = tab;
+        else gr.para.tabs.insert(at, tab);
+        gr.para.nextTab = QTextOption::LeftTab;
+        return;
+    }
     if (w == "par" || w == "page" || w == "sect") {
         Paragraph();
         return;

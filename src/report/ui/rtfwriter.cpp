@@ -7,9 +7,11 @@
 #include <QImage>
 #include <QStringList>
 #include <QStringTokenizer>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextOption>
 #include <QTextTable>
 #include <QUrl>
 
@@ -146,12 +148,29 @@ private:
     std::string ParaProps(const QTextBlockFormat& b, bool inTable) {
         std::string s = "\\pard";
         if (inTable) s += "\\intbl";
-        s += "\\li" + std::to_string(Twips(b.leftMargin()));
-        if (b.rightMargin() > 0) s += "\\ri" + std::to_string(Twips(b.rightMargin()));
+        // A right-to-left paragraph's \li and \ri are on the sides its lines
+        // start and end on; its alignment is on the page's left or right.
+        const bool rtl = b.hasProperty(QTextFormat::LayoutDirection) && b.layoutDirection() == Qt::RightToLeft;
+        if (rtl) s += "\\rtlpar";
+        else if (b.hasProperty(QTextFormat::LayoutDirection) && b.layoutDirection() == Qt::LeftToRight) s += "\\ltrpar";
+        const double left = rtl ? b.rightMargin() : b.leftMargin(), right = rtl ? b.leftMargin() : b.rightMargin();
+        s += "\\li" + std::to_string(Twips(left));
+        if (right > 0) s += "\\ri" + std::to_string(Twips(right));
         if (b.textIndent() != 0) s += "\\fi" + std::to_string(Twips(b.textIndent()));
         if (b.topMargin() > 0) s += "\\sb" + std::to_string(Twips(b.topMargin()));
         if (b.bottomMargin() > 0) s += "\\sa" + std::to_string(Twips(b.bottomMargin()));
+        // Stops stand from the first line's start (as the reader takes them);
+        // the one where the lines start after a first line hanging out goes
+        // without saying.
+        for (const QTextOption::Tab& tab : b.tabPositions()) {
+            if (tab.type == QTextOption::LeftTab && b.textIndent() < 0 && tab.position == -b.textIndent()) continue;
+            if (tab.type == QTextOption::RightTab) s += "\\tqr";
+            else if (tab.type == QTextOption::CenterTab) s += "\\tqc";
+            else if (tab.type == QTextOption::DelimiterTab) s += "\\tqdec";
+            s += "\\tx" + std::to_string(Twips(tab.position + left + b.textIndent()));
+        }
         Qt::Alignment a = b.alignment();
+        if (rtl && !(a & Qt::AlignAbsolute)) a = QStyle::visualAlignment(Qt::RightToLeft, a);
         if (a & Qt::AlignHCenter) s += "\\qc";
         else if (a & Qt::AlignRight) s += "\\qr";
         else if (a & Qt::AlignJustify) s += "\\qj";

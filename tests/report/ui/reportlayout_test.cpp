@@ -8,6 +8,7 @@
 #include "report/ui/reportfile.h"
 #include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
+#include "report/ui/rtfwriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
@@ -229,6 +230,18 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
         {"a report ending with a table", kIndentedTable.substr(0, kIndentedTable.find("\\pard after")), 500, none},
         {"a right-to-left paragraph",
          "\\pard \\u1513?\\u1500?\\u1493?\\u1501? \\u1506?\\u1493?\\u1500?\\u1501? 12.5\\par\n\\pard left\\par\n", 500, none},
+        {"right-to-left paragraphs, aligned and indented",
+         "\\pard\\rtlpar\\qr \\u1513?\\u1500?\\u1493?\\u1501? 12.5 abc\\par\\pard\\rtlpar\\ql\\li600 \\u1513?\\u1500?\\u1493?\\u1501? "
+         "left\\par\\pard\\rtlpar\\qr\\fi400\\ri300 a right-to-left paragraph long enough to wrap, its first line indented "
+         "from the right\\par\\pard\\ltrpar \\u1513?\\u1500?\\u1493?\\u1501? 12.5 abc\\par\\pard left\\par\n",
+         400, none},
+        {"a selection over a right-to-left paragraph",
+         "\\pard\\rtlpar\\qr \\u1513?\\u1500?\\u1493?\\u1501? 12.5 abc\\par\\pard left\\par\n", 400, selected(2, 9), 5},
+        {"list items with their bullets and tab stops",
+         "{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ls1\\li709\\fi-283\\tx709 first item\\par"
+         "{\\listtext\\pard\\plain 12.\\tab}\\ls2\\li709\\fi-283\\tx709 numbered item\\par"
+         "\\pard\\tx2000\\tqr\\tx5000\\tqc\\tx3500 a\\tab b\\tab c\\tab d\\par\\pard end\\par\n",
+         400, none},
         {"centred and right-aligned paragraphs", "\\pard\\qc centred\\par\\pard\\qr right\\par\\pard\\li400\\ri400\\qc in\\par\n",
          400, none},
         {"a full-width selection", wrapped, 300, fullWidth(60)},
@@ -295,6 +308,87 @@ TEST_F(ReportLayoutAsQt, DrawsWhatQtsLayoutDraws) {
             qt.save(stem + "_qt.png");
             kv.save(stem + "_kv.png");
         }
+    }
+}
+
+// Paragraphs of RTF from a word processor stand where LibreOffice draws them
+// (its PDF of the same RTF, measured in pixels from the text's left edge):
+// a right-to-left paragraph ordered right to left, its \ql and \qr on the
+// page's left and right, its \li on the right and \ri on the left; a list
+// item's bullet at its first line's indent and its text at the tab stop, as
+// LibreOffice writes list items; tab stops of each kind. A paragraph without
+// a direction word keeps its text's own.
+TEST_F(ReportLayoutAsQt, RtfParagraphsStandWhereAWordProcessorPutsThem) {
+    const std::string hebrew = "\\u1513?\\u1500?\\u1493?\\u1501?";  // four letters
+    const QByteArray rtf = Rtf(
+        "\\pard\\rtlpar\\qr " + hebrew + " 12.5 abc\\par\n"           // 0
+        "\\pard\\rtlpar\\ql\\li1440 abc\\par\n"                        // 1
+        "\\pard\\rtlpar\\qr\\li1440 abc\\par\n"                        // 2
+        "\\pard\\rtlpar\\qr\\ri1440 abc\\par\n"                        // 3
+        "\\pard\\rtlpar\\ql\\ri1440 abc\\par\n"                        // 4
+        "\\pard\\ltrpar " + hebrew + " 12.5 abc\\par\n"                // 5
+        "\\pard\\plain {\\listtext\\pard\\plain \\rtlch\\af5 \\ltrch\\hich\\af5\\loch\\f5\\dbch\\af5 \\u8226\\'95\\tab}"
+        "\\ilvl0\\ls1 \\li0\\ri0\\lin0\\rin0\\fi-283\\ql\\tx709\\li709\\ri0\\lin709\\rin0\\fi-283\\sb0\\sa0\\ltrpar "
+        "first item\\par\n"                                             // 6
+        "\\pard\\tx2000\\tqr\\tx5000\\tqc\\tx3500 a\\tab b\\tab c\\tab d\\par\n"  // 7
+        "\\pard " + hebrew + " 12.5\\par\n"                            // 8
+        "{\\listtext\\pard\\plain 12.\\tab}\\pard\\li1080\\fi-540 an item without a stop\\par\n");  // 9
+    const double width = 600;
+    QTextDocument doc;
+    UseReportLayout(&doc);
+    ASSERT_TRUE(ReadRtf(rtf, &doc));
+    doc.setTextWidth(width);
+    const double text = width - 2 * doc.documentMargin();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) layout->blockBoundingRect(b);
+    auto block = [&](int n) { return doc.findBlockByNumber(n); };
+    // Where the character at `offset` of block `n` starts, from the text's left edge.
+    auto x = [&](int n, int offset) {
+        const QTextLayout* l = block(n).layout();
+        return l->position().x() - doc.documentMargin() + l->lineForTextPosition(offset).cursorToX(offset);
+    };
+    auto span = [&](int n) {
+        const QTextLayout* l = block(n).layout();
+        const QRectF r = l->lineAt(0).naturalTextRect();
+        return std::pair{l->position().x() - doc.documentMargin() + r.left(), l->position().x() - doc.documentMargin() + r.right()};
+    };
+    EXPECT_EQ(block(0).textDirection(), Qt::RightToLeft);
+    EXPECT_NEAR(span(0).second, text, 1) << "right-aligned";
+    // Right to left: the Hebrew word first from the right, "abc" last, at the left.
+    EXPECT_GT(x(0, 0), x(0, 10));
+    EXPECT_LT(x(0, 10), x(0, 5));
+    EXPECT_NEAR(span(1).first, 0, 1);
+    EXPECT_NEAR(span(2).second, text - 96, 1);
+    EXPECT_NEAR(span(3).second, text, 1);
+    EXPECT_NEAR(span(4).first, 96, 1);
+    EXPECT_EQ(block(5).textDirection(), Qt::LeftToRight);
+    EXPECT_NEAR(span(5).first, 0, 1);
+    // The bullet at 709 - 283 twips, the item's text at the stop, 709 twips.
+    ASSERT_TRUE(block(6).text().startsWith(QString::fromUtf16(u"\u2022\tfirst")));
+    EXPECT_NEAR(x(6, 0), 426 / 15.0, 1);
+    EXPECT_NEAR(x(6, 2), 709 / 15.0, 1);
+    // A left stop, a centred and a right one.
+    const QString tabs = block(7).text();
+    EXPECT_NEAR(x(7, static_cast<int>(tabs.indexOf('b'))), 2000 / 15.0, 1);
+    const int c = static_cast<int>(tabs.indexOf('c'));
+    EXPECT_NEAR((x(7, c) + x(7, c + 1)) / 2, 3500 / 15.0, 1);
+    const int d = static_cast<int>(tabs.indexOf('d'));
+    EXPECT_NEAR(x(7, d + 1), 5000 / 15.0, 1);
+    EXPECT_EQ(block(8).textDirection(), Qt::RightToLeft) << "the text's own direction";
+    // A first line hanging out: its tab goes to where the other lines start.
+    EXPECT_NEAR(x(9, 4), 1080 / 15.0, 1);
+
+    // Saved and read again, the paragraphs are the same.
+    QTextDocument again;
+    ASSERT_TRUE(ReadRtf(WriteRtf(doc), &again));
+    ASSERT_EQ(again.blockCount(), doc.blockCount());
+    for (int n = 0; n + 1 < doc.blockCount(); ++n) {
+        const QTextBlockFormat a = block(n).blockFormat(), b = again.findBlockByNumber(n).blockFormat();
+        EXPECT_EQ(a.layoutDirection(), b.layoutDirection()) << "block " << n;
+        EXPECT_EQ(a.alignment(), b.alignment()) << "block " << n;
+        EXPECT_EQ(a.leftMargin(), b.leftMargin()) << "block " << n;
+        EXPECT_EQ(a.rightMargin(), b.rightMargin()) << "block " << n;
+        EXPECT_EQ(a.tabPositions(), b.tabPositions()) << "block " << n;
     }
 }
 
@@ -584,6 +678,53 @@ TEST_F(ReportHeight, AfterADragTheTextMovesOnlyAsFarAsItIsScrolled) {
     }
 }
 
+// A report whose pages start with titles in a huge font, the paragraphs'
+// ends in the report's own small one, is reckoned at the height its text
+// takes: the scroll range a view shows at first is the one it keeps as it
+// is scrolled to the end (reckoned by the ends, it grew thirteenfold on the
+// way, drag after drag). Read with the reader's counts and pasted.
+TEST_F(ReportHeight, TitlesInAHugeFontAreReckonedAtTheirHeight) {
+    const struct {
+        const char* what;
+        std::function<std::string(int)> page;
+    } cases[] = {
+        {"a title in a group of its own", [](int k) { return "\\pard{\\fs600 " + std::to_string(k) + "}\\par\\page "; }},
+        {"a title whose end goes back to the small size",
+         [](int k) { return "\\pard\\fs600 " + std::to_string(k) + "\\fs20\\par\\page "; }},
+        {"a huge number among small words",
+         [](int k) { return "\\pard\\fs20 page {\\fs600 " + std::to_string(k) + "} of the report\\par\\page "; }},
+        {"a small title ending in a huge size", [](int k) { return "\\pard\\fs20 page " + std::to_string(k) + "\\fs600\\par\\page "; }},
+    };
+    for (const auto& c : cases)
+        for (const bool pasted : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (pasted ? ", pasted" : ", read"));
+            std::string body;
+            for (int k = 0; k < 300; ++k) body += c.page(k);
+            QTextEdit view;
+            UseReportLayout(view.document());
+            KeepTextInPlace(&view);
+            if (pasted) {
+                QTextCursor start(view.document());
+                ASSERT_TRUE(InsertRtf(Rtf(body), start));
+            } else {
+                ASSERT_TRUE(ReadRtf(Rtf(body), view.document()));
+            }
+            view.resize(900, 700);
+            view.show();
+            QApplication::processEvents();
+            QScrollBar* bar = view.verticalScrollBar();
+            const double shown = bar->maximum();
+            for (int k = 0; k < 3; ++k) {
+                bar->setValue(bar->maximum());
+                for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            }
+            QAbstractTextDocumentLayout* layout = view.document()->documentLayout();
+            for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next()) layout->blockBoundingRect(b);
+            const double laidOut = layout->documentSize().height() - view.viewport()->height();
+            EXPECT_NEAR(shown / laidOut, 1.0, 0.1) << "shown " << shown << ", laid out " << laidOut;
+        }
+}
+
 // A report read from RTF is measured from the lines its reader counted while
 // the text went in, not read a second time. The counts are those the layout
 // takes from the blocks themselves (the same RTF pasted into an empty
@@ -620,6 +761,9 @@ TEST_F(ReportHeight, AnRtfReportIsReckonedAsItsBlocksRead) {
          "\\pard\\fs48 " + chinese + "\\par\\fs12 " + chinese + "\\fs64\\par\\fs16\\par\\b\\fs36 " + chinese +
              "\\par\\plain\\fs12 " + chinese + "\\fs48\\par\\fs28 " + chinese},
         {"a book of thousands of paragraphs", book},
+        {"text in other sizes than its paragraph's end",
+         "\\pard{\\fs96 " + chinese + "}\\par\\pard\\fs12 small {\\fs96 " + chinese + "} small\\par\\pard\\fs96 " + chinese +
+             "\\fs12\\par\\fs12 " + chinese + "\\fs96\\par\\fs12\\par"},
         {"characters that make or mark paragraphs",
          "\\pard a \\u8233?" + chinese + "\\u-10179?\\u-8704? \\u8232?" + chinese + "\\par\\u8233?\\par last"},
     };

@@ -4,6 +4,8 @@
 // 返回 and Cancel with the unsaved-changes question.
 #include "members/beams/ui/dlglxl.h"
 
+#include "drawing/ui/dtview.h"
+
 #include "base/globals.h"
 #include "codes/guifan.h"
 #include "members/beams/lxl_data.h"
@@ -81,6 +83,29 @@ protected:
     kv::test::EditionGuard edition{2010};
     CLxlData data;
 };
+
+// The beam's preview is drawn before the dialog is laid out: once shown, the
+// beam fills the preview across, not the few pixels of a widget not yet sized.
+TEST_F(LxlDialog, ThePreviewShowsTheBeamWholeOnOpening) {
+    ThreeSpans();
+    Run([&](CDlgLxl& dlg) {
+        QApplication::processEvents();
+        auto* preview = ById(dlg, 914)->findChild<CDxfWnd*>();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->Drawing(), nullptr);
+        CFRect r;
+        preview->Drawing()->GetFRect(r);
+        double left, top, right, bottom;
+        preview->Coor().FPtoDP(r.left, r.top, left, top);
+        preview->Coor().FPtoDP(r.right, r.bottom, right, bottom);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, preview->width());
+        EXPECT_GE(std::min(top, bottom), 0);
+        EXPECT_LE(std::max(top, bottom), preview->height());
+        EXPECT_TRUE(right - left > 0.8 * preview->width() || std::abs(bottom - top) > 0.8 * preview->height())
+            << "the beam takes " << right - left << " of " << preview->width() << " pixels";
+    });
+}
 
 TEST_F(LxlDialog, ACountBelowTheCurrentSpanShowsSpanOneOnLeaving) {
     ThreeSpans();
