@@ -50,6 +50,10 @@ void ReportProgress(int done, int total) {
     if (t_inCalculation) CurrentRunner().Progress(done, total);
 }
 
+void Stage(const std::string& name) {
+    if (t_inCalculation) CurrentRunner().Stage(name);
+}
+
 Runner& CurrentRunner() { return *Slot(); }
 
 std::unique_ptr<Runner> InstallRunner(std::unique_ptr<Runner> runner) {
