@@ -17,6 +17,7 @@
 #include "widgets/easytable.h"
 #include "widgets/jisuanhost.h"
 #include "widgets/ui/easytableview.h"
+#include "widgets/ui/messagewnd.h"
 
 class CDlgJiSuan::Relay : public CDlgBase {
 public:
@@ -193,7 +194,10 @@ void CDlgJiSuan::OnJiSuan() {
     const std::string title = windowTitle().toStdString();
     int ok = 0;
     if (!kv::calc::Run(title, [&] { ok = RunJiSuanRoad(*calculation); })) return;
-    if (ok) resultBound_ = true;
+    if (ok) {
+        resultBound_ = true;
+        MessageWindowBehindResults();
+    }
     for (int k = 0; k < pages_.Count(); ++k) Page(k)->LoadPrompt(ok ? 0 : 1);
     if (ok)
         for (int k = 0; k < pages_.Count(); ++k) Page(k)->AfterJisuan();
