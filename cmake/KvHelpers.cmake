@@ -116,3 +116,22 @@ function(kv_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# kv_onscreen_test(name FILTER pattern): the tests of `name` that only a display
+# server makes real (stacking, activation, drags, the message boxes as shown),
+# run once more on the xcb platform under the label "onscreen", one at a time
+# on the shared display. scripts/test gives them a virtual display with a window
+# manager (scripts/onscreen); without a display they are skipped. Their pictures
+# go to onscreen/ in the build folder.
+function(kv_onscreen_test name)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  set(shots ${CMAKE_BINARY_DIR}/onscreen)
+  add_test(NAME ${name}.onscreen
+    COMMAND sh -c "[ -n \"$DISPLAY\" ] || exit 77; mkdir -p \"$KV_SCREENSHOT_DIR\" && exec \"$0\" \"$@\""
+            $<TARGET_FILE:${name}> --gtest_filter=${ARG_FILTER})
+  set_tests_properties(${name}.onscreen PROPERTIES
+    LABELS onscreen
+    SKIP_RETURN_CODE 77
+    RESOURCE_LOCK kv_display
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_NUMERIC=C;KV_SCREENSHOT_DIR=${shots};KV_FIT_SCREENSHOT=${shots}/fit.png;KV_RANGE_SCREENSHOT=${shots}/range.png")
+endfunction()

@@ -58,6 +58,10 @@ void ReportProgress(int done, int total) {
     CurrentRunner().Progress(done, total);
 }
 
+void Stage(const std::string& name) {
+    if (t_inCalculation) CurrentRunner().Stage(name);
+}
+
 Runner& CurrentRunner() { return *Slot(); }
 
 std::unique_ptr<Runner> InstallRunner(std::unique_ptr<Runner> runner) {

@@ -22,6 +22,8 @@ public:
     virtual void Run(const std::string& title, const std::function<void()>& calculation) = 0;
     // How far the running calculation has come; called on its thread.
     virtual void Progress(int /*done*/, int /*total*/) {}
+    // The stage the running calculation has come to; called on its thread.
+    virtual void Stage(const std::string& /*name*/) {}
 };
 
 // Runs `calculation` through the installed runner. A calculation that starts
@@ -36,6 +38,13 @@ bool Running();
 // (a solver's blocks, a driver's passes); the progress window shows it. Does
 // nothing outside a run.
 void ReportProgress(int done, int total);
+
+// The stage a calculation has come to, in the words of what it does there
+// ("生成网格", "有限元计算", "配筋计算及计算书"); the progress window shows it
+// under the run's name until the next. Each module names its own stages: the
+// lines its libraries write as they go (a reader's "Reading ..." titles) are
+// the message window's only. Does nothing outside a run.
+void Stage(const std::string& name);
 
 Runner& CurrentRunner();
 // Installs a runner; returns the one it replaces so a test can put it back. Not

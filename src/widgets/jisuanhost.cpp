@@ -20,11 +20,14 @@ int RunJiSuanRoad(CJiSuanBase& calculation) {
     const std::string dataFile = G_strWorkPath + data->GetDataFileName();
     if (if_file_exist(dataFile.c_str())) data->LoadData(dataFile.c_str());
     // A check refuses with 0 or with the negative number of the step that failed.
+    kv::calc::Stage("检查数据");
     if (calculation.CheckData() <= 0) return 0;
+    kv::calc::Stage("内力及配筋计算");
     if (!calculation.JiSuan()) return 0;
     kv::calc::ReportProgress(++step, steps);
 
     int ok = result->SaveData((G_strWorkPath + data->GetResFileName()).c_str());
+    if (diagrams > 0) kv::calc::Stage("绘制简图");
     for (int k = 0; k < diagrams; ++k) {
         CBase_SGT drawing;
         drawing.New_MemDxf();
@@ -35,6 +38,7 @@ int RunJiSuanRoad(CJiSuanBase& calculation) {
         kv::calc::ReportProgress(++step, steps);
     }
 
+    kv::calc::Stage("计算书");
     kv::report::CRTF report;
     if (report.Open((G_strWorkPath + data->GetJssFileName(0)).c_str())) {
         calculation.WriteJss(1, &report);

@@ -93,13 +93,16 @@ void CGjFrmJs::Run() {
         g.m_fForce2 = m_fForce2;
     }
     if (m_nRenFang) m_cYxy.m_nRenFang = 1;
+    kv::calc::Stage("有限元计算");
     m_cYxy.main_yxy();
     if (JS_ERROR_CODE) {
         tell_error(kv::err::kFailure, "计算未通过!");
         return;
     }
+    kv::calc::Stage("读入构件内力");
     gj_read_force();
     if (JS_ERROR_CODE) return;
+    kv::calc::Stage("配筋计算、计算书及简图");
     ReportAndDraw();
     // What the report and the drawings raised on the way does not stop the run;
     // a member without design, a report or drawing not written does.
@@ -170,6 +173,7 @@ int Calculate(CGjData& data, std::string* refusal) {
     // would be designed without it.
     conv->m_bRefuseUnknownCase = true;
     kv::calc::ReportProgress(0, 4);
+    kv::calc::Stage("读入刚架模型");
     if (conv->Prepare_Data()) {
         if (const kv::check::DataCheck check = ModelCheck(*conv, data.As); !check.ok()) return Refuse(check, refusal);
         if (data.m_nRenFang) {
@@ -186,9 +190,11 @@ int Calculate(CGjData& data, std::string* refusal) {
         // report; a run that fails from here on must not leave them looking
         // like its own.
         remove_item_results(data);
+        kv::calc::Stage("写有限元计算数据");
         conv->Form_YXY_JS_DAT_File();
         kv::calc::ReportProgress(1, 4);
         CGjFrmJs client;
+        kv::calc::Stage("读入有限元计算数据");
         client.Start();
         client.SetData(&data);
         kv::calc::ReportProgress(2, 4);

@@ -35,19 +35,23 @@ void CJzlJs::Cleanup() {
 
 int CJzlJs::Run() {
     JS_ERROR_CODE = 0;
-    // The steps in the order they run; the progress counts them.
-    const std::function<void()> steps[] = {
-        [this] { WriteYxyJsDat(); },
-        [this] { WriteYsFb(); },
-        [this] { m_FbDate.main_date("YXY_JS.DAT", 1, 0); },
-        [this] { m_Yxy.main_yxy(0, 1.0e6f, 6000, 2); },
-        [this] { ReadForceFb(); },
-        [this] { jzl_redistribute(m_pData); },
-        [this] { WriteReport(); },
+    // The steps in the order they run, each with its stage; the progress counts them.
+    const struct {
+        const char* stage;
+        std::function<void()> run;
+    } steps[] = {
+        {"写有限元计算数据", [this] { WriteYxyJsDat(); }},
+        {"写支座约束", [this] { WriteYsFb(); }},
+        {"读入有限元计算数据", [this] { m_FbDate.main_date("YXY_JS.DAT", 1, 0); }},
+        {"有限元计算", [this] { m_Yxy.main_yxy(0, 1.0e6f, 6000, 2); }},
+        {"读入梁内力", [this] { ReadForceFb(); }},
+        {"支座弯矩调幅", [this] { jzl_redistribute(m_pData); }},
+        {"配筋计算及计算书", [this] { WriteReport(); }},
     };
     const int total = static_cast<int>(std::size(steps));
     for (int k = 0; k < total; ++k) {
-        steps[k]();
+        kv::calc::Stage(steps[k].stage);
+        steps[k].run();
         if (JS_ERROR_CODE) return 0;
         kv::calc::ReportProgress(k + 1, total + 1);
     }
@@ -188,6 +192,7 @@ int jzl_calculate(CJzlData* data) {
         tell_error(kv::err::kFailure, "申请对象时内存不够 !");
         return 0;
     }
+    kv::calc::Stage("生成网格");
     js->jzl_build_grid(data);
     if (JS_ERROR_CODE) return 0;
     js->jzl_prepare_model();
@@ -210,6 +215,7 @@ int jzl_calculate(CJzlData* data) {
         delete_fem_files();
         return 0;
     }
+    kv::calc::Stage("绘制简图");
     js->WriteDxf();
     delete_fem_files();
     tell_error(kv::err::kDataError, "计算结束!");

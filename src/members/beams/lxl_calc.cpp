@@ -204,14 +204,19 @@ int Calculate(CLxlData& data, std::FILE* report, CBase_SGT* drawing) {
         return 0;
     }
     if (JS_ERROR_CODE) return 0;
+    kv::calc::Stage("连续梁内力计算");
     model->Solve(data);
     if (JS_ERROR_CODE) return 0;
+    kv::calc::Stage("配筋计算及计算书");
     if (report) {
         lxl_report_conditions(data, *model, g_steel, report);
         VanjoroScript(report, ("InsertDxf=" + data.GetDxfFileName(0)).c_str());
         lxl_report_results(data, *model, g_steel, report);
     }
-    if (drawing) lxl_draw_sheet(data, *model, g_steel, drawing);
+    if (drawing) {
+        kv::calc::Stage("绘制简图");
+        lxl_draw_sheet(data, *model, g_steel, drawing);
+    }
     return 1;
 }
 

@@ -211,16 +211,21 @@ void CWllgFrmJs::Run() {
         g.m_fFactor2 = m_fFrameFactor2;
     }
     m_Yxy.m_nRenFang = 1;  // load case 1 alone
+    kv::calc::Stage("有限元计算");
     m_Yxy.main_yxy();
     if (JS_ERROR_CODE) {
         tell_error(kv::err::kFailure, "计算未通过!");
         return;
     }
+    kv::calc::Stage("读入构件内力");
     ReadForce();
     if (JS_ERROR_CODE) return;
+    kv::calc::Stage("弯矩调幅及配筋计算");
     PostProcess();
     if (JS_ERROR_CODE) return;
+    kv::calc::Stage("计算书");
     OutReport();
+    kv::calc::Stage("绘制简图");
     DrawDiagrams();
 }
 
@@ -249,6 +254,7 @@ int Calculate(CWllgData& data) {
     // Refused data leaves the item's earlier drawings and report as they were.
     if (!wllg_check_data(data)) return kWllgRefused;
     kv::calc::ReportProgress(0, 4);
+    kv::calc::Stage("生成等代框架");
     if (!data.WriteFrameModel()) return 0;
     // A model that could not be written is no result; from here on a run that
     // fails must not leave the item's earlier drawings and report looking like
@@ -258,11 +264,13 @@ int Calculate(CWllgData& data) {
         kv::frame::CForm_YXY_Dat_Frm conv;
         conv.m_strName = "WLLG";
         for (int k = 0; k < kv::fem::kLoadCases; ++k) conv.m_fFactor[k] = k == 0 ? 1.0f : 0.0f;
+        kv::calc::Stage("写有限元计算数据");
         conv.Prepare_Data();
         conv.Form_YXY_JS_DAT_File();
         kv::calc::ReportProgress(1, 4);
 
         auto js = std::make_unique<CWllgFrmJs>();
+        kv::calc::Stage("读入有限元计算数据");
         js->Start();
         js->SetData(&data);
         const int nodes = static_cast<int>(conv.m_cNode.size());
@@ -288,6 +296,7 @@ int Calculate(CWllgData& data) {
     // The sketch draws whatever the outcome; a message on the way must not turn
     // a finished run into a failed one, nor clear a failure.
     JS_ERROR_CODE = 0;
+    kv::calc::Stage("绘制冲切简图");
     wllg_draw_punching(data);
     JS_ERROR_CODE = failed;
     kv::calc::ReportProgress(4, 4);

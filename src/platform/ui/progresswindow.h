@@ -14,7 +14,7 @@ class ProgressWindow : public QDialog {
 public:
     explicit ProgressWindow(const QString& text, QWidget* parent = nullptr);
 
-    // A second line under the text (the program's name, the latest progress line).
+    // A second line under the text (the program's name, the stage a calculation has come to).
     void SetDetail(const QString& detail);
     // `done` of `total` steps; a total of 0 or less shows that work goes on.
     void SetProgress(int done, int total);

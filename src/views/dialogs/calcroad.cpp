@@ -19,6 +19,7 @@
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/shellservices.h"
 #include "widgets/ui/loadtext.h"
+#include "widgets/ui/messagewnd.h"
 #include "widgets/ui/waitcursor.h"
 
 #include <QListWidget>
@@ -159,6 +160,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = kv::calc::Run(title, [&] {
         // A run without results keeps the item's drawing, report and file.
+        kv::calc::Stage("内力及配筋计算");
         results = steps.calculate();
         if (!results) return;
         CBase_SGT drawing;
@@ -168,6 +170,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
         // The report must be written in full, or the old one stays.
         std::FILE* fp = report.empty() ? nullptr : open_file(unfinished.c_str(), "wt");
         if (!fp) reportError = errno;
+        kv::calc::Stage("计算书及简图");
         steps.report(fp, &drawing);
         reported = fp && commit_file(fp) == 0;
         if (fp && !reported) reportError = errno;
@@ -191,6 +194,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     }
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
+    if (drawn || reported) MessageWindowBehindResults();
     if (drawn) ShowDiagramFile(dxf);
     bool toldReport = false;  // by the report view
     if (reported) {
@@ -261,7 +265,10 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (!left.calculated) return false;
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
-    const bool reported = left.reported && kv::platform::FileExists(report) && ShowTextReport(report);
+    const bool showsReport = left.reported && kv::platform::FileExists(report);
+    // A run that failed left nothing to show, and the message window says why.
+    if (showsReport || kv::platform::FileExists(dxf)) MessageWindowBehindResults();
+    const bool reported = showsReport && ShowTextReport(report);
     // After the report: its pictures pass through the drawing view, and the run
     // ends on its first drawing.
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);

@@ -12,7 +12,6 @@
 #include <QThread>
 
 
-#include <cctype>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -22,15 +21,6 @@
 #include <thread>
 
 namespace {
-
-// A progress line worth the progress window's text line: one with a word in it
-// ("第3次迭代", "Reading  Load..."). The lines of numbers a reader echoes as it
-// goes are the message window's only.
-bool TellsProgress(std::string_view text) {
-    for (unsigned char c : text)
-        if (c >= 0x80 || std::isalpha(c)) return true;
-    return false;
-}
 
 // Runs `ask` on the window's thread and waits for its answer. The message
 // lines the calculation sent before are delivered first (`before`).
@@ -147,19 +137,15 @@ public:
                 std::swap(taken, lines);
             }
             if (taken.Empty()) return false;
-            std::string_view progress;
             bool raise = false;
             std::string line;
             for (std::size_t k = 0; k < taken.Size(); ++k) {
                 const int code = taken.Code(k);
                 const std::string_view text = taken.Line(k);
                 if (code != kv::err::kProgress) raise = true;
-                else if (TellsProgress(text)) progress = text;
                 line.assign(text);
                 deliver(code, line);
             }
-            if (!progress.empty())
-                window.SetDetail(QString::fromUtf8(progress.data(), static_cast<qsizetype>(progress.size())));
             taken.Clear();
             spare = std::move(taken);
             // A notice or a problem brings the message window up (once a burst of
@@ -195,7 +181,9 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_window = &window;
-            m_progressPosted = false;
+            m_posted = false;
+            m_done = m_total = 0;
+            m_stage.clear();
         }
 
         QEventLoop loop;
@@ -241,24 +229,38 @@ public:
         std::lock_guard lock(m_mutex);
         m_done = done;
         m_total = total;
-        if (!m_window || m_progressPosted) return;
-        // One update waits at a time; it shows the latest count when it comes.
-        m_progressPosted = true;
+        PostLocked();
+    }
+
+    void Stage(const std::string& name) override {
+        std::lock_guard lock(m_mutex);
+        m_stage = name;
+        PostLocked();
+    }
+
+private:
+    // One update of the progress window waits at a time; it shows the latest
+    // count and stage when it comes.
+    void PostLocked() {
+        if (!m_window || m_posted) return;
+        m_posted = true;
         QMetaObject::invokeMethod(
             m_window,
             [this] {
                 std::lock_guard lock(m_mutex);
-                m_progressPosted = false;
-                if (m_window) m_window->SetProgress(m_done, m_total);
+                m_posted = false;
+                if (!m_window) return;
+                m_window->SetProgress(m_done, m_total);
+                m_window->SetDetail(QString::fromStdString(m_stage));
             },
             Qt::QueuedConnection);
     }
 
-private:
     std::mutex m_mutex;
     kv::platform::ProgressWindow* m_window = nullptr;  // while a run goes
     int m_done = 0, m_total = 0;
-    bool m_progressPosted = false;
+    std::string m_stage;
+    bool m_posted = false;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "widgets/easytable.h"
 #include "widgets/jisuanhost.h"
 #include "widgets/ui/easytableview.h"
+#include "widgets/ui/messagewnd.h"
 
 class CDlgJiSuan::Relay : public CDlgBase {
 public:
@@ -208,6 +209,7 @@ void CDlgJiSuan::OnJiSuan() {
     if (ok) {
         record.Commit();
         resultBound_ = true;
+        MessageWindowBehindResults();
     }
     for (int k = 0; k < pages_.Count(); ++k) Page(k)->LoadPrompt(ok ? 0 : 1);
     if (ok)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QFontMetricsF>
+#include <QApplication>
 #include <QBrush>
 #include <QListView>
 #include <QPointer>
@@ -202,6 +203,12 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     setObjectName("MessageWnd");
     setWindowTitle(QStringLiteral("计算信息"));
     setModal(false);
+    // A window of its own rather than one kept above the main window, so that
+    // the results can stand in front of it; it comes up without taking the
+    // keys from the dialog or the view the user works in.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     m_list = new QListView(this);
     m_list->setObjectName("lines");
     m_lines = new CMessageLines(m_list);
@@ -226,16 +233,13 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
 void CMessageWnd::AddLine(int code, std::string_view text) {
     if (code == kv::err::kClearWindow) {
         ClearLines();
-        m_runHadProblems = false;
         return;
     }
     if (code == kv::err::kCloseProgress) return;  // no progress display of its own
-    if (code == kRunEnd) {
-        if (m_runHadProblems) show();
-        m_runHadProblems = false;
-        return;
-    }
-    if (code >= kv::err::kWarning) m_runHadProblems = true;
+    // The item's results come next, in front of the window: its lines with
+    // something to say brought it up as they came (a grid beam's run ends on
+    // "计算结束!", code 201, which had brought it over the results).
+    if (code == kRunEnd) return;
     std::string_view shown = text;
     while (!shown.empty() && shown.back() == '\n') shown.remove_suffix(1);
     // A refusal said again right after itself (a span list refused by the
@@ -258,15 +262,17 @@ void CMessageWnd::AddLine(int code, std::string_view text) {
     // A notice (code 0) is how the program asks to see the window; problems show
     // it too. It comes to the front once a burst, not once a line.
     if (code == kv::err::kNotice || code >= kv::err::kWarning) {
-        if (!isVisible()) {
-            show();
-            // Shown while a run goes or a message box waits for its answer, it
-            // goes behind the progress window and the box.
-            kv::platform::RaiseBehindMessageBoxes(this);
-        }
+        m_show = !isVisible();
         m_raise = true;
+        m_behind = false;
         FlushSoon();
     }
+}
+
+void CMessageWnd::GoBehind() {
+    m_raise = false;
+    m_behind = true;
+    if (isVisible()) lower();
 }
 
 void CMessageWnd::FlushSoon() {
@@ -281,10 +287,17 @@ void CMessageWnd::FlushSoon() {
         QElapsedTimer took;
         took.start();
         Flush();
+        // Shown here, from the event loop, the window is painted when it is
+        // first exposed; shown in the middle of delivering a run's last lines,
+        // it stood blank while the window's thread went on to the results.
+        if (m_show) show();
         // Scrolling lays out the whole list: once a burst.
         m_list->scrollToBottom();
-        if (m_raise) kv::platform::RaiseBehindMessageBoxes(this);
-        m_raise = false;
+        // While a run goes or a message box waits for its answer, the window
+        // comes up behind the progress window and the box.
+        if (m_behind) lower();
+        else if (m_raise) kv::platform::RaiseBehindMessageBoxes(this);
+        m_show = m_raise = m_behind = false;
         constexpr int kLongestBurstMs = 1000;
         m_burstMs = std::clamp(static_cast<int>(took.elapsed()) * 10, kLineBurstMs, kLongestBurstMs);
     });
@@ -326,6 +339,11 @@ QString CMessageWnd::LineText(int row) const {
 QColor CMessageWnd::LineColour(int row) const {
     Flush();
     return row >= 0 && row < m_lines->rowCount() ? ColourOf(m_lines->Code(row)) : QColor();
+}
+
+void MessageWindowBehindResults() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* wnd = qobject_cast<CMessageWnd*>(top)) wnd->GoBehind();
 }
 
 CMessageWnd* InstallMessageWindow(QWidget* owner) {

@@ -1,8 +1,10 @@
 #pragma once
 // The message window of calculation runs: every line sent through tell_error
-// shows here, coloured by its code. A plain notice brings the window up; an
-// empty-window code (-1111) clears it; the end-of-run code (-8899) brings it up
-// when the run reported a warning or an error.
+// shows here, coloured by its code. A notice, a warning or an error brings the
+// window up; an empty-window code (-1111) clears it. The results of a run come
+// in front of it: when they go into the views it goes behind the program's
+// windows, and the end-of-item code (-8899) brings it up no more (the lines
+// that had something to say brought it up as they came).
 #include <QAbstractListModel>
 #include <QColor>
 #include <QDialog>
@@ -85,8 +87,12 @@ public:
 
     // Takes one line of the message channel (a text of several lines takes a
     // row a line). Lines join the list a burst at a time, and the window comes to
-    // the front once a burst.
+    // the front once a burst: shown from the event loop, it is painted as soon as
+    // it is on the screen, never left blank while the window's thread works on.
     void AddLine(int code, std::string_view utf8);
+    // A run has ended and its results come: the window goes behind the
+    // program's windows, and a burst still to come shows it there.
+    void GoBehind();
     // The list and its lines, every line taken so far among them.
     QListView* List() const {
         Flush();
@@ -107,11 +113,15 @@ private:
     CMessageLines* m_lines = nullptr;
     // Lines taken and not yet in the list, with their codes.
     mutable MessageLineBuffer m_pending;
-    bool m_runHadProblems = false;
     bool m_flushPending = false;
-    bool m_raise = false;
+    bool m_show = false;    // the next burst shows the window
+    bool m_raise = false;   // the next burst brings it to the front
+    bool m_behind = false;  // the next burst leaves it behind the program's windows
     int m_burstMs = kLineBurstMs;  // grows while laying out the list takes long
 };
 
 // Makes the message window the message channel's sink for the life of `owner`.
 CMessageWnd* InstallMessageWindow(QWidget* owner);
+
+// A run's results go into the views: the message window goes behind them.
+void MessageWindowBehindResults();

@@ -2,7 +2,13 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "base/calcrunner.h"
 #include "drawing/dxf.h"
 #include "jzl_test_support.h"
 
@@ -180,6 +186,45 @@ TEST(GridBeamRun, TheDefaultGridRunsThroughTheLibraryAndLeavesOnlyItsResults) {
     EXPECT_EQ(blocks, 10);
 }
 
+
+// The progress window names the grid's own stages, in the order the run takes
+// them; the titles the library's reader writes as it goes ("Reading  Soil...")
+// come within the grid's reading stage and name none.
+TEST(GridBeamRun, NamesItsOwnStagesInTheOrderItTakesThem) {
+    JzlFolder folder;
+    struct Stages : kv::calc::Runner {
+        explicit Stages(const std::vector<kv::err::Line>& l) : lines(l) {}
+        void Run(const std::string&, const std::function<void()>& calculation) override { calculation(); }
+        void Stage(const std::string& name) override { named.push_back({name, lines.size()}); }
+        const std::vector<kv::err::Line>& lines;
+        std::vector<std::pair<std::string, std::size_t>> named;  // and the lines sent before it
+    };
+    auto owned = std::make_unique<Stages>(folder.errors.lines);
+    Stages& stages = *owned;
+    struct PutBack {
+        std::unique_ptr<kv::calc::Runner> old;
+        ~PutBack() { kv::calc::InstallRunner(std::move(old)); }
+    } const putBack{kv::calc::InstallRunner(std::move(owned))};
+    CJzlData data;
+    data.SetFileName("A");
+    int result = 0;
+    ASSERT_TRUE(kv::calc::Run("井字梁 1", [&] { result = jzl_calculate(&data); }));
+    EXPECT_EQ(result, 1);
+    std::vector<std::string> names;
+    for (const auto& [name, before] : stages.named) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"生成网格", "写有限元计算数据", "写支座约束", "读入有限元计算数据",
+                                               "有限元计算", "读入梁内力", "支座弯矩调幅", "配筋计算及计算书",
+                                               "绘制简图"}));
+    ASSERT_EQ(stages.named.size(), 9u);
+    const std::size_t reading = stages.named[3].second, solving = stages.named[4].second;
+    int titles = 0;
+    for (std::size_t k = 0; k < folder.errors.lines.size(); ++k) {
+        if (folder.errors.lines[k].text.rfind("Reading", 0) != 0) continue;
+        ++titles;
+        EXPECT_TRUE(k >= reading && k < solving) << folder.errors.lines[k].text;
+    }
+    EXPECT_GT(titles, 0);
+}
 
 // The drawings a run hands to the drawing view and the report's pictures are
 // the ones its files hold: each entity, layer, style and line type as a reader

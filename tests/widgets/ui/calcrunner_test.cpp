@@ -98,6 +98,7 @@ TEST_F(QtRunner, TheCalculationWorksBesideTheWindowAndAsksItsQuestionThere) {
     EXPECT_TRUE(kv::calc::Run("顶板 1", [&] {
         onOwnThread = QThread::currentThread() != qApp->thread();
         tell_error(kv::err::kClearWindow, "");
+        kv::calc::Stage("有限元计算");
         for (int i = 1; i <= 4; ++i) {
             tell_error1(kv::err::kProgress, "第%d次迭代\n", i);
             kv::calc::ReportProgress(i, 4);
@@ -114,7 +115,7 @@ TEST_F(QtRunner, TheCalculationWorksBesideTheWindowAndAsksItsQuestionThere) {
     const WatchingMessages::Moment& asked = messages->moments[0];
     EXPECT_TRUE(asked.onWindowThread);
     EXPECT_EQ(asked.title.toStdString(), "正在计算 顶板 1…");
-    EXPECT_EQ(asked.detail.toStdString(), "第4次迭代");
+    EXPECT_EQ(asked.detail.toStdString(), "有限元计算");
     EXPECT_EQ(asked.value, 4);
     EXPECT_EQ(asked.maximum, 4);
     EXPECT_EQ(asked.messageLines, 4);  // the lines sent before the question came first
@@ -127,21 +128,25 @@ TEST_F(QtRunner, TheCalculationWorksBesideTheWindowAndAsksItsQuestionThere) {
     EXPECT_EQ(&kv::platform::Messages(), messages);
 }
 
-// The progress window's text line shows the run's name and the last progress
-// line with a word in it: a reader's echo of a line of numbers is no progress
-// to show, though the message window has it.
-TEST_F(QtRunner, TheProgressLineShowsWordsNotEchoedNumbers) {
+// The progress window's text line shows the run's name and the stage the run
+// has named last: the lines a library writes as it goes ("Reading  Soil..."
+// while a grid beam's reader ends) are the message window's only.
+TEST_F(QtRunner, TheProgressLineShowsTheStageTheRunNamesNotItsLibrarysLines) {
     messages->Answer(kv::IDOK);
-    EXPECT_TRUE(kv::calc::Run("井字梁计算", [&] {
+    EXPECT_TRUE(kv::calc::Run("井字梁 1", [&] {
+        kv::MessageBox("还没有", kv::MB_OK);
+        kv::calc::Stage("读入有限元计算数据");
         tell_error(kv::err::kProgress, "Reading  Load...");
         tell_error(kv::err::kProgress, "   3");
-        tell_error(kv::err::kProgress, "0");
+        kv::calc::Stage("有限元计算");
+        tell_error(kv::err::kProgress, "Reading  Soil...");
         kv::MessageBox("看一看", kv::MB_OK);
     }));
-    ASSERT_EQ(messages->moments.size(), 1u);
-    EXPECT_EQ(messages->moments[0].title.toStdString(), "正在计算 井字梁计算…");
-    EXPECT_EQ(messages->moments[0].detail.toStdString(), "Reading  Load...");
-    EXPECT_EQ(Lines(), (QStringList{"Reading  Load...", "   3", "0"}));
+    ASSERT_EQ(messages->moments.size(), 2u);
+    EXPECT_EQ(messages->moments[0].title.toStdString(), "正在计算 井字梁 1…");
+    EXPECT_EQ(messages->moments[0].detail.toStdString(), "");
+    EXPECT_EQ(messages->moments[1].detail.toStdString(), "有限元计算");
+    EXPECT_EQ(Lines(), (QStringList{"Reading  Load...", "   3", "Reading  Soil..."}));
 }
 
 // Lines that come while the window waits a burst before taking more are
@@ -295,7 +300,7 @@ TEST_F(QtRunner, TheMessageWindowNeverComesUpOverTheProgressWindow) {
 }
 
 // Stacking is only real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
-TEST_F(QtRunner, AWarningThatBringsUpTheMessageWindowLeavesTheProgressWindowOnTop) {
+TEST_F(QtRunner, OnScreenAWarningThatBringsUpTheMessageWindowLeavesTheProgressWindowOnTop) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     std::atomic<bool> looked{false};

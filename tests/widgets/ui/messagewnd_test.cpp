@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -38,6 +39,17 @@ QStringList Lines(const CMessageWnd& wnd) {
     return out;
 }
 
+// The window comes up at its next burst of lines.
+bool ComesUp(const CMessageWnd& wnd) {
+    return QTest::qWaitFor([&] { return wnd.isVisible(); }, 20 * kLineBurstMs);
+}
+
+// Stays as it is for a few bursts.
+bool StaysHidden(const CMessageWnd& wnd) {
+    QTest::qWait(3 * kLineBurstMs);
+    return !wnd.isVisible();
+}
+
 TEST(MessageWindow, ShowsTheRunsLinesAndComesUpWhenAskedOrOnProblems) {
     App();
     QWidget owner;
@@ -46,12 +58,15 @@ TEST(MessageWindow, ShowsTheRunsLinesAndComesUpWhenAskedOrOnProblems) {
 
     tell_error(-1111, "");
     tell_error1(1, "第%d次迭代", 3);  // progress lines do not pop the window up
-    EXPECT_FALSE(wnd->isVisible());
+    EXPECT_TRUE(StaysHidden(*wnd));
     tell_error(-8899, "");             // a run without problems ends quietly
-    EXPECT_FALSE(wnd->isVisible());
+    EXPECT_TRUE(StaysHidden(*wnd));
 
     tell_error(101, "配筋率大于1.5% !\n");
-    EXPECT_TRUE(wnd->isVisible());
+    // Shown from the event loop, where it is painted, not while the lines are
+    // delivered (the window's thread may go on working).
+    EXPECT_FALSE(wnd->isVisible());
+    EXPECT_TRUE(ComesUp(*wnd));
     EXPECT_EQ(Lines(*wnd), (QStringList{"第3次迭代", "配筋率大于1.5% !"}));
     EXPECT_EQ(wnd->LineColour(1), QColor(0, 0, 200));
 
@@ -61,13 +76,15 @@ TEST(MessageWindow, ShowsTheRunsLinesAndComesUpWhenAskedOrOnProblems) {
     tell_error(201, "数据错误");
     EXPECT_EQ(JS_ERROR_CODE, 201);
     EXPECT_EQ(wnd->LineColour(0), QColor(200, 0, 0));
+    EXPECT_TRUE(ComesUp(*wnd));
     wnd->hide();
-    tell_error(-8899, "");  // the end of a run with an error brings it up
-    EXPECT_TRUE(wnd->isVisible());
+    // The end of an item's run: its results come next, and the lines that
+    // had something to say brought the window up as they came.
+    tell_error(-8899, "");
+    EXPECT_TRUE(StaysHidden(*wnd));
 
-    wnd->hide();
     tell_error(0, " \n");  // the show-messages command
-    EXPECT_TRUE(wnd->isVisible());
+    EXPECT_TRUE(ComesUp(*wnd));
     EXPECT_EQ(wnd->LineCount(), 1);  // a blank notice adds no line
     JS_ERROR_CODE = 0;
 }
@@ -261,7 +278,7 @@ TEST(MessageWindow, AMessageBoxStaysInFrontOfItAndTheDialogAnswersAfterIt) {
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     tell_error(-1111, "");
     tell_error(kv::err::kFailure, "上次计算的错误");
-    ASSERT_TRUE(wnd->isVisible());
+    ASSERT_TRUE(ComesUp(*wnd));
     FrontOrder order;
     wnd->installEventFilter(&order);
 
@@ -294,7 +311,11 @@ TEST(MessageWindow, AMessageBoxStaysInFrontOfItAndTheDialogAnswersAfterIt) {
         });
         float value = 1.0f;
         kv::ddx::Float(width, value, true, 0.001f, 100.0f);
-        QTest::qWait(50);
+        // On a display the window manager gives the dialog the keys back in
+        // its own time.
+        const bool back =
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog && QApplication::focusWidget(); });
+        EXPECT_TRUE(back) << "the dialog did not get the keys back";
         activeAfter = QApplication::activeWindow();
         focusAfter = QApplication::focusWidget();
         if (focusAfter) QTest::keyClicks(focusAfter, "4.5");
@@ -314,6 +335,57 @@ TEST(MessageWindow, AMessageBoxStaysInFrontOfItAndTheDialogAnswersAfterIt) {
     EXPECT_EQ(activeAfter, &dialog);
     EXPECT_EQ(focusAfter, width) << "the refused field has the keys";
     EXPECT_EQ(typed, "4.5") << "the refused text is selected: typing replaces it";
+}
+
+// The window on top at a point of the screen.
+QWidget* OnTopAt(const QWidget& w) {
+    return QApplication::topLevelAt(w.mapToGlobal(w.rect().center()));
+}
+
+// A run's results go into the views in front of the message window, also when
+// the run's last lines (a grid beam's "计算结束!", code 201) would bring it up
+// a burst later; the next problem brings it to the front again.
+// Stacking is only real on a display server: run under Xvfb with a window
+// manager and QT_QPA_PLATFORM=xcb (scripts/onscreen).
+TEST(MessageWindow, OnScreenTheResultsOfARunComeInFrontOfIt) {
+    App();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    QWidget results;  // the main window with a run's results
+    results.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    results.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&results));
+    CMessageWnd* wnd = InstallMessageWindow(&results);
+    tell_error(kv::err::kClearWindow, "");
+
+    // While the run goes a warning brings it up, over the main window.
+    tell_error(kv::err::kWarning, "配筋率大于1.5% !");
+    ASSERT_TRUE(ComesUp(*wnd));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnTopAt(*wnd) == wnd; })) << "a warning brings the window up";
+
+    // The run ends on a line that asks for the window, and its results come.
+    tell_error(kv::err::kDataError, "计算结束!");
+    MessageWindowBehindResults();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnTopAt(*wnd) == &results; })) << "the results are not in front";
+    QTest::qWait(4 * kLineBurstMs);  // the bursts still to come
+    EXPECT_EQ(OnTopAt(*wnd), &results) << "the window came over the results";
+    EXPECT_TRUE(wnd->isVisible());
+    tell_error(-8899, "");
+    QTest::qWait(4 * kLineBurstMs);
+    EXPECT_EQ(OnTopAt(*wnd), &results) << "the end of the item's run brought the window over the results";
+
+    // A window not yet up when the results come stays out of their way.
+    wnd->hide();
+    tell_error(kv::err::kClearWindow, "");
+    tell_error(kv::err::kDataError, "计算结束!");
+    MessageWindowBehindResults();
+    QTest::qWait(4 * kLineBurstMs);
+    EXPECT_TRUE(!wnd->isVisible() || OnTopAt(*wnd) == &results) << "the window came over the results";
+
+    // The next problem brings it to the front again.
+    tell_error(kv::err::kFailure, "又一次计算的错误");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wnd->isVisible() && OnTopAt(*wnd) == wnd; }));
+    JS_ERROR_CODE = 0;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "members/beams/ui/sectiondlg.h"
 
+#include "base/calcrunner.h"
 #include "views/dialogs/calcroad.h"
 #include "views/dialogs/dlghelppic.h"
 #include "widgets/ui/loadtext.h"
@@ -36,6 +37,7 @@ void CalculateSection(CJsBaseData& data, const std::string& title, QTextEdit* re
     // The road tells a run that could not write its lines; the result is then
     // no more than the lines.
     if (RunCalculationRoad(data, title, nullptr, {[&] {
+                                                kv::calc::Stage("截面配筋计算");
                                                 calculate();
                                                 return true;
                                             },

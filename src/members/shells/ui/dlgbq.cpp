@@ -1,5 +1,6 @@
 #include "members/shells/ui/dlgbq.h"
 
+#include "base/calcrunner.h"
 #include "base/globals.h"
 #include "codes/ui/bmpcombobox.h"
 #include "codes/ui/gradecombo.h"
@@ -432,9 +433,12 @@ std::optional<std::string> CDlgBqOf<Data>::FileRefusal(const std::string& path) 
 template <class Data>
 WrittenResults CDlgBqOf<Data>::Run() {
     Data& data = *m_pData;
+    kv::calc::Stage("扁壳内力及配筋计算");
     data.Calculate();
     if (data.calc_ok == 0) return {.calculated = false, .reported = false};
+    kv::calc::Stage("计算书");
     const bool reported = data.WriteReport() != 0;
+    kv::calc::Stage("绘制简图");
     typename ModuleOf<Data>::Draw draw(&data);
     draw.DrawAll();
     return {.calculated = true, .reported = reported};

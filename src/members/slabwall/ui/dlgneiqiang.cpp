@@ -14,6 +14,7 @@
 #include "views/dialogs/shellservices.h"
 #include "widgets/ui/ddx.h"
 #include "widgets/ui/loadtext.h"
+#include "widgets/ui/messagewnd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -204,7 +205,9 @@ void CDlgNeiQiang::OnCalculate() {
     const std::string report = G_strWorkPath + wall.GetRtfFileName(0);
     const std::string dxf = G_strWorkPath + wall.GetDxfFileName(0);
     const bool ran = kv::calc::Run(wall.m_strName, [&wall, &report, &dxf] {
+        kv::calc::Stage("内力及配筋计算");
         qiang_calculate(wall);
+        kv::calc::Stage("计算书及简图");
         CBase_SGT drawing;
         drawing.New_MemDxf();
         drawing.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
@@ -216,6 +219,7 @@ void CDlgNeiQiang::OnCalculate() {
     LoadToListBox(m_list, "Message.Box");
     // The view turns the text into RTF with the drawing in place of its script.
     if (kv::shell::ReadReport(report)) {
+        MessageWindowBehindResults();
         kv::shell::RunReportScripts();
         kv::shell::SaveReport(report);
     }
