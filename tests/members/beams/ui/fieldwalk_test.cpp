@@ -236,7 +236,7 @@ TEST_F(BeamFieldWalk, OnScreenTheRefusalsStandInFrontOnceWithFieldAndValue) {
         });
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "梁全长 180 m 不能超过 160 m");
+    EXPECT_EQ(boxes[0].text, QString::fromStdString("数据文件有误 : " + (dir / "long.LXL") + "\n梁全长 180 m 不能超过 160 m"));
     EXPECT_TRUE(boxes[0].inFront);
     EXPECT_EQ(data.SpanNum, 3);
     EXPECT_TRUE(kv::test::FolderDigests(dir.path()) == before);
