@@ -23,6 +23,37 @@ int g_filling = 0;
 // The first look of a fill, in its measure: a report's first thousand
 // paragraphs fill no more than the smallest mapping.
 constexpr std::size_t kFirstLook = 1024;
+
+// One mapping of the process as the kernel lists it in /proc/self/maps:
+// start-end perms offset device inode [name].
+struct Mapping {
+    unsigned long from = 0, to = 0, inode = 0;
+    char perms[8] = {};
+    const char* name = "";  // into the line read; "" or "\n" for none
+    bool Anonymous() const { return inode == 0 && (*name == '\0' || *name == '\n'); }
+};
+
+// The next mapping of `maps` read into `line`; false at the end. A line longer
+// than the buffer (a file's long name) is a mapping's in its first part only:
+// the rest is its name, whatever it reads like.
+bool NextMapping(std::FILE* maps, char (&line)[512], Mapping* m) {
+    while (std::fgets(line, sizeof line, maps)) {
+        if (!std::strchr(line, '\n'))
+            for (int c = std::fgetc(maps); c != EOF && c != '\n'; c = std::fgetc(maps)) {
+            }
+        unsigned long offset = 0;
+        char device[16] = {};
+        int nameAt = 0;
+        *m = Mapping();
+        if (std::sscanf(line, "%lx-%lx %7s %lx %15s %lu %n", &m->from, &m->to, m->perms, &offset, device, &m->inode,
+                        &nameAt) < 6)
+            continue;
+        m->name = nameAt > 0 ? line + nameAt : "";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ReturnLargeBlocksToTheSystem() {
@@ -80,19 +111,9 @@ std::vector<std::uintptr_t> AnonymousMappings() {
     std::FILE* maps = std::fopen("/proc/self/maps", "re");
     if (!maps) return starts;
     char line[512];
-    while (std::fgets(line, sizeof line, maps)) {
-        if (!std::strchr(line, '\n'))
-            for (int c = std::fgetc(maps); c != EOF && c != '\n'; c = std::fgetc(maps)) {
-            }
-        unsigned long from = 0, to = 0, offset = 0, inode = 0;
-        char perms[8] = {};
-        char device[16] = {};
-        int nameAt = 0;
-        if (std::sscanf(line, "%lx-%lx %7s %lx %15s %lu %n", &from, &to, perms, &offset, device, &inode, &nameAt) < 6)
-            continue;
-        const char* name = nameAt > 0 ? line + nameAt : "";
-        if (inode == 0 && (*name == '\0' || *name == '\n')) starts.push_back(from);
-    }
+    Mapping m;
+    while (NextMapping(maps, line, &m))
+        if (m.Anonymous()) starts.push_back(m.from);
     std::fclose(maps);
     // The kernel lists them in order of address.
     std::sort(starts.begin(), starts.end());
@@ -100,27 +121,17 @@ std::vector<std::uintptr_t> AnonymousMappings() {
 }
 
 void AdviseLargeMappings(std::size_t least, const std::vector<std::uintptr_t>* before) {
-    // The process's mappings as the kernel lists them: start-end perms offset
-    // device inode [name].
     std::FILE* maps = std::fopen("/proc/self/maps", "re");
     if (!maps) return;
     char line[512];
     unsigned long guardEnd = 0;
-    while (std::fgets(line, sizeof line, maps)) {
-        // A line longer than that (a file's long name) is a mapping's in its
-        // first part only: the rest is its name, whatever it reads like.
-        if (!std::strchr(line, '\n'))
-            for (int c = std::fgetc(maps); c != EOF && c != '\n'; c = std::fgetc(maps)) {
-            }
-        unsigned long from = 0, to = 0, offset = 0, inode = 0;
-        char perms[8] = {};
-        char device[16] = {};
-        int nameAt = 0;
-        if (std::sscanf(line, "%lx-%lx %7s %lx %15s %lu %n", &from, &to, perms, &offset, device, &inode, &nameAt) < 6)
-            continue;
-        const char* name = nameAt > 0 ? line + nameAt : "";
+    Mapping m;
+    while (NextMapping(maps, line, &m)) {
+        const unsigned long from = m.from, to = m.to;
+        const char* perms = m.perms;
+        const char* name = m.name;
         const bool heap = std::strncmp(name, "[heap]", 6) == 0;
-        const bool anonymous = inode == 0 && (*name == '\0' || *name == '\n');
+        const bool anonymous = m.Anonymous();
         // A thread's stack lies just above its guard page (an inaccessible
         // page or few): the stack stays in small pages, 4 kB of it touched
         // where a large page would take 2 MB.
@@ -156,18 +167,12 @@ void AdviseOwnHeap() {
     std::vector<Range> mainHeap, threadHeap;
     bool inMainHeap = false;
     char line[512];
-    while (std::fgets(line, sizeof line, maps)) {
-        if (!std::strchr(line, '\n'))
-            for (int c = std::fgetc(maps); c != EOF && c != '\n'; c = std::fgetc(maps)) {
-            }
-        unsigned long from = 0, to = 0, offset = 0, inode = 0;
-        char perms[8] = {};
-        char device[16] = {};
-        int nameAt = 0;
-        if (std::sscanf(line, "%lx-%lx %7s %lx %15s %lu %n", &from, &to, perms, &offset, device, &inode, &nameAt) < 6)
-            continue;
-        const char* name = nameAt > 0 ? line + nameAt : "";
-        const bool anonymous = inode == 0 && (*name == '\0' || *name == '\n');
+    Mapping m;
+    while (NextMapping(maps, line, &m)) {
+        const unsigned long from = m.from, to = m.to;
+        const char* perms = m.perms;
+        const char* name = m.name;
+        const bool anonymous = m.Anonymous();
         const bool holds = at >= from && at < to;
         if (!threadHeap.empty()) {
             if (from == threadHeap.back().to && anonymous && std::strncmp(perms, "---p", 4) == 0)
