@@ -77,6 +77,22 @@ int ShowUnfinishedReport(const std::string& text, const std::string& report) {
     return failed;
 }
 
+// The item's files as a run that did not commit left them, in the views that
+// showed that run's: a report the view could not save would otherwise stay
+// there as an unsaved change of the item's report, and saving it on leaving
+// would put the run's report beside the item's earlier data.
+void ShowItemFiles(const std::string& report, const std::string& dxf) {
+    if (!report.empty()) {
+        if (kv::platform::FileExists(report)) {
+            kv::shell::ReadReport(report);
+        } else if (QTextDocument* doc = kv::shell::ReportDocument()) {
+            doc->clear();
+            doc->setModified(false);
+        }
+    }
+    if (!dxf.empty() && kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
+}
+
 }  // namespace
 
 bool RefusedBeforeRun(const kv::check::DataCheck& check) { return kv::check::ShowRefusal(check); }
@@ -193,6 +209,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     const CWaitCursor busy;
     if (drawn) ShowDiagramFile(dxf);
     bool toldReport = false;  // by the report view
+    const bool shown = reported || drawn;  // the views were given the run's files
     if (reported) {
         reportError = ShowUnfinishedReport(unfinished, report);
         reported = reportError == 0;
@@ -212,16 +229,23 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     // The item file last: a run that could not write all it writes keeps the
     // item's files of the run before, the item file with them.
     const bool all = (report.empty() || reported) && (dxf.empty() || drawn);
+    bool committed = false;
     if (all && !data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
         if (const auto saved = SaveDataWithReason(data, item)) {
-            record.Commit();
-            OpenedData::ItemStored(&data);
+            // A commit refused puts the item file back too: the data is not the item's.
+            committed = record.Commit();
+            if (committed) OpenedData::ItemStored(&data);
         } else {
             tell(item, saved.Reason());
         }
     }
     kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
+    if (!committed && shown && record.Active()) {
+        kv::report::ui::FinishRtfWriteBehind();
+        record.Undo();
+        ShowItemFiles(report, dxf);
+    }
     // What the views and the message window free after it goes back with it.
     kv::platform::ui::GiveBackMemoryWhenStill();
     return RoadEnd::Written;
@@ -259,20 +283,30 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (!left.calculated) return false;
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
-    const bool reported = left.reported && kv::platform::FileExists(report) && ShowTextReport(report);
+    const bool shown = left.reported && kv::platform::FileExists(report);
+    const bool reported = shown && ShowTextReport(report);
     // After the report: its pictures pass through the drawing view, and the run
     // ends on its first drawing.
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     // A run whose report is not written keeps the item's files of the run
     // before (the run said why), the item file with them.
-    if (!reported || data.m_strStem.empty()) return true;
-    const std::string item = G_strWorkPath + data.m_strStem + ".dat";
-    // Closing as if the results were kept would hide that the file is the old one.
-    if (const auto saved = SaveDataWithReason(data, item)) {
-        record.Commit();
-        OpenedData::ItemStored(&data);
-    } else {
-        kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
+    bool committed = false;
+    if (reported && !data.m_strStem.empty()) {
+        const std::string item = G_strWorkPath + data.m_strStem + ".dat";
+        // Closing as if the results were kept would hide that the file is the old one.
+        if (const auto saved = SaveDataWithReason(data, item)) {
+            // A commit refused puts the item file back too: the data is not the item's.
+            committed = record.Commit();
+            if (committed) OpenedData::ItemStored(&data);
+        } else {
+            kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
+        }
+    }
+    if (!committed && shown && record.Active()) {
+        // The book written behind goes to its file before the old one comes back.
+        kv::report::ui::FinishRtfWriteBehind();
+        record.Undo();
+        ShowItemFiles(report, dxf);
     }
     return true;
 }
