@@ -542,6 +542,18 @@ TEST(TextFile, AReadOnlyDiskIsNamedAsSuch) {
     }
 }
 
+// The test hook's failure for files of one name fails the trial of a write to
+// such a file only: a run whose report meets a full disk must get past the
+// trial of its message file to show what it does then.
+TEST(TextFile, AWriteFailureForOneNameFailsOnlyTheTrialOfThatName) {
+    kv::test::TempFolder dir;
+    const WriteFailureForTesting full(0, ENOSPC, ".rtf");
+    EXPECT_TRUE(TryReplace(dir / "Message.Box"));
+    const WriteResult refused = TryReplace(dir / "&KV_0001_BAN.RTF");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.Reason(), std::errc::no_space_on_device);
+}
+
 // A project folder removed while the program works in it: the reason is that the
 // folder is gone, not a missing permission.
 TEST(TextFile, ARemovedCurrentFolderIsNamedAsGone) {
