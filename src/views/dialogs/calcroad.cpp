@@ -23,9 +23,11 @@
 
 #include <QListWidget>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -42,17 +44,25 @@ void ShowConvertedReport(const std::string& report) {
 // A text report just written, shown in the report view as the RTF book it
 // becomes and saved as that book with its diagrams: the view needs no book to
 // read first. A report the view cannot take as text becomes the book first.
-// False when the report could not be made a book.
-bool ShowTextReport(const std::string& report) {
+// False when the report could not be made a book. `booked` gets once whether
+// the book is in the report's file, when the book written behind has ended.
+bool ShowTextReport(const std::string& report, const std::function<void(bool booked)>& booked) {
     if (!kv::shell::ReadTextReport(report)) {
-        if (!TextToRtf(report.c_str())) return false;
-        ShowConvertedReport(report);
-        return true;
+        const bool made = TextToRtf(report.c_str());
+        if (made) ShowConvertedReport(report);
+        booked(made);
+        return made;
     }
     kv::shell::RunReportScripts();
     // The book is written behind the windows: the results are shown meanwhile.
     // The file must not stay text when the save fails (said in a message).
-    return kv::shell::SaveReportBehind(report, [report] { TextToRtf(report.c_str()); }) || TextToRtf(report.c_str());
+    const bool behind = kv::shell::SaveReportBehind(report, [report, booked](bool saved) {
+        booked(saved || TextToRtf(report.c_str()));
+    });
+    if (behind) return true;
+    const bool made = TextToRtf(report.c_str());
+    booked(made);
+    return made;
 }
 
 // The same for a text report written under the hidden name `text`: the report
@@ -268,8 +278,10 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     // A report still being written behind is in its file before the run writes there.
     kv::report::ui::FinishRtfWriteBehind();
     // The item's files change together or not at all (see RunCalculationRoad).
-    kv::item::RunRecord record(G_strWorkPath, data.m_strStem, RunNames(data), workFiles);
-    if (ToldNoRecord(record)) return false;
+    // The book of the report may be written behind, after this returns: the
+    // record then lives until the book is in place.
+    const auto record = std::make_shared<kv::item::RunRecord>(G_strWorkPath, data.m_strStem, RunNames(data), workFiles);
+    if (ToldNoRecord(*record)) return false;
     kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = [&] {
         const CWaitCursor during;
@@ -283,29 +295,47 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (!left.calculated) return false;
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
+    // The run's last files are the item file and the report's book, which may
+    // be written behind: the run commits once both are in place, and a book
+    // that could not be written puts the item's files back.
+    struct Ends {
+        bool booked = false, bookSaved = false, stored = false;
+    };
+    const auto ends = std::make_shared<Ends>();
     const bool shown = left.reported && kv::platform::FileExists(report);
-    const bool reported = shown && ShowTextReport(report);
+    const bool reported = shown && ShowTextReport(report, [record, ends, report, dxf](bool saved) {
+        ends->booked = true;
+        ends->bookSaved = saved;
+        if (saved && ends->stored) {
+            record->Commit();
+        } else if (!saved && ends->stored) {
+            record->Undo();
+            // Not while the write's end is being told: the view reads again after.
+            QTimer::singleShot(0, [report, dxf] { ShowItemFiles(report, dxf); });
+        }
+    });
     // After the report: its pictures pass through the drawing view, and the run
     // ends on its first drawing.
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     // A run whose report is not written keeps the item's files of the run
     // before (the run said why), the item file with them.
-    bool committed = false;
     if (reported && !data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
         // Closing as if the results were kept would hide that the file is the old one.
         if (const auto saved = SaveDataWithReason(data, item)) {
+            ends->stored = true;
             // A commit refused puts the item file back too: the data is not the item's.
-            committed = record.Commit();
-            if (committed) OpenedData::ItemStored(&data);
+            if (!ends->booked || (ends->bookSaved && record->Commit())) OpenedData::ItemStored(&data);
         } else {
             kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
         }
     }
-    if (!committed && shown && record.Active()) {
+    // The book's end commits or puts back.
+    if (ends->stored && !ends->booked) return true;
+    if (shown && record->Active()) {
         // The book written behind goes to its file before the old one comes back.
         kv::report::ui::FinishRtfWriteBehind();
-        record.Undo();
+        record->Undo();
         ShowItemFiles(report, dxf);
     }
     return true;
