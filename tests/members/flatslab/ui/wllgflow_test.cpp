@@ -288,7 +288,7 @@ TEST_F(WllgFlow, PartsThatDoNotFitAreRefusedOnceByBothFieldsAndTheItemsFilesKeep
         int grade;
         std::string message;
     } grades[] = {{100, "数据文件有误 : " + (dir / "graded.WLB") + "\n第5行 砼强度等级 100 不能超过 80"},
-                  {29, "砼强度等级 29 不是所列的混凝土强度等级"}};
+                  {29, "数据文件有误 : " + (dir / "graded.WLB") + "\n砼强度等级 29 不是所列的混凝土强度等级"}};
     for (const auto& g : grades) {
         SCOPED_TRACE(g.message);
         CWllgData graded;
