@@ -532,7 +532,7 @@ TEST(TextFile, AReadOnlyDiskIsNamedAsSuch) {
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
     } unmount{disk};
     ASSERT_TRUE(WriteTextFile(disk + "/KV.INI", "[CurWorkSeting]\r\n").ok());
-    ASSERT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
     // The file already there and a new one: the disk's own reason, not "no permission".
     for (const char* name : {"/KV.INI", "/GCXX.BOX"}) {
         SCOPED_TRACE(name);
