@@ -239,8 +239,11 @@ bool RunRecord::Commit() {
     return true;
 }
 
-RunRecord::~RunRecord() {
+RunRecord::~RunRecord() { Undo(); }
+
+void RunRecord::Undo() {
     if (!active_) return;
+    active_ = false;
     PutBack(folder_, stem_, Record{kept_, added_, work_});
     Remove(Path());
     SyncFolder(folder_);

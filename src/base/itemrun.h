@@ -35,6 +35,9 @@ public:
     // (false, and the old files come back at the end) when a file could not
     // be put in place since the record was made, whoever wrote it.
     bool Commit();
+    // Not committed: the kept files come back now, as at the destructor (then
+    // the views may show the item's files as they stand).
+    void Undo();
 
     bool Active() const { return active_; }
     // Why a record the run needs could not be made (then the run must write

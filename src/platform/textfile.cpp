@@ -528,7 +528,7 @@ WriteResult TryReplace(std::string_view path) {
     const std::string block(4096, ' ');
     int error = 0;
     const long long failAfter = g_failAfter.load();
-    if (failAfter >= 0 && failAfter < static_cast<long long>(block.size()))
+    if (failAfter >= 0 && failAfter < static_cast<long long>(block.size()) && FailsForTesting(target))
         error = g_failError.load();
     else if (std::fwrite(block.data(), 1, block.size(), raw) != block.size() || std::fflush(raw) != 0)
         error = errno ? errno : EIO;

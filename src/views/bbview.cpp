@@ -257,16 +257,17 @@ bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
                            path, std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size()))));
 }
 
-void CBbView_KV::SaveAsBehind(const std::string& path, std::function<void()> failed) {
+void CBbView_KV::SaveAsBehind(const std::string& path, std::function<void(bool saved)> done) {
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
     // What is written is the report as it stands: nothing changes it until then.
     MarkUnmodified();
     kv::report::ui::WriteRtfFileBehind(*document(), path,
-                                       [this, path, failed = std::move(failed)](const kv::platform::WriteResult& saved) {
-                                           if (saved) return;
-                                           document()->setModified(true);
-                                           kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
-                                           if (failed) failed();
+                                       [this, path, done = std::move(done)](const kv::platform::WriteResult& saved) {
+                                           if (!saved) {
+                                               document()->setModified(true);
+                                               kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
+                                           }
+                                           if (done) done(saved.ok());
                                        });
 }
 

@@ -45,9 +45,9 @@ public:
     // The same for RTF made elsewhere, saved as it stands.
     bool SaveAs(const std::string& path, const QByteArray& rtf);
     // SaveAs written on a thread of its own while the windows go on (the
-    // report stays as it is until then); a failure is said, and `failed`
-    // called, once it has ended.
-    void SaveAsBehind(const std::string& path, std::function<void()> failed);
+    // report stays as it is until then); once it has ended a failure is said
+    // and `done` gets whether it was saved.
+    void SaveAsBehind(const std::string& path, std::function<void(bool saved)> done);
     // Shows an RTF report that no file holds yet.
     void ShowRtf(const QByteArray& rtf);
     // Empties the view; an emptied view counts as unchanged.

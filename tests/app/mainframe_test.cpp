@@ -297,7 +297,9 @@ TEST_F(MainFrameTest, AMaximisedWindowFollowsTheFrameAsItShrinksAndGrows) {
                         SCOPED_TRACE(w->objectName().toStdString());
                         EXPECT_GE(w->x(), right) << "over the one before it";
                         right = w->geometry().right();
-                        if (qobject_cast<const QPushButton*>(w)) EXPECT_GE(w->width(), w->sizeHint().width());
+                        if (qobject_cast<const QPushButton*>(w)) {
+                            EXPECT_GE(w->width(), w->sizeHint().width());
+                        }
                     }
                     EXPECT_LE(right, bar->width());
                 }

@@ -532,7 +532,7 @@ TEST(TextFile, AReadOnlyDiskIsNamedAsSuch) {
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
     } unmount{disk};
     ASSERT_TRUE(WriteTextFile(disk + "/KV.INI", "[CurWorkSeting]\r\n").ok());
-    ASSERT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
     // The file already there and a new one: the disk's own reason, not "no permission".
     for (const char* name : {"/KV.INI", "/GCXX.BOX"}) {
         SCOPED_TRACE(name);
@@ -540,6 +540,18 @@ TEST(TextFile, AReadOnlyDiskIsNamedAsSuch) {
         EXPECT_FALSE(refused);
         EXPECT_EQ(refused.Reason(), std::errc::read_only_file_system);
     }
+}
+
+// The test hook's failure for files of one name fails the trial of a write to
+// such a file only: a run whose report meets a full disk must get past the
+// trial of its message file to show what it does then.
+TEST(TextFile, AWriteFailureForOneNameFailsOnlyTheTrialOfThatName) {
+    kv::test::TempFolder dir;
+    const WriteFailureForTesting full(0, ENOSPC, ".rtf");
+    EXPECT_TRUE(TryReplace(dir / "Message.Box"));
+    const WriteResult refused = TryReplace(dir / "&KV_0001_BAN.RTF");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.Reason(), std::errc::no_space_on_device);
 }
 
 // A project folder removed while the program works in it: the reason is that the

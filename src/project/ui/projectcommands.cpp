@@ -172,9 +172,9 @@ void InstallShellServices(CMainFrame* frame) {
         if (G_pBbView) G_pBbView->RunScripts();
     };
     report.saveAs = [](const std::string& path) { return G_pBbView && G_pBbView->SaveAs(path); };
-    report.saveBehind = [](const std::string& path, std::function<void()> failed) {
+    report.saveBehind = [](const std::string& path, std::function<void(bool saved)> done) {
         if (!G_pBbView) return false;
-        G_pBbView->SaveAsBehind(path, std::move(failed));
+        G_pBbView->SaveAsBehind(path, std::move(done));
         return true;
     };
     report.document = []() -> QTextDocument* { return G_pBbView ? G_pBbView->document() : nullptr; };

@@ -24,9 +24,11 @@
 
 #include <QListWidget>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,17 +45,25 @@ void ShowConvertedReport(const std::string& report) {
 // A text report just written, shown in the report view as the RTF book it
 // becomes and saved as that book with its diagrams: the view needs no book to
 // read first. A report the view cannot take as text becomes the book first.
-// False when the report could not be made a book.
-bool ShowTextReport(const std::string& report) {
+// False when the report could not be made a book. `booked` gets once whether
+// the book is in the report's file, when the book written behind has ended.
+bool ShowTextReport(const std::string& report, const std::function<void(bool booked)>& booked) {
     if (!kv::shell::ReadTextReport(report)) {
-        if (!TextToRtf(report.c_str())) return false;
-        ShowConvertedReport(report);
-        return true;
+        const bool made = TextToRtf(report.c_str());
+        if (made) ShowConvertedReport(report);
+        booked(made);
+        return made;
     }
     kv::shell::RunReportScripts();
     // The book is written behind the windows: the results are shown meanwhile.
     // The file must not stay text when the save fails (said in a message).
-    return kv::shell::SaveReportBehind(report, [report] { TextToRtf(report.c_str()); }) || TextToRtf(report.c_str());
+    const bool behind = kv::shell::SaveReportBehind(report, [report, booked](bool saved) {
+        booked(saved || TextToRtf(report.c_str()));
+    });
+    if (behind) return true;
+    const bool made = TextToRtf(report.c_str());
+    booked(made);
+    return made;
 }
 
 // The same for a text report written under the hidden name `text`: the report
@@ -76,6 +86,22 @@ int ShowUnfinishedReport(const std::string& text, const std::string& report) {
     }
     std::remove(text.c_str());
     return failed;
+}
+
+// The item's files as a run that did not commit left them, in the views that
+// showed that run's: a report the view could not save would otherwise stay
+// there as an unsaved change of the item's report, and saving it on leaving
+// would put the run's report beside the item's earlier data.
+void ShowItemFiles(const std::string& report, const std::string& dxf) {
+    if (!report.empty()) {
+        if (kv::platform::FileExists(report)) {
+            kv::shell::ReadReport(report);
+        } else if (QTextDocument* doc = kv::shell::ReportDocument()) {
+            doc->clear();
+            doc->setModified(false);
+        }
+    }
+    if (!dxf.empty() && kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
 }
 
 }  // namespace
@@ -197,6 +223,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     if (drawn || reported) MessageWindowBehindResults();
     if (drawn) ShowDiagramFile(dxf);
     bool toldReport = false;  // by the report view
+    const bool shown = reported || drawn;  // the views were given the run's files
     if (reported) {
         reportError = ShowUnfinishedReport(unfinished, report);
         reported = reportError == 0;
@@ -216,18 +243,23 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     // The item file last: a run that could not write all it writes keeps the
     // item's files of the run before, the item file with them.
     const bool all = (report.empty() || reported) && (dxf.empty() || drawn);
+    bool committed = false;
     if (all && !data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
         if (const auto saved = SaveDataWithReason(data, item)) {
-            // The book written behind is the run's report: the run ends with it.
-            kv::report::ui::FinishRtfWriteBehind();
-            record.Commit();
-            OpenedData::ItemStored(&data);
+            // A commit refused puts the item file back too: the data is not the item's.
+            committed = record.Commit();
+            if (committed) OpenedData::ItemStored(&data);
         } else {
             tell(item, saved.Reason());
         }
     }
     kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
+    if (!committed && shown && record.Active()) {
+        kv::report::ui::FinishRtfWriteBehind();
+        record.Undo();
+        ShowItemFiles(report, dxf);
+    }
     // What the views and the message window free after it goes back with it.
     kv::platform::ui::GiveBackMemoryWhenStill();
     return RoadEnd::Written;
@@ -250,8 +282,10 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     // A report still being written behind is in its file before the run writes there.
     kv::report::ui::FinishRtfWriteBehind();
     // The item's files change together or not at all (see RunCalculationRoad).
-    kv::item::RunRecord record(G_strWorkPath, data.m_strStem, RunNames(data), workFiles);
-    if (ToldNoRecord(record)) return false;
+    // The book of the report may be written behind, after this returns: the
+    // record then lives until the book is in place.
+    const auto record = std::make_shared<kv::item::RunRecord>(G_strWorkPath, data.m_strStem, RunNames(data), workFiles);
+    if (ToldNoRecord(*record)) return false;
     kv::platform::ui::CancelMemoryGiveBack();
     const bool ran = [&] {
         const CWaitCursor during;
@@ -265,25 +299,50 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (!left.calculated) return false;
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
-    const bool showsReport = left.reported && kv::platform::FileExists(report);
+    // The run's last files are the item file and the report's book, which may
+    // be written behind: the run commits once both are in place, and a book
+    // that could not be written puts the item's files back.
+    struct Ends {
+        bool booked = false, bookSaved = false, stored = false;
+    };
+    const auto ends = std::make_shared<Ends>();
+    const bool shown = left.reported && kv::platform::FileExists(report);
     // A run that failed left nothing to show, and the message window says why.
-    if (showsReport || kv::platform::FileExists(dxf)) MessageWindowBehindResults();
-    const bool reported = showsReport && ShowTextReport(report);
+    if (shown || kv::platform::FileExists(dxf)) MessageWindowBehindResults();
+    const bool reported = shown && ShowTextReport(report, [record, ends, report, dxf](bool saved) {
+        ends->booked = true;
+        ends->bookSaved = saved;
+        if (saved && ends->stored) {
+            record->Commit();
+        } else if (!saved && ends->stored) {
+            record->Undo();
+            // Not while the write's end is being told: the view reads again after.
+            QTimer::singleShot(0, [report, dxf] { ShowItemFiles(report, dxf); });
+        }
+    });
     // After the report: its pictures pass through the drawing view, and the run
     // ends on its first drawing.
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     // A run whose report is not written keeps the item's files of the run
     // before (the run said why), the item file with them.
-    if (!reported || data.m_strStem.empty()) return true;
-    const std::string item = G_strWorkPath + data.m_strStem + ".dat";
-    // Closing as if the results were kept would hide that the file is the old one.
-    if (const auto saved = SaveDataWithReason(data, item)) {
-        // The book written behind is the run's report: the run ends with it.
+    if (reported && !data.m_strStem.empty()) {
+        const std::string item = G_strWorkPath + data.m_strStem + ".dat";
+        // Closing as if the results were kept would hide that the file is the old one.
+        if (const auto saved = SaveDataWithReason(data, item)) {
+            ends->stored = true;
+            // A commit refused puts the item file back too: the data is not the item's.
+            if (!ends->booked || (ends->bookSaved && record->Commit())) OpenedData::ItemStored(&data);
+        } else {
+            kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
+        }
+    }
+    // The book's end commits or puts back.
+    if (ends->stored && !ends->booked) return true;
+    if (shown && record->Active()) {
+        // The book written behind goes to its file before the old one comes back.
         kv::report::ui::FinishRtfWriteBehind();
-        record.Commit();
-        OpenedData::ItemStored(&data);
-    } else {
-        kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
+        record->Undo();
+        ShowItemFiles(report, dxf);
     }
     return true;
 }

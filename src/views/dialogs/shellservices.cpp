@@ -27,10 +27,11 @@ void RunReportScripts() {
     if (View().runScripts) View().runScripts();
 }
 bool SaveReport(const std::string& path) { return View().saveAs && View().saveAs(path); }
-bool SaveReportBehind(const std::string& path, std::function<void()> failed) {
-    if (View().saveBehind) return View().saveBehind(path, std::move(failed));
+bool SaveReportBehind(const std::string& path, std::function<void(bool saved)> done) {
+    if (View().saveBehind) return View().saveBehind(path, std::move(done));
     if (!View().saveAs) return false;
-    if (!View().saveAs(path) && failed) failed();
+    const bool saved = View().saveAs(path);
+    if (done) done(saved);
     return true;
 }
 QTextDocument* ReportDocument() { return View().document ? View().document() : nullptr; }

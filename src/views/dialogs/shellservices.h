@@ -18,9 +18,9 @@ struct ReportView {
     std::function<bool(const std::string& path)> readText;
     std::function<void()> runScripts;                     // carries out its script blocks
     std::function<bool(const std::string& path)> saveAs;  // saves what it shows as RTF
-    // The same written behind the windows; `failed` is called once a write
-    // that failed has ended (and said so).
-    std::function<bool(const std::string& path, std::function<void()> failed)> saveBehind;
+    // The same written behind the windows; `done` gets whether it was saved
+    // once the write has ended (a failure said first).
+    std::function<bool(const std::string& path, std::function<void(bool saved)> done)> saveBehind;
     std::function<QTextDocument*()> document;             // what it shows
     // The first drawing name of its document's result list (the selected item's
     // "##ChaXun" entries); null when there is no view or the list is empty.
@@ -35,10 +35,10 @@ bool ReadTextReport(const std::string& path);
 void RunReportScripts();
 // False when there is no report view or the file cannot be written (said in a message).
 bool SaveReport(const std::string& path);
-// The same on a thread of its own, the windows going on meanwhile; `failed` is
-// called on the window thread once the write has failed. Without a view that
+// The same on a thread of its own, the windows going on meanwhile; `done` gets
+// on the window thread whether it was saved once the write has ended. Without a view that
 // writes behind, written at once (false when there is no report view).
-bool SaveReportBehind(const std::string& path, std::function<void()> failed);
+bool SaveReportBehind(const std::string& path, std::function<void(bool saved)> done);
 // The document the report view shows; nullptr without one.
 QTextDocument* ReportDocument();
 // The first drawing name of the report document's result list; nullptr without a

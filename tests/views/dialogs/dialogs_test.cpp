@@ -561,7 +561,9 @@ TEST_F(Dialogs, ARunShowsOnlyTheLinesItWroteItself) {
         CalculationSteps steps;
         steps.calculate = [&] {
             ++ran;
-            if (c.writes) EXPECT_TRUE(kv::platform::WriteTextFile("Message.Box", "this run\n"));
+            if (c.writes) {
+                EXPECT_TRUE(kv::platform::WriteTextFile("Message.Box", "this run\n"));
+            }
             return false;
         };
         steps.report = [](std::FILE*, CBase_SGT*) {};

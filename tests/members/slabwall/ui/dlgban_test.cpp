@@ -9,6 +9,7 @@
 #include "views/dialogs/calcroad.h"
 #include "members/slabwall/ui/dlgqiangyansuan.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfwriter.h"
 #include "support/dialog_steps.h"
@@ -40,6 +41,7 @@
 #include <tuple>
 #include <vector>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -699,6 +701,29 @@ TEST_F(SlabDialog, SlipsInTheLoadDialogsAreRefusedAndTheSlabAndItsFilesStayAsThe
             EXPECT_TRUE(kv::test::ItemFiles(data, dir) == files);
         });
     }
+}
+
+// A run that cannot write its drawing (a full disk) puts the item's files of the
+// run before back. The report view had shown the run's report: it shows the
+// item's again, unchanged, or saving it on leaving would put the run's report
+// beside the item's earlier data.
+TEST_F(SlabDialog, ARunThatCannotWriteItsDrawingLeavesTheItemsReportInTheView) {
+    ReportViewStandIn view;
+    data.SetFileName("&KV_0001");
+    Run([&](CDlgBan& dlg) {
+        SetField(dlg, 1103, "300");
+        Click(dlg, 1359);
+        const auto files = kv::test::ItemFiles(data, dir);
+        ASSERT_EQ(files.size(), 3u);
+        {
+            const kv::platform::WriteFailureForTesting full(0, ENOSPC, ".dxf");
+            SetField(dlg, 1103, "333");
+            Click(dlg, 1359);
+        }
+        EXPECT_TRUE(kv::test::ItemFiles(data, dir) == files);
+        EXPECT_EQ(view.doc.toPlainText().toStdString(), PlainText(dir.path() + "&KV_0001_BAN.RTF"));
+        EXPECT_FALSE(view.doc.isModified());
+    });
 }
 
 }  // namespace

@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct Module {
@@ -37,6 +39,10 @@ struct Module {
     int row;      // of the project window's module table
     int command;
 };
+
+// Named by its name: gtest would print the bytes, padding and all, which
+// valgrind reports as reads of uninitialised memory.
+void PrintTo(const Module& m, std::ostream* os) { *os << m.name; }
 
 class SlabWallFieldWalk : public kv::test::ItemFlow, public ::testing::WithParamInterface<Module> {
 protected:
