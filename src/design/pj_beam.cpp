@@ -245,6 +245,21 @@ int PJ_BEAM_KV::Bent_DJ() {
     return 1;
 }
 
+bool PJ_BEAM_KV::CompressionSteelAtXiB(float width, float moment, float h0) {
+    // GB 50010-2010 6.2.10, 2002 7.2.1:
+    // As' = (M - α1·fc·b·h0²·ξb(1 - 0.5ξb)) / (fy'·(h0 - as')).
+    const float arm = h0 - as1;
+    if (arm <= 0) {
+        SetFlag(0, "截面尺寸错误 !");
+        no_result = 1;
+        As = As1 = -1;
+        return false;
+    }
+    xi = xi_b;
+    As1 = (moment - alpha1 * fc * width * h0 * h0 * xi_b * (1.0f - 0.5f * xi_b)) / (fyc * arm);
+    return true;
+}
+
 int PJ_BEAM_KV::Bent_SJ() {
     if (!StartBending()) return 0;
     const float h0 = H0();
@@ -255,18 +270,8 @@ int PJ_BEAM_KV::Bent_SJ() {
         As = alpha1 * fc * b * xi * h0 / fy;
         As1 = 0;
     } else {
-        // Double reinforcement with ξ = ξb (GB 50010-2010 6.2.10, 2002 7.2.1):
-        // As' = (M - α1·fc·b·h0²·ξb(1 - 0.5ξb)) / (fy'·(h0 - as')),
-        // As = (α1·fc·b·ξb·h0 + fy'·As') / fy.
-        const float arm = h0 - as1;
-        if (arm <= 0) {
-            SetFlag(0, "截面尺寸错误 !");
-            no_result = 1;
-            As = As1 = -1;
-            return 0;
-        }
-        xi = xi_b;
-        As1 = (m - alpha1 * fc * b * h0 * h0 * xi_b * (1.0f - 0.5f * xi_b)) / (fyc * arm);
+        // Double reinforcement with ξ = ξb: As = (α1·fc·b·ξb·h0 + fy'·As') / fy.
+        if (!CompressionSteelAtXiB(b, m, h0)) return 0;
         As = (alpha1 * fc * b * xi_b * h0 + fyc * As1) / fy;
         if (As > max_PJ * b * h0) {
             m_VarOut.SetNumber("Wan.Ksai", xi);
@@ -538,15 +543,7 @@ int PJ_BEAM_I_KV::Bent(bool doubly) {
         return 0;
     } else {
         // Compression steel with ξ = ξb, as in a rectangle of the zone's width.
-        const float arm = h0 - as1;
-        if (arm <= 0) {
-            SetFlag(0, "截面尺寸错误 !");
-            no_result = 1;
-            As = As1 = -1;
-            return 0;
-        }
-        xi = xi_b;
-        As1 = (mz - alpha1 * fc * width * h0 * h0 * xi_b * (1.0f - 0.5f * xi_b)) / (fyc * arm);
+        if (!CompressionSteelAtXiB(width, mz, h0)) return 0;
         As = (alpha1 * fc * width * xi_b * h0 + overhang + fyc * As1) / fy;
         zone_steel = (alpha1 * fc * width * xi_b * h0 + fyc * As1) / fy;
         if (zone_steel > max_PJ * width * h0) {

@@ -118,6 +118,9 @@ protected:
     float H0() const { return h - as; }
     float SingleXi(float h0) const;  // ξ of single reinforcement for |M|
     bool StartBending();             // clears the results; false (areas −1) when the section cannot be designed
+    // Compression steel As' of a rectangle `width` wide taking `moment` with
+    // ξ = ξb; false (areas −1, "截面尺寸错误 !") where as' leaves it no lever arm.
+    bool CompressionSteelAtXiB(float width, float moment, float h0);
     // Concrete part of the shear resistance of the section (N).
     float ConcreteShear(float width, float h0) const;
     // Reduction ψ1 of that part for a slender blast-loaded beam (1 where it does not apply).

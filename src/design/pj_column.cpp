@@ -9,30 +9,25 @@
 
 namespace {
 
-// Stability factor φ of a member under axial compression over l0/b
-// (GB 50010-2010 table 6.2.15, 2002 table 7.3.1).
+// Stability factor φ of a member under axial compression (GB 50010-2010 table
+// 6.2.15, 2002 table 7.3.1), by the table's column of l0/b, l0/d or l0/i.
+constexpr float kPhi[22] = {1.0f,  0.98f, 0.95f, 0.92f, 0.87f, 0.81f, 0.75f, 0.70f, 0.65f, 0.60f, 0.56f,
+                            0.52f, 0.48f, 0.44f, 0.40f, 0.36f, 0.32f, 0.29f, 0.26f, 0.23f, 0.21f, 0.19f};
+
 float StabilityFactor(float l0_over_b) {
-    static const float kRatio[] = {8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50};
-    static const float kPhi[] = {1.0f,  0.98f, 0.95f, 0.92f, 0.87f, 0.81f, 0.75f, 0.70f, 0.65f, 0.60f, 0.56f,
-                                 0.52f, 0.48f, 0.44f, 0.40f, 0.36f, 0.32f, 0.29f, 0.26f, 0.23f, 0.21f, 0.19f};
+    static const float kRatio[22] = {8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50};
     return liner_inter(kRatio, kPhi, 22, l0_over_b);
 }
 
-// The same factor of a member by l0/i and by l0/d of a circle (the table's
-// other columns).
 float StabilityFactorByGyration(float l0_over_i) {
-    static const float kRatio[] = {28,  35,  42,  48,  55,  62,  69,  76,  83,  90,  97,
-                                   104, 111, 118, 125, 132, 139, 146, 153, 160, 167, 174};
-    static const float kPhi[] = {1.0f,  0.98f, 0.95f, 0.92f, 0.87f, 0.81f, 0.75f, 0.70f, 0.65f, 0.60f, 0.56f,
-                                 0.52f, 0.48f, 0.44f, 0.40f, 0.36f, 0.32f, 0.29f, 0.26f, 0.23f, 0.21f, 0.19f};
+    static const float kRatio[22] = {28,  35,  42,  48,  55,  62,  69,  76,  83,  90,  97,
+                                     104, 111, 118, 125, 132, 139, 146, 153, 160, 167, 174};
     return liner_inter(kRatio, kPhi, 22, l0_over_i);
 }
 
 float StabilityFactorByDiameter(float l0_over_d) {
-    static const float kRatio[] = {7,  8.5f, 10.5f, 12, 14, 15.5f, 17, 19, 21, 22.5f, 24,
-                                   26, 28,   29.5f, 31, 33, 34.5f, 36.5f, 38, 40, 41.5f, 43};
-    static const float kPhi[] = {1.0f,  0.98f, 0.95f, 0.92f, 0.87f, 0.81f, 0.75f, 0.70f, 0.65f, 0.60f, 0.56f,
-                                 0.52f, 0.48f, 0.44f, 0.40f, 0.36f, 0.32f, 0.29f, 0.26f, 0.23f, 0.21f, 0.19f};
+    static const float kRatio[22] = {7,  8.5f, 10.5f, 12, 14, 15.5f, 17, 19, 21, 22.5f, 24,
+                                     26, 28,   29.5f, 31, 33, 34.5f, 36.5f, 38, 40, 41.5f, 43};
     return liner_inter(kRatio, kPhi, 22, l0_over_d);
 }
 
