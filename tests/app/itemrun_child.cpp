@@ -39,6 +39,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +72,8 @@ std::unique_ptr<kv::platform::FileStepsForTesting> CountSteps(const std::string&
     return std::make_unique<kv::platform::FileStepsForTesting>([folder, dieAt, &steps](const std::string& path) {
         const std::string in = kv::platform::FolderOf(path);
         if (!in.empty() && in != folder) return;
-        if (++steps == dieAt) ::raise(SIGKILL);
+        // The book written behind the windows takes its steps on a thread of its own.
+        if (std::atomic_ref<int>(steps).fetch_add(1) + 1 == dieAt) ::raise(SIGKILL);
     });
 }
 
