@@ -1110,12 +1110,15 @@ void DXF::DropHeldDrawing(const std::string& path) {
 }
 
 bool DXF::UseHeldDrawing(const char* path, const std::function<void(const DXF&)>& use) {
+    kv::platform::WaitForFilesBeingMade();
     const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
     FileStamp stamp;
     return StampOf(file, stamp) && Held().Use(file, stamp, use);
 }
 
 int DXF::Read_FileDxf_To_Mem(const char* path, bool holdCopy) {
+    // A drawing being made is read once it is in its file.
+    kv::platform::WaitForFilesBeingMade();
     const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
     FileStamp stamp;
     const bool stamped = StampOf(file, stamp);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <condition_variable>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -745,6 +747,30 @@ FileStepsForTesting::~FileStepsForTesting() { g_fileStep = nullptr; }
 
 void MarkFileStep(const std::string& path) {
     if (g_fileStep) g_fileStep(path);
+}
+
+namespace {
+std::mutex g_beingMadeMutex;
+std::condition_variable g_noneBeingMade;
+int g_beingMade = 0;
+}  // namespace
+
+FilesBeingMade::FilesBeingMade() {
+    const std::lock_guard lock(g_beingMadeMutex);
+    ++g_beingMade;
+}
+
+FilesBeingMade::~FilesBeingMade() {
+    {
+        const std::lock_guard lock(g_beingMadeMutex);
+        --g_beingMade;
+    }
+    g_noneBeingMade.notify_all();
+}
+
+void WaitForFilesBeingMade() {
+    std::unique_lock lock(g_beingMadeMutex);
+    g_noneBeingMade.wait(lock, [] { return g_beingMade == 0; });
 }
 
 NoProcForTesting::NoProcForTesting() { g_procFd = "/nonexistent/proc/self/fd/"; }

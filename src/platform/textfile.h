@@ -99,6 +99,18 @@ public:
 // A step on the disk taken without this layer (a link, a rename, a removal).
 void MarkFileStep(const std::string& path);
 
+// While one lives, files are being made on a thread of their own for readers on
+// others (a run's drawings, made while its report is shown): readers call
+// WaitForFilesBeingMade first, which returns once none lives.
+class FilesBeingMade {
+public:
+    FilesBeingMade();
+    ~FilesBeingMade();
+    FilesBeingMade(const FilesBeingMade&) = delete;
+    FilesBeingMade& operator=(const FilesBeingMade&) = delete;
+};
+void WaitForFilesBeingMade();
+
 // The most a whole-file read takes: reports run to a hundred megabytes.
 inline constexpr std::size_t kWholeFileMaxBytes = std::size_t{256} << 20;
 

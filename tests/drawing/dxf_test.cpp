@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <thread>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -250,6 +253,41 @@ TEST(DxfFile, AHandedDrawingIsTakenAsItWasMadeByItsNextTwoReaders) {
     ASSERT_EQ(d.Read_FileDxf_To_Mem(path.c_str()), 1);
     ASSERT_EQ(d.Entities().size(), 1u);
     EXPECT_EQ(d.Entities()[0].kind, EntityKind::Line) << "the file written again, not the drawing handed before";
+}
+
+// A run's drawings may be made on a thread of their own while its report is
+// shown: a reader that comes while they are being made takes them as made.
+TEST(DxfFile, AReaderWaitsForADrawingBeingMade) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "m.dxf";
+    {
+        DXF before;
+        before.AddEntity(Entity{});
+        ASSERT_EQ(before.Write_MemDxf_To_File(path.c_str()), 1);
+    }
+    auto made = std::make_unique<kv::platform::FilesBeingMade>();
+    std::thread maker([&path, made = std::move(made)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        CBase_SGT d;
+        d.New(path.c_str());
+        Entity e;
+        e.kind = EntityKind::Text;
+        e.text = "新";
+        d.AddEntity(e);
+        EXPECT_EQ(d.CloseHanded(), 1);
+        made.reset();
+    });
+    for (const bool look : {true, false}) {
+        std::string seen = "?";
+        if (look) {
+            DXF::UseHeldDrawing(path.c_str(), [&](const DXF& held) { seen = held.Entities().at(0).text; });
+        } else {
+            DXF d;
+            if (d.Read_FileDxf_To_Mem(path.c_str()) == 1 && d.Entities().size() == 1) seen = d.Entities()[0].text;
+        }
+        EXPECT_EQ(seen, "新") << (look ? "a look at the drawing held" : "the drawing read");
+    }
+    maker.join();
 }
 
 TEST(DxfFile, ADrawingGivenBackIsTakenByTheNextReaderWhileItFitsTheBudget) {

@@ -6,8 +6,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "base/calcrunner.h"
 #include "base/error.h"
@@ -18,6 +20,8 @@
 #include "members/beams/jzl_data.h"
 #include "members/beams/fits.h"
 #include "members/beams/ranges.h"
+#include "platform/parallel.h"
+#include "platform/textfile.h"
 
 CJzlJs::CJzlJs() = default;
 
@@ -183,7 +187,37 @@ kv::check::DataCheck jzl_check(const CJzlData& d) {
     return check;
 }
 
-int jzl_calculate(CJzlData* data) {
+namespace {
+
+// The drawings' thread, waited for once: by the function the run leaves, or
+// when the last copy of that function goes.
+class DrawingsThread {
+public:
+    explicit DrawingsThread(std::function<void()> work) : m_thread(std::move(work)) {}
+    ~DrawingsThread() { Wait(); }
+    DrawingsThread(const DrawingsThread&) = delete;
+    DrawingsThread& operator=(const DrawingsThread&) = delete;
+    void Wait() {
+        const std::lock_guard lock(m_waiting);
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::mutex m_waiting;
+    std::thread m_thread;
+};
+
+// The run's end once its report is written: the drawings, the library's work
+// files gone, and the message that says the run has ended.
+void EndRun(CJzlJs& js) {
+    js.WriteDxf();
+    delete_fem_files();
+    tell_error(kv::err::kDataError, "计算结束!");
+}
+
+}  // namespace
+
+int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
     JS_ERROR_CODE = 0;
     // Refused data leaves the item's earlier drawings and report as they were.
     if (!kv::check::Passes(jzl_check(*data))) return kJzlRefused;
@@ -215,9 +249,19 @@ int jzl_calculate(CJzlData* data) {
         delete_fem_files();
         return 0;
     }
+    if (drawingsMade && kv::platform::WorkerThreads() > 1) {
+        // The window shows the report meanwhile.
+        // Readers of the drawing files wait for them (the report's pictures).
+        auto made = std::make_shared<kv::platform::FilesBeingMade>();
+        std::shared_ptr<CJzlJs> run(std::move(js));
+        auto thread = std::make_shared<DrawingsThread>([run, made]() mutable {
+            EndRun(*run);
+            made.reset();
+        });
+        *drawingsMade = [thread] { thread->Wait(); };
+        return 1;
+    }
     kv::calc::Stage("绘制简图");
-    js->WriteDxf();
-    delete_fem_files();
-    tell_error(kv::err::kDataError, "计算结束!");
+    EndRun(*js);
     return 1;
 }

@@ -4,6 +4,7 @@
 // the support moments redistributed, every beam designed and reported, and the
 // three drawings. The run works in the current folder, which is the work folder.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,7 +207,14 @@ void jzl_redistribute_line(JZL_BEAM* first, int n, const CJzlData* data, int str
 // which leaves the error code at 201); 0 on failure, the work files left;
 // kJzlRefused when jzl_check refused the data, and then no file was touched.
 inline constexpr int kJzlRefused = -1;
-int jzl_calculate(CJzlData* data);
+// With `drawingsMade` given and more than one CPU, the run ends once its report
+// is written and its drawings go on being made on a thread of their own: the
+// function it leaves there waits for them (it must be called, or the run's
+// object waits in its destructor's place at the program's end). The drawings'
+// messages, the end of the run's message and the removal of the library's work
+// files come from that thread, after the drawings, in the order they come
+// without it.
+int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade = nullptr);
 
 // The check the dialog makes before 计算: why the grid of `data` cannot stand
 // on its supports (as CJzlJs::SupportFault), or empty. A grid that cannot be

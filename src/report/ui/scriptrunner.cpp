@@ -17,6 +17,7 @@
 
 #include "platform/parallel.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 #include "report/ui/pictures.h"
 #include "report/rtf.h"
 #include "report/script.h"
@@ -344,7 +345,6 @@ void PicturesMadeAhead::Start(QStringView text) {
         if (Holds(path)) continue;
         auto p = std::make_unique<Picture>();
         p->path = std::move(path);
-        p->stamp = kv::platform::StampOf(p->path);
         m_pictures.push_back(std::move(p));
     }
     if (m_pictures.empty()) return;
@@ -353,6 +353,9 @@ void PicturesMadeAhead::Start(QStringView text) {
         m_failed = false;
         m_maker = std::thread([this] {
             try {
+                // Drawings still being made are pictured as they will stand.
+                kv::platform::WaitForFilesBeingMade();
+                for (const auto& p : m_pictures) p->stamp = kv::platform::StampOf(p->path);
                 kv::platform::RunSideBySide(m_pictures.size(), [this](std::size_t k) {
                     Picture& p = *m_pictures[k];
                     p.made = kv::report::MakePicture(p.path, kScriptPictureMm, kScriptPictureMm, p.png);

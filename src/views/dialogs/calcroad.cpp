@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -278,6 +279,14 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string dxf = G_strWorkPath + data.GetDxfFileName(0);
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
+    // Drawings still being made are waited for on every way out.
+    struct WaitForDrawings {
+        WrittenResults& left;
+        void operator()() const {
+            if (left.drawingsMade) std::exchange(left.drawingsMade, nullptr)();
+        }
+        ~WaitForDrawings() { (*this)(); }
+    } const drawingsMade{left};
     const kv::UserAction action;
     // A report still being written behind is in its file before the run writes there.
     kv::report::ui::FinishRtfWriteBehind();
@@ -307,6 +316,7 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     };
     const auto ends = std::make_shared<Ends>();
     const bool shown = left.reported && kv::platform::FileExists(report);
+    if (!shown) drawingsMade();
     // A run that failed left nothing to show, and the message window says why.
     if (shown || kv::platform::FileExists(dxf)) MessageWindowBehindResults();
     const bool reported = shown && ShowTextReport(report, [record, ends, report, dxf](bool saved) {
@@ -321,7 +331,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         }
     });
     // After the report: its pictures pass through the drawing view, and the run
-    // ends on its first drawing.
+    // ends on its first drawing, which may have been made while the report went in.
+    drawingsMade();
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     // A run whose report is not written keeps the item's files of the run
     // before (the run said why), the item file with them.

@@ -83,9 +83,12 @@ bool RunWrittenResultsRoad(CJsBaseData& data, const std::string& title, const st
 // item file is not saved and the road answers false: the dialog stays open);
 // `reported` false when the report could not be written (the file there is an
 // earlier run's and is not shown).
+// `drawingsMade`, when set, waits for the drawings the run goes on making while
+// the road shows its report.
 struct WrittenResults {
     bool calculated = true;
     bool reported = true;
+    std::function<void()> drawingsMade;
 };
 // `workFiles` are the work files the run makes in the work folder and removes
 // at its end: a run that does not end removes them with its other files.

@@ -1,12 +1,15 @@
 // The largest grid computed with one, two and eight worker threads: every file
 // of the run (drawings, report) and every message line the same. The library,
 // the report's beams, the drawings and their DXF text each spread their work
-// over as many threads as the count allows.
+// over as many threads as the count allows; the drawings may also be made after
+// the run has returned, as the dialog has them made while the report is shown.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "jzl_test_support.h"
 #include "platform/parallel.h"
@@ -19,7 +22,7 @@ struct Outcome {
     std::vector<kv::err::Line> lines;
 };
 
-Outcome RunLargestGrid(std::size_t workers) {
+Outcome RunLargestGrid(std::size_t workers, bool drawingsAfter = false) {
     kv::platform::SetWorkerThreads(workers);
     Outcome out;
     {
@@ -28,7 +31,10 @@ Outcome RunLargestGrid(std::size_t workers) {
         data.XSpans = data.YSpans = "6*30";
         data.XSecondary = data.YSecondary = 2;
         data.SetFileName("W");
-        out.result = jzl_calculate(&data);
+        std::function<void()> drawingsMade;
+        out.result = jzl_calculate(&data, drawingsAfter ? &drawingsMade : nullptr);
+        if (drawingsMade) drawingsMade();
+        EXPECT_EQ(static_cast<bool>(drawingsMade), drawingsAfter && workers > 1);
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             out.files[entry.path().filename().string()] = folder.Read(entry.path().filename().string());
         out.lines = folder.errors.lines;
@@ -42,9 +48,9 @@ TEST(GridBeamWorkers, TheLargestGridGivesTheSameFilesAndLinesWithOneTwoOrEightWo
     ASSERT_EQ(one.result, 1);
     ASSERT_TRUE(one.files.count("W_JZL.RTF") && one.files.count("WPJ_JZL.DXF"));
     ASSERT_GT(one.lines.size(), 100000u);
-    for (std::size_t workers : {2u, 8u}) {
-        SCOPED_TRACE(workers);
-        const Outcome many = RunLargestGrid(workers);
+    for (const auto& [workers, after] : {std::pair{2u, false}, {8u, false}, {1u, true}, {8u, true}}) {
+        SCOPED_TRACE(std::to_string(workers) + (after ? ", drawings made after the run returned" : ""));
+        const Outcome many = RunLargestGrid(workers, after);
         EXPECT_EQ(many.result, one.result);
         ASSERT_EQ(many.files.size(), one.files.size());
         for (const auto& [name, bytes] : one.files) EXPECT_TRUE(many.files.at(name) == bytes) << name << " differs";

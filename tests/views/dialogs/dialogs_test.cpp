@@ -634,7 +634,7 @@ TEST_F(Dialogs, ResultsAreShownUnderTheWaitCursor) {
     steps.writesMessageFile = false;  // its lines go to the report
     EXPECT_EQ(RunCalculationRoad(data, "t", nullptr, steps), RoadEnd::Written);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(RunCheckedResultsRoad(data, "t", [] { return WrittenResults{.calculated = true, .reported = true}; }));
+    EXPECT_TRUE(RunCheckedResultsRoad(data, "t", [] { return WrittenResults{.calculated = true, .reported = true, .drawingsMade = {}}; }));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const std::vector<int> wait(4, Qt::WaitCursor);
     EXPECT_EQ(shapes, wait);
@@ -654,7 +654,7 @@ TEST_F(Dialogs, FreeMemoryGoesBackOnceAfterARunHasStoodStill) {
         if (fp) std::fputs("t\n", fp);
     };
     steps.writesMessageFile = false;  // a run writing no lines is no run in a road that shows them
-    auto checked = [] { return WrittenResults{.calculated = true, .reported = true}; };
+    auto checked = [] { return WrittenResults{.calculated = true, .reported = true, .drawingsMade = {}}; };
     for (int road = 0; road < 2; ++road) {
         givenBack = 0;
         if (road == 0)
@@ -695,8 +695,8 @@ TEST_F(Dialogs, ACheckedRunShowsOnlyWhatItWrote) {
         WrittenResults left;
         bool closes, shown, saved;
     } const cases[] = {
-        {{.calculated = false, .reported = false}, false, false, false},
-        {{.calculated = true, .reported = false}, true, true, false},
+        {{.calculated = false, .reported = false, .drawingsMade = {}}, false, false, false},
+        {{.calculated = true, .reported = false, .drawingsMade = {}}, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left.calculated);

@@ -472,7 +472,7 @@ void CDlgJzl::OnCalculate() {
             data, windowTitle().toStdString(),
             [&] {
                 WrittenResults left;
-                left.calculated = jzl_calculate(&data) != kJzlRefused;
+                left.calculated = jzl_calculate(&data, &left.drawingsMade) != kJzlRefused;
                 return left;
             },
             std::vector<std::string>(fem.begin(), fem.end())))

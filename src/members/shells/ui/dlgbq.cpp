@@ -435,13 +435,13 @@ WrittenResults CDlgBqOf<Data>::Run() {
     Data& data = *m_pData;
     kv::calc::Stage("扁壳内力及配筋计算");
     data.Calculate();
-    if (data.calc_ok == 0) return {.calculated = false, .reported = false};
+    if (data.calc_ok == 0) return {.calculated = false, .reported = false, .drawingsMade = {}};
     kv::calc::Stage("计算书");
     const bool reported = data.WriteReport() != 0;
     kv::calc::Stage("绘制简图");
     typename ModuleOf<Data>::Draw draw(&data);
     draw.DrawAll();
-    return {.calculated = true, .reported = reported};
+    return {.calculated = true, .reported = reported, .drawingsMade = {}};
 }
 
 template class CDlgBqOf<CRectBqData>;
