@@ -251,7 +251,9 @@ TEST(JmJianBianDuan, StandardWithTinyCornersIsABox) {
                 const double wallMiddle = quarter ? At(run, n, 2, n, 2) : At(run, n, 2, n / 2, 2);
                 EXPECT_NEAR(wallMiddle, -wall * Mc / corner, tol) << at;
                 EXPECT_NEAR(At(run, n, 2, n / 2, 0), -c.q * (c.L + R), 0.01 * c.q * c.L) << at;
-                if (c.e > 0) EXPECT_NEAR(At(run, n, 0, n / 2, 0), -c.e * h / 2, 0.01 * c.e * h / 2) << at;
+                if (c.e > 0) {
+                    EXPECT_NEAR(At(run, n, 0, n / 2, 0), -c.e * h / 2, 0.01 * c.e * h / 2) << at;
+                }
                 if (!quarter) {
                     EXPECT_NEAR(At(run, n, 4, n, 2), At(run, n, 0, 0, 2), tol) << at;
                     EXPECT_NEAR(At(run, n, 3, n / 2, 2), Mc, tol) << at;
@@ -322,9 +324,10 @@ TEST(JmJianBianDuan, QuarterAgreesWithTheHalfOnFloorCornerAndWall) {
                     EXPECT_NEAR(At(a, n, part, node, c), At(b, n, part, node, c), 0.002 * largest)
                         << k << " part " << part << " node " << node << " " << c;
                 // The quarter's wall is the half's lower half wall, at twice the density.
-                if (node % 2 == 0)
+                if (node % 2 == 0) {
                     EXPECT_NEAR(At(a, n, 2, node, c), At(b, n, 2, node / 2, c), 0.002 * largest)
                         << k << " wall " << node << " " << c;
+                }
             }
         }
     }

@@ -77,7 +77,9 @@ TEST_F(Ddx, AFloatRangeTakesItsOwnEndsAndRefusesBeyondThem) {
         float value = 7.0f;
         const std::size_t before = messages->shown().size();
         EXPECT_EQ(kv::ddx::Float(&edit, value, true, c.min, c.max), c.taken) << c.text;
-        if (c.taken) EXPECT_EQ(value, static_cast<float>(std::atof(c.text))) << c.text;
+        if (c.taken) {
+            EXPECT_EQ(value, static_cast<float>(std::atof(c.text))) << c.text;
+        }
         EXPECT_EQ(messages->shown().size(), before + (c.taken ? 0 : 1)) << c.text;
     }
 }
@@ -135,7 +137,9 @@ TEST_F(Ddx, AStoredValueRefusedAsShownIsNamedInItsShortForm) {
         QLineEdit edit;
         float value = c.stored;
         kv::ddx::Float(&edit, value, false, kThickness);
-        if (!c.typed) EXPECT_LE(edit.text().size(), 7) << "shown as the box names it: " << edit.text().toStdString();
+        if (!c.typed) {
+            EXPECT_LE(edit.text().size(), 7) << "shown as the box names it: " << edit.text().toStdString();
+        }
         if (c.typed) edit.setText(QString::fromUtf8(c.typed));
         const std::size_t before = messages->shown().size();
         EXPECT_FALSE(kv::ddx::Float(&edit, value, true, kThickness)) << c.refusal;
