@@ -397,6 +397,8 @@ TEST_F(RtfIo, SelectedTextForOtherProgramsHasTheMarksAsLineEnds) {
         {"pictures at the bound", pad(kMillion) + picture + picture + QString(QChar::LineSeparator) + pad(kMillion) + picture, {}},
         {"marks at the bounds of three pieces",
          pad(kMillion) + QString(QChar::ParagraphSeparator) + pad(kMillion - 1) + QString(QChar::Nbsp) + QString(QChar(0xfdd1)) + "z", {}},
+        {"a surrogate alone in the last of three pieces", pad(2 * kMillion) + picture + "z" + high + "y", {}},
+        {"a surrogate alone ending a piece", pad(kMillion - 1) + high + "y" + low, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
