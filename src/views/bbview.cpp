@@ -617,7 +617,6 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
 class SelectionData : public QMimeData {
 public:
     SelectionData(const QWidget* view, TakenPart taken) : m_view(view), m_taken(std::move(taken)) {}
-    ~SelectionData() override { StopMaking(); }
     SelectionData(const QWidget* view, const QTextDocument* document, int start, int end)
         : m_view(view), m_document(document), m_start(start), m_end(end), m_revision(document->revision()) {
         // Text put in or taken out (typed over, another report shown) leaves
@@ -635,6 +634,7 @@ public:
             }
         });
     }
+    ~SelectionData() override { StopMaking(); }
 
     QStringList formats() const override {
         if (m_plainOnly) return {"text/plain"};
@@ -770,7 +770,12 @@ private:
         auto making = std::make_shared<Making>();
         try {
             m_worker = std::thread([making, raw = CharactersSelected()]() mutable {
-                making->made = kv::report::ui::OfferedPlainText(std::move(raw), &making->stop);
+                try {
+                    making->made = kv::report::ui::OfferedPlainText(std::move(raw), &making->stop);
+                } catch (...) {
+                    // Out of memory: it is made when it is read, if it can be.
+                    making->stop = true;
+                }
             });
         } catch (const std::system_error&) {
             // No thread to be had: it is made when it is read.
@@ -784,8 +789,8 @@ private:
     }
 
     // The plain text of the selected part of the report: the one made since
-    // it was offered, or made now. Nothing once text was put in or taken out
-    // where it was selected.
+    // it was offered, or made now (also when making it there failed). Nothing
+    // once text was put in or taken out where it was selected.
     kv::report::ui::OfferedText TextOfTheReport() const {
         if (m_worker.joinable()) m_worker.join();
         if (!m_document) return {};
