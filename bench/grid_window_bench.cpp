@@ -495,8 +495,10 @@ private:
                 } else {
                     G_pBbView->OnCmdMsg(command, nullptr);
                 }
+                // The program started on the loop's next turn: its start
+                // (a fork of this process) is no part of the key's time.
                 if (other)
-                    other->start("xclip", arguments);
+                    QTimer::singleShot(0, other.get(), [other, arguments] { other->start("xclip", arguments); });
                 else
                     QTimer::singleShot(50, ticks.get(), [ticks] { ticks->stop(); });
             });
