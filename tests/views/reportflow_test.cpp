@@ -2836,6 +2836,7 @@ TEST_F(ReportFlow, TheSelectionOfferedToOtherProgramsFollowsTheUser) {
     Press(view, Qt::Key_A, Qt::ControlModifier);
     const QMimeData* all = clipboard->mimeData(QClipboard::Selection);
     ASSERT_NE(all, nullptr);
+    QTest::qWait(100);  // its text made meanwhile
     EXPECT_EQ(all->data("text/plain").toStdString(), WithLineEnds(view.document()->toRawText()).toStdString());
 
     Select(view, 0, 0);
