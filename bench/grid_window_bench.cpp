@@ -43,7 +43,9 @@
 // asked for as a program pasting it asks (with each one's md5), and the
 // resident memory after the pause; KV_BENCH_SELECT=elsewhere ends with Ctrl+A,
 // the selection then read twice by another program (xclip, as a clipboard
-// manager that follows the selection reads it: the text, then HTML), then
+// manager that follows the selection reads it: the text, then HTML), Ctrl+A
+// again with the text read at once (started as soon as the key has been
+// handled, as a clipboard manager told of the new selection reads it), then
 // 拷贝 and the copy's HTML and RTF pasted twice by another program, each with
 // the longest the window thread stood still meanwhile, and the resident memory
 // after the pause (needs xclip and a display); KV_BENCH_HOLD_MS=n holds each of
@@ -417,7 +419,9 @@ private:
 
     // Ctrl+A in the report, then the X11 selection read by another program
     // twice (xclip, as a clipboard manager that follows the selection reads
-    // it), as text and as HTML; then 拷贝 and the clipboard's HTML and RTF read
+    // it), as text and as HTML; Ctrl+A again with its text read at once (as
+    // a clipboard manager told of the new selection reads it, before the text
+    // made since the key may be done); then 拷贝 and the clipboard's HTML and RTF read
     // by another program twice, as a program the copy is pasted into reads
     // them. For each: until the program has read it all and the loop stood
     // still, the longest the window thread stood still meanwhile (the longest
@@ -437,6 +441,7 @@ private:
             {"  the selection read elsewhere as text again", 0, "primary", ""},
             {"  the selection read elsewhere as HTML", 0, "primary", "text/html"},
             {"  the selection read elsewhere as HTML again", 0, "primary", "text/html"},
+            {"Ctrl+A again, read elsewhere at once as text", kSelectAllKey, "primary", ""},
             {"拷贝 of the whole report", kv::cmd::kEditCopy, "", ""},
             {"  the copy pasted elsewhere as HTML", 0, "clipboard", "text/html"},
             {"  the copy pasted elsewhere as HTML again", 0, "clipboard", "text/html"},
@@ -469,8 +474,19 @@ private:
         std::shared_ptr<QProcess> other;
         const Clock::time_point start = Clock::now();
         ticks->start();
+        if (*s.selection) {
+            other = std::make_shared<QProcess>();
+            other->setStandardOutputFile(QString::fromStdString(read.string()));
+            connect(other.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart) Fail("xclip could not be started (apt-get install xclip)");
+            });
+            connect(other.get(), &QProcess::finished, ticks.get(), [ticks] { ticks->stop(); });
+        }
+        QStringList arguments = {"-o", "-selection", s.selection};
+        if (*s.target) arguments << "-t" << s.target;
         if (s.command) {
-            QTimer::singleShot(0, G_pBbView, [command = s.command, ticks] {
+            // With a read: the program started as soon as the command has run.
+            QTimer::singleShot(0, G_pBbView, [command = s.command, ticks, other, arguments] {
                 if (command == kSelectAllKey) {
                     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
                         QKeyEvent key(type, Qt::Key_A, Qt::ControlModifier);
@@ -479,17 +495,14 @@ private:
                 } else {
                     G_pBbView->OnCmdMsg(command, nullptr);
                 }
-                QTimer::singleShot(50, ticks.get(), [ticks] { ticks->stop(); });
+                // The program started on the loop's next turn: its start
+                // (a fork of this process) is no part of the key's time.
+                if (other)
+                    QTimer::singleShot(0, other.get(), [other, arguments] { other->start("xclip", arguments); });
+                else
+                    QTimer::singleShot(50, ticks.get(), [ticks] { ticks->stop(); });
             });
         } else {
-            other = std::make_shared<QProcess>();
-            other->setStandardOutputFile(QString::fromStdString(read.string()));
-            connect(other.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-                if (error == QProcess::FailedToStart) Fail("xclip could not be started (apt-get install xclip)");
-            });
-            connect(other.get(), &QProcess::finished, ticks.get(), [ticks] { ticks->stop(); });
-            QStringList arguments = {"-o", "-selection", s.selection};
-            if (*s.target) arguments << "-t" << s.target;
             other->start("xclip", arguments);
         }
         // Done once the program has read it all (or the command has run and

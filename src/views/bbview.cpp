@@ -24,9 +24,12 @@
 #include "platform/ui/memorygiveback.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -608,7 +611,9 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
 // programs at every selection (which a clipboard manager may read at once,
 // again and again) is its plain text alone: a select-all of a large report
 // would otherwise copy it whole and write it out as RTF and HTML on the
-// window's thread.
+// window's thread. That text is made as soon as it is offered, on a thread of
+// its own from a copy of the report's characters, so that the first program to
+// read it (at once, most often) waits only for what is not made yet.
 class SelectionData : public QMimeData {
 public:
     SelectionData(const QWidget* view, TakenPart taken) : m_view(view), m_taken(std::move(taken)) {}
@@ -623,16 +628,24 @@ public:
                 m_revision = m_document->revision();
                 return;
             }
-            if (removed != added || TextChangedWithin(from, from + added)) m_document = nullptr;
+            if (removed != added || TextChangedWithin(from, from + added)) {
+                m_document = nullptr;
+                if (m_making) m_making->stop = true;
+            }
         });
     }
+    ~SelectionData() override { StopMaking(); }
 
     QStringList formats() const override {
         if (m_plainOnly) return {"text/plain"};
         return {"text/rtf", "text/html", "text/plain"};
     }
-    // Offered to other programs as the X11 selection: plain text alone.
-    void OfferPlainTextOnly() const { m_plainOnly = true; }
+    // Offered to other programs as the X11 selection: plain text alone, made
+    // from now on.
+    void OfferPlainTextOnly() const {
+        m_plainOnly = true;
+        StartMaking();
+    }
 
     // Whether `view` offered it (a drag of its selection).
     bool OfferedBy(const QWidget* view) const { return m_view == view; }
@@ -648,11 +661,15 @@ protected:
             // Kept once made, as the other programs' text (UTF-8) too: a
             // clipboard manager may ask for it at every selection.
             if (!m_textMade) {
-                m_text = !m_part && !m_taken ? PlainTextOfTheReport()
-                         : m_part            ? m_part->toPlainText()
-                                             : m_taken->text.toPlainText();
-                if (m_part || m_taken) m_text.remove(QChar::ObjectReplacementCharacter);
-                m_utf8 = QByteArray();
+                if (!m_part && !m_taken) {
+                    kv::report::ui::OfferedText made = TextOfTheReport();
+                    m_text = std::move(made.text);
+                    m_utf8 = std::move(made.utf8);
+                } else {
+                    m_text = m_part ? m_part->toPlainText() : m_taken->text.toPlainText();
+                    m_text.remove(QChar::ObjectReplacementCharacter);
+                    m_utf8 = QByteArray();
+                }
                 m_textMade = true;
             }
             if (type.id() != QMetaType::QByteArray) return m_text;
@@ -729,36 +746,56 @@ private:
         return utf8;
     }
 
-    // As the document's own plain text has it: paragraph and line ends and
-    // table cell bounds as line feeds, no-break spaces as spaces, no pictures.
-    QString PlainTextOfTheReport() const {
+    // The characters selected in the report as they stand, read on the
+    // window's thread: a selection of most of the report is cut from the
+    // report's raw text (one copy, made at once), a smaller one taken alone.
+    QString CharactersSelected() const {
         if (!m_document) return {};
         QTextCursor cursor(const_cast<QTextDocument*>(m_document.data()));
         const int last = m_document->characterCount() - 1;
         cursor.setPosition(std::clamp(m_start, 0, last));
         cursor.setPosition(std::clamp(m_end, 0, last), QTextCursor::KeepAnchor);
-        QString text = cursor.selectedText();
-        // One pass, in place: pictures out, the rest mapped.
-        QChar* const chars = text.data();
-        qsizetype kept = 0;
-        for (qsizetype k = 0, n = text.size(); k < n; ++k) {
-            QChar c = chars[k];
-            switch (c.unicode()) {
-                case QChar::ObjectReplacementCharacter:
-                    continue;
-                case QChar::ParagraphSeparator: case QChar::LineSeparator: case 0xfdd0: case 0xfdd1:
-                    c = u'\n';
-                    break;
-                case QChar::Nbsp:
-                    c = u' ';
-                    break;
-                default:
-                    break;
-            }
-            chars[kept++] = c;
+        const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+        if (end - start < last / 4) return cursor.selectedText();
+        QString raw = m_document->toRawText();
+        raw.truncate(end);
+        raw.remove(0, start);
+        return raw;
+    }
+
+    // The plain text of the selected part of the report for other programs,
+    // made on a thread of its own from the characters selected now.
+    void StartMaking() const {
+        if (m_making || m_textMade || m_part || m_taken || !m_document) return;
+        auto making = std::make_shared<Making>();
+        try {
+            m_worker = std::thread([making, raw = CharactersSelected()]() mutable {
+                try {
+                    making->made = kv::report::ui::OfferedPlainText(std::move(raw), &making->stop);
+                } catch (...) {
+                    // Out of memory: it is made when it is read, if it can be.
+                    making->stop = true;
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: it is made when it is read.
+            return;
         }
-        text.truncate(kept);
-        return text;
+        m_making = std::move(making);
+    }
+    void StopMaking() const {
+        if (m_making) m_making->stop = true;
+        if (m_worker.joinable()) m_worker.join();
+    }
+
+    // The plain text of the selected part of the report: the one made since
+    // it was offered, or made now (also when making it there failed). Nothing
+    // once text was put in or taken out where it was selected.
+    kv::report::ui::OfferedText TextOfTheReport() const {
+        if (m_worker.joinable()) m_worker.join();
+        if (!m_document) return {};
+        if (m_making && !m_making->stop) return std::move(m_making->made);
+        return kv::report::ui::OfferedPlainText(CharactersSelected());
     }
 
     QPointer<const QWidget> m_view;
@@ -772,6 +809,13 @@ private:
     mutable QString m_text;  // the plain text, once made
     mutable QByteArray m_utf8;  // and as UTF-8, once asked for so
     mutable QHash<QString, QByteArray> m_made;  // the rich forms made
+    // The plain text being made on m_worker since it was offered.
+    struct Making {
+        std::atomic<bool> stop{false};
+        kv::report::ui::OfferedText made;
+    };
+    mutable std::shared_ptr<Making> m_making;
+    mutable std::thread m_worker;
 };
 }  // namespace
 

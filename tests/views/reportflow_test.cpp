@@ -54,6 +54,7 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QScrollBar>
 #include <QThread>
 #include <functional>
@@ -2363,6 +2364,73 @@ TEST_F(ReportFlow, TheOfferedSelectionNeverGivesTextThatWasNotSelected) {
     }
 }
 
+namespace {
+
+// Selected characters as a plain text gives them: paragraph and line ends and
+// table cell bounds as line feeds, pictures left out, no-break spaces as spaces.
+QString WithLineEnds(QString selected) {
+    selected.remove(QChar::ObjectReplacementCharacter);
+    for (char16_t mark : {u'\u2029', u'\u2028', u'\ufdd0', u'\ufdd1'}) selected.replace(QChar(mark), u'\n');
+    return selected.replace(QChar::Nbsp, u' ');
+}
+
+// A report of paragraphs with lines, a picture, no-break spaces and a table
+// (a picture and an empty cell in it).
+void WriteMixedReport(QTextDocument* d) {
+    d->addResource(QTextDocument::ImageResource, QUrl("pic.png"), QImage::fromData(Png(Qt::red, 20, 10)));
+    QTextImageFormat picture;
+    picture.setName("pic.png");
+    QTextCursor at(d);
+    at.insertText(QString::fromUtf8("计算书\u2029弯矩 M = 12.5 kN.m\u2028剪力 V = 3.2 kN\u2028图"));
+    at.insertImage(picture);
+    at.insertText(QString::fromUtf8("\u00a01 截面"));
+    QTextTable* table = at.insertTable(2, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText("a");
+    table->cellAt(0, 1).firstCursorPosition().insertText(QString::fromUtf8("b\u2028b2"));
+    QTextCursor cell = table->cellAt(1, 0).firstCursorPosition();
+    cell.insertText("c");
+    cell.insertImage(picture);
+    at.movePosition(QTextCursor::End);
+    at.insertText(QString::fromUtf8("表后\u2029结束"));
+}
+
+}  // namespace
+
+// The plain text offered for a selection is its characters with the report's
+// marks as line ends, as QTextCursor::selectedText gives them: within a line,
+// over paragraphs and lines, across a picture, across and into a table, the
+// whole report and nothing; as text and as UTF-8 (what other programs take).
+TEST_F(ReportFlow, TheOfferedTextIsTheSelectedTextWithItsMarksAsLineEnds) {
+    CBbDoc_KV doc;
+    CBbView_KV view(&doc);
+    WriteMixedReport(view.document());
+    const QString raw = view.document()->toRawText();
+    auto at = [&raw](const char* text) { return static_cast<int>(raw.indexOf(QString::fromUtf8(text))); };
+    ASSERT_GE(at("b2"), 0);
+    struct Case {
+        const char* what;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"within a line", at("12.5"), at("12.5") + 4},
+        {"over paragraphs and lines", at("书"), at("3.2") + 3},
+        {"across a picture", at("kN\u2028图"), at("截面")},
+        {"across the table", at("截面"), at("结束") + 1},
+        {"from a line into a cell", at("剪力"), at("b2") + 1},
+        {"from a cell backwards", at("b2"), at("弯矩")},
+        {"the whole report", 0, static_cast<int>(raw.size())},
+        {"nothing", at("弯矩"), at("弯矩")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(view, c.from, c.to);
+        const QString selected = WithLineEnds(view.textCursor().selectedText());
+        std::unique_ptr<QMimeData> offered = OfferedSelection(view);
+        EXPECT_EQ(offered->data("text/plain").toStdString(), selected.toStdString());
+        EXPECT_EQ(offered->text().toStdString(), selected.toStdString());
+    }
+}
+
 // On a text report shown from its lines, 字体与颜色设置 makes the lines
 // paragraphs first, which changes no text: the offered selection still gives
 // what was selected. Text typed over it then takes the offer not yet read;
@@ -2751,6 +2819,39 @@ TEST_F(ReportFlow, ARandomWalkOfEditsOnATextReportGoesAsOnItsBook) {
         }
         EXPECT_TRUE(HeldRtf(lines) == HeldRtf(book)) << "holds what the book holds at the end";
     }
+}
+
+// The text offered to other programs as the user selects, made as soon as it
+// is offered, follows the user: a new selection offers its own text, and once
+// the selection is typed over, the offer left on the clipboard gives nothing.
+// Only real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, TheSelectionOfferedToOtherProgramsFollowsTheUser) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    QClipboard* clipboard = QApplication::clipboard();
+    ASSERT_TRUE(clipboard->supportsSelection());
+    CBbDoc_KV doc;
+    CBbView_KV view(&doc);
+    WriteMixedReport(view.document());
+    view.show();
+    Press(view, Qt::Key_A, Qt::ControlModifier);
+    const QMimeData* all = clipboard->mimeData(QClipboard::Selection);
+    ASSERT_NE(all, nullptr);
+    QTest::qWait(100);  // its text made meanwhile
+    EXPECT_EQ(all->data("text/plain").toStdString(), WithLineEnds(view.document()->toRawText()).toStdString());
+
+    Select(view, 0, 0);
+    Press(view, Qt::Key_End, Qt::ShiftModifier);
+    const QMimeData* line = clipboard->mimeData(QClipboard::Selection);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text().toStdString(), "计算书");
+
+    Press(view, Qt::Key_A, Qt::ControlModifier);
+    const QMimeData* typedOver = clipboard->mimeData(QClipboard::Selection);
+    QTest::qWait(100);  // its text made meanwhile
+    Press(view, Qt::Key_X, Qt::NoModifier, "x");
+    ASSERT_EQ(view.toPlainText(), "x");
+    ASSERT_EQ(clipboard->mimeData(QClipboard::Selection), typedOver) << "typing offers nothing new";
+    EXPECT_EQ(typedOver->data("text/plain").toStdString(), "");
 }
 
 // The selection offered to other programs as the user selects (the X11

@@ -371,6 +371,50 @@ TEST_F(RtfIo, WholeReportPastesAtTheStartOfAnotherWithItsPicture) {
     EXPECT_TRUE(target.toPlainText().endsWith("old reportjust text"));
 }
 
+// Selected characters as other programs are given them: paragraph and line
+// ends and table cell bounds as line feeds, no-break spaces as spaces,
+// pictures left out, with the UTF-8 of that text. A text long enough to be made
+// in pieces comes out as one made whole, a surrogate pair or a picture at the
+// bound of a piece included.
+TEST_F(RtfIo, SelectedTextForOtherProgramsHasTheMarksAsLineEnds) {
+    const QString high(QChar(0xd83d)), low(QChar(0xde00));  // U+1F600
+    const QString picture(QChar::ObjectReplacementCharacter);
+    auto pad = [](qsizetype n) { return QString(n, u'x'); };
+    constexpr qsizetype kMillion = 1 << 20;
+    struct Case {
+        const char* what;
+        QString raw;
+        QString text;  // empty: as the document's marks read
+    };
+    const Case cases[] = {
+        {"nothing", "", ""},
+        {"paragraphs and lines", QString::fromUtf8("弯矩\u2029M = 12.5\u2028kN.m\u2029"), QString::fromUtf8("弯矩\nM = 12.5\nkN.m\n")},
+        {"a table's cells", QString::fromUtf8("前\ufdd0a\u2029b\ufdd0\ufdd1后"), "前\na\nb\n\n后"},
+        {"pictures and no-break spaces", picture + QString::fromUtf8("图\u00a01") + picture + picture, QString::fromUtf8("图 1")},
+        {"a pair of surrogates, one alone", high + low + "a" + high + "b" + low, high + low + "a" + high + "b" + low},
+        {"a pair across a piece's bound", pad(kMillion - 1) + high + low + QString(QChar::ParagraphSeparator) + "y", {}},
+        {"a pair a picture stood in, across the bound", pad(kMillion - 1) + high + picture + picture + low + "y", {}},
+        {"pictures at the bound", pad(kMillion) + picture + picture + QString(QChar::LineSeparator) + pad(kMillion) + picture, {}},
+        {"marks at the bounds of three pieces",
+         pad(kMillion) + QString(QChar::ParagraphSeparator) + pad(kMillion - 1) + QString(QChar::Nbsp) + QString(QChar(0xfdd1)) + "z", {}},
+        {"a surrogate alone in the last of three pieces", pad(2 * kMillion) + picture + "z" + high + "y", {}},
+        {"a surrogate alone ending a piece", pad(kMillion - 1) + high + "y" + low, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString text = c.text;
+        if (text.isEmpty() && !c.raw.isEmpty()) {
+            text = c.raw;
+            text.remove(picture);
+            for (char16_t mark : {u'\u2029', u'\u2028', u'\ufdd0', u'\ufdd1'}) text.replace(QChar(mark), u'\n');
+            text.replace(QChar::Nbsp, u' ');
+        }
+        const OfferedText offered = OfferedPlainText(c.raw);
+        EXPECT_TRUE(offered.text == text) << offered.text.size() << " characters, " << text.size() << " expected";
+        EXPECT_TRUE(offered.utf8 == text.toUtf8()) << offered.utf8.size() << " bytes";
+    }
+}
+
 TEST_F(RtfIo, DoubleByteCharactersWithAPlainSecondByte) {
     // A writer may escape only the first byte of a GBK character whose second
     // byte is printable ASCII.
