@@ -212,6 +212,58 @@ bool FormatsOfBook(const std::string& writable, BookFormats& formats) {
     return true;
 }
 
+// A piece of a report's text, whole lines, as one thread reads it: where its
+// lines end, where script blocks start in it, and whether the book keeps every
+// character of it.
+struct TextPiece {
+    qsizetype from = 0, to = 0;
+    std::vector<qsizetype> lineEnds;
+    std::vector<qsizetype> scripts;
+    bool kept = true;
+};
+
+// Pieces of about this many characters: a large report is read by every worker,
+// a small one on the calling thread alone.
+constexpr qsizetype kPieceChars = qsizetype{1} << 19;
+
+// Cuts `text` into pieces of whole lines and reads them side by side; `alongside`
+// runs on one more thread meanwhile (the text is only read).
+std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void()>& alongside) {
+    const qsizetype size = text.size();
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::clamp<qsizetype>(size / kPieceChars, 1, static_cast<qsizetype>(4 * kv::platform::WorkerThreads())));
+    std::vector<TextPiece> pieces(wanted);
+    for (std::size_t k = 1; k < wanted; ++k) {
+        const qsizetype near = std::max(size * static_cast<qsizetype>(k) / static_cast<qsizetype>(wanted), pieces[k - 1].from);
+        const qsizetype end = text.indexOf(u'\n', near);
+        pieces[k - 1].to = pieces[k].from = end < 0 ? size : end + 1;
+    }
+    pieces.back().to = size;
+    // A piece ends after a line end, so no script marker (which holds none) lies across two.
+    const QString scriptStart = QString::fromLatin1(kv::report::kScriptStart.data(), 4);  // "%%%[", of no case
+    const std::size_t first = alongside ? 1 : 0;
+    kv::platform::RunSideBySide(pieces.size() + first, [&](std::size_t part) {
+        if (part < first) {
+            alongside();
+            return;
+        }
+        TextPiece& piece = pieces[part - first];
+        const QChar* const chars = text.constData();
+        for (qsizetype k = piece.from; k < piece.to; ++k) {
+            if (chars[k] == u'\n') {
+                piece.lineEnds.push_back(k);
+            } else if (!KeptAsItStands(chars[k])) {
+                piece.kept = false;
+                return;
+            }
+        }
+        const QStringView view = QStringView(text).sliced(piece.from, piece.to - piece.from);
+        for (qsizetype at = view.indexOf(scriptStart); at >= 0; at = view.indexOf(scriptStart, at + 1))
+            piece.scripts.push_back(piece.from + at);
+    });
+    return pieces;
+}
+
 }  // namespace
 
 bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead) {
@@ -221,15 +273,21 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     if (file.empty() || LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) ||
         runs.empty() || runs[0].empty())
         return false;
+    BookFormats formats;
+    if (!FormatsOfBook(file, formats)) return false;
     // Lines as the book makes them: each line end closes a paragraph, and a last
     // line without one is a paragraph of its own.
     QString text = TextOfRuns(runs);
     if (text.endsWith(u'\n')) text.chop(1);
-    for (QChar c : text)
-        if (c != u'\n' && !KeptAsItStands(c)) return false;
-    BookFormats formats;
-    if (!FormatsOfBook(file, formats)) return false;
-    if (ahead) ahead->Start(text);
+    // The text is read side by side, pieces of lines at a time: whether the book
+    // keeps it as it stands, where its lines end and its script blocks start.
+    // The drawings its blocks picture are begun meanwhile.
+    const std::vector<TextPiece> pieces = ReadPieces(text, ahead ? std::function<void()>([&] { ahead->Start(text); })
+                                                                 : std::function<void()>());
+    if (!std::all_of(pieces.begin(), pieces.end(), [](const TextPiece& p) { return p.kept; })) {
+        if (ahead) ahead->Clear();
+        return false;
+    }
 
     // Lines go in by the block, each block holding up to kLinesPerBlock of them
     // between line separators: a document of a paragraph a line takes about a
@@ -243,49 +301,78 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     QTextBlockFormat block = formats.block;
     block.setProperty(kLinesAreParagraphs, true);
     // The blocks, as ranges [from, to) of the text: consecutive, one line end
-    // between two.
+    // between two; each block's length and lines, for the view's first
+    // measuring; and the first of its lines, counted through the text.
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    CountList<std::pair<int, int>> blocks;
+    std::vector<std::size_t> firstLines;
+    std::size_t lineCount = 1;
+    for (const TextPiece& piece : pieces) lineCount += piece.lineEnds.size();
     {
-        const QString scriptStart = QString::fromLatin1(kv::report::kScriptStart.data(), 4);  // "%%%[", of no case
-        qsizetype script = text.indexOf(scriptStart);
+        const auto add = [&](qsizetype from, qsizetype to, int lines, std::size_t line) {
+            ranges.emplace_back(from, to);
+            blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
+            firstLines.push_back(line);
+        };
+        // The script starts in turn: the next one at or after where the search stands.
+        std::size_t piece = 0, scriptAt = 0;
+        const auto nextScript = [&](qsizetype from) -> qsizetype {
+            for (; piece < pieces.size(); ++piece, scriptAt = 0) {
+                const std::vector<qsizetype>& scripts = pieces[piece].scripts;
+                while (scriptAt < scripts.size() && scripts[scriptAt] < from) ++scriptAt;
+                if (scriptAt < scripts.size()) return scripts[scriptAt];
+            }
+            return -1;
+        };
+        qsizetype script = nextScript(0);
         qsizetype group = 0;
+        std::size_t groupLine = 0;
         int grouped = 0;
-        for (qsizetype start = 0;;) {
-            qsizetype end = text.indexOf(u'\n', start);
-            const bool last = end < 0;
-            if (last) end = text.size();
+        std::size_t endPiece = 0, endAt = 0;
+        qsizetype start = 0;
+        for (std::size_t line = 0;; ++line) {
+            while (endPiece < pieces.size() && endAt == pieces[endPiece].lineEnds.size()) {
+                ++endPiece;
+                endAt = 0;
+            }
+            const bool last = endPiece == pieces.size();
+            const qsizetype end = last ? text.size() : pieces[endPiece].lineEnds[endAt++];
             if (script >= 0 && script < end) {
-                if (grouped > 0) ranges.emplace_back(group, start - 1);
-                ranges.emplace_back(start, end);
+                if (grouped > 0) add(group, start - 1, grouped, groupLine);
+                add(start, end, 1, line);
                 grouped = 0;
                 group = end + 1;
-                script = text.indexOf(scriptStart, end);
+                groupLine = line + 1;
+                script = nextScript(end);
             } else if (++grouped == kLinesPerBlock || start == 0) {
-                ranges.emplace_back(group, end);
+                add(group, end, grouped, groupLine);
                 grouped = 0;
                 group = end + 1;
+                groupLine = line + 1;
             }
             if (last) break;
             start = end + 1;
         }
-        if (grouped > 0) ranges.emplace_back(group, text.size());
+        if (grouped > 0) add(group, text.size(), grouped, groupLine);
     }
-    // Each block's length and lines, for the view's first measuring; the line
-    // ends inside a block become its line separators.
-    CountList<std::pair<int, int>> blocks;
-    blocks.reserve(ranges.size());
-    LineCharsList lineChars;
-    lineChars.reserve(static_cast<std::size_t>(text.count(u'\n')) + 1);  // a line ends between two blocks too
-    QChar* const chars = text.data();
-    for (const auto& [from, to] : ranges) {
-        int lines = 1;
-        for (qsizetype k = from; k < to; ++k)
-            if (chars[k] == u'\n') {
-                chars[k] = QChar::LineSeparator;
-                ++lines;
+    // The line ends inside a block become its line separators, and the
+    // characters of each line are counted, side by side: each block's lines go
+    // to their place in the list.
+    LineCharsList lineChars(lineCount);
+    {
+        QChar* const chars = text.data();
+        const std::size_t parts = std::min(pieces.size(), ranges.size());
+        kv::platform::RunSideBySide(parts, [&](std::size_t part) {
+            LineCharsList counted;
+            for (std::size_t k = ranges.size() * part / parts; k < ranges.size() * (part + 1) / parts; ++k) {
+                const auto [from, to] = ranges[k];
+                for (qsizetype c = from; c < to; ++c)
+                    if (chars[c] == u'\n') chars[c] = QChar::LineSeparator;
+                counted.clear();
+                CountLineChars(QStringView(text).mid(from, to - from), &counted);
+                std::copy(counted.begin(), counted.end(), lineChars.begin() + static_cast<std::ptrdiff_t>(firstLines[k]));
             }
-        blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
-        CountLineChars(QStringView(text).mid(from, to - from), &lineChars);
+        });
     }
     RefillDocument(doc, [&](QTextCursor& at) {
         // The whole text goes in at once: each line end left between two blocks

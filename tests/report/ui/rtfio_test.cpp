@@ -1016,6 +1016,15 @@ TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
              }
              return kv::platform::Utf8ToGbkLossy(text + kv::report::ScriptBlock("InsertDxf=PJ.DXF"));
          }()},
+        {"a report of millions of characters, read in pieces side by side", [] {
+             std::string text;
+             for (int k = 1; text.size() < (5u << 20); ++k) {
+                 if (k % 64 == 0 || k % 1000 == 1) text += "\n";
+                 else if (k % 4099 == 3) text += kv::report::ScriptBlock("InsertDxf=PJ.DXF") + "\n";
+                 else text += "第 " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + " kN.m  截面 300x600\n";
+             }
+             return kv::platform::Utf8ToGbkLossy(text);
+         }()},
     };
     work.Write("PJ.DXF", "0\nEOF\n");
     // A drawing that is not there gives no picture: its block goes, its line stays empty.
