@@ -241,13 +241,15 @@ std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void(
     pieces.back().to = size;
     // A piece ends after a line end, so no script marker (which holds none) lies across two.
     const QString scriptStart = QString::fromLatin1(kv::report::kScriptStart.data(), 4);  // "%%%[", of no case
-    const std::size_t first = alongside ? 1 : 0;
-    kv::platform::RunSideBySide(pieces.size() + first, [&](std::size_t part) {
-        if (part < first) {
+    // `alongside` is the second part, the first a helper thread takes, so that
+    // this thread and the others read the pieces meanwhile.
+    const std::size_t parts = pieces.size() + (alongside ? 1 : 0);
+    kv::platform::RunSideBySide(parts, [&](std::size_t part) {
+        if (alongside && part == 1) {
             alongside();
             return;
         }
-        TextPiece& piece = pieces[part - first];
+        TextPiece& piece = pieces[alongside && part > 1 ? part - 1 : part];
         const QChar* const chars = text.constData();
         for (qsizetype k = piece.from; k < piece.to; ++k) {
             if (chars[k] == u'\n') {

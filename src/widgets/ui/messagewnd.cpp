@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "platform/codec.h"
+#include "platform/parallel.h"
 #include "platform/ui/qtservices.h"
 
 #include <algorithm>
@@ -89,6 +90,28 @@ public:
         }
         widest_ = std::max(widest_, static_cast<int>(std::ceil(width)) + kMargin);
     }
+    // Takes every line of `lines`. The widths of lines of characters met
+    // before are summed side by side, each as Take sums it; a line with a
+    // character not yet met (or a tab) is then taken here, where the font is
+    // asked.
+    void TakeAll(const QFontMetricsF& metrics, const MessageLineBuffer& lines) {
+        if (advances_.empty()) advances_.assign(0x10000, -1.0f);
+        constexpr std::size_t kLinesPerPart = 8192;
+        const std::size_t count = lines.Size(), parts = (count + kLinesPerPart - 1) / kLinesPerPart;
+        std::vector<int> widest(parts, 0);
+        std::vector<std::vector<std::size_t>> unmet(parts);
+        kv::platform::RunSideBySide(parts, [&](std::size_t part) {
+            for (std::size_t k = part * kLinesPerPart; k < std::min(count, (part + 1) * kLinesPerPart); ++k) {
+                float width = 0;
+                if (WidthOfMet(lines.Line(k), width)) widest[part] = std::max(widest[part], static_cast<int>(std::ceil(width)) + kMargin);
+                else unmet[part].push_back(k);
+            }
+        });
+        for (std::size_t part = 0; part < parts; ++part) {
+            widest_ = std::max(widest_, widest[part]);
+            for (const std::size_t k : unmet[part]) Take(metrics, lines.Line(k));
+        }
+    }
     void Forget() { widest_ = 0; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -96,6 +119,29 @@ public:
     }
 
 private:
+    // The width Take gives `line`, summed in the same order, when every
+    // character of it has been met and it holds no tab; false otherwise.
+    // Reads the advances only.
+    bool WidthOfMet(std::string_view line, float& width) const {
+        for (std::size_t at = 0; at < line.size();) {
+            const auto byte = static_cast<unsigned char>(line[at]);
+            if (byte < 0x80) {
+                // Most of a run's lines are plain ASCII.
+                const float advance = advances_[byte];
+                if (byte == '\t' || advance < 0) return false;
+                width += advance;
+                ++at;
+                continue;
+            }
+            const char32_t c = NextCharacter(line, at);
+            const bool beyond = c > 0xFFFF;
+            const float advance = advances_[beyond ? 0x6C49 : c];
+            if (advance < 0) return false;
+            width += beyond ? 2 * advance : advance;
+        }
+        return true;
+    }
+
     static constexpr int kMargin = 16;  // the row's own margins and its focus frame
     int widest_ = 0;
     std::vector<float> advances_;  // of every character of the basic plane met so far, -1 for the others
@@ -306,8 +352,7 @@ void CMessageWnd::FlushSoon() {
 void CMessageWnd::Flush() const {
     if (m_pending.Empty()) return;
     auto* rows = static_cast<LineDelegate*>(m_list->itemDelegate());
-    const QFontMetricsF metrics(m_list->font());
-    for (std::size_t k = 0; k < m_pending.Size(); ++k) rows->Take(metrics, m_pending.Line(k));
+    rows->TakeAll(QFontMetricsF(m_list->font()), m_pending);
     m_lines->Append(m_pending);
     m_pending.Clear();
 }
