@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -168,6 +169,11 @@ std::atomic<int> g_failError{EIO};
 std::string g_failNamePart;  // set and cleared while no stream is being opened
 
 std::function<void(const std::string&)> g_fileStep;  // the other test hook
+
+// Told of every file put whole in place (OnFilePlaced); the lock is held while it is called.
+std::mutex g_placedLock;
+std::function<void(const std::string&)> g_placed;
+std::atomic<bool> g_anyPlaced{false};
 
 std::atomic<unsigned long long> g_failedCommits{0};
 
@@ -371,6 +377,10 @@ int CloseWrite(void* cookie) {
     }
     if (sync) SyncFolder(c->finalPath);
     MarkFileStep(c->finalPath);
+    if (g_anyPlaced) {
+        const std::lock_guard<std::mutex> hold(g_placedLock);
+        if (g_placed) g_placed(c->finalPath);
+    }
     return 0;
 }
 
@@ -745,6 +755,12 @@ FileStepsForTesting::~FileStepsForTesting() { g_fileStep = nullptr; }
 
 void MarkFileStep(const std::string& path) {
     if (g_fileStep) g_fileStep(path);
+}
+
+void OnFilePlaced(std::function<void(const std::string& path)> placed) {
+    const std::lock_guard<std::mutex> hold(g_placedLock);
+    g_anyPlaced = placed != nullptr;
+    g_placed = std::move(placed);
 }
 
 NoProcForTesting::NoProcForTesting() { g_procFd = "/nonexistent/proc/self/fd/"; }

@@ -26,7 +26,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -259,37 +262,44 @@ std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void(
                 return;
             }
         }
+        // By its first '%': a search for one character is several times as fast.
         const QStringView view = QStringView(text).sliced(piece.from, piece.to - piece.from);
-        for (qsizetype at = view.indexOf(scriptStart); at >= 0; at = view.indexOf(scriptStart, at + 1))
-            piece.scripts.push_back(piece.from + at);
+        for (qsizetype at = view.indexOf(u'%'); at >= 0; at = view.indexOf(u'%', at + 1))
+            if (view.mid(at, scriptStart.size()) == scriptStart) piece.scripts.push_back(piece.from + at);
     });
     return pieces;
 }
 
-}  // namespace
+// A text report made ready to go into a document as the book: its text with
+// the line ends inside blocks made line separators, the blocks as ranges of
+// it, and each block's length and lines and the characters of every line, for
+// the view's first measuring.
+struct BookText {
+    QString text;
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    CountList<std::pair<int, int>> blocks;
+    LineCharsList lineChars;
+};
 
-bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead) {
-    if (!doc) return false;
-    const std::string file = kv::platform::ResolveExisting(path.toStdString());
+// Reads text report `file` (its name as found) into `book`. `alongside` is given
+// the text, with its line ends as read, on one more thread while the text is
+// read. False when the file cannot be read, is RTF or empty, or holds
+// characters the book does not keep as they stand.
+bool ReadBookText(const std::string& file, BookText& book, const std::function<void(QStringView)>& alongside) {
     std::vector<std::string> runs;
-    if (file.empty() || LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) ||
-        runs.empty() || runs[0].empty())
+    if (LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) || runs.empty() ||
+        runs[0].empty())
         return false;
-    BookFormats formats;
-    if (!FormatsOfBook(file, formats)) return false;
     // Lines as the book makes them: each line end closes a paragraph, and a last
     // line without one is a paragraph of its own.
-    QString text = TextOfRuns(runs);
+    QString& text = book.text;
+    text = TextOfRuns(runs);
     if (text.endsWith(u'\n')) text.chop(1);
     // The text is read side by side, pieces of lines at a time: whether the book
     // keeps it as it stands, where its lines end and its script blocks start.
-    // The drawings its blocks picture are begun meanwhile.
-    const std::vector<TextPiece> pieces = ReadPieces(text, ahead ? std::function<void()>([&] { ahead->Start(text); })
-                                                                 : std::function<void()>());
-    if (!std::all_of(pieces.begin(), pieces.end(), [](const TextPiece& p) { return p.kept; })) {
-        if (ahead) ahead->Clear();
-        return false;
-    }
+    const std::vector<TextPiece> pieces =
+        ReadPieces(text, alongside ? std::function<void()>([&] { alongside(text); }) : std::function<void()>());
+    if (!std::all_of(pieces.begin(), pieces.end(), [](const TextPiece& p) { return p.kept; })) return false;
 
     // Lines go in by the block, each block holding up to kLinesPerBlock of them
     // between line separators: a document of a paragraph a line takes about a
@@ -300,13 +310,11 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     // does in the book. So is the first line: the first paragraph's character
     // format is the document's own, which an undo does not put back, and a
     // block of one line is split without changing it.
-    QTextBlockFormat block = formats.block;
-    block.setProperty(kLinesAreParagraphs, true);
     // The blocks, as ranges [from, to) of the text: consecutive, one line end
     // between two; each block's length and lines, for the view's first
     // measuring; and the first of its lines, counted through the text.
-    std::vector<std::pair<qsizetype, qsizetype>> ranges;
-    CountList<std::pair<int, int>> blocks;
+    std::vector<std::pair<qsizetype, qsizetype>>& ranges = book.ranges;
+    CountList<std::pair<int, int>>& blocks = book.blocks;
     std::vector<std::size_t> firstLines;
     std::size_t lineCount = 1;
     for (const TextPiece& piece : pieces) lineCount += piece.lineEnds.size();
@@ -360,7 +368,8 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     // The line ends inside a block become its line separators, and the
     // characters of each line are counted, side by side: each block's lines go
     // to their place in the list.
-    LineCharsList lineChars(lineCount);
+    LineCharsList& lineChars = book.lineChars;
+    lineChars.resize(lineCount);
     {
         QChar* const chars = text.data();
         const std::size_t parts = std::min(pieces.size(), ranges.size());
@@ -376,6 +385,106 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
             }
         });
     }
+    return true;
+}
+
+// A text report read ahead, on a thread of its own, from the moment a run has
+// put it whole in place: while the run goes on (its drawings made), the window
+// thread has nothing of the reading left to do when the results come.
+class ReportReadAhead {
+public:
+    void Watch(const std::string& path) {
+        Stop();
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            watched_ = path;
+        }
+        // Not under the lock: a file being placed meanwhile holds the platform's.
+        kv::platform::OnFilePlaced([this](const std::string& placed) { Placed(placed); });
+    }
+
+    // The book read of `file`, if it was read of the file as it stands now.
+    std::unique_ptr<BookText> Take(const std::string& file) {
+        kv::platform::OnFilePlaced(nullptr);
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (reader_.joinable()) reader_.join();
+        std::unique_ptr<BookText> read = std::move(read_);
+        watched_.clear();
+        if (!read || readFile_ != file || !stamp_.exists || !(stamp_ == kv::platform::StampOf(file))) return nullptr;
+        return read;
+    }
+
+    void Stop() { Take(std::string()); }
+
+private:
+    // On the thread that put the file in place.
+    void Placed(const std::string& placed) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (watched_.empty() || kv::platform::ResolveExisting(watched_) != placed) return;
+        // Put in place again: what was read of it before is no more.
+        if (reader_.joinable()) reader_.join();
+        read_.reset();
+        readFile_ = placed;
+        try {
+            reader_ = std::thread([this, placed] {
+                const kv::platform::FileStamp before = kv::platform::StampOf(placed);
+                auto book = std::make_unique<BookText>();
+                // A file changed while it was read is read again when it is shown.
+                if (!ReadBookText(placed, *book, nullptr) || !(kv::platform::StampOf(placed) == before)) return;
+                stamp_ = before;
+                read_ = std::move(book);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the report is read when it is shown.
+        }
+    }
+
+    std::mutex lock_;
+    std::string watched_;
+    std::thread reader_;
+    // What the reader leaves, read once it has been joined.
+    std::string readFile_;
+    kv::platform::FileStamp stamp_;
+    std::unique_ptr<BookText> read_;
+};
+
+// Never destroyed: the platform's hook may call it to the program's end.
+ReportReadAhead& ReadAhead() {
+    static ReportReadAhead* const ahead = new ReportReadAhead;
+    return *ahead;
+}
+
+}  // namespace
+
+void ReadTextReportWhenPlaced(const std::string& path) { ReadAhead().Watch(path); }
+
+void StopTextReportReadAhead() { ReadAhead().Stop(); }
+
+bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead) {
+    if (!doc) return false;
+    const std::string file = kv::platform::ResolveExisting(path.toStdString());
+    if (file.empty()) return false;
+    std::unique_ptr<BookText> book = ReadAhead().Take(file);
+    BookFormats formats;
+    if (!FormatsOfBook(file, formats)) return false;
+    if (book) {
+        // The line ends inside blocks are separators already, which the search
+        // for script blocks takes as it takes line ends.
+        if (ahead) ahead->Start(book->text);
+    } else {
+        // The drawings the report's blocks picture are begun while it is read.
+        book = std::make_unique<BookText>();
+        if (!ReadBookText(file, *book, ahead ? std::function<void(QStringView)>([&](QStringView text) { ahead->Start(text); })
+                                              : std::function<void(QStringView)>())) {
+            if (ahead) ahead->Clear();
+            return false;
+        }
+    }
+    QString& text = book->text;
+    const auto& ranges = book->ranges;
+    CountList<std::pair<int, int>>& blocks = book->blocks;
+    QTextBlockFormat block = formats.block;
+    block.setProperty(kLinesAreParagraphs, true);
     RefillDocument(doc, [&](QTextCursor& at) {
         // The whole text goes in at once: each line end left between two blocks
         // makes the next block, in the block format and the line's format (a
@@ -397,7 +506,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
                 paragraphs.setBlockCharFormat(formats.text);
             }
     });
-    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks), std::move(lineChars));
+    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks), std::move(book->lineChars));
     doc->setProperty(kHoldsBlocksOfLines, true);
     doc->setModified(false);
     if (ahead) {
