@@ -165,9 +165,10 @@ TEST(MessageWindow, ALineOfAnyCharactersShowsWhole) {
 }
 
 // A large burst of lines is measured side by side from the advances of the
-// characters met before: each line, wherever it falls in the burst, gives its
-// row the width and the list the scroll range it gives when measured alone as
-// its characters are first met (plain, Chinese, tabs, beyond the basic plane,
+// characters met before, lines that cannot be the widest by a bound: each line,
+// wherever it falls in the burst, among lines all but as wide, gives its row
+// the width and the list the scroll range it gives when measured alone as its
+// characters are first met (plain, Chinese, tabs, beyond the basic plane,
 // broken UTF-8).
 TEST(MessageWindow, ALineInALargeBurstIsAsWideAsWhenMeasuredAlone) {
     App();
@@ -203,10 +204,13 @@ TEST(MessageWindow, ALineInALargeBurstIsAsWideAsWhenMeasuredAlone) {
         ASSERT_EQ(wnd->LineCount(), 2);
         const auto alone = shown();
         ASSERT_GT(alone.second, 0) << "wider than the window";
+        // Among the others, the line but its last word: all but as wide.
+        const std::string shorter = line.substr(0, line.rfind(' ', line.size() - 2));
         for (const int at : {1, 20'000, 39'999}) {
             tell_error(kv::err::kClearWindow, "");
             for (int k = 0; k < 40'000; ++k) {
                 if (k == at) tell_error(kv::err::kProgress, line);
+                else if (k % 2 == 0) tell_error(kv::err::kProgress, shorter);
                 else tell_error1(kv::err::kProgress, "第%d次迭代 残差 %.6f", k, 1.0 / (k + 1));
             }
             ASSERT_EQ(wnd->LineCount(), 40'000);
