@@ -420,7 +420,12 @@ private:
     // On the thread that put the file in place.
     void Placed(const std::string& placed) {
         const std::lock_guard<std::mutex> hold(lock_);
-        if (watched_.empty() || kv::platform::ResolveExisting(watched_) != placed) return;
+        // A run puts a score of files in place: only one of the same name (in
+        // any case) is looked up.
+        const auto nameOf = [](const std::string& path) { return QString::fromStdString(path.substr(path.rfind('/') + 1)); };
+        if (watched_.empty() || nameOf(watched_).compare(nameOf(placed), Qt::CaseInsensitive) != 0 ||
+            kv::platform::ResolveExisting(watched_) != placed)
+            return;
         // Put in place again: what was read of it before is no more.
         if (reader_.joinable()) reader_.join();
         read_.reset();
