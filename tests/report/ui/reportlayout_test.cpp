@@ -921,6 +921,9 @@ TEST_F(ReportHeight, ALargeTextReportIsReckonedAsItsBlocksCountedAfresh) {
         report += ChineseReport(7);
     }
     dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(report + "last line"));
+    struct CountedWorkers {
+        ~CountedWorkers() { kv::platform::SetWorkerThreads(0); }
+    } const workersBack;
     for (const std::size_t workers : {1u, 8u}) {
         SCOPED_TRACE(std::to_string(workers) + " workers");
         kv::platform::SetWorkerThreads(workers);
@@ -940,7 +943,6 @@ TEST_F(ReportHeight, ALargeTextReportIsReckonedAsItsBlocksCountedAfresh) {
         for (int n = 1; n <= told.blockCount(); ++n)
             ASSERT_EQ(ReportLayoutOf(&told)->LinesBefore(n), ReportLayoutOf(&counted)->LinesBefore(n)) << "above block " << n;
     }
-    kv::platform::SetWorkerThreads(0);
 }
 
 // The room a block's lines take is counted by narrow and wide characters:
