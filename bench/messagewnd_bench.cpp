@@ -57,6 +57,32 @@ void BM_RunnerNotices(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerNotices)->Arg(16380)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The largest grid beam's run ends with some 490,000 lines reaching the window
+// in one burst, their characters met in the run's earlier bursts: the time the
+// window's thread takes to measure them and put them in its list.
+void BM_EndOfRunBurst(benchmark::State& state) {
+    QWidget owner;
+    CMessageWnd* window = InstallMessageWindow(&owner);
+    window->show();
+    const auto send = [](int lines) {
+        for (int i = 0; i < lines; ++i)
+            tell_error1(kv::err::kProgress, "梁号: %d   左节点号: %d 右节点号: %d 梁宽: 200(mm) 梁高: 400(mm)\n", i + 1, i,
+                        i + 1);
+    };
+    send(100);
+    window->LineCount();
+    const int lines = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        tell_error(kv::err::kClearWindow, "");
+        send(lines);
+        state.ResumeTiming();
+        if (window->LineCount() != lines) state.SkipWithError("lines lost");
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_EndOfRunBurst)->Arg(490000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {

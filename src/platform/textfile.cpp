@@ -171,6 +171,11 @@ std::string g_failNamePart;  // set and cleared while no stream is being opened
 
 std::function<void(const std::string&)> g_fileStep;  // the other test hook
 
+// Told of every file put whole in place (OnFilePlaced); the lock is held while it is called.
+std::mutex g_placedLock;
+std::function<void(const std::string&)> g_placed;
+std::atomic<bool> g_anyPlaced{false};
+
 std::atomic<unsigned long long> g_failedCommits{0};
 
 // Whether a stream for `path` meets the write failure of the test hook.
@@ -373,6 +378,10 @@ int CloseWrite(void* cookie) {
     }
     if (sync) SyncFolder(c->finalPath);
     MarkFileStep(c->finalPath);
+    if (g_anyPlaced) {
+        const std::lock_guard<std::mutex> hold(g_placedLock);
+        if (g_placed) g_placed(c->finalPath);
+    }
     return 0;
 }
 
@@ -771,6 +780,12 @@ FilesBeingMade::~FilesBeingMade() {
 void WaitForFilesBeingMade() {
     std::unique_lock lock(g_beingMadeMutex);
     g_noneBeingMade.wait(lock, [] { return g_beingMade == 0; });
+}
+
+void OnFilePlaced(std::function<void(const std::string& path)> placed) {
+    const std::lock_guard<std::mutex> hold(g_placedLock);
+    g_anyPlaced = placed != nullptr;
+    g_placed = std::move(placed);
 }
 
 NoProcForTesting::NoProcForTesting() { g_procFd = "/nonexistent/proc/self/fd/"; }

@@ -98,6 +98,11 @@ public:
 };
 // A step on the disk taken without this layer (a link, a rename, a removal).
 void MarkFileStep(const std::string& path);
+// From now on calls `placed`, on the thread that commits it, with the path of
+// every file a stream of this layer puts whole under its name (nullptr: no
+// more), so that a reader may start on it at once. One at a time: a call
+// replaces the one before, and returns once no call of that one goes on.
+void OnFilePlaced(std::function<void(const std::string& path)> placed);
 
 // While one lives, files are being made on a thread of their own for readers on
 // others (a run's drawings, made while its report is shown): readers call

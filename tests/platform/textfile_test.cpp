@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 #include <csignal>
 #include <ctime>
@@ -141,6 +143,39 @@ TEST(TextFile, AFileIsReplacedOnlyWhenItsNewContentIsComplete) {
     // Written under the existing name's spelling; no second file, no temporary left.
     EXPECT_EQ(dir.List(), "&KV_0001.DAT");
     EXPECT_EQ(dir.Read("&KV_0001.DAT"), "new\n");
+}
+
+// A reader may start on a file as soon as it stands whole under its name: it is
+// told then, with the name as written, of every file put in place, and of no
+// write that failed, no file added to in place, nothing once it has stopped.
+TEST(TextFile, AFileIsToldOfOnceItStandsWholeUnderItsName) {
+    kv::test::TempFolder dir;
+    dir.Write("&KV_0001.DAT", "old\n");
+    dir.Write("log.txt", "first\n");
+    std::vector<std::pair<std::string, std::string>> told;  // the path, and its bytes then
+    OnFilePlaced([&](const std::string& path) {
+        std::string bytes;
+        ReadFileBytes(path, bytes);
+        told.emplace_back(path, bytes);
+    });
+    const auto write = [](const std::string& path, const char* mode, const char* text) {
+        std::FILE* f = OpenFile(path, mode);
+        if (!f) return EOF;
+        std::fputs(text, f);
+        return CommitFile(f);
+    };
+    EXPECT_EQ(write(dir / "&KV_0001.dat", "wt", "new\n"), 0);
+    EXPECT_EQ(write(dir / "JZL.TXT", "wb", "report\n"), 0);
+    EXPECT_EQ(write(dir / "log.txt", "at", "second\n"), 0);
+    {
+        const WriteFailureForTesting full(2, ENOSPC);
+        EXPECT_EQ(write(dir / "JZL.TXT", "wt", "cut short\n"), EOF);
+    }
+    OnFilePlaced(nullptr);
+    EXPECT_EQ(write(dir / "JZL.TXT", "wt", "again\n"), 0);
+    const std::vector<std::pair<std::string, std::string>> expected{{dir / "&KV_0001.DAT", "new\n"},
+                                                                    {dir / "JZL.TXT", "report\n"}};
+    EXPECT_EQ(told, expected);
 }
 
 TEST(TextFile, BinaryModesPassBytesThrough) {

@@ -26,7 +26,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -212,24 +215,91 @@ bool FormatsOfBook(const std::string& writable, BookFormats& formats) {
     return true;
 }
 
-}  // namespace
+// A piece of a report's text, whole lines, as one thread reads it: where its
+// lines end, where script blocks start in it, and whether the book keeps every
+// character of it.
+struct TextPiece {
+    qsizetype from = 0, to = 0;
+    std::vector<qsizetype> lineEnds;
+    std::vector<qsizetype> scripts;
+    bool kept = true;
+};
 
-bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead) {
-    if (!doc) return false;
-    const std::string file = kv::platform::ResolveExisting(path.toStdString());
+// Pieces of about this many characters: a large report is read by every worker,
+// a small one on the calling thread alone.
+constexpr qsizetype kPieceChars = qsizetype{1} << 19;
+
+// Cuts `text` into pieces of whole lines and reads them side by side; `alongside`
+// runs on one more thread meanwhile (the text is only read).
+std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void()>& alongside) {
+    const qsizetype size = text.size();
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::clamp<qsizetype>(size / kPieceChars, 1, static_cast<qsizetype>(4 * kv::platform::WorkerThreads())));
+    std::vector<TextPiece> pieces(wanted);
+    for (std::size_t k = 1; k < wanted; ++k) {
+        const qsizetype near = std::max(size * static_cast<qsizetype>(k) / static_cast<qsizetype>(wanted), pieces[k - 1].from);
+        const qsizetype end = text.indexOf(u'\n', near);
+        pieces[k - 1].to = pieces[k].from = end < 0 ? size : end + 1;
+    }
+    pieces.back().to = size;
+    // A piece ends after a line end, so no script marker (which holds none) lies across two.
+    const QString scriptStart = QString::fromLatin1(kv::report::kScriptStart.data(), 4);  // "%%%[", of no case
+    // `alongside` is the second part, the first a helper thread takes, so that
+    // this thread and the others read the pieces meanwhile.
+    const std::size_t parts = pieces.size() + (alongside ? 1 : 0);
+    kv::platform::RunSideBySide(parts, [&](std::size_t part) {
+        if (alongside && part == 1) {
+            alongside();
+            return;
+        }
+        TextPiece& piece = pieces[alongside && part > 1 ? part - 1 : part];
+        const QChar* const chars = text.constData();
+        for (qsizetype k = piece.from; k < piece.to; ++k) {
+            if (chars[k] == u'\n') {
+                piece.lineEnds.push_back(k);
+            } else if (!KeptAsItStands(chars[k])) {
+                piece.kept = false;
+                return;
+            }
+        }
+        // By its first '%': a search for one character is several times as fast.
+        const QStringView view = QStringView(text).sliced(piece.from, piece.to - piece.from);
+        for (qsizetype at = view.indexOf(u'%'); at >= 0; at = view.indexOf(u'%', at + 1))
+            if (view.mid(at, scriptStart.size()) == scriptStart) piece.scripts.push_back(piece.from + at);
+    });
+    return pieces;
+}
+
+// A text report made ready to go into a document as the book: its text with
+// the line ends inside blocks made line separators, the blocks as ranges of
+// it, and each block's length and lines and the characters of every line, for
+// the view's first measuring.
+struct BookText {
+    QString text;
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    CountList<std::pair<int, int>> blocks;
+    LineCharsList lineChars;
+};
+
+// Reads text report `file` (its name as found) into `book`. `alongside` is given
+// the text, with its line ends as read, on one more thread while the text is
+// read. False when the file cannot be read, is RTF or empty, or holds
+// characters the book does not keep as they stand.
+bool ReadBookText(const std::string& file, BookText& book, const std::function<void(QStringView)>& alongside) {
     std::vector<std::string> runs;
-    if (file.empty() || LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) ||
-        runs.empty() || runs[0].empty())
+    if (LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) || runs.empty() ||
+        runs[0].empty())
         return false;
     // Lines as the book makes them: each line end closes a paragraph, and a last
     // line without one is a paragraph of its own.
-    QString text = TextOfRuns(runs);
+    QString& text = book.text;
+    text = TextOfRuns(runs);
     if (text.endsWith(u'\n')) text.chop(1);
-    for (QChar c : text)
-        if (c != u'\n' && !KeptAsItStands(c)) return false;
-    BookFormats formats;
-    if (!FormatsOfBook(file, formats)) return false;
-    if (ahead) ahead->Start(text);
+    // The text is read side by side, pieces of lines at a time: whether the book
+    // keeps it as it stands, where its lines end and its script blocks start.
+    const std::vector<TextPiece> pieces =
+        ReadPieces(text, alongside ? std::function<void()>([&] { alongside(text); }) : std::function<void()>());
+    if (!std::all_of(pieces.begin(), pieces.end(), [](const TextPiece& p) { return p.kept; })) return false;
 
     // Lines go in by the block, each block holding up to kLinesPerBlock of them
     // between line separators: a document of a paragraph a line takes about a
@@ -240,53 +310,186 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
     // does in the book. So is the first line: the first paragraph's character
     // format is the document's own, which an undo does not put back, and a
     // block of one line is split without changing it.
-    QTextBlockFormat block = formats.block;
-    block.setProperty(kLinesAreParagraphs, true);
     // The blocks, as ranges [from, to) of the text: consecutive, one line end
-    // between two.
-    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    // between two; each block's length and lines, for the view's first
+    // measuring; and the first of its lines, counted through the text.
+    std::vector<std::pair<qsizetype, qsizetype>>& ranges = book.ranges;
+    CountList<std::pair<int, int>>& blocks = book.blocks;
+    std::vector<std::size_t> firstLines;
+    std::size_t lineCount = 1;
+    for (const TextPiece& piece : pieces) lineCount += piece.lineEnds.size();
     {
-        const QString scriptStart = QString::fromLatin1(kv::report::kScriptStart.data(), 4);  // "%%%[", of no case
-        qsizetype script = text.indexOf(scriptStart);
+        const auto add = [&](qsizetype from, qsizetype to, int lines, std::size_t line) {
+            ranges.emplace_back(from, to);
+            blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
+            firstLines.push_back(line);
+        };
+        // The script starts in turn: the next one at or after where the search stands.
+        std::size_t piece = 0, scriptAt = 0;
+        const auto nextScript = [&](qsizetype from) -> qsizetype {
+            for (; piece < pieces.size(); ++piece, scriptAt = 0) {
+                const std::vector<qsizetype>& scripts = pieces[piece].scripts;
+                while (scriptAt < scripts.size() && scripts[scriptAt] < from) ++scriptAt;
+                if (scriptAt < scripts.size()) return scripts[scriptAt];
+            }
+            return -1;
+        };
+        qsizetype script = nextScript(0);
         qsizetype group = 0;
+        std::size_t groupLine = 0;
         int grouped = 0;
-        for (qsizetype start = 0;;) {
-            qsizetype end = text.indexOf(u'\n', start);
-            const bool last = end < 0;
-            if (last) end = text.size();
+        std::size_t endPiece = 0, endAt = 0;
+        qsizetype start = 0;
+        for (std::size_t line = 0;; ++line) {
+            while (endPiece < pieces.size() && endAt == pieces[endPiece].lineEnds.size()) {
+                ++endPiece;
+                endAt = 0;
+            }
+            const bool last = endPiece == pieces.size();
+            const qsizetype end = last ? text.size() : pieces[endPiece].lineEnds[endAt++];
             if (script >= 0 && script < end) {
-                if (grouped > 0) ranges.emplace_back(group, start - 1);
-                ranges.emplace_back(start, end);
+                if (grouped > 0) add(group, start - 1, grouped, groupLine);
+                add(start, end, 1, line);
                 grouped = 0;
                 group = end + 1;
-                script = text.indexOf(scriptStart, end);
+                groupLine = line + 1;
+                script = nextScript(end);
             } else if (++grouped == kLinesPerBlock || start == 0) {
-                ranges.emplace_back(group, end);
+                add(group, end, grouped, groupLine);
                 grouped = 0;
                 group = end + 1;
+                groupLine = line + 1;
             }
             if (last) break;
             start = end + 1;
         }
-        if (grouped > 0) ranges.emplace_back(group, text.size());
+        if (grouped > 0) add(group, text.size(), grouped, groupLine);
     }
-    // Each block's length and lines, for the view's first measuring; the line
-    // ends inside a block become its line separators.
-    CountList<std::pair<int, int>> blocks;
-    blocks.reserve(ranges.size());
-    LineCharsList lineChars;
-    lineChars.reserve(static_cast<std::size_t>(text.count(u'\n')) + 1);  // a line ends between two blocks too
-    QChar* const chars = text.data();
-    for (const auto& [from, to] : ranges) {
-        int lines = 1;
-        for (qsizetype k = from; k < to; ++k)
-            if (chars[k] == u'\n') {
-                chars[k] = QChar::LineSeparator;
-                ++lines;
+    // The line ends inside a block become its line separators, and the
+    // characters of each line are counted, side by side: each block's lines go
+    // to their place in the list.
+    LineCharsList& lineChars = book.lineChars;
+    lineChars.resize(lineCount);
+    {
+        QChar* const chars = text.data();
+        const std::size_t parts = std::min(pieces.size(), ranges.size());
+        kv::platform::RunSideBySide(parts, [&](std::size_t part) {
+            LineCharsList counted;
+            for (std::size_t k = ranges.size() * part / parts; k < ranges.size() * (part + 1) / parts; ++k) {
+                const auto [from, to] = ranges[k];
+                for (qsizetype c = from; c < to; ++c)
+                    if (chars[c] == u'\n') chars[c] = QChar::LineSeparator;
+                counted.clear();
+                CountLineChars(QStringView(text).mid(from, to - from), &counted);
+                std::copy(counted.begin(), counted.end(), lineChars.begin() + static_cast<std::ptrdiff_t>(firstLines[k]));
             }
-        blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
-        CountLineChars(QStringView(text).mid(from, to - from), &lineChars);
+        });
     }
+    return true;
+}
+
+// A text report read ahead, on a thread of its own, from the moment a run has
+// put it whole in place: while the run goes on (its drawings made), the window
+// thread has nothing of the reading left to do when the results come.
+class ReportReadAhead {
+public:
+    void Watch(const std::string& path) {
+        Stop();
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            watched_ = path;
+        }
+        // Not under the lock: a file being placed meanwhile holds the platform's.
+        kv::platform::OnFilePlaced([this](const std::string& placed) { Placed(placed); });
+    }
+
+    // The book read of `file`, if it was read of the file as it stands now.
+    std::unique_ptr<BookText> Take(const std::string& file) {
+        kv::platform::OnFilePlaced(nullptr);
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (reader_.joinable()) reader_.join();
+        std::unique_ptr<BookText> read = std::move(read_);
+        watched_.clear();
+        if (!read || readFile_ != file || !stamp_.exists || !(stamp_ == kv::platform::StampOf(file))) return nullptr;
+        return read;
+    }
+
+    void Stop() { Take(std::string()); }
+
+private:
+    // On the thread that put the file in place.
+    void Placed(const std::string& placed) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        // A run puts a score of files in place: only one of the same name (in
+        // any case) is looked up.
+        const auto nameOf = [](const std::string& path) { return QString::fromStdString(path.substr(path.rfind('/') + 1)); };
+        if (watched_.empty() || nameOf(watched_).compare(nameOf(placed), Qt::CaseInsensitive) != 0 ||
+            kv::platform::ResolveExisting(watched_) != placed)
+            return;
+        // Put in place again: what was read of it before is no more.
+        if (reader_.joinable()) reader_.join();
+        read_.reset();
+        readFile_ = placed;
+        try {
+            reader_ = std::thread([this, placed] {
+                const kv::platform::FileStamp before = kv::platform::StampOf(placed);
+                auto book = std::make_unique<BookText>();
+                // A file changed while it was read is read again when it is shown.
+                if (!ReadBookText(placed, *book, nullptr) || !(kv::platform::StampOf(placed) == before)) return;
+                stamp_ = before;
+                read_ = std::move(book);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the report is read when it is shown.
+        }
+    }
+
+    std::mutex lock_;
+    std::string watched_;
+    std::thread reader_;
+    // What the reader leaves, read once it has been joined.
+    std::string readFile_;
+    kv::platform::FileStamp stamp_;
+    std::unique_ptr<BookText> read_;
+};
+
+// Never destroyed: the platform's hook may call it to the program's end.
+ReportReadAhead& ReadAhead() {
+    static ReportReadAhead* const ahead = new ReportReadAhead;
+    return *ahead;
+}
+
+}  // namespace
+
+void ReadTextReportWhenPlaced(const std::string& path) { ReadAhead().Watch(path); }
+
+void StopTextReportReadAhead() { ReadAhead().Stop(); }
+
+bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead) {
+    if (!doc) return false;
+    const std::string file = kv::platform::ResolveExisting(path.toStdString());
+    if (file.empty()) return false;
+    std::unique_ptr<BookText> book = ReadAhead().Take(file);
+    BookFormats formats;
+    if (!FormatsOfBook(file, formats)) return false;
+    if (book) {
+        // The line ends inside blocks are separators already, which the search
+        // for script blocks takes as it takes line ends.
+        if (ahead) ahead->Start(book->text);
+    } else {
+        // The drawings the report's blocks picture are begun while it is read.
+        book = std::make_unique<BookText>();
+        if (!ReadBookText(file, *book, ahead ? std::function<void(QStringView)>([&](QStringView text) { ahead->Start(text); })
+                                              : std::function<void(QStringView)>())) {
+            if (ahead) ahead->Clear();
+            return false;
+        }
+    }
+    QString& text = book->text;
+    const auto& ranges = book->ranges;
+    CountList<std::pair<int, int>>& blocks = book->blocks;
+    QTextBlockFormat block = formats.block;
+    block.setProperty(kLinesAreParagraphs, true);
     RefillDocument(doc, [&](QTextCursor& at) {
         // The whole text goes in at once: each line end left between two blocks
         // makes the next block, in the block format and the line's format (a
@@ -308,7 +511,7 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
                 paragraphs.setBlockCharFormat(formats.text);
             }
     });
-    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks), std::move(lineChars));
+    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks), std::move(book->lineChars));
     doc->setProperty(kHoldsBlocksOfLines, true);
     doc->setModified(false);
     if (ahead) {

@@ -47,6 +47,13 @@ bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf);
 // Given `ahead`, the pictures of the first drawings the report names are made
 // meanwhile (all made when it returns).
 bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead = nullptr);
+// Reads the text report `path` ahead, on a thread of its own, once a file is
+// put whole under that name (by a run), until it is loaded or the read ahead
+// stops: LoadTextReportAsBook takes what was read when the file is still the
+// one read.
+void ReadTextReportWhenPlaced(const std::string& path);
+// Lets go of the watch and of anything read ahead and not taken.
+void StopTextReportReadAhead();
 
 // Turns the blocks of text-report lines LoadTextReportAsBook makes into the
 // book's paragraphs, a line to each, so that edits go as they would in the

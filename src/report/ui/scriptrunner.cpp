@@ -35,12 +35,13 @@ qreal MmToPx(double mm) { return mm / 25.4 * 96.0; }
 namespace {
 
 // Where `marker` stands in `text` at or after `from`, in any letter case; -1
-// when nowhere. Both markers open with "%%%", which has no case and is looked
-// for first: a report holds few.
+// when nowhere. Both markers open with "%%%", which has no case: a '%' is
+// looked for first (a search for one character goes through a report of
+// millions several times as fast as one for three), then the two after it.
 qsizetype IndexOfMarker(QStringView text, QStringView marker, qsizetype from) {
-    const QStringView head = marker.first(3);
-    for (qsizetype at = text.indexOf(head, from); at >= 0; at = text.indexOf(head, at + 1))
-        if (text.mid(at, marker.size()).compare(marker, Qt::CaseInsensitive) == 0) return at;
+    for (qsizetype at = text.indexOf(u'%', from); at >= 0; at = text.indexOf(u'%', at + 1))
+        if (text.mid(at, 3) == marker.first(3) && text.mid(at, marker.size()).compare(marker, Qt::CaseInsensitive) == 0)
+            return at;
     return -1;
 }
 

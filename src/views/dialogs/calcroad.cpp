@@ -296,6 +296,12 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const auto record = std::make_shared<kv::item::RunRecord>(G_strWorkPath, data.m_strStem, RunNames(data), workFiles);
     if (ToldNoRecord(*record)) return false;
     kv::platform::ui::CancelMemoryGiveBack();
+    // The report is read on a thread of its own as soon as the run has written
+    // it, while the run goes on to its drawings; what is not taken goes at the end.
+    kv::report::ui::ReadTextReportWhenPlaced(report);
+    struct StopReadAhead {
+        ~StopReadAhead() { kv::report::ui::StopTextReportReadAhead(); }
+    } const stopReadAhead;
     const bool ran = [&] {
         const CWaitCursor during;
         return kv::calc::Run(title, [&] { left = calculate(); });

@@ -2,10 +2,12 @@
 
 #include "base/error.h"
 #include "platform/codec.h"
+#include "platform/parallel.h"
 #include "platform/ui/qtservices.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <QFontMetricsF>
@@ -76,18 +78,42 @@ public:
             widest_ = std::max(widest_, static_cast<int>(std::ceil(metrics.horizontalAdvance(text))) + kMargin);
             return;
         }
-        if (advances_.empty()) advances_.assign(0x10000, -1.0f);
+        Prepare();
         float width = 0;
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = NextCharacter(line, at);
             // A character beyond the basic plane is the pair of halves the list
             // draws: each given a whole wide character's room.
             const bool beyond = c > 0xFFFF;
-            float& advance = advances_[beyond ? 0x6C49 : c];
-            if (advance < 0) advance = static_cast<float>(metrics.horizontalAdvance(QChar(beyond ? 0x6C49 : c)));
+            const char32_t looked = beyond ? 0x6C49 : c;
+            float& advance = advances_[looked];
+            if (advance < 0) {
+                advance = static_cast<float>(metrics.horizontalAdvance(QChar(looked)));
+                bounds_[looked] = advance >= 0 ? static_cast<std::uint32_t>(std::ceil(advance * 64)) : 0;
+            }
             width += beyond ? 2 * advance : advance;
         }
         widest_ = std::max(widest_, static_cast<int>(std::ceil(width)) + kMargin);
+    }
+    // Takes every line of `lines`. The widths of lines of characters met
+    // before are summed side by side, each as Take sums it; a line with a
+    // character not yet met (or a tab) is then taken here, where the font is
+    // asked.
+    // A line that cannot be wider than the widest so far is not summed.
+    void TakeAll(const QFontMetricsF& metrics, const MessageLineBuffer& lines) {
+        Prepare();
+        constexpr std::size_t kLinesPerPart = 8192;
+        const std::size_t count = lines.Size(), parts = (count + kLinesPerPart - 1) / kLinesPerPart;
+        std::vector<int> widest(parts, widest_);
+        std::vector<std::vector<std::size_t>> unmet(parts);
+        kv::platform::RunSideBySide(parts, [&](std::size_t part) {
+            for (std::size_t k = part * kLinesPerPart; k < std::min(count, (part + 1) * kLinesPerPart); ++k)
+                if (!WidthOfMet(lines.Line(k), widest[part])) unmet[part].push_back(k);
+        });
+        for (std::size_t part = 0; part < parts; ++part) {
+            widest_ = std::max(widest_, widest[part]);
+            for (const std::size_t k : unmet[part]) Take(metrics, lines.Line(k));
+        }
     }
     void Forget() { widest_ = 0; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -96,9 +122,68 @@ public:
     }
 
 private:
+    void Prepare() {
+        if (!advances_.empty()) return;
+        advances_.assign(0x10000, -1.0f);
+        bounds_.assign(0x10000, 0);
+    }
+
+    // Raises `widest` to the room Take gives `line` when every character of it
+    // has been met and it holds no tab; false otherwise. Reads the advances
+    // only. The advances summed as floats, in Take's order, make the width;
+    // their bounds summed as integers (several times as fast: no sum waits for
+    // the one before to be rounded) pass the width but by the rounding of so
+    // many sums, a few parts in ten million each, and a line whose bound with
+    // that rounding does not reach `widest` is done.
+    bool WidthOfMet(std::string_view line, int& widest) const {
+        std::uint64_t bound = 0;
+        std::size_t characters = 0;
+        for (std::size_t at = 0; at < line.size(); ++characters) {
+            const auto byte = static_cast<unsigned char>(line[at]);
+            if (byte < 0x80) {
+                // Most of a run's lines are plain ASCII.
+                if (byte == '\t' || advances_[byte] < 0) return false;
+                bound += bounds_[byte];
+                ++at;
+                continue;
+            }
+            const char32_t c = NextCharacter(line, at);
+            const bool beyond = c > 0xFFFF;
+            const char32_t looked = beyond ? 0x6C49 : c;
+            if (advances_[looked] < 0) return false;
+            bound += beyond ? 2 * std::uint64_t{bounds_[looked]} : bounds_[looked];
+        }
+        // A float sum of n terms of one sign passes their sum by less than
+        // n * 2^-24 of it while n * 2^-24 is small: four times that, and a 64th
+        // for the double's own rounding, is room enough.
+        constexpr std::size_t kMostBounded = std::size_t{1} << 20;
+        if (characters < kMostBounded) {
+            const double most = static_cast<double>(bound) / 64.0;
+            if (static_cast<int>(std::ceil(most + most * static_cast<double>(characters) * 0x1p-22 + 1.0 / 64)) + kMargin <=
+                widest)
+                return true;
+        }
+        float width = 0;
+        for (std::size_t at = 0; at < line.size();) {
+            const auto byte = static_cast<unsigned char>(line[at]);
+            if (byte < 0x80) {
+                width += advances_[byte];
+                ++at;
+                continue;
+            }
+            const char32_t c = NextCharacter(line, at);
+            const bool beyond = c > 0xFFFF;
+            const float advance = advances_[beyond ? 0x6C49 : c];
+            width += beyond ? 2 * advance : advance;
+        }
+        widest = std::max(widest, static_cast<int>(std::ceil(width)) + kMargin);
+        return true;
+    }
+
     static constexpr int kMargin = 16;  // the row's own margins and its focus frame
     int widest_ = 0;
     std::vector<float> advances_;  // of every character of the basic plane met so far, -1 for the others
+    std::vector<std::uint32_t> bounds_;  // those advances in 64ths of a pixel, rounded up (0 for the others)
 };
 
 QColor ColourOf(int code) {
@@ -146,17 +231,29 @@ void CMessageLines::Append(const MessageLineBuffer& lines) {
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(lines.Size()) - 1);
     std::size_t end = ends_.empty() ? first_ : ends_.back();
+    // The lines lie one after another in the buffer: those that go to the same
+    // piece are copied to it at once.
+    const char* copyFrom = nullptr;
+    std::size_t copied = 0;
+    const auto copy = [&] {
+        if (copied > 0) pieces_.back().append(copyFrom, copied);
+        copied = 0;
+    };
     for (std::size_t k = 0; k < lines.Size(); ++k) {
         const std::string_view line = lines.Line(k);
-        if (pieces_.empty() || (!pieces_.back().empty() && pieces_.back().size() + line.size() > kPieceBytes)) {
+        if (pieces_.empty() ||
+            (pieces_.back().size() + copied > 0 && pieces_.back().size() + copied + line.size() > kPieceBytes)) {
+            copy();
             pieces_.emplace_back().reserve(std::max(kPieceBytes, line.size()));
             pieceStarts_.push_back(end);
         }
-        pieces_.back().append(line);
+        if (copied == 0) copyFrom = line.data();
+        copied += line.size();
         end += line.size();
         ends_.push_back(end);
         codes_.push_back(lines.Code(k));
     }
+    copy();
     endInsertRows();
     if (codes_.size() > most_) DropOldest(codes_.size() - (most_ - most_ / 8));
 }
@@ -306,8 +403,7 @@ void CMessageWnd::FlushSoon() {
 void CMessageWnd::Flush() const {
     if (m_pending.Empty()) return;
     auto* rows = static_cast<LineDelegate*>(m_list->itemDelegate());
-    const QFontMetricsF metrics(m_list->font());
-    for (std::size_t k = 0; k < m_pending.Size(); ++k) rows->Take(metrics, m_pending.Line(k));
+    rows->TakeAll(QFontMetricsF(m_list->font()), m_pending);
     m_lines->Append(m_pending);
     m_pending.Clear();
 }

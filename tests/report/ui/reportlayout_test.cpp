@@ -3,6 +3,7 @@
 // layout, draws the same pixels and answers the same places. A Qt release that
 // changes how either side lays out or draws shows up here.
 #include "platform/codec.h"
+#include "platform/parallel.h"
 #include "platform/textfile.h"
 #include "report/script.h"
 #include "report/ui/reportfile.h"
@@ -905,6 +906,42 @@ TEST_F(ReportHeight, AReadReportLaidOutAnewIsReckonedAsTheSameTextLaidOutSo) {
         EXPECT_EQ(ReportLayoutOf(&read)->documentSize().height(), ReportLayoutOf(&pasted)->documentSize().height());
         for (int n = 1; n <= read.blockCount(); ++n)
             ASSERT_EQ(ReportLayoutOf(&read)->LinesBefore(n), ReportLayoutOf(&pasted)->LinesBefore(n)) << "above block " << n;
+    }
+}
+
+// A text report of some megabytes is read in pieces side by side: the blocks
+// and the lines the loader tells the layout of are those the layout counts
+// itself in the blocks made, with one worker and with several (script lines,
+// runs of empty lines and lines of Chinese among them).
+TEST_F(ReportHeight, ALargeTextReportIsReckonedAsItsBlocksCountedAfresh) {
+    std::string report = ChineseReport(3);
+    for (int k = 0; report.size() < (3u << 20); ++k) {
+        if (k % 701 == 5 || k % 997 == 0) report += kv::report::ScriptBlock("InsertDxf=missing.dxf") + "\n";
+        if (k % 389 == 7) report += "\n\n\n";
+        report += ChineseReport(7);
+    }
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(report + "last line"));
+    struct CountedWorkers {
+        ~CountedWorkers() { kv::platform::SetWorkerThreads(0); }
+    } const workersBack;
+    for (const std::size_t workers : {1u, 8u}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        kv::platform::SetWorkerThreads(workers);
+        QTextDocument told, counted;
+        for (QTextDocument* doc : {&told, &counted}) {
+            doc->setDefaultFont(PlainReportFont());
+            doc->setTextWidth(450);
+        }
+        UseReportLayout(&told);
+        ASSERT_TRUE(LoadTextReportAsBook(&told, Path("text.RTF")));
+        ASSERT_TRUE(LoadTextReportAsBook(&counted, Path("text.RTF")));
+        UseReportLayout(&counted);
+        ASSERT_EQ(told.toRawText(), counted.toRawText());
+        ASSERT_EQ(told.blockCount(), counted.blockCount());
+        ASSERT_GT(told.blockCount(), 400);
+        EXPECT_EQ(ReportLayoutOf(&told)->documentSize().height(), ReportLayoutOf(&counted)->documentSize().height());
+        for (int n = 1; n <= told.blockCount(); ++n)
+            ASSERT_EQ(ReportLayoutOf(&told)->LinesBefore(n), ReportLayoutOf(&counted)->LinesBefore(n)) << "above block " << n;
     }
 }
 

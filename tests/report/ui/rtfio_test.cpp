@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1060,6 +1061,15 @@ TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
              }
              return kv::platform::Utf8ToGbkLossy(text + kv::report::ScriptBlock("InsertDxf=PJ.DXF"));
          }()},
+        {"a report of millions of characters, read in pieces side by side", [] {
+             std::string text;
+             for (int k = 1; text.size() < (5u << 20); ++k) {
+                 if (k % 64 == 0 || k % 1000 == 1) text += "\n";
+                 else if (k % 4099 == 3) text += kv::report::ScriptBlock("InsertDxf=PJ.DXF") + "\n";
+                 else text += "第 " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + " kN.m  截面 300x600\n";
+             }
+             return kv::platform::Utf8ToGbkLossy(text);
+         }()},
     };
     work.Write("PJ.DXF", "0\nEOF\n");
     // A drawing that is not there gives no picture: its block goes, its line stays empty.
@@ -1251,6 +1261,71 @@ TEST_F(RtfIo, ALargeTextReportLoadsAsTheTextItReadsAs) {
     ASSERT_EQ(loaded.size(), expected.size());
     EXPECT_TRUE(loaded == expected);
     EXPECT_TRUE(loaded.contains(QChar(0xFFFD)));
+}
+
+// A text report read ahead from the moment a run puts it in place loads as the
+// report read when it is shown; one changed after it was put in place loads as
+// it stands then, and a watch for another name or one stopped changes nothing.
+TEST_F(RtfIo, ATextReportReadAheadLoadsOnlyAsTheFileStands) {
+    WorkFolder work;
+    const std::string path = work.path() + "JZL.TXT";
+    const auto report = [](const char* word) {
+        std::string text;
+        for (int k = 1; text.size() < (3u << 20); ++k) {
+            if (k % 97 == 0) text += "\n";
+            else if (k % 5003 == 7) text += kv::report::ScriptBlock("InsertDxf=missing.dxf") + "\n";
+            else text += std::string(word) + " " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + "\n";
+        }
+        return text;
+    };
+    const std::string first = report("第"), second = report("梁号");
+    const auto place = [&](const std::string& utf8) {
+        std::FILE* f = kv::platform::OpenFile(path, "wt");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(utf8.data(), 1, utf8.size(), f);
+        ASSERT_EQ(kv::platform::CommitFile(f), 0);
+    };
+    // The book of each as read when shown, with nothing read ahead.
+    const auto load = [&](QTextDocument& doc) { ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(path))); };
+    QTextDocument firstRead, secondRead;
+    place(first);
+    load(firstRead);
+    place(second);
+    load(secondRead);
+    const struct {
+        const char* name;
+        std::string watched;
+        bool changed;
+        bool stopped;
+    } cases[] = {
+        {"read ahead", path, false, false},
+        {"changed in place after it was put there", path, true, false},
+        {"another name watched", work.path() + "OTHER.TXT", false, false},
+        {"the watch stopped", path, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadTextReportWhenPlaced(c.watched);
+        place(first);
+        if (c.changed) {
+            // Written over where it stands, as an editor may save it, once
+            // what was put in place has been read (which a later write would
+            // otherwise come before).
+            QTest::qWait(500);
+            std::ofstream over(path, std::ios::binary | std::ios::trunc);
+            over << kv::platform::Utf8ToGbkLossy(second);
+            over.close();
+            ASSERT_TRUE(over);
+        }
+        if (c.stopped) StopTextReportReadAhead();
+        QTextDocument doc;
+        load(doc);
+        QTextDocument& expected = c.changed ? secondRead : firstRead;
+        EXPECT_TRUE(doc.toRawText() == expected.toRawText());
+        EXPECT_EQ(WriteRtf(doc), WriteRtf(expected));
+        EXPECT_TRUE(PageOf(doc) == PageOf(expected));
+        StopTextReportReadAhead();
+    }
 }
 
 // A book of some megabytes read from its file (mapped, its pages let go of as

@@ -164,6 +164,61 @@ TEST(MessageWindow, ALineOfAnyCharactersShowsWhole) {
     }
 }
 
+// A large burst of lines is measured side by side from the advances of the
+// characters met before, lines that cannot be the widest by a bound: each line,
+// wherever it falls in the burst, among lines all but as wide, gives its row
+// the width and the list the scroll range it gives when measured alone as its
+// characters are first met (plain, Chinese, tabs, beyond the basic plane,
+// broken UTF-8).
+TEST(MessageWindow, ALineInALargeBurstIsAsWideAsWhenMeasuredAlone) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    wnd->show();
+    QListView* list = wnd->List();
+    // The scroll range alike with a few rows and with many.
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const std::string lines[] = {
+        "梁号: 16380   左节点号: 8279 右节点号: 8280 梁宽: 200(mm) 梁高: 400(mm) 梁号: 16380   左节点号: 8279",
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+        "iiiiiiiiiiiiiiii φ12@150 As=2.3×10² mm² ≤ ρmax, σ ≥ τ ± Δ iiiiiiiiiiiiiiii φ12@150 As=2.3×10² mm² ≤ ρmax, "
+        "σ ≥ τ ± Δ iiiiiiiiiiiiiiii φ12@150 As=2.3×10² mm² ≤ ρmax, σ ≥ τ ± Δ",
+        "梁号\t16380\t左节点号\t8279\t右节点号\t8280\t梁宽\t200(mm)\t梁高\t400(mm)\t梁高\t400(mm)",
+        "𝜑 𝛼 𝛽 𠀀𠀁𠀂 截面 AVAVAV 𝜑 𝛼 𝛽 𠀀𠀁𠀂 截面 AVAVAV 𝜑 𝛼 𝛽 𠀀𠀁𠀂 截面 AVAVAV 𝜑 𝛼 𝛽 𠀀𠀁𠀂",
+        [] {
+            std::string broken;
+            for (int k = 0; k < 4; ++k) broken += "\xE6\x88 a \xE0\x80\x80 \xED\xA0\x80 \xF4\x90\x80\x80 \xF0\x9F\x98 b \xC1\xBA\xBA\xC5 ";
+            return broken;
+        }(),
+    };
+    const auto shown = [&] {
+        QTest::qWait(3 * kLineBurstMs);
+        return std::pair(list->visualRect(list->model()->index(0, 0)).width(), list->horizontalScrollBar()->maximum());
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        // The rows take the size of the first (a line measured by the list itself).
+        tell_error(kv::err::kClearWindow, "");
+        tell_error(kv::err::kProgress, "短");
+        tell_error(kv::err::kProgress, line);
+        ASSERT_EQ(wnd->LineCount(), 2);
+        const auto alone = shown();
+        ASSERT_GT(alone.second, 0) << "wider than the window";
+        // Among the others, the line but its last word: all but as wide.
+        const std::string shorter = line.substr(0, line.rfind(' ', line.size() - 2));
+        for (const int at : {1, 20'000, 39'999}) {
+            tell_error(kv::err::kClearWindow, "");
+            for (int k = 0; k < 40'000; ++k) {
+                if (k == at) tell_error(kv::err::kProgress, line);
+                else if (k % 2 == 0) tell_error(kv::err::kProgress, shorter);
+                else tell_error1(kv::err::kProgress, "第%d次迭代 残差 %.6f", k, 1.0 / (k + 1));
+            }
+            ASSERT_EQ(wnd->LineCount(), 40'000);
+            EXPECT_EQ(shown(), alone) << "the line at " << at;
+        }
+    }
+}
+
 // A window of at most eight lines: when more come, the oldest go down to seven.
 TEST(MessageWindow, HoldsItsMostLinesAndDropsTheOldest) {
     struct Case {
