@@ -795,10 +795,13 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
 
     // A crew of threads where a block's reduction by the earlier blocks is
     // worth sharing: the mean block's multiply-adds, as items of the library's
-    // parallel work.
+    // parallel work. A few keep pace with the block being finished inside;
+    // more would mostly wait, and be woken, for nothing.
+    constexpr int kMostThreads = 4;
     double work = 0.0;
     for (int j = 1; j <= neq; ++j) work += 0.5 * double(j - f[j]) * double(j - f[j]);
-    const int threads = kv::fem::worker_count(std::size_t(work / blocks / EarlierBlocks::kWorkPerItem));
+    const int threads =
+        std::min(kMostThreads, kv::fem::worker_count(std::size_t(work / blocks / EarlierBlocks::kWorkPerItem)));
     if (threads < 2) return factorise(nullptr);
     Crew crew;
     int result = 0;
