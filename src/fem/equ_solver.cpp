@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <new>
 #include <vector>
 #include <cmath>
@@ -403,6 +404,15 @@ bool Gather(std::FILE* matrix, const Layout& s, int kb, int pe, const RecentBloc
     return true;
 }
 
+// A moment's pause in a loop that waits for another thread.
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // Threads that stay for a whole factorisation and take the runs of columns of
 // one block after another. The thread that drives the factorisation (reads,
 // writes, tells) takes runs too, and waits only for runs another thread has
@@ -432,10 +442,16 @@ public:
 
     void join() {
         take(generation_);
+        // The helpers' last items mostly end within microseconds.
+        for (int spin = 0; spin < kSpins && done_.load(std::memory_order_acquire) < count_; ++spin)
+            Pause();
         for (std::uint64_t d = done_.load(std::memory_order_acquire); d < count_;
              d = done_.load(std::memory_order_acquire))
             done_.wait(d, std::memory_order_acquire);
     }
+
+    // True when every item of the last run has ended (the driver's question).
+    bool idle() const { return done_.load(std::memory_order_acquire) >= count_; }
 
     // A helper: takes items of each run published after it came, until the
     // crew is dismissed.
@@ -445,7 +461,14 @@ public:
             const std::uint64_t seen = ticket_.load(std::memory_order_acquire);
             if (dismissed_.load(std::memory_order_acquire)) return;
             if ((seen >> kGenerationShift) == generation) {
-                ticket_.wait(seen, std::memory_order_acquire);
+                // The next run mostly comes within a few microseconds: look a
+                // while before sleeping.
+                bool moved = false;
+                for (int spin = 0; spin < kSpins && !moved; ++spin) {
+                    Pause();
+                    moved = ticket_.load(std::memory_order_acquire) != seen;
+                }
+                if (!moved) ticket_.wait(seen, std::memory_order_acquire);
                 continue;
             }
             generation = seen >> kGenerationShift;
@@ -460,6 +483,7 @@ public:
     }
 
     static constexpr std::size_t kMostItems = (std::size_t(1) << kCountBits) - 1;
+    static constexpr int kSpins = 4000;
 
 private:
     static std::uint64_t Ticket(std::uint64_t generation, std::uint64_t count, std::uint64_t next) {
@@ -500,37 +524,46 @@ class EarlierBlocks {
 public:
     EarlierBlocks(const Layout& s, const std::int32_t* f, const double* inverse) : s_(s), f_(f), inverse_(inverse) {}
 
-    // Does the reduction, with alongside() on this thread meanwhile (before
-    // any of it where no helper shares it). False (nothing done, alongside()
-    // not called) only where memory for the plan cannot be had.
-    template <typename Alongside>
-    bool reduce(int b, int kb, int pe, const double* const* from, double* A, Crew* crew, Alongside&& alongside) {
+    // Plans the reduction; false (nothing planned) where memory cannot be had.
+    bool plan(int b, int kb, int pe, const double* const* from, double* A) {
         try {
-            plan(b, kb, pe);
+            layOut(b, kb, pe);
         } catch (const std::bad_alloc&) {
             return false;
         }
         from_ = from;
         kb_ = kb;
         A_ = A;
-        const std::size_t units = unitStart_.size() - 1;
-        const bool shared = crew && units >= 2 && units <= Crew::kMostItems &&
-                            kv::fem::worker_count(std::size_t(work_ / kWorkPerItem)) >= 2;
-        if (!shared) {
-            alongside();
-            for (std::size_t u = 0; u < units; ++u) runUnit(u);
-            return true;
-        }
-        // The heaviest runs first, each to whichever thread is free.
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](std::size_t x, std::size_t y) { return unitWork_[x] > unitWork_[y]; });
-        crew->publish(units, [](void* self, std::size_t n) {
+        limit_ = std::numeric_limits<int>::max();
+        return true;
+    }
+
+    // Whether the crew takes a share: the planned work is worth it.
+    bool shared(const Crew* crew) const {
+        const std::size_t units = order_.size();
+        return crew && units >= 2 && units <= Crew::kMostItems &&
+               kv::fem::worker_count(std::size_t(work_ / kWorkPerItem)) >= 2;
+    }
+
+    // The planned reduction by the rows before `limit` (those rows finished),
+    // offered to the crew; the crew's join() waits for it.
+    void offer(Crew& crew, int limit) {
+        limit_ = limit;
+        crew.publish(order_.size(), [](void* self, std::size_t n) {
             auto* e = static_cast<EarlierBlocks*>(self);
             e->runUnit(e->order_[n]);
         }, this);
-        alongside();
-        crew->join();
-        return true;
+    }
+
+    // The whole planned reduction, shared with the crew where it pays.
+    void run(Crew* crew) {
+        if (shared(crew)) {
+            offer(*crew, std::numeric_limits<int>::max());
+            crew->join();
+            return;
+        }
+        limit_ = std::numeric_limits<int>::max();
+        for (std::size_t u = 0; u < order_.size(); ++u) runUnit(u);
     }
 
     // An item of the library's parallel work: about this many multiply-adds.
@@ -539,13 +572,14 @@ public:
 private:
     struct Call {
         int p;
-        int lo;  // rows lo .. p's last column
+        int lo;    // rows lo .. p's last column
+        int next;  // the first row not yet done
         Group g;
     };
 
     // The groups of every block p as the columns come, then bucketed by run of
     // columns (a run: columns that some group joins), p after p within each.
-    void plan(int b, int kb, int pe) {
+    void layOut(int b, int kb, int pe) {
         const int c0 = s_.first_column(b), c1 = s_.last_column(b);
         const std::size_t columns = std::size_t(c1 - c0 + 1);
         calls_.clear();
@@ -562,7 +596,8 @@ private:
                     jl = j;
                 }
                 if (g.n == 4 || (j == c1 && g.n > 0)) {
-                    calls_.push_back({p, std::max(p0, g.lowest()), g});
+                    const int lo = std::max(p0, g.lowest());
+                    calls_.push_back({p, lo, lo, g});
                     firstColumn_.push_back(jf);
                     for (int t = jf; t < jl; ++t) tied_[std::size_t(t - c0)] = 1;
                     g = Group();
@@ -595,15 +630,38 @@ private:
             byUnit_[unitFill_[unitOf_[std::size_t(firstColumn_[n] - c0)]]++] = n;
         order_.resize(units);
         for (std::size_t u = 0; u < units; ++u) order_[u] = u;
+        // The heaviest runs first, each to whichever thread is free.
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t x, std::size_t y) { return unitWork_[x] > unitWork_[y]; });
     }
 
-    void runUnit(std::size_t u) const {
+    // The last row before `limit` at which Reduce over rows lo .. hi ends a
+    // step (a row alone or the second of a pair), counting from `from`; from - 1
+    // when none. Stopping there sums every row as the whole run would.
+    int StepEnd(const Group& g, int from, int hi, int limit) const {
+        const int reachAll = g.n == 4 ? std::max({g.f[0], g.f[1], g.f[2], g.f[3]}) : std::numeric_limits<int>::max();
+        int i = from;
+        while (i <= hi) {
+            const int step = reachAll <= i && i < hi ? 2 : 1;
+            if (i + step > limit) break;
+            i += step;
+        }
+        return i - 1;
+    }
+
+    // The unit's calls in order, each as far as the rows before limit_ go.
+    void runUnit(std::size_t u) {
         for (std::size_t n = unitStart_[u]; n < unitStart_[u + 1]; ++n) {
-            const Call& c = calls_[byUnit_[n]];
+            // Only the calls of the last block stop short of their rows, and
+            // those share no column with each other.
+            Call& c = calls_[byUnit_[n]];
             const Layout& s = s_;
-            const int p = c.p;
-            Reduce(from_[p - kb_], [&](int i) { return s.column(p, i); }, c.lo, s.last_column(p), A_, c.g, f_,
-                   inverse_);
+            const int p = c.p, hi = s.last_column(p);
+            if (c.next > hi) continue;
+            const int end = hi < limit_ ? hi : StepEnd(c.g, c.next, hi, limit_);
+            if (end >= c.next)
+                Reduce(from_[p - kb_], [&](int i) { return s.column(p, i); }, c.next, end, A_, c.g, f_, inverse_);
+            c.next = end + 1;
         }
     }
 
@@ -613,6 +671,7 @@ private:
     const double* const* from_ = nullptr;
     int kb_ = 0;
     double* A_ = nullptr;
+    int limit_ = 0;
     double work_ = 0.0;
     std::vector<Call> calls_;
     std::vector<int> firstColumn_;
@@ -691,9 +750,10 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
     EarlierBlocks earlier(s, f, inverse);
 
     // Inside block b, four columns at a time: the rows above the four first,
-    // then each column's rows among the four, its pivot, and back to u_mj.
-    // False after a pivot too small (told).
-    auto inside = [&](int b, double* A) -> bool {
+    // then each column's rows among the four, its pivot, and back to u_mj;
+    // finished(j) once the columns before j are done. False after a pivot too
+    // small (told).
+    auto inside = [&](int b, double* A, auto&& finished) -> bool {
         const int c0 = s.first_column(b), c1 = s.last_column(b);
         auto acol = [&](int i) { return s.column(b, i); };
         for (int j0 = c0; j0 <= c1; j0 += 4) {
@@ -719,13 +779,23 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
                 diag[j] = d;
                 inverse[j] = 1.0 / d;
             }
+            finished(j1 + 1);
         }
         return true;
     };
+    auto append = [](std::vector<const double*>& v, const double* P) {
+        try {
+            v.push_back(P);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    };
 
-    // With a crew, the next block is read ahead and reduced by the blocks
-    // before this one while this one is finished inside; it is told and read
-    // again in its turn where that cannot be done quietly.
+    // With a crew, the next block is read ahead and reduced by every block
+    // before it while this one is finished inside: by the earlier blocks at
+    // once, by this one as its columns are done. Where that cannot be done
+    // quietly, the next block is read and told in its turn.
     std::vector<double> aheadBuffer;
     auto factorise = [&](Crew* crew) -> int {
         double* ahead = nullptr;
@@ -738,12 +808,12 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
             }
         }
         tell_error(-2, "正在做三角阵分解....");
-        bool ready = false;  // block b read and reduced by the blocks before b - 1
+        bool ready = false;  // block b read and reduced by all the blocks before it
         for (int b = 1; b <= blocks; ++b) {
             Progress("Triangular Complete : %d %%", b * 100 / blocks);
             int kb = k[b];
             if (ready)
-                kb = std::max(kb, b - 1);
+                kb = b;
             else if (!ReadBlock(matrix, s, b, A, "tri_symmetri"))
                 return 0;
             const int c0 = s.first_column(b), c1 = s.last_column(b);
@@ -753,7 +823,8 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
             // The earlier blocks are gathered first (the file is read on this thread
             // only); where they cannot all be held, each is read in turn below.
             if (!Gather(matrix, s, kb, b - 1, recent, spare, from, "tri_symmetri")) return 0;
-            const bool together = !from.empty() && earlier.reduce(b, kb, b - 1, from.data(), A, crew, [] {});
+            const bool together = !from.empty() && earlier.plan(b, kb, b - 1, from.data(), A);
+            if (together) earlier.run(crew);
             for (int p = kb; p < b && !together; ++p) {
                 const double* P = recent.find(p);
                 if (!P) {
@@ -772,14 +843,28 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
                 }
             }
 
-            ready = false;
-            bool done = false, ok = false;
-            if (ahead && b < blocks && k[b + 1] < b && ReadBlock(matrix, s, b + 1, ahead, nullptr) &&
-                Gather(matrix, s, k[b + 1], b - 1, recent, spare, from, nullptr) && !from.empty()) {
-                done = ready = earlier.reduce(b + 1, k[b + 1], b - 1, from.data(), ahead, crew,
-                                              [&] { ok = inside(b, A); });
+            const int kn = b < blocks ? k[b + 1] : b + 1;
+            ready = ahead && kn <= b && ReadBlock(matrix, s, b + 1, ahead, nullptr) &&
+                    Gather(matrix, s, kn, b - 1, recent, spare, from, nullptr) && (kn == b || !from.empty()) &&
+                    append(from, A) && earlier.plan(b + 1, kn, b, from.data(), ahead) && earlier.shared(crew);
+            bool ok;
+            if (ready) {
+                // The rows of this block go to the crew a few at a time, each
+                // time it has done the rows offered before.
+                constexpr int kFewRows = 8;
+                int offered = c0;
+                earlier.offer(*crew, offered);
+                ok = inside(b, A, [&](int done) {
+                    if (done - offered >= kFewRows && crew->idle()) earlier.offer(*crew, offered = done);
+                });
+                crew->join();
+                if (ok) {
+                    earlier.offer(*crew, std::numeric_limits<int>::max());
+                    crew->join();
+                }
+            } else {
+                ok = inside(b, A, [](int) {});
             }
-            if (!done) ok = inside(b, A);
             if (!ok) return 0;
             if (!WriteBlock(matrix, s, b, A, "tri_symmetri")) return 0;
             double* free = recent.keep(b, A);
