@@ -4,9 +4,13 @@
 #include "base/textio.h"
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
+#include "fem/parallel_work.h"
 #include "fem/workfile.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 #include <new>
 #include <vector>
 #include <cmath>
@@ -195,11 +199,12 @@ struct Layout {
     off_t offset(int b) const { return off_t(b - 1) * block_size * off_t(sizeof(double)); }
 };
 
+// Told as routine's failure, or not at all when routine is null.
 bool ReadBlock(std::FILE* f, const Layout& s, int b, double* buffer, const char* routine) {
     const long n = s.entries(b);
     if (n == 0) return true;
     if (kv::fem::bin::seek(f, s.offset(b)) && kv::fem::bin::get_f64s(f, buffer, std::size_t(n))) return true;
-    tell_error1(kFailure, "Read block %d error in %s", b, routine);
+    if (routine) tell_error1(kFailure, "Read block %d error in %s", b, routine);
     return false;
 }
 
@@ -347,6 +352,334 @@ private:
     std::vector<int> held_;
 };
 
+// Buffers for the earlier blocks a block reaches that RecentBlocks does not hold
+// (64 MB at the most, taken as first needed).
+class SpareBlocks {
+public:
+    explicit SpareBlocks(int block_size) : size_(std::size_t(std::max(block_size, 1))) {}
+
+    // The n-th buffer, or null when it cannot be had.
+    double* get(std::size_t n) {
+        constexpr std::size_t kMostBytes = std::size_t(64) << 20;
+        if (n < storage_.size()) return storage_[n].data();
+        if ((n + 1) * size_ * sizeof(double) > kMostBytes) return nullptr;
+        try {
+            while (storage_.size() <= n) storage_.emplace_back(size_);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return storage_[n].data();
+    }
+
+private:
+    std::size_t size_;
+    std::vector<std::vector<double>> storage_;
+};
+
+// The factors of blocks kb .. pe into `from`, held or read from the file;
+// `from` is left empty where they cannot all be held at once. False after a
+// read error (told as routine's, unless routine is null).
+bool Gather(std::FILE* matrix, const Layout& s, int kb, int pe, const RecentBlocks& recent, SpareBlocks& spare,
+            std::vector<const double*>& from, const char* routine) {
+    from.clear();
+    try {
+        from.reserve(std::size_t(pe - kb + 1));
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+    std::size_t used = 0;
+    for (int p = kb; p <= pe; ++p) {
+        const double* P = recent.find(p);
+        if (!P) {
+            double* buffer = spare.get(used++);
+            if (!buffer) {
+                from.clear();
+                return true;
+            }
+            if (!ReadBlock(matrix, s, p, buffer, routine)) return false;
+            P = buffer;
+        }
+        from.push_back(P);
+    }
+    return true;
+}
+
+// A moment's pause in a loop that waits for another thread.
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Threads that stay for a whole factorisation and take the runs of columns of
+// one block after another. The thread that drives the factorisation (reads,
+// writes, tells) takes runs too, and waits only for runs another thread has
+// taken, so it finishes alone where no other thread ever comes.
+class Crew {
+    // generation | count | next item, in one word so that an item is claimed
+    // only from the run it belongs to.
+    static constexpr int kCountBits = 20;
+    static constexpr int kGenerationShift = 2 * kCountBits;
+    static constexpr std::uint64_t kItemMask = (std::uint64_t(1) << kCountBits) - 1;
+    static constexpr std::uint64_t kGenerationMask = (std::uint64_t(1) << (64 - kGenerationShift)) - 1;
+
+public:
+    using Job = void (*)(void* state, std::size_t item);
+
+    // Offers job(state, n) for n < count to the helpers; join() takes what is
+    // left on this thread and waits for the rest.
+    void publish(std::size_t count, Job job, void* state) {
+        job_ = job;
+        state_ = state;
+        count_ = count;
+        done_.store(0, std::memory_order_relaxed);
+        generation_ = (generation_ + 1) & kGenerationMask;
+        ticket_.store(Ticket(generation_, count, 0), std::memory_order_release);
+        ticket_.notify_all();
+    }
+
+    void join() {
+        take(generation_);
+        // The helpers' last items mostly end within microseconds.
+        for (int spin = 0; spin < kSpins && done_.load(std::memory_order_acquire) < count_; ++spin)
+            Pause();
+        for (std::uint64_t d = done_.load(std::memory_order_acquire); d < count_;
+             d = done_.load(std::memory_order_acquire))
+            done_.wait(d, std::memory_order_acquire);
+    }
+
+    // True when every item of the last run has ended (the driver's question).
+    bool idle() const { return done_.load(std::memory_order_acquire) >= count_; }
+
+    // A helper: takes items of each run published after it came, until the
+    // crew is dismissed.
+    void help() {
+        std::uint64_t generation = ticket_.load(std::memory_order_acquire) >> kGenerationShift;
+        for (;;) {
+            const std::uint64_t seen = ticket_.load(std::memory_order_acquire);
+            if (dismissed_.load(std::memory_order_acquire)) return;
+            if ((seen >> kGenerationShift) == generation) {
+                // The next run mostly comes within a few microseconds: look a
+                // while before sleeping.
+                bool moved = false;
+                for (int spin = 0; spin < kSpins && !moved; ++spin) {
+                    Pause();
+                    moved = ticket_.load(std::memory_order_acquire) != seen;
+                }
+                if (!moved) ticket_.wait(seen, std::memory_order_acquire);
+                continue;
+            }
+            generation = seen >> kGenerationShift;
+            take(generation);
+        }
+    }
+
+    void dismiss() {
+        dismissed_.store(true, std::memory_order_release);
+        ticket_.fetch_add(std::uint64_t(1) << kGenerationShift, std::memory_order_acq_rel);
+        ticket_.notify_all();
+    }
+
+    static constexpr std::size_t kMostItems = (std::size_t(1) << kCountBits) - 1;
+    static constexpr int kSpins = 4000;
+
+private:
+    static std::uint64_t Ticket(std::uint64_t generation, std::uint64_t count, std::uint64_t next) {
+        return generation << kGenerationShift | count << kCountBits | next;
+    }
+
+    void take(std::uint64_t generation) {
+        std::uint64_t t = ticket_.load(std::memory_order_acquire);
+        for (;;) {
+            const std::uint64_t count = (t >> kCountBits) & kItemMask, next = t & kItemMask;
+            if ((t >> kGenerationShift) != generation || next >= count) return;
+            if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+                continue;
+            job_(state_, std::size_t(next));
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) done_.notify_all();
+            t = ticket_.load(std::memory_order_acquire);
+        }
+    }
+
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<bool> dismissed_{false};
+    std::uint64_t generation_ = 0;  // the driver's own count
+    std::size_t count_ = 0;
+    // Set by the driver before a run is published; read by helpers after.
+    Job job_ = nullptr;
+    void* state_ = nullptr;
+};
+
+// Block b's columns reduced by the rows of the earlier blocks p = kb .. pe
+// (their factors at from[p - kb]). Each block p takes the columns that reach it
+// four at a time, as they come; a column's entries are finished row after row,
+// each by one dot product over the rows above. Only the column's own entries
+// and the finished earlier blocks go into them, so columns that never share a
+// group are independent: those runs of columns are worked side by side, each
+// taking the blocks p in order, and every entry is summed as on one thread.
+class EarlierBlocks {
+public:
+    EarlierBlocks(const Layout& s, const std::int32_t* f, const double* inverse) : s_(s), f_(f), inverse_(inverse) {}
+
+    // Plans the reduction; false (nothing planned) where memory cannot be had.
+    bool plan(int b, int kb, int pe, const double* const* from, double* A) {
+        try {
+            layOut(b, kb, pe);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        from_ = from;
+        kb_ = kb;
+        A_ = A;
+        limit_ = std::numeric_limits<int>::max();
+        return true;
+    }
+
+    // Whether the crew takes a share: the planned work is worth it.
+    bool shared(const Crew* crew) const {
+        const std::size_t units = order_.size();
+        return crew && units >= 2 && units <= Crew::kMostItems &&
+               kv::fem::worker_count(std::size_t(work_ / kWorkPerItem)) >= 2;
+    }
+
+    // The planned reduction by the rows before `limit` (those rows finished),
+    // offered to the crew; the crew's join() waits for it.
+    void offer(Crew& crew, int limit) {
+        limit_ = limit;
+        crew.publish(order_.size(), [](void* self, std::size_t n) {
+            auto* e = static_cast<EarlierBlocks*>(self);
+            e->runUnit(e->order_[n]);
+        }, this);
+    }
+
+    // The whole planned reduction, shared with the crew where it pays.
+    void run(Crew* crew) {
+        if (shared(crew)) {
+            offer(*crew, std::numeric_limits<int>::max());
+            crew->join();
+            return;
+        }
+        limit_ = std::numeric_limits<int>::max();
+        for (std::size_t u = 0; u < order_.size(); ++u) runUnit(u);
+    }
+
+    // An item of the library's parallel work: about this many multiply-adds.
+    static constexpr double kWorkPerItem = 64.0;
+
+private:
+    struct Call {
+        int p;
+        int lo;    // rows lo .. p's last column
+        int next;  // the first row not yet done
+        Group g;
+    };
+
+    // The groups of every block p as the columns come, then bucketed by run of
+    // columns (a run: columns that some group joins), p after p within each.
+    void layOut(int b, int kb, int pe) {
+        const int c0 = s_.first_column(b), c1 = s_.last_column(b);
+        const std::size_t columns = std::size_t(c1 - c0 + 1);
+        calls_.clear();
+        firstColumn_.clear();
+        tied_.assign(columns, 0);
+        for (int p = kb; p <= pe; ++p) {
+            const int p0 = s_.first_column(p), p1 = s_.last_column(p);
+            Group g;
+            int jf = c0, jl = c0;
+            for (int j = c0; j <= c1; ++j) {
+                if (f_[j] <= p1) {
+                    if (g.n == 0) jf = j;
+                    g.add(f_[j], s_.column(b, j));
+                    jl = j;
+                }
+                if (g.n == 4 || (j == c1 && g.n > 0)) {
+                    const int lo = std::max(p0, g.lowest());
+                    calls_.push_back({p, lo, lo, g});
+                    firstColumn_.push_back(jf);
+                    for (int t = jf; t < jl; ++t) tied_[std::size_t(t - c0)] = 1;
+                    g = Group();
+                }
+            }
+        }
+        unitOf_.assign(columns, 0);
+        std::size_t units = 0;
+        for (std::size_t t = 0; t < columns; ++t) {
+            unitOf_[t] = units;
+            if (!tied_[t]) ++units;
+        }
+        unitStart_.assign(units + 1, 0);
+        unitWork_.assign(units, 0.0);
+        work_ = 0.0;
+        for (std::size_t n = 0; n < calls_.size(); ++n) {
+            const std::size_t u = unitOf_[std::size_t(firstColumn_[n] - c0)];
+            ++unitStart_[u + 1];
+            const Call& c = calls_[n];
+            const int top = c.g.lowest();
+            double w = 0.0;
+            for (int i = c.lo; i <= s_.last_column(c.p); ++i) w += double(i - std::max(f_[i], top));
+            unitWork_[u] += w * c.g.n;
+            work_ += w * c.g.n;
+        }
+        for (std::size_t u = 0; u < units; ++u) unitStart_[u + 1] += unitStart_[u];
+        byUnit_.resize(calls_.size());
+        unitFill_.assign(unitStart_.begin(), unitStart_.end() - 1);
+        for (std::size_t n = 0; n < calls_.size(); ++n)
+            byUnit_[unitFill_[unitOf_[std::size_t(firstColumn_[n] - c0)]]++] = n;
+        order_.resize(units);
+        for (std::size_t u = 0; u < units; ++u) order_[u] = u;
+        // The heaviest runs first, each to whichever thread is free.
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t x, std::size_t y) { return unitWork_[x] > unitWork_[y]; });
+    }
+
+    // The last row before `limit` at which Reduce over rows lo .. hi ends a
+    // step (a row alone or the second of a pair), counting from `from`; from - 1
+    // when none. Stopping there sums every row as the whole run would.
+    int StepEnd(const Group& g, int from, int hi, int limit) const {
+        const int reachAll = g.n == 4 ? std::max({g.f[0], g.f[1], g.f[2], g.f[3]}) : std::numeric_limits<int>::max();
+        int i = from;
+        while (i <= hi) {
+            const int step = reachAll <= i && i < hi ? 2 : 1;
+            if (i + step > limit) break;
+            i += step;
+        }
+        return i - 1;
+    }
+
+    // The unit's calls in order, each as far as the rows before limit_ go.
+    void runUnit(std::size_t u) {
+        for (std::size_t n = unitStart_[u]; n < unitStart_[u + 1]; ++n) {
+            // Only the calls of the last block stop short of their rows, and
+            // those share no column with each other.
+            Call& c = calls_[byUnit_[n]];
+            const Layout& s = s_;
+            const int p = c.p, hi = s.last_column(p);
+            if (c.next > hi) continue;
+            const int end = hi < limit_ ? hi : StepEnd(c.g, c.next, hi, limit_);
+            if (end >= c.next)
+                Reduce(from_[p - kb_], [&](int i) { return s.column(p, i); }, c.next, end, A_, c.g, f_, inverse_);
+            c.next = end + 1;
+        }
+    }
+
+    const Layout& s_;
+    const std::int32_t* f_;
+    const double* inverse_;
+    const double* const* from_ = nullptr;
+    int kb_ = 0;
+    double* A_ = nullptr;
+    int limit_ = 0;
+    double work_ = 0.0;
+    std::vector<Call> calls_;
+    std::vector<int> firstColumn_;
+    std::vector<char> tied_;
+    std::vector<std::size_t> unitOf_, unitStart_, unitFill_, byUnit_, order_;
+    std::vector<double> unitWork_;
+};
+
 }  // namespace
 
 int equ_solver::cal_block_first(int blocks, int neq, int block_size, const std::int32_t* blockend,
@@ -412,34 +745,16 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
     // block's columns reach back a few blocks, each of which would otherwise be
     // read again for every block after it.
     RecentBlocks recent(block_size, blocks);
+    SpareBlocks spare(block_size);
+    std::vector<const double*> from;
+    EarlierBlocks earlier(s, f, inverse);
 
-    tell_error(-2, "正在做三角阵分解....");
-    for (int b = 1; b <= blocks; ++b) {
-        Progress("Triangular Complete : %d %%", b * 100 / blocks);
-        if (!ReadBlock(matrix, s, b, A, "tri_symmetri")) return 0;
+    // Inside block b, four columns at a time: the rows above the four first,
+    // then each column's rows among the four, its pivot, and back to u_mj;
+    // finished(j) once the columns before j are done. False after a pivot too
+    // small (told).
+    auto inside = [&](int b, double* A, auto&& finished) -> bool {
         const int c0 = s.first_column(b), c1 = s.last_column(b);
-
-        // While a column is being reduced, its finished rows m hold u_mj / d_m, so
-        // that every reduction is a plain dot product with an unscaled column.
-        for (int p = k[b]; p < b; ++p) {
-            const double* P = recent.find(p);
-            if (!P) {
-                if (!ReadBlock(matrix, s, p, other.data(), "tri_symmetri")) return 0;
-                P = other.data();
-            }
-            const int p0 = s.first_column(p), p1 = s.last_column(p);
-            auto pcol = [&](int i) { return s.column(p, i); };
-            Group g;
-            for (int j = c0; j <= c1; ++j) {
-                if (f[j] <= p1) g.add(f[j], s.column(b, j));
-                if (g.n == 4 || (j == c1 && g.n > 0)) {
-                    Reduce(P, pcol, std::max(p0, g.lowest()), p1, A, g, f, inverse);
-                    g = Group();
-                }
-            }
-        }
-        // Inside the block, four columns at a time: the rows above the four first,
-        // then each column's rows among the four, its pivot, and back to u_mj.
         auto acol = [&](int i) { return s.column(b, i); };
         for (int j0 = c0; j0 <= c1; j0 += 4) {
             const int j1 = std::min(j0 + 3, c1);
@@ -459,16 +774,131 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
                     d -= u * l;
                     A[oj + m] = u;
                 }
-                if (!PivotOk(j, d)) return 0;
+                if (!PivotOk(j, d)) return false;
                 A[oj + j] = d;
                 diag[j] = d;
                 inverse[j] = 1.0 / d;
             }
+            finished(j1 + 1);
         }
-        if (!WriteBlock(matrix, s, b, A, "tri_symmetri")) return 0;
-        A = recent.keep(b, A);
-    }
-    return WritePivots(diag, neq) ? 1 : 0;
+        return true;
+    };
+    auto append = [](std::vector<const double*>& v, const double* P) {
+        try {
+            v.push_back(P);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    };
+
+    // With a crew, the next block is read ahead and reduced by every block
+    // before it while this one is finished inside: by the earlier blocks at
+    // once, by this one as its columns are done. Where that cannot be done
+    // quietly, the next block is read and told in its turn.
+    std::vector<double> aheadBuffer;
+    auto factorise = [&](Crew* crew) -> int {
+        double* ahead = nullptr;
+        if (crew && blocks > 1) {
+            try {
+                aheadBuffer.assign(std::size_t(block_size), 0.0);
+                ahead = aheadBuffer.data();
+            } catch (const std::bad_alloc&) {
+                ahead = nullptr;
+            }
+        }
+        tell_error(-2, "正在做三角阵分解....");
+        bool ready = false;  // block b read and reduced by all the blocks before it
+        for (int b = 1; b <= blocks; ++b) {
+            Progress("Triangular Complete : %d %%", b * 100 / blocks);
+            int kb = k[b];
+            if (ready)
+                kb = b;
+            else if (!ReadBlock(matrix, s, b, A, "tri_symmetri"))
+                return 0;
+            const int c0 = s.first_column(b), c1 = s.last_column(b);
+
+            // While a column is being reduced, its finished rows m hold u_mj / d_m, so
+            // that every reduction is a plain dot product with an unscaled column.
+            // The earlier blocks are gathered first (the file is read on this thread
+            // only); where they cannot all be held, each is read in turn below.
+            if (!Gather(matrix, s, kb, b - 1, recent, spare, from, "tri_symmetri")) return 0;
+            const bool together = !from.empty() && earlier.plan(b, kb, b - 1, from.data(), A);
+            if (together) earlier.run(crew);
+            for (int p = kb; p < b && !together; ++p) {
+                const double* P = recent.find(p);
+                if (!P) {
+                    if (!ReadBlock(matrix, s, p, other.data(), "tri_symmetri")) return 0;
+                    P = other.data();
+                }
+                const int p0 = s.first_column(p), p1 = s.last_column(p);
+                auto pcol = [&](int i) { return s.column(p, i); };
+                Group g;
+                for (int j = c0; j <= c1; ++j) {
+                    if (f[j] <= p1) g.add(f[j], s.column(b, j));
+                    if (g.n == 4 || (j == c1 && g.n > 0)) {
+                        Reduce(P, pcol, std::max(p0, g.lowest()), p1, A, g, f, inverse);
+                        g = Group();
+                    }
+                }
+            }
+
+            const int kn = b < blocks ? k[b + 1] : b + 1;
+            ready = ahead && kn <= b && ReadBlock(matrix, s, b + 1, ahead, nullptr) &&
+                    Gather(matrix, s, kn, b - 1, recent, spare, from, nullptr) && (kn == b || !from.empty()) &&
+                    append(from, A) && earlier.plan(b + 1, kn, b, from.data(), ahead) && earlier.shared(crew);
+            bool ok;
+            if (ready) {
+                // The rows of this block go to the crew a few at a time, each
+                // time it has done the rows offered before.
+                constexpr int kFewRows = 8;
+                int offered = c0;
+                earlier.offer(*crew, offered);
+                ok = inside(b, A, [&](int done) {
+                    if (done - offered >= kFewRows && crew->idle()) earlier.offer(*crew, offered = done);
+                });
+                crew->join();
+                if (ok) {
+                    earlier.offer(*crew, std::numeric_limits<int>::max());
+                    crew->join();
+                }
+            } else {
+                ok = inside(b, A, [](int) {});
+            }
+            if (!ok) return 0;
+            if (!WriteBlock(matrix, s, b, A, "tri_symmetri")) return 0;
+            double* free = recent.keep(b, A);
+            if (ready) {
+                A = ahead;
+                ahead = free;
+            } else {
+                A = free;
+            }
+        }
+        return WritePivots(diag, neq) ? 1 : 0;
+    };
+
+    // A crew of threads where a block's reduction by the earlier blocks is
+    // worth sharing: the mean block's multiply-adds, as items of the library's
+    // parallel work. A few keep pace with the block being finished inside;
+    // more would mostly wait, and be woken, for nothing.
+    constexpr int kMostThreads = 4;
+    double work = 0.0;
+    for (int j = 1; j <= neq; ++j) work += 0.5 * double(j - f[j]) * double(j - f[j]);
+    const int threads =
+        std::min(kMostThreads, kv::fem::worker_count(std::size_t(work / blocks / EarlierBlocks::kWorkPerItem)));
+    if (threads < 2) return factorise(nullptr);
+    Crew crew;
+    int result = 0;
+    kv::platform::RunSideBySide(std::size_t(threads), [&](std::size_t part) {
+        if (part > 0) return crew.help();
+        struct Dismissal {
+            Crew& crew;
+            ~Dismissal() { crew.dismiss(); }
+        } dismissal{crew};
+        result = factorise(&crew);
+    });
+    return result;
 }
 
 int equ_solver::Back_symmetri(std::FILE* matrix, int blocks, int neq, int block_size,

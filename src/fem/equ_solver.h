@@ -11,8 +11,13 @@
 // The symmetric matrix is factorised in place as Uᵀ·D⁻¹·U (U with its diagonal,
 // d_j = u_jj); the unsymmetric one as L·U with a unit lower triangle, L kept in a
 // second file with the same addressing (the slot of (i, j) holds row j, column i).
-// Only two blocks are in memory at a time; the right-hand sides of all load cases
-// (case after case, neq values each) are solved together in one pass each way.
+// The blocks a block reaches back to are held in memory while it is reduced (as
+// many as fit, the rest read again in turn); on a large profile that reduction
+// is shared among a few threads, the next block reduced ahead while one is
+// finished inside, with every sum taken in the same order as on one thread, so
+// the factors are the same bytes whatever the thread count. The right-hand sides
+// of all load cases (case after case, neq values each) are solved together in
+// one pass each way.
 // The pivots d_1 .. d_neq (entry 0 unused) go to "DIAG_STF.FB".
 //
 // Every routine returns 1 on success and 0 after a failure told on the error

@@ -5,7 +5,9 @@
 
 #include "fem/fem_alloc.h"
 #include "fem/freedom.h"
+#include "fem/parallel_work.h"
 #include "fem_test_support.h"
+#include "platform/parallel.h"
 
 #include <gtest/gtest.h>
 
@@ -450,6 +452,114 @@ TEST(Solver, OneBlockWritesTheProfileWithoutTheBlocksZeroRest) {
         double v;
         std::memcpy(&v, bytes.data() + 8 * k, 8);
         EXPECT_EQ(v, expected[k]);
+    }
+}
+
+// What a symmetric factorisation and substitution leave, byte for byte.
+struct Outcome {
+    int factorised = 0, substituted = 0;
+    std::string factors, pivots, solution;
+    std::vector<kv::err::Line> lines;
+};
+
+// The matrix through the solver with at most `threads` threads of the library
+// (a second one for any work at all) on a machine of `cpus` CPUs.
+Outcome SolveOn(const Shape& s, const Dense& a, const std::vector<double>& b, int cases, int threads,
+                std::size_t cpus) {
+    kv::fem::set_worker_limits(threads, 1);
+    kv::platform::SetWorkerThreads(cpus);
+    Outcome out;
+    {
+        kv::test::FemFolder folder;
+        WriteBlocks("STIFF1.FB", s, [&](int i, int j) { return a[i][j]; });
+        const int n = s.neq();
+        const auto addr = s.addr();
+        std::vector<double> diag(std::size_t(n) + 1), x = b;
+        {
+            Files files;
+            files.upper = Open("STIFF1.FB");
+            equ_solver solver;
+            out.factorised =
+                solver.tri_symmetri(files.upper, s.blocks(), n, s.block_size, s.blockend.data(), addr.data(), diag.data());
+            out.substituted = solver.Back_symmetri(files.upper, s.blocks(), n, s.block_size, s.blockend.data(),
+                                                   addr.data(), diag.data(), cases, x.data());
+        }
+        out.factors = folder.Read("STIFF1.FB");
+        if (folder.Exists("DIAG_STF.FB")) out.pivots = folder.Read("DIAG_STF.FB");
+        out.solution.assign(reinterpret_cast<const char*>(x.data()), x.size() * sizeof(double));
+        out.lines = folder.lines;
+    }
+    kv::fem::set_worker_limits(0, 0);
+    kv::platform::SetWorkerThreads(0);
+    return out;
+}
+
+void ExpectSameBytes(const std::string& threaded, const std::string& single, const char* what) {
+    ASSERT_EQ(threaded.size(), single.size()) << what;
+    EXPECT_EQ(std::memcmp(threaded.data(), single.data(), single.size()), 0) << what << " differs";
+}
+
+void ExpectSame(const Outcome& threaded, const Outcome& single) {
+    EXPECT_EQ(threaded.factorised, single.factorised);
+    EXPECT_EQ(threaded.substituted, single.substituted);
+    ExpectSameBytes(threaded.factors, single.factors, "STIFF1.FB");
+    ExpectSameBytes(threaded.pivots, single.pivots, "DIAG_STF.FB");
+    ExpectSameBytes(threaded.solution, single.solution, "the solution");
+    ASSERT_EQ(threaded.lines.size(), single.lines.size());
+    for (std::size_t k = 0; k < single.lines.size(); ++k) {
+        EXPECT_EQ(threaded.lines[k].code, single.lines[k].code) << "line " << k;
+        EXPECT_EQ(threaded.lines[k].text, single.lines[k].text) << "line " << k;
+    }
+}
+
+// Threads of the library and CPUs of the machine: several of each, and a crew
+// whose helpers never come (one CPU).
+const std::pair<int, std::size_t> kThreaded[] = {{2, 2}, {3, 3}, {8, 8}, {4, 1}};
+
+TEST(SolverThreads, FactorsPivotsAndSolutionsAreTheSameBytesOnSeveralThreadsAsOnOne) {
+    struct Case {
+        const char* name;
+        Shape shape;
+    };
+    const Case shapes[] = {
+        // Some 40 columns a block, reaching two or three blocks back.
+        {"a_few_blocks_back", RandomShape(900, 80, 1500, 22)},
+        // Some 30 columns a block, reaching a dozen blocks back: more than the
+        // solver keeps in memory, so the rest are read again from the file.
+        {"past_the_kept_blocks", RandomShape(1200, 400, 6000, 21)},
+    };
+    for (const Case& c : shapes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.shape.blocks(), 10);
+        const Dense a = RandomMatrix(c.shape, true, 8);
+        const int cases = 2;
+        const std::vector<double> b = RandomLoads(c.shape.neq(), cases, 9);
+        const Outcome single = SolveOn(c.shape, a, b, cases, 1, 1);
+        ASSERT_EQ(single.factorised, 1);
+        ASSERT_EQ(single.substituted, 1);
+        for (const auto& [threads, cpus] : kThreaded) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(cpus) + " CPUs");
+            ExpectSame(SolveOn(c.shape, a, b, cases, threads, cpus), single);
+        }
+    }
+}
+
+TEST(SolverThreads, APivotTooSmallPartWayStopsTheThreadedFactorisationWhereTheSingleOneStops) {
+    const Shape s = RandomShape(300, 60, 600, 23);
+    Dense a = RandomMatrix(s, true, 10);
+    // d_200 = 0 up to rounding: the block after its own is already being
+    // reduced ahead when it is met.
+    const int j = 200;
+    a[j][j] -= DenseLdlt(a)[j][j];
+    const std::vector<double> b = RandomLoads(s.neq(), 1, 11);
+    const Outcome single = SolveOn(s, a, b, 1, 1, 1);
+    ASSERT_EQ(single.factorised, 0);
+    ASSERT_FALSE(single.lines.empty());
+    EXPECT_EQ(single.lines.back().text.rfind("Error in freedom 200, U[200]=", 0), 0u) << single.lines.back().text;
+    EXPECT_TRUE(single.pivots.empty());
+    for (const auto& [threads, cpus] : kThreaded) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(cpus) + " CPUs");
+        ExpectSame(SolveOn(s, a, b, 1, threads, cpus), single);
     }
 }
 
