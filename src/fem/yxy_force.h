@@ -91,13 +91,16 @@ void beam_force_lines(const beam_force& r, std::string lines[3]);
 // Appends the record and tells its lines, made in `lines` (a caller going
 // through many beams keeps their room from one to the next).
 int write_beam_force(std::FILE* force, const beam_force& r, std::string lines[3]);
+// The same with the lines made already.
+int put_beam_force(std::FILE* force, const beam_force& r, const std::string lines[3]);
 
-// A beam's record worked out ahead on a few threads; not ready where
-// out_force_beam must do it in its turn (it would tell something, or it reads
-// a file).
+// A beam's record and its lines worked out ahead on a few threads; not ready
+// where out_force_beam must do it in its turn (it would tell something, or it
+// reads a file).
 struct beam_force_work {
     bool ready = false;
     beam_force record;
+    std::string lines[3];
 };
 // Every input beam of the case (first_elements[j] the first element of beam j);
 // `out` is left empty where the room for it cannot be had.
