@@ -15,6 +15,7 @@
 #include "fem/yxy_tool.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -411,6 +412,48 @@ void AppendForce(std::string& line, float value) {
     if (n < 8) line.insert(at, 8 - n, ' ');
 }
 
+// The lines of beam_force_lines into a work's text; false where a value is not
+// written the short way (it is then left to beam_force_lines in its turn).
+bool PutForceLines(const beam_force& r, beam_force_work& w) {
+    char* p = w.text;
+    auto put = [&](const char* s) {
+        const std::size_t n = std::strlen(s);
+        std::memcpy(p, s, n);
+        p += n;
+    };
+    // Seven fields of at most 20 characters and 40 of words: within the text.
+    auto field = [&](float value) {
+        char digits[kFixedFloatChars];
+        const std::size_t n = put_fixed_float(digits, value, 2);
+        if (n == 0) return false;
+        for (std::size_t k = n; k < 8; ++k) *p++ = ' ';
+        std::memcpy(p, digits, n);
+        p += n;
+        return true;
+    };
+    // Shears and torques at the two ends only.
+    auto ends = [&](const char* head, const float values[3]) {
+        put(head);
+        if (!field(values[0])) return false;
+        put(",          ");
+        return field(values[2]);
+    };
+    auto end = [&](int k) { w.ends[k] = static_cast<std::uint16_t>(p - w.text); };
+    put("   M : ");
+    if (!field(r.M[0])) return false;
+    put(", ");
+    if (!field(r.M[1])) return false;
+    put(", ");
+    if (!field(r.M[2])) return false;
+    end(0);
+    if (!ends("   V : ", r.V)) return false;
+    end(1);
+    if (!ends("   T : ", r.T)) return false;
+    put("\n");
+    end(2);
+    return true;
+}
+
 }  // namespace
 
 void beam_force_lines(const beam_force& r, std::string lines[3]) {
@@ -434,18 +477,26 @@ void beam_force_lines(const beam_force& r, std::string lines[3]) {
     lines[2] += '\n';
 }
 
-int put_beam_force(std::FILE* force, const beam_force& r, const std::string lines[3]) {
+int write_beam_force(std::FILE* force, const beam_force& r, std::string lines[3]) {
     if (!bin::put_words(force, &r, kWordsOf<beam_force>)) {
         tell_error(kFailure, "Write file error in FORCE.FB");
         return 0;
     }
+    beam_force_lines(r, lines);
     for (int k = 0; k < 3; ++k) tell_error(kv::err::kNotice, lines[k]);
     return 1;
 }
 
-int write_beam_force(std::FILE* force, const beam_force& r, std::string lines[3]) {
-    beam_force_lines(r, lines);
-    return put_beam_force(force, r, lines);
+int put_beam_force(std::FILE* force, const beam_force_work& work, std::string& line) {
+    if (!bin::put_words(force, &work.record, kWordsOf<beam_force>)) {
+        tell_error(kFailure, "Write file error in FORCE.FB");
+        return 0;
+    }
+    for (int k = 0, start = 0; k < 3; start = work.ends[k++]) {
+        line.assign(work.text + start, work.text + work.ends[k]);
+        tell_error(kv::err::kNotice, line);
+    }
+    return 1;
 }
 
 int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const net_pre_file& pre,
@@ -468,8 +519,7 @@ int out_force_beam(int load_case, int beam, const struc_ld_file& struc, const ne
 void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_file& struc, const net_pre_file& pre,
                       const net_dat_file& dat, const FreedomIds& id, const double* U,
                       std::vector<beam_force_work>& out) {
-    // Without room for them every beam is done in its turn. The slots of an
-    // earlier case keep the room of their lines.
+    // Without room for them every beam is done in its turn.
     try {
         out.resize(first_elements.size());
     } catch (const std::bad_alloc&) {
@@ -483,9 +533,9 @@ void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_fil
             const int beam = static_cast<int>(j);
             beam_force_work& w = out[j];
             if (!Quiet(beam, struc, pre, dat, id, first_elements[j], room.loads) ||
-                !Record(beam, struc, pre, dat, id, U, first_elements[j], &w.record, room))
+                !Record(beam, struc, pre, dat, id, U, first_elements[j], &w.record, room) ||
+                !PutForceLines(w.record, w))
                 continue;
-            beam_force_lines(w.record, w.lines);
             w.ready = true;
         }
     });
