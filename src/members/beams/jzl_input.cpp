@@ -175,7 +175,11 @@ void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
     // the numbers without printf, and written at once.
     std::string& text = m_strInput;
     text.clear();
-    text.reserve(m_Nodes.size() * 24 + m_Beams.size() * 48 + static_cast<std::size_t>(cases) * m_Beams.size() * 64);
+    // Room for the most a case can hold (a beam's self weight; four edges a
+    // panel, each of up to three pieces in either group), so that the text is
+    // never moved as it grows: the pages past its end are never touched.
+    const std::size_t caseLines = m_Beams.size() + m_Panels.size() * 24;
+    text.reserve(m_Nodes.size() * 32 + m_Beams.size() * 64 + static_cast<std::size_t>(cases) * caseLines * 48);
     text += "##  有限元计算数据文件    Ver. 1.0\n##  结点\n";
     AppendInt(text, static_cast<long>(m_Nodes.size()));
     text += '\n';
