@@ -823,18 +823,16 @@ void append_fixed(std::string& out, double value, int width, int precision) {
     out.append(text, n);
 }
 
-void append_fixed_float(std::string& out, float value, int precision) {
+std::size_t put_fixed_float(char* to, float value, int precision) {
     static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     // A float's 24 bits times at most 20 keep to 44, so `scaled` is the exact
     // value; rounded to a whole number in the current mode it is what printf's
     // digits make of the exact value. Larger values go the long way.
-    if (precision < 0 || precision > 6 || !(std::fabs(value) < 1.0e12f)) {
-        append_fixed(out, value, 0, precision);
-        return;
-    }
+    if (precision < 0 || precision > 6 || !(std::fabs(value) < 1.0e12f)) return 0;
     const double scaled = static_cast<double>(value) * kScale[precision];
     auto whole = static_cast<std::uint64_t>(std::nearbyint(std::fabs(scaled)));
-    char text[40];
+    // At most a sign, 12 whole digits (19 with the decimals), a point.
+    char text[kFixedFloatChars];
     char* end = text + sizeof text;
     char* p = end;
     for (int k = 0; k < precision; ++k, whole /= 10) *--p = static_cast<char>('0' + whole % 10);
@@ -844,7 +842,18 @@ void append_fixed_float(std::string& out, float value, int precision) {
         whole /= 10;
     } while (whole > 0);
     if (std::signbit(value)) *--p = '-';  // printf keeps the sign of a value rounded to zero
-    out.append(p, end);
+    const std::size_t n = static_cast<std::size_t>(end - p);
+    std::memcpy(to, p, n);
+    return n;
+}
+
+void append_fixed_float(std::string& out, float value, int precision) {
+    char text[kFixedFloatChars];
+    const std::size_t n = put_fixed_float(text, value, precision);
+    if (n == 0)
+        append_fixed(out, value, 0, precision);
+    else
+        out.append(text, n);
 }
 
 int fprintf_gbk(std::FILE* fp, const char* format, ...) {

@@ -168,6 +168,12 @@ void append_fixed(std::string& out, double value, int width, int precision);
 // exact in a double, so the rounding is done on whole numbers, several times
 // faster again (the millions of load values of a large finite-element input).
 void append_fixed_float(std::string& out, float value, int precision);
+// append_fixed_float's text into `to` (room for kFixedFloatChars): its length,
+// or 0 for a value it takes the long way (not finite, 1e12 and beyond, a
+// precision over 6), which it leaves to append_fixed_float. Writes no memory
+// of its own: for work on many threads at once.
+inline constexpr std::size_t kFixedFloatChars = 24;
+std::size_t put_fixed_float(char* to, float value, int precision);
 
 // ---- numbers of the data files ------------------------------------------------
 //

@@ -69,8 +69,27 @@ bool stiff_beam_local(float K[36], const float x[2], const float y[2], float J, 
     return true;
 }
 
-double integ_cubic_linear(float a0, float a1, float a2, float a3, float s, float c0, float aa,
-                          float bb, Variant variant) {
+namespace {
+
+// bb^k - aa^k for k = 1 … 5, as the integral's terms take them: the same for
+// every integral of one load.
+struct PowerSpans {
+    double d[5];
+};
+
+PowerSpans SpansOf(float aa, float bb) {
+    PowerSpans p;
+    double pa = 1.0, pb = 1.0;
+    for (int k = 0; k < 5; ++k) {
+        pa *= aa;
+        pb *= bb;
+        p.d[k] = pb - pa;
+    }
+    return p;
+}
+
+double Integral(float a0, float a1, float a2, float a3, float s, float c0, const PowerSpans& spans,
+                Variant variant) {
     // Coefficient of x^k / k in the antiderivative, k = 1 … 5.
     const double coef[5] = {
         double(a0) * c0,
@@ -79,15 +98,27 @@ double integ_cubic_linear(float a0, float a1, float a2, float a3, float s, float
         double(a2) * s + double(a3) * c0,
         double(a3) * s,
     };
+    // Term k is coef[k - 1] · spans.d[k - 1] / k, added in turn; written out so
+    // that the divisions by 1, 2 and 4 go (they are exact) and the others overlap.
+    const bool library = variant == Variant::kLibrary;
     double sum = 0.0;
-    double pa = 1.0, pb = 1.0;
-    for (int k = 1; k <= 5; ++k) {
-        pa *= aa;
-        pb *= bb;
-        sum += coef[k - 1] * (pb - pa) / k;
-        if (variant == Variant::kLibrary) sum = static_cast<float>(sum);
-    }
+    auto add = [&](double term) {
+        sum += term;
+        if (library) sum = static_cast<float>(sum);
+    };
+    add(coef[0] * spans.d[0] / 1.0);
+    add(coef[1] * spans.d[1] / 2.0);
+    add(coef[2] * spans.d[2] / 3.0);
+    add(coef[3] * spans.d[3] / 4.0);
+    add(coef[4] * spans.d[4] / 5.0);
     return sum;
+}
+
+}  // namespace
+
+double integ_cubic_linear(float a0, float a1, float a2, float a3, float s, float c0, float aa,
+                          float bb, Variant variant) {
+    return Integral(a0, a1, a2, a3, s, c0, SpansOf(aa, bb), variant);
 }
 
 bool cal_load_beam(float f[6], float L, float q1, float q2, float aa, float bb, Variant variant) {
@@ -102,12 +133,13 @@ bool cal_load_beam(float f[6], float L, float q1, float q2, float aa, float bb, 
     float s, c0;
     LineLoad(q1, q2, aa, bb, &s, &c0);
     const float L2 = L * L, L3 = L2 * L;
-    f[0] = static_cast<float>(integ_cubic_linear(1.0f, 0.0f, -3.0f / L2, 2.0f / L3, s, c0, aa, bb, variant));
+    const PowerSpans spans = SpansOf(aa, bb);
+    f[0] = static_cast<float>(Integral(1.0f, 0.0f, -3.0f / L2, 2.0f / L3, s, c0, spans, variant));
     f[1] = 0.0f;
-    f[2] = static_cast<float>(integ_cubic_linear(0.0f, -1.0f, 2.0f / L, -1.0f / L2, s, c0, aa, bb, variant));
-    f[3] = static_cast<float>(integ_cubic_linear(0.0f, 0.0f, 3.0f / L2, -2.0f / L3, s, c0, aa, bb, variant));
+    f[2] = static_cast<float>(Integral(0.0f, -1.0f, 2.0f / L, -1.0f / L2, s, c0, spans, variant));
+    f[3] = static_cast<float>(Integral(0.0f, 0.0f, 3.0f / L2, -2.0f / L3, s, c0, spans, variant));
     f[4] = 0.0f;
-    f[5] = static_cast<float>(integ_cubic_linear(0.0f, 0.0f, 1.0f / L, -1.0f / L2, s, c0, aa, bb, variant));
+    f[5] = static_cast<float>(Integral(0.0f, 0.0f, 1.0f / L, -1.0f / L2, s, c0, spans, variant));
     return true;
 }
 

@@ -90,6 +90,7 @@ void FB_DATE::main_date(const char* name, int mode, int /*unused*/) {
     factor_num_ = 0;
     case_offsets_.clear();
     case_line_nums_.clear();
+    ahead_ = {};
 }
 
 bool FB_DATE::next_line(std::string& line) {
@@ -110,7 +111,8 @@ bool FB_DATE::node_in_table(int node) const { return node >= 1 && node <= nodes_
 void FB_DATE::run(const char* name) {
     // 1. The files; a place for the five section offsets.
     if (!in_file_.open(name, "rt")) return;
-    in_ = std::make_unique<kv::fem::TextInput>(in_file_.get(), name);
+    // The reader owns the input: nothing else reads it while the run lasts.
+    in_ = std::make_unique<kv::fem::TextInput>(in_file_.get(), name, kv::fem::TextInput::ReadAhead{});
     in_bytes_ = 0;
     if (std::FILE* raw = kv::platform::OpenFile(name, "rb")) {
         if (::fseeko(raw, 0, SEEK_END) == 0) in_bytes_ = static_cast<long long>(::ftello(raw));
@@ -608,7 +610,8 @@ int FB_DATE::read_load() {
     // case), then each record is taken in order as a line at a time would be:
     // room for it, its echo, its checks; a line that could not be read is told
     // in its place. check(record, index, line number) tells what it refuses.
-    std::vector<std::string> ahead;
+    // The lines read ahead keep their room from one batch and case to the next.
+    std::vector<std::string>& ahead = ahead_;
     auto section = [&](int count, auto& records, auto scan, auto check) {
         using Record = typename std::decay_t<decltype(records)>::value_type;
         constexpr int kBatch = 16384;
@@ -616,7 +619,7 @@ int FB_DATE::read_load() {
         for (int done = 0; done < count;) {
             const int want = std::min(kBatch, count - done), start = in_->line_number();
             try {
-                ahead.resize(std::size_t(want));
+                if (ahead.size() < std::size_t(want)) ahead.resize(std::size_t(want));
                 scanned.resize(std::size_t(want));
             } catch (const std::bad_alloc&) {
                 tell_error(kOutOfMemory, "Out of Memery !");

@@ -15,6 +15,7 @@
 #include "fem/yxy_tool.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -29,22 +30,83 @@ float Length(const beam_element_data& e) { return get_dist(e.x[0], e.y[0], e.x[1
 // The line loads of one element, in their order.
 using ElementLoads = std::vector<const line_load*>;
 
-ElementLoads LoadsOf(const std::vector<line_load>& loads, int element) {
-    ElementLoads own;
+// Fills `own` (its room kept from one element to the next).
+void LoadsOf(const std::vector<line_load>& loads, int element, ElementLoads& own) {
+    own.clear();
     for (const line_load& q : loads)
         if (q.beam == element) own.push_back(&q);
+}
+
+ElementLoads LoadsOf(const std::vector<line_load>& loads, int element) {
+    ElementLoads own;
+    LoadsOf(loads, element, own);
     return own;
 }
 
 // From the file's index of the loads by element where it holds the loads kept.
-ElementLoads LoadsOf(const net_dat_file& dat, int element) {
+void LoadsOf(const net_dat_file& dat, int element, ElementLoads& own) {
     const std::size_t e = static_cast<std::size_t>(element);
     if (element < 0 || dat.line_order.size() != dat.line.size() || e + 1 >= dat.line_start.size())
-        return LoadsOf(dat.line, element);
-    ElementLoads own;
+        return LoadsOf(dat.line, element, own);
+    own.clear();
     for (std::int32_t k = dat.line_start[e]; k < dat.line_start[e + 1]; ++k)
         own.push_back(&dat.line[static_cast<std::size_t>(dat.line_order[static_cast<std::size_t>(k)])]);
+}
+
+ElementLoads LoadsOf(const net_dat_file& dat, int element) {
+    ElementLoads own;
+    LoadsOf(dat, element, own);
     return own;
+}
+
+// The parts of a line load's deflection on a fixed-ended element that do not
+// depend on the point: the support reaction R and moment M and the load's
+// centroid t.
+struct DeflTerms {
+    float t = 0, R = 0, M = 0;
+};
+
+DeflTerms DistriTerms(float q, float aa, float c, float L) {
+    DeflTerms k;
+    k.t = aa + c / 2.0f;
+    const float d = L - k.t;
+    k.R = q * c * (12.0f * L * d * d - 8.0f * d * d * d + L * c * c - 2.0f * d * c * c) / (4.0f * L * L * L);
+    k.M = -q * c * (12.0f * k.t * d * d - 3.0f * d * c * c + L * c * c) / (12.0f * L * L);
+    return k;
+}
+
+float DistriAt(const DeflTerms& k, float q, float aa, float c, float E, float I, float x) {
+    float w6 = -k.R * x * x * x - 3.0f * k.M * x * x;
+    if (x > aa && x <= aa + c) {
+        const float r = x - aa;
+        w6 += q * r * r * r * r / 4.0f;
+    } else if (x > aa + c) {
+        const float r = x - k.t;
+        w6 += q * c * r * r * r + q * c * c * c * r / 4.0f;
+    }
+    return w6 / (6.0f * E * I);
+}
+
+DeflTerms TriTerms(float q, float aa, float c, float L) {
+    DeflTerms k;
+    k.t = aa + 2.0f * c / 3.0f;
+    const float d = L - k.t;
+    k.R = q * c * (18.0f * L * d * d - 12.0f * d * d * d + L * c * c - 2.0f * d * c * c - 4.0f * c * c * c / 45.0f) /
+          (12.0f * L * L * L);
+    k.M = -q * c * (18.0f * k.t * d * d - 3.0f * d * c * c + L * c * c - 2.0f * c * c * c / 15.0f) / (36.0f * L * L);
+    return k;
+}
+
+float TriAt(const DeflTerms& k, float q, float aa, float c, float E, float I, float x) {
+    float w6 = -k.R * x * x * x - 3.0f * k.M * x * x;
+    if (x > aa && x <= aa + c) {
+        const float r = x - aa;
+        w6 += q * r * r * r * r * r / (20.0f * c);
+    } else if (x > aa + c) {
+        const float r = x - k.t;
+        w6 += q * c * r * r * r / 2.0f + q * c * c * c * (r + 2.0f * c / 45.0f) / 12.0f;
+    }
+    return w6 / (6.0f * E * I);
 }
 
 // The element's nodal forces in its own axes: K·R·d less the fixed-end forces of
@@ -68,32 +130,60 @@ void LocalEndForces(const beam_element_data& e, const float d[6], float E, float
     }
 }
 
-// End values of an element, from its local end forces, and the simple-beam
-// reactions of its loads, the same at every station.
+// What each load of an element gives at every station alike: its simple-beam
+// reactions and, for a line load, the point-free parts of its deflections.
+struct LoadTerms {
+    LoadReactions reactions;
+    DeflTerms distri, tri;
+};
+
+// End values of an element, from its local end forces, and its loads' terms.
 struct ElementEnds {
     float L = 0;
     float f[6] = {}, u[6] = {};
-    std::vector<LoadReactions> reactions;
+    std::vector<LoadTerms> loads;
 };
+
+// Fills `ends` (the room of its loads kept from one element to the next).
+void EndsOf(const beam_element_data& e, const float d[6], float E, float nu, const ElementLoads& loads,
+            ElementEnds& ends) {
+    ends.L = Length(e);
+    for (int i = 0; i < 6; ++i) ends.f[i] = ends.u[i] = 0.0f;
+    LocalEndForces(e, d, E, nu, loads, ends.f, ends.u);
+    ends.loads.clear();
+    for (const line_load* q : loads) {
+        const float* v = q->v;
+        LoadTerms& k = ends.loads.emplace_back();
+        k.reactions = load_line_reactions(ends.L, q->kind, v[0], v[1], v[2], v[3]);
+        if (q->kind == 1) {
+            k.distri = DistriTerms(v[0], v[2], v[3] - v[2], ends.L);
+            k.tri = TriTerms(v[1] - v[0], v[2], v[3] - v[2], ends.L);
+        }
+    }
+}
 
 ElementEnds EndsOf(const beam_element_data& e, const float d[6], float E, float nu, const ElementLoads& loads) {
     ElementEnds ends;
-    ends.L = Length(e);
-    LocalEndForces(e, d, E, nu, loads, ends.f, ends.u);
-    ends.reactions.reserve(loads.size());
-    for (const line_load* q : loads)
-        ends.reactions.push_back(load_line_reactions(ends.L, q->kind, q->v[0], q->v[1], q->v[2], q->v[3]));
+    EndsOf(e, d, E, nu, loads, ends);
     return ends;
+}
+
+// The values at the ends alone (M1 … T2, w1, w2): all the first and last
+// stations of a beam take.
+void EndValues(const ElementEnds& ends, beam_point_force* out) {
+    const float* f = ends.f;
+    out->M1 = f[2], out->M2 = -f[5];
+    out->V1 = f[0], out->V2 = -f[3];
+    out->T1 = -f[1], out->T2 = f[4];
+    out->w1 = ends.u[0];
+    out->w2 = ends.u[3];
 }
 
 void ValuesAt(const ElementEnds& ends, const beam_element_data& e, float t, float E, const ElementLoads& loads,
               beam_point_force* out) {
-    const float* f = ends.f;
     const float* u = ends.u;
     const float L = ends.L;
-    out->M1 = f[2], out->M2 = -f[5];
-    out->V1 = f[0], out->V2 = -f[3];
-    out->T1 = -f[1], out->T2 = f[4];
+    EndValues(ends, out);
     const float x = t * L;
     float M = (out->M1 + out->M2) / 2.0f + (t - 0.5f) * (out->M2 - out->M1);
     float V = out->V1;
@@ -101,19 +191,18 @@ void ValuesAt(const ElementEnds& ends, const beam_element_data& e, float t, floa
     for (std::size_t k = 0; k < loads.size(); ++k) {
         const line_load& q = *loads[k];
         const float* v = q.v;
-        M += load_moment_at(ends.reactions[k], L, x, q.kind, v[0], v[1], v[2], v[3]);
+        const LoadTerms& terms = ends.loads[k];
+        M += load_moment_at(terms.reactions, L, x, q.kind, v[0], v[1], v[2], v[3]);
         V -= cal_load_resultant(L, x, q.kind, v[0], v[1], v[2], v[3]);
         if (q.kind == 1)
-            sag += cal_defl_distri_load(v[0], v[2], v[3] - v[2], L, E, e.I, x) +
-                   cal_defl_tri_load(v[1] - v[0], v[2], v[3] - v[2], L, E, e.I, x);
+            sag += DistriAt(terms.distri, v[0], v[2], v[3] - v[2], E, e.I, x) +
+                   TriAt(terms.tri, v[1] - v[0], v[2], v[3] - v[2], E, e.I, x);
         else
             sag += cal_defl_con_load(v[0], 0.0f, v[3], L, E, e.I, x);
     }
     out->M = M;
     out->V = V;
     out->T = (out->T1 + out->T2) / 2.0f + (t - 0.5f) * (out->T2 - out->T1);
-    out->w1 = u[0];
-    out->w2 = u[3];
     // Loads act against w: their deflection counts negative in the sense of w.
     out->w = cal_defl_end(L, x, u[0], u[3], u[2], u[5]) - sag;
 }
@@ -124,7 +213,7 @@ void ValuesAt(const ElementEnds& ends, const beam_element_data& e, float t, floa
 bool ElementIsQuiet(int element, const net_dat_file& dat, const FreedomIds& id, beam_element_data* e,
                     ElementLoads* loads) {
     if (!unpack_beam_element(element, dat, id, e) || !beam_length_usable(e->x, e->y)) return false;
-    *loads = LoadsOf(dat, element);
+    LoadsOf(dat, element, *loads);
     const float L = Length(*e);
     for (const line_load* q : *loads)
         if (!element_load_is_quiet(*q, L)) return false;
@@ -176,36 +265,11 @@ float cal_defl_con_load(float P, float M0, float a, float L, float E, float I, f
 }
 
 float cal_defl_distri_load(float q, float aa, float c, float L, float E, float I, float x) {
-    const float t = aa + c / 2.0f, d = L - t;
-    const float R = q * c * (12.0f * L * d * d - 8.0f * d * d * d + L * c * c - 2.0f * d * c * c) / (4.0f * L * L * L);
-    const float M = -q * c * (12.0f * t * d * d - 3.0f * d * c * c + L * c * c) / (12.0f * L * L);
-    float w6 = -R * x * x * x - 3.0f * M * x * x;
-    if (x > aa && x <= aa + c) {
-        const float r = x - aa;
-        w6 += q * r * r * r * r / 4.0f;
-    } else if (x > aa + c) {
-        const float r = x - t;
-        w6 += q * c * r * r * r + q * c * c * c * r / 4.0f;
-    }
-    return w6 / (6.0f * E * I);
+    return DistriAt(DistriTerms(q, aa, c, L), q, aa, c, E, I, x);
 }
 
 float cal_defl_tri_load(float q, float aa, float c, float L, float E, float I, float x) {
-    const float t = aa + 2.0f * c / 3.0f, d = L - t;
-    const float R = q * c *
-                    (18.0f * L * d * d - 12.0f * d * d * d + L * c * c - 2.0f * d * c * c - 4.0f * c * c * c / 45.0f) /
-                    (12.0f * L * L * L);
-    const float M = -q * c * (18.0f * t * d * d - 3.0f * d * c * c + L * c * c - 2.0f * c * c * c / 15.0f) /
-                    (36.0f * L * L);
-    float w6 = -R * x * x * x - 3.0f * M * x * x;
-    if (x > aa && x <= aa + c) {
-        const float r = x - aa;
-        w6 += q * r * r * r * r * r / (20.0f * c);
-    } else if (x > aa + c) {
-        const float r = x - t;
-        w6 += q * c * r * r * r / 2.0f + q * c * c * c * (r + 2.0f * c / 45.0f) / 12.0f;
-    }
-    return w6 / (6.0f * E * I);
+    return TriAt(TriTerms(q, aa, c, L), q, aa, c, E, I, x);
 }
 
 void flange_moments(const beam_rec& beam, const float reactions[3], int flag, float out[2]) {
@@ -234,8 +298,16 @@ bool element_load_is_quiet(const line_load& q, float length) {
     return q.kind == 1 ? line_load_has_extent(q.v[2], q.v[3]) : point_load_on_element(length, q.v[3]);
 }
 
-int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
-                      const FreedomIds& id, const double* U, int first_element, beam_force* record) {
+namespace {
+
+// The room a thread's records take, kept from one beam to the next.
+struct RecordRoom {
+    ElementEnds ends;
+    ElementLoads loads;
+};
+
+int Record(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
+           const FreedomIds& id, const double* U, int first_element, beam_force* record, RecordRoom& room) {
     if (beam < 0 || static_cast<std::size_t>(beam) >= struc.beams.size() ||
         static_cast<std::size_t>(beam) >= pre.beams.size() || pre.beams[beam].num < 2) {
         tell_error1(kFailure, "Beam %d error in out_force_beam", beam + 1);
@@ -249,18 +321,22 @@ int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& 
     // so that a load error is told once.
     int held = -1;
     beam_element_data e;
-    ElementEnds ends;
-    ElementLoads loads;
-    auto at = [&](int element, float t, beam_point_force* out) {
+    ElementEnds& ends = room.ends;
+    ElementLoads& loads = room.loads;
+    // A beam's first and last stations take only the values at the element's ends.
+    auto at = [&](int element, float t, beam_point_force* out, bool endsOnly = false) {
         if (element != held) {
             if (!get_beam_element(element, dat, id, &e)) return false;
             float d[6];
             element_displacements(e.eq, 6, U, d);
-            loads = LoadsOf(dat, element);
-            ends = EndsOf(e, d, E, nu, loads);
+            LoadsOf(dat, element, loads);
+            EndsOf(e, d, E, nu, loads, ends);
             held = element;
         }
-        ValuesAt(ends, e, t, E, loads, out);
+        if (endsOnly)
+            EndValues(ends, out);
+        else
+            ValuesAt(ends, e, t, E, loads, out);
         return true;
     };
 
@@ -270,7 +346,7 @@ int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& 
     r.b = static_cast<float>(struc.beams[beam].b);
     r.h = static_cast<float>(struc.beams[beam].h);
     beam_point_force p;
-    if (!at(first, 0.0f, &p)) return 0;
+    if (!at(first, 0.0f, &p, true)) return 0;
     r.x1 = e.x[0], r.y1 = e.y[0];
     r.Ms[0] = p.M1, r.Vs[0] = p.V1, r.Ts[0] = p.T1, r.Ws[0] = 1000.0f * p.w1;
     for (int s = 1; s <= 7; ++s) {
@@ -280,7 +356,7 @@ int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& 
         if (!at(element, t, &p)) return 0;
         r.Ms[s] = p.M, r.Vs[s] = p.V, r.Ts[s] = p.T, r.Ws[s] = 1000.0f * p.w;
     }
-    if (!at(last, 1.0f, &p)) return 0;
+    if (!at(last, 1.0f, &p, true)) return 0;
     r.x2 = e.x[1], r.y2 = e.y[1];
     r.Ms[8] = p.M2, r.Vs[8] = p.V2, r.Ts[8] = p.T2, r.Ws[8] = 1000.0f * p.w2;
     for (int k = 0; k < 3; ++k) {
@@ -291,8 +367,8 @@ int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& 
     return 1;
 }
 
-bool beam_force_is_quiet(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
-                         const FreedomIds& id, int first_element) {
+bool Quiet(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
+           const FreedomIds& id, int first_element, ElementLoads& loads) {
     if (beam < 0 || static_cast<std::size_t>(beam) >= struc.beams.size() ||
         static_cast<std::size_t>(beam) >= pre.beams.size() || pre.beams[beam].num < 2 || first_element < 0)
         return false;
@@ -307,27 +383,94 @@ bool beam_force_is_quiet(int beam, const struc_ld_file& struc, const net_pre_fil
     }
     for (int element = first; element <= last; ++element) {
         beam_element_data e;
-        ElementLoads loads;
         if (!ElementIsQuiet(element, dat, id, &e, &loads)) return false;
     }
     return true;
 }
 
+}  // namespace
+
+int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
+                      const FreedomIds& id, const double* U, int first_element, beam_force* record) {
+    RecordRoom room;
+    return Record(beam, struc, pre, dat, id, U, first_element, record, room);
+}
+
+bool beam_force_is_quiet(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
+                         const FreedomIds& id, int first_element) {
+    ElementLoads loads;
+    return Quiet(beam, struc, pre, dat, id, first_element, loads);
+}
+
+namespace {
+
+// "%8.2f" of a float without printf.
+void AppendForce(std::string& line, float value) {
+    const std::size_t at = line.size();
+    append_fixed_float(line, value, 2);
+    const std::size_t n = line.size() - at;
+    if (n < 8) line.insert(at, 8 - n, ' ');
+}
+
+// The lines of beam_force_lines into a work's text; false where a value is not
+// written the short way (it is then left to beam_force_lines in its turn).
+bool PutForceLines(const beam_force& r, beam_force_work& w) {
+    char* p = w.text;
+    auto put = [&](const char* s) {
+        const std::size_t n = std::strlen(s);
+        std::memcpy(p, s, n);
+        p += n;
+    };
+    // Seven fields of at most 20 characters and 40 of words: within the text.
+    auto field = [&](float value) {
+        char digits[kFixedFloatChars];
+        const std::size_t n = put_fixed_float(digits, value, 2);
+        if (n == 0) return false;
+        for (std::size_t k = n; k < 8; ++k) *p++ = ' ';
+        std::memcpy(p, digits, n);
+        p += n;
+        return true;
+    };
+    // Shears and torques at the two ends only.
+    auto ends = [&](const char* head, const float values[3]) {
+        put(head);
+        if (!field(values[0])) return false;
+        put(",          ");
+        return field(values[2]);
+    };
+    auto end = [&](int k) { w.ends[k] = static_cast<std::uint16_t>(p - w.text); };
+    put("   M : ");
+    if (!field(r.M[0])) return false;
+    put(", ");
+    if (!field(r.M[1])) return false;
+    put(", ");
+    if (!field(r.M[2])) return false;
+    end(0);
+    if (!ends("   V : ", r.V)) return false;
+    end(1);
+    if (!ends("   T : ", r.T)) return false;
+    put("\n");
+    end(2);
+    return true;
+}
+
+}  // namespace
+
 void beam_force_lines(const beam_force& r, std::string lines[3]) {
-    // "%8.2f" without printf: three lines for every beam of a large grid.
+    // Three lines for every beam of a large grid.
     std::string& m = lines[0];
     m = "   M : ";
-    append_fixed(m, r.M[0], 8, 2);
+    AppendForce(m, r.M[0]);
     m += ", ";
-    append_fixed(m, r.M[1], 8, 2);
+    AppendForce(m, r.M[1]);
     m += ", ";
-    append_fixed(m, r.M[2], 8, 2);
+    AppendForce(m, r.M[2]);
     // Shears and torques at the two ends only.
     auto ends = [](std::string& line, const char* head, const float values[3]) {
         line = head;
-        append_fixed(line, values[0], 8, 2);
+        AppendForce(line, values[0]);
         line += ",          ";
-        append_fixed(line, values[2], 8, 2);
+        AppendForce(line, values[2]);
     };
     ends(lines[1], "   V : ", r.V);
     ends(lines[2], "   T : ", r.T);
@@ -341,6 +484,18 @@ int write_beam_force(std::FILE* force, const beam_force& r, std::string lines[3]
     }
     beam_force_lines(r, lines);
     for (int k = 0; k < 3; ++k) tell_error(kv::err::kNotice, lines[k]);
+    return 1;
+}
+
+int put_beam_force(std::FILE* force, const beam_force_work& work, std::string& line) {
+    if (!bin::put_words(force, &work.record, kWordsOf<beam_force>)) {
+        tell_error(kFailure, "Write file error in FORCE.FB");
+        return 0;
+    }
+    for (int k = 0, start = 0; k < 3; start = work.ends[k++]) {
+        line.assign(work.text + start, work.text + work.ends[k]);
+        tell_error(kv::err::kNotice, line);
+    }
     return 1;
 }
 
@@ -366,17 +521,20 @@ void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_fil
                       std::vector<beam_force_work>& out) {
     // Without room for them every beam is done in its turn.
     try {
-        out.assign(first_elements.size(), beam_force_work{});
+        out.resize(first_elements.size());
     } catch (const std::bad_alloc&) {
         out.clear();
         return;
     }
+    for (beam_force_work& w : out) w.ready = false;
     run_in_parallel(first_elements.size(), [&](std::size_t begin, std::size_t end) {
+        RecordRoom room;
         for (std::size_t j = begin; j < end; ++j) {
             const int beam = static_cast<int>(j);
             beam_force_work& w = out[j];
-            if (!beam_force_is_quiet(beam, struc, pre, dat, id, first_elements[j]) ||
-                !beam_force_record(beam, struc, pre, dat, id, U, first_elements[j], &w.record))
+            if (!Quiet(beam, struc, pre, dat, id, first_elements[j], room.loads) ||
+                !Record(beam, struc, pre, dat, id, U, first_elements[j], &w.record, room) ||
+                !PutForceLines(w.record, w))
                 continue;
             w.ready = true;
         }
@@ -441,10 +599,10 @@ void work_pin_beams(const net_dat_file& dat, const FreedomIds& id, const double*
         return;
     }
     run_in_parallel(count, [&](std::size_t begin, std::size_t end) {
+        ElementLoads loads;  // its room kept from one element to the next
         for (std::size_t k = begin; k < end; ++k) {
             const int element = static_cast<int>(k);
             beam_element_data e;
-            ElementLoads loads;
             if (!ElementIsQuiet(element, dat, id, &e, &loads)) continue;
             float d[6];
             element_displacements(e.eq, 6, U, d);

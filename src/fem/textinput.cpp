@@ -3,7 +3,23 @@
 #include "base/error.h"
 #include "platform/codec.h"
 
+#include <cstring>
+
 namespace kv::fem {
+
+namespace {
+
+// Enough room for any line that can pass; the rest of a longer one is only counted.
+constexpr std::size_t kKept = 4 * kInputLineBytes;
+// The block a reader that owns its stream reads at a time.
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+}  // namespace
+
+TextInput::TextInput(std::FILE* f, std::string name, ReadAhead)
+    : f_(f), name_(std::move(name)), block_(new char[kBlock]) {}
+
+TextInput::~TextInput() = default;
 
 bool TextInput::next(std::string& line) {
     switch (read(line)) {
@@ -18,26 +34,55 @@ bool TextInput::next(std::string& line) {
     return false;
 }
 
+bool TextInput::refill() {
+    if (begin_ < end_) return true;
+    begin_ = end_ = 0;
+    if (!f_) return false;
+    end_ = std::fread(block_.get(), 1, kBlock, f_);
+    return end_ > 0;
+}
+
+bool TextInput::take_line(std::string& line, std::size_t kept, bool& over) {
+    if (!block_) {
+        // One reader owns the file: no stream lock per byte.
+        char buffer[kKept];
+        std::size_t n = 0;
+        bool any = false;
+        for (int c; (c = getc_unlocked(f_)) != EOF;) {
+            any = true;
+            if (c == '\n') break;
+            if (n < kept)
+                buffer[n++] = static_cast<char>(c);
+            else
+                over = true;
+        }
+        line.assign(buffer, n);
+        return any;
+    }
+    bool any = false;
+    while (refill()) {
+        any = true;
+        const char* from = block_.get() + begin_;
+        const std::size_t left = end_ - begin_;
+        const auto* stop = static_cast<const char*>(std::memchr(from, '\n', left));
+        const std::size_t size = stop ? static_cast<std::size_t>(stop - from) : left;
+        const std::size_t room = kept - line.size();
+        line.append(from, size < room ? size : room);
+        if (size > room) over = true;
+        begin_ += size;
+        if (stop) {
+            ++begin_;
+            break;
+        }
+    }
+    return any;
+}
+
 TextInput::Read TextInput::read(std::string& line) {
     line.clear();
     if (!f_) return Read::kEnd;
-    // Enough room for any line that can pass; the rest of a longer one is only counted.
-    constexpr std::size_t kKept = 4 * kInputLineBytes;
-    char kept[kKept];
-    std::size_t n = 0;
-    bool any = false;
     bool over = false;
-    // One reader owns the file: no stream lock per byte.
-    for (int c; (c = getc_unlocked(f_)) != EOF;) {
-        any = true;
-        if (c == '\n') break;
-        if (n < kKept)
-            kept[n++] = static_cast<char>(c);
-        else
-            over = true;
-    }
-    line.assign(kept, n);
-    if (!any) return Read::kEnd;
+    if (!take_line(line, kKept, over)) return Read::kEnd;
     ++line_no_;
     if (!over && !line.empty() && line.back() == '\r') line.pop_back();
     // A character takes no more bytes in GBK than in UTF-8: a line short here is short there.

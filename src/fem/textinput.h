@@ -3,6 +3,7 @@
 // file stores them (GBK); a longer one is refused rather than split, so its tail
 // is never taken for the next line. A CR before the line end is dropped.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace kv::fem {
@@ -11,7 +12,14 @@ inline constexpr int kInputLineBytes = 289;
 
 class TextInput {
 public:
+    // A reader that takes from `f` only the bytes of the lines it gives: the
+    // stream may be read on after it.
     TextInput(std::FILE* f, std::string name) : f_(f), name_(std::move(name)) {}
+    // A reader that owns the rest of `f`: it reads ahead in large blocks, and
+    // nothing else reads the stream while it lives.
+    struct ReadAhead {};
+    TextInput(std::FILE* f, std::string name, ReadAhead);
+    ~TextInput();
 
     // The next line without its line end. False at the end of the file (the line
     // is then empty) or for a line that is too long (301 reported, naming it).
@@ -25,12 +33,20 @@ public:
     void tell_too_long(int line_number) const;
 
     int line_number() const { return line_no_; }
-    std::FILE* file() const { return f_; }
 
 private:
+    // The bytes of the next line up to its line end (not kept), in `line` as far
+    // as `kept` bytes; `over` when it had more. False at the end of the file.
+    bool take_line(std::string& line, std::size_t kept, bool& over);
+    // Refills the block from the stream; false when nothing more came.
+    bool refill();
+
     std::FILE* f_;
     std::string name_;
     int line_no_ = 0;
+    // Read ahead: the block and the part of it not yet taken.
+    std::unique_ptr<char[]> block_;
+    std::size_t begin_ = 0, end_ = 0;
 };
 
 }  // namespace kv::fem

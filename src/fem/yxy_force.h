@@ -92,13 +92,20 @@ void beam_force_lines(const beam_force& r, std::string lines[3]);
 // through many beams keeps their room from one to the next).
 int write_beam_force(std::FILE* force, const beam_force& r, std::string lines[3]);
 
-// A beam's record worked out ahead on a few threads; not ready where
-// out_force_beam must do it in its turn (it would tell something, or it reads
-// a file).
+// A beam's record and its three lines worked out ahead on a few threads; not
+// ready where out_force_beam must do it in its turn (it would tell something,
+// or it reads a file, or a value of its lines is not written the short way).
+// The lines lie one after another in `text`, each ending at its `ends`: work on
+// many threads takes no memory of the allocator's.
 struct beam_force_work {
     bool ready = false;
     beam_force record;
+    char text[176];
+    std::uint16_t ends[3] = {};
 };
+// Appends a ready record and tells its lines, through `line` (its room kept
+// from one beam to the next).
+int put_beam_force(std::FILE* force, const beam_force_work& work, std::string& line);
 // Every input beam of the case (first_elements[j] the first element of beam j);
 // `out` is left empty where the room for it cannot be had.
 void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_file& struc, const net_pre_file& pre,

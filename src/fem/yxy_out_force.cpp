@@ -119,7 +119,7 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
     if (!ok) tell_write_error(kFailure, "不能写文件 : FORCE.FB");
     std::vector<int> firsts;
     std::vector<kv::fem::beam_force_work> ahead;
-    std::string lines[3];  // every beam's three lines, made in the same room
+    std::string head, line;  // the lines told for every beam, made in the same room
     for (int c = 0; c < cases && !JS_ERROR_CODE; ++c) {
         if (!ReadSolution(loads.get(), neq, c, U)) break;
         if (!struc->read_beam() || !pre->read_beam_cut() || !dat->read_node() || !dat->read_beam() ||
@@ -141,9 +141,12 @@ void YXY_OUT::out_force(int cases, freedom_file& freedom) {
         }
         int first = 0;  // the beam's first element
         for (int j = 0; j < beams; ++j) {
-            tell_error(kNotice, "**** Beam:  " + std::to_string(j + 1) + "\n");
+            head = "**** Beam:  ";
+            head += std::to_string(j + 1);
+            head += '\n';
+            tell_error(kNotice, head);
             if (std::size_t(j) < ahead.size() && ahead[std::size_t(j)].ready)
-                kv::fem::write_beam_force(f, ahead[std::size_t(j)].record, lines);
+                kv::fem::put_beam_force(f, ahead[std::size_t(j)], line);
             else
                 kv::fem::out_force_beam(c, j, *struc, *pre, *dat, freedom.id, U.data(), f, flag, first);
             if (JS_ERROR_CODE) break;

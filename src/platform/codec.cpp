@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <iconv.h>
 #include <memory>
@@ -92,13 +93,28 @@ Converter& ToGbk() {
     return c;
 }
 
-bool AllAscii(std::string_view s) {
-    for (unsigned char ch : s)
-        if (ch >= 0x80) return false;
-    return true;
-}
+bool AllAscii(std::string_view s) { return IsAscii(s); }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time: the data files run to megabytes of plain numbers.
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t high = 0;
+    for (; n >= 32; p += 32, n -= 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) return false;
+    }
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        high |= w;
+    }
+    for (; n > 0; ++p, --n) high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ull) == 0;
+}
 
 std::size_t Utf8SequenceLength(unsigned char lead) {
     if (lead < 0x80) return 1;

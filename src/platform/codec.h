@@ -8,6 +8,9 @@
 
 namespace kv::platform {
 
+// Whether every byte is below 0x80: such a text is the same in GBK and UTF-8.
+bool IsAscii(std::string_view text);
+
 // Converts GBK bytes to UTF-8. Returns false on the first byte sequence that is
 // not GBK; `badOffset` (when given) then holds its offset in the input and `out`
 // holds the text converted before it.

@@ -51,34 +51,62 @@ struct ReadCookie {
     std::FILE* raw = nullptr;
     std::string pending;   // raw bytes not yet decoded (a split character)
     std::string heldCr;    // a decoded CR that may be the first half of CR LF
-    std::string decoded;   // decoded bytes not yet handed out
+    std::string decoded;   // decoded bytes, handed out from `taken` on
+    std::size_t taken = 0;
     std::size_t handedOut = 0;
     bool eof = false;
+
+    std::size_t left() const { return decoded.size() - taken; }
+    // Hands out `n` decoded bytes; a piece handed out whole makes room for the next.
+    void take(std::size_t n) {
+        taken += n;
+        handedOut += n;
+        if (taken == decoded.size()) drop();
+    }
+    void drop() {
+        decoded.clear();
+        taken = 0;
+    }
 };
 
+// Raw bytes read at a time: a large file is decoded in few pieces.
+constexpr std::size_t kReadPiece = std::size_t{1} << 16;
+
 bool FillDecoded(ReadCookie* c) {
-    while (c->decoded.empty() && !c->eof) {
-        char buf[8192];
-        std::size_t got = std::fread(buf, 1, sizeof buf, c->raw);
+    while (c->left() == 0 && !c->eof) {
+        const std::size_t had = c->pending.size();
+        c->pending.resize(had + kReadPiece);
+        const std::size_t got = std::fread(c->pending.data() + had, 1, kReadPiece, c->raw);
+        c->pending.resize(had + got);
         if (got == 0) {
             if (std::ferror(c->raw)) return false;
             c->eof = true;
         }
-        c->pending.append(buf, got);
         // Decoded as a whole-file read decodes: CR is plain ASCII in GBK and in
-        // UTF-8, so line ends are mended after decoding.
-        std::string text = std::move(c->heldCr);
-        c->heldCr.clear();
-        c->pending.erase(0, GbkToUtf8LossyPart(c->pending, c->eof, text));
+        // UTF-8, so line ends are mended after decoding. ASCII is the same in both.
+        std::string text;
+        if (c->heldCr.empty() && IsAscii(c->pending)) {
+            text.swap(c->pending);
+        } else {
+            text = std::move(c->heldCr);
+            c->heldCr.clear();
+            c->pending.erase(0, GbkToUtf8LossyPart(c->pending, c->eof, text));
+        }
         // A CR at the end may be the first half of CR LF.
         if (!c->eof && !text.empty() && text.back() == '\r') {
             c->heldCr = "\r";
             text.pop_back();
         }
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-            c->decoded += text[i];
+        // The runs between CR LF pairs, each CR of a pair dropped.
+        c->drop();
+        std::size_t cr = text.find("\r\n"), from = 0;
+        if (cr == std::string::npos) {
+            c->decoded = std::move(text);
+            continue;
         }
+        for (; cr != std::string::npos; from = cr + 1, cr = text.find("\r\n", from))
+            c->decoded.append(text, from, cr - from);
+        c->decoded.append(text, from);
     }
     return true;
 }
@@ -86,10 +114,9 @@ bool FillDecoded(ReadCookie* c) {
 ssize_t ReadText(void* cookie, char* buf, size_t size) {
     auto* c = static_cast<ReadCookie*>(cookie);
     if (!FillDecoded(c)) return -1;
-    std::size_t n = std::min(size, c->decoded.size());
-    std::memcpy(buf, c->decoded.data(), n);
-    c->decoded.erase(0, n);
-    c->handedOut += n;
+    std::size_t n = std::min(size, c->left());
+    std::memcpy(buf, c->decoded.data() + c->taken, n);
+    c->take(n);
     return static_cast<ssize_t>(n);
 }
 
@@ -106,12 +133,12 @@ int SeekText(void* cookie, off64_t* offset, int whence) {
         target = static_cast<off64_t>(c->handedOut) + *offset;
     } else {
         // Positions count decoded bytes, so the end is found by decoding it all.
-        std::size_t end = c->handedOut + c->decoded.size();
-        c->decoded.clear();
+        std::size_t end = c->handedOut + c->left();
+        c->drop();
         while (!c->eof) {
             if (!FillDecoded(c)) return -1;
-            end += c->decoded.size();
-            c->decoded.clear();
+            end += c->left();
+            c->drop();
         }
         target = static_cast<off64_t>(end) + *offset;
     }
@@ -123,16 +150,15 @@ int SeekText(void* cookie, off64_t* offset, int whence) {
     std::rewind(c->raw);
     c->pending.clear();
     c->heldCr.clear();
-    c->decoded.clear();
+    c->drop();
     c->handedOut = 0;
     c->eof = false;
     std::size_t left = static_cast<std::size_t>(target);
     while (left > 0) {
         if (!FillDecoded(c)) return -1;
-        if (c->decoded.empty()) break;
-        std::size_t n = std::min(left, c->decoded.size());
-        c->decoded.erase(0, n);
-        c->handedOut += n;
+        if (c->left() == 0) break;
+        std::size_t n = std::min(left, c->left());
+        c->take(n);
         left -= n;
     }
     *offset = static_cast<off64_t>(c->handedOut);
@@ -286,7 +312,12 @@ void FinishWriting(WriteCookie* c, bool sync) {
         while (!rest.empty() && !c->failed) {
             std::size_t n = rest.size() <= 65536 ? rest.size() : CompleteUtf8Prefix(rest.substr(0, 65536));
             if (n == 0) n = std::min<std::size_t>(rest.size(), 65536);
-            WriteRaw(c, Utf8ToGbkLossy(rest.substr(0, n)));
+            // ASCII, most of a data file, is the same in GBK.
+            const std::string_view piece = rest.substr(0, n);
+            if (IsAscii(piece))
+                WriteRaw(c, piece);
+            else
+                WriteRaw(c, Utf8ToGbkLossy(piece));
             rest.remove_prefix(n);
         }
     } else if (!c->pending.empty()) {

@@ -306,6 +306,9 @@ TEST(FbDate, AFaultAmongTheLoadsIsToldInItsPlace) {
          {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1", "3,5,1,3,3,0,1"}, "Line load 3: beam 5 not in the beam table"},
         {"line too long", "0,3,0\n1,1,1,1,1,0,1\n2,1,1,2,2,0,1\n" + longLine + "\n4,1,1,4,4,0,1\n",
          {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1"}, "Line 18 of YXY_JS.DAT is longer than 289 bytes"},
+        {"line longer than the reader's blocks",
+         "0,3,0\n1,1,1,1,1,0,1\n2,1,1,2,2,0,1\n3,1,1,1," + std::string(200000, '1') + ",0,1\n4,1,1,4,4,0,1\n",
+         {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1"}, "Line 18 of YXY_JS.DAT is longer than 289 bytes"},
         {"file ending", "0,3,0\n1,1,1,1,1,0,1\n2,1,1,2,2,0,1\n", {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1"},
          "Input file ends at line 17"},
     };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,41 @@ TEST(OutForce, ThreeCasesWithoutPlatesPlaceTheirBlocksOneAfterAnother) {
     EXPECT_EQ(file.beam[7].beam, 7);
     EXPECT_EQ(file.beam[7].x1, 2.0f);
     EXPECT_EQ(file.beam[7].y2, 4.0f);
+}
+
+// The three lines told after every beam are its record's values as printf's
+// "%8.2f" writes them, whether the record was worked out ahead on a thread or,
+// for values written the long way (1e12 and beyond), in its turn.
+TEST(OutForce, EveryBeamsLinesAreItsRecordAsPrintfWritesThem) {
+    FemFolder folder;
+    FemModel model = Grid(1);
+    model.cases[0].line.push_back({2, 1, {10, 14, 0, 2}});
+    model.cases[0].line.push_back({5, 1, {-3.3e13f, -3.3e13f, 0, 2}});
+    model.cases[0].line.push_back({9, 1, {0.015f, 0.045f, 0.5f, 1.5f}});
+    MeshWithRigidMotion(folder, model, 1.0e6f);
+    YXY_OUT out;
+    out.main_out(2, 1);
+    ASSERT_EQ(JS_ERROR_CODE, 0) << ::testing::PrintToString(folder.Messages());
+    force_file file("FORCE.FB");
+    ASSERT_EQ(file.read_beam(0), 1);
+    ASSERT_EQ(file.beam.size(), 24u);
+    const auto& lines = folder.lines;
+    int told = 0;
+    for (std::size_t k = 0; k + 3 < lines.size(); ++k) {
+        const std::string head = "**** Beam:  ";
+        if (lines[k].text.rfind(head, 0) != 0) continue;
+        const int beam = std::stoi(lines[k].text.substr(head.size())) - 1;
+        ASSERT_TRUE(beam >= 0 && beam < 24) << lines[k].text;
+        const beam_force& r = file.beam[std::size_t(beam)];
+        char want[3][256];
+        std::snprintf(want[0], sizeof want[0], "   M : %8.2f, %8.2f, %8.2f", r.M[0], r.M[1], r.M[2]);
+        std::snprintf(want[1], sizeof want[1], "   V : %8.2f,          %8.2f", r.V[0], r.V[2]);
+        std::snprintf(want[2], sizeof want[2], "   T : %8.2f,          %8.2f\n", r.T[0], r.T[2]);
+        for (int m = 0; m < 3; ++m) EXPECT_EQ(lines[k + 1 + std::size_t(m)].text, want[m]) << "beam " << beam + 1;
+        ++told;
+    }
+    EXPECT_EQ(told, 24);
+    EXPECT_GE(std::fabs(file.beam[4].M[0]), 1.0e12f) << "a value written the long way";
 }
 
 TEST(OutPin, UnstrainedElementsLeaveTheLoadsAsPinForces) {

@@ -65,11 +65,11 @@ TEST(TextFile, CrLfLineEndsReadLikeLfOnes) {
 
 TEST(TextFile, CharactersSplitAcrossReadBuffersComeThroughWhole) {
     kv::test::TempFolder dir;
-    // An odd number of ASCII bytes first, so GBK pairs straddle every 8 KiB read,
-    // and a CR LF pair at a buffer edge too.
+    // An odd number of ASCII bytes first, so GBK pairs straddle every 8 KiB and
+    // 64 KiB read, and a CR LF pair at a buffer edge too.
     std::string gbk = "x";
     std::string utf8 = "x";
-    for (int i = 0; i < 9000; ++i) {
+    for (int i = 0; i < 70000; ++i) {
         gbk += "\xB5\xD8";
         utf8 += "地";
         if (i % 1000 == 0) {
@@ -95,13 +95,16 @@ TEST(TextFile, BadBytesDecodeAlikeThroughStreamsAndWholeReads) {
         {"\xB2\xD4\xF9\r\n\xF9", "苍" + mark + "\n" + mark},
         // a lead byte cut by the end of the file
         {"\xB5\xD8\xB5", "地" + mark},
+        // plain ASCII, its CR LF pair across a buffer edge
+        {"a\r\nb", "a\nb"},
+        {"a\r\n\xB5\xD8", "a\n地"},
     };
     for (const auto& c : cases) {
         if (c.gbk.find('\r') == std::string::npos) {
             EXPECT_EQ(GbkToUtf8Lossy(c.gbk), c.utf8);
         }
         // the same bytes at the start, and straddling the stream's read buffers
-        for (std::size_t pad : {0, 8190, 8191, 8192}) {
+        for (std::size_t pad : {0, 8190, 8191, 8192, 65534, 65535, 65536}) {
             const std::string padding(pad, 'x');
             dir.Write("t.txt", padding + c.gbk);
             std::string whole;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -54,17 +55,27 @@ void CJzlJs::WriteDistributed(int element, float w0, float w1, float a, float b)
     const float f = GroupFactor();
     if (std::fabs(f) < kTiny) return;
     // "%ld,%d,1,%.2f,%.2f,%.2f,%.2f": the most numerous line of the file, put
-    // together without printf.
+    // together without printf in a line's room and added to the text at once.
     std::string& text = m_strInput;
-    AppendInt(text, ++m_nLoadCounter);
-    text += ',';
-    AppendInt(text, element);
-    text += ",1";
+    char line[2 * 24 + 4 + 4 * (1 + kFixedFloatChars)];
+    char* p = std::to_chars(line, line + 24, ++m_nLoadCounter).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, element).ptr;
+    *p++ = ',';
+    *p++ = '1';
     for (const float v : {f * w0, f * w1, a, b}) {
-        text += ',';
+        *p++ = ',';
+        if (const std::size_t n = put_fixed_float(p, v, 2)) {
+            p += n;
+            continue;
+        }
+        // A value written the long way.
+        text.append(line, p);
         append_fixed_float(text, v, 2);
+        p = line;
     }
-    text += '\n';
+    *p++ = '\n';
+    text.append(line, p);
 }
 
 void CJzlJs::WritePanelEdges(const JZL_PANEL& panel, float q) {
@@ -164,17 +175,30 @@ void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
     // the numbers without printf, and written at once.
     std::string& text = m_strInput;
     text.clear();
-    text.reserve(m_Nodes.size() * 24 + m_Beams.size() * 48 + static_cast<std::size_t>(cases) * m_Beams.size() * 64);
+    // Room for the most a case can hold (a beam's self weight; four edges a
+    // panel, each of up to three pieces in either group), so that the text is
+    // never moved as it grows: the pages past its end are never touched.
+    const std::size_t caseLines = m_Beams.size() + m_Panels.size() * 24;
+    text.reserve(m_Nodes.size() * 32 + m_Beams.size() * 64 + static_cast<std::size_t>(cases) * caseLines * 48);
     text += "##  有限元计算数据文件    Ver. 1.0\n##  结点\n";
     AppendInt(text, static_cast<long>(m_Nodes.size()));
     text += '\n';
     for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
-        AppendInt(text, static_cast<long>(i) + 1);  // "%d,%.3f,%.3f,1"
-        text += ',';
-        append_fixed_float(text, m_Nodes[i].x, 3);
-        text += ',';
-        append_fixed_float(text, m_Nodes[i].y, 3);
-        text += ",1\n";
+        // "%d,%.3f,%.3f,1" in a line's room, added to the text at once.
+        char line[24 + 2 * (1 + kFixedFloatChars) + 3];
+        char* p = std::to_chars(line, line + 24, static_cast<long>(i) + 1).ptr;
+        for (const float v : {m_Nodes[i].x, m_Nodes[i].y}) {
+            *p++ = ',';
+            if (const std::size_t n = put_fixed_float(p, v, 3)) {
+                p += n;
+                continue;
+            }
+            text.append(line, p);
+            append_fixed_float(text, v, 3);
+            p = line;
+        }
+        std::memcpy(p, ",1\n", 3);
+        text.append(line, p + 3);
     }
     m_nNodesWritten = static_cast<int>(m_Nodes.size());
 
