@@ -46,7 +46,8 @@
 // manager that follows the selection reads it: the text, then HTML), Ctrl+A
 // again with the text read at once (started as soon as the key has been
 // handled, as a clipboard manager told of the new selection reads it), then
-// 拷贝 and the copy's HTML and RTF pasted twice by another program, each with
+// 拷贝 and the copy's HTML and RTF pasted twice by another program, then Ctrl+A
+// and Shift+Up 40 times at once (a selection drawn back key by key), each with
 // the longest the window thread stood still meanwhile, and the resident memory
 // after the pause (needs xclip and a display); KV_BENCH_HOLD_MS=n holds each of
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
@@ -435,6 +436,9 @@ private:
             const char* target;  // empty: xclip's default (UTF8_STRING)
         };
         static constexpr int kSelectAllKey = -1;  // the key, as the keyboard gives it
+        // Ctrl+A and the selection drawn back key by key, as Shift+Up held
+        // does: every key offers the selection anew.
+        static constexpr int kDrawnBackKeys = -2;
         static constexpr Step kSteps[] = {
             {"Ctrl+A in the report", kSelectAllKey, "", ""},
             {"  the selection read elsewhere as text", 0, "primary", ""},
@@ -447,6 +451,7 @@ private:
             {"  the copy pasted elsewhere as HTML again", 0, "clipboard", "text/html"},
             {"  the copy pasted elsewhere as RTF", 0, "clipboard", "text/rtf"},
             {"  the copy pasted elsewhere as RTF again", 0, "clipboard", "text/rtf"},
+            {"Ctrl+A, then Shift+Up 40 times at once", kDrawnBackKeys, "", ""},
         };
         if (step == static_cast<int>(std::size(kSteps)) || !G_pBbView) {
             QTimer::singleShot(std::max(m_pauseMs, 0), [this] {
@@ -487,11 +492,17 @@ private:
         if (s.command) {
             // With a read: the program started as soon as the command has run.
             QTimer::singleShot(0, G_pBbView, [command = s.command, ticks, other, arguments] {
-                if (command == kSelectAllKey) {
+                auto press = [](Qt::Key k, Qt::KeyboardModifiers modifiers) {
                     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                        QKeyEvent key(type, Qt::Key_A, Qt::ControlModifier);
+                        QKeyEvent key(type, k, modifiers);
                         QApplication::sendEvent(G_pBbView, &key);
                     }
+                };
+                if (command == kSelectAllKey) {
+                    press(Qt::Key_A, Qt::ControlModifier);
+                } else if (command == kDrawnBackKeys) {
+                    press(Qt::Key_A, Qt::ControlModifier);
+                    for (int k = 0; k < 40; ++k) press(Qt::Key_Up, Qt::ShiftModifier);
                 } else {
                     G_pBbView->OnCmdMsg(command, nullptr);
                 }

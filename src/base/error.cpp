@@ -1,4 +1,5 @@
 #include "base/error.h"
+#include "base/heldlines.h"
 
 #include "base/textio.h"
 #include "base/write_error.h"
@@ -25,6 +26,8 @@ std::vector<Line>& Kept() {
     return lines;
 }
 
+thread_local std::vector<Line>* t_held = nullptr;
+
 Sink& CurrentSink() {
     static Sink sink;
     return sink;
@@ -39,6 +42,9 @@ Sink SetSink(Sink sink) {
     return old;
 }
 
+HeldLines::HeldLines() : outer_(t_held) { t_held = &lines_; }
+HeldLines::~HeldLines() { t_held = outer_; }
+
 const std::vector<Line>& RecentLines() { return Kept(); }
 void ClearRecentLines() { Kept().clear(); }
 
@@ -52,6 +58,10 @@ void KeepLine(int code, const std::string& text) {
 }  // namespace kv::err
 
 void tell_error(int code, const std::string& text) {
+    if (kv::err::t_held) {
+        kv::err::t_held->push_back({code, text});
+        return;
+    }
     if (kv::err::StopsRun(code)) JS_ERROR_CODE = code;
     auto& sink = kv::err::CurrentSink();
     if (sink) {

@@ -53,6 +53,7 @@
 #include <QTextBlock>
 #include <QUrl>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -641,10 +642,13 @@ public:
         return {"text/rtf", "text/html", "text/plain"};
     }
     // Offered to other programs as the X11 selection: plain text alone, made
-    // from now on.
+    // once the selection has stood a moment. A selection drawn out key by key
+    // (Shift+Down held) is offered anew at every key: made at once, each
+    // offer cost the window thread a copy of the report's characters.
     void OfferPlainTextOnly() const {
         m_plainOnly = true;
-        StartMaking();
+        constexpr int kStoodMs = 100;
+        QTimer::singleShot(kStoodMs, const_cast<SelectionData*>(this), [this] { StartMaking(); });
     }
 
     // Whether `view` offered it (a drag of its selection).

@@ -10,9 +10,12 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <vector>
+#include <utility>
 
 #include "base/calcrunner.h"
 #include "base/error.h"
+#include "base/heldlines.h"
 #include "design/pj_beam.h"
 #include "fem/force_file.h"
 #include "members/beams/fem_files.h"
@@ -190,20 +193,29 @@ kv::check::DataCheck jzl_check(const CJzlData& d) {
 namespace {
 
 // The drawings' thread, waited for once: by the function the run leaves, or
-// when the last copy of that function goes.
+// when the last copy of that function goes. Its lines are told by the thread
+// that waits: the window's sink is called on the window's thread alone.
 class DrawingsThread {
 public:
-    explicit DrawingsThread(std::function<void()> work) : m_thread(std::move(work)) {}
+    explicit DrawingsThread(std::function<void()> work)
+        : m_thread([this, work = std::move(work)] {
+              kv::err::HeldLines held;
+              work();
+              m_lines = held.Take();
+          }) {}
     ~DrawingsThread() { Wait(); }
     DrawingsThread(const DrawingsThread&) = delete;
     DrawingsThread& operator=(const DrawingsThread&) = delete;
     void Wait() {
         const std::lock_guard lock(m_waiting);
-        if (m_thread.joinable()) m_thread.join();
+        if (!m_thread.joinable()) return;
+        m_thread.join();
+        for (const kv::err::Line& line : std::exchange(m_lines, {})) tell_error(line.code, line.text);
     }
 
 private:
     std::mutex m_waiting;
+    std::vector<kv::err::Line> m_lines;  // before the thread that fills it
     std::thread m_thread;
 };
 

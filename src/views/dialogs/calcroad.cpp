@@ -339,6 +339,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     // After the report: its pictures pass through the drawing view, and the run
     // ends on its first drawing, which may have been made while the report went in.
     drawingsMade();
+    // Their lines, told just now, leave the message window behind the results too.
+    if (shown) MessageWindowBehindResults();
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     // A run whose report is not written keeps the item's files of the run
     // before (the run said why), the item file with them.

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/calcrunner.h"
 #include "drawing/dxf.h"
 #include "jzl_test_support.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -416,6 +419,42 @@ TEST(GridBeamRun, FailedRunLeavesNoWorkFiles) {
             EXPECT_FALSE(folder.Exists(f)) << f;
         EXPECT_TRUE(folder.Exists("B_JZL.RTF")) << "another item's report stays";
     }
+}
+
+// Drawings made on a thread of their own while the window shows the report:
+// their lines (and the run's last) reach the channel on the thread that waits
+// for them, in the order they come without it. The window's message sink is
+// no place to be called from another thread once the run has returned.
+TEST(GridBeamRun, TheDrawingsThreadTellsItsLinesThroughTheThreadThatWaitsForIt) {
+    kv::platform::SetWorkerThreads(2);
+    struct Restore {
+        ~Restore() { kv::platform::SetWorkerThreads(0); }
+    } const restore;
+    JzlFolder folder;
+    std::vector<std::thread::id> callers;
+    std::vector<kv::err::Line> lines;
+    const kv::err::Sink caught = kv::err::SetSink([&](int code, const std::string& text) {
+        callers.push_back(std::this_thread::get_id());
+        lines.push_back({code, text});
+    });
+    CJzlData data;
+    data.SetFileName("A");
+    std::function<void()> drawingsMade;
+    ASSERT_EQ(jzl_calculate(&data, &drawingsMade), 1);
+    ASSERT_TRUE(drawingsMade);
+    const std::size_t beforeWait = lines.size();
+    // However long the drawings take, nothing of theirs is told meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(lines.size(), beforeWait);
+    EXPECT_EQ(JS_ERROR_CODE, 0);
+    drawingsMade();
+    kv::err::SetSink(caught);
+    for (const std::thread::id caller : callers) EXPECT_EQ(caller, std::this_thread::get_id());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3].text, "Ok 4 !");
+    EXPECT_EQ(lines[lines.size() - 2].text, "Ok 5 !");
+    EXPECT_EQ(lines.back().text, "计算结束!");
+    EXPECT_EQ(JS_ERROR_CODE, kv::err::kDataError);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "project/ui/modulecommands.h"
 #include "views/cxview.h"
 #include "views/dialogs/jiantu.h"
+#include "platform/parallel.h"
+#include "widgets/ui/messagewnd.h"
 
 #include "flow_support.h"
 #include "jzl_item_flow.h"
@@ -23,9 +25,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -176,6 +180,35 @@ TEST_F(JzlFlow, OutsideAProjectTheDiagramsFollowTheDialog) {
     OnNextModal([&](QDialog& dlg) { Click(dlg, 2); });
     frame->SendCommand(32811);
     EXPECT_FALSE(JianTuChooser()->isVisible());
+}
+
+// Once a run's results are shown the message window stands behind them, also
+// when the drawings, made while the report went in, tell their lines last (a
+// notice among them, which asks for the window). Stacking is only real on a
+// display server: run under scripts/onscreen.
+TEST_F(JzlFlow, OnScreenTheMessageWindowStaysBehindTheResultsOfARun) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    kv::platform::SetWorkerThreads(2);  // the drawings on a thread of their own
+    struct Restore {
+        ~Restore() { kv::platform::SetWorkerThreads(0); }
+    } const restore;
+    CSplitterFrame* window = Window(kJzlRow);
+    ASSERT_NE(window, nullptr);
+    frame->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    frame->show();
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    std::unique_ptr<CMessageWnd> lines(InstallMessageWindow(frame.get()));
+    auto onTop = [&] { return QApplication::topLevelAt(lines->mapToGlobal(lines->rect().center())); };
+    tell_error(kv::err::kWarning, "配筋率大于1.5% !");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines->isVisible() && onTop() == lines.get(); }));
+    OnNextModal([&](QDialog& dlg) { Click(dlg, 1170); });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    ASSERT_TRUE(dir.Exists("&KV_0001PJ_JZL.DXF"));
+    QTest::qWait(6 * kLineBurstMs);  // the bursts still to come
+    EXPECT_NE(onTop(), lines.get()) << "the message window came over the results";
+    EXPECT_TRUE(lines->LineText(lines->LineCount() - 1).contains(QStringLiteral("计算结束")));
+    JS_ERROR_CODE = 0;
 }
 
 }  // namespace
