@@ -22,6 +22,9 @@ long g_countdown = 0;  // allocations left before the one that fails; 0: none fa
 bool g_failed = false;
 }  // namespace
 
+// Every block comes from malloc, so free is its match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (g_countdown > 0 && --g_countdown == 0) {
         g_failed = true;
@@ -35,6 +38,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -200,10 +201,21 @@ public:
     explicit DrawingsThread(std::function<void()> work)
         : m_thread([this, work = std::move(work)] {
               kv::err::HeldLines held;
-              work();
+              // What the run would have thrown comes out where the drawings are waited for.
+              try {
+                  work();
+              } catch (...) {
+                  m_failure = std::current_exception();
+              }
               m_lines = held.Take();
           }) {}
-    ~DrawingsThread() { Wait(); }
+    ~DrawingsThread() {
+        try {
+            Wait();
+        } catch (...) {
+            // Never waited for: nothing is left to tell it to.
+        }
+    }
     DrawingsThread(const DrawingsThread&) = delete;
     DrawingsThread& operator=(const DrawingsThread&) = delete;
     void Wait() {
@@ -211,11 +223,13 @@ public:
         if (!m_thread.joinable()) return;
         m_thread.join();
         for (const kv::err::Line& line : std::exchange(m_lines, {})) tell_error(line.code, line.text);
+        if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
     }
 
 private:
     std::mutex m_waiting;
     std::vector<kv::err::Line> m_lines;  // before the thread that fills it
+    std::exception_ptr m_failure;
     std::thread m_thread;
 };
 
@@ -267,8 +281,9 @@ int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
         auto made = std::make_shared<kv::platform::FilesBeingMade>();
         std::shared_ptr<CJzlJs> run(std::move(js));
         auto thread = std::make_shared<DrawingsThread>([run, made]() mutable {
+            // Readers go on once the drawings end, however they end.
+            const auto end = std::move(made);
             EndRun(*run);
-            made.reset();
         });
         *drawingsMade = [thread] { thread->Wait(); };
         return 1;

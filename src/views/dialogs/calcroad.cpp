@@ -285,7 +285,13 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         void operator()() const {
             if (left.drawingsMade) std::exchange(left.drawingsMade, nullptr)();
         }
-        ~WaitForDrawings() { (*this)(); }
+        // A way out that throws has its own exception on the way.
+        ~WaitForDrawings() {
+            try {
+                (*this)();
+            } catch (...) {
+            }
+        }
     } const drawingsMade{left};
     const kv::UserAction action;
     // A report still being written behind is in its file before the run writes there.
