@@ -199,6 +199,24 @@ struct Layout {
     off_t offset(int b) const { return off_t(b - 1) * block_size * off_t(sizeof(double)); }
 };
 
+// Block b's columns reduced by the finished block p (in P), four of those that
+// reach p's rows at a time in the order they stand: the grouping that fixes each
+// sum's order of additions.
+void ReduceByBlock(const double* P, const Layout& s, int p, int b, double* A, const std::int32_t* f,
+                   const double* inverse) {
+    const int p0 = s.first_column(p), p1 = s.last_column(p);
+    const int c0 = s.first_column(b), c1 = s.last_column(b);
+    auto pcol = [&](int i) { return s.column(p, i); };
+    Group g;
+    for (int j = c0; j <= c1; ++j) {
+        if (f[j] <= p1) g.add(f[j], s.column(b, j));
+        if (g.n == 4 || (j == c1 && g.n > 0)) {
+            Reduce(P, pcol, std::max(p0, g.lowest()), p1, A, g, f, inverse);
+            g = Group();
+        }
+    }
+}
+
 // Told as routine's failure, or not at all when routine is null.
 bool ReadBlock(std::FILE* f, const Layout& s, int b, double* buffer, const char* routine) {
     const long n = s.entries(b);
@@ -816,7 +834,7 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
                 kb = b;
             else if (!ReadBlock(matrix, s, b, A, "tri_symmetri"))
                 return 0;
-            const int c0 = s.first_column(b), c1 = s.last_column(b);
+            const int c0 = s.first_column(b);
 
             // While a column is being reduced, its finished rows m hold u_mj / d_m, so
             // that every reduction is a plain dot product with an unscaled column.
@@ -831,16 +849,7 @@ int equ_solver::tri_symmetri(std::FILE* matrix, int blocks, int neq, int block_s
                     if (!ReadBlock(matrix, s, p, other.data(), "tri_symmetri")) return 0;
                     P = other.data();
                 }
-                const int p0 = s.first_column(p), p1 = s.last_column(p);
-                auto pcol = [&](int i) { return s.column(p, i); };
-                Group g;
-                for (int j = c0; j <= c1; ++j) {
-                    if (f[j] <= p1) g.add(f[j], s.column(b, j));
-                    if (g.n == 4 || (j == c1 && g.n > 0)) {
-                        Reduce(P, pcol, std::max(p0, g.lowest()), p1, A, g, f, inverse);
-                        g = Group();
-                    }
-                }
+                ReduceByBlock(P, s, p, b, A, f, inverse);
             }
 
             const int kn = b < blocks ? k[b + 1] : b + 1;
@@ -957,16 +966,7 @@ int equ_solver::tri_not_symmetri(std::FILE* upper, std::FILE* lower, int blocks,
             if (!ReadBlock(own, s, b, A, kName)) return 0;
             for (int p = k[b]; p < b; ++p) {
                 if (!ReadBlock(by, s, p, P, kName)) return 0;
-                const int p0 = s.first_column(p), p1 = s.last_column(p);
-                auto pcol = [&](int i) { return s.column(p, i); };
-                Group g;
-                for (int j = c0; j <= c1; ++j) {
-                    if (f[j] <= p1) g.add(f[j], s.column(b, j));
-                    if (g.n == 4 || (j == c1 && g.n > 0)) {
-                        Reduce(P, pcol, std::max(p0, g.lowest()), p1, A, g, f, lowerPart ? inverse : nullptr);
-                        g = Group();
-                    }
-                }
+                ReduceByBlock(P, s, p, b, A, f, lowerPart ? inverse : nullptr);
             }
             if (!WriteBlock(own, s, b, A, kName)) return 0;
         }
