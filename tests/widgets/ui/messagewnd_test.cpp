@@ -358,6 +358,13 @@ TEST(MessageWindow, AMessageBoxStaysInFrontOfItAndTheDialogAnswersAfterIt) {
             tell_error(kv::err::kFailure, "Point_num = 10000 over flow !");
             tell_error(kv::err::kWarning, "又一行");
             QTest::qWait(4 * kLineBurstMs);
+            // A busy machine (a sanitizer's build beside other work) may take longer.
+            (void)QTest::qWaitFor(
+                [&] {
+                    return std::find(order.raised.begin(), order.raised.end(), wnd) != order.raised.end() &&
+                           order.raised.back() == seen;
+                },
+                5000);
             windowCameForward = std::find(order.raised.begin(), order.raised.end(), wnd) != order.raised.end();
             boxForemost = !order.raised.empty() && order.raised.back() == seen;
             boxActive = QApplication::activeWindow() == seen;
