@@ -222,11 +222,7 @@ int PJ_BEAM_KV::Bent_DJ() {
     const float h0 = H0();
     const float x = SingleXi(h0);
     if (x > xi_b) {
-        xi = x;
-        m_VarOut.SetNumber("Wan.Ksai", xi);
-        SetFlag(0, "相对受压区高度ξ > ξb, 超筋 !");
-        As = As1 = -1;
-        return 0;
+        return OverReinforced(x, "相对受压区高度ξ > ξb, 超筋 !");
     }
     xi = x;
     As = alpha1 * fc * b * xi * h0 / fy;
@@ -243,6 +239,14 @@ int PJ_BEAM_KV::Bent_DJ() {
     m_VarOut.SetNumber("Wan.As", As);
     m_VarOut.SetNumber("Wan.As1", As1);
     return 1;
+}
+
+int PJ_BEAM_KV::OverReinforced(float x, std::string_view why) {
+    xi = x;
+    m_VarOut.SetNumber("Wan.Ksai", xi);
+    SetFlag(0, why);
+    As = As1 = -1;
+    return 0;
 }
 
 bool PJ_BEAM_KV::CompressionSteelAtXiB(float width, float moment, float h0) {
@@ -273,12 +277,7 @@ int PJ_BEAM_KV::Bent_SJ() {
         // Double reinforcement with ξ = ξb: As = (α1·fc·b·ξb·h0 + fy'·As') / fy.
         if (!CompressionSteelAtXiB(b, m, h0)) return 0;
         As = (alpha1 * fc * b * xi_b * h0 + fyc * As1) / fy;
-        if (As > max_PJ * b * h0) {
-            m_VarOut.SetNumber("Wan.Ksai", xi);
-            SetFlag(0, "受拉钢筋配筋率超过最大配筋率, 超筋 !");
-            As = As1 = -1;
-            return 0;
-        }
+        if (As > max_PJ * b * h0) return OverReinforced(xi, "受拉钢筋配筋率超过最大配筋率, 超筋 !");
     }
     ApplyMinimum(b * h);
     if (dynamic && As / (b * h0) > 0.015f) SetFlag(1, "受拉钢筋配筋率大于1.5% !");
@@ -536,22 +535,13 @@ int PJ_BEAM_I_KV::Bent(bool doubly) {
         As1 = 0;
         zone_steel = alpha1 * fc * width * x * h0 / fy;
     } else if (!doubly) {
-        xi = x;
-        m_VarOut.SetNumber("Wan.Ksai", xi);
-        SetFlag(0, "相对受压区高度ξ > ξb, 超筋 !");
-        As = As1 = -1;
-        return 0;
+        return OverReinforced(x, "相对受压区高度ξ > ξb, 超筋 !");
     } else {
         // Compression steel with ξ = ξb, as in a rectangle of the zone's width.
         if (!CompressionSteelAtXiB(width, mz, h0)) return 0;
         As = (alpha1 * fc * width * xi_b * h0 + overhang + fyc * As1) / fy;
         zone_steel = (alpha1 * fc * width * xi_b * h0 + fyc * As1) / fy;
-        if (zone_steel > max_PJ * width * h0) {
-            m_VarOut.SetNumber("Wan.Ksai", xi);
-            SetFlag(0, "受拉钢筋配筋率超过最大配筋率, 超筋 !");
-            As = As1 = -1;
-            return 0;
-        }
+        if (zone_steel > max_PJ * width * h0) return OverReinforced(xi, "受拉钢筋配筋率超过最大配筋率, 超筋 !");
     }
     m_VarOut.SetNumber("Wan.Ksai", xi);
     // Least steel on the section less its compression flange's overhangs

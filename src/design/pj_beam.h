@@ -121,6 +121,9 @@ protected:
     // Compression steel As' of a rectangle `width` wide taking `moment` with
     // ξ = ξb; false (areas −1, "截面尺寸错误 !") where as' leaves it no lever arm.
     bool CompressionSteelAtXiB(float width, float moment, float h0);
+    // A section steel cannot make good: ξ (as found) and `why` told, the areas −1;
+    // returns 0 for the step.
+    int OverReinforced(float x, std::string_view why);
     // Concrete part of the shear resistance of the section (N).
     float ConcreteShear(float width, float h0) const;
     // Reduction ψ1 of that part for a slender blast-loaded beam (1 where it does not apply).

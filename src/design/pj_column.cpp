@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <functional>
 
 #include "base/error.h"
@@ -142,24 +143,25 @@ void ISecondMoments(float b, float h, float bf, float hf, float bf1, float hf1, 
 }
 }  // namespace
 
+std::pair<float, float> PJ_COLUMN::IRadii() const {
+    double ix = 0, iy = 0;
+    ISecondMoments(b, h, bf, hf, bf1, hf1, ix, iy);
+    const double area = SectionArea();
+    if (area <= 0) return {0.0f, 0.0f};
+    return {static_cast<float>(std::sqrt(ix / area)), static_cast<float>(std::sqrt(iy / area))};
+}
+
 float PJ_COLUMN::GyrationRadiusX() const {
     if (shape == kCircle) return h / 4;
-    if (shape == kISection) {
-        double ix = 0, iy = 0;
-        ISecondMoments(b, h, bf, hf, bf1, hf1, ix, iy);
-        const double area = SectionArea();
-        return area > 0 ? static_cast<float>(std::sqrt(ix / area)) : 0.0f;
-    }
+    if (shape == kISection) return IRadii().first;
     return h / std::sqrt(12.0f);
 }
 
 float PJ_COLUMN::GyrationRadius() const {
     if (shape == kCircle) return h / 4;
     if (shape == kISection) {
-        double ix = 0, iy = 0;
-        ISecondMoments(b, h, bf, hf, bf1, hf1, ix, iy);
-        const double area = SectionArea();
-        return area > 0 ? static_cast<float>(std::sqrt(std::min(ix, iy) / area)) : 0.0f;
+        const auto [rx, ry] = IRadii();
+        return std::min(rx, ry);
     }
     return std::min(b, h) / std::sqrt(12.0f);
 }

@@ -9,6 +9,7 @@
 // with the whole axial force.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "design/pj_material.h"
 #include "design/varstore.h"
@@ -99,6 +100,8 @@ public:
     std::string message[3];
 
 protected:
+    // An I section's radii of gyration in the web's plane and across it (mm; 0 without area).
+    std::pair<float, float> IRadii() const;
     void Clear();
     void SetFlag(int i, const std::string& text);
     bool CheckSection(float width, float depth);
