@@ -54,10 +54,7 @@ TEST(GridBeamDrawingsMemory, ADrawingsThreadOutOfMemoryThrowsWhereItIsWaitedFor)
     g_testThread = std::this_thread::get_id();
     {
         kv::test::JzlFolder folder;
-        CJzlData data;
-        data.XSpans = data.YSpans = "6*30";
-        data.XSecondary = data.YSecondary = 2;
-        data.SetFileName("W");
+        CJzlData data = kv::test::LargestGrid();
         std::function<void()> drawingsMade;
         // The drawings' thread is started as the run returns: from then on it is
         // the only other thread, and each of its allocations fails.

@@ -33,6 +33,16 @@ public:
     ErrorLines errors;
 };
 
+// The largest grid a run takes: x and y spans "6*30", two secondary beams each
+// way, its files named after "W".
+inline CJzlData LargestGrid() {
+    CJzlData data;
+    data.XSpans = data.YSpans = "6*30";
+    data.XSecondary = data.YSecondary = 2;
+    data.SetFileName("W");
+    return data;
+}
+
 inline void BuildModel(CJzlJs& js, CJzlData& data) {
     js.jzl_build_grid(&data);
     ASSERT_EQ(JS_ERROR_CODE, 0);

@@ -27,10 +27,7 @@ Outcome RunLargestGrid(std::size_t workers, bool drawingsAfter = false) {
     Outcome out;
     {
         kv::test::JzlFolder folder;
-        CJzlData data;
-        data.XSpans = data.YSpans = "6*30";
-        data.XSecondary = data.YSecondary = 2;
-        data.SetFileName("W");
+        CJzlData data = kv::test::LargestGrid();
         std::function<void()> drawingsMade;
         out.result = jzl_calculate(&data, drawingsAfter ? &drawingsMade : nullptr);
         if (drawingsMade) drawingsMade();
