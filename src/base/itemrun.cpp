@@ -13,7 +13,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <strings.h>
+#include <system_error>
+#include <thread>
 
 namespace kv::item {
 
@@ -181,12 +184,51 @@ void PutBack(const std::string& folder, const std::string& stem, const Record& r
     SyncFolder(folder);
 }
 
+// The kept names a commit leaves go on a thread of their own: freeing a large
+// report's or drawing's blocks takes tens of milliseconds, which the window
+// that shows the run's results would stand still for. Whatever keeps or puts
+// back files of a folder waits for them first: a name kept again is the same.
+class KeptFilesRemoval {
+public:
+    ~KeptFilesRemoval() { Wait(); }
+    void Start(std::vector<std::string> paths) {
+        const std::lock_guard hold(m_lock);
+        Join();
+        try {
+            m_thread = std::thread([paths = std::move(paths)] {
+                for (const std::string& path : paths) Remove(path);
+            });
+        } catch (const std::system_error&) {
+            for (const std::string& path : paths) Remove(path);
+        }
+    }
+    void Wait() {
+        const std::lock_guard hold(m_lock);
+        Join();
+    }
+
+private:
+    void Join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    std::mutex m_lock;
+    std::thread m_thread;
+};
+
+KeptFilesRemoval& TheKeptFilesRemoval() {
+    static KeptFilesRemoval removal;
+    return removal;
+}
+
 }  // namespace
+
+void WaitForKeptFilesGone() { TheKeptFilesRemoval().Wait(); }
 
 RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std::string>& names,
                      const std::vector<std::string>& workFiles)
     : folder_(std::move(folder)), stem_(std::move(stem)), failedBefore_(kv::platform::FailedCommits()) {
     if (stem_.empty()) return;
+    WaitForKeptFilesGone();
     for (const std::string& name : workFiles)
         if (WorkName(name)) work_.push_back(name);
     std::vector<std::string> seen;  // in any case
@@ -235,7 +277,9 @@ bool RunRecord::Commit() {
     // the item's; the kept names are only left over.
     Remove(Path());
     SyncFolder(folder_);
-    for (const std::string& name : kept_) Remove(folder_ + KeptName(name));
+    std::vector<std::string> left;
+    for (const std::string& name : kept_) left.push_back(folder_ + KeptName(name));
+    TheKeptFilesRemoval().Start(std::move(left));
     return true;
 }
 
@@ -257,6 +301,7 @@ int RestoreInterruptedRuns(const std::string& folder) {
     // process of that number proves nothing: numbers are used again, and after
     // a reboot any program may have it; a record left alone for it would later
     // put back its old files over the engineer's saves.
+    WaitForKeptFilesGone();
     int restored = 0;
     for (const std::string& name : FilesIn(folder)) {
         if (name.front() != '.' || !EndsWith(name, kRecordEnd)) continue;

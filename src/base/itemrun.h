@@ -4,7 +4,8 @@
 // transaction over them: before it writes anything, the files it will write
 // that are there are kept under hidden second names (".NAME.kvold") and a
 // record ".STEM.kvrun" names them and the files the run adds. The run commits
-// by removing the record once its last file is written; any other end puts the
+// by removing the record once its last file is written (the kept names it
+// leaves go on a thread of their own); any other end puts the
 // kept files back at once and removes what it added, and the work files it
 // names. A program killed in between leaves the record, and the project's
 // opening does that put-back. Nothing but the files a record names is ever
@@ -59,6 +60,10 @@ private:
 // program that holds the project's lock may call it: every record it finds is
 // then one a run left that has ended.
 int RestoreInterruptedRuns(const std::string& folder);
+
+// Returns once the kept files of the runs committed so far are gone: a commit
+// removes them on a thread of its own.
+void WaitForKeptFilesGone();
 
 // The hidden name a run writes the file `path` under until it is complete:
 // ".NAME.kvnew" in the same folder.

@@ -3,7 +3,8 @@
 // module's window with one field of the dialog changed. It writes "go" to its
 // standard output as the dialog's calculation is pressed, "steps N" with the
 // number of files it put under their names or took away in the folder, and
-// "done" once the project window's command has ended. With "open" it does
+// "done" once the project window's command has ended and what it left to end
+// behind the windows has ended. With "open" it does
 // what the project's opening does with a run's record instead.
 //   itemrun_child FOLDER ROW FIELD VALUE
 //   itemrun_child FOLDER open
@@ -26,6 +27,7 @@
 #include "project/project.h"
 #include "project/ui/modulecommands.h"
 #include "project/ui/projectcommands.h"
+#include "report/ui/rtfwriter.h"
 #include "support/qt_app.h"
 #include "views/bbdoc.h"
 #include "views/childframe.h"
@@ -129,6 +131,10 @@ int main(int argc, char** argv) {
         kv::test::Click(dlg, calculate);
     });
     window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    // What the run left to end behind the windows ends as the program goes on:
+    // the report's book and the commit after it, and the kept files' removal.
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::WaitForKeptFilesGone();
     std::printf("steps %d\n", steps);
     Say("done");
     // Killed or not, a program ends without tidying up.

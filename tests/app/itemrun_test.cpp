@@ -5,6 +5,7 @@
 // half-made lies beside them.
 #include "app/commandids.h"
 #include "base/itemrun.h"
+#include "report/ui/rtfwriter.h"
 #include "design/ban_data.h"
 #include "members/beams/jzl_data.h"
 #include "members/beams/lxl_data.h"
@@ -211,6 +212,10 @@ protected:
             Click(dlg, c.calculate);
         });
         window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        // Its book, the commit after it and the kept files' removal, as the
+        // program ends them behind the windows.
+        kv::report::ui::FinishRtfWriteBehind();
+        kv::item::WaitForKeptFilesGone();
     }
 };
 

@@ -78,6 +78,34 @@ TEST(ItemRun, ARunThatCommitsKeepsItsFilesAndNothingElse) {
     EXPECT_EQ(dir.Read("&KV_0001.dat"), "new data");
 }
 
+// A commit leaves its kept files to go on a thread of their own; a run begun
+// right after, of the same item, keeps its old files under the same names and
+// gets them back whole when it does not commit.
+TEST(ItemRun, ARunRightAfterACommitGetsItsOldFilesBack) {
+    TempFolder dir;
+    const std::string large(4u << 20, 'x');
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const std::string before = large + std::to_string(round);
+        for (const char* name : {"&KV_0001.dat", "&KV_0001_BAN.DXF", "&KV_0001.RTF"}) Replace(dir, name, before);
+        {
+            RunRecord run(dir.path(), "&KV_0001", kRunNames);
+            ASSERT_TRUE(run.Active());
+            for (const char* name : {"&KV_0001.dat", "&KV_0001_BAN.DXF", "&KV_0001.RTF"}) Replace(dir, name, large);
+            ASSERT_TRUE(run.Commit());
+        }
+        {
+            RunRecord run(dir.path(), "&KV_0001", kRunNames);
+            ASSERT_TRUE(run.Active());
+            for (const char* name : {"&KV_0001.dat", "&KV_0001_BAN.DXF", "&KV_0001.RTF"}) Replace(dir, name, "new");
+        }
+        for (const char* name : {"&KV_0001.dat", "&KV_0001_BAN.DXF", "&KV_0001.RTF"})
+            EXPECT_TRUE(dir.Exists(name) && dir.Read(name) == large) << name;
+    }
+    kv::item::WaitForKeptFilesGone();
+    EXPECT_EQ(dir.List(), "&KV_0001.RTF &KV_0001.dat &KV_0001_BAN.DXF");
+}
+
 // A run that ends without its commit (a failed write, an exception) has put
 // the old files back by the time it is gone; a file the engineer made
 // meanwhile under the item's name stays.

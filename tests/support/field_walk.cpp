@@ -1,6 +1,8 @@
 #include "support/field_walk.h"
 
 #include "base/datacheck.h"
+#include "base/itemrun.h"
+#include "report/ui/rtfwriter.h"
 #include "widgets/easytable.h"
 #include "widgets/ui/ddx.h"
 #include "widgets/ui/easytableview.h"
@@ -277,6 +279,11 @@ private:
 }  // namespace
 
 std::map<std::string, QByteArray> FolderDigests(const std::string& folder) {
+    // The folder as a run leaves it once what it ends behind the windows has
+    // ended (the report's book, the commit after it, the kept files' removal),
+    // as the program's loop ends it before the next input.
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::WaitForKeptFilesGone();
     std::map<std::string, QByteArray> digests;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);

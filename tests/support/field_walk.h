@@ -24,7 +24,8 @@
 
 namespace kv::test {
 
-// The md5 of every file in `folder` (and its sub-folders), by relative path.
+// The md5 of every file in `folder` (and its sub-folders), by relative path,
+// once what a run ends behind the windows has ended.
 std::map<std::string, QByteArray> FolderDigests(const std::string& folder);
 
 struct FieldWalk {

@@ -2,6 +2,7 @@
 // The bytes of an item's files in the work folder: its data file, the drawings
 // and the first report its data object names. A refused or declined run must
 // leave every one of them as it was.
+#include "base/itemrun.h"
 #include "base/jsdata.h"
 #include "support/golden.h"
 #include "support/temp_folder.h"
@@ -47,8 +48,11 @@ inline ItemFileSet ItemFiles(const std::string& folder, const std::string& stem)
     return files;
 }
 
-// The hidden files of the folder, by name, one space after each.
+// The hidden files of the folder, by name, one space after each, once the
+// kept files of the runs committed so far are gone (a commit removes them on a
+// thread of its own).
 inline std::string HiddenFiles(const std::string& folder) {
+    kv::item::WaitForKeptFilesGone();
     std::string hidden;
     for (const std::string& name : RegularFilesIn(folder))
         if (name.front() == '.') hidden += name + " ";

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QStringList>
 #include <QStringTokenizer>
 #include <QStyle>
@@ -14,6 +15,7 @@
 #include <QTextOption>
 #include <QTextTable>
 #include <QUrl>
+#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -499,7 +501,8 @@ namespace {
 
 // The one write behind the windows, and the watch on the user's input while it
 // runs: an event that may change the document (or close its window) waits for
-// the write first. Paints, timers and the pointer's moves go on.
+// the write first. Paints, timers, the pointer's moves and the closing of a
+// window the document is not in (the dialog the run was clicked in) go on.
 class WriteBehind : public QObject {
 public:
     ~WriteBehind() override {
@@ -512,6 +515,8 @@ public:
         Finish();
         m_done = std::move(done);
         m_running = true;
+        m_holder = nullptr;
+        for (QObject* up = doc.parent(); up && !m_holder; up = up->parent()) m_holder = qobject_cast<QWidget*>(up);
         QCoreApplication* app = QCoreApplication::instance();
         if (!app) {
             // No event loop to come back to: written here and now.
@@ -543,8 +548,11 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+        case QEvent::Close:
+            if (Closes(watched)) Finish();
+            break;
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
         case QEvent::InputMethod:
@@ -552,7 +560,6 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::DragEnter:
         case QEvent::Drop:
-        case QEvent::Close:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
             Finish();
@@ -564,8 +571,19 @@ protected:
     }
 
 private:
+    // Whether closing `watched` may take the document with it: the window of
+    // the widget that holds it, or any of that widget's ancestors; any window
+    // when no widget holds it.
+    bool Closes(const QObject* watched) const {
+        if (!m_holder) return true;
+        for (const QObject* up = m_holder; up; up = up->parent())
+            if (up == watched) return true;
+        return false;
+    }
+
     std::thread m_worker;
     bool m_running = false;
+    QPointer<QWidget> m_holder;
     std::function<void(const kv::platform::WriteResult&)> m_done;
     kv::platform::WriteResult m_result;
 };

@@ -38,9 +38,9 @@ bool SaveRtf(const QTextDocument& doc, const QString& path);
 // WriteRtfFile on a thread of its own, the window thread going on meanwhile
 // (painting and laying out only read the document). `done` gets the outcome on
 // the window thread. The document must not change before then: the user's
-// input to any window (a key, a click, a drop, a close) and a write begun
-// after waits for it first, and so must whatever changes or destroys the
-// document otherwise (FinishRtfWriteBehind).
+// input to any window (a key, a click, a drop), the close of the window that
+// holds the document and a write begun after wait for it first, and so must
+// whatever changes or destroys the document otherwise (FinishRtfWriteBehind).
 void WriteRtfFileBehind(const QTextDocument& doc, const std::string& path,
                         std::function<void(const kv::platform::WriteResult&)> done);
 // Waits for a write begun by WriteRtfFileBehind to end and calls its `done`

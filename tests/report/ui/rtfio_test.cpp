@@ -15,6 +15,8 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QTextEdit>
+#include <QCloseEvent>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -1192,6 +1194,27 @@ TEST_F(RtfIo, ABookWrittenBehindIsTheSameBookAndInputWaitsForIt) {
     EXPECT_EQ(done, std::vector<std::string>{"third failed"});
     FinishRtfWriteBehind();  // none runs: nothing
     EXPECT_EQ(done.size(), 1u);
+}
+
+// The dialog a run was clicked in closes while the run's book is written:
+// that close does not wait for the book (the results would stand unpainted
+// meanwhile); the close of the window that holds the report does.
+TEST_F(RtfIo, OnlyClosingTheReportsWindowWaitsForItsBook) {
+    QWidget window, dialog;
+    QTextEdit view(&window);
+    QTextCursor at(view.document());
+    for (int k = 0; k < 20000; ++k) at.insertText(QString::fromUtf8("第%1行 (mm2)\n").arg(k));
+    WorkFolder work;
+    bool done = false;
+    WriteRtfFileBehind(*view.document(), work.path() + "book.rtf",
+                       [&done](const kv::platform::WriteResult&) { done = true; });
+    QCloseEvent closeDialog;
+    QApplication::sendEvent(&dialog, &closeDialog);
+    EXPECT_FALSE(done) << "the dialog's close waited for the book";
+    QCloseEvent closeWindow;
+    QApplication::sendEvent(&window, &closeWindow);
+    EXPECT_TRUE(done) << "the report's window closed before its book was written";
+    FinishRtfWriteBehind();
 }
 
 TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {
