@@ -13,7 +13,10 @@
 #include <QFontMetricsF>
 #include <QApplication>
 #include <QBrush>
-#include <QListView>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -116,6 +119,8 @@ public:
         }
     }
     void Forget() { widest_ = 0; }
+    // The room the widest line taken so far needs.
+    int Widest() const { return widest_; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QSize size = QStyledItemDelegate::sizeHint(option, index);
         return {std::max(size.width(), widest_), size.height()};
@@ -306,13 +311,31 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    m_list = new QListView(this);
+    // The lines are the rows of one column, each as high as a line of text: a
+    // table places its rows by their count, where a list laid all of a large
+    // run's half a million rows out again at every burst (30 ms a burst).
+    m_list = new QTableView(this);
     m_list->setObjectName("lines");
     m_lines = new CMessageLines(m_list);
     m_list->setModel(m_lines);
-    m_list->setUniformItemSizes(true);
+    m_list->horizontalHeader()->hide();
+    m_list->verticalHeader()->hide();
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setItemDelegate(new LineDelegate(m_list));
+    QStyleOptionViewItem row;
+    row.initFrom(m_list);
+    row.features = QStyleOptionViewItem::HasDisplay;
+    row.text = QStringLiteral("梁Ag");
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setMinimumSectionSize(1);
+    m_list->verticalHeader()->setDefaultSectionSize(
+        m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), m_list).height());
+    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->viewport()->installEventFilter(this);
     auto* clear = new QPushButton(QStringLiteral("清除"), this);
     connect(clear, &QPushButton::clicked, this, &CMessageWnd::ClearLines);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
@@ -369,6 +392,10 @@ void CMessageWnd::AddLine(int code, std::string_view text) {
 void CMessageWnd::GoBehind() {
     m_raise = false;
     m_behind = true;
+    // What the run told goes into the list now, before its results are shown,
+    // not in a burst that would come after them.
+    Flush();
+    m_list->scrollToBottom();
     if (isVisible()) lower();
 }
 
@@ -406,6 +433,21 @@ void CMessageWnd::Flush() const {
     rows->TakeAll(QFontMetricsF(m_list->font()), m_pending);
     m_lines->Append(m_pending);
     m_pending.Clear();
+    FitColumn();
+}
+
+void CMessageWnd::FitColumn() const {
+    // Every row as wide as the widest line, and at least as the view: a row is
+    // selected across the window, and scrolled to the right the longest line
+    // ends at the window's edge.
+    const int wide = static_cast<const LineDelegate*>(m_list->itemDelegate())->Widest();
+    const int width = std::max(wide, m_list->viewport()->width());
+    if (m_list->columnWidth(0) != width) m_list->setColumnWidth(0, width);
+}
+
+bool CMessageWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) FitColumn();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool CMessageWnd::IsLastLine(int code, std::string_view text) const {
@@ -420,6 +462,7 @@ void CMessageWnd::ClearLines() {
     m_burstMs = kLineBurstMs;
     m_lines->Clear();
     static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
+    FitColumn();
 }
 
 int CMessageWnd::LineCount() const {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-class QListView;
+class QTableView;
 
 // The most lines the message window holds: the last 600,000 (a whole run of the
 // largest grid beam, about 490,000, and the end of the run before). When more
@@ -90,11 +90,12 @@ public:
     // the front once a burst: shown from the event loop, it is painted as soon as
     // it is on the screen, never left blank while the window's thread works on.
     void AddLine(int code, std::string_view utf8);
-    // A run has ended and its results come: the window goes behind the
-    // program's windows, and a burst still to come shows it there.
+    // A run has ended and its results come: the lines it told are taken, the
+    // window goes behind the program's windows, and a burst still to come
+    // shows it there.
     void GoBehind();
     // The list and its lines, every line taken so far among them.
-    QListView* List() const {
+    QTableView* List() const {
         Flush();
         return m_list;
     }
@@ -102,14 +103,18 @@ public:
     QString LineText(int row) const;
     QColor LineColour(int row) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FlushSoon();
     void Flush() const;
+    void FitColumn() const;
     void ClearLines();
     // The line (one line of text) is the list's last, with the same code.
     bool IsLastLine(int code, std::string_view text) const;
 
-    QListView* m_list = nullptr;
+    QTableView* m_list = nullptr;
     CMessageLines* m_lines = nullptr;
     // Lines taken and not yet in the list, with their codes.
     mutable MessageLineBuffer m_pending;

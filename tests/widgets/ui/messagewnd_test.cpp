@@ -14,7 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QTableView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -96,10 +96,26 @@ TEST(MessageWindow, ABurstOfLinesEndsWithTheLastLineInView) {
     wnd->show();
     for (int i = 1; i <= 300; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
     QTest::qWait(3 * kLineBurstMs);  // the burst reaches the list
-    QListView* list = wnd->List();
+    QTableView* list = wnd->List();
     ASSERT_EQ(wnd->LineCount(), 300);
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(299, 0))));
     EXPECT_FALSE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
+}
+
+// The lines a run told are in the list, the last in view, when its results
+// come: a burst after them would take the window's thread from the results.
+TEST(MessageWindow, TheLinesOfARunAreInTheListWhenItsResultsCome) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    wnd->show();
+    const auto* list = wnd->findChild<QTableView*>("lines");
+    ASSERT_NE(list, nullptr);
+    for (int i = 1; i <= 300; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
+    ASSERT_EQ(list->model()->rowCount(), 0) << "the lines are not waiting for their burst";
+    MessageWindowBehindResults();
+    EXPECT_EQ(list->model()->rowCount(), 300);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(299, 0))));
 }
 
 TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
@@ -113,7 +129,7 @@ TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
     tell_error(kv::err::kWarning, "第一行\n第二行\n");
     EXPECT_EQ(Lines(*wnd), (QStringList{"短", wide, "第一行", "第二行"}));
     QTest::qWait(3 * kLineBurstMs);
-    QListView* list = wnd->List();
+    QTableView* list = wnd->List();
     const int needed = list->fontMetrics().horizontalAdvance(wide);
     for (int row : {0, 1}) EXPECT_GE(list->visualRect(list->model()->index(row, 0)).width(), needed) << "row " << row;
     // Scrolled as far right as it goes, the longest line ends in view, not a
@@ -134,7 +150,7 @@ TEST(MessageWindow, ALineOfAnyCharactersShowsWhole) {
     QWidget owner;
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
-    QListView* list = wnd->List();
+    QTableView* list = wnd->List();
     // The room the style leaves the text inside a row.
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const char* const lines[] = {
@@ -175,7 +191,7 @@ TEST(MessageWindow, ALineInALargeBurstIsAsWideAsWhenMeasuredAlone) {
     QWidget owner;
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
-    QListView* list = wnd->List();
+    QTableView* list = wnd->List();
     // The scroll range alike with a few rows and with many.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const std::string lines[] = {
