@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -428,6 +429,31 @@ TEST_P(ItemRunKilled, EveryMomentAndFaultOfARunEndsInOneRunsFiles) {
         EXPECT_EQ(table.End(folder), 'o') << off;
     }
     std::printf("%s: %d steps: %s, put back in %d: %s\n", c.what, steps, killed.c_str(), putBack, reopened.c_str());
+}
+
+// The run's own files are written and its report's book is being written
+// behind the windows when a file that is not the run's cannot be saved (the
+// project file, saved as the dialog closes, on a disk that takes no more): the
+// item keeps the run's files, which the views show.
+TEST_P(ItemRunKilled, AFileNotTheRunsFailingWhileItsBookIsWrittenLeavesTheRunsFiles) {
+    const KillCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeItem(c));
+    const Files before = ItemFiles(dir.path());
+    CSplitterFrame* window = nullptr;
+    for (CChildFrameBase* w : frame->Windows())
+        if (w->GetDocument()->m_nModule == c.row) window = dynamic_cast<CSplitterFrame*>(w);
+    ASSERT_NE(window, nullptr);
+    {
+        const kv::platform::WriteFailureForTesting full(0, ENOSPC, "Kavlund.PRJ");
+        OnNextModal([&](QDialog& dlg) {
+            SetField(dlg, c.field, QString::fromUtf8(c.value));
+            Click(dlg, c.calculate);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        kv::report::ui::FinishRtfWriteBehind();
+    }
+    EXPECT_TRUE(ItemFiles(dir.path()) != before) << "the item's files are those of the run before";
+    EXPECT_EQ(HiddenFiles(dir.path()), "");
 }
 
 const KillCase kCases[] = {
