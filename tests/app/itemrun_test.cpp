@@ -14,13 +14,16 @@
 #include "members/slabwall/ui/dlgban.h"
 #include "platform/textfile.h"
 #include "project/ui/modulecommands.h"
+#include "views/bbview.h"
 
 #include "support/item_files.h"
 
 #include "flow_support.h"
 #include "modal.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -454,6 +457,34 @@ TEST_P(ItemRunKilled, AFileNotTheRunsFailingWhileItsBookIsWrittenLeavesTheRunsFi
     }
     EXPECT_TRUE(ItemFiles(dir.path()) != before) << "the item's files are those of the run before";
     EXPECT_EQ(HiddenFiles(dir.path()), "");
+}
+
+// A drawing of the run cannot be written while its report's book is written
+// behind the windows: the item keeps the files of the run before, and the
+// report view shows the item's report again, not the run's it could not keep.
+TEST_P(ItemRunKilled, ARunThatCannotKeepItsFilesShowsTheItemsReportAgain) {
+    const KillCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeItem(c));
+    const Files before = ItemFiles(dir.path());
+    ASSERT_NE(G_pBbView, nullptr);
+    const QString shown = G_pBbView->document()->toPlainText();
+    CSplitterFrame* window = nullptr;
+    for (CChildFrameBase* w : frame->Windows())
+        if (w->GetDocument()->m_nModule == c.row) window = dynamic_cast<CSplitterFrame*>(w);
+    ASSERT_NE(window, nullptr);
+    {
+        const kv::platform::WriteFailureForTesting full(0, ENOSPC, ".dxf");
+        OnNextModal([&](QDialog& dlg) {
+            SetField(dlg, c.field, QString::fromUtf8(c.value));
+            Click(dlg, c.calculate);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        kv::report::ui::FinishRtfWriteBehind();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ItemFiles(dir.path()) == before);
+    ASSERT_NE(G_pBbView, nullptr);
+    EXPECT_TRUE(G_pBbView->document()->toPlainText() == shown) << "the view shows a report the item does not hold";
 }
 
 const KillCase kCases[] = {
