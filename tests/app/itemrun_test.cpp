@@ -12,6 +12,7 @@
 #include "members/beams/ui/dlgjzl.h"
 #include "members/beams/ui/dlglxl.h"
 #include "members/slabwall/ui/dlgban.h"
+#include "platform/services.h"
 #include "platform/textfile.h"
 #include "project/ui/modulecommands.h"
 #include "views/bbview.h"
@@ -39,6 +40,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <ostream>
 #include <string>
@@ -459,12 +461,24 @@ TEST_P(ItemRunKilled, AFileNotTheRunsFailingWhileItsBookIsWrittenLeavesTheRunsFi
     EXPECT_EQ(HiddenFiles(dir.path()), "");
 }
 
+// The engineer who, asked whether to save the data of a run that could not
+// keep its files, keeps the item's file as it was.
+class KeepsTheItemFile : public kv::platform::ScriptedMessageService {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned type) override {
+        const int answer = ScriptedMessageService::Show(text, caption, type);
+        const unsigned buttons = type & 0xF;
+        return buttons == kv::MB_YESNOCANCEL || buttons == kv::MB_YESNO ? kv::IDNO : answer;
+    }
+};
+
 // A drawing of the run cannot be written while its report's book is written
 // behind the windows: the item keeps the files of the run before, and the
 // report view shows the item's report again, not the run's it could not keep.
 TEST_P(ItemRunKilled, ARunThatCannotKeepItsFilesShowsTheItemsReportAgain) {
     const KillCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(MakeItem(c));
+    kv::platform::InstallMessageService(std::make_unique<KeepsTheItemFile>());
     const Files before = ItemFiles(dir.path());
     ASSERT_NE(G_pBbView, nullptr);
     const QString shown = G_pBbView->document()->toPlainText();
