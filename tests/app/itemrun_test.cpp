@@ -23,7 +23,9 @@
 #include "modal.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 #include <QTextDocument>
 
 #include <fcntl.h>
@@ -499,6 +501,61 @@ TEST_P(ItemRunKilled, ARunThatCannotKeepItsFilesShowsTheItemsReportAgain) {
     EXPECT_TRUE(ItemFiles(dir.path()) == before);
     ASSERT_NE(G_pBbView, nullptr);
     EXPECT_TRUE(G_pBbView->document()->toPlainText() == shown) << "the view shows a report the item does not hold";
+}
+
+// The grid's book cannot be written (the disk fills under it) and the
+// engineer, while it is written behind the windows, clicks in another
+// module's window: the item's files come back in the window that showed the
+// run, and the other window keeps its own report.
+TEST_F(ItemRunKilled, AGridBookThatFailsWhileAnotherWindowIsClickedShowsTheItemInItsOwnWindow) {
+    G_Project.m_nSelected[7] = 1;
+    CSplitterFrame* window = Window(8);
+    CSplitterFrame* other = nullptr;
+    for (CChildFrameBase* w : frame->Windows())
+        if (w->GetDocument()->m_nModule == 7) other = dynamic_cast<CSplitterFrame*>(w);
+    ASSERT_TRUE(window && other);
+    QMdiArea* area = frame->MdiArea();
+    area->setActiveSubWindow(window);
+    ASSERT_EQ(G_pBbView, window->ReportView());
+    // A grid whose book takes a moment to write.
+    OnNextModal([&](QDialog& dlg) {
+        for (int id : {1371, 1002}) SetField(dlg, id, "6*10");
+        Click(dlg, 1170);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::WaitForKeptFilesGone();
+    const Files before = ItemFiles(dir.path());
+    const QString shown = window->ReportView()->document()->toPlainText();
+    other->ReportView()->setPlainText("the other window's report");
+    kv::platform::InstallMessageService(std::make_unique<KeepsTheItemFile>());
+    std::string book;
+    ASSERT_TRUE(kv::platform::ReadFileBytes(dir.path() + kStem + "_JZL.RTF", book));
+    // The disk fills near the book's end. A book that has ended before the
+    // click (its window showed the item's files then) is tried again.
+    bool behind = false;
+    for (int attempt = 0; attempt < 20 && !behind; ++attempt) {
+        const kv::platform::WriteFailureForTesting full(static_cast<long long>(book.size()) * 98 / 100, ENOSPC, ".rtf");
+        OnNextModal([&](QDialog& dlg) {
+            SetField(dlg, 1155, "45");
+            Click(dlg, 1170);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        behind = kv::platform::FileExists(dir.path() + "." + kStem + ".kvrun");
+        // The press ends the book's write first; its window comes to the front after.
+        QTest::mousePress(other->ReportView()->viewport(), Qt::LeftButton);
+        area->setActiveSubWindow(other);
+        QTest::mouseRelease(other->ReportView()->viewport(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (!behind) area->setActiveSubWindow(window);
+    }
+    ASSERT_TRUE(behind) << "the book was never being written at the click";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ItemFiles(dir.path()) == before);
+    EXPECT_TRUE(other->ReportView()->document()->toPlainText() == "the other window's report")
+        << "the other window shows the item's report";
+    EXPECT_TRUE(window->ReportView()->document()->toPlainText() == shown)
+        << "the run's window shows a report the item does not hold";
 }
 
 const KillCase kCases[] = {
