@@ -24,7 +24,6 @@
 
 #include <QListWidget>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -338,8 +337,9 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
             record->Commit();
         } else if (!saved && ends->stored) {
             record->Undo();
-            // Not while the write's end is being told: the view reads again after.
-            QTimer::singleShot(0, [report, dxf] { ShowItemFiles(report, dxf); });
+            // Now, in the views that showed the run: the input that ended the
+            // write may be a click that brings another window to the front.
+            ShowItemFiles(report, dxf);
         }
     });
     // After the report: its pictures pass through the drawing view, and the run
