@@ -270,8 +270,15 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
 
 std::string RunRecord::Path() const { return folder_ + RecordName(stem_); }
 
+bool RunRecord::WrittenButTheLast() {
+    if (!counted_) failedWhileWritten_ = kv::platform::FailedCommits() != failedBefore_;
+    counted_ = true;
+    return !failedWhileWritten_;
+}
+
 bool RunRecord::Commit() {
-    if (!active_ || kv::platform::FailedCommits() != failedBefore_) return false;
+    const bool failed = counted_ ? failedWhileWritten_ : kv::platform::FailedCommits() != failedBefore_;
+    if (!active_ || failed) return false;
     active_ = false;
     // The commit: once the record is gone (on the disk too) the new files are
     // the item's; the kept names are only left over.

@@ -34,8 +34,14 @@ public:
 
     // The run has written its last file: its files are the item's. Refused
     // (false, and the old files come back at the end) when a file could not
-    // be put in place since the record was made, whoever wrote it.
+    // be put in place since the record was made (until WrittenButTheLast),
+    // whoever wrote it.
     bool Commit();
+    // The run's files are written but one whose outcome its writer tells the
+    // caller (a report's book written behind the windows): from now on a file
+    // that cannot be put in place is not the run's and refuses no commit.
+    // False when one of the run's could not (the commit will be refused).
+    bool WrittenButTheLast();
     // Not committed: the kept files come back now, as at the destructor (then
     // the views may show the item's files as they stand).
     void Undo();
@@ -52,6 +58,7 @@ private:
     std::vector<std::string> kept_, added_, work_;
     bool active_ = false;
     unsigned long long failedBefore_ = 0;
+    bool counted_ = false, failedWhileWritten_ = false;  // see WrittenButTheLast
     std::error_code failure_;
 };
 

@@ -12,15 +12,21 @@
 #include "members/beams/ui/dlgjzl.h"
 #include "members/beams/ui/dlglxl.h"
 #include "members/slabwall/ui/dlgban.h"
+#include "platform/services.h"
 #include "platform/textfile.h"
 #include "project/ui/modulecommands.h"
+#include "views/bbview.h"
 
 #include "support/item_files.h"
 
 #include "flow_support.h"
 #include "modal.h"
 
+#include <QCoreApplication>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -30,11 +36,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <ostream>
 #include <string>
@@ -428,6 +436,126 @@ TEST_P(ItemRunKilled, EveryMomentAndFaultOfARunEndsInOneRunsFiles) {
         EXPECT_EQ(table.End(folder), 'o') << off;
     }
     std::printf("%s: %d steps: %s, put back in %d: %s\n", c.what, steps, killed.c_str(), putBack, reopened.c_str());
+}
+
+// The run's own files are written and its report's book is being written
+// behind the windows when a file that is not the run's cannot be saved (the
+// project file, saved as the dialog closes, on a disk that takes no more): the
+// item keeps the run's files, which the views show.
+TEST_P(ItemRunKilled, AFileNotTheRunsFailingWhileItsBookIsWrittenLeavesTheRunsFiles) {
+    const KillCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeItem(c));
+    const Files before = ItemFiles(dir.path());
+    CSplitterFrame* window = nullptr;
+    for (CChildFrameBase* w : frame->Windows())
+        if (w->GetDocument()->m_nModule == c.row) window = dynamic_cast<CSplitterFrame*>(w);
+    ASSERT_NE(window, nullptr);
+    {
+        const kv::platform::WriteFailureForTesting full(0, ENOSPC, "Kavlund.PRJ");
+        OnNextModal([&](QDialog& dlg) {
+            SetField(dlg, c.field, QString::fromUtf8(c.value));
+            Click(dlg, c.calculate);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        kv::report::ui::FinishRtfWriteBehind();
+    }
+    EXPECT_TRUE(ItemFiles(dir.path()) != before) << "the item's files are those of the run before";
+    EXPECT_EQ(HiddenFiles(dir.path()), "");
+}
+
+// The engineer who, asked whether to save the data of a run that could not
+// keep its files, keeps the item's file as it was.
+class KeepsTheItemFile : public kv::platform::ScriptedMessageService {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned type) override {
+        const int answer = ScriptedMessageService::Show(text, caption, type);
+        const unsigned buttons = type & 0xF;
+        return buttons == kv::MB_YESNOCANCEL || buttons == kv::MB_YESNO ? kv::IDNO : answer;
+    }
+};
+
+// A drawing of the run cannot be written while its report's book is written
+// behind the windows: the item keeps the files of the run before, and the
+// report view shows the item's report again, not the run's it could not keep.
+TEST_P(ItemRunKilled, ARunThatCannotKeepItsFilesShowsTheItemsReportAgain) {
+    const KillCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeItem(c));
+    kv::platform::InstallMessageService(std::make_unique<KeepsTheItemFile>());
+    const Files before = ItemFiles(dir.path());
+    ASSERT_NE(G_pBbView, nullptr);
+    const QString shown = G_pBbView->document()->toPlainText();
+    CSplitterFrame* window = nullptr;
+    for (CChildFrameBase* w : frame->Windows())
+        if (w->GetDocument()->m_nModule == c.row) window = dynamic_cast<CSplitterFrame*>(w);
+    ASSERT_NE(window, nullptr);
+    {
+        const kv::platform::WriteFailureForTesting full(0, ENOSPC, ".dxf");
+        OnNextModal([&](QDialog& dlg) {
+            SetField(dlg, c.field, QString::fromUtf8(c.value));
+            Click(dlg, c.calculate);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        kv::report::ui::FinishRtfWriteBehind();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ItemFiles(dir.path()) == before);
+    ASSERT_NE(G_pBbView, nullptr);
+    EXPECT_TRUE(G_pBbView->document()->toPlainText() == shown) << "the view shows a report the item does not hold";
+}
+
+// The grid's book cannot be written (the disk fills under it) and the
+// engineer, while it is written behind the windows, clicks in another
+// module's window: the item's files come back in the window that showed the
+// run, and the other window keeps its own report.
+TEST_F(ItemRunKilled, AGridBookThatFailsWhileAnotherWindowIsClickedShowsTheItemInItsOwnWindow) {
+    G_Project.m_nSelected[7] = 1;
+    CSplitterFrame* window = Window(8);
+    CSplitterFrame* other = nullptr;
+    for (CChildFrameBase* w : frame->Windows())
+        if (w->GetDocument()->m_nModule == 7) other = dynamic_cast<CSplitterFrame*>(w);
+    ASSERT_TRUE(window && other);
+    QMdiArea* area = frame->MdiArea();
+    area->setActiveSubWindow(window);
+    ASSERT_EQ(G_pBbView, window->ReportView());
+    // A grid whose book takes a moment to write.
+    OnNextModal([&](QDialog& dlg) {
+        for (int id : {1371, 1002}) SetField(dlg, id, "6*10");
+        Click(dlg, 1170);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::WaitForKeptFilesGone();
+    const Files before = ItemFiles(dir.path());
+    const QString shown = window->ReportView()->document()->toPlainText();
+    other->ReportView()->setPlainText("the other window's report");
+    kv::platform::InstallMessageService(std::make_unique<KeepsTheItemFile>());
+    std::string book;
+    ASSERT_TRUE(kv::platform::ReadFileBytes(dir.path() + kStem + "_JZL.RTF", book));
+    // The disk fills near the book's end. A book that has ended before the
+    // click (its window showed the item's files then) is tried again.
+    bool behind = false;
+    for (int attempt = 0; attempt < 20 && !behind; ++attempt) {
+        const kv::platform::WriteFailureForTesting full(static_cast<long long>(book.size()) * 98 / 100, ENOSPC, ".rtf");
+        OnNextModal([&](QDialog& dlg) {
+            SetField(dlg, 1155, "45");
+            Click(dlg, 1170);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        behind = kv::platform::FileExists(dir.path() + "." + kStem + ".kvrun");
+        // The press ends the book's write first; its window comes to the front after.
+        QTest::mousePress(other->ReportView()->viewport(), Qt::LeftButton);
+        area->setActiveSubWindow(other);
+        QTest::mouseRelease(other->ReportView()->viewport(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (!behind) area->setActiveSubWindow(window);
+    }
+    ASSERT_TRUE(behind) << "the book was never being written at the click";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ItemFiles(dir.path()) == before);
+    EXPECT_TRUE(other->ReportView()->document()->toPlainText() == "the other window's report")
+        << "the other window shows the item's report";
+    EXPECT_TRUE(window->ReportView()->document()->toPlainText() == shown)
+        << "the run's window shows a report the item does not hold";
 }
 
 const KillCase kCases[] = {

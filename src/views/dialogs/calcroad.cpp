@@ -24,7 +24,6 @@
 
 #include <QListWidget>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -338,8 +337,9 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
             record->Commit();
         } else if (!saved && ends->stored) {
             record->Undo();
-            // Not while the write's end is being told: the view reads again after.
-            QTimer::singleShot(0, [report, dxf] { ShowItemFiles(report, dxf); });
+            // Now, in the views that showed the run: the input that ended the
+            // write may be a click that brings another window to the front.
+            ShowItemFiles(report, dxf);
         }
     });
     // After the report: its pictures pass through the drawing view, and the run
@@ -354,9 +354,13 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
         // Closing as if the results were kept would hide that the file is the old one.
         if (const auto saved = SaveDataWithReason(data, item)) {
-            ends->stored = true;
-            // A commit refused puts the item file back too: the data is not the item's.
-            if (!ends->booked || (ends->bookSaved && record->Commit())) OpenedData::ItemStored(&data);
+            // The run's files are written but the book, which tells its own end
+            // if still being written: a file that fails from now on (the project
+            // file saved as the dialog closes) is not the run's, and a file of
+            // the run's that failed (a drawing) refuses its commit now, which
+            // puts the item file back too: the data is not the item's.
+            ends->stored = record->WrittenButTheLast();
+            if (ends->stored && (!ends->booked || (ends->bookSaved && record->Commit()))) OpenedData::ItemStored(&data);
         } else {
             kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
         }
