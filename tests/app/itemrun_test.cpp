@@ -480,7 +480,9 @@ public:
 TEST_P(ItemRunKilled, ARunThatCannotKeepItsFilesShowsTheItemsReportAgain) {
     const KillCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(MakeItem(c));
-    kv::platform::InstallMessageService(std::make_unique<KeepsTheItemFile>());
+    auto keeps = std::make_unique<KeepsTheItemFile>();
+    const KeepsTheItemFile& said = *keeps;
+    kv::platform::InstallMessageService(std::move(keeps));
     const Files before = ItemFiles(dir.path());
     ASSERT_NE(G_pBbView, nullptr);
     const QString shown = G_pBbView->document()->toPlainText();
@@ -501,6 +503,15 @@ TEST_P(ItemRunKilled, ARunThatCannotKeepItsFilesShowsTheItemsReportAgain) {
     EXPECT_TRUE(ItemFiles(dir.path()) == before);
     ASSERT_NE(G_pBbView, nullptr);
     EXPECT_TRUE(G_pBbView->document()->toPlainText() == shown) << "the view shows a report the item does not hold";
+    // The engineer is told which drawing could not be written.
+    std::string boxes;
+    bool named = false;
+    for (const auto& box : said.shown()) {
+        boxes += box.text + "\n";
+        named = named || (box.text.find("不能保存文件") != std::string::npos && box.text.find(kStem) != std::string::npos &&
+                          box.text.find(".DXF") != std::string::npos);
+    }
+    EXPECT_TRUE(named) << boxes;
 }
 
 // The grid's book cannot be written (the disk fills under it) and the
