@@ -34,6 +34,7 @@
 #include "views/reportpictures.h"
 #include "views/splitterframe.h"
 
+#include "keepstheitemfile.h"
 #include "modal.h"
 
 #include <QPushButton>
@@ -54,17 +55,6 @@ void Say(const char* word) {
     std::printf("%s\n", word);
     std::fflush(stdout);
 }
-
-// The engineer who, told that a run's file could not be written, keeps the
-// item's file as it was when asked whether to save the data.
-class KeepsTheItemFile : public kv::platform::ScriptedMessageService {
-public:
-    int Show(const std::string& text, const std::string& caption, unsigned type) override {
-        const int answer = ScriptedMessageService::Show(text, caption, type);
-        const unsigned buttons = type & 0xF;
-        return buttons == kv::MB_YESNOCANCEL || buttons == kv::MB_YESNO ? kv::IDNO : answer;
-    }
-};
 
 // Counts the steps on the disk in `folder` (a bare name is there too) and
 // dies at the one KV_TEST_DIE_AT_STEP names.
@@ -99,7 +89,7 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", (folder + "runtime").c_str(), 1);
     kv::test::EnsureQtApp();
     kv::platform::InstallMessageService(std::getenv("KV_TEST_FULL")
-                                            ? std::make_unique<KeepsTheItemFile>()
+                                            ? std::make_unique<kv::test::KeepsTheItemFile>()
                                             : std::make_unique<kv::platform::ScriptedMessageService>());
     InstallReportPictureMaker();
     SetModuleTable(0);

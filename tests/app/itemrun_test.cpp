@@ -20,6 +20,7 @@
 #include "support/item_files.h"
 
 #include "flow_support.h"
+#include "keepstheitemfile.h"
 #include "modal.h"
 
 #include <QCoreApplication>
@@ -209,6 +210,23 @@ protected:
         G_RoofSlabData = BAN_JS_STRUCT(0);
         G_LxlData = CLxlData();
         G_JzlData = CJzlData();
+    }
+
+    // 计算 in the item's own window with the case's field changed, while no
+    // file whose name holds `part` can be written; the book written behind the
+    // windows ended, as the next input ends it.
+    void CalculateWhileFailing(const KillCase& c, const char* part) {
+        CSplitterFrame* window = nullptr;
+        for (CChildFrameBase* w : frame->Windows())
+            if (w->GetDocument()->m_nModule == c.row) window = dynamic_cast<CSplitterFrame*>(w);
+        ASSERT_NE(window, nullptr);
+        const kv::platform::WriteFailureForTesting full(0, ENOSPC, part);
+        OnNextModal([&](QDialog& dlg) {
+            SetField(dlg, c.field, QString::fromUtf8(c.value));
+            Click(dlg, c.calculate);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+        kv::report::ui::FinishRtfWriteBehind();
     }
 
     // 新增 and a first 计算 in this process: the project the children start from.
@@ -446,33 +464,10 @@ TEST_P(ItemRunKilled, AFileNotTheRunsFailingWhileItsBookIsWrittenLeavesTheRunsFi
     const KillCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(MakeItem(c));
     const Files before = ItemFiles(dir.path());
-    CSplitterFrame* window = nullptr;
-    for (CChildFrameBase* w : frame->Windows())
-        if (w->GetDocument()->m_nModule == c.row) window = dynamic_cast<CSplitterFrame*>(w);
-    ASSERT_NE(window, nullptr);
-    {
-        const kv::platform::WriteFailureForTesting full(0, ENOSPC, "Kavlund.PRJ");
-        OnNextModal([&](QDialog& dlg) {
-            SetField(dlg, c.field, QString::fromUtf8(c.value));
-            Click(dlg, c.calculate);
-        });
-        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
-        kv::report::ui::FinishRtfWriteBehind();
-    }
+    ASSERT_NO_FATAL_FAILURE(CalculateWhileFailing(c, "Kavlund.PRJ"));
     EXPECT_TRUE(ItemFiles(dir.path()) != before) << "the item's files are those of the run before";
     EXPECT_EQ(HiddenFiles(dir.path()), "");
 }
-
-// The engineer who, asked whether to save the data of a run that could not
-// keep its files, keeps the item's file as it was.
-class KeepsTheItemFile : public kv::platform::ScriptedMessageService {
-public:
-    int Show(const std::string& text, const std::string& caption, unsigned type) override {
-        const int answer = ScriptedMessageService::Show(text, caption, type);
-        const unsigned buttons = type & 0xF;
-        return buttons == kv::MB_YESNOCANCEL || buttons == kv::MB_YESNO ? kv::IDNO : answer;
-    }
-};
 
 // A drawing of the run cannot be written while its report's book is written
 // behind the windows: the item keeps the files of the run before, and the
@@ -480,25 +475,13 @@ public:
 TEST_P(ItemRunKilled, ARunThatCannotKeepItsFilesShowsTheItemsReportAgain) {
     const KillCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(MakeItem(c));
-    auto keeps = std::make_unique<KeepsTheItemFile>();
-    const KeepsTheItemFile& said = *keeps;
+    auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+    const kv::test::KeepsTheItemFile& said = *keeps;
     kv::platform::InstallMessageService(std::move(keeps));
     const Files before = ItemFiles(dir.path());
     ASSERT_NE(G_pBbView, nullptr);
     const QString shown = G_pBbView->document()->toPlainText();
-    CSplitterFrame* window = nullptr;
-    for (CChildFrameBase* w : frame->Windows())
-        if (w->GetDocument()->m_nModule == c.row) window = dynamic_cast<CSplitterFrame*>(w);
-    ASSERT_NE(window, nullptr);
-    {
-        const kv::platform::WriteFailureForTesting full(0, ENOSPC, ".dxf");
-        OnNextModal([&](QDialog& dlg) {
-            SetField(dlg, c.field, QString::fromUtf8(c.value));
-            Click(dlg, c.calculate);
-        });
-        window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
-        kv::report::ui::FinishRtfWriteBehind();
-    }
+    ASSERT_NO_FATAL_FAILURE(CalculateWhileFailing(c, ".dxf"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(ItemFiles(dir.path()) == before);
     ASSERT_NE(G_pBbView, nullptr);
@@ -539,7 +522,7 @@ TEST_F(ItemRunKilled, AGridBookThatFailsWhileAnotherWindowIsClickedShowsTheItemI
     const Files before = ItemFiles(dir.path());
     const QString shown = window->ReportView()->document()->toPlainText();
     other->ReportView()->setPlainText("the other window's report");
-    kv::platform::InstallMessageService(std::make_unique<KeepsTheItemFile>());
+    kv::platform::InstallMessageService(std::make_unique<kv::test::KeepsTheItemFile>());
     std::string book;
     ASSERT_TRUE(kv::platform::ReadFileBytes(dir.path() + kStem + "_JZL.RTF", book));
     // The disk fills near the book's end. A book that has ended before the

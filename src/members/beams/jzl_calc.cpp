@@ -17,6 +17,7 @@
 #include "base/calcrunner.h"
 #include "base/error.h"
 #include "base/heldlines.h"
+#include "base/write_error.h"
 #include "design/pj_beam.h"
 #include "fem/force_file.h"
 #include "members/beams/fem_files.h"
@@ -24,6 +25,7 @@
 #include "members/beams/jzl_data.h"
 #include "members/beams/fits.h"
 #include "members/beams/ranges.h"
+#include "platform/failure.h"
 #include "platform/parallel.h"
 #include "platform/textfile.h"
 
@@ -198,12 +200,12 @@ namespace {
 // that waits: the window's sink is called on the window's thread alone.
 class DrawingsThread {
 public:
-    explicit DrawingsThread(std::function<void()> work)
+    explicit DrawingsThread(std::function<std::vector<kv::FailedFile>()> work)
         : m_thread([this, work = std::move(work)] {
               kv::err::HeldLines held;
               // What the run would have thrown comes out where the drawings are waited for.
               try {
-                  work();
+                  m_unwritten = work();
               } catch (...) {
                   m_failure = std::current_exception();
               }
@@ -224,21 +226,25 @@ public:
         m_thread.join();
         for (const kv::err::Line& line : std::exchange(m_lines, {})) tell_error(line.code, line.text);
         if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
+        kv::TellFailedWrite(kv::FailedWrite::Save, std::exchange(m_unwritten, {}));
     }
 
 private:
     std::mutex m_waiting;
     std::vector<kv::err::Line> m_lines;  // before the thread that fills it
+    std::vector<kv::FailedFile> m_unwritten;
     std::exception_ptr m_failure;
     std::thread m_thread;
 };
 
 // The run's end once its report is written: the drawings, the library's work
-// files gone, and the message that says the run has ended.
-void EndRun(CJzlJs& js) {
-    js.WriteDxf();
+// files gone, and the message that says the run has ended. The drawings that
+// could not be written come back, to be told where a box may be shown.
+std::vector<kv::FailedFile> EndRun(CJzlJs& js) {
+    std::vector<kv::FailedFile> unwritten = js.WriteDxf();
     delete_fem_files();
     tell_error(kv::err::kDataError, "计算结束!");
+    return unwritten;
 }
 
 }  // namespace
@@ -283,12 +289,19 @@ int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
         auto thread = std::make_shared<DrawingsThread>([run, made]() mutable {
             // Readers go on once the drawings end, however they end.
             const auto end = std::move(made);
-            EndRun(*run);
+            return EndRun(*run);
         });
         *drawingsMade = [thread] { thread->Wait(); };
         return 1;
     }
     kv::calc::Stage("绘制简图");
-    EndRun(*js);
+    std::vector<kv::FailedFile> unwritten = EndRun(*js);
+    if (drawingsMade) {
+        if (!unwritten.empty())
+            *drawingsMade = [unwritten = std::move(unwritten)] { kv::TellFailedWrite(kv::FailedWrite::Save, unwritten); };
+    } else {
+        for (const kv::FailedFile& file : unwritten)
+            tell_error(kv::err::kWarning, kv::platform::FailedWriteText(kv::FailedWrite::Save, file.path, file.why));
+    }
     return 1;
 }

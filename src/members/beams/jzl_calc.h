@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/datacheck.h"
+#include "base/write_error.h"
 #include "drawing/base_sgt.h"
 #include "fem/fb_date.h"
 #include "fem/yxy.h"
@@ -136,7 +137,9 @@ public:
     void ReadDeflections();
 
     // ---- drawings (jzl_draw.cpp)
-    void WriteDxf();
+    // The three drawings, each to its file; the files that could not be
+    // written, with why.
+    std::vector<kv::FailedFile> WriteDxf();
     void SetTextHeights();
     void DrawJiSuanJianTu(CBase_SGT* d, float x0, float y0);
     void DrawNeiLiJianTu(CBase_SGT* d, float x0, float y0);
@@ -213,7 +216,10 @@ inline constexpr int kJzlRefused = -1;
 // object waits in its destructor's place at the program's end). The drawings'
 // messages, the end of the run's message and the removal of the library's work
 // files come from that thread, after the drawings, in the order they come
-// without it.
+// without it. With `drawingsMade` given, the function it leaves tells the
+// drawings that could not be written, on the thread that calls it (a box: the
+// window's), and with one CPU it is left for that alone; without, they go to
+// the message channel.
 int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade = nullptr);
 
 // The check the dialog makes before 计算: why the grid of `data` cannot stand

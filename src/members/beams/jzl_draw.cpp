@@ -1,13 +1,16 @@
 // The grid beam's drawings in plan, in m: the analysis sketch, the forces and
 // the reinforcement (and the deflections and crack widths, which no run draws).
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "base/globals.h"
 #include "design/steeltext.h"
+#include "platform/failure.h"
 #include "platform/parallel.h"
 #include "members/beams/jzl_calc.h"
 #include "members/beams/jzl_data.h"
@@ -159,8 +162,8 @@ void CJzlJs::DrawLieFengJianTu(CBase_SGT* d, float x0, float y0) {
     }, "裂缝简图");
 }
 
-void CJzlJs::WriteDxf() {
-    if (m_Nodes.empty()) return;
+std::vector<kv::FailedFile> CJzlJs::WriteDxf() {
+    if (m_Nodes.empty()) return {};
     const auto [xmin, xmax] = std::minmax_element(m_Nodes.begin(), m_Nodes.end(),
                                                   [](const JZL_NODE& a, const JZL_NODE& b) { return a.x < b.x; });
     const auto [ymin, ymax] = std::minmax_element(m_Nodes.begin(), m_Nodes.end(),
@@ -185,11 +188,17 @@ void CJzlJs::WriteDxf() {
         else if (k == 1) DrawNeiLiJianTu(&d, 0, 0);
         else DrawPeiJinJianTu(&d, 0, 0);
         d.End_Entity();
-        d.CloseHanded();
+        // Why the file could not be written (errno belongs to this thread), or 0.
+        return d.CloseHanded() ? 0 : (errno ? errno : EIO);
     };
-    kv::platform::RunSideBySide(3, [&](std::size_t k) { write(static_cast<int>(k)); });
+    int errors[3] = {0, 0, 0};
+    kv::platform::RunSideBySide(3, [&](std::size_t k) { errors[k] = write(static_cast<int>(k)); });
     tell_error(kv::err::kNotice, "Ok 4 !");
     tell_error(kv::err::kNotice, "Ok 5 !");
+    std::vector<kv::FailedFile> unwritten;
+    for (int k = 0; k < 3; ++k)
+        if (errors[k]) unwritten.push_back({G_strWorkPath + m_pData->GetDxfFileName(k), kv::platform::ReasonOf(errors[k])});
+    return unwritten;
 }
 
 int jzl_draw_preview(CJzlData* data, CBase_SGT* drawing) {
