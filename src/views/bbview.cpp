@@ -343,6 +343,7 @@ void CBbView_KV::ShownFromTheTop() {
     QTextCursor top(document());
     setTextCursor(top);
     MarkUnmodified();
+    if (kv::report::ui::ReportLayout* layout = kv::report::ui::ReportLayoutOf(document())) layout->SendSizeNews();
 }
 
 void CBbView_KV::ClearText() {

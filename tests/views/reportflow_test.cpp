@@ -356,6 +356,25 @@ TEST_F(ReportFlow, PicturesOfALargeReportsManyDrawingsAreThoseMadeInTurn) {
     }
 }
 
+// A report just read into the view, as text or as a book, has its scroll
+// range before the view is first painted: painted without its scroll bar, it
+// would stand a moment wider and be painted again.
+TEST_F(ReportFlow, AReportJustReadHasItsScrollRangeBeforeItsFirstPaint) {
+    std::string lines;
+    for (int k = 0; k < 5000; ++k) lines += "梁号: " + std::to_string(k) + "  梁宽: 200(mm)\n";
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    ASSERT_EQ(TextToRtf((dir / "book.RTF").c_str()), 1);
+    report->resize(600, 400);
+    ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
+    EXPECT_GT(report->verticalScrollBar()->maximum(), 0) << "a text report";
+    report->ClearText();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(report->verticalScrollBar()->maximum(), 0);
+    ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
+    EXPECT_GT(report->verticalScrollBar()->maximum(), 0) << "a book";
+}
+
 TEST_F(ReportFlow, AMissingReportOrDrawingLeavesTheViewsQuiet) {
     // Nor does a name that is no report file: a pipe nobody writes to, a device.
     ASSERT_EQ(::mkfifo((dir / "pipe.RTF").c_str(), 0600), 0);

@@ -564,6 +564,13 @@ void ReportLayout::SetViewTop(double y, double height) {
 
 void ReportLayout::SizeChanged() const { const_cast<QTimer&>(m_sizeNews).start(); }
 
+void ReportLayout::SendSizeNews() {
+    if (!m_sizeNews.isActive()) return;
+    m_sizeNews.stop();
+    emit documentSizeChanged(documentSize());
+    emit update();
+}
+
 void ReportLayout::SetReal(int n, double height, double lines) const {
     const bool again = m_blocks[static_cast<std::size_t>(n)].real;
     m_blocks[static_cast<std::size_t>(n)].real = true;

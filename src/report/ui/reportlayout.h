@@ -65,6 +65,10 @@ public:
     // Lets go of all lines held, before a rewrite of much of the text: the
     // document keeps a changed block's lines until it is laid out again.
     void ReleaseLines();
+    // Tells the document's size now if a change has not told it yet: a view
+    // that has just taken a new report sets its scroll bars before its first
+    // paint, not a moment after it (the text would stand narrower then).
+    void SendSizeNews();
     // What the loader of a text report knows of the blocks it has just put in,
     // from the first: each block's length (its separator included) and lines,
     // the characters of all those lines in turn (CountLineChars), and, where
