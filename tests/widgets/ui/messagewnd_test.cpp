@@ -118,6 +118,53 @@ TEST(MessageWindow, TheLinesOfARunAreInTheListWhenItsResultsCome) {
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(299, 0))));
 }
 
+// The keys of a list: Home and End go to the first and the last line, the
+// page keys a page, and Tab leaves the lines for the buttons.
+TEST(MessageWindow, TheKeysMoveAlongTheLinesAsInAList) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    wnd->show();
+    for (int i = 1; i <= 200; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
+    QTableView* list = wnd->List();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(50, 0));
+    const auto row = [&] { return list->currentIndex().row(); };
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(row(), 199);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(199, 0))));
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(row(), 0);
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_GT(row(), 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_PageUp);
+    EXPECT_EQ(row(), 0);
+    QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 200);
+    list->setCurrentIndex(list->model()->index(10, 0));
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(row(), 10) << "Tab walks the lines";
+    EXPECT_NE(wnd->focusWidget(), list) << "Tab stays in the lines";
+}
+
+// A larger font (the desktop's, changed while the program runs) makes the
+// rows higher: a row of the old height cut its line.
+TEST(MessageWindow, TheRowsFollowTheFont) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    wnd->show();
+    tell_error(kv::err::kWarning, "梁Ag");
+    QTableView* list = wnd->List();
+    QFont big = wnd->font();
+    big.setPointSizeF(big.pointSizeF() * 3);
+    wnd->setFont(big);
+    QTest::qWait(3 * kLineBurstMs);
+    EXPECT_GE(list->visualRect(list->model()->index(0, 0)).height(), QFontMetrics(big).height());
+}
+
 TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
     App();
     QWidget owner;
