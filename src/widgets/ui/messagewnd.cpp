@@ -191,6 +191,20 @@ private:
     std::vector<std::uint32_t> bounds_;  // those advances in 64ths of a pixel, rounded up (0 for the others)
 };
 
+// The lines as rows of one column, moved along as a list: Home and End go to
+// the first and the last line (in a table they go along the row), and Tab
+// leaves for the buttons rather than walking the cells.
+class LinesView : public QTableView {
+public:
+    explicit LinesView(QWidget* parent) : QTableView(parent) { setTabKeyNavigation(false); }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+        return QTableView::moveCursor(action, modifiers);
+    }
+};
+
 QColor ColourOf(int code) {
     if (kv::err::StopsRun(code)) return QColor(200, 0, 0);
     if (code == kv::err::kDesignError) return QColor(200, 0, 160);
@@ -314,7 +328,7 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     // The lines are the rows of one column, each as high as a line of text: a
     // table places its rows by their count, where a list laid all of a large
     // run's half a million rows out again at every burst (30 ms a burst).
-    m_list = new QTableView(this);
+    m_list = new LinesView(this);
     m_list->setObjectName("lines");
     m_lines = new CMessageLines(m_list);
     m_list->setModel(m_lines);
@@ -324,18 +338,14 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     m_list->setWordWrap(false);
     m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setItemDelegate(new LineDelegate(m_list));
-    QStyleOptionViewItem row;
-    row.initFrom(m_list);
-    row.features = QStyleOptionViewItem::HasDisplay;
-    row.text = QStringLiteral("梁Ag");
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setMinimumSectionSize(1);
-    m_list->verticalHeader()->setDefaultSectionSize(
-        m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), m_list).height());
+    FitRows();
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
     auto* clear = new QPushButton(QStringLiteral("清除"), this);
     connect(clear, &QPushButton::clicked, this, &CMessageWnd::ClearLines);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
@@ -445,8 +455,20 @@ void CMessageWnd::FitColumn() const {
     if (m_list->columnWidth(0) != width) m_list->setColumnWidth(0, width);
 }
 
+void CMessageWnd::FitRows() {
+    // Each row as high as a line of text in the list's font.
+    QStyleOptionViewItem row;
+    row.initFrom(m_list);
+    row.font = m_list->font();
+    row.features = QStyleOptionViewItem::HasDisplay;
+    row.text = QStringLiteral("梁Ag");
+    m_list->verticalHeader()->setDefaultSectionSize(
+        m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), m_list).height());
+}
+
 bool CMessageWnd::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list->viewport() && event->type() == QEvent::Resize) FitColumn();
+    if (watched == m_list && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) FitRows();
     return QDialog::eventFilter(watched, event);
 }
 

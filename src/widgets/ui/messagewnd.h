@@ -110,6 +110,7 @@ private:
     void FlushSoon();
     void Flush() const;
     void FitColumn() const;
+    void FitRows();
     void ClearLines();
     // The line (one line of text) is the list's last, with the same code.
     bool IsLastLine(int code, std::string_view text) const;
