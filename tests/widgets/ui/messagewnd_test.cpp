@@ -156,13 +156,16 @@ TEST(MessageWindow, TheRowsFollowTheFont) {
     QWidget owner;
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
-    tell_error(kv::err::kWarning, "梁Ag");
+    const QString wide = QString(40, QChar(u'梁')) + QStringLiteral("Ag");
+    tell_error(kv::err::kWarning, wide.toStdString());
     QTableView* list = wnd->List();
     QFont big = wnd->font();
     big.setPointSizeF(big.pointSizeF() * 3);
     wnd->setFont(big);
     QTest::qWait(3 * kLineBurstMs);
-    EXPECT_GE(list->visualRect(list->model()->index(0, 0)).height(), QFontMetrics(big).height());
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    EXPECT_GE(row.height(), QFontMetrics(big).height());
+    EXPECT_GE(row.width(), QFontMetrics(big).horizontalAdvance(wide)) << "the line is cut";
 }
 
 TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
