@@ -119,6 +119,12 @@ public:
         }
     }
     void Forget() { widest_ = 0; }
+    // The font has changed: every advance is looked up again.
+    void ForgetFont() {
+        widest_ = 0;
+        advances_.clear();
+        bounds_.clear();
+    }
     // The room the widest line taken so far needs.
     int Widest() const { return widest_; }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -468,7 +474,15 @@ void CMessageWnd::FitRows() {
 
 bool CMessageWnd::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list->viewport() && event->type() == QEvent::Resize) FitColumn();
-    if (watched == m_list && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) FitRows();
+    if (watched == m_list && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        FitRows();
+        // The lines in the list are measured again, in the new font.
+        auto* rows = static_cast<LineDelegate*>(m_list->itemDelegate());
+        rows->ForgetFont();
+        const QFontMetricsF metrics(m_list->font());
+        for (int row = 0; row < m_lines->rowCount(); ++row) rows->Take(metrics, m_lines->Utf8(row));
+        FitColumn();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
