@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -14,6 +16,8 @@
 #include "drawing/dxf.h"
 #include "jzl_test_support.h"
 #include "platform/parallel.h"
+#include "platform/services.h"
+#include "platform/textfile.h"
 
 namespace {
 
@@ -455,6 +459,65 @@ TEST(GridBeamRun, TheDrawingsThreadTellsItsLinesThroughTheThreadThatWaitsForIt) 
     EXPECT_EQ(lines[lines.size() - 2].text, "Ok 5 !");
     EXPECT_EQ(lines.back().text, "计算结束!");
     EXPECT_EQ(JS_ERROR_CODE, kv::err::kDataError);
+}
+
+// Every box, with the thread it was shown on.
+class BoxesAndThreads : public kv::platform::ScriptedMessageService {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned type) override {
+        const std::lock_guard lock(mutex);
+        threads.push_back(std::this_thread::get_id());
+        return ScriptedMessageService::Show(text, caption, type);
+    }
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+};
+
+// Drawings that cannot be written (the disk takes no more) are told by name:
+// for a window that waits for them, in one box on its thread when it calls
+// for them, with one worker or more; without one, as lines of the channel.
+TEST(GridBeamRun, DrawingsThatCannotBeWrittenAreToldByName) {
+    struct Restore {
+        ~Restore() { kv::platform::SetWorkerThreads(0); }
+    } const restore;
+    for (const std::size_t workers : {std::size_t{1}, std::size_t{2}})
+        for (const bool window : {true, false}) {
+            SCOPED_TRACE(std::to_string(workers) + (window ? " workers, a window" : " workers, no window"));
+            kv::platform::SetWorkerThreads(workers);
+            JzlFolder folder;
+            auto service = std::make_unique<BoxesAndThreads>();
+            BoxesAndThreads& boxes = *service;
+            auto old = kv::platform::InstallMessageService(std::move(service));
+            CJzlData data;
+            data.SetFileName("A");
+            int result = 0;
+            {
+                const kv::platform::WriteFailureForTesting full(0, ENOSPC, ".dxf");
+                std::function<void()> drawingsMade;
+                result = jzl_calculate(&data, window ? &drawingsMade : nullptr);
+                EXPECT_TRUE(boxes.shown().empty()) << "a box before the drawings are waited for";
+                if (drawingsMade) drawingsMade();
+            }
+            std::vector<std::string> told;
+            if (window) {
+                for (const auto& box : boxes.shown()) told.push_back(box.text);
+                EXPECT_EQ(told.size(), 1u) << "one box for the three drawings";
+                for (const std::thread::id thread : boxes.threads) EXPECT_EQ(thread, std::this_thread::get_id());
+            } else {
+                EXPECT_TRUE(boxes.shown().empty());
+                for (const kv::err::Line& line : folder.errors.lines)
+                    if (line.text.find("不能保存文件") != std::string::npos) told.push_back(line.text);
+            }
+            kv::platform::InstallMessageService(std::move(old));
+            EXPECT_EQ(result, 1);
+            std::string all;
+            for (const std::string& text : told) all += text + "\n";
+            EXPECT_NE(all.find("不能保存文件"), std::string::npos) << all;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NE(all.find(data.GetDxfFileName(k)), std::string::npos) << data.GetDxfFileName(k) << " untold in\n" << all;
+                EXPECT_FALSE(folder.Exists(data.GetDxfFileName(k)));
+            }
+        }
 }
 
 }  // namespace
