@@ -375,6 +375,98 @@ TEST_F(ReportFlow, AReportJustReadHasItsScrollRangeBeforeItsFirstPaint) {
     EXPECT_GT(report->verticalScrollBar()->maximum(), 0) << "a book";
 }
 
+// A report of any kind read into the view on the screen: how many times its
+// viewport is painted until all has settled, the scroll range at each paint,
+// the range told at once and the range it settles on.
+struct ReadOnScreen {
+    int told = 0, settled = 0;
+    std::vector<int> paints;
+};
+
+class ReportFlowOnScreen : public ReportFlow {
+protected:
+    void SetUp() override {
+        ReportFlow::SetUp();
+        window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(view = new CBbView_KV(doc.get()));
+        window->resize(700, 500);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        paints.bar = view->verticalScrollBar();
+        view->viewport()->installEventFilter(&paints);
+    }
+    static void Settle() {
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    ReadOnScreen Read(const std::string& name, bool text) {
+        Settle();
+        paints.ranges.clear();
+        ReadOnScreen read;
+        EXPECT_TRUE(text ? view->ReadTextReport(dir / name) : view->ReadFile(dir / name)) << name;
+        read.told = view->verticalScrollBar()->maximum();
+        Settle();
+        read.settled = view->verticalScrollBar()->maximum();
+        read.paints = paints.ranges;
+        return read;
+    }
+    // Lines of a report, more than the view shows.
+    static std::string ManyLines() {
+        std::string lines;
+        for (int k = 0; k < 3000; ++k) lines += "梁号: " + std::to_string(k) + "  梁宽: 200(mm)\n";
+        return lines;
+    }
+
+    std::unique_ptr<QMainWindow> window;
+    CBbView_KV* view = nullptr;
+    struct Paints : QObject {
+        std::vector<int> ranges;
+        QScrollBar* bar = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ranges.push_back(bar->maximum());
+            return false;
+        }
+    } paints;
+};
+
+// Every paint of a report just read has the scroll range it is read with: a
+// report of many lines, its book, an empty book, a book of a huge font with
+// page breaks, and a short report after a long one.
+TEST_F(ReportFlowOnScreen, AReportOfAnyKindIsPaintedWithItsScrollRangeFromTheFirst) {
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(ManyLines()));
+    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(ManyLines()));
+    ASSERT_EQ(TextToRtf((dir / "book.RTF").c_str()), 1);
+    dir.Write("empty.RTF", "");
+    std::string pages = "{\\rtf1\\ansi{\\fonttbl{\\f0 SimSun;}}\\f0\\fs400 ";
+    for (int k = 0; k < 12; ++k) pages += "Page " + std::to_string(k) + "\\par\\page ";
+    dir.Write("pages.RTF", pages + "}");
+    dir.Write("short.RTF", "short\n");
+    struct Case {
+        const char* name;
+        bool text;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"text.RTF", true, true}, Case{"book.RTF", false, true}, Case{"empty.RTF", false, false},
+                          Case{"pages.RTF", false, true}, Case{"text.RTF", true, true}, Case{"short.RTF", true, false}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.text ? " as a text report" : " as a book"));
+        const ReadOnScreen read = Read(c.name, c.text);
+        EXPECT_EQ(read.told > 0, c.scrolls) << read.told;
+        EXPECT_EQ(read.settled > 0, c.scrolls) << read.settled;
+        EXPECT_FALSE(read.paints.empty()) << "never painted";
+        for (const int range : read.paints) EXPECT_EQ(range > 0, c.scrolls) << "a paint with the range " << range;
+    }
+}
+
+// The first report a view shows is painted once, with the range it settles on.
+TEST_F(ReportFlowOnScreen, AReportIsPaintedOnceWithTheRangeItSettlesOn) {
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(ManyLines()));
+    const ReadOnScreen read = Read("text.RTF", true);
+    EXPECT_EQ(read.settled, read.told);
+    EXPECT_EQ(read.paints, std::vector<int>{read.told});
+}
+
 TEST_F(ReportFlow, AMissingReportOrDrawingLeavesTheViewsQuiet) {
     // Nor does a name that is no report file: a pipe nobody writes to, a device.
     ASSERT_EQ(::mkfifo((dir / "pipe.RTF").c_str(), 0600), 0);
