@@ -459,6 +459,37 @@ TEST_F(ReportFlowOnScreen, AReportOfAnyKindIsPaintedWithItsScrollRangeFromTheFir
     }
 }
 
+// A text report read after an empty report and a book of a huge font with
+// page breaks is laid out as when read first.
+TEST_F(ReportFlow, ATextReportAfterABookWithPageBreaksIsLaidOutAsAlone) {
+    std::string lines;
+    for (int k = 0; k < 3000; ++k) lines += "梁号: " + std::to_string(k) + "  梁宽: 200(mm)\n";
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    std::string pages = "{\\rtf1\\ansi{\\fonttbl{\\f0 SimSun;}}\\f0\\fs400 ";
+    for (int k = 0; k < 3; ++k) pages += "Page " + std::to_string(k) + "\\par\\page ";
+    dir.Write("pages.RTF", pages + "}");
+    report->resize(600, 400);
+    report->show();
+    const auto height = [&] { return report->document()->documentLayout()->documentSize().height(); };
+    ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
+    QCoreApplication::processEvents();
+    const double alone = height();
+    dir.Write("empty.RTF", "");
+    ASSERT_TRUE(report->ReadFile(dir / "empty.RTF"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(report->ReadFile(dir / "pages.RTF"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(report->ReadTextReport(dir / "text.RTF"));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(height(), alone, 1.0);
+    const QTextBlock first = report->document()->firstBlock();
+    EXPECT_EQ(first.blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto);
+    EXPECT_EQ(first.charFormat().font().pointSizeF(), report->document()->lastBlock().charFormat().font().pointSizeF());
+    QTextCursor at(first);
+    at.movePosition(QTextCursor::Right);
+    EXPECT_LT(at.charFormat().fontPointSize(), 100) << "the book's font";
+}
+
 // The first report a view shows is painted once, with the range it settles on.
 TEST_F(ReportFlowOnScreen, AReportIsPaintedOnceWithTheRangeItSettlesOn) {
     dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(ManyLines()));
