@@ -267,6 +267,10 @@ void ReportLayout::Update() const {
     const int old = static_cast<int>(m_blocks.size());
     bool relayout = false;
     if (m_pendingAll) {
+        // A new text renumbers the document's formats: what was measured of a
+        // format number may be another font's now (a book's huge title, met by
+        // the lines of the next report).
+        m_metrics.clear();
         // The same blocks of the same lengths: the width or the fonts changed.
         bool same = count == old;
         int n = 0;
@@ -276,7 +280,6 @@ void ReportLayout::Update() const {
     }
     if (relayout) {
         ReleaseLinesHeld();
-        m_metrics.clear();
         if (m_keptFront != INT_MAX) ScanBlocks(m_keptFront, count - 1 - m_keptBack);
         ForgetExpected();
         // The formats may be others now (a new text of blocks of the same
