@@ -16,29 +16,20 @@
 #include "fem/yxy_net.h"
 #include "fem_model_support.h"
 #include "fem_test_support.h"
+#include "support/failing_new.h"
 
 namespace {
 long g_countdown = 0;  // allocations left before the one that fails; 0: none fails
 bool g_failed = false;
 }  // namespace
 
-// Every block comes from malloc, so free is its match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
+bool kv::test::AllocationFails() {
     if (g_countdown > 0 && --g_countdown == 0) {
         g_failed = true;
-        throw std::bad_alloc();
+        return true;
     }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return false;
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

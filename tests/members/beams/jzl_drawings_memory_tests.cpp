@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "jzl_test_support.h"
+#include "support/failing_new.h"
 #include "platform/parallel.h"
 #include "platform/textfile.h"
 
@@ -20,32 +21,9 @@ std::atomic<bool> g_failOthers{false};  // every allocation off the test's threa
 std::thread::id g_testThread;
 }  // namespace
 
-// Every block comes from malloc, so free is its match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_failOthers.load(std::memory_order_relaxed) && std::this_thread::get_id() != g_testThread)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+bool kv::test::AllocationFails() {
+    return g_failOthers.load(std::memory_order_relaxed) && std::this_thread::get_id() != g_testThread;
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The library's sorts ask without exceptions, and give back with the plain form.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return ::operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
