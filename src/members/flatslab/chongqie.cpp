@@ -489,7 +489,7 @@ int chongqie_transverse_cal(const CHONGQIE_JS_STRUCT& r, std::FILE* fp) {
     return 1;
 }
 
-kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
+kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r, bool columnFits) {
     namespace g = kv::flatslab::range;
     kv::check::DataCheck check;
     check.In(g::kUnitLength, r.m_nSlabLength)
@@ -507,26 +507,30 @@ kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r) {
     // The column stands inside its slab unit and is narrower than it (B across
     // the unit's width, H along its length).
     const int across = r.m_nSlabWidth, along = r.m_nSlabLength;
-    if (r.m_nSquareCol) {
-        g::ColumnNarrower(check, g::kColB, r.m_nColB, "板单元宽", across);
-        g::ColumnNarrower(check, g::kColH, r.m_nColH, "板单元长", along);
-    } else {
-        g::ColumnNarrower(check, g::kColD, r.m_nColD, "板单元宽", across);
-        g::ColumnNarrower(check, g::kColD, r.m_nColD, "板单元长", along);
+    if (columnFits && r.m_nSquareCol) {
+        g::Narrower(check, g::kColB, r.m_nColB, "板单元宽", across);
+        g::Narrower(check, g::kColH, r.m_nColH, "板单元长", along);
+    } else if (columnFits) {
+        g::Narrower(check, g::kColD, r.m_nColD, "板单元宽", across);
+        g::Narrower(check, g::kColD, r.m_nColD, "板单元长", along);
     }
     if (r.m_nHasCap) {
         if (r.m_nSquareCol) check.In(g::kCapB, r.m_nCapB).In(g::kCapH, r.m_nCapH);
         else check.In(g::kCapD, r.m_nCapD);
-        // The cap spreads from the column's faces and ends inside the unit.
-        if (r.m_nSquareCol)
-            check.NotBelow(g::kCapB, r.m_nCapB, "柱长", r.m_nColB)
-                .NotBelow(g::kCapH, r.m_nCapH, "柱宽", r.m_nColH)
-                .NotAbove(g::kCapB, r.m_nCapB, "板单元宽", across)
-                .NotAbove(g::kCapH, r.m_nCapH, "板单元长", along);
-        else
-            check.NotBelow(g::kCapD, r.m_nCapD, "直径", r.m_nColD)
-                .NotAbove(g::kCapD, r.m_nCapD, "板单元宽", across)
-                .NotAbove(g::kCapD, r.m_nCapD, "板单元长", along);
+        // The cap spreads from the column's faces and ends inside the unit;
+        // along it, short of the unit's length, where the next column's cap
+        // begins.
+        if (columnFits && r.m_nSquareCol)
+            check.NotBelow(g::kCapB, r.m_nCapB, "柱长", r.m_nColB).NotBelow(g::kCapH, r.m_nCapH, "柱宽", r.m_nColH);
+        else if (columnFits)
+            check.NotBelow(g::kCapD, r.m_nCapD, "直径", r.m_nColD);
+        if (r.m_nSquareCol) {
+            check.NotAbove(g::kCapB, r.m_nCapB, "板单元宽", across);
+            g::Narrower(check, g::kCapH, r.m_nCapH, "板单元长", along);
+        } else {
+            check.NotAbove(g::kCapD, r.m_nCapD, "板单元宽", across);
+            g::Narrower(check, g::kCapD, r.m_nCapD, "板单元长", along);
+        }
         check.In(g::kCapThickness, r.m_nCapThick).In(g::kCapDown, r.m_nCapDown);
     }
     check.In(g::kStirrup, r.m_nStirrup).In(g::kReversedPanel, r.m_nReversedPanel);

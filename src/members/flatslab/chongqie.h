@@ -93,8 +93,11 @@ float chongqie_beta_h(float h);
 // The record against the flat slab's range table (ranges.h), first fault
 // first: the slab unit, its load and as (also as deep as the slab), the column
 // and (with a cap) the cap by their shape, the switches, and the spacing of
-// designed stirrups.
-kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r);
+// designed stirrups. Without `columnFits` the column is held to its range
+// alone, not to its unit nor under its cap: a flat slab of one span gives the
+// record its edge column, which the slab's own rules hold and no punching
+// check takes.
+kv::check::DataCheck chongqie_data_check(const CHONGQIE_JS_STRUCT& r, bool columnFits = true);
 // The punching file (*.KCQ) at `path` into `r`: "" when it reads whole and
 // chongqie_data_check takes it; otherwise every fault in one text and `r` as
 // it was. None when it cannot be opened.

@@ -90,11 +90,11 @@ inline constexpr FieldRange kCapDown{"柱帽下反", "", 0, 1, false, true};
 inline constexpr FieldRange kSquareColumn{"方柱", "", 0, 1, false, true};
 inline constexpr FieldRange kReversedPanel{"按反托板计算", "", 0, 1, false, true};
 
-// A column narrower than the span or slab unit it stands in: one past it is
-// refused as NotAbove words it, and one as wide as it too, for it leaves no
+// A column or cap narrower than the span or slab unit it stands in: one past it
+// is refused as NotAbove words it, and one as wide as it too, for it leaves no
 // slab between ("柱长 6000 mm 应小于 板单元宽 6000 mm").
-inline void ColumnNarrower(kv::check::DataCheck& check, const FieldRange& range, int value,
-                           const std::string& boundField, double bound) {
+inline void Narrower(kv::check::DataCheck& check, const FieldRange& range, int value,
+                     const std::string& boundField, double bound) {
     if (check.ok() && value == bound)
         check.Fail(kv::check::FieldLabel(range) + " " + std::to_string(value) + " " + range.unit + " 应小于 " +
                    boundField + " " + kv::check::PlainNumber(bound) + " " + range.unit);

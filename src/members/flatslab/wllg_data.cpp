@@ -223,10 +223,14 @@ void CWllgData::CapsFit(kv::check::DataCheck& check, const std::vector<float>& l
     const int capValue[3] = {cap.m_nCapB, cap.m_nCapH, cap.m_nCapD};
     for (int k = 0; k < 3; ++k)
         if (!kv::check::RangeRefusal(*capRange[k], capValue[k]).empty()) return;
-    // Each column stands under its cap: a square one's cap is 柱帽长 × 柱帽宽, a
-    // round one's 柱帽直径 across.
+    // Each interior column stands under its cap: a square one's cap is 柱帽长 ×
+    // 柱帽宽, a round one's 柱帽直径 across. An edge column does only where its
+    // edge has a cap, counted in the computing span or taken into the column
+    // strip's design over it; elsewhere it stands for the basement's exterior
+    // wall, which runs the strip past any cap.
+    const bool edgeCaps = m_nEdgeCap == 1 || m_nCapDesign == 1;
     for (int i = 0; i < 3; ++i) {
-        if (i == 1 && l.size() < 2) continue;
+        if (i == 1 ? l.size() < 2 : !edgeCaps) continue;
         if (round[i]) {
             check.NotAbove(g::kColumnD[i], d[i], FieldLabel(g::kCapD), cap.m_nCapD);
         } else {
@@ -236,9 +240,14 @@ void CWllgData::CapsFit(kv::check::DataCheck& check, const std::vector<float>& l
     }
     // Along the strip the two caps at a span's ends leave slab between them, so
     // that each cap edge lies inside its span and short of the next column's cap
-    // (the frame takes the span between the caps' edges).
-    const auto capOf = [&](int column) { return round[column] ? &g::kCapD : &g::kCapB; };
-    const auto widthOf = [&](int column) { return round[column] ? cap.m_nCapD : cap.m_nCapB; };
+    // (the frame takes the span between the caps' edges). The frame lays a
+    // square cap's 柱帽长 along the strip, the punching check its 柱帽宽: the
+    // longer of the two holds for both.
+    const bool wide = cap.m_nCapH > cap.m_nCapB;
+    const auto capOf = [&](int column) { return round[column] ? &g::kCapD : wide ? &g::kCapH : &g::kCapB; };
+    const auto widthOf = [&](int column) {
+        return round[column] ? cap.m_nCapD : std::max(cap.m_nCapB, cap.m_nCapH);
+    };
     for (std::size_t i = 0; i < l.size() && check.ok(); ++i) {
         const int left = i == 0 ? 0 : 1, right = i + 1 == l.size() ? 2 : 1;
         const double mm = std::round(kv::check::AsTyped(l[i]) * 1e6) / 1e3;
@@ -281,13 +290,17 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
             const std::string span = "第" + std::to_string(at[i] + 1) + "跨跨长";
             // In mm as typed: 1.001 m times 1000 is 1000.9999999999999.
             const double mm = std::round(kv::check::AsTyped(l[at[i]]) * 1e6) / 1e3;
-            g::ColumnNarrower(check, round[i] ? g::kColumnD[i] : g::kColumnH[i], round[i] ? d[i] : h[i], span, mm);
+            g::Narrower(check, round[i] ? g::kColumnD[i] : g::kColumnH[i], round[i] ? d[i] : h[i], span, mm);
         }
-        // Across the strip every column is narrower than the strip it carries.
+        // Across the strip an interior column is narrower than the strip it
+        // carries. A square edge column stands for the exterior wall, which may
+        // run the whole strip; a round one leaves slab beside it as the others.
+        const std::string strip = kv::check::FieldLabel(g::kStripWidth);
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && l.size() < 2) continue;
-            g::ColumnNarrower(check, round[i] ? g::kColumnD[i] : g::kColumnB[i], round[i] ? d[i] : b[i],
-                              kv::check::FieldLabel(g::kStripWidth), m_nStripWidth);
+            if (i != 1 && !round[i]) check.NotAbove(g::kColumnB[i], b[i], strip, m_nStripWidth);
+            else g::Narrower(check, round[i] ? g::kColumnD[i] : g::kColumnB[i], round[i] ? d[i] : b[i], strip,
+                             m_nStripWidth);
         }
         if (check.ok()) CapsFit(check, l, round, b, h, d);
     }
@@ -313,7 +326,9 @@ kv::check::DataCheck CWllgData::RangeCheck() const {
     for (int i = 0; i < 3; ++i) check.In(g::kColumnStrip[i], col[i]);
     for (int i = 0; i < 3; ++i) check.In(g::kMiddleStrip[i], mid[i]);
     check.In(g::kSteam, m_nSteam).In(g::kEdgeCap, m_nEdgeCap).In(g::kCapDesign, m_nCapDesign);
-    kv::check::DataCheck punching = chongqie_data_check(m_ChongQie);
+    // With one span the record holds the left edge column, held above by the
+    // slab's rules, and no punching is checked.
+    kv::check::DataCheck punching = chongqie_data_check(m_ChongQie, spans >= 2);
     if (check.ok()) return punching;
     // The punching line's values are named beside the slab's; its rules
     // between two fields count only while no value was refused.

@@ -508,7 +508,12 @@ TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 600; }, "柱帽长 600 mm 不能小于 柱长 800 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapH = 700; }, "柱帽宽 700 mm 不能小于 柱宽 800 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nCapD = 700; }, "柱帽直径 700 mm 不能小于 直径 800 mm"},
-        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 800, r.m_nCapH = 6000; }, ""},
+        // Along the unit the cap ends short of the next column's cap.
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 800, r.m_nCapH = 5999; }, ""},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 800, r.m_nCapH = 6000; }, "柱帽宽 6000 mm 应小于 板单元长 6000 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nSlabWidth = 7000, r.m_nCapD = 6000; },
+         "柱帽直径 6000 mm 应小于 板单元长 6000 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 6000; }, ""},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nCapB = 7000; }, "柱帽长 7000 mm 不能超过 板单元宽 6000 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nSlabLength = 1500; }, "柱帽宽 2000 mm 不能超过 板单元长 1500 mm"},
         {[](CHONGQIE_JS_STRUCT& r) { r.m_nConGrade = 100; }, "砼强度等级 100 不能超过 80"},
@@ -537,6 +542,32 @@ TEST(ChongQie, RecordsNoSlabHasAreAnsweredByNameAndValueAndGetNoReport) {
                 EXPECT_EQ(verdict.find("不能计算"), std::string::npos) << verdict;
             }
         }
+    }
+}
+
+// A flat slab of one span gives the record its edge column, an exterior wall
+// that may run the whole unit past the cap: without the column's fits the
+// record holds the column to its range and the cap to its unit alone.
+TEST(ChongQie, WithoutTheColumnsFitsTheWallIsTakenAndTheCapStillHeld) {
+    const struct {
+        void (*make)(CHONGQIE_JS_STRUCT&);
+        const char* whole;  // the message of the whole check
+        const char* alone;  // without the column's fits
+    } cases[] = {
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nColB = 6000; }, "柱长 6000 mm 应小于 板单元宽 6000 mm", ""},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nColB = 4000; }, "柱帽长 2000 mm 不能小于 柱长 4000 mm", ""},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nSquareCol = 0, r.m_nColD = 3000; }, "柱帽直径 2000 mm 不能小于 直径 3000 mm",
+         ""},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nColB = 0; }, "柱长 0 mm 必须大于 0 mm", "柱长 0 mm 必须大于 0 mm"},
+        {[](CHONGQIE_JS_STRUCT& r) { r.m_nColB = 6000, r.m_nCapH = 6000; }, "柱长 6000 mm 应小于 板单元宽 6000 mm",
+         "柱帽宽 6000 mm 应小于 板单元长 6000 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.whole);
+        CHONGQIE_JS_STRUCT r;
+        c.make(r);
+        EXPECT_EQ(chongqie_data_check(r).message(), c.whole);
+        EXPECT_EQ(chongqie_data_check(r, false).message(), c.alone);
     }
 }
 

@@ -287,13 +287,18 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
         // The interior column by its own label, not the punching page's 柱长.
         {"middle column wider than the strip", [](CWllgData& d) { d.m_nMidColB = 5000; },
          "中柱柱宽 5000 mm 不能超过 板带宽 4500 mm"},
-        // A 3 m column under a 2 m cap was designed.
-        {"edge column wider than its cap", [](CWllgData& d) { d.m_nRightColB = 3000; },
+        // A 3 m column under a 2 m cap was designed; an edge column stands under
+        // one where its edge has a cap.
+        {"edge column wider than its cap", [](CWllgData& d) { d.m_nRightColB = 3000, d.m_nEdgeCap = 1; },
          "右边柱柱宽 3000 mm 不能超过 柱帽长 2000 mm"},
-        {"edge column deeper than its cap", [](CWllgData& d) { d.m_nLeftColH = 2500; },
+        {"edge column deeper than its cap", [](CWllgData& d) { d.m_nLeftColH = 2500, d.m_nCapDesign = 1; },
          "左边柱柱高 2500 mm 不能超过 柱帽宽 2000 mm"},
-        {"round edge column wider than its cap", [](CWllgData& d) { d.m_nLeftRound = 1, d.m_nLeftColD = 2500; },
+        {"round edge column wider than its cap",
+         [](CWllgData& d) { d.m_nLeftRound = 1, d.m_nLeftColD = 2500, d.m_nEdgeCap = 1; },
          "左边柱直径 2500 mm 不能超过 柱帽直径 2000 mm"},
+        // Caps whose 柱帽宽 the punching check lays along the span meet in it.
+        {"caps 2000 x 6000 in 6 m spans", [](CWllgData& d) { d.m_szSpans = "6*3", d.m_ChongQie.m_nCapH = 6000; },
+         "第1跨跨长 6000 mm 应大于两端柱帽的半宽之和 6000 mm (柱帽宽 6000 mm / 2 + 柱帽宽 6000 mm / 2)"},
         {"middle column wider than its cap", [](CWllgData& d) { d.m_nMidColB = 2100; },
          "中柱柱宽 2100 mm 不能超过 柱帽长 2000 mm"},
         {"side load above the lower storey", [](CWllgData& d) { d.m_fLowLeftA = 1000; },
@@ -346,6 +351,62 @@ TEST_F(WllgRun, AColumnOfNoSizeIsRefusedBeforeAnyWorkFile) {
         EXPECT_TRUE(lines.Has(201, c.message) || lines.Has(301, c.message)) << c.what;
         EXPECT_EQ(work.Read("A_CQ_WLLG.DXF"), "old") << c.what;
     }
+}
+
+// The edge columns as the exterior walls they stand for: 300 thick, as wide as
+// the strip (B = b = 4500) or entered 2000 wide, one span of 6 m, no caps, no
+// side pressure. The frame is symmetric and does not sway: with k_b = 2·I_s/L
+// for the slab (I_s = 4500·400³/12 = 2.4e10 mm⁴) and k_c = 4·I_c/h for a wall
+// (I_c = 300³·B/12, h = 4200), the wall takes M = (w·L²/12)·k_c/(k_b + k_c) of
+// the fixed-end moment 810 kN·m (w = 60·4.5 = 270 kN/m), and mid-span keeps
+// w·L²/8 − M:
+//   B = 4500: k_c/(k_b + k_c) = 9.643e6/(8.0e6 + 9.643e6) = 0.5466, M = 442.7, mid 772.3;
+//   B = 2000: 4.286e6/(8.0e6 + 4.286e6) = 0.3488, M = 282.6, mid 932.4.
+// Entered narrower than it is, the wall would give the slab a third less support moment.
+TEST_F(WllgRun, ExteriorWallsAsWideAsTheStripCarryTheirWholeStiffness) {
+    const struct {
+        int B;
+        float support, mid;
+    } cases[] = {{4500, 442.71f, 772.29f}, {2000, 282.56f, 932.44f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.B);
+        data.m_szSpans = "6";
+        data.m_fRedist = 0;
+        data.m_ChongQie.m_nHasCap = 0;
+        data.m_fLowLeftQ1 = data.m_fLowLeftQ2 = data.m_fLowRightQ1 = data.m_fLowRightQ2 = 0;
+        data.m_nLeftColB = data.m_nRightColB = c.B;
+        data.m_nLeftColH = data.m_nRightColH = 300;
+        data.FillChongQie();
+        kv::test::ErrorLines lines;
+        ASSERT_EQ(wllg_calculate(&data), 1);
+        EXPECT_TRUE(lines.Has(201, "计算成功 ！"));
+        const std::vector<float> m = Row("调幅后等代框架", "弯矩(kN.m/m):");
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_NEAR(m[0], -c.support, 0.005 * c.support);
+        EXPECT_NEAR(m[1], c.mid, 0.005 * c.mid);
+        EXPECT_NEAR(m[2], -c.support, 0.005 * c.support);
+        // The column strip takes 0.75 of the edge moment over half the strip, 2.25 m.
+        const std::vector<float> col = Row("柱上板带(每延米)", "弯矩(kN.m/m):");
+        ASSERT_EQ(col.size(), 3u);
+        EXPECT_NEAR(col[0], -0.75f * c.support / 2.25f, 0.005 * 0.75f * c.support / 2.25f);
+    }
+}
+
+// Walls as wide as the strip on a slab of three spans with interior caps: the
+// run is designed and reported, the punching of the interior column included.
+TEST_F(WllgRun, ExteriorWallsBetweenInteriorCapsAreDesigned) {
+    data.m_nLeftColB = data.m_nRightColB = 4500;
+    data.m_nLeftColH = data.m_nRightColH = 300;
+    data.FillChongQie();
+    kv::test::ErrorLines lines;
+    ASSERT_EQ(wllg_calculate(&data), 1);
+    EXPECT_TRUE(lines.Has(201, "计算成功 ！"));
+    const std::string report = Report();
+    EXPECT_NE(report.find("[ 冲切验算信息 ]"), std::string::npos);
+    EXPECT_EQ(report.find("nan"), std::string::npos);
+    EXPECT_EQ(report.find("inf"), std::string::npos);
+    EXPECT_EQ(report.find("——"), std::string::npos) << "every section designed";
+    for (int k = 0; k < 6; ++k) EXPECT_TRUE(work.Exists(data.GetDxfFileName(k))) << k;
 }
 
 // Sizes a column does not have are not checked: a round column's width and

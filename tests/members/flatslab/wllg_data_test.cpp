@@ -342,3 +342,67 @@ TEST(WllgData, TheSlabsAndThePunchingLinesFaultsAreNamedTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+// The edge columns stand for the basement's exterior walls: as wide as their
+// strip, and held to the cap only where their edge has one. Caps leave slab
+// between them along every span, by the longer of 柱帽长 (which the frame lays
+// along the strip) and 柱帽宽 (which the punching check lays along it). The one
+// check serves 计算, 读数据 and the item's opening; each case is filled as the
+// pages leave it. An empty message: the slab is taken.
+TEST(WllgData, ExteriorWallsAndCapsAlongTheSpan) {
+    const struct {
+        const char* what;
+        void (*make)(CWllgData&);
+        const char* message;
+    } cases[] = {
+        {"walls as wide as the strip between interior caps",
+         [](CWllgData& d) { d.m_nLeftColB = d.m_nRightColB = 4500; }, ""},
+        {"walls as wide as the strip without caps",
+         [](CWllgData& d) { d.m_nLeftColB = d.m_nRightColB = 4500, d.m_ChongQie.m_nHasCap = 0; }, ""},
+        // One span gives the punching record the left wall, whose check no run takes.
+        {"walls of one span under caps", [](CWllgData& d) { d.m_szSpans = "6", d.m_nLeftColB = d.m_nRightColB = 4500; },
+         ""},
+        {"walls of one span without caps",
+         [](CWllgData& d) { d.m_szSpans = "6", d.m_nLeftColB = 4500, d.m_ChongQie.m_nHasCap = 0; }, ""},
+        {"a wall wider than the strip", [](CWllgData& d) { d.m_nLeftColB = 4501; },
+         "左边柱柱宽 4501 mm 不能超过 板带宽 4500 mm"},
+        {"a wall of one span wider than the strip", [](CWllgData& d) { d.m_szSpans = "6", d.m_nRightColB = 4600; },
+         "右边柱柱宽 4600 mm 不能超过 板带宽 4500 mm"},
+        // Where the edge has a cap, its column stands under it.
+        {"walls under edge caps counted in the span", [](CWllgData& d) { d.m_nLeftColB = 4500, d.m_nEdgeCap = 1; },
+         "左边柱柱宽 4500 mm 不能超过 柱帽长 2000 mm"},
+        {"a wall under the cap the strip design takes", [](CWllgData& d) { d.m_nRightColB = 3000, d.m_nCapDesign = 1; },
+         "右边柱柱宽 3000 mm 不能超过 柱帽长 2000 mm"},
+        {"a wall deeper than the edge cap", [](CWllgData& d) { d.m_nLeftColH = 2500, d.m_nEdgeCap = 1; },
+         "左边柱柱高 2500 mm 不能超过 柱帽宽 2000 mm"},
+        // Caps 4500 long over the walls: 2250 + 2250 < 6000 in every span.
+        {"walls under edge caps as long as they are",
+         [](CWllgData& d) { d.m_nLeftColB = d.m_nRightColB = 4500, d.m_nEdgeCap = 1, d.m_ChongQie.m_nCapB = 4500; },
+         ""},
+        // The interior column stays narrower than its strip and under its cap.
+        {"an interior column as wide as the strip", [](CWllgData& d) { d.m_nMidColB = 4500; },
+         "中柱柱宽 4500 mm 应小于 板带宽 4500 mm"},
+        {"an interior column wider than its cap", [](CWllgData& d) { d.m_nMidColB = 2001; },
+         "中柱柱宽 2001 mm 不能超过 柱帽长 2000 mm"},
+        // 6000 / 2 + 6000 / 2 = 6000 mm of cap in a 6 m span, whichever way it lies.
+        {"caps 2000 x 6000 in 6 m spans", [](CWllgData& d) { d.m_szSpans = "6*3", d.m_ChongQie.m_nCapH = 6000; },
+         "第1跨跨长 6000 mm 应大于两端柱帽的半宽之和 6000 mm (柱帽宽 6000 mm / 2 + 柱帽宽 6000 mm / 2)"},
+        {"caps 6000 x 2000 in 6 m spans", [](CWllgData& d) { d.m_szSpans = "6*3", d.m_ChongQie.m_nCapB = 6000; },
+         "第1跨跨长 6000 mm 应大于两端柱帽的半宽之和 6000 mm (柱帽长 6000 mm / 2 + 柱帽长 6000 mm / 2)"},
+        {"caps 2000 x 5000 meeting in a 4.5 m span",
+         [](CWllgData& d) { d.m_szSpans = "6 4.5 6", d.m_ChongQie.m_nCapH = 5000; },
+         "第2跨跨长 4500 mm 应大于两端柱帽的半宽之和 5000 mm (柱帽宽 5000 mm / 2 + 柱帽宽 5000 mm / 2)"},
+        {"caps 2000 x 5998 leaving 2 mm of slab", [](CWllgData& d) { d.m_szSpans = "6*3", d.m_ChongQie.m_nCapH = 5998; },
+         ""},
+    };
+    for (const auto& c : cases) {
+        CWllgData d;
+        c.make(d);
+        d.FillChongQie();
+        EXPECT_EQ(d.RangeCheck().message(), c.message) << c.what;
+    }
+}
+
+}  // namespace

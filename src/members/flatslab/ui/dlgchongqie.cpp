@@ -256,10 +256,14 @@ void CDlgChongQie::EnableControls() {
     m_cReversed->setVisible(cap && up);
     m_transverse->setVisible(cap && up && m_cReversed->isChecked());
     // A punching check needs an interior column: two spans at least.
-    // Counted without a word: a span text that does not read is told by its field.
-    const std::size_t spans = m_pData ? CWllgData::QuietSpans(m_pData->m_szSpans).size() : 0;
+    const std::size_t spans = Spans();
     m_check->setEnabled(spans >= 2);
     if (spans < 2) m_list->clear();
+}
+
+std::size_t CDlgChongQie::Spans() const {
+    // Counted without a word: a span text that does not read is told by its field.
+    return m_pData ? CWllgData::QuietSpans(m_pData->m_szSpans).size() : 0;
 }
 
 void CDlgChongQie::Redraw() {
@@ -312,8 +316,10 @@ bool CDlgChongQie::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgChongQie::RunAndList(int (*run)(const CHONGQIE_JS_STRUCT&)) {
     if (!m_pRecord || !PageToRecord()) return;
-    // Parts that do not fit each other are refused in a box, as a value out of range is.
-    if (kv::check::ShowRefusal(chongqie_data_check(*m_pRecord))) {
+    // Parts that do not fit each other are refused in a box, as a value out of
+    // range is. A slab of one span gives the record its edge column, which its
+    // own rules hold.
+    if (kv::check::ShowRefusal(chongqie_data_check(*m_pRecord, !m_pData || Spans() >= 2))) {
         m_list->clear();
         return;
     }

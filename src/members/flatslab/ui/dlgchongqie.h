@@ -56,6 +56,8 @@ protected:
 private:
     // A control changed: the record, the enabling and the sketch follow.
     void OnChange();
+    // The spans of the slab's span text (0 without a slab or a text that reads).
+    std::size_t Spans() const;
     void RunAndList(int (*run)(const CHONGQIE_JS_STRUCT&));
 
     CHONGQIE_JS_STRUCT* m_pRecord;

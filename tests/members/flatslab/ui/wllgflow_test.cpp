@@ -252,8 +252,9 @@ TEST_F(WllgFlow, PartsThatDoNotFitAreRefusedOnceByBothFieldsAndTheItemsFilesKeep
         {0, 1371, "6*0", "各跨长(m) 6*0 不足一跨, 跨长输入有误 !"},
         {0, 1300, "8000", "左边柱柱高 8000 mm 不能超过 第1跨跨长 6000 mm"},
         {1, 1175, "1000", "左下柱a 1000 m 不能超过 下层高 4.2 m"},
-        // The slab's columns by their own labels, the left edge column first.
-        {3, 1150, "600", "左边柱柱宽 800 mm 不能超过 柱帽长 600 mm"},
+        // The slab's columns by their own labels; an edge column stands under
+        // a cap only where its edge has one.
+        {3, 1150, "600", "中柱柱宽 800 mm 不能超过 柱帽长 600 mm"},
         // Caps meeting inside a span, columns wider than their strip.
         {0, 1371, "8 1.5 8", "第2跨跨长 1500 mm 应大于两端柱帽的半宽之和 2000 mm (柱帽长 2000 mm / 2 + 柱帽长 2000 mm / 2)"},
         {0, 1274, "6000", "左边柱柱宽 6000 mm 不能超过 板带宽 4500 mm"},

@@ -236,6 +236,29 @@ TEST_F(WllgSheetTest, ALoadOutOfRangeIsRefusedAndTheTabStillSwitches) {
     EXPECT_FLOAT_EQ(data.m_fUpLeftQ1, 50.0f) << "nothing of the page is taken";
 }
 
+// Exterior walls typed as wide as their strip, on a slab of three spans and on
+// one of a single span (whose punching record then holds the wall): every tab
+// is passed without a word and the walls are taken.
+TEST_F(WllgSheetTest, ExteriorWallsAsWideAsTheStripAreTakenWithoutAWord) {
+    for (const char* spans : {"6*2 8.0", "6"}) {
+        SCOPED_TRACE(spans);
+        data = CWllgData();
+        UseCivilDefenceRules(data);
+        data.FillChongQie();
+        Open();
+        const std::size_t seen = Shown().size();
+        Type(*jiHe, 1371, QString::fromUtf8(spans));
+        Type(*jiHe, 1274, "4500");
+        Type(*jiHe, 1285, "4500");
+        for (int k : {1, 2, 3, 0}) Tab(k);
+        EXPECT_EQ(Shown().size(), seen) << Shown().back();
+        EXPECT_EQ(data.m_nLeftColB, 4500);
+        EXPECT_EQ(data.m_nRightColB, 4500);
+        EXPECT_TRUE(data.RangeCheck().ok()) << data.RangeCheck().message();
+        sheet.reset();
+    }
+}
+
 TEST_F(WllgSheetTest, ColumnOffsetIsAtMostAThousandMetres) {
     Open();
     Tab(1);
