@@ -21,8 +21,10 @@ namespace {
 
 const char* const kKindNames[] = {"矩形截面", "T形截面", "工字形截面"};
 
+// The step's messages: its faults, the notice of a tension ratio above 1.5 %
+// (blast design asks the ductility check there), and where least steel governed.
 void DesignMessages(PJ_BEAM_KV& beam, std::FILE* fp) {
-    if (beam.if_CJCX()) beam.Out_CJCX(fp);
+    if (beam.if_CJCX() || beam.flag[1]) beam.Out_CJCX(fp);
     if (beam.if_GZPJ()) beam.Out_GZPJ(fp);
 }
 

@@ -391,6 +391,36 @@ TEST(BeamSection, StandAloneBottomFlangeCountsToItsEffectiveWidth) {
     }
 }
 
+// Above 1.5 % of tension steel the blast design asks the ductility check: the
+// notice stands in the result lines and the report. Rectangle 250 × 600 (h0 560):
+// M 450: αs = 0.267589, ξ = 0.318222, As = 2212.1 = 1.58 % of 250 × 560;
+// M 400: αs = 0.237858, ξ = 0.275925, As = 1918.1 = 1.37 %. The I beam above at 1250 kN·m:
+// the web's share (21.45 × 200 × ξb × 760/432 + 10.7)/(200 × 760) = 2.41 %.
+TEST(BeamSection, TensionRatioAboveOnePointFivePercentIsNoticed) {
+    kv::test::EditionGuard edition(2010);
+    const std::string notice = "      ------  受拉钢筋配筋率大于1.5% !\n";
+    struct Case {
+        const char* what;
+        CLiangData d;
+        double As;
+        bool told;
+    } cases[] = {
+        {"rectangle, 1.58 %", HandBeam(), 2212.1, true},
+        {"rectangle, 1.37 %", HandBeam(), 1918.1, false},
+        {"I beam in hogging, 2.41 %", HoggingIBeam(1000, 60, 1250), 4732.4, true},
+    };
+    cases[0].d.M = 450, cases[1].d.M = 400;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string lines = Design(c.d);
+        ExpectNear(c.d.ResAs, c.As, "As");
+        EXPECT_EQ(Has(lines, notice), c.told) << lines;
+        const std::string report = Report(c.d);
+        EXPECT_EQ(Has(report, notice), c.told) << report;
+        if (c.told) EXPECT_LT(report.find("抗弯受拉筋"), report.find(notice)) << report;
+    }
+}
+
 // A section the calculation refuses: nothing in "Message.Box", 0, and one data
 // error naming the field and its value.
 template <class Data>
