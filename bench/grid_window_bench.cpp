@@ -57,7 +57,12 @@
 // line under each beam (16,020 lines' whole text) by a text and by nothing
 // (KV_BENCH_REPLACE=whole: these only, on the report as shown; a replace by
 // nothing that leaves lines empty has them become paragraphs, which the undo
-// leaves so); KV_BENCH_HOLD_MS holds each result too. A message box the run raises is not shown: it is printed,
+// leaves so); KV_BENCH_HOLD_MS holds each result too. Each give-back prints its
+// own time, its thread's processor time (in the kernel: the pages handed back)
+// and how often the scheduler took the processor from it while it held a heap;
+// KV_BENCH_HEAPS=1 prints each heap's free memory before and after it (malloc_info);
+// KV_BENCH_GIVE_BACK=every gives back every run's leftovers whatever the heaps
+// hold free (malloc_trim, as before the 64 MB bound). A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -110,6 +115,7 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -117,6 +123,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,6 +147,58 @@ double HeapInUseMegabytes() {
     const struct mallinfo2 info = ::mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
+
+// The allocator's heaps as it describes them (malloc_info): for each, the
+// free memory in its lists (and in how many blocks) and what it holds of the
+// system. Reading them holds each heap a moment, as counting does.
+std::string HeapsFree() {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = ::open_memstream(&text, &size);
+    if (!out) return {};
+    ::malloc_info(0, out);
+    std::fclose(out);
+    std::string described(text, size), summary;
+    std::free(text);
+    // <heap nr="n"> ... <total type="fast" count= size=/> <total type="rest" count= size=/>
+    // <system type="current" size=/> ... </heap>
+    for (std::size_t at = described.find("<heap nr="); at != std::string::npos;
+         at = described.find("<heap nr=", at + 1)) {
+        const std::size_t end = described.find("</heap>", at);
+        const std::string heap = described.substr(at, end - at);
+        auto field = [&heap](const char* tag, const char* key) -> unsigned long {
+            const std::size_t t = heap.find(tag);
+            if (t == std::string::npos) return 0;
+            const std::size_t k = heap.find(key, t);
+            return k == std::string::npos ? 0 : std::strtoul(heap.c_str() + k + std::strlen(key), nullptr, 10);
+        };
+        const unsigned long fastCount = field("<total type=\"fast\"", "count=\""),
+                            fast = field("<total type=\"fast\"", "size=\""),
+                            restCount = field("<total type=\"rest\"", "count=\""),
+                            rest = field("<total type=\"rest\"", "size=\""),
+                            system = field("<system type=\"current\"", "size=\"");
+        char line[160];
+        std::snprintf(line, sizeof line, "%sheap %s: %.1f MB free in %lu blocks of %.1f MB", summary.empty() ? "" : "; ",
+                      heap.substr(10, heap.find('"', 10) - 10).c_str(), (fast + rest) / 1048576.0,
+                      fastCount + restCount, system / 1048576.0);
+        summary += line;
+    }
+    return summary;
+}
+
+// The calling thread's processor time (ms) and how often the scheduler took
+// the processor from it.
+struct ThreadTimes {
+    double user = 0, system = 0;
+    long preempted = 0;
+    static ThreadTimes Now() {
+        struct rusage usage {};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        return {ms(usage.ru_utime), ms(usage.ru_stime), usage.ru_nivcsw};
+    }
+    ThreadTimes operator-(const ThreadTimes& o) const { return {user - o.user, system - o.system, preempted - o.preempted}; }
+};
 
 // Message boxes would wait for a hand that is not there: printed, answered
 // with the box's first button, and counted.
@@ -791,15 +850,23 @@ int main(int argc, char** argv) {
         // printed, and what a block of 4 kB asked for by the window thread
         // meanwhile waits: one every 2 ms while the give-back runs.
         WindowAllocations probe;
-        kv::platform::ui::SetMemoryGiveBack([&probe] {
+        const bool heaps = qgetenv("KV_BENCH_HEAPS") == "1";
+        const bool everyRun = qgetenv("KV_BENCH_GIVE_BACK") == "every";
+        kv::platform::ui::SetMemoryGiveBack([&probe, heaps, everyRun] {
+            if (heaps) std::printf("        before the give-back: %s\n", HeapsFree().c_str());
             probe.Begin();
             const Clock::time_point start = Clock::now();
-            const bool given = kv::platform::GiveBackFreeMemory();
+            const ThreadTimes before = ThreadTimes::Now();
+            const bool given = everyRun ? (::malloc_trim(0), true) : kv::platform::GiveBackFreeMemory();
+            const ThreadTimes spent = ThreadTimes::Now() - before;
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             const auto [asked, longest] = probe.End();
-            std::printf("        memory %s in %5.0f ms: VmRSS %7.1f MB; the window thread's 4 kB blocks meanwhile: %d, "
+            std::printf("        memory %s in %5.0f ms (processor %5.1f ms, in the kernel %5.1f ms; taken off the "
+                        "processor %ld times): VmRSS %7.1f MB; the window thread's 4 kB blocks meanwhile: %d, "
                         "the longest took %5.1f ms\n",
-                        given ? "given back" : "kept (little free)", ms, StatusMegabytes("VmRSS"), asked, longest);
+                        given ? "given back" : "kept (little free)", ms, spent.user + spent.system, spent.system,
+                        spent.preempted, StatusMegabytes("VmRSS"), asked, longest);
+            if (heaps) std::printf("        after it: %s\n", HeapsFree().c_str());
         });
         if (QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->geometry());
         frame.showMaximized();

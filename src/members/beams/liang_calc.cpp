@@ -8,6 +8,7 @@
 #include "base/write_error.h"
 #include "base/textio.h"
 #include "codes/guifan.h"
+#include "design/flange_width.h"
 #include "design/pj_beam.h"
 #include "design/steeltext.h"
 #include "drawing/base_sgt.h"
@@ -20,8 +21,10 @@ namespace {
 
 const char* const kKindNames[] = {"矩形截面", "T形截面", "工字形截面"};
 
+// The step's messages: its faults, the notice of a tension ratio above 1.5 %
+// (blast design asks the ductility check there), and where least steel governed.
 void DesignMessages(PJ_BEAM_KV& beam, std::FILE* fp) {
-    if (beam.if_CJCX()) beam.Out_CJCX(fp);
+    if (beam.if_CJCX() || beam.flag[1]) beam.Out_CJCX(fp);
     if (beam.if_GZPJ()) beam.Out_GZPJ(fp);
 }
 
@@ -49,48 +52,98 @@ void WriteConditions(const CLiangData& d, std::FILE* fp) {
 // the top flange bf' × hf' lies in compression; at a continuous-beam support or
 // a frame joint it is hogging: the top flange lies in tension and an I
 // section's bottom flange bf × hf takes the compression.
+//
+// Each flange counts to the width its kind allows (effective width, table
+// 5.2.4 of GB 50010-2010): the top flange is the beam's share of the slab it is
+// cast with; an I section's bottom flange stands alone. A top flange in tension
+// counts to the same width in the least steel (the rest of the slab is the
+// slab's); a bottom flange in tension is the beam's own and counts whole.
 struct Flanges {
-    float bc = 0, hc = 0;  // compression flange (hc 0: none)
-    float bt = 0, ht = 0;  // tension flange (ht 0: none)
+    float bc = 0, hc = 0;  // compression flange at its effective width (hc 0: none)
+    float bt = 0, ht = 0;  // tension flange (ht 0: none), at the width its least steel counts
     const char* bName = "bf'";
     const char* hName = "hf'";
-    float bcTyped = 0;     // bc as entered, before its effective width
+    float bcTyped = 0, btTyped = 0;  // the widths as entered
+    kv::design::FlangeKind kind = kv::design::FlangeKind::CastWithSlab;  // of the compression flange
+    kv::design::FlangeRule rule = kv::design::FlangeRule::Typed;         // that bound bc
+    kv::design::FlangeRule tensionRule = kv::design::FlangeRule::Typed;  // that bound bt
 };
 
 Flanges FlangesOf(const CLiangData& d) {
+    using namespace kv::design;
     Flanges f;
-    const float top[2] = {static_cast<float>(d.Bf1), static_cast<float>(d.Hf1)};
-    const float bottom[2] = {d.Kind == 3 ? static_cast<float>(d.Bf) : 0.0f, d.Kind == 3 ? static_cast<float>(d.Hf) : 0.0f};
     const bool hogging = d.Support != 0;
-    const float* c = hogging ? bottom : top;
-    const float* t = hogging ? top : bottom;
-    f.bc = f.bcTyped = c[0], f.hc = c[1], f.bt = t[0], f.ht = t[1];
-    if (hogging) f.bName = "bf", f.hName = "hf";
-    // Effective width of a compression flange cast with its slab (GB 50010-2010
-    // table 5.2.4, 2002 table 7.2.3, ribbed beam): at most l0/3, and b + 12hf'
-    // where hf'/h0 < 0.1; the span stands for l0.
-    const float b = static_cast<float>(d.B), h0 = static_cast<float>(d.H - d.Cover);
-    if (f.hc > 0 && f.bc > b) {
-        f.bc = std::min(f.bc, d.Span * 1000.0f / 3.0f);
-        if (f.hc < 0.1f * h0) f.bc = std::min(f.bc, b + 12.0f * f.hc);
-        f.bc = std::max(f.bc, b);
+    const float b = static_cast<float>(d.B), h0 = static_cast<float>(d.H - d.Cover), l0 = d.Span * 1000.0f;
+    const FlangeWidth top = EffectiveFlangeWidth(FlangeKind::CastWithSlab, b, static_cast<float>(d.Bf1),
+                                                 static_cast<float>(d.Hf1), h0, l0);
+    const float bottom[2] = {d.Kind == 3 ? static_cast<float>(d.Bf) : 0.0f, d.Kind == 3 ? static_cast<float>(d.Hf) : 0.0f};
+    if (!hogging) {
+        f.bc = top.width, f.hc = static_cast<float>(d.Hf1), f.bcTyped = static_cast<float>(d.Bf1), f.rule = top.rule;
+        f.bt = f.btTyped = bottom[0], f.ht = bottom[1];
+        return f;
     }
+    f.bName = "bf", f.hName = "hf";
+    f.kind = FlangeKind::StandAlone;
+    const FlangeWidth alone = EffectiveFlangeWidth(f.kind, b, bottom[0], bottom[1], h0, l0);
+    f.bc = alone.width, f.hc = bottom[1], f.bcTyped = bottom[0], f.rule = alone.rule;
+    f.bt = top.width, f.ht = static_cast<float>(d.Hf1), f.btTyped = static_cast<float>(d.Bf1);
+    f.tensionRule = top.rule;
     return f;
+}
+
+// "(翼缘与板整浇: l0/3 = 2000, hf'/h0 = 50/560 < 0.1, b + 12hf' = 850)": the
+// rules of the flange's kind with their widths, the ratio that chose the hf rule
+// told in whole millimetres.
+std::string FlangeRules(const CLiangData& d, kv::design::FlangeKind kind, float thickness, const char* hName) {
+    using kv::design::FlangeKind;
+    const bool alone = kind == FlangeKind::StandAlone;
+    std::string text = alone ? "(独立翼缘: " : "(翼缘与板整浇: ";
+    char part[160];
+    if (d.Span > 0) {
+        std::snprintf(part, sizeof part, "l0/3 = %.0f, ", d.Span * 1000.0f / 3.0f);
+        text += part;
+    }
+    const int hf = static_cast<int>(thickness), h0 = d.H - d.Cover;
+    const float b = static_cast<float>(d.B);
+    std::snprintf(part, sizeof part, "%s/h0 = %d/%d", hName, hf, h0);
+    text += part;
+    if (hf * 10 >= h0 && !alone)
+        std::snprintf(part, sizeof part, " ≥ 0.1)");
+    else if (hf * 10 >= h0)
+        std::snprintf(part, sizeof part, " ≥ 0.1, b + 12%s = %.0f)", hName, b + 12.0f * hf);
+    else if (!alone)
+        std::snprintf(part, sizeof part, " < 0.1, b + 12%s = %.0f)", hName, b + 12.0f * hf);
+    else if (hf * 20 >= h0)
+        std::snprintf(part, sizeof part, " < 0.1, b + 6%s = %.0f)", hName, b + 6.0f * hf);
+    else
+        std::snprintf(part, sizeof part, " < 0.05, b)");
+    return text + part;
+}
+
+// The width each flange counted to, the rule that bound it and the rules of its
+// kind: always for a compression flange wider than the web as typed, for a
+// tension flange where its least steel counts less than was typed.
+void WriteFlangeWidths(const CLiangData& d, const Flanges& f, std::FILE* fp) {
+    using kv::design::FlangeRuleText;
+    if (f.hc > 0 && f.bcTyped > d.B) {
+        std::fprintf(fp, "    翼缘计算宽度:      %s = %.0f(mm), 取 %s %s\n", f.bName, f.bc,
+                     FlangeRuleText(f.rule, f.hName, f.bName).c_str(), FlangeRules(d, f.kind, f.hc, f.hName).c_str());
+    }
+    if (d.Support && f.ht > 0 && f.bt < f.btTyped) {
+        std::fprintf(fp, "    受拉翼缘计算宽度:  bf' = %.0f(mm), 取 %s %s, 用于最小配筋率\n", f.bt,
+                     FlangeRuleText(f.tensionRule).c_str(),
+                     FlangeRules(d, kv::design::FlangeKind::CastWithSlab, f.ht, "hf'").c_str());
+    }
 }
 
 // The case the flanged design took, with the value that decided it.
 void WriteFlangeCase(const CLiangData& d, const Flanges& f, const PJ_BEAM_I_KV& beam, std::FILE* fp) {
     if (!fp) return;
-    if (f.bc < f.bcTyped) {
-        std::fprintf(fp, "    翼缘计算宽度:      %s = %.0f(mm) (l0/3 = %.0f", f.bName, f.bc, d.Span * 1000.0f / 3.0f);
-        if (f.hc < 0.1f * static_cast<float>(d.H - d.Cover))
-            std::fprintf(fp, ", b + 12%s = %.0f", f.hName, d.B + 12.0f * f.hc);
-        std::fputs(")\n", fp);
-    }
+    WriteFlangeWidths(d, f, fp);
     const char* const label = "    截面类型:          ";
     if (beam.zone == 0) {
         std::fprintf(fp, "%s%s\n", label,
-                     f.hc > 0 ? "翼缘宽度不大于 b, 按 b×h 矩形截面计算" : "翼缘位于受拉区, 按 b×h 矩形截面计算");
+                     f.hc > 0 ? "翼缘计算宽度不大于 b, 按 b×h 矩形截面计算" : "翼缘位于受拉区, 按 b×h 矩形截面计算");
         return;
     }
     const float mf = beam.flange_moment / 1.0e6f;

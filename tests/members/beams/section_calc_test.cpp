@@ -267,11 +267,20 @@ TEST(BeamSection, FlangedSectionsMatchHandWorkInEachCase) {
         // (l0/3 = 2000): 21.45 × 850 × 50 × 535 = 487.72 kN·m ≥ 300;
         // αs = 0.052469, ξ = 0.053922, As = 21.45 × 850 × 0.053922 × 560/432 = 1274.4.
         {"effective flange width", 2010, 2, 1, 0, 3000, 50, 0, 0, 300, 1274.4, 0,
-         "翼缘计算宽度:      bf' = 850(mm) (l0/3 = 2000, b + 12hf' = 850)"},
+         "翼缘计算宽度:      bf' = 850(mm), 取 b + 12hf' (翼缘与板整浇: l0/3 = 2000, hf'/h0 = 50/560 < 0.1, "
+         "b + 12hf' = 850)\n"},
         // A flange 2400 × 100 works to l0/3 = 2000 alone: αs = 300e6/(21.45 × 2000 × 560²)
         // = 0.022299, ξ = 0.022553, As = 21.45 × 2000 × 0.022553 × 560/432 = 1254.2.
         {"flange width to l0/3", 2010, 2, 1, 0, 2400, 100, 0, 0, 300, 1254.2, 0,
-         "翼缘计算宽度:      bf' = 2000(mm) (l0/3 = 2000)\n"},
+         "翼缘计算宽度:      bf' = 2000(mm), 取 l0/3 (翼缘与板整浇: l0/3 = 2000, hf'/h0 = 100/560 ≥ 0.1)\n"},
+        // The flange as typed where no rule binds it.
+        {"flange width as typed", 2010, 2, 1, 0, 600, 100, 0, 0, 300, 1289.9, 0,
+         "翼缘计算宽度:      bf' = 600(mm), 取 bf' (翼缘与板整浇: l0/3 = 2000, hf'/h0 = 100/560 ≥ 0.1)\n"},
+        // Hogging with a flange 3000 × 50 in tension: its least steel counts the slab's
+        // share b + 12hf' = 850, 0.25 % × (250 × 600 + 600 × 50) = 450 (the web needs 252.6).
+        {"flange in tension, least steel on its effective width", 2010, 2, 1, 1, 3000, 50, 0, 0, 60, 450.0, 0,
+         "受拉翼缘计算宽度:  bf' = 850(mm), 取 b + 12hf' (翼缘与板整浇: l0/3 = 2000, hf'/h0 = 50/560 < 0.1, "
+         "b + 12hf' = 850), 用于最小配筋率\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,6 +308,117 @@ TEST(BeamSection, FlangedSectionsMatchHandWorkInEachCase) {
     EXPECT_TRUE(Has(lines, "第二类T形截面 (x > hf')")) << lines;
     EXPECT_TRUE(Has(lines, "相对受压区高度ξ > ξb, 超筋 !")) << lines;
     EXPECT_LT(over.ResAs, 0.0f);
+}
+
+// An I beam's bottom flange, compressed by a hogging moment, stands alone and
+// counts to the width of its kind (b + 12hf from hf/h0 = 0.1, b + 6hf from 0.05,
+// b below). Web 200 × 800 (h0 760, h0 − as' = 720), top flange 400 × 80 in
+// tension (b + 12hf' = 1160 leaves it whole), double reinforcement, HandBeam's
+// materials and span (l0/3 = 2000, ξb = 0.48352). Least steel on both faces:
+// 0.25 % × (200 × 800 + 200 × 80) = 440. The web alone at ξb carries
+// 21.45 × 200 × 760² × ξb × (1 − ξb/2) = 908.46 kN·m.
+CLiangData HoggingIBeam(int bf, int hf, float M) {
+    CLiangData d = HandBeam();
+    d.Kind = 3, d.Mode = 2, d.Support = 1, d.B = 200, d.H = 800, d.Bf1 = 400, d.Hf1 = 80, d.Bf = bf, d.Hf = hf;
+    d.M = M, d.V = 150;
+    return d;
+}
+
+TEST(BeamSection, StandAloneBottomFlangeCountsToItsEffectiveWidth) {
+    kv::test::EditionGuard edition(2010);
+    struct Case {
+        const char* what;
+        int bf, hf;
+        float M;
+        double As, As1;
+        const char* width;
+        const char* zone;
+    } cases[] = {
+        // hf/h0 = 60/760 = 0.079: b + 6hf = 560. The overhangs 21.45 × 360 × 60 = 463 320 N
+        // at 730 carry 338.22 kN·m, the web's 911.78 pass 908.46 at ξb:
+        // As' = (911.78 − 908.46)e6/(432 × 720) = 10.7 (raised to 440),
+        // As = (21.45 × 200 × ξb × 760 + 463 320)/432 + 10.7 = 4732.4.
+        {"1000 × 60 works to b + 6hf", 1000, 60, 1250, 4732.4, 440,
+         "翼缘计算宽度:      bf = 560(mm), 取 b + 6hf (独立翼缘: l0/3 = 2000, hf/h0 = 60/760 < 0.1, b + 6hf = 560)\n",
+         "第二类T形截面 (x > hf)"},
+        {"560 × 60 as typed", 560, 60, 1250, 4732.4, 440,
+         "翼缘计算宽度:      bf = 560(mm), 取 bf (独立翼缘: l0/3 = 2000, hf/h0 = 60/760 < 0.1, b + 6hf = 560)\n",
+         "第二类T形截面 (x > hf)"},
+        // 80/760 ≥ 0.1: b + 12hf = 1160 leaves the typed 1000. 21.45 × 1000 × 80 × 720 = 1235.52 < 1300;
+        // the overhangs 21.45 × 800 × 80 = 1 372 800 N carry 988.42, the web 311.58:
+        // αs = 0.125739, ξ = 0.134835, As = (21.45 × 200 × ξ × 760 + 1 372 800)/432 = 4195.4.
+        {"1000 × 80 whole", 1000, 80, 1300, 4195.4, 440,
+         "翼缘计算宽度:      bf = 1000(mm), 取 bf (独立翼缘: l0/3 = 2000, hf/h0 = 80/760 ≥ 0.1, b + 12hf = 1160)\n",
+         "第二类T形截面 (x > hf)"},
+        // 30/760 < 0.05: the web alone, αs = 500e6/(21.45 × 200 × 760²) = 0.201779,
+        // ξ = 0.227709, As = 21.45 × 200 × ξ × 760/432 = 1718.6.
+        {"1000 × 30 not counted", 1000, 30, 500, 1718.6, 440,
+         "翼缘计算宽度:      bf = 200(mm), 取 b (独立翼缘: l0/3 = 2000, hf/h0 = 30/760 < 0.05, b)\n",
+         "翼缘计算宽度不大于 b, 按 b×h 矩形截面计算"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLiangData d = HoggingIBeam(c.bf, c.hf, c.M);
+        ErrorLines errors;
+        const std::string lines = Design(d);
+        EXPECT_TRUE(errors.lines.empty());
+        ExpectNear(d.ResAs, c.As, "As");
+        ExpectNear(d.ResAs1, c.As1, "As'");
+        EXPECT_TRUE(Has(lines, c.width)) << lines;
+        EXPECT_TRUE(Has(lines, c.zone)) << lines;
+        EXPECT_LT(lines.find(c.width), lines.find("抗弯受拉筋")) << lines;
+    }
+
+    // The wide flange needs no less steel than the 560 one at any moment.
+    for (const float M : {300.0f, 800.0f, 1100.0f, 1250.0f}) {
+        SCOPED_TRACE(M);
+        CLiangData wide = HoggingIBeam(1000, 60, M), narrow = HoggingIBeam(560, 60, M);
+        Design(wide);
+        Design(narrow);
+        EXPECT_GE(wide.ResAs, narrow.ResAs);
+        EXPECT_GE(wide.ResAs1, narrow.ResAs1);
+    }
+
+    // 1300 kN·m: the web takes 961.78 past 908.46 at ξb, As' = 171.4, the web's share
+    // 21.45 × 200 × ξb × 760/432 + 171.4 = 3820.6 above 2.5 % × 200 × 760 = 3800:
+    // the section must grow, with either flange.
+    for (const int bf : {1000, 560}) {
+        SCOPED_TRACE(bf);
+        CLiangData d = HoggingIBeam(bf, 60, 1300);
+        const std::string lines = Design(d);
+        EXPECT_LT(d.ResAs, 0.0f);
+        EXPECT_TRUE(Has(lines, "受拉钢筋配筋率超过最大配筋率, 超筋 !")) << lines;
+    }
+}
+
+// Above 1.5 % of tension steel the blast design asks the ductility check: the
+// notice stands in the result lines and the report. Rectangle 250 × 600 (h0 560):
+// M 450: αs = 0.267589, ξ = 0.318222, As = 2212.1 = 1.58 % of 250 × 560;
+// M 400: αs = 0.237858, ξ = 0.275925, As = 1918.1 = 1.37 %. The I beam above at 1250 kN·m:
+// the web's share (21.45 × 200 × ξb × 760/432 + 10.7)/(200 × 760) = 2.41 %.
+TEST(BeamSection, TensionRatioAboveOnePointFivePercentIsNoticed) {
+    kv::test::EditionGuard edition(2010);
+    const std::string notice = "      ------  受拉钢筋配筋率大于1.5% !\n";
+    struct Case {
+        const char* what;
+        CLiangData d;
+        double As;
+        bool told;
+    } cases[] = {
+        {"rectangle, 1.58 %", HandBeam(), 2212.1, true},
+        {"rectangle, 1.37 %", HandBeam(), 1918.1, false},
+        {"I beam in hogging, 2.41 %", HoggingIBeam(1000, 60, 1250), 4732.4, true},
+    };
+    cases[0].d.M = 450, cases[1].d.M = 400;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string lines = Design(c.d);
+        ExpectNear(c.d.ResAs, c.As, "As");
+        EXPECT_EQ(Has(lines, notice), c.told) << lines;
+        const std::string report = Report(c.d);
+        EXPECT_EQ(Has(report, notice), c.told) << report;
+        if (c.told) EXPECT_LT(report.find("抗弯受拉筋"), report.find(notice)) << report;
+    }
 }
 
 // A section the calculation refuses: nothing in "Message.Box", 0, and one data

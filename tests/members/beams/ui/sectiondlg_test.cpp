@@ -141,19 +141,23 @@ TEST_F(SectionDialogs, BeamKindsChooseThePictureAndFlangeEdits) {
 }
 
 // A T or I beam stored in a file (读数据) is designed with its flanges and
-// becomes the item's data: hogging at a support puts the T's flange in tension.
+// becomes the item's data: hogging at a support puts the T's flange in tension
+// and the I's bottom flange, standing alone, in compression: 1000 × 40 with
+// hf/h0 = 40/465 counts b + 6hf = 440.
 TEST_F(SectionDialogs, StoredTAndIBeamsAreDesignedWithTheirFlanges) {
     struct Case {
-        int kind, support;
+        int kind, support, bf, hf;
         const char* line;
-    } cases[] = {{2, 0, "第二类T形截面 (x > hf')"},
-                 {2, 1, "翼缘位于受拉区, 按 b×h 矩形截面计算"},
-                 {3, 1, "第二类T形截面 (x > hf)"}};
+    } cases[] = {{2, 0, 400, 80, "第二类T形截面 (x > hf')"},
+                 {2, 1, 400, 80, "翼缘位于受拉区, 按 b×h 矩形截面计算"},
+                 {3, 1, 400, 80, "第二类T形截面 (x > hf)"},
+                 {3, 1, 1000, 40, "翼缘计算宽度:      bf = 440(mm), 取 b + 6hf (独立翼缘"}};
     beam.SetFileName("&KV_0001");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.support));
         CLiangData file;
         file.Kind = c.kind, file.Support = c.support, file.M = 320;  // above 21.45 × 400 × 80 × 425 = 291.72
+        file.Bf = c.bf, file.Hf = c.hf;
         ASSERT_EQ(file.SaveData((dir / "A.BEM").c_str()), 1);
         fileDialogs->Answer(dir / "A.BEM");
         QString results;
