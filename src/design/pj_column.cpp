@@ -756,7 +756,7 @@ int PJ_COLUMN::PianLaYa() {
     return 1;
 }
 
-float PJ_COLUMN::ConcreteShear(float width, float depth, float* lambda_out) const {
+float PJ_COLUMN::ConcreteShear(float width, float depth, float* lambda_out, bool* stirrups_alone) const {
     const float h0 = depth - as;
     // Member with axial force (2010 6.3.12 / 6.3.14, 2002 7.5.12 / 7.5.14):
     // V ≤ 1.75/(λ+1)·ft·b·h0 + fyv·Asv/s·h0 + 0.07N (compression, N ≤ 0.3·fc·A)
@@ -775,6 +775,7 @@ float PJ_COLUMN::ConcreteShear(float width, float depth, float* lambda_out) cons
     }
     // Under a large tension the right-hand side is not taken below the stirrups'
     // own part (6.3.14): the concrete and axial terms together stay ≥ 0.
+    if (stirrups_alone) *stirrups_alone = vc + vn < 0;
     return std::max(0.0f, vc + vn);
 }
 
@@ -792,11 +793,14 @@ bool PJ_COLUMN::Shear(float v, float width, float depth, float& a, float hw) {
         SetFlag(0, "截面尺寸不满足抗剪要求 !");
     }
     float lambda = 0;
-    const float vc = ConcreteShear(width, depth, &lambda);
+    bool alone = false;
+    const float vc = ConcreteShear(width, depth, &lambda, &alone);
     const float n = -N;
     float need = (v - vc) / (fyv * h0);
-    if (n < 0 && axial_in_shear && v > 0) {
-        // Under tension the stirrup term is at least 0.36·ft·b·h0 (6.3.14).
+    if (alone && v > 0) {
+        // Where the tension leaves the concrete nothing, the stirrups alone carry
+        // at least 0.36·ft·b·h0 (6.3.14); while the concrete term less 0.2N
+        // still stands, the stirrups take only what it leaves.
         need = std::max(need, 0.36f * ftd * width / fyv);
     }
     a = std::max(0.0f, need);

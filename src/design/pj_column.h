@@ -124,8 +124,10 @@ protected:
     void CheckBiaxial(float n);
     // `hw` the web's height of the section limit (≤ 0: depth - as).
     bool Shear(float v, float width, float depth, float& a, float hw = 0);
-    // Shear resistance of the concrete with the axial force (N).
-    float ConcreteShear(float width, float depth, float* lambda_out = nullptr) const;
+    // Shear resistance of the concrete with the axial force (N), not below 0;
+    // `stirrups_alone` (optional) is set when a tension takes the two terms
+    // below 0 and the stirrups carry the shear by themselves.
+    float ConcreteShear(float width, float depth, float* lambda_out = nullptr, bool* stirrups_alone = nullptr) const;
     // A circle's shear section of 6.3.15: b = 1.76r, h0 = 1.6r (depth = h0 + as).
     float CircleShearWidth() const { return 0.88f * h; }
     float CircleShearDepth() const { return 0.8f * h + as; }

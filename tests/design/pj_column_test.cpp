@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "design/pj_column.h"
 #include "pj_test_support.h"
@@ -527,5 +528,35 @@ TEST(PjColumnISection, FlangesOfTheWebsWidthDesignAsTheRectangle) {
         EXPECT_AREA(col.Asx, c.As);
         EXPECT_NEAR(col.zone_x, c.x, 0.05f);
         EXPECT_EQ(col.zone_case, c.zone);
+    }
+}
+
+// Under tension the stirrups carry at least 0.36·ft·b·h0 only where the
+// concrete term less 0.2N is spent (6.3.14). 400 × 500, as 40, λ 3 (h0 460):
+// Vc = 1.75/4·1.43·400·460 = 115115 N; N 200 kN tension leaves 75115:
+// V 100 kN needs (100000 - 75115)/(270·460) = 0.20036, V 60 kN none. The
+// frame's members take the same road (PJ_COLUMN_KV, fc and ft under blast:
+// Vc = 1.75/4·2.145·400·460 = 172672.5, N 200 kN leaves 132672.5; HPB300
+// stirrups 405: V 200 kN needs (200000 - 132672.5)/(405·460) = 0.36141).
+TEST(PjColumnShear, UnderTensionTheFloorHoldsOnlyWhereTheConcreteIsSpent) {
+    EditionGuard edition(2010);
+    const struct {
+        bool blast;
+        float V, Asv;
+    } cases[] = {{false, 100e3f, 0.20036f}, {false, 60e3f, 0.0f}, {true, 200e3f, 0.36141f}, {true, 100e3f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.V);
+        std::unique_ptr<PJ_COLUMN> col;
+        if (c.blast) {
+            auto kv = std::make_unique<PJ_COLUMN_KV>();
+            kv->Ini(30, 3, 1, 0, 40, 0.8f, 0, 1, 1, 1, 0, 0, 1.0f);
+            col = std::move(kv);
+        } else {
+            col = std::make_unique<PJ_COLUMN>();
+            col->Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+        }
+        col->set_value(0, 0, 0, c.V, 200e3f, 400, 500, 4000, 0, 0, 2);
+        col->LaYaJian_y();
+        EXPECT_NEAR(col->ay, c.Asv, 0.002f);
     }
 }
