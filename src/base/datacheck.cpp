@@ -397,6 +397,11 @@ DataCheck& DataCheck::Fail(const std::string& message) {
     return *this;
 }
 
+DataCheck& DataCheck::Conflict(const std::string& message) {
+    if (ok()) Add(message, true);
+    return *this;
+}
+
 namespace {
 // A number, even one past a double: its range refuses it by name. ASCII only,
 // as the span parsers read it.

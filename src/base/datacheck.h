@@ -96,6 +96,10 @@ public:
     DataCheck& Under(const FieldRange& range, double value, const std::string& boundField, double bound);
     // A fault the module words itself (a span text that does not parse, a model too big).
     DataCheck& Fail(const std::string& message);
+    // A rule between fields the module words itself (a force the section's kind
+    // does not take): like the other rules between fields, it counts only while
+    // no value has been refused.
+    DataCheck& Conflict(const std::string& message);
 
     bool ok() const { return m_message.empty(); }
     // The first fault's message, "" when none.

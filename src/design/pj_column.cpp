@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/interp.h"
+#include "design/flange_width.h"
 
 namespace {
 
@@ -122,6 +123,20 @@ float PJ_COLUMN::SectionArea() const {
     return b * h;
 }
 
+kv::design::FlangeWidth PJ_COLUMN::EffectiveFlangeWidth(bool top) const {
+    const float typed = top ? bf1 : bf, thickness = top ? hf1 : hf;
+    if (shape != kISection) return {typed, kv::design::FlangeRule::Typed};
+    // A column's flange stands alone: no slab beside it shares its stress.
+    return kv::design::EffectiveFlangeWidth(kv::design::FlangeKind::StandAlone, b, typed, thickness, h - as, l0);
+}
+
+float PJ_COLUMN::EffectiveFlange(bool top) const { return EffectiveFlangeWidth(top).width; }
+
+float PJ_COLUMN::EffectiveArea() const {
+    if (shape != kISection) return SectionArea();
+    return EffectiveFlange(true) * hf1 + EffectiveFlange(false) * hf + b * (h - hf - hf1);
+}
+
 namespace {
 // Second moments of an I section about its centroid: in the web's plane (x) and
 // across it (y).
@@ -145,8 +160,8 @@ void ISecondMoments(float b, float h, float bf, float hf, float bf1, float hf1, 
 
 std::pair<float, float> PJ_COLUMN::IRadii() const {
     double ix = 0, iy = 0;
-    ISecondMoments(b, h, bf, hf, bf1, hf1, ix, iy);
-    const double area = SectionArea();
+    ISecondMoments(b, h, EffectiveFlange(false), hf, EffectiveFlange(true), hf1, ix, iy);
+    const double area = EffectiveArea();
     if (area <= 0) return {0.0f, 0.0f};
     return {static_cast<float>(std::sqrt(ix / area)), static_cast<float>(std::sqrt(iy / area))};
 }
@@ -173,7 +188,7 @@ float PJ_COLUMN::AxialTotal(float n) const {
     if (shape == kCircle) phi = StabilityFactorByDiameter(l0 / std::max(1.0f, h));
     else if (shape == kISection) phi = StabilityFactorByGyration(l0 / std::max(1.0f, GyrationRadius()));
     else phi = StabilityFactor(l0 / std::max(1.0f, std::min(b, h)));
-    return std::max(0.0f, (n / (0.9f * phi) - fcd * compress_factor * SectionArea()) / fyc);
+    return std::max(0.0f, (n / (0.9f * phi) - fcd * compress_factor * EffectiveArea()) / fyc);
 }
 
 void PJ_COLUMN::Clear() {
@@ -230,7 +245,7 @@ int PJ_COLUMN::ZhouYaBi() {
     axial_message.clear();
     if (!CheckSection(b, h)) return 0;
     const float n = -N;
-    axial_ratio = n / (SectionArea() * fcd);
+    axial_ratio = n / (EffectiveArea() * fcd);
     // Limits of frame columns by seismic grade (GB 50010-2010 11.4.16:
     // 0.65 / 0.75 / 0.85 / 0.90; 2002 11.4.16: 0.7 / 0.8 / 0.9).
     float limit = 0;
@@ -474,11 +489,13 @@ bool PJ_COLUMN::DesignI(float n, float m, float& a) {
     if (std::fabs(n) < 1.0f) n = 1.0f;
     // I section with symmetric steel in the web's plane (GB 50010-2010 6.2.17,
     // 6.2.18; 2002 7.3.4, 7.3.5). A positive moment compresses the bf' flange.
-    const double bc = m >= 0 ? bf1 : bf, tc = m >= 0 ? hf1 : hf;
-    const double bt = m >= 0 ? bf : bf1, tt = m >= 0 ? hf : hf1;
+    // Each flange counts to its effective width.
+    const double top = EffectiveFlange(true), bottom = EffectiveFlange(false);
+    const double bc = m >= 0 ? top : bottom, tc = m >= 0 ? hf1 : hf;
+    const double bt = m >= 0 ? bottom : top, tt = m >= 0 ? hf : hf1;
     const double h0 = h - as, arm = h0 - as;
     const double fc = fcd * compress_factor, a1 = mat.alpha1, xb = mat.xi_b, beta1 = mat.beta1;
-    const double area = SectionArea();
+    const double area = EffectiveArea();
     const double e0 = std::fabs(m) / std::fabs(n);
     // The concrete's force and its moment about the tension bars for a zone x
     // deep: the web, the compression flange, and the other flange once the
@@ -502,11 +519,16 @@ bool PJ_COLUMN::DesignI(float n, float m, float& a) {
         const double ei = e0 + ea;
         const double eta = Eta(n, static_cast<float>(ei), static_cast<float>(area), h, static_cast<float>(h0));
         const double e = eta * ei + h / 2.0 - as;
-        // The zone of the concrete alone (As' and As at yield cancel).
-        double x = force(h) <= n ? h : Halve([&](double t) { return force(t) - n; }, 0.0, h);
+        // Both faces at yield: N = C(x) + (fy' - fy)·As' with the equal faces
+        // As = As' of the moments about As, N·e = M(x) + fy'·As'·(h0 - as').
+        // Bars whose fy' is below fy leave part of the tension face's force to
+        // the concrete, so the zone is shallower than that of the concrete alone.
+        auto steel = [&](double t) { return (n * e - moment(t)) / (fyc * arm); };
+        auto yielding = [&](double t) { return force(t) + (fyc - fy) * std::max(0.0, steel(t)) - n; };
+        double x = yielding(h) <= 0 ? h : Halve(yielding, 0.0, h);
         if (x <= xb * h0) {
             zone_case = x <= tc ? kZoneFlange : x <= h - tt ? kZoneWeb : kZoneOtherFlange;
-            if (x >= 2 * as) a = static_cast<float>((n * e - moment(x)) / (fyc * arm));
+            if (x >= 2 * as) a = static_cast<float>(steel(x));
             else a = static_cast<float>(n * (eta * ei - h / 2.0 + as) / (fy * arm));  // about As' (6.2.14)
         } else {
             // Small eccentricity: σs = fy(ξ - β1)/(ξb - β1) between -fy' and fy;
@@ -516,7 +538,6 @@ bool PJ_COLUMN::DesignI(float n, float m, float& a) {
                 return std::clamp(fy * (t / h0 - beta1) / (xb - beta1), -static_cast<double>(fyc),
                                   static_cast<double>(fy));
             };
-            auto steel = [&](double t) { return (n * e - moment(t)) / (fyc * arm); };
             auto balance = [&](double t) { return force(t) + (fyc - sigma(t)) * steel(t) - n; };
             if (balance(h) < 0) {
                 // The whole section in compression (x = h).
@@ -534,8 +555,8 @@ bool PJ_COLUMN::DesignI(float n, float m, float& a) {
         a = static_cast<float>(-n * (e0 + h / 2.0 - as) / (fy * arm));
     }
     a = std::max({a, 0.0f, AxialTotal(n) / 2});
-    // Each face: the minimum of the whole section (8.5.1 note).
-    const float amin = std::max(min_side, MinTension(n, 1, 1)) * static_cast<float>(area);
+    // Each face: the minimum of the whole section as built (8.5.1 note).
+    const float amin = std::max(min_side, MinTension(n, 1, 1)) * SectionArea();
     if (a < amin) {
         a = amin;
         SetFlag(2, "按最小配筋率配筋");
@@ -706,11 +727,19 @@ int PJ_COLUMN::PianLaYa() {
     if (shape == kISection || shape == kCircle) {
         const float area = SectionArea();
         if (shape == kISection) {
+            // An I section bends in its web's plane: a moment across the web
+            // is no load it is designed for, and is not passed over.
+            if (std::fabs(My) >= 1.0f) {
+                SetFlag(0, "工字形截面不能承受弯矩My !");
+                return 0;
+            }
             float a = 0;
             if (!DesignI(n, Mx, a)) return 0;
             Asx = Asx1 = a;
             Ast = 2 * a;
-            if (n > 0 && (!dynamic || std::fabs(Mx) < 1.0f) && Ast < min_total * area) {
+            // All bars of a member in compression, bent or not (GB 50010 8.5.1,
+            // GB 50038 table 4.11.7).
+            if (n > 0 && Ast < min_total * area) {
                 Ast = min_total * area;
                 Asx = Asx1 = Ast / 2;
                 SetFlag(2, "按全部纵筋最小配筋率配筋");
@@ -756,7 +785,7 @@ int PJ_COLUMN::PianLaYa() {
     return 1;
 }
 
-float PJ_COLUMN::ConcreteShear(float width, float depth, float* lambda_out) const {
+float PJ_COLUMN::ConcreteShear(float width, float depth, float* lambda_out, bool* stirrups_alone) const {
     const float h0 = depth - as;
     // Member with axial force (2010 6.3.12 / 6.3.14, 2002 7.5.12 / 7.5.14):
     // V ≤ 1.75/(λ+1)·ft·b·h0 + fyv·Asv/s·h0 + 0.07N (compression, N ≤ 0.3·fc·A)
@@ -768,13 +797,14 @@ float PJ_COLUMN::ConcreteShear(float width, float depth, float* lambda_out) cons
     const float vc = 1.75f / (lambda + 1) * ftd * width * h0 * shear_beta;
     float vn = 0;
     const float n = -N;
-    const float area = shape == kRectangle ? width * depth : SectionArea();
+    const float area = shape == kRectangle ? width * depth : EffectiveArea();
     if (axial_in_shear) {
         if (n > 0) vn = 0.07f * std::min(n, 0.3f * fcd * area);
         else vn = -0.2f * (-n);
     }
     // Under a large tension the right-hand side is not taken below the stirrups'
     // own part (6.3.14): the concrete and axial terms together stay ≥ 0.
+    if (stirrups_alone) *stirrups_alone = vc + vn < 0;
     return std::max(0.0f, vc + vn);
 }
 
@@ -792,11 +822,14 @@ bool PJ_COLUMN::Shear(float v, float width, float depth, float& a, float hw) {
         SetFlag(0, "截面尺寸不满足抗剪要求 !");
     }
     float lambda = 0;
-    const float vc = ConcreteShear(width, depth, &lambda);
+    bool alone = false;
+    const float vc = ConcreteShear(width, depth, &lambda, &alone);
     const float n = -N;
     float need = (v - vc) / (fyv * h0);
-    if (n < 0 && axial_in_shear && v > 0) {
-        // Under tension the stirrup term is at least 0.36·ft·b·h0 (6.3.14).
+    if (alone && v > 0) {
+        // Where the tension leaves the concrete nothing, the stirrups alone carry
+        // at least 0.36·ft·b·h0 (6.3.14); while the concrete term less 0.2N
+        // still stands, the stirrups take only what it leaves.
         need = std::max(need, 0.36f * ftd * width / fyv);
     }
     a = std::max(0.0f, need);
@@ -823,7 +856,11 @@ int PJ_COLUMN::LaYaJian_x() {
 int PJ_COLUMN::LaYaJian_y() {
     Clear();
     ay = 0;
-    if (shape == kISection) return 1;
+    if (shape == kISection) {
+        if (std::fabs(Vy) < 1.0f) return 1;
+        SetFlag(0, "工字形截面不能承受剪力Vy !");
+        return 0;
+    }
     if (shape == kCircle) return Shear(std::hypot(Vx, Vy), CircleShearWidth(), CircleShearDepth(), ay) ? 1 : 0;
     // Vy shears the section over h (width b).
     return Shear(Vy, b, h, ay) ? 1 : 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "design/flange_width.h"
 #include "design/pj_material.h"
 #include "design/varstore.h"
 
@@ -31,13 +32,25 @@ public:
     // The shape the design takes the section as (set_value keeps it):
     // kRectangle b × h; kISection, web b, height h, the flange bf' × hf' on the
     // face a positive Mx compresses and bf × hf on the other, bent in the web's
-    // plane only (Mx with Vx; My and Vy are not taken); kCircle of diameter h
+    // plane only (Mx with Vx; an My or a Vy is refused with a flag and 0);
+    // kCircle of diameter h
     // (b = h), the bars evenly round it, bent by the resultant of Mx and My and
     // sheared by that of Vx and Vy. Steel is symmetric for the last two.
     enum Shape { kRectangle = 0, kISection = 1, kCircle = 2 };
     void SetShape(int shape, float bf = 0, float hf = 0, float bf1 = 0, float hf1 = 0);
-    // Area and least radius of gyration of the section (mm², mm).
+    // Area of the section as built (mm²): the steel ratios and least steel are of it.
     float SectionArea() const;
+    // The width an I section's flange counts to (bf' for `top`, else bf): its
+    // effective width as a stand-alone flange (GB 50010 table 5.2.4: b + 12hf
+    // for hf/h0 ≥ 0.1, b + 6hf from 0.05, b below; at most l0/3 when l0 > 0),
+    // not above the width entered. Other shapes: the width entered.
+    float EffectiveFlange(bool top) const;
+    // The same with the rule that bound it.
+    kv::design::FlangeWidth EffectiveFlangeWidth(bool top) const;
+    // Area of the section with its flanges at their effective widths (mm²): the
+    // concrete the strength and the stiffness count on.
+    float EffectiveArea() const;
+    // Least radius of gyration of the section that counts (mm).
     float GyrationRadius() const;
     // Radius of gyration in the plane of Mx (a rectangle's h/√12, a circle's D/4).
     float GyrationRadiusX() const;
@@ -124,8 +137,10 @@ protected:
     void CheckBiaxial(float n);
     // `hw` the web's height of the section limit (≤ 0: depth - as).
     bool Shear(float v, float width, float depth, float& a, float hw = 0);
-    // Shear resistance of the concrete with the axial force (N).
-    float ConcreteShear(float width, float depth, float* lambda_out = nullptr) const;
+    // Shear resistance of the concrete with the axial force (N), not below 0;
+    // `stirrups_alone` (optional) is set when a tension takes the two terms
+    // below 0 and the stirrups carry the shear by themselves.
+    float ConcreteShear(float width, float depth, float* lambda_out = nullptr, bool* stirrups_alone = nullptr) const;
     // A circle's shear section of 6.3.15: b = 1.76r, h0 = 1.6r (depth = h0 + as).
     float CircleShearWidth() const { return 0.88f * h; }
     float CircleShearDepth() const { return 0.8f * h + as; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "design/pj_column.h"
 #include "pj_test_support.h"
@@ -527,5 +528,143 @@ TEST(PjColumnISection, FlangesOfTheWebsWidthDesignAsTheRectangle) {
         EXPECT_AREA(col.Asx, c.As);
         EXPECT_NEAR(col.zone_x, c.x, 0.05f);
         EXPECT_EQ(col.zone_case, c.zone);
+    }
+}
+
+// ---- an I column's flanges as far as they count, its least steel and its bars ------
+
+// A column's flange stands alone (GB 50010 table 5.2.4): b + 12hf from hf/h0 =
+// 0.1, b + 6hf from 0.05, the web's b below, at most l0/3. Web 150, h 1000,
+// as 40 (h0 960, h0 - as' 920), C30 / HRB400 static, N 1000 kN, M 1200 kN·m
+// (2010: no η; ea 33.33, e = 1200 + 33.33 + 460 = 1693.33). Worked per zone with
+// the effective width bc: x in the web = hf + (N - fc·bc·hf)/(fc·b),
+// As = (N·e - fc·(b·x(h0 - x/2) + (bc - b)·hf(h0 - hf/2)))/(fy'·920):
+//   hf 80 (0.0833): bc = 150 + 480 = 630: x = 210.20, As = 2423.6 — the flanges
+//     typed 1500 wide count 630 and need the same (counted whole: x = 46.6 below
+//     2as', 2334.9);
+//   hf 80, l0 1500: bc = l0/3 = 500: x = 279.53, As = 2515.6;
+//   hf 40 (0.0417): bc = b = 150, the rectangle 150 × 1000: x = 466.20 (≤ ξb·h0
+//     496.9), As = 2918.0.
+TEST(PjColumnISection, EachFlangeCountsToItsEffectiveWidth) {
+    EditionGuard edition(2010);
+    const struct {
+        const char* what;
+        float bf, hf, l0, effective, x, As;
+    } cases[] = {
+        {"b + 6hf", 1500, 80, 6000, 630, 210.20f, 2423.6f},
+        {"typed as wide as it counts", 630, 80, 6000, 630, 210.20f, 2423.6f},
+        {"l0/3", 1500, 80, 1500, 500, 279.53f, 2515.6f},
+        {"thin flange: the web alone", 1500, 40, 6000, 150, 466.20f, 2918.0f},
+        {"b + 12hf above the width typed", 500, 120, 6000, 500, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PJ_COLUMN col;
+        col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+        col.SetShape(PJ_COLUMN::kISection, c.bf, c.hf, c.bf, c.hf);
+        col.set_value(1200e6f, 0, 0, 0, -1000e3f, 150, 1000, c.l0, 1, 0, 0);
+        EXPECT_FLOAT_EQ(col.EffectiveFlange(true), c.effective);
+        EXPECT_FLOAT_EQ(col.EffectiveFlange(false), c.effective);
+        // The least steel is of the section as built.
+        EXPECT_FLOAT_EQ(col.SectionArea(), 2 * c.bf * c.hf + 150 * (1000 - 2 * c.hf));
+        if (c.As < 0) continue;
+        ASSERT_EQ(col.PianLaYa(), 1);
+        EXPECT_EQ(col.if_CJCX(), 0);
+        EXPECT_EQ(col.if_GZPJ(), 0);
+        EXPECT_NEAR(col.zone_x, c.x, 0.05f);
+        EXPECT_AREA(col.Asx, c.As);
+    }
+}
+
+// Bars whose fy' is below fy (HRB500: fy 435, fy' 410): the zone comes from
+// the section's equilibrium with both faces at yield, N = C(x) + (fy' - fy)·As
+// with As = (N·e - M(x))/(fy'·(h0 - as')), not from the concrete alone. b 100,
+// h 800, flanges 400 × 120, as 40, N 1000 kN, M 400 kN·m, e = 786.67: halving
+// 14.3·(100x + 300·120) - 25·As(x) = 1e6 gives x = 347.30 (≤ ξb·h0 = 366.4) and
+// As = 457.7; the concrete alone would put x at 339.30 and ask 473.8 (+3.5 %).
+TEST(PjColumnISection, ZoneFromTheEquilibriumWhenTheBarsYieldUnequally) {
+    EditionGuard edition(2010);
+    PJ_COLUMN col;
+    col.Ini(30, 5, 1, 0, 40, 1, 1, 0, 0, 0);
+    ASSERT_FLOAT_EQ(col.fy, 435.0f);
+    ASSERT_FLOAT_EQ(col.fyc, 410.0f);
+    col.SetShape(PJ_COLUMN::kISection, 400, 120, 400, 120);
+    col.set_value(400e6f, 0, 0, 0, -1000e3f, 100, 800, 4000, 1, 0, 0);
+    ASSERT_EQ(col.PianLaYa(), 1);
+    EXPECT_EQ(col.zone_case, PJ_COLUMN::kZoneWeb);
+    EXPECT_NEAR(col.zone_x, 347.30f, 0.05f);
+    EXPECT_AREA(col.Asx, 457.7f);
+}
+
+// A bent I column under blast holds all its bars at the least ratio of a member
+// in compression (GB 50038 table 4.11.7: 0.6 %, 0.7 % from C60), not only the
+// faces' 0.25 % (C25-C35) each. b 200, h 800, flanges 500 × 120, A = 232000,
+// N 1000 kN with a small Mx: C30 0.6 % → 696 a face (the faces alone: 580);
+// C50 the faces' 0.30 % → 696; C60 0.7 % and 0.35 % a face → 812.
+TEST(PjColumnISection, ABentColumnHoldsTheLeastRatioOfAllItsBars) {
+    EditionGuard edition(2010);
+    const struct {
+        int grade;
+        float face;
+    } cases[] = {{30, 696.0f}, {50, 696.0f}, {60, 812.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grade);
+        PJ_COLUMN_KV col;
+        col.Ini(c.grade, 3, 1, 0, 40, 0.8f, 0, 1, 1, 1, 0, 0, 1.0f);
+        col.SetShape(PJ_COLUMN::kISection, 500, 120, 500, 120);
+        col.set_value(50e6f, 0, 0, 0, -1000e3f, 200, 800, 3000, 1, 0, 0);
+        ASSERT_EQ(col.PianLaYa(), 1);
+        EXPECT_AREA(col.Asx, c.face);
+        EXPECT_FLOAT_EQ(col.Asx1, col.Asx);
+        EXPECT_AREA(col.Ast, 2 * c.face);
+        EXPECT_EQ(col.if_GZPJ(), 1);
+    }
+}
+
+// An I section takes no moment or shear across its web: the design refuses
+// them with its flag instead of passing them over.
+TEST(PjColumnISection, ForcesAcrossTheWebAreRefusedNotDropped) {
+    EditionGuard edition(2010);
+    PJ_COLUMN col;
+    col.Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+    col.SetShape(PJ_COLUMN::kISection, 400, 120, 400, 120);
+    col.set_value(400e6f, 0, 50e6f, 0, -1000e3f, 100, 800, 4000, 1, 0, 0);
+    EXPECT_EQ(col.PianLaYa(), 0);
+    EXPECT_EQ(col.if_CJCX(), 1);
+    EXPECT_EQ(col.Asx, 0.0f);
+    col.set_value(400e6f, 100e3f, 0, 80e3f, -1000e3f, 100, 800, 4000, 1, 0, 0);
+    EXPECT_EQ(col.PianLaYa(), 1);
+    EXPECT_EQ(col.LaYaJian_x(), 1);
+    EXPECT_EQ(col.LaYaJian_y(), 0);
+    EXPECT_EQ(col.if_CJCX(), 1);
+}
+
+// Under tension the stirrups carry at least 0.36·ft·b·h0 only where the
+// concrete term less 0.2N is spent (6.3.14). 400 × 500, as 40, λ 3 (h0 460):
+// Vc = 1.75/4·1.43·400·460 = 115115 N; N 200 kN tension leaves 75115:
+// V 100 kN needs (100000 - 75115)/(270·460) = 0.20036, V 60 kN none. The
+// frame's members take the same road (PJ_COLUMN_KV, fc and ft under blast:
+// Vc = 1.75/4·2.145·400·460 = 172672.5, N 200 kN leaves 132672.5; HPB300
+// stirrups 405: V 200 kN needs (200000 - 132672.5)/(405·460) = 0.36141).
+TEST(PjColumnShear, UnderTensionTheFloorHoldsOnlyWhereTheConcreteIsSpent) {
+    EditionGuard edition(2010);
+    const struct {
+        bool blast;
+        float V, Asv;
+    } cases[] = {{false, 100e3f, 0.20036f}, {false, 60e3f, 0.0f}, {true, 200e3f, 0.36141f}, {true, 100e3f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.V);
+        std::unique_ptr<PJ_COLUMN> col;
+        if (c.blast) {
+            auto kv = std::make_unique<PJ_COLUMN_KV>();
+            kv->Ini(30, 3, 1, 0, 40, 0.8f, 0, 1, 1, 1, 0, 0, 1.0f);
+            col = std::move(kv);
+        } else {
+            col = std::make_unique<PJ_COLUMN>();
+            col->Ini(30, 3, 1, 0, 40, 1, 1, 0, 0, 0);
+        }
+        col->set_value(0, 0, 0, c.V, 200e3f, 400, 500, 4000, 0, 0, 2);
+        col->LaYaJian_y();
+        EXPECT_NEAR(col->ay, c.Asv, 0.002f);
     }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "base/datacheck.h"
 #include "base/error.h"
@@ -10,6 +11,7 @@
 #include "base/globals.h"
 #include "base/textio.h"
 #include "codes/guifan.h"
+#include "design/flange_width.h"
 #include "design/pj_column.h"
 #include "drawing/base_sgt.h"
 #include "members/beams/fits.h"
@@ -22,6 +24,10 @@ namespace {
 const char* const kKindNames[] = {"矩形截面", "工字形截面", "圆形截面"};
 
 bool SecondOrderApplies(const CZhuData& d) { return G_guifan == 2010 && d.SecondOrder; }
+
+// The second-order effect amplifies the moments of a member in compression
+// only: a tension straightens the member.
+bool SecondOrderTaken(const CZhuData& d) { return SecondOrderApplies(d) && d.N > 0; }
 
 void WriteConditions(const CZhuData& d, std::FILE* fp) {
     const std::string dashes(67, '-');
@@ -59,10 +65,45 @@ void WriteConditions(const CZhuData& d, std::FILE* fp) {
 namespace {
 
 // An I section's flanges are not narrower than its web (one as wide as the web
-// makes a T or a plain side).
+// makes a T or a plain side). It is designed in its web's plane: a moment or a
+// shear across the web is no load it takes, and is refused rather than passed
+// over.
 void KindFits(kv::check::DataCheck& check, const CZhuData& d) {
     using namespace kv::beams;
-    if (d.Kind == 2) check.NotBelow(kZhuBf1, d.Bf1, "腹板宽b", d.B).NotBelow(kZhuBf, d.Bf, "腹板宽b", d.B);
+    if (d.Kind != 2) return;
+    check.NotBelow(kZhuBf1, d.Bf1, "腹板宽b", d.B).NotBelow(kZhuBf, d.Bf, "腹板宽b", d.B);
+    std::string across;
+    for (const auto& [range, value] : {std::pair{&kZhuMy, d.My}, std::pair{&kZhuVy, d.Vy}})
+        if (value != 0)
+            across += (across.empty() ? "" : "、") + kv::check::FieldLabel(*range) + " " +
+                      kv::check::PlainNumber(kv::check::AsTyped(value)) + " " + range->unit;
+    if (!across.empty()) check.Conflict("工字形截面不能承受 " + across + ", 只按腹板平面内的Mx、Vx计算");
+}
+
+// The width each flange of an I section counted to where it is less than
+// entered, the rule that bound it and the rules of a stand-alone flange:
+// "bf' = 630(mm), 取 b + 6hf' (独立翼缘: l0/3 = 2000, hf'/h0 = 80/960 < 0.1,
+// b + 6hf' = 630)", the ratio told in whole millimetres.
+void FlangeWidthLines(const CZhuData& d, const PJ_COLUMN& c, std::FILE* fp) {
+    const int h0 = d.H - d.Cover;
+    const float b = static_cast<float>(d.B);
+    for (const bool top : {true, false}) {
+        const kv::design::FlangeWidth taken = c.EffectiveFlangeWidth(top);
+        if (taken.width >= (top ? d.Bf1 : d.Bf)) continue;
+        const char* const bName = top ? "bf'" : "bf";
+        const char* const hName = top ? "hf'" : "hf";
+        const int hf = top ? d.Hf1 : d.Hf;
+        char rules[160];
+        if (hf * 10 >= h0)
+            std::snprintf(rules, sizeof rules, " ≥ 0.1, b + 12%s = %.0f)", hName, b + 12.0f * hf);
+        else if (hf * 20 >= h0)
+            std::snprintf(rules, sizeof rules, " < 0.1, b + 6%s = %.0f)", hName, b + 6.0f * hf);
+        else
+            std::snprintf(rules, sizeof rules, " < 0.05, b)");
+        std::fprintf(fp, "    翼缘计算宽度:      %s = %.0f(mm), 取 %s (独立翼缘: l0/3 = %.0f, %s/h0 = %d/%d%s\n", bName,
+                     taken.width, kv::design::FlangeRuleText(taken.rule, hName, bName).c_str(),
+                     d.L0 * 1000.0f / 3.0f, hName, hf, h0, rules);
+    }
 }
 
 // The line naming the rule an I section or a circle was designed by.
@@ -80,8 +121,7 @@ void RuleLine(const CZhuData& d, const PJ_COLUMN& c, std::FILE* fp) {
         return;
     }
     if (d.Mode != 1) std::fputs("    工字形截面按对称配筋计算\n", fp);
-    // The web's plane only: what the data holds across it is not designed.
-    if (d.My != 0 || d.Vy != 0) std::fputs("    工字形截面只按腹板平面内的弯矩Mx、剪力Vx计算, My、Vy不参与计算\n", fp);
+    FlangeWidthLines(d, c, fp);
     const bool top = c.Mx >= 0;  // a positive Mx compresses the bf' flange
     const char* flange = top ? "hf'" : "hf";
     const int hfc = top ? d.Hf1 : d.Hf;
@@ -90,7 +130,14 @@ void RuleLine(const CZhuData& d, const PJ_COLUMN& c, std::FILE* fp) {
     const char* const large = c.N == 0 ? "受弯" : "大偏心受压";
     switch (c.zone_case) {
     case PJ_COLUMN::kZoneFlange:
-        std::fprintf(fp, "    工字形截面%s: 受压区在翼缘内  x = %.1f(mm) ≤ %s = %d(mm)\n", large, c.zone_x, flange, hfc);
+        // Bent alone with equal faces, the zone has no depth of its own: the
+        // bars take the moment about the compression bars.
+        if (c.N == 0 && c.zone_x < 2 * c.as)
+            std::fprintf(fp, "    工字形截面%s: 受压区在翼缘内  x < 2as' = %.0f(mm), As = M/(fy·(h0 - as'))\n", large,
+                         2 * c.as);
+        else
+            std::fprintf(fp, "    工字形截面%s: 受压区在翼缘内  x = %.1f(mm) ≤ %s = %d(mm)\n", large, c.zone_x, flange,
+                         hfc);
         break;
     case PJ_COLUMN::kZoneWeb:
     case PJ_COLUMN::kZoneOtherFlange:
@@ -135,14 +182,18 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
     const bool circle = shape == PJ_COLUMN::kCircle;
     const float b = static_cast<float>(circle ? d.D : d.B), h = static_cast<float>(circle ? d.D : d.H);
     const float as = static_cast<float>(d.Cover);
+    // The section the strength counts on: an I section's flanges at their
+    // effective widths.
     PJ_COLUMN geometry;
-    geometry.set_value(0, 0, 0, 0, 0, b, h, 0, shape, 0, 0);
+    geometry.as = as;
+    geometry.set_value(0, 0, 0, 0, 0, b, h, static_cast<float>(L0), shape, 0, 0);
     geometry.SetShape(shape, static_cast<float>(d.Bf), static_cast<float>(d.Hf), static_cast<float>(d.Bf1),
                       static_cast<float>(d.Hf1));
 
-    if (SecondOrderApplies(d)) {
+    if (SecondOrderApplies(d) && !SecondOrderTaken(d)) put("    构件不受压, 不考虑p-δ效应\n");
+    if (SecondOrderTaken(d)) {
         const float ea = std::max(std::max(b, h) / 30.0f, 20.0f);
-        const float area = geometry.SectionArea();
+        const float area = geometry.EffectiveArea();
         if (shape == PJ_COLUMN::kRectangle) {
             // Mx bends the section over h, My over b: each with its own depth.
             Mx = GetZhuErJieWanJu(Mx, std::fabs(N), d.Mx1 * 1000000.0f, d.Mx2 * 1000000.0f, h - as, h,
@@ -167,7 +218,6 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
     if (std::fabs(My) < 1) My = 0;
 
     const bool symmetric = d.Mode == 1 || shape != PJ_COLUMN::kRectangle;
-    if (shape == PJ_COLUMN::kISection) My = 0;
     std::unique_ptr<PJ_COLUMN_KV> column;
     if (symmetric) column.reset(new (std::nothrow) PJ_COLUMN_KV);
     else column.reset(new (std::nothrow) PJ_COLUMN_FDC_KV);
@@ -294,7 +344,9 @@ kv::check::DataCheck zhu_check(const CZhuData& d) {
     // there ("截面尺寸错误") and would still store areas of 0.
     if (d.Kind == 3) kv::beams::CoverFits(check, d.Cover, "D", d.D);
     else kv::beams::CoverFits(check, d.Cover, "h", d.H);
-    if (d.Kind == 1) kv::beams::CoverFits(check, d.Cover, "b", d.B);
+    // A rectangle's bars, and an I section's web that holds the stirrups' legs
+    // and ties (a web thinner than 2as cannot be built round them).
+    if (d.Kind == 1 || d.Kind == 2) kv::beams::CoverFits(check, d.Cover, "b", d.B);
     if (d.Kind == 2) kv::beams::FlangesFit(check, d.H, d.Hf, d.Hf1);
     KindFits(check, d);
     kv::beams::GradeFits(check, d.ConGrade);

@@ -15,10 +15,12 @@ struct ZHU_FIELDS {
     int Kind = 1;              // 1 rectangle, 2 I section, 3 circle
     int B = 500;               // width, mm
     int H = 500;               // height, mm
+    // The flanges an item chosen as an I section starts with leave the 500 mm
+    // section a web of 200.
     int Bf = 800;              // bottom flange width, mm
-    int Hf = 300;              // bottom flange height, mm
+    int Hf = 150;              // bottom flange height, mm
     int Bf1 = 800;             // top flange width bf', mm
-    int Hf1 = 300;             // top flange height hf', mm
+    int Hf1 = 150;             // top flange height hf', mm
     int D = 500;               // diameter of a circle, mm
     float L0 = 3.0f;           // effective length, m
     // Line 2.

@@ -620,16 +620,78 @@ TEST(ColumnSection, CircularAndIColumnsAreDesignedByTheirOwnRules) {
         ExpectNear(d.ResAsx, c.As, "As of the I section");
         EXPECT_EQ(d.ResAsx1, d.ResAsx);
         EXPECT_FALSE(Has(lines, "Y向")) << lines;
-        EXPECT_FALSE(Has(lines, "My、Vy")) << lines;
+        // Flanges of 500 count whole (hf'/h0 0.158: b + 12hf' 1640; l0/3 1000).
+        EXPECT_FALSE(Has(lines, "翼缘计算宽度")) << lines;
     }
-    // What the data holds across the web is said not to be designed; an
-    // asymmetric mode is designed symmetric and said so.
-    CZhuData across;
-    across.Kind = 2, across.H = 800, across.Hf = across.Hf1 = 120, across.Mode = 2;
-    lines = Design(across);
-    EXPECT_TRUE(Has(lines, "My、Vy不参与计算")) << lines;
+    // An asymmetric mode is designed symmetric and said so.
+    CZhuData asymmetric;
+    asymmetric.Kind = 2, asymmetric.H = 800, asymmetric.Hf = asymmetric.Hf1 = 120, asymmetric.Mode = 2;
+    asymmetric.My = asymmetric.Vy = 0;
+    lines = Design(asymmetric);
     EXPECT_TRUE(Has(lines, "工字形截面按对称配筋计算")) << lines;
-    EXPECT_EQ(across.ResAsx1, across.ResAsx);
+    EXPECT_EQ(asymmetric.ResAsx1, asymmetric.ResAsx);
+}
+
+// Flanges 1500 × 80 on a 150 web, h 1000, as 40 (h0 960; hf/h0 = 0.083), l0 6 m,
+// N 1500 kN, Mx 1500 kN·m, blast strengths (fc 17.16, fy = fy' = 432): each
+// flange counts b + 6hf = 630 (l0/3 = 2000). ea 33.33, e = 1000 + 33.33 + 460
+// = 1493.33; x = 80 + (1.5e6 - 17.16·630·80)/(17.16·150) = 326.75 (≤ ξb·h0
+// 464.2), As = (1.5e6·1493.33 - 17.16·(150·326.75·(960 - 163.38) + 480·80·920))
+// /(432·920) = 2424.9 a face — the same as flanges typed 630 wide; counted whole,
+// the 1500 flanges held the zone to 58.3 mm and asked 2163.8. The least steel,
+// 0.6 % of the section as built (366000), is 1098 a face.
+TEST(ColumnSection, AnIColumnsFlangesCountToTheirEffectiveWidth) {
+    kv::test::EditionGuard edition(2010);
+    const struct {
+        int bf;
+        bool line;
+    } cases[] = {{1500, true}, {630, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bf);
+        CZhuData d;
+        d.Kind = 2, d.B = 150, d.H = 1000, d.Bf = d.Bf1 = c.bf, d.Hf = d.Hf1 = 80, d.Cover = 40, d.L0 = 6;
+        d.N = 1500, d.Mx = 1500, d.My = d.Vy = 0;
+        ASSERT_EQ(zhu_input_fault(d), "");
+        const std::string lines = Design(d);
+        ExpectNear(d.ResAsx, 2424.9, "As of the I section");
+        EXPECT_TRUE(Has(lines, "    工字形截面大偏心受压: 受压区进入腹板  x = 326.8(mm) > hf' = 80(mm)\n")) << lines;
+        EXPECT_EQ(Has(lines, "    翼缘计算宽度:      bf' = 630(mm), 取 b + 6hf' (独立翼缘: l0/3 = 2000, hf'/h0 = 80/960 "
+                             "< 0.1, b + 6hf' = 630)\n"),
+                  c.line)
+            << lines;
+        EXPECT_EQ(Has(lines, "    翼缘计算宽度:      bf = 630(mm), 取 b + 6hf (独立翼缘: l0/3 = 2000, hf/h0 = 80/960 "
+                             "< 0.1, b + 6hf = 630)\n"),
+                  c.line)
+            << lines;
+    }
+}
+
+// The second-order effect amplifies a member in compression only: in tension
+// the moment stays as entered whatever the member's slenderness, and the report
+// says why. The rectangle 400 × 600 (as 40) under 500 kN tension with Mx 40:
+// e0 = 80 ≤ h/2 - as, the faces by moments about the bars: As = 500000·340/(432·520)
+// = 756.8 (the tension face's least, 0.25 %, is 600); a circle and an I section
+// the same, each as without p-δ.
+TEST(ColumnSection, SecondOrderEffectOnlyForMembersInCompression) {
+    kv::test::EditionGuard edition(2010);
+    const int kinds[] = {1, 2, 3};
+    for (const int kind : kinds) {
+        SCOPED_TRACE(kind);
+        CZhuData d = HandColumn();
+        d.Kind = kind, d.N = -500, d.Mx = d.Mx1 = d.Mx2 = 40, d.My = d.My1 = d.My2 = 0, d.Vy = 0, d.L0 = 9;
+        d.Bf = d.Bf1 = 800, d.Hf = d.Hf1 = 120, d.D = 600;
+        CZhuData plain = d;
+        d.SecondOrder = 1;
+        const std::string lines = Design(d);
+        Design(plain);
+        EXPECT_TRUE(Has(lines, "    构件不受压, 不考虑p-δ效应\n")) << lines;
+        EXPECT_FALSE(Has(lines, "考虑p-δ效应X向弯矩")) << lines;
+        EXPECT_FLOAT_EQ(d.ResAsx, plain.ResAsx);
+        if (kind == 1) ExpectNear(d.ResAsx, 756.8, "Asx in tension");
+        // In compression the same column is amplified.
+        d.N = 500;
+        EXPECT_TRUE(Has(Design(d), "考虑p-δ效应X向弯矩")) << kind;
+    }
 }
 
 // Without an axial force a circle is bent alone: the force equation with N = 0
@@ -648,7 +710,8 @@ TEST(ColumnSection, CircleWithoutAxialForceIsDesignedAndNamedAsBending) {
 // An I section without an axial force is bent alone: symmetric steel takes the
 // moment about the compression bars, As = M/(fy·(h0 - as')) = 400e6/(432·720)
 // = 1286.0 (b 200, h 800, flanges 500 × 120, as 40), and it is not named a
-// member in compression.
+// member in compression. The zone has no depth of its own: the line names the
+// rule, not "x = 0.0".
 TEST(ColumnSection, IColumnWithoutAxialForceIsNamedAsBending) {
     kv::test::EditionGuard edition(2010);
     CZhuData d;
@@ -657,7 +720,20 @@ TEST(ColumnSection, IColumnWithoutAxialForceIsNamedAsBending) {
     const std::string lines = Design(d);
     ExpectNear(d.ResAsx, 1286.0, "As of the I section");
     EXPECT_FALSE(Has(lines, "偏心受压")) << lines;
-    EXPECT_TRUE(Has(lines, "    工字形截面受弯: 受压区在翼缘内")) << lines;
+    EXPECT_TRUE(Has(lines, "    工字形截面受弯: 受压区在翼缘内  x < 2as' = 80(mm), As = M/(fy·(h0 - as'))\n")) << lines;
+    EXPECT_FALSE(Has(lines, "x = 0.0")) << lines;
+}
+
+// The flanges an item chosen as an I section starts with make a section the
+// rules take: the new item's sizes with the forces across the web cleared.
+TEST(ColumnSection, TheISectionsDefaultsPassTheFitRules) {
+    kv::test::EditionGuard edition(2010);
+    CZhuData d;
+    d.Kind = 2, d.My = d.Vy = 0;
+    EXPECT_EQ(zhu_input_fault(d), "");
+    const std::string lines = Design(d);
+    EXPECT_TRUE(Has(lines, "工字形截面")) << lines;
+    EXPECT_GT(d.ResAsx, 0.0f);
 }
 
 // The second-order moment of a circle takes h = D, h0 = r + rs and i = D/4 in
@@ -814,6 +890,19 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
          "bf' 300 mm 不能小于 腹板宽b 500 mm"},
         {"bottom flange narrower than the web", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.B = 900, d.Bf1 = 1000; },
          "bf 800 mm 不能小于 腹板宽b 900 mm"},
+        // An I section bends in its web's plane: what lies across the web is
+        // refused, not passed over.
+        {"My on an I section", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.My = 50, d.Vy = 0; },
+         "工字形截面不能承受 弯矩My 50 kN.m, 只按腹板平面内的Mx、Vx计算"},
+        {"Vy on an I section", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.My = 0, d.Vy = -12.5f; },
+         "工字形截面不能承受 剪力Vy -12.5 kN, 只按腹板平面内的Mx、Vx计算"},
+        {"both on an I section", [](CZhuData& d) { d.Kind = 2, d.H = 800; },
+         "工字形截面不能承受 弯矩My 50 kN.m、剪力Vy 100 kN, 只按腹板平面内的Mx、Vx计算"},
+        // A 20 mm web between flanges 3000 × 50 under 3000 kN: no web holds the
+        // stirrups and ties of bars 35 mm in from its faces.
+        {"web thinner than 2as",
+         [](CZhuData& d) { d.Kind = 2, d.B = 20, d.Bf = d.Bf1 = 3000, d.Hf = d.Hf1 = 50, d.N = 3000, d.My = d.Vy = 0; },
+         "配筋计算as(mm) = 35 应小于b的一半 10"},
         {"length", [](CZhuData& d) { d.L0 = 101; }, "柱计算长度 101 m 不能超过 100 m"},
         {"width", [](CZhuData& d) { d.B = 0; }, "b 0 mm 必须大于 0 mm"},
         {"as as deep as h", [](CZhuData& d) { d.Cover = 500; }, "配筋计算as(mm) = 500 应小于h的一半 250"},

@@ -325,10 +325,12 @@ int CDlgZhu::UpdateSectionPicture() {
     // A column read in or opened shows the sizes of its kind.
     for (QWidget* w : m_flangeFields) w->setVisible(m_nKind == 1);
     for (QWidget* w : m_circleFields) w->setVisible(circle);
-    // An I section is designed in its web's plane only; an I section and a
+    // An I section is designed in its web's plane only (a stored My or Vy is
+    // refused, and its field stays open to clear it); an I section and a
     // circle take symmetric steel.
-    m_eMy->setEnabled(m_nKind != 1);
-    m_eVy->setEnabled(m_nKind != 1);
+    const bool flanged = m_nKind == 1;
+    m_eMy->setEnabled(!flanged || (m_pData && m_pData->My != 0));
+    m_eVy->setEnabled(!flanged || (m_pData && m_pData->Vy != 0));
     m_rAsymmetric->setEnabled(m_nKind == 0);
     kv::beams::ui::ShowSectionPicture(m_picture, kKindPictures[m_nKind]);
     return 1;

@@ -145,6 +145,7 @@ TEST_F(BeamFieldWalk, ColumnSection) {
         data.Kind = k.kind;
         data.SecondOrder = k.kind == 1;  // the four end moments open
         data.Bf = data.Bf1 = 800, data.Hf = data.Hf1 = 150;
+        if (k.kind == 2) data.My = data.Vy = 0;  // an I section bends in its web's plane
         data.SetFileName("&KV_0001");
         CDlgZhu dlg;
         dlg.SetData(&data);

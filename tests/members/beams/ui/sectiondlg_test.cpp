@@ -257,6 +257,46 @@ TEST_F(SectionDialogs, ColumnScrollBarStepsTheKindAndItsEdits) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"轴向压力N -2000000 kN 不能小于 -1000000 kN"});
 }
 
+// A new item stepped to an I section is designed with the flanges it starts
+// with: no rule refuses them.
+TEST_F(SectionDialogs, ANewColumnChosenAsAnISectionIsDesigned) {
+    QString results;
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+        ById<QScrollBar>(dlg, 1338)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        ASSERT_EQ(column.Kind, 2);
+        Click(dlg, 1359);
+        results = ById<QTextEdit>(dlg, 1115)->toPlainText();
+        Click(dlg, 1);
+    });
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    EXPECT_TRUE(results.contains(QStringLiteral("工字形截面"))) << results.toStdString();
+    EXPECT_GT(column.ResAsx, 0.0f);
+}
+
+// An I section stored with a moment across its web opens saying so, and the
+// field stays open to clear it: then 计算 designs the section.
+TEST_F(SectionDialogs, AnIColumnStoredWithMyOpensToClearIt) {
+    column.Kind = 2, column.H = 800, column.My = 60, column.Vy = 0;
+    QString results;
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+        EXPECT_TRUE(ById(dlg, 1124)->isEnabled());
+        EXPECT_FALSE(ById(dlg, 1137)->isEnabled());
+        Click(dlg, 1359);
+        EXPECT_TRUE(ById<QTextEdit>(dlg, 1115)->toPlainText().isEmpty());
+        SetField(dlg, 1124, "0");
+        Click(dlg, 1359);
+        results = ById<QTextEdit>(dlg, 1115)->toPlainText();
+        Click(dlg, 1);
+    });
+    const std::string refusal = "工字形截面不能承受 弯矩My 60 kN.m, 只按腹板平面内的Mx、Vx计算";
+    // Once at the opening, once by 计算.
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_NE(Shown()[0].find(refusal), std::string::npos) << Shown()[0];
+    EXPECT_EQ(Shown()[1], refusal);
+    EXPECT_TRUE(results.contains(QStringLiteral("工字形截面"))) << results.toStdString();
+    EXPECT_EQ(column.My, 0.0f);
+}
+
 // The I section lies between the rectangle and the circle on the scroll bar:
 // passing it on the way sets nothing aside for good. The forces across the
 // web and the rectangle's steel mode come back once the kind leaves it.
@@ -401,6 +441,7 @@ TEST_F(SectionDialogs, SectionsReadFromFilesAreDesignedAsWhatTheyAre) {
         CZhuData file;
         file.Kind = c.kind, file.D = c.D, file.N = c.N, file.Hf = file.Hf1 = 100, file.Bf1 = c.Bf1;
         file.B = 400, file.H = 800;
+        if (c.kind == 2) file.My = file.Vy = 0;  // an I section bends in its web's plane
         ASSERT_EQ(file.SaveData((dir / "A.ZHU").c_str()), 1);
         const std::size_t seen = Shown().size();
         fileDialogs->Answer(dir / "A.ZHU");
@@ -436,6 +477,7 @@ TEST_F(SectionDialogs, AColumnReadInShowsTheFieldsOfItsKind) {
         SCOPED_TRACE(c.kind);
         CZhuData file;
         file.Kind = c.kind, file.D = 650, file.Bf = 700, file.Hf = file.Hf1 = 100;
+        if (c.kind == 2) file.My = file.Vy = 0;
         ASSERT_EQ(file.SaveData((dir / "A.ZHU").c_str()), 1);
         fileDialogs->Answer(dir / "A.ZHU");
         const auto expectFields = [&](const CDlgZhu& dlg) {
