@@ -1,6 +1,7 @@
 #include "design/flange_width.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kv::design {
 
@@ -41,6 +42,30 @@ std::string FlangeRuleText(FlangeRule rule, const std::string& hf, const std::st
     case FlangeRule::Web: return "b";
     }
     return typedName;
+}
+
+std::string FlangeRulesText(FlangeKind kind, float b, int hf, int h0, float l0, const std::string& hf_name) {
+    const bool alone = kind == FlangeKind::StandAlone;
+    std::string text = alone ? "(独立翼缘: " : "(翼缘与板整浇: ";
+    char part[160];
+    if (l0 > 0) {
+        std::snprintf(part, sizeof part, "l0/3 = %.0f, ", l0 / 3.0f);
+        text += part;
+    }
+    const char* const h = hf_name.c_str();
+    std::snprintf(part, sizeof part, "%s/h0 = %d/%d", h, hf, h0);
+    text += part;
+    if (hf * 10 >= h0 && !alone)
+        std::snprintf(part, sizeof part, " ≥ 0.1)");
+    else if (hf * 10 >= h0)
+        std::snprintf(part, sizeof part, " ≥ 0.1, b + 12%s = %.0f)", h, b + 12.0f * hf);
+    else if (!alone)
+        std::snprintf(part, sizeof part, " < 0.1, b + 12%s = %.0f)", h, b + 12.0f * hf);
+    else if (hf * 20 >= h0)
+        std::snprintf(part, sizeof part, " < 0.1, b + 6%s = %.0f)", h, b + 6.0f * hf);
+    else
+        std::snprintf(part, sizeof part, " < 0.05, b)");
+    return text + part;
 }
 
 }  // namespace kv::design

@@ -46,4 +46,10 @@ FlangeWidth EffectiveFlangeWidth(FlangeKind kind, float b, float typed, float hf
 // "b + 12hf'", "b + 6hf'", "b"; the typed flange's `typedName` ("bf'").
 std::string FlangeRuleText(FlangeRule rule, const std::string& hf = "hf'", const std::string& typedName = "bf'");
 
+// The rules of the flange's kind with their widths, as a report lists them
+// after the width taken: "(独立翼缘: l0/3 = 2000, hf'/h0 = 80/960 < 0.1,
+// b + 6hf' = 630)"; the ratio is told in whole millimetres, and the span rule
+// only where `l0` (mm) is known.
+std::string FlangeRulesText(FlangeKind kind, float b, int hf, int h0, float l0, const std::string& hf_name);
+
 }  // namespace kv::design

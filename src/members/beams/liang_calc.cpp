@@ -91,33 +91,10 @@ Flanges FlangesOf(const CLiangData& d) {
     return f;
 }
 
-// "(翼缘与板整浇: l0/3 = 2000, hf'/h0 = 50/560 < 0.1, b + 12hf' = 850)": the
-// rules of the flange's kind with their widths, the ratio that chose the hf rule
-// told in whole millimetres.
+// The rules of the flange's kind with their widths, after the width taken.
 std::string FlangeRules(const CLiangData& d, kv::design::FlangeKind kind, float thickness, const char* hName) {
-    using kv::design::FlangeKind;
-    const bool alone = kind == FlangeKind::StandAlone;
-    std::string text = alone ? "(独立翼缘: " : "(翼缘与板整浇: ";
-    char part[160];
-    if (d.Span > 0) {
-        std::snprintf(part, sizeof part, "l0/3 = %.0f, ", d.Span * 1000.0f / 3.0f);
-        text += part;
-    }
-    const int hf = static_cast<int>(thickness), h0 = d.H - d.Cover;
-    const float b = static_cast<float>(d.B);
-    std::snprintf(part, sizeof part, "%s/h0 = %d/%d", hName, hf, h0);
-    text += part;
-    if (hf * 10 >= h0 && !alone)
-        std::snprintf(part, sizeof part, " ≥ 0.1)");
-    else if (hf * 10 >= h0)
-        std::snprintf(part, sizeof part, " ≥ 0.1, b + 12%s = %.0f)", hName, b + 12.0f * hf);
-    else if (!alone)
-        std::snprintf(part, sizeof part, " < 0.1, b + 12%s = %.0f)", hName, b + 12.0f * hf);
-    else if (hf * 20 >= h0)
-        std::snprintf(part, sizeof part, " < 0.1, b + 6%s = %.0f)", hName, b + 6.0f * hf);
-    else
-        std::snprintf(part, sizeof part, " < 0.05, b)");
-    return text + part;
+    return kv::design::FlangeRulesText(kind, static_cast<float>(d.B), static_cast<int>(thickness), d.H - d.Cover,
+                                       d.Span > 0 ? d.Span * 1000.0f : 0.0f, hName);
 }
 
 // The width each flange counted to, the rule that bound it and the rules of its

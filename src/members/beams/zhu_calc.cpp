@@ -77,7 +77,7 @@ void KindFits(kv::check::DataCheck& check, const CZhuData& d) {
         if (value != 0)
             across += (across.empty() ? "" : "、") + kv::check::FieldLabel(*range) + " " +
                       kv::check::PlainNumber(kv::check::AsTyped(value)) + " " + range->unit;
-    if (!across.empty()) check.Conflict("工字形截面不能承受 " + across + ", 只按腹板平面内的Mx、Vx计算");
+    if (!across.empty()) check.Conflict("工字形截面不能承受 " + across + " (工字形截面只承受腹板平面内的Mx、Vx), 请改为0或改用矩形截面");
 }
 
 // The width each flange of an I section counted to where it is less than
@@ -85,24 +85,16 @@ void KindFits(kv::check::DataCheck& check, const CZhuData& d) {
 // "bf' = 630(mm), 取 b + 6hf' (独立翼缘: l0/3 = 2000, hf'/h0 = 80/960 < 0.1,
 // b + 6hf' = 630)", the ratio told in whole millimetres.
 void FlangeWidthLines(const CZhuData& d, const PJ_COLUMN& c, std::FILE* fp) {
-    const int h0 = d.H - d.Cover;
-    const float b = static_cast<float>(d.B);
     for (const bool top : {true, false}) {
         const kv::design::FlangeWidth taken = c.EffectiveFlangeWidth(top);
         if (taken.width >= (top ? d.Bf1 : d.Bf)) continue;
         const char* const bName = top ? "bf'" : "bf";
         const char* const hName = top ? "hf'" : "hf";
-        const int hf = top ? d.Hf1 : d.Hf;
-        char rules[160];
-        if (hf * 10 >= h0)
-            std::snprintf(rules, sizeof rules, " ≥ 0.1, b + 12%s = %.0f)", hName, b + 12.0f * hf);
-        else if (hf * 20 >= h0)
-            std::snprintf(rules, sizeof rules, " < 0.1, b + 6%s = %.0f)", hName, b + 6.0f * hf);
-        else
-            std::snprintf(rules, sizeof rules, " < 0.05, b)");
-        std::fprintf(fp, "    翼缘计算宽度:      %s = %.0f(mm), 取 %s (独立翼缘: l0/3 = %.0f, %s/h0 = %d/%d%s\n", bName,
-                     taken.width, kv::design::FlangeRuleText(taken.rule, hName, bName).c_str(),
-                     d.L0 * 1000.0f / 3.0f, hName, hf, h0, rules);
+        std::fprintf(fp, "    翼缘计算宽度:      %s = %.0f(mm), 取 %s %s\n", bName, taken.width,
+                     kv::design::FlangeRuleText(taken.rule, hName, bName).c_str(),
+                     kv::design::FlangeRulesText(kv::design::FlangeKind::StandAlone, static_cast<float>(d.B),
+                                                 top ? d.Hf1 : d.Hf, d.H - d.Cover, d.L0 * 1000.0f, hName)
+                         .c_str());
     }
 }
 

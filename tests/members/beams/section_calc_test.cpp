@@ -417,7 +417,9 @@ TEST(BeamSection, TensionRatioAboveOnePointFivePercentIsNoticed) {
         EXPECT_EQ(Has(lines, notice), c.told) << lines;
         const std::string report = Report(c.d);
         EXPECT_EQ(Has(report, notice), c.told) << report;
-        if (c.told) EXPECT_LT(report.find("抗弯受拉筋"), report.find(notice)) << report;
+        if (c.told) {
+            EXPECT_LT(report.find("抗弯受拉筋"), report.find(notice)) << report;
+        }
     }
 }
 
@@ -893,11 +895,11 @@ TEST(ColumnSection, CalculationRefusesWhatNoColumnCanHave) {
         // An I section bends in its web's plane: what lies across the web is
         // refused, not passed over.
         {"My on an I section", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.My = 50, d.Vy = 0; },
-         "工字形截面不能承受 弯矩My 50 kN.m, 只按腹板平面内的Mx、Vx计算"},
+         "工字形截面不能承受 弯矩My 50 kN.m (工字形截面只承受腹板平面内的Mx、Vx), 请改为0或改用矩形截面"},
         {"Vy on an I section", [](CZhuData& d) { d.Kind = 2, d.H = 800, d.My = 0, d.Vy = -12.5f; },
-         "工字形截面不能承受 剪力Vy -12.5 kN, 只按腹板平面内的Mx、Vx计算"},
+         "工字形截面不能承受 剪力Vy -12.5 kN (工字形截面只承受腹板平面内的Mx、Vx), 请改为0或改用矩形截面"},
         {"both on an I section", [](CZhuData& d) { d.Kind = 2, d.H = 800; },
-         "工字形截面不能承受 弯矩My 50 kN.m、剪力Vy 100 kN, 只按腹板平面内的Mx、Vx计算"},
+         "工字形截面不能承受 弯矩My 50 kN.m、剪力Vy 100 kN (工字形截面只承受腹板平面内的Mx、Vx), 请改为0或改用矩形截面"},
         // A 20 mm web between flanges 3000 × 50 under 3000 kN: no web holds the
         // stirrups and ties of bars 35 mm in from its faces.
         {"web thinner than 2as",

@@ -288,7 +288,7 @@ TEST_F(SectionDialogs, AnIColumnStoredWithMyOpensToClearIt) {
         results = ById<QTextEdit>(dlg, 1115)->toPlainText();
         Click(dlg, 1);
     });
-    const std::string refusal = "工字形截面不能承受 弯矩My 60 kN.m, 只按腹板平面内的Mx、Vx计算";
+    const std::string refusal = "工字形截面不能承受 弯矩My 60 kN.m (工字形截面只承受腹板平面内的Mx、Vx), 请改为0或改用矩形截面";
     // Once at the opening, once by 计算.
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_NE(Shown()[0].find(refusal), std::string::npos) << Shown()[0];
