@@ -371,10 +371,6 @@ void CBbView_KV::ShowMissingReport(const std::string& why) {
     document()->setModified(false);
 }
 
-void CBbView_KV::CopyAll() {
-    QApplication::clipboard()->setMimeData(kv::report::ui::ReportMimeData(*document()).release());
-}
-
 void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
     QTextDocument* doc = document();
     if (!kv::report::ui::HoldsBlocksOfLines(doc)) return;
@@ -404,13 +400,6 @@ void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
         setCurrentCharFormat(*typed);
         m_caretFormat = typed;
     }
-}
-
-void CBbView_KV::PasteAtStart() {
-    kv::report::ui::FinishRtfWriteBehind();
-    QTextCursor cursor(document());
-    MakeWayForEdit(&cursor);
-    kv::report::ui::InsertMimeData(QApplication::clipboard()->mimeData(), cursor);
 }
 
 void CBbView_KV::InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color) {

@@ -56,8 +56,6 @@ public:
     // (ReadFile's answer), and forgets the report shown before, so that no save
     // writes over it.
     void ShowMissingReport(const std::string& why);
-    void CopyAll();
-    void PasteAtStart();
     // Replaces start..end (both -1: the end) by `text` in the given size (points)
     // and colour.
     void InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color);
