@@ -39,6 +39,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -441,15 +442,31 @@ void CBbView_KV::OnOpenRtf() {
     if (path && !ReadFile(*path, &why)) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
 }
 
+bool IsQuickRunName(const QString& fileName) {
+    return fileName.startsWith(QLatin1String("NONAME"), Qt::CaseInsensitive);
+}
+
 bool CBbView_KV::OnSaveRtf() {
-    // A project window's document is named after its module until a report is read.
-    if (m_document && m_document->GetPathName().contains('/')) return SaveAs(m_document->GetPathName().toStdString());
+    // A project window's document is named after its module until a report is
+    // read. A quick calculation's report is saved under a name of the user's:
+    // the next quick run writes its own, and the mode's end removes it.
+    if (m_document && m_document->GetPathName().contains('/') &&
+        !IsQuickRunName(QFileInfo(m_document->GetPathName()).fileName()))
+        return SaveAs(m_document->GetPathName().toStdString());
     return OnSaveRtfAs();
 }
 
 bool CBbView_KV::OnSaveRtfAs() {
-    auto path = kv::platform::FileDialogs().GetSaveFileName({"更名保存RTF文件", "RTF文件(*.RTF)|*.RTF||", "", ""});
-    return path && SaveAs(*path);
+    const std::string folder = m_document && m_document->GetPathName().contains('/')
+                                   ? QFileInfo(m_document->GetPathName()).absolutePath().toStdString() + "/"
+                                   : std::string();
+    for (;;) {
+        auto path = kv::platform::FileDialogs().GetSaveFileName({"更名保存RTF文件", "RTF文件(*.RTF)|*.RTF||", "", folder});
+        if (!path) return false;
+        if (!IsQuickRunName(QFileInfo(QString::fromStdString(*path)).fileName())) return SaveAs(*path);
+        kv::MessageBox("以 NONAME 开头的文件名留给单项计算使用，会被下一次计算替换。\n请另取一个文件名。",
+                       kv::MB_OK | kv::MB_ICONWARNING);
+    }
 }
 
 void CBbView_KV::OnSaveAsText() {

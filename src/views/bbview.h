@@ -151,6 +151,10 @@ private:
 
 extern CBbView_KV* G_pBbView;
 
+// Files whose names begin "NONAME" (any case) are single calculation's: its
+// runs write them and its end removes them, so no user's report is kept there.
+bool IsQuickRunName(const QString& fileName);
+
 // One-shot switch: the next report loaded into a document is RTF (1) or plain text (0).
 extern int G_bReadRtf;
 // Saves are always RTF.
