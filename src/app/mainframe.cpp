@@ -324,25 +324,13 @@ CChildFrameBase* CMainFrame::ActiveWindow() const {
     return qobject_cast<CChildFrameBase*>(m_mdi->currentSubWindow());
 }
 
-namespace {
-std::map<std::string, kv::platform::FileStamp> NonameFiles(const std::string& folder);
-}  // namespace
-
 bool CMainFrame::SaveAllModified() {
-    // A quick calculation's report saved on the question is the user's: it
-    // stays when single calculation ends, though a run wrote it first.
-    const auto before = m_singleRunFolder.empty() ? decltype(m_singleRunFilesBefore)() : NonameFiles(m_singleRunFolder);
-    bool saved = true;
+    // A quick calculation's report is saved under a name of the user's (the
+    // report view never saves it in place), so what single calculation
+    // removes when it ends is never what the user kept.
     for (CChildFrameBase* child : Windows())
-        if (!child->GetDocument()->SaveModified()) {
-            saved = false;
-            break;
-        }
-    if (!m_singleRunFolder.empty())
-        for (const auto& [path, stamp] : NonameFiles(m_singleRunFolder))
-            if (auto was = before.find(path); was == before.end() || !(was->second == stamp))
-                m_singleRunFilesBefore[path] = stamp;
-    return saved;
+        if (!child->GetDocument()->SaveModified()) return false;
+    return true;
 }
 
 void CMainFrame::CloseAllDocuments() {
@@ -366,10 +354,11 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
 }
 
 void CMainFrame::OnBackToProject() {
+    // Cancelled, the user stays in the windows as they are.
+    if (!SaveAllModified()) return;
     m_nMode = kModeProject;
     m_bProjectMode = 1;
     ShowBars();
-    SaveAllModified();  // the windows close whatever the answer
     CloseAllDocuments();
     RemoveSingleRunFiles();
     for (int row = 0; row < G_ModuleNum; ++row) {
@@ -423,10 +412,10 @@ void CMainFrame::Tile() {
 }
 
 void CMainFrame::OnJss() {
+    if (!SaveAllModified()) return;
     m_nMode = kModeReport;
     m_bProjectMode = 0;
     ShowBars();
-    SaveAllModified();
     CloseAllDocuments();
     RemoveSingleRunFiles();
     OpenDocument(kTemplateReport);
@@ -434,10 +423,10 @@ void CMainFrame::OnJss() {
 }
 
 void CMainFrame::OnDxjs() {
+    if (!SaveAllModified()) return;
     m_nMode = kModeSingle;
     m_bProjectMode = 0;
     ShowBars();
-    SaveAllModified();
     CloseAllDocuments();
     RemoveSingleRunFiles();
     WatchSingleRunFiles();
@@ -454,8 +443,7 @@ std::map<std::string, kv::platform::FileStamp> NonameFiles(const std::string& fo
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() < 6 || QString::fromStdString(name.substr(0, 6)).compare("NONAME", Qt::CaseInsensitive) != 0)
-            continue;
+        if (!IsQuickRunName(QString::fromStdString(name))) continue;
         const kv::platform::FileStamp stamp = kv::platform::StampOf(it->path().string());
         if (stamp.exists) files.emplace(it->path().string(), stamp);
     }
@@ -495,10 +483,15 @@ void CMainFrame::OnWorkSet(int workSet) {
         m_workSetActions[workSet - 1]->setChecked(true);
         return;
     }
+    if (!SaveAllModified()) {
+        // The setting stays, and its check with it.
+        for (int i = 0; i < 3; ++i) m_workSetActions[i]->setChecked(i == G_WorkSet - 1);
+        undo.switching = 0;
+        return;
+    }
     for (int i = 0; i < 3; ++i) m_workSetActions[i]->setChecked(i == workSet - 1);
     undo.switching = 1;
 
-    SaveAllModified();
     // Saved before the table changes, so the file keeps the names of the setting left.
     SaveProject();
     SetModuleTable(workSet);
@@ -580,14 +573,14 @@ void CMainFrame::OnHelp() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_bProjectOpen) {
-        SaveAllModified();
-        kv::app::SaveWorkPath(G_WorkSet, G_strWorkPath);
-        SaveProject();
-    }
+    // Asked once; cancelled, the program goes on as it was.
     if (!SaveAllModified()) {
         event->ignore();
         return;
+    }
+    if (m_bProjectOpen) {
+        kv::app::SaveWorkPath(G_WorkSet, G_strWorkPath);
+        SaveProject();
     }
     m_closing = true;
     CloseAllDocuments();

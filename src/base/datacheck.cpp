@@ -1,6 +1,7 @@
 #include "base/datacheck.h"
 
 #include "base/error.h"
+#include "base/numbers.h"
 #include "base/textio.h"
 #include "platform/services.h"
 
@@ -15,35 +16,9 @@
 
 namespace kv::check {
 
-namespace {
-
-// The same at the end: the blank's bytes counted back from the last one.
-std::size_t TrailingBlank(std::string_view text) {
-    for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n)
-        if (unicode_blank_length(text.substr(text.size() - n)) == n) return n;
-    return 0;
-}
-
-}  // namespace
-
-std::string_view Trimmed(std::string_view text) {
-    while (const std::size_t n = unicode_blank_length(text)) text.remove_prefix(n);
-    while (const std::size_t n = TrailingBlank(text)) text.remove_suffix(n);
-    return text;
-}
+std::string_view Trimmed(std::string_view text) { return unicode_trimmed(text); }
 
 namespace {
-
-// The sign and the digits that follow it; from_chars takes a leading '-' but no '+'.
-bool SplitSign(std::string_view& text, bool& negative) {
-    negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    // A digit or the point must follow: "--50", "+-5", "-inf" are no numbers.
-    return !text.empty() && ((text.front() >= '0' && text.front() <= '9') || text.front() == '.');
-}
 
 template <class T>
 std::string Plain(T value) {
@@ -130,7 +105,7 @@ std::string FieldLabel(const FieldRange& range) {
 
 namespace {
 
-enum class Reading { Number, PastDouble, None };
+using kv::numbers::Reading;
 
 // The one reading of a number, which also tells a number written whole but
 // too large for a double ("1e309") from a text that is none. Typed (`wide`),
@@ -149,22 +124,7 @@ Reading Read(std::string_view text, double& out, bool wide = true) {
             }
         text = folded;
     }
-    bool negative = false;
-    if (!SplitSign(text, negative)) return Reading::None;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-    if (end != text.data() + text.size()) return Reading::None;
-    if (ec == std::errc::result_out_of_range) {
-        // Too large a number is past every range; one too small for a double is
-        // no value a field can be given.
-        const std::size_t e = text.find_first_of("eE");
-        if (e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-') return Reading::None;
-        out = negative ? -HUGE_VAL : HUGE_VAL;
-        return Reading::PastDouble;
-    }
-    if (ec != std::errc() || !std::isfinite(v)) return Reading::None;
-    out = negative ? -v : v;
-    return Reading::Number;
+    return kv::numbers::Read(text, out);
 }
 
 }  // namespace

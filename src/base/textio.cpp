@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/numbers.h"
 #include "base/write_error.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -122,13 +123,13 @@ bool ParseNumber(std::string_view s, std::size_t& pos, std::size_t width, T& out
     if constexpr (std::is_floating_point_v<T>) {
         r = std::from_chars(first, last, out);
         if (r.ec == std::errc::result_out_of_range) {
-            // Keep what the text says as far as the type allows: a negative
-            // exponent went below the smallest number, a positive one above the largest.
+            // A number below the smallest is none, as kv::numbers::Read has it;
+            // one above the largest reads as the type's largest, `beyond` set.
             std::string_view digits(first, static_cast<std::size_t>(r.ptr - first));
             std::size_t e = digits.find_first_of("eE");
-            bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
-            out = tiny ? T(0) : std::numeric_limits<T>::max();
-            if (beyond) *beyond = !tiny;
+            if (e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-') return false;
+            out = std::numeric_limits<T>::max();
+            if (beyond) *beyond = true;
             r.ec = std::errc();
         }
         if (r.ec != std::errc() || r.ptr == first) return false;
@@ -249,18 +250,6 @@ bool RestIsBlank(std::string_view s, std::size_t pos) {
     return pos >= end;
 }
 
-// The number a whole field holds, for an integer target given "250.0" or
-// "2.5E2": false for a fraction, a text that is no number to its end, or a
-// value past what an int64 holds.
-bool WholeField(std::string_view s, std::size_t start, std::int64_t& out) {
-    std::size_t pos = start;
-    double v = 0;
-    if (!ParseNumber(s, pos, 0, v) || !RestIsBlank(s, pos)) return false;
-    if (!std::isfinite(v) || v != std::trunc(v) || std::fabs(v) >= 9.2e18) return false;
-    out = static_cast<std::int64_t>(v);
-    return true;
-}
-
 // A finite number larger than its float or double target holds: the field is
 // refused, as written, rather than stored as infinity or the type's limit.
 bool FloatHolds(const ScanTarget& t, double v, bool beyond) {
@@ -371,7 +360,33 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
         const std::size_t fieldStart = pos;
         // Nothing but blanks may follow a number in its field: "1.0O" is no 1.0.
         const bool wholeField = width == 0 && endsField();
-        if (conv == 'd' || conv == 'i' || conv == 'u' || conv == 'x') {
+        // A number that is its whole field reads as a dialog reads it typed.
+        const std::string_view field = s.substr(fieldStart, FieldEnd(s, fieldStart) - fieldStart);
+        if (wholeField && (conv == 'd' || conv == 'i' || conv == 'u')) {
+            // "250.0" or "2.5E2" is the whole number it writes; a fraction or a
+            // letter is a fault of the field, as is a number its target cannot hold.
+            std::int64_t v = 0;
+            if (!kv::numbers::ReadWhole(field, v) ||
+                (target && target->kind != ScanTarget::Unsigned && !FitsTarget(*target, v))) {
+                stopAt(fieldStart);
+                break;
+            }
+            pos = fieldStart + field.size();
+            if (target) StoreInt(*target, v);
+        } else if (wholeField && (conv == 'f' || conv == 'g' || conv == 'e' || conv == 'E' || conv == 'G')) {
+            double v = 0;
+            kv::numbers::Reading reading = kv::numbers::Read(field, v);
+            // "nan" and "inf" go in, for the file's reader to refuse by its field and line.
+            if (reading == kv::numbers::Reading::None && ParseNumber(s, pos, 0, v) && !std::isfinite(v) &&
+                RestIsBlank(s, pos))
+                reading = kv::numbers::Reading::Number;
+            if (reading != kv::numbers::Reading::Number || (target && !FloatHolds(*target, v, false))) {
+                stopAt(fieldStart);
+                break;
+            }
+            pos = fieldStart + field.size();
+            if (target) StoreFloat(*target, v);
+        } else if (conv == 'd' || conv == 'i' || conv == 'u' || conv == 'x') {
             std::int64_t v = 0;
             bool beyond = false;
             if (!ParseNumber(s, pos, width, v, &beyond)) {
@@ -379,14 +394,11 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
                 break;
             }
             if (wholeField && !RestIsBlank(s, pos)) {
-                // "250.0" or "2.5E2" is the whole number it writes; a fraction or a
-                // letter is a fault of the field, as is a number its target cannot hold.
-                if (conv == 'x' || !WholeField(s, fieldStart, v) || (target && !FitsTarget(*target, v))) {
-                    stopAt(fieldStart);
-                    break;
-                }
-                pos = FieldEnd(s, pos);
-            } else if (target && target->kind != ScanTarget::Unsigned && (beyond || !FitsTarget(*target, v))) {
+                // A hexadecimal field holds its digits and nothing else.
+                stopAt(fieldStart);
+                break;
+            }
+            if (target && target->kind != ScanTarget::Unsigned && (beyond || !FitsTarget(*target, v))) {
                 // "2147483648" is no int: the field is named as written, never
                 // as the int's largest value.
                 stopAt(fieldStart);
@@ -396,8 +408,7 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
         } else if (conv == 'f' || conv == 'g' || conv == 'e' || conv == 'E' || conv == 'G') {
             double v = 0;
             bool beyond = false;
-            if (!ParseNumber(s, pos, width, v, &beyond) || (wholeField && !RestIsBlank(s, pos)) ||
-                (target && !FloatHolds(*target, v, beyond))) {
+            if (!ParseNumber(s, pos, width, v, &beyond) || (target && !FloatHolds(*target, v, beyond))) {
                 stopAt(fieldStart);
                 break;
             }
@@ -485,6 +496,77 @@ std::size_t unicode_blank_length(std::string_view text) {
                        code == 0x202F || code == 0x205F || code == 0x3000;
     return blank ? 3 : 0;
 }
+
+std::string_view unicode_trimmed(std::string_view text) {
+    while (const std::size_t n = unicode_blank_length(text)) text.remove_prefix(n);
+    // A blank at the end: its bytes counted back from the last one.
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n)
+            if (unicode_blank_length(text.substr(text.size() - n)) == n) {
+                text.remove_suffix(n);
+                more = true;
+                break;
+            }
+    }
+    return text;
+}
+
+namespace kv::numbers {
+
+namespace {
+// The sign and what follows it; from_chars takes a leading '-' but no '+'. A
+// digit or the point must follow: "--50", "+-5", "-inf" are no numbers.
+bool SplitSign(std::string_view& text, bool& negative) {
+    negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    return !text.empty() && ((text.front() >= '0' && text.front() <= '9') || text.front() == '.');
+}
+}  // namespace
+
+Reading Read(std::string_view text, double& out) {
+    text = unicode_trimmed(text);
+    bool negative = false;
+    if (!SplitSign(text, negative)) return Reading::None;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (end != text.data() + text.size()) return Reading::None;
+    if (ec == std::errc::result_out_of_range) {
+        const std::size_t e = text.find_first_of("eE");
+        if (e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-') return Reading::None;
+        out = negative ? -HUGE_VAL : HUGE_VAL;
+        return Reading::PastDouble;
+    }
+    if (ec != std::errc() || !std::isfinite(v)) return Reading::None;
+    out = negative ? -v : v;
+    return Reading::Number;
+}
+
+bool ReadWhole(std::string_view text, std::int64_t& out) {
+    text = unicode_trimmed(text);
+    std::string_view digits = text;
+    bool negative = false;
+    if (!SplitSign(digits, negative)) return false;
+    if (digits.find_first_not_of("0123456789") == std::string_view::npos) {
+        // Read exactly, past what a double holds to a unit.
+        std::uint64_t v = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (ec != std::errc() || end != digits.data() + digits.size()) return false;
+        const std::uint64_t most = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+        if (v > most) return false;
+        out = negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
+        return true;
+    }
+    double v = 0;
+    if (Read(text, v) != Reading::Number || v != std::trunc(v) || std::fabs(v) >= 9.2e18) return false;
+    out = static_cast<std::int64_t>(v);
+    return true;
+}
+
+}  // namespace kv::numbers
 
 int count_fields(std::string_view line) {
     while (const std::size_t n = SpaceBefore(line, line.size())) line.remove_suffix(n);

@@ -264,14 +264,6 @@ float cal_defl_con_load(float P, float M0, float a, float L, float E, float I, f
                (6.0f * EI);
 }
 
-float cal_defl_distri_load(float q, float aa, float c, float L, float E, float I, float x) {
-    return DistriAt(DistriTerms(q, aa, c, L), q, aa, c, E, I, x);
-}
-
-float cal_defl_tri_load(float q, float aa, float c, float L, float E, float I, float x) {
-    return TriAt(TriTerms(q, aa, c, L), q, aa, c, E, I, x);
-}
-
 void flange_moments(const beam_rec& beam, const float reactions[3], int flag, float out[2]) {
     // Values 13 .. 24 of the record are its foundation values.
     auto value = [&beam](int k) { return beam.foundation[k - 13]; };

@@ -56,8 +56,6 @@ void beam_force_at(const beam_element_data& e, int element, float t, const float
 // Deflections of a beam fixed at both ends, x from node 1 (floats).
 float cal_defl_end(float L, float x, float w1, float w2, float r1, float r2);
 float cal_defl_con_load(float P, float M0, float a, float L, float E, float I, float x);
-float cal_defl_distri_load(float q, float aa, float c, float L, float E, float I, float x);
-float cal_defl_tri_load(float q, float aa, float c, float L, float E, float I, float x);
 
 // Flange moments of a foundation beam (kinds 4, 14) from its three base
 // reactions (start, middle, end); `flag` 1 divides the mean by the base width.

@@ -39,14 +39,27 @@ CBbDoc_KV::SaveFunction& Saver() {
 
 void CBbDoc_KV::SetSaveFunction(SaveFunction save) { Saver() = std::move(save); }
 
+QString CBbDoc_KV::ReportName() const {
+    // A report read from a file goes by the file's name; a project window holds
+    // its module's name until then.
+    if (m_pathName.contains('/')) return QFileInfo(m_pathName).fileName();
+    return m_title;
+}
+
 bool CBbDoc_KV::SaveModified() {
     if (!m_modified) return true;
-    int answer = kv::MessageBox("是否保存对 " + m_title.toStdString() + " 的修改?",
+    int answer = kv::MessageBox("是否保存对 " + ReportName().toStdString() + " 的修改?",
                                 kv::MB_YESNOCANCEL | kv::MB_ICONQUESTION);
     if (answer == kv::IDCANCEL) return false;
-    if (answer != kv::IDYES) return true;
-    if (Saver()) return Saver()(*this);
     CBbView_KV* view = m_frame ? m_frame->ReportView() : nullptr;
+    if (answer != kv::IDYES) {
+        // Dropped: the next moment that would lose the text asks no more, and
+        // the next edit asks again.
+        if (view) view->document()->setModified(false);
+        m_modified = false;
+        return true;
+    }
+    if (Saver()) return Saver()(*this);
     return view && view->OnSaveRtf();
 }
 
@@ -169,10 +182,24 @@ void CBbDoc_KV::RefreshItemList(bool selectLast, bool skipNames) {
     results->clear();
     for (const ChaXunEntry& e : m_chaXun) results->addItem(QString::fromStdString(e.title));
     if (results->count() > 0) results->setCurrentIndex(std::min(rememberedResult, results->count() - 1));
+    m_listedItem = items->currentIndex();
+    m_listedChaXun = results->currentIndex();
     UpdateTitle(ModuleName(m_nModule));
 }
 
+bool CBbDoc_KV::ReportLeft(QComboBox* chosenIn, int shown) {
+    if (SaveModified()) return true;
+    // Cancelled: the list shows again what the panes show.
+    if (chosenIn && shown < chosenIn->count()) {
+        QSignalBlocker quiet(chosenIn);
+        chosenIn->setCurrentIndex(shown);
+    }
+    return false;
+}
+
 void CBbDoc_KV::OnSelchangeItem() {
+    auto* window = dynamic_cast<CSplitterFrame*>(m_frame);
+    if (!ReportLeft(window ? window->ItemCombo() : nullptr, m_listedItem)) return;
     RefreshItemList(false, false);
     auto* frame = dynamic_cast<CSplitterFrame*>(m_frame);
     m_nCurItem = frame && frame->ItemCombo() ? frame->ItemCombo()->currentIndex() : 0;
@@ -181,7 +208,9 @@ void CBbDoc_KV::OnSelchangeItem() {
 
 void CBbDoc_KV::OnSelchangeChaXun() {
     auto* frame = dynamic_cast<CSplitterFrame*>(m_frame);
+    if (!ReportLeft(frame ? frame->ChaXunCombo() : nullptr, m_listedChaXun)) return;
     m_nCurChaXun = frame && frame->ChaXunCombo() ? frame->ChaXunCombo()->currentIndex() : 0;
+    m_listedChaXun = m_nCurChaXun;
     ShowChaXun();
 }
 
@@ -249,6 +278,8 @@ void CBbDoc_KV::SetItemRunHost(ItemRunHost host) { Host() = std::move(host); }
 
 void CBbDoc_KV::OnCalculate() {
     const kv::UserAction action;
+    // The run replaces what the panes show.
+    if (!SaveModified()) return;
     ClearViews();
     RunItem(0);
     SaveProject();
@@ -260,6 +291,7 @@ void CBbDoc_KV::OnCalculate() {
 
 void CBbDoc_KV::OnAddItem() {
     const kv::UserAction action;
+    if (!SaveModified()) return;
     ClearViews();
     if (G_Project.AddItem(m_nModule, ItemFileInFolder) == 0) return;  // module full or no number free
     // Saved before the dialog: the new item's file is written before it.
@@ -288,6 +320,7 @@ void CBbDoc_KV::OnDeleteItem() {
     if (selected < 0 || selected >= items->count()) return;
     std::string question = "是否真要删除 " + items->itemText(selected).toStdString() + "?";
     if (kv::MessageBox(question, kv::MB_YESNO) != kv::IDYES) return;
+    if (!SaveModified()) return;
     ClearViews();
     G_Project.DeleteItem(m_nModule, selected);
     SaveProject();

@@ -18,6 +18,7 @@
 class DXF;
 
 class CChildFrameBase;
+class QComboBox;
 
 class CBbDoc_KV : public QObject {
     Q_OBJECT
@@ -38,8 +39,11 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
     // A modified document asks whether to save it: false when the user cancels or
-    // the report could not be saved.
+    // the report could not be saved. No drops the edit: the document counts as
+    // unchanged until the next one.
     bool SaveModified();
+    // The report as the question names it: its file's name, else the title.
+    QString ReportName() const;
     // How a report is saved on Yes; false on failure. Unset, the window's report
     // view saves it where it came from (保存RTF文件).
     using SaveFunction = std::function<bool(CBbDoc_KV&)>;
@@ -121,6 +125,12 @@ signals:
     void titleChanged(const QString& title);
 
 private:
+    // Before the panes show something else: an edited report is asked about.
+    // Cancelled, `chosenIn` is set back to `shown` and false comes back.
+    bool ReportLeft(QComboBox* chosenIn, int shown);
+
+    int m_listedItem = -1;                 // the item whose entries the panes show
+    int m_listedChaXun = -1;               // and the entry
     QString m_title;
     QString m_pathName;
     bool m_modified = false;

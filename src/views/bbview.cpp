@@ -21,6 +21,7 @@
 #include "views/dialogs/onefielddlgs.h"
 #include "views/findreplace.h"
 #include "widgets/ui/waitcursor.h"
+#include "platform/ui/display.h"
 #include "platform/ui/memorygiveback.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -371,10 +373,6 @@ void CBbView_KV::ShowMissingReport(const std::string& why) {
     document()->setModified(false);
 }
 
-void CBbView_KV::CopyAll() {
-    QApplication::clipboard()->setMimeData(kv::report::ui::ReportMimeData(*document()).release());
-}
-
 void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
     QTextDocument* doc = document();
     if (!kv::report::ui::HoldsBlocksOfLines(doc)) return;
@@ -406,13 +404,6 @@ void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
     }
 }
 
-void CBbView_KV::PasteAtStart() {
-    kv::report::ui::FinishRtfWriteBehind();
-    QTextCursor cursor(document());
-    MakeWayForEdit(&cursor);
-    kv::report::ui::InsertMimeData(QApplication::clipboard()->mimeData(), cursor);
-}
-
 void CBbView_KV::InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color) {
     kv::report::ui::FinishRtfWriteBehind();
     QTextCursor cursor(document());
@@ -440,15 +431,31 @@ void CBbView_KV::OnOpenRtf() {
     if (path && !ReadFile(*path, &why)) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
 }
 
+bool IsQuickRunName(const QString& fileName) {
+    return fileName.startsWith(QLatin1String("NONAME"), Qt::CaseInsensitive);
+}
+
 bool CBbView_KV::OnSaveRtf() {
-    // A project window's document is named after its module until a report is read.
-    if (m_document && m_document->GetPathName().contains('/')) return SaveAs(m_document->GetPathName().toStdString());
+    // A project window's document is named after its module until a report is
+    // read. A quick calculation's report is saved under a name of the user's:
+    // the next quick run writes its own, and the mode's end removes it.
+    if (m_document && m_document->GetPathName().contains('/') &&
+        !IsQuickRunName(QFileInfo(m_document->GetPathName()).fileName()))
+        return SaveAs(m_document->GetPathName().toStdString());
     return OnSaveRtfAs();
 }
 
 bool CBbView_KV::OnSaveRtfAs() {
-    auto path = kv::platform::FileDialogs().GetSaveFileName({"更名保存RTF文件", "RTF文件(*.RTF)|*.RTF||", "", ""});
-    return path && SaveAs(*path);
+    const std::string folder = m_document && m_document->GetPathName().contains('/')
+                                   ? QFileInfo(m_document->GetPathName()).absolutePath().toStdString() + "/"
+                                   : std::string();
+    for (;;) {
+        auto path = kv::platform::FileDialogs().GetSaveFileName({"更名保存RTF文件", "RTF文件(*.RTF)|*.RTF||", "", folder});
+        if (!path) return false;
+        if (!IsQuickRunName(QFileInfo(QString::fromStdString(*path)).fileName())) return SaveAs(*path);
+        kv::MessageBox("以 NONAME 开头的文件名留给单项计算使用，会被下一次计算替换。\n请另取一个文件名。",
+                       kv::MB_OK | kv::MB_ICONWARNING);
+    }
 }
 
 void CBbView_KV::OnSaveAsText() {
@@ -640,8 +647,56 @@ public:
 
     QStringList formats() const override {
         if (m_plainOnly) return {"text/plain"};
+        if (m_bound > 0 && m_within == 0) {
+            if (m_outside == Outside::Nothing) return {};
+            if (m_outside == Outside::PlainText) return {"text/plain"};
+        }
         return {"text/rtf", "text/html", "text/plain"};
     }
+
+    // A drag's part as other programs may have it: `bound` bytes at most in
+    // any form (LargestDropBytes). Its plain text is made now: a part whose
+    // text passes the bound is offered to no other program, one whose text is
+    // a good share of it as its plain text alone (its RTF and HTML, some times
+    // longer, would pass it); a rich form that still passes it is refused
+    // when asked for. Within this program the part goes whole.
+    void BoundForOtherPrograms(std::size_t bound) const {
+        m_bound = bound;
+        const std::size_t text = static_cast<std::size_t>(PlainUtf8().size());
+        m_textBytes = text;
+        m_outside = text > bound ? Outside::Nothing : text > bound / 4 ? Outside::PlainText : Outside::All;
+    }
+    bool OfferedToNoOtherProgram() const { return m_bound > 0 && m_outside == Outside::Nothing; }
+    std::size_t TextBytes() const { return m_textBytes; }
+    // Says that the part was too large for a drop in another program.
+    void TellTooLarge(std::size_t bytes) const {
+        if (m_toldTooLarge) return;
+        m_toldTooLarge = true;
+        const double megabytes = static_cast<double>(bytes) / (1 << 20), most = static_cast<double>(m_bound) / (1 << 20);
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "拖动的内容有 %.1f MB，一次拖放最多只能带给其他程序 %.1f MB，没有拖过去。\n"
+                      "请用“拷贝”（Ctrl+C）后在那里粘贴。",
+                      megabytes, most);
+        // Not from within the display's request that asked for it.
+        QTimer::singleShot(0, qApp, [message = std::string(text)] { kv::MessageBox(message, kv::MB_OK | kv::MB_ICONWARNING); });
+    }
+    // While it lives, `data` (a part of a report of this program) is offered
+    // whole: a drop within the program takes every form.
+    class Within {
+    public:
+        explicit Within(const QMimeData* data) : m_part(dynamic_cast<const SelectionData*>(data)) {
+            if (m_part) ++m_part->m_within;
+        }
+        ~Within() {
+            if (m_part) --m_part->m_within;
+        }
+        Within(const Within&) = delete;
+        Within& operator=(const Within&) = delete;
+
+    private:
+        const SelectionData* m_part;
+    };
     // Offered to other programs as the X11 selection: plain text alone, made
     // once the selection has stood a moment. A selection drawn out key by key
     // (Shift+Down held) is offered anew at every key: made at once, each
@@ -662,6 +717,24 @@ public:
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
         if (!formats().contains(mimeType)) return {};
+        QVariant made = Made(mimeType, type);
+        // Another program's drop takes what one request carries, or nothing.
+        if (m_bound > 0 && m_within == 0 && made.typeId() == QMetaType::QByteArray &&
+            static_cast<std::size_t>(made.toByteArray().size()) > m_bound) {
+            TellTooLarge(static_cast<std::size_t>(made.toByteArray().size()));
+            return QByteArray();
+        }
+        return made;
+    }
+
+private:
+    // The plain text's UTF-8, made once.
+    const QByteArray& PlainUtf8() const {
+        Made("text/plain", QMetaType::fromType<QByteArray>());
+        return m_utf8;
+    }
+
+    QVariant Made(const QString& mimeType, QMetaType type) const {
         if (mimeType == "text/plain") {
             // Kept once made, as the other programs' text (UTF-8) too: a
             // clipboard manager may ask for it at every selection.
@@ -821,6 +894,13 @@ private:
     };
     mutable std::shared_ptr<Making> m_making;
     mutable std::thread m_worker;
+    // What a drag offers other programs.
+    enum class Outside { All, PlainText, Nothing };
+    mutable std::size_t m_bound = 0;  // bytes in a form at most; 0: no bound
+    mutable std::size_t m_textBytes = 0;
+    mutable Outside m_outside = Outside::All;
+    mutable int m_within = 0;  // drops within the program under way
+    mutable bool m_toldTooLarge = false;
 };
 }  // namespace
 
@@ -888,11 +968,13 @@ bool FilesIn(const QMimeData* data) {
 
 void CBbView_KV::dragEnterEvent(QDragEnterEvent* event) {
     if (FilesIn(event->mimeData())) return event->ignore();
+    const SelectionData::Within whole(event->mimeData());
     QTextEdit::dragEnterEvent(event);
 }
 
 void CBbView_KV::dragMoveEvent(QDragMoveEvent* event) {
     if (FilesIn(event->mimeData())) return event->ignore();
+    const SelectionData::Within whole(event->mimeData());
     QTextEdit::dragMoveEvent(event);
 }
 
@@ -901,6 +983,7 @@ void CBbView_KV::dropEvent(QDropEvent* event) {
     QDragLeaveEvent leave;
     QTextEdit::dragLeaveEvent(&leave);
     const QMimeData* data = event->mimeData();
+    const SelectionData::Within whole(data);
     if (isReadOnly() || FilesIn(data) || !canInsertFromMimeData(data)) return event->ignore();
     // What is taken out and put in may be megabytes, as for a cut and a paste.
     const CWaitCursor busy;
@@ -965,6 +1048,13 @@ void CBbView_KV::DragSelection() {
         const QScopedValueRollback<bool> now(m_copyNow, true);
         data = createMimeDataFromSelection();
     }
+    // Another program is given what the display carries in one request: a
+    // longer one would end this program's connection to the display.
+    const auto* part = dynamic_cast<const SelectionData*>(data);
+    if (const std::size_t bound = kv::platform::ui::LargestDropBytes(); part && bound > 0) {
+        const CWaitCursor busy;
+        part->BoundForOtherPrograms(bound);
+    }
     auto* drag = new QDrag(viewport());
     drag->setMimeData(data);
     // Moved within the view (its drop takes the part out where it was); what
@@ -972,6 +1062,8 @@ void CBbView_KV::DragSelection() {
     // as it was.
     if (isReadOnly()) drag->exec(Qt::CopyAction, Qt::CopyAction);
     else drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // Let go outside this program: a part offered to none is said to be too large.
+    if (part && part->OfferedToNoOtherProgram() && !drag->target()) part->TellTooLarge(part->TextBytes());
 }
 
 void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {

@@ -56,8 +56,6 @@ public:
     // (ReadFile's answer), and forgets the report shown before, so that no save
     // writes over it.
     void ShowMissingReport(const std::string& why);
-    void CopyAll();
-    void PasteAtStart();
     // Replaces start..end (both -1: the end) by `text` in the given size (points)
     // and colour.
     void InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color);
@@ -150,6 +148,10 @@ private:
 };
 
 extern CBbView_KV* G_pBbView;
+
+// Files whose names begin "NONAME" (any case) are single calculation's: its
+// runs write them and its end removes them, so no user's report is kept there.
+bool IsQuickRunName(const QString& fileName);
 
 // One-shot switch: the next report loaded into a document is RTF (1) or plain text (0).
 extern int G_bReadRtf;

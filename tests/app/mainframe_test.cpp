@@ -342,15 +342,22 @@ TEST_F(MainFrameTest, SingleCalculationLeavesNoFilesOfItsRunsInTheProjectFolder)
     EXPECT_EQ(work.Read("&KV_0001.dat"), "an item");
 }
 
-// Leaving single calculation after an edit of its report asks about that report;
-// saved on the question, it is the user's and stays, though a run wrote it.
-TEST_F(MainFrameTest, AQuickReportSavedOnLeavingStays) {
+// Leaving single calculation after an edit of its report asks about that
+// report. Kept, it goes under a name of the user's: a name beginning NONAME is
+// refused (the next quick run writes it, the mode's end removes it). What was
+// kept stays through the next quick run and the mode's end.
+TEST_F(MainFrameTest, AQuickReportKeptOnTheQuestionGoesUnderTheUsersNameAndStays) {
     kv::test::TempFolder work;
     G_strWorkPath = work.path();
     frame_->m_bProjectOpen = 1;
     frame_->show();
     for (int answer : {kv::IDYES, kv::IDNO}) {
         SCOPED_TRACE(answer);
+        auto scripted = std::make_unique<kv::platform::ScriptedFileDialogService>();
+        scripted->Answer(work / "noname_mine.rtf");
+        scripted->Answer(work / "顶板计算.RTF");
+        auto* files = scripted.get();
+        auto oldFiles = kv::platform::InstallFileDialogService(std::move(scripted));
         frame_->SendCommand(kDxjs);
         // What a run leaves: its report, shown in the pane.
         work.Write("NONAME_BAN.RTF", "{\\rtf1\\ansi run\\par}");
@@ -360,12 +367,28 @@ TEST_F(MainFrameTest, AQuickReportSavedOnLeavingStays) {
         const std::size_t shown = messages_->shown().size();
         messages_->Answer(answer);
         frame_->SendCommand(kBackToProject);
-        ASSERT_EQ(messages_->shown().size(), shown + 1);
-        EXPECT_EQ(messages_->shown().back().text, "是否保存对 NONAME_BAN.RTF 的修改?");
-        EXPECT_EQ(work.Exists("NONAME_BAN.RTF"), answer == kv::IDYES);
+        ASSERT_GE(messages_->shown().size(), shown + 1);
+        EXPECT_EQ(messages_->shown()[shown].text, "是否保存对 NONAME_BAN.RTF 的修改?");
+        EXPECT_FALSE(work.Exists("NONAME_BAN.RTF")) << "the run's, gone with the mode";
+        EXPECT_FALSE(work.Exists("noname_mine.rtf"));
         if (answer == kv::IDYES) {
-            EXPECT_NE(work.Read("NONAME_BAN.RTF").find("edit"), std::string::npos);
+            ASSERT_EQ(messages_->shown().size(), shown + 2);
+            EXPECT_NE(messages_->shown().back().text.find("NONAME"), std::string::npos);
+            EXPECT_EQ(files->requests().size(), 2u);
+            const std::string kept = work.Read("顶板计算.RTF");
+            EXPECT_NE(kept.find("edit"), std::string::npos);
+            // The next quick run writes its own report; the mode's end leaves the user's.
+            frame_->SendCommand(kDxjs);
+            work.Write("NONAME_BAN.RTF", "{\\rtf1\\ansi run 2\\par}");
+            ASSERT_TRUE(G_pBbView->ReadFile(work / "NONAME_BAN.RTF"));
+            frame_->SendCommand(kBackToProject);
+            EXPECT_EQ(work.Read("顶板计算.RTF"), kept);
+            EXPECT_FALSE(work.Exists("NONAME_BAN.RTF"));
+        } else {
+            EXPECT_EQ(messages_->shown().size(), shown + 1);
+            EXPECT_TRUE(files->requests().empty());
         }
+        kv::platform::InstallFileDialogService(std::move(oldFiles));
     }
 }
 

@@ -692,3 +692,137 @@ TEST_F(Walkthrough, ReturnAndEscapeLeaveANewItemWithASlipTypedAndSaveNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A basement project whose 顶板 holds two items, the first with two results,
+// each with its report; no module command is installed (新增 and 计算 open no
+// dialog).
+class EditedReport : public kv::test::ItemFlow {
+protected:
+    EditedReport() : ItemFlow(0) {}
+    void SetUp() override {
+        ItemFlow::SetUp();
+        dir.Write("&KV_0001.dat", "##Name,一\n##ChaXun,结果一,a1.DXF,r1.RTF\n##ChaXun,结果二,a2.DXF,r2.RTF\n");
+        dir.Write("&KV_0002.dat", "##Name,二\n##ChaXun,结果,b.DXF,s.RTF\n");
+        for (const char* r : {"r1.RTF", "r2.RTF", "s.RTF"}) dir.Write(r, kReport);
+        G_Project.m_nCount[0] = 2;
+        G_Project.m_nItemNo[0][0] = 1;
+        G_Project.m_nItemNo[0][1] = 2;
+    }
+    static constexpr const char* kReport = "{\\rtf1\\ansi one\\par}";
+};
+
+// Whatever would put another report in the pane or close it with an edit of
+// the report shown asks about that report by its file's name, once: 是 saves it
+// where it came from, 否 drops it and the moment goes on, 取消 leaves the user
+// where they were, the edit and the lists as they stood.
+TEST_F(EditedReport, EveryMomentThatWouldLoseItAsksOnceByTheReportsName) {
+    auto choose = [](QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
+    auto click = [](CSplitterFrame* w, int id) { w->findChild<QPushButton*>(QString::number(id))->click(); };
+    struct Moment {
+        const char* what;
+        std::function<void(CMainFrame&, CSplitterFrame*)> take;
+        int before = 0;  // questions of its own before ours (删除's)
+        int after = 0;   // messages once it goes on (no module command here)
+    };
+    const Moment moments[] = {
+        {"another item", [&](CMainFrame&, CSplitterFrame* w) { choose(w->ItemCombo(), 1); }},
+        {"another result", [&](CMainFrame&, CSplitterFrame* w) { choose(w->ChaXunCombo(), 1); }},
+        {"新增", [&](CMainFrame&, CSplitterFrame* w) { click(w, kv::cmd::kAddItem); }, 0, 1},
+        {"删除", [&](CMainFrame&, CSplitterFrame* w) { click(w, kv::cmd::kDeleteItem); }, 1},
+        {"计算", [&](CMainFrame&, CSplitterFrame* w) { click(w, kv::cmd::kCalculate); }, 0, 1},
+        {"返回", [](CMainFrame& f, CSplitterFrame*) { f.SendCommand(kv::cmd::kBackToProject); }},
+        {"打开工程",
+         [](CMainFrame& f, CSplitterFrame*) {
+             OnNextModal([](QDialog& dlg) { dlg.reject(); });
+             f.SendCommand(kv::cmd::kOpenProject);
+         }},
+        {"退出", [](CMainFrame& f, CSplitterFrame*) { f.close(); }},
+    };
+    // The program's first opening of a project asks nothing: it is had here.
+    OnNextModal([](QDialog& dlg) { dlg.reject(); });
+    frame->SendCommand(kv::cmd::kOpenProject);
+    frame->show();
+    for (const Moment& m : moments) {
+        for (int answer : {kv::IDYES, kv::IDNO, kv::IDCANCEL}) {
+            SCOPED_TRACE(std::string(m.what) + " " + std::to_string(answer));
+            dir.Write("r1.RTF", kReport);
+            G_Project.m_nSelected[0] = 1;
+            G_Project.m_nCount[0] = 2;
+            G_Project.m_nItemNo[0][0] = 1;
+            G_Project.m_nItemNo[0][1] = 2;
+            CSplitterFrame* window = Window(0);
+            ASSERT_NE(window, nullptr);
+            choose(window->ItemCombo(), 0);
+            CBbView_KV* view = window->ReportView();
+            ASSERT_EQ(view->toPlainText().toStdString(), "one");
+            view->moveCursor(QTextCursor::End);
+            view->insertPlainText(" typed");
+            const std::size_t seen = messages->shown().size();
+            for (int k = 0; k < m.before; ++k) messages->Answer(kv::IDYES);
+            messages->Answer(answer);
+            m.take(*frame, window);
+            const std::size_t ours = seen + static_cast<std::size_t>(m.before);
+            ASSERT_EQ(messages->shown().size(), ours + 1 + (answer == kv::IDCANCEL ? 0 : m.after))
+                << messages->shown().back().text;
+            EXPECT_EQ(messages->shown()[ours].text, "是否保存对 r1.RTF 的修改?");
+            const bool saved = dir.Read("r1.RTF").find("typed") != std::string::npos;
+            EXPECT_EQ(saved, answer == kv::IDYES);
+            if (answer == kv::IDCANCEL) {
+                ASSERT_FALSE(frame->Windows().empty()) << "the user stays";
+                EXPECT_EQ(view->toPlainText().toStdString(), "one typed");
+                EXPECT_TRUE(window->GetDocument()->IsModified());
+                EXPECT_EQ(window->ItemCombo()->currentIndex(), 0);
+                EXPECT_EQ(window->ChaXunCombo()->currentIndex(), 0);
+                EXPECT_EQ(G_Project.m_nCount[0], 2);
+                EXPECT_TRUE(frame->isVisible());
+            }
+            // Asked once: nothing more is asked on the way out.
+            const std::size_t after = messages->shown().size();
+            if (answer == kv::IDCANCEL) messages->Answer(kv::IDNO);
+            frame->OnBackToProject();
+            EXPECT_EQ(messages->shown().size(), after + (answer == kv::IDCANCEL ? 1 : 0));
+            if (!frame->isVisible()) frame->show();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A module's dialog whose run would put its report in the pane asks first
+// about an edit of the report shown: 取消 opens no dialog, 否 opens it.
+TEST_F(EditedReport, AModuleDialogAsksFirstAboutTheReportItsRunWouldReplace) {
+    SetModuleCommand(32809, [](CMainFrame& f) { RunModuleCommand(f, G_RoofSlabData, RunBanDialog); });
+    frame->show();
+    frame->OnDxjs();
+    for (int answer : {kv::IDCANCEL, kv::IDNO}) {
+        SCOPED_TRACE(answer);
+        dir.Write("NONAME_BAN.RTF", kReport);
+        ASSERT_NE(G_pBbView, nullptr);
+        ASSERT_TRUE(G_pBbView->ReadFile(dir / "NONAME_BAN.RTF"));
+        G_pBbView->textCursor().insertText("typed ");
+        const std::size_t seen = messages->shown().size();
+        messages->Answer(answer);
+        bool opened = false;
+        OnNextModal([&](QDialog& dlg) {
+            opened = true;
+            dlg.reject();
+        });
+        frame->SendCommand(32809);
+        QApplication::processEvents();
+        ASSERT_EQ(messages->shown().size(), seen + 1);
+        EXPECT_EQ(messages->shown()[seen].text, "是否保存对 NONAME_BAN.RTF 的修改?");
+        EXPECT_EQ(opened, answer == kv::IDNO);
+        EXPECT_EQ(G_pBbView->GetDocument()->IsModified(), answer == kv::IDCANCEL);
+        EXPECT_EQ(dir.Read("NONAME_BAN.RTF"), kReport);
+    }
+    SetModuleCommand(32809, {});
+}
+
+}  // namespace

@@ -141,6 +141,12 @@ TEST(ReadNumber, TheDialogsAndTheDataFilesReadOneTable) {
                  {"0x10", Neither, 0},
                  {"5 5", Neither, 0},
                  {"1e400", Neither, 0},
+                 {"1e-400", Neither, 0},
+                 {"-2.5e-999", Neither, 0},
+                 {"1e-320", Both, 1e-320},
+                 {"+.5e1", Both, 5},
+                 {"-.5E+1", Both, -5},
+                 {"\xC2\xA0" "8" "\xE2\x80\xAF", Both, 8},
                  {"\xEF\xBC\x92\xEF\xBC\x95\xEF\xBC\x90", DialogOnly, 250},  // ２５０
                  {"\xEF\xBC\x8D\xEF\xBC\x90\xEF\xBC\x8E\xEF\xBC\x95", DialogOnly, -0.5},  // －０．５
                  {"\xEF\xBC\x8B" "3" "\xEF\xBC\x8E" "5", DialogOnly, 3.5},  // ＋3．5
@@ -153,8 +159,14 @@ TEST(ReadNumber, TheDialogsAndTheDataFilesReadOneTable) {
         const bool fileReads = scan_fields(c.text, "%lf", &file) == 1;
         EXPECT_EQ(dialogReads, c.reads == Both || c.reads == DialogOnly) << c.text;
         EXPECT_EQ(fileReads, c.reads == Both || c.reads == FileOnly) << c.text;
+        // A field between others reads as one alone.
+        double before = 0, inLine = -99, after = 0;
+        EXPECT_EQ(scan_fields(std::string("1,") + c.text + ",2\r\n", "%lf,%lf,%lf\n", &before, &inLine, &after) == 3,
+                  fileReads)
+            << c.text;
         if (c.reads == Both) {
             EXPECT_EQ(dialog, file) << c.text;
+            EXPECT_EQ(inLine, file) << c.text;
         }
         if (dialogReads) {
             EXPECT_EQ(dialog, c.value) << c.text;
@@ -167,6 +179,8 @@ TEST(ReadNumber, TheDialogsAndTheDataFilesReadOneTable) {
     } wholes[] = {{"250", Both, 250},       {"250.0", Both, 250},     {"2.5E2", Both, 250},
                   {"-2147483648", Both, INT_MIN}, {"2147483647", Both, INT_MAX}, {"2.5", Neither, 0},
                   {"2147483648", Neither, 0}, {"-2147483649", Neither, 0}, {"99999999999999999999", Neither, 0},
+                  {"+.5e1", Both, 5},       {"-.25E3", Both, -250},   {"1e-400", Neither, 0},
+                  {"\xC2\xA0" "7", Both, 7},
                   {"\xEF\xBC\x92\xEF\xBC\x95\xEF\xBC\x90", DialogOnly, 250}};
     for (const auto& c : wholes) {
         int dialog = -99, file = -99;
@@ -174,6 +188,13 @@ TEST(ReadNumber, TheDialogsAndTheDataFilesReadOneTable) {
         const bool fileReads = scan_fields(c.text, "%d", &file) == 1;
         EXPECT_EQ(dialogReads, c.reads == Both || c.reads == DialogOnly) << c.text;
         EXPECT_EQ(fileReads, c.reads == Both || c.reads == FileOnly) << c.text;
+        int before = 0, inLine = -99, after = 0;
+        EXPECT_EQ(scan_fields(std::string("1,") + c.text + ",2\r\n", "%d,%d,%d\n", &before, &inLine, &after) == 3,
+                  fileReads)
+            << c.text;
+        if (fileReads) {
+            EXPECT_EQ(inLine, file) << c.text;
+        }
         if (dialogReads) {
             EXPECT_EQ(dialog, c.value) << c.text;
         }

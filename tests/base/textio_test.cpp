@@ -121,27 +121,40 @@ TEST(ScanFields, AnExactLineHoldsOneValueForEachTargetNoMoreNoLess) {
     EXPECT_EQ(count_fields("D20@100,,d8@150,\n"), 4);
 }
 
-TEST(ScanFields, NumbersTooSmallForTheirTypeReadAsZero) {
+// A number a double holds but a float does not reads as the float's nearest
+// (0 for 1e-50); one below every double is no number and stops the scan at
+// its field, as a dialog refuses it typed.
+TEST(ScanFields, NumbersTooSmallForADoubleStopTheScanAtTheirField) {
     struct Case {
         const char* text;
+        bool reads;
         double asDouble;
         float asFloat;
     };
     const Case cases[] = {
-        {"1e-50", 1e-50, 0.0f},
-        {"1e-400", 0.0, 0.0f},
-        {"-2.5e-999", -0.0, -0.0f},
+        {"1e-50", true, 1e-50, 0.0f},
+        {"-1e-50", true, -1e-50, -0.0f},
+        {"1e-400", false, 0, 0},
+        {"-2.5e-999", false, 0, 0},
     };
     for (const Case& c : cases) {
         double d = 9;
         float f = 9;
         int n = 9;
-        EXPECT_EQ(scan_fields(std::string(c.text) + ",3", "%lf,%d", &d, &n), 2) << c.text;
-        EXPECT_EQ(d, c.asDouble) << c.text;
-        EXPECT_EQ(std::signbit(d), std::signbit(c.asDouble)) << c.text;
-        EXPECT_EQ(scan_fields(c.text, "%f", &f), 1) << c.text;
-        EXPECT_EQ(f, c.asFloat) << c.text;
-        EXPECT_EQ(n, 3) << c.text;
+        EXPECT_EQ(scan_fields(std::string(c.text) + ",3", "%lf,%d", &d, &n), c.reads ? 2 : 0) << c.text;
+        EXPECT_EQ(scan_fields(c.text, "%f", &f), c.reads ? 1 : 0) << c.text;
+        if (c.reads) {
+            EXPECT_EQ(d, c.asDouble) << c.text;
+            EXPECT_EQ(std::signbit(d), std::signbit(c.asDouble)) << c.text;
+            EXPECT_EQ(f, c.asFloat) << c.text;
+            EXPECT_EQ(std::signbit(f), std::signbit(c.asFloat)) << c.text;
+            EXPECT_EQ(n, 3) << c.text;
+        } else {
+            EXPECT_EQ(d, 9) << c.text;
+            EXPECT_EQ(f, 9.0f) << c.text;
+            EXPECT_EQ(last_scan_stop().field, 0) << c.text;
+            EXPECT_EQ(last_scan_stop().text, c.text);
+        }
     }
 }
 

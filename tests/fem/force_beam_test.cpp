@@ -40,40 +40,47 @@ void ExpectNear(float got, double want, double scale, const char* what) {
     EXPECT_NEAR(got, want, 2e-5 * scale) << what;
 }
 
+// The deflection of a fixed-ended element under its loads, as a run works it
+// out at a station (beam_force_at without end motion: w is minus the sag).
+float Sag(float L, float x, const std::vector<line_load>& loads) {
+    const float d[6] = {};
+    beam_point_force r;
+    beam_force_at(Element(0, 0, L, 0), 0, x / L, d, kE, kNu, loads, &r);
+    return -r.w;
+}
+
 TEST(FixedEndDeflection, UniformLoadOverTheWholeSpanAndInPieces) {
     const float L = 3, q = 12, EI = kE * kI;
     // Single precision: measured against the mid-span deflection.
     const double mid = q * std::pow(L, 4) / (384.0 * EI);
     for (float x : {0.3f, 0.75f, 1.5f, 2.1f, 2.9f}) {
         const double want = q * x * x * (L - x) * (L - x) / (24.0 * EI);
-        EXPECT_NEAR(cal_defl_distri_load(q, 0, L, L, kE, kI, x), want, 1e-4 * mid) << x;
+        EXPECT_NEAR(Sag(L, x, {Uniform(0, q, q, 0, L)}), want, 1e-4 * mid) << x;
         // The same load in two pieces, and in three.
-        const float two = cal_defl_distri_load(q, 0, 1.2f, L, kE, kI, x) + cal_defl_distri_load(q, 1.2f, 1.8f, L, kE, kI, x);
-        const float three = cal_defl_distri_load(q, 0, 0.5f, L, kE, kI, x) +
-                            cal_defl_distri_load(q, 0.5f, 2.0f, L, kE, kI, x) +
-                            cal_defl_distri_load(q, 2.5f, 0.5f, L, kE, kI, x);
-        EXPECT_NEAR(two, want, 1e-4 * mid) << x;
-        EXPECT_NEAR(three, want, 1e-4 * mid) << x;
+        EXPECT_NEAR(Sag(L, x, {Uniform(0, q, q, 0, 1.2f), Uniform(0, q, q, 1.2f, L)}), want, 1e-4 * mid) << x;
+        EXPECT_NEAR(Sag(L, x, {Uniform(0, q, q, 0, 0.5f), Uniform(0, q, q, 0.5f, 2.5f), Uniform(0, q, q, 2.5f, L)}),
+                    want, 1e-4 * mid)
+            << x;
     }
 }
 
 TEST(FixedEndDeflection, TriangularLoadMeetsTheClampedEnds) {
     const float L = 2, q = 9, EI = kE * kI;
-    // Over the whole span: EI·w = q·x⁵/(120L) − R·x³/6 − M·x²/2 with the fixed-end
-    // shear R = 3qL/20 and moment M = −qL²/30 at the zero end.
+    // Rising from 0 over the whole span: EI·w = q·x⁵/(120L) − R·x³/6 − M·x²/2
+    // with the fixed-end shear R = 3qL/20 and moment M = −qL²/30 at the zero end.
     for (float x : {0.2f, 0.9f, 1.4f, 1.9f}) {
         const double want = (q * std::pow(x, 5) / (120.0 * L) - 3.0 * q * L / 20.0 * x * x * x / 6.0 +
                              q * L * L / 30.0 * x * x / 2.0) / EI;
-        EXPECT_NEAR(cal_defl_tri_load(q, 0, L, L, kE, kI, x), want, 1e-4 * std::fabs(want)) << x;
+        EXPECT_NEAR(Sag(L, x, {Uniform(0, 0, q, 0, L)}), want, 1e-4 * std::fabs(want)) << x;
         // A rising and a falling triangle make a uniform load.
-        const double both = cal_defl_tri_load(q, 0, L, L, kE, kI, x) + cal_defl_tri_load(q, 0, L, L, kE, kI, L - x);
+        const double both = Sag(L, x, {Uniform(0, 0, q, 0, L), Uniform(0, q, 0, 0, L)});
         EXPECT_NEAR(both, q * x * x * (L - x) * (L - x) / (24.0 * EI), 1e-4 * std::fabs(both)) << x;
     }
     // Over part of the span the far end is still clamped: no deflection, no slope.
     const double scale = q * std::pow(L, 4) / EI / 100;
     const float h = 1e-3f;
-    EXPECT_NEAR(cal_defl_tri_load(q, 0.4f, 1.1f, L, kE, kI, L), 0, 1e-4 * scale);
-    EXPECT_NEAR(cal_defl_tri_load(q, 0.4f, 1.1f, L, kE, kI, L - h) / h, 0, 5e-2 * scale);
+    EXPECT_NEAR(Sag(L, L, {Uniform(0, 0, q, 0.4f, 1.5f)}), 0, 1e-4 * scale);
+    EXPECT_NEAR(Sag(L, L - h, {Uniform(0, 0, q, 0.4f, 1.5f)}) / h, 0, 5e-2 * scale);
 }
 
 TEST(FixedEndDeflection, PointLoadAndNodalMotion) {

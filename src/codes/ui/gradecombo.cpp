@@ -8,6 +8,9 @@
 
 namespace {
 
+// The stored grade an entry stands for where the list lacks it.
+constexpr int kUnlistedGradeRole = Qt::UserRole + 1;
+
 QString UpperSign(const char* sign) { return QString::fromUtf8(sign).toUpper(); }
 
 // Entries FillGangJinCombo puts in the box: the grade count, one fewer for use 3
@@ -42,8 +45,13 @@ void FillGangJinCombo(int edition, QComboBox* box, int use) {
     }
 }
 
+QString UnlistedConcreteText(int grade) { return QStringLiteral("C%1 (不是所列等级)").arg(grade); }
+
 void SelectConCombo(int edition, int grade, QComboBox* box) {
     if (box == nullptr) return;
+    // An unlisted grade's entry from an earlier selection goes.
+    for (int i = box->count() - 1; i >= 0; --i)
+        if (box->itemData(i, kUnlistedGradeRole).isValid()) box->removeItem(i);
     const QString wanted = UpperSign(GF_GetConSign(edition, grade));
     std::vector<int> grades;
     GF_GetCradeList(edition, grades);
@@ -54,6 +62,9 @@ void SelectConCombo(int edition, int grade, QComboBox* box) {
             return;
         }
     }
+    box->addItem(UnlistedConcreteText(grade));
+    box->setItemData(box->count() - 1, grade, kUnlistedGradeRole);
+    box->setCurrentIndex(box->count() - 1);
 }
 
 void SelectGangJinCombo(int edition, int grade, QComboBox* box, int use) {
@@ -73,5 +84,9 @@ void SelectGangJinCombo(int edition, int grade, QComboBox* box, int use) {
 
 void GetComboGrade(int edition, int& result, QComboBox* box, int kind) {
     if (box == nullptr) return;
+    if (const QVariant stored = box->currentData(kUnlistedGradeRole); stored.isValid()) {
+        result = stored.toInt();
+        return;
+    }
     result = GradeFromSign(edition, box->currentText().toStdString(), kind);
 }

@@ -302,8 +302,8 @@ constexpr FieldRange kCombinationFlag{"荷载组合", "", -2147483647, 214748364
 
 // The combination record: its name (the whole line, blanks inside kept), its
 // factors and one line per load (the ninth, the seismic action's, is there
-// when the factors' line says so).
-bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
+// when the factors' line says so). `version` is the file's.
+bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z, int version) {
     std::string line;
     if (!lines.Text(line, kv::lining::kLineSize, "荷载组合名称")) return false;
     if (const std::string name = kv::lining::NameOf(line); !name.empty()) z.m_strName = name;
@@ -312,10 +312,11 @@ bool ReadCombinations(DataLines& lines, CHeZaiZuHe& z) {
     const int stored = there ? scan_fields(line, "%f,%d,%d,%d,%d,%d", &z.m_fSheJiZhuangKuang, &z.m_nZuHe[0],
                                            &z.m_nZuHe[1], &z.m_nZuHe[2], &z.m_nZuHe[3], &last)
                              : -1;
-    // An older edition's line ends before the last flag; none has more values.
-    // A faulty line is noted and the loads' lines are read all the same, as
-    // many as its last flag says (nine where it was not read).
-    const bool older = stored == 5 && count_fields(line) == 5;
+    // A file of the layout before the seismic record may end the line before
+    // the last flag; from the seismic record on, the line holds all six. None
+    // has more values. A faulty line is noted and the loads' lines are read all
+    // the same, as many as its last flag says (nine where it was not read).
+    const bool older = version < 2 && stored == 5 && count_fields(line) == 5;
     bool ok = older || lines.Scanned(line, stored, 6,
                                      {&kSituationFactor, &kCombinationFlag, &kCombinationFlag, &kCombinationFlag,
                                       &kCombinationFlag, &kCombinationFlag});
@@ -382,7 +383,7 @@ bool CTunnelLiningData::ReadFields(std::FILE* fp) {
         ok = ReadReinforcement(lines, m_PeiJin) && ok;
         if (lines.Ended()) return false;
         coverLine = lines;
-        ok = ReadCombinations(lines, m_HeZaiZuHe) && ok;
+        ok = ReadCombinations(lines, m_HeZaiZuHe, version) && ok;
         if (lines.Ended()) return false;
         // The marker in its place shows that the lines before it were where
         // they belong: the sections' faults are named with theirs.

@@ -54,6 +54,7 @@ enum class ItemBinding {
     Bound,       // the object is the current item's
     Unreadable,  // the item's file is there but its module cannot read it
     Unwritable,  // a new item whose file cannot be written (said so): no dialog
+    Kept,        // the user kept an edited report on the screen (取消): no dialog
 };
 
 // Hides the diagram chooser and, in project mode, binds `data` to the current
@@ -79,7 +80,8 @@ int RunModuleCommand(CMainFrame& frame, Data& data, RunDialog&& runDialog, Modul
         if (!options.lineFaults)
             options.lineFaults = [&data](const std::string& path) { return ItemFileFaults(data, path); };
     const ItemBinding binding = BindItemData(frame, data, options);
-    if (binding == ItemBinding::Unreadable || binding == ItemBinding::Unwritable) return QDialog::Rejected;
+    if (binding == ItemBinding::Unreadable || binding == ItemBinding::Unwritable || binding == ItemBinding::Kept)
+        return QDialog::Rejected;
     const bool bound = binding == ItemBinding::Bound;
     int result = std::forward<RunDialog>(runDialog)(static_cast<QWidget*>(&frame), data);
     // A file read as it is, the object unchanged, is kept as the user wrote it.

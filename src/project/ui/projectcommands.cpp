@@ -94,7 +94,11 @@ int SaveProjectFile() {
 void OnOpenProject(CMainFrame& frame) {
     static bool firstRun = true;
     if (!firstRun) {
-        frame.SaveAllModified();
+        // Cancelled, the user stays in the project as it is.
+        if (!frame.SaveAllModified()) {
+            frame.OnOpenProjectCancelled();
+            return;
+        }
         frame.SaveProject();
     }
     firstRun = false;

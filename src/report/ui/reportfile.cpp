@@ -804,7 +804,27 @@ QByteArray ParagraphStyle(const QTextBlockFormat& format) {
     else if (align & Qt::AlignJustify) style += " text-align:justify;";
     if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
         style += " background-color:" + HtmlColour(format.background()) + ';';
+    // Tab stops in the form word processors read in HTML ("tab-stops:30pt
+    // right 90pt"), each from where the paragraph's first line starts.
+    if (const QList<QTextOption::Tab> tabs = format.tabPositions(); !tabs.isEmpty()) {
+        style += " tab-stops:";
+        for (qsizetype k = 0; k < tabs.size(); ++k) {
+            if (k) style += ' ';
+            if (tabs[k].type == QTextOption::RightTab) style += "right ";
+            else if (tabs[k].type == QTextOption::CenterTab) style += "center ";
+            else if (tabs[k].type == QTextOption::DelimiterTab) style += "decimal ";
+            style += QByteArray::number(tabs[k].position * 0.75) + "pt";
+        }
+        style += ';';
+    }
     return style;
+}
+
+// The direction attribute of a paragraph that sets one (" dir='rtl'"), as Qt's
+// reader and browsers take it.
+QByteArray ParagraphDirection(const QTextBlockFormat& format) {
+    if (!format.hasProperty(QTextFormat::LayoutDirection)) return {};
+    return format.layoutDirection() == Qt::RightToLeft ? " dir='rtl'" : " dir='ltr'";
 }
 
 // The styles of a document's paragraphs and runs as classes of the HTML's
@@ -819,6 +839,9 @@ public:
     QByteArray SpanStyle(int index) const { return ::kv::report::ui::SpanStyle(m_formats.value(index).toCharFormat()); }
     QByteArray ParagraphStyle(int index) const {
         return ::kv::report::ui::ParagraphStyle(m_formats.value(index).toBlockFormat());
+    }
+    QByteArray ParagraphDirection(int index) const {
+        return ::kv::report::ui::ParagraphDirection(m_formats.value(index).toBlockFormat());
     }
     // A picture's tag, by its name and size as Qt's writer gives them; empty
     // for text.
@@ -870,12 +893,13 @@ void AppendParagraph(HtmlClasses& classes, int paragraph, int ownFormat, const s
     if (runs.empty()) {
         // Marked empty for Qt's reader (a break alone would be a line of its
         // own there), in its own format.
-        html += "<p style=\"-qt-paragraph-type:empty;" + classes.ParagraphStyle(paragraph) + classes.SpanStyle(ownFormat) +
-                "\"><br /></p>\n";
+        html += "<p" + classes.ParagraphDirection(paragraph) + " style=\"-qt-paragraph-type:empty;" +
+                classes.ParagraphStyle(paragraph) + classes.SpanStyle(ownFormat) + "\"><br /></p>\n";
         return;
     }
     const QByteArray& name = classes.Paragraph(paragraph);
-    html += name.isEmpty() ? QByteArray("<p>") : "<p class=\"" + name + "\">";
+    html += "<p" + classes.ParagraphDirection(paragraph);
+    html += name.isEmpty() ? QByteArray(">") : " class=\"" + name + "\">";
     for (std::size_t k = 0; k < runs.size();) {
         const QByteArray& span = classes.Span(runs[k].second);
         if (!span.isEmpty()) html += "<span class=\"" + span + "\">";

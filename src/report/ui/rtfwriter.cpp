@@ -157,10 +157,12 @@ private:
         else if (b.hasProperty(QTextFormat::LayoutDirection) && b.layoutDirection() == Qt::LeftToRight) s += "\\ltrpar";
         const double left = rtl ? b.rightMargin() : b.leftMargin(), right = rtl ? b.leftMargin() : b.rightMargin();
         s += "\\li" + std::to_string(Twips(left));
-        if (right > 0) s += "\\ri" + std::to_string(Twips(right));
+        // Negative indents and spacing (a line pulled into the margin or up
+        // to the one before it) are written as they are.
+        if (Twips(right) != 0) s += "\\ri" + std::to_string(Twips(right));
         if (b.textIndent() != 0) s += "\\fi" + std::to_string(Twips(b.textIndent()));
-        if (b.topMargin() > 0) s += "\\sb" + std::to_string(Twips(b.topMargin()));
-        if (b.bottomMargin() > 0) s += "\\sa" + std::to_string(Twips(b.bottomMargin()));
+        if (Twips(b.topMargin()) != 0) s += "\\sb" + std::to_string(Twips(b.topMargin()));
+        if (Twips(b.bottomMargin()) != 0) s += "\\sa" + std::to_string(Twips(b.bottomMargin()));
         // Stops stand from the first line's start (as the reader takes them);
         // the one where the lines start after a first line hanging out goes
         // without saying.

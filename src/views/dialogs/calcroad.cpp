@@ -265,13 +265,6 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     return RoadEnd::Written;
 }
 
-bool RunWrittenResultsRoad(CJsBaseData& data, const std::string& title, const std::function<void()>& calculate) {
-    return RunCheckedResultsRoad(data, title, [&] {
-        calculate();
-        return WrittenResults{};
-    });
-}
-
 bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
                            const std::function<WrittenResults()>& calculate,
                            const std::vector<std::string>& workFiles) {

@@ -70,19 +70,11 @@ enum class RoadEnd {
 RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWidget* messages,
                            const CalculationSteps& steps);
 
-// The 计算 of a member whose run writes its own drawings and report (the frame
-// and finite-element members): `calculate` on the calculation runner, the report
-// turned into RTF there, then drawing 0 in the drawing view, the report shown with
-// its diagrams and saved, and the item file saved (a file that cannot be saved is
-// said so). A failed run shows what it left; the message window says why. False
-// when another run was going and nothing ran.
-bool RunWrittenResultsRoad(CJsBaseData& data, const std::string& title, const std::function<void()>& calculate);
-
-// What such a run left, for members whose calculation may refuse its data:
-// `calculated` false when it did (nothing was written, so nothing is shown, the
-// item file is not saved and the road answers false: the dialog stays open);
-// `reported` false when the report could not be written (the file there is an
-// earlier run's and is not shown).
+// What a run that writes its own drawings and report left, for members whose
+// calculation may refuse its data: `calculated` false when it did (nothing was
+// written, so nothing is shown, the item file is not saved and the road answers
+// false: the dialog stays open); `reported` false when the report could not be
+// written (the file there is an earlier run's and is not shown).
 // `drawingsMade`, when set, waits for the drawings the run goes on making while
 // the road shows its report.
 struct WrittenResults {
@@ -90,6 +82,12 @@ struct WrittenResults {
     bool reported = true;
     std::function<void()> drawingsMade;
 };
+// The 计算 of a member whose run writes its own drawings and report (the frame
+// and finite-element members): `calculate` on the calculation runner, the report
+// turned into RTF there, then drawing 0 in the drawing view, the report shown with
+// its diagrams and saved, and the item file saved (a file that cannot be saved is
+// said so). A failed run shows what it left; the message window says why. False
+// when another run was going and nothing ran.
 // `workFiles` are the work files the run makes in the work folder and removes
 // at its end: a run that does not end removes them with its other files.
 bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,

@@ -124,12 +124,7 @@ void CDlgJiSuan::Prepare() {
         dataBound_ = !if_file_exist(file.c_str()) || data->LoadData(file.c_str());
         if (!data->m_strTitle.empty()) setWindowTitle(QString::fromStdString(data->m_strTitle));
     }
-    // The results of the item's last calculation, which the pages show and edit.
-    resultBound_ = false;
-    if (CJsResultBase* result = Result()) {
-        const std::string file = ResultFile();
-        resultBound_ = !file.empty() && if_file_exist(file.c_str()) && result->LoadData(file.c_str());
-    }
+    ReadResults();
     for (int k = 0; k < pages_.Count(); ++k) {
         CDlgBase* page = Page(k);
         page->CreateDlg(tabs_);
@@ -137,6 +132,15 @@ void CDlgJiSuan::Prepare() {
         page->InitDlg();
     }
     FillDiagramList();
+}
+
+void CDlgJiSuan::ReadResults() {
+    // The results of the item's last calculation, which the pages show and edit.
+    resultBound_ = false;
+    if (CJsResultBase* result = Result()) {
+        const std::string file = ResultFile();
+        resultBound_ = !file.empty() && if_file_exist(file.c_str()) && result->LoadData(file.c_str());
+    }
 }
 
 void CDlgJiSuan::TakePendingEdits() {
@@ -210,12 +214,26 @@ void CDlgJiSuan::OnJiSuan() {
         record.Commit();
         resultBound_ = true;
         MessageWindowBehindResults();
+    } else {
+        // The pages and the diagrams never show the numbers of a run that
+        // failed: the item's files as they were, its results read from them
+        // again; an item with none shows none (and writes none on closing).
+        record.Undo();
+        ReadResults();
     }
     for (int k = 0; k < pages_.Count(); ++k) Page(k)->LoadPrompt(ok ? 0 : 1);
     if (ok)
         for (int k = 0; k < pages_.Count(); ++k) Page(k)->AfterJisuan();
     for (int k = 0; k < pages_.Count(); ++k) Page(k)->RefreshDlg();
-    FillDiagramList();
+    if (ok || resultBound_) {
+        FillDiagramList();
+        return;
+    }
+    {
+        const QSignalBlocker block(diagrams_);
+        diagrams_->clear();
+    }
+    RedrawDiagram();
 }
 
 void CDlgJiSuan::FillDiagramList() {

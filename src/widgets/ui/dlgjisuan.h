@@ -75,6 +75,8 @@ private:
     std::string DataFile() const;
     std::string ResultFile() const;
     void FillDiagramList();
+    // Reads the item's result file into the results, if it is there; sets resultBound_.
+    void ReadResults();
     void TakePendingEdits();
 
     CPageRegister pages_;

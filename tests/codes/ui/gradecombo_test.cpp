@@ -80,10 +80,6 @@ TEST_F(GradeCombo, UnknownGradesLeaveTheSelectionAlone) {
     SelectGangJinCombo(2002, 5, &box, 0);   // no HRB500 in 2002
     SelectGangJinCombo(2002, 4, &box, 3);   // RRB400 is not offered for use 3
     EXPECT_EQ(box.currentIndex(), 2);
-    FillConCombo(2010, &box);
-    box.setCurrentIndex(3);
-    SelectConCombo(2010, 33, &box);
-    EXPECT_EQ(box.currentIndex(), 3);
 
     FillGangJinCombo(2005, &box, 0);
     SelectGangJinCombo(2005, 1, &box, 0);
@@ -97,6 +93,35 @@ TEST_F(GradeCombo, UnknownGradesLeaveTheSelectionAlone) {
     EXPECT_EQ(grade, 7);
     GetComboGrade(2010, grade, &box, 1);
     EXPECT_EQ(grade, 1);
+}
+
+// A stored concrete grade the list lacks is shown as itself, named as not
+// listed, and reads back unchanged: never as the grade that happened to be
+// selected (C15), which a 计算 would then design.
+TEST_F(GradeCombo, AnUnlistedConcreteGradeIsShownNamedAndKept) {
+    for (int grade : {33, 29, 12, 100}) {
+        FillConCombo(2010, &box);
+        const int listed = box.count();
+        box.setCurrentIndex(0);
+        SelectConCombo(2010, grade, &box);
+        ASSERT_EQ(box.count(), listed + 1) << grade;
+        EXPECT_EQ(box.currentIndex(), listed) << grade;
+        EXPECT_EQ(box.currentText(), QStringLiteral("C%1 (不是所列等级)").arg(grade));
+        int read = 0;
+        GetComboGrade(2010, read, &box, 0);
+        EXPECT_EQ(read, grade);
+        // A grade chosen from the list is that grade.
+        box.setCurrentIndex(2);
+        GetComboGrade(2010, read, &box, 0);
+        EXPECT_EQ(read, 25);
+        // Selecting a listed grade takes the unlisted entry away; one entry at most.
+        SelectConCombo(2010, grade, &box);
+        SelectConCombo(2010, grade, &box);
+        EXPECT_EQ(box.count(), listed + 1);
+        SelectConCombo(2010, 30, &box);
+        EXPECT_EQ(box.count(), listed);
+        EXPECT_EQ(box.currentText(), "C30");
+    }
 }
 
 }  // namespace

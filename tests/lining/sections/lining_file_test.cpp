@@ -417,6 +417,30 @@ void ExpectRefusedInOneBox(const std::string& bytes, const std::vector<std::stri
     }
 }
 
+// The combination's factors line ends before its last flag only in the layout
+// before the seismic record; from it on, a line of five values is short.
+TEST(LiningFile, TheCombinationLineHoldsFiveValuesOnlyBeforeTheSeismicRecord) {
+    struct Case {
+        const char* file;
+        int line;  // the factors line among the data lines
+        bool reads;
+    } cases[] = {{"lining_v1.dat", 13, true}, {"lining_v2.dat", 14, false}, {"lining_v3.dat", 14, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string fiveValues = kv::test::WithField(Fixture(c.file), c.line, 4, "0", true);
+        if (!c.reads) {
+            ExpectRefusedInOneBox(fiveValues, {"第" + std::to_string(c.line + 1) + "行缺少"});
+            continue;
+        }
+        kv::test::TempFolder folder;
+        kv::test::ErrorLines errors;
+        CTunnelLiningData lining;
+        ASSERT_EQ(Load(lining, folder, fiveValues), 1);
+        EXPECT_FLOAT_EQ(lining.m_HeZaiZuHe.m_fSheJiZhuangKuang, 1.05f);
+        EXPECT_FLOAT_EQ(lining.m_HeZaiZuHe.m_Items[8].m_fFenXiang, 1.3f) << "the nine loads' lines";
+    }
+}
+
 TEST(LiningFile, AHandEditedHeadOrBasicRecordIsRefusedByFieldAndValueInOneBox) {
     // Data lines of the fixture: 1 type and detail, 2 segments and version,
     // 3 seismic, 4 to 8 loads, 9 basic record, 10 and 11 bar texts, 12

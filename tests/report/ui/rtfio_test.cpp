@@ -478,6 +478,39 @@ TEST_F(RtfIo, AReportReadAndSavedKeepsItsTextAndFormatting) {
     EXPECT_EQ(qRound(blockOf("after").blockFormat().leftMargin()), 24);
 }
 
+// Negative indents and spacing (a line pulled into the margin or up to the
+// one before it) keep their sign through a save and a load, in the bytes and
+// in the document read back.
+TEST_F(RtfIo, NegativeIndentsAndSpacingSurviveASaveAndALoad) {
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 SimSun;}}\\pard\\li-150\\ri-300\\fi-90\\sb-200\\sa-45\\f0\\fs30 B\\par\n"
+                           "\\pard\\li300 C}";
+    QTextDocument read;
+    ASSERT_TRUE(ReadRtf(rtf, &read));
+    ASSERT_EQ(read.blockCount(), 2);
+    const QTextBlockFormat first = read.begin().blockFormat();
+    EXPECT_EQ(qRound(first.leftMargin() * 15), -150);
+    EXPECT_EQ(qRound(first.rightMargin() * 15), -300);
+    EXPECT_EQ(qRound(first.textIndent() * 15), -90);
+    EXPECT_EQ(qRound(first.topMargin() * 15), -200);
+    EXPECT_EQ(qRound(first.bottomMargin() * 15), -45);
+    const QByteArray written = WriteRtf(read);
+    EXPECT_TRUE(written.contains("\\li-150\\ri-300\\fi-90\\sb-200\\sa-45")) << written.toStdString();
+    EXPECT_TRUE(written.contains("\\pard\\li300 ")) << "nothing written for margins of none";
+    QTextDocument again;
+    ASSERT_TRUE(ReadRtf(written, &again));
+    ASSERT_EQ(again.blockCount(), 2);
+    for (QTextBlock a = read.begin(), b = again.begin(); a.isValid(); a = a.next(), b = b.next()) {
+        SCOPED_TRACE("paragraph " + std::to_string(a.blockNumber()));
+        EXPECT_EQ(b.text(), a.text());
+        const QTextBlockFormat fa = a.blockFormat(), fb = b.blockFormat();
+        EXPECT_DOUBLE_EQ(fb.leftMargin(), fa.leftMargin());
+        EXPECT_DOUBLE_EQ(fb.rightMargin(), fa.rightMargin());
+        EXPECT_DOUBLE_EQ(fb.textIndent(), fa.textIndent());
+        EXPECT_DOUBLE_EQ(fb.topMargin(), fa.topMargin());
+        EXPECT_DOUBLE_EQ(fb.bottomMargin(), fa.bottomMargin());
+    }
+}
+
 TEST_F(RtfIo, MalformedInputNeverCrashes) {
     const char* inputs[] = {"{\\rtf1 unclosed {\\b bold", "{\\rtf1 \\'", "{\\rtf1 \\u", "{\\rtf1 }}}}} tail",
                             "{\\rtf1 {\\pict\\pngblip 89504e47}}", "{\\rtf1 \\cell\\row\\intbl x\\cell}",
@@ -1571,6 +1604,12 @@ TEST_F(RtfIo, AReportsHtmlReadsBackAsItsBook) {
     at.setPosition(5000);
     at.setPosition(5017, QTextCursor::KeepAnchor);
     at.mergeCharFormat(slanted);
+    // Right to left, with stops of its own.
+    QTextBlockFormat rightToLeft;
+    rightToLeft.setLayoutDirection(Qt::RightToLeft);
+    rightToLeft.setTabPositions({QTextOption::Tab(40, QTextOption::LeftTab), QTextOption::Tab(120, QTextOption::RightTab)});
+    at.select(QTextCursor::Document);
+    at.mergeBlockFormat(rightToLeft);
     std::unique_ptr<QTextDocument> book(doc.clone());
     SplitReportLines(book.get());
     ASSERT_EQ(book->blockCount(), 700);
@@ -1580,8 +1619,12 @@ TEST_F(RtfIo, AReportsHtmlReadsBackAsItsBook) {
     QTextDocument read;
     read.setHtml(QString::fromUtf8(html));
     ASSERT_EQ(read.blockCount(), book->blockCount());
+    int rightToLeftParagraphs = 0;
     for (QTextBlock b = book->begin(), r = read.begin(); b.isValid(); b = b.next(), r = r.next()) {
         ASSERT_EQ(r.text(), b.text()) << "paragraph " << b.blockNumber();
+        EXPECT_EQ(r.blockFormat().layoutDirection() == Qt::RightToLeft, b.blockFormat().layoutDirection() == Qt::RightToLeft)
+            << "paragraph " << b.blockNumber();
+        rightToLeftParagraphs += b.blockFormat().layoutDirection() == Qt::RightToLeft;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             QTextCursor there(&read);
@@ -1595,6 +1638,10 @@ TEST_F(RtfIo, AReportsHtmlReadsBackAsItsBook) {
             EXPECT_EQ(got.foreground().color(), want.foreground().color());
         }
     }
+    EXPECT_EQ(rightToLeftParagraphs, 700);
+    // Qt's reader takes no tab stops: the paragraphs carry them as word
+    // processors read them, from the first line's start, in points.
+    EXPECT_TRUE(html.contains("tab-stops:30pt right 90pt;")) << html.left(2000).toStdString();
 
     at.setPosition(0);
     at.insertTable(2, 2);

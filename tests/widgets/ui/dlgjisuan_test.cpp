@@ -76,6 +76,8 @@ public:
     int CheckData() override { return 1; }
     int JiSuan() override {
         g_log.push_back("JiSuan");
+        // A run that fails may have worked out some numbers first.
+        if (!works) static_cast<FakeResult*>(m_pResult)->bars = 99;
         return works;
     }
     int DrawResult(int k, CBase_SGT* drawing, int) override {
@@ -302,6 +304,31 @@ TEST(CDlgJiSuan, JiSuanRunsTheRoadThenEveryPagesSummaryAndRefresh) {
     };
     EXPECT_EQ(g_log, failed);
     m.host.Finish(CDlgJiSuan::kCancel);
+}
+
+// The numbers of a failed run are never shown nor kept: the item's results
+// come back from its file, and an item without one shows no diagram and
+// writes no result file.
+TEST(CDlgJiSuan, AFailedRunLeavesNoneOfItsNumbers) {
+    for (const bool calculatedBefore : {true, false}) {
+        SCOPED_TRACE(calculatedBefore ? "an item calculated before" : "an item never calculated");
+        Module m;
+        if (calculatedBefore) m.work.Write("t_FAKE.RES", "RES 12\n");
+        m.host.Open();
+        m.calc.works = 0;
+        m.host.findChild<QPushButton*>("jisuan")->click();
+        if (calculatedBefore) {
+            EXPECT_EQ(m.result.bars, 12);
+        }
+        EXPECT_EQ(m.host.DiagramList()->count(), calculatedBefore ? 2 : 0);
+        EXPECT_EQ(m.host.DiagramDrawing() != nullptr, calculatedBefore);
+        m.host.Finish(CDlgJiSuan::kCancel);
+        if (calculatedBefore) {
+            EXPECT_EQ(m.work.Read("t_FAKE.RES"), "RES 12\n");
+        } else {
+            EXPECT_FALSE(m.work.Exists("t_FAKE.RES"));
+        }
+    }
 }
 
 TEST(CDlgJiSuan, APagesRedrawMessageDrawsTheSelectedDiagramAtItsScale) {

@@ -59,7 +59,7 @@ CDlgChongQie::CDlgChongQie(CHONGQIE_JS_STRUCT* record, CWllgData* data) : m_pRec
     m_cStirrup = Combo(this, 1248);
     m_cSpacing = Combo(this, 1361, {"70", "80", "100", "120", "125", "150", "175", "200"}, true);
     m_cConGrade = Combo(this, 1176);
-    for (int grade = 15; grade <= 80; grade += 5) m_cConGrade->addItem(QString::number(grade));
+    for (int grade = 15; grade <= 80; grade += 5) m_cConGrade->addItem(QString::number(grade), grade);
     m_cConGrade->setEnabled(false);
     m_eLength = Edit(this, 1016);
     m_eWidth = Edit(this, 1196);
@@ -191,7 +191,16 @@ int CDlgChongQie::RecordToPage() {
     SelectGangJinCombo(G_guifan, r.m_nStirrupGrade, m_cStirrup, 3);
     namespace g = kv::flatslab::range;
     Int(m_cSpacing, r.m_nStirrupSpacing, false, g::kStirrupSpacing);
-    m_cConGrade->setCurrentIndex((r.m_nConGrade - 15) / 5);
+    // The slab's grade as it stands: one the list lacks is shown as itself, not
+    // as the listed grade below it, and goes back unchanged.
+    int grade = m_cConGrade->findData(r.m_nConGrade);
+    if (grade < 0) {
+        constexpr int kListed = (80 - 15) / 5 + 1;
+        while (m_cConGrade->count() > kListed) m_cConGrade->removeItem(m_cConGrade->count() - 1);
+        m_cConGrade->addItem(QStringLiteral("%1 (不是所列等级)").arg(r.m_nConGrade), r.m_nConGrade);
+        grade = m_cConGrade->count() - 1;
+    }
+    m_cConGrade->setCurrentIndex(grade);
     Int(m_eLength, r.m_nSlabLength, false, g::kUnitLength);
     Int(m_eWidth, r.m_nSlabWidth, false, g::kUnitWidth);
     Int(m_eThick, r.m_nSlabThick, false, g::kUnitThickness);
@@ -229,7 +238,7 @@ int CDlgChongQie::PageToRecord() {
     if (m_rStirrup->isChecked() && !Int(m_cSpacing, r.m_nStirrupSpacing, true, g::kStirrupSpacing)) return 0;
     r.m_nSteam = m_cSteam->isChecked() ? 1 : 0;
     GetComboGrade(G_guifan, r.m_nStirrupGrade, m_cStirrup, 1);
-    if (m_cConGrade->currentIndex() >= 0) r.m_nConGrade = 15 + 5 * m_cConGrade->currentIndex();
+    if (m_cConGrade->currentIndex() >= 0) r.m_nConGrade = m_cConGrade->currentData().toInt();
     r.m_nStirrup = m_rStirrup->isChecked() ? 1 : 0;
     r.m_nHasCap = m_rCap->isChecked() ? 1 : 0;
     r.m_nCapDown = m_rCapDown->isChecked() ? 1 : 0;

@@ -550,6 +550,27 @@ TEST_F(WllgSheetTest, PunchingChoicesAreWrittenBack) {
     EXPECT_FALSE(chongQie->Sketch()->Entities().empty());
 }
 
+// A stored grade the lists lack is shown as itself and kept through the tabs,
+// never turned into a listed one (C15, or 25 for 29 on the punching tab).
+TEST_F(WllgSheetTest, AnUnlistedConcreteGradeIsShownAndKept) {
+    data.m_nConGrade = 29;
+    data.m_ChongQie.m_nConGrade = 29;
+    Open();
+    Tab(2);
+    EXPECT_EQ(Ctl<QComboBox>(*canShu, 1112)->currentText(), QStringLiteral("C29 (不是所列等级)"));
+    Tab(3);
+    EXPECT_EQ(Ctl<QComboBox>(*chongQie, 1176)->currentText(), QStringLiteral("29 (不是所列等级)"));
+    Tab(0);
+    EXPECT_EQ(data.m_nConGrade, 29);
+    EXPECT_EQ(data.m_ChongQie.m_nConGrade, 29);
+    // A grade chosen from the list replaces it.
+    Tab(2);
+    QComboBox* grade = Ctl<QComboBox>(*canShu, 1112);
+    grade->setCurrentIndex(grade->findText("C30"));
+    Tab(0);
+    EXPECT_EQ(data.m_nConGrade, 30);
+}
+
 TEST(ChongQiePaths, OnlyTheFileNamesExtensionIsReplaced) {
     const struct {
         const char *chosen, *ext, *path;
