@@ -72,25 +72,40 @@ std::string HostName() {
     return host;
 }
 
-// A name a record may hold: a file in the folder, never a hidden one; of the
-// item, or a drawing or report (a result list read from another file may name
-// others), never the project's own files or another item's data.
+// A bare name of a file in the folder: no separator of any system ('\\' is
+// one to the path layer, ':' names a drive or a stream), so no step up or
+// down; never a hidden name, so neither "." nor "..". A record is read from a
+// folder that may come from anyone: anything else is taken as no name.
+bool InFolderName(std::string_view name) {
+    return !name.empty() && name.front() != '.' &&
+           name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+}
+
+// Whether `path`, found for a name of a record, lies in `folder` itself (the
+// same folder on the disk, however either is spelt).
+bool InFolder(const std::string& path, const std::string& folder) {
+    if (path.empty() || !InFolderName(kv::platform::NameOf(path))) return false;
+    const std::string in = kv::platform::FolderOf(path);
+    struct stat a{}, b{};
+    return ::stat(in.empty() ? "." : in.c_str(), &a) == 0 && ::stat(folder.empty() ? "." : folder.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A name a record may hold: a file in the folder; of the item, or a drawing or
+// report (a result list read from another file may name others), never the
+// project's own files or another item's data.
 bool RunsName(std::string_view name, std::string_view stem) {
-    if (name.empty() || name.front() == '.' || name.find('/') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        return false;
+    if (!InFolderName(name)) return false;
     const bool drawingOrReport =
         name.size() > 4 && (strncasecmp(name.data() + name.size() - 4, ".dxf", 4) == 0 ||
                             strncasecmp(name.data() + name.size() - 4, ".rtf", 4) == 0);
     return OfItem(name, stem) || drawingOrReport;
 }
 
-// A work file a record may name: a file in the folder, never a hidden one,
-// an item's or the project's own.
+// A work file a record may name: a file in the folder, never an item's or the
+// project's own.
 bool WorkName(std::string_view name) {
-    if (name.empty() || name.front() == '.' || name.find('/') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        return false;
+    if (!InFolderName(name)) return false;
     const std::string text(name);
     return strncasecmp(text.c_str(), "&KV_", 4) != 0 && strcasecmp(text.c_str(), "Kavlund.PRJ") != 0 &&
            strcasecmp(text.c_str(), "GCXX.BOX") != 0;
@@ -160,23 +175,28 @@ void PutBack(const std::string& folder, const std::string& stem, const Record& r
         return std::find(record.kept.begin(), record.kept.end(), name) != record.kept.end();
     };
     // An added name was there in no case when the run began: the run's writer
-    // may have given it another case.
+    // may have given it another case. A link of the name goes as a link.
     for (const std::string& name : record.added) {
         if (kept(name)) continue;
         const std::string there = kv::platform::ResolveExisting(folder + name);
-        if (!there.empty() && RunsName(kv::platform::NameOf(there), stem)) Remove(there);
+        if (InFolder(there, folder) && RunsName(kv::platform::NameOf(there), stem)) Remove(there);
     }
     for (const std::string& name : record.work) {
         const std::string there = kv::platform::ResolveExisting(folder + name);
-        if (!there.empty()) Remove(there);
+        if (InFolder(there, folder) && WorkName(kv::platform::NameOf(there))) Remove(there);
     }
     for (const std::string& name : record.kept) {
         const std::string from = folder + KeptName(name), to = folder + name;
         struct stat kept{}, now{};
         if (::lstat(from.c_str(), &kept) != 0) continue;
+        // A run keeps a file, never a link: a kept name that is anything else
+        // was not made by a run, and under the item's name it would send the
+        // item's next save wherever it points.
+        if (!S_ISREG(kept.st_mode))
+            Remove(from);
         // A file the run did not replace is the kept one under both names,
         // and a rename between two names of one file leaves both.
-        if (::lstat(to.c_str(), &now) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino)
+        else if (::lstat(to.c_str(), &now) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino)
             Remove(from);
         else if (std::rename(from.c_str(), to.c_str()) == 0)
             kv::platform::MarkFileStep(to);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,6 +235,79 @@ TEST(ItemRun, ARecordNeverReachesOutsideTheFolder) {
         EXPECT_EQ(top.Read(".outside.kvold"), "not this");
         EXPECT_EQ(top.Read("p/Kavlund.PRJ"), "project");
         EXPECT_FALSE(top.Exists("p/.&KV_0001.kvrun"));
+    }
+}
+
+// A project folder received from someone else, its record crafted to reach
+// out: every name that leaves the folder (by either separator, a step up, an
+// absolute path, a drive) is no name, and a link the record names goes as a
+// link, whatever it points to. The opening still undoes what the record names
+// inside: the added report goes and the kept data comes back.
+TEST(ItemRun, ARecordFromAnotherFolderTouchesNothingOutsideItsProject) {
+    struct Escape {
+        const char* what;
+        const char* lines;
+    };
+    const Escape escapes[] = {
+        {"backslash", "A \\..\\victim.rtf\nK \\..\\victim.rtf\n"},
+        {"backslash, no leading one", "A &KV_0001\\..\\..\\victim.rtf\n"},
+        {"subfolder and steps up", "W sub\\..\\..\\x\nA sub\\..\\..\\victim.rtf\nW sub/../../x\n"},
+        {"deeper than the top", "A \\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\victim.rtf\n"},
+        {"absolute", "A TOP/victim.rtf\nW TOP/x\nA TOPBACK\\victim.rtf\n"},
+        {"colon", "A C:\\victim.rtf\nA C:..\\victim.rtf\nW C:x\n"},
+        {"link to a file outside", "A &KV_0001_L.RTF\nW LINK\n"},
+        {"link to a folder outside", "A &KV_0001_D.DXF\nW LINKDIR\n"},
+        {"kept name that is a link", "K &KV_0001_K.DXF\n"},
+    };
+    for (const Escape& escape : escapes) {
+        SCOPED_TRACE(escape.what);
+        TempFolder top;
+        top.Write("victim.rtf", "the user's report");
+        top.Write("x", "the user's file");
+        top.Write("outside/&KV_0001.RTF", "another project's report");
+        top.Write("p/Kavlund.PRJ", "project");
+        top.Write("p/sub/keep", "in a subfolder");
+        // A run that added the report and replaced the item file.
+        top.Write("p/&KV_0001.RTF", "added by the run");
+        top.Write("p/&KV_0001.dat", "new data");
+        top.Write("p/.&KV_0001.dat.kvold", "old data");
+        ASSERT_EQ(::symlink((top / "victim.rtf").c_str(), (top / "p/&KV_0001_L.RTF").c_str()), 0);
+        ASSERT_EQ(::symlink((top / "x").c_str(), (top / "p/LINK").c_str()), 0);
+        ASSERT_EQ(::symlink((top / "outside").c_str(), (top / "p/&KV_0001_D.DXF").c_str()), 0);
+        ASSERT_EQ(::symlink((top / "outside").c_str(), (top / "p/LINKDIR").c_str()), 0);
+        ASSERT_EQ(::symlink((top / "victim.rtf").c_str(), (top / "p/.&KV_0001_K.DXF.kvold").c_str()), 0);
+        std::string lines = escape.lines;
+        for (std::size_t at; (at = lines.find("TOPBACK")) != std::string::npos;) {
+            std::string back = top.path();
+            for (char& ch : back)
+                if (ch == '/') ch = '\\';
+            lines.replace(at, 7, back);
+        }
+        for (std::size_t at; (at = lines.find("TOP/")) != std::string::npos;) lines.replace(at, 4, top.path());
+        top.Write("p/.&KV_0001.kvrun", "KVRUN\nhost\n1\nK &KV_0001.dat\nA &KV_0001.RTF\n" + lines);
+
+        EXPECT_EQ(RestoreInterruptedRuns(top / "p/"), 1);
+        EXPECT_EQ(top.Read("victim.rtf"), "the user's report");
+        EXPECT_EQ(top.Read("x"), "the user's file");
+        EXPECT_EQ(top.Read("outside/&KV_0001.RTF"), "another project's report");
+        EXPECT_EQ(top.List(), "outside p victim.rtf x");
+        EXPECT_EQ(top.Read("p/sub/keep"), "in a subfolder");
+        EXPECT_EQ(top.Read("p/Kavlund.PRJ"), "project");
+        EXPECT_EQ(top.Read("p/&KV_0001.dat"), "old data");
+        EXPECT_FALSE(top.Exists("p/&KV_0001.RTF"));
+        EXPECT_FALSE(top.Exists("p/.&KV_0001.kvrun"));
+        struct stat st{};
+        // The links the record names are gone as links; the kept one never
+        // takes the item's name.
+        const bool named = std::string(escape.lines).find("_L.RTF") != std::string::npos;
+        EXPECT_EQ(::lstat((top / "p/&KV_0001_L.RTF").c_str(), &st) == 0, !named);
+        EXPECT_NE(::lstat((top / "p/&KV_0001_K.DXF").c_str(), &st), 0);
+        if (std::string(escape.lines).find("K &KV_0001_K.DXF") != std::string::npos) {
+            EXPECT_NE(::lstat((top / "p/.&KV_0001_K.DXF.kvold").c_str(), &st), 0);
+        }
+        if (std::string(escape.lines).find("_D.DXF") != std::string::npos) {
+            EXPECT_NE(::lstat((top / "p/&KV_0001_D.DXF").c_str(), &st), 0);
+        }
     }
 }
 
