@@ -1,5 +1,6 @@
 #include "base/itemrun.h"
 
+#include "base/write_error.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -246,7 +247,7 @@ void WaitForKeptFilesGone() { TheKeptFilesRemoval().Wait(); }
 
 RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std::string>& names,
                      const std::vector<std::string>& workFiles)
-    : folder_(std::move(folder)), stem_(std::move(stem)), failedBefore_(kv::platform::FailedCommits()) {
+    : folder_(std::move(folder)), stem_(std::move(stem)) {
     if (stem_.empty()) return;
     WaitForKeptFilesGone();
     for (const std::string& name : workFiles)
@@ -283,23 +284,42 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
         if (!written) error = written.Reason().value();
     }
     active_ = error == 0;
-    if (active_) return;
+    if (active_) {
+        std::vector<std::string> watched;
+        for (const auto* names : {&kept_, &added_, &work_})
+            for (const std::string& name : *names) watched.push_back(folder_ + name);
+        watch_ = std::make_unique<kv::platform::WatchedFiles>(watched);
+        // A file a write may not replace may still be removed and made again
+        // by a run that clears its results first: it is refused now.
+        for (const std::string& name : kept_)
+            if (const auto may = kv::platform::MayReplace(folder_ + name); !may)
+                watch_->Refused(folder_ + name, may.Reason());
+        return;
+    }
     failure_ = kv::platform::ReasonOf(error);
     for (const std::string& name : kept_) ::unlink((folder_ + KeptName(name)).c_str());
 }
 
 std::string RunRecord::Path() const { return folder_ + RecordName(stem_); }
 
+void RunRecord::StopWatching() {
+    if (watch_) unwritten_ = watch_->Failures();
+    watch_.reset();
+}
+
 bool RunRecord::WrittenButTheLast() {
-    if (!counted_) failedWhileWritten_ = kv::platform::FailedCommits() != failedBefore_;
-    counted_ = true;
-    return !failedWhileWritten_;
+    StopWatching();
+    return unwritten_.empty();
+}
+
+std::vector<kv::platform::WatchedFiles::Failure> RunRecord::Unwritten() const {
+    return watch_ ? watch_->Failures() : unwritten_;
 }
 
 bool RunRecord::Commit() {
-    const bool failed = counted_ ? failedWhileWritten_ : kv::platform::FailedCommits() != failedBefore_;
-    if (!active_ || failed) return false;
+    if (!active_ || !Unwritten().empty()) return false;
     active_ = false;
+    StopWatching();
     // The commit: once the record is gone (on the disk too) the new files are
     // the item's; the kept names are only left over.
     Remove(Path());
@@ -315,9 +335,16 @@ RunRecord::~RunRecord() { Undo(); }
 void RunRecord::Undo() {
     if (!active_) return;
     active_ = false;
+    StopWatching();
     PutBack(folder_, stem_, Record{kept_, added_, work_});
     Remove(Path());
     SyncFolder(folder_);
+}
+
+void TellUnwritten(const RunRecord& record) {
+    std::vector<kv::FailedFile> files;
+    for (const auto& failure : record.Unwritten()) files.push_back({failure.path, failure.why});
+    kv::TellFailedWrite(kv::FailedWrite::Save, files);
 }
 
 int RestoreInterruptedRuns(const std::string& folder) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -126,6 +127,62 @@ TEST(ItemRun, ARunThatDoesNotCommitPutsTheOldFilesBackAtOnce) {
     ExpectOld(dir);
     EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
     ExpectOld(dir);
+}
+
+// The run learns by path which of its files could not be written: one refused
+// at its opening (marked read-only) or not put in place (a full disk) refuses
+// the commit and is named; any other file failing meanwhile is none of its
+// business, nor is one of its own once its last file is written.
+TEST(ItemRun, ACommitIsRefusedByItsOwnFilesThatFailedOnly) {
+    struct Case {
+        const char* what;
+        const char* readOnly;  // marked read-only before the run writes
+        const char* full;      // a full disk under the files whose names hold it
+        bool writtenFirst;     // failed after WrittenButTheLast
+        const char* unwritten; // the file the refused commit names, or none
+    };
+    const Case cases[] = {
+        {"its drawing read-only", "&KV_0001_BAN.DXF", nullptr, false, "&KV_0001_BAN.DXF"},
+        {"its drawing on a full disk", nullptr, "_ban.dxf", false, "&KV_0001_BAN.DXF"},
+        {"its companion, added, on a full disk", nullptr, ".rtf_tmp", false, "&kv_0001.rtf_tmp"},
+        {"another file read-only", "other.txt", nullptr, false, nullptr},
+        {"another file on a full disk", nullptr, "other", false, nullptr},
+        {"its drawing, once the last file is written", nullptr, "_ban.dxf", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        OldSet(dir);
+        dir.Write("other.txt", "another writer's");
+        if (c.readOnly) {
+            ASSERT_EQ(::chmod((dir / c.readOnly).c_str(), 0444), 0);
+        }
+        RunRecord run(dir.path(), "&KV_0001", kRunNames);
+        ASSERT_TRUE(run.Active());
+        if (c.writtenFirst) {
+            ASSERT_TRUE(run.WrittenButTheLast());
+        }
+        {
+            const std::unique_ptr<kv::platform::WriteFailureForTesting> full =
+                c.full ? std::make_unique<kv::platform::WriteFailureForTesting>(0, ENOSPC, c.full) : nullptr;
+            for (const char* name : {"other.txt", "&KV_0001_BAN.DXF", "&kv_0001.rtf_tmp", "&KV_0001.RTF", "&KV_0001.dat"})
+                (void)kv::platform::WriteFileAtomically(dir / name, "new");
+        }
+        const auto unwritten = run.Unwritten();
+        EXPECT_EQ(run.Commit(), c.unwritten == nullptr);
+        if (c.unwritten) {
+            ASSERT_EQ(unwritten.size(), 1u);
+            EXPECT_EQ(unwritten[0].path, dir / c.unwritten);
+            EXPECT_TRUE(unwritten[0].why);
+            run.Undo();
+            std::remove((dir / "other.txt").c_str());
+            ExpectOld(dir);
+        } else {
+            EXPECT_TRUE(unwritten.empty());
+            EXPECT_EQ(dir.Read("&KV_0001.dat"), "new");
+        }
+        if (c.readOnly) ::chmod((dir / c.readOnly).c_str(), 0644);
+    }
 }
 
 // A record that cannot be written: the run is told so and nothing is kept aside.
