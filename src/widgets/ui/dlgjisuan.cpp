@@ -206,7 +206,7 @@ void CDlgJiSuan::OnJiSuan() {
     const std::string title = windowTitle().toStdString();
     int ok = 0;
     if (!kv::calc::Run(title, [&] { ok = RunJiSuanRoad(*calculation); })) return;
-    if (ok && !record.Commit()) {
+    if (ok && record.Active() && !record.Commit()) {
         // A file of the run could not be written: the item keeps the files of
         // the run before, and the pages show its results from them.
         record.Undo();
