@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -94,6 +95,9 @@ namespace {
 // Failures may be told on the calculation runner's thread.
 std::mutex g_actionsMutex;
 std::vector<bool> g_actionsTold;
+// What each action going on has told itself: a file two steps of one action
+// found unwritten (its writer, and the run that could not keep it) is told once.
+std::vector<std::vector<std::string>> g_actionsTexts;
 
 }  // namespace
 
@@ -101,11 +105,13 @@ UserAction::UserAction() {
     const std::lock_guard lock(g_actionsMutex);
     depth_ = g_actionsTold.size();
     g_actionsTold.push_back(false);
+    g_actionsTexts.emplace_back();
 }
 
 UserAction::~UserAction() {
     const std::lock_guard lock(g_actionsMutex);
     g_actionsTold.resize(depth_);
+    g_actionsTexts.resize(depth_);
 }
 
 bool UserAction::Told() const {
@@ -120,6 +126,9 @@ void Tell(FailedWrite what, const std::string& text) {
     {
         const std::lock_guard lock(g_actionsMutex);
         if (!g_actionsTold.empty()) {
+            std::vector<std::string>& told = g_actionsTexts.back();
+            if (std::find(told.begin(), told.end(), text) != told.end()) return;
+            told.push_back(text);
             box = !g_actionsTold.back();
             g_actionsTold.assign(g_actionsTold.size(), true);
         }

@@ -1,5 +1,6 @@
 #include "base/itemrun.h"
 
+#include "base/write_error.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -72,25 +73,40 @@ std::string HostName() {
     return host;
 }
 
-// A name a record may hold: a file in the folder, never a hidden one; of the
-// item, or a drawing or report (a result list read from another file may name
-// others), never the project's own files or another item's data.
+// A bare name of a file in the folder: no separator of any system ('\\' is
+// one to the path layer, ':' names a drive or a stream), so no step up or
+// down; never a hidden name, so neither "." nor "..". A record is read from a
+// folder that may come from anyone: anything else is taken as no name.
+bool InFolderName(std::string_view name) {
+    return !name.empty() && name.front() != '.' &&
+           name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+}
+
+// Whether `path`, found for a name of a record, lies in `folder` itself (the
+// same folder on the disk, however either is spelt).
+bool InFolder(const std::string& path, const std::string& folder) {
+    if (path.empty() || !InFolderName(kv::platform::NameOf(path))) return false;
+    const std::string in = kv::platform::FolderOf(path);
+    struct stat a{}, b{};
+    return ::stat(in.empty() ? "." : in.c_str(), &a) == 0 && ::stat(folder.empty() ? "." : folder.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A name a record may hold: a file in the folder; of the item, or a drawing or
+// report (a result list read from another file may name others), never the
+// project's own files or another item's data.
 bool RunsName(std::string_view name, std::string_view stem) {
-    if (name.empty() || name.front() == '.' || name.find('/') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        return false;
+    if (!InFolderName(name)) return false;
     const bool drawingOrReport =
         name.size() > 4 && (strncasecmp(name.data() + name.size() - 4, ".dxf", 4) == 0 ||
                             strncasecmp(name.data() + name.size() - 4, ".rtf", 4) == 0);
     return OfItem(name, stem) || drawingOrReport;
 }
 
-// A work file a record may name: a file in the folder, never a hidden one,
-// an item's or the project's own.
+// A work file a record may name: a file in the folder, never an item's or the
+// project's own.
 bool WorkName(std::string_view name) {
-    if (name.empty() || name.front() == '.' || name.find('/') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos)
-        return false;
+    if (!InFolderName(name)) return false;
     const std::string text(name);
     return strncasecmp(text.c_str(), "&KV_", 4) != 0 && strcasecmp(text.c_str(), "Kavlund.PRJ") != 0 &&
            strcasecmp(text.c_str(), "GCXX.BOX") != 0;
@@ -160,23 +176,28 @@ void PutBack(const std::string& folder, const std::string& stem, const Record& r
         return std::find(record.kept.begin(), record.kept.end(), name) != record.kept.end();
     };
     // An added name was there in no case when the run began: the run's writer
-    // may have given it another case.
+    // may have given it another case. A link of the name goes as a link.
     for (const std::string& name : record.added) {
         if (kept(name)) continue;
         const std::string there = kv::platform::ResolveExisting(folder + name);
-        if (!there.empty() && RunsName(kv::platform::NameOf(there), stem)) Remove(there);
+        if (InFolder(there, folder) && RunsName(kv::platform::NameOf(there), stem)) Remove(there);
     }
     for (const std::string& name : record.work) {
         const std::string there = kv::platform::ResolveExisting(folder + name);
-        if (!there.empty()) Remove(there);
+        if (InFolder(there, folder) && WorkName(kv::platform::NameOf(there))) Remove(there);
     }
     for (const std::string& name : record.kept) {
         const std::string from = folder + KeptName(name), to = folder + name;
         struct stat kept{}, now{};
         if (::lstat(from.c_str(), &kept) != 0) continue;
+        // A run keeps a file, never a link: a kept name that is anything else
+        // was not made by a run, and under the item's name it would send the
+        // item's next save wherever it points.
+        if (!S_ISREG(kept.st_mode))
+            Remove(from);
         // A file the run did not replace is the kept one under both names,
         // and a rename between two names of one file leaves both.
-        if (::lstat(to.c_str(), &now) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino)
+        else if (::lstat(to.c_str(), &now) == 0 && now.st_dev == kept.st_dev && now.st_ino == kept.st_ino)
             Remove(from);
         else if (std::rename(from.c_str(), to.c_str()) == 0)
             kv::platform::MarkFileStep(to);
@@ -226,7 +247,7 @@ void WaitForKeptFilesGone() { TheKeptFilesRemoval().Wait(); }
 
 RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std::string>& names,
                      const std::vector<std::string>& workFiles)
-    : folder_(std::move(folder)), stem_(std::move(stem)), failedBefore_(kv::platform::FailedCommits()) {
+    : folder_(std::move(folder)), stem_(std::move(stem)) {
     if (stem_.empty()) return;
     WaitForKeptFilesGone();
     for (const std::string& name : workFiles)
@@ -263,23 +284,42 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
         if (!written) error = written.Reason().value();
     }
     active_ = error == 0;
-    if (active_) return;
+    if (active_) {
+        std::vector<std::string> watched;
+        for (const auto* names : {&kept_, &added_, &work_})
+            for (const std::string& name : *names) watched.push_back(folder_ + name);
+        watch_ = std::make_unique<kv::platform::WatchedFiles>(watched);
+        // A file a write may not replace may still be removed and made again
+        // by a run that clears its results first: it is refused now.
+        for (const std::string& name : kept_)
+            if (const auto may = kv::platform::MayReplace(folder_ + name); !may)
+                watch_->Refused(folder_ + name, may.Reason());
+        return;
+    }
     failure_ = kv::platform::ReasonOf(error);
     for (const std::string& name : kept_) ::unlink((folder_ + KeptName(name)).c_str());
 }
 
 std::string RunRecord::Path() const { return folder_ + RecordName(stem_); }
 
+void RunRecord::StopWatching() {
+    if (watch_) unwritten_ = watch_->Failures();
+    watch_.reset();
+}
+
 bool RunRecord::WrittenButTheLast() {
-    if (!counted_) failedWhileWritten_ = kv::platform::FailedCommits() != failedBefore_;
-    counted_ = true;
-    return !failedWhileWritten_;
+    StopWatching();
+    return unwritten_.empty();
+}
+
+std::vector<kv::platform::WatchedFiles::Failure> RunRecord::Unwritten() const {
+    return watch_ ? watch_->Failures() : unwritten_;
 }
 
 bool RunRecord::Commit() {
-    const bool failed = counted_ ? failedWhileWritten_ : kv::platform::FailedCommits() != failedBefore_;
-    if (!active_ || failed) return false;
+    if (!active_ || !Unwritten().empty()) return false;
     active_ = false;
+    StopWatching();
     // The commit: once the record is gone (on the disk too) the new files are
     // the item's; the kept names are only left over.
     Remove(Path());
@@ -295,9 +335,16 @@ RunRecord::~RunRecord() { Undo(); }
 void RunRecord::Undo() {
     if (!active_) return;
     active_ = false;
+    StopWatching();
     PutBack(folder_, stem_, Record{kept_, added_, work_});
     Remove(Path());
     SyncFolder(folder_);
+}
+
+void TellUnwritten(const RunRecord& record) {
+    std::vector<kv::FailedFile> files;
+    for (const auto& failure : record.Unwritten()) files.push_back({failure.path, failure.why});
+    kv::TellFailedWrite(kv::FailedWrite::Save, files);
 }
 
 int RestoreInterruptedRuns(const std::string& folder) {

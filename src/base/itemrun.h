@@ -9,7 +9,14 @@
 // kept files back at once and removes what it added, and the work files it
 // names. A program killed in between leaves the record, and the project's
 // opening does that put-back. Nothing but the files a record names is ever
-// touched.
+// touched, and only in the record's own folder: a record may come with a
+// folder from anyone, so a name that would reach out of it is no name, and a
+// link is removed as a link. The run learns by path which of its files could
+// not be written (kv::platform::WatchedFiles); other files' failures are none
+// of its business.
+#include "platform/textfile.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -33,15 +40,20 @@ public:
     RunRecord& operator=(const RunRecord&) = delete;
 
     // The run has written its last file: its files are the item's. Refused
-    // (false, and the old files come back at the end) when a file could not
-    // be put in place since the record was made (until WrittenButTheLast),
-    // whoever wrote it.
+    // (false, and the old files come back at the end) when one of the files
+    // the record names (or its work files) could not be written since the
+    // record was made (until WrittenButTheLast): refused at its opening or
+    // not put in place, whoever wrote it. A write of any other file fails
+    // without a word to the run.
     bool Commit();
     // The run's files are written but one whose outcome its writer tells the
     // caller (a report's book written behind the windows): from now on a file
-    // that cannot be put in place is not the run's and refuses no commit.
+    // that cannot be written is not the run's and refuses no commit.
     // False when one of the run's could not (the commit will be refused).
     bool WrittenButTheLast();
+    // The run's files that could not be written, by path, with why: what a
+    // refused commit tells.
+    std::vector<kv::platform::WatchedFiles::Failure> Unwritten() const;
     // Not committed: the kept files come back now, as at the destructor (then
     // the views may show the item's files as they stand).
     void Undo();
@@ -54,13 +66,21 @@ public:
     std::string Path() const;
 
 private:
+    void StopWatching();
+
     std::string folder_, stem_;
     std::vector<std::string> kept_, added_, work_;
     bool active_ = false;
-    unsigned long long failedBefore_ = 0;
-    bool counted_ = false, failedWhileWritten_ = false;  // see WrittenButTheLast
+    // The run's files while it writes them; gone at WrittenButTheLast, which
+    // keeps what they told in `unwritten_`.
+    std::unique_ptr<kv::platform::WatchedFiles> watch_;
+    std::vector<kv::platform::WatchedFiles::Failure> unwritten_;
     std::error_code failure_;
 };
+
+// Tells a commit the record refused: each file of the run that could not be
+// written, by name ("不能保存文件 : <path>").
+void TellUnwritten(const RunRecord& record);
 
 // Undoes the run of every record in `folder`, and removes kept copies and
 // unfinished files a run left. Returns how many runs were undone. Only the

@@ -23,6 +23,12 @@
 #include <unistd.h>
 
 namespace kv::platform {
+
+struct WatchedFiles::State {
+    std::vector<std::string> keys;
+    std::vector<Failure> failures;
+};
+
 namespace {
 
 struct Mode {
@@ -202,7 +208,50 @@ std::mutex g_placedLock;
 std::function<void(const std::string&)> g_placed;
 std::atomic<bool> g_anyPlaced{false};
 
-std::atomic<unsigned long long> g_failedCommits{0};
+// The watches of WatchedFiles, and how many live (so that a failed write
+// looks for none while none lives).
+std::mutex g_watchLock;
+std::vector<WatchedFiles::State*> g_watches;
+std::atomic<int> g_watchCount{0};
+
+// A path made absolute (against the current folder now).
+std::string Absolute(std::string_view path) {
+    std::string p = ToSlashes(path);
+    return !p.empty() && p[0] == '/' ? p : CurrentFolder() + p;
+}
+
+// How a watch finds a file: its folder as the disk names it (through links
+// and steps), then its name in one case.
+std::string WatchKey(std::string_view path) {
+    const std::string full = Absolute(path);
+    std::string folder = FolderOf(full), name = NameOf(full);
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        folder = WithTrailingSlash(real);
+        std::free(real);
+    }
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return folder + name;
+}
+
+// A write of `requested` (absolute; `target` the file it would replace, when
+// known) failed with `error`: the watches of either learn it. errno is kept.
+void NoteFailedWrite(const std::string& requested, const std::string& target, int error) {
+    if (g_watchCount.load() == 0 || requested.empty()) return;
+    const int saved = errno;
+    const std::string one = WatchKey(requested), other = target.empty() ? one : WatchKey(target);
+    const std::lock_guard hold(g_watchLock);
+    for (WatchedFiles::State* watch : g_watches) {
+        const auto& keys = watch->keys;
+        if (std::find(keys.begin(), keys.end(), one) == keys.end() &&
+            std::find(keys.begin(), keys.end(), other) == keys.end())
+            continue;
+        auto& failures = watch->failures;
+        const bool known = std::any_of(failures.begin(), failures.end(),
+                                       [&](const WatchedFiles::Failure& f) { return WatchKey(f.path) == one; });
+        if (!known) failures.push_back({requested, std::error_code(error ? error : EIO, std::generic_category())});
+    }
+    errno = saved;
+}
 
 // Whether a stream for `path` meets the write failure of the test hook.
 bool FailsForTesting(const std::string& path) {
@@ -225,6 +274,7 @@ struct WriteCookie {
     std::string tempPath;    // a named temporary file (where the disk takes no unnamed one)
     bool unnamed = false;    // an unnamed temporary file, given a name only when complete
     std::string finalPath;
+    std::string requested;   // the path the writer gave, made absolute
     bool device = false;     // a character device: written into, never replaced
     long long written = 0;   // bytes handed to the disk
     long long failAfter = -1;
@@ -383,7 +433,7 @@ int CloseWrite(void* cookie) {
         std::fclose(c->raw);
         if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
         t_closeError = c->error;
-        if (c->failed) ++g_failedCommits;  // thrown away for a failed write
+        if (c->failed) NoteFailedWrite(c->requested, c->finalPath, c->error);  // thrown away for a failed write
         return 0;
     }
     FinishWriting(c.get(), sync);
@@ -404,7 +454,7 @@ int CloseWrite(void* cookie) {
     if (c->failed) {
         if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
         t_closeError = c->error;
-        ++g_failedCommits;
+        NoteFailedWrite(c->requested, c->finalPath, c->error);
         return -1;
     }
     if (sync) SyncFolder(c->finalPath);
@@ -557,6 +607,11 @@ std::string WriteTarget(std::string_view path, bool append) {
 
 }  // namespace
 
+WriteResult MayReplace(std::string_view path) {
+    if (path.empty()) return WriteResult::Failed(EINVAL);
+    return WriteTarget(path, false).empty() ? WriteResult::Failed(errno) : WriteResult();
+}
+
 WriteResult TryReplace(std::string_view path) {
     if (path.empty()) return WriteResult::Failed(EINVAL);
     const std::string target = WriteTarget(path, false);
@@ -617,10 +672,15 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
         m += "+b";
         return std::fopen(resolved.c_str(), m.c_str());
     }
+    const std::string requested = g_watchCount.load() ? Absolute(path) : std::string();
     std::string target = WriteTarget(path, mode.append);
-    if (target.empty()) return nullptr;
+    if (target.empty()) {
+        NoteFailedWrite(requested, {}, errno);
+        return nullptr;
+    }
     const bool device = IsDevice(target);
     auto cookie = std::make_unique<WriteCookie>();
+    cookie->requested = requested;
     cookie->device = device;
     cookie->transcode = !mode.binary;
     cookie->inMemory = cookie->transcode && !mode.append;
@@ -632,7 +692,10 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
     } else {
         cookie->raw = OpenTemp(target, cookie->tempPath, cookie->unnamed);
     }
-    if (!cookie->raw) return nullptr;
+    if (!cookie->raw) {
+        NoteFailedWrite(requested, target, errno);
+        return nullptr;
+    }
     cookie_io_functions_t io{mode.plus ? ReadMemory : nullptr, WriteStream, mode.append ? nullptr : SeekWrite,
                              CloseWrite};
     std::FILE* f = ::fopencookie(cookie.get(), mode.plus ? "w+" : "w", io);
@@ -779,7 +842,32 @@ WriteFailureForTesting::~WriteFailureForTesting() {
     g_failNamePart.clear();
 }
 
-unsigned long long FailedCommits() { return g_failedCommits.load(); }
+
+WatchedFiles::WatchedFiles(const std::vector<std::string>& paths) : state_(std::make_unique<State>()) {
+    for (const std::string& path : paths) state_->keys.push_back(WatchKey(path));
+    const std::lock_guard hold(g_watchLock);
+    g_watches.push_back(state_.get());
+    ++g_watchCount;
+}
+
+WatchedFiles::~WatchedFiles() {
+    const std::lock_guard hold(g_watchLock);
+    g_watches.erase(std::find(g_watches.begin(), g_watches.end(), state_.get()));
+    --g_watchCount;
+}
+
+void WatchedFiles::Refused(std::string_view path, const std::error_code& why) {
+    const std::lock_guard hold(g_watchLock);
+    const std::string key = WatchKey(path);
+    for (const Failure& f : state_->failures)
+        if (WatchKey(f.path) == key) return;
+    state_->failures.push_back({Absolute(path), why});
+}
+
+std::vector<WatchedFiles::Failure> WatchedFiles::Failures() const {
+    const std::lock_guard hold(g_watchLock);
+    return state_->failures;
+}
 
 FileStepsForTesting::FileStepsForTesting(std::function<void(const std::string&)> step) { g_fileStep = std::move(step); }
 

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +56,37 @@ public:
     CommitsAsWorkFiles& operator=(const CommitsAsWorkFiles&) = delete;
 };
 
-// How many files this program could not put in place so far (a commit that
-// failed): a caller that must know whether every file of a step was written
-// compares it before and after, whoever wrote them.
-unsigned long long FailedCommits();
+// While one lives, it learns which of its files could not be written: one
+// refused at its opening (marked read-only, another user's, in a folder that
+// takes no file) or one not put in place at its commit (a failed write, a full
+// disk), on any thread. Writes of other files are none of its business. Files
+// are named by path (a bare name is in the current folder as it is now) and
+// found whatever the case of their names; a link's own path counts, and so
+// does the file it points to.
+class WatchedFiles {
+public:
+    struct Failure {
+        std::string path;  // as the writer was given it, made absolute
+        std::error_code why;
+    };
+    explicit WatchedFiles(const std::vector<std::string>& paths);
+    ~WatchedFiles();
+    WatchedFiles(const WatchedFiles&) = delete;
+    WatchedFiles& operator=(const WatchedFiles&) = delete;
+    // The failures so far, first first, each file once.
+    std::vector<Failure> Failures() const;
+    // A write of `path` refused before its writer came to it.
+    void Refused(std::string_view path, const std::error_code& why);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// Whether a write would be let replace `path` now (marked read-only, another
+// user's file, a folder that takes no file), and if not why; nothing is written.
+WriteResult MayReplace(std::string_view path);
 
 // Whether `path` could be replaced now, and if not why: the checks of a write and
 // a block written into a temporary file, which is then thrown away. Nothing is

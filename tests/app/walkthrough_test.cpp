@@ -6,6 +6,7 @@
 // end of the command.
 #include "app/commandids.h"
 #include "base/error.h"
+#include "base/itemrun.h"
 #include "design/ban_data.h"
 #include "design/lkq_data.h"
 #include "design/mkq_data.h"
@@ -26,7 +27,10 @@
 #include "members/slabwall/ui/dlgban.h"
 #include "members/slabwall/ui/dlgmkq.h"
 #include "members/slabwall/ui/dlgqiang.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
 #include "platform/ui/qtservices.h"
+#include "report/ui/rtfwriter.h"
 #include "project/ui/modulecommands.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
@@ -34,6 +38,8 @@
 #include "widgets/ui/ddx.h"
 
 #include "flow_support.h"
+#include "members/beams/gj_largest.h"
+#include "keepstheitemfile.h"
 #include "modal.h"
 
 #include <QAbstractButton>
@@ -49,6 +55,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <memory>
+#include <cerrno>
 #include <cstdlib>
 #include <strings.h>
 #include <functional>
@@ -826,3 +837,134 @@ TEST_F(EditedReport, AModuleDialogAsksFirstAboutTheReportItsRunWouldReplace) {
 }
 
 }  // namespace
+
+namespace {
+
+// 计算 in the item's own window (the first item of the row), `before` done in
+// the dialog first; the dialog is left after the run.
+void CalculateItem(CSplitterFrame* window, int calculate, const std::function<void(QDialog&)>& before) {
+    OnNextModal([&](QDialog& dlg) {
+        before(dlg);
+        Click(dlg, calculate);
+        // 返回 after a run that leaves the dialog open.
+        if (dlg.isVisible()) dlg.reject();
+        if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+    });
+    window->ItemCombo()->setCurrentIndex(0);
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::WaitForKeptFilesGone();
+}
+
+}  // namespace
+
+// Each module's road, on an item a first 计算 made: a drawing of the item that
+// cannot be written (marked read-only, which the file layer refuses for anyone)
+// refuses the next run, which leaves the item's files of the run before byte for
+// byte and names the drawing in a box; a file that is not the item's failing
+// while the run writes (another writer of the program on a full disk) leaves
+// the run its files.
+TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForAnotherFile) {
+    struct Road {
+        const char* what;
+        int row;
+        CJsBaseData* data;
+        int calculate;
+        std::vector<std::pair<int, const char*>> good;
+        // Typed for the runs after the first, where the name alone changes no
+        // drawing (the grid, the flat slab and the frame draw no name).
+        std::pair<int, const char*> change = {0, nullptr};
+    };
+    const Road roads[] = {
+        {"roof slab", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}},
+        {"exterior wall", 1, &G_WaiQiangData, 1359, {{924, "300"}, {1223, "15"}}},
+        {"door-frame wall", 5, &G_MenKuangQiangData, 1359, {}},
+        {"continuous beam", 7, &G_LxlData, 1359, {}},
+        {"grid beam", 8, &G_JzlData, 1170, {}, {1155, "45"}},
+        {"flat slab", 9, &G_WllgData, 1359, {}, {1371, "9 9"}},
+        {"rigid frame", 10, &G_GjData, 1129, {}, {3235, "42.5"}},
+        {"rectangular shell", 11, &G_RectBqData, 1008, {}},
+        {"hexagonal shell", 12, &G_SixBqData, 1008, {}},
+        {"circular shell", 13, &G_CircleBqData, 1129, {}},
+        {"beam section", 14, &G_LiangData, 1359, {}},
+        {"column section", 15, &G_ZhuData, 1359, {}},
+    };
+    for (const Road& c : roads) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        OnNextModal([&](QDialog& dlg) {
+            // The frame's model, as its editor leaves it under the item's name.
+            if (c.data == &G_GjData) dir.Write(G_GjData.ModelFileName(), kv::test::LargestGjModel());
+            for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
+            Click(dlg, c.calculate);
+            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        kv::report::ui::FinishRtfWriteBehind();
+        kv::item::WaitForKeptFilesGone();
+        const auto before = kv::test::ItemFiles(*c.data, dir);
+        ASSERT_GE(before.size(), 3u) << dir.List();
+        // The last drawing the run wrote: a shell writes fourteen, one by one.
+        std::string drawing;
+        for (int k = c.data->m_nJtNum - 1; k >= 0 && drawing.empty(); --k)
+            if (dir.Exists(c.data->GetDxfFileName(k))) drawing = c.data->GetDxfFileName(k);
+        ASSERT_FALSE(drawing.empty()) << dir.List();
+        // Asked whether to save the data after a run that could not keep its
+        // files, the engineer keeps the item's file.
+        auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+        const kv::test::KeepsTheItemFile& said = *keeps;
+        auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+
+        // The item's name goes into its data file and its report.
+        const auto rename = [&](const char* name) {
+            return [name, change = c.change](QDialog& dlg) {
+                SetField(dlg, 3087, QString::fromUtf8(name));
+                if (change.second) SetField(dlg, change.first, QString::fromUtf8(change.second));
+            };
+        };
+        ASSERT_EQ(::chmod((dir / drawing).c_str(), 0444), 0);
+        CalculateItem(window, c.calculate, rename("只读简图之后"));
+        const auto left = kv::test::ItemFiles(*c.data, dir);
+        std::string off;
+        for (const auto& [name, bytes] : left)
+            if (!before.count(name) || before.at(name) != bytes) off += " " + name;
+        for (const auto& [name, bytes] : before)
+            if (!left.count(name)) off += " " + name + " missing";
+        EXPECT_EQ(off, "") << "not the run before's";
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        bool named = false;
+        std::string told;
+        for (const auto& box : said.shown()) {
+            const std::string& text = box.text;
+            told += text + "\n";
+            named = named || text.find("不能保存文件 : " + dir.path() + drawing) != std::string::npos;
+        }
+        EXPECT_TRUE(named) << told;
+
+        // Writable again; another file fails while the run writes its own.
+        ASSERT_EQ(::chmod((dir / drawing).c_str(), 0644), 0);
+        const kv::platform::WriteFailureForTesting full(0, ENOSPC, "unrelated");
+        std::atomic<bool> failed{false};
+        const std::string unrelated = dir / "unrelated.txt";
+        const kv::platform::FileStepsForTesting steps([&](const std::string& path) {
+            const std::string name = kv::platform::NameOf(path);
+            if (name.front() == '.' || name.size() < 4 || strcasecmp(name.c_str() + name.size() - 4, ".dxf") != 0 ||
+                failed.exchange(true))
+                return;
+            EXPECT_FALSE(kv::platform::WriteFileAtomically(unrelated, "another writer's"));
+        });
+        const std::size_t boxesBefore = said.shown().size();
+        CalculateItem(window, c.calculate, rename("另一文件写不成"));
+        EXPECT_TRUE(failed);
+        const auto after = kv::test::ItemFiles(*c.data, dir);
+        EXPECT_TRUE(after != before) << "the run was thrown away";
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        for (std::size_t i = boxesBefore; i < said.shown().size(); ++i)
+            EXPECT_EQ(said.shown()[i].text.find("不能保存文件"), std::string::npos) << said.shown()[i].text;
+        kv::platform::InstallMessageService(std::move(scripted));
+    }
+}

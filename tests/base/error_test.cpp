@@ -115,6 +115,18 @@ TEST(FailedWrites, OneActionGivesOneBoxAndTheRestGoToTheMessageWindow) {
     EXPECT_EQ(lines[0].text, "不能保存文件 : /p/&KV_0001.dat\n" + fullReason);
     EXPECT_EQ(lines[1].text, "不能保存文件 : /p/Kavlund.PRJ\n" + fullReason);
     EXPECT_EQ(JS_ERROR_CODE, 0);  // a line of the window, no stop of a run
+    // A file that two steps of one action found unwritten (its writer, then
+    // the run that could not keep it) is told once.
+    {
+        const kv::UserAction calculate;
+        kv::TellFailedWrite(kv::FailedWrite::Save, "/p/&KV_0001_BAN.DXF", full);
+        kv::TellFailedWrite(kv::FailedWrite::Save, {{"/p/&KV_0001_BAN.DXF", full}});
+        kv::TellFailedWrite(kv::FailedWrite::Save, "/p/&KV_0001.RTF", full);
+    }
+    ASSERT_EQ(messages->shown().size(), 5u);
+    EXPECT_EQ(messages->shown()[4].text, "不能保存文件 : /p/&KV_0001_BAN.DXF\n" + fullReason);
+    ASSERT_EQ(kv::err::RecentLines().size(), 3u);
+    EXPECT_EQ(kv::err::RecentLines()[2].text, "不能保存文件 : /p/&KV_0001.RTF\n" + fullReason);
     kv::platform::InstallMessageService(std::move(old));
 }
 

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -127,6 +129,62 @@ TEST(ItemRun, ARunThatDoesNotCommitPutsTheOldFilesBackAtOnce) {
     ExpectOld(dir);
 }
 
+// The run learns by path which of its files could not be written: one refused
+// at its opening (marked read-only) or not put in place (a full disk) refuses
+// the commit and is named; any other file failing meanwhile is none of its
+// business, nor is one of its own once its last file is written.
+TEST(ItemRun, ACommitIsRefusedByItsOwnFilesThatFailedOnly) {
+    struct Case {
+        const char* what;
+        const char* readOnly;  // marked read-only before the run writes
+        const char* full;      // a full disk under the files whose names hold it
+        bool writtenFirst;     // failed after WrittenButTheLast
+        const char* unwritten; // the file the refused commit names, or none
+    };
+    const Case cases[] = {
+        {"its drawing read-only", "&KV_0001_BAN.DXF", nullptr, false, "&KV_0001_BAN.DXF"},
+        {"its drawing on a full disk", nullptr, "_ban.dxf", false, "&KV_0001_BAN.DXF"},
+        {"its companion, added, on a full disk", nullptr, ".rtf_tmp", false, "&kv_0001.rtf_tmp"},
+        {"another file read-only", "other.txt", nullptr, false, nullptr},
+        {"another file on a full disk", nullptr, "other", false, nullptr},
+        {"its drawing, once the last file is written", nullptr, "_ban.dxf", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        OldSet(dir);
+        dir.Write("other.txt", "another writer's");
+        if (c.readOnly) {
+            ASSERT_EQ(::chmod((dir / c.readOnly).c_str(), 0444), 0);
+        }
+        RunRecord run(dir.path(), "&KV_0001", kRunNames);
+        ASSERT_TRUE(run.Active());
+        if (c.writtenFirst) {
+            ASSERT_TRUE(run.WrittenButTheLast());
+        }
+        {
+            const std::unique_ptr<kv::platform::WriteFailureForTesting> full =
+                c.full ? std::make_unique<kv::platform::WriteFailureForTesting>(0, ENOSPC, c.full) : nullptr;
+            for (const char* name : {"other.txt", "&KV_0001_BAN.DXF", "&kv_0001.rtf_tmp", "&KV_0001.RTF", "&KV_0001.dat"})
+                (void)kv::platform::WriteFileAtomically(dir / name, "new");
+        }
+        const auto unwritten = run.Unwritten();
+        EXPECT_EQ(run.Commit(), c.unwritten == nullptr);
+        if (c.unwritten) {
+            ASSERT_EQ(unwritten.size(), 1u);
+            EXPECT_EQ(unwritten[0].path, dir / c.unwritten);
+            EXPECT_TRUE(unwritten[0].why);
+            run.Undo();
+            std::remove((dir / "other.txt").c_str());
+            ExpectOld(dir);
+        } else {
+            EXPECT_TRUE(unwritten.empty());
+            EXPECT_EQ(dir.Read("&KV_0001.dat"), "new");
+        }
+        if (c.readOnly) ::chmod((dir / c.readOnly).c_str(), 0644);
+    }
+}
+
 // A record that cannot be written: the run is told so and nothing is kept aside.
 TEST(ItemRun, ARecordThatCannotBeMadeSaysWhy) {
     TempFolder dir;
@@ -234,6 +292,79 @@ TEST(ItemRun, ARecordNeverReachesOutsideTheFolder) {
         EXPECT_EQ(top.Read(".outside.kvold"), "not this");
         EXPECT_EQ(top.Read("p/Kavlund.PRJ"), "project");
         EXPECT_FALSE(top.Exists("p/.&KV_0001.kvrun"));
+    }
+}
+
+// A project folder received from someone else, its record crafted to reach
+// out: every name that leaves the folder (by either separator, a step up, an
+// absolute path, a drive) is no name, and a link the record names goes as a
+// link, whatever it points to. The opening still undoes what the record names
+// inside: the added report goes and the kept data comes back.
+TEST(ItemRun, ARecordFromAnotherFolderTouchesNothingOutsideItsProject) {
+    struct Escape {
+        const char* what;
+        const char* lines;
+    };
+    const Escape escapes[] = {
+        {"backslash", "A \\..\\victim.rtf\nK \\..\\victim.rtf\n"},
+        {"backslash, no leading one", "A &KV_0001\\..\\..\\victim.rtf\n"},
+        {"subfolder and steps up", "W sub\\..\\..\\x\nA sub\\..\\..\\victim.rtf\nW sub/../../x\n"},
+        {"deeper than the top", "A \\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\victim.rtf\n"},
+        {"absolute", "A TOP/victim.rtf\nW TOP/x\nA TOPBACK\\victim.rtf\n"},
+        {"colon", "A C:\\victim.rtf\nA C:..\\victim.rtf\nW C:x\n"},
+        {"link to a file outside", "A &KV_0001_L.RTF\nW LINK\n"},
+        {"link to a folder outside", "A &KV_0001_D.DXF\nW LINKDIR\n"},
+        {"kept name that is a link", "K &KV_0001_K.DXF\n"},
+    };
+    for (const Escape& escape : escapes) {
+        SCOPED_TRACE(escape.what);
+        TempFolder top;
+        top.Write("victim.rtf", "the user's report");
+        top.Write("x", "the user's file");
+        top.Write("outside/&KV_0001.RTF", "another project's report");
+        top.Write("p/Kavlund.PRJ", "project");
+        top.Write("p/sub/keep", "in a subfolder");
+        // A run that added the report and replaced the item file.
+        top.Write("p/&KV_0001.RTF", "added by the run");
+        top.Write("p/&KV_0001.dat", "new data");
+        top.Write("p/.&KV_0001.dat.kvold", "old data");
+        ASSERT_EQ(::symlink((top / "victim.rtf").c_str(), (top / "p/&KV_0001_L.RTF").c_str()), 0);
+        ASSERT_EQ(::symlink((top / "x").c_str(), (top / "p/LINK").c_str()), 0);
+        ASSERT_EQ(::symlink((top / "outside").c_str(), (top / "p/&KV_0001_D.DXF").c_str()), 0);
+        ASSERT_EQ(::symlink((top / "outside").c_str(), (top / "p/LINKDIR").c_str()), 0);
+        ASSERT_EQ(::symlink((top / "victim.rtf").c_str(), (top / "p/.&KV_0001_K.DXF.kvold").c_str()), 0);
+        std::string lines = escape.lines;
+        for (std::size_t at; (at = lines.find("TOPBACK")) != std::string::npos;) {
+            std::string back = top.path();
+            for (char& ch : back)
+                if (ch == '/') ch = '\\';
+            lines.replace(at, 7, back);
+        }
+        for (std::size_t at; (at = lines.find("TOP/")) != std::string::npos;) lines.replace(at, 4, top.path());
+        top.Write("p/.&KV_0001.kvrun", "KVRUN\nhost\n1\nK &KV_0001.dat\nA &KV_0001.RTF\n" + lines);
+
+        EXPECT_EQ(RestoreInterruptedRuns(top / "p/"), 1);
+        EXPECT_EQ(top.Read("victim.rtf"), "the user's report");
+        EXPECT_EQ(top.Read("x"), "the user's file");
+        EXPECT_EQ(top.Read("outside/&KV_0001.RTF"), "another project's report");
+        EXPECT_EQ(top.List(), "outside p victim.rtf x");
+        EXPECT_EQ(top.Read("p/sub/keep"), "in a subfolder");
+        EXPECT_EQ(top.Read("p/Kavlund.PRJ"), "project");
+        EXPECT_EQ(top.Read("p/&KV_0001.dat"), "old data");
+        EXPECT_FALSE(top.Exists("p/&KV_0001.RTF"));
+        EXPECT_FALSE(top.Exists("p/.&KV_0001.kvrun"));
+        struct stat st{};
+        // The links the record names are gone as links; the kept one never
+        // takes the item's name.
+        const bool named = std::string(escape.lines).find("_L.RTF") != std::string::npos;
+        EXPECT_EQ(::lstat((top / "p/&KV_0001_L.RTF").c_str(), &st) == 0, !named);
+        EXPECT_NE(::lstat((top / "p/&KV_0001_K.DXF").c_str(), &st), 0);
+        if (std::string(escape.lines).find("K &KV_0001_K.DXF") != std::string::npos) {
+            EXPECT_NE(::lstat((top / "p/.&KV_0001_K.DXF.kvold").c_str(), &st), 0);
+        }
+        if (std::string(escape.lines).find("_D.DXF") != std::string::npos) {
+            EXPECT_NE(::lstat((top / "p/&KV_0001_D.DXF").c_str(), &st), 0);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 kv_fuzz_target(codec SOURCES codec_fuzz.cpp DEPENDS kv_platform)
 kv_fuzz_target(datalines SOURCES datalines_fuzz.cpp DEPENDS kv_base)
 kv_fuzz_target(itemfile SOURCES itemfile_fuzz.cpp DEPENDS kv_base)
+kv_fuzz_target(runrecord SOURCES runrecord_fuzz.cpp DEPENDS kv_base)
 kv_fuzz_target(profile SOURCES profile_fuzz.cpp DEPENDS kv_platform)
 kv_fuzz_target(prj SOURCES prj_fuzz.cpp DEPENDS kv_project)
 kv_fuzz_target(gcxx SOURCES gcxx_fuzz.cpp DEPENDS kv_project)

@@ -247,9 +247,13 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     if (all && !data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
         if (const auto saved = SaveDataWithReason(data, item)) {
-            // A commit refused puts the item file back too: the data is not the item's.
+            // A commit refused puts the item file back too: the data is not the
+            // item's. It names the files the run could not write.
             committed = record.Commit();
-            if (committed) OpenedData::ItemStored(&data);
+            if (committed)
+                OpenedData::ItemStored(&data);
+            else
+                kv::item::TellUnwritten(record);
         } else {
             tell(item, saved.Reason());
         }
@@ -354,6 +358,7 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
             // puts the item file back too: the data is not the item's.
             ends->stored = record->WrittenButTheLast();
             if (ends->stored && (!ends->booked || (ends->bookSaved && record->Commit()))) OpenedData::ItemStored(&data);
+            if (!ends->stored) kv::item::TellUnwritten(*record);
         } else {
             kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
         }

@@ -210,8 +210,16 @@ void CDlgJiSuan::OnJiSuan() {
     const std::string title = windowTitle().toStdString();
     int ok = 0;
     if (!kv::calc::Run(title, [&] { ok = RunJiSuanRoad(*calculation); })) return;
+    if (ok && record.Active() && !record.Commit()) {
+        // A file of the run could not be written: the item keeps the files of
+        // the run before, and the pages show its results from them.
+        record.Undo();
+        kv::item::TellUnwritten(record);
+        ok = 0;
+        if (CJsResultBase* result = Result(); result && resultBound_)
+            resultBound_ = result->LoadData(ResultFile().c_str());
+    }
     if (ok) {
-        record.Commit();
         resultBound_ = true;
         MessageWindowBehindResults();
     } else {
