@@ -12,6 +12,7 @@
 #include "views/dialogs/jiantu.h"
 #include "platform/ui/qtservices.h"
 
+#include "support/qt_app.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
 
@@ -345,7 +346,7 @@ TEST_F(WllgFlow, AColumnDeeperThanItsSpanIsRefusedOnceInFrontInTheRealWindows) {
                 return;
             }
             Settle();
-            boxes.emplace_back(box->text().toStdString(), QApplication::activeWindow() == box);
+            boxes.emplace_back(box->text().toStdString(), kv::test::ActiveOnceSettled(box));
             QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/wllg-column-refused.png");
             box->accept();
         };
@@ -464,7 +465,7 @@ TEST_F(WllgFlow, ASpanTextBeingTypedIsDrawnQuietlyAndRefusedOnceInFront) {
                 return;
             }
             Settle();
-            boxes.push_back({box->text().toStdString(), QApplication::activeWindow() == box,
+            boxes.push_back({box->text().toStdString(), kv::test::ActiveOnceSettled(box),
                              box->parentWidget() == &sheet});
             QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/wllg-span-refused.png");
             box->accept();
