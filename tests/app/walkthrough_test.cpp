@@ -28,7 +28,7 @@
 #include "members/slabwall/ui/dlgqiang.h"
 #include "platform/ui/qtservices.h"
 #include "project/ui/modulecommands.h"
-#include "support/qt_app.h"
+#include "support/on_screen.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
 #include "support/typed_by_hand.h"

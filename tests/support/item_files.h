@@ -6,6 +6,7 @@
 #include "base/jsdata.h"
 #include "support/golden.h"
 #include "support/temp_folder.h"
+#include "support/writes_behind.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,10 +1,12 @@
 #include "support/qt_app.h"
+#include "support/on_screen.h"
 
 #include <QTest>
 #include <QWidget>
 
 #include "report/ui/rtfwriter.h"
 #include "base/itemrun.h"
+#include "support/writes_behind.h"
 
 namespace kv::test {
 

@@ -1,4 +1,5 @@
 #include "support/temp_folder.h"
+#include "support/writes_behind.h"
 
 #include <algorithm>
 #include <cerrno>

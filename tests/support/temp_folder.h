@@ -3,17 +3,9 @@
 // current folder is put back too, for tests that work with bare file names.
 // A folder that cannot be made fails the test (the constructor throws): a test
 // never falls back to a folder that others share.
-#include <functional>
 #include <string>
 
 namespace kv::test {
-
-// What the program under test still writes behind the windows (a run's report
-// going to its book, which completes the run's set of files): waited for
-// before an item's files are read and before a folder is removed. Set with the
-// application object; nothing without one.
-std::function<void()>& WritesBehind();
-void WaitForWritesBehind();
 
 class TempFolder {
 public:

@@ -16,7 +16,7 @@
 #include "members/beams/ui/xuanjinpages.h"
 #include "members/beams/xuanjin.h"
 #include "members/beams/zhu_data.h"
-#include "support/qt_app.h"
+#include "support/on_screen.h"
 #include "support/edition_guard.h"
 #include "support/field_walk.h"
 #include "platform/ui/qtservices.h"

@@ -8,7 +8,7 @@
 #include "base/globals.h"
 #include "members/beams/liang_data.h"
 #include "members/beams/zhu_data.h"
-#include "support/qt_app.h"
+#include "support/on_screen.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "platform/ui/qtservices.h"

@@ -12,7 +12,7 @@
 #include "views/dialogs/jiantu.h"
 #include "platform/ui/qtservices.h"
 
-#include "support/qt_app.h"
+#include "support/on_screen.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
 

@@ -9,7 +9,7 @@
 #include "members/shells/shell_data.h"
 #include "members/shells/ranges.h"
 #include "members/shells/ui/filteredit.h"
-#include "support/qt_app.h"
+#include "support/on_screen.h"
 #include "support/field_walk.h"
 #include "platform/ui/qtservices.h"
 #include "support/dialog_steps.h"
