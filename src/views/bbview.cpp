@@ -8,6 +8,7 @@
 #include "report/ui/reportfile.h"
 #include "report/ui/scriptrunner.h"
 #include "views/bbdoc.h"
+#include "views/childframe.h"
 #include "views/cxview.h"
 
 #include "report/ui/clipboard.h"
@@ -274,7 +275,19 @@ void CBbView_KV::SaveAsBehind(const std::string& path, std::function<void(bool s
                 if (same) document()->setModified(true);
                 kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
             }
-            if (done) done(saved.ok(), same);
+            if (!done) return;
+            // The outcome goes to the window that showed the run, whichever is
+            // in front now: its views are the current ones while it is told.
+            const QPointer<CBbView_KV> report = G_pBbView;
+            const QPointer<CCxView_KV> drawing = G_pCxView;
+            for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+                if (auto* frame = dynamic_cast<CChildFrameBase*>(up)) {
+                    frame->OnActivate();
+                    break;
+                }
+            done(saved.ok(), same);
+            G_pBbView = report;
+            G_pCxView = drawing;
         });
 }
 
