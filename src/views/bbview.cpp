@@ -8,6 +8,7 @@
 #include "report/ui/reportfile.h"
 #include "report/ui/scriptrunner.h"
 #include "views/bbdoc.h"
+#include "views/childframe.h"
 #include "views/cxview.h"
 
 #include "report/ui/clipboard.h"
@@ -109,9 +110,6 @@ CBbView_KV::~CBbView_KV() {
 }
 
 bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
-    // The report as it is written behind is not changed before it is in its
-    // file; asking whether a command is open to the user changes nothing.
-    if (!ui) kv::report::ui::FinishRtfWriteBehind();
     using namespace kv::cmd;
     switch (id) {
         case kEditUndo:
@@ -200,7 +198,8 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
 }
 
 bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
-    kv::report::ui::FinishRtfWriteBehind();
+    // A book still being written to the file is read as written.
+    kv::report::ui::FinishRtfWriteBehindTo(path);
     // Only a file: opening a pipe nobody writes to would wait for ever.
     if (std::string problem = kv::report::ui::ReportFileProblem(path); !problem.empty()) {
         if (why) *why = std::move(problem);
@@ -222,7 +221,7 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
 }
 
 bool CBbView_KV::ReadTextReport(const std::string& path) {
-    kv::report::ui::FinishRtfWriteBehind();
+    kv::report::ui::FinishRtfWriteBehindTo(path);
     const QString file = QString::fromStdString(path);
     const CWaitCursor busy;
     const auto caret = CaretLeftOutOfTheLoad();
@@ -249,7 +248,8 @@ void CBbView_KV::RunScripts() {
 }
 
 bool CBbView_KV::SaveAs(const std::string& path) {
-    kv::report::ui::FinishRtfWriteBehind();
+    // Saved after the book written there, which would otherwise replace it.
+    kv::report::ui::FinishRtfWriteBehindTo(path);
     // The name goes first: a report that could not be saved must not stay under
     // the name of the file it was read from (the cover of the combined report).
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
@@ -257,24 +257,40 @@ bool CBbView_KV::SaveAs(const std::string& path) {
 }
 
 bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
-    kv::report::ui::FinishRtfWriteBehind();
+    kv::report::ui::FinishRtfWriteBehindTo(path);
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
     return Saved(path, kv::platform::WriteFileAtomically(
                            path, std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size()))));
 }
 
-void CBbView_KV::SaveAsBehind(const std::string& path, std::function<void(bool saved)> done) {
+void CBbView_KV::SaveAsBehind(const std::string& path, std::function<void(bool saved, bool shown)> done) {
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
-    // What is written is the report as it stands: nothing changes it until then.
+    // What is written is the report as it stands now.
     MarkUnmodified();
-    kv::report::ui::WriteRtfFileBehind(*document(), path,
-                                       [this, path, done = std::move(done)](const kv::platform::WriteResult& saved) {
-                                           if (!saved) {
-                                               document()->setModified(true);
-                                               kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
-                                           }
-                                           if (done) done(saved.ok());
-                                       });
+    const unsigned shown = m_shown;
+    kv::report::ui::WriteRtfFileBehind(
+        *document(), path, [this, shown, path, done = std::move(done)](const kv::platform::WriteResult& saved) {
+            // Whether the view still shows the report as written: not another
+            // one, nor the user's edits of it.
+            const bool same = shown == m_shown && !document()->isModified();
+            if (!saved) {
+                if (same) document()->setModified(true);
+                kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
+            }
+            if (!done) return;
+            // The outcome goes to the window that showed the run, whichever is
+            // in front now: its views are the current ones while it is told.
+            const QPointer<CBbView_KV> report = G_pBbView;
+            const QPointer<CCxView_KV> drawing = G_pCxView;
+            for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+                if (auto* frame = dynamic_cast<CChildFrameBase*>(up)) {
+                    frame->OnActivate();
+                    break;
+                }
+            done(saved.ok(), same);
+            G_pBbView = report;
+            G_pCxView = drawing;
+        });
 }
 
 bool CBbView_KV::Saved(const std::string& path, const kv::platform::WriteResult& saved) {
@@ -287,7 +303,6 @@ bool CBbView_KV::Saved(const std::string& path, const kv::platform::WriteResult&
 }
 
 void CBbView_KV::ShowRtf(const QByteArray& rtf) {
-    kv::report::ui::FinishRtfWriteBehind();
     const CWaitCursor busy;
     const auto caret = CaretLeftOutOfTheLoad();
     if (!kv::report::ui::ReadRtf(rtf, document())) {
@@ -340,6 +355,7 @@ void CBbView_KV::CaretPutBack(std::pair<int, int> caret) {
 }
 
 void CBbView_KV::ShownFromTheTop() {
+    ++m_shown;
     FitLayout();
     m_atEnd = false;
     QTextCursor top(document());
@@ -349,7 +365,7 @@ void CBbView_KV::ShownFromTheTop() {
 }
 
 void CBbView_KV::ClearText() {
-    kv::report::ui::FinishRtfWriteBehind();
+    ++m_shown;
     clear();
     FitLayout();
     document()->setProperty(kv::report::ui::kHoldsBlocksOfLines, false);
@@ -364,7 +380,7 @@ void CBbView_KV::MarkUnmodified() {
 }
 
 void CBbView_KV::ShowMissingReport(const std::string& why) {
-    kv::report::ui::FinishRtfWriteBehind();
+    ++m_shown;
     clear();
     FitLayout();
     document()->setProperty(kv::report::ui::kHoldsBlocksOfLines, false);
@@ -405,7 +421,6 @@ void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
 }
 
 void CBbView_KV::InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color) {
-    kv::report::ui::FinishRtfWriteBehind();
     QTextCursor cursor(document());
     int last = document()->characterCount() - 1;
     cursor.setPosition(start < 0 ? last : std::min(start, last));
@@ -461,6 +476,7 @@ bool CBbView_KV::OnSaveRtfAs() {
 void CBbView_KV::OnSaveAsText() {
     auto path = kv::platform::FileDialogs().GetSaveFileName(
         {"保存文件为文本文件", "文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||", "", ""});
+    if (path) kv::report::ui::FinishRtfWriteBehindTo(*path);
     if (path && !kv::report::ui::SaveReportText(*document(), QString::fromStdString(*path)))
         kv::TellFailedWrite(kv::FailedWrite::Save, *path, kv::platform::ReasonOf(errno));
 }

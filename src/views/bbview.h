@@ -44,10 +44,11 @@ public:
     bool SaveAs(const std::string& path);
     // The same for RTF made elsewhere, saved as it stands.
     bool SaveAs(const std::string& path, const QByteArray& rtf);
-    // SaveAs written on a thread of its own while the windows go on (the
-    // report stays as it is until then); once it has ended a failure is said
-    // and `done` gets whether it was saved.
-    void SaveAsBehind(const std::string& path, std::function<void(bool saved)> done);
+    // SaveAs written on a thread of its own, of the report as it stands, while
+    // the windows go on (the report may be edited or another shown meanwhile);
+    // once it has ended a failure is said and `done` gets whether it was saved
+    // and whether the view still shows that report unedited.
+    void SaveAsBehind(const std::string& path, std::function<void(bool saved, bool shown)> done);
     // Shows an RTF report that no file holds yet.
     void ShowRtf(const QByteArray& rtf);
     // Empties the view; an emptied view counts as unchanged.
@@ -144,6 +145,7 @@ private:
     bool m_pressOnSelection = false;  // the button went down on the selection: a move drags it
     QPoint m_pressAt;  // where, in the viewport
     bool m_atEnd = false;  // the view shows the report's end
+    unsigned m_shown = 0;  // counts the reports shown (loads and clears)
     kv::report::ui::PicturesMadeAhead m_picturesAhead;  // while ReadTextReport reads, for RunScripts
 };
 

@@ -536,7 +536,7 @@ TEST_F(ItemRunKilled, AGridBookThatFailsWhileAnotherWindowIsClickedShowsTheItemI
         });
         window->findChild<QPushButton*>(QString::number(kv::cmd::kCalculate))->click();
         behind = kv::platform::FileExists(dir.path() + "." + kStem + ".kvrun");
-        // The press ends the book's write first; its window comes to the front after.
+        // The press does not wait for the book: it fails once the other window is in front.
         QTest::mousePress(other->ReportView()->viewport(), Qt::LeftButton);
         area->setActiveSubWindow(other);
         QTest::mouseRelease(other->ReportView()->viewport(), Qt::LeftButton);

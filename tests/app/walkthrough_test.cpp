@@ -32,6 +32,7 @@
 #include "platform/ui/qtservices.h"
 #include "report/ui/rtfwriter.h"
 #include "project/ui/modulecommands.h"
+#include "support/on_screen.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
 #include "support/typed_by_hand.h"
@@ -611,7 +612,7 @@ TEST_F(Walkthrough, AnItemTypedByHandIsLeftAsItIsInTheRealWindows) {
             return;
         }
         settle();
-        boxes.emplace_back(box->text().toStdString(), QApplication::activeWindow() == box);
+        boxes.emplace_back(box->text().toStdString(), kv::test::ActiveOnceSettled(box));
         shoot("typed-by-hand-changed-asked.png");
         for (QAbstractButton* button : box->buttons())
             if (box->buttonRole(button) == QMessageBox::NoRole) button->click();

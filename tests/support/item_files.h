@@ -6,6 +6,7 @@
 #include "base/jsdata.h"
 #include "support/golden.h"
 #include "support/temp_folder.h"
+#include "support/writes_behind.h"
 
 #include <cctype>
 #include <filesystem>
@@ -17,6 +18,7 @@
 namespace kv::test {
 
 inline std::map<std::string, std::string> ItemFiles(const CJsBaseData& data, const TempFolder& dir) {
+    WaitForWritesBehind();
     std::map<std::string, std::string> files;
     auto take = [&](const std::string& name) {
         if (!name.empty() && dir.Exists(name)) files[name] = dir.Read(name);
@@ -39,6 +41,7 @@ inline std::vector<std::string> RegularFilesIn(const std::string& folder) {
 // Every file of the item `stem` in `folder`: each name that begins with the
 // stem (in any case) and goes on with no digit.
 inline ItemFileSet ItemFiles(const std::string& folder, const std::string& stem) {
+    WaitForWritesBehind();
     ItemFileSet files;
     const std::size_t n = stem.size();
     for (const std::string& name : RegularFilesIn(folder))
@@ -52,6 +55,7 @@ inline ItemFileSet ItemFiles(const std::string& folder, const std::string& stem)
 // kept files of the runs committed so far are gone (a commit removes them on a
 // thread of its own).
 inline std::string HiddenFiles(const std::string& folder) {
+    WaitForWritesBehind();
     kv::item::WaitForKeptFilesGone();
     std::string hidden;
     for (const std::string& name : RegularFilesIn(folder))

@@ -1,4 +1,5 @@
 #include "support/temp_folder.h"
+#include "support/writes_behind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +26,18 @@ TempFolder::TempFolder() {
     path_ = pattern + "/";
 }
 
+std::function<void()>& WritesBehind() {
+    static std::function<void()> wait;
+    return wait;
+}
+
+void WaitForWritesBehind() {
+    if (WritesBehind()) WritesBehind()();
+}
+
 TempFolder::~TempFolder() {
+    // Nothing is written into the folder once it is gone.
+    WaitForWritesBehind();
     std::error_code ec;
     if (!previousCurrent_.empty()) fs::current_path(previousCurrent_, ec);
     fs::remove_all(path_, ec);

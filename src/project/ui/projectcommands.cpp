@@ -176,7 +176,7 @@ void InstallShellServices(CMainFrame* frame) {
         if (G_pBbView) G_pBbView->RunScripts();
     };
     report.saveAs = [](const std::string& path) { return G_pBbView && G_pBbView->SaveAs(path); };
-    report.saveBehind = [](const std::string& path, std::function<void(bool saved)> done) {
+    report.saveBehind = [](const std::string& path, std::function<void(bool saved, bool shown)> done) {
         if (!G_pBbView) return false;
         G_pBbView->SaveAsBehind(path, std::move(done));
         return true;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QColor>
 #include <QImage>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -38,11 +40,117 @@ namespace {
 
 int Twips(qreal px) { return static_cast<int>(std::lround(px * 15.0)); }
 
-std::u16string_view Utf16(const QString& s) { return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())}; }
+std::u16string_view Utf16(QStringView s) { return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())}; }
+
+// A paragraph as the writer reads it: its formats and its text in the runs of
+// one format it is held in (a picture is a run of its own).
+struct Para {
+    struct Run {
+        int formatIndex = 0;
+        QTextCharFormat format;
+        QStringView text;
+    };
+    int blockFormatIndex = 0;
+    QTextBlockFormat blockFormat;
+    int charFormatIndex = 0;
+    QTextCharFormat charFormat;
+    int length = 0;  // with its end
+    std::vector<Run> runs;
+};
+
+// `block` as a paragraph, its text in `text` (held by the caller), which starts
+// at `textStart` of the document; its formats the document's, or `formats`.
+Para ParaOf(const QTextBlock& block, const QString& text, int textStart,
+            const std::vector<QTextFormat>* formats = nullptr) {
+    Para para;
+    const auto format = [formats](int index) { return (*formats)[static_cast<std::size_t>(index)]; };
+    para.blockFormatIndex = block.blockFormatIndex();
+    para.blockFormat = formats ? format(para.blockFormatIndex).toBlockFormat() : block.blockFormat();
+    para.charFormatIndex = block.charFormatIndex();
+    para.charFormat = formats ? format(para.charFormatIndex).toCharFormat() : block.charFormat();
+    para.length = block.length();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment frag = it.fragment();
+        if (!frag.isValid()) continue;
+        const int index = frag.charFormatIndex();
+        para.runs.push_back({index, formats ? format(index).toCharFormat() : frag.charFormat(),
+                             QStringView(text).mid(frag.position() - textStart, frag.length())});
+    }
+    return para;
+}
+
+// A format of its own, sharing nothing with the document's: a format's hash is
+// worked out on first use, by whichever thread asks.
+QTextFormat Detached(const QTextFormat& f) {
+    QTextFormat copy(f.type());
+    const QMap<int, QVariant> properties = f.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) copy.setProperty(it.key(), it.value());
+    return copy;
+}
+
+}  // namespace
+
+// What the writer reads of a document, taken on the thread that owns it so that
+// another may write the book while the document changes or goes. A document of
+// paragraphs only (a text report) is taken as its text, its blocks and its
+// formats; one with tables or frames as a copy of it.
+struct BookShot {
+    explicit BookShot(const QTextDocument& doc, bool copy) {
+        const QFont font = doc.defaultFont();
+        defaultFamilies = font.families();
+        defaultFamily = font.family();
+        defaultPointSize = font.pointSizeF();
+        characterCount = doc.characterCount();
+        for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+            if (!it.currentFrame()) continue;
+            if (!copy) {
+                document = &doc;
+            } else {
+                own.reset(doc.clone());
+                document = own.get();
+            }
+            return;
+        }
+        // Block by block the text is a block's own, between the ends of the blocks.
+        text = doc.toRawText();
+        const QList<QTextFormat> all = doc.allFormats();
+        formats.reserve(static_cast<std::size_t>(all.size()));
+        for (const QTextFormat& f : all) {
+            formats.push_back(copy ? Detached(f) : f);
+            if (f.isImageFormat()) {
+                const QString name = f.toImageFormat().name();
+                if (!pictures.contains(name)) pictures.insert(name, doc.resource(QTextDocument::ImageResource, QUrl(name)));
+            }
+        }
+        paras.reserve(static_cast<std::size_t>(doc.blockCount()));
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) paras.push_back(ParaOf(b, text, 0, &formats));
+    }
+
+    QVariant Picture(const QString& name) const {
+        if (document) return document->resource(QTextDocument::ImageResource, QUrl(name));
+        return pictures.value(name);
+    }
+
+    // A document with tables or frames: the document itself, or the copy made of it.
+    const QTextDocument* document = nullptr;
+    std::unique_ptr<QTextDocument> own;
+    // A document of paragraphs: its text, its formats by their index and its
+    // pictures by their name.
+    QString text;
+    std::vector<QTextFormat> formats;
+    std::vector<Para> paras;
+    QHash<QString, QVariant> pictures;
+    QStringList defaultFamilies;
+    QString defaultFamily;
+    qreal defaultPointSize = 0;
+    int characterCount = 0;
+};
+
+namespace {
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument& doc) : doc_(doc) { fonts_ << "宋体"; }
+    explicit Writer(const BookShot& shot) : shot_(shot) { fonts_ << "宋体"; }
 
     QByteArray Run(bool together = true) {
         Write(together);
@@ -65,9 +173,16 @@ public:
     void Write(bool together = true) {
         if (!together || !WriteBlocksTogether()) {
             // Room for a report of Chinese lines at once (a character takes up to nine bytes).
-            body_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 4 +
-                          64 * static_cast<std::size_t>(doc_.blockCount()));
-            WriteFrame(doc_.rootFrame(), false);
+            body_.reserve(static_cast<std::size_t>(shot_.characterCount) * 4 + 64 * shot_.paras.size());
+            if (shot_.document) {
+                WriteFrame(shot_.document->rootFrame(), false);
+            } else {
+                // Every paragraph but the last ends with \par.
+                for (std::size_t i = 0; i < shot_.paras.size(); ++i) {
+                    if (i > 0) body_ += "\\par\n";
+                    WriteBlock(shot_.paras[i], false, body_);
+                }
+            }
         }
         head_ = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\\uc1\n{\\fonttbl";
         for (int k = 0; k < fonts_.size(); ++k) {
@@ -105,8 +220,7 @@ private:
         QStringList families = f.fontFamilies().toStringList();
         QString face = families.isEmpty() ? QString() : families.first();
         if (face.isEmpty()) {
-            QStringList def = doc_.defaultFont().families();
-            face = def.isEmpty() ? doc_.defaultFont().family() : def.first();
+            face = shot_.defaultFamilies.isEmpty() ? shot_.defaultFamily : shot_.defaultFamilies.first();
         }
         if (face.isEmpty()) face = "宋体";
         int k = fonts_.indexOf(face);
@@ -131,7 +245,7 @@ private:
     std::string CharProps(const QTextCharFormat& f) {
         std::string s = "\\plain\\f" + std::to_string(FontIndex(f));
         qreal pt = f.fontPointSize();
-        if (pt <= 0) pt = doc_.defaultFont().pointSizeF();
+        if (pt <= 0) pt = shot_.defaultPointSize;
         if (pt <= 0) pt = 10;
         s += "\\fs" + std::to_string(static_cast<int>(std::lround(pt * 2)));
         if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
@@ -182,7 +296,7 @@ private:
     }
 
     void WriteImage(const QTextImageFormat& f, std::string& out) {
-        QVariant res = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
+        QVariant res = shot_.Picture(f.name());
         // A picture read from a report goes out as the bytes it came in.
         QByteArray bytes = res.userType() == QMetaType::QByteArray ? res.toByteArray() : QByteArray();
         const char* blip = PictureBlip(bytes);
@@ -227,12 +341,12 @@ private:
         }
         return it->second;
     }
-    const std::string& ParaPropsOf(const QTextBlock& block, bool inTable) {
-        const long long key = block.blockFormatIndex() * 2LL + (inTable ? 1 : 0);
+    const std::string& ParaPropsOf(const Para& block, bool inTable) {
+        const long long key = block.blockFormatIndex * 2LL + (inTable ? 1 : 0);
         auto it = paraProps_.find(key);
         if (it == paraProps_.end()) {
             if (frozen_) return Missed();
-            it = paraProps_.emplace(key, ParaProps(block.blockFormat(), inTable)).first;
+            it = paraProps_.emplace(key, ParaProps(block.blockFormat, inTable)).first;
         }
         return it->second;
     }
@@ -245,20 +359,18 @@ private:
     // The formats a block's text takes, in the order writing it takes them
     // (WriteBlock's walk without its text): the first use of a format puts its
     // font and colours into the tables. True when the block holds a picture.
-    bool TakeFormatsOf(const QTextBlock& block) {
+    bool TakeFormatsOf(const Para& block) {
         ParaPropsOf(block, false);
-        const bool lines = block.blockFormat().boolProperty(kLinesAreParagraphs);
+        const bool lines = block.blockFormat.boolProperty(kLinesAreParagraphs);
         bool any = false, picture = false;
-        auto blockFormat = [&] { CharPropsOf(block.charFormatIndex(), block.charFormat()); };
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextFragment frag = it.fragment();
-            if (!frag.isValid()) continue;
-            const QTextCharFormat cf = frag.charFormat();
+        auto blockFormat = [&] { CharPropsOf(block.charFormatIndex, block.charFormat); };
+        for (const Para::Run& frag : block.runs) {
+            const QTextCharFormat& cf = frag.format;
             if (cf.isImageFormat()) picture = true;
-            const QString text = cf.isImageFormat() ? QString() : frag.text();
+            const QStringView text = cf.isImageFormat() ? QStringView() : frag.text;
             if (cf.isImageFormat() ||
                 (!text.contains(QChar::LineSeparator) && !text.contains(QChar::ObjectReplacementCharacter))) {
-                CharPropsOf(frag.charFormatIndex(), cf);
+                CharPropsOf(frag.formatIndex, cf);
                 any = true;
                 continue;
             }
@@ -273,7 +385,7 @@ private:
                     any = false;
                 }
                 if (!(lines && to == from)) {
-                    if (k == 0 || lines) CharPropsOf(frag.charFormatIndex(), cf);
+                    if (k == 0 || lines) CharPropsOf(frag.formatIndex, cf);
                     any = true;
                 }
                 if (lastPart) break;
@@ -292,13 +404,8 @@ private:
     // document is not such, or is small: it is then written in turn.
     bool WriteBlocksTogether() {
         constexpr int kLeastCharacters = 1 << 20;
-        if (doc_.characterCount() < kLeastCharacters) return false;
-        std::vector<QTextBlock> blocks;
-        blocks.reserve(static_cast<std::size_t>(doc_.blockCount()));
-        for (QTextFrame::iterator it = doc_.rootFrame()->begin(); !it.atEnd(); ++it) {
-            if (it.currentFrame()) return false;
-            if (it.currentBlock().isValid()) blocks.push_back(it.currentBlock());
-        }
+        if (shot_.document || shot_.characterCount < kLeastCharacters) return false;
+        const std::vector<Para>& blocks = shot_.paras;
         std::unordered_map<std::size_t, std::string> pictures;
         for (std::size_t i = 0; i < blocks.size(); ++i)
             if (TakeFormatsOf(blocks[i])) pictures[i];
@@ -307,10 +414,10 @@ private:
         // Runs of blocks of about equal text, one a thread.
         const std::size_t threads = kv::platform::WorkerThreads();
         std::vector<std::size_t> bounds{0};
-        const std::size_t share = static_cast<std::size_t>(doc_.characterCount()) / threads + 1;
+        const std::size_t share = static_cast<std::size_t>(shot_.characterCount) / threads + 1;
         std::size_t text = 0;
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            text += static_cast<std::size_t>(blocks[i].length());
+            text += static_cast<std::size_t>(blocks[i].length);
             if (text >= share * bounds.size() && bounds.size() < threads) bounds.push_back(i + 1);
         }
         if (bounds.back() != blocks.size()) bounds.push_back(blocks.size());
@@ -342,10 +449,15 @@ private:
     }
 
     void WriteBlock(const QTextBlock& block, bool inTable, std::string& out) {
+        const QString text = block.text();
+        WriteBlock(ParaOf(block, text, block.position()), inTable, out);
+    }
+
+    void WriteBlock(const Para& block, bool inTable, std::string& out) {
         const std::string& paragraph = ParaPropsOf(block, inTable);
         // Line separators end paragraphs in a block of text-report lines, and
         // line breaks elsewhere.
-        const bool lines = block.blockFormat().boolProperty(kLinesAreParagraphs);
+        const bool lines = block.blockFormat.boolProperty(kLinesAreParagraphs);
         out += paragraph;
         bool any = false;
         auto endLine = [&] {
@@ -353,24 +465,22 @@ private:
                 out += "\\line ";
                 return;
             }
-            if (!any) out += CharPropsOf(block.charFormatIndex(), block.charFormat());
+            if (!any) out += CharPropsOf(block.charFormatIndex, block.charFormat);
             out += "\\par\n";
             out += paragraph;
             any = false;
         };
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextFragment frag = it.fragment();
-            if (!frag.isValid()) continue;
-            QTextCharFormat cf = frag.charFormat();
+        for (const Para::Run& frag : block.runs) {
+            const QTextCharFormat& cf = frag.format;
             if (cf.isImageFormat()) {
-                out += CharPropsOf(frag.charFormatIndex(), cf);
-                for (int k = 0; k < frag.length(); ++k) WriteImage(cf.toImageFormat(), out);
+                out += CharPropsOf(frag.formatIndex, cf);
+                for (qsizetype k = 0; k < frag.text.size(); ++k) WriteImage(cf.toImageFormat(), out);
                 any = true;
                 continue;
             }
-            const QString text = frag.text();
+            const QStringView text = frag.text;
             // Taken when written: the first use of a format puts its colours in the table.
-            auto props = [&]() -> const std::string& { return CharPropsOf(frag.charFormatIndex(), cf); };
+            auto props = [&]() -> const std::string& { return CharPropsOf(frag.formatIndex, cf); };
             if (!text.contains(QChar::LineSeparator) && !text.contains(QChar::ObjectReplacementCharacter)) {
                 out += props();
                 kv::report::AppendRtfEscaped(out, Utf16(text));
@@ -380,7 +490,7 @@ private:
             // A block of a text report holds some hundred lines: they are walked
             // in place, not copied out one by one.
             bool first = true;
-            for (QStringView part : QStringView(text).tokenize(QChar(QChar::LineSeparator))) {
+            for (QStringView part : text.tokenize(QChar(QChar::LineSeparator))) {
                 if (!first) endLine();
                 const bool opening = first;
                 first = false;
@@ -398,7 +508,7 @@ private:
                 any = true;
             }
         }
-        if (!any) out += CharPropsOf(block.charFormatIndex(), block.charFormat());
+        if (!any) out += CharPropsOf(block.charFormatIndex, block.charFormat);
     }
 
     void WriteTable(QTextTable* table) {
@@ -469,10 +579,10 @@ private:
             WriteBlock(block, inTable, body_);
             pending = true;
         }
-        if (pending && frame != doc_.rootFrame()) body_ += "\\par\n";
+        if (pending && frame != shot_.document->rootFrame()) body_ += "\\par\n";
     }
 
-    const QTextDocument& doc_;
+    const BookShot& shot_;
     QStringList fonts_;
     QList<QColor> colours_;
     std::unordered_map<int, std::string> charProps_;
@@ -487,24 +597,40 @@ private:
 
 }  // namespace
 
-QByteArray WriteRtf(const QTextDocument& doc) { return Writer(doc).Run(); }
+QByteArray WriteRtf(const QTextDocument& doc) {
+    const BookShot shot(doc, false);
+    return Writer(shot).Run();
+}
 
-QByteArray WriteRtfInTurn(const QTextDocument& doc) { return Writer(doc).Run(false); }
+QByteArray WriteRtfInTurn(const QTextDocument& doc) {
+    const BookShot shot(doc, false);
+    return Writer(shot).Run(false);
+}
 
-kv::platform::WriteResult WriteRtfFile(const QTextDocument& doc, const std::string& path) {
-    Writer writer(doc);
+namespace {
+
+kv::platform::WriteResult WriteRtfFile(const BookShot& shot, const std::string& path) {
+    Writer writer(shot);
     writer.Write();
     return kv::platform::WriteFileAtomically(path, writer.Pieces());
+}
+
+}  // namespace
+
+kv::platform::WriteResult WriteRtfFile(const QTextDocument& doc, const std::string& path) {
+    return WriteRtfFile(BookShot(doc, false), path);
 }
 
 bool SaveRtf(const QTextDocument& doc, const QString& path) { return WriteRtfFile(doc, path.toStdString()).ok(); }
 
 namespace {
 
-// The one write behind the windows, and the watch on the user's input while it
-// runs: an event that may change the document (or close its window) waits for
-// the write first. Paints, timers, the pointer's moves and the closing of a
-// window the document is not in (the dialog the run was clicked in) go on.
+// The one write behind the windows. The book is written from what was taken of
+// the document when it began, so the user goes on with the document (and any
+// window) meanwhile. Only the close of the window that holds the document waits
+// for the book: that window takes the report with it, and the program may be
+// ending. The outcome is told on the window thread from its event loop, never
+// from inside another window's event.
 class WriteBehind : public QObject {
 public:
     ~WriteBehind() override {
@@ -516,76 +642,83 @@ public:
                std::function<void(const kv::platform::WriteResult&)> done) {
         Finish();
         m_done = std::move(done);
+        m_path = path;
         m_running = true;
-        m_holder = nullptr;
-        for (QObject* up = doc.parent(); up && !m_holder; up = up->parent()) m_holder = qobject_cast<QWidget*>(up);
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app) {
+        const unsigned serial = ++m_serial;
+        m_shot = std::make_unique<BookShot>(doc, true);
+        QWidget* holder = nullptr;
+        for (QObject* up = doc.parent(); up && !holder; up = up->parent()) holder = qobject_cast<QWidget*>(up);
+        if (!QCoreApplication::instance()) {
             // No event loop to come back to: written here and now.
-            m_result = WriteRtfFile(doc, path);
+            m_result = WriteRtfFile(*m_shot, path);
             return Finish();
         }
-        app->installEventFilter(this);
+        for (QWidget* up = holder; up; up = up->parentWidget()) {
+            up->installEventFilter(this);
+            m_watched.emplace_back(up);
+        }
         try {
-            m_worker = std::thread([this, &doc, path] {
-                m_result = WriteRtfFile(doc, path);
-                QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
+            m_worker = std::thread([this, serial] {
+                m_result = WriteRtfFile(*m_shot, m_path);
+                // Not for a later write, should this one have been waited for.
+                QMetaObject::invokeMethod(
+                    this, [this, serial] { if (serial == m_serial) Finish(); }, Qt::QueuedConnection);
             });
         } catch (const std::system_error&) {
             // No thread to be had: written here and now.
-            m_result = WriteRtfFile(doc, path);
+            m_result = WriteRtfFile(*m_shot, path);
             Finish();
         }
     }
 
+    // Waits for the book and tells its outcome.
     void Finish() {
-        if (!m_running) return;
+        Wait();
+        Tell();
+    }
+
+    // The same, only when the book goes to `path` (in any case).
+    void FinishFor(const std::string& path) {
+        if (m_running && QString::fromStdString(path).compare(QString::fromStdString(m_path), Qt::CaseInsensitive) == 0)
+            Finish();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && m_running) {
+            // The book is in its file before the window goes; what came of it
+            // is told once this close has been dealt with.
+            Wait();
+            QMetaObject::invokeMethod(
+                this, [this, serial = m_serial] { if (serial == m_serial) Tell(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Wait() {
         if (m_worker.joinable()) m_worker.join();
+        for (const QPointer<QWidget>& watched : m_watched)
+            if (watched) watched->removeEventFilter(this);
+        m_watched.clear();
+        m_shot.reset();
+    }
+
+    void Tell() {
+        if (!m_running || m_worker.joinable()) return;
         m_running = false;
-        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
         // Taken first: `done` may begin another write.
         auto done = std::move(m_done);
         m_done = nullptr;
         if (done) done(m_result);
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::Close:
-            if (Closes(watched)) Finish();
-            break;
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::DragEnter:
-        case QEvent::Drop:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-            Finish();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    // Whether closing `watched` may take the document with it: the window of
-    // the widget that holds it, or any of that widget's ancestors; any window
-    // when no widget holds it.
-    bool Closes(const QObject* watched) const {
-        if (!m_holder) return true;
-        for (const QObject* up = m_holder; up; up = up->parent())
-            if (up == watched) return true;
-        return false;
-    }
-
     std::thread m_worker;
     bool m_running = false;
-    QPointer<QWidget> m_holder;
+    unsigned m_serial = 0;
+    std::string m_path;
+    std::unique_ptr<BookShot> m_shot;
+    std::vector<QPointer<QWidget>> m_watched;
     std::function<void(const kv::platform::WriteResult&)> m_done;
     kv::platform::WriteResult m_result;
 };
@@ -603,5 +736,7 @@ void WriteRtfFileBehind(const QTextDocument& doc, const std::string& path,
 }
 
 void FinishRtfWriteBehind() { TheWriteBehind().Finish(); }
+
+void FinishRtfWriteBehindTo(const std::string& path) { TheWriteBehind().FinishFor(path); }
 
 }  // namespace kv::report::ui

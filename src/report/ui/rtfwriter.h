@@ -35,16 +35,18 @@ kv::platform::WriteResult WriteRtfFile(const QTextDocument& doc, const std::stri
 // The same, true when written.
 bool SaveRtf(const QTextDocument& doc, const QString& path);
 
-// WriteRtfFile on a thread of its own, the window thread going on meanwhile
-// (painting and laying out only read the document). `done` gets the outcome on
-// the window thread. The document must not change before then: the user's
-// input to any window (a key, a click, a drop), the close of the window that
-// holds the document and a write begun after wait for it first, and so must
-// whatever changes or destroys the document otherwise (FinishRtfWriteBehind).
+// WriteRtfFile on a thread of its own, the window thread going on meanwhile:
+// the book is of the document as it stands now (taken here), and the document
+// may change or go at once. `done` gets the outcome on the window thread, from
+// its event loop. The close of the window that holds the document waits for the
+// book (its outcome told after the close), and so does a write begun after.
 void WriteRtfFileBehind(const QTextDocument& doc, const std::string& path,
                         std::function<void(const kv::platform::WriteResult&)> done);
 // Waits for a write begun by WriteRtfFileBehind to end and calls its `done`
 // here; nothing when none runs. On the window thread.
 void FinishRtfWriteBehind();
+// The same, only when the book being written goes to `path` (a file about to
+// be read or written there).
+void FinishRtfWriteBehindTo(const std::string& path);
 
 }  // namespace kv::report::ui

@@ -46,23 +46,24 @@ void ShowConvertedReport(const std::string& report) {
 // becomes and saved as that book with its diagrams: the view needs no book to
 // read first. A report the view cannot take as text becomes the book first.
 // False when the report could not be made a book. `booked` gets once whether
-// the book is in the report's file, when the book written behind has ended.
-bool ShowTextReport(const std::string& report, const std::function<void(bool booked)>& booked) {
+// the book is in the report's file, when the book written behind has ended,
+// and whether the view still shows the report unedited.
+bool ShowTextReport(const std::string& report, const std::function<void(bool booked, bool shown)>& booked) {
     if (!kv::shell::ReadTextReport(report)) {
         const bool made = TextToRtf(report.c_str());
         if (made) ShowConvertedReport(report);
-        booked(made);
+        booked(made, true);
         return made;
     }
     kv::shell::RunReportScripts();
     // The book is written behind the windows: the results are shown meanwhile.
     // The file must not stay text when the save fails (said in a message).
-    const bool behind = kv::shell::SaveReportBehind(report, [report, booked](bool saved) {
-        booked(saved || TextToRtf(report.c_str()));
+    const bool behind = kv::shell::SaveReportBehind(report, [report, booked](bool saved, bool shown) {
+        booked(saved || TextToRtf(report.c_str()), shown);
     });
     if (behind) return true;
     const bool made = TextToRtf(report.c_str());
-    booked(made);
+    booked(made, true);
     return made;
 }
 
@@ -327,16 +328,17 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (!shown) drawingsMade();
     // A run that failed left nothing to show, and the message window says why.
     if (shown || kv::platform::FileExists(dxf)) MessageWindowBehindResults();
-    const bool reported = shown && ShowTextReport(report, [record, ends, report, dxf](bool saved) {
+    const bool reported = shown && ShowTextReport(report, [record, ends, report, dxf](bool saved, bool still) {
         ends->booked = true;
         ends->bookSaved = saved;
         if (saved && ends->stored) {
             record->Commit();
         } else if (!saved && ends->stored) {
             record->Undo();
-            // Now, in the views that showed the run: the input that ended the
-            // write may be a click that brings another window to the front.
-            ShowItemFiles(report, dxf);
+            // The item's files again in the views that still show the run's
+            // report; another report shown since, or the run's edited by the
+            // user, stays as it is.
+            if (still) ShowItemFiles(report, dxf);
         }
     });
     // After the report: its pictures pass through the drawing view, and the run

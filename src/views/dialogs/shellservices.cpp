@@ -27,11 +27,11 @@ void RunReportScripts() {
     if (View().runScripts) View().runScripts();
 }
 bool SaveReport(const std::string& path) { return View().saveAs && View().saveAs(path); }
-bool SaveReportBehind(const std::string& path, std::function<void(bool saved)> done) {
+bool SaveReportBehind(const std::string& path, std::function<void(bool saved, bool shown)> done) {
     if (View().saveBehind) return View().saveBehind(path, std::move(done));
     if (!View().saveAs) return false;
     const bool saved = View().saveAs(path);
-    if (done) done(saved);
+    if (done) done(saved, true);
     return true;
 }
 QTextDocument* ReportDocument() { return View().document ? View().document() : nullptr; }

@@ -19,8 +19,9 @@ struct ReportView {
     std::function<void()> runScripts;                     // carries out its script blocks
     std::function<bool(const std::string& path)> saveAs;  // saves what it shows as RTF
     // The same written behind the windows; `done` gets whether it was saved
-    // once the write has ended (a failure said first).
-    std::function<bool(const std::string& path, std::function<void(bool saved)> done)> saveBehind;
+    // once the write has ended (a failure said first), and whether the view
+    // still shows that report unedited.
+    std::function<bool(const std::string& path, std::function<void(bool saved, bool shown)> done)> saveBehind;
     std::function<QTextDocument*()> document;             // what it shows
     // The first drawing name of its document's result list (the selected item's
     // "##ChaXun" entries); null when there is no view or the list is empty.
@@ -36,9 +37,10 @@ void RunReportScripts();
 // False when there is no report view or the file cannot be written (said in a message).
 bool SaveReport(const std::string& path);
 // The same on a thread of its own, the windows going on meanwhile; `done` gets
-// on the window thread whether it was saved once the write has ended. Without a view that
+// on the window thread whether it was saved once the write has ended, and
+// whether the view still shows that report unedited. Without a view that
 // writes behind, written at once (false when there is no report view).
-bool SaveReportBehind(const std::string& path, std::function<void(bool saved)> done);
+bool SaveReportBehind(const std::string& path, std::function<void(bool saved, bool shown)> done);
 // The document the report view shows; nullptr without one.
 QTextDocument* ReportDocument();
 // The first drawing name of the report document's result list; nullptr without a

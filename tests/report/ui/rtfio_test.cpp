@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/qt_app.h"
 #include "report/rtf.h"
@@ -1190,17 +1191,66 @@ TEST_F(RtfIo, ALargeDocumentIsWrittenOnThreadsAsTheSameBook) {
     EXPECT_TRUE(bytes == together.toStdString());
 }
 
-// A book written behind the windows is the book written at once; its outcome
-// comes on the window thread once the thread has ended, and a key to any
-// window first waits for it, so that nothing edits the report while it is
-// written. A write begun while one runs waits for that one. A failure comes
-// with its reason.
-TEST_F(RtfIo, ABookWrittenBehindIsTheSameBookAndInputWaitsForIt) {
+// A book written behind the windows is the book of the document as it stood
+// when the write began, written at once: the document may change, lose its
+// pictures or go as soon as the write has begun (whatever it holds: lines of a
+// text report, a report large enough to be written in runs side by side, a
+// table). Its outcome comes on the window thread, from the event loop; a key
+// meanwhile does not wait for it. A write begun while one runs waits for that
+// one. A failure comes with its reason.
+TEST_F(RtfIo, ABookWrittenBehindIsOfTheDocumentAsItStoodWhenBegun) {
+    QImage red(4, 3, QImage::Format_RGB32), blue(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    const auto lines = [](QTextCursor& at, int count) {
+        for (int k = 0; k < count; ++k) at.insertText(QString::fromUtf8("第%1行 (mm2) σ=12.5 N/mm2\n").arg(k));
+    };
+    const struct {
+        const char* name;
+        std::function<void(QTextCursor&)> fill;
+    } cases[] = {
+        {"lines of a report", [&](QTextCursor& at) { lines(at, 20000); }},
+        {"a report written in runs", [&](QTextCursor& at) { lines(at, 50000); }},
+        {"a table", [&](QTextCursor& at) {
+             lines(at, 50);
+             QTextTable* table = at.insertTable(2, 2);
+             table->cellAt(1, 1).firstCursorPosition().insertText("x");
+         }},
+    };
+    WorkFolder work;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = std::make_unique<QTextDocument>();
+        doc->addResource(QTextDocument::ImageResource, QUrl("pic"), red);
+        QTextCursor at(doc.get());
+        c.fill(at);
+        QTextImageFormat picture;
+        picture.setName("pic");
+        at.insertImage(picture);
+        const QByteArray book = WriteRtf(*doc);
+        const std::string path = work.path() + "book.rtf";
+        std::vector<bool> done;
+        WriteRtfFileBehind(*doc, path, [&done](const kv::platform::WriteResult& saved) { done.push_back(saved.ok()); });
+        QWidget window;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+        QApplication::sendEvent(&window, &key);
+        EXPECT_TRUE(done.empty()) << "a key waited for the book";
+        // Changed and gone at once.
+        doc->addResource(QTextDocument::ImageResource, QUrl("pic"), blue);
+        at.setPosition(0);
+        at.insertText("edited ");
+        doc.reset();
+        for (int k = 0; k < 1000 && done.empty(); ++k) QTest::qWait(10);
+        EXPECT_EQ(done, std::vector<bool>{true});
+        std::string bytes;
+        ASSERT_TRUE(kv::platform::ReadFileBytes(path, bytes));
+        EXPECT_TRUE(bytes == book.toStdString());
+    }
+
     QTextDocument doc;
     QTextCursor at(&doc);
-    for (int k = 0; k < 20000; ++k) at.insertText(QString::fromUtf8("第%1行 (mm2)\n").arg(k));
+    lines(at, 20000);
     const QByteArray book = WriteRtf(doc);
-    WorkFolder work;
     const std::string first = work.path() + "first.rtf", second = work.path() + "second.rtf";
     std::vector<std::string> done;
     auto note = [&done](const char* which) {
@@ -1211,16 +1261,15 @@ TEST_F(RtfIo, ABookWrittenBehindIsTheSameBookAndInputWaitsForIt) {
     WriteRtfFileBehind(doc, first, note("first"));
     WriteRtfFileBehind(doc, second, note("second"));
     EXPECT_EQ(done, std::vector<std::string>{"first written"}) << "the second waits for the first";
-    QWidget window;
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-    QApplication::sendEvent(&window, &key);
-    EXPECT_EQ(done, (std::vector<std::string>{"first written", "second written"}));
+    FinishRtfWriteBehindTo(work.path() + "FIRST.RTF");
+    EXPECT_EQ(done.size(), 1u) << "waited for a book going to another file";
+    FinishRtfWriteBehindTo(work.path() + "SECOND.RTF");
+    EXPECT_EQ(done, (std::vector<std::string>{"first written", "second written"})) << "a file of the same name";
     for (const std::string& path : {first, second}) {
         std::string bytes;
         ASSERT_TRUE(kv::platform::ReadFileBytes(path, bytes));
         EXPECT_TRUE(bytes == book.toStdString()) << path;
     }
-    // Once the loop runs, as the window thread comes back to it.
     done.clear();
     WriteRtfFileBehind(doc, work.path() + "no such folder/third.rtf", note("third"));
     for (int k = 0; k < 500 && done.empty(); ++k) QTest::qWait(10);
@@ -1231,23 +1280,26 @@ TEST_F(RtfIo, ABookWrittenBehindIsTheSameBookAndInputWaitsForIt) {
 
 // The dialog a run was clicked in closes while the run's book is written:
 // that close does not wait for the book (the results would stand unpainted
-// meanwhile); the close of the window that holds the report does.
+// meanwhile); the close of the window that holds the report does, and the
+// book's outcome (a failure's message) comes after that close, from the loop.
 TEST_F(RtfIo, OnlyClosingTheReportsWindowWaitsForItsBook) {
     QWidget window, dialog;
     QTextEdit view(&window);
     QTextCursor at(view.document());
     for (int k = 0; k < 20000; ++k) at.insertText(QString::fromUtf8("第%1行 (mm2)\n").arg(k));
     WorkFolder work;
+    const std::string path = work.path() + "book.rtf";
     bool done = false;
-    WriteRtfFileBehind(*view.document(), work.path() + "book.rtf",
-                       [&done](const kv::platform::WriteResult&) { done = true; });
+    WriteRtfFileBehind(*view.document(), path, [&done](const kv::platform::WriteResult&) { done = true; });
     QCloseEvent closeDialog;
     QApplication::sendEvent(&dialog, &closeDialog);
-    EXPECT_FALSE(done) << "the dialog's close waited for the book";
+    EXPECT_FALSE(done);
     QCloseEvent closeWindow;
     QApplication::sendEvent(&window, &closeWindow);
-    EXPECT_TRUE(done) << "the report's window closed before its book was written";
-    FinishRtfWriteBehind();
+    EXPECT_TRUE(kv::platform::FileExists(path)) << "the report's window closed before its book was written";
+    EXPECT_FALSE(done) << "told inside the close";
+    for (int k = 0; k < 500 && !done; ++k) QTest::qWait(10);
+    EXPECT_TRUE(done);
 }
 
 TEST_F(RtfIo, ATextReportTheBookWouldRewriteGoesThroughTheBook) {

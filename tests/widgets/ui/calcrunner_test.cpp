@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -305,13 +306,18 @@ TEST_F(QtRunner, OnScreenAWarningThatBringsUpTheMessageWindowLeavesTheProgressWi
     window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     std::atomic<bool> looked{false};
     bool progressOnTop = false;
+    // The stacking is the window manager's answer, which comes some time after
+    // the windows are shown (longer on a loaded machine): looked at until the
+    // progress window is on top, for a few seconds at most.
+    QElapsedTimer since;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* progress = qobject_cast<kv::platform::ProgressWindow*>(QApplication::activeModalWidget());
         if (looked || !progress || !window->isVisible()) return;
+        if (!since.isValid()) since.start();
         QPoint centre = progress->geometry().center();
         progressOnTop = QApplication::topLevelAt(centre) == progress;
-        looked = true;
+        looked = progressOnTop || since.elapsed() > 5000;
     });
     timer.start(50);
     EXPECT_TRUE(kv::calc::Run("外墙 1", [&] {

@@ -16,6 +16,7 @@
 #include "members/beams/ui/xuanjinpages.h"
 #include "members/beams/xuanjin.h"
 #include "members/beams/zhu_data.h"
+#include "support/on_screen.h"
 #include "support/edition_guard.h"
 #include "support/field_walk.h"
 #include "platform/ui/qtservices.h"
@@ -210,7 +211,7 @@ TEST_F(BeamFieldWalk, OnScreenTheRefusalsStandInFrontOnceWithFieldAndValue) {
         QObject::connect(timer, &QTimer::timeout, [&, picture, timer] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
-            boxes.push_back({box->text(), QApplication::activeWindow() == box});
+            boxes.push_back({box->text(), kv::test::ActiveOnceSettled(box)});
             QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(folder) + "/" + picture);
             box->accept();
             timer->deleteLater();

@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "members/beams/liang_data.h"
 #include "members/beams/zhu_data.h"
+#include "support/on_screen.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "platform/ui/qtservices.h"
@@ -514,7 +515,7 @@ TEST_F(SectionDialogs, OnScreenCircularAndIColumnsAreDesignedOrRefusedInFront) {
     QObject::connect(timer, &QTimer::timeout, [&, timer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
-        boxes.emplace_back(box->text(), QApplication::activeWindow() == box);
+        boxes.emplace_back(box->text(), kv::test::ActiveOnceSettled(box));
         QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(folder) + "/column-flange.png");
         box->accept();
         timer->deleteLater();

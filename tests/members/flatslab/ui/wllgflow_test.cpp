@@ -12,6 +12,7 @@
 #include "views/dialogs/jiantu.h"
 #include "platform/ui/qtservices.h"
 
+#include "support/on_screen.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
 
@@ -346,7 +347,7 @@ TEST_F(WllgFlow, AColumnDeeperThanItsSpanIsRefusedOnceInFrontInTheRealWindows) {
                 return;
             }
             Settle();
-            boxes.emplace_back(box->text().toStdString(), QApplication::activeWindow() == box);
+            boxes.emplace_back(box->text().toStdString(), kv::test::ActiveOnceSettled(box));
             QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/wllg-column-refused.png");
             box->accept();
         };
@@ -465,7 +466,7 @@ TEST_F(WllgFlow, ASpanTextBeingTypedIsDrawnQuietlyAndRefusedOnceInFront) {
                 return;
             }
             Settle();
-            boxes.push_back({box->text().toStdString(), QApplication::activeWindow() == box,
+            boxes.push_back({box->text().toStdString(), kv::test::ActiveOnceSettled(box),
                              box->parentWidget() == &sheet});
             QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/wllg-span-refused.png");
             box->accept();

@@ -9,6 +9,7 @@
 #include "members/shells/shell_data.h"
 #include "members/shells/ranges.h"
 #include "members/shells/ui/filteredit.h"
+#include "support/on_screen.h"
 #include "support/field_walk.h"
 #include "platform/ui/qtservices.h"
 #include "support/dialog_steps.h"
@@ -740,7 +741,7 @@ TEST_F(BqDialog, TypedExponentIsRefusedOnceInFrontInTheRealWindows) {
                 return;
             }
             for (int i = 0; i < 20; ++i) QApplication::processEvents();
-            boxes.push_back({box->text().toStdString(), QApplication::activeWindow() == box});
+            boxes.push_back({box->text().toStdString(), kv::test::ActiveOnceSettled(box)});
             QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(shots) + "/" + picture);
             box->accept();
         };
