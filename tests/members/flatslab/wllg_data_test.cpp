@@ -406,3 +406,36 @@ TEST(WllgData, ExteriorWallsAndCapsAlongTheSpan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wall with no cap of its own (neither 是否考虑边柱柱帽 nor the cap design
+// gives its edge one) takes no cap's half-width from its end span: the frame
+// shortens that span by the interior cap alone and reads no cap edge at the
+// wall. Spans 3, 6 and 3 m, caps 3000 x 3000 over the 800 interior columns: the
+// end span holds the interior cap's 1500 mm and 1500 mm of slab to the wall;
+// the 6 m span 1500 + 1500 = 3000 < 6000. Where the edge has a cap, the two
+// half-widths meet in the 3 m span and the span is refused.
+TEST(WllgData, AnEndSpanCountsNoCapAtAWallThatHasNone) {
+    const struct {
+        const char* what;
+        int edgeCap, capDesign;
+        const char* message;
+    } cases[] = {
+        {"walls without caps", 0, 0, ""},
+        {"edge caps counted in the span", 1, 0,
+         "第1跨跨长 3000 mm 应大于两端柱帽的半宽之和 3000 mm (柱帽长 3000 mm / 2 + 柱帽长 3000 mm / 2)"},
+        {"edge caps in the strip's design", 0, 1,
+         "第1跨跨长 3000 mm 应大于两端柱帽的半宽之和 3000 mm (柱帽长 3000 mm / 2 + 柱帽长 3000 mm / 2)"},
+    };
+    for (const auto& c : cases) {
+        CWllgData d;
+        d.m_szSpans = "3 6 3";
+        d.m_nEdgeCap = c.edgeCap, d.m_nCapDesign = c.capDesign;
+        d.m_ChongQie.m_nHasCap = 1, d.m_ChongQie.m_nCapB = d.m_ChongQie.m_nCapH = 3000;
+        d.FillChongQie();
+        EXPECT_EQ(d.RangeCheck().message(), c.message) << c.what;
+    }
+}
+
+}  // namespace
