@@ -298,6 +298,34 @@ TEST_F(SectionDialogs, AnIColumnStoredWithMyOpensToClearIt) {
     EXPECT_EQ(column.My, 0.0f);
 }
 
+// An I column saved with forces across its web (every earlier file of an I
+// section holds the item's My 50 and Vy 100, which the dialog never let be
+// cleared) is read by 读数据 as the item's opening reads it: it comes in, the
+// fault is named, and the fields stay open to clear; then 计算 designs it. A
+// file the dialog can mend is not shut out whole.
+TEST_F(SectionDialogs, AnIColumnFileWithForcesAcrossTheWebIsReadToClearThem) {
+    CZhuData file;
+    file.Kind = 2, file.B = 200, file.H = 800, file.Bf = file.Bf1 = 500, file.Hf = file.Hf1 = 120;
+    file.My = 50, file.Vy = 100;
+    ASSERT_EQ(file.SaveData((dir / "old.ZHU").c_str()), 1);
+    fileDialogs->Answer(dir / "old.ZHU");
+    QString results;
+    Run<CDlgZhu>(column, [&](CDlgZhu& dlg) {
+        Click(dlg, 3086);
+        EXPECT_EQ(column.Kind, 2);
+        EXPECT_EQ(column.My, 50.0f);
+        EXPECT_TRUE(ById(dlg, 1124)->isEnabled());
+        EXPECT_TRUE(ById(dlg, 1137)->isEnabled());
+        SetField(dlg, 1124, "0");
+        SetField(dlg, 1137, "0");
+        Click(dlg, 1359);
+        results = ById<QTextEdit>(dlg, 1115)->toPlainText();
+        Click(dlg, 1);
+    });
+    EXPECT_TRUE(results.contains(QStringLiteral("工字形截面"))) << results.toStdString();
+    EXPECT_GT(column.ResAsx, 0.0f);
+}
+
 // The I section lies between the rectangle and the circle on the scroll bar:
 // passing it on the way sets nothing aside for good. The forces across the
 // web and the rectangle's steel mode come back once the kind leaves it.
