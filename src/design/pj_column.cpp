@@ -132,11 +132,6 @@ kv::design::FlangeWidth PJ_COLUMN::EffectiveFlangeWidth(bool top) const {
 
 float PJ_COLUMN::EffectiveFlange(bool top) const { return EffectiveFlangeWidth(top).width; }
 
-float PJ_COLUMN::EffectiveArea() const {
-    if (shape != kISection) return SectionArea();
-    return EffectiveFlange(true) * hf1 + EffectiveFlange(false) * hf + b * (h - hf - hf1);
-}
-
 namespace {
 // Second moments of an I section about its centroid: in the web's plane (x) and
 // across it (y).
@@ -160,8 +155,10 @@ void ISecondMoments(float b, float h, float bf, float hf, float bf1, float hf1, 
 
 std::pair<float, float> PJ_COLUMN::IRadii() const {
     double ix = 0, iy = 0;
-    ISecondMoments(b, h, EffectiveFlange(false), hf, EffectiveFlange(true), hf1, ix, iy);
-    const double area = EffectiveArea();
+    // Stability takes the whole section: the flanges' widths for bending do not
+    // narrow what carries an axial load.
+    ISecondMoments(b, h, bf, hf, bf1, hf1, ix, iy);
+    const double area = SectionArea();
     if (area <= 0) return {0.0f, 0.0f};
     return {static_cast<float>(std::sqrt(ix / area)), static_cast<float>(std::sqrt(iy / area))};
 }
@@ -188,7 +185,7 @@ float PJ_COLUMN::AxialTotal(float n) const {
     if (shape == kCircle) phi = StabilityFactorByDiameter(l0 / std::max(1.0f, h));
     else if (shape == kISection) phi = StabilityFactorByGyration(l0 / std::max(1.0f, GyrationRadius()));
     else phi = StabilityFactor(l0 / std::max(1.0f, std::min(b, h)));
-    return std::max(0.0f, (n / (0.9f * phi) - fcd * compress_factor * EffectiveArea()) / fyc);
+    return std::max(0.0f, (n / (0.9f * phi) - fcd * compress_factor * SectionArea()) / fyc);
 }
 
 void PJ_COLUMN::Clear() {
@@ -245,7 +242,7 @@ int PJ_COLUMN::ZhouYaBi() {
     axial_message.clear();
     if (!CheckSection(b, h)) return 0;
     const float n = -N;
-    axial_ratio = n / (EffectiveArea() * fcd);
+    axial_ratio = n / (SectionArea() * fcd);
     // Limits of frame columns by seismic grade (GB 50010-2010 11.4.16:
     // 0.65 / 0.75 / 0.85 / 0.90; 2002 11.4.16: 0.7 / 0.8 / 0.9).
     float limit = 0;
@@ -495,7 +492,7 @@ bool PJ_COLUMN::DesignI(float n, float m, float& a) {
     const double bt = m >= 0 ? bottom : top, tt = m >= 0 ? hf : hf1;
     const double h0 = h - as, arm = h0 - as;
     const double fc = fcd * compress_factor, a1 = mat.alpha1, xb = mat.xi_b, beta1 = mat.beta1;
-    const double area = EffectiveArea();
+    const double area = SectionArea();
     const double e0 = std::fabs(m) / std::fabs(n);
     // The concrete's force and its moment about the tension bars for a zone x
     // deep: the web, the compression flange, and the other flange once the
@@ -797,7 +794,7 @@ float PJ_COLUMN::ConcreteShear(float width, float depth, float* lambda_out, bool
     const float vc = 1.75f / (lambda + 1) * ftd * width * h0 * shear_beta;
     float vn = 0;
     const float n = -N;
-    const float area = shape == kRectangle ? width * depth : EffectiveArea();
+    const float area = shape == kRectangle ? width * depth : SectionArea();
     if (axial_in_shear) {
         if (n > 0) vn = 0.07f * std::min(n, 0.3f * fcd * area);
         else vn = -0.2f * (-n);

@@ -47,10 +47,7 @@ public:
     float EffectiveFlange(bool top) const;
     // The same with the rule that bound it.
     kv::design::FlangeWidth EffectiveFlangeWidth(bool top) const;
-    // Area of the section with its flanges at their effective widths (mm²): the
-    // concrete the strength and the stiffness count on.
-    float EffectiveArea() const;
-    // Least radius of gyration of the section that counts (mm).
+    // Least radius of gyration of the whole section (mm).
     float GyrationRadius() const;
     // Radius of gyration in the plane of Mx (a rectangle's h/√12, a circle's D/4).
     float GyrationRadiusX() const;

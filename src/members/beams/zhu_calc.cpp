@@ -182,10 +182,10 @@ int zhu_design(CZhuData& d, std::FILE* fp) {
     geometry.SetShape(shape, static_cast<float>(d.Bf), static_cast<float>(d.Hf), static_cast<float>(d.Bf1),
                       static_cast<float>(d.Hf1));
 
-    if (SecondOrderApplies(d) && !SecondOrderTaken(d)) put("    构件不受压, 不考虑p-δ效应\n");
+    if (SecondOrderApplies(d) && !SecondOrderTaken(d)) put("%s", "    构件不受压, 不考虑p-δ效应\n");
     if (SecondOrderTaken(d)) {
         const float ea = std::max(std::max(b, h) / 30.0f, 20.0f);
-        const float area = geometry.EffectiveArea();
+        const float area = geometry.SectionArea();
         if (shape == PJ_COLUMN::kRectangle) {
             // Mx bends the section over h, My over b: each with its own depth.
             Mx = GetZhuErJieWanJu(Mx, std::fabs(N), d.Mx1 * 1000000.0f, d.Mx2 * 1000000.0f, h - as, h,

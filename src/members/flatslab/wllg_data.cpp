@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "base/datacheck.h"
 #include "base/error.h"
@@ -248,15 +249,25 @@ void CWllgData::CapsFit(kv::check::DataCheck& check, const std::vector<float>& l
     const auto widthOf = [&](int column) {
         return round[column] ? cap.m_nCapD : std::max(cap.m_nCapB, cap.m_nCapH);
     };
+    // A wall without a cap of its own takes none of its end span.
+    const auto capped = [&](int column) { return column == 1 || edgeCaps; };
     for (std::size_t i = 0; i < l.size() && check.ok(); ++i) {
         const int left = i == 0 ? 0 : 1, right = i + 1 == l.size() ? 2 : 1;
         const double mm = std::round(kv::check::AsTyped(l[i]) * 1e6) / 1e3;
-        const double reach = widthOf(left) / 2.0 + widthOf(right) / 2.0;
-        if (reach < mm) continue;
-        check.Fail("第" + std::to_string(i + 1) + "跨跨长 " + kv::check::PlainNumber(mm) + " mm 应大于两端柱帽的半宽之和 " +
-                   kv::check::PlainNumber(reach) + " mm (" + FieldLabel(*capOf(left)) + " " +
-                   std::to_string(widthOf(left)) + " mm / 2 + " + FieldLabel(*capOf(right)) + " " +
-                   std::to_string(widthOf(right)) + " mm / 2)");
+        std::vector<int> ends;
+        for (const int column : {left, right})
+            if (capped(column)) ends.push_back(column);
+        double reach = 0;
+        std::string parts;
+        for (const int column : ends) {
+            reach += widthOf(column) / 2.0;
+            parts += (parts.empty() ? "" : " + ") + FieldLabel(*capOf(column)) + " " + std::to_string(widthOf(column)) +
+                     " mm / 2";
+        }
+        if (ends.empty() || reach < mm) continue;
+        check.Fail("第" + std::to_string(i + 1) + "跨跨长 " + kv::check::PlainNumber(mm) + " mm 应大于" +
+                   (ends.size() == 2 ? "两端柱帽的半宽之和 " : "柱帽的半宽 ") + kv::check::PlainNumber(reach) + " mm (" +
+                   parts + ")");
     }
 }
 

@@ -275,9 +275,11 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
          "第2跨跨长 1500 mm 应大于两端柱帽的半宽之和 2000 mm (柱帽长 2000 mm / 2 + 柱帽长 2000 mm / 2)"},
         {"caps touching at mid-span", [](CWllgData& d) { d.m_szSpans = "6 2 6"; },
          "第2跨跨长 2000 mm 应大于两端柱帽的半宽之和 2000 mm (柱帽长 2000 mm / 2 + 柱帽长 2000 mm / 2)"},
-        // A round edge column takes its cap's diameter.
+        // A round edge column with a cap takes its cap's diameter.
         {"caps meeting in the first span",
-         [](CWllgData& d) { d.m_szSpans = "3 6", d.m_nLeftRound = 1, d.m_ChongQie.m_nCapD = 4000; },
+         [](CWllgData& d) {
+             d.m_szSpans = "3 6", d.m_nLeftRound = 1, d.m_ChongQie.m_nCapD = 4000, d.m_nEdgeCap = 1;
+         },
          "第1跨跨长 3000 mm 应大于两端柱帽的半宽之和 3000 mm (柱帽直径 4000 mm / 2 + 柱帽长 2000 mm / 2)"},
         // An edge column wider than its strip (6000 mm in 4500 mm) was designed.
         {"edge column wider than the strip", [](CWllgData& d) { d.m_nLeftColB = 6000; },
@@ -298,7 +300,7 @@ TEST_F(WllgRun, DataThatCannotBeCalculatedIsRefusedBeforeAnyWorkFile) {
          "左边柱直径 2500 mm 不能超过 柱帽直径 2000 mm"},
         // Caps whose 柱帽宽 the punching check lays along the span meet in it.
         {"caps 2000 x 6000 in 6 m spans", [](CWllgData& d) { d.m_szSpans = "6*3", d.m_ChongQie.m_nCapH = 6000; },
-         "第1跨跨长 6000 mm 应大于两端柱帽的半宽之和 6000 mm (柱帽宽 6000 mm / 2 + 柱帽宽 6000 mm / 2)"},
+         "第2跨跨长 6000 mm 应大于两端柱帽的半宽之和 6000 mm (柱帽宽 6000 mm / 2 + 柱帽宽 6000 mm / 2)"},
         {"middle column wider than its cap", [](CWllgData& d) { d.m_nMidColB = 2100; },
          "中柱柱宽 2100 mm 不能超过 柱帽长 2000 mm"},
         {"side load above the lower storey", [](CWllgData& d) { d.m_fLowLeftA = 1000; },

@@ -386,11 +386,15 @@ TEST(WllgData, ExteriorWallsAndCapsAlongTheSpan) {
          "中柱柱宽 4500 mm 应小于 板带宽 4500 mm"},
         {"an interior column wider than its cap", [](CWllgData& d) { d.m_nMidColB = 2001; },
          "中柱柱宽 2001 mm 不能超过 柱帽长 2000 mm"},
-        // 6000 / 2 + 6000 / 2 = 6000 mm of cap in a 6 m span, whichever way it lies.
+        // 6000 / 2 + 6000 / 2 = 6000 mm of cap in a 6 m span, whichever way it
+        // lies; the end spans hold one cap each, the walls having none.
         {"caps 2000 x 6000 in 6 m spans", [](CWllgData& d) { d.m_szSpans = "6*3", d.m_ChongQie.m_nCapH = 6000; },
-         "第1跨跨长 6000 mm 应大于两端柱帽的半宽之和 6000 mm (柱帽宽 6000 mm / 2 + 柱帽宽 6000 mm / 2)"},
+         "第2跨跨长 6000 mm 应大于两端柱帽的半宽之和 6000 mm (柱帽宽 6000 mm / 2 + 柱帽宽 6000 mm / 2)"},
         {"caps 6000 x 2000 in 6 m spans", [](CWllgData& d) { d.m_szSpans = "6*3", d.m_ChongQie.m_nCapB = 6000; },
-         "第1跨跨长 6000 mm 应大于两端柱帽的半宽之和 6000 mm (柱帽长 6000 mm / 2 + 柱帽长 6000 mm / 2)"},
+         "第2跨跨长 6000 mm 应大于两端柱帽的半宽之和 6000 mm (柱帽长 6000 mm / 2 + 柱帽长 6000 mm / 2)"},
+        // An end span whose wall has no cap holds the interior cap's half alone.
+        {"an interior cap reaching the wall", [](CWllgData& d) { d.m_szSpans = "3 9 3", d.m_ChongQie.m_nCapH = 6000; },
+         "第1跨跨长 3000 mm 应大于柱帽的半宽 3000 mm (柱帽宽 6000 mm / 2)"},
         {"caps 2000 x 5000 meeting in a 4.5 m span",
          [](CWllgData& d) { d.m_szSpans = "6 4.5 6", d.m_ChongQie.m_nCapH = 5000; },
          "第2跨跨长 4500 mm 应大于两端柱帽的半宽之和 5000 mm (柱帽宽 5000 mm / 2 + 柱帽宽 5000 mm / 2)"},

@@ -381,11 +381,22 @@ void CDlgZhu::OnKindScroll(int action) {
 
 void CDlgZhu::OnReadData() {
     if (!m_pData) return;
+    // Forces across an I section's web are the engineer's to clear in the
+    // dialog: earlier files of I columns hold them, and such a file is read and
+    // its fault named, as the item's opening does, not shut out whole.
     auto path = ReadDataFile(*m_pData, kFilePattern, "ZHU", [](const std::string& file) -> std::optional<std::string> {
         auto scratch = std::make_unique<CZhuData>();
-        return FileFaults(*scratch, file, [&] { return zhu_check(*scratch); });
+        return FileFaults(*scratch, file, [&] {
+            const ZHU_FIELDS read = *scratch;
+            if (scratch->Kind == 2) scratch->My = scratch->Vy = 0;
+            kv::check::DataCheck check = zhu_check(*scratch);
+            static_cast<ZHU_FIELDS&>(*scratch) = read;
+            return check;
+        });
     });
     if (!path) return;
+    if (const std::string fault = zhu_input_fault(*m_pData); !fault.empty())
+        kv::MessageBox(fault, kv::MB_OK | kv::MB_ICONWARNING);
     // What the kinds passed set aside belonged to the data replaced.
     m_holdingForces = false;
     m_heldMode = 0;
