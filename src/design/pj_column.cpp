@@ -519,7 +519,7 @@ bool PJ_COLUMN::DesignI(float n, float m, float& a) {
         // Both faces at yield: N = C(x) + (fy' - fy)·As' with the equal faces
         // As = As' of the moments about As, N·e = M(x) + fy'·As'·(h0 - as').
         // Bars whose fy' is below fy leave part of the tension face's force to
-        // the concrete, so the zone is shallower than that of the concrete alone.
+        // the concrete, so the zone is deeper than that of the concrete alone.
         auto steel = [&](double t) { return (n * e - moment(t)) / (fyc * arm); };
         auto yielding = [&](double t) { return force(t) + (fyc - fy) * std::max(0.0, steel(t)) - n; };
         double x = yielding(h) <= 0 ? h : Halve(yielding, 0.0, h);
