@@ -182,6 +182,8 @@ TEST(ItemRun, ACommitIsRefusedByItsOwnFilesThatFailedOnly) {
             EXPECT_EQ(dir.Read("&KV_0001.dat"), "new");
         }
         if (c.readOnly) ::chmod((dir / c.readOnly).c_str(), 0644);
+        // The files a commit or an undo set aside go on a thread of their own.
+        kv::item::WaitForKeptFilesGone();
     }
 }
 
