@@ -409,3 +409,42 @@ TEST(ItemRun, AnUnfinishedFileIsHiddenBesideItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record comes with a folder from anyone: what it may take away is what a
+// run of its item adds, never the project's combined report, its settings, an
+// engineer's own files (one named after the item too) or another item's report
+// and drawings.
+TEST(ItemRun, ARecordTakesNoFileOfTheProjectThatNoRunOfItsItemAdds) {
+    const struct {
+        const char* name;
+        const char* bytes;
+    } kept[] = {
+        {"BaoBiao.RTF", "the project's combined report, edited"},
+        {"KV.INI", "the project's settings"},
+        {"计算说明.txt", "the engineer's notes"},
+        {"&KV_0002.RTF", "another item's report"},
+        {"&KV_0002_BAN.DXF", "another item's drawing"},
+        {"&KV_0002.dat", "another item's data"},
+        {"&KV_0001 说明.docx", "the engineer's note named after the item"},
+    };
+    for (const char* line : {"A", "W"}) {
+        SCOPED_TRACE(line);
+        TempFolder dir;
+        OldSet(dir);
+        std::string record = "KVRUN\nhost\n1\nK &KV_0001.dat\n";
+        for (const auto& file : kept) {
+            dir.Write(file.name, file.bytes);
+            record += std::string(line) + " " + file.name + "\n";
+        }
+        dir.Write(".&KV_0001.kvrun", record);
+        EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 1);
+        for (const auto& file : kept) {
+            SCOPED_TRACE(file.name);
+            EXPECT_EQ(dir.Read(file.name), file.bytes);
+        }
+    }
+}
+
+}  // namespace
