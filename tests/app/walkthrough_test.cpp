@@ -29,7 +29,10 @@
 #include "members/slabwall/ui/dlgqiang.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "platform/services.h"
 #include "platform/ui/qtservices.h"
+#include "views/bbframe.h"
+#include "views/bbview.h"
 #include "report/ui/rtfwriter.h"
 #include "project/ui/modulecommands.h"
 #include "support/on_screen.h"
@@ -63,6 +66,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <strings.h>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -969,3 +973,77 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
         kv::platform::InstallMessageService(std::move(scripted));
     }
 }
+
+namespace {
+
+// Reading another report into the pane (读入RTF文件 in an item's window,
+// 查看计算书 and 生成计算书 in the combined report's) puts other text where an
+// edit stands: like every other such moment it asks about the edit first, and
+// 取消 leaves the text as typed.
+TEST_F(EditedReport, ReadingAnotherReportIntoThePaneAsksAboutTheEditFirst) {
+    auto scriptedFiles = std::make_unique<kv::platform::ScriptedFileDialogService>();
+    kv::platform::ScriptedFileDialogService* files = scriptedFiles.get();
+    auto oldFiles = kv::platform::InstallFileDialogService(std::move(scriptedFiles));
+    program.Write("FM.RTF", "{\\rtf1\\ansi cover\\par}");
+    dir.Write("BaoBiao.RTF", "{\\rtf1\\ansi book\\par}");
+    struct Moment {
+        const char* what;
+        bool combined;  // in the combined report's window
+        std::function<void(CBbView_KV*, CBbFrame*)> take;
+    };
+    const Moment moments[] = {
+        {"读入RTF文件", false,
+         [&](CBbView_KV* view, CBbFrame*) {
+             files->Answer(dir / "s.RTF");
+             view->OnCmdMsg(32771, nullptr);
+         }},
+        {"查看计算书", true, [](CBbView_KV*, CBbFrame* book) { book->OnViewBaoBiao(); }},
+        {"生成计算书", true,
+         [&](CBbView_KV*, CBbFrame* book) {
+             std::remove((dir / "BaoBiao.RTF").c_str());
+             book->OnMakeBaoBiao();
+         }},
+    };
+    OnNextModal([](QDialog& dlg) { dlg.reject(); });
+    frame->SendCommand(kv::cmd::kOpenProject);
+    frame->show();
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        CBbView_KV* view = nullptr;
+        CBbFrame* book = nullptr;
+        if (m.combined) {
+            frame->OnJss();
+            for (CChildFrameBase* w : frame->Windows())
+                if ((book = dynamic_cast<CBbFrame*>(w))) break;
+            ASSERT_NE(book, nullptr);
+            view = book->ReportView();
+            G_pBbView = view;
+        } else {
+            CSplitterFrame* window = Window(0);
+            ASSERT_NE(window, nullptr);
+            window->ItemCombo()->setCurrentIndex(0);
+            emit window->ItemCombo()->activated(0);
+            view = window->ReportView();
+            ASSERT_EQ(view->toPlainText().toStdString(), "one");
+        }
+        ASSERT_NE(view, nullptr);
+        view->moveCursor(QTextCursor::End);
+        view->insertPlainText(" typed");
+        const QString typed = view->toPlainText();
+        ASSERT_TRUE(view->GetDocument()->IsModified());
+        const std::size_t seen = messages->shown().size();
+        messages->Answer(kv::IDCANCEL);
+        m.take(view, book);
+        QApplication::processEvents();
+        EXPECT_GE(messages->shown().size(), seen + 1);
+        if (messages->shown().size() > seen)
+            EXPECT_EQ(messages->shown()[seen].text.rfind("是否保存对 ", 0), 0u) << messages->shown()[seen].text;
+        EXPECT_EQ(view->toPlainText().toStdString(), typed.toStdString());
+        // Leaving drops the edit without a question.
+        messages->Answer(kv::IDNO);
+        frame->OnBackToProject();
+    }
+    kv::platform::InstallFileDialogService(std::move(oldFiles));
+}
+
+}  // namespace
