@@ -34,6 +34,15 @@ bool EndsWith(std::string_view s, std::string_view end) {
 
 // A name of the item: the stem (any case), then anything but a digit, which
 // would make it another item's stem; never a hidden name.
+constexpr const char* kKnownWorkFiles[] = {
+    // The finite-element library's.
+    "YXY_JS.DAT", "YS.FB", "STRUC_LD.FB", "SOIL.FB", "NET_PRE.FB", "INDEX_P.FB", "NET_DAT.FB", "FREEDOM.FB",
+    "STIFF1.FB", "STIFF2.FB", "LOAD_V.FB", "LOAD_VB.FB", "DIAG_STF.FB", "DEFOR.FB", "W_LIANG.FB", "W_BAN.FB",
+    "FORCE.FB", "PIN.FB", "ZHU_PIN.FB", "REACT.FB", "FL_LIANG.FB", "FL_BAN.FB", "DEFOR.SEE", "REACT.SEE",
+    "Area.fb", "Grav.fb", "disp.out", "pin.out",
+    // The rigid frame's backup of its model.
+    "~BakFile.GangJia"};
+
 bool OfItem(std::string_view name, std::string_view stem) {
     return !stem.empty() && name.size() > stem.size() && name.front() != '.' &&
            strncasecmp(name.data(), stem.data(), stem.size()) == 0 &&
@@ -92,24 +101,22 @@ bool InFolder(const std::string& path, const std::string& folder) {
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A name a record may hold: a file in the folder; of the item, or a drawing or
-// report (a result list read from another file may name others), never the
-// project's own files or another item's data.
+// A name a record may hold: a file in the folder that a run of the item writes,
+// named by its stem and what follows it ("&KV_0001.dat", "&KV_0001_BAN.DXF",
+// "&KV_0001JT_JZL.DXF"), never the project's own files, another item's, or an
+// engineer's file named after the item ("&KV_0001 说明.docx").
 bool RunsName(std::string_view name, std::string_view stem) {
-    if (!InFolderName(name)) return false;
-    const bool drawingOrReport =
-        name.size() > 4 && (strncasecmp(name.data() + name.size() - 4, ".dxf", 4) == 0 ||
-                            strncasecmp(name.data() + name.size() - 4, ".rtf", 4) == 0);
-    return OfItem(name, stem) || drawingOrReport;
+    if (!InFolderName(name) || !OfItem(name, stem)) return false;
+    const unsigned char next = static_cast<unsigned char>(name[stem.size()]);
+    return next == '.' || next == '_' || std::isalpha(next);
 }
 
-// A work file a record may name: a file in the folder, never an item's or the
-// project's own.
+// A work file a record may name: one of the known work files, in the folder.
 bool WorkName(std::string_view name) {
     if (!InFolderName(name)) return false;
     const std::string text(name);
-    return strncasecmp(text.c_str(), "&KV_", 4) != 0 && strcasecmp(text.c_str(), "Kavlund.PRJ") != 0 &&
-           strcasecmp(text.c_str(), "GCXX.BOX") != 0;
+    return std::any_of(std::begin(kKnownWorkFiles), std::end(kKnownWorkFiles),
+                       [&](const char* known) { return strcasecmp(text.c_str(), known) == 0; });
 }
 
 // The names, creations and removals of a folder reach the disk.
@@ -244,6 +251,8 @@ KeptFilesRemoval& TheKeptFilesRemoval() {
 }  // namespace
 
 void WaitForKeptFilesGone() { TheKeptFilesRemoval().Wait(); }
+
+std::span<const char* const> KnownWorkFiles() { return kKnownWorkFiles; }
 
 RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std::string>& names,
                      const std::vector<std::string>& workFiles)

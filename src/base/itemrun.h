@@ -17,6 +17,7 @@
 #include "platform/textfile.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -91,6 +92,11 @@ int RestoreInterruptedRuns(const std::string& folder);
 // Returns once the kept files of the runs committed so far are gone: a commit
 // removes them on a thread of its own.
 void WaitForKeptFilesGone();
+
+// The work files a run may leave in the project folder (the finite-element
+// library's and the rigid frame's model backup): the only names a record may
+// hold as work files, in any case.
+std::span<const char* const> KnownWorkFiles();
 
 // The hidden name a run writes the file `path` under until it is complete:
 // ".NAME.kvnew" in the same folder.

@@ -185,7 +185,11 @@ void CBbFrame::OnMakeBaoBiao() {
     // a cover that does not read whole makes no book, and the last one stays.
     kv::report::RtfJoiner joiner;
     const std::string coverPath = G_strExePath + kCoverName;
-    if (const ReportFile cover = ReadReportFile(coverPath); cover.missing) {
+    const ReportFile cover = ReadReportFile(coverPath);
+    // With a cover the book takes the place of an edit in the pane: asked about
+    // first (without one, the pane's text is the book's cover).
+    if (!cover.missing && view->GetDocument() && !view->GetDocument()->SaveModified()) return;
+    if (cover.missing) {
         joiner.Start(kv::report::ui::WriteRtf(*view->document()).toStdString());
     } else if (!joiner.Start(cover.rtf)) {
         kv::MessageBox("计算书封面文件 " + SpelledName(coverPath) + " 已损坏，不能完整读出；没有生成计算书。",
@@ -279,6 +283,7 @@ void CBbFrame::OnMakeBaoBiao() {
 void CBbFrame::OnViewBaoBiao() {
     CBbView_KV* view = G_pBbView ? G_pBbView : m_view;
     if (!view) return;
+    if (view->GetDocument() && !view->GetDocument()->SaveModified()) return;
     std::string why;
     bool shown = false;
     {

@@ -442,8 +442,10 @@ void CBbView_KV::InsertStyledText(const QString& text, int start, int end, doubl
 void CBbView_KV::OnOpenRtf() {
     auto path = kv::platform::FileDialogs().GetOpenFileName(
         {"读入RTF文件", "RTF文件(*.RTF)|*.RTF|文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||", "RTF", ""});
+    // The report read takes the place of an edit in the pane: asked about first.
+    if (!path || (m_document && !m_document->SaveModified())) return;
     std::string why;
-    if (path && !ReadFile(*path, &why)) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
+    if (!ReadFile(*path, &why)) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
 }
 
 bool IsQuickRunName(const QString& fileName) {

@@ -1036,8 +1036,9 @@ TEST_F(EditedReport, ReadingAnotherReportIntoThePaneAsksAboutTheEditFirst) {
         m.take(view, book);
         QApplication::processEvents();
         EXPECT_GE(messages->shown().size(), seen + 1);
-        if (messages->shown().size() > seen)
+        if (messages->shown().size() > seen) {
             EXPECT_EQ(messages->shown()[seen].text.rfind("是否保存对 ", 0), 0u) << messages->shown()[seen].text;
+        }
         EXPECT_EQ(view->toPlainText().toStdString(), typed.toStdString());
         // Leaving drops the edit without a question.
         messages->Answer(kv::IDNO);

@@ -385,9 +385,9 @@ TEST(ItemRun, ARecordOfNoItemTakesNoFile) {
     }
 }
 
-// What a run adds beside its stem are drawings and reports, and work files
-// that are no item's: a record naming the project's own files or another
-// item's as added or as work files leaves them.
+// What a run adds are files named by its stem, and known work files: a record
+// naming the project's own files, another item's, or a drawing of no item's
+// ("1.DXF") as added or as work files leaves them.
 TEST(ItemRun, ARecordTakesNoProjectFileForAnAddedOne) {
     TempFolder dir;
     OldSet(dir);
@@ -396,11 +396,11 @@ TEST(ItemRun, ARecordTakesNoProjectFileForAnAddedOne) {
               "KVRUN\nhost\n1\nK &KV_0001.dat\nK &KV_0001_BAN.DXF\nK &KV_0001.RTF\n"
               "A Kavlund.PRJ\nA GCXX.BOX\nA &KV_00010.dat\nA 1.DXF\n"
               "W kavlund.prj\nW GCXX.BOX\nW &kv_00010.dat\nW ../outside\nW YS.FB\n");
-    dir.Write("1.DXF", "the run's");
+    dir.Write("1.DXF", "a drawing of no item's");
     dir.Write("YS.FB", "the run's work file");
     EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 1);
     EXPECT_EQ(dir.List(),
-              "&KV_0001 备注.docx &KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF GCXX.BOX Kavlund.PRJ");
+              "&KV_0001 备注.docx &KV_0001.RTF &KV_0001.dat &KV_00010.dat &KV_0001_BAN.DXF 1.DXF GCXX.BOX Kavlund.PRJ");
 }
 
 TEST(ItemRun, AnUnfinishedFileIsHiddenBesideItsName) {

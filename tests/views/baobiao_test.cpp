@@ -400,6 +400,8 @@ TEST_F(BaoBiaoTest, AnExistingReportIsRemadeOnlyOnYes) {
         const std::string old = Rtf("old report\\par");
         work.Write("BaoBiao.RTF", old);
         frame->ReportView()->setPlainText("shown before");
+        // Shown by the program, not typed: no edit to ask about.
+        frame->GetDocument()->SetModifiedFlag(false);
         messages->Answer(c.answer);
         std::size_t asked = messages->shown().size();
         frame->OnMakeBaoBiao();
@@ -416,6 +418,7 @@ TEST_F(BaoBiaoTest, AnExistingReportIsRemadeOnlyOnYes) {
     }
     // 32840 shows the saved report again.
     frame->ReportView()->clear();
+    frame->GetDocument()->SetModifiedFlag(false);
     frame->OnCmdMsg(kv::cmd::kViewBaoBiao, nullptr);
     EXPECT_EQ(Made().toStdString(), WithoutLastBreak("封面" + Headings(0, 1)));
 }
@@ -507,6 +510,7 @@ TEST_F(BaoBiaoTest, AFailedBookLeavesTheEarlierOneOnTheDiskAndShown) {
         }
         frame->ReportView()->clear();
         frame->ReportView()->document()->setModified(false);
+        frame->GetDocument()->SetModifiedFlag(false);
         messages->Answer(kv::IDYES);
         const std::size_t before = messages->shown().size();
         frame->OnMakeBaoBiao();

@@ -11,20 +11,12 @@
 #include "base/calcrunner.h"
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/jsdata.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kWorkFiles[] = {
-    // The finite-element library's.
-    "YXY_JS.DAT", "YS.FB", "STRUC_LD.FB", "SOIL.FB", "NET_PRE.FB", "INDEX_P.FB", "NET_DAT.FB", "FREEDOM.FB",
-    "STIFF1.FB", "STIFF2.FB", "LOAD_V.FB", "LOAD_VB.FB", "DIAG_STF.FB", "DEFOR.FB", "W_LIANG.FB", "W_BAN.FB",
-    "FORCE.FB", "PIN.FB", "ZHU_PIN.FB", "REACT.FB", "FL_LIANG.FB", "FL_BAN.FB", "DEFOR.SEE", "REACT.SEE",
-    "Area.fb", "Grav.fb", "disp.out", "pin.out",
-    // The rigid frame's backup of its model.
-    "~BakFile.GangJia"};
 
 bool SameNameAnyCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -56,7 +48,7 @@ void RemoveAll(const std::vector<fs::path>& files) {
 
 }  // namespace
 
-std::span<const char* const> FemWorkFiles() { return kWorkFiles; }
+std::span<const char* const> FemWorkFiles() { return kv::item::KnownWorkFiles(); }
 
 void remove_in_work_path(std::string_view name) {
     const std::string copy(name);
