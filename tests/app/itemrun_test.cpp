@@ -23,6 +23,8 @@
 #include "keepstheitemfile.h"
 #include "modal.h"
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPushButton>
@@ -100,6 +102,19 @@ struct Child {
     }
 };
 
+// The children's environment: this program's, their temporary folder one of
+// the test's own (a child killed in a run leaves its scratch folders there, not
+// in the system's), and `added`.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added = {}) {
+    static const kv::test::TempFolder childTemp;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
+    env.push_back("TMPDIR=" + childTemp.path());
+    env.insert(env.end(), added.begin(), added.end());
+    return env;
+}
+
 Child Start(const std::string& folder, int row, int field, const std::string& value) {
     int fds[2];
     Child child;
@@ -113,7 +128,11 @@ Child Start(const std::string& folder, int row, int field, const std::string& va
     char* argv[] = {const_cast<char*>(KV_ITEMRUN_CHILD), const_cast<char*>(folder.c_str()),
                     const_cast<char*>(rowText.c_str()), const_cast<char*>(fieldText.c_str()),
                     const_cast<char*>(value.c_str()), nullptr};
-    if (posix_spawn(&child.pid, KV_ITEMRUN_CHILD, &actions, nullptr, argv, environ) != 0) child.pid = -1;
+    std::vector<std::string> env = ChildEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&child.pid, KV_ITEMRUN_CHILD, &actions, nullptr, argv, envp.data()) != 0) child.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     child.out = fds[0];
@@ -148,8 +167,7 @@ Ran RunChild(const std::string& folder, const std::vector<std::string>& args, co
     std::vector<char*> argv, envp;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    std::vector<std::string> added = env;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    std::vector<std::string> added = ChildEnvironment(env);
     for (std::string& e : added) envp.push_back(e.data());
     envp.push_back(nullptr);
     pid_t pid = -1;
