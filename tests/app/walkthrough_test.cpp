@@ -59,6 +59,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <sys/stat.h>
@@ -807,6 +808,55 @@ TEST_F(EditedReport, EveryMomentThatWouldLoseItAsksOnceByTheReportsName) {
             if (!frame->isVisible()) frame->show();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// 选择计算项目 opens the chosen modules' windows anew, which would drop an
+// edit: it asks once the modules are chosen, and 取消 leaves the user exactly
+// where they were: the modules chosen before, the project file as it was, the
+// same windows with the edit in them.
+TEST_F(EditedReport, ChoosingModulesCancelledAtTheQuestionChangesNothing) {
+    OnNextModal([](QDialog& dlg) { dlg.reject(); });
+    frame->SendCommand(kv::cmd::kOpenProject);
+    frame->show();
+    G_Project.m_nSelected[0] = 1;
+    frame->OnBackToProject();
+    CSplitterFrame* window = Window(0);
+    ASSERT_NE(window, nullptr);
+    window->ItemCombo()->setCurrentIndex(0);
+    emit window->ItemCombo()->activated(0);
+    CBbView_KV* view = window->ReportView();
+    ASSERT_EQ(view->toPlainText().toStdString(), "one");
+    view->moveCursor(QTextCursor::End);
+    view->insertPlainText(" typed");
+    const auto selected = G_Project.m_nSelected;
+    const bool hadProjectFile = dir.Exists("Kavlund.PRJ");
+    const std::string projectFile = hadProjectFile ? dir.Read("Kavlund.PRJ") : std::string();
+    const std::vector<CChildFrameBase*> windows = frame->Windows();
+    const std::size_t seen = messages->shown().size();
+    messages->Answer(kv::IDCANCEL);
+    bool chosen = false;
+    OnNextModal([&](QDialog& dlg) {
+        ASSERT_EQ(dlg.objectName(), "8277");
+        dlg.findChild<QListWidget*>("1201")->item(7)->setSelected(true);
+        chosen = true;
+        Click(dlg, 1);
+    });
+    frame->SendCommand(kv::cmd::kSelectItems);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(messages->shown().size(), seen + 1);
+    EXPECT_EQ(messages->shown()[seen].text, "是否保存对 r1.RTF 的修改?");
+    EXPECT_EQ(G_Project.m_nSelected, selected);
+    EXPECT_EQ(dir.Exists("Kavlund.PRJ"), hadProjectFile);
+    if (hadProjectFile) EXPECT_EQ(dir.Read("Kavlund.PRJ"), projectFile);
+    EXPECT_EQ(frame->Windows(), windows);
+    EXPECT_EQ(view->toPlainText().toStdString(), "one typed");
+    EXPECT_TRUE(window->GetDocument()->IsModified());
+    messages->Answer(kv::IDNO);
+    frame->OnBackToProject();
 }
 
 }  // namespace
