@@ -27,6 +27,8 @@
 #include "members/slabwall/ui/dlgban.h"
 #include "members/slabwall/ui/dlgmkq.h"
 #include "members/slabwall/ui/dlgqiang.h"
+#include "lining/shelter/ui/chenqicmd.h"
+#include "loads/ui/kuosancmd.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/services.h"
@@ -57,6 +59,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <sys/stat.h>
@@ -811,34 +814,110 @@ TEST_F(EditedReport, EveryMomentThatWouldLoseItAsksOnceByTheReportsName) {
 
 namespace {
 
-// A module's dialog whose run would put its report in the pane asks first
-// about an edit of the report shown: 取消 opens no dialog, 否 opens it.
+// 选择计算项目 opens the chosen modules' windows anew, which would drop an
+// edit: it asks once the modules are chosen, and 取消 leaves the user exactly
+// where they were: the modules chosen before, the project file as it was, the
+// same windows with the edit in them.
+TEST_F(EditedReport, ChoosingModulesCancelledAtTheQuestionChangesNothing) {
+    OnNextModal([](QDialog& dlg) { dlg.reject(); });
+    frame->SendCommand(kv::cmd::kOpenProject);
+    frame->show();
+    G_Project.m_nSelected[0] = 1;
+    frame->OnBackToProject();
+    CSplitterFrame* window = Window(0);
+    ASSERT_NE(window, nullptr);
+    window->ItemCombo()->setCurrentIndex(0);
+    emit window->ItemCombo()->activated(0);
+    CBbView_KV* view = window->ReportView();
+    ASSERT_EQ(view->toPlainText().toStdString(), "one");
+    view->moveCursor(QTextCursor::End);
+    view->insertPlainText(" typed");
+    const auto selected = G_Project.m_nSelected;
+    const bool hadProjectFile = dir.Exists("Kavlund.PRJ");
+    const std::string projectFile = hadProjectFile ? dir.Read("Kavlund.PRJ") : std::string();
+    const std::vector<CChildFrameBase*> windows = frame->Windows();
+    const std::size_t seen = messages->shown().size();
+    messages->Answer(kv::IDCANCEL);
+    bool chosen = false;
+    OnNextModal([&](QDialog& dlg) {
+        ASSERT_EQ(dlg.objectName(), "8277");
+        dlg.findChild<QListWidget*>("1201")->item(7)->setSelected(true);
+        chosen = true;
+        Click(dlg, 1);
+    });
+    frame->SendCommand(kv::cmd::kSelectItems);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(messages->shown().size(), seen + 1);
+    EXPECT_EQ(messages->shown()[seen].text, "是否保存对 r1.RTF 的修改?");
+    EXPECT_EQ(G_Project.m_nSelected, selected);
+    EXPECT_EQ(dir.Exists("Kavlund.PRJ"), hadProjectFile);
+    if (hadProjectFile) EXPECT_EQ(dir.Read("Kavlund.PRJ"), projectFile);
+    EXPECT_EQ(frame->Windows(), windows);
+    EXPECT_EQ(view->toPlainText().toStdString(), "one typed");
+    EXPECT_TRUE(window->GetDocument()->IsModified());
+    messages->Answer(kv::IDNO);
+    frame->OnBackToProject();
+}
+
+}  // namespace
+
+namespace {
+
+// A module's dialog or tool whose run would put its report in the pane asks
+// first about an edit of the report shown: 取消 starts nothing (no dialog, no
+// outside program), 否 starts it. The member dialogs, 消波 (whose outside
+// program's answer becomes the report) and the lining's host alike.
 TEST_F(EditedReport, AModuleDialogAsksFirstAboutTheReportItsRunWouldReplace) {
+    auto recording = std::make_unique<kv::platform::RecordingProcessService>();
+    kv::platform::RecordingProcessService* processes = recording.get();
+    processes->result.started = false;
+    auto oldProcesses = kv::platform::InstallProcessService(std::move(recording));
     SetModuleCommand(32809, [](CMainFrame& f) { RunModuleCommand(f, G_RoofSlabData, RunBanDialog); });
+    SetModuleCommand(32790, [](CMainFrame& f) {
+        KuoSanItem item{f.m_strItemTitle, f.m_strItemStem, f.m_bNewItem != 0};
+        OnKuoSan(&f, item);
+    });
+    SetModuleCommand(32819, [](CMainFrame& f) {
+        ChenQiItem item{f.m_strItemTitle, f.m_strItemStem, f.m_bNewItem != 0, f.m_bProjectMode != 0};
+        OnChenQi(&f, item);
+    });
+    struct Tool {
+        const char* what;
+        int command;
+    };
+    const Tool tools[] = {{"roof slab", 32809}, {"消波", 32790}, {"衬砌", 32819}};
     frame->show();
     frame->OnDxjs();
-    for (int answer : {kv::IDCANCEL, kv::IDNO}) {
-        SCOPED_TRACE(answer);
-        dir.Write("NONAME_BAN.RTF", kReport);
-        ASSERT_NE(G_pBbView, nullptr);
-        ASSERT_TRUE(G_pBbView->ReadFile(dir / "NONAME_BAN.RTF"));
-        G_pBbView->textCursor().insertText("typed ");
-        const std::size_t seen = messages->shown().size();
-        messages->Answer(answer);
-        bool opened = false;
-        OnNextModal([&](QDialog& dlg) {
-            opened = true;
-            dlg.reject();
-        });
-        frame->SendCommand(32809);
-        QApplication::processEvents();
-        ASSERT_EQ(messages->shown().size(), seen + 1);
-        EXPECT_EQ(messages->shown()[seen].text, "是否保存对 NONAME_BAN.RTF 的修改?");
-        EXPECT_EQ(opened, answer == kv::IDNO);
-        EXPECT_EQ(G_pBbView->GetDocument()->IsModified(), answer == kv::IDCANCEL);
-        EXPECT_EQ(dir.Read("NONAME_BAN.RTF"), kReport);
+    for (const Tool& tool : tools) {
+        for (int answer : {kv::IDCANCEL, kv::IDNO}) {
+            SCOPED_TRACE(std::string(tool.what) + " " + std::to_string(answer));
+            dir.Write("NONAME_BAN.RTF", kReport);
+            ASSERT_NE(G_pBbView, nullptr);
+            ASSERT_TRUE(G_pBbView->ReadFile(dir / "NONAME_BAN.RTF"));
+            G_pBbView->textCursor().insertText("typed ");
+            const std::size_t seen = messages->shown().size();
+            const std::size_t runs = processes->runs.size();
+            messages->Answer(answer);
+            bool opened = false;
+            OnNextModal([&](QDialog& dlg) {
+                opened = true;
+                dlg.reject();
+            });
+            frame->SendCommand(tool.command);
+            QApplication::processEvents();
+            opened = opened || processes->runs.size() > runs;
+            ASSERT_GE(messages->shown().size(), seen + 1);
+            EXPECT_EQ(messages->shown()[seen].text, "是否保存对 NONAME_BAN.RTF 的修改?");
+            if (answer == kv::IDCANCEL) {
+                EXPECT_EQ(messages->shown().size(), seen + 1);
+            }
+            EXPECT_EQ(opened, answer == kv::IDNO);
+            EXPECT_EQ(G_pBbView->GetDocument()->IsModified(), answer == kv::IDCANCEL);
+            EXPECT_EQ(dir.Read("NONAME_BAN.RTF"), kReport);
+        }
     }
-    SetModuleCommand(32809, {});
+    for (int id : {32809, 32790, 32819}) SetModuleCommand(id, {});
+    kv::platform::InstallProcessService(std::move(oldProcesses));
 }
 
 }  // namespace
@@ -971,6 +1050,72 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
         for (std::size_t i = boxesBefore; i < said.shown().size(); ++i)
             EXPECT_EQ(said.shown()[i].text.find("不能保存文件"), std::string::npos) << said.shown()[i].text;
         kv::platform::InstallMessageService(std::move(scripted));
+    }
+}
+
+// A run refused at one of its files, at its opening or part-way through it,
+// leaves no hidden file of its own in the folder by the time its boxes are
+// told, nor after: the
+// report written under its unfinished name, the record, the kept copies and the
+// temporary files of each write go with the run, not at the project's next
+// opening. The text-report road (roof slab) and the road of members that write
+// their own report (grid beam) each write at every place below.
+TEST_F(Walkthrough, ARunRefusedAtAnyOfItsFilesLeavesNoHiddenFile) {
+    struct Road {
+        const char* what;
+        int row;
+        CJsBaseData* data;
+        int calculate;
+        std::vector<std::pair<int, const char*>> good;
+    };
+    const Road roads[] = {
+        {"roof slab", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}},
+        {"grid beam", 8, &G_JzlData, 1170, {}},
+    };
+    struct Failure {
+        const char* namePart;  // of the file whose write fails
+        long long afterBytes;  // at its opening (0) or part-way
+    };
+    const Failure failures[] = {{".kvnew", 0},  {".kvnew", 200}, {".RTF", 0}, {".RTF", 200},
+                                {".DXF", 0},    {".DXF", 200},   {".dat", 0}, {".dat", 20},
+                                {".kvrun", 0},  {".kvrun", 10},  {"_tmp", 0},
+                                {"Message.Box", 0}, {"Message.Box", 10}};
+    for (const Road& road : roads) {
+        for (const Failure& f : failures) {
+            SCOPED_TRACE(std::string(road.what) + " " + f.namePart + " after " + std::to_string(f.afterBytes));
+            TearDown();
+            SetUp();
+            CSplitterFrame* window = Window(road.row);
+            ASSERT_NE(window, nullptr);
+            OnNextModal([&](QDialog& dlg) {
+                for (const auto& [id, text] : road.good) SetField(dlg, id, QString::fromUtf8(text));
+                Click(dlg, road.calculate);
+                if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+            });
+            window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+            ASSERT_EQ(kv::test::HiddenFiles(dir.path()), "");
+            // What lies in the folder while each box of the run is up: the
+            // engineer may end the program there.
+            struct SeesTheFolder : kv::test::KeepsTheItemFile {
+                std::string folder, seen;
+                int Show(const std::string& text, const std::string& caption, unsigned type) override {
+                    for (const std::string& name : kv::test::RegularFilesIn(folder))
+                        if (name.front() == '.') seen += name + " (at \"" + text + "\") ";
+                    return KeepsTheItemFile::Show(text, caption, type);
+                }
+            };
+            auto sees = std::make_unique<SeesTheFolder>();
+            sees->folder = dir.path();
+            const SeesTheFolder& boxes = *sees;
+            auto scripted = kv::platform::InstallMessageService(std::move(sees));
+            {
+                const kv::platform::WriteFailureForTesting full(f.afterBytes, ENOSPC, f.namePart);
+                CalculateItem(window, road.calculate, [](QDialog& dlg) { SetField(dlg, 3087, "写不成"); });
+            }
+            EXPECT_EQ(boxes.seen, "");
+            EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+            kv::platform::InstallMessageService(std::move(scripted));
+        }
     }
 }
 

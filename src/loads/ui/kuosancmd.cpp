@@ -19,6 +19,9 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
     CKuoSanData& data = G_KuoSanData;
     CJsBaseData none;
     ShowJianTu(&none);  // the chooser belongs to the diagrams shown before
+    // The run shows its report in place of the one shown: an edit there is
+    // asked about before anything starts.
+    if (!kv::shell::ReportMayBeReplaced()) return false;
     JS_ERROR_CODE = 0;
 
     data.m_strName = item.title;

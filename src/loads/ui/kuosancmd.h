@@ -15,5 +15,6 @@ struct KuoSanItem {
     bool newItem = false;  // a new item asks for its title, an existing one is read
 };
 
-// True when Dorvex ran and the item's files were written.
+// True when Dorvex ran and the item's files were written. An edited report in
+// the report view is asked about first; 取消 starts nothing.
 bool OnKuoSan(QWidget* parent, KuoSanItem& item);

@@ -5,9 +5,8 @@
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
-#include "views/bbdoc.h"
-#include "views/bbview.h"
 #include "views/dialogs/checkdatasaved.h"
+#include "views/dialogs/shellservices.h"
 
 #include <QPointer>
 
@@ -131,8 +130,7 @@ ItemBinding BindItemData(CMainFrame& frame, CJsBaseData& data, const ModuleComma
     ShowJianTu(&none);
     // A run shows its report in place of the one shown: an edit of that one is
     // asked about before the dialog opens.
-    if (CBbDoc_KV* shown = G_pBbView ? G_pBbView->GetDocument() : nullptr; shown && !shown->SaveModified())
-        return ItemBinding::Kept;
+    if (!kv::shell::ReportMayBeReplaced()) return ItemBinding::Kept;
     // Without an item run there is no item file to bind to. The object keeps
     // what it holds, but under no item's name: a run there writes the quick
     // calculation's files, never those of the item shown last.

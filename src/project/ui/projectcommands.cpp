@@ -65,13 +65,16 @@ void SaveProjectOnLeaving() {
     if (!SameTable(G_Project, g_savedTable)) WriteProjectFile();
 }
 
-// The module choice; false when cancelled (nothing changes then). `save`: the
-// choice goes to the project file.
+// The module choice; false when cancelled, in the dialog or at the question
+// about an edited report the windows opened anew would drop (nothing changes
+// then: the choice, the project file and the windows stay as they were).
+// `save`: the choice goes to the project file.
 bool ChooseModules(CMainFrame& frame, bool save = true) {
     CDlgSelectModule dlg(&frame, ModuleRowNames());
     for (int i = 0; i < CDlgSelectModule::kFlags; ++i)
         dlg.m_nFlags[static_cast<std::size_t>(i)] = G_Project.m_nSelected[static_cast<std::size_t>(i)];
     if (dlg.exec() != QDialog::Accepted) return false;
+    if (!frame.SaveAllModified()) return false;
     for (int row = 0; row < G_ModuleNum && row < CDlgSelectModule::kFlags; ++row)
         G_Project.m_nSelected[static_cast<std::size_t>(row)] = dlg.m_nFlags[static_cast<std::size_t>(row)];
     // The choice goes to the project file at once: a program that ends before
@@ -180,6 +183,10 @@ void InstallShellServices(CMainFrame* frame) {
         if (!G_pBbView) return false;
         G_pBbView->SaveAsBehind(path, std::move(done));
         return true;
+    };
+    report.leave = [] {
+        CBbDoc_KV* shown = G_pBbView ? G_pBbView->GetDocument() : nullptr;
+        return !shown || shown->SaveModified();
     };
     report.document = []() -> QTextDocument* { return G_pBbView ? G_pBbView->document() : nullptr; };
     report.firstDrawingName = []() -> std::string* {

@@ -165,7 +165,7 @@ public:
             book.append(part.data(), static_cast<qsizetype>(part.size()));
             part = std::string();
         }
-        book.append("}\n", 2);
+        book.append(End().data(), static_cast<qsizetype>(End().size()));
         return book;
     }
 
@@ -180,7 +180,7 @@ public:
                 // Every paragraph but the last ends with \par.
                 for (std::size_t i = 0; i < shot_.paras.size(); ++i) {
                     if (i > 0) body_ += "\\par\n";
-                    WriteBlock(shot_.paras[i], false, body_);
+                    lastEmpty_ = WriteBlock(shot_.paras[i], false, body_);
                 }
             }
         }
@@ -211,11 +211,17 @@ public:
     std::vector<std::string_view> Pieces() const {
         std::vector<std::string_view> pieces{head_, body_};
         for (const std::string& part : parts_) pieces.push_back(part);
-        pieces.push_back("}\n");
+        pieces.push_back(End());
         return pieces;
     }
 
 private:
+    // The book's end. An empty last paragraph is closed by a \par of its own:
+    // the reader takes a last paragraph mark as the close of the paragraph
+    // before it (a book's usual end), so without one the empty paragraph, and
+    // the font it holds, would be gone at the next load.
+    std::string_view End() const { return lastEmpty_ ? std::string_view("\\par\n}\n") : std::string_view("}\n"); }
+
     int FontIndex(const QTextCharFormat& f) {
         QStringList families = f.fontFamilies().toStringList();
         QString face = families.isEmpty() ? QString() : families.first();
@@ -409,7 +415,10 @@ private:
         std::unordered_map<std::size_t, std::string> pictures;
         for (std::size_t i = 0; i < blocks.size(); ++i)
             if (TakeFormatsOf(blocks[i])) pictures[i];
-        for (auto& [i, text] : pictures) WriteBlock(blocks[i], false, text);
+        for (auto& [i, text] : pictures) {
+            const bool empty = WriteBlock(blocks[i], false, text);
+            if (i + 1 == blocks.size()) lastEmpty_ = empty;
+        }
         frozen_ = true;
         // Runs of blocks of about equal text, one a thread.
         const std::size_t threads = kv::platform::WorkerThreads();
@@ -429,8 +438,12 @@ private:
             for (std::size_t i = bounds[part]; i < bounds[part + 1]; ++i) {
                 if (i > 0) out += "\\par\n";
                 auto picture = pictures.find(i);
-                if (picture != pictures.end()) out += picture->second;
-                else WriteBlock(blocks[i], false, out);
+                if (picture != pictures.end()) {
+                    out += picture->second;
+                } else {
+                    const bool empty = WriteBlock(blocks[i], false, out);
+                    if (i + 1 == blocks.size()) lastEmpty_ = empty;
+                }
             }
         });
         frozen_ = false;
@@ -448,12 +461,14 @@ private:
         return true;
     }
 
-    void WriteBlock(const QTextBlock& block, bool inTable, std::string& out) {
+    bool WriteBlock(const QTextBlock& block, bool inTable, std::string& out) {
         const QString text = block.text();
-        WriteBlock(ParaOf(block, text, block.position()), inTable, out);
+        return WriteBlock(ParaOf(block, text, block.position()), inTable, out);
     }
 
-    void WriteBlock(const Para& block, bool inTable, std::string& out) {
+    // True when the last paragraph written is empty (a block without text, or
+    // a block of lines whose last line is).
+    bool WriteBlock(const Para& block, bool inTable, std::string& out) {
         const std::string& paragraph = ParaPropsOf(block, inTable);
         // Line separators end paragraphs in a block of text-report lines, and
         // line breaks elsewhere.
@@ -509,6 +524,7 @@ private:
             }
         }
         if (!any) out += CharPropsOf(block.charFormatIndex, block.charFormat);
+        return !any;
     }
 
     void WriteTable(QTextTable* table) {
@@ -563,6 +579,7 @@ private:
                 if (auto* table = qobject_cast<QTextTable*>(child)) WriteTable(table);
                 else WriteFrame(child, inTable);
                 skipNextEmpty_ = true;
+                lastEmpty_ = false;
                 continue;
             }
             QTextBlock block = it.currentBlock();
@@ -576,7 +593,7 @@ private:
             }
             skipNextEmpty_ = false;
             if (pending) body_ += "\\par\n";
-            WriteBlock(block, inTable, body_);
+            lastEmpty_ = WriteBlock(block, inTable, body_);
             pending = true;
         }
         if (pending && frame != shot_.document->rootFrame()) body_ += "\\par\n";
@@ -591,6 +608,7 @@ private:
     std::vector<std::string> parts_;  // runs of blocks written together, the body in order
     std::string head_;                // the tables, once the body is written
     bool skipNextEmpty_ = false;
+    bool lastEmpty_ = false;  // the last paragraph written is empty
     bool frozen_ = false;
     std::atomic<bool> missed_{false};
 };

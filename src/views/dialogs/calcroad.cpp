@@ -244,7 +244,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     // The item file last: a run that could not write all it writes keeps the
     // item's files of the run before, the item file with them.
     const bool all = (report.empty() || reported) && (dxf.empty() || drawn);
-    bool committed = false;
+    bool committed = false, refused = false;
     if (all && !data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
         if (const auto saved = SaveDataWithReason(data, item)) {
@@ -254,17 +254,21 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
             if (committed)
                 OpenedData::ItemStored(&data);
             else
-                kv::item::TellUnwritten(record);
+                refused = true;
         } else {
             tell(item, saved.Reason());
         }
     }
-    kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
-    if (!committed && shown && record.Active()) {
+    // The item's files are as they were, and the record and kept copies gone,
+    // before anything is told: a program ended at the box leaves nothing of
+    // the run.
+    if (!committed && record.Active()) {
         kv::report::ui::FinishRtfWriteBehind();
         record.Undo();
-        ShowItemFiles(report, dxf);
+        if (shown) ShowItemFiles(report, dxf);
     }
+    if (refused) kv::item::TellUnwritten(record);
+    kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
     // What the views and the message window free after it goes back with it.
     kv::platform::ui::GiveBackMemoryWhenStill();
     return RoadEnd::Written;
@@ -276,20 +280,27 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     const std::string dxf = G_strWorkPath + data.GetDxfFileName(0);
     const std::string report = G_strWorkPath + data.GetRtfFileName(0);
     WrittenResults left;
+    // What the drawings' end said (the drawings that could not be written):
+    // told once the item's files are back.
+    std::string drawingsSaid;
     // Drawings still being made are waited for on every way out.
     struct WaitForDrawings {
         WrittenResults& left;
+        std::string& said;
         void operator()() const {
-            if (left.drawingsMade) std::exchange(left.drawingsMade, nullptr)();
+            if (!left.drawingsMade) return;
+            const kv::platform::HeldMessages held;
+            std::exchange(left.drawingsMade, nullptr)();
+            said += held.Text();
         }
         // A way out that throws has its own exception on the way.
         ~WaitForDrawings() {
             try {
-                (*this)();
+                if (left.drawingsMade) std::exchange(left.drawingsMade, nullptr)();
             } catch (...) {
             }
         }
-    } const drawingsMade{left};
+    } const drawingsMade{left, drawingsSaid};
     const kv::UserAction action;
     // A report still being written behind is in its file before the run writes there.
     kv::report::ui::FinishRtfWriteBehind();
@@ -349,6 +360,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     // A run whose report is not written keeps the item's files of the run
     // before (the run said why), the item file with them.
+    // Told once the item's files are back (below).
+    std::function<void()> tell;
     if (reported && !data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
         // Closing as if the results were kept would hide that the file is the old one.
@@ -360,19 +373,30 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
             // puts the item file back too: the data is not the item's.
             ends->stored = record->WrittenButTheLast();
             if (ends->stored && (!ends->booked || (ends->bookSaved && record->Commit()))) OpenedData::ItemStored(&data);
-            if (!ends->stored) kv::item::TellUnwritten(*record);
+            if (!ends->stored) tell = [record] { kv::item::TellUnwritten(*record); };
         } else {
-            kv::TellFailedWrite(kv::FailedWrite::Save, item, saved.Reason());
+            tell = [item, why = saved.Reason()] { kv::TellFailedWrite(kv::FailedWrite::Save, item, why); };
         }
     }
+    const auto tellDrawings = [&drawingsSaid] {
+        if (!drawingsSaid.empty()) kv::MessageBox(drawingsSaid, kv::MB_OK | kv::MB_ICONERROR);
+    };
     // The book's end commits or puts back.
-    if (ends->stored && !ends->booked) return true;
-    if (shown && record->Active()) {
+    if (ends->stored && !ends->booked) {
+        tellDrawings();
+        return true;
+    }
+    // The item's files are as they were, and the record and kept copies gone,
+    // before anything is told: a program ended at the box leaves nothing of
+    // the run.
+    if (record->Active()) {
         // The book written behind goes to its file before the old one comes back.
         kv::report::ui::FinishRtfWriteBehind();
         record->Undo();
-        ShowItemFiles(report, dxf);
+        if (shown) ShowItemFiles(report, dxf);
     }
+    tellDrawings();
+    if (tell) tell();
     return true;
 }
 

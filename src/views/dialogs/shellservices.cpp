@@ -21,6 +21,7 @@ std::function<void(int)>& Sender() {
 }  // namespace
 
 void SetReportView(ReportView view) { View() = std::move(view); }
+bool ReportMayBeReplaced() { return !View().leave || View().leave(); }
 bool ReadReport(const std::string& path) { return View().read && View().read(path); }
 bool ReadTextReport(const std::string& path) { return View().readText && View().readText(path); }
 void RunReportScripts() {

@@ -26,9 +26,17 @@ struct ReportView {
     // The first drawing name of its document's result list (the selected item's
     // "##ChaXun" entries); null when there is no view or the list is empty.
     std::function<std::string*()> firstDrawingName;
+    // Before something replaces what it shows: an edit there is asked about
+    // ("是否保存对 <report> 的修改?"); false when the user cancels (or the
+    // report could not be saved), and then nothing is to replace it.
+    std::function<bool()> leave;
 };
 void SetReportView(ReportView view);
 
+// Asked by every tool whose run will put its report in the view, before it
+// starts: false when the user keeps the edited report shown (取消), and the
+// tool is not to start. True without a view.
+bool ReportMayBeReplaced();
 // False when there is no report view (or the file cannot be read).
 bool ReadReport(const std::string& path);
 // False when there is no report view or the text must go through the RTF book.

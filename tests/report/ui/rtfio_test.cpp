@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/codec.h"
@@ -1084,6 +1085,12 @@ TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
          }()},
         {"one empty line", "\n"},
         {"empty lines only", "\n\n\n"},
+        {"an empty last line", "A\n\n"},
+        {"an empty last line after CR LF", "A\r\n\r\n"},
+        {"an empty last line after a line in another size and colour",
+         kv::platform::Utf8ToGbkLossy("前\n" + kv::report::TextStyleBlock("红字", 255, 1.5) + "\n\n")},
+        {"a last line in another size and colour",
+         kv::platform::Utf8ToGbkLossy("前\n" + kv::report::TextStyleBlock("红字", 255, 1.5) + "\n")},
         {"bytes that are no GBK", "A\x81\x20" "B\xff\n"},
         {"more lines than the view puts in a block, scripts among them", [] {
              std::string text;
@@ -1128,6 +1135,82 @@ TEST_F(RtfIo, ATextReportLoadsAsTheBookMadeOfItWouldLoad) {
         ExpectSameBook(direct, read);
     }
     kv::report::SetPictureMaker(maker);
+}
+
+// A report whose last paragraph is empty, in a font of its own, keeps that
+// paragraph and its font through every writer and the reader: the text
+// report's book (TextToRtf) and the book written from the text report as
+// shown (a block of lines) or once edited into paragraphs, in turn, on
+// threads or behind the windows.
+TEST_F(RtfIo, AnEmptyLastParagraphKeepsItsFontThroughEveryWriter) {
+    WorkFolder work;
+    const std::string text = work.path() + "text.txt", book = work.path() + "book.rtf";
+    const std::string lines = kv::platform::Utf8ToGbkLossy("第一行\n第二行\n\n");
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(text, lines));
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(book, lines));
+    ASSERT_EQ(TextToRtf(book.c_str()), 1);
+    QTextDocument fromBook;
+    ASSERT_TRUE(LoadReport(&fromBook, QString::fromStdString(book), true));
+    ASSERT_EQ(fromBook.blockCount(), 3) << "two lines and the empty last one";
+    EXPECT_EQ(fromBook.lastBlock().text(), "");
+    const QTextCharFormat plainEnd = fromBook.lastBlock().charFormat();
+
+    // What is written and read back of the last paragraph: none, or its size and family.
+    const auto lastOf = [](const QByteArray& rtf) {
+        QTextDocument back;
+        EXPECT_TRUE(ReadRtf(rtf, &back));
+        return std::make_tuple(back.blockCount(), back.lastBlock().text(), back.lastBlock().charFormat().fontPointSize(),
+                               back.lastBlock().charFormat().fontFamilies().toStringList());
+    };
+    const auto behind = [&work](const QTextDocument& doc) {
+        const std::string path = work.path() + "behind.rtf";
+        bool written = false;
+        WriteRtfFileBehind(doc, path, [&written](const kv::platform::WriteResult& r) { written = r.ok(); });
+        FinishRtfWriteBehind();
+        EXPECT_TRUE(written);
+        std::string bytes;
+        EXPECT_TRUE(kv::platform::ReadFileBytes(path, bytes));
+        return QByteArray::fromStdString(bytes);
+    };
+    struct Writer {
+        const char* name;
+        std::function<QByteArray(const QTextDocument&)> write;
+    };
+    const Writer writers[] = {
+        {"in one", [](const QTextDocument& d) { return WriteRtf(d); }},
+        {"in turn", [](const QTextDocument& d) { return WriteRtfInTurn(d); }},
+        {"behind the windows", behind},
+    };
+    for (const bool edited : {false, true}) {
+        QTextDocument shown;
+        ASSERT_TRUE(LoadTextReportAsBook(&shown, QString::fromStdString(text)));
+        if (edited) {
+            // The empty last line set in another font and size.
+            MakeEditable(&shown);
+            QTextCursor end(&shown);
+            end.movePosition(QTextCursor::End);
+            QTextCharFormat large;
+            large.setFontPointSize(18);
+            large.setFontFamilies({QStringLiteral("黑体")});
+            end.mergeBlockCharFormat(large);
+            end.mergeCharFormat(large);
+            ASSERT_EQ(shown.lastBlock().text(), "");
+        }
+        for (const Writer& w : writers) {
+            SCOPED_TRACE(std::string(w.name) + (edited ? ", edited" : ", as loaded"));
+            const auto [blocks, last, size, families] = lastOf(w.write(shown));
+            EXPECT_EQ(blocks, 3);
+            EXPECT_EQ(last, "");
+            if (edited) {
+                EXPECT_EQ(size, 18);
+                ASSERT_FALSE(families.isEmpty());
+                EXPECT_EQ(families.front(), "黑体");
+            } else {
+                EXPECT_EQ(size, plainEnd.fontPointSize());
+                EXPECT_EQ(families, plainEnd.fontFamilies().toStringList());
+            }
+        }
+    }
 }
 
 // A document of over a million characters is written a run of blocks a thread:

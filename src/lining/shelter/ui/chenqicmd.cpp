@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/onefielddlgs.h"
+#include "views/dialogs/shellservices.h"
 #include "widgets/ui/dlgjisuan.h"
 
 CChenQiData G_ChenQiData;
@@ -23,6 +24,9 @@ CTunnelLiningData G_ChenQiLining;
 int OnChenQi(QWidget* parent, ChenQiItem& item) {
     CJsBaseData none;
     ShowJianTu(&none);  // the chooser belongs to the diagrams shown before
+    // A 计算 in the host shows its report in place of the one shown: an edit
+    // there is asked about before the host opens.
+    if (!kv::shell::ReportMayBeReplaced()) return CDlgJiSuan::kCancel;
 
     if (item.newItem) {
         CDlgJssTitle title(parent);

@@ -28,6 +28,8 @@ struct ChenQiItem {
 };
 
 // Runs the command: the host's result (CDlgJiSuan::kOk or kCancel).
+//  - an edited report in the report view is asked about first; 取消 opens
+//    nothing (kCancel);
 //  - a new item first asks for its title;
 //  - in project mode the item's lining file "<stem>.dat" is read (a new item only
 //    takes its names) and written after the host however it ended, so a new item
