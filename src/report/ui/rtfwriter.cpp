@@ -112,12 +112,15 @@ constexpr char kKnownRawText[] = "kvKnownRawText";
 
 class KnownText : public QObject {
 public:
-    KnownText(QTextDocument* doc, QString text) : QObject(doc), m_doc(doc), m_text(std::move(text)) {
+    KnownText(QTextDocument* doc, QString text)
+        : QObject(doc), m_doc(doc), m_text(std::move(text)), m_revision(doc->revision()) {
         setObjectName(QLatin1String(kKnownRawText));
         connect(doc, &QTextDocument::contentsChange, this, &KnownText::Changed);
     }
 
-    QString Text() const { return m_text; }
+    // Null as well when the document changed untold (a document with no
+    // layout tells no change).
+    QString Text() const { return m_doc->revision() == m_revision ? m_text : QString(); }
     void Forget() { m_text = QString(); }
 
 private:
@@ -140,10 +143,12 @@ private:
             return;
         }
         m_text.replace(from, oldEnd - from, RawTextOf(*m_doc, from, static_cast<int>(newEnd)));
+        m_revision = m_doc->revision();
     }
 
     QTextDocument* m_doc;
     QString m_text;
+    int m_revision;  // of the document when the text was last its own
 };
 
 KnownText* KnownTextOf(const QTextDocument& doc) {

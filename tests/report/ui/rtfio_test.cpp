@@ -1446,6 +1446,15 @@ TEST_F(RtfIo, TheTextKnownSinceALoadIsTheDocumentsRawTextOrNone) {
         if (!known.isNull()) EXPECT_TRUE(known == doc.toRawText());
     }
 
+    // A document with no layout tells no change: what it changed is not taken for its text.
+    {
+        QTextDocument bare;
+        ASSERT_TRUE(LoadTextReportAsBook(&bare, QString::fromStdString(path)));
+        QTextCursor(&bare).insertText("z");
+        const QString known = KnownRawText(bare);
+        EXPECT_TRUE(known.isNull() || known == bare.toRawText());
+    }
+
     // Another load knows its text again; a change while a snapshot shares it lets it go.
     ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(path)));
     const QString shared = KnownRawText(doc);
