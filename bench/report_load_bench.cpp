@@ -1,4 +1,11 @@
-// Time to load a 2 MB RTF report into a rich-text document, and to write it back.
+// Time to load a 2 MB RTF report into a rich-text document, and to write it back;
+// and the window thread's part of writing a large text report's book behind
+// the windows just after its load (the snapshot the book is written from), with
+// the text the load read and with the document's text copied (a report changed
+// since in a way the load's text does not follow). Run each of these two alone
+// (--benchmark_filter=BookSnapshot.*/1/ and /0/): the snapshot's cost is mostly
+// the pages of a new copy of the text, which a heap that has held one before
+// already has.
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -12,6 +19,7 @@
 
 #include "platform/textfile.h"
 #include "report/rtf.h"
+#include "report/ui/reportfile.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
 
@@ -78,6 +86,41 @@ void BM_SaveReport(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(kv::report::ui::WriteRtf(doc).size());
 }
 BENCHMARK(BM_SaveReport)->Unit(benchmark::kMillisecond);
+
+// A text report of 256,000 lines (some 15 M characters), as the largest grid
+// beam's: the file's path.
+const std::string& LargeTextReport() {
+    static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() / "kv-report-bench.txt").string();
+        std::string bytes;
+        for (int k = 1; k <= 256000; ++k)
+            bytes += "  \xC1\xBA " + std::to_string(k) + "  M = " + std::to_string(k * 1.5) +
+                     " kN.m    As = 1234.5(mm2)  \n";  // 梁
+        kv::platform::WriteFileAtomically(file, bytes);
+        return file;
+    }();
+    return path;
+}
+
+void BM_BookSnapshotAfterTextLoad(benchmark::State& state) {
+    const bool followed = state.range(0) != 0;
+    const std::string book = (std::filesystem::temp_directory_path() / "kv-report-bench-book.rtf").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextDocument doc;
+        doc.documentLayout();
+        kv::report::ui::LoadTextReportAsBook(&doc, QString::fromStdString(LargeTextReport()));
+        if (!followed) kv::report::ui::KnowRawText(&doc, QString());
+        state.ResumeTiming();
+        kv::report::ui::WriteRtfFileBehind(doc, book, nullptr);
+        state.PauseTiming();
+        kv::report::ui::FinishRtfWriteBehind();
+        state.ResumeTiming();
+    }
+    std::remove(book.c_str());
+    state.SetLabel(followed ? "the load's text" : "the document's text copied");
+}
+BENCHMARK(BM_BookSnapshotAfterTextLoad)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -365,9 +365,10 @@ bool ReadBookText(const std::string& file, BookText& book, const std::function<v
         }
         if (grouped > 0) add(group, text.size(), grouped, groupLine);
     }
-    // The line ends inside a block become its line separators, and the
-    // characters of each line are counted, side by side: each block's lines go
-    // to their place in the list.
+    // The line ends inside a block become its line separators, the one after
+    // it the paragraph separator the document holds there (the text is then the
+    // document's raw text), and the characters of each line are counted, side
+    // by side: each block's lines go to their place in the list.
     LineCharsList& lineChars = book.lineChars;
     lineChars.resize(lineCount);
     {
@@ -379,6 +380,7 @@ bool ReadBookText(const std::string& file, BookText& book, const std::function<v
                 const auto [from, to] = ranges[k];
                 for (qsizetype c = from; c < to; ++c)
                     if (chars[c] == u'\n') chars[c] = QChar::LineSeparator;
+                if (to < text.size()) chars[to] = QChar::ParagraphSeparator;
                 counted.clear();
                 CountLineChars(QStringView(text).mid(from, to - from), &counted);
                 std::copy(counted.begin(), counted.end(), lineChars.begin() + static_cast<std::ptrdiff_t>(firstLines[k]));
@@ -512,6 +514,8 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
             }
     });
     if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks), std::move(book->lineChars));
+    // The book written of it takes the text from here, not from the document.
+    KnowRawText(doc, std::move(text));
     doc->setProperty(kHoldsBlocksOfLines, true);
     doc->setModified(false);
     if (ahead) {

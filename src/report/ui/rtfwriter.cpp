@@ -88,7 +88,85 @@ QTextFormat Detached(const QTextFormat& f) {
     return copy;
 }
 
+// The characters of `doc` in [from, to), as its raw text holds them: each
+// block's fragments and the separator that ends it.
+QString RawTextOf(const QTextDocument& doc, int from, int to) {
+    QString raw;
+    raw.reserve(to - from);
+    for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid()) continue;
+            const int start = std::max(from, frag.position()), end = std::min(to, frag.position() + frag.length());
+            if (start < end) raw += QStringView(frag.text()).mid(start - frag.position(), end - start);
+        }
+        const int separator = b.position() + b.length() - 1;
+        if (separator >= from && separator < to) raw += doc.characterAt(separator);
+    }
+    return raw;
+}
+
+// The raw text of a document as loaded, followed through the document's small
+// changes until a snapshot takes it. A child of the document, found by name.
+constexpr char kKnownRawText[] = "kvKnownRawText";
+
+class KnownText : public QObject {
+public:
+    KnownText(QTextDocument* doc, QString text)
+        : QObject(doc), m_doc(doc), m_text(std::move(text)), m_revision(doc->revision()) {
+        setObjectName(QLatin1String(kKnownRawText));
+        connect(doc, &QTextDocument::contentsChange, this, &KnownText::Changed);
+    }
+
+    // Null as well when the document changed untold (a document with no
+    // layout tells no change).
+    QString Text() const { return m_doc->revision() == m_revision ? m_text : QString(); }
+    void Forget() { m_text = QString(); }
+
+private:
+    // Characters [from, from + removed) of the text have become the document's
+    // [from, from + added). The document's last separator, which the raw text
+    // leaves out, is the same before and after.
+    void Changed(int from, int removed, int added) {
+        if (m_text.isNull()) return;
+        // Larger changes (a format of the whole report, another text put in)
+        // would take as long to follow as the document's text to copy.
+        constexpr int kLargestFollowed = 1 << 16;
+        const qsizetype was = m_text.size();
+        const qsizetype is = m_doc->characterCount() - 1;
+        const qsizetype oldEnd = std::min<qsizetype>(qsizetype(from) + removed, was);
+        const qsizetype newEnd = std::min<qsizetype>(qsizetype(from) + added, is);
+        // Changed while a snapshot shares it: followed, it would be copied whole here.
+        if (added > kLargestFollowed || from < 0 || from > was || !m_text.isDetached() ||
+            was - (oldEnd - from) + (newEnd - from) != is) {
+            Forget();
+            return;
+        }
+        m_text.replace(from, oldEnd - from, RawTextOf(*m_doc, from, static_cast<int>(newEnd)));
+        m_revision = m_doc->revision();
+    }
+
+    QTextDocument* m_doc;
+    QString m_text;
+    int m_revision;  // of the document when the text was last its own
+};
+
+KnownText* KnownTextOf(const QTextDocument& doc) {
+    return doc.findChild<KnownText*>(QLatin1String(kKnownRawText), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
+
+void KnowRawText(QTextDocument* doc, QString text) {
+    if (!doc) return;
+    delete KnownTextOf(*doc);
+    if (text.size() == doc->characterCount() - 1) new KnownText(doc, std::move(text));
+}
+
+QString KnownRawText(const QTextDocument& doc) {
+    const KnownText* known = KnownTextOf(doc);
+    return known ? known->Text() : QString();
+}
 
 // What the writer reads of a document, taken on the thread that owns it so that
 // another may write the book while the document changes or goes. A document of
@@ -111,8 +189,13 @@ struct BookShot {
             }
             return;
         }
-        // Block by block the text is a block's own, between the ends of the blocks.
-        text = doc.toRawText();
+        // Block by block the text is a block's own, between the ends of the
+        // blocks: the text known since the load, else the document's copied.
+        if (KnownText* known = KnownTextOf(doc)) {
+            text = known->Text();
+            known->Forget();
+        }
+        if (text.isNull()) text = doc.toRawText();
         const QList<QTextFormat> all = doc.allFormats();
         formats.reserve(static_cast<std::size_t>(all.size()));
         for (const QTextFormat& f : all) {

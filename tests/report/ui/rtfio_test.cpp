@@ -1454,6 +1454,107 @@ TEST_F(RtfIo, ALargeTextReportLoadsAsTheTextItReadsAs) {
     EXPECT_TRUE(loaded.contains(QChar(0xFFFD)));
 }
 
+// The raw text a text report's load leaves for the writer's snapshot is the
+// document's raw text after each change that follows (its pictures put in, a
+// key typed, a paragraph split, a format, an undo), or none; a large change or
+// one made while a snapshot shares it lets it go, and the snapshot takes it.
+// A book written from it is the one written from the document's own text.
+TEST_F(RtfIo, TheTextKnownSinceALoadIsTheDocumentsRawTextOrNone) {
+    WorkFolder work;
+    std::string bytes;
+    for (int k = 1; k < 4000; ++k) {
+        if (k == 3) bytes += kv::report::ScriptBlock("InsertDxf=missing.dxf") + "\n";  // the hook's picture
+        else if (k == 2500) bytes += kv::report::ScriptBlock("InsertDxf=/dev/zero") + "\n";  // refused: a text
+        else if (k % 50 == 0) bytes += "\n";
+        else bytes += "\xB5\xDA " + std::to_string(k) + " \xD0\xD0 M = " + std::to_string(k * 1.5) + "\n";
+    }
+    const std::string path = work.path() + "report.txt";
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(path, bytes));
+    QTextDocument doc;
+    doc.documentLayout();  // changes are told to a document with a layout
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(path)));
+    ASSERT_FALSE(KnownRawText(doc).isNull());
+    EXPECT_TRUE(KnownRawText(doc) == doc.toRawText());
+
+    ScriptHooks hooks;
+    hooks.drawingPicture = [](const std::string&, std::string& png) {
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        png = bytes.toStdString();
+        return true;
+    };
+    const auto at = [&doc](int position, int anchor = -1) {
+        QTextCursor c(&doc);
+        c.setPosition(anchor < 0 ? position : anchor);
+        if (anchor >= 0) c.setPosition(position, QTextCursor::KeepAnchor);
+        return c;
+    };
+    const int middle = doc.characterCount() / 2;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool kept;
+    } changes[] = {
+        {"the pictures put in", [&] { ASSERT_EQ(RunScripts(doc, hooks), 2); }, true},
+        {"a key typed in a block of lines", [&] { at(middle).insertText("x"); }, true},
+        {"a selection across blocks removed", [&] { at(middle - 3000, middle - 10).removeSelectedText(); }, true},
+        {"a paragraph split", [&] { at(middle - 100).insertBlock(); }, true},
+        {"a word made bold",
+         [&] {
+             QTextCharFormat bold;
+             bold.setFontWeight(QFont::Bold);
+             at(200, 190).mergeCharFormat(bold);
+         },
+         true},
+        {"text at the very end", [&] { at(doc.characterCount() - 1).insertText("end"); }, true},
+        {"an undo", [&] { doc.undo(); }, true},
+        {"a table put in", [&] { at(400).insertTable(2, 2); }, true},
+        {"the whole report in another font",
+         [&] {
+             QTextCharFormat font;
+             font.setFontPointSize(14);
+             at(doc.characterCount() - 1, 0).mergeCharFormat(font);
+         },
+         false},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const QString known = KnownRawText(doc);
+        EXPECT_EQ(known.isNull(), !c.kept);
+        if (!known.isNull()) EXPECT_TRUE(known == doc.toRawText());
+    }
+
+    // A document with no layout tells no change: what it changed is not taken for its text.
+    {
+        QTextDocument bare;
+        ASSERT_TRUE(LoadTextReportAsBook(&bare, QString::fromStdString(path)));
+        QTextCursor(&bare).insertText("z");
+        const QString known = KnownRawText(bare);
+        EXPECT_TRUE(known.isNull() || known == bare.toRawText());
+    }
+
+    // Another load knows its text again; a change while a snapshot shares it lets it go.
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(path)));
+    const QString shared = KnownRawText(doc);
+    at(10).insertText("y");
+    EXPECT_TRUE(KnownRawText(doc).isNull());
+    EXPECT_EQ(shared.size(), doc.characterCount() - 2);
+
+    // The book of the loaded report with its pictures, from the text known and from the document's.
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(path)));
+    ASSERT_EQ(RunScripts(doc, hooks), 2);
+    ASSERT_FALSE(KnownRawText(doc).isNull());
+    const QByteArray fromKnown = WriteRtf(doc);
+    EXPECT_TRUE(KnownRawText(doc).isNull());
+    EXPECT_EQ(fromKnown, WriteRtf(doc));
+    EXPECT_TRUE(fromKnown.contains("\\pngblip"));
+}
+
 // A text report read ahead from the moment a run puts it in place loads as the
 // report read when it is shown; one changed after it was put in place loads as
 // it stands then, and a watch for another name or one stopped changes nothing.
