@@ -62,7 +62,9 @@
 // and how often the scheduler took the processor from it while it held a heap;
 // KV_BENCH_HEAPS=1 prints each heap's free memory before and after it (malloc_info);
 // KV_BENCH_GIVE_BACK=every gives back every run's leftovers whatever the heaps
-// hold free (malloc_trim, as before the 64 MB bound). A message box the run raises is not shown: it is printed,
+// hold free (malloc_trim, as before the bound of kGiveBackFromFreeBytes). Last, a line gives the
+// longest wait of the window thread's 4 kB blocks during each give-back and the resident memory
+// after each pause, with the load average. A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
 #include "app/commandids.h"
 #include "app/mainframe.h"
@@ -133,6 +135,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -177,13 +180,31 @@ std::string HeapsFree() {
                             restCount = field("<total type=\"rest\"", "count=\""),
                             rest = field("<total type=\"rest\"", "size=\""),
                             system = field("<system type=\"current\"", "size=\"");
-        char line[160];
-        std::snprintf(line, sizeof line, "%sheap %s: %.1f MB free in %lu blocks of %.1f MB", summary.empty() ? "" : "; ",
-                      heap.substr(10, heap.find('"', 10) - 10).c_str(), (fast + rest) / 1048576.0,
-                      fastCount + restCount, system / 1048576.0);
+        // The free blocks of a megabyte and more: <size from="" to="" total="" count=""/> by size.
+        unsigned long large = 0, largeCount = 0;
+        for (std::size_t s = heap.find("<size from=\""); s != std::string::npos; s = heap.find("<size from=\"", s + 1)) {
+            const unsigned long from = std::strtoul(heap.c_str() + s + 12, nullptr, 10);
+            const std::size_t total = heap.find("total=\"", s), count = heap.find("count=\"", s);
+            if (from < (1u << 20) || total == std::string::npos || count == std::string::npos) continue;
+            large += std::strtoul(heap.c_str() + total + 7, nullptr, 10);
+            largeCount += std::strtoul(heap.c_str() + count + 7, nullptr, 10);
+        }
+        char line[224];
+        std::snprintf(line, sizeof line, "%sheap %s: %.1f MB free in %lu blocks (%.1f MB in %lu of 1 MB and more) of %.1f MB",
+                      summary.empty() ? "" : "; ", heap.substr(10, heap.find('"', 10) - 10).c_str(),
+                      (fast + rest) / 1048576.0, fastCount + restCount, large / 1048576.0, largeCount,
+                      system / 1048576.0);
         summary += line;
     }
     return summary;
+}
+
+// The machine's load average over the last minute, five and fifteen.
+std::string LoadAverage() {
+    std::ifstream loadavg("/proc/loadavg");
+    std::string one, five, fifteen;
+    loadavg >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 // The calling thread's processor time (ms) and how often the scheduler took
@@ -247,6 +268,8 @@ public:
 
     void Begin() { QTimer::singleShot(0, [this] { OpenDialog(); }); }
     bool Failed() const { return m_failed; }
+    // The resident memory after each pause between runs.
+    const std::vector<double>& StillResident() const { return m_stillResident; }
 
 private:
     // 新增 for the first run, then 计算 of the window's bar.
@@ -378,9 +401,11 @@ private:
         // As the engineer reads the results: the program stands still, and
         // gives back what the run left free, before the next run.
         QTimer::singleShot(m_pauseMs, [this] {
-            std::printf("        after %d ms standing still: VmRSS %7.1f MB (anon %6.1f)\n", m_pauseMs,
-                        StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"));
+            const double resident = StatusMegabytes("VmRSS");
+            std::printf("        after %d ms standing still: VmRSS %7.1f MB (anon %6.1f)\n", m_pauseMs, resident,
+                        StatusMegabytes("RssAnon"));
             std::fflush(stdout);
+            m_stillResident.push_back(resident);
             OpenDialog();
         });
     }
@@ -732,6 +757,7 @@ private:
     int m_messagesBefore = 0;
     Clock::time_point m_clickAt{};
     bool m_failed = false;
+    std::vector<double> m_stillResident;
     const int m_holdMs = qEnvironmentVariableIntValue("KV_BENCH_HOLD_MS");
     int m_pauseMs =
         qEnvironmentVariableIsSet("KV_BENCH_PAUSE_MS") ? qEnvironmentVariableIntValue("KV_BENCH_PAUSE_MS") : 1500;
@@ -852,7 +878,8 @@ int main(int argc, char** argv) {
         WindowAllocations probe;
         const bool heaps = qgetenv("KV_BENCH_HEAPS") == "1";
         const bool everyRun = qgetenv("KV_BENCH_GIVE_BACK") == "every";
-        kv::platform::ui::SetMemoryGiveBack([&probe, heaps, everyRun] {
+        std::vector<double> windowWaits;
+        kv::platform::ui::SetMemoryGiveBack([&probe, &windowWaits, heaps, everyRun] {
             if (heaps) std::printf("        before the give-back: %s\n", HeapsFree().c_str());
             probe.Begin();
             const Clock::time_point start = Clock::now();
@@ -861,6 +888,7 @@ int main(int argc, char** argv) {
             const ThreadTimes spent = ThreadTimes::Now() - before;
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             const auto [asked, longest] = probe.End();
+            if (given) windowWaits.push_back(longest);
             std::printf("        memory %s in %5.0f ms (processor %5.1f ms, in the kernel %5.1f ms; taken off the "
                         "processor %ld times): VmRSS %7.1f MB; the window thread's 4 kB blocks meanwhile: %d, "
                         "the longest took %5.1f ms\n",
@@ -889,13 +917,26 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("grid beam, x and y spans 6*30, two secondary beams each way, in the program's windows (%s, "
-                    "main window %dx%d):\n",
-                    qPrintable(QGuiApplication::platformName()), frame.width(), frame.height());
+                    "main window %dx%d), load average %s:\n",
+                    qPrintable(QGuiApplication::platformName()), frame.width(), frame.height(), LoadAverage().c_str());
         std::fflush(stdout);
         Driver driver(frame, *window, folder, runs, messages);
         driver.Begin();
         result = app.exec();
         if (driver.Failed()) result = 1;
+        // The two figures of a give-back: what the window waits for while it
+        // runs, and what the program keeps once it has stood still.
+        auto range = [](const std::vector<double>& values, const char* unit) {
+            if (values.empty()) return std::string("none");
+            const auto [least, most] = std::minmax_element(values.begin(), values.end());
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1f-%.1f %s", *least, *most, unit);
+            return std::string(text);
+        };
+        std::printf("give-backs: %zu, the window thread's longest 4 kB allocation during one %s; resident after "
+                    "standing still %s; load average %s\n",
+                    windowWaits.size(), range(windowWaits, "ms").c_str(),
+                    range(driver.StillResident(), "MB").c_str(), LoadAverage().c_str());
     }
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     if (qgetenv("KV_BENCH_KEEP") == "1")

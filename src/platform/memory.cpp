@@ -92,6 +92,37 @@ void* AllocateInLargePages(std::size_t bytes) {
 
 void FreeLargePages(void* p) noexcept { std::free(p); }
 
+namespace {
+// The size a block is mapped in: whole pages, and whole 2 MB pages for one
+// asked for in them (the kernel fills a 2 MB page only where the mapping
+// covers all of it).
+std::size_t MappedSize(std::size_t bytes, bool largePages) {
+    const std::size_t page = largePages ? kLargePageBytes : static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return bytes > static_cast<std::size_t>(-1) - page ? 0 : (bytes + page - 1) / page * page;
+}
+}  // namespace
+
+void* MapOwnBlock(std::size_t bytes, bool largePages) {
+    const std::size_t size = MappedSize(bytes, largePages);
+    if (size == 0) return nullptr;
+    // A mapping on a 2 MB boundary: one 2 MB page larger, the ends cut off.
+    const std::size_t room = largePages ? size + kLargePageBytes : size;
+    void* mapped = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    if (!largePages) return mapped;
+    const auto at = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t from = (at + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    if (from > at) ::munmap(mapped, from - at);
+    if (at + room > from + size) ::munmap(reinterpret_cast<void*>(from + size), at + room - (from + size));
+    // A kernel without 2 MB pages refuses the advice; the block keeps small ones.
+    ::madvise(reinterpret_cast<void*>(from), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(from);
+}
+
+void UnmapOwnBlock(void* p, std::size_t bytes, bool largePages) noexcept {
+    if (p) ::munmap(p, MappedSize(bytes, largePages));
+}
+
 FillingLargeBlocks::FillingLargeBlocks() : m_next(kFirstLook), m_set(g_set), m_before(AnonymousMappings()) {
     if (m_set && g_filling++ == 0) ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kFillMappedBytes));
 }

@@ -19,9 +19,26 @@ inline constexpr std::size_t kLargePageBlockBytes = 8u << 20;
 // memory is left.
 void* AllocateInLargePages(std::size_t bytes);
 
-// An allocator for KV's own large arrays (a drawing's entities): blocks of
-// `From` bytes and more come in 2 MB pages, smaller ones as usual. Every block
-// still comes from malloc, so memory tools see them all.
+// Blocks of KV's own arrays from this size on (a drawing's entities, a
+// report's per-line lists, the message window's text) are mappings of their
+// own, made and unmade with the block: freed, their pages go back at once,
+// whichever thread frees them. Left in a heap, the blocks of a megabyte or
+// more that a run makes and frees on the window thread (an array grown block
+// by block, the message window's older text) were most of what the window
+// thread's heap held free after a run, and giving that back walks the heap
+// while holding it. Smaller blocks come from the heap as usual.
+inline constexpr std::size_t kOwnMappingBytes = 1u << 20;
+
+// A block of `bytes` (at least kOwnMappingBytes) mapped on its own, on a 2 MB
+// boundary and asked for in 2 MB pages when `largePages` (see below); given
+// back with UnmapOwnBlock and the same size and choice. Null when no memory
+// is left.
+void* MapOwnBlock(std::size_t bytes, bool largePages);
+void UnmapOwnBlock(void* p, std::size_t bytes, bool largePages) noexcept;
+
+// An allocator for KV's own large arrays: blocks of kOwnMappingBytes and more
+// are mappings of their own, and from `From` bytes on they come in 2 MB pages;
+// smaller ones come from the heap.
 template <class T, std::size_t From = kLargePageBlockBytes>
 struct LargePageAllocator {
     using value_type = T;
@@ -35,8 +52,8 @@ struct LargePageAllocator {
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < From) return static_cast<T*>(::operator new(bytes));
-        void* p = AllocateInLargePages(bytes);
+        if (bytes < kOwnMappingBytes) return static_cast<T*>(::operator new(bytes));
+        void* p = MapOwnBlock(bytes, bytes >= From);
         if (!p) throw std::bad_alloc();
         return static_cast<T*>(p);
     }
@@ -111,8 +128,8 @@ private:
 };
 template <class T, std::size_t From>
 void LargePageAllocator<T, From>::deallocate(T* p, std::size_t n) noexcept {
-    if (n * sizeof(T) < From) ::operator delete(p);
-    else FreeLargePages(p);
+    if (n * sizeof(T) < kOwnMappingBytes) ::operator delete(p);
+    else UnmapOwnBlock(p, n * sizeof(T), n * sizeof(T) >= From);
 }
 
 // The free memory a heap keeps at its top rather than give back on a free
@@ -140,9 +157,12 @@ void ReturnLargeBlocksToTheSystem();
 void ForgetFilePages(const void* data, std::size_t bytes);
 
 // The free memory the heaps may hold before it is worth giving back: a walk
-// of every heap holds each heap while it walks it, and a few tens of
-// megabytes are taken again by the next run or report anyway.
-inline constexpr std::size_t kGiveBackFromFreeBytes = 64u << 20;
+// of every heap holds each heap while it walks it, and a few megabytes are
+// taken again by the next run or report anyway. KV's own large blocks are
+// mappings of their own (kOwnMappingBytes), so after a run the window
+// thread's heap holds a few megabytes free in small blocks, and its walk is
+// short.
+inline constexpr std::size_t kGiveBackFromFreeBytes = 8u << 20;
 
 // Hands the pages the allocator holds free back to the system (every
 // thread's heap) when the heaps hold at least kGiveBackFromFreeBytes free:

@@ -368,15 +368,16 @@ std::string GiveBackFaults() {
         }
     };
     // Unless the process began with much free memory of its own.
-    if (::mallinfo2().fordblks + (16u << 20) < kv::platform::kGiveBackFromFreeBytes) {
-        make(16u << 20);
+    constexpr std::size_t kFewFree = kv::platform::kGiveBackFromFreeBytes / 2;
+    if (::mallinfo2().fordblks + kFewFree < kv::platform::kGiveBackFromFreeBytes) {
+        make(kFewFree);
         freeEveryOther();
-        if (kv::platform::GiveBackFreeMemory()) faults += "8 MB free given back\n";
+        if (kv::platform::GiveBackFreeMemory()) faults += "a quarter of the bound free given back\n";
     }
     make(2 * kv::platform::kGiveBackFromFreeBytes + (16u << 20));
     freeEveryOther();
     const std::size_t inUse = ::mallinfo2().uordblks;
-    if (!kv::platform::GiveBackFreeMemory()) faults += "over 64 MB free kept\n";
+    if (!kv::platform::GiveBackFreeMemory()) faults += "more than the bound free kept\n";
     if (::mallinfo2().uordblks != inUse) faults += "the memory in use changed\n";
     for (char* block : blocks)
         if (block && block[kBlock - 1] != 1) faults += "a block in use lost its content\n";
@@ -412,6 +413,82 @@ std::string OwnHeapFaults() {
 }
 
 }  // namespace
+
+namespace {
+
+// The process's resident memory of its own (not of files), in kilobytes.
+long ResidentAnonymousKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
+    return -1;
+}
+
+// What goes wrong when KV's own arrays of a megabyte and more are freed, in a
+// process that set its allocator; empty when nothing does. Each is freed below
+// a block still in use (as the window thread's other blocks lie above a run's
+// arrays), where no free at the heap's top would give it back: its pages must
+// leave the process when it is freed, with no walk of the heap to give them back.
+std::string OwnBlockFaults() {
+    kv::platform::ReturnLargeBlocksToTheSystem();
+    std::string faults;
+    constexpr std::size_t kOwn = kv::platform::kOwnMappingBytes;
+    const struct {
+        const char* what;
+        std::size_t bytes;
+        bool largePages;
+    } cases[] = {
+        {"a megabyte", kOwn, false},
+        {"three megabytes and a little", 3 * kOwn + 123, false},
+        {"just under the mapped size", kv::platform::kLargePageBlockBytes - 1, false},
+        {"three megabytes in 2 MB pages", 3 * kOwn + 123, true},
+    };
+    faults.reserve(4096);
+    // The heap grows by a few megabytes at a time: the block above each array
+    // then comes from its free top without growing it.
+    std::free(std::malloc(64u << 10));
+    for (const auto& c : cases) {
+        const long residentBefore = ResidentAnonymousKb();
+        void* above = nullptr;
+        auto fill = [&](auto& array) {
+            std::memset(array.data(), 7, array.size());
+            above = std::malloc(64u << 10);
+            std::memset(above, 1, 64u << 10);
+            if (array[array.size() - 1] != 7) faults += std::string(c.what) + ": lost its content\n";
+            if (c.largePages && reinterpret_cast<std::uintptr_t>(array.data()) % kv::platform::kLargePageBytes != 0)
+                faults += std::string(c.what) + ": not on a 2 MB boundary\n";
+        };
+        if (c.largePages) {
+            std::vector<char, LargePageAllocator<char, kv::platform::kLargePageBytes>> array(c.bytes);
+            fill(array);
+        } else {
+            std::vector<char, LargePageAllocator<char>> array(c.bytes);
+            fill(array);
+        }
+        // The block above (64 kB) is all that stays.
+        const long residentAfter = ResidentAnonymousKb();
+        std::free(above);
+        if (residentAfter > residentBefore + static_cast<long>(kOwn / 2 / 1024))
+            faults += std::string(c.what) + ": " + std::to_string(residentAfter - residentBefore) +
+                      " kB still resident once freed\n";
+    }
+    return faults;
+}
+
+}  // namespace
+
+TEST(LargePageAllocator, AnArrayOfAMegabyteOrMoreGoesBackToTheSystemWhenFreed) {
+    if (kSanitizersAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps its own free memory";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string faults = OwnBlockFaults();
+            std::fputs(faults.c_str(), stderr);
+            std::exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(GiveBackFreeMemory, OnlyWhenTheHeapsHoldMuchFreeAndThenAllOfIt) {
     if (kSanitizersAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps its own free memory";

@@ -15,6 +15,7 @@
 #include "fem/fb_date.h"
 #include "fem/yxy.h"
 #include "members/beams/jzl_data.h"
+#include "platform/memory.h"
 
 class PJ_BEAM_KV;
 class force_file;
@@ -164,9 +165,14 @@ public:
     float m_fConFactor = 0.8f, m_fMainRedis = 15.0f, m_fSecRedis = 15.0f;
     int m_nSteam = 0;
     float m_fTextHeight = 0.2f, m_fWidth = 12.0f, m_fHeight = 12.0f;
-    std::vector<JZL_NODE> m_Nodes;
-    std::vector<JZL_BEAM> m_Beams;
-    std::vector<JZL_PANEL> m_Panels;
+    // The grid's tables run to megabytes for the largest grids, and the
+    // dialog's check builds them on the window thread: blocks of their own,
+    // which go back to the system with them.
+    template <class T>
+    using Table = std::vector<T, kv::platform::LargePageAllocator<T>>;
+    Table<JZL_NODE> m_Nodes;
+    Table<JZL_BEAM> m_Beams;
+    Table<JZL_PANEL> m_Panels;
 
     FB_DATE m_FbDate;
     YXY m_Yxy;

@@ -275,7 +275,7 @@ double OffLine(const JZL_NODE& a, const JZL_NODE& b, const JZL_NODE& p) {
 // three; vertical supports stop them only at three points off one line. A
 // piece that is itself one straight line needs two points: its twist about
 // its own line takes no load, every load acting on that line.
-bool Held(const Piece& piece, const std::vector<JZL_NODE>& nodes) {
+bool Held(const Piece& piece, const CJzlJs::Table<JZL_NODE>& nodes) {
     if (piece.fixed) return true;
     const JZL_NODE& first = nodes[piece.nodes.front()];
     auto farthest = [&](const std::vector<int>& among, const JZL_NODE& from) {

@@ -1,5 +1,7 @@
 #include "report/ui/pictures.h"
 
+#include "platform/memory.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
@@ -24,13 +26,54 @@ bool HasPalette(QImage::Format format) {
     return format == QImage::Format_Indexed8 || format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
 }
 
+// The pixels of a picture's block of its own, and their size.
+struct OwnPixels {
+    void* block;
+    std::size_t bytes;
+    static void Free(void* info) {
+        auto* pixels = static_cast<OwnPixels*>(info);
+        kv::platform::UnmapOwnBlock(pixels->block, pixels->bytes, false);
+        delete pixels;
+    }
+};
+
+// A picture of a palette in full colour. A drawing's picture in full colour
+// runs to megabytes and lives only until it is made smaller: it takes a block
+// of its own, which goes back to the system when it goes (a block of the
+// window thread's heap would stay there, free, after the report is shown).
+QImage InFullColour(const QImage& image) {
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const std::size_t line = static_cast<std::size_t>(image.width()) * 4;
+    const std::size_t bytes = line * static_cast<std::size_t>(image.height());
+    if (bytes < kv::platform::kOwnMappingBytes) return image.convertToFormat(format);
+    void* block = kv::platform::MapOwnBlock(bytes, false);
+    if (!block) return image.convertToFormat(format);
+    QImage full(static_cast<uchar*>(block), image.width(), image.height(), static_cast<qsizetype>(line), format,
+                OwnPixels::Free, new OwnPixels{block, bytes});
+    QList<QRgb> colours = image.colorTable();
+    for (QRgb& colour : colours) colour = format == QImage::Format_RGB32 ? colour | 0xff000000u : qPremultiply(colour);
+    const auto colourOf = [&colours](int index) {
+        return index >= 0 && index < colours.size() ? colours[index] : QRgb(0xff000000u);
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(full.scanLine(y));
+        if (image.format() == QImage::Format_Indexed8) {
+            const uchar* from = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x) to[x] = colourOf(from[x]);
+        } else {
+            for (int x = 0; x < image.width(); ++x) to[x] = colourOf(image.pixelIndex(x, y));
+        }
+    }
+    return full;
+}
+
 // A picture of a palette (the drawings' pictures are white, black and red)
 // made smaller in its own format comes back in a palette of its own made by
 // dithering: grey dots along the rows of its texts. It is made smaller in
 // full colour.
 QImage Smaller(QImage image, const QSize& size) {
-    if (HasPalette(image.format()))
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (HasPalette(image.format())) image = InFullColour(image);
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

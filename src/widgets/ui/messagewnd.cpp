@@ -241,7 +241,7 @@ void MessageLineBuffer::Clear() {
     // A burst of a large run's end runs to megabytes: that room goes back.
     constexpr std::size_t kKeptRoom = 4 * kPieceBytes;
     if (text_.capacity() > kKeptRoom) {
-        text_ = std::string();
+        text_ = MessageText();
         ends_ = {};
         codes_ = {};
         return;

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/memory.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,6 +26,12 @@ class QTableView;
 // now and then. Each run had added its lines, some 25 MB for the largest grid,
 // until 清除.
 inline constexpr std::size_t kMostMessageLines = 600'000;
+
+// The lines' text and lists: a large run's run to megabytes, which go back to
+// the system when they go, not into the window thread's heap.
+using MessageText = std::basic_string<char, std::char_traits<char>, kv::platform::LargePageAllocator<char>>;
+template <class T>
+using MessageList = std::vector<T, kv::platform::LargePageAllocator<T>>;
 
 // Lines in UTF-8, one after another, each with the code it came with.
 class MessageLineBuffer {
@@ -40,9 +48,9 @@ public:
     void Clear();
 
 private:
-    std::string text_;
-    std::vector<std::size_t> ends_;  // where each line ends in text_
-    std::vector<int> codes_;
+    MessageText text_;
+    MessageList<std::size_t> ends_;  // where each line ends in text_
+    MessageList<int> codes_;
 };
 
 // The window's lines: their text in UTF-8, in pieces of a megabyte or so, and
@@ -69,11 +77,11 @@ private:
     std::size_t most_;
     // The text of the lines kept, counted from the first line ever added: a
     // line lies whole in one piece, and the pieces follow one another.
-    std::vector<std::string> pieces_;
+    std::vector<MessageText> pieces_;
     std::vector<std::size_t> pieceStarts_;
-    std::size_t first_ = 0;          // where the first line kept starts
-    std::vector<std::size_t> ends_;  // where each line ends
-    std::vector<int> codes_;
+    std::size_t first_ = 0;           // where the first line kept starts
+    MessageList<std::size_t> ends_;  // where each line ends
+    MessageList<int> codes_;
 };
 
 // Lines reach the window's list this many milliseconds after they come (up to

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -635,6 +636,66 @@ TEST_F(RtfIo, APalettePictureShownSmallerStaysWhiteWhereItIsWhite) {
             for (int x = left + 1; x < left + static_cast<int>(image.width() * 600 / 1260); ++x)
                 grey += page.pixel(x, y) != qRgb(255, 255, 255);
         EXPECT_EQ(grey, 0) << "pixels not white in the picture's white part, " << image.width() << " x " << image.height();
+    }
+}
+
+// A picture of a palette shown smaller has the colours of the same picture
+// stored in full colour, shown at that size: opaque (white, black and red) and
+// with a see-through colour, which lets the page show through.
+TEST_F(RtfIo, APalettePictureShownSmallerKeepsItsColours) {
+    const struct {
+        const char* what;
+        QList<QRgb> colours;
+    } cases[] = {
+        {"opaque", {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0)}},
+        {"see-through", {qRgba(0, 0, 0, 0), qRgb(0, 0, 0), qRgba(0, 0, 255, 128)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Bands of the three colours, wide enough to be seen at a third of the size.
+        QImage palette(1200, 900, QImage::Format_Indexed8);
+        palette.setColorTable(c.colours);
+        for (int y = 0; y < palette.height(); ++y)
+            for (int x = 0; x < palette.width(); ++x)
+                palette.setPixel(x, y, static_cast<uint>((x / 100 + y / 150) % 3));
+        const QImage::Format full = palette.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        auto page = [](const QImage& picture) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            EXPECT_TRUE(picture.save(&buffer, "PNG"));
+            QTextDocument doc;
+            EXPECT_TRUE(ReadRtf("{\\rtf1 {\\pict\\pngblip\\picw1200\\pich900\\picwgoal6000\\pichgoal4500 " + png.toHex() +
+                                    "}}",
+                                &doc));
+            DrawPicturesOnDemand(&doc);
+            doc.setTextWidth(800);
+            QImage shown(800, 700, QImage::Format_RGB32);
+            shown.fill(Qt::green);
+            QPainter painter(&shown);
+            doc.drawContents(&painter, QRectF(0, 0, 800, 700));
+            return shown;
+        };
+        const QImage fromPalette = page(palette), fromFullColour = page(palette.convertToFormat(full));
+        // Inside the bands: along their edges the two smooth scalings blend a
+        // see-through colour each in its own way.
+        auto inside = [&fromFullColour](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (fromFullColour.pixel(x + dx, y + dy) != fromFullColour.pixel(x, y)) return false;
+            return true;
+        };
+        int differing = 0;
+        for (int y = 1; y + 1 < fromPalette.height(); ++y)
+            for (int x = 1; x + 1 < fromPalette.width(); ++x) {
+                if (!inside(x, y)) continue;
+                const QRgb a = fromPalette.pixel(x, y), b = fromFullColour.pixel(x, y);
+                differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                             std::abs(qBlue(a) - qBlue(b)) > 2;
+            }
+        EXPECT_EQ(differing, 0);
+        // The picture is there, smaller than its pixels: red or blue in its bands.
+        EXPECT_NE(fromPalette.pixel(40, 40), fromPalette.pixel(70, 40));
     }
 }
 
