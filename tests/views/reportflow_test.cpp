@@ -402,11 +402,13 @@ protected:
             QTest::qWait(10);
         }
     }
-    ReadOnScreen Read(const std::string& name, bool text) {
+    // `scripts`: its drawing blocks made pictures right after, as a run shows its report.
+    ReadOnScreen Read(const std::string& name, bool text, bool scripts = false) {
         Settle();
         paints.ranges.clear();
         ReadOnScreen read;
         EXPECT_TRUE(text ? view->ReadTextReport(dir / name) : view->ReadFile(dir / name)) << name;
+        if (scripts) view->RunScripts();
         read.told = view->verticalScrollBar()->maximum();
         Settle();
         read.settled = view->verticalScrollBar()->maximum();
@@ -491,17 +493,34 @@ TEST_F(ReportFlow, ATextReportAfterABookWithPageBreaksIsLaidOutAsAlone) {
     EXPECT_LT(at.charFormat().fontPointSize(), 100) << "the book's font";
 }
 
-// The first report a view shows is painted once, with the range it settles on.
-// Fails: the range told before the first paint is reckoned from estimated line
-// heights (45213 for these 3000 lines); the paint lays the lines it shows out
-// for real, the range becomes 45263 and the viewport is painted again. A book
-// read first does the same (45214, then 45237). The scroll bar is there from
-// the first paint, so the text no longer jumps; only the second paint is left.
-TEST_F(ReportFlowOnScreen, DISABLED_AReportIsPaintedOnceWithTheRangeItSettlesOn) {
+// The first report a view shows is painted once, with the range it settles
+// on: a text report, a book, and a text report whose drawing block on its
+// first screen becomes a picture right after it is read. The range told
+// before the first paint must already hold the real heights of the lines and
+// pictures that paint shows (reckoned, or told only after the paint, it
+// changed as they were laid out and the viewport was painted again).
+TEST_F(ReportFlowOnScreen, AReportIsPaintedOnceWithTheRangeItSettlesOn) {
     dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(ManyLines()));
-    const ReadOnScreen read = Read("text.RTF", true);
-    EXPECT_EQ(read.settled, read.told);
-    EXPECT_EQ(read.paints, std::vector<int>{read.told});
+    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(ManyLines()));
+    ASSERT_EQ(TextToRtf((dir / "book.RTF").c_str()), 1);
+    WriteSketch("SKETCH.DXF");
+    dir.Write("drawn.RTF", kv::platform::Utf8ToGbkLossy("一、计算条件\n图 " + kv::report::ScriptBlock("InsertDxf=SKETCH.DXF") +
+                                                        "\n" + ManyLines()));
+    const struct {
+        const char* name;
+        bool text, scripts;
+    } cases[] = {{"text.RTF", true, false}, {"book.RTF", false, false}, {"drawn.RTF", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A view of its own: the first report it shows.
+        window->setCentralWidget(view = new CBbView_KV(doc.get()));
+        paints.bar = view->verticalScrollBar();
+        view->viewport()->installEventFilter(&paints);
+        const ReadOnScreen read = Read(c.name, c.text, c.scripts);
+        if (c.scripts) EXPECT_EQ(CountImages(view->document()), 1);
+        EXPECT_EQ(read.settled, read.told);
+        EXPECT_EQ(read.paints, std::vector<int>{read.told});
+    }
 }
 
 // A text report of `lines` lines as a grid's is: numbers and words, narrow
