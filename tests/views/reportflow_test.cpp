@@ -57,6 +57,7 @@
 #include <QTextTable>
 #include <QScrollBar>
 #include <QThread>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <optional>
@@ -401,11 +402,13 @@ protected:
             QTest::qWait(10);
         }
     }
-    ReadOnScreen Read(const std::string& name, bool text) {
+    // `scripts`: its drawing blocks made pictures right after, as a run shows its report.
+    ReadOnScreen Read(const std::string& name, bool text, bool scripts = false) {
         Settle();
         paints.ranges.clear();
         ReadOnScreen read;
         EXPECT_TRUE(text ? view->ReadTextReport(dir / name) : view->ReadFile(dir / name)) << name;
+        if (scripts) view->RunScripts();
         read.told = view->verticalScrollBar()->maximum();
         Settle();
         read.settled = view->verticalScrollBar()->maximum();
@@ -490,17 +493,113 @@ TEST_F(ReportFlow, ATextReportAfterABookWithPageBreaksIsLaidOutAsAlone) {
     EXPECT_LT(at.charFormat().fontPointSize(), 100) << "the book's font";
 }
 
-// The first report a view shows is painted once, with the range it settles on.
-// Fails: the range told before the first paint is reckoned from estimated line
-// heights (45213 for these 3000 lines); the paint lays the lines it shows out
-// for real, the range becomes 45263 and the viewport is painted again. A book
-// read first does the same (45214, then 45237). The scroll bar is there from
-// the first paint, so the text no longer jumps; only the second paint is left.
-TEST_F(ReportFlowOnScreen, DISABLED_AReportIsPaintedOnceWithTheRangeItSettlesOn) {
+// The first report a view shows is painted once, with the range it settles
+// on: a text report, a book, and a text report whose drawing block on its
+// first screen becomes a picture right after it is read. The range told
+// before the first paint must already hold the real heights of the lines and
+// pictures that paint shows (reckoned, or told only after the paint, it
+// changed as they were laid out and the viewport was painted again).
+TEST_F(ReportFlowOnScreen, AReportIsPaintedOnceWithTheRangeItSettlesOn) {
     dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(ManyLines()));
-    const ReadOnScreen read = Read("text.RTF", true);
-    EXPECT_EQ(read.settled, read.told);
-    EXPECT_EQ(read.paints, std::vector<int>{read.told});
+    dir.Write("book.RTF", kv::platform::Utf8ToGbkLossy(ManyLines()));
+    ASSERT_EQ(TextToRtf((dir / "book.RTF").c_str()), 1);
+    WriteSketch("SKETCH.DXF");
+    dir.Write("drawn.RTF", kv::platform::Utf8ToGbkLossy("一、计算条件\n图 " + kv::report::ScriptBlock("InsertDxf=SKETCH.DXF") +
+                                                        "\n" + ManyLines()));
+    const struct {
+        const char* name;
+        bool text, scripts;
+    } cases[] = {{"text.RTF", true, false}, {"book.RTF", false, false}, {"drawn.RTF", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A view of its own: the first report it shows.
+        window->setCentralWidget(view = new CBbView_KV(doc.get()));
+        paints.bar = view->verticalScrollBar();
+        view->viewport()->installEventFilter(&paints);
+        const ReadOnScreen read = Read(c.name, c.text, c.scripts);
+        if (c.scripts) EXPECT_EQ(CountImages(view->document()), 1);
+        EXPECT_EQ(read.settled, read.told);
+        EXPECT_EQ(read.paints, std::vector<int>{read.told});
+    }
+}
+
+// A text report of `lines` lines as a grid's is: numbers and words, narrow
+// and wide (Chinese) characters mixed, lines empty, short and long enough to
+// wrap once or several times, in an order that does not repeat.
+std::string GridLikeReport(int lines) {
+    std::mt19937 random(109);
+    static const char* const words[] = {"梁号", "M = 12.503", "kN.m", "截面验算", "满足要求", "As=1256.6", "配筋面积",
+                                        "HRB400", "混凝土强度等级为C30，", "(mm)", "左端弯矩", "V=-38.21", "支座剪力",
+                                        "x", "裂缝宽度", "0.2mm", "===", "L/200"};
+    std::string text;
+    for (int k = 0; k < lines; ++k) {
+        const unsigned kind = random() % 20;
+        // Mostly a line of a few words; some empty, some a paragraph long.
+        const unsigned count = kind == 0 ? 0 : kind < 14 ? 2 + random() % 8 : kind < 18 ? 10 + random() % 20 : 30 + random() % 60;
+        text += std::to_string(k);
+        for (unsigned w = 0; w < count; ++w) text += std::string(random() % 3 == 0 ? "" : " ") + words[random() % std::size(words)];
+        text += "\n";
+    }
+    return text;
+}
+
+// Where two pictures of the screen differ: "" when they do not, else the rows.
+std::string RowsThatDiffer(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return "sizes differ";
+    int first = -1, last = -1;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<std::size_t>(a.bytesPerLine())) != 0) {
+            if (first < 0) first = y;
+            last = y;
+        }
+    return first < 0 ? std::string() : "rows " + std::to_string(first) + ".." + std::to_string(last) + " differ";
+}
+
+// A report view in a window of its own, painted as on the screen.
+class ReportShown : public ReportFlowOnScreen {};
+
+// Once the scroll bar is set at a quarter, half or three quarters of a large
+// text report, a click in the text and the keys that move the caret within the
+// screen move no line on it: the screen is the same, pixel for pixel (no caret
+// drawn), and the line at the top starts with the same character. In a window
+// of the view's usual size and in a narrow, tall one (each line wraps more).
+TEST_F(ReportShown, AClickAndTheCaretKeysMoveNoLineOfALargeReport) {
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(GridLikeReport(60000)));
+    const QPoint middle(150, 250);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a click", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, middle); }},
+        {"Down", [&] { QTest::keyClick(view, Qt::Key_Down); }},
+        {"Down again", [&] { QTest::keyClick(view, Qt::Key_Down); }},
+        {"End", [&] { QTest::keyClick(view, Qt::Key_End); }},
+        {"Up", [&] { QTest::keyClick(view, Qt::Key_Up); }},
+        {"Home", [&] { QTest::keyClick(view, Qt::Key_Home); }},
+        {"a click below", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, middle + QPoint(40, 60)); }},
+    };
+    for (const QSize size : {QSize(700, 500), QSize(420, 760)}) {
+        window->resize(size);
+        Settle();
+        ASSERT_TRUE(view->ReadTextReport(dir / "text.RTF"));
+        view->setCursorWidth(0);
+        Settle();
+        QScrollBar* bar = view->verticalScrollBar();
+        for (const double where : {0.25, 0.5, 0.75}) {
+            bar->setValue(static_cast<int>(bar->maximum() * where));
+            Settle();
+            for (const auto& step : steps) {
+                SCOPED_TRACE(std::string(step.what) + " at " + std::to_string(where) + " of a window " +
+                             std::to_string(size.width()) + " x " + std::to_string(size.height()));
+                const int top = view->cursorForPosition(QPoint(4, 2)).position();
+                const QImage before = view->viewport()->grab().toImage();
+                step.act();
+                Settle();
+                EXPECT_EQ(view->cursorForPosition(QPoint(4, 2)).position(), top) << "another line at the top";
+                EXPECT_EQ(RowsThatDiffer(before, view->viewport()->grab().toImage()), "");
+            }
+        }
+    }
 }
 
 TEST_F(ReportFlow, AMissingReportOrDrawingLeavesTheViewsQuiet) {

@@ -2,6 +2,7 @@
 #include "report/ui/rtfwriter.h"
 
 #include <QFontMetricsF>
+#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -550,6 +551,7 @@ void ReportLayout::TellViewMoved() const {
 
 void ReportLayout::SetViewTop(double y, double height) {
     Update();
+    m_viewHeight = height;
     // The view following the top it was told (it counts whole pixels).
     if (m_viewTop >= 0 && std::abs(y - m_viewTop) < 1) return;
     const bool upWithin = m_viewTop >= 0 && y < m_viewTop && m_viewTop - y < height && !m_blocks.empty();
@@ -569,9 +571,28 @@ void ReportLayout::SizeChanged() const { const_cast<QTimer&>(m_sizeNews).start()
 
 void ReportLayout::SendSizeNews() {
     if (!m_sizeNews.isActive()) return;
-    m_sizeNews.stop();
-    emit documentSizeChanged(documentSize());
+    // The size told is the one the first paint leaves: the blocks the view
+    // shows get their real heights first. A scroll bar that comes with the
+    // size narrows the text, which is then laid out anew: the screen again,
+    // and the size once more.
+    for (int round = 0; round < 3 && m_sizeNews.isActive(); ++round) {
+        LayOutScreen();
+        m_sizeNews.stop();
+        emit documentSizeChanged(documentSize());
+    }
     emit update();
+}
+
+void ReportLayout::LayOutScreen() const {
+    Update();
+    if (m_viewTop < 0 || m_viewHeight <= 0 || m_blocks.empty()) return;
+    const std::uint64_t since = m_clock + 1;
+    const int count = static_cast<int>(m_blocks.size());
+    for (int n = m_tops.Find(std::max(0.0, m_viewTop - Margin())); n < count && Top(n) <= m_viewTop + m_viewHeight; ++n) {
+        Ensure(n);
+        if (const int t = TableOf(n); t >= 0) n = m_tables[static_cast<std::size_t>(t)].last;
+    }
+    Trim(since);
 }
 
 void ReportLayout::SetReal(int n, double height, double lines) const {
@@ -1145,6 +1166,25 @@ void UseReportLayout(QTextDocument* doc) {
     doc->setDocumentLayout(layout.release());  // the document owns it
 }
 
+namespace {
+
+// Tells a report layout how high the screen of its view is, as it changes.
+class ScreenHeightWatch : public QObject {
+public:
+    ScreenHeightWatch(QTextEdit* edit, ReportLayout* layout) : QObject(layout), m_edit(edit), m_layout(layout) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize && m_edit)
+            m_layout->SetViewTop(m_edit->verticalScrollBar()->value(), m_edit->viewport()->height());
+        return false;
+    }
+
+private:
+    QPointer<QTextEdit> m_edit;
+    ReportLayout* m_layout;
+};
+
+}  // namespace
+
 void KeepTextInPlace(QTextEdit* edit) {
     ReportLayout* layout = edit ? ReportLayoutOf(edit->document()) : nullptr;
     if (!layout) return;
@@ -1160,6 +1200,7 @@ void KeepTextInPlace(QTextEdit* edit) {
         // The screen holds the text where it stays: no part of it scrolls.
         edit->viewport()->update();
     });
+    edit->viewport()->installEventFilter(new ScreenHeightWatch(edit, layout));
     layout->SetViewTop(bar->value(), edit->viewport()->height());
 }
 

@@ -67,7 +67,9 @@ public:
     void ReleaseLines();
     // Tells the document's size now if a change has not told it yet: a view
     // that has just taken a new report sets its scroll bars before its first
-    // paint, not a moment after it (the text would stand narrower then).
+    // paint, not a moment after it (the text would stand narrower then). The
+    // blocks the view shows are laid out first, so that the first paint
+    // changes no height and is the only one.
     void SendSizeNews();
     // What the loader of a text report knows of the blocks it has just put in,
     // from the first: each block's length (its separator included) and lines,
@@ -180,6 +182,8 @@ private:
     void SizeChanged() const;
     void FindAnchor() const;  // the block at the view's top
     void TellViewMoved() const;
+    // Lays out the blocks the view shows, from its top down as high as it is.
+    void LayOutScreen() const;
     void ReleaseLinesHeld() const;
 
     struct Metrics {
@@ -217,7 +221,7 @@ private:
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
     // The view's top (-1: no view follows) and the block it is in: blocks
     // above that one that change their height move the top with them.
-    mutable double m_viewTop = -1;
+    mutable double m_viewTop = -1, m_viewHeight = 0;
     mutable int m_anchor = 0;
     // Room some blocks are given beyond their height, under half a pixel
     // each: what is left of a pixel when a block above the view's top changes

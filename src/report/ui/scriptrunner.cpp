@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "report/ui/pictures.h"
+#include "report/ui/reportlayout.h"
 #include "report/rtf.h"
 #include "report/script.h"
 
@@ -403,6 +404,9 @@ int RunScripts(QTextEdit* edit, const ScriptHooks& hooks) {
     QTextCursor c = edit->textCursor();
     c.setPosition(0);
     edit->setTextCursor(c);
+    // The pictures change the report's height: the view is told before it
+    // paints what they came into, not after.
+    if (ReportLayout* layout = ReportLayoutOf(doc); layout) layout->SendSizeNews();
     return n;
 }
 
