@@ -104,10 +104,6 @@ void CBase_SGT::SetBaseOffset(float x, float y) {
     env_.offsetX = x;
     env_.offsetY = y;
 }
-void CBase_SGT::GetBaseOffset(float& x, float& y) const {
-    x = env_.offsetX;
-    y = env_.offsetY;
-}
 
 void CBase_SGT::SetExtData(const std::string& app, const std::vector<XDataItem>& items) {
     xdataApp_ = app.empty() ? "KV" : app;

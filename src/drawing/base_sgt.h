@@ -59,7 +59,6 @@ public:
     void SetCurLineType(const char* linetype);
     // The base offset that every later point is moved by.
     void SetBaseOffset(float x, float y);
-    void GetBaseOffset(float& x, float& y) const;
 
     // Sizes in drawing units (paper millimetres times the scale).
     float GetTextHeight() const { return env_.textHeight * env_.scale; }

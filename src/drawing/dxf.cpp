@@ -428,11 +428,6 @@ void DXF::AddEntity(Entity e) {
     entities_.push_back(std::move(e));
 }
 
-int DXF::ClearAllEntity() {
-    entities_.clear();
-    return 1;
-}
-
 float DXF::GetTextWidth(const char* text, float height) const {
     if (!text) return 0;
     const TextStyle* hz = FindStyle("HZ");

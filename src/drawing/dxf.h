@@ -276,7 +276,6 @@ public:
     int InsertDxfAffine(const DXF& src, double a, double b, double c, double d, double x,
                         double y);
 
-    int ClearAllEntity();
     float GetTextWidth(const char* text, float height) const;
     // The same at a width factor the caller gives (the drawing's own "HZ" style
     // may have another); `style` names the style whose fonts measure the text.

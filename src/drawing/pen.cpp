@@ -392,8 +392,3 @@ int CPenSGT::Draw_AxisLine(float x1, float y1, float x2, float y2, const char* l
     }
     return 1;
 }
-
-int CPenSGT::Draw_RecTangle_LB(float x, float y, float w, float h) {
-    const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
-    return Draw_Pline(4, xs, ys, 0, 0, 1);
-}

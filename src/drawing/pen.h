@@ -138,7 +138,6 @@ public:
     int Draw_HorizonLine(float x1, float y1, float x2, float y2, float size);
     int Draw_LevelMark(float x, float y, const char* text);
     int Draw_AxisLine(float x1, float y1, float x2, float y2, const char* label);
-    int Draw_RecTangle_LB(float x, float y, float w, float h);
 
     CLayerManager m_LayerManager;
     int m_nGouJian = 0, m_nXiangTu = 0, m_nJTState = 0;

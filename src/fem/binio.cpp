@@ -63,14 +63,12 @@ bool GetRaw(std::FILE* f, void* data, std::size_t n) {
 
 bool put_i32(std::FILE* f, std::int32_t v) { return PutRaw<std::uint32_t>(f, &v, 1); }
 bool put_f32(std::FILE* f, float v) { return PutRaw<std::uint32_t>(f, &v, 1); }
-bool put_f64(std::FILE* f, double v) { return PutRaw<std::uint64_t>(f, &v, 1); }
 bool put_i32s(std::FILE* f, const std::int32_t* v, std::size_t n) { return PutRaw<std::uint32_t>(f, v, n); }
 bool put_f32s(std::FILE* f, const float* v, std::size_t n) { return PutRaw<std::uint32_t>(f, v, n); }
 bool put_f64s(std::FILE* f, const double* v, std::size_t n) { return PutRaw<std::uint64_t>(f, v, n); }
 
 bool get_i32(std::FILE* f, std::int32_t& v) { return GetRaw<std::uint32_t>(f, &v, 1); }
 bool get_f32(std::FILE* f, float& v) { return GetRaw<std::uint32_t>(f, &v, 1); }
-bool get_f64(std::FILE* f, double& v) { return GetRaw<std::uint64_t>(f, &v, 1); }
 bool get_i32s(std::FILE* f, std::int32_t* v, std::size_t n) { return GetRaw<std::uint32_t>(f, v, n); }
 bool get_f32s(std::FILE* f, float* v, std::size_t n) { return GetRaw<std::uint32_t>(f, v, n); }
 bool get_f64s(std::FILE* f, double* v, std::size_t n) { return GetRaw<std::uint64_t>(f, v, n); }

@@ -12,14 +12,12 @@ namespace kv::fem::bin {
 
 bool put_i32(std::FILE* f, std::int32_t v);
 bool put_f32(std::FILE* f, float v);
-bool put_f64(std::FILE* f, double v);
 bool put_i32s(std::FILE* f, const std::int32_t* v, std::size_t n);
 bool put_f32s(std::FILE* f, const float* v, std::size_t n);
 bool put_f64s(std::FILE* f, const double* v, std::size_t n);
 
 bool get_i32(std::FILE* f, std::int32_t& v);
 bool get_f32(std::FILE* f, float& v);
-bool get_f64(std::FILE* f, double& v);
 bool get_i32s(std::FILE* f, std::int32_t* v, std::size_t n);
 bool get_f32s(std::FILE* f, float* v, std::size_t n);
 bool get_f64s(std::FILE* f, double* v, std::size_t n);

@@ -388,12 +388,6 @@ int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& 
     return Record(beam, struc, pre, dat, id, U, first_element, record, room);
 }
 
-bool beam_force_is_quiet(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
-                         const FreedomIds& id, int first_element) {
-    ElementLoads loads;
-    return Quiet(beam, struc, pre, dat, id, first_element, loads);
-}
-
 namespace {
 
 // "%8.2f" of a float without printf.

@@ -108,27 +108,6 @@ int freedom_num::write_col() {
     return 1;
 }
 
-void freedom_num::print_id() const {
-    for (int n = 0; n < node_num; ++n)
-        tell_error1(kv::err::kNotice, "%4ld,%4ld,%4ld,%4ld", long(n), long(id[0][std::size_t(n)]),
-                    long(id[1][std::size_t(n)]), long(id[2][std::size_t(n)]));
-    tell_error(kv::err::kNotice, "---------------------------------\n");
-}
-
-void freedom_num::print_col() const {
-    for (int n = 0; n < node_num; ++n) {
-        long at[3] = {0, 0, 0};
-        int k = 0;
-        for (const auto& ids : id) {
-            const std::int32_t e = ids[std::size_t(n)];
-            if (e > 0 && std::size_t(e) < addr.size()) at[k++] = addr[std::size_t(e)];
-        }
-        tell_error1(kv::err::kNotice, "%4ld,%4ld,%4ld,%4ld,%10ld,%10ld,%10ld", long(n), long(id[0][std::size_t(n)]),
-                    long(id[1][std::size_t(n)]), long(id[2][std::size_t(n)]), at[0], at[1], at[2]);
-    }
-    tell_error(kv::err::kNotice, "---------------------------------\n");
-}
-
 // ---- freedom_file ------------------------------------------------------------
 
 freedom_file::freedom_file(const char* name) {

@@ -65,9 +65,6 @@ public:
     // Writes "FREEDOM.FB" from the numbers, the addresses and the block table.
     int write_file();
 
-    // Inspection: the equation numbers, and with them the column addresses.
-    void print_id() const;
-    void print_col() const;
     // As write_id, with the node indexes taken as they stand.
     int write_id_plain();
 

@@ -329,28 +329,6 @@ void YXY_NET::cut_chain(const net_chain& chain, int start, int offset, net_chain
     cut_at(chain, start, e, kv::err::kFailure, part1, part2);
 }
 
-int YXY_NET::nth_corner(int n, const float* angles, int start, int k) const {
-    int met = 0, at = start;
-    for (int step = 0; step < n; ++step) {
-        at = (start + step) % n;
-        if (is_corner(at, angles) && ++met == k + 3) return at;
-    }
-    return at;
-}
-
-void YXY_NET::cut_chain_0(const net_chain& chain, const float* angles, int start, int k,
-                          net_chain* part1, net_chain* part2, int* end) {
-    if (JS_ERROR_CODE) return;
-    const int n = static_cast<int>(chain.size());
-    if (n == 0) {
-        tell_error(kv::err::kWarning, "Error in cut_chain");
-        return;
-    }
-    int e = nth_corner(n, angles, start, k);
-    if (end) *end = e;
-    cut_at(chain, start, e, kv::err::kWarning, part1, part2);
-}
-
 namespace {
 
 // What one trial cut leaves: the two parts' kinds and the four angles at the

@@ -273,18 +273,6 @@ int soil_column::near_column(float px, float py, soil_date_xy* out) const {
     return 1;
 }
 
-int soil_column::default_column(float, float, soil_date_xy* out) const {
-    std::vector<soil_layer> v;
-    if (!kv::fem::Allocate(v, 4)) {
-        tell_error(kFailure, "内存不够 !");
-        return 0;
-    }
-    out->Layer_num = 4, out->dmbg = 1.5f, out->dxsbg = -20.0f, out->jdbg = -1.0f;
-    out->d_bg = -1.0f, out->f1 = 200.0f, out->zts = 1.0f;
-    out->layers.swap(v);
-    return 1;
-}
-
 // ---------------------------------------------------------------------------
 // "SOILNODE.FB".
 

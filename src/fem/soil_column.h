@@ -17,8 +17,6 @@ public:
     int read();
     // Copies the column nearest to (x, y) into `out`; the earlier of equally near ones.
     int near_column(float x, float y, soil_date_xy* out) const;
-    // A fixed four-layer column, whatever the point.
-    int default_column(float x, float y, soil_date_xy* out) const;
 
     int num = 0;
     std::vector<float> x, y;

@@ -165,27 +165,6 @@ int soil_date_xy::soil_date_xy_read_txt_2(std::FILE* f) {
     return ReadText(*this, next, Header::Sheet, LayerLine::Sheet);
 }
 
-void soil_date_xy::soil_date_xy_print(std::FILE* f) const {
-    if (!f) return;
-    std::fprintf(f, "Layer_num= %d  dmbg=%.2f  dxsbg =%.2f\n", Layer_num, dmbg, dxsbg);
-    std::fprintf(f, "Layer Thick   Gama    Es        Es1\n");
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        const soil_layer& L = layers[i];
-        std::fprintf(f, "%3d %6.2f %6.2f %8.1e %8.1e\n", static_cast<int>(i + 1), L.Thick, L.Gama, L.Es, L.Es1);
-    }
-}
-
-void soil_date_xy::soil_date_xy_print_1(std::FILE* f) const {
-    if (!f) return;
-    std::fprintf(f, "Layer_num= %d  dmbg=%.2f  dxsbg =%.2f jdbg=%.2f d_bg=%.2f f1=%.2f zts=%.2f\n", Layer_num, dmbg,
-                 dxsbg, jdbg, d_bg, f1, zts);
-    std::fprintf(f, "Type Thick   Gama    Es        Es1       fk  zts   e    w     c  sita     f\n");
-    for (const soil_layer& L : layers) {
-        std::fprintf(f, "%3d %6.2f %6.2f %8.1e %8.1e %7.1f %4.2f %4.2f %5.1f %4.1f %4.1f %7.1f\n", L.Type, L.Thick,
-                     L.Gama, L.Es, L.Es1, L.fk, L.zts, L.e, L.w, L.c, L.sita, L.f);
-    }
-}
-
 void soil_date_xy::free() {
     layers.clear();
     layers.shrink_to_fit();

@@ -61,9 +61,6 @@ public:
     int soil_date_xy_read_txt_1(std::FILE* f);
     int soil_date_xy_read_txt_2(std::FILE* f);
 
-    void soil_date_xy_print(std::FILE* f) const;
-    void soil_date_xy_print_1(std::FILE* f) const;
-
     // Cuts and earth pressures (soil_column.cpp). A cut fills `out` with the part
     // of this column below (down) or above (up) elevation z: 1, or 0 with the error
     // channel told when z does not cut the column.

@@ -258,8 +258,6 @@ int CJsLineGouJian::Prepare_Load() {
     return PrepareLoads(*this, budget);
 }
 
-void CJsLineGouJian::Free_Load() { Free(m_cLoad); }
-
 void CJsLineGouJian::read(const std::string& line) {
     Units u(line);
     number = u.Int();
@@ -397,15 +395,6 @@ void CJsBzData::Free_NodeLoad() { Free(m_cNodeLoad); }
 void CJsBzData::Free_NodeYS() { Free(m_cNodeYS); }
 void CJsBzData::Free_YaoLiang() { Free(m_cYaoLiang); }
 void CJsBzData::Free_ZhiCheng() { Free(m_cZhiCheng); }
-
-void CJsBzData::Free_All() {
-    Free_NetNode();
-    Free_NetLine();
-    Free_NodeLoad();
-    Free_NodeYS();
-    Free_YaoLiang();
-    Free_ZhiCheng();
-}
 
 int CJsBzData::Read_All() {
     if (JS_ERROR_CODE) return 0;

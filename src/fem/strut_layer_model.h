@@ -88,7 +88,6 @@ public:
     // Makes m_nLoad default loads (none for a count of 0 or less). 0 with
     // "m_cLoad 内存不够!" (301) when they do not fit.
     int Prepare_Load();
-    void Free_Load();
     // The member line's fields (the loads are separate lines, see CJsBzData).
     void read(const std::string& line);
     // The member line and its m_nLoad load lines.
@@ -153,7 +152,6 @@ public:
     void Free_NodeYS();
     void Free_YaoLiang();
     void Free_ZhiCheng();
-    void Free_All();
 
     // Reads every section with a nonzero count; the first failure shows a message
     // box naming the section and gives 0.

@@ -80,10 +80,6 @@ bool element_load_is_quiet(const line_load& q, float length);
 // failure told); first_element as for out_force_beam.
 int beam_force_record(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
                       const FreedomIds& id, const double* U, int first_element, beam_force* record);
-// Whether beam_force_record tells nothing for the beam, and the beam takes no
-// flange moments (they read a file): then it may run on another thread.
-bool beam_force_is_quiet(int beam, const struc_ld_file& struc, const net_pre_file& pre, const net_dat_file& dat,
-                         const FreedomIds& id, int first_element);
 // The three lines (moments, shears, torques) told after a beam's record.
 void beam_force_lines(const beam_force& r, std::string lines[3]);
 // Appends the record and tells its lines, made in `lines` (a caller going

@@ -102,9 +102,6 @@ public:
                        net_chain* part2);
     void cut_chain(const net_chain& chain, int start, int offset, net_chain* part1, net_chain* part2,
                    int* end);
-    void cut_chain_0(const net_chain& chain, const float* angles, int start, int k, net_chain* part1,
-                     net_chain* part2, int* end);
-    int nth_corner(int n, const float* angles, int start, int k) const;
     void tri_net(const net_chain& chain, const float* angles);
     void quar_net(const net_chain& chain, const float* angles);
     net_chain tri_add_point(int m, const net_chain& chain, const float cx[3], const float cy[3]);

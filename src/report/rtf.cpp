@@ -130,11 +130,6 @@ std::uint32_t ColourOfIndex(int index) {
     }
 }
 
-const char* FontFace(int index) {
-    if (index < 0 || index > 3) index = 0;
-    return kFaces[index];
-}
-
 namespace {
 
 void AppendEscapedAscii(std::string& out, char c) {

@@ -62,9 +62,6 @@ constexpr std::uint32_t WinRGB(int r, int g, int b) {
 // The colours that the \x01 switch and the style's colour number select.
 std::uint32_t ColourOfIndex(int index);
 
-// Faces of the style's font number.
-const char* FontFace(int index);
-
 // Twips per character cell of a font of `halfPoints` (a half-width character).
 inline int CellTwips(int halfPoints) { return halfPoints * 5; }
 

@@ -420,25 +420,6 @@ void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
     }
 }
 
-void CBbView_KV::InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color) {
-    QTextCursor cursor(document());
-    int last = document()->characterCount() - 1;
-    cursor.setPosition(start < 0 ? last : std::min(start, last));
-    cursor.setPosition(end < 0 ? last : std::min(end, last), QTextCursor::KeepAnchor);
-    MakeWayForEdit(&cursor);
-    QTextCharFormat format = cursor.charFormat();
-    // Text inserted after a picture takes its font, not its picture properties.
-    if (format.isImageFormat()) {
-        format.clearProperty(QTextFormat::ObjectType);
-        const auto properties = format.properties();
-        for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-            if (it.key() >= QTextFormat::ImageName && it.key() < QTextFormat::FullWidthSelection) format.clearProperty(it.key());
-    }
-    format.setFontPointSize(pointSize);
-    format.setForeground(color);
-    cursor.insertText(text, format);
-}
-
 void CBbView_KV::OnOpenRtf() {
     auto path = kv::platform::FileDialogs().GetOpenFileName(
         {"读入RTF文件", "RTF文件(*.RTF)|*.RTF|文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||", "RTF", ""});

@@ -57,9 +57,6 @@ public:
     // (ReadFile's answer), and forgets the report shown before, so that no save
     // writes over it.
     void ShowMissingReport(const std::string& why);
-    // Replaces start..end (both -1: the end) by `text` in the given size (points)
-    // and colour.
-    void InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color);
 
     void OnOpenRtf();     // 32771
     // 32847: saves where the report came from, or where the save dialog says when

@@ -134,7 +134,3 @@ bool CCxView_KV::OnCmdMsg(int id, CCmdUI* ui) {
         return false;
     }
 }
-
-void DoZoomCommand(CCxView_KV* view, int id) {
-    if (view && id >= kv::cmd::kZoomOut && id <= kv::cmd::kShowPrevious) view->DoCommand(id);
-}

@@ -44,7 +44,4 @@ private:
     bool m_shown = false;
 };
 
-// Runs a zoom command (57013 to 57019) on a drawing view; other ids do nothing.
-void DoZoomCommand(CCxView_KV* view, int id);
-
 extern CCxView_KV* G_pCxView;

@@ -379,30 +379,6 @@ void CGjFrmJs::DrawNeiLiJianTu(CBase_SGT* d, float x0, float y0) {
     DrawTitle(d, x0, y0, "内力简图");
 }
 
-void CGjFrmJs::DrawWanJuJianTu(CBase_SGT* d, float x0, float y0) {
-    ForEach(m_GouJian, d, "3", [&](CGjGouJian& g) { g.DrawMember(d, x0, y0); });
-    ForEach(m_GouJian, d, "1", [&](CGjGouJian& g) { g.DrawWanJuValues(d, x0, y0); });
-    DrawTitle(d, x0, y0, "弯矩简图");
-}
-
-void CGjFrmJs::DrawJianLiJianTu(CBase_SGT* d, float x0, float y0) {
-    ForEach(m_GouJian, d, "3", [&](CGjGouJian& g) { g.DrawMember(d, x0, y0); });
-    ForEach(m_GouJian, d, "1", [&](CGjGouJian& g) { g.DrawJianLiValues(d, x0, y0); });
-    DrawTitle(d, x0, y0, "剪力简图");
-}
-
-void CGjFrmJs::DrawZhouLiJianTu(CBase_SGT* d, float x0, float y0) {
-    ForEach(m_GouJian, d, "3", [&](CGjGouJian& g) { g.DrawMember(d, x0, y0); });
-    ForEach(m_GouJian, d, "1", [&](CGjGouJian& g) { g.DrawZhouLiValues(d, x0, y0); });
-    DrawTitle(d, x0, y0, "轴力简图");
-}
-
-void CGjFrmJs::DrawWeiYiJianTu(CBase_SGT* d, float x0, float y0) {
-    ForEach(m_GouJian, d, "3", [&](CGjGouJian& g) { g.DrawMember(d, x0, y0); });
-    ForEach(m_GouJian, d, "4", [&](CGjGouJian& g) { g.DrawWeiYiValues(d, x0, y0); });
-    DrawTitle(d, x0, y0, "位移简图");
-}
-
 void CGjFrmJs::DrawJiSuanJianTu(CBase_SGT* d, float x0, float y0) {
     kv::frame::CJianTu_StrLd_Frm sketch;
     sketch.m_fTextHeight = m_fBaseTextHeight * m_fTextScale;

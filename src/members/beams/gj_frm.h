@@ -145,10 +145,6 @@ public:
     void DrawZhouLiTu(CBase_SGT* d, float x0, float y0);
     void DrawPeiJinTu(CBase_SGT* d, float x0, float y0);
     void DrawNeiLiJianTu(CBase_SGT* d, float x0, float y0);
-    void DrawWanJuJianTu(CBase_SGT* d, float x0, float y0);
-    void DrawJianLiJianTu(CBase_SGT* d, float x0, float y0);
-    void DrawZhouLiJianTu(CBase_SGT* d, float x0, float y0);
-    void DrawWeiYiJianTu(CBase_SGT* d, float x0, float y0);
     void DrawTitle(CBase_SGT* d, float x0, float y0, const char* title);
 
     CGjData* m_pData = nullptr;

@@ -42,7 +42,6 @@ struct JZL_BEAM {
     float top_steel[3] = {}, bottom_steel[3] = {};  // mm²; -1 for a failed section
     float shear_stirrup[3] = {};                     // within one stirrup spacing
     float torsion_bars[3] = {}, torsion_stirrup[3] = {}, shear_torsion_stirrup[3] = {};
-    float deflection[3] = {};  // mm
     float crack[3] = {};       // mm
     float width_factor = 1.0f;
     int absent = 0;            // 1: an edge line without an edge beam
@@ -111,8 +110,6 @@ public:
     // that sets the error code, leaving the work files written so far.
     int Run();
     void WriteYxyJsDat();
-    // The same input with one load case of the data's group factors.
-    void WriteYxyJsDatSingle();
     void WriteYsFb();
     void ReadForceFb();
 
@@ -133,9 +130,6 @@ public:
     // to 0.8).
     void CalculateCrackWidths();
     void CalculateLongTermStiffness();
-    // Not part of a run either: the deflections of load case 1 at every present
-    // beam's ends and middle from the library's displacement file, in mm downward.
-    void ReadDeflections();
 
     // ---- drawings (jzl_draw.cpp)
     // The three drawings, each to its file; the files that could not be
@@ -145,15 +139,11 @@ public:
     void DrawJiSuanJianTu(CBase_SGT* d, float x0, float y0);
     void DrawNeiLiJianTu(CBase_SGT* d, float x0, float y0);
     void DrawPeiJinJianTu(CBase_SGT* d, float x0, float y0);
-    void DrawNaoDuJianTu(CBase_SGT* d, float x0, float y0);
-    void DrawLieFengJianTu(CBase_SGT* d, float x0, float y0);
     void DrawNode(CBase_SGT* d, const JZL_NODE& node, float x0, float y0);
     void DrawBeamOutline(CBase_SGT* d, const JZL_BEAM& beam, float x0, float y0);
     void DrawBeamLabel(CBase_SGT* d, const JZL_BEAM& beam, float x0, float y0);
     void DrawForceText(CBase_SGT* d, const JZL_BEAM& beam, float x0, float y0);
     void DrawSteelText(CBase_SGT* d, const JZL_BEAM& beam, float x0, float y0);
-    void DrawDeflectionText(CBase_SGT* d, const JZL_BEAM& beam, float x0, float y0);
-    void DrawCrackText(CBase_SGT* d, const JZL_BEAM& beam, float x0, float y0);
 
     std::FILE* m_fpInput = nullptr;
     std::FILE* m_fpReport = nullptr;

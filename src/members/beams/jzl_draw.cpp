@@ -94,22 +94,6 @@ void CJzlJs::DrawSteelText(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) 
     AlongBeam(d, b, x0, y0, 8, 5, FixedText(b.shear_stirrup[2], 0), -2.4f * t);
 }
 
-void CJzlJs::DrawDeflectionText(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) {
-    if (b.absent) return;
-    const float t = b.text_height;
-    if (std::fabs(b.deflection[0]) > 0.00001f)
-        d->Draw_Text(b.x1 + t + x0, b.y1 + t + y0, t, 0, FixedText(b.deflection[0], 2).c_str());
-    if (std::fabs(b.deflection[2]) > 0.00001f)
-        d->Draw_Text(b.x2 + t + x0, b.y2 + t + y0, t, 0, FixedText(b.deflection[2], 2).c_str());
-}
-
-void CJzlJs::DrawCrackText(CBase_SGT* d, const JZL_BEAM& b, float x0, float y0) {
-    if (b.absent) return;
-    const int pos[3] = {1, 3, 5};
-    for (int j = 0; j < 3; ++j)
-        AlongBeam(d, b, x0, y0, 8, pos[j], FixedText(b.crack[j], 2), 0.2f * b.text_height);
-}
-
 namespace {
 
 // The outlines of every beam, a colour, the texts of one primitive over every
@@ -148,18 +132,6 @@ void CJzlJs::DrawPeiJinJianTu(CBase_SGT* d, float x0, float y0) {
     Compose(*this, d, x0, y0, "2", [&] {
         for (const JZL_BEAM& b : m_Beams) DrawSteelText(d, b, x0, y0);
     }, "配筋简图");
-}
-
-void CJzlJs::DrawNaoDuJianTu(CBase_SGT* d, float x0, float y0) {
-    Compose(*this, d, x0, y0, "4", [&] {
-        for (const JZL_BEAM& b : m_Beams) DrawDeflectionText(d, b, x0, y0);
-    }, "挠度简图");
-}
-
-void CJzlJs::DrawLieFengJianTu(CBase_SGT* d, float x0, float y0) {
-    Compose(*this, d, x0, y0, "7", [&] {
-        for (const JZL_BEAM& b : m_Beams) DrawCrackText(d, b, x0, y0);
-    }, "裂缝简图");
 }
 
 std::vector<kv::FailedFile> CJzlJs::WriteDxf() {

@@ -243,11 +243,6 @@ void CJzlJs::WriteYxyJsDat() {
     WriteInput(3, kCases);
 }
 
-void CJzlJs::WriteYxyJsDatSingle() {
-    const float one[1][2] = {{m_fFactor1, m_fFactor2}};
-    WriteInput(1, one);
-}
-
 void CJzlJs::WriteYsFb() {
     std::FILE* fp = open_file("YS.FB", "wt");
     if (!fp) return;

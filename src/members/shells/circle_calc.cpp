@@ -30,8 +30,6 @@ void IniDesign(PJ_COLUMN_KV& column, const CCircleBqData& d) {
 
 }  // namespace
 
-void CCircleBqData::LoadKelvinTables() { kelvin::Table(0); }
-
 namespace {
 float Lookup(CCircleBqData& d, int which, float x) {
     const int i = kelvin::Index(x);

@@ -199,9 +199,6 @@ public:
     // Designs the shell from the inputs (circle_calc.cpp); calc_ok 1 on success.
     void Calculate();
     int WriteReport();
-    // The Kelvin tables: built once from their series, then the program folder's
-    // files may replace them.
-    static void LoadKelvinTables();
     // Table lookups at x rounded to hundredths; 0 beyond the table (noted in kelvin_out).
     float ber(float x);
     float bei(float x);
