@@ -42,6 +42,7 @@ struct JZL_BEAM {
     float top_steel[3] = {}, bottom_steel[3] = {};  // mm²; -1 for a failed section
     float shear_stirrup[3] = {};                     // within one stirrup spacing
     float torsion_bars[3] = {}, torsion_stirrup[3] = {}, shear_torsion_stirrup[3] = {};
+    float deflection[3] = {};  // mm
     float crack[3] = {};       // mm
     float width_factor = 1.0f;
     int absent = 0;            // 1: an edge line without an edge beam
@@ -130,6 +131,9 @@ public:
     // to 0.8).
     void CalculateCrackWidths();
     void CalculateLongTermStiffness();
+    // Not part of a run either: the deflections of load case 1 at every present
+    // beam's ends and middle from the library's displacement file, in mm downward.
+    void ReadDeflections();
 
     // ---- drawings (jzl_draw.cpp)
     // The three drawings, each to its file; the files that could not be

@@ -20,6 +20,7 @@
 #include "design/pj_beam.h"
 #include "design/pj_material.h"
 #include "fem/lf_nd.h"
+#include "fem/yxy_tool.h"
 #include "members/beams/jzl_calc.h"
 #include "platform/parallel.h"
 #include "members/beams/jzl_data.h"
@@ -395,5 +396,15 @@ void CJzlJs::CalculateLongTermStiffness() {
             factor = 0.8f;
         }
         beam.width_factor = factor;
+    }
+}
+
+void CJzlJs::ReadDeflections() {
+    YXY_TOOL tool;
+    for (JZL_BEAM& beam : m_Beams) {
+        if (beam.absent) continue;
+        float w[3] = {0, 0, 0};  // a beam the file lacks stays undeflected
+        tool.Get_Disp_yxy_Liang(beam.element - 1, 0, w);
+        for (int j = 0; j < 3; ++j) beam.deflection[j] = -1000 * w[j];
     }
 }
