@@ -765,7 +765,7 @@ private:
             }
             if (!m_part) return {};
             if (mimeType == "text/rtf") {
-                made = kv::report::ui::WriteRtf(*m_part);
+                made = kv::report::ui::WriteRtfOfPart(*m_part);
             } else {
                 made = kv::report::ui::ReportHtml(*m_part);
             }

@@ -234,6 +234,12 @@ namespace {
 class Writer {
 public:
     explicit Writer(const BookShot& shot) : shot_(shot) { fonts_ << "宋体"; }
+    // A part of a report (a copy, a drag): its empty last block is where the
+    // part ends, not a paragraph of its own.
+    Writer& AsPart() {
+        part_ = true;
+        return *this;
+    }
 
     QByteArray Run(bool together = true) {
         Write(together);
@@ -303,7 +309,9 @@ private:
     // the reader takes a last paragraph mark as the close of the paragraph
     // before it (a book's usual end), so without one the empty paragraph, and
     // the font it holds, would be gone at the next load.
-    std::string_view End() const { return lastEmpty_ ? std::string_view("\\par\n}\n") : std::string_view("}\n"); }
+    std::string_view End() const {
+        return lastEmpty_ && !part_ ? std::string_view("\\par\n}\n") : std::string_view("}\n");
+    }
 
     int FontIndex(const QTextCharFormat& f) {
         QStringList families = f.fontFamilies().toStringList();
@@ -692,6 +700,7 @@ private:
     std::string head_;                // the tables, once the body is written
     bool skipNextEmpty_ = false;
     bool lastEmpty_ = false;  // the last paragraph written is empty
+    bool part_ = false;
     bool frozen_ = false;
     std::atomic<bool> missed_{false};
 };
@@ -701,6 +710,11 @@ private:
 QByteArray WriteRtf(const QTextDocument& doc) {
     const BookShot shot(doc, false);
     return Writer(shot).Run();
+}
+
+QByteArray WriteRtfOfPart(const QTextDocument& doc) {
+    const BookShot shot(doc, false);
+    return Writer(shot).AsPart().Run();
 }
 
 QByteArray WriteRtfInTurn(const QTextDocument& doc) {

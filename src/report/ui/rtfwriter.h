@@ -35,6 +35,9 @@ void KnowRawText(QTextDocument* doc, QString text);
 QString KnownRawText(const QTextDocument& doc);
 
 QByteArray WriteRtf(const QTextDocument& doc);
+// The same for a part of a report taken as a document of its own (a copy, a
+// drag), whose empty last block is the part's end: no paragraph is made of it.
+QByteArray WriteRtfOfPart(const QTextDocument& doc);
 // The same written a block after another on one thread, as a small document is
 // (a large one of paragraphs only is written on a few threads at once).
 QByteArray WriteRtfInTurn(const QTextDocument& doc);
