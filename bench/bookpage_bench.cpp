@@ -6,7 +6,8 @@
 // alternating, three rounds; each line gives the load average as it was read.
 // Books: one like the combined report of 854 items (48 MB: report text,
 // tables, palette pictures) and one of 79 MB of text (500,000 paragraphs).
-// KV_BENCH_BOOK=path measures that book instead.
+// KV_BENCH_BOOK=path measures that book instead; KV_BENCH_ROUNDS=n sets the
+// rounds, KV_BENCH_PIECES_ONLY=1 reads only in pieces (to profile).
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -178,15 +179,18 @@ int main(int argc, char** argv) {
     } else {
         fs::create_directories(root / "items");
         fs::create_directories(root / "text");
-        WriteItemsBook(root / "items" / "BaoBiao.RTF", 854);
+        if (!std::getenv("KV_BENCH_TEXT_ONLY")) WriteItemsBook(root / "items" / "BaoBiao.RTF", 854);
         WriteTextBook(root / "text" / "BaoBiao.RTF");
-        books.emplace_back("854 items", root / "items");
-        books.emplace_back("79 MB text", root / "text");
+        if (!std::getenv("KV_BENCH_TEXT_ONLY")) books.emplace_back("854 items", root / "items");
+        if (!std::getenv("KV_BENCH_ITEMS_ONLY")) books.emplace_back("79 MB text", root / "text");
     }
     for (const auto& [name, dir] : books) {
         std::printf("%s: BaoBiao.RTF %.1f MB\n", name.c_str(), fs::file_size(dir / "BaoBiao.RTF") / 1e6);
-        for (int round = 0; round < 3; ++round)
+        const int rounds = std::getenv("KV_BENCH_ROUNDS") ? std::atoi(std::getenv("KV_BENCH_ROUNDS")) : 3;
+        const bool piecesOnly = std::getenv("KV_BENCH_PIECES_ONLY") != nullptr;
+        for (int round = 0; round < rounds; ++round)
             for (bool inPieces : {round % 2 == 0, round % 2 != 0}) {
+                if (piecesOnly && !inPieces) continue;
                 const std::string load = LoadAverage();
                 const Figures f = View(dir, inPieces);
                 std::printf("  %-15s first page %6.3f s | all in %6.3f s | longest stall after the first page %6.3f s | load %s\n",

@@ -253,7 +253,12 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
 }
 
 void CBbView_KV::ReadOn() {
-    if (m_loading && !m_loading->ReadOn(g_piece)) return;
+    if (m_loading && !m_loading->ReadOn(g_piece)) {
+        // The layout takes in each piece as it comes, the scroll range with it:
+        // a few pieces taken in at once would hold the window as long.
+        if (kv::report::ui::ReportLayout* layout = kv::report::ui::ReportLayoutOf(document())) layout->SendSizeNews();
+        return;
+    }
     m_loadPieces->stop();
     m_loading.reset();
     // The rest may hold what only the text view's own layout draws.

@@ -1354,6 +1354,11 @@ struct RtfPieces::State {
     // reading: the rest would go after text that is not the book's.
     bool reading = false, stopped = false;
     int characters = 0, blocks = 0;  // as the last piece left the document
+    // How long the document took to take in the last piece at its end (it
+    // looks through all its frames after a piece that made a table): a piece
+    // reads for at least as long, so that the reading goes on half the time
+    // however large the document has grown.
+    std::chrono::steady_clock::duration taking{};
     QMetaObject::Connection changes;
 };
 
@@ -1409,7 +1414,9 @@ bool RtfPieces::Piece(std::optional<std::chrono::steady_clock::time_point> until
         QTextCursor edit(doc);
         edit.beginEditBlock();
         read(edit);
+        const auto ending = std::chrono::steady_clock::now();
         edit.endEditBlock();
+        m_->taking = std::chrono::steady_clock::now() - ending;
         doc->setUndoRedoEnabled(undo);
     }
     if (!modified && doc->isModified()) doc->setModified(false);
@@ -1418,7 +1425,11 @@ bool RtfPieces::Piece(std::optional<std::chrono::steady_clock::time_point> until
     return done;
 }
 
-bool RtfPieces::ReadOn(std::chrono::milliseconds budget) { return Piece(std::chrono::steady_clock::now() + budget); }
+bool RtfPieces::ReadOn(std::chrono::milliseconds budget) {
+    // No time at all reads a paragraph (or a table) a piece.
+    const auto least = budget.count() > 0 ? m_->taking : std::chrono::steady_clock::duration{};
+    return Piece(std::chrono::steady_clock::now() + std::max<std::chrono::steady_clock::duration>(budget, least));
+}
 
 void RtfPieces::ReadAll() { Piece(std::nullopt); }
 
