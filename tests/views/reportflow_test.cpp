@@ -3139,3 +3139,41 @@ TEST_F(ReportFlow, ABookComesInAPieceAtATimeAndWhatIsDoneMeanwhileTakesAllOfIt) 
     }
     CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(25));
 }
+
+// The caret moved, or a selection made, down to the end of the part of a book
+// shown so far stays where the engineer left it while the rest comes in: the
+// caret does not go on to the end of each piece, and a copy afterwards takes
+// what was selected, not the pages read since.
+TEST_F(ReportFlow, TheCaretAndSelectionAtTheEndOfABookComingInStayWhereTheyWereLeft) {
+    dir.Write("book.RTF", BookRtf(600));
+    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    const struct PieceTimesBack {
+        ~PieceTimesBack() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(25)); }
+    } back;
+    const struct Case {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"the caret moved down to the end", Qt::NoModifier},
+        {"selected down to the end", Qt::ShiftModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
+        for (int turns = 0; turns < 40 && report->Loading(); ++turns) QApplication::processEvents();
+        ASSERT_TRUE(report->Loading());
+        const int end = report->document()->characterCount() - 1;
+        for (int k = 0; k < 400 && report->textCursor().position() < end; ++k) Press(*report, Qt::Key_Down, c.modifiers);
+        ASSERT_TRUE(report->Loading()) << "moving through leaves the rest coming";
+        ASSERT_EQ(report->textCursor().position(), end);
+        const int anchor = report->textCursor().anchor();
+        const QString selected = report->textCursor().selectedText();
+        for (int turns = 0; report->Loading() && turns < 100000; ++turns) QApplication::processEvents();
+        ASSERT_FALSE(report->Loading());
+        ASSERT_GT(report->document()->characterCount() - 1, end);
+        EXPECT_EQ(report->textCursor().anchor(), anchor);
+        EXPECT_EQ(report->textCursor().position(), end);
+        EXPECT_TRUE(report->textCursor().selectedText() == selected)
+            << "selected " << selected.size() << " characters, now " << report->textCursor().selectedText().size();
+    }
+}
