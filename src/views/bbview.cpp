@@ -252,7 +252,37 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     return loaded;
 }
 
+namespace {
+// The caret and selection where the user left them while more of the report
+// comes in at its end: a cursor at the end would ride along with each piece
+// (a selection grown to the book's end, a copy taking all of it). The view's
+// place on the screen stays too.
+class CaretStays {
+public:
+    explicit CaretStays(QTextEdit& view)
+        : m_view(view), m_anchor(view.textCursor().anchor()), m_position(view.textCursor().position()),
+          m_top(view.verticalScrollBar()->value()), m_left(view.horizontalScrollBar()->value()) {}
+    ~CaretStays() {
+        const QTextCursor now = m_view.textCursor();
+        if (now.anchor() == m_anchor && now.position() == m_position) return;
+        QTextCursor kept(m_view.document());
+        kept.setPosition(m_anchor);
+        kept.setPosition(m_position, QTextCursor::KeepAnchor);
+        m_view.setTextCursor(kept);
+        m_view.verticalScrollBar()->setValue(m_top);
+        m_view.horizontalScrollBar()->setValue(m_left);
+    }
+    CaretStays(const CaretStays&) = delete;
+    CaretStays& operator=(const CaretStays&) = delete;
+
+private:
+    QTextEdit& m_view;
+    int m_anchor, m_position, m_top, m_left;
+};
+}  // namespace
+
 void CBbView_KV::ReadOn() {
+    const CaretStays caret(*this);
     if (m_loading && !m_loading->ReadOn(g_piece)) {
         // The layout takes in each piece as it comes, the scroll range with it:
         // a few pieces taken in at once would hold the window as long.
@@ -268,7 +298,10 @@ void CBbView_KV::ReadOn() {
 void CBbView_KV::WholeReport() {
     if (!m_loading) return;
     const CWaitCursor busy;
-    m_loading->ReadAll();
+    {
+        const CaretStays caret(*this);
+        m_loading->ReadAll();
+    }
     ReadOn();
 }
 
