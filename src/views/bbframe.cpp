@@ -190,7 +190,7 @@ void CBbFrame::OnMakeBaoBiao() {
     // first (without one, the pane's text is the book's cover).
     if (!cover.missing && view->GetDocument() && !view->GetDocument()->SaveModified()) return;
     if (cover.missing) {
-        joiner.Start(kv::report::ui::WriteRtf(*view->document()).toStdString());
+        joiner.Start(kv::report::ui::WriteRtf(*view->WholeDocument()).toStdString());
     } else if (!joiner.Start(cover.rtf)) {
         kv::MessageBox("计算书封面文件 " + SpelledName(coverPath) + " 已损坏，不能完整读出；没有生成计算书。",
                        kv::MB_OK | kv::MB_ICONERROR);

@@ -26,6 +26,7 @@
 #include "platform/ui/memorygiveback.h"
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -91,6 +92,9 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
         if (m_document) m_document->SetModifiedFlag(changed);
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &CBbView_KV::ShowLineNo);
+    m_loadPieces = new QTimer(this);
+    m_loadPieces->setInterval(0);
+    connect(m_loadPieces, &QTimer::timeout, this, &CBbView_KV::ReadOn);
     if (QClipboard* clipboard = QApplication::clipboard(); clipboard->supportsSelection())
         connect(clipboard, &QClipboard::selectionChanged, this, &CBbView_KV::OfferedToOtherPrograms);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_caretFormat.reset(); });
@@ -103,6 +107,8 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
 }
 
 CBbView_KV::~CBbView_KV() {
+    // A book still coming in stops with its view.
+    m_loading.reset();
     // The book written behind reads this view's document.
     kv::report::ui::FinishRtfWriteBehind();
     // A closed window must not stay the current report view.
@@ -111,6 +117,12 @@ CBbView_KV::~CBbView_KV() {
 
 bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
     using namespace kv::cmd;
+    // The commands that work on the report take all of it; a copy takes the
+    // selection as it stands, another report read or the view emptied stops it.
+    static constexpr int kOnTheWhole[] = {kEditCut,    kEditPaste,  kEditClear,   kEditSelectAll, kEditPasteSpecial,
+                                          kEditFind,   kEditReplace, kEditRepeat, kFontColor,     kSaveRtf,
+                                          kSaveRtfAs,  kSaveAsText, kGotoLine,    kFilePrint,     kFilePrintPreview};
+    if (!ui && std::find(std::begin(kOnTheWhole), std::end(kOnTheWhole), id) != std::end(kOnTheWhole)) WholeReport();
     switch (id) {
         case kEditUndo:
             if (ui) ui->enabled = document()->isUndoAvailable();
@@ -197,6 +209,19 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
     return false;
 }
 
+namespace {
+// The time the first piece of a book is read for before it is shown, and each
+// piece after it between two turns of the event loop: the window answers a
+// key or a click within a piece and a paint.
+std::chrono::milliseconds g_firstPiece{120};
+std::chrono::milliseconds g_piece{25};
+}  // namespace
+
+void CBbView_KV::SetPieceTimes(std::chrono::milliseconds first, std::chrono::milliseconds each) {
+    g_firstPiece = first;
+    g_piece = each;
+}
+
 bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     // A book still being written to the file is read as written.
     kv::report::ui::FinishRtfWriteBehindTo(path);
@@ -208,33 +233,108 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     QString file = QString::fromStdString(kv::platform::ResolveExisting(path));
     G_bReadRtf = kv::report::ui::LooksLikeRtf(file) ? 1 : 0;
     const CWaitCursor busy;
+    auto earlier = LoadGivingWay();
     const auto caret = CaretLeftOutOfTheLoad();
-    bool loaded = kv::report::ui::LoadReport(document(), file, G_bReadRtf != 0);
+    auto load = kv::report::ui::StartLoadingReport(document(), file, G_bReadRtf != 0, g_firstPiece);
+    const bool loaded = load != nullptr;
     if (!loaded && why) *why = "计算书文件 " + path + " 不能读取。";
     if (!loaded) CaretPutBack(caret);
+    LoadKept(std::move(earlier), loaded);
     if (loaded) {
         if (m_document) m_document->SetPathName(file);
         ShownFromTheTop();
+        if (!load->Whole()) {
+            m_loading = std::move(load);
+            m_loadPieces->start();
+        }
     }
     G_bReadRtf = 1;
     return loaded;
+}
+
+namespace {
+// The caret and selection where the user left them while more of the report
+// comes in at its end: a cursor at the end would ride along with each piece
+// (a selection grown to the book's end, a copy taking all of it). The view's
+// place on the screen stays too.
+class CaretStays {
+public:
+    explicit CaretStays(QTextEdit& view)
+        : m_view(view), m_anchor(view.textCursor().anchor()), m_position(view.textCursor().position()),
+          m_top(view.verticalScrollBar()->value()), m_left(view.horizontalScrollBar()->value()) {}
+    ~CaretStays() {
+        const QTextCursor now = m_view.textCursor();
+        if (now.anchor() == m_anchor && now.position() == m_position) return;
+        QTextCursor kept(m_view.document());
+        kept.setPosition(m_anchor);
+        kept.setPosition(m_position, QTextCursor::KeepAnchor);
+        m_view.setTextCursor(kept);
+        m_view.verticalScrollBar()->setValue(m_top);
+        m_view.horizontalScrollBar()->setValue(m_left);
+    }
+    CaretStays(const CaretStays&) = delete;
+    CaretStays& operator=(const CaretStays&) = delete;
+
+private:
+    QTextEdit& m_view;
+    int m_anchor, m_position, m_top, m_left;
+};
+}  // namespace
+
+void CBbView_KV::ReadOn() {
+    const CaretStays caret(*this);
+    if (m_loading && !m_loading->ReadOn(g_piece)) {
+        // The layout takes in each piece as it comes, the scroll range with it:
+        // a few pieces taken in at once would hold the window as long.
+        if (kv::report::ui::ReportLayout* layout = kv::report::ui::ReportLayoutOf(document())) layout->SendSizeNews();
+        return;
+    }
+    m_loadPieces->stop();
+    m_loading.reset();
+    // The rest may hold what only the text view's own layout draws.
+    FitLayout();
+}
+
+void CBbView_KV::WholeReport() {
+    if (!m_loading) return;
+    const CWaitCursor busy;
+    {
+        const CaretStays caret(*this);
+        m_loading->ReadAll();
+    }
+    ReadOn();
+}
+
+std::unique_ptr<kv::report::ui::ReportLoad> CBbView_KV::LoadGivingWay() {
+    m_loadPieces->stop();
+    return std::move(m_loading);
+}
+
+void CBbView_KV::LoadKept(std::unique_ptr<kv::report::ui::ReportLoad> earlier, bool replaced) {
+    if (replaced || !earlier) return;
+    m_loading = std::move(earlier);
+    m_loadPieces->start();
 }
 
 bool CBbView_KV::ReadTextReport(const std::string& path) {
     kv::report::ui::FinishRtfWriteBehindTo(path);
     const QString file = QString::fromStdString(path);
     const CWaitCursor busy;
+    auto earlier = LoadGivingWay();
     const auto caret = CaretLeftOutOfTheLoad();
     if (!kv::report::ui::LoadTextReportAsBook(document(), file, &m_picturesAhead)) {
         CaretPutBack(caret);
+        LoadKept(std::move(earlier), false);
         return false;
     }
+    earlier.reset();
     if (m_document) m_document->SetPathName(file);
     ShownFromTheTop();
     return true;
 }
 
 void CBbView_KV::RunScripts() {
+    WholeReport();
     kv::report::ui::ScriptHooks hooks;
     hooks.showDrawing = [](const std::string& dxf) {
         if (G_pCxView) G_pCxView->LoadDxf(dxf);
@@ -253,7 +353,7 @@ bool CBbView_KV::SaveAs(const std::string& path) {
     // The name goes first: a report that could not be saved must not stay under
     // the name of the file it was read from (the cover of the combined report).
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
-    return Saved(path, kv::report::ui::WriteRtfFile(*document(), path));
+    return Saved(path, kv::report::ui::WriteRtfFile(*WholeDocument(), path));
 }
 
 bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
@@ -264,6 +364,7 @@ bool CBbView_KV::SaveAs(const std::string& path, const QByteArray& rtf) {
 }
 
 void CBbView_KV::SaveAsBehind(const std::string& path, std::function<void(bool saved, bool shown)> done) {
+    WholeReport();
     if (m_document) m_document->SetPathName(QString::fromStdString(path));
     // What is written is the report as it stands now.
     MarkUnmodified();
@@ -304,11 +405,14 @@ bool CBbView_KV::Saved(const std::string& path, const kv::platform::WriteResult&
 
 void CBbView_KV::ShowRtf(const QByteArray& rtf) {
     const CWaitCursor busy;
+    auto earlier = LoadGivingWay();
     const auto caret = CaretLeftOutOfTheLoad();
     if (!kv::report::ui::ReadRtf(rtf, document())) {
         CaretPutBack(caret);
+        LoadKept(std::move(earlier), false);
         return;
     }
+    earlier.reset();
     ShownFromTheTop();
 }
 
@@ -365,6 +469,7 @@ void CBbView_KV::ShownFromTheTop() {
 }
 
 void CBbView_KV::ClearText() {
+    LoadGivingWay();
     ++m_shown;
     clear();
     FitLayout();
@@ -380,6 +485,7 @@ void CBbView_KV::MarkUnmodified() {
 }
 
 void CBbView_KV::ShowMissingReport(const std::string& why) {
+    LoadGivingWay();
     ++m_shown;
     clear();
     FitLayout();
@@ -390,6 +496,8 @@ void CBbView_KV::ShowMissingReport(const std::string& why) {
 }
 
 void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
+    // An edit goes into the whole report.
+    WholeReport();
     QTextDocument* doc = document();
     if (!kv::report::ui::HoldsBlocksOfLines(doc)) return;
     // Once for the report, outside the undo stack: a large report takes a
@@ -933,6 +1041,7 @@ void CBbView_KV::CopyOrCut(bool cut) {
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
+    WholeReport();
     // What the report cannot take (a picture alone) is no edit: the lines stay,
     // and with them what redo would give back.
     if (canInsertFromMimeData(source)) MakeWayForEdit();
@@ -986,6 +1095,7 @@ void CBbView_KV::dropEvent(QDropEvent* event) {
     if (isReadOnly() || FilesIn(data) || !canInsertFromMimeData(data)) return event->ignore();
     // What is taken out and put in may be megabytes, as for a cut and a paste.
     const CWaitCursor busy;
+    WholeReport();
     // A part of this report moved within it goes where it is dropped as a
     // text edit moves it: taken out and put in, in one step undo takes back.
     const auto* part = dynamic_cast<const SelectionData*>(data);
@@ -1116,9 +1226,35 @@ bool EditsTheText(const QKeyEvent* event, const QTextCursor& caret) {
     }
     return false;
 }
+// The keys that move the caret within what is there, select as they move, or
+// copy: none needs the rest of a book still coming in.
+bool LeavesTheRestComing(const QKeyEvent* event) {
+    static const QKeySequence::StandardKey kKeys[] = {
+        QKeySequence::Copy,           QKeySequence::MoveToNextChar,      QKeySequence::MoveToPreviousChar,
+        QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,  QKeySequence::MoveToNextLine,
+        QKeySequence::MoveToPreviousLine, QKeySequence::MoveToNextPage,  QKeySequence::MoveToPreviousPage,
+        QKeySequence::MoveToStartOfLine,  QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfBlock,
+        QKeySequence::MoveToEndOfBlock,   QKeySequence::MoveToStartOfDocument, QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,  QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectNextLine,     QKeySequence::SelectPreviousLine, QKeySequence::SelectNextPage,
+        QKeySequence::SelectPreviousPage, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument,
+    };
+    if (std::any_of(std::begin(kKeys), std::end(kKeys), [event](QKeySequence::StandardKey key) { return event->matches(key); }))
+        return true;
+    switch (event->key()) {
+        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
+            return true;
+        default:
+            return false;
+    }
+}
 }  // namespace
 
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
+    // While a book comes in, moving through what is there and copying from it
+    // leave the rest coming; any other key acts on the whole report.
+    if (m_loading && !LeavesTheRestComing(event)) WholeReport();
     // A paste makes way for what it brings, if anything (insertFromMimeData).
     const bool edits = !isReadOnly() && EditsTheText(event, textCursor());
     if (edits) MakeWayForEdit();
@@ -1147,6 +1283,7 @@ void CBbView_KV::inputMethodEvent(QInputMethodEvent* event) {
     // (which goes).
     const bool edits = !event->commitString().isEmpty() || event->replacementLength() > 0 ||
                        (!event->preeditString().isEmpty() && textCursor().hasSelection());
+    if (edits) WholeReport();
     if (!isReadOnly() && edits && kv::report::ui::HoldsBlocksOfLines(document())) {
         // What was being composed is shown in the caret's block as it stands:
         // the event shows it again where the caret is once the block is split.

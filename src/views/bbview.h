@@ -9,6 +9,8 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <functional>
 #include <string>
@@ -16,6 +18,10 @@
 
 class CBbDoc_KV;
 class QMenu;
+class QTimer;
+namespace kv::report::ui {
+class ReportLoad;
+}
 
 class CBbView_KV : public QTextEdit {
     Q_OBJECT
@@ -49,6 +55,19 @@ public:
     // once it has ended a failure is said and `done` gets whether it was saved
     // and whether the view still shows that report unedited.
     void SaveAsBehind(const std::string& path, std::function<void(bool saved, bool shown)> done);
+    // A book being read (ReadFile) shows its first pages at once; the rest comes
+    // in a piece at a time while the windows go on. What needs all of the
+    // report (a save, a print, a find, an edit, a script, a command) first reads
+    // the rest at once: WholeDocument is the document then, whole.
+    bool Loading() const { return m_loading != nullptr; }
+    // The times the first piece of a book and each piece after it are read
+    // for (120 and 25 ms); 0 reads a paragraph a piece.
+    static void SetPieceTimes(std::chrono::milliseconds first, std::chrono::milliseconds each);
+    void WholeReport();
+    QTextDocument* WholeDocument() {
+        WholeReport();
+        return document();
+    }
     // Shows an RTF report that no file holds yet.
     void ShowRtf(const QByteArray& rtf);
     // Empties the view; an emptied view counts as unchanged.
@@ -132,7 +151,16 @@ private:
     void UseLayout(bool own);
     void FitLayout();
 
+    // The next piece of the book being read, from the event loop.
+    void ReadOn();
+    // A report about to take the place of the one coming in: the load stops,
+    // and goes on where `replaced` is false (the new one did not come).
+    std::unique_ptr<kv::report::ui::ReportLoad> LoadGivingWay();
+    void LoadKept(std::unique_ptr<kv::report::ui::ReportLoad> earlier, bool replaced);
+
     CBbDoc_KV* m_document;
+    std::unique_ptr<kv::report::ui::ReportLoad> m_loading;
+    QTimer* m_loadPieces = nullptr;
     class CFindReplaceDlg* m_find = nullptr;
     // The format 字体与颜色设置 gave the caret alone among blocks of lines, for
     // what is typed next: the report is not changed for it (as in its book),

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "report/ui/reportfile.h"
+#include "views/bbview.h"
 #include "widgets/ui/waitcursor.h"
 
 #include <QCheckBox>
@@ -65,6 +66,11 @@ CFindReplaceDlg::CFindReplaceDlg(QTextEdit* edit, bool replace) : QDialog(edit),
 void CFindReplaceDlg::SetFindText(const QString& text) { m_find->setText(text); }
 QString CFindReplaceDlg::FindText() const { return m_find->text(); }
 
+void CFindReplaceDlg::WholeReport() {
+    // A find goes through all of a book still coming in.
+    if (auto* view = qobject_cast<CBbView_KV*>(m_edit)) view->WholeReport();
+}
+
 QTextDocument::FindFlags CFindReplaceDlg::Flags() const {
     QTextDocument::FindFlags flags;
     if (m_case->isChecked()) flags |= QTextDocument::FindCaseSensitively;
@@ -74,6 +80,7 @@ QTextDocument::FindFlags CFindReplaceDlg::Flags() const {
 
 bool CFindReplaceDlg::FindNext() {
     if (FindText().isEmpty()) return false;
+    WholeReport();
     QTextDocument* doc = m_edit->document();
     QTextCursor found = kv::report::ui::FindAsInBook(doc, FindText(), m_edit->textCursor().selectionEnd(), Flags());
     if (found.isNull()) found = kv::report::ui::FindAsInBook(doc, FindText(), 0, Flags());  // once round from the start
@@ -90,6 +97,7 @@ bool CFindReplaceDlg::SelectionMatches() const {
 
 bool CFindReplaceDlg::ReplaceCurrent() {
     if (!m_replace || m_edit->isReadOnly()) return false;
+    WholeReport();
     if (SelectionMatches()) {
         // As any edit, on the paragraphs a text report's lines become.
         kv::report::ui::MakeEditable(m_edit->document());
@@ -102,6 +110,7 @@ int CFindReplaceDlg::ReplaceAll() {
     if (!m_replace || FindText().isEmpty() || m_edit->isReadOnly()) return 0;
     // Every match of a report of tens of megabytes takes a while.
     const CWaitCursor busy;
+    WholeReport();
     QTextDocument* doc = m_edit->document();
     const QString find = FindText(), replacement = m_replace->text();
     const auto next = [&](int from) { return kv::report::ui::FindAsInBook(doc, find, from, Flags()); };

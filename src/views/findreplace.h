@@ -31,6 +31,8 @@ public:
 
 private:
     bool SelectionMatches() const;
+    // The edit's report read whole, if it is a book still coming in.
+    void WholeReport();
     QTextEdit* m_edit;
     QLineEdit* m_find = nullptr;
     QLineEdit* m_replace = nullptr;

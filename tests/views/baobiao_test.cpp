@@ -21,6 +21,8 @@
 #include "views/wordcad.h"
 
 #include <QApplication>
+
+#include <chrono>
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
@@ -979,3 +981,25 @@ TEST_F(ExportTest, TheInsertionToolRunsThroughTheQtProcessServiceAndItsFailureIs
 }
 
 }  // namespace
+
+// 生成计算书 while the book shown before is still coming in (read from its
+// file a piece at a time) writes the new book over that file: the view takes
+// in all of the one shown first, never bytes of the new one in its place, and
+// then shows the new book.
+TEST_F(BaoBiaoTest, ABookRemadeWhileTheOneShownStillComesInIsShownWhole) {
+    program.Write("FM.RTF", Rtf(RtfText("封面") + "\\par"));
+    G_ModuleNum = 1;
+    std::string lines;
+    for (int k = 0; k < 3000; ++k) lines += "old line " + std::to_string(k) + "\\par\n";
+    work.Write("BaoBiao.RTF", Rtf(lines));
+    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    frame->OnViewBaoBiao();
+    CBbView_KV* view = frame->ReportView();
+    EXPECT_TRUE(view->Loading());
+    messages->Answer(kv::IDYES);
+    frame->OnMakeBaoBiao();
+    for (int turns = 0; view->Loading() && turns < 100000; ++turns) QApplication::processEvents();
+    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(25));
+    EXPECT_EQ(SavedText(), WithoutLastBreak("封面" + Headings(0, 1)));
+    EXPECT_EQ(Made().toStdString(), SavedText());
+}

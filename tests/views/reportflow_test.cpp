@@ -3130,3 +3130,149 @@ TEST_F(ReportFlow, TheSelectionOfferedToOtherProgramsIsItsPlainText) {
         EXPECT_EQ(clipboard->mimeData(QClipboard::Selection)->formats(), QStringList{"text/plain"}) << "the copy leaves it so";
     }
 }
+
+namespace {
+
+// A book of `lines` paragraphs in two fonts and a colour, a table and a picture
+// every 100 lines, "last line" at its end.
+std::string BookRtf(int lines) {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}{\\f1\\fswiss Arial;}}"
+                      "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs21 ";
+    for (int k = 0; k < lines; ++k) {
+        if (k % 100 == 50)
+            rtf += "\\trowd\\cellx2000\\clcbpat1\\cellx4000\\intbl \\u38376?\\u27934? " + std::to_string(k) +
+                   "\\cell {\\f1 1000}\\cell\\row\\pard ";
+        if (k % 100 == 70) rtf += "{\\pict\\pngblip\\picw40\\pich20 " + png.toHex().toStdString() + "}\\par\n";
+        rtf += (k % 3 ? "{\\f1\\cf1 M = " : "{\\b \\u31532? ") + std::to_string(k) + " kN.m}\\par\n";
+    }
+    return rtf + "last line\\par}";
+}
+
+}  // namespace
+
+// A book shows its first part at once and the rest comes in as the event loop
+// turns, a paragraph at a time here. Whatever is done meanwhile ends as it
+// would with the book read whole first: moving through it leaves the rest
+// coming; a save, a find, a key that edits, select all and a script take all
+// of it first; another report read or the view emptied stops it, and a view
+// closed takes it along.
+TEST_F(ReportFlow, ABookComesInAPieceAtATimeAndWhatIsDoneMeanwhileTakesAllOfIt) {
+    dir.Write("book.RTF", BookRtf(600));
+    dir.Write("other.RTF", "{\\rtf1 another report\\par}");
+    QTextDocument whole, other;
+    // Read whole, in the view's own default font.
+    whole.setDefaultFont(report->document()->defaultFont());
+    other.setDefaultFont(report->document()->defaultFont());
+    ASSERT_TRUE(kv::report::ui::LoadReport(&whole, QString::fromStdString(dir / "book.RTF"), true));
+    ASSERT_TRUE(kv::report::ui::LoadReport(&other, QString::fromStdString(dir / "other.RTF"), true));
+    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    const auto settle = [](const CBbView_KV& view) {
+        for (int turns = 0; view.Loading() && turns < 100000; ++turns) QApplication::processEvents();
+    };
+    const struct Case {
+        const char* what;
+        std::function<void(CBbView_KV&)> meanwhile;
+        bool leavesItComing;        // the view still loading right after (another report: its own last piece)
+        const QTextDocument* ends;  // the report the view ends with (its text, before `undo`)
+        QString typed;              // put in at the top
+    } cases[] = {
+        {"left to come in", [](CBbView_KV&) {}, true, &whole, {}},
+        {"moved through", [](CBbView_KV& v) {
+             QTest::keyClick(&v, Qt::Key_PageDown);
+             QTest::keyClick(&v, Qt::Key_Down, Qt::ShiftModifier);
+         }, true, &whole, {}},
+        {"saved", [this](CBbView_KV& v) { EXPECT_TRUE(v.SaveAs(dir / "saved.RTF")); }, false, &whole, {}},
+        {"found", [](CBbView_KV& v) {
+             CFindReplaceDlg find(&v, false);
+             find.SetFindText("last line");
+             EXPECT_TRUE(find.FindNext());
+         }, false, &whole, {}},
+        {"typed in", [](CBbView_KV& v) { QTest::keyClick(&v, Qt::Key_X); }, false, &whole, "x"},
+        {"all selected", [](CBbView_KV& v) {
+             QTest::keyClick(&v, Qt::Key_A, Qt::ControlModifier);
+             EXPECT_TRUE(v.textCursor().selectedText().endsWith("last line"));
+         }, false, &whole, {}},
+        {"its scripts run", [](CBbView_KV& v) { v.RunScripts(); }, false, &whole, {}},
+        {"another report read", [this](CBbView_KV& v) { EXPECT_TRUE(v.ReadFile(dir / "other.RTF")); }, true, &other, {}},
+        {"emptied", [](CBbView_KV& v) { v.ClearText(); }, false, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
+        ASSERT_TRUE(report->Loading());
+        EXPECT_LT(report->document()->characterCount(), whole.characterCount());
+        EXPECT_EQ(report->textCursor().position(), 0);
+        c.meanwhile(*report);
+        EXPECT_EQ(report->Loading(), c.leavesItComing);
+        settle(*report);
+        ASSERT_FALSE(report->Loading());
+        const QString expected = c.typed + (c.ends ? c.ends->toRawText() : QString());
+        EXPECT_TRUE(report->document()->toRawText() == expected) << report->document()->toRawText().left(80).toStdString();
+        if (!c.typed.isEmpty()) {
+            report->undo();
+            EXPECT_FALSE(report->document()->isUndoAvailable()) << "the typing alone to undo";
+        }
+        if (c.ends) {
+            EXPECT_EQ(kv::report::ui::WriteRtf(*report->document()), kv::report::ui::WriteRtf(*c.ends));
+        }
+        EXPECT_EQ(report->document()->isModified(), false);
+        if (std::string(c.what) == "saved") {
+            QTextDocument saved;
+            ASSERT_TRUE(kv::report::ui::LoadReport(&saved, QString::fromStdString(dir / "saved.RTF"), true));
+            EXPECT_TRUE(saved.toRawText() == whole.toRawText());
+        }
+    }
+    {
+        SCOPED_TRACE("the view closed");
+        auto closing = std::make_unique<CBbView_KV>(doc.get());
+        ASSERT_TRUE(closing->ReadFile(dir / "book.RTF"));
+        ASSERT_TRUE(closing->Loading());
+        closing.reset();
+        QApplication::processEvents();
+    }
+    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(25));
+}
+
+// The caret moved, or a selection made, down to the end of the part of a book
+// shown so far stays where the engineer left it while the rest comes in: the
+// caret does not go on to the end of each piece, and a copy afterwards takes
+// what was selected, not the pages read since.
+TEST_F(ReportFlow, TheCaretAndSelectionAtTheEndOfABookComingInStayWhereTheyWereLeft) {
+    dir.Write("book.RTF", BookRtf(600));
+    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    const struct PieceTimesBack {
+        ~PieceTimesBack() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(25)); }
+    } back;
+    const struct Case {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"the caret moved down to the end", Qt::NoModifier},
+        {"selected down to the end", Qt::ShiftModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
+        for (int turns = 0; turns < 40 && report->Loading(); ++turns) QApplication::processEvents();
+        ASSERT_TRUE(report->Loading());
+        const int end = report->document()->characterCount() - 1;
+        for (int k = 0; k < 400 && report->textCursor().position() < end; ++k) Press(*report, Qt::Key_Down, c.modifiers);
+        ASSERT_TRUE(report->Loading()) << "moving through leaves the rest coming";
+        ASSERT_EQ(report->textCursor().position(), end);
+        const int anchor = report->textCursor().anchor();
+        const QString selected = report->textCursor().selectedText();
+        for (int turns = 0; report->Loading() && turns < 100000; ++turns) QApplication::processEvents();
+        ASSERT_FALSE(report->Loading());
+        ASSERT_GT(report->document()->characterCount() - 1, end);
+        EXPECT_EQ(report->textCursor().anchor(), anchor);
+        EXPECT_EQ(report->textCursor().position(), end);
+        EXPECT_TRUE(report->textCursor().selectedText() == selected)
+            << "selected " << selected.size() << " characters, now " << report->textCursor().selectedText().size();
+    }
+}

@@ -188,7 +188,7 @@ void InstallShellServices(CMainFrame* frame) {
         CBbDoc_KV* shown = G_pBbView ? G_pBbView->GetDocument() : nullptr;
         return !shown || shown->SaveModified();
     };
-    report.document = []() -> QTextDocument* { return G_pBbView ? G_pBbView->document() : nullptr; };
+    report.document = []() -> QTextDocument* { return G_pBbView ? G_pBbView->WholeDocument() : nullptr; };
     report.firstDrawingName = []() -> std::string* {
         CBbDoc_KV* doc = G_pBbView ? G_pBbView->GetDocument() : nullptr;
         return doc && !doc->m_chaXun.empty() ? &doc->m_chaXun.front().dxf : nullptr;

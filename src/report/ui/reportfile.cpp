@@ -103,16 +103,11 @@ private:
 
 }  // namespace
 
-bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf) {
-    if (!doc) return false;
-    const FileBytes file(path);
-    if (!file.ok()) return false;
-    if (asRtf) {
-        if (!ReadRtf(file.bytes(), doc, file.mapped())) return false;
-        doc->setModified(false);
-        return true;
-    }
-    std::string utf8 = kv::platform::GbkToUtf8Lossy(std::string(file.bytes().constData(), static_cast<std::size_t>(file.bytes().size())));
+namespace {
+
+// GBK text in the plain report font, in place of all `doc` held.
+void LoadPlainReport(QTextDocument* doc, const QByteArray& bytes) {
+    std::string utf8 = kv::platform::GbkToUtf8Lossy(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     QString text = QString::fromStdString(utf8);
     text.replace("\r\n", "\n");
     // A load is no edit to undo: undoing it would empty the report.
@@ -127,7 +122,64 @@ bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf) {
         c.insertText(text, f);
     });
     doc->setModified(false);
+}
+
+}  // namespace
+
+bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf) {
+    if (!doc) return false;
+    const FileBytes file(path);
+    if (!file.ok()) return false;
+    if (asRtf) {
+        if (!ReadRtf(file.bytes(), doc, file.mapped())) return false;
+        doc->setModified(false);
+        return true;
+    }
+    LoadPlainReport(doc, file.bytes());
     return true;
+}
+
+struct ReportLoad::Parts {
+    std::unique_ptr<FileBytes> file;
+    std::unique_ptr<RtfPieces> pieces;
+};
+
+ReportLoad::ReportLoad(std::unique_ptr<Parts> parts) : m_(std::move(parts)) {}
+ReportLoad::~ReportLoad() = default;
+
+bool ReportLoad::ReadOn(std::chrono::milliseconds budget) {
+    if (!m_->pieces || m_->pieces->ReadOn(budget)) Let();
+    return Whole();
+}
+
+void ReportLoad::ReadAll() {
+    if (m_->pieces) m_->pieces->ReadAll();
+    Let();
+}
+
+bool ReportLoad::Whole() const { return !m_->pieces; }
+
+void ReportLoad::Let() {
+    // Read whole: the file is no longer needed.
+    m_->pieces.reset();
+    m_->file.reset();
+}
+
+std::unique_ptr<ReportLoad> StartLoadingReport(QTextDocument* doc, const QString& path, bool asRtf,
+                                               std::chrono::milliseconds first) {
+    if (!doc) return nullptr;
+    auto parts = std::make_unique<ReportLoad::Parts>();
+    parts->file = std::make_unique<FileBytes>(path);
+    if (!parts->file->ok()) return nullptr;
+    if (asRtf) {
+        parts->pieces = RtfPieces::Start(parts->file->bytes(), doc, parts->file->mapped(), first);
+        if (!parts->pieces) return nullptr;
+    } else {
+        LoadPlainReport(doc, parts->file->bytes());
+    }
+    std::unique_ptr<ReportLoad> load(new ReportLoad(std::move(parts)));
+    if (load->m_->pieces && load->m_->pieces->Whole()) load->Let();
+    return load;
 }
 
 namespace {

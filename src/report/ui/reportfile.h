@@ -6,7 +6,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,36 @@ inline constexpr long long kMaxReportBytes = 0x7FFFFFFF;
 // second copy. False (and `doc` unchanged) when the file cannot be read or is
 // larger than kMaxReportBytes.
 bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf);
+
+// A report file being loaded into a document (StartLoadingReport): an RTF
+// book's rest read a piece at a time, the file held until all is in.
+class ReportLoad {
+public:
+    ~ReportLoad();
+    ReportLoad(const ReportLoad&) = delete;
+    ReportLoad& operator=(const ReportLoad&) = delete;
+    // Reads on for about `budget`; true once all is in (or the document is gone).
+    bool ReadOn(std::chrono::milliseconds budget);
+    // Reads all that is left.
+    void ReadAll();
+    bool Whole() const;
+
+    struct Parts;
+
+private:
+    explicit ReportLoad(std::unique_ptr<Parts> parts);
+    void Let();
+    std::unique_ptr<Parts> m_;
+    friend std::unique_ptr<ReportLoad> StartLoadingReport(QTextDocument*, const QString&, bool, std::chrono::milliseconds);
+};
+
+// LoadReport with only the first part of an RTF book read, for about `first`
+// (a plain text report is read whole): the document then shows its first
+// pages, and the load reads the rest when asked. The document ends as
+// LoadReport leaves it, unmodified. Null, `doc` unchanged, where LoadReport
+// would be false.
+std::unique_ptr<ReportLoad> StartLoadingReport(QTextDocument* doc, const QString& path, bool asRtf,
+                                               std::chrono::milliseconds first);
 
 // Loads a text report (GBK lines, script blocks as text) into `doc` just as the
 // RTF book TextToRtf makes of it would load, paragraph for paragraph and format

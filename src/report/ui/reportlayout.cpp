@@ -314,6 +314,13 @@ void ReportLayout::Update() const {
         }
         m_room = std::move(room);
         auto splice = [&](auto& values, auto fresh) {
+            // Text added at the end (a book coming in a piece at a time): the
+            // blocks before stay where they are, and the arrays grow in place.
+            if (back == 0 && front > 0) {
+                values.resize(static_cast<std::size_t>(front));
+                values.resize(static_cast<std::size_t>(count), fresh);
+                return;
+            }
             using Vector = std::decay_t<decltype(values)>;
             Vector next(static_cast<std::size_t>(count), fresh);
             std::copy_n(values.begin(), front, next.begin());

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QSet>
 #include <QImage>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -207,7 +210,18 @@ public:
     // The bytes are a file's mapping: what is read goes back to the file.
     void ForgetWhatIsRead() { forgetAt_ = kForgetEvery; }
 
-    void Run();
+    // Reads all that is left.
+    void Run() { RunUntil(std::nullopt); }
+    // Reads on until `until` has passed, stopping only after a paragraph
+    // outside a table; true once all is read (the document then holds all of
+    // it, as Run would have left it).
+    bool RunUntil(std::optional<std::chrono::steady_clock::time_point> until);
+    bool Done() const { return done_; }
+    // Counts no more blocks (the counts so far were given away).
+    void StopCounting() {
+        counts_ = nullptr;
+        counting_ = false;
+    }
 
 private:
     void ControlWord(const QByteArray& word, bool hasParam, int param);
@@ -315,6 +329,11 @@ private:
 
     kv::platform::FillingLargeBlocks* filling_;
     BlockCounts* counts_;
+    // Where a reading in pieces stops (RunUntil): the clock is looked at after
+    // each paragraph outside a table; then the reading waits for the next piece.
+    std::optional<std::chrono::steady_clock::time_point> until_;
+    bool pause_ = false;
+    bool done_ = false;
     std::size_t paragraphs_ = 0;
     bool counting_ = false;     // all of the cursor's block went through Count()
     // The format of its text's runs, while they have one; whether they have
@@ -787,6 +806,7 @@ void Reader::Paragraph() {
     filling_->Filled(++paragraphs_);
     cursor_.insertBlock(block, format);
     if (!table_) StartCount();
+    if (until_ && !table_ && std::chrono::steady_clock::now() >= *until_) pause_ = true;
     // The new block has these formats: the next line need not ask the document.
     known_ = true;
     knownBlock_ = block;
@@ -1136,9 +1156,13 @@ void Reader::Forget() {
     forgetAt_ = pos_ <= INT_MAX - kForgetEvery ? pos_ + kForgetEvery : INT_MAX;
 }
 
-void Reader::Run() {
+bool Reader::RunUntil(std::optional<std::chrono::steady_clock::time_point> until) {
+    if (done_) return true;
+    until_ = until;
+    pause_ = false;
     const int n = in_.size();
     while (pos_ < n) {
+        if (pause_) return false;
         if (pos_ >= forgetAt_) Forget();
         char c = in_[pos_++];
         if (c != '\\' && c != '\r' && c != '\n') pendingIgnorable_ = false;
@@ -1252,6 +1276,8 @@ void Reader::Run() {
         cursor_.setBlockFormat(BlockFormat(endPara_ ? *endPara_ : g().para));
         EndCount(known_ ? &knownChar_ : nullptr);
     }
+    done_ = true;
+    return true;
 }
 
 }  // namespace
@@ -1314,6 +1340,100 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* doc, bool mappedFile) {
     if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines), std::move(counts.formats));
     return true;
 }
+
+struct RtfPieces::State {
+    QByteArray rtf, document;  // document: the part of rtf that is the document
+    QPointer<QTextDocument> doc;
+    bool mapped = false;
+    kv::platform::FillingLargeBlocks filling;
+    // The first piece's blocks as the reader counted them, for the report
+    // layout's first measuring (as ReadRtf gives them).
+    BlockCounts counts;
+    std::optional<Reader> reader;
+    // Text put in or taken out by anyone else between two pieces ends the
+    // reading: the rest would go after text that is not the book's.
+    bool reading = false, stopped = false;
+    int characters = 0, blocks = 0;  // as the last piece left the document
+    // How long the document took to take in the last piece at its end (it
+    // looks through all its frames after a piece that made a table): a piece
+    // reads for at least as long, so that the reading goes on half the time
+    // however large the document has grown.
+    std::chrono::steady_clock::duration taking{};
+    QMetaObject::Connection changes;
+};
+
+RtfPieces::RtfPieces(std::unique_ptr<State> state) : m_(std::move(state)) {}
+
+RtfPieces::~RtfPieces() { QObject::disconnect(m_->changes); }
+
+std::unique_ptr<RtfPieces> RtfPieces::Start(const QByteArray& rtf, QTextDocument* doc, bool mappedFile,
+                                            std::chrono::milliseconds first) {
+    auto state = std::make_unique<State>();
+    state->rtf = rtf;
+    state->document = DocumentIn(state->rtf);
+    if (!doc || state->document.isEmpty()) return nullptr;
+    state->doc = doc;
+    state->mapped = mappedFile;
+    State* watched = state.get();
+    state->changes = QObject::connect(doc, &QTextDocument::contentsChange, [watched](int, int removed, int added) {
+        if (!watched->reading && removed != added) watched->stopped = true;
+    });
+    std::unique_ptr<RtfPieces> pieces(new RtfPieces(std::move(state)));
+    pieces->Piece(std::chrono::steady_clock::now() + first);
+    return pieces;
+}
+
+bool RtfPieces::Piece(std::optional<std::chrono::steady_clock::time_point> until) {
+    QTextDocument* doc = m_->doc;
+    if (Whole()) return true;
+    if (m_->reader && (doc->characterCount() != m_->characters || doc->blockCount() != m_->blocks)) m_->stopped = true;
+    if (m_->stopped) return true;
+    const QScopedValueRollback<bool> reading(m_->reading, true);
+    const bool modified = doc->isModified();
+    bool done = false;
+    ReportLayout* layout = ReportLayoutOf(doc);
+    const auto read = [&](QTextCursor& at) {
+        if (!m_->reader) {
+            m_->reader.emplace(m_->document, at, &m_->filling, layout ? &m_->counts : nullptr);
+            if (m_->mapped) m_->reader->ForgetWhatIsRead();
+        }
+        done = m_->reader->RunUntil(until);
+    };
+    if (!m_->reader) {
+        // The first piece takes the place of all the document held. Its
+        // blocks' counts go to the layout; those of the pieces after it go
+        // in as edits, which the layout measures itself.
+        RefillDocument(doc, read);
+        m_->reader->StopCounting();
+        BlockCounts counts = std::exchange(m_->counts, BlockCounts{});
+        if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines), std::move(counts.formats));
+    } else {
+        // One edit for the layout to hear of, and none to undo.
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor edit(doc);
+        edit.beginEditBlock();
+        read(edit);
+        const auto ending = std::chrono::steady_clock::now();
+        edit.endEditBlock();
+        m_->taking = std::chrono::steady_clock::now() - ending;
+        doc->setUndoRedoEnabled(undo);
+    }
+    if (!modified && doc->isModified()) doc->setModified(false);
+    m_->characters = doc->characterCount();
+    m_->blocks = doc->blockCount();
+    return done;
+}
+
+bool RtfPieces::ReadOn(std::chrono::milliseconds budget) {
+    // No time at all reads a paragraph (or a table) a piece.
+    const auto least = budget.count() > 0 ? m_->taking : std::chrono::steady_clock::duration{};
+    return Piece(std::chrono::steady_clock::now() + std::max<std::chrono::steady_clock::duration>(budget, least));
+}
+
+void RtfPieces::ReadAll() { Piece(std::nullopt); }
+
+bool RtfPieces::Whole() const { return !m_->doc || m_->stopped || (m_->reader && m_->reader->Done()); }
 
 bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor) {
     const QByteArray document = DocumentIn(rtf);

@@ -8,7 +8,10 @@
 // text those of \loch and \hich. Anything else is skipped.
 #include <QByteArray>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QTextCursor;
 class QTextDocument;
@@ -20,6 +23,38 @@ namespace kv::report::ui {
 // `rtf` is a file mapped read-only: the pages read go back to the file as the
 // reading goes on, so that a large book is not held twice, as RTF and as text.
 bool ReadRtf(const QByteArray& rtf, QTextDocument* doc, bool mappedFile = false);
+
+// An RTF report read into a document a piece at a time, so that a large book
+// shows its first page at once and the rest goes in while the windows go on.
+// The document ends as ReadRtf leaves it. Each piece is no edit to undo and
+// leaves the document unmodified; a piece ends after a paragraph outside a
+// table, once its time is up. The bytes must stay as they are until it is whole
+// (a mapped file's pages are let go of as they are read).
+class RtfPieces {
+public:
+    // Empties `doc` and reads the first piece, for about `first`. Null (and the
+    // document left as it was) when the bytes do not start an RTF group.
+    static std::unique_ptr<RtfPieces> Start(const QByteArray& rtf, QTextDocument* doc, bool mappedFile,
+                                            std::chrono::milliseconds first);
+    ~RtfPieces();
+    RtfPieces(const RtfPieces&) = delete;
+    RtfPieces& operator=(const RtfPieces&) = delete;
+    // Reads the next piece, for about `budget` (or as long as the document
+    // took to take in the last piece, if longer; none: a paragraph or a table
+    // a piece); true once all is in, or once
+    // the reading has ended early: the document gone, or text put in or taken
+    // out by another hand between two pieces (the rest stays out).
+    bool ReadOn(std::chrono::milliseconds budget);
+    // Reads all that is left.
+    void ReadAll();
+    bool Whole() const;
+
+private:
+    struct State;
+    explicit RtfPieces(std::unique_ptr<State> state);
+    bool Piece(std::optional<std::chrono::steady_clock::time_point> until);
+    std::unique_ptr<State> m_;
+};
 
 // Empties `doc` and lets `fill` write its new content at `at`, in one edit that is
 // no edit to undo: the document's layout hears of it once, when it is done.

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1950,4 +1951,178 @@ TEST_F(RtfIo, AReportsHtmlReadsBackAsItsBook) {
 }
 
 }  // namespace
+}  // namespace kv::report::ui
+
+namespace kv::report::ui {
+namespace {
+
+// A book of some reports: headings in two fonts and sizes, formulas with sub-
+// and superscripts, coloured text, tables with a filled cell, pictures.
+QByteArray BookOfReports(const std::string& path, int sections = 40) {
+    kv::report::CRTF rtf;
+    EXPECT_TRUE(rtf.Open(path.c_str()));
+    const std::string png = PngOf(60, 30, Qt::darkGreen);
+    kv::report::ReportTable table;
+    table.columnWidths = {150, 80, 80};
+    table.rows = {{{"门洞宽", {}, {}, 0}, {"1000", {}, {}, 2}, {"mm", {}, {}, 0}},
+                  {{"失败", kv::report::WinRGB(255, 0, 0), {}, 0}, {"q`c~", {}, {}, 0}, {"1.5", {}, {}, 1}}};
+    for (int section = 0; section < sections; ++section) {
+        rtf.SetCurTextStyle(section % 2, 21 + section % 3 * 6, 1, 1, section % 2, 0);
+        rtf.InsertText("%d 计算过程及计算结果\n", section);
+        rtf.SetCurTextStyle(0, 21, 1, 0, 0, 0);
+        rtf.InsertFormula("M=q`i*sin(Greek(b))*mark(l,2,2)");
+        rtf.InsertText("\n");
+        rtf.InsertTable(table, 4, 50, 0, 1, 1);
+        for (int k = 0; k < 12; ++k)
+            rtf.InsertText("    q`h~(N/mm)  %-10.3f \x01" "06%-10.3f\x01" "01 mm^2~ 配筋率 %.2f%%\n", k * 1.5, k * 2.25,
+                           k * 0.01);
+        if (section % 5 == 0) {
+            rtf.InsertPicture(png, 60, 30);
+            rtf.InsertText("\n");
+        }
+    }
+    QByteArray bytes = QByteArray::fromStdString(rtf.Rtf());
+    rtf.Discard();
+    return bytes;
+}
+
+// The properties of a format but a picture's name, which each read makes anew.
+QMap<int, QVariant> Kept(const QTextFormat& format) {
+    QMap<int, QVariant> properties = format.properties();
+    properties.remove(QTextFormat::ImageName);
+    return properties;
+}
+
+// Two documents alike: block for block the same text in the same formats, the
+// same tables with the same cells, the same pictures, the same formats held,
+// and neither modified nor with anything to undo.
+void ExpectSameDocument(const QTextDocument& expected, const QTextDocument& read) {
+    ASSERT_EQ(read.blockCount(), expected.blockCount());
+    EXPECT_TRUE(read.toRawText() == expected.toRawText());
+    EXPECT_EQ(read.allFormats().size(), expected.allFormats().size());
+    QTextBlock a = expected.begin(), b = read.begin();
+    for (int n = 0; a.isValid() && b.isValid(); a = a.next(), b = b.next(), ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(Kept(b.blockFormat()), Kept(a.blockFormat()));
+        ASSERT_EQ(Kept(b.charFormat()), Kept(a.charFormat()));
+        const QTextCursor at(a), bt(b);
+        QTextTable* ta = at.currentTable();
+        QTextTable* tb = bt.currentTable();
+        ASSERT_EQ(ta != nullptr, tb != nullptr);
+        if (ta) {
+            EXPECT_EQ(Kept(tb->format()), Kept(ta->format()));
+            const QTextTableCell ca = ta->cellAt(at), cb = tb->cellAt(bt);
+            EXPECT_EQ(cb.row(), ca.row());
+            EXPECT_EQ(cb.column(), ca.column());
+            EXPECT_EQ(Kept(cb.format()), Kept(ca.format()));
+        }
+        auto fa = a.begin(), fb = b.begin();
+        for (; !fa.atEnd() && !fb.atEnd(); ++fa, ++fb) {
+            ASSERT_TRUE(fb.fragment().text() == fa.fragment().text());
+            const QTextCharFormat ea = fa.fragment().charFormat(), eb = fb.fragment().charFormat();
+            ASSERT_EQ(Kept(eb), Kept(ea));
+            if (ea.isImageFormat()) {
+                const auto bytes = [](const QTextDocument& doc, const QTextCharFormat& f) {
+                    return doc.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).toByteArray();
+                };
+                EXPECT_TRUE(bytes(read, eb) == bytes(expected, ea));
+                EXPECT_FALSE(bytes(read, eb).isEmpty());
+            }
+        }
+        ASSERT_TRUE(fa.atEnd() && fb.atEnd());
+    }
+    EXPECT_FALSE(read.isModified());
+    EXPECT_FALSE(read.isUndoAvailable());
+}
+
+}  // namespace
+
+// A book read a piece at a time, the first in place of what the document held,
+// is the book read at once, however the pieces go: a paragraph at a time, the
+// rest at once after a few, or from its file.
+TEST_F(RtfIo, ABookReadInPiecesIsTheBookReadAtOnce) {
+    WorkFolder work;
+    const QByteArray rtf = BookOfReports(work / "book.rtf");
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(work / "book.rtf", rtf.toStdString()));
+    QTextDocument whole;
+    ASSERT_TRUE(ReadRtf(rtf, &whole));
+    ASSERT_GT(whole.rootFrame()->childFrames().size(), 30);
+    ASSERT_GT(ImageCount(whole), 5);
+    using std::chrono::milliseconds;
+    const struct {
+        const char* how;
+        bool fromFile;
+        int pieces;  // read one paragraph at a time before the rest at once; -1: all so
+    } cases[] = {{"a paragraph at a time", false, -1}, {"the rest at once after a few", false, 5},
+                 {"from its file", true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTextDocument doc;
+        QTextCursor(&doc).insertText("an earlier report");
+        doc.setModified(false);
+        int pieces = 0;
+        if (c.fromFile) {
+            auto load = StartLoadingReport(&doc, QString::fromStdString(work / "book.rtf"), true, milliseconds(0));
+            ASSERT_TRUE(load);
+            EXPECT_FALSE(load->Whole());
+            EXPECT_FALSE(doc.toPlainText().contains("earlier"));
+            for (bool done = load->Whole(); !done; done = load->ReadOn(milliseconds(0))) ++pieces;
+        } else {
+            auto read = RtfPieces::Start(rtf, &doc, false, milliseconds(0));
+            ASSERT_TRUE(read);
+            EXPECT_FALSE(read->Whole());
+            EXPECT_FALSE(doc.toPlainText().contains("earlier"));
+            EXPECT_LT(doc.characterCount(), 200) << "a first piece of a paragraph or so";
+            for (; !read->Whole() && (c.pieces < 0 || pieces < c.pieces); ++pieces) read->ReadOn(milliseconds(0));
+            if (!read->Whole()) read->ReadAll();
+            EXPECT_TRUE(read->Whole());
+        }
+        if (c.pieces < 0) {
+            EXPECT_GT(pieces, 400) << "each piece ends after a paragraph outside a table";
+        }
+        ExpectSameDocument(whole, doc);
+        EXPECT_EQ(WriteRtf(doc), WriteRtf(whole));
+    }
+}
+
+// A reading in pieces ends where the document does not stay its own: the
+// document gone, or its text replaced between two pieces (the rest would go
+// after text that is not the book's). A format changed meanwhile stops nothing.
+TEST_F(RtfIo, AReadingInPiecesEndsWhenTheDocumentIsNoLongerItsOwn) {
+    WorkFolder work;
+    const QByteArray rtf = BookOfReports(work / "book.rtf", 10);
+    QTextDocument whole;
+    ASSERT_TRUE(ReadRtf(rtf, &whole));
+    using std::chrono::milliseconds;
+    {
+        auto doc = std::make_unique<QTextDocument>();
+        auto read = RtfPieces::Start(rtf, doc.get(), false, milliseconds(0));
+        ASSERT_TRUE(read);
+        doc.reset();
+        EXPECT_TRUE(read->ReadOn(milliseconds(0)));
+        EXPECT_TRUE(read->Whole());
+    }
+    for (bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "text replaced" : "the default font changed and back");
+        QTextDocument doc;
+        auto read = RtfPieces::Start(rtf, &doc, false, milliseconds(0));
+        ASSERT_TRUE(read);
+        read->ReadOn(milliseconds(0));
+        if (replaced) {
+            doc.setPlainText("another report");
+        } else {
+            // The view's own change of the document's look: no text in or out.
+            doc.setDefaultFont(QFont("Courier", 15));
+            doc.setDefaultFont(whole.defaultFont());
+        }
+        read->ReadAll();
+        EXPECT_TRUE(read->Whole());
+        if (replaced) {
+            EXPECT_EQ(doc.toPlainText(), QString("another report"));
+        } else {
+            ExpectSameDocument(whole, doc);
+        }
+    }
+}
+
 }  // namespace kv::report::ui
