@@ -1053,6 +1053,69 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
     }
 }
 
+// An item's drawing may be a symbolic link to a file outside the project (a
+// folder received from someone else, or the engineer's own link). A run that
+// is refused (another drawing of the item cannot be written) leaves the item's
+// files as the run before left them: the file the link points to keeps its
+// bytes, as every other file of the item does.
+TEST_F(Walkthrough, ARefusedRunLeavesTheFileADrawingLinksToOutsideTheProjectByteForByte) {
+    struct Road {
+        const char* what;
+        int row;
+        CJsBaseData* data;
+        int calculate;
+        std::pair<int, const char*> change = {0, nullptr};
+    };
+    const Road roads[] = {
+        {"rectangular shell", 11, &G_RectBqData, 1008},
+        {"grid beam", 8, &G_JzlData, 1170, {1155, "45"}},
+    };
+    for (const Road& c : roads) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        OnNextModal([&](QDialog& dlg) {
+            Click(dlg, c.calculate);
+            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        kv::report::ui::FinishRtfWriteBehind();
+        kv::item::WaitForKeptFilesGone();
+        std::vector<std::string> drawings;
+        for (int k = 0; k < c.data->m_nJtNum; ++k)
+            if (dir.Exists(c.data->GetDxfFileName(k))) drawings.push_back(c.data->GetDxfFileName(k));
+        ASSERT_GE(drawings.size(), 2u) << dir.List();
+        // The first drawing the run writes is a link to the engineer's file
+        // elsewhere (a drawing of the item the engineer worked on); the last
+        // is read-only.
+        kv::test::TempFolder elsewhere;
+        const std::string old = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+        elsewhere.Write("drawing.dxf", old);
+        ASSERT_EQ(::unlink((dir / drawings.front()).c_str()), 0);
+        ASSERT_EQ(::symlink((elsewhere / "drawing.dxf").c_str(), (dir / drawings.front()).c_str()), 0);
+        ASSERT_EQ(::chmod((dir / drawings.back()).c_str(), 0444), 0);
+        const auto before = kv::test::ItemFiles(*c.data, dir);
+
+        auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+        auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+        CalculateItem(window, c.calculate, [&](QDialog& dlg) {
+            SetField(dlg, 3087, QString::fromUtf8("链接之后"));
+            if (c.change.second) SetField(dlg, c.change.first, QString::fromUtf8(c.change.second));
+        });
+        EXPECT_TRUE(elsewhere.Read("drawing.dxf") == old) << "the linked file took the refused run's drawing";
+        const auto left = kv::test::ItemFiles(*c.data, dir);
+        std::string off;
+        for (const auto& [name, bytes] : left)
+            if (!before.count(name) || before.at(name) != bytes) off += " " + name;
+        EXPECT_EQ(off, "") << "not the run before's";
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        ::chmod((dir / drawings.back()).c_str(), 0644);
+        kv::platform::InstallMessageService(std::move(scripted));
+    }
+}
+
 // A run refused at one of its files, at its opening or part-way through it,
 // leaves no hidden file of its own in the folder by the time its boxes are
 // told, nor after: the
