@@ -1071,48 +1071,53 @@ TEST_F(Walkthrough, ARefusedRunLeavesTheFileADrawingLinksToOutsideTheProjectByte
         {"grid beam", 8, &G_JzlData, 1170, {1155, "45"}},
     };
     for (const Road& c : roads) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        CSplitterFrame* window = Window(c.row);
-        ASSERT_NE(window, nullptr);
-        OnNextModal([&](QDialog& dlg) {
-            Click(dlg, c.calculate);
-            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
-        });
-        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
-        kv::report::ui::FinishRtfWriteBehind();
-        kv::item::WaitForKeptFilesGone();
-        std::vector<std::string> drawings;
-        for (int k = 0; k < c.data->m_nJtNum; ++k)
-            if (dir.Exists(c.data->GetDxfFileName(k))) drawings.push_back(c.data->GetDxfFileName(k));
-        ASSERT_GE(drawings.size(), 2u) << dir.List();
-        // The first drawing the run writes is a link to the engineer's file
-        // elsewhere (a drawing of the item the engineer worked on); the last
-        // is read-only.
-        kv::test::TempFolder elsewhere;
-        const std::string old = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
-        elsewhere.Write("drawing.dxf", old);
-        ASSERT_EQ(::unlink((dir / drawings.front()).c_str()), 0);
-        ASSERT_EQ(::symlink((elsewhere / "drawing.dxf").c_str(), (dir / drawings.front()).c_str()), 0);
-        ASSERT_EQ(::chmod((dir / drawings.back()).c_str(), 0444), 0);
-        const auto before = kv::test::ItemFiles(*c.data, dir);
+        for (const bool there : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (there ? ", a link to a file" : ", a link to no file yet"));
+            TearDown();
+            SetUp();
+            CSplitterFrame* window = Window(c.row);
+            ASSERT_NE(window, nullptr);
+            OnNextModal([&](QDialog& dlg) {
+                Click(dlg, c.calculate);
+                if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+            });
+            window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+            kv::report::ui::FinishRtfWriteBehind();
+            kv::item::WaitForKeptFilesGone();
+            std::vector<std::string> drawings;
+            for (int k = 0; k < c.data->m_nJtNum; ++k)
+                if (dir.Exists(c.data->GetDxfFileName(k))) drawings.push_back(c.data->GetDxfFileName(k));
+            ASSERT_GE(drawings.size(), 2u) << dir.List();
+            // The first drawing the run writes is a link to the engineer's file
+            // elsewhere (a drawing of the item the engineer worked on); the last
+            // is read-only.
+            kv::test::TempFolder elsewhere;
+            const std::string old = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+            if (there) elsewhere.Write("drawing.dxf", old);
+            ASSERT_EQ(::unlink((dir / drawings.front()).c_str()), 0);
+            ASSERT_EQ(::symlink((elsewhere / "drawing.dxf").c_str(), (dir / drawings.front()).c_str()), 0);
+            ASSERT_EQ(::chmod((dir / drawings.back()).c_str(), 0444), 0);
+            const auto before = kv::test::ItemFiles(*c.data, dir);
 
-        auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
-        auto scripted = kv::platform::InstallMessageService(std::move(keeps));
-        CalculateItem(window, c.calculate, [&](QDialog& dlg) {
-            SetField(dlg, 3087, QString::fromUtf8("链接之后"));
-            if (c.change.second) SetField(dlg, c.change.first, QString::fromUtf8(c.change.second));
-        });
-        EXPECT_TRUE(elsewhere.Read("drawing.dxf") == old) << "the linked file took the refused run's drawing";
-        const auto left = kv::test::ItemFiles(*c.data, dir);
-        std::string off;
-        for (const auto& [name, bytes] : left)
-            if (!before.count(name) || before.at(name) != bytes) off += " " + name;
-        EXPECT_EQ(off, "") << "not the run before's";
-        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
-        ::chmod((dir / drawings.back()).c_str(), 0644);
-        kv::platform::InstallMessageService(std::move(scripted));
+            auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+            auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+            CalculateItem(window, c.calculate, [&](QDialog& dlg) {
+                SetField(dlg, 3087, QString::fromUtf8("链接之后"));
+                if (c.change.second) SetField(dlg, c.change.first, QString::fromUtf8(c.change.second));
+            });
+            if (there)
+                EXPECT_TRUE(elsewhere.Read("drawing.dxf") == old) << "the linked file took the refused run's drawing";
+            else
+                EXPECT_FALSE(elsewhere.Exists("drawing.dxf")) << "the refused run made a file outside the project";
+            const auto left = kv::test::ItemFiles(*c.data, dir);
+            std::string off;
+            for (const auto& [name, bytes] : left)
+                if (!before.count(name) || before.at(name) != bytes) off += " " + name;
+            EXPECT_EQ(off, "") << "not the run before's";
+            EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+            ::chmod((dir / drawings.back()).c_str(), 0644);
+            kv::platform::InstallMessageService(std::move(scripted));
+        }
     }
 }
 
