@@ -1121,6 +1121,34 @@ TEST_F(Walkthrough, ARefusedRunLeavesTheFileADrawingLinksToOutsideTheProjectByte
     }
 }
 
+// A project folder received from someone else may hold links under the names
+// of the finite-element library's work files, pointing at the engineer's files
+// elsewhere. A grid beam's run in it leaves every file outside the project as
+// it was.
+TEST_F(Walkthrough, AGridRunLeavesFilesThatWorkFileNamesLinkToOutsideTheProject) {
+    kv::test::TempFolder elsewhere;
+    std::vector<std::string> names;
+    for (const char* name : kv::item::KnownWorkFiles()) {
+        names.push_back(name);
+        elsewhere.Write(name, std::string("the engineer's ") + name);
+        ASSERT_EQ(::symlink((elsewhere / name).c_str(), (dir / name).c_str()), 0) << name;
+    }
+    CSplitterFrame* window = Window(8);
+    ASSERT_NE(window, nullptr);
+    OnNextModal([&](QDialog& dlg) {
+        Click(dlg, 1170);
+        if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::WaitForKeptFilesGone();
+    ASSERT_TRUE(dir.Exists(G_JzlData.m_strStem + ".dat")) << dir.List();
+    std::string changed;
+    for (const std::string& name : names)
+        if (elsewhere.Read(name) != "the engineer's " + name) changed += " " + name;
+    EXPECT_EQ(changed, "") << "files outside the project written through the work files' names";
+}
+
 // A run refused at one of its files, at its opening or part-way through it,
 // leaves no hidden file of its own in the folder by the time its boxes are
 // told, nor after: the
