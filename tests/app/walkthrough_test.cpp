@@ -1149,6 +1149,176 @@ TEST_F(Walkthrough, AGridRunLeavesFilesThatWorkFileNamesLinkToOutsideTheProject)
     EXPECT_EQ(changed, "") << "files outside the project written through the work files' names";
 }
 
+// Right after a grid beam's run, while its report's book is still written
+// behind, the engineer types into the report and leaves the program at once.
+// 否 leaves the run's report as the run made it, 是 the report as typed; the
+// item's files are whole and nothing hidden is left.
+TEST_F(Walkthrough, TypingAndQuittingAtOnceAfterAGridRunLeavesTheReportAsAnswered) {
+    for (int answer : {kv::IDNO, kv::IDYES}) {
+        SCOPED_TRACE(answer);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(8);
+        ASSERT_NE(window, nullptr);
+        OnNextModal([&](QDialog& dlg) {
+            Click(dlg, 1170);
+            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        CBbView_KV* view = window->ReportView();
+        ASSERT_NE(view, nullptr);
+        const QString shown = view->toPlainText();
+        ASSERT_FALSE(shown.isEmpty());
+        view->moveCursor(QTextCursor::Start);
+        view->insertPlainText("at once ");
+        const QString typed = view->toPlainText();
+        const std::size_t seen = messages->shown().size();
+        messages->Answer(answer);
+        frame->close();
+        kv::report::ui::FinishRtfWriteBehind();
+        kv::item::WaitForKeptFilesGone();
+        ASSERT_GE(messages->shown().size(), seen + 1);
+        EXPECT_EQ(messages->shown()[seen].text.rfind("是否保存对 ", 0), 0u) << messages->shown()[seen].text;
+        const std::string report = G_JzlData.GetRtfFileName(0);
+        ASSERT_TRUE(dir.Exists(report)) << dir.List();
+        QTextDocument saved;
+        ASSERT_TRUE(kv::report::ui::ReadRtf(QByteArray::fromStdString(dir.Read(report)), &saved));
+        EXPECT_EQ(saved.toPlainText().toStdString(), (answer == kv::IDYES ? typed : shown).toStdString());
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+    }
+}
+
+// A run refused at a read-only drawing of its item has put its files back
+// before any box tells why: while each box is up (the engineer may end the
+// program there) the folder holds no hidden file of the run.
+TEST_F(Walkthrough, ARunRefusedAtAReadOnlyDrawingLeavesNoHiddenFileWhileItsBoxesAreUp) {
+    struct Road {
+        const char* what;
+        int row;
+        CJsBaseData* data;
+        int calculate;
+        std::vector<std::pair<int, const char*>> good;
+        std::pair<int, const char*> change = {0, nullptr};
+    };
+    const Road roads[] = {
+        {"roof slab", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}},
+        {"grid beam", 8, &G_JzlData, 1170, {}, {1155, "45"}},
+        {"flat slab", 9, &G_WllgData, 1359, {}, {1371, "9 9"}},
+        {"rectangular shell", 11, &G_RectBqData, 1008, {}},
+        {"hexagonal shell", 12, &G_SixBqData, 1008, {}},
+        {"circular shell", 13, &G_CircleBqData, 1129, {}},
+    };
+    struct SeesTheFolder : kv::test::KeepsTheItemFile {
+        std::string folder, seen;
+        int boxes = 0;
+        int Show(const std::string& text, const std::string& caption, unsigned type) override {
+            ++boxes;
+            for (const std::string& name : kv::test::RegularFilesIn(folder))
+                if (name.front() == '.') seen += name + " (at \"" + text + "\") ";
+            return KeepsTheItemFile::Show(text, caption, type);
+        }
+    };
+    for (const Road& c : roads) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        OnNextModal([&](QDialog& dlg) {
+            for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
+            Click(dlg, c.calculate);
+            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        kv::report::ui::FinishRtfWriteBehind();
+        kv::item::WaitForKeptFilesGone();
+        std::vector<std::string> drawings;
+        for (int k = 0; k < c.data->m_nJtNum; ++k)
+            if (dir.Exists(c.data->GetDxfFileName(k))) drawings.push_back(c.data->GetDxfFileName(k));
+        ASSERT_FALSE(drawings.empty()) << dir.List();
+        for (const std::string& drawing : {drawings.front(), drawings.back()}) {
+            SCOPED_TRACE(drawing);
+            const auto before = kv::test::ItemFiles(*c.data, dir);
+            auto sees = std::make_unique<SeesTheFolder>();
+            sees->folder = dir.path();
+            const SeesTheFolder& boxes = *sees;
+            auto scripted = kv::platform::InstallMessageService(std::move(sees));
+            ASSERT_EQ(::chmod((dir / drawing).c_str(), 0444), 0);
+            CalculateItem(window, c.calculate, [&](QDialog& dlg) {
+                SetField(dlg, 3087, QString::fromUtf8("只读"));
+                if (c.change.second) SetField(dlg, c.change.first, QString::fromUtf8(c.change.second));
+            });
+            EXPECT_GE(boxes.boxes, 1);
+            EXPECT_EQ(boxes.seen, "");
+            EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+            EXPECT_TRUE(kv::test::ItemFiles(*c.data, dir) == before) << "not the run before's";
+            ASSERT_EQ(::chmod((dir / drawing).c_str(), 0644), 0);
+            kv::platform::InstallMessageService(std::move(scripted));
+        }
+    }
+}
+
+// A drawing's name taken by a folder (made by hand, or come with a project
+// folder) takes no drawing: the run is refused as at a read-only drawing, the
+// box naming the file, and the item's other files stay as the run before left
+// them.
+TEST_F(Walkthrough, ADrawingsNameTakenByAFolderRefusesTheRunAndNamesIt) {
+    struct Road {
+        const char* what;
+        int row;
+        CJsBaseData* data;
+        int calculate;
+        std::vector<std::pair<int, const char*>> good;
+        std::pair<int, const char*> change = {0, nullptr};
+    };
+    const Road roads[] = {
+        {"roof slab", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}},
+        {"grid beam", 8, &G_JzlData, 1170, {}, {1155, "45"}},
+        {"rectangular shell", 11, &G_RectBqData, 1008, {}},
+        {"circular shell", 13, &G_CircleBqData, 1129, {}},
+    };
+    for (const Road& c : roads) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        OnNextModal([&](QDialog& dlg) {
+            for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
+            Click(dlg, c.calculate);
+            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        kv::report::ui::FinishRtfWriteBehind();
+        kv::item::WaitForKeptFilesGone();
+        std::string drawing;
+        for (int k = c.data->m_nJtNum - 1; k >= 0 && drawing.empty(); --k)
+            if (dir.Exists(c.data->GetDxfFileName(k))) drawing = c.data->GetDxfFileName(k);
+        ASSERT_FALSE(drawing.empty()) << dir.List();
+        ASSERT_EQ(::unlink((dir / drawing).c_str()), 0);
+        ASSERT_EQ(::mkdir((dir / drawing).c_str(), 0755), 0);
+        const auto before = kv::test::ItemFiles(dir.path(), c.data->m_strStem);
+        auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+        const kv::test::KeepsTheItemFile& said = *keeps;
+        auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+        CalculateItem(window, c.calculate, [&](QDialog& dlg) {
+            SetField(dlg, 3087, QString::fromUtf8("文件夹"));
+            if (c.change.second) SetField(dlg, c.change.first, QString::fromUtf8(c.change.second));
+        });
+        std::string told;
+        for (const auto& box : said.shown()) told += box.text + "\n";
+        EXPECT_NE(told.find(dir.path() + drawing), std::string::npos) << told;
+        const auto left = kv::test::ItemFiles(dir.path(), c.data->m_strStem);
+        std::string off;
+        for (const auto& [name, bytes] : left)
+            if (!before.count(name) || before.at(name) != bytes) off += " " + name;
+        EXPECT_EQ(off, "") << "not the run before's";
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        ::rmdir((dir / drawing).c_str());
+        kv::platform::InstallMessageService(std::move(scripted));
+    }
+}
+
 // A run refused at one of its files, at its opening or part-way through it,
 // leaves no hidden file of its own in the folder by the time its boxes are
 // told, nor after: the
