@@ -392,6 +392,48 @@ TEST_F(MainFrameTest, AQuickReportKeptOnTheQuestionGoesUnderTheUsersNameAndStays
     }
 }
 
+// In single calculation the engineer keeps what a quick run showed through the
+// windows' own save commands, under a name the save dialog takes: the report
+// as text, the drawing as DXF. A file the engineer saved is not removed without
+// a word when the mode ends.
+TEST_F(MainFrameTest, AQuickRunsReportOrDrawingSavedByTheUserStaysWhenSingleCalculationEnds) {
+    kv::test::TempFolder work;
+    G_strWorkPath = work.path();
+    frame_->m_bProjectOpen = 1;
+    frame_->show();
+    struct Save {
+        const char* what;
+        const char* name;
+        std::function<void()> save;
+    };
+    const Save saves[] = {
+        {"保存文件为文本文件", "NONAME_BAN.TXT", [] { G_pBbView->OnSaveAsText(); }},
+        {"显示简图存为DXF文件", "noname 顶板.DXF", [] { G_pCxView->OnSaveDxf(); }},
+    };
+    for (const Save& s : saves) {
+        SCOPED_TRACE(s.what);
+        auto scripted = std::make_unique<kv::platform::ScriptedFileDialogService>();
+        scripted->Answer(work / s.name);
+        auto oldFiles = kv::platform::InstallFileDialogService(std::move(scripted));
+        frame_->SendCommand(kDxjs);
+        // What a run leaves, shown in the panes.
+        work.Write("NONAME_BAN.RTF", "{\\rtf1\\ansi run\\par}");
+        work.Write("NONAME_BAN.DXF", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n");
+        ASSERT_NE(G_pBbView, nullptr);
+        ASSERT_NE(G_pCxView, nullptr);
+        ASSERT_TRUE(G_pBbView->ReadFile(work / "NONAME_BAN.RTF"));
+        G_pCxView->LoadDxf(work / "NONAME_BAN.DXF");
+        s.save();
+        ASSERT_TRUE(work.Exists(s.name)) << work.List();
+        const std::string saved = work.Read(s.name);
+        const std::size_t shown = messages_->shown().size();
+        frame_->SendCommand(kBackToProject);
+        EXPECT_EQ(work.Exists(s.name) ? work.Read(s.name) : std::string("(removed)"), saved)
+            << messages_->shown().size() - shown << " boxes";
+        kv::platform::InstallFileDialogService(std::move(oldFiles));
+    }
+}
+
 TEST_F(MainFrameTest, ClosingTheLastWindowBringsBackTheStartMenu) {
     frame_->SetProjectLink({[](int row) { return row == 2; }, {}, {}});
     frame_->show();
