@@ -275,8 +275,26 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
         seen.push_back(lower(name));
         struct stat st{};
         const bool file = !there.empty() && ::lstat(there.c_str(), &st) == 0;
-        if (file && !S_ISREG(st.st_mode)) continue;  // a write there fails; nothing to keep
+        if (file && !S_ISREG(st.st_mode)) {
+            Blocked(there, st);
+            continue;
+        }
         (file ? kept_ : added_).push_back(name);
+    }
+    // The work files are written in place by name, through a link too.
+    for (const std::string& name : work_) {
+        const std::string there = kv::platform::ResolveExisting(folder_ + name);
+        struct stat st{};
+        if (!there.empty() && ::lstat(there.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) Blocked(there, st);
+    }
+    // A name the run writes that is a link, a folder or any other thing than a
+    // file: a write would follow the link out of the project, or fail part-way
+    // and leave a mixed set. The run does not start, and the name is told.
+    if (!failedAt_.empty()) {
+        kept_.clear();
+        added_.clear();
+        work_.clear();
+        return;
     }
     std::string text = std::string(kRecordHead) + "\n" + HostName() + "\n" + std::to_string(::getpid()) + "\n";
     int error = 0;
@@ -310,6 +328,14 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
 }
 
 std::string RunRecord::Path() const { return folder_ + RecordName(stem_); }
+
+std::string RunRecord::FailedPath() const { return failedAt_.empty() ? Path() : failedAt_; }
+
+void RunRecord::Blocked(const std::string& path, const struct stat& st) {
+    if (!failedAt_.empty()) return;
+    failedAt_ = path;
+    failure_ = kv::platform::ReasonOf(S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL);
+}
 
 void RunRecord::StopWatching() {
     if (watch_) unwritten_ = watch_->Failures();

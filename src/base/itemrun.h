@@ -23,6 +23,8 @@
 #include <system_error>
 #include <vector>
 
+struct stat;
+
 namespace kv::item {
 
 class RunRecord {
@@ -65,9 +67,13 @@ public:
     const std::error_code& Failure() const { return failure_; }
     // The record's path, to name in a message.
     std::string Path() const;
+    // The file that kept the record from being made (a name of the run's that
+    // is a link or a folder), else the record's path: to name in a message.
+    std::string FailedPath() const;
 
 private:
     void StopWatching();
+    void Blocked(const std::string& path, const struct stat& st);
 
     std::string folder_, stem_;
     std::vector<std::string> kept_, added_, work_;
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<kv::platform::WatchedFiles> watch_;
     std::vector<kv::platform::WatchedFiles::Failure> unwritten_;
     std::error_code failure_;
+    std::string failedAt_;
 };
 
 // Tells a commit the record refused: each file of the run that could not be

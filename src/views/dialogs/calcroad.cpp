@@ -129,7 +129,7 @@ std::vector<std::string> RunNames(const CJsBaseData& data) {
 // A record that cannot be made: the run writes nothing of the item.
 bool ToldNoRecord(const kv::item::RunRecord& record) {
     if (!record.Failure()) return false;
-    kv::TellFailedWrite(kv::FailedWrite::Write, record.Path(), record.Failure(), "计算没有进行。");
+    kv::TellFailedWrite(kv::FailedWrite::Write, record.FailedPath(), record.Failure(), "计算没有进行。");
     return true;
 }
 constexpr const char* kNotRun = "计算没有进行。";

@@ -202,7 +202,7 @@ void CDlgJiSuan::OnJiSuan() {
     }
     kv::item::RunRecord record(G_strWorkPath, itemStem_, names);
     if (record.Failure()) {
-        kv::TellFailedWrite(kv::FailedWrite::Write, record.Path(), record.Failure(), "计算没有进行。");
+        kv::TellFailedWrite(kv::FailedWrite::Write, record.FailedPath(), record.Failure(), "计算没有进行。");
         return;
     }
     // The road reads the data file: it must hold what the pages changed.
