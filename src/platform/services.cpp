@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +138,26 @@ std::unique_ptr<ProcessService>& ProcessSlot() {
 
 MessageService& Messages() { return *MessageSlot(); }
 FileDialogService& FileDialogs() { return *FileDialogSlot(); }
+
+bool IsQuickRunName(std::string_view fileName) {
+    constexpr std::string_view kQuick = "NONAME";
+    if (fileName.size() < kQuick.size()) return false;
+    for (std::size_t k = 0; k < kQuick.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(fileName[k])) != kQuick[k]) return false;
+    return true;
+}
+
+std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) {
+    for (;;) {
+        std::optional<std::string> path = FileDialogs().GetSaveFileName(request);
+        if (!path) return path;
+        const std::size_t slash = path->find_last_of('/');
+        if (!IsQuickRunName(slash == std::string::npos ? std::string_view(*path) : std::string_view(*path).substr(slash + 1)))
+            return path;
+        MessageBox("以 NONAME 开头的文件名留给单项计算使用，会被下一次计算替换。\n请另取一个文件名。",
+                   MB_OK | MB_ICONWARNING);
+    }
+}
 ProcessService& Processes() { return *ProcessSlot(); }
 
 std::unique_ptr<MessageService> InstallMessageService(std::unique_ptr<MessageService> service) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv {
@@ -81,6 +82,12 @@ public:
 // answer "cancelled", and outside programs run for real.
 MessageService& Messages();
 FileDialogService& FileDialogs();
+// Names that begin "NONAME" (any case) are single calculation's: its runs write
+// them, the next run replaces them and the mode's end removes them.
+bool IsQuickRunName(std::string_view fileName);
+// The save dialog for a file of the engineer's: a NONAME name is refused with a
+// word and the dialog asked again. Nothing when cancelled.
+std::optional<std::string> AskSaveFileName(const FileDialogRequest& request);
 ProcessService& Processes();
 
 // Installs a service; returns the one it replaces so a test can put it back.

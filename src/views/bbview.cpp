@@ -537,9 +537,7 @@ void CBbView_KV::OnOpenRtf() {
     if (!ReadFile(*path, &why)) kv::MessageBox(why, kv::MB_OK | kv::MB_ICONERROR);
 }
 
-bool IsQuickRunName(const QString& fileName) {
-    return fileName.startsWith(QLatin1String("NONAME"), Qt::CaseInsensitive);
-}
+bool IsQuickRunName(const QString& fileName) { return kv::platform::IsQuickRunName(fileName.toStdString()); }
 
 bool CBbView_KV::OnSaveRtf() {
     // A project window's document is named after its module until a report is
@@ -555,17 +553,12 @@ bool CBbView_KV::OnSaveRtfAs() {
     const std::string folder = m_document && m_document->GetPathName().contains('/')
                                    ? QFileInfo(m_document->GetPathName()).absolutePath().toStdString() + "/"
                                    : std::string();
-    for (;;) {
-        auto path = kv::platform::FileDialogs().GetSaveFileName({"更名保存RTF文件", "RTF文件(*.RTF)|*.RTF||", "", folder});
-        if (!path) return false;
-        if (!IsQuickRunName(QFileInfo(QString::fromStdString(*path)).fileName())) return SaveAs(*path);
-        kv::MessageBox("以 NONAME 开头的文件名留给单项计算使用，会被下一次计算替换。\n请另取一个文件名。",
-                       kv::MB_OK | kv::MB_ICONWARNING);
-    }
+    auto path = kv::platform::AskSaveFileName({"更名保存RTF文件", "RTF文件(*.RTF)|*.RTF||", "", folder});
+    return path && SaveAs(*path);
 }
 
 void CBbView_KV::OnSaveAsText() {
-    auto path = kv::platform::FileDialogs().GetSaveFileName(
+    auto path = kv::platform::AskSaveFileName(
         {"保存文件为文本文件", "文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||", "", ""});
     if (path) kv::report::ui::FinishRtfWriteBehindTo(*path);
     if (path && !kv::report::ui::SaveReportText(*document(), QString::fromStdString(*path)))

@@ -81,7 +81,7 @@ int CCxView_KV::CopyToClipboard() {
 }
 
 void CCxView_KV::OnSaveDxf() {
-    auto path = kv::platform::FileDialogs().GetSaveFileName(DxfRequest("显示简图存为DXF文件"));
+    auto path = kv::platform::AskSaveFileName(DxfRequest("显示简图存为DXF文件"));
     if (!path || !m_document || !m_document->GetDxf()) return;
     if (!m_document->GetDxf()->Write_MemDxf_To_File(path->c_str()))
         kv::TellFailedWrite(kv::FailedWrite::Write, *path, kv::platform::ReasonOf(errno));

@@ -393,9 +393,10 @@ TEST_F(MainFrameTest, AQuickReportKeptOnTheQuestionGoesUnderTheUsersNameAndStays
 }
 
 // In single calculation the engineer keeps what a quick run showed through the
-// windows' own save commands, under a name the save dialog takes: the report
-// as text, the drawing as DXF. A file the engineer saved is not removed without
-// a word when the mode ends.
+// windows' own save commands. A NONAME name is single calculation's (the next
+// run replaces it, the mode's end removes it): the save dialog refuses it with
+// a word and asks again, and what is saved under the engineer's own name stays
+// when the mode ends.
 TEST_F(MainFrameTest, AQuickRunsReportOrDrawingSavedByTheUserStaysWhenSingleCalculationEnds) {
     kv::test::TempFolder work;
     G_strWorkPath = work.path();
@@ -403,17 +404,19 @@ TEST_F(MainFrameTest, AQuickRunsReportOrDrawingSavedByTheUserStaysWhenSingleCalc
     frame_->show();
     struct Save {
         const char* what;
-        const char* name;
+        const char* quickName;
+        const char* ownName;
         std::function<void()> save;
     };
     const Save saves[] = {
-        {"保存文件为文本文件", "NONAME_BAN.TXT", [] { G_pBbView->OnSaveAsText(); }},
-        {"显示简图存为DXF文件", "noname 顶板.DXF", [] { G_pCxView->OnSaveDxf(); }},
+        {"保存文件为文本文件", "NONAME_BAN.TXT", "顶板计算书.TXT", [] { G_pBbView->OnSaveAsText(); }},
+        {"显示简图存为DXF文件", "noname 顶板.DXF", "顶板简图.DXF", [] { G_pCxView->OnSaveDxf(); }},
     };
     for (const Save& s : saves) {
         SCOPED_TRACE(s.what);
         auto scripted = std::make_unique<kv::platform::ScriptedFileDialogService>();
-        scripted->Answer(work / s.name);
+        scripted->Answer(work / s.quickName);
+        scripted->Answer(work / s.ownName);
         auto oldFiles = kv::platform::InstallFileDialogService(std::move(scripted));
         frame_->SendCommand(kDxjs);
         // What a run leaves, shown in the panes.
@@ -423,12 +426,16 @@ TEST_F(MainFrameTest, AQuickRunsReportOrDrawingSavedByTheUserStaysWhenSingleCalc
         ASSERT_NE(G_pCxView, nullptr);
         ASSERT_TRUE(G_pBbView->ReadFile(work / "NONAME_BAN.RTF"));
         G_pCxView->LoadDxf(work / "NONAME_BAN.DXF");
+        const std::size_t before = messages_->shown().size();
         s.save();
-        ASSERT_TRUE(work.Exists(s.name)) << work.List();
-        const std::string saved = work.Read(s.name);
+        ASSERT_EQ(messages_->shown().size(), before + 1) << "the NONAME name refused with a word";
+        EXPECT_NE(messages_->shown().back().text.find("NONAME"), std::string::npos) << messages_->shown().back().text;
+        EXPECT_FALSE(work.Exists(s.quickName)) << work.List();
+        ASSERT_TRUE(work.Exists(s.ownName)) << work.List();
+        const std::string saved = work.Read(s.ownName);
         const std::size_t shown = messages_->shown().size();
         frame_->SendCommand(kBackToProject);
-        EXPECT_EQ(work.Exists(s.name) ? work.Read(s.name) : std::string("(removed)"), saved)
+        EXPECT_EQ(work.Exists(s.ownName) ? work.Read(s.ownName) : std::string("(removed)"), saved)
             << messages_->shown().size() - shown << " boxes";
         kv::platform::InstallFileDialogService(std::move(oldFiles));
     }

@@ -35,6 +35,7 @@
 #include "platform/ui/qtservices.h"
 #include "views/bbframe.h"
 #include "views/bbview.h"
+#include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
 #include "project/ui/modulecommands.h"
 #include "support/on_screen.h"
