@@ -262,6 +262,7 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
     for (const std::string& name : workFiles)
         if (WorkName(name)) work_.push_back(name);
     std::vector<std::string> seen;  // in any case
+    std::vector<std::pair<std::string, int>> notFiles;  // names taken by a folder or the like, and why
     const auto lower = [](std::string s) {
         for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         return s;
@@ -275,21 +276,25 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
         seen.push_back(lower(name));
         struct stat st{};
         const bool file = !there.empty() && ::lstat(there.c_str(), &st) == 0;
-        if (file && !S_ISREG(st.st_mode)) {
+        if (file && S_ISLNK(st.st_mode)) {
             Blocked(there, st);
-            continue;
+        } else if (file && !S_ISREG(st.st_mode)) {
+            // A folder or another thing than a file: a write there fails, and
+            // so does the commit, naming it (nothing to keep).
+            notFiles.emplace_back(there, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        } else {
+            (file ? kept_ : added_).push_back(name);
         }
-        (file ? kept_ : added_).push_back(name);
     }
     // The work files are written in place by name, through a link too.
     for (const std::string& name : work_) {
         const std::string there = kv::platform::ResolveExisting(folder_ + name);
         struct stat st{};
-        if (!there.empty() && ::lstat(there.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) Blocked(there, st);
+        if (!there.empty() && ::lstat(there.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) Blocked(there, st);
     }
-    // A name the run writes that is a link, a folder or any other thing than a
-    // file: a write would follow the link out of the project, or fail part-way
-    // and leave a mixed set. The run does not start, and the name is told.
+    // A name the run writes that is a link: a write would follow it out of the
+    // project (or make a file there). The run does not start, and the name is
+    // told.
     if (!failedAt_.empty()) {
         kept_.clear();
         added_.clear();
@@ -321,6 +326,7 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
         for (const std::string& name : kept_)
             if (const auto may = kv::platform::MayReplace(folder_ + name); !may)
                 watch_->Refused(folder_ + name, may.Reason());
+        for (const auto& [path, error] : notFiles) watch_->Refused(path, kv::platform::ReasonOf(error));
         return;
     }
     failure_ = kv::platform::ReasonOf(error);
@@ -334,7 +340,7 @@ std::string RunRecord::FailedPath() const { return failedAt_.empty() ? Path() : 
 void RunRecord::Blocked(const std::string& path, const struct stat& st) {
     if (!failedAt_.empty()) return;
     failedAt_ = path;
-    failure_ = kv::platform::ReasonOf(S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL);
+    failure_ = kv::platform::ReasonOf(S_ISLNK(st.st_mode) ? ELOOP : EINVAL);
 }
 
 void RunRecord::StopWatching() {

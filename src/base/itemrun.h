@@ -68,7 +68,7 @@ public:
     // The record's path, to name in a message.
     std::string Path() const;
     // The file that kept the record from being made (a name of the run's that
-    // is a link or a folder), else the record's path: to name in a message.
+    // is a link), else the record's path: to name in a message.
     std::string FailedPath() const;
 
 private:

@@ -526,14 +526,9 @@ TEST_F(Dialogs, ACalculationWhoseItemFileCannotBeSavedSaysSo) {
         if (fp) std::fputs("t\n", fp);
     };
     steps.writesMessageFile = false;  // its lines go to the report
-    // Nothing is written of a run whose item file has no place: it does not start.
-    bool calculated = false;
-    steps.calculate = [&calculated] { return calculated = true; };
-    ASSERT_EQ(RunCalculationRoad(data, "t", nullptr, steps), RoadEnd::NotRun);
-    EXPECT_FALSE(calculated);
+    ASSERT_EQ(RunCalculationRoad(data, "t", nullptr, steps), RoadEnd::Written);
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].text, "不能写入文件 : " + (dir / "&KV_0001.dat") +
-                                             "\n计算没有进行。\n原因 : 同名的是文件夹 (Is a directory)");
+    EXPECT_EQ(messages->shown()[0].text, "不能保存文件 : " + (dir / "&KV_0001.dat") + "\n原因 : 同名的是文件夹 (Is a directory)");
 }
 
 // The lines in the dialog are the run's own: a run that wrote no "Message.Box"
