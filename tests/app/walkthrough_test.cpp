@@ -122,6 +122,18 @@ struct WalkCase {
 class Walkthrough : public kv::test::ItemFlow {
 protected:
     Walkthrough() : ItemFlow(0) {}
+    // 新增 in `window`, `good` typed in its dialog and `calculate` clicked: the
+    // item's first run, with its book written and its kept files gone.
+    void AddCalculatedItem(CSplitterFrame* window, const std::vector<std::pair<int, const char*>>& good, int calculate) {
+        OnNextModal([&](QDialog& dlg) {
+            for (const auto& [id, text] : good) SetField(dlg, id, QString::fromUtf8(text));
+            Click(dlg, calculate);
+            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+        });
+        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+        kv::report::ui::FinishRtfWriteBehind();
+        kv::item::WaitForKeptFilesGone();
+    }
     void SetUp() override {
         ResetObjects();
         ItemFlow::SetUp();
@@ -1012,12 +1024,7 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
         };
         ASSERT_EQ(::chmod((dir / drawing).c_str(), 0444), 0);
         CalculateItem(window, c.calculate, rename("只读简图之后"));
-        const auto left = kv::test::ItemFiles(*c.data, dir);
-        std::string off;
-        for (const auto& [name, bytes] : left)
-            if (!before.count(name) || before.at(name) != bytes) off += " " + name;
-        for (const auto& [name, bytes] : before)
-            if (!left.count(name)) off += " " + name + " missing";
+        const std::string off = kv::test::ChangedFiles(before, kv::test::ItemFiles(*c.data, dir));
         EXPECT_EQ(off, "") << "not the run before's";
         EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
         bool named = false;
@@ -1110,11 +1117,7 @@ TEST_F(Walkthrough, ARefusedRunLeavesTheFileADrawingLinksToOutsideTheProjectByte
                 EXPECT_TRUE(elsewhere.Read("drawing.dxf") == old) << "the linked file took the refused run's drawing";
             else
                 EXPECT_FALSE(elsewhere.Exists("drawing.dxf")) << "the refused run made a file outside the project";
-            const auto left = kv::test::ItemFiles(*c.data, dir);
-            std::string off;
-            for (const auto& [name, bytes] : left)
-                if (!before.count(name) || before.at(name) != bytes) off += " " + name;
-            EXPECT_EQ(off, "") << "not the run before's";
+            EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(*c.data, dir)), "") << "not the run before's";
             EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
             ::chmod((dir / drawings.back()).c_str(), 0644);
             kv::platform::InstallMessageService(std::move(scripted));
@@ -1225,14 +1228,7 @@ TEST_F(Walkthrough, ARunRefusedAtAReadOnlyDrawingLeavesNoHiddenFileWhileItsBoxes
         SetUp();
         CSplitterFrame* window = Window(c.row);
         ASSERT_NE(window, nullptr);
-        OnNextModal([&](QDialog& dlg) {
-            for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
-            Click(dlg, c.calculate);
-            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
-        });
-        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
-        kv::report::ui::FinishRtfWriteBehind();
-        kv::item::WaitForKeptFilesGone();
+        AddCalculatedItem(window, c.good, c.calculate);
         std::vector<std::string> drawings;
         for (int k = 0; k < c.data->m_nJtNum; ++k)
             if (dir.Exists(c.data->GetDxfFileName(k))) drawings.push_back(c.data->GetDxfFileName(k));
@@ -1284,14 +1280,7 @@ TEST_F(Walkthrough, ADrawingsNameTakenByAFolderRefusesTheRunAndNamesIt) {
         SetUp();
         CSplitterFrame* window = Window(c.row);
         ASSERT_NE(window, nullptr);
-        OnNextModal([&](QDialog& dlg) {
-            for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
-            Click(dlg, c.calculate);
-            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
-        });
-        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
-        kv::report::ui::FinishRtfWriteBehind();
-        kv::item::WaitForKeptFilesGone();
+        AddCalculatedItem(window, c.good, c.calculate);
         std::string drawing;
         for (int k = c.data->m_nJtNum - 1; k >= 0 && drawing.empty(); --k)
             if (dir.Exists(c.data->GetDxfFileName(k))) drawing = c.data->GetDxfFileName(k);
@@ -1309,11 +1298,8 @@ TEST_F(Walkthrough, ADrawingsNameTakenByAFolderRefusesTheRunAndNamesIt) {
         std::string told;
         for (const auto& box : said.shown()) told += box.text + "\n";
         EXPECT_NE(told.find(dir.path() + drawing), std::string::npos) << told;
-        const auto left = kv::test::ItemFiles(dir.path(), c.data->m_strStem);
-        std::string off;
-        for (const auto& [name, bytes] : left)
-            if (!before.count(name) || before.at(name) != bytes) off += " " + name;
-        EXPECT_EQ(off, "") << "not the run before's";
+        EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(dir.path(), c.data->m_strStem)), "")
+            << "not the run before's";
         EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
         ::rmdir((dir / drawing).c_str());
         kv::platform::InstallMessageService(std::move(scripted));

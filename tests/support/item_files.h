@@ -51,6 +51,17 @@ inline ItemFileSet ItemFiles(const std::string& folder, const std::string& stem)
     return files;
 }
 
+// The files of `left` whose bytes are not those `before` held, and those of
+// `before` that `left` lacks, one space before each name; empty when alike.
+inline std::string ChangedFiles(const ItemFileSet& before, const ItemFileSet& left) {
+    std::string off;
+    for (const auto& [name, bytes] : left)
+        if (!before.count(name) || before.at(name) != bytes) off += " " + name;
+    for (const auto& [name, bytes] : before)
+        if (!left.count(name)) off += " " + name + " missing";
+    return off;
+}
+
 // The hidden files of the folder, by name, one space after each, once the
 // kept files of the runs committed so far are gone (a commit removes them on a
 // thread of its own).
