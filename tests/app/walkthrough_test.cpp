@@ -66,6 +66,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <cerrno>
 #include <cstdlib>
@@ -1151,6 +1152,73 @@ TEST_F(Walkthrough, AGridRunLeavesFilesThatWorkFileNamesLinkToOutsideTheProject)
     for (const std::string& name : names)
         if (elsewhere.Read(name) != "the engineer's " + name) changed += " " + name;
     EXPECT_EQ(changed, "") << "files outside the project written through the work files' names";
+}
+
+// The same names as hard links: a second name in the project folder for a
+// file of the engineer's elsewhere (a folder unpacked from an archive that
+// kept its links). A grid beam's run leaves those files' bytes as they were.
+TEST_F(Walkthrough, AGridRunLeavesFilesThatWorkFilesAreHardLinksOfOutsideTheProject) {
+    kv::test::TempFolder elsewhere;
+    std::vector<std::string> names;
+    for (const char* name : kv::item::KnownWorkFiles()) {
+        names.push_back(name);
+        elsewhere.Write(name, std::string("the engineer's ") + name);
+        ASSERT_EQ(::link((elsewhere / name).c_str(), (dir / name).c_str()), 0) << name << " " << std::strerror(errno);
+    }
+    CSplitterFrame* window = Window(8);
+    ASSERT_NE(window, nullptr);
+    AddCalculatedItem(window, {}, 1170);
+    ASSERT_TRUE(dir.Exists(G_JzlData.m_strStem + ".dat")) << dir.List();
+    std::string changed;
+    for (const std::string& name : names)
+        if (elsewhere.Read(name) != "the engineer's " + name) changed += " " + name;
+    EXPECT_EQ(changed, "") << "files outside the project written through the work files' second names";
+}
+
+// A link under a work file's name may appear after the run has looked at its
+// names (another program, or the engineer in a file manager, while a grid
+// runs). The run writes through no such link: the files outside keep their
+// bytes, and a link to no file makes none.
+TEST_F(Walkthrough, AWorkFileLinkMadeWhileAGridRunsIsNotWrittenThrough) {
+    CSplitterFrame* window = Window(8);
+    ASSERT_NE(window, nullptr);
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "links to files" : "links to no file");
+        kv::test::TempFolder elsewhere;
+        std::vector<std::string> names;
+        for (const char* name : kv::item::KnownWorkFiles()) {
+            names.push_back(name);
+            if (there) elsewhere.Write(name, std::string("the engineer's ") + name);
+        }
+        if (there) elsewhere.Write("report.rtf", "the engineer's report");
+        // The links are made once the run's record is on the disk: after the
+        // run has looked at its names, before the finite-element stage.
+        std::atomic<bool> made{false};
+        std::string report;
+        const kv::platform::FileStepsForTesting steps([&](const std::string& path) {
+            const std::string name = kv::platform::NameOf(path);
+            if (name.size() < 6 || name.compare(name.size() - 6, 6, ".kvrun") != 0 || made.exchange(true)) return;
+            for (const std::string& work : names) {
+                ::unlink((dir / work).c_str());
+                EXPECT_EQ(::symlink((elsewhere / work).c_str(), (dir / work).c_str()), 0) << work;
+            }
+            // The item's report too, under the name the run is about to write.
+            report = G_JzlData.GetRtfFileName(0);
+            EXPECT_EQ(::symlink((elsewhere / "report.rtf").c_str(), (dir / report).c_str()), 0) << report;
+        });
+        AddCalculatedItem(window, {}, 1170);
+        ASSERT_TRUE(made.load()) << "no record was written";
+        std::string changed;
+        for (const std::string& name : names) {
+            if (there && elsewhere.Read(name) != "the engineer's " + name) changed += " " + name;
+            if (!there && elsewhere.Exists(name)) changed += " " + name + " (made)";
+        }
+        if (there && elsewhere.Read("report.rtf") != "the engineer's report") changed += " report " + report;
+        if (!there && elsewhere.Exists("report.rtf")) changed += " report " + report + " (made)";
+        EXPECT_EQ(changed, "") << "files outside the project written through links made during the run";
+        for (const std::string& name : names) ::unlink((dir / name).c_str());
+        ::unlink((dir / report).c_str());
+    }
 }
 
 // Right after a grid beam's run, while its report's book is still written
