@@ -1221,6 +1221,38 @@ TEST_F(Walkthrough, AWorkFileLinkMadeWhileAGridRunsIsNotWrittenThrough) {
     }
 }
 
+// A project folder received from someone else may hold a link under the
+// hidden name a run writes its report under before the report takes the item's
+// name. The next run of the item writes through no such link: the file it
+// points to keeps its bytes, a link to no file makes none, and the item's
+// report is a file of the project afterwards, not a link.
+TEST_F(Walkthrough, ARunWritesItsReportThroughNoLinkUnderTheReportsHiddenName) {
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "a link to a file" : "a link to no file");
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(0);
+        ASSERT_NE(window, nullptr);
+        AddCalculatedItem(window, {{1103, "300"}, {1223, "25"}}, 1359);
+        const std::string report = G_RoofSlabData.GetRtfFileName(0);
+        ASSERT_TRUE(dir.Exists(report)) << dir.List();
+        kv::test::TempFolder elsewhere;
+        if (there) elsewhere.Write("victim.rtf", "the engineer's report");
+        const std::string hidden = kv::platform::NameOf(kv::item::UnfinishedName(dir / report));
+        ASSERT_EQ(::symlink((elsewhere / "victim.rtf").c_str(), (dir / hidden).c_str()), 0) << hidden;
+        CalculateItem(window, 1359, [](QDialog& dlg) { SetField(dlg, 1103, QString::fromUtf8("350")); });
+        if (there)
+            EXPECT_EQ(elsewhere.Read("victim.rtf"), "the engineer's report");
+        else
+            EXPECT_FALSE(elsewhere.Exists("victim.rtf")) << "the run made a file outside the project";
+        struct stat st{};
+        ASSERT_EQ(::lstat((dir / report).c_str(), &st), 0) << dir.List();
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the item's report is a link";
+        ::unlink((dir / hidden).c_str());
+        ::unlink((dir / report).c_str());
+    }
+}
+
 // Right after a grid beam's run, while its report's book is still written
 // behind, the engineer types into the report and leaves the program at once.
 // 否 leaves the run's report as the run made it, 是 the report as typed; the
