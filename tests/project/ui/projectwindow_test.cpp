@@ -472,6 +472,36 @@ TEST_F(ProjectWindow, ADamagedProjectFileIsKeptAsideAndReported) {
     EXPECT_NE(messages->shown()[1].text.find("不能另存"), std::string::npos);
 }
 
+// A project folder received from someone else may hold links among its own
+// files. Opening it and saving the project writes through none of them: the
+// damaged project file is kept aside in the folder, not into the file a link
+// under the copy's name points to, and the project is saved into the folder,
+// not into the file its project file links to.
+TEST_F(ProjectWindow, OpeningAndSavingAProjectWritesThroughNoLinkOutsideIt) {
+    struct Case {
+        const char* what;
+        const char* linked;  // the project's name that is a link outside
+        bool damaged;        // a damaged project file beside it
+    };
+    const Case cases[] = {
+        {"the kept copy's name", "Kavlund.PRJ.bak", true},
+        {"the project file", "Kavlund.PRJ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::test::TempFolder top;
+        top.Write("victim.txt", "the engineer's notes");
+        top.Write("p/GCXX.BOX", "P\nP-1\n2026\n");
+        if (c.damaged) top.Write("p/Kavlund.PRJ", "not a project file");
+        ASSERT_EQ(::symlink((top / "victim.txt").c_str(), (top / "p/" + c.linked).c_str()), 0);
+        OpenFolder(*frame, top / "p");
+        frame->SaveProject();
+        EXPECT_EQ(top.Read("victim.txt"), "the engineer's notes");
+        frame->m_bProjectOpen = 0;
+        dir.MakeCurrent();
+    }
+}
+
 TEST_F(ProjectWindow, AFolderThatCannotBeMadeIsReportedAndTheOpenProjectStays) {
     OpenFolder(*frame, dir / "a");
     G_Project.AddItem(0);
