@@ -1253,6 +1253,29 @@ TEST_F(Walkthrough, ARunWritesItsReportThroughNoLinkUnderTheReportsHiddenName) {
     }
 }
 
+// The run's lines go to a file of the project folder, beside the items; in a
+// folder received from someone else that name may be a link. A run writes its
+// lines through no link: the file it points to keeps its bytes, and a link to
+// no file makes none.
+TEST_F(Walkthrough, ARunWritesItsLinesThroughNoLinkOutsideTheProject) {
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "a link to a file" : "a link to no file");
+        TearDown();
+        SetUp();
+        kv::test::TempFolder elsewhere;
+        if (there) elsewhere.Write("victim.txt", "the engineer's notes");
+        ASSERT_EQ(::symlink((elsewhere / "victim.txt").c_str(), (dir / "Message.Box").c_str()), 0);
+        CSplitterFrame* window = Window(0);
+        ASSERT_NE(window, nullptr);
+        AddCalculatedItem(window, {{1103, "300"}, {1223, "25"}}, 1359);
+        if (there)
+            EXPECT_EQ(elsewhere.Read("victim.txt"), "the engineer's notes");
+        else
+            EXPECT_FALSE(elsewhere.Exists("victim.txt")) << "the run made a file outside the project";
+        ::unlink((dir / "Message.Box").c_str());
+    }
+}
+
 // Right after a grid beam's run, while its report's book is still written
 // behind, the engineer types into the report and leaves the program at once.
 // 否 leaves the run's report as the run made it, 是 the report as typed; the
