@@ -370,6 +370,39 @@ TEST(ItemRun, ARecordFromAnotherFolderTouchesNothingOutsideItsProject) {
     }
 }
 
+// A project folder received from someone else may hold links under the hidden
+// names a run keeps its record and its kept files by; the opening leaves them
+// (they are no files). A run of the item writes through none of them: the file
+// a link points to keeps its bytes, and a link to no file makes none.
+TEST(ItemRun, ARunWritesThroughNoLinkUnderItsHiddenNames) {
+    for (const char* hidden : {".&KV_0001.kvrun", ".&KV_0001.dat.kvold"}) {
+        for (const bool there : {true, false}) {
+            for (const bool commits : {true, false}) {
+                SCOPED_TRACE(std::string(hidden) + (there ? ", to a file" : ", to no file") +
+                             (commits ? ", committed" : ", undone"));
+                TempFolder top;
+                if (there) top.Write("victim.rtf", "the user's report");
+                top.Write("p/&KV_0001.dat", "old data");
+                ASSERT_EQ(::symlink((top / "victim.rtf").c_str(), (top / "p/" + hidden).c_str()), 0);
+                RestoreInterruptedRuns(top / "p/");
+                {
+                    RunRecord run(top / "p/", "&KV_0001", kRunNames);
+                    if (run.Active()) {
+                        Replace(top, "p/&KV_0001.dat", "new data");
+                        if (commits) run.Commit();
+                    }
+                }
+                kv::item::WaitForKeptFilesGone();
+                if (there)
+                    EXPECT_EQ(top.Read("victim.rtf"), "the user's report");
+                else
+                    EXPECT_FALSE(top.Exists("victim.rtf")) << "a file made outside the project";
+                EXPECT_EQ(top.List(), there ? "p victim.rtf" : "p");
+            }
+        }
+    }
+}
+
 // A record under a name no item has (left by hand, a bad copy) puts back
 // nothing: a short "stem" would take the project's own files for the item's.
 TEST(ItemRun, ARecordOfNoItemTakesNoFile) {
