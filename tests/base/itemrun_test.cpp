@@ -403,6 +403,22 @@ TEST(ItemRun, ARunWritesThroughNoLinkUnderItsHiddenNames) {
     }
 }
 
+// A folder under a hidden name a run keeps a file by (left in a project folder
+// from elsewhere; the opening leaves folders alone): the run either keeps its
+// file aside all the same, or does not start and names that folder, never a
+// record that is not there, so the engineer can find what stands in the way.
+TEST(ItemRun, AFolderUnderAKeptNameIsNamedWhenTheRunCannotStart) {
+    TempFolder dir;
+    OldSet(dir);
+    dir.Write(".&KV_0001.dat.kvold/x", "");
+    RestoreInterruptedRuns(dir.path());
+    RunRecord run(dir.path(), "&KV_0001", kRunNames);
+    if (!run.Active()) {
+        EXPECT_EQ(run.FailedPath(), dir / ".&KV_0001.dat.kvold");
+        EXPECT_FALSE(dir.Exists(".&KV_0001.kvrun"));
+    }
+}
+
 // A record under a name no item has (left by hand, a bad copy) puts back
 // nothing: a short "stem" would take the project's own files for the item's.
 TEST(ItemRun, ARecordOfNoItemTakesNoFile) {
