@@ -304,7 +304,7 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
     std::string text = std::string(kRecordHead) + "\n" + HostName() + "\n" + std::to_string(::getpid()) + "\n";
     int error = 0;
     for (const std::string& name : kept_) {
-        if (!error) error = Keep(folder_, name);
+        if (!error && (error = Keep(folder_, name)) != 0) failedAt_ = folder_ + KeptName(name);
         text += "K " + name + "\n";
     }
     for (const std::string& name : added_) text += "A " + name + "\n";
@@ -312,7 +312,13 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
     // The record is written last and whole, to the disk: without it a kept
     // name is only left over.
     if (!error) {
-        const auto written = kv::platform::WriteFileAtomically(folder_ + RecordName(stem_), text);
+        // The record's hidden name is the run's own: a link left under it (a
+        // folder from elsewhere; the opening leaves links alone) goes as a link,
+        // so the record is written in the project, not where the link points.
+        struct stat st{};
+        const std::string record = folder_ + RecordName(stem_);
+        if (::lstat(record.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) Remove(record);
+        const auto written = kv::platform::WriteFileAtomically(record, text);
         if (!written) error = written.Reason().value();
     }
     active_ = error == 0;

@@ -26,6 +26,7 @@ namespace kv::platform {
 
 struct WatchedFiles::State {
     std::vector<std::string> keys;
+    std::vector<std::string> folders;  // the folders of the keys, each once
     std::vector<Failure> failures;
 };
 
@@ -518,7 +519,8 @@ std::FILE* OpenTemp(const std::string& finalPath, std::string& tempPath, bool& u
     }
     struct stat st;
     mode_t perm;
-    if (::stat(finalPath.c_str(), &st) == 0) {
+    // A link the file replaces lends it nothing (see WriteTarget).
+    if (::lstat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         perm = st.st_mode & 07777;
         KeepOwner(fd, st);
     } else {
@@ -589,14 +591,113 @@ bool RefuseReadOnly(const std::string& path) {
     return ::access(path.c_str(), W_OK) != 0;
 }
 
+// Whether `full` (absolute) is a name of the project's own: a file of the
+// folder the program works in (the current one, the open project's) or of the
+// folder of a run's watched files. A project folder received from someone else
+// may hold links, or second names of files elsewhere, under such names; what
+// the program writes there stays in the folder.
+bool ProjectsOwnName(const std::string& full) {
+    const std::string folder = FolderOf(full);
+    struct stat here{}, there{};
+    if (::stat(".", &here) == 0 && ::stat(folder.empty() ? "." : folder.c_str(), &there) == 0 &&
+        here.st_dev == there.st_dev && here.st_ino == there.st_ino)
+        return true;
+    if (g_watchCount.load() == 0) return false;
+    const std::string key = FolderOf(WatchKey(full));
+    const std::lock_guard hold(g_watchLock);
+    return std::any_of(g_watches.begin(), g_watches.end(), [&](const WatchedFiles::State* watch) {
+        return std::find(watch->folders.begin(), watch->folders.end(), key) != watch->folders.end();
+    });
+}
+
+// Makes the project's own name `path` a file of its own before it is written
+// in place: a link under it, or a second name of a file elsewhere, becomes a
+// file holding the bytes it showed (none for a link to no file, or when
+// `keepBytes` is false), so that the write changes nothing outside. Returns
+// false with errno set when the name cannot be made so.
+bool MakeOwnFile(const std::string& path, bool keepBytes) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (S_ISREG(st.st_mode) && st.st_nlink <= 1) return true;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    std::string bytes;
+    if (keepBytes && !ReadFileBytes(path, bytes) && errno != ENOENT) return false;
+    std::string temp = TempNamePattern(path);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, S_ISREG(st.st_mode) ? (st.st_mode & 07777) : (0666 & ~mask));
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) at += static_cast<std::size_t>(n);
+    }
+    const int error = ok ? 0 : (errno ? errno : EIO);
+    ::close(fd);
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
+        MarkFileStep(path);
+        return true;
+    }
+    const int failed = ok ? errno : error;
+    ::unlink(temp.c_str());
+    errno = failed;
+    return false;
+}
+
+// Opens the project's own name `path` in place (`flags` of open, `mode` of
+// fdopen) as a file of its own: never through a link or a second name, also
+// one that turns up between the look and the opening.
+std::FILE* OpenOwnInPlace(const std::string& path, int flags, const char* mode, bool keepBytes) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (!MakeOwnFile(path, keepBytes)) return nullptr;
+        const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == ELOOP) continue;
+            return nullptr;
+        }
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+            ::close(fd);
+            continue;
+        }
+        std::FILE* f = ::fdopen(fd, mode);
+        if (!f) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+        }
+        return f;
+    }
+    errno = ELOOP;
+    return nullptr;
+}
+
+// Whether `path` is a link.
+bool IsLink(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // The file a write of `path` replaces (or appends to), with its folder fixed;
-// empty with errno set when it may not be written.
-std::string WriteTarget(std::string_view path, bool append) {
+// empty with errno set when it may not be written. `own` tells whether it is a
+// name of the project's own (see ProjectsOwnName).
+std::string WriteTarget(std::string_view path, bool append, bool* own = nullptr) {
     std::string target = ResolveForWrite(path);
     // The file is put in place when the stream closes: fix its folder now, as the
     // current folder may change before then.
     if (!target.empty() && target[0] != '/') target = CurrentFolder() + target;
-    // A link stays a link: the file it points to is the one replaced.
+    const bool projects = !target.empty() && ProjectsOwnName(target);
+    if (own) *own = projects;
+    // A link of the project's own is replaced by the file written, never
+    // followed out of the folder: the file it points to keeps its bytes.
+    if (projects && IsLink(target)) return RefuseReadOnlyFolder(target) ? std::string() : target;
+    // Elsewhere a link stays a link: the file it points to is the one replaced.
     target = FollowLinks(target);
     if (target.empty()) return {};
     if (RefuseFolder(target) || (!append && RefuseReadOnly(target))) return {};
@@ -670,15 +771,20 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
         }
         std::string m(1, modeText[0]);
         m += "+b";
+        if (ProjectsOwnName(Absolute(resolved))) {
+            const int flags = O_RDWR | (modeText[0] == 'w' ? O_CREAT | O_TRUNC : modeText[0] == 'a' ? O_CREAT | O_APPEND : 0);
+            return OpenOwnInPlace(resolved, flags, m.c_str(), modeText[0] != 'w');
+        }
         return std::fopen(resolved.c_str(), m.c_str());
     }
     const std::string requested = g_watchCount.load() ? Absolute(path) : std::string();
-    std::string target = WriteTarget(path, mode.append);
+    bool own = false;
+    std::string target = WriteTarget(path, mode.append, &own);
     if (target.empty()) {
         NoteFailedWrite(requested, {}, errno);
         return nullptr;
     }
-    const bool device = IsDevice(target);
+    const bool device = !(own && IsLink(target)) && IsDevice(target);
     auto cookie = std::make_unique<WriteCookie>();
     cookie->requested = requested;
     cookie->device = device;
@@ -687,7 +793,9 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
     cookie->finalPath = target;
     cookie->failAfter = FailsForTesting(target) ? g_failAfter.load() : -1;
     cookie->failError = g_failError.load();
-    if (mode.append || device) {
+    if (mode.append && own) {
+        cookie->raw = OpenOwnInPlace(target, O_WRONLY | O_CREAT | O_APPEND, "ab", true);
+    } else if (mode.append || device) {
         cookie->raw = std::fopen(target.c_str(), mode.append ? "ab" : "wb");
     } else {
         cookie->raw = OpenTemp(target, cookie->tempPath, cookie->unnamed);
@@ -844,7 +952,12 @@ WriteFailureForTesting::~WriteFailureForTesting() {
 
 
 WatchedFiles::WatchedFiles(const std::vector<std::string>& paths) : state_(std::make_unique<State>()) {
-    for (const std::string& path : paths) state_->keys.push_back(WatchKey(path));
+    for (const std::string& path : paths) {
+        state_->keys.push_back(WatchKey(path));
+        const std::string folder = FolderOf(state_->keys.back());
+        if (std::find(state_->folders.begin(), state_->folders.end(), folder) == state_->folders.end())
+            state_->folders.push_back(folder);
+    }
     const std::lock_guard hold(g_watchLock);
     g_watches.push_back(state_.get());
     ++g_watchCount;

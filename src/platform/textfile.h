@@ -12,7 +12,13 @@
 // failed, is thrown away and the old file stays byte for byte, so a writer that
 // stops halfway never leaves half a file. A folder or a file marked read-only
 // is not opened for writing. Existing files are found whatever
-// the case of their names.
+// the case of their names. A name of the project's own (a file of the current
+// folder, which is the open project's, or of the folder of a live
+// WatchedFiles) is never written through a link or a second name of a file
+// elsewhere, by any mode: a link there is replaced by the file written, and a
+// file written in place is first made a file of its own with the bytes it
+// showed. Elsewhere a link is followed: the file it points to is written (a
+// settings file linked to a shared one).
 #include "platform/failure.h"
 
 #include <cstdio>

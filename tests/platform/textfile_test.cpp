@@ -423,6 +423,57 @@ TEST(TextFile, WritingThroughALinkReplacesTheFileItPointsTo) {
     EXPECT_EQ(dir.List(), "A.INI B.INI");
 }
 
+// The folder the program works in (the open project's), and the folder of a
+// run's watched files, are the project's own: a link under one of their names
+// (a folder received from someone else), or a second name of a file elsewhere,
+// is never written through, by any mode, also when it turns up after the file
+// was opened. The name ends as a file of its own; the file elsewhere keeps its
+// bytes, and a link to no file makes none.
+TEST(TextFile, ANameOfTheProjectsOwnIsWrittenThroughNoLinkOrSecondName) {
+    enum Kind { kLink, kLinkToNothing, kSecondName };
+    struct Case {
+        const char* mode;
+        Kind kind;
+        const char* expected;  // the project's file afterwards
+    };
+    const Case cases[] = {
+        {"wt", kLink, "new\n"},           {"wt", kLinkToNothing, "new\n"}, {"wt", kSecondName, "new\n"},
+        {"wb", kLink, "new\n"},           {"ab", kLink, "old\nnew\n"},    {"ab", kLinkToNothing, "new\n"},
+        {"ab", kSecondName, "old\nnew\n"}, {"at", kSecondName, "old\nnew\n"}, {"rb+", kLink, "new\n"},
+        {"rb+", kSecondName, "new\n"},     {"rb+", kLinkToNothing, "new\n"}, {"w+b", kSecondName, "new\n"},
+    };
+    for (const bool watched : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.mode) + (c.kind == kLink ? ", a link" : c.kind == kLinkToNothing ? ", a link to no file" : ", a second name") +
+                         (watched ? ", a run's watched folder" : ", the current folder"));
+            kv::test::TempFolder elsewhere, project;
+            if (c.kind != kLinkToNothing) elsewhere.Write("victim", "old\n");
+            if (c.kind == kSecondName)
+                ASSERT_EQ(::link((elsewhere / "victim").c_str(), (project / "FORCE.FB").c_str()), 0);
+            else
+                ASSERT_EQ(::symlink((elsewhere / "victim").c_str(), (project / "FORCE.FB").c_str()), 0);
+            std::unique_ptr<WatchedFiles> watch;
+            if (watched)
+                watch = std::make_unique<WatchedFiles>(std::vector<std::string>{project / "OTHER.DAT"});
+            else
+                project.MakeCurrent();
+            const std::string name = watched ? project / "FORCE.FB" : "FORCE.FB";
+            std::FILE* f = OpenFile(name, c.mode);
+            ASSERT_NE(f, nullptr) << std::strerror(errno);
+            ASSERT_GE(std::fputs("new\n", f), 0);
+            EXPECT_EQ(CommitFile(f), 0) << std::strerror(errno);
+            struct stat st{};
+            ASSERT_EQ(::lstat((project / "FORCE.FB").c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << "still a link or a second name";
+            EXPECT_EQ(project.Read("FORCE.FB"), c.expected);
+            if (c.kind == kLinkToNothing)
+                EXPECT_FALSE(elsewhere.Exists("victim")) << "a file made outside the project";
+            else
+                EXPECT_EQ(elsewhere.Read("victim"), "old\n");
+        }
+    }
+}
+
 // An item file with GBK text and CR LF line ends: the bytes every failure must keep.
 const std::string kOldItem = "KV_MKQ_V30\r\n\xB5\xD8\xCF\xC2\r\n1,2\r\n";
 
