@@ -650,32 +650,39 @@ bool MakeOwnFile(const std::string& path, bool keepBytes) {
     return false;
 }
 
-// Opens the project's own name `path` in place (`flags` of open, `mode` of
-// fdopen) as a file of its own: never through a link or a second name, also
-// one that turns up between the look and the opening.
-std::FILE* OpenOwnInPlace(const std::string& path, int flags, const char* mode, bool keepBytes) {
+// Opens the project's own name `path` in place (`flags` of open) as a file of
+// its own: never through a link or a second name, also one that turns up
+// between the look and the opening. A descriptor, or -1 with errno set.
+int OpenOwnInPlace(const std::string& path, int flags, bool keepBytes) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        if (!MakeOwnFile(path, keepBytes)) return nullptr;
+        if (!MakeOwnFile(path, keepBytes)) return -1;
         const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == ELOOP) continue;
-            return nullptr;
+            return -1;
         }
         struct stat st{};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
             ::close(fd);
             continue;
         }
-        std::FILE* f = ::fdopen(fd, mode);
-        if (!f) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-        }
-        return f;
+        return fd;
     }
     errno = ELOOP;
-    return nullptr;
+    return -1;
+}
+
+// The same as a stream of the C library (`mode` of fdopen).
+std::FILE* OpenOwnStream(const std::string& path, int flags, const char* mode, bool keepBytes) {
+    const int fd = OpenOwnInPlace(path, flags, keepBytes);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, mode);
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return f;
 }
 
 // Whether `path` is a link.
@@ -773,7 +780,7 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
         m += "+b";
         if (ProjectsOwnName(Absolute(resolved))) {
             const int flags = O_RDWR | (modeText[0] == 'w' ? O_CREAT | O_TRUNC : modeText[0] == 'a' ? O_CREAT | O_APPEND : 0);
-            return OpenOwnInPlace(resolved, flags, m.c_str(), modeText[0] != 'w');
+            return OpenOwnStream(resolved, flags, m.c_str(), modeText[0] != 'w');
         }
         return std::fopen(resolved.c_str(), m.c_str());
     }
@@ -794,7 +801,7 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
     cookie->failAfter = FailsForTesting(target) ? g_failAfter.load() : -1;
     cookie->failError = g_failError.load();
     if (mode.append && own) {
-        cookie->raw = OpenOwnInPlace(target, O_WRONLY | O_CREAT | O_APPEND, "ab", true);
+        cookie->raw = OpenOwnStream(target, O_WRONLY | O_CREAT | O_APPEND, "ab", true);
     } else if (mode.append || device) {
         cookie->raw = std::fopen(target.c_str(), mode.append ? "ab" : "wb");
     } else {
