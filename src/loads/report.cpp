@@ -267,7 +267,7 @@ bool OutputEquivLoadReport(CEquivLoad& load) {
     kv::platform::FileDialogRequest request;
     request.filter = "报表文件(*.OUT)|*.OUT||";
     request.initialPath = G_strWorkPath + "*.OUT";
-    std::optional<std::string> chosen = kv::platform::AskSaveFileName(request);
+    std::optional<std::string> chosen = kv::platform::AskSaveFileName(request, G_strWorkPath);
     if (!chosen) return false;
     std::string path = EquivLoadReportPath(*chosen);
     return load.WriteReport(path.c_str());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,12 +148,18 @@ bool IsQuickRunName(std::string_view fileName) {
     return true;
 }
 
-std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) {
+std::optional<std::string> AskSaveFileName(const FileDialogRequest& request, const std::string& quickRunFolder) {
+    const auto sameFolder = [](const std::string& a, const std::string& b) {
+        struct stat x{}, y{};
+        return ::stat(a.empty() ? "." : a.c_str(), &x) == 0 && ::stat(b.empty() ? "." : b.c_str(), &y) == 0 &&
+               x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    };
     for (;;) {
         std::optional<std::string> path = FileDialogs().GetSaveFileName(request);
         if (!path) return path;
         const std::size_t slash = path->find_last_of('/');
-        if (!IsQuickRunName(slash == std::string::npos ? std::string_view(*path) : std::string_view(*path).substr(slash + 1)))
+        const std::string folder = slash == std::string::npos ? std::string() : path->substr(0, slash + 1);
+        if (!IsQuickRunName(std::string_view(*path).substr(folder.size())) || !sameFolder(folder, quickRunFolder))
             return path;
         MessageBox("以 NONAME 开头的文件名留给单项计算使用，会被下一次计算替换。\n请另取一个文件名。",
                    MB_OK | MB_ICONWARNING);

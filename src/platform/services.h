@@ -85,9 +85,11 @@ FileDialogService& FileDialogs();
 // Names that begin "NONAME" (any case) are single calculation's: its runs write
 // them, the next run replaces them and the mode's end removes them.
 bool IsQuickRunName(std::string_view fileName);
-// The save dialog for a file of the engineer's: a NONAME name is refused with a
-// word and the dialog asked again. Nothing when cancelled.
-std::optional<std::string> AskSaveFileName(const FileDialogRequest& request);
+// The save dialog for a file of the engineer's: a NONAME name in
+// `quickRunFolder` (the folder single calculation writes and clears; empty: the
+// current folder) is refused with a word and the dialog asked again; elsewhere
+// nothing replaces or removes it, and it is taken. Nothing when cancelled.
+std::optional<std::string> AskSaveFileName(const FileDialogRequest& request, const std::string& quickRunFolder);
 ProcessService& Processes();
 
 // Installs a service; returns the one it replaces so a test can put it back.

@@ -1,6 +1,7 @@
 #include "views/bbview.h"
 
 #include "app/commandids.h"
+#include "base/globals.h"
 #include "base/write_error.h"
 #include "platform/failure.h"
 #include "platform/parallel.h"
@@ -553,13 +554,13 @@ bool CBbView_KV::OnSaveRtfAs() {
     const std::string folder = m_document && m_document->GetPathName().contains('/')
                                    ? QFileInfo(m_document->GetPathName()).absolutePath().toStdString() + "/"
                                    : std::string();
-    auto path = kv::platform::AskSaveFileName({"更名保存RTF文件", "RTF文件(*.RTF)|*.RTF||", "", folder});
+    auto path = kv::platform::AskSaveFileName({"更名保存RTF文件", "RTF文件(*.RTF)|*.RTF||", "", folder}, G_strWorkPath);
     return path && SaveAs(*path);
 }
 
 void CBbView_KV::OnSaveAsText() {
     auto path = kv::platform::AskSaveFileName(
-        {"保存文件为文本文件", "文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||", "", ""});
+        {"保存文件为文本文件", "文本文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||", "", ""}, G_strWorkPath);
     if (path) kv::report::ui::FinishRtfWriteBehindTo(*path);
     if (path && !kv::report::ui::SaveReportText(*document(), QString::fromStdString(*path)))
         kv::TellFailedWrite(kv::FailedWrite::Save, *path, kv::platform::ReasonOf(errno));

@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "base/error.h"
+#include "base/globals.h"
 #include "base/write_error.h"
 #include "drawing/dxf.h"
 #include "platform/failure.h"
@@ -81,7 +82,7 @@ int CCxView_KV::CopyToClipboard() {
 }
 
 void CCxView_KV::OnSaveDxf() {
-    auto path = kv::platform::AskSaveFileName(DxfRequest("显示简图存为DXF文件"));
+    auto path = kv::platform::AskSaveFileName(DxfRequest("显示简图存为DXF文件"), G_strWorkPath);
     if (!path || !m_document || !m_document->GetDxf()) return;
     if (!m_document->GetDxf()->Write_MemDxf_To_File(path->c_str()))
         kv::TellFailedWrite(kv::FailedWrite::Write, *path, kv::platform::ReasonOf(errno));

@@ -171,3 +171,36 @@ TEST(Services, AnOutsideProgramThatFailsIsReportedInAMessage) {
     InstallProcessService(std::move(oldProcesses));
     InstallMessageService(std::move(oldMessages));
 }
+
+// Single calculation writes its NONAME files in its folder, replaces them at the
+// next run and removes them at its end: there a NONAME name for a file of the
+// engineer's is refused with a word and asked again, in any case. In another
+// folder nothing touches it, and it is taken as chosen.
+TEST(Services, ANonameNameIsRefusedOnlyInTheFolderSingleCalculationClears) {
+    kv::test::TempFolder quick, other;
+    struct Case {
+        std::string chosen;
+        bool refused;
+    };
+    const Case cases[] = {
+        {quick / "NONAME_BAN.TXT", true},
+        {quick / "noname 顶板.DXF", true},
+        {quick / "顶板.TXT", false},
+        {other / "NONAME_BAN.TXT", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        auto dialogs = std::make_unique<ScriptedFileDialogService>();
+        dialogs->Answer(c.chosen);
+        dialogs->Answer(quick / "mine.TXT");
+        auto messages = std::make_unique<ScriptedMessageService>();
+        ScriptedMessageService* shown = messages.get();
+        auto oldDialogs = InstallFileDialogService(std::move(dialogs));
+        auto oldMessages = InstallMessageService(std::move(messages));
+        const std::optional<std::string> path = AskSaveFileName({}, quick.path());
+        EXPECT_EQ(path, c.refused ? quick / "mine.TXT" : c.chosen);
+        EXPECT_EQ(shown->shown().size(), c.refused ? 1u : 0u);
+        InstallMessageService(std::move(oldMessages));
+        InstallFileDialogService(std::move(oldDialogs));
+    }
+}

@@ -103,7 +103,7 @@ void CModuleDlg::TakeReadFile(CJsBaseData& data, const std::string& path, bool s
 
 void CModuleDlg::SaveDataFile(CJsBaseData& data, const std::string& filter, const std::string& ext,
                               const std::function<void()>& toData) {
-    auto path = kv::platform::AskSaveFileName({"", filter, ext, G_strWorkPath});
+    auto path = kv::platform::AskSaveFileName({"", filter, ext, G_strWorkPath}, G_strWorkPath);
     if (!path) return;
     toData();
     if (const auto saved = SaveDataWithReason(data, *path); !saved) {

@@ -233,7 +233,7 @@ void CDlgGj::OnReadData() {
 
 void CDlgGj::OnSaveData() {
     if (!m_pData) return;
-    auto path = kv::platform::AskSaveFileName({"", kFilter, kExt, G_strWorkPath});
+    auto path = kv::platform::AskSaveFileName({"", kFilter, kExt, G_strWorkPath}, G_strWorkPath);
     if (!path) return;
     DlgToData();
     const std::string stem = m_pData->DataName();

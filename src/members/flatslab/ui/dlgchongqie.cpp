@@ -383,7 +383,7 @@ void CDlgChongQie::OnReadData() {
 void CDlgChongQie::OnSaveData() {
     if (!m_pRecord) return;
     PageToRecord();
-    auto chosen = kv::platform::AskSaveFileName({"", kKcqFilter, "KCQ", ""});
+    auto chosen = kv::platform::AskSaveFileName({"", kKcqFilter, "KCQ", ""}, G_strWorkPath);
     if (!chosen) return;
     const std::string path = WithExtension(*chosen, ".KCQ");
     std::FILE* fp = open_file_no_comment(path.c_str(), "wt");
@@ -400,7 +400,7 @@ void CDlgChongQie::OnReport() {
     if (!PageToRecord()) return;
     // A record no slab has gets no report file.
     if (kv::check::ShowRefusal(chongqie_data_check(*m_pRecord))) return;
-    auto chosen = kv::platform::AskSaveFileName({"", kOutFilter, "OUT", ""});
+    auto chosen = kv::platform::AskSaveFileName({"", kOutFilter, "OUT", ""}, G_strWorkPath);
     if (!chosen) return;
     chongqie_report(*m_pRecord, WithExtension(*chosen, ".OUT").c_str());
 }

@@ -364,7 +364,7 @@ void CPageWllgJiHe::OnChange() {
 
 void CPageWllgJiHe::OnSaveData() {
     if (!m_pData) return;
-    auto path = kv::platform::AskSaveFileName({"", kFilter, "", G_strWorkPath});
+    auto path = kv::platform::AskSaveFileName({"", kFilter, "", G_strWorkPath}, G_strWorkPath);
     if (!path) return;
     PageToData();
     if (const auto saved = SaveDataWithReason(*m_pData, *path); !saved) {
