@@ -713,6 +713,109 @@ std::string WriteTarget(std::string_view path, bool append, bool* own = nullptr)
     return target;
 }
 
+// ---- update modes: the file itself, read and written in place --------------
+//
+// The stream's writes go straight to the file; one that fails (a full disk) is
+// noted for the watches of its path at once, as the writer may go on reading.
+
+struct InPlaceCookie {
+    int fd = -1;
+    std::string requested;  // the path the writer gave, made absolute
+    std::string path;
+    long long written = 0;
+    long long failAfter = -1;
+    int failError = EIO;
+    int error = 0;  // the first failure's
+};
+
+void FailInPlace(InPlaceCookie* c, int error) {
+    if (c->error == 0) {
+        c->error = error ? error : EIO;
+        NoteFailedWrite(c->requested, c->path, c->error);
+    }
+    errno = c->error;
+}
+
+ssize_t ReadInPlace(void* cookie, char* buf, size_t size) {
+    auto* c = static_cast<InPlaceCookie*>(cookie);
+    ssize_t n;
+    do n = ::read(c->fd, buf, size);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// As WriteStream: a failed write answers 0, never -1.
+ssize_t WriteInPlace(void* cookie, const char* buf, size_t size) {
+    auto* c = static_cast<InPlaceCookie*>(cookie);
+    std::size_t room = size;
+    if (c->failAfter >= 0 && c->written + static_cast<long long>(room) > c->failAfter)
+        room = static_cast<std::size_t>(std::max(0LL, c->failAfter - c->written));
+    for (std::size_t done = 0; done < room;) {
+        const ssize_t n = ::write(c->fd, buf + done, room - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            FailInPlace(c, n < 0 ? errno : ENOSPC);
+            return 0;
+        }
+        done += static_cast<std::size_t>(n);
+        c->written += n;
+    }
+    if (room < size) {
+        FailInPlace(c, c->failError);
+        return 0;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int SeekInPlace(void* cookie, off64_t* offset, int whence) {
+    auto* c = static_cast<InPlaceCookie*>(cookie);
+    const off64_t at = ::lseek64(c->fd, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
+    return 0;
+}
+
+int CloseInPlace(void* cookie) {
+    std::unique_ptr<InPlaceCookie> c(static_cast<InPlaceCookie*>(cookie));
+    const bool sync = t_commitOnClose && t_syncOnCommit;
+    t_commitOnClose = false;
+    if (sync && c->error == 0 && ::fsync(c->fd) != 0) FailInPlace(c.get(), errno);
+    if (::close(c->fd) != 0 && errno != EINTR) FailInPlace(c.get(), errno);
+    t_closeError = c->error;
+    if (c->error == 0) return 0;
+    errno = c->error;
+    return -1;
+}
+
+// A stream on `resolved` in an update mode ("r+", "w+" or "a+", binary).
+std::FILE* OpenInPlace(const std::string& resolved, const std::string& requested, const Mode& mode) {
+    const int flags = O_RDWR | O_CLOEXEC | (mode.write ? O_CREAT | O_TRUNC : 0) | (mode.append ? O_CREAT | O_APPEND : 0);
+    // A name of the project's own is written in place as a file of its own.
+    const int fd = ProjectsOwnName(Absolute(resolved)) ? OpenOwnInPlace(resolved, flags, !mode.write)
+                                                       : ::open(resolved.c_str(), flags, 0666);
+    if (fd < 0) {
+        // A missing file read in place is no write that failed.
+        if (!mode.read || errno != ENOENT) NoteFailedWrite(requested, resolved, errno);
+        return nullptr;
+    }
+    auto cookie = std::make_unique<InPlaceCookie>();
+    cookie->fd = fd;
+    cookie->requested = requested;
+    cookie->path = resolved;
+    cookie->failAfter = FailsForTesting(resolved) ? g_failAfter.load() : -1;
+    cookie->failError = g_failError.load();
+    const cookie_io_functions_t io{ReadInPlace, WriteInPlace, SeekInPlace, CloseInPlace};
+    std::FILE* f = ::fopencookie(cookie.get(), mode.append ? "a+" : mode.write ? "w+" : "r+", io);
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    cookie.release();
+    return f;
+}
+
 }  // namespace
 
 WriteResult MayReplace(std::string_view path) {
@@ -776,13 +879,7 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
             errno = ENOENT;
             return nullptr;
         }
-        std::string m(1, modeText[0]);
-        m += "+b";
-        if (ProjectsOwnName(Absolute(resolved))) {
-            const int flags = O_RDWR | (modeText[0] == 'w' ? O_CREAT | O_TRUNC : modeText[0] == 'a' ? O_CREAT | O_APPEND : 0);
-            return OpenOwnStream(resolved, flags, m.c_str(), modeText[0] != 'w');
-        }
-        return std::fopen(resolved.c_str(), m.c_str());
+        return OpenInPlace(resolved, g_watchCount.load() ? Absolute(path) : std::string(), mode);
     }
     const std::string requested = g_watchCount.load() ? Absolute(path) : std::string();
     bool own = false;

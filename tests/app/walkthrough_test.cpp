@@ -1495,6 +1495,69 @@ TEST_F(Walkthrough, ARunRefusedAtAnyOfItsFilesLeavesNoHiddenFile) {
     }
 }
 
+// A full disk at one file of a run (its report, a drawing, a work file of the
+// finite-element library) ends like a read-only drawing: the run is refused,
+// the item's files are those of the run before byte for byte, nothing hidden
+// is left and a box names the file; a line in the message window is not enough.
+TEST_F(Walkthrough, AFullDiskAtAnyFileOfARunRefusesItAndNamesTheFileInABox) {
+    struct Road {
+        const char* what;
+        int row;
+        CJsBaseData* data;
+        int calculate;
+        std::pair<int, const char*> change = {0, nullptr};
+    };
+    const Road roads[] = {
+        {"rectangular shell", 11, &G_RectBqData, 1008},
+        {"hexagonal shell", 12, &G_SixBqData, 1008},
+        {"circular shell", 13, &G_CircleBqData, 1129},
+        {"grid beam", 8, &G_JzlData, 1170, {1155, "45"}},
+    };
+    struct Failure {
+        const char* file;      // nullptr: the item's report
+        long long afterBytes;  // at its first byte or part-way
+        bool grid = false;     // a work file the grid's run writes
+    };
+    const Failure failures[] = {{nullptr, 0},         {nullptr, 300},       {"STIFF1.FB", 0, true},
+                                {"YS.FB", 100, true}, {"FORCE.FB", 0, true}, {"W_LIANG.FB", 64, true}};
+    const auto lower = [](std::string s) {
+        for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return s;
+    };
+    for (const Road& c : roads) {
+        for (const Failure& f : failures) {
+            if (f.grid && c.data != &G_JzlData) continue;
+            SCOPED_TRACE(std::string(c.what) + " " + (f.file ? f.file : "report") + " after " +
+                         std::to_string(f.afterBytes));
+            TearDown();
+            SetUp();
+            CSplitterFrame* window = Window(c.row);
+            ASSERT_NE(window, nullptr);
+            AddCalculatedItem(window, {}, c.calculate);
+            const auto before = kv::test::ItemFiles(dir.path(), c.data->m_strStem);
+            ASSERT_GE(before.size(), 3u) << dir.List();
+            const std::string file = f.file ? std::string(f.file) : c.data->GetRtfFileName(0);
+            auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+            const kv::test::KeepsTheItemFile& said = *keeps;
+            auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+            {
+                const kv::platform::WriteFailureForTesting full(f.afterBytes, ENOSPC, file);
+                CalculateItem(window, c.calculate, [&](QDialog& dlg) {
+                    SetField(dlg, 3087, QString::fromUtf8("磁盘已满"));
+                    if (c.change.second) SetField(dlg, c.change.first, QString::fromUtf8(c.change.second));
+                });
+            }
+            EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(dir.path(), c.data->m_strStem)), "")
+                << "not the run before's";
+            EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+            std::string told;
+            for (const auto& box : said.shown()) told += box.text + "\n";
+            EXPECT_NE(lower(told).find(lower("不能保存文件 : " + dir.path() + file)), std::string::npos) << told;
+            kv::platform::InstallMessageService(std::move(scripted));
+        }
+    }
+}
+
 namespace {
 
 // Reading another report into the pane (读入RTF文件 in an item's window,

@@ -610,6 +610,57 @@ TEST(TextFile, AFullDiskLeavesTheOldFileByteForByte) {
     EXPECT_EQ(left, std::vector<std::string>{"KV.INI"});  // the temporary file is gone
 }
 
+// A work file read and written in place (a solver's matrix file) fills the
+// disk part-way: the stream says so, and a watch of its path learns it, as it
+// learns a replaced file's failure; another file failing is not its business.
+TEST(TextFile, AnUpdateStreamThatFillsTheDiskIsLearntByTheWatchOfItsPath) {
+    kv::test::TempFolder dir;
+    const std::string disk = dir / "disk";
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    struct Unmount {
+        std::string path;
+        ~Unmount() {
+            if (!path.empty()) ::umount2(path.c_str(), MNT_DETACH);
+        }
+    } unmount;
+    std::unique_ptr<WriteFailureForTesting> full;
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") == 0) {
+        unmount.path = disk;
+    } else {
+        std::printf("cannot mount a small tmpfs (%s): the full disk is simulated\n", std::strerror(errno));
+        full = std::make_unique<WriteFailureForTesting>(60 * 1024, ENOSPC);
+    }
+    const std::string block(256 * 1024, 'k');
+    for (const char* mode : {"wb+", "rb+", "ab+"}) {
+        SCOPED_TRACE(mode);
+        const std::string path = disk + "/STIFF1.FB";
+        ASSERT_TRUE(WriteWorkFile(path, "old"));
+        const WatchedFiles watch({path});
+        std::FILE* f = OpenFile(disk + "/stiff1.fb", mode);
+        ASSERT_NE(f, nullptr);
+        const bool written = std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0;
+        EXPECT_FALSE(written);
+        EXPECT_NE(CommitWorkFile(f), 0);
+        const auto failures = watch.Failures();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(NameOf(failures[0].path), "stiff1.fb");
+        EXPECT_EQ(failures[0].why.value(), ENOSPC);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+    }
+    // What it reads back is what it wrote, from where it sought.
+    const WatchedFiles none({disk + "/OTHER.FB"});
+    std::FILE* f = OpenFile(disk + "/STIFF2.FB", "wb+");
+    ASSERT_NE(f, nullptr);
+    std::fputs("0123456789", f);
+    ASSERT_EQ(std::fseek(f, 3, SEEK_SET), 0);
+    std::fputs("ab", f);
+    ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
+    EXPECT_EQ(ReadAll(f), "012ab56789");
+    EXPECT_EQ(std::ftell(f), 10);
+    EXPECT_EQ(CommitWorkFile(f), 0);
+    EXPECT_TRUE(none.Failures().empty());
+}
+
 TEST(TextFile, AReadOnlyDiskIsNamedAsSuch) {
     kv::test::TempFolder dir;
     const std::string disk = dir / "disk";

@@ -325,7 +325,15 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     struct GiveBackAtTheEnd {
         ~GiveBackAtTheEnd() { kv::platform::ui::GiveBackMemoryWhenStill(); }
     } const giveBack;
-    if (!left.calculated) return false;
+    if (!left.calculated) {
+        // A run that stopped at a file of its own it could not write (a full
+        // disk under a work file) said so in the message window; the item's
+        // files are back before the box names the file.
+        if (left.drawingsMade) std::exchange(left.drawingsMade, nullptr)();
+        record->Undo();
+        kv::item::TellUnwritten(*record);
+        return false;
+    }
     // After the progress window has closed, until the results are in.
     const CWaitCursor busy;
     // The run's last files are the item file and the report's book, which may
@@ -359,9 +367,10 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (shown) MessageWindowBehindResults();
     if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
     // A run whose report is not written keeps the item's files of the run
-    // before (the run said why), the item file with them.
+    // before (the run said why in the message window), the item file with
+    // them, and the files it could not write are named in a box.
     // Told once the item's files are back (below).
-    std::function<void()> tell;
+    std::function<void()> tell = [record] { kv::item::TellUnwritten(*record); };
     if (reported && !data.m_strStem.empty()) {
         const std::string item = G_strWorkPath + data.m_strStem + ".dat";
         // Closing as if the results were kept would hide that the file is the old one.
@@ -373,7 +382,6 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
             // puts the item file back too: the data is not the item's.
             ends->stored = record->WrittenButTheLast();
             if (ends->stored && (!ends->booked || (ends->bookSaved && record->Commit()))) OpenedData::ItemStored(&data);
-            if (!ends->stored) tell = [record] { kv::item::TellUnwritten(*record); };
         } else {
             tell = [item, why = saved.Reason()] { kv::TellFailedWrite(kv::FailedWrite::Save, item, why); };
         }

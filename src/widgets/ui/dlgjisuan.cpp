@@ -210,11 +210,15 @@ void CDlgJiSuan::OnJiSuan() {
     const std::string title = windowTitle().toStdString();
     int ok = 0;
     if (!kv::calc::Run(title, [&] { ok = RunJiSuanRoad(*calculation); })) return;
+    // A file of the run that could not be written is named once the item's
+    // files are back, whether the run went on (its commit refused) or stopped.
+    bool told = false;
     if (ok && record.Active() && !record.Commit()) {
         // A file of the run could not be written: the item keeps the files of
         // the run before, and the pages show its results from them.
         record.Undo();
         kv::item::TellUnwritten(record);
+        told = true;
         ok = 0;
         if (CJsResultBase* result = Result(); result && resultBound_)
             resultBound_ = result->LoadData(ResultFile().c_str());
@@ -227,6 +231,7 @@ void CDlgJiSuan::OnJiSuan() {
         // failed: the item's files as they were, its results read from them
         // again; an item with none shows none (and writes none on closing).
         record.Undo();
+        if (!told) kv::item::TellUnwritten(record);
         ReadResults();
     }
     for (int k = 0; k < pages_.Count(); ++k) Page(k)->LoadPrompt(ok ? 0 : 1);

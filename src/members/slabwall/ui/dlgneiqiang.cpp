@@ -36,13 +36,6 @@ constexpr int kKillFocusIds[] = {1077, 1240, 924, 1223};
 
 const char* const kFilter = "内墙数据文件(*.NQ)|*.NQ||";
 
-// The report must be written in full, or the old one stays.
-void WriteReport(CLkqData& wall, const std::string& path, CBase_SGT* drawing) {
-    std::FILE* fp = open_file(path.c_str(), "wt");
-    qiang_report(wall, fp, drawing);
-    if (fp) commit_file(fp);
-}
-
 }  // namespace
 
 NeiQiangDlgRecord& NeiQiangDialogRecord() {
@@ -198,31 +191,11 @@ void CDlgNeiQiang::OnCalculate() {
     qiang_interior_strip(wall);
     // Refused data runs nothing: the item's drawing and report stay as they were.
     if (RefusedBeforeRun(qiang_check(wall))) return;
-    const kv::UserAction action;
-    // Only this run's lines are shown: an earlier run's or a load tool's are no answer.
-    const RunMessageFile lines;
-    if (!lines.Writable()) return;
-    const std::string report = G_strWorkPath + wall.GetRtfFileName(0);
-    const std::string dxf = G_strWorkPath + wall.GetDxfFileName(0);
-    const bool ran = kv::calc::Run(wall.m_strName, [&wall, &report, &dxf] {
-        kv::calc::Stage("内力及配筋计算");
-        qiang_calculate(wall);
-        kv::calc::Stage("计算书及简图");
-        CBase_SGT drawing;
-        drawing.New_MemDxf();
-        drawing.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
-        drawing.Write_Tables();
-        WriteReport(wall, report, &drawing);
-        drawing.Write_MemDxf_To_File(dxf.c_str());
-    });
-    if (!ran || !lines.Written()) return;
-    LoadToListBox(m_list, "Message.Box");
-    // The view turns the text into RTF with the drawing in place of its script.
-    if (kv::shell::ReadReport(report)) {
-        MessageWindowBehindResults();
-        kv::shell::RunReportScripts();
-        kv::shell::SaveReport(report);
-    }
+    // The item's drawing and report change together, or not at all, and a
+    // file that could not be written is named.
+    RunCalculationRoad(wall, wall.m_strName, m_list,
+                       {[&wall] { return qiang_calculate(wall) && wall.HasResults; },
+                        [&wall](std::FILE* fp, CBase_SGT* drawing) { qiang_report(wall, fp, drawing); }});
 }
 
 void CDlgNeiQiang::OnReadData() {

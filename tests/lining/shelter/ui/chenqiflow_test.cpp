@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +42,7 @@
 #include "lining/shelter/ui/dlgchenqi.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/textfile.h"
 #include "project/project.h"
 #include "project/ui/modulecommands.h"
 #include "project/ui/projectcommands.h"
@@ -382,6 +385,41 @@ TEST_F(ChenQiProject, ARunCutShortLeavesTheItemsFilesAsTheyWere) {
             if (!before.count(name) || before.at(name) != bytes) changed += " " + name;
         EXPECT_TRUE(left == before) << left.size() << " files against " << before.size() << ", changed:" << changed;
         EXPECT_EQ(kv::test::HiddenFiles(cut), lock);
+    }
+}
+
+// A full disk at any one file a run writes (its results, its report, a
+// diagram): the item keeps the files of the run before byte for byte and the
+// file is named in a box, whether the run stopped there or went on.
+TEST_F(ChenQiProject, ARunThatCannotWriteOneOfItsFilesKeepsTheOldOnesAndNamesIt) {
+    CSplitterFrame* window = OpenKdProject();
+    ASSERT_NE(window, nullptr);
+    AddCalculatedItem(window, "一号");
+    // The run's files: the data files follow the pages (saved on 返回 as typed).
+    const auto runsFiles = [] {
+        kv::test::ItemFileSet files = kv::test::ItemFiles(G_strWorkPath, "&KV_0001");
+        std::erase_if(files, [](const auto& file) { return strcasecmp(file.first.c_str() + file.first.size() - 4, ".dat") == 0; });
+        return files;
+    };
+    const kv::test::ItemFileSet before = runsFiles();
+    ASSERT_GE(before.size(), 4u);
+    for (const auto& [name, bytes] : before) {
+        SCOPED_TRACE(name);
+        const std::size_t seen = messages.shown().size();
+        {
+            const kv::platform::WriteFailureForTesting full(0, ENOSPC, name);
+            window->ItemCombo()->setCurrentIndex(0);
+            OnHost([](CDlgJiSuan& host, CDlgChenQi& input) {
+                input.m_JiBen.m_KsDim.ChooseItem(1, 2, 3);
+                Calculate(host);
+                Back(host);
+            });
+            Press(window, kv::cmd::kCalculate);
+        }
+        EXPECT_EQ(kv::test::ChangedFiles(before, runsFiles()), "") << "not the run before's";
+        std::string told;
+        for (std::size_t i = seen; i < messages.shown().size(); ++i) told += messages.shown()[i].text + "\n";
+        EXPECT_NE(told.find("不能保存文件 : " + G_strWorkPath + name), std::string::npos) << told;
     }
 }
 

@@ -107,10 +107,14 @@ TEST_F(NeiQiangDialog, ACalculationIsACompressedOneWayStripWhateverTheRecordHeld
         EXPECT_TRUE(lines.contains(QString("每侧配筋 = %1").arg(data.VerAs[4], 0, 'f', 0))) << lines.toStdString();
         EXPECT_TRUE(lines.contains("每侧构造配筋 =")) << lines.toStdString();
         EXPECT_FALSE(lines.contains("弯矩")) << lines.toStdString();
-        const std::string report = dir.Read(data.GetRtfFileName(0));
-        EXPECT_NE(report.find("\xC7\xBD\xC3\xE6\xBE\xF9\xB2\xBC\xBA\xC9\xD4\xD8: 0.00"), std::string::npos);  // 墙面均布荷载 (GBK)
-        EXPECT_EQ(report.find("\xC8\xFD\xBD\xC7\xD0\xCE"), std::string::npos);  // 三角形: no triangular load
-        EXPECT_EQ(report.find("\xC7\xBD\xB3\xA4"), std::string::npos);           // 墙长: one way
+        // The report, as the run leaves it for the report view.
+        QTextDocument report;
+        const QString file = QString::fromStdString(dir / data.GetRtfFileName(0));
+        ASSERT_TRUE(kv::report::ui::LoadReport(&report, file, kv::report::ui::LooksLikeRtf(file)));
+        const QString text = report.toPlainText();
+        EXPECT_TRUE(text.contains("墙面均布荷载: 0.00")) << text.toStdString();
+        EXPECT_FALSE(text.contains("三角形"));  // no triangular load
+        EXPECT_FALSE(text.contains("墙长"));    // one way
         EXPECT_TRUE(dir.Exists(data.GetDxfFileName(0)));
         EXPECT_TRUE(Shown().empty()) << Shown()[0];
     }

@@ -15,6 +15,9 @@
 #include "views/bbview.h"
 #include "widgets/ui/calcrunner.h"
 
+#include "platform/textfile.h"
+#include "report/ui/rtfwriter.h"
+#include "support/item_files.h"
 #include "support/typed_by_hand.h"
 
 #include "flow_support.h"
@@ -23,6 +26,11 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -122,6 +130,57 @@ TEST_F(NeiQiangFlow, NewItemCalculatedWritesItsItemFileDrawingAndReport) {
     EXPECT_TRUE(combined.toPlainText().contains("二层内墙"));
     EXPECT_TRUE(combined.toPlainText().contains("每侧配筋"));
     EXPECT_EQ(CountImages(combined), 1);
+}
+
+// A run of the item that cannot write its drawing (marked read-only) or its
+// report (a full disk, at its first byte or part-way) keeps the drawing and
+// the report of the run before byte for byte, leaves nothing hidden and names
+// the file in a box.
+TEST_F(NeiQiangFlow, ARunThatCannotWriteItsDrawingOrReportKeepsTheOldOnesAndNamesTheFile) {
+    struct Case {
+        const char* what;
+        bool readOnlyDrawing;
+        long long reportFullAfter;  // -1: the report's disk has room
+    };
+    const Case cases[] = {{"read-only drawing", true, -1}, {"full disk at the report", false, 0},
+                          {"full disk part-way through the report", false, 200}};
+    CSplitterFrame* walls = Window(kInteriorWallRow);
+    ASSERT_NE(walls, nullptr);
+    OnNextModal([&](QDialog& dlg) {
+        SetField(dlg, 924, "250");
+        Click(dlg, 1359);
+        Click(dlg, 1);
+    });
+    Press(walls, kv::cmd::kAddItem);
+    kv::report::ui::FinishRtfWriteBehind();
+    const std::string dxf = "&KV_0001_QIANG.DXF", rtf = "&KV_0001_QIANG.RTF";
+    ASSERT_TRUE(dir.Exists(dxf) && dir.Exists(rtf)) << dir.List();
+    const std::string oldDrawing = dir.Read(dxf), oldReport = dir.Read(rtf);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnlyDrawing) ASSERT_EQ(::chmod((dir / dxf).c_str(), 0444), 0);
+        const std::size_t seen = messages->shown().size();
+        {
+            std::unique_ptr<kv::platform::WriteFailureForTesting> full;
+            if (c.reportFullAfter >= 0)
+                full = std::make_unique<kv::platform::WriteFailureForTesting>(c.reportFullAfter, ENOSPC, rtf);
+            OnNextModal([&](QDialog& dlg) {
+                SetField(dlg, 924, "300");
+                Click(dlg, 1359);
+                Click(dlg, 1);
+            });
+            walls->ItemCombo()->setCurrentIndex(0);
+            Press(walls, kv::cmd::kCalculate);
+            kv::report::ui::FinishRtfWriteBehind();
+        }
+        EXPECT_TRUE(dir.Read(dxf) == oldDrawing) << "the drawing is not the run before's";
+        EXPECT_TRUE(dir.Read(rtf) == oldReport) << "the report is not the run before's";
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        std::string told;
+        for (std::size_t i = seen; i < messages->shown().size(); ++i) told += messages->shown()[i].text + "\n";
+        EXPECT_NE(told.find("不能保存文件 : " + dir.path() + (c.readOnlyDrawing ? dxf : rtf)), std::string::npos) << told;
+        ::chmod((dir / dxf).c_str(), 0644);
+    }
 }
 
 TEST_F(NeiQiangFlow, ANewItemKeepsItsFileHoweverItsDialogEndedAndAnExistingOneIsReadFirst) {
