@@ -1616,7 +1616,10 @@ TEST_F(RtfIo, TheTextKnownSinceALoadIsTheDocumentsRawTextOrNone) {
     ASSERT_EQ(RunScripts(doc, hooks), 2);
     ASSERT_FALSE(KnownRawText(doc).isNull());
     const QByteArray fromKnown = WriteRtf(doc);
-    EXPECT_TRUE(KnownRawText(doc).isNull());
+    // Kept past the book: a selection or a copy takes its text from there.
+    EXPECT_TRUE(KnownRawText(doc) == doc.toRawText());
+    KnowRawText(&doc, QString());
+    ASSERT_TRUE(KnownRawText(doc).isNull());
     EXPECT_EQ(fromKnown, WriteRtf(doc));
     EXPECT_TRUE(fromKnown.contains("\\pngblip"));
 }
