@@ -47,7 +47,10 @@
 // again with the text read at once (started as soon as the key has been
 // handled, as a clipboard manager told of the new selection reads it), then
 // 拷贝 and the copy's HTML and RTF pasted twice by another program, then Ctrl+A
-// and Shift+Up 40 times at once (a selection drawn back key by key), each with
+// and Shift+Up 40 times at once (a selection drawn back key by key), then 拷贝
+// again with the copy pasted at once as text, again as HTML, and again with
+// HTML and then text pasted a while after the copy (KV_BENCH_PASTE_AFTER_MS,
+// default 3000), each with
 // the longest the window thread stood still meanwhile, and the resident memory
 // after the pause (needs xclip and a display); KV_BENCH_HOLD_MS=n holds each of
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
@@ -518,12 +521,17 @@ private:
             int command;  // 0: a read by another program
             const char* selection;
             const char* target;  // empty: xclip's default (UTF8_STRING)
+            int afterMs = 0;  // the read started this long after the step begins
         };
         static constexpr int kSelectAllKey = -1;  // the key, as the keyboard gives it
         // Ctrl+A and the selection drawn back key by key, as Shift+Up held
         // does: every key offers the selection anew.
         static constexpr int kDrawnBackKeys = -2;
-        static constexpr Step kSteps[] = {
+        // The pause before a paste "a while after" the copy (KV_BENCH_PASTE_AFTER_MS).
+        static const int kPasteAfterMs = qEnvironmentVariableIsSet("KV_BENCH_PASTE_AFTER_MS")
+                                             ? qEnvironmentVariableIntValue("KV_BENCH_PASTE_AFTER_MS")
+                                             : 3000;
+        static const Step kSteps[] = {
             {"Ctrl+A in the report", kSelectAllKey, "", ""},
             {"  the selection read elsewhere as text", 0, "primary", ""},
             {"  the selection read elsewhere as text again", 0, "primary", ""},
@@ -536,6 +544,12 @@ private:
             {"  the copy pasted elsewhere as RTF", 0, "clipboard", "text/rtf"},
             {"  the copy pasted elsewhere as RTF again", 0, "clipboard", "text/rtf"},
             {"Ctrl+A, then Shift+Up 40 times at once", kDrawnBackKeys, "", ""},
+            {"拷贝 again, pasted elsewhere at once as text", kv::cmd::kEditCopy, "clipboard", ""},
+            {"拷贝 again, pasted elsewhere at once as HTML", kv::cmd::kEditCopy, "clipboard", "text/html"},
+            {"拷贝 again", kv::cmd::kEditCopy, "", ""},
+            {"  pasted elsewhere as HTML a while after", 0, "clipboard", "text/html", kPasteAfterMs},
+            {"拷贝 again", kv::cmd::kEditCopy, "", ""},
+            {"  pasted elsewhere as text a while after", 0, "clipboard", "", kPasteAfterMs},
         };
         if (step == static_cast<int>(std::size(kSteps)) || !G_pBbView) {
             QTimer::singleShot(std::max(m_pauseMs, 0), [this] {
@@ -598,7 +612,7 @@ private:
                     QTimer::singleShot(50, ticks.get(), [ticks] { ticks->stop(); });
             });
         } else {
-            other->start("xclip", arguments);
+            QTimer::singleShot(s.afterMs, other.get(), [other, arguments] { other->start("xclip", arguments); });
         }
         // Done once the program has read it all (or the command has run and
         // the loop come back to its wait): the ticks stop then (the loop would

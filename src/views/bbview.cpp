@@ -331,7 +331,15 @@ bool CBbView_KV::ReadTextReport(const std::string& path) {
     earlier.reset();
     if (m_document) m_document->SetPathName(file);
     ShownFromTheTop();
+    MakeOfferedTextAhead();
     return true;
+}
+
+void CBbView_KV::MakeOfferedTextAhead() {
+    // Once the report is on the screen: what is made then does not compete
+    // with its first paint.
+    constexpr int kShownMs = 1000;
+    QTimer::singleShot(kShownMs, this, [this] { kv::report::ui::OfferedTextAhead::Of(document()); });
 }
 
 void CBbView_KV::RunScripts() {
@@ -346,6 +354,7 @@ void CBbView_KV::RunScripts() {
     hooks.ahead = &m_picturesAhead;
     kv::report::ui::RunScripts(this, hooks);
     m_picturesAhead.Clear();
+    MakeOfferedTextAhead();
 }
 
 bool CBbView_KV::SaveAs(const std::string& path) {
@@ -726,7 +735,15 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
 // read it (at once, most often) waits only for what is not made yet.
 class SelectionData : public QMimeData {
 public:
-    SelectionData(const QWidget* view, TakenPart taken) : m_view(view), m_taken(std::move(taken)) {}
+    // The part taken now (a copy, a cut). Its text for other programs is
+    // `utf8` when that was cut from the text made ahead (OfferedTextAhead);
+    // else it is made at once aside from `known`, the report's raw text as
+    // the load read it (shared, not copied: see KnownRawText), when that is
+    // known; else from the part when it is asked for.
+    SelectionData(const QWidget* view, TakenPart taken, const QString& known, int start, int end, QByteArray utf8)
+        : m_view(view), m_taken(std::move(taken)), m_copied(true), m_utf8(std::move(utf8)) {
+        if (m_utf8.isNull() && !known.isNull()) StartMakingOf(known, start, end);
+    }
     SelectionData(const QWidget* view, const QTextDocument* document, int start, int end)
         : m_view(view), m_document(document), m_start(start), m_end(end), m_revision(document->revision()) {
         // Text put in or taken out (typed over, another report shown) leaves
@@ -740,10 +757,12 @@ public:
             }
             if (removed != added || TextChangedWithin(from, from + added)) {
                 m_document = nullptr;
-                if (m_making) m_making->stop = true;
+                StopMaking();
             }
         });
     }
+    // What is still being made is of no use: its thread ends at its next
+    // step, unwaited.
     ~SelectionData() override { StopMaking(); }
 
     QStringList formats() const override {
@@ -798,14 +817,34 @@ public:
     private:
         const SelectionData* m_part;
     };
-    // Offered to other programs as the X11 selection: plain text alone, made
-    // once the selection has stood a moment. A selection drawn out key by key
-    // (Shift+Down held) is offered anew at every key: made at once, each
-    // offer cost the window thread a copy of the report's characters.
+    // Offered to other programs as the X11 selection: plain text alone. Of
+    // a report whose raw text is known (a text report as loaded) it is made
+    // aside at once, from that text, which costs the window thread nothing,
+    // so that a clipboard manager reading it as soon as it is offered finds
+    // it made or nearly; a new selection stops it, unwaited. A selection
+    // drawn out key by key (Shift+Down held) is offered anew at every key:
+    // it, and any selection of a report whose text is not known (each start
+    // costs the window thread a copy of the selected characters), is made
+    // once it has stood a moment.
     void OfferPlainTextOnly() const {
         m_plainOnly = true;
-        constexpr int kStoodMs = 100;
-        QTimer::singleShot(kStoodMs, const_cast<SelectionData*>(this), [this] { StartMaking(); });
+        // A selection offered again within this time is being drawn out.
+        constexpr auto kStood = std::chrono::milliseconds(100);
+        static std::chrono::steady_clock::time_point lastOffer;
+        const auto now = std::chrono::steady_clock::now();
+        const bool drawnOut = now - lastOffer < kStood;
+        lastOffer = now;
+        if (m_document) {
+            // A large part is cut from the document's text made ahead (made
+            // now when it is not yet).
+            m_ahead = kv::report::ui::OfferedTextAhead::Of(const_cast<QTextDocument*>(m_document.data()));
+            if (m_ahead && (m_ahead->Made() || m_end - m_start >= m_document->characterCount() / 4)) return;
+        }
+        if (!drawnOut && m_document && !kv::report::ui::KnownRawText(*m_document).isNull()) {
+            StartMaking();
+            return;
+        }
+        QTimer::singleShot(kStood, const_cast<SelectionData*>(this), [this] { StartMaking(); });
     }
 
     // Whether `view` offered it (a drag of its selection).
@@ -836,11 +875,26 @@ private:
     }
 
     QVariant Made(const QString& mimeType, QMetaType type) const {
+        if (mimeType == "text/plain" && type.id() == QMetaType::QByteArray && !m_textMade && m_utf8.isNull() &&
+            m_ahead && m_document) {
+            // Other programs' text, cut from the one made ahead (waited for
+            // while it is made).
+            std::optional<CWaitCursor> busy;
+            if (!m_ahead->Made()) busy.emplace();
+            m_utf8 = m_ahead->Cut(*m_document, m_start, m_end);
+        }
+        if (mimeType == "text/plain" && type.id() == QMetaType::QByteArray && !m_utf8.isNull()) return m_utf8;
         if (mimeType == "text/plain") {
             // Kept once made, as the other programs' text (UTF-8) too: a
             // clipboard manager may ask for it at every selection.
             if (!m_textMade) {
-                if (!m_part && !m_taken) {
+                kv::report::ui::OfferedText aside;
+                // A copy's, made aside from the text known as it was taken.
+                if (m_copied && m_making) aside = MadeAside();
+                if (!aside.text.isNull()) {
+                    m_text = std::move(aside.text);
+                    m_utf8 = std::move(aside.utf8);
+                } else if (!m_part && !m_taken) {
                     kv::report::ui::OfferedText made = TextOfTheReport();
                     m_text = std::move(made.text);
                     m_utf8 = std::move(made.utf8);
@@ -942,44 +996,76 @@ private:
         return raw;
     }
 
+    // The selection's bounds in the report's raw text `known`, clamped as a
+    // cursor clamps them.
+    std::pair<qsizetype, qsizetype> BoundsIn(const QString& known) const {
+        const qsizetype start = std::clamp<qsizetype>(m_start, 0, known.size());
+        return {start, std::clamp<qsizetype>(m_end, start, known.size())};
+    }
+
     // The plain text of the selected part of the report for other programs,
-    // made on a thread of its own from the characters selected now.
+    // made on a thread of its own: from the report's raw text when it is
+    // known (the window thread only shares it), else from the characters
+    // selected now.
     void StartMaking() const {
         if (m_making || m_textMade || m_part || m_taken || !m_document) return;
-        auto making = std::make_shared<Making>();
-        try {
-            m_worker = std::thread([making, raw = CharactersSelected()]() mutable {
-                try {
-                    making->made = kv::report::ui::OfferedPlainText(std::move(raw), &making->stop);
-                } catch (...) {
-                    // Out of memory: it is made when it is read, if it can be.
-                    making->stop = true;
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: it is made when it is read.
+        if (const QString known = kv::report::ui::KnownRawText(*m_document); !known.isNull()) {
+            const auto [start, end] = BoundsIn(known);
+            StartMakingOf(known, start, end);
             return;
         }
-        m_making = std::move(making);
+        QString raw = CharactersSelected();
+        const qsizetype size = raw.size();
+        StartMakingOf(std::move(raw), 0, size);
+    }
+    // The plain text of `source`'s first..last made on a thread of its own.
+    // The thread reads that text alone, never the report: a text shared with
+    // the report's known text is only read there, and the window thread does
+    // not write to it while it is shared (it lets it go instead). Stopped, it
+    // ends at its next piece, unwaited.
+    void StartMakingOf(QString source, qsizetype first, qsizetype last) const {
+        m_making = kv::report::ui::FormsMadeAside::Start(
+            [source = std::move(source), first, last](const kv::report::ui::FormsMadeAside::Give& give,
+                                                      const std::atomic<bool>& stop) mutable {
+                kv::report::ui::OfferedText made =
+                    kv::report::ui::OfferedPlainText(std::move(source), first, last, &stop);
+                if (stop) return;
+                give("utf8", made.utf8);
+                give("text/plain", made.text);
+            });
     }
     void StopMaking() const {
-        if (m_making) m_making->stop = true;
-        if (m_worker.joinable()) m_worker.join();
+        if (m_making) m_making->Stop();
+    }
+    // What the thread made, waited for (under the wait cursor while it is
+    // made); null when it was stopped or failed.
+    kv::report::ui::OfferedText MadeAside() const {
+        if (!m_making) return {};
+        std::optional<CWaitCursor> busy;
+        if (!m_making->Made("text/plain")) busy.emplace();
+        const QVariant text = m_making->Form("text/plain");
+        if (text.isNull()) return {};
+        return {text.toString(), m_making->Form("utf8").toByteArray()};
     }
 
     // The plain text of the selected part of the report: the one made since
     // it was offered, or made now (also when making it there failed). Nothing
     // once text was put in or taken out where it was selected.
     kv::report::ui::OfferedText TextOfTheReport() const {
-        if (m_worker.joinable()) m_worker.join();
         if (!m_document) return {};
-        if (m_making && !m_making->stop) return std::move(m_making->made);
+        if (kv::report::ui::OfferedText made = MadeAside(); !made.text.isNull()) return made;
+        if (const QString known = kv::report::ui::KnownRawText(*m_document); !known.isNull()) {
+            const auto [start, end] = BoundsIn(known);
+            return kv::report::ui::OfferedPlainText(known, start, end);
+        }
         return kv::report::ui::OfferedPlainText(CharactersSelected());
     }
 
     QPointer<const QWidget> m_view;
     mutable std::optional<TakenPart> m_taken;
     mutable std::unique_ptr<QTextDocument> m_part;
+    // Taken at once (a copy, a cut): its text is the one it had then.
+    const bool m_copied = false;
     QPointer<const QTextDocument> m_document;
     int m_start = 0, m_end = 0;
     int m_revision = 0;  // the document's when offered
@@ -988,13 +1074,10 @@ private:
     mutable QString m_text;  // the plain text, once made
     mutable QByteArray m_utf8;  // and as UTF-8, once asked for so
     mutable QHash<QString, QByteArray> m_made;  // the rich forms made
-    // The plain text being made on m_worker since it was offered.
-    struct Making {
-        std::atomic<bool> stop{false};
-        kv::report::ui::OfferedText made;
-    };
-    mutable std::shared_ptr<Making> m_making;
-    mutable std::thread m_worker;
+    // The document's text made ahead, from which the offer's is cut.
+    mutable std::shared_ptr<kv::report::ui::OfferedTextAhead> m_ahead;
+    // The plain text being made since it was offered (or copied).
+    mutable std::shared_ptr<kv::report::ui::FormsMadeAside> m_making;
     // What a drag offers other programs.
     enum class Outside { All, PlainText, Nothing };
     mutable std::size_t m_bound = 0;  // bytes in a form at most; 0: no bound
@@ -1014,7 +1097,12 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     const int start = selection.selectionStart(), end = selection.selectionEnd();
-    if (m_copyNow) return new SelectionData(this, TakePart(*document(), start, end));
+    if (m_copyNow) {
+        QByteArray utf8;
+        if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document())) utf8 = ahead->Cut(*document(), start, end);
+        return new SelectionData(this, TakePart(*document(), start, end), kv::report::ui::KnownRawText(*document()),
+                                 start, end, std::move(utf8));
+    }
     return new SelectionData(this, document(), start, end);
 }
 

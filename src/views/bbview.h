@@ -135,6 +135,10 @@ private:
     // The selection just offered to other programs (the X11 selection, set at
     // every selection) goes as its plain text alone.
     void OfferedToOtherPrograms();
+    // The report's text for other programs made ahead, a moment after it is
+    // shown, so that a selection of it is a cut of that text
+    // (OfferedTextAhead).
+    void MakeOfferedTextAhead();
     // The text as it stands is what the report's file holds, or no change of the
     // user's: the document asks nothing about it.
     void MarkUnmodified();

@@ -11,6 +11,7 @@
 #include "platform/textfile.h"
 #include "report/rtf.h"
 #include "report/script.h"
+#include "report/ui/clipboard.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
@@ -2674,6 +2675,117 @@ TEST_F(ReportFlow, TheOfferedTextIsTheSelectedTextWithItsMarksAsLineEnds) {
         std::unique_ptr<QMimeData> offered = OfferedSelection(view);
         EXPECT_EQ(offered->data("text/plain").toStdString(), selected.toStdString());
         EXPECT_EQ(offered->text().toStdString(), selected.toStdString());
+    }
+}
+
+// A text report as loaded gives the text of a selection and of a copy from
+// the text its load read, kept beside it and followed through its edits, or
+// cut from the whole text made ahead of it: the same text the report's
+// characters give, whatever the selection, before and after an edit the kept
+// text follows (a key typed, a line taken out) and once its book has been
+// written from it.
+TEST_F(ReportFlow, TheTextOfASelectionOfATextReportIsItsCharactersAfterEdits) {
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book, 400);
+    if (HasFatalFailure()) return;
+    QTextDocument* d = report->document();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as loaded", [] {}},
+        {"after a key typed", [&] { QTextCursor(d->findBlock(700)).insertText("x"); }},
+        {"after a line taken out",
+         [&] {
+             QTextCursor at(d);
+             at.setPosition(1500);
+             at.setPosition(1520, QTextCursor::KeepAnchor);
+             at.removeSelectedText();
+         }},
+        {"after its book is written", [&] { ASSERT_TRUE(report->SaveAs(dir / "saved.RTF")); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        if (HasFatalFailure()) return;
+        ASSERT_FALSE(kv::report::ui::KnownRawText(*d).isNull()) << "the text the load read is still known";
+        // The whole text for other programs, made ahead: a selection's is cut from it.
+        const auto ahead = kv::report::ui::OfferedTextAhead::Of(d);
+        ASSERT_TRUE(ahead);
+        const QString plain = report->toPlainText();
+        const int end = d->characterCount() - 1;
+        const struct {
+            const char* what;
+            int anchor, position;
+        } selections[] = {
+            {"within a line", LineStart(plain, 20) + 2, LineStart(plain, 20) + 6},
+            {"over blocks of lines", LineStart(plain, 5) + 1, LineStart(plain, 300) + 3},
+            {"drawn back from the end", end, LineStart(plain, 390)},
+            {"the whole report", 0, end},
+        };
+        for (const auto& c : selections) {
+            SCOPED_TRACE(c.what);
+            Select(*report, c.anchor, c.position);
+            const QString selected = WithLineEnds(report->textCursor().selectedText());
+            ASSERT_FALSE(selected.isEmpty());
+            const QTextCursor cursor = report->textCursor();
+            EXPECT_EQ(ahead->Cut(*d, cursor.selectionStart(), cursor.selectionEnd()).toStdString(),
+                      selected.toStdString());
+            std::unique_ptr<QMimeData> offered = OfferedSelection(*report);
+            EXPECT_EQ(offered->text().toStdString(), selected.toStdString());
+            EXPECT_EQ(offered->data("text/plain").toStdString(), selected.toStdString());
+            report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+            EXPECT_EQ(QApplication::clipboard()->mimeData()->text().toStdString(), selected.toStdString());
+            EXPECT_EQ(QApplication::clipboard()->mimeData()->data("text/plain").toStdString(), selected.toStdString());
+        }
+    }
+}
+
+// 拷贝 takes the part as it stands, its forms made aside:
+// the report typed over, the view gone or another copy taken before a program
+// asks for them changes none of them, and each is the form the same part gives
+// when asked at once.
+TEST_F(ReportFlow, ACopysFormsAreThePartAsTakenWhateverFollows) {
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book, 400);
+    if (HasFatalFailure()) return;
+    const QString plain = book.toPlainText();
+    const int from = LineStart(plain, 3) + 2, to = LineStart(plain, 350) + 4;
+    Select(book, from, to);
+    book.OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+    const QMimeData* first = QApplication::clipboard()->mimeData();
+    const QByteArray rtf = first->data("text/rtf"), html = first->data("text/html");
+    const QString text = first->text();
+    ASSERT_FALSE(rtf.isEmpty());
+    ASSERT_FALSE(html.isEmpty());
+    const struct {
+        const char* what;
+        std::function<void(std::unique_ptr<CBbView_KV>&)> then;
+    } cases[] = {
+        {"the report typed over", [](std::unique_ptr<CBbView_KV>& v) { QTest::keyClicks(v.get(), "xyz"); }},
+        {"the view gone", [](std::unique_ptr<CBbView_KV>& v) { v.reset(); }},
+        {"taken again at once, after another copy",
+         [&](std::unique_ptr<CBbView_KV>& v) {
+             Select(*v, 0, 5);
+             v->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+             Select(*v, from, to);
+             v->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = std::make_unique<CBbView_KV>(&bookDoc);
+        ASSERT_TRUE(view->ReadFile(dir / "book.RTF"));
+        Select(*view, from, to);
+        view->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+        c.then(view);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        EXPECT_EQ(copied->data("text/html").toStdString(), html.toStdString());
+        EXPECT_EQ(copied->text().toStdString(), text.toStdString());
+        EXPECT_EQ(copied->data("text/rtf").toStdString(), rtf.toStdString());
     }
 }
 

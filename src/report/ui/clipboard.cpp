@@ -1,7 +1,15 @@
 #include "report/ui/clipboard.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QTextDocument>
 
 #include <QMimeData>
 #include <QTextCursor>
@@ -41,20 +49,33 @@ bool InsertMimeData(const QMimeData* data, QTextCursor& cursor) {
 }
 
 OfferedText OfferedPlainText(QString raw, const std::atomic<bool>* stop) {
+    const qsizetype size = raw.size();
+    return OfferedPlainText(std::move(raw), 0, size, stop);
+}
+
+OfferedText OfferedPlainText(QString source, qsizetype first, qsizetype last, const std::atomic<bool>* stop) {
+    first = std::clamp<qsizetype>(first, 0, source.size());
+    last = std::clamp<qsizetype>(last, first, source.size());
     // Pieces of about a million characters (a couple of milliseconds each).
     // A cut never falls before a low surrogate or a picture, so no surrogate
     // pair is parted, not even one a picture stood in.
     constexpr qsizetype kPiece = 1 << 20;
-    const qsizetype size = raw.size();
+    const qsizetype size = last - first;
+    const QChar* const read = source.constData() + first;
     std::vector<qsizetype> starts{0};
     for (qsizetype at = kPiece; at < size; at += kPiece) {
-        while (at < size && (raw[at].isLowSurrogate() || raw[at] == QChar::ObjectReplacementCharacter)) ++at;
+        while (at < size && (read[at].isLowSurrogate() || read[at] == QChar::ObjectReplacementCharacter)) ++at;
         if (at < size) starts.push_back(at);
     }
     starts.push_back(size);
     const std::size_t pieces = starts.size() - 1;
     std::vector<qsizetype> kept(pieces, 0);
     std::vector<QByteArray> utf8(pieces);
+    // The characters are mapped where they stand when the text is this one's
+    // alone and all of it; else (a text shared with the document's owner, a
+    // part of it) into a text of their own, each piece copied there first.
+    const bool inPlace = first == 0 && last == source.size() && source.isDetached();
+    QString raw = inPlace ? std::move(source) : QString(size, Qt::Uninitialized);
     QChar* const chars = raw.data();
     auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     // Each piece mapped in place, pictures out (its kept characters at its
@@ -62,6 +83,7 @@ OfferedText OfferedPlainText(QString raw, const std::atomic<bool>* stop) {
     // none of them: those are passed over at once.
     kv::platform::RunSideBySide(pieces, [&](std::size_t k) {
         if (stopped()) return;
+        if (!inPlace) std::copy_n(read + starts[k], starts[k + 1] - starts[k], chars + starts[k]);
         char16_t* const from = reinterpret_cast<char16_t*>(chars + starts[k]);
         const qsizetype n = starts[k + 1] - starts[k];
         bool pictures = false;
@@ -78,6 +100,7 @@ OfferedText OfferedPlainText(QString raw, const std::atomic<bool>* stop) {
         kept[k] = pictures ? std::remove(from, from + n, char16_t(QChar::ObjectReplacementCharacter)) - from : n;
         utf8[k] = QStringView(from, kept[k]).toUtf8();
     });
+    source = QString();
     if (stopped()) return {};
     OfferedText made;
     // The pieces closed up where pictures were taken out.
@@ -101,6 +124,222 @@ OfferedText OfferedPlainText(QString raw, const std::atomic<bool>* stop) {
         utf8[k] = QByteArray();
     });
     return made;
+}
+
+// The threads that make forms aside, on the window thread. Forms let go while
+// they are made (another copy made at once) leave their thread to end at its
+// next step, unwaited; the program waits for every one as its event loop ends
+// (the last copy's forms may be handed to a clipboard manager as the program
+// ends, and no thread may be left making a document once the application's
+// fonts are gone).
+class FormMakers {
+public:
+    static FormMakers& Get() {
+        // Never destroyed: the threads are waited for before, and a static
+        // destructor would run after the application's objects are gone.
+        static FormMakers* const makers = [] {
+            // A program that ends without its event loop's end (a test) waits
+            // for them before the statics they use go.
+            std::atexit([] { Get().WaitForAll(); });
+            return new FormMakers;
+        }();
+        return *makers;
+    }
+
+    // Whether `make` went to a thread of its own.
+    bool Start(const std::shared_ptr<FormsMadeAside>& forms, const std::shared_ptr<FormsMadeAside::Make>& make,
+               const std::function<void()>& done) {
+        Reap();
+        QCoreApplication* const app = QCoreApplication::instance();
+        if (m_ending || !app || QCoreApplication::closingDown()) return false;
+        if (!m_watching) {
+            m_watching = true;
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { Get().WaitForAll(); });
+            qAddPostRoutine([] { Get().WaitForAll(); });
+        }
+        try {
+            std::thread worker([forms, make, done] {
+                forms->Run(*make);
+                if (done && !forms->m_stop.load())
+                    if (QCoreApplication* app = QCoreApplication::instance())
+                        QMetaObject::invokeMethod(app, done, Qt::QueuedConnection);
+            });
+            m_threads.emplace_back(std::move(worker), forms);
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Waits for every thread (those whose forms are still wanted make them all).
+    void WaitForAll() {
+        m_ending = true;
+        for (auto& [worker, forms] : m_threads)
+            if (worker.joinable()) worker.join();
+        m_threads.clear();
+    }
+
+private:
+    // The threads that have ended are waited for (at once).
+    void Reap() {
+        std::erase_if(m_threads, [](std::pair<std::thread, std::shared_ptr<FormsMadeAside>>& t) {
+            {
+                const std::lock_guard<std::mutex> held(t.second->m_lock);
+                if (!t.second->m_ended) return false;
+            }
+            t.first.join();
+            return true;
+        });
+    }
+
+    std::vector<std::pair<std::thread, std::shared_ptr<FormsMadeAside>>> m_threads;
+    bool m_watching = false;
+    bool m_ending = false;
+};
+
+std::shared_ptr<FormsMadeAside> FormsMadeAside::Start(Make make, std::function<void()> done) {
+    auto forms = std::make_shared<FormsMadeAside>();
+    // Held once: what it holds is not copied.
+    const auto job = std::make_shared<Make>(std::move(make));
+    if (FormMakers::Get().Start(forms, job, done)) return forms;
+    forms->Run(*job);
+    if (done) done();
+    return forms;
+}
+
+void FormsMadeAside::Run(const Make& make) {
+    const Give give = [this](const QString& type, const QVariant& form) {
+        const std::lock_guard<std::mutex> held(m_lock);
+        m_forms.insert(type, form);
+        m_changed.notify_all();
+    };
+    // Out of memory: the forms not made by then are not offered.
+    try {
+        make(give, m_stop);
+    } catch (...) {
+    }
+    const std::lock_guard<std::mutex> held(m_lock);
+    m_ended = true;
+    m_changed.notify_all();
+}
+
+QVariant FormsMadeAside::Form(const QString& type) {
+    std::unique_lock<std::mutex> held(m_lock);
+    m_changed.wait(held, [&] { return m_ended || m_forms.contains(type); });
+    return m_forms.value(type);
+}
+
+bool FormsMadeAside::Made(const QString& type) {
+    const std::lock_guard<std::mutex> held(m_lock);
+    return m_forms.contains(type);
+}
+
+void FormsMadeAside::Stop() {
+    m_stop = true;
+    // As the application's objects go, nothing is left making a document.
+    if (QCoreApplication::closingDown()) FormMakers::Get().WaitForAll();
+}
+
+
+namespace {
+
+// Characters of the raw text between two of the positions kept.
+constexpr qsizetype kAheadStep = 4096;
+
+// The UTF-8 bytes OfferedPlainText gives for raw[from..to) (no surrogate
+// pair parted at either end).
+qsizetype OfferedBytes(const QChar* raw, qsizetype from, qsizetype to) {
+    qsizetype bytes = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = raw[i].unicode();
+        if (c < 0x80) ++bytes;
+        else if (c == QChar::Nbsp || c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == 0xfdd0 ||
+                 c == 0xfdd1)
+            ++bytes;
+        else if (c == QChar::ObjectReplacementCharacter) continue;
+        else if (c < 0x800) bytes += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < to && QChar::isLowSurrogate(raw[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else bytes += 3;  // a lone surrogate too: the replacement character
+    }
+    return bytes;
+}
+
+// The document's ahead text, a child of the document found by name.
+constexpr char kOfferedTextAhead[] = "kvOfferedTextAhead";
+class AheadHolder : public QObject {
+public:
+    explicit AheadHolder(QTextDocument* doc) : QObject(doc) { setObjectName(QLatin1String(kOfferedTextAhead)); }
+    std::shared_ptr<OfferedTextAhead> ahead;
+};
+AheadHolder* HolderOf(const QTextDocument& doc) {
+    return doc.findChild<AheadHolder*>(QLatin1String(kOfferedTextAhead), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+std::shared_ptr<OfferedTextAhead> OfferedTextAhead::Of(QTextDocument* doc) {
+    if (!doc) return {};
+    AheadHolder* holder = HolderOf(*doc);
+    if (holder && holder->ahead && holder->ahead->Of(*doc)) return holder->ahead;
+    QString known = KnownRawText(*doc);
+    if (known.isNull()) return {};
+    if (!holder) holder = new AheadHolder(doc);
+    // The thread shares the text, only reading it; the window thread lets
+    // the text go rather than write to it while it is shared.
+    auto making = FormsMadeAside::Start([known = std::move(known)](const FormsMadeAside::Give& give,
+                                                                   const std::atomic<bool>& stop) mutable {
+        // The bytes before every kAheadStep-th character.
+        const QChar* const raw = known.constData();
+        const qsizetype size = known.size();
+        std::vector<qsizetype> steps(static_cast<std::size_t>(size / kAheadStep) + 2, 0);
+        for (qsizetype k = 1; k < static_cast<qsizetype>(steps.size()); ++k) {
+            qsizetype from = (k - 1) * kAheadStep, to = std::min(k * kAheadStep, size);
+            // A pair is counted where it starts.
+            if (from > 0 && raw[from].isLowSurrogate() && raw[from - 1].isHighSurrogate()) ++from;
+            if (to < size && to > 0 && raw[to].isLowSurrogate() && raw[to - 1].isHighSurrogate()) ++to;
+            steps[k] = steps[k - 1] + (from < to ? OfferedBytes(raw, from, to) : 0);
+        }
+        OfferedText made = OfferedPlainText(std::move(known), 0, size, &stop);
+        if (stop || made.utf8.size() != steps[static_cast<std::size_t>((size + kAheadStep - 1) / kAheadStep)]) return;
+        give("index", QVariant::fromValue(std::make_shared<const std::vector<qsizetype>>(std::move(steps))));
+        give("utf8", made.utf8);
+    });
+    holder->ahead = std::make_shared<OfferedTextAhead>(doc, doc->revision(), std::move(making));
+    return holder->ahead;
+}
+
+std::shared_ptr<OfferedTextAhead> OfferedTextAhead::MadeOf(const QTextDocument& doc) {
+    AheadHolder* holder = HolderOf(doc);
+    if (!holder || !holder->ahead || !holder->ahead->Of(doc) || !holder->ahead->Made()) return {};
+    return holder->ahead;
+}
+
+bool OfferedTextAhead::Made() { return m_making->Made("utf8"); }
+
+bool OfferedTextAhead::Of(const QTextDocument& doc) const {
+    return &doc == m_doc && doc.revision() == m_revision && !KnownRawText(doc).isNull();
+}
+
+QByteArray OfferedTextAhead::Cut(const QTextDocument& doc, qsizetype first, qsizetype last) {
+    if (!Of(doc)) return {};
+    const QByteArray utf8 = m_making->Form("utf8").toByteArray();
+    const auto index = m_making->Form("index").value<std::shared_ptr<const std::vector<qsizetype>>>();
+    if (utf8.isNull() || !index) return {};
+    const QString known = KnownRawText(doc);
+    const QChar* const raw = known.constData();
+    first = std::clamp<qsizetype>(first, 0, known.size());
+    last = std::clamp<qsizetype>(last, first, known.size());
+    auto at = [&](qsizetype position) {
+        qsizetype from = position / kAheadStep * kAheadStep;
+        if (from > 0 && raw[from].isLowSurrogate() && raw[from - 1].isHighSurrogate()) ++from;
+        return (*index)[static_cast<std::size_t>(position / kAheadStep)] +
+               (from < position ? OfferedBytes(raw, from, position) : 0);
+    };
+    const qsizetype begin = at(first), end = at(last);
+    if (begin == 0 && end == utf8.size()) return utf8;
+    return utf8.mid(begin, end - begin);
 }
 
 }  // namespace kv::report::ui

@@ -2,10 +2,15 @@
 // Reports on the clipboard: RTF with its pictures beside the plain text, so a
 // whole report can be copied into another report or a word processor.
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QVariant>
 
 class QMimeData;
 class QTextCursor;
@@ -33,5 +38,81 @@ struct OfferedText {
 // by side. Touches no document: it may run on any thread. Once `stop` is set it
 // gives up early (and what it gives is of no use).
 OfferedText OfferedPlainText(QString raw, const std::atomic<bool>* stop = nullptr);
+// The same of `source`'s characters first..last (a text that may be shared
+// with another thread: it is only read, a piece at a time side by side, into
+// the text made).
+OfferedText OfferedPlainText(QString source, qsizetype first, qsizetype last,
+                             const std::atomic<bool>* stop = nullptr);
+
+// Forms of clipboard data (text, RTF, HTML of a part copied) made on a thread
+// of their own (which may start others), so that a program asking for one
+// later finds it made and one asking at once waits only for what that form
+// still needs.
+class FormsMadeAside {
+public:
+    // Gives a form as it is made (by its MIME type).
+    using Give = std::function<void(const QString& type, const QVariant& form)>;
+    // Makes the forms: gives each and looks at `stop` between them. It must
+    // read nothing another thread may touch.
+    using Make = std::function<void(const Give& give, const std::atomic<bool>& stop)>;
+
+    // `make` started on a thread of its own (on the calling thread, in full,
+    // when no thread can be had or the program is ending). `done` is called on
+    // the window thread, from its event loop, once it has ended, unless stopped.
+    static std::shared_ptr<FormsMadeAside> Start(Make make, std::function<void()> done = {});
+
+    // The form `type`, waited for while it is made; null when it was not
+    // made (the making failed, was stopped or makes no such form).
+    QVariant Form(const QString& type);
+    // Whether `type` is made (never waits).
+    bool Made(const QString& type);
+    // No form is wanted any more: the making ends at its next step, and its
+    // thread is waited for only as the program ends.
+    void Stop();
+
+    // For the one who made it; use Start.
+    FormsMadeAside() = default;
+
+private:
+    friend class FormMakers;
+    // `make` run to its end, each form given as it is made.
+    void Run(const Make& make);
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    QHash<QString, QVariant> m_forms;
+    bool m_ended = false;
+    std::atomic<bool> m_stop{false};
+};
+
+// The plain text of a whole document as other programs are given it
+// (OfferedPlainText of its raw text, in UTF-8), made on a thread of its own
+// from the text its load read (KnownRawText, shared, not copied) and kept
+// beside the document while the document stands unchanged: the text of any
+// part of it is then a cut of these bytes, found through positions kept every
+// few thousand characters, with nothing made when it is read.
+class OfferedTextAhead {
+public:
+    // The one of `doc` as it stands, made or being made, started now when
+    // there is none; null when the document's raw text is not known.
+    static std::shared_ptr<OfferedTextAhead> Of(QTextDocument* doc);
+    // The one of `doc` as it stands only when it is made (never waits).
+    static std::shared_ptr<OfferedTextAhead> MadeOf(const QTextDocument& doc);
+    // Whether it is made (never waits).
+    bool Made();
+    // Whether it is of `doc` as it stands now.
+    bool Of(const QTextDocument& doc) const;
+    // The UTF-8 of the document's raw positions first..last (clamped) as it
+    // stands now, waited for while it is made; null when it is not of `doc`
+    // as it stands or could not be made.
+    QByteArray Cut(const QTextDocument& doc, qsizetype first, qsizetype last);
+
+    OfferedTextAhead(const QTextDocument* doc, int revision, std::shared_ptr<FormsMadeAside> making)
+        : m_doc(doc), m_revision(revision), m_making(std::move(making)) {}
+
+private:
+    const QTextDocument* m_doc;
+    int m_revision;  // of the document it was started for
+    std::shared_ptr<FormsMadeAside> m_making;  // gives "utf8" and "index"
+};
 
 }  // namespace kv::report::ui

@@ -889,9 +889,16 @@ QByteArray ParagraphDirection(const QTextBlockFormat& format) {
 class HtmlClasses {
 public:
     explicit HtmlClasses(const QTextDocument& doc) : m_formats(doc.allFormats()) {}
-    // The class of character format `index` ("" when it sets nothing).
+    // The class of character format `index` ("" when it sets nothing),
+    // numbered now when first met.
     const QByteArray& Span(int index) { return Of(index, m_spans, 'c'); }
     const QByteArray& Paragraph(int index) { return Of(index, m_paragraphs, 'p'); }
+    // The same of a format already met: these only read, so that several
+    // threads may write paragraphs at once.
+    const QByteArray& Span(int index) const { return Met(index, m_spans); }
+    const QByteArray& Paragraph(int index) const { return Met(index, m_paragraphs); }
+    bool MetSpan(int index) const { return m_spans.contains(index); }
+    bool MetParagraph(int index) const { return m_paragraphs.contains(index); }
     QByteArray SpanStyle(int index) const { return ::kv::report::ui::SpanStyle(m_formats.value(index).toCharFormat()); }
     QByteArray ParagraphStyle(int index) const {
         return ::kv::report::ui::ParagraphStyle(m_formats.value(index).toBlockFormat());
@@ -914,6 +921,11 @@ public:
     QByteArray Sheet() const { return m_sheet; }
 
 private:
+    static const QByteArray& Met(int index, const QHash<int, QByteArray>& known) {
+        static const QByteArray none;
+        const auto it = known.constFind(index);
+        return it == known.cend() ? none : *it;
+    }
     const QByteArray& Of(int index, QHash<int, QByteArray>& known, char kind) {
         if (auto it = known.constFind(index); it != known.cend()) return *it;
         const QTextFormat format = m_formats.value(index);
@@ -944,7 +956,7 @@ using HtmlRun = std::pair<QStringView, int>;
 
 // One paragraph: its runs (runs of the same format joined), or, empty, a
 // break in the paragraph's own format.
-void AppendParagraph(HtmlClasses& classes, int paragraph, int ownFormat, const std::vector<HtmlRun>& runs,
+void AppendParagraph(const HtmlClasses& classes, int paragraph, int ownFormat, const std::vector<HtmlRun>& runs,
                      QByteArray& html) {
     if (runs.empty()) {
         // Marked empty for Qt's reader (a break alone would be a line of its
@@ -970,47 +982,120 @@ void AppendParagraph(HtmlClasses& classes, int paragraph, int ownFormat, const s
     html += "</p>\n";
 }
 
+// A block of the document as the HTML writer reads it: where it stands, its
+// formats and its fragments (`HtmlRead::fragments` from `firstFragment` to
+// the next block's).
+struct HtmlBlock {
+    int position;
+    int paragraph, own;
+    bool lines;
+    std::size_t firstFragment;
+};
+struct HtmlFragment {
+    int position, length, format;
+    bool picture;
+};
+// What the writer reads of a document, so that its paragraphs may be written
+// on several threads with no document read there.
+struct HtmlRead {
+    QString text;  // the document's raw text
+    std::vector<HtmlBlock> blocks;
+    std::vector<HtmlFragment> fragments;
+};
+
+// Each paragraph of block `k` as its runs (a block of lines: each line a
+// paragraph, as in the book), given to `each` in turn.
+template <class Each>
+void ParagraphsOfBlock(const HtmlRead& read, std::size_t k, std::vector<HtmlRun>& runs, const Each& each) {
+    const HtmlBlock& b = read.blocks[k];
+    const std::size_t end = k + 1 < read.blocks.size() ? read.blocks[k + 1].firstFragment : read.fragments.size();
+    runs.clear();
+    for (std::size_t f = b.firstFragment; f < end; ++f) {
+        const HtmlFragment& fragment = read.fragments[f];
+        if (fragment.picture) {
+            // Its character stands for it: a null run.
+            runs.emplace_back(QStringView(), fragment.format);
+            continue;
+        }
+        QStringView piece = QStringView(read.text).sliced(fragment.position, fragment.length);
+        if (!b.lines) {
+            runs.emplace_back(piece, fragment.format);
+            continue;
+        }
+        for (qsizetype at = piece.indexOf(QChar::LineSeparator); at >= 0; at = piece.indexOf(QChar::LineSeparator)) {
+            if (at > 0) runs.emplace_back(piece.first(at), fragment.format);
+            each(runs);
+            runs.clear();
+            piece = piece.sliced(at + 1);
+        }
+        if (!piece.isEmpty()) runs.emplace_back(piece, fragment.format);
+    }
+    each(runs);
+}
+
+// The paragraphs of blocks from..to as HTML.
+QByteArray HtmlOfBlocks(const HtmlRead& read, const HtmlClasses& classes, std::size_t from, std::size_t to) {
+    QByteArray body;
+    const qsizetype chars = (to < read.blocks.size() ? read.blocks[to].position : read.text.size()) -
+                            (from < read.blocks.size() ? read.blocks[from].position : read.text.size());
+    body.reserve(chars * 2 + 1024);
+    std::vector<HtmlRun> runs;
+    for (std::size_t k = from; k < to; ++k) {
+        const HtmlBlock& b = read.blocks[k];
+        ParagraphsOfBlock(read, k, runs,
+                          [&](const std::vector<HtmlRun>& paragraph) { AppendParagraph(classes, b.paragraph, b.own, paragraph, body); });
+    }
+    return body;
+}
+
 // The report's HTML written here, a paragraph at a time; empty when the
-// document holds what only Qt's writer writes (tables, frames, lists).
-QByteArray OwnReportHtml(const QTextDocument& doc) {
+// document holds what only Qt's writer writes (tables, frames, lists). The
+// document is read once, its styles numbered as first met; a large one's
+// paragraphs are then written a run of blocks a thread (`inPieces`).
+QByteArray OwnReportHtml(const QTextDocument& doc, bool inPieces) {
     const QTextFrame* root = doc.rootFrame();
     if (!root->childFrames().isEmpty()) return {};
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         if (b.textList()) return {};
     HtmlClasses classes(doc);
-    QByteArray body;
-    body.reserve(static_cast<qsizetype>(doc.characterCount()) * 2 + 4096);
+    HtmlRead read;
+    read.text = doc.toRawText();
+    read.blocks.reserve(static_cast<std::size_t>(doc.blockCount()));
     std::vector<HtmlRun> runs;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        const bool lines = b.blockFormat().boolProperty(kLinesAreParagraphs);
-        const int paragraph = b.blockFormatIndex(), own = b.charFormatIndex();
-        const QString text = b.text();
-        runs.clear();
+        const std::size_t first = read.fragments.size();
+        const int paragraph = b.blockFormatIndex();
+        read.blocks.push_back({b.position(), paragraph, b.charFormatIndex(),
+                               b.blockFormat().boolProperty(kLinesAreParagraphs), first});
+        bool met = classes.MetParagraph(paragraph);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
-            if (fragment.charFormat().isImageFormat()) {
-                // Its character stands for it: a null run.
-                runs.emplace_back(QStringView(), fragment.charFormatIndex());
-                continue;
-            }
-            QStringView piece = QStringView(text).sliced(fragment.position() - b.position(), fragment.length());
             const int format = fragment.charFormatIndex();
-            if (!lines) {
-                runs.emplace_back(piece, format);
-                continue;
-            }
-            // A block of lines: each line its paragraph, as in the book.
-            for (qsizetype end = piece.indexOf(QChar::LineSeparator); end >= 0; end = piece.indexOf(QChar::LineSeparator)) {
-                if (end > 0) runs.emplace_back(piece.first(end), format);
-                AppendParagraph(classes, paragraph, own, runs, body);
-                runs.clear();
-                piece = piece.sliced(end + 1);
-            }
-            if (!piece.isEmpty()) runs.emplace_back(piece, format);
+            read.fragments.push_back({fragment.position(), fragment.length(), format, fragment.charFormat().isImageFormat()});
+            met = met && classes.MetSpan(format);
         }
-        AppendParagraph(classes, paragraph, own, runs, body);
+        // The classes numbered in the order the paragraphs are written in
+        // (a block whose styles are all met already numbers none).
+        if (!met)
+            ParagraphsOfBlock(read, read.blocks.size() - 1, runs, [&](const std::vector<HtmlRun>& each) {
+                if (each.empty()) return;
+                classes.Paragraph(paragraph);
+                for (const HtmlRun& run : each) classes.Span(run.second);
+            });
     }
+    // Runs of about a million characters, side by side.
+    constexpr qsizetype kPiece = 1 << 20;
+    std::vector<std::size_t> starts{0};
+    if (inPieces)
+        for (std::size_t k = 1; k < read.blocks.size(); ++k)
+            if (read.blocks[k].position - read.blocks[starts.back()].position >= kPiece) starts.push_back(k);
+    starts.push_back(read.blocks.size());
+    std::vector<QByteArray> pieces(starts.size() - 1);
+    const HtmlClasses& met = classes;
+    kv::platform::RunSideBySide(pieces.size(),
+                                [&](std::size_t k) { pieces[k] = HtmlOfBlocks(read, met, starts[k], starts[k + 1]); });
+    read = HtmlRead();
     const QFont font = doc.defaultFont();
     QTextCharFormat defaults;
     defaults.setFontFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
@@ -1019,9 +1104,13 @@ QByteArray OwnReportHtml(const QTextDocument& doc) {
                       "<html><head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" />"
                       "<style type=\"text/css\">\np, li { white-space: pre-wrap; }\n" +
                       classes.Sheet() + "</style></head><body style=\"" + SpanStyle(defaults) + "\">\n";
-    html.reserve(html.size() + body.size() + 16);
-    html += body;
-    body = QByteArray();
+    qsizetype bytes = html.size() + 16;
+    for (const QByteArray& piece : pieces) bytes += piece.size();
+    html.reserve(bytes);
+    for (QByteArray& piece : pieces) {
+        html += piece;
+        piece = QByteArray();
+    }
     html += "</body></html>";
     return html;
 }
@@ -1029,7 +1118,12 @@ QByteArray OwnReportHtml(const QTextDocument& doc) {
 }  // namespace
 
 QByteArray ReportHtml(const QTextDocument& doc) {
-    QByteArray own = OwnReportHtml(doc);
+    QByteArray own = OwnReportHtml(doc, true);
+    return own.isEmpty() ? SplitReportHtml(doc) : own;
+}
+
+QByteArray ReportHtmlInTurn(const QTextDocument& doc) {
+    QByteArray own = OwnReportHtml(doc, false);
     return own.isEmpty() ? SplitReportHtml(doc) : own;
 }
 

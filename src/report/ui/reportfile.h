@@ -113,9 +113,12 @@ QByteArray SplitReportHtml(const QTextDocument& doc);
 // The HTML of `doc` for other programs, in UTF-8, as its book would give it:
 // each line of a block of lines a paragraph, the text in its fonts, sizes and
 // colours, pictures by their names. Written here a paragraph at a time, in one
-// pass over the text; a document holding tables, frames or lists goes through
+// pass over the document, the paragraphs of a large one then written a run
+// of blocks a thread; a document holding tables, frames or lists goes through
 // Qt's writer (SplitReportHtml).
 QByteArray ReportHtml(const QTextDocument& doc);
+// The same written a block after another on one thread, as a small document is.
+QByteArray ReportHtmlInTurn(const QTextDocument& doc);
 // The character format a cursor at `position` (no selection) would have once
 // SplitReportLines has split the lines.
 QTextCharFormat CharFormatOfSplitLines(QTextDocument* doc, int position);

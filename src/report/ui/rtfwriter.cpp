@@ -107,7 +107,8 @@ QString RawTextOf(const QTextDocument& doc, int from, int to) {
 }
 
 // The raw text of a document as loaded, followed through the document's small
-// changes until a snapshot takes it. A child of the document, found by name.
+// changes (shared with a snapshot, which reads it on another thread: a change
+// while it is shared lets it go). A child of the document, found by name.
 constexpr char kKnownRawText[] = "kvKnownRawText";
 
 class KnownText : public QObject {
@@ -191,10 +192,7 @@ struct BookShot {
         }
         // Block by block the text is a block's own, between the ends of the
         // blocks: the text known since the load, else the document's copied.
-        if (KnownText* known = KnownTextOf(doc)) {
-            text = known->Text();
-            known->Forget();
-        }
+        if (const KnownText* known = KnownTextOf(doc)) text = known->Text();
         if (text.isNull()) text = doc.toRawText();
         const QList<QTextFormat> all = doc.allFormats();
         formats.reserve(static_cast<std::size_t>(all.size()));

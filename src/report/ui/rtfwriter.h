@@ -25,11 +25,12 @@ inline constexpr int kLinesAreParagraphs = QTextFormat::UserProperty + 0x4B56;
 inline constexpr char kHoldsBlocksOfLines[] = "kvHoldsBlocksOfLines";
 
 // Tells the writer the raw text of `doc` (QTextDocument::toRawText), as a
-// load has just put it in: the next snapshot of the document for the writer
-// takes it from here instead of copying the document's text, and lets it go.
-// Until then each change of the document is followed in it (a small one, read
-// from the document where it changed); a larger one, a change of the text
-// while a snapshot shares it, or another load lets it go.
+// load has just put it in: a snapshot of the document for the writer, and the
+// text of a selection or a copy, share it instead of copying the document's
+// text. It is kept beside the document, each change of the document followed
+// in it (a small one, read from the document where it changed); a larger one,
+// a change of the text while another thread shares it, or another load lets
+// it go.
 void KnowRawText(QTextDocument* doc, QString text);
 // The raw text known of `doc` (see KnowRawText), null when none is; for a test.
 QString KnownRawText(const QTextDocument& doc);

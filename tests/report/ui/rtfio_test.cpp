@@ -1276,9 +1276,9 @@ TEST_F(RtfIo, AnEmptyLastParagraphKeepsItsFontThroughEveryWriter) {
 }
 
 // A document of over a million characters is written a run of blocks a thread:
-// the book must be the one written a block after another, with fonts and
-// colours first met late in the text, pictures, line blocks with empty lines
-// and paragraphs of several formats.
+// the book, and its HTML, must be those written a block after another, with
+// fonts and colours first met late in the text, pictures, line blocks with
+// empty lines and paragraphs of several formats.
 TEST_F(RtfIo, ALargeDocumentIsWrittenOnThreadsAsTheSameBook) {
     QTextDocument doc;
     doc.addResource(QTextDocument::ImageResource, QUrl("kvreport://drawing/t"),
@@ -1327,6 +1327,10 @@ TEST_F(RtfIo, ALargeDocumentIsWrittenOnThreadsAsTheSameBook) {
     ASSERT_EQ(together.size(), inTurn.size());
     EXPECT_TRUE(together == inTurn);
     EXPECT_TRUE(together.contains("\\red219\\green0\\blue0;")) << "a colour first met near the end is in the table";
+    const QByteArray html = ReportHtml(doc), htmlInTurn = ReportHtmlInTurn(doc);
+    ASSERT_EQ(html.size(), htmlInTurn.size());
+    EXPECT_TRUE(html == htmlInTurn);
+    EXPECT_TRUE(html.contains("color:#db0000; }")) << "a style first met near the end is in the style sheet";
     // saved straight from the runs it is made in: the same bytes
     WorkFolder work;
     const std::string saved = work.path() + "book.rtf";
@@ -1612,7 +1616,10 @@ TEST_F(RtfIo, TheTextKnownSinceALoadIsTheDocumentsRawTextOrNone) {
     ASSERT_EQ(RunScripts(doc, hooks), 2);
     ASSERT_FALSE(KnownRawText(doc).isNull());
     const QByteArray fromKnown = WriteRtf(doc);
-    EXPECT_TRUE(KnownRawText(doc).isNull());
+    // Kept past the book: a selection or a copy takes its text from there.
+    EXPECT_TRUE(KnownRawText(doc) == doc.toRawText());
+    KnowRawText(&doc, QString());
+    ASSERT_TRUE(KnownRawText(doc).isNull());
     EXPECT_EQ(fromKnown, WriteRtf(doc));
     EXPECT_TRUE(fromKnown.contains("\\pngblip"));
 }
