@@ -128,7 +128,7 @@ struct Figures {
 Figures View(const fs::path& dir, bool inPieces) {
     using std::chrono::milliseconds;
     CBbView_KV::SetPieceTimes(inPieces ? milliseconds(120) : milliseconds(3600000),
-                              inPieces ? milliseconds(25) : milliseconds(3600000));
+                              inPieces ? milliseconds(45) : milliseconds(3600000));
     G_strWorkPath = dir.string() + "/";
     auto frame = std::make_unique<CBbFrame>();
     frame->resize(900, 700);

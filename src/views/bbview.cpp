@@ -212,10 +212,11 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
 
 namespace {
 // The time the first piece of a book is read for before it is shown, and each
-// piece after it between two turns of the event loop: the window answers a
-// key or a click within a piece and a paint.
+// piece after it between two turns of the event loop, the document's taking
+// it in included: the window answers a key or a click within a piece and a
+// paint.
 std::chrono::milliseconds g_firstPiece{120};
-std::chrono::milliseconds g_piece{25};
+std::chrono::milliseconds g_piece{45};
 }  // namespace
 
 void CBbView_KV::SetPieceTimes(std::chrono::milliseconds first, std::chrono::milliseconds each) {

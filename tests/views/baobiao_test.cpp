@@ -999,7 +999,7 @@ TEST_F(BaoBiaoTest, ABookRemadeWhileTheOneShownStillComesInIsShownWhole) {
     messages->Answer(kv::IDYES);
     frame->OnMakeBaoBiao();
     for (int turns = 0; view->Loading() && turns < 100000; ++turns) QApplication::processEvents();
-    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(25));
+    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45));
     EXPECT_EQ(SavedText(), WithoutLastBreak("封面" + Headings(0, 1)));
     EXPECT_EQ(Made().toStdString(), SavedText());
 }

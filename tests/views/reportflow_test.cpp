@@ -3348,7 +3348,7 @@ TEST_F(ReportFlow, ABookComesInAPieceAtATimeAndWhatIsDoneMeanwhileTakesAllOfIt) 
         closing.reset();
         QApplication::processEvents();
     }
-    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(25));
+    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45));
 }
 
 // The caret moved, or a selection made, down to the end of the part of a book
@@ -3359,7 +3359,7 @@ TEST_F(ReportFlow, TheCaretAndSelectionAtTheEndOfABookComingInStayWhereTheyWereL
     dir.Write("book.RTF", BookRtf(600));
     CBbView_KV::SetPieceTimes(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     const struct PieceTimesBack {
-        ~PieceTimesBack() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(25)); }
+        ~PieceTimesBack() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45)); }
     } back;
     const struct Case {
         const char* what;

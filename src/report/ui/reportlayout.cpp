@@ -30,8 +30,6 @@ namespace {
 constexpr std::size_t kLaidOutKept = 2048;
 // What a view may show above a block it is scrolled to.
 constexpr double kScreenAbove = 2000;
-// Blocks of an edit whose lines are let go at once.
-constexpr int kChangedCleared = 4096;
 // A line without wrapping is laid out as wide as this.
 constexpr double kNoWrapWidth = 1e6;
 // A run of characters without a place to break it longer than this makes its
@@ -80,6 +78,21 @@ void ReportLayout::Sums::Build(const PerBlock<double>& values) {
     for (std::size_t i = 1; i <= n; ++i) {
         const std::size_t parent = i + (i & (~i + 1));
         if (parent <= n) m_tree[parent - 1] += m_tree[i - 1];
+    }
+}
+
+void ReportLayout::Sums::Refit(const PerBlock<double>& values, int from) {
+    const std::size_t n = values.size();
+    const std::size_t kept = std::min({static_cast<std::size_t>(std::max(from, 0)), n, m_tree.size()});
+    // A few changed: each in log time. Many: all of it in one pass.
+    if ((n - kept) * 32 > n) return Build(values);
+    // A tree cut short is the tree of the values it keeps; each value after
+    // them goes in with the sum of the ones its entry covers.
+    m_tree.resize(kept);
+    for (std::size_t i = kept; i < n; ++i) {
+        const std::size_t k = i + 1;
+        const double covered = Before(static_cast<int>(i)) - Before(static_cast<int>(k - (k & (~k + 1))));
+        m_tree.push_back(values[i] + covered);
     }
 }
 
@@ -155,12 +168,18 @@ void ReportLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
         const int first = doc->findBlock(from).blockNumber();
         const QTextBlock lastBlock = doc->findBlock(from + charsAdded);
         const int last = lastBlock.isValid() ? lastBlock.blockNumber() : count - 1;
-        // The changed blocks keep the lines they had: few of them go now, the
-        // rest when they are next laid out or let go.
-        if (last - first < kChangedCleared) {
-            int n = first;
-            for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && n <= last; b = b.next(), ++n) b.layout()->clearLayout();
-        }
+        // The changed blocks keep the lines they had until they are laid out
+        // again: those that may hold any let go of them now, the first, the
+        // last and those laid out lately. No other is asked for its layout:
+        // asked, a block is given one to keep (a book coming in a piece at a
+        // time would give one to each of its blocks).
+        const auto clear = [&](int n) {
+            if (QTextBlock b = doc->findBlockByNumber(n); b.isValid()) b.layout()->clearLayout();
+        };
+        clear(first);
+        if (last != first) clear(last);
+        for (const auto& [n, used] : m_laidOut)
+            if (n > first && n < last) clear(n);
         m_keptFront = std::min(m_keptFront, std::max(0, first));
         m_keptBack = std::min(m_keptBack, std::max(0, count - 1 - last));
     }
@@ -334,6 +353,7 @@ void ReportLayout::Update() const {
             // The lines of the blocks of several the loader told of (a block
             // of one keeps its line itself).
             LineCharsList().swap(m_lineChars);
+            m_compactAt = 0;
             std::size_t lines = 0;
             for (const auto& [length, blockLines] : m_expected)
                 if (blockLines > 1) lines += static_cast<std::size_t>(blockLines);
@@ -343,7 +363,7 @@ void ReportLayout::Update() const {
         // Gone before the sums are made: together they would raise the peak.
         ForgetExpected();
         CompactLineChars();
-        FindTables();
+        FindTables(front, back, old, count);
         m_width = Width();
         Reckon(front, count - back - 1);
     }
@@ -405,17 +425,44 @@ void ReportLayout::ScanBlocks(int first, int last) const {
 }
 
 void ReportLayout::FindTables() const {
-    QTextDocument* doc = document();
     m_tables.clear();
-    for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table) continue;
-        Table t;
-        t.table = table;
-        t.first = doc->findBlock(frame->firstPosition()).blockNumber();
-        t.last = doc->findBlock(frame->lastPosition()).blockNumber();
-        if (t.first >= 0 && t.last >= t.first) m_tables.push_back(std::move(t));
+    const int count = document()->blockCount();
+    FindTables(0, 0, count, count);
+}
+
+void ReportLayout::FindTables(int front, int back, int old, int count) const {
+    QTextDocument* doc = document();
+    const int last = count - back - 1;
+    // The tables wholly before the change, then those in it, then those
+    // wholly after it, in the document's order.
+    const auto firstIn = std::partition_point(m_tables.begin(), m_tables.end(), [&](const Table& t) { return t.last < front; });
+    const auto firstAfter = std::partition_point(firstIn, m_tables.end(), [&](const Table& t) { return t.first < old - back; });
+    for (auto it = firstAfter; it != m_tables.end(); ++it) {
+        it->first += count - old;
+        it->last += count - old;
     }
+    std::vector<Table> found;
+    if (front <= last) {
+        // The root frame's tables stand in the document's order: the first
+        // one ending in the change is looked for by halves.
+        const QList<QTextFrame*> frames = doc->rootFrame()->childFrames();
+        const QTextBlock firstBlock = doc->findBlockByNumber(front);
+        const QTextBlock lastBlock = doc->findBlockByNumber(last);
+        const int from = firstBlock.position();
+        const int to = lastBlock.isValid() ? lastBlock.position() + lastBlock.length() - 1 : doc->characterCount();
+        auto it = std::partition_point(frames.begin(), frames.end(), [&](QTextFrame* f) { return f->lastPosition() < from; });
+        for (; it != frames.end() && (*it)->firstPosition() <= to; ++it) {
+            auto* table = qobject_cast<QTextTable*>(*it);
+            if (!table) continue;
+            Table t;
+            t.table = table;
+            t.first = doc->findBlock(table->firstPosition()).blockNumber();
+            t.last = doc->findBlock(table->lastPosition()).blockNumber();
+            if (t.first >= 0 && t.last >= t.first) found.push_back(std::move(t));
+        }
+    }
+    const auto at = m_tables.erase(firstIn, firstAfter);
+    m_tables.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
 int ReportLayout::TableOf(int n) const {
@@ -487,6 +534,10 @@ LineChars ReportLayout::LineOf(const Block& info, int k) const {
 }
 
 void ReportLayout::CompactLineChars() const {
+    // Looked at again only once the lines have grown by half: a report
+    // coming in a piece at a time is not walked through at every piece.
+    if (m_lineChars.size() <= m_compactAt) return;
+    m_compactAt = m_lineChars.size() + m_lineChars.size() / 2;
     std::size_t live = 0;
     for (const Block& b : m_blocks)
         if (b.breaks > 1) live += static_cast<std::size_t>(b.breaks);
@@ -500,6 +551,7 @@ void ReportLayout::CompactLineChars() const {
         kept.insert(kept.end(), from, from + b.breaks);
     }
     m_lineChars = std::move(kept);
+    m_compactAt = m_lineChars.size() + m_lineChars.size() / 2;
 }
 
 void ReportLayout::Reckon(int first, int last) const {
@@ -519,7 +571,11 @@ void ReportLayout::Reckon(int first, int last) const {
         }
     }
     // A table's height stands on its first block; its other blocks have none.
+    // Tables before or after the blocks reckoned keep theirs.
+    int from = first;
     for (Table& t : m_tables) {
+        if (t.last < first || t.first > last) continue;
+        from = std::min(from, t.first);
         double sum = 0;
         int n = t.first;
         for (QTextBlock b = doc->findBlockByNumber(t.first); b.isValid() && n <= t.last; b = b.next(), ++n) {
@@ -539,8 +595,8 @@ void ReportLayout::Reckon(int first, int last) const {
     std::erase_if(m_room, [&](const auto& room) {
         return (room.first >= first && room.first <= last) || TableOf(room.first) >= 0;
     });
-    m_tops.Build(m_height);
-    m_lineSums.Build(m_lines);
+    m_tops.Refit(m_height, from);
+    m_lineSums.Refit(m_lines, from);
 }
 
 void ReportLayout::FindAnchor() const {

@@ -123,6 +123,11 @@ private:
     class Sums {
     public:
         void Build(const PerBlock<double>& values);
+        // Brings the sums up to `values`, of which only those from `from` on
+        // changed since the sums were made or last brought up (the blocks of
+        // a report coming in at its end): those are taken in anew, each in
+        // log time, unless most of them changed.
+        void Refit(const PerBlock<double>& values, int from);
         void Add(int i, double delta);
         double Before(int i) const;  // sum of [0, i)
         // The last i with Before(i) <= value (0..n-1).
@@ -138,7 +143,12 @@ private:
     void ScanBlocks(int first, int last) const;  // m_blocks[first..last] from the document
     void ForgetExpected() const;  // what ExpectBlocks was told, memory and all
     void FindTables() const;
-    // Reckoned heights of blocks first..last, the tables' and the sums.
+    // The tables after a change of blocks front..count-back-1 (`old` blocks
+    // before it, `count` now): those wholly before or after the change stay
+    // as they were, laid out or not; only the ones in it are looked for.
+    void FindTables(int front, int back, int old, int count) const;
+    // Reckoned heights of blocks first..last and of the tables among them,
+    // and the sums from there on.
     void Reckon(int first, int last) const;
     double Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const;
     // The character formats a block is reckoned in: its lines' height, its
@@ -217,6 +227,7 @@ private:
     mutable std::vector<std::size_t> m_expectedAt;  // a block's first line in m_expectedLines
     mutable CountList<int> m_expectedFormats;
     mutable LineCharsList m_lineChars;  // the lines of blocks of several, each block's in a run
+    mutable std::size_t m_compactAt = 0;  // m_lineChars looked at for lines let go past this size
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
     // The view's top (-1: no view follows) and the block it is in: blocks

@@ -1355,9 +1355,8 @@ struct RtfPieces::State {
     bool reading = false, stopped = false;
     int characters = 0, blocks = 0;  // as the last piece left the document
     // How long the document took to take in the last piece at its end (it
-    // looks through all its frames after a piece that made a table): a piece
-    // reads for at least as long, so that the reading goes on half the time
-    // however large the document has grown.
+    // looks through all its frames after a piece that made a table): the
+    // next piece reads that much less.
     std::chrono::steady_clock::duration taking{};
     QMetaObject::Connection changes;
 };
@@ -1426,9 +1425,16 @@ bool RtfPieces::Piece(std::optional<std::chrono::steady_clock::time_point> until
 }
 
 bool RtfPieces::ReadOn(std::chrono::milliseconds budget) {
-    // No time at all reads a paragraph (or a table) a piece.
-    const auto least = budget.count() > 0 ? m_->taking : std::chrono::steady_clock::duration{};
-    return Piece(std::chrono::steady_clock::now() + std::max<std::chrono::steady_clock::duration>(budget, least));
+    // The piece and the document's taking it in share the budget: the
+    // reading leaves the time the last piece took to be taken in. It reads
+    // for a quarter of the budget at least, and half that time: a document
+    // slow to take pieces in (a busy machine) still comes in, in pieces not
+    // so small that taking them in is most of the work. No time at all reads
+    // a paragraph (or a table) a piece.
+    const auto taking = m_->taking;
+    const std::chrono::steady_clock::duration reading =
+        budget.count() > 0 ? std::max({budget - taking, std::chrono::steady_clock::duration(budget / 4), taking / 2}) : budget;
+    return Piece(std::chrono::steady_clock::now() + reading);
 }
 
 void RtfPieces::ReadAll() { Piece(std::nullopt); }

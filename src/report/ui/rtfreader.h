@@ -39,9 +39,10 @@ public:
     ~RtfPieces();
     RtfPieces(const RtfPieces&) = delete;
     RtfPieces& operator=(const RtfPieces&) = delete;
-    // Reads the next piece, for about `budget` (or as long as the document
-    // took to take in the last piece, if longer; none: a paragraph or a table
-    // a piece); true once all is in, or once
+    // Reads the next piece, so that reading it and the document's taking it
+    // in take about `budget` (the piece reads for `budget` less what the last
+    // piece took to be taken in, and a quarter of it at least; none: a
+    // paragraph or a table a piece); true once all is in, or once
     // the reading has ended early: the document gone, or text put in or taken
     // out by another hand between two pieces (the rest stays out).
     bool ReadOn(std::chrono::milliseconds budget);

@@ -945,6 +945,85 @@ TEST_F(ReportHeight, ALargeTextReportIsReckonedAsItsBlocksCountedAfresh) {
     }
 }
 
+// A book coming in a piece at a time is reckoned as the same book read at
+// once: each block's top, lines and the height, before and after every block
+// is laid out; and a table laid out while the rest comes in keeps its height,
+// so the text below it stays where it is.
+TEST_F(ReportHeight, ABookComingInAPieceAtATimeIsReckonedAsTheBookReadAtOnce) {
+    const std::string chinese = kv::platform::Utf8ToGbkLossy("说明：本构件按受弯构件计算，混凝土强度等级为C30，计算结果均满足规范要求。");
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"paragraphs", [&] {
+             std::string book;
+             for (int k = 0; k < 400; ++k) book += std::to_string(k) + " " + chinese + (k % 7 == 0 ? "\\line " + chinese : "") + "\\par ";
+             return book;
+         }()},
+        {"tables among paragraphs", [&] {
+             std::string book = "\\pard " + chinese + "\\par " + kIndentedTable;
+             for (int k = 0; k < 60; ++k) book += chinese + "\\par " + (k % 2 ? kIndentedTable : kPlainTable) + std::to_string(k) + "\\par ";
+             return book;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray rtf = Rtf(c.body);
+        QTextDocument pieces, whole;
+        for (QTextDocument* doc : {&pieces, &whole}) {
+            UseReportLayout(doc);
+            doc->setDefaultFont(PlainReportFont());
+            doc->setTextWidth(500);
+        }
+        ASSERT_TRUE(ReadRtf(rtf, &whole));
+        auto reading = RtfPieces::Start(rtf, &pieces, false, std::chrono::milliseconds(0));
+        ASSERT_TRUE(reading);
+        const ReportLayout* inPieces = ReportLayoutOf(&pieces);
+        const ReportLayout* atOnce = ReportLayoutOf(&whole);
+        // The first table, laid out as soon as it is in: the block after it
+        // stands where it then stood however much comes in after.
+        int afterTable = -1;
+        double below = 0;
+        int rounds = 0;
+        while (!reading->ReadOn(std::chrono::milliseconds(0))) {
+            ++rounds;
+            inPieces->documentSize();
+            if (afterTable < 0) {
+                for (QTextFrame* frame : pieces.rootFrame()->childFrames())
+                    if (auto* table = qobject_cast<QTextTable*>(frame); table && pieces.findBlock(table->lastPosition()).next().next().isValid()) {
+                        inPieces->blockBoundingRect(pieces.findBlock(table->firstPosition()));
+                        afterTable = pieces.findBlock(table->lastPosition()).next().blockNumber();
+                        below = inPieces->blockBoundingRect(pieces.findBlockByNumber(afterTable)).top();
+                        break;
+                    }
+            } else {
+                ASSERT_EQ(inPieces->blockBoundingRect(pieces.findBlockByNumber(afterTable)).top(), below) << "after piece " << rounds;
+            }
+        }
+        ASSERT_GT(rounds, 50);
+        ASSERT_EQ(pieces.toRawText(), whole.toRawText());
+        ASSERT_EQ(pieces.blockCount(), whole.blockCount());
+        if (std::string(c.what) == "paragraphs") {
+            // Nothing laid out in either: the reckoned heights and lines.
+            EXPECT_NEAR(inPieces->documentSize().height(), atOnce->documentSize().height(), 1e-6);
+            for (int n = 1; n <= whole.blockCount(); ++n)
+                ASSERT_EQ(inPieces->LinesBefore(n), atOnce->LinesBefore(n)) << "above block " << n;
+        } else {
+            ASSERT_GE(afterTable, 0);
+        }
+        // Every block laid out in both: each stands where the other's does.
+        for (QTextBlock b = whole.begin(); b.isValid(); b = b.next()) atOnce->blockBoundingRect(b);
+        for (QTextBlock b = pieces.begin(); b.isValid(); b = b.next()) inPieces->blockBoundingRect(b);
+        EXPECT_NEAR(inPieces->documentSize().height(), atOnce->documentSize().height(), 1e-6);
+        for (int n = 0; n < whole.blockCount(); ++n) {
+            ASSERT_NEAR(inPieces->blockBoundingRect(pieces.findBlockByNumber(n)).top(),
+                        atOnce->blockBoundingRect(whole.findBlockByNumber(n)).top(), 1e-6)
+                << "block " << n;
+            ASSERT_EQ(inPieces->LinesBefore(n), atOnce->LinesBefore(n)) << "above block " << n;
+        }
+    }
+}
+
 // The room a block's lines take is counted by narrow and wide characters:
 // Chinese, Hangul and full-width forms wide (up to each block's last
 // character), a pair of surrogates one wide character, lines ended by line
