@@ -63,9 +63,12 @@
 // leaves so); KV_BENCH_HOLD_MS holds each result too. Each give-back prints its
 // own time, its thread's processor time (in the kernel: the pages handed back)
 // and how often the scheduler took the processor from it while it held a heap;
-// KV_BENCH_HEAPS=1 prints each heap's free memory before and after it (malloc_info);
-// KV_BENCH_GIVE_BACK=every gives back every run's leftovers whatever the heaps
-// hold free (malloc_trim, as before the bound of kGiveBackFromFreeBytes). Last, a line gives the
+// KV_BENCH_HEAPS=1 prints each heap's free memory before and after it (malloc_info:
+// with the blocks of 4 kB and more, whose pages the walk hands back a block at
+// a time); KV_BENCH_GIVE_BACK=every gives back every run's leftovers whatever
+// the heaps hold free (malloc_trim, as before the bound of
+// kGiveBackFromFreeBytes), KV_BENCH_GIVE_BACK=never gives nothing back (what
+// the program keeps without the walk). Last, a line gives the
 // longest wait of the window thread's 4 kB blocks during each give-back and the resident memory
 // after each pause, with the load average. A message box the run raises is not shown: it is printed,
 // answered with its first button (yes to a question), and the run is marked.
@@ -183,19 +186,36 @@ std::string HeapsFree() {
                             restCount = field("<total type=\"rest\"", "count=\""),
                             rest = field("<total type=\"rest\"", "size=\""),
                             system = field("<system type=\"current\"", "size=\"");
-        // The free blocks of a megabyte and more: <size from="" to="" total="" count=""/> by size.
-        unsigned long large = 0, largeCount = 0;
+        // By size (<size from="" to="" total="" count=""/>): the free blocks of
+        // a megabyte and more, and those of 4 kB and more, which hold whole
+        // pages: the walk hands each one's pages back by a call of its own
+        // (a flush of the address cache each), however few bytes it holds;
+        // of these, the ones under 64 kB.
+        struct Blocks {
+            unsigned long bytes = 0, count = 0;
+            void Add(const std::string& heap, std::size_t s) {
+                const std::size_t total = heap.find("total=\"", s), number = heap.find("count=\"", s);
+                if (total == std::string::npos || number == std::string::npos) return;
+                bytes += std::strtoul(heap.c_str() + total + 7, nullptr, 10);
+                count += std::strtoul(heap.c_str() + number + 7, nullptr, 10);
+            }
+        } large, paged, pagedSmall;
         for (std::size_t s = heap.find("<size from=\""); s != std::string::npos; s = heap.find("<size from=\"", s + 1)) {
             const unsigned long from = std::strtoul(heap.c_str() + s + 12, nullptr, 10);
-            const std::size_t total = heap.find("total=\"", s), count = heap.find("count=\"", s);
-            if (from < (1u << 20) || total == std::string::npos || count == std::string::npos) continue;
-            large += std::strtoul(heap.c_str() + total + 7, nullptr, 10);
-            largeCount += std::strtoul(heap.c_str() + count + 7, nullptr, 10);
+            const std::size_t toAt = heap.find("to=\"", s);
+            const unsigned long to = toAt == std::string::npos ? from : std::strtoul(heap.c_str() + toAt + 4, nullptr, 10);
+            if (from >= (1u << 20)) large.Add(heap, s);
+            if (from < 4096) continue;
+            paged.Add(heap, s);
+            if (to < (64u << 10)) pagedSmall.Add(heap, s);
         }
-        char line[224];
-        std::snprintf(line, sizeof line, "%sheap %s: %.1f MB free in %lu blocks (%.1f MB in %lu of 1 MB and more) of %.1f MB",
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "%sheap %s: %.1f MB free in %lu blocks (%.1f MB in %lu of 1 MB and more; %.1f MB in %lu of "
+                      "4 kB and more, %.1f MB in %lu of them under 64 kB) of %.1f MB",
                       summary.empty() ? "" : "; ", heap.substr(10, heap.find('"', 10) - 10).c_str(),
-                      (fast + rest) / 1048576.0, fastCount + restCount, large / 1048576.0, largeCount,
+                      (fast + rest) / 1048576.0, fastCount + restCount, large.bytes / 1048576.0, large.count,
+                      paged.bytes / 1048576.0, paged.count, pagedSmall.bytes / 1048576.0, pagedSmall.count,
                       system / 1048576.0);
         summary += line;
     }
@@ -892,13 +912,15 @@ int main(int argc, char** argv) {
         WindowAllocations probe;
         const bool heaps = qgetenv("KV_BENCH_HEAPS") == "1";
         const bool everyRun = qgetenv("KV_BENCH_GIVE_BACK") == "every";
+        const bool never = qgetenv("KV_BENCH_GIVE_BACK") == "never";
         std::vector<double> windowWaits;
-        kv::platform::ui::SetMemoryGiveBack([&probe, &windowWaits, heaps, everyRun] {
+        kv::platform::ui::SetMemoryGiveBack([&probe, &windowWaits, heaps, everyRun, never] {
             if (heaps) std::printf("        before the give-back: %s\n", HeapsFree().c_str());
             probe.Begin();
             const Clock::time_point start = Clock::now();
             const ThreadTimes before = ThreadTimes::Now();
-            const bool given = everyRun ? (::malloc_trim(0), true) : kv::platform::GiveBackFreeMemory();
+            const bool given =
+                never ? false : everyRun ? (::malloc_trim(0), true) : kv::platform::GiveBackFreeMemory();
             const ThreadTimes spent = ThreadTimes::Now() - before;
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             const auto [asked, longest] = probe.End();
