@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
@@ -102,13 +104,94 @@ std::size_t MappedSize(std::size_t bytes, bool largePages) {
 }
 }  // namespace
 
+namespace {
+// Own blocks freed since the last give-back, still mapped: the next block that
+// fits takes its pages as they are. A fresh mapping costs a fault and a
+// cleared page for every page it touches, and a run makes and frees the same
+// blocks over and over (the grid's tables for the dialog's check, its preview
+// and the run; the message window's pieces as the oldest go; a report's
+// per-line lists as they grow; each picture's pixels in full colour). The
+// give-back after a run unmaps them (no heap's lock is taken for that), so
+// the program keeps no more once it stands still.
+struct KeptRange {
+    std::uintptr_t at;
+    std::size_t size;
+};
+constexpr int kKeptRanges = 64;
+constexpr std::size_t kKeptBytes = 256u << 20;
+std::mutex g_keptLock;
+KeptRange g_kept[kKeptRanges];
+int g_keptCount = 0;
+std::size_t g_keptBytes = 0;
+
+// The front of the smallest kept range that holds `size` bytes (on a 2 MB
+// boundary when `aligned`), the rest kept; 0 when none does.
+std::uintptr_t TakeKept(std::size_t size, bool aligned) {
+    const std::lock_guard lock(g_keptLock);
+    int best = -1;
+    for (int i = 0; i < g_keptCount; ++i) {
+        const KeptRange& r = g_kept[i];
+        if (r.size < size || (aligned && r.at % kLargePageBytes != 0)) continue;
+        if (best < 0 || r.size < g_kept[best].size) best = i;
+    }
+    if (best < 0) return 0;
+    KeptRange& r = g_kept[best];
+    const std::uintptr_t at = r.at;
+    g_keptBytes -= size;
+    if (r.size > size) {
+        r.at += size;
+        r.size -= size;
+    } else {
+        r = g_kept[--g_keptCount];
+    }
+    return at;
+}
+
+// Keeps a freed block's pages for the next block; false when the kept ones
+// are enough already, and then the caller unmaps it.
+bool Keep(std::uintptr_t at, std::size_t size) {
+    const std::lock_guard lock(g_keptLock);
+    if (g_keptCount == kKeptRanges || g_keptBytes + size > kKeptBytes) return false;
+    g_kept[g_keptCount++] = {at, size};
+    g_keptBytes += size;
+    return true;
+}
+
+// Unmaps every kept block; the bytes they held.
+std::size_t UnmapKeptBlocks() noexcept {
+    KeptRange kept[kKeptRanges];
+    int count = 0;
+    {
+        const std::lock_guard lock(g_keptLock);
+        count = std::exchange(g_keptCount, 0);
+        std::copy(g_kept, g_kept + count, kept);
+        g_keptBytes = 0;
+    }
+    std::size_t bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        ::munmap(reinterpret_cast<void*>(kept[i].at), kept[i].size);
+        bytes += kept[i].size;
+    }
+    return bytes;
+}
+}  // namespace
+
 void* MapOwnBlock(std::size_t bytes, bool largePages) {
     const std::size_t size = MappedSize(bytes, largePages);
     if (size == 0) return nullptr;
+    if (const std::uintptr_t kept = TakeKept(size, largePages)) {
+        if (largePages) ::madvise(reinterpret_cast<void*>(kept), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(kept);
+    }
     // A mapping on a 2 MB boundary: one 2 MB page larger, the ends cut off.
     const std::size_t room = largePages ? size + kLargePageBytes : size;
     void* mapped = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
+    if (mapped == MAP_FAILED) {
+        // Room the kept blocks hold goes back, and the mapping is asked for again.
+        if (UnmapKeptBlocks() == 0) return nullptr;
+        mapped = ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) return nullptr;
+    }
     if (!largePages) return mapped;
     const auto at = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t from = (at + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
@@ -120,8 +203,11 @@ void* MapOwnBlock(std::size_t bytes, bool largePages) {
 }
 
 void UnmapOwnBlock(void* p, std::size_t bytes, bool largePages) noexcept {
-    if (p) ::munmap(p, MappedSize(bytes, largePages));
+    if (!p) return;
+    const std::size_t size = MappedSize(bytes, largePages);
+    if (!Keep(reinterpret_cast<std::uintptr_t>(p), size)) ::munmap(p, size);
 }
+
 
 FillingLargeBlocks::FillingLargeBlocks() : m_next(kFirstLook), m_set(g_set), m_before(AnonymousMappings()) {
     if (m_set && g_filling++ == 0) ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kFillMappedBytes));
@@ -234,9 +320,10 @@ void ForgetFilePages(const void* data, std::size_t bytes) {
 }
 
 bool GiveBackFreeMemory() {
+    const bool unmapped = UnmapKeptBlocks() > 0;
     // Counting the free memory walks the heaps' lists of free blocks, far
     // quicker than handing their pages back one range after another.
-    if (::mallinfo2().fordblks < kGiveBackFromFreeBytes) return false;
+    if (::mallinfo2().fordblks < kGiveBackFromFreeBytes) return unmapped;
     ::malloc_trim(0);
     return true;
 }

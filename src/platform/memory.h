@@ -21,8 +21,11 @@ void* AllocateInLargePages(std::size_t bytes);
 
 // Blocks of KV's own arrays from this size on (a drawing's entities, a
 // report's per-line lists, the message window's text) are mappings of their
-// own, made and unmade with the block: freed, their pages go back at once,
-// whichever thread frees them. Left in a heap, the blocks of a megabyte or
+// own, whichever thread makes or frees them: freed, a block's pages are kept
+// (up to a bound) for the next block that fits, since a fresh mapping costs a
+// fault and a cleared page for each page touched, and they go back to the
+// system at the give-back after a run (GiveBackFreeMemory), which takes no
+// heap's lock for them. Left in a heap, the blocks of a megabyte or
 // more that a run makes and frees on the window thread (an array grown block
 // by block, the message window's older text) were most of what the window
 // thread's heap held free after a run, and giving that back walks the heap
@@ -30,9 +33,9 @@ void* AllocateInLargePages(std::size_t bytes);
 inline constexpr std::size_t kOwnMappingBytes = 1u << 20;
 
 // A block of `bytes` (at least kOwnMappingBytes) mapped on its own, on a 2 MB
-// boundary and asked for in 2 MB pages when `largePages` (see below); given
-// back with UnmapOwnBlock and the same size and choice. Null when no memory
-// is left.
+// boundary and asked for in 2 MB pages when `largePages` (see below); freed
+// with UnmapOwnBlock and the same size and choice. Null when no memory is
+// left (the kept blocks given back first).
 void* MapOwnBlock(std::size_t bytes, bool largePages);
 void UnmapOwnBlock(void* p, std::size_t bytes, bool largePages) noexcept;
 
@@ -164,8 +167,9 @@ void ForgetFilePages(const void* data, std::size_t bytes);
 // short.
 inline constexpr std::size_t kGiveBackFromFreeBytes = 8u << 20;
 
-// Hands the pages the allocator holds free back to the system (every
-// thread's heap) when the heaps hold at least kGiveBackFromFreeBytes free:
+// Hands the kept own blocks back to the system, and the pages the allocator
+// holds free (every thread's heap) when the heaps hold at least
+// kGiveBackFromFreeBytes free:
 // called while the program waits after a run's results are shown, so that
 // what one run left free is not carried, page for page, into the next.
 // Whether it gave back.

@@ -19,6 +19,7 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -429,7 +430,8 @@ long ResidentAnonymousKb() {
 // process that set its allocator; empty when nothing does. Each is freed below
 // a block still in use (as the window thread's other blocks lie above a run's
 // arrays), where no free at the heap's top would give it back: its pages must
-// leave the process when it is freed, with no walk of the heap to give them back.
+// leave the process at the give-back after a run, with the heap holding too
+// little free to be walked.
 std::string OwnBlockFaults() {
     kv::platform::ReturnLargeBlocksToTheSystem();
     std::string faults;
@@ -467,6 +469,7 @@ std::string OwnBlockFaults() {
             fill(array);
         }
         // The block above (64 kB) is all that stays.
+        kv::platform::GiveBackFreeMemory();
         const long residentAfter = ResidentAnonymousKb();
         std::free(above);
         if (residentAfter > residentBefore + static_cast<long>(kOwn / 2 / 1024))
@@ -476,9 +479,72 @@ std::string OwnBlockFaults() {
     return faults;
 }
 
+// What goes wrong when a run makes an own block again after freeing one (the
+// grid's tables for the check, the preview and the run; the message window's
+// pieces): the pages the freed one held must serve it, where a fresh mapping
+// faults in and clears every page it touches. Empty when nothing does.
+std::string OwnBlockReuseFaults() {
+    kv::platform::ReturnLargeBlocksToTheSystem();
+    std::string faults;
+    faults.reserve(4096);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const auto minorFaults = [] {
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    const struct {
+        const char* what;
+        std::size_t first, again;
+    } cases[] = {
+        {"a block of three megabytes made again", 3u << 20, 3u << 20},
+        {"a smaller block after a larger one", 5u << 20, (2u << 20) + 123},
+        {"a megabyte", kv::platform::kOwnMappingBytes, kv::platform::kOwnMappingBytes},
+    };
+    for (const auto& c : cases) {
+        {
+            std::vector<char, LargePageAllocator<char>> first(c.first);
+            std::memset(first.data(), 3, first.size());
+        }
+        const long before = minorFaults();
+        {
+            std::vector<char, LargePageAllocator<char>> again(c.again);
+            std::memset(again.data(), 5, again.size());
+            if (again[again.size() - 1] != 5) faults += std::string(c.what) + ": lost its content\n";
+        }
+        const long faulted = minorFaults() - before;
+        // A fresh mapping faults once a page; a few faults are the vectors' own.
+        if (faulted > static_cast<long>(c.again / static_cast<std::size_t>(page)) / 8)
+            faults += std::string(c.what) + ": " + std::to_string(faulted) + " pages faulted in\n";
+    }
+    // Once given back, they are gone: made again, the pages fault in anew.
+    kv::platform::GiveBackFreeMemory();
+    const long before = minorFaults();
+    {
+        std::vector<char, LargePageAllocator<char>> fresh(3u << 20);
+        std::memset(fresh.data(), 7, fresh.size());
+    }
+    if (minorFaults() - before < static_cast<long>((3u << 20) / static_cast<std::size_t>(page)) / 2)
+        faults += "the blocks kept were not given back\n";
+    kv::platform::GiveBackFreeMemory();
+    return faults;
+}
+
 }  // namespace
 
-TEST(LargePageAllocator, AnArrayOfAMegabyteOrMoreGoesBackToTheSystemWhenFreed) {
+TEST(LargePageAllocator, AnOwnBlockFreedServesTheNextOneUntilTheGiveBack) {
+    if (kSanitizersAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps its own free memory";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string faults = OwnBlockReuseFaults();
+            std::fputs(faults.c_str(), stderr);
+            std::exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(LargePageAllocator, AnArrayOfAMegabyteOrMoreGoesBackToTheSystemAtTheGiveBack) {
     if (kSanitizersAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps its own free memory";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

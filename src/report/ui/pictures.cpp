@@ -51,18 +51,22 @@ QImage InFullColour(const QImage& image) {
     if (!block) return image.convertToFormat(format);
     QImage full(static_cast<uchar*>(block), image.width(), image.height(), static_cast<qsizetype>(line), format,
                 OwnPixels::Free, new OwnPixels{block, bytes});
-    QList<QRgb> colours = image.colorTable();
-    for (QRgb& colour : colours) colour = format == QImage::Format_RGB32 ? colour | 0xff000000u : qPremultiply(colour);
-    const auto colourOf = [&colours](int index) {
-        return index >= 0 && index < colours.size() ? colours[index] : QRgb(0xff000000u);
-    };
+    // Every index has a colour (black past the table's end), so a row is
+    // looked up without a test: the pictures of a large report pass here on
+    // the window thread as it first paints them.
+    QRgb colours[256];
+    const QList<QRgb> table = image.colorTable();
+    for (int i = 0; i < 256; ++i) {
+        const QRgb colour = i < table.size() ? table[i] : QRgb(0xff000000u);
+        colours[i] = format == QImage::Format_RGB32 ? colour | 0xff000000u : qPremultiply(colour);
+    }
     for (int y = 0; y < image.height(); ++y) {
         auto* to = reinterpret_cast<QRgb*>(full.scanLine(y));
         if (image.format() == QImage::Format_Indexed8) {
             const uchar* from = image.constScanLine(y);
-            for (int x = 0; x < image.width(); ++x) to[x] = colourOf(from[x]);
+            for (int x = 0; x < image.width(); ++x) to[x] = colours[from[x]];
         } else {
-            for (int x = 0; x < image.width(); ++x) to[x] = colourOf(image.pixelIndex(x, y));
+            for (int x = 0; x < image.width(); ++x) to[x] = colours[image.pixelIndex(x, y) & 0xff];
         }
     }
     return full;
