@@ -391,14 +391,14 @@ void CBbView_KV::ShowMissingReport(const std::string& why) {
 }
 
 void CBbView_KV::MakeWayForEdit(EditWay& way, std::initializer_list<std::pair<int, int>> places, int undoCaret,
-                                QTextCursor* edit) {
+                                QTextCursor* edit, bool textStays) {
     QTextDocument* doc = document();
     if (!kv::report::ui::HoldsBlocksOfLines(doc)) return;
     QTextCursor caret = textCursor();
     const std::pair<int, int> shown{caret.anchor(), caret.position()};
     const std::pair<int, int> edited{edit ? edit->anchor() : 0, edit ? edit->position() : 0};
     const std::optional<QTextCharFormat> typed = m_caretFormat;
-    way.emplace(doc, places, undoCaret);
+    way.emplace(doc, places, undoCaret, textStays);
     if (!way->Split()) return;
     // The split moves no text; a selection ending at the start of a line is
     // carried back over the line's new paragraph end: only then is it put
@@ -464,13 +464,26 @@ void CBbView_KV::MakeWayForKey(EditWay& way, const QKeyEvent* event) {
     MakeWayForEdit(way, {{at, at}}, at);
 }
 
-void CBbView_KV::MakeWayForFormat(EditWay& way) {
+void CBbView_KV::MakeWayForFormat(EditWay& way, const QTextCharFormat& format) {
     // Undone, a format leaves the caret at the end of the first piece of text
-    // it changed: the selection's first line, or its first paragraph end.
+    // it changed: at most the selection's first line (or the paragraph end
+    // it starts at), less where that line's text was put in piece by piece
+    // (an undone replace). Where the piece ends is seen by setting the format
+    // there and taking it back, outside the step.
     const QTextCursor caret = textCursor();
     const int start = caret.selectionStart(), end = caret.selectionEnd();
-    const int lineEnd = LineEnd(document(), start);
-    MakeWayForEdit(way, {{start, start}, {end, end}}, lineEnd == start ? start + 1 : std::min(end, lineEnd));
+    const int lineEnd = std::min(end, LineEnd(document(), start));
+    int undoCaret = start + 1;
+    if (lineEnd > start && kv::report::ui::HoldsBlocksOfLines(document())) {
+        QTextCursor piece(document());
+        piece.setPosition(start);
+        piece.setPosition(lineEnd, QTextCursor::KeepAnchor);
+        piece.mergeCharFormat(format);
+        QTextCursor back(document());
+        document()->undo(&back);
+        undoCaret = back.position();
+    }
+    MakeWayForEdit(way, {{start, start}, {end, end}}, undoCaret, nullptr, true);
 }
 
 void CBbView_KV::InsertStyledText(const QString& text, int start, int end, double pointSize, const QColor& color) {
@@ -1336,7 +1349,7 @@ void CBbView_KV::OnFontColor() {
     // On the selection, or the caret's format for what is typed next.
     const CWaitCursor busy;
     EditWay way;
-    if (caret.hasSelection()) MakeWayForFormat(way);
+    if (caret.hasSelection()) MakeWayForFormat(way, dlg.Format());
     mergeCurrentCharFormat(dlg.Format());
 }
 

@@ -109,7 +109,7 @@ private:
     // keep their selections.
     using EditWay = std::optional<kv::report::ui::LinesEdit>;
     void MakeWayForEdit(EditWay& way, std::initializer_list<std::pair<int, int>> places, int undoCaret,
-                        QTextCursor* edit = nullptr);
+                        QTextCursor* edit = nullptr, bool textStays = false);
     // The way for an edit of the view's selection, which takes it out (or
     // puts text in at the caret).
     void MakeWayForEdit(EditWay& way);
@@ -118,7 +118,7 @@ private:
     // The way for a format on the view's selection: the blocks of lines at
     // its ends become paragraphs, those it holds whole take the format as
     // they stand.
-    void MakeWayForFormat(EditWay& way);
+    void MakeWayForFormat(EditWay& way, const QTextCharFormat& format);
     // A Backspace or Delete of one character at the caret, and what the view
     // was once it was done.
     struct Removal {

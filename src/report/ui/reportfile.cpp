@@ -632,7 +632,8 @@ namespace {
 void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at, bool newEnd = false);
 }  // namespace
 
-LinesEdit::LinesEdit(QTextDocument* doc, const std::vector<std::pair<int, int>>& places, int undoCaret) {
+LinesEdit::LinesEdit(QTextDocument* doc, const std::vector<std::pair<int, int>>& places, int undoCaret, bool textStays)
+    : m_textStays(textStays) {
     if (!HoldsBlocksOfLines(doc)) return;
     // The lines of blocks of lines holding a position of a place, as
     // [start, end) of their text.
@@ -678,11 +679,13 @@ LinesEdit::LinesEdit(QTextDocument* doc, const std::vector<std::pair<int, int>>&
         SplitLineOut(doc, from, to, at, first);
         first = false;
     }
-    doc->setProperty(kSplittingLines, false);
+    if (!m_textStays) doc->setProperty(kSplittingLines, false);
 }
 
 LinesEdit::~LinesEdit() {
-    if (!m_step.isNull()) m_step.endEditBlock();
+    if (m_step.isNull()) return;
+    m_step.endEditBlock();
+    if (m_textStays) m_step.document()->setProperty(kSplittingLines, false);
 }
 
 void MakeEditable(QTextDocument* doc) {

@@ -83,9 +83,12 @@ void MakeEditable(QTextDocument* doc);
 // block of lines is there.
 class LinesEdit {
 public:
-    LinesEdit(QTextDocument* doc, std::initializer_list<std::pair<int, int>> places, int undoCaret)
-        : LinesEdit(doc, std::vector<std::pair<int, int>>(places), undoCaret) {}
-    LinesEdit(QTextDocument* doc, const std::vector<std::pair<int, int>>& places, int undoCaret);
+    // `textStays`: the edit changes formats alone, and the document counts
+    // as in SplittingLines until it ends (its change is told then).
+    LinesEdit(QTextDocument* doc, std::initializer_list<std::pair<int, int>> places, int undoCaret,
+              bool textStays = false)
+        : LinesEdit(doc, std::vector<std::pair<int, int>>(places), undoCaret, textStays) {}
+    LinesEdit(QTextDocument* doc, const std::vector<std::pair<int, int>>& places, int undoCaret, bool textStays = false);
     ~LinesEdit();
     LinesEdit(const LinesEdit&) = delete;
     LinesEdit& operator=(const LinesEdit&) = delete;
@@ -94,6 +97,7 @@ public:
 
 private:
     QTextCursor m_step;
+    bool m_textStays = false;
 };
 // The HTML QTextDocument::toHtml gives for `doc` once SplitReportLines has
 // split its lines, in UTF-8, with `doc` left as it is. Made a few thousand
