@@ -688,9 +688,6 @@ LinesEdit::~LinesEdit() {
     if (m_textStays) m_step.document()->setProperty(kSplittingLines, false);
 }
 
-void MakeEditable(QTextDocument* doc) {
-    if (HoldsBlocksOfLines(doc)) SplitReportLines(doc);
-}
 
 namespace {
 

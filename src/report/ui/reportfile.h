@@ -67,11 +67,6 @@ bool SplittingLines(const QTextDocument* doc);
 // Whether `doc` may still hold the blocks of lines LoadTextReportAsBook made
 // (no edit has made them paragraphs yet).
 bool HoldsBlocksOfLines(const QTextDocument* doc);
-// Before any edit of the report, the first included: a text report shown
-// from its blocks of lines becomes its book's paragraphs once
-// (SplitReportLines), so that every edit, and every undo and redo of it, goes
-// as in the book. Nothing when done already (or for any other report).
-void MakeEditable(QTextDocument* doc);
 // An edit of a text report shown from its blocks of lines, made while one
 // lives: the blocks of lines it touches (those holding its places and the
 // characters on either side of them) become their book's paragraphs first,
