@@ -3031,6 +3031,69 @@ TEST_F(ReportFlow, TheFirstEditMakesParagraphsOfTheLinesItTouchesAlone) {
     }
 }
 
+// The keys that take out a word or the rest of a line, as the first edit of a
+// text report shown from its lines, at lines in the middle of a block, at a
+// block's ends and next to an empty line: what goes, the caret, undo and redo
+// are the book's.
+TEST_F(ReportFlow, WordAndLineDeletionKeysOnATextReportGoAsOnItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook, 300);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const struct Key {
+        const char* what;
+        QKeySequence::StandardKey key;
+    } keys[] = {
+        {"Ctrl+Backspace", QKeySequence::DeleteStartOfWord},
+        {"Ctrl+Delete", QKeySequence::DeleteEndOfWord},
+        {"delete to the line's end", QKeySequence::DeleteEndOfLine},
+        {"delete the line", QKeySequence::DeleteCompleteLine},
+    };
+    const struct Place {
+        const char* what;
+        int at;
+    } places[] = {
+        {"a line's start in a block", line(150)},
+        {"a line's end in a block", line(151) - 1},
+        {"a word's middle", line(150) + 5},
+        {"a block's first line", line(66)},
+        {"a block's last line's end", line(66) - 1},
+        {"the line after an empty line", line(148)},
+        {"an empty line", line(147)},
+        {"the line before an empty line, at its end", line(147) - 1},
+    };
+    int edits = 0;  // key presses that took something out and were undone
+    for (const Key& k : keys) {
+        const QList<QKeySequence> bound = QKeySequence::keyBindings(k.key);
+        if (bound.isEmpty()) continue;
+        const QKeyCombination press = bound.first()[0];
+        for (const Place& p : places) {
+            SCOPED_TRACE(std::string(k.what) + " at " + p.what);
+            const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+            ASSERT_NE(anew, nullptr);
+            CBbView_KV &lines = anew->lines, &book = anew->book;
+            const std::string shown = HeldRtf(book);
+            const QString before = book.toPlainText();
+            for (CBbView_KV* view : {&lines, &book}) {
+                Select(*view, p.at, p.at);
+                Press(*view, press.key(), press.keyboardModifiers());
+            }
+            ASSERT_EQ(lines.toPlainText(), book.toPlainText());
+            const std::string edited = HeldRtf(book);
+            ExpectAlike(lines, book, edited);
+            for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+            {
+                SCOPED_TRACE("undone");
+                ExpectAlike(lines, book, shown);
+            }
+            edits += book.toPlainText() == before && edited != shown;
+        }
+    }
+    EXPECT_GE(edits, 12) << "the keys took text out";
+}
+
 // A seeded random walk of edits on a text report shown from its lines and on
 // its book, the same step on both: typing, Enter, Backspace, Delete, 剪切,
 // 拷贝, 粘贴, 删除, 全部替换, 恢复, redo and 字体与颜色设置, at a caret or over
