@@ -1598,6 +1598,7 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
     const Case cases[] = {
         {"moved into another line's middle", line(100) + 2, line(102) + 4, line(110) + 6, move},
         {"moved up into another line's middle", line(110) + 2, line(112) + 4, line(100) + 6, move},
+        {"moved up into another block of lines", line(140) + 1, line(141) + 5, line(61) + 3, move},
         {"copied into another line's middle", line(100) + 2, line(102) + 4, line(110) + 6, copy},
         {"moved onto itself", line(100) + 2, line(102) + 4, line(101) + 3, move},
         {"copied onto itself", line(100) + 2, line(102) + 4, line(101) + 3, copy},
