@@ -1106,10 +1106,10 @@ void CBbView_KV::insertFromMimeData(const QMimeData* source) {
     // and with them what redo would give back.
     EditWay way;
     if (canInsertFromMimeData(source)) MakeWayForEdit(way);
-    InsertData(source);
+    if (InsertData(source) && way) way->EndsInFormat();
 }
 
-void CBbView_KV::InsertData(const QMimeData* source) {
+bool CBbView_KV::InsertData(const QMimeData* source) {
     // Our own copies hold RTF too: their pictures then come along into another report.
     if (HasRtf(source)) {
         QTextCursor cursor = textCursor();
@@ -1117,7 +1117,7 @@ void CBbView_KV::InsertData(const QMimeData* source) {
             FitLayout();
             setTextCursor(cursor);
             ensureCursorVisible();
-            return;
+            return true;
         }
     }
     QTextEdit::insertFromMimeData(source);
@@ -1125,6 +1125,7 @@ void CBbView_KV::InsertData(const QMimeData* source) {
     // layout draws (lists, rules, tables sized by their text...).
     FitLayout();
     ensureCursorVisible();
+    return false;
 }
 
 namespace {
@@ -1177,7 +1178,7 @@ void CBbView_KV::dropEvent(QDropEvent* event) {
     at.beginEditBlock();
     if (moved) selection.removeSelectedText();
     setTextCursor(at);
-    InsertData(data);
+    if (InsertData(data) && way) way->EndsInFormat();
     at.endEditBlock();
     event->acceptProposedAction();
 }

@@ -149,8 +149,11 @@ private:
     // The last Backspace or Delete that split lines.
     std::optional<Removal> m_removal;
     // Puts what `source` holds in at the caret (insertFromMimeData once the
-    // way is made).
-    void InsertData(const QMimeData* source);
+    // way is made). True when it went in through its RTF, which ends in a
+    // change of format (LinesEdit::EndsInFormat); an RTF form with no
+    // document in it puts in the text instead, whose end is then the end of
+    // what changed, where redo leaves the caret all the same.
+    bool InsertData(const QMimeData* source);
     // Copy and cut (commands and keys) put the selection's data on the
     // clipboard as the selection is now, under the wait cursor; any other use
     // of the selection (the selection offered to other programs, a drag) takes

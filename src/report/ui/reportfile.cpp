@@ -735,13 +735,35 @@ LinesEdit::LinesEdit(QTextDocument* doc, const std::vector<std::pair<int, int>>&
         SplitLineOut(doc, from, to, at, first);
         first = false;
     }
+    // The split is told apart from the edit (as one that changes no text),
+    // and the edit's own change is told by itself at its end: the step goes
+    // on, one step to undo all the same.
+    m_step.endEditBlock();
+    m_step.joinPreviousEditBlock();
     if (!m_textStays) doc->setProperty(kSplittingLines, false);
 }
 
 LinesEdit::~LinesEdit() {
     if (m_step.isNull()) return;
+    QTextDocument* doc = m_step.document();
+    int changedTo = -1;
+    QMetaObject::Connection told;
+    if (m_endsInFormat)
+        told = QObject::connect(doc, &QTextDocument::contentsChange,
+                                [&changedTo](int from, int, int added) { changedTo = from + added; });
     m_step.endEditBlock();
-    if (m_textStays) m_step.document()->setProperty(kSplittingLines, false);
+    QObject::disconnect(told);
+    // Where the book's redo leaves the caret: the end of what the edit
+    // changed, within the document.
+    if (const int end = std::min(changedTo, doc->characterCount() - 1); end > 0) {
+        m_step.joinPreviousEditBlock();
+        QTextCursor same(doc);
+        same.setPosition(end - 1);
+        same.setPosition(end, QTextCursor::KeepAnchor);
+        same.mergeCharFormat(QTextCharFormat());
+        m_step.endEditBlock();
+    }
+    if (m_textStays) doc->setProperty(kSplittingLines, false);
 }
 
 

@@ -121,10 +121,18 @@ public:
     LinesEdit& operator=(const LinesEdit&) = delete;
     // Whether any lines were split (the edit is then inside the step).
     bool Split() const { return !m_step.isNull(); }
+    // Said once the edit is made, when it ends in a change of format (an RTF
+    // read ends in its last paragraph's): redo then leaves the caret at the
+    // end of all the step changed, in the book at the end of what the edit
+    // changed, and the split of a line past that would carry it further. The
+    // step is closed with the format of the character before that end set
+    // again as it is (it changes nothing), so that redo leaves the caret there.
+    void EndsInFormat() { m_endsInFormat = true; }
 
 private:
     QTextCursor m_step;
     bool m_textStays = false;
+    bool m_endsInFormat = false;
 };
 // The HTML QTextDocument::toHtml gives for `doc` once SplitReportLines has
 // split its lines, in UTF-8, with `doc` left as it is. Made a few thousand
