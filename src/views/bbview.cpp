@@ -146,7 +146,8 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
                 ui->enabled = textCursor().hasSelection() && !isReadOnly();
             } else if (textCursor().hasSelection() && !isReadOnly()) {
                 // Nothing selected deletes nothing, and leaves what redo gives back.
-                MakeWayForEdit();
+                EditWay way;
+                MakeWayForEdit(way);
                 textCursor().removeSelectedText();
             }
             return true;
@@ -506,19 +507,18 @@ void CBbView_KV::ShowMissingReport(const std::string& why) {
     document()->setModified(false);
 }
 
-void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
+void CBbView_KV::MakeWayForEdit(EditWay& way, std::initializer_list<std::pair<int, int>> places, int undoCaret,
+                                QTextCursor* edit, bool textStays) {
     // An edit goes into the whole report.
     WholeReport();
     QTextDocument* doc = document();
     if (!kv::report::ui::HoldsBlocksOfLines(doc)) return;
-    // Once for the report, outside the undo stack: a large report takes a
-    // moment.
-    const CWaitCursor busy;
     QTextCursor caret = textCursor();
     const std::pair<int, int> shown{caret.anchor(), caret.position()};
     const std::pair<int, int> edited{edit ? edit->anchor() : 0, edit ? edit->position() : 0};
     const std::optional<QTextCharFormat> typed = m_caretFormat;
-    kv::report::ui::SplitReportLines(doc);
+    way.emplace(doc, places, undoCaret, textStays);
+    if (!way->Split()) return;
     // The split moves no text; a selection ending at the start of a line is
     // carried back over the line's new paragraph end: only then is it put
     // back (which scrolls to it).
@@ -537,6 +537,72 @@ void CBbView_KV::MakeWayForEdit(QTextCursor* edit) {
         setCurrentCharFormat(*typed);
         m_caretFormat = typed;
     }
+}
+
+void CBbView_KV::MakeWayForEdit(EditWay& way) {
+    const QTextCursor caret = textCursor();
+    MakeWayForEdit(way, {{caret.selectionStart(), caret.selectionEnd()}}, caret.selectionEnd());
+}
+
+namespace {
+// The end of the line holding `position`: the line separator of a block of
+// lines or the block's end.
+int LineEnd(const QTextDocument* doc, int position) {
+    const QTextBlock block = doc->findBlock(position);
+    const qsizetype next = block.text().indexOf(QChar::LineSeparator, position - block.position());
+    return next >= 0 ? block.position() + static_cast<int>(next) : block.position() + block.length() - 1;
+}
+}  // namespace
+
+void CBbView_KV::MakeWayForKey(EditWay& way, const QKeyEvent* event) {
+    const QTextCursor caret = textCursor();
+    const int at = caret.position();
+    if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        // From the anchor to the end of the caret's line.
+        const int end = LineEnd(document(), at);
+        const int from = std::min(caret.anchor(), end), to = std::max(caret.anchor(), end);
+        return MakeWayForEdit(way, {{from, to}}, to);
+    }
+    if (caret.hasSelection()) return MakeWayForEdit(way);
+    const bool backspace =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
+    if (backspace || event->matches(QKeySequence::Backspace) || event->matches(QKeySequence::DeleteStartOfWord))
+        return MakeWayForEdit(way, {{at - 1, at}}, at);
+    if (event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord)) {
+        // Undone, the caret goes after what was taken out: a character, or
+        // the rest of a word (within its line; a line's end alone).
+        const int end = LineEnd(document(), at);
+        int to = at + 1;
+        if (at < end) {
+            QTextCursor next = caret;
+            next.movePosition(event->matches(QKeySequence::Delete) ? QTextCursor::NextCharacter : QTextCursor::NextWord);
+            to = std::clamp(next.position(), at + 1, end);
+        }
+        return MakeWayForEdit(way, {{at, to}}, to);
+    }
+    MakeWayForEdit(way, {{at, at}}, at);
+}
+
+void CBbView_KV::MakeWayForFormat(EditWay& way, const QTextCharFormat& format) {
+    // Undone, a format leaves the caret at the end of the first piece of text
+    // it changed: at most the selection's first line (or the paragraph end
+    // it starts at), less where that line's text was put in piece by piece
+    // (an undone replace). Where the piece ends is seen by setting the format
+    // there and taking it back, outside the step.
+    const QTextCursor caret = textCursor();
+    const int start = caret.selectionStart(), end = caret.selectionEnd();
+    const int lineEnd = std::min(end, LineEnd(document(), start));
+    int undoCaret = start + 1;
+    if (lineEnd > start && kv::report::ui::HoldsBlocksOfLines(document())) {
+        QTextCursor piece(document());
+        piece.setPosition(start);
+        piece.setPosition(lineEnd, QTextCursor::KeepAnchor);
+        piece.mergeCharFormat(format);
+        QTextCursor back(document());
+        document()->undo(&back);
+        undoCaret = back.position();
+    }
+    MakeWayForEdit(way, {{start, start}, {end, end}}, undoCaret, nullptr, true);
 }
 
 void CBbView_KV::OnOpenRtf() {
@@ -1116,7 +1182,8 @@ void CBbView_KV::CopyOrCut(bool cut) {
     const CWaitCursor busy;
     const QScopedValueRollback<bool> now(m_copyNow, true);
     if (cut) {
-        MakeWayForEdit();
+        EditWay way;
+        MakeWayForEdit(way);
         this->cut();
     } else {
         copy();
@@ -1127,11 +1194,12 @@ void CBbView_KV::insertFromMimeData(const QMimeData* source) {
     WholeReport();
     // What the report cannot take (a picture alone) is no edit: the lines stay,
     // and with them what redo would give back.
-    if (canInsertFromMimeData(source)) MakeWayForEdit();
-    InsertData(source);
+    EditWay way;
+    if (canInsertFromMimeData(source)) MakeWayForEdit(way);
+    if (InsertData(source) && way) way->EndsInFormat();
 }
 
-void CBbView_KV::InsertData(const QMimeData* source) {
+bool CBbView_KV::InsertData(const QMimeData* source) {
     // Our own copies hold RTF too: their pictures then come along into another report.
     if (HasRtf(source)) {
         QTextCursor cursor = textCursor();
@@ -1139,7 +1207,7 @@ void CBbView_KV::InsertData(const QMimeData* source) {
             FitLayout();
             setTextCursor(cursor);
             ensureCursorVisible();
-            return;
+            return true;
         }
     }
     QTextEdit::insertFromMimeData(source);
@@ -1147,6 +1215,7 @@ void CBbView_KV::InsertData(const QMimeData* source) {
     // layout draws (lists, rules, tables sized by their text...).
     FitLayout();
     ensureCursorVisible();
+    return false;
 }
 
 namespace {
@@ -1185,16 +1254,21 @@ void CBbView_KV::dropEvent(QDropEvent* event) {
     const bool moved = part && part->OfferedBy(this) && event->dropAction() == Qt::MoveAction;
     if (part) part->TakeNow();
     const int dropped = cursorForPosition(event->position().toPoint()).position();
-    // A text report's lines become paragraphs first, as for any edit,
-    // outside that step (which moves no text).
-    MakeWayForEdit();
+    // The lines of a text report where the part is taken out and where it is
+    // put in become paragraphs first, in the same step (which moves no text).
+    // Undone, the caret goes where the part was put in, or after the part
+    // taken out when that starts there.
+    const QTextCursor taken = textCursor();
+    const int from = moved ? taken.selectionStart() : dropped, to = moved ? taken.selectionEnd() : dropped;
+    EditWay way;
+    MakeWayForEdit(way, {{from, to}, {dropped, dropped}}, moved && from == dropped ? to : dropped);
     QTextCursor at(document());
     at.setPosition(dropped);
     QTextCursor selection = textCursor();
     at.beginEditBlock();
     if (moved) selection.removeSelectedText();
     setTextCursor(at);
-    InsertData(data);
+    if (InsertData(data) && way) way->EndsInFormat();
     at.endEditBlock();
     event->acceptProposedAction();
 }
@@ -1334,13 +1408,63 @@ bool LeavesTheRestComing(const QKeyEvent* event) {
 }
 }  // namespace
 
+std::optional<CBbView_KV::Removal> CBbView_KV::RemovalBy(const QKeyEvent* event) const {
+    const QTextCursor caret = textCursor();
+    if (caret.hasSelection()) return std::nullopt;
+    const bool backspace =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
+    const bool back = backspace || event->matches(QKeySequence::Backspace);
+    if (!back && !event->matches(QKeySequence::Delete)) return std::nullopt;
+    const int at = back ? caret.position() - 1 : caret.position();
+    if (at < 0 || at >= document()->characterCount() - 1) return std::nullopt;
+    const QChar c = document()->characterAt(at);
+    QTextCursor taken(document());
+    taken.setPosition(at + 1);
+    return Removal{back, c == QChar::ParagraphSeparator || c == QChar::LineSeparator, taken.charFormat(), 0, 0, 0, 0};
+}
+
 void CBbView_KV::keyPressEvent(QKeyEvent* event) {
     // While a book comes in, moving through what is there and copying from it
     // leave the rest coming; any other key acts on the whole report.
     if (m_loading && !LeavesTheRestComing(event)) WholeReport();
     // A paste makes way for what it brings, if anything (insertFromMimeData).
     const bool edits = !isReadOnly() && EditsTheText(event, textCursor());
-    if (edits) MakeWayForEdit();
+    // A Backspace or Delete that split lines is a step of its own where the
+    // book's is one key's: the same key again next to it, with nothing done
+    // in between, joins that step, as the book joins the two (a character
+    // of the same piece of text, in the same format; no paragraph end).
+    std::optional<Removal> removal = edits ? RemovalBy(event) : std::nullopt;
+    const QTextDocument* doc = document();
+    const bool join = removal && m_removal && m_removal->back == removal->back && !m_removal->lineEnd &&
+                      !removal->lineEnd && m_removal->format == removal->format &&
+                      m_removal->caret == textCursor().position() && m_removal->revision == doc->revision() &&
+                      m_removal->undoSteps == doc->availableUndoSteps() &&
+                      m_removal->redoSteps == doc->availableRedoSteps() && doc->isModified();
+    m_removal.reset();
+    bool split = join;
+    {
+        QTextCursor joined;
+        EditWay way;
+        if (join) {
+            joined = QTextCursor(document());
+            joined.joinPreviousEditBlock();
+        } else if (edits) {
+            MakeWayForKey(way, event);
+            split = way && way->Split();
+        }
+        KeyPressed(event, edits);
+        if (join) joined.endEditBlock();
+    }
+    if (split && removal) {
+        removal->caret = textCursor().position();
+        removal->revision = doc->revision();
+        removal->undoSteps = doc->availableUndoSteps();
+        removal->redoSteps = doc->availableRedoSteps();
+        m_removal = removal;
+    }
+}
+
+void CBbView_KV::KeyPressed(QKeyEvent* event, bool edits) {
     // At a line's end in a block of lines the text view would delete the
     // lines after it: there is nothing to delete, as at a paragraph's end.
     if (!edits && kv::report::ui::HoldsBlocksOfLines(document()) && !isReadOnly() &&
@@ -1367,11 +1491,17 @@ void CBbView_KV::inputMethodEvent(QInputMethodEvent* event) {
     const bool edits = !event->commitString().isEmpty() || event->replacementLength() > 0 ||
                        (!event->preeditString().isEmpty() && textCursor().hasSelection());
     if (edits) WholeReport();
+    EditWay way;
     if (!isReadOnly() && edits && kv::report::ui::HoldsBlocksOfLines(document())) {
         // What was being composed is shown in the caret's block as it stands:
         // the event shows it again where the caret is once the block is split.
         if (QTextLayout* shown = textCursor().block().layout()) shown->setPreeditArea(-1, QString());
-        MakeWayForEdit();
+        // What it replaces around the caret goes too.
+        const QTextCursor caret = textCursor();
+        const int from = std::min(caret.selectionStart(), caret.position() + event->replacementStart());
+        const int to = std::max(caret.selectionEnd(),
+                                caret.position() + event->replacementStart() + event->replacementLength());
+        MakeWayForEdit(way, {{from, to}}, caret.selectionEnd());
     }
     QTextEdit::inputMethodEvent(event);
 }
@@ -1419,7 +1549,8 @@ void CBbView_KV::OnFontColor() {
     }
     // On the selection, or the caret's format for what is typed next.
     const CWaitCursor busy;
-    if (caret.hasSelection()) MakeWayForEdit();
+    EditWay way;
+    if (caret.hasSelection()) MakeWayForFormat(way, dlg.Format());
     mergeCurrentCharFormat(dlg.Format());
 }
 
@@ -1428,6 +1559,7 @@ void CBbView_KV::PasteSpecial() {
     if (!data || !data->hasText()) return;
     // Empty text edits only a selection (which goes).
     const QString text = data->text();
-    if (!text.isEmpty() || textCursor().hasSelection()) MakeWayForEdit();
+    EditWay way;
+    if (!text.isEmpty() || textCursor().hasSelection()) MakeWayForEdit(way);
     textCursor().insertText(text);
 }

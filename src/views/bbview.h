@@ -2,6 +2,7 @@
 // The report view: a rich-text view over the report document. The newest view is
 // the current one (G_pBbView); module code reaches the report through it.
 #include "platform/failure.h"
+#include "report/ui/reportfile.h"
 #include "report/ui/scriptrunner.h"
 #include "views/cmdui.h"
 
@@ -117,14 +118,42 @@ protected:
 
 private:
     // A text report shown straight from its lines holds them in blocks of
-    // many: before the first edit they become the paragraphs a line each that
-    // the book has, outside the undo stack, so that every edit and its undo
-    // go as in the book. The view's caret and `edit` (if any) keep their
-    // selections.
-    void MakeWayForEdit(QTextCursor* edit = nullptr);
+    // many: before an edit the blocks it touches become the paragraphs a line
+    // each that the book has, in the edit's own step to undo (`way` lives for
+    // the edit), so that every edit and its undo go as in the book. `places`
+    // and `undoCaret` as for LinesEdit. The view's caret and `edit` (if any)
+    // keep their selections.
+    using EditWay = std::optional<kv::report::ui::LinesEdit>;
+    void MakeWayForEdit(EditWay& way, std::initializer_list<std::pair<int, int>> places, int undoCaret,
+                        QTextCursor* edit = nullptr, bool textStays = false);
+    // The way for an edit of the view's selection, which takes it out (or
+    // puts text in at the caret).
+    void MakeWayForEdit(EditWay& way);
+    // The way for the key `event`, which edits the text.
+    void MakeWayForKey(EditWay& way, const QKeyEvent* event);
+    // The way for a format on the view's selection: the blocks of lines at
+    // its ends become paragraphs, those it holds whole take the format as
+    // they stand.
+    void MakeWayForFormat(EditWay& way, const QTextCharFormat& format);
+    // A Backspace or Delete of one character at the caret, and what the view
+    // was once it was done.
+    struct Removal {
+        bool back;     // Backspace
+        bool lineEnd;  // a paragraph end or a line's end taken out
+        QTextCharFormat format;
+        int caret, revision, undoSteps, redoSteps;
+    };
+    std::optional<Removal> RemovalBy(const QKeyEvent* event) const;
+    // The key after the way is made for it (keyPressEvent).
+    void KeyPressed(QKeyEvent* event, bool edits);
+    // The last Backspace or Delete that split lines.
+    std::optional<Removal> m_removal;
     // Puts what `source` holds in at the caret (insertFromMimeData once the
-    // way is made).
-    void InsertData(const QMimeData* source);
+    // way is made). True when it went in through its RTF, which ends in a
+    // change of format (LinesEdit::EndsInFormat); an RTF form with no
+    // document in it puts in the text instead, whose end is then the end of
+    // what changed, where redo leaves the caret all the same.
+    bool InsertData(const QMimeData* source);
     // Copy and cut (commands and keys) put the selection's data on the
     // clipboard as the selection is now, under the wait cursor; any other use
     // of the selection (the selection offered to other programs, a drag) takes

@@ -99,9 +99,19 @@ bool CFindReplaceDlg::ReplaceCurrent() {
     if (!m_replace || m_edit->isReadOnly()) return false;
     WholeReport();
     if (SelectionMatches()) {
-        // As any edit, on the paragraphs a text report's lines become.
-        kv::report::ui::MakeEditable(m_edit->document());
-        m_edit->textCursor().insertText(m_replace->text());
+        // As any edit, on the paragraphs a text report's lines become, the
+        // lines split in the same step; the selection stays as it is.
+        QTextCursor selection = m_edit->textCursor();
+        const int anchor = selection.anchor(), position = selection.position();
+        const kv::report::ui::LinesEdit way(m_edit->document(), {{selection.selectionStart(), selection.selectionEnd()}},
+                                            selection.selectionEnd());
+        selection = m_edit->textCursor();
+        if (selection.anchor() != anchor || selection.position() != position) {
+            selection.setPosition(anchor);
+            selection.setPosition(position, QTextCursor::KeepAnchor);
+        }
+        selection.insertText(m_replace->text());
+        m_edit->setTextCursor(selection);
     }
     return FindNext();
 }
@@ -114,22 +124,25 @@ int CFindReplaceDlg::ReplaceAll() {
     QTextDocument* doc = m_edit->document();
     const QString find = FindText(), replacement = m_replace->text();
     const auto next = [&](int from) { return kv::report::ui::FindAsInBook(doc, find, from, Flags()); };
-    // Nothing found edits nothing: a text report stays as it is shown.
-    if (next(0).isNull()) return 0;
-    kv::report::ui::MakeEditable(doc);
+    // Found first, every one (inside the edit block, a match found has no
+    // block laid out for a caret's place). Nothing found edits nothing: a
+    // text report stays as it is shown.
+    std::vector<std::pair<int, int>> matches;
+    for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd()))
+        matches.emplace_back(found.selectionStart(), found.selectionEnd());
+    if (matches.empty()) return 0;
+    // A text report's lines where something is found become paragraphs, in
+    // the same step. Undone, the caret goes to the report's start (the edit
+    // begins there), or after the first match when that is at the start.
+    const kv::report::ui::LinesEdit way(doc, matches, matches.front().first == 0 ? matches.front().second : 0);
     QTextCursor edit(doc);
     edit.beginEditBlock();
     int count = 0;
     if (replacement.isEmpty() && !(Flags() & QTextDocument::FindWholeWords)) {
-        // Found first, every one (inside the edit block, a match found has
-        // no block laid out for a caret's place), then taken out one after
-        // another: those a find after each would give, the text after each
-        // being as it was. Not so for whole words: a match taken out leaves
-        // the next one after another character, which decides whether that
-        // one is a word.
-        std::vector<std::pair<int, int>> matches;
-        for (QTextCursor found = next(0); !found.isNull(); found = next(found.selectionEnd()))
-            matches.emplace_back(found.selectionStart(), found.selectionEnd());
+        // Taken out one after another: those a find after each would give,
+        // the text after each being as it was. Not so for whole words: a
+        // match taken out leaves the next one after another character, which
+        // decides whether that one is a word.
         int removed = 0;
         for (const auto& [start, end] : matches) {
             edit.setPosition(start - removed);

@@ -1599,6 +1599,7 @@ TEST_F(ReportFlow, ASelectionDraggedInsideTheViewMovesOrIsCopiedAsInATextEdit) {
     const Case cases[] = {
         {"moved into another line's middle", line(100) + 2, line(102) + 4, line(110) + 6, move},
         {"moved up into another line's middle", line(110) + 2, line(112) + 4, line(100) + 6, move},
+        {"moved up into another block of lines", line(140) + 1, line(141) + 5, line(61) + 3, move},
         {"copied into another line's middle", line(100) + 2, line(102) + 4, line(110) + 6, copy},
         {"moved onto itself", line(100) + 2, line(102) + 4, line(101) + 3, move},
         {"copied onto itself", line(100) + 2, line(102) + 4, line(101) + 3, copy},
@@ -2046,8 +2047,12 @@ TEST_F(ReportFlow, EditsAfterAFontOnATextReportAreUndoneInTurnAsInItsBook) {
         EXPECT_TRUE(formatted[0] == formatted[1]) << "formatted alike";
         EXPECT_TRUE(edited[1] != formatted[1]) << "the edit changed the book";
         EXPECT_TRUE(edited[0] == edited[1]) << "edited alike";
-        EXPECT_EQ(lines.document()->blockCount(), book.document()->blockCount())
-            << "the lines made the book's paragraphs at the first edit";
+        auto paragraphs = [](CBbView_KV& view) {
+            QTextCursor all(view.document());
+            all.select(QTextCursor::Document);
+            return kv::report::ui::SelectedTextAsInBook(all);
+        };
+        EXPECT_EQ(paragraphs(lines), paragraphs(book)) << "the lines end where the book's paragraphs end";
         // Each step: both views hold the same, can undo and redo alike and
         // count as changed alike.
         auto alike = [&](const char* step, const std::string& expected) {
@@ -3070,9 +3075,144 @@ TEST_F(ReportFlow, AReportThatCannotBeSavedLeavesTheFileAsItWas) {
     }
 }
 
+// The first edit of a text report shown from its blocks of lines makes
+// paragraphs of the lines it touches alone, in its own step: the report holds
+// what the book holds after the same edit (saved, copied, and found over the
+// lines left in their blocks), one undo gives the report back as it was
+// shown, blocks of lines and caret as in the book, and redo the edit again.
+TEST_F(ReportFlow, TheFirstEditMakesParagraphsOfTheLinesItTouchesAlone) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook, 300);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const int shownBlocks = report->document()->blockCount();
+    const struct {
+        const char* what;
+        int anchor, position;
+        std::function<void(CBbView_KV&)> edit;
+    } cases[] = {
+        {"a letter typed in a line's middle", line(150) + 3, line(150) + 3,
+         [](CBbView_KV& v) { Press(v, Qt::Key_X, Qt::NoModifier, "x"); }},
+        {"Backspace at a block's first line", line(66), line(66), [](CBbView_KV& v) { Press(v, Qt::Key_Backspace); }},
+        {"Delete at a block's last line's end", line(66) - 1, line(66) - 1,
+         [](CBbView_KV& v) { Press(v, Qt::Key_Delete); }},
+        {"Enter at an empty line", line(139), line(139), [](CBbView_KV& v) { Press(v, Qt::Key_Return); }},
+        {"a selection over two blocks typed over", line(120) + 2, line(140) + 4,
+         [](CBbView_KV& v) { Press(v, Qt::Key_Y, Qt::NoModifier, "y"); }},
+        {"删除 of lines in the middle of a block", line(200), line(203),
+         [](CBbView_KV& v) { v.OnCmdMsg(kv::cmd::kEditClear, nullptr); }},
+        {"a font from inside a line into the next block", line(100) + 4, line(170) + 2,
+         [](CBbView_KV& v) { SetFontAndColour(v, 14, Qt::blue); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+        ASSERT_NE(anew, nullptr);
+        CBbView_KV &lines = anew->lines, &book = anew->book;
+        const std::string shown = HeldRtf(book);
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, c.anchor, c.position);
+            c.edit(*view);
+        }
+        const std::string edited = HeldRtf(book);
+        ASSERT_NE(edited, shown);
+        ExpectAlike(lines, book, edited);
+        EXPECT_LT(lines.document()->blockCount(), shownBlocks + 12) << "the lines of few blocks made paragraphs";
+        // Copied and found over the lines left in their blocks as in the book.
+        std::vector<QByteArray> copied;
+        std::vector<int> found;
+        for (CBbView_KV* view : {&lines, &book}) {
+            Select(*view, line(10) + 2, line(280));
+            view->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+            copied.push_back(QApplication::clipboard()->mimeData()->data("text/rtf"));
+            found.push_back(kv::report::ui::FindAsInBook(view->document(), "12.5", line(250), {}).selectionStart());
+        }
+        EXPECT_TRUE(copied[0] == copied[1]) << "copied alike";
+        EXPECT_EQ(found[0], found[1]);
+        for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+        {
+            SCOPED_TRACE("undone");
+            ExpectAlike(lines, book, shown);
+            EXPECT_EQ(lines.document()->blockCount(), shownBlocks) << "the lines in their blocks again";
+            EXPECT_FALSE(lines.document()->isUndoAvailable());
+        }
+        for (CBbView_KV* view : {&lines, &book}) view->redo();
+        SCOPED_TRACE("redone");
+        ExpectAlike(lines, book, edited);
+    }
+}
+
+// The keys that take out a word or the rest of a line, as the first edit of a
+// text report shown from its lines, at lines in the middle of a block, at a
+// block's ends and next to an empty line: what goes, the caret, undo and redo
+// are the book's.
+TEST_F(ReportFlow, WordAndLineDeletionKeysOnATextReportGoAsOnItsBook) {
+    CBbDoc_KV firstBookDoc;
+    CBbView_KV firstBook(&firstBookDoc);
+    ShowLinesAndTheirBook(firstBook, 300);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    auto line = [&](int k) { return LineStart(plain, k); };
+    const struct Key {
+        const char* what;
+        QKeySequence::StandardKey key;
+    } keys[] = {
+        {"Ctrl+Backspace", QKeySequence::DeleteStartOfWord},
+        {"Ctrl+Delete", QKeySequence::DeleteEndOfWord},
+        {"delete to the line's end", QKeySequence::DeleteEndOfLine},
+        {"delete the line", QKeySequence::DeleteCompleteLine},
+    };
+    const struct Place {
+        const char* what;
+        int at;
+    } places[] = {
+        {"a line's start in a block", line(150)},
+        {"a line's end in a block", line(151) - 1},
+        {"a word's middle", line(150) + 5},
+        {"a block's first line", line(66)},
+        {"a block's last line's end", line(66) - 1},
+        {"the line after an empty line", line(148)},
+        {"an empty line", line(147)},
+        {"the line before an empty line, at its end", line(147) - 1},
+    };
+    int edits = 0;  // key presses that took something out and were undone
+    for (const Key& k : keys) {
+        const QList<QKeySequence> bound = QKeySequence::keyBindings(k.key);
+        if (bound.isEmpty()) continue;
+        const QKeyCombination press = bound.first()[0];
+        for (const Place& p : places) {
+            SCOPED_TRACE(std::string(k.what) + " at " + p.what);
+            const std::unique_ptr<LinesAndBook> anew = ShownAnew();
+            ASSERT_NE(anew, nullptr);
+            CBbView_KV &lines = anew->lines, &book = anew->book;
+            const std::string shown = HeldRtf(book);
+            const QString before = book.toPlainText();
+            for (CBbView_KV* view : {&lines, &book}) {
+                Select(*view, p.at, p.at);
+                Press(*view, press.key(), press.keyboardModifiers());
+            }
+            ASSERT_EQ(lines.toPlainText(), book.toPlainText());
+            const std::string edited = HeldRtf(book);
+            ExpectAlike(lines, book, edited);
+            for (CBbView_KV* view : {&lines, &book}) view->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+            {
+                SCOPED_TRACE("undone");
+                ExpectAlike(lines, book, shown);
+            }
+            edits += book.toPlainText() == before && edited != shown;
+        }
+    }
+    EXPECT_GE(edits, 12) << "the keys took text out";
+}
+
 // A seeded random walk of edits on a text report shown from its lines and on
 // its book, the same step on both: typing, Enter, Backspace, Delete, 剪切,
-// 拷贝, 粘贴, 删除, 全部替换, 恢复 and redo, at a caret or over a selection.
+// 拷贝, 粘贴, 删除, 全部替换, 恢复, redo and 字体与颜色设置, at a caret or over
+// a selection. Each edit makes paragraphs of the lines it touches alone, so
+// the walk goes over lines still in their blocks, lines made paragraphs and
+// lines made blocks again by an undo, and across them.
 // After every step the text, the caret and its selection, whether undo and
 // redo are there and whether the report counts as changed are the book's;
 // what each holds is the book's every few steps and at the end. 剪切 and 删除
@@ -3082,9 +3222,9 @@ TEST_F(ReportFlow, ARandomWalkOfEditsOnATextReportGoesAsOnItsBook) {
     CBbView_KV firstBook(&firstBookDoc);
     ShowLinesAndTheirBook(firstBook);
     if (HasFatalFailure()) return;
-    enum Step { kCaret, kSelect, kType, kEnter, kBackspace, kDelete, kCut, kCopy, kPaste, kClear, kReplace, kUndo, kRedo, kSteps };
+    enum Step { kCaret, kSelect, kType, kEnter, kBackspace, kDelete, kCut, kCopy, kPaste, kClear, kReplace, kUndo, kRedo, kFont, kSteps };
     static const char* const kNames[] = {"caret", "select", "type", "Enter", "Backspace", "Delete", "剪切",
-                                         "拷贝", "粘贴", "删除", "全部替换", "恢复", "redo"};
+                                         "拷贝", "粘贴", "删除", "全部替换", "恢复", "redo", "字体与颜色设置"};
     const QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
     ASSERT_FALSE(redoKeys.isEmpty());
     const QKeyCombination redoKey = redoKeys.first()[0];
@@ -3154,6 +3294,9 @@ TEST_F(ReportFlow, ARandomWalkOfEditsOnATextReportGoesAsOnItsBook) {
                         break;
                     case kRedo:
                         Press(*view, redoKey.key(), redoKey.keyboardModifiers());
+                        break;
+                    case kFont:
+                        SetFontAndColour(*view, typed == 0 ? 14 : 9, typed == 1 ? Qt::blue : Qt::red);
                         break;
                     default:
                         break;

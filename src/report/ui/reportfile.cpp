@@ -606,16 +606,23 @@ void SetParagraphCharFormat(const QTextBlock& b, const QTextCharFormat& format, 
     at.removeSelectedText();
 }
 
+constexpr char kSplittingLines[] = "kvSplittingLines";
+
 // Turns block `b`, if it is a block of lines, into a paragraph a line; `at` is
 // a cursor of its document inside an edit block. The last of its paragraphs.
-QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
+// The lines after the first go first, the first last: when the edit block is
+// one step to undo, its first change, whose place decides where undoing it
+// leaves the caret, is then a paragraph end put in, not a format (see
+// LinesEdit). Given `newEnd`, the first line too gets a new paragraph end in
+// place of the one before it, whatever its format (not at the document's
+// start, where there is none).
+QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at, bool newEnd = false) {
     QTextBlockFormat format = b.blockFormat();
     if (!format.hasProperty(kLinesAreParagraphs)) return b;
     format.clearProperty(kLinesAreParagraphs);
-    at.setPosition(b.position());
-    at.setBlockFormat(format);
     const QString text = b.text();
-    if (!text.contains(QChar::LineSeparator)) return b;
+    const int start = b.position();
+    const QTextDocument* const doc = b.document();
     // A block of lines holds only the lines' text, in one format, as loaded
     // (a script block's line is a block of its own). It is put in again a
     // paragraph a line: an empty line's paragraph has the block's character
@@ -628,33 +635,33 @@ QTextBlock SplitLinesOf(QTextBlock b, QTextCursor& at) {
     // (the view's selection) keeps its place, where one at the separator
     // would be carried past the paragraph end put in there. By position: a
     // move by the block's end would lay the block out first.
-    const int start = b.position();
-    const QTextDocument* const doc = b.document();
-    qsizetype from = 0;
-    for (bool first = true;; first = false) {
+    for (qsizetype from = text.indexOf(QChar::LineSeparator) + 1; from > 0;) {
         qsizetype end = text.indexOf(QChar::LineSeparator, from);
         if (end < 0) end = text.size();
-        const QTextCharFormat& paragraph = end == from ? empty : line;
-        if (first) {
-            SetParagraphCharFormat(doc->findBlock(start), paragraph, at);
-        } else {
-            at.setPosition(start + static_cast<int>(from));
-            at.insertBlock(format, paragraph);
-            at.setPosition(start + static_cast<int>(from) - 1);
-            at.setPosition(start + static_cast<int>(from), QTextCursor::KeepAnchor);
-            at.removeSelectedText();
-        }
-        if (end == text.size()) break;
-        from = end + 1;
+        at.setPosition(start + static_cast<int>(from));
+        at.insertBlock(format, end == from ? empty : line);
+        at.setPosition(start + static_cast<int>(from) - 1);
+        at.setPosition(start + static_cast<int>(from), QTextCursor::KeepAnchor);
+        at.removeSelectedText();
+        from = end < text.size() ? end + 1 : 0;
+    }
+    const qsizetype firstEnd = text.indexOf(QChar::LineSeparator);
+    const QTextCharFormat& first = firstEnd == 0 || text.isEmpty() ? empty : line;
+    if (newEnd && start > 0) {
+        at.setPosition(start);
+        at.insertBlock(format, first);
+        at.setPosition(start - 1);
+        at.setPosition(start, QTextCursor::KeepAnchor);
+        at.removeSelectedText();
+    } else {
+        at.setPosition(start);
+        at.setBlockFormat(format);
+        SetParagraphCharFormat(doc->findBlock(start), first, at);
     }
     at.setPosition(start + static_cast<int>(text.size()));
     return at.block();
 }
 
-}  // namespace
-
-namespace {
-constexpr char kSplittingLines[] = "kvSplittingLines";
 }  // namespace
 
 void SplitReportLines(QTextDocument* doc) {
@@ -677,9 +684,88 @@ bool SplittingLines(const QTextDocument* doc) { return doc && doc->property(kSpl
 
 bool HoldsBlocksOfLines(const QTextDocument* doc) { return doc && doc->property(kHoldsBlocksOfLines).toBool(); }
 
-void MakeEditable(QTextDocument* doc) {
-    if (HoldsBlocksOfLines(doc)) SplitReportLines(doc);
+namespace {
+void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at, bool newEnd = false);
+}  // namespace
+
+LinesEdit::LinesEdit(QTextDocument* doc, const std::vector<std::pair<int, int>>& places, int undoCaret, bool textStays)
+    : m_textStays(textStays) {
+    if (!HoldsBlocksOfLines(doc)) return;
+    // The lines of blocks of lines holding a position of a place, as
+    // [start, end) of their text.
+    std::vector<std::pair<int, int>> lines;
+    const int last = doc->characterCount() - 1;
+    for (const auto& [from, to] : places) {
+        const int first = std::clamp(std::min(from, to), 0, last), end = std::clamp(std::max(from, to), 0, last);
+        for (QTextBlock b = doc->findBlock(first); b.isValid() && b.position() <= end; b = b.next()) {
+            if (!b.blockFormat().hasProperty(kLinesAreParagraphs)) continue;
+            const QString text = b.text();
+            const int start = b.position();
+            qsizetype k = std::max(first - start, 0);
+            qsizetype lineStart = k == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, k - 1) + 1;
+            while (lineStart <= text.size() && start + lineStart <= end) {
+                qsizetype lineEnd = text.indexOf(QChar::LineSeparator, lineStart);
+                if (lineEnd < 0) lineEnd = text.size();
+                lines.emplace_back(start + static_cast<int>(lineStart), start + static_cast<int>(lineEnd));
+                lineStart = lineEnd + 1;
+            }
+        }
+    }
+    if (lines.empty()) return;
+    // The last first: a split keeps every place as it was.
+    std::sort(lines.begin(), lines.end(), std::greater<>());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    // The step begins at the caret undo leaves: when the first change is
+    // made at another place, the step's first item puts the caret there.
+    m_step = QTextCursor(doc);
+    m_step.setPosition(std::clamp(undoCaret, 0, last));
+    m_step.beginEditBlock();
+    doc->setProperty(kSplittingLines, true);
+    QTextCursor at(doc);
+    // The first change is a paragraph end put in, also for a block of one
+    // line: a format changed first would leave the caret elsewhere. The
+    // report's first block has no paragraph end before it: a format of the
+    // block after it, unchanged, goes first there.
+    if (lines.front().first == 0 && !doc->begin().text().contains(QChar::LineSeparator) && doc->begin().next().isValid()) {
+        at.setPosition(doc->begin().next().position());
+        at.setBlockFormat(doc->begin().next().blockFormat());
+    }
+    bool first = true;
+    for (const auto& [from, to] : lines) {
+        SplitLineOut(doc, from, to, at, first);
+        first = false;
+    }
+    // The split is told apart from the edit (as one that changes no text),
+    // and the edit's own change is told by itself at its end: the step goes
+    // on, one step to undo all the same.
+    m_step.endEditBlock();
+    m_step.joinPreviousEditBlock();
+    if (!m_textStays) doc->setProperty(kSplittingLines, false);
 }
+
+LinesEdit::~LinesEdit() {
+    if (m_step.isNull()) return;
+    QTextDocument* doc = m_step.document();
+    int changedTo = -1;
+    QMetaObject::Connection told;
+    if (m_endsInFormat)
+        told = QObject::connect(doc, &QTextDocument::contentsChange,
+                                [&changedTo](int from, int, int added) { changedTo = from + added; });
+    m_step.endEditBlock();
+    QObject::disconnect(told);
+    // Where the book's redo leaves the caret: the end of what the edit
+    // changed, within the document.
+    if (const int end = std::min(changedTo, doc->characterCount() - 1); end > 0) {
+        m_step.joinPreviousEditBlock();
+        QTextCursor same(doc);
+        same.setPosition(end - 1);
+        same.setPosition(end, QTextCursor::KeepAnchor);
+        same.mergeCharFormat(QTextCharFormat());
+        m_step.endEditBlock();
+    }
+    if (m_textStays) doc->setProperty(kSplittingLines, false);
+}
+
 
 namespace {
 
@@ -1162,13 +1248,13 @@ namespace {
 // that every block of lines has several lines, or the format of its one
 // line's paragraph); `at` is a cursor of its document inside an edit block.
 // A split moves no position.
-void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at) {
+void SplitLineOut(QTextDocument* doc, int from, int to, QTextCursor& at, bool newEnd) {
     const QTextBlock b = doc->findBlock(from);
     const QTextBlockFormat lines = b.blockFormat();
     if (!lines.hasProperty(kLinesAreParagraphs)) return;
     const QString text = b.text();
     if (!text.contains(QChar::LineSeparator)) {
-        SplitLinesOf(b, at);
+        SplitLinesOf(b, at, newEnd);
         return;
     }
     QTextBlockFormat paragraph = lines;

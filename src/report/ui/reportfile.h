@@ -99,11 +99,41 @@ bool SplittingLines(const QTextDocument* doc);
 // Whether `doc` may still hold the blocks of lines LoadTextReportAsBook made
 // (no edit has made them paragraphs yet).
 bool HoldsBlocksOfLines(const QTextDocument* doc);
-// Before any edit of the report, the first included: a text report shown
-// from its blocks of lines becomes its book's paragraphs once
-// (SplitReportLines), so that every edit, and every undo and redo of it, goes
-// as in the book. Nothing when done already (or for any other report).
-void MakeEditable(QTextDocument* doc);
+// An edit of a text report shown from its blocks of lines, made while one
+// lives: the blocks of lines it touches (those holding its places and the
+// characters on either side of them) become their book's paragraphs first,
+// in the edit's own step to undo, so that one undo takes back the edit and
+// the split and redo puts both again, and the rest of the report stays in
+// its blocks. `places` are the ranges the edit takes out or puts text at;
+// `undoCaret` is where undoing the edit leaves the caret in the book (the
+// end of what it takes out, else where it puts text in). Nothing when no
+// block of lines is there.
+class LinesEdit {
+public:
+    // `textStays`: the edit changes formats alone, and the document counts
+    // as in SplittingLines until it ends (its change is told then).
+    LinesEdit(QTextDocument* doc, std::initializer_list<std::pair<int, int>> places, int undoCaret,
+              bool textStays = false)
+        : LinesEdit(doc, std::vector<std::pair<int, int>>(places), undoCaret, textStays) {}
+    LinesEdit(QTextDocument* doc, const std::vector<std::pair<int, int>>& places, int undoCaret, bool textStays = false);
+    ~LinesEdit();
+    LinesEdit(const LinesEdit&) = delete;
+    LinesEdit& operator=(const LinesEdit&) = delete;
+    // Whether any lines were split (the edit is then inside the step).
+    bool Split() const { return !m_step.isNull(); }
+    // Said once the edit is made, when it ends in a change of format (an RTF
+    // read ends in its last paragraph's): redo then leaves the caret at the
+    // end of all the step changed, in the book at the end of what the edit
+    // changed, and the split of a line past that would carry it further. The
+    // step is closed with the format of the character before that end set
+    // again as it is (it changes nothing), so that redo leaves the caret there.
+    void EndsInFormat() { m_endsInFormat = true; }
+
+private:
+    QTextCursor m_step;
+    bool m_textStays = false;
+    bool m_endsInFormat = false;
+};
 // The HTML QTextDocument::toHtml gives for `doc` once SplitReportLines has
 // split its lines, in UTF-8, with `doc` left as it is. Made a few thousand
 // lines at a time, each run split and written in a document of its own, so

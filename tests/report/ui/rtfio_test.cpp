@@ -1248,7 +1248,7 @@ TEST_F(RtfIo, AnEmptyLastParagraphKeepsItsFontThroughEveryWriter) {
         ASSERT_TRUE(LoadTextReportAsBook(&shown, QString::fromStdString(text)));
         if (edited) {
             // The empty last line set in another font and size.
-            MakeEditable(&shown);
+            SplitReportLines(&shown);
             QTextCursor end(&shown);
             end.movePosition(QTextCursor::End);
             QTextCharFormat large;
@@ -1592,7 +1592,9 @@ TEST_F(RtfIo, TheTextKnownSinceALoadIsTheDocumentsRawTextOrNone) {
         c.change();
         const QString known = KnownRawText(doc);
         EXPECT_EQ(known.isNull(), !c.kept);
-        if (!known.isNull()) EXPECT_TRUE(known == doc.toRawText());
+        if (!known.isNull()) {
+            EXPECT_TRUE(known == doc.toRawText());
+        }
     }
 
     // A document with no layout tells no change: what it changed is not taken for its text.
