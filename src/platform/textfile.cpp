@@ -1009,10 +1009,6 @@ CommitsAsWorkFiles::CommitsAsWorkFiles() { ++t_commitsAsWorkFiles; }
 
 CommitsAsWorkFiles::~CommitsAsWorkFiles() { --t_commitsAsWorkFiles; }
 
-WriteResult CommitWorkFileResult(std::FILE* f) {
-    return Commit(f, false) == 0 ? WriteResult() : WriteResult::Failed(errno);
-}
-
 std::FILE* OpenFile(std::string_view path, const char* mode, std::error_code& why) {
     std::FILE* f = OpenFile(path, mode);
     why = f ? std::error_code() : std::error_code(errno ? errno : EIO, std::generic_category());

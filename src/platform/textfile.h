@@ -46,9 +46,8 @@ int CommitFile(std::FILE* f);
 // (never the user's data): put in place the same way, but not forced to the disk,
 // since after a crash the calculation is run again anyway.
 int CommitWorkFile(std::FILE* f);
-// The same two, with the reason of a failure in the result.
+// The same, with the reason of a failure in the result.
 WriteResult CommitFileResult(std::FILE* f);
-WriteResult CommitWorkFileResult(std::FILE* f);
 
 // While one lives, CommitFile on this thread commits as CommitWorkFile does: for
 // a copy that is written only to be read back at once and thrown away (an
