@@ -141,12 +141,6 @@ std::array<int, 6> YXY_Lxl::ElementFreedoms(int span) const {
     return {w_no_[span], twist_no_[span], bend_no_[span], w_no_[span + 1], twist_no_[span + 1], bend_no_[span + 1]};
 }
 
-void YXY_Lxl::DumpFreedom() const {
-    for (int i = 0; i < static_cast<int>(w_no_.size()); ++i)
-        tell_error1(kv::err::kNotice, "%4ld,%4ld,%4ld,%4ld", long(i), long(w_no_[i]), long(twist_no_[i]), long(bend_no_[i]));
-    tell_error(kv::err::kNotice, "---------------------------------\n");
-}
-
 void YXY_Lxl::BuildSkyline() {
     // The twist about the beam axis plays no part: only w and the bending rotation.
     int next = 1;

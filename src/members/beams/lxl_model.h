@@ -22,9 +22,6 @@ public:
     // Assembles, solves every load case and fills the envelopes and span forces.
     void Solve(CLxlData& data);
 
-    // Diagnostic: each node with its three freedom numbers, through tell_error(0, …).
-    void DumpFreedom() const;
-
     // Station k at k × 0.01 m, the last at the beam's end; all values 0.
     void InitStations();
 

@@ -490,12 +490,6 @@ TEST_F(LxlModel, FreedomsAreWAndTheBendingRotationOfEveryNode) {
     YXY_Lxl model(*data);
     model.Solve(*data);
     EXPECT_EQ(model.FreedomCount(), 6);
-    ErrorLines log;
-    model.DumpFreedom();
-    ASSERT_EQ(log.lines.size(), 4u);
-    EXPECT_EQ(log.lines[0].text, "   0,   1,  -1,   2");
-    EXPECT_EQ(log.lines[2].text, "   2,   5,  -1,   6");
-    EXPECT_EQ(log.lines[3].text, "---------------------------------\n");
 }
 
 // A force at a node loads the node: the cantilever's tip force bends it (PL = 30 at
