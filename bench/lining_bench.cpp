@@ -177,6 +177,7 @@ void WholeOpenSection(benchmark::State& state) {
     data.m_nJieMianType = 2;
     data.m_nFenDuanShu = 40;
     data.m_bXiangXi = 0;
+    data.m_HeZaiCanShu.m_bDuiCheng = 0;  // loads not symmetric: the run takes the whole section
     CJmYuanGongZhiQiangWuDiBan& jm = data.m_JmYuanGongZhiQiangWuDiBan;
     const std::string report = folder.File("SD.txt");
     for (auto _ : state) {
@@ -184,7 +185,7 @@ void WholeOpenSection(benchmark::State& state) {
         for (auto& drawing : data.m_pDxf) drawing = CTunnelLiningData::NewDxf();
         std::FILE* fp = std::fopen(report.c_str(), "w");
         state.ResumeTiming();
-        benchmark::DoNotOptimize(jm.JiSuanAsym(fp));
+        benchmark::DoNotOptimize(jm.JiSuan(fp));
         state.PauseTiming();
         std::fclose(fp);
         state.ResumeTiming();

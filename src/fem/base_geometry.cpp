@@ -130,13 +130,6 @@ std::vector<float> cal_area() {
     return areas;
 }
 
-std::vector<float> cal_area_0() {
-    bool made = false;
-    std::vector<float> areas = PlateAreas(&made);
-    if (JS_ERROR_CODE) return {};
-    return areas;
-}
-
 void print_total_area(const float* areas, int n) {
     float total = 0.0f;
     for (int i = 0; i < n; ++i) total += areas[i];

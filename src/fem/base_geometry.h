@@ -8,8 +8,6 @@
 // Node areas (m², node numbering of "NET_DAT.FB"): the plate triangles' thirds
 // and the footprints of the foundation strips; empty on failure. Logs the total.
 std::vector<float> cal_area();
-// The same from the plate triangles only; logs nothing.
-std::vector<float> cal_area_0();
 void print_total_area(const float* areas, int n);
 
 // Area of a strip footprint (corners xs, ys as cal_local_coordi_cross gives them)

@@ -561,11 +561,6 @@ void AddPins(const int node[2], const float F[6], float* pins) {
 
 }  // namespace
 
-int beam_end_force(const beam_element_data& e, int element, const float d[6], float E, float nu,
-                   const std::vector<line_load>& loads, float F[6]) {
-    return EndForces(e, d, E, nu, LoadsOf(loads, element), F);
-}
-
 int out_pin_beam(int element, const net_dat_file& dat, const FreedomIds& id, const double* U, float* pins) {
     beam_element_data e;
     if (!get_beam_element(element, dat, id, &e)) return 0;

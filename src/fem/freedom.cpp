@@ -86,8 +86,6 @@ int freedom_num::write_id(const std::vector<std::int32_t>& new_of_old) {
     return 1;
 }
 
-int freedom_num::write_id_plain() { return write_id({}); }
-
 int freedom_num::write_col() {
     if (JS_ERROR_CODE) return 0;
     // Counted first, so the table takes only the memory it needs.

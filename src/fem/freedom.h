@@ -65,9 +65,6 @@ public:
     // Writes "FREEDOM.FB" from the numbers, the addresses and the block table.
     int write_file();
 
-    // As write_id, with the node indexes taken as they stand.
-    int write_id_plain();
-
     int type;
     int block_size;
     std::int32_t offset[4] = {};

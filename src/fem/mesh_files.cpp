@@ -182,8 +182,6 @@ std::vector<beam_cut_date> read_beam_cut_date(int* count) {
     return beams;
 }
 
-void free_beam_cut_date(int /*count*/, std::vector<beam_cut_date>& beams) { beams = {}; }
-
 // ---- NET_DAT.FB ----------------------------------------------------------------
 
 net_dat_file::net_dat_file(const char* name) {
@@ -497,27 +495,6 @@ int index_p_file::write_plate(int plate) {
     // What this reader has buffered of the file is stale now.
     std::fflush(file_.get());
     return ok ? 1 : 0;
-}
-
-int index_p_file::print_txt(int plate) {
-    if (!loaded) return 0;
-    kv::fem::WorkFile out;
-    if (!out.open("index_p.txt", plate == 0 ? "wt" : "at")) {
-        tell_error(kFailure, "Open file index_p.txt error");
-        return 0;
-    }
-    std::FILE* f = out.get();
-    const std::string dashes(51, '-');
-    if (plate == 0) std::fprintf(f, "Plate_num = %d\n%s\n", plate_num, dashes.c_str());
-    std::fprintf(f, "Plate=%d,x0=%.2f,y0=%.2f,bbs=%d,num_p_edge=%d\n", Plate, x0, y0, bbs, num_p_edge);
-    std::fprintf(f, "bb_p_num: ");
-    for (std::int32_t v : bb_p_num) std::fprintf(f, "%d,", v);
-    std::fprintf(f, "\nnum_center_p=%d\n", num_center_p);
-    for (std::size_t k = 0; k < center_x.size(); ++k) std::fprintf(f, "(%.2f,%.2f), ", center_x[k], center_y[k]);
-    std::fprintf(f, "\nnum_p=%d\n", num_p);
-    for (std::int32_t v : node) std::fprintf(f, "%d,", v);
-    std::fprintf(f, "\nnum_ele=%d, start_ele=%d\n%s\n", num_ele, start_ele, dashes.c_str());
-    return out.commit() ? 1 : 0;
 }
 
 void index_p_file::free_plate() {

@@ -74,7 +74,6 @@ private:
 
 // The beam section of "NET_PRE.FB" read on its own; `*count` gets the beam count.
 std::vector<beam_cut_date> read_beam_cut_date(int* count);
-void free_beam_cut_date(int count, std::vector<beam_cut_date>& beams);
 
 // Elements of "NET_DAT.FB".
 struct net_beam_ele {  // 24 bytes
@@ -143,7 +142,6 @@ public:
 
     int read_plate(int plate);
     int write_plate(int plate);
-    int print_txt(int plate);
     void free_plate();
 
     int plate_num = 0;

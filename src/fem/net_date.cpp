@@ -118,13 +118,6 @@ int YXY_NET::beam_element_offset(int beam, const net_pre_file* pre) {
     return first;
 }
 
-int YXY_NET::plate_element_offset(int plate, const net_pre_file* pre) {
-    int first = 0;
-    for (int k = 0; k < plate && static_cast<std::size_t>(k) < pre->plates.size(); ++k)
-        first += pre->plates[static_cast<std::size_t>(k)].num;
-    return first;
-}
-
 int YXY_NET::clip_line_load(float L, float q1, float q2, float a1, float a2, int n, int g, float* qa, float* qb,
                             float* xa, float* xb) {
     float e = L / n;

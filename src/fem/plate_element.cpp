@@ -300,28 +300,6 @@ int plate_element::cal_plate_moment(float m[9], const float x[3], const float y[
     return 1;
 }
 
-int plate_element::cal_plate_moment_mid(float m[9], const float x[3], const float y[3],
-                                        const float u[9], double t, double E, double nu) {
-    cal_bcfa(x, y);
-    double D[9];
-    cal_d_matrix(D, E, nu, t);
-    if (!form_inverse()) return 0;
-    // Midpoints of the edges opposite node 1, 2, 3.
-    double mid[3][3];
-    set_point(0.0, 0.5, 0.5);
-    moment_at(mid[0], D, u);
-    set_point(0.5, 0.0, 0.5);
-    moment_at(mid[1], D, u);
-    set_point(0.5, 0.5, 0.0);
-    moment_at(mid[2], D, u);
-    // A node's two edges are the ones not opposite it.
-    for (int n = 0; n < 3; ++n) {
-        const int p = (n + 1) % 3, q = (n + 2) % 3;
-        for (int r = 0; r < 3; ++r) m[3 * n + r] = static_cast<float>((mid[p][r] + mid[q][r]) / 2.0);
-    }
-    return 1;
-}
-
 namespace {
 
 bool NodeKnown(int node, const net_dat_file& dat, const std::vector<std::int32_t> (&id)[3]) {

@@ -64,9 +64,6 @@ public:
     // (Mx, My, Mxy) at node 1, node 2, node 3.
     int cal_plate_moment(float m[9], const float x[3], const float y[3], const float u[9], double t,
                          double E, double nu);
-    // The same, each node's the mean of the values at the midpoints of its two edges.
-    int cal_plate_moment_mid(float m[9], const float x[3], const float y[3], const float u[9],
-                             double t, double E, double nu);
 
     double L1 = 0, L2 = 0, L3 = 0;
     double b1 = 0, b2 = 0, b3 = 0;

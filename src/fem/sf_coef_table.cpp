@@ -91,12 +91,6 @@ float LayerSum(const soil_date_xy* column, Share share) {
     return sum;
 }
 
-// a/Es + b/Es1, the second modulus replaced by the first when it cannot divide.
-float TwoModuli(const soil_layer& L, float a, float b) {
-    float es1 = L.Es1 > 0.00001f ? L.Es1 : L.Es;
-    return a / L.Es + b / es1;
-}
-
 // Corner superposition of a rectangle with edges x0..x1, y0..y1 seen from (px, py):
 // the four corner rectangles meeting at the point, added or taken away by the
 // sign of their extents; extents under `tx` / `ty` (the point on an edge line) drop out.
@@ -200,98 +194,4 @@ float sf_coef_table::cal_soil_softness(float area, const soil_date_xy* column, f
     float g = std::sqrt(area);
     if (3.0f * g >= d) return cal_soil_defor_rect_at(column, xi, yi, g, g, xj, yj) / area;
     return cal_soil_defor_point(column, xi, yi, xj, yj);
-}
-
-float sf_coef_table::cal_soil_defor_point_1(float a, float b, const soil_date_xy* column, float x1, float y1,
-                                            float x2, float y2) const {
-    return LayerSum(column, [&](const soil_layer& L, float z0, float z1) {
-        return (cal_point_settle(x1, y1, x2, y2, z1) - cal_point_settle(x1, y1, x2, y2, z0)) * TwoModuli(L, a, b);
-    });
-}
-
-float sf_coef_table::cal_soil_defor_rect_1(float a, float b, const soil_date_xy* column, float l1,
-                                           float l2) const {
-    const float L = std::max(l1, l2), B = std::min(l1, l2);
-    if (!(B > 0.0f)) return 0.0f;
-    const float m = L / B;
-    float c0 = get_sf(m, 0.0f);
-    return LayerSum(column, [&](const soil_layer& layer, float, float z1) {
-        float c1 = get_sf(m, z1 / B);
-        float s = B * (c1 - c0) * TwoModuli(layer, a, b);
-        c0 = c1;
-        return s;
-    });
-}
-
-float sf_coef_table::cal_soil_defor_rect_at_1(float a, float b, const soil_date_xy* column, float px, float py,
-                                              float sx, float sy, float cx, float cy) const {
-    return CornerSum(px, py, cx - sx / 2, cx + sx / 2, cy - sy / 2, cy + sy / 2, sx / 20, sy / 20,
-                     [&](float l1, float l2) { return cal_soil_defor_rect_1(a, b, column, l1, l2); });
-}
-
-float sf_coef_table::cal_soil_softness_1(float a, float b, const soil_date_xy* column, float xi, float yi,
-                                         float area, float xj, float yj) const {
-    if (!AreaUsable(area)) return 0.0f;
-    float d = get_dist(xi, yi, xj, yj);
-    float g = std::sqrt(area);
-    if (3.0f * g >= d) return cal_soil_defor_rect_at_1(a, b, column, xi, yi, g, g, xj, yj) / area;
-    return cal_soil_defor_point_1(a, b, column, xi, yi, xj, yj);
-}
-
-float sf_coef_table::sf_integrand_edge(float n) {
-    const float m = shared_m;
-    const float m2 = m * m, n2 = n * n;
-    return (m * n / std::sqrt(m2 + n2) - m * n2 * n / ((n2 + 1.0f) * std::sqrt(m2 + n2 + 1.0f))) / (2.0f * kPi);
-}
-
-float sf_coef_table::cal_sf_edge(float m, float n) { return IntegrateOrZero(sf_integrand_edge, m, n); }
-
-float sf_coef_table::cal_soil_defor_strip(float a, float b, const soil_date_xy* column, float l1,
-                                          float l2) const {
-    if (!(l2 > 0.0f)) return 0.0f;
-    const float m = l1 / l2, B = l2;
-    float c0 = cal_sf_edge(m, 0.0f);
-    return LayerSum(column, [&](const soil_layer& layer, float, float z1) {
-        float c1 = cal_sf_edge(m, z1 / B);
-        float s = B * (c1 - c0) * TwoModuli(layer, a, b);
-        c0 = c1;
-        return s;
-    });
-}
-
-float sf_coef_table::cal_soil_defor_sum(const soil_date_xy* column, float sx, float sy, const float* p,
-                                        float b) const {
-    const float ax = std::fabs(sx), ay = std::fabs(sy);
-    float s = cal_soil_defor_rect_1(p[0], b, column, ay, ax);
-    if (JS_ERROR_CODE) return 0.0f;
-    s += cal_soil_defor_strip(p[1] - p[0], 0.0f, column, ay, ax);
-    if (JS_ERROR_CODE) return 0.0f;
-    s += cal_soil_defor_strip(p[3] - p[0], 0.0f, column, ax, ay);
-    if (JS_ERROR_CODE) return 0.0f;
-    return s;
-}
-
-float sf_coef_table::cal_soil_defor_size(const soil_date_xy* column, float a, float b, const float* p, float wb,
-                                         float px, float py) const {
-    if (a <= 0.00001f || b <= 0.00001f) {
-        tell_error(kv::err::kDataError, "沉降计算时尺寸错误 !");
-        return 0.0f;
-    }
-    auto pressure = [&](float x, float y) { return p[0] + (p[1] - p[0]) * x / a + (p[3] - p[0]) * y / b; };
-    // The four corner rectangles meeting at the point, each running to one corner.
-    const float cornerX[4] = {0.0f, a, a, 0.0f};
-    const float cornerY[4] = {0.0f, 0.0f, b, b};
-    const float ex[4] = {px, a - px, a - px, px};
-    const float ey[4] = {py, py, b - py, b - py};
-    float sum = 0.0f;
-    for (int q = 0; q < 4; ++q) {
-        if (!(std::fabs(ex[q]) > a / 20 && std::fabs(ey[q]) > b / 20)) continue;
-        const float pq[4] = {pressure(px, py), pressure(cornerX[q], py), pressure(cornerX[q], cornerY[q]),
-                             pressure(px, cornerY[q])};
-        float s = cal_soil_defor_sum(column, ex[q], ey[q], pq, wb);
-        if (JS_ERROR_CODE) return 0.0f;
-        if (ex[q] * ey[q] > 0) sum += s;
-        else if (ex[q] * ey[q] < 0) sum -= s;
-    }
-    return sum;
 }

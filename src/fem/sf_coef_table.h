@@ -44,26 +44,4 @@ public:
     // j's tributary area (a square of that area when near, a point force when far).
     float cal_soil_softness(float area, const soil_date_xy* column, float xi, float yi, float xj,
                             float yj) const;
-
-    // Two-modulus forms: each layer counts with a/Es + b/Es1.
-    float cal_soil_defor_point_1(float a, float b, const soil_date_xy* column, float x1, float y1, float x2,
-                                 float y2) const;
-    float cal_soil_defor_rect_1(float a, float b, const soil_date_xy* column, float l1, float l2) const;
-    float cal_soil_defor_rect_at_1(float a, float b, const soil_date_xy* column, float px, float py, float sx,
-                                   float sy, float cx, float cy) const;
-    float cal_soil_softness_1(float a, float b, const soil_date_xy* column, float xi, float yi, float area,
-                              float xj, float yj) const;
-
-    // Linearly varying pressure: the corner coefficient under the zero edge of a
-    // load growing along the side used as the divisor, and its depth integral.
-    static float sf_integrand_edge(float n);
-    static float cal_sf_edge(float m, float n);
-    float cal_soil_defor_strip(float a, float b, const soil_date_xy* column, float l1, float l2) const;
-    // Corner rectangle with sides |sy| and |sx| and pressures p[0] at the common
-    // corner, p[1] at the far end of side sx, p[3] at the far end of side sy.
-    float cal_soil_defor_sum(const soil_date_xy* column, float sx, float sy, const float* p, float b) const;
-    // Settlement at (px, py) (origin at corner 0) of the a × b rectangle under the
-    // plane pressure through p[0] at (0, 0), p[1] at (a, 0) and p[3] at (0, b).
-    float cal_soil_defor_size(const soil_date_xy* column, float a, float b, const float* p, float wb, float px,
-                              float py) const;
 };

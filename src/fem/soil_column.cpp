@@ -14,8 +14,6 @@ namespace {
 using kv::err::kFailure;
 namespace bin = kv::fem::bin;
 
-constexpr float kPi = 3.1415927f;
-
 int LayerCount(const soil_date_xy& s) {
     if (s.Layer_num <= 0) return 0;
     return static_cast<int>(std::min<std::size_t>(s.layers.size(), static_cast<std::size_t>(s.Layer_num)));
@@ -28,30 +26,6 @@ bool CopyLayers(const soil_date_xy& from, int first, int last, std::vector<soil_
     std::copy(from.layers.begin() + first, from.layers.begin() + last + 1, v.begin());
     to->swap(v);
     return true;
-}
-
-// Fills the points of a pressure diagram: the top, the groundwater table where it
-// lies inside a layer, and every layer's bottom, each with the value just above
-// and just below it. `value` gives the pressure at an elevation.
-template <typename Value>
-void PressurePoints(const soil_date_xy& s, float topAbove, float topBelow, Value value, std::vector<float>* z,
-                    std::vector<float>* above, std::vector<float>* below) {
-    z->clear(), above->clear(), below->clear();
-    auto add = [&](float at, float a, float b) {
-        z->push_back(at);
-        above->push_back(a);
-        below->push_back(b);
-    };
-    add(s.dmbg, topAbove, topBelow);
-    float top = s.dmbg;
-    for (int i = 0, n = LayerCount(s); i < n; ++i) {
-        float bottom = top - s.layers[i].Thick;
-        if (s.dxsbg < top && s.dxsbg > bottom && top - s.dxsbg > 1e-7f && s.dxsbg - bottom > 1e-7f)
-            add(s.dxsbg, value(s.dxsbg), value(s.dxsbg - 0.001f));
-        float v = value(bottom);
-        add(bottom, v, i + 1 < n ? value(bottom - 0.001f) : v);
-        top = bottom;
-    }
 }
 
 }  // namespace
@@ -105,117 +79,6 @@ int soil_date_xy::get_soil_date_up(soil_date_xy* out, float z) const {
     }
     tell_error(kFailure, "Error in get_soil_date_up");
     return 0;
-}
-
-int soil_date_xy::layer_at(float z) const {
-    float top = dmbg;
-    for (int i = 0, n = LayerCount(*this); i < n; ++i) {
-        float bottom = top - layers[i].Thick;
-        if (std::fabs(z - top) < 1e-7f || (bottom < z && z < top) || std::fabs(z - bottom) < 1e-7f) return i;
-        top = bottom;
-    }
-    return -1;
-}
-
-// ---------------------------------------------------------------------------
-// Pressures.
-
-float soil_date_xy::weight_sum() const {
-    const int wet = layer_at(dxsbg);
-    float sum = 0.0f;
-    float top = dmbg;
-    for (int i = 0, n = LayerCount(*this); i < n; ++i) {
-        const soil_layer& L = layers[i];
-        float bottom = top - L.Thick;
-        if (i == wet) sum += L.Gama * (top - dxsbg) + L.Gama1 * (dxsbg - bottom);
-        else if (dxsbg <= bottom) sum += L.Thick * L.Gama;
-        else if (dxsbg >= top) sum += L.Thick * L.Gama1;
-        top = bottom;
-    }
-    return sum;
-}
-
-float soil_date_xy::overburden(float z) const {
-    if (z >= dmbg) return 0.0f;
-    soil_date_xy above;
-    if (!get_soil_date_up(&above, z)) return 0.0f;
-    return above.weight_sum();
-}
-
-float soil_date_xy::active_press(float q, float z) const {
-    const int i = layer_at(z);
-    if (i < 0) return 0.0f;  // not within the column
-    const soil_layer& L = layers[i];
-    const float t = std::tan((45.0f - L.sita / 2.0f) * kPi / 180.0f);
-    float p = t * t * (q + overburden(z)) - 2.0f * L.c * t;
-    if (z < dxsbg) p += 10.0f * (dxsbg - z);
-    return p;
-}
-
-float soil_date_xy::passive_press(float z) const {
-    const int i = layer_at(z);
-    if (i < 0) return 0.0f;
-    const soil_layer& L = layers[i];
-    const float t = std::tan((45.0f + L.sita / 2.0f) * kPi / 180.0f);
-    float p = 2.0f * L.c * t + t * t * overburden(z);
-    if (z < dxsbg) p += 10.0f * (dxsbg - z);
-    return p;
-}
-
-float soil_date_xy::layer_factor(int i) {
-    soil_layer& L = layers.at(static_cast<std::size_t>(i));
-    L.fk_factor = L.fk >= 50.0f ? 1.1f : 1.0f;
-    return L.fk_factor;
-}
-
-float soil_date_xy::buoyant_weight(int i) {
-    soil_layer& L = layers.at(static_cast<std::size_t>(i));
-    float g = L.Gama / (1.0f + 0.01f * L.w) - 10.0f / (1.0f + L.e);
-    if (g < 0.0f) {
-        tell_error(205, "计算中发现浮容重为负 !");
-        g = 0.0f;
-    }
-    L.Gama1 = g;
-    return g;
-}
-
-void soil_date_xy::cal_soil_press(float q, int* n, std::vector<float>* z, std::vector<float>* above,
-                                  std::vector<float>* below) const {
-    PressurePoints(*this, q, q, [&](float at) { return q + overburden(at); }, z, above, below);
-    *n = static_cast<int>(z->size());
-}
-
-void soil_date_xy::cal_soil_press_active(float q, int* n, std::vector<float>* z, std::vector<float>* above,
-                                         std::vector<float>* below) const {
-    auto value = [&](float at) { return active_press(q, at); };
-    PressurePoints(*this, 0.0f, value(dmbg), value, z, above, below);
-    // No tension: from the top down, negative values become 0 as far as the
-    // first zero crossing, which joins the diagram as a point of its own.
-    std::vector<float>&Z = *z, &A = *above, &B = *below;
-    for (std::size_t k = 0; k < Z.size() && B[k] < 0.0f; ++k) {
-        if (k + 1 < Z.size() && A[k + 1] > 0.0f) {
-            const float h = B[k], l = A[k + 1];
-            const float z0 = Z[k] + h * (Z[k + 1] - Z[k]) / (h - l);
-            B[k] = 0.0f;
-            if (std::fabs(z0 - Z[k]) > 1e-7f && std::fabs(z0 - Z[k + 1]) > 1e-7f) {
-                Z.insert(Z.begin() + static_cast<long>(k) + 1, z0);
-                A.insert(A.begin() + static_cast<long>(k) + 1, 0.0f);
-                B.insert(B.begin() + static_cast<long>(k) + 1, 0.0f);
-            }
-            break;
-        }
-        B[k] = 0.0f;
-        if (k + 1 >= Z.size() || A[k + 1] >= 0.0f) break;
-        A[k + 1] = 0.0f;
-    }
-    *n = static_cast<int>(Z.size());
-}
-
-void soil_date_xy::cal_soil_press_passive(int* n, std::vector<float>* z, std::vector<float>* above,
-                                          std::vector<float>* below) const {
-    auto value = [&](float at) { return passive_press(at); };
-    PressurePoints(*this, 0.0f, value(dmbg), value, z, above, below);
-    *n = static_cast<int>(z->size());
 }
 
 // ---------------------------------------------------------------------------

@@ -15,27 +15,10 @@ namespace {
 using kv::err::kFailure;
 namespace bin = kv::fem::bin;
 
-// One layer line of a text reader, by its layout.
-enum class LayerLine { Input, Skipped, Full, Sheet };
-
-bool ParseLayer(const std::string& line, LayerLine layout, soil_layer& L) {
-    switch (layout) {
-    case LayerLine::Input:
-        scan_fields(line, "%d,%f,%f,%f,%f", &L.Type, &L.Thick, &L.Gama, &L.Es, &L.Es1);
-        break;
-    case LayerLine::Skipped:
-        scan_fields(line, "%*d,%f,%f,%f,%f", &L.Thick, &L.Gama, &L.Es, &L.Es1);
-        break;
-    case LayerLine::Full:
-        scan_fields(line, "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &L.Type, &L.Thick, &L.Gama, &L.Es, &L.Es1, &L.fk,
-                    &L.zts, &L.e, &L.w, &L.c, &L.sita);
-        break;
-    case LayerLine::Sheet:
-        scan_fields(line, "%f,%f,%f,%f,%f,%f,%f", &L.Thick, &L.Gama, &L.c, &L.sita, &L.Es, &L.Es1, &L.fk);
-        return true;  // this layout keeps Gama1 as it is
-    }
+// One layer line of the input file's soil section.
+void ParseLayer(const std::string& line, soil_layer& L) {
+    scan_fields(line, "%d,%f,%f,%f,%f", &L.Type, &L.Thick, &L.Gama, &L.Es, &L.Es1);
     L.Gama1 = L.Gama;
-    return true;
 }
 
 // A thickness the settlement can sum: not negative and a finite number (a layer
@@ -86,26 +69,12 @@ int soil_date_xy::soil_date_xy_write(std::FILE* f) const {
 
 namespace {
 
-// The text readers differ in how they read a line, the header layout and the layer layout.
-enum class Header { Three, Seven, Sheet };
-
 template <typename NextLine>
-int ReadText(soil_date_xy& s, NextLine next, Header header, LayerLine layout) {
+int ReadText(soil_date_xy& s, NextLine next) {
     std::string line;
     bool got = next(line);
     if (!got && JS_ERROR_CODE) return 0;
-    switch (header) {
-    case Header::Three:
-        scan_fields(line, "%d,%f,%f", &s.Layer_num, &s.dmbg, &s.dxsbg);
-        break;
-    case Header::Seven:
-        scan_fields(line, "%d,%f,%f,%f,%f,%f,%f", &s.Layer_num, &s.dmbg, &s.dxsbg, &s.jdbg, &s.d_bg, &s.f1, &s.zts);
-        break;
-    case Header::Sheet:
-        scan_fields(line, "%d,%f", &s.Layer_num, &s.dxsbg);
-        s.dmbg = 0;
-        break;
-    }
+    scan_fields(line, "%d,%f,%f", &s.Layer_num, &s.dmbg, &s.dxsbg);
     if (s.Layer_num < 1) tell_error(kFailure, "Layer num error in soil_date_xy_read_txt");
     if (!kv::fem::AllocateForText(s.layers, s.Layer_num > 0 ? static_cast<std::size_t>(s.Layer_num) : 0)) {
         tell_error(kFailure, "Read soil_date error in soil_date_xy_txt");
@@ -121,7 +90,7 @@ int ReadText(soil_date_xy& s, NextLine next, Header header, LayerLine layout) {
             tell_error(kFailure, "Read soil_date error in soil_date_xy_txt");
             return 0;
         }
-        ParseLayer(line, layout, s.layers.back());
+        ParseLayer(line, s.layers.back());
         if (!ThicknessUsable(s.layers.back())) {
             tell_error(kFailure, "Layer thick error in soil_date_xy_read_txt");
             return 0;
@@ -130,49 +99,14 @@ int ReadText(soil_date_xy& s, NextLine next, Header header, LayerLine layout) {
     return 1;
 }
 
-// The plain line reader of the older layouts: the input file's line rules.
-auto PlainLines(kv::fem::TextInput& in) {
-    return [&in](std::string& line) { return in.next(line); };
-}
-
 }  // namespace
 
 int soil_date_xy::soil_date_xy_read_txt(kv::fem::TextInput& in) {
-    return ReadText(*this, PlainLines(in), Header::Three, LayerLine::Input);
-}
-
-int soil_date_xy::soil_date_xy_read_txt(std::FILE* f) {
-    kv::fem::TextInput in(f, "soil file");
-    return soil_date_xy_read_txt(in);
-}
-
-int soil_date_xy::soil_date_xy_read_txt_0(std::FILE* f) {
-    kv::fem::TextInput in(f, "soil file");
-    return ReadText(*this, PlainLines(in), Header::Three, LayerLine::Skipped);
-}
-
-int soil_date_xy::soil_date_xy_read_txt_1(std::FILE* f) {
-    kv::fem::TextInput in(f, "soil file");
-    return ReadText(*this, PlainLines(in), Header::Seven, LayerLine::Full);
-}
-
-int soil_date_xy::soil_date_xy_read_txt_2(std::FILE* f) {
-    auto next = [f](std::string& line) {
-        if (fgets_skip_comment(line, 290, f)) return true;
-        line.clear();
-        return false;
-    };
-    return ReadText(*this, next, Header::Sheet, LayerLine::Sheet);
+    return ReadText(*this, [&in](std::string& line) { return in.next(line); });
 }
 
 void soil_date_xy::free() {
     layers.clear();
     layers.shrink_to_fit();
     Layer_num = 0;
-}
-
-std::vector<soil_layer> soil_date_xy::detach() {
-    std::vector<soil_layer> out;
-    out.swap(layers);
-    return out;
 }

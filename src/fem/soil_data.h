@@ -1,8 +1,8 @@
 #pragma once
 // The soil model's records: a soil column at one point of the plan
 // (soil_date_xy) as a stack of horizontal layers (soil_layer), listed from the
-// top down, with their binary form (the soil files) and the text forms of input
-// files. Lengths and elevations in m, unit weights in kN/m³, moduli, cohesion and
+// top down, with their binary form (the soil files) and the text form of the input
+// file. Lengths and elevations in m, unit weights in kN/m³, moduli, cohesion and
 // pressures in kN/m², angles in degrees.
 #include <cstdint>
 #include <cstdio>
@@ -53,41 +53,15 @@ public:
     int soil_date_xy_read(std::FILE* f);
     int soil_date_xy_write(std::FILE* f) const;
 
-    // Text forms. The input file's soil section uses soil_date_xy_read_txt; the
-    // others read the layouts of older files.
-    int soil_date_xy_read_txt(std::FILE* f);
+    // The text form of the input file's soil section.
     int soil_date_xy_read_txt(kv::fem::TextInput& in);
-    int soil_date_xy_read_txt_0(std::FILE* f);
-    int soil_date_xy_read_txt_1(std::FILE* f);
-    int soil_date_xy_read_txt_2(std::FILE* f);
 
-    // Cuts and earth pressures (soil_column.cpp). A cut fills `out` with the part
+    // Cuts (soil_column.cpp). A cut fills `out` with the part
     // of this column below (down) or above (up) elevation z: 1, or 0 with the error
     // channel told when z does not cut the column.
     int get_soil_date_down(soil_date_xy* out, float z) const;
     int get_soil_date_up(soil_date_xy* out, float z) const;
-    // The layer holding z (a boundary belongs to the upper layer); -1 when none.
-    int layer_at(float z) const;
-    // Vertical soil pressure at the column's bottom, and at elevation z.
-    float weight_sum() const;
-    float overburden(float z) const;
-    // Active earth pressure under the surcharge q, and the passive one, at z.
-    float active_press(float q, float z) const;
-    float passive_press(float z) const;
-    // Derived per-layer values, stored into the layer as well.
-    float layer_factor(int i);
-    float buoyant_weight(int i);
-    // Pressure diagrams along the column: n points, each with its elevation and
-    // the values just above and just below it.
-    void cal_soil_press(float q, int* n, std::vector<float>* z, std::vector<float>* above,
-                        std::vector<float>* below) const;
-    void cal_soil_press_active(float q, int* n, std::vector<float>* z, std::vector<float>* above,
-                               std::vector<float>* below) const;
-    void cal_soil_press_passive(int* n, std::vector<float>* z, std::vector<float>* above,
-                                std::vector<float>* below) const;
 
     // Releases the layers; Layer_num becomes 0, the other header values stay.
     void free();
-    // Hands the layers over to the caller, who then owns them.
-    std::vector<soil_layer> detach();
 };

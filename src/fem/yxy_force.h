@@ -106,9 +106,6 @@ void work_beam_forces(const std::vector<int>& first_elements, const struc_ld_fil
                       const net_dat_file& dat, const FreedomIds& id, const double* U,
                       std::vector<beam_force_work>& out);
 
-// Element end forces in global directions (three per node), for the pin forces.
-int beam_end_force(const beam_element_data& e, int element, const float d[6], float E, float nu,
-                   const std::vector<line_load>& loads, float F[6]);
 // Adds beam element `element`'s end forces to the node accumulators (3 per node).
 int out_pin_beam(int element, const net_dat_file& dat, const FreedomIds& id, const double* U, float* pins);
 // A beam element's end forces worked out ahead on a few threads, for every

@@ -134,9 +134,8 @@ public:
     void cal_soil_infer_node();
     // Torsion constant and second moment (mm⁴) of a b × h rectangle (mm).
     static void cal_section_ij(float b, float h, float* J, float* I);
-    // Elements of the beams before `beam`; triangles of the plates before `plate`.
+    // Elements of the beams before `beam`.
     static int beam_element_offset(int beam, const net_pre_file* pre);
-    static int plate_element_offset(int plate, const net_pre_file* pre);
     // The part of a load q1 -> q2 on a1 ... a2 (m from the beam's start) that lies
     // on element g of n of a beam of length L; 1 when there is one.
     static int clip_line_load(float L, float q1, float q2, float a1, float a2, int n, int g, float* qa,

@@ -79,7 +79,6 @@ TEST(BaseGeometry, LoneStripSharesItsFootprintAmongItsDivisionPoints) {
     const float expected[] = {0.8f, 0.8f, 1.6f, 1.6f};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(areas[std::size_t(i)], expected[i], 1e-5) << i;
     EXPECT_TRUE(folder.Told(0, Line("Total Area   : %15.2f (m^2)", 4.8)));
-    EXPECT_TRUE(cal_area_0() == std::vector<float>(4, 0.0f));
     EXPECT_TRUE(folder.FilesClosed());
 
     float A = 0, xc = 0, yc = 0, Ix = 0, Iy = 0;

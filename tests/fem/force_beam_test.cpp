@@ -374,18 +374,51 @@ TEST(FlangeMoments, ArmsFromTheBaseWidthsAndTheMeanReaction) {
     }
 }
 
-TEST(PinForces, BeamEndForcesBalanceTheLoadAndReachTheNodes) {
+// One beam between the two nodes, meshed at `divide` and loaded by `loads`, its
+// elements' end forces added at the nodes: the vertical ones summed, and the
+// first element whose end forces could not be had (-1 when none).
+struct PinRun {
+    float vertical = 0;
+    int failed = -1;
+};
+PinRun OutPinBeams(FemFolder& folder, std::vector<std::pair<float, float>> nodes, const std::string& loads,
+                   float divide, void (*patch)(net_dat_file&) = nullptr) {
+    FemModel m;
+    m.nodes = std::move(nodes);
+    m.beams = {{1, 2}};
+    m.supports = {"1,3,0,0", "2,3,0,0"};
+    m.loads = loads;
+    m.Mesh(folder, divide);
+    net_dat_file dat("NET_DAT.FB");
+    freedom_file fr("FREEDOM.FB");
+    EXPECT_TRUE(dat.read_node() && dat.read_beam() && dat.read_load(0, 2) && fr.read_id());
+    if (patch) patch(dat);
+    std::vector<double> U(std::size_t(fr.neq) + 1, 0.0);
+    std::vector<float> pins(3 * std::size_t(dat.node_num), 0.0f);
+    PinRun run;
+    for (int e = 0; e < dat.beam_num && run.failed < 0; ++e)
+        if (out_pin_beam(e, dat, fr.id, U.data(), pins.data()) != 1) run.failed = e;
+    for (int n = 0; n < dat.node_num; ++n) run.vertical += pins[3 * std::size_t(n)];
+    return run;
+}
+
+TEST(PinForces, BeamEndForcesOfASkewBeamBalanceItsLoads) {
+    // A skew beam of 3 m in two elements: 8 kN/m over the whole of it and 12 kN
+    // at 1 m. Each element takes only its own loads, and its vertical end forces
+    // carry them upward whatever the direction.
     FemFolder folder;
     const float L = 3, q = 8, P = 12;
-    const float d[6] = {};
-    float F[6];
-    // A skew element: its vertical end forces carry the whole load upward.
-    ASSERT_EQ(beam_end_force(Element(1, 1, 1 + 1.8f, 1 + 2.4f), 2, d, kE, kNu,
-                             {Uniform(2, q, q, 0, L), Point(2, P, 1), Uniform(1, 50, 50, 0, L)}, F),
-              1);
-    EXPECT_NEAR(F[0] + F[3], q * L + P, 1e-4 * (q * L + P));
-    float beyond[6];
-    EXPECT_EQ(beam_end_force(Element(0, 0, L, 0), 0, d, kE, kNu, {Point(0, P, 4)}, beyond), 0);
+    const PinRun run = OutPinBeams(folder, {{1, 1}, {1 + 1.8f, 1 + 2.4f}}, "0,2,0\n1,1,1,8,8,0,3\n1,1,2,12,0,0,1\n",
+                                   1.5f);
+    EXPECT_EQ(run.failed, -1);
+    EXPECT_NEAR(run.vertical, q * L + P, 1e-4 * (q * L + P));
+}
+
+TEST(PinForces, ALoadBeyondItsElementStopsTheEndForces) {
+    FemFolder folder;
+    auto beyond = [](net_dat_file& dat) { dat.line[0].v[3] = 4; };
+    const PinRun run = OutPinBeams(folder, {{0, 0}, {3, 0}}, "0,1,0\n1,1,2,12,0,0,1\n", 1.0e6f, beyond);
+    EXPECT_EQ(run.failed, 0);
     EXPECT_EQ(JS_ERROR_CODE, 201);
 }
 

@@ -205,7 +205,7 @@ Bytes IndexP(int bbs) {
     return b;
 }
 
-TEST(IndexPFile, ReadsAPlateRecordAndPrintsIt) {
+TEST(IndexPFile, ReadsAndRewritesAPlateRecord) {
     FemFolder folder;
     folder.Write("INDEX_P.FB", IndexP(2).str());
     index_p_file file("INDEX_P.FB");
@@ -214,12 +214,6 @@ TEST(IndexPFile, ReadsAPlateRecordAndPrintsIt) {
     EXPECT_EQ(file.bb_p_num, (std::vector<std::int32_t>{2, 2}));
     EXPECT_EQ(file.node, (std::vector<std::int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(file.num_ele, 2);
-    ASSERT_EQ(file.print_txt(0), 1);
-    EXPECT_EQ(folder.Read("index_p.txt"),
-              "Plate_num = 1\n" + std::string(51, '-') +
-                  "\nPlate=0,x0=1.00,y0=0.50,bbs=2,num_p_edge=4\nbb_p_num: 2,2,\nnum_center_p=1\n(1.00,0.50), \n"
-                  "num_p=4\n0,1,2,3,\nnum_ele=2, start_ele=0\n" +
-                  std::string(51, '-') + "\n");
     file.x0 = 1.25f;
     ASSERT_EQ(file.write_plate(0), 1);
     ASSERT_EQ(file.read_plate(0), 1);

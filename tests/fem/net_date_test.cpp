@@ -264,8 +264,6 @@ TEST(NetDate, ElementOffsetsCountWhatComesBefore) {
     EXPECT_EQ(YXY_NET::beam_element_offset(0, &pre), 0);
     EXPECT_EQ(YXY_NET::beam_element_offset(4, &pre), 4);
     EXPECT_EQ(YXY_NET::beam_element_offset(5, &pre), 7);
-    EXPECT_EQ(YXY_NET::plate_element_offset(0, &pre), 0);
-    EXPECT_EQ(YXY_NET::plate_element_offset(1, &pre), 4);
 }
 
 TEST(NetDate, UnknownConcreteGradeStopsTheRun) {

@@ -93,15 +93,13 @@ TEST(PlateElement, RigidMotionsGiveNoForceNoMomentAndNoStiffness) {
         ASSERT_EQ(p.cal_stiff_plate_plain(K0, t.x, t.y, kT, kE, kNu), 1);
         const double scale = MaxAbs(K0, 81);
         for (const auto& [f, tol] : rigid) {
-            float d[9], force[9], m[9], mid[9];
+            float d[9], force[9], m[9];
             t.Freedoms(f, d);
             for (double r : Times(K, d, 9)) EXPECT_NEAR(r, 0.0, tol * scale);
             ASSERT_EQ(p.cal_end_force(force, t.x, t.y, d, kT, kE, kNu), 1);
             EXPECT_LT(MaxAbs(force, 9), tol * scale);
             ASSERT_EQ(p.cal_plate_moment(m, t.x, t.y, d, kT, kE, kNu), 1);
-            ASSERT_EQ(p.cal_plate_moment_mid(mid, t.x, t.y, d, kT, kE, kNu), 1);
             EXPECT_LT(MaxAbs(m, 9), 1e-4 * Rigidity());
-            EXPECT_LT(MaxAbs(mid, 9), 1e-4 * Rigidity());
         }
     }
     EXPECT_EQ(JS_ERROR_CODE, 0);
@@ -207,15 +205,11 @@ TEST(PlateElement, DistortedPatchReproducesEveryConstantCurvature) {
         const auto M = f.Moments(Rigidity());
         for (const auto& e : tri) {
             Triangle t{{X[e[0]], X[e[1]], X[e[2]]}, {Y[e[0]], Y[e[1]], Y[e[2]]}};
-            float u[9], m[9], mid[9];
+            float u[9], m[9];
             for (int a = 0; a < 9; ++a) u[a] = d[3 * e[a / 3] + a % 3];
             ASSERT_EQ(p.cal_plate_moment(m, t.x, t.y, u, kT, kE, kNu), 1);
-            ASSERT_EQ(p.cal_plate_moment_mid(mid, t.x, t.y, u, kT, kE, kNu), 1);
             for (int n = 0; n < 3; ++n)
-                for (int r = 0; r < 3; ++r) {
-                    EXPECT_NEAR(m[3 * n + r], M[r], 1e-3 * Rigidity());
-                    EXPECT_NEAR(mid[3 * n + r], M[r], 1e-3 * Rigidity());
-                }
+                for (int r = 0; r < 3; ++r) EXPECT_NEAR(m[3 * n + r], M[r], 1e-3 * Rigidity());
         }
     }
     EXPECT_EQ(JS_ERROR_CODE, 0);

@@ -38,9 +38,6 @@ TEST(SoilFlexibility, CornerCoefficientMatchesThePublishedTable) {
         float m, n, alpha;
     } cases[] = {{1.0f, 1.0f, 0.1752f}, {1.0f, 2.0f, 0.0840f}, {2.0f, 1.0f, 0.1999f}, {1.0f, 0.2f, 0.2486f}};
     for (const Case& c : cases) EXPECT_NEAR(Alpha(c.m, c.n), c.alpha, 0.00006) << c.m << " " << c.n;
-    // Under the zero edge of a triangular load (l/b = 1, z/b = 1).
-    sf_coef_table::cal_sf(1.0f, 0.0f);
-    EXPECT_NEAR(sf_coef_table::sf_integrand_edge(1.0f), 0.0666f, 0.00006);
 }
 
 TEST(SoilFlexibility, TableLookupStaysWithinHalfAPercentOfTheIntegral) {
@@ -206,42 +203,8 @@ TEST(SoilFlexibility, ZeroNodeAreaGivesNoCoefficientAndAWarning) {
     sf_coef_table t;
     const soil_date_xy c = Column({{5.0f, 5000.0f}});
     EXPECT_EQ(t.cal_soil_softness(0.0f, &c, 0, 0, 0, 0), 0.0f);
-    EXPECT_EQ(t.cal_soil_softness_1(1, 0, &c, 0, 0, 0.0f, 1, 0), 0.0f);
     EXPECT_EQ(JS_ERROR_CODE, 0);
     EXPECT_TRUE(folder.Told(101, "Node area zero in cal_soil_softness"));
-}
-
-TEST(SoilFlexibility, TwoModulusFormsWeighTheirModuli) {
-    FemFolder folder;
-    sf_coef_table t;
-    soil_date_xy c = Column({{3.0f, 5000.0f}, {4.0f, 8000.0f}});
-    c.layers[0].Es1 = 2 * c.layers[0].Es;
-    c.layers[1].Es1 = 0.0f;  // taken as Es
-    float single = t.cal_soil_softness(0.8f, &c, 0, 0, 1.0f, 0.5f);
-    EXPECT_FLOAT_EQ(t.cal_soil_softness_1(1, 0, &c, 0, 0, 0.8f, 1.0f, 0.5f), single);
-    float point = t.cal_soil_defor_point(&c, 0, 0, 6, 0);
-    EXPECT_FLOAT_EQ(t.cal_soil_defor_point_1(1, 0, &c, 0, 0, 6, 0), point);
-    // On Es1 alone: twice Es in the top layer, Es below it (its Es1 of 0 cannot divide).
-    const soil_date_xy bySecond = Column({{3.0f, 10000.0f}, {4.0f, 8000.0f}});
-    EXPECT_FLOAT_EQ(t.cal_soil_defor_rect_1(0, 1, &c, 1, 2), t.cal_soil_defor_rect(&bySecond, 1, 2));
-}
-
-TEST(SoilFlexibility, LinearPressureOfEqualCornersIsTheUniformRectangle) {
-    FemFolder folder;
-    sf_coef_table t;
-    const soil_date_xy c = Column({{3.0f, 5000.0f}, {4.0f, 8000.0f}});
-    const float q = 40.0f;
-    const float p[4] = {q, q, q, q};
-    float size = t.cal_soil_defor_size(&c, 3.0f, 2.0f, p, 0.0f, 1.2f, 0.7f);
-    EXPECT_NEAR(size, q * t.cal_soil_defor_rect_at(&c, 1.2f, 0.7f, 3.0f, 2.0f, 1.5f, 1.0f), 1e-5 * q);
-    // A pressure growing along x settles the loaded side more.
-    const float rising[4] = {0, 2 * q, 2 * q, 0};
-    EXPECT_GT(t.cal_soil_defor_size(&c, 3.0f, 2.0f, rising, 0.0f, 2.5f, 1.0f),
-              t.cal_soil_defor_size(&c, 3.0f, 2.0f, rising, 0.0f, 0.5f, 1.0f));
-    EXPECT_EQ(JS_ERROR_CODE, 0);
-    EXPECT_EQ(t.cal_soil_defor_size(&c, 0.0f, 2.0f, p, 0.0f, 0, 0), 0.0f);
-    EXPECT_EQ(JS_ERROR_CODE, 201);
-    EXPECT_TRUE(folder.Told(201, "沉降计算时尺寸错误 !"));
 }
 
 // The corner integral by Simpson's rule in double precision on the closed form

@@ -1,5 +1,5 @@
-// Soil columns: the given columns, the column of every mesh node, cuts of a column
-// at an elevation and the earth pressures along it.
+// Soil columns: the given columns, the column of every mesh node and cuts of a
+// column at an elevation.
 #include "fem/soil_column.h"
 #include "fem/yxy_net.h"
 #include "fem_test_support.h"
@@ -153,86 +153,6 @@ TEST(SoilColumn, CutsAtLayerBoundariesKeepTheLayerWhole) {
         EXPECT_EQ(r.down ? c.get_soil_date_down(&out, r.z) : c.get_soil_date_up(&out, r.z), 0) << r.z;
         EXPECT_TRUE(again.Told(301, r.message)) << r.z;
     }
-}
-
-TEST(SoilColumn, GroundwaterSplitsTheWeightOfItsLayer) {
-    soil_date_xy c = Column(0.0f, {2.0f, 3.0f});
-    c.layers[0].Gama = 18, c.layers[0].Gama1 = 8;
-    c.layers[1].Gama = 20, c.layers[1].Gama1 = 10;
-    struct Case {
-        float water, weight;
-    } cases[] = {{-1.0f, 18 * 1 + 8 * 1 + 10 * 3},
-                 {-3.5f, 18 * 2 + 20 * 1.5f + 10 * 1.5f},
-                 {-2.0f, 18 * 2 + 10 * 3},
-                 {1.0f, 8 * 2 + 10 * 3},
-                 {-9.0f, 18 * 2 + 20 * 3}};
-    for (const Case& k : cases) {
-        c.dxsbg = k.water;
-        EXPECT_FLOAT_EQ(c.weight_sum(), k.weight) << k.water;
-    }
-    c.dxsbg = -1.0f;
-    EXPECT_FLOAT_EQ(c.overburden(-3.0f), 18 * 1 + 8 * 1 + 10 * 1);
-    EXPECT_EQ(c.overburden(0.0f), 0.0f);
-    EXPECT_EQ(c.layer_at(-2.0f), 0);  // a boundary belongs to the upper layer
-    EXPECT_EQ(c.layer_at(-2.5f), 1);
-    EXPECT_EQ(c.layer_at(-6.0f), -1);
-}
-
-TEST(SoilColumn, EarthPressuresOfADryLayer) {
-    soil_date_xy c = Column(0.0f, {6.0f});
-    soil_layer& L = c.layers[0];
-    L.Gama = 18, L.c = 10, L.sita = 30;
-    const double ka = 1.0 / 3, kp = 3.0;  // tan²(45° ∓ 15°)
-    EXPECT_NEAR(c.active_press(5, -2), ka * (5 + 36) - 2 * 10 * std::sqrt(ka), 1e-3);
-    EXPECT_NEAR(c.passive_press(-2), 2 * 10 * std::sqrt(kp) + kp * 36, 1e-3);
-    c.dxsbg = -1.0f;
-    L.Gama1 = 8;
-    EXPECT_NEAR(c.active_press(0, -2), ka * (18 + 8) - 20 * std::sqrt(ka) + 10, 1e-3);
-}
-
-TEST(SoilColumn, LargeCohesionShowsNoTensionDownToTheZeroPoint) {
-    FemFolder folder;
-    soil_date_xy c = Column(0.0f, {4.0f, 4.0f});
-    c.layers[0].Gama = 18, c.layers[0].c = 40, c.layers[0].sita = 30;
-    c.layers[1].Gama = 18, c.layers[1].c = 0, c.layers[1].sita = 30;
-    int n = 0;
-    std::vector<float> z, above, below;
-    c.cal_soil_press_active(0, &n, &z, &above, &below);
-    // Layer 1 stays in tension over its depth (18·4/3 < 2·40/√3); layer 2 has none.
-    ASSERT_EQ(n, 3);
-    EXPECT_EQ(z[0], 0.0f);
-    EXPECT_EQ(below[0], 0.0f);
-    EXPECT_EQ(above[1], 0.0f);
-    EXPECT_NEAR(below[1], 18 * 4.001 / 3, 1e-2);
-    // With the second layer cohesive too, the zero point lies inside it.
-    c.layers[1].c = 30;  // zero where 18·d/3 = 2·30/√3
-    c.cal_soil_press_active(0, &n, &z, &above, &below);
-    ASSERT_EQ(n, 4);
-    EXPECT_EQ(below[1], 0.0f);
-    EXPECT_NEAR(z[2], -(60 / std::sqrt(3.0) * 3 / 18), 0.01);
-    EXPECT_EQ(above[2], 0.0f);
-    EXPECT_EQ(below[2], 0.0f);
-    EXPECT_GT(above[3], 0.0f);
-
-    c.cal_soil_press(10, &n, &z, &above, &below);
-    ASSERT_EQ(n, 3);
-    EXPECT_FLOAT_EQ(above[2], 10 + 18 * 8);
-    EXPECT_EQ(above[2], below[2]);
-}
-
-TEST(SoilColumn, NegativeBuoyantWeightIsWarnedAndTakenAsZero) {
-    FemFolder folder;
-    soil_date_xy c = Column(0.0f, {2.0f, 2.0f});
-    c.layers[0].Gama = 19, c.layers[0].w = 30, c.layers[0].e = 0.8f;
-    EXPECT_NEAR(c.buoyant_weight(0), 19 / 1.3 - 10 / 1.8, 1e-4);
-    c.layers[1].Gama = 5, c.layers[1].e = 0.2f;
-    EXPECT_EQ(c.buoyant_weight(1), 0.0f);
-    EXPECT_EQ(c.layers[1].Gama1, 0.0f);
-    EXPECT_TRUE(folder.Told(205, "计算中发现浮容重为负 !"));
-    EXPECT_EQ(JS_ERROR_CODE, 0);
-    c.layers[1].fk = 49;
-    EXPECT_EQ(c.layer_factor(0), 1.1f);
-    EXPECT_EQ(c.layer_factor(1), 1.0f);
 }
 
 }  // namespace

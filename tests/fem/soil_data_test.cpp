@@ -1,6 +1,7 @@
-// Soil columns: defaults, the binary form and the text forms of older files.
+// Soil columns: defaults, the binary form and the text form of the input file.
 #include "fem/fem_alloc.h"
 #include "fem/soil_data.h"
+#include "fem/textinput.h"
 #include "fem_test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,12 @@
 namespace {
 
 using kv::test::FemFolder;
+
+// The soil section's text read from the start of `f`, as the input reader reads it.
+int ReadText(soil_date_xy& column, std::FILE* f) {
+    kv::fem::TextInput in(f, "soil file");
+    return column.soil_date_xy_read_txt(in);
+}
 
 TEST(SoilData, ColumnRoundTripsThroughItsBinaryForm) {
     FemFolder folder;
@@ -62,38 +69,32 @@ TEST(SoilData, ColumnWithoutLayersIsRefused) {
     }
 }
 
-TEST(SoilData, TextReadersTakeTheirLayouts) {
+TEST(SoilData, TextReaderTakesTheInputLayout) {
     struct Case {
         const char* text;
-        int (soil_date_xy::*read)(std::FILE*);
-        float dmbg, thick, gama, gama1, es, es1, c;
+        float es1;
     } cases[] = {
-        {"1,2.0,-3.0\n5,2.5,19.0,9.0e4\n", &soil_date_xy::soil_date_xy_read_txt, 2.0f, 2.5f, 19.0f, 19.0f, 9.0e4f,
-         1.5e5f, 12.0f},
-        {"1,2.0,-3.0\n5,2.5,19.0,9.0e4,1.8e5\n", &soil_date_xy::soil_date_xy_read_txt_0, 2.0f, 2.5f, 19.0f, 19.0f,
-         9.0e4f, 1.8e5f, 12.0f},
-        {"1,2.0,-3.0,0,0,0,0\n5,2.5,19.0,9.0e4,1.8e5,160,1,0.6,0.3,15,28\n", &soil_date_xy::soil_date_xy_read_txt_1,
-         2.0f, 2.5f, 19.0f, 19.0f, 9.0e4f, 1.8e5f, 15.0f},
-        {"// a comment\n1,-3.0\n2.5,19.0,15,28,9.0e4,1.8e5,160\n", &soil_date_xy::soil_date_xy_read_txt_2, 0.0f, 2.5f,
-         19.0f, 10.0f, 9.0e4f, 1.8e5f, 15.0f},
+        {"1,2.0,-3.0\n5,2.5,19.0,9.0e4\n", 1.5e5f},  // Es1 keeps its default
+        {"1,2.0,-3.0\n5,2.5,19.0,9.0e4,1.8e5\n", 1.8e5f},
     };
     for (const Case& c : cases) {
         FemFolder folder;
         folder.Write("soil.txt", c.text);
         std::FILE* f = std::fopen("soil.txt", "r");
         soil_date_xy column;
-        ASSERT_EQ((column.*c.read)(f), 1) << c.text;
+        ASSERT_EQ(ReadText(column, f), 1) << c.text;
         std::fclose(f);
         ASSERT_EQ(column.layers.size(), 1u) << c.text;
         const soil_layer& L = column.layers[0];
-        EXPECT_FLOAT_EQ(column.dmbg, c.dmbg) << c.text;
+        EXPECT_EQ(L.Type, 5) << c.text;
+        EXPECT_FLOAT_EQ(column.dmbg, 2.0f) << c.text;
         EXPECT_FLOAT_EQ(column.dxsbg, -3.0f) << c.text;
-        EXPECT_FLOAT_EQ(L.Thick, c.thick) << c.text;
-        EXPECT_FLOAT_EQ(L.Gama, c.gama) << c.text;
-        EXPECT_FLOAT_EQ(L.Gama1, c.gama1) << c.text;
-        EXPECT_FLOAT_EQ(L.Es, c.es) << c.text;
+        EXPECT_FLOAT_EQ(L.Thick, 2.5f) << c.text;
+        EXPECT_FLOAT_EQ(L.Gama, 19.0f) << c.text;
+        EXPECT_FLOAT_EQ(L.Gama1, 19.0f) << c.text;
+        EXPECT_FLOAT_EQ(L.Es, 9.0e4f) << c.text;
         EXPECT_FLOAT_EQ(L.Es1, c.es1) << c.text;
-        EXPECT_FLOAT_EQ(L.c, c.c) << c.text;
+        EXPECT_FLOAT_EQ(L.c, 12.0f) << c.text;
     }
 }
 
@@ -103,7 +104,7 @@ TEST(SoilData, TextColumnWithoutLayersOrMemoryIsRefused) {
         folder.Write("soil.txt", "0,1.0,-3.0\n");
         std::FILE* f = std::fopen("soil.txt", "r");
         soil_date_xy column;
-        EXPECT_EQ(column.soil_date_xy_read_txt(f), 0);
+        EXPECT_EQ(ReadText(column, f), 0);
         std::fclose(f);
         EXPECT_TRUE(folder.Told(301, "Layer num error in soil_date_xy_read_txt"));
     }
@@ -113,21 +114,19 @@ TEST(SoilData, TextColumnWithoutLayersOrMemoryIsRefused) {
         std::FILE* f = std::fopen("soil.txt", "r");
         soil_date_xy column;
         kv::fem::AllocationFailureForTesting fail(1);
-        EXPECT_EQ(column.soil_date_xy_read_txt(f), 0);
+        EXPECT_EQ(ReadText(column, f), 0);
         std::fclose(f);
         EXPECT_TRUE(folder.Told(301, "Read soil_date error in soil_date_xy_txt"));
     }
 }
 
-TEST(SoilData, FreeKeepsTheHeaderAndDetachHandsTheLayersOver) {
+TEST(SoilData, FreeKeepsTheHeader) {
     soil_date_xy column;
     column.Layer_num = 3;
     column.dxsbg = -4.0f;
     column.layers.resize(3);
-    std::vector<soil_layer> taken = column.detach();
-    EXPECT_EQ(taken.size(), 3u);
-    EXPECT_TRUE(column.layers.empty());
     column.free();
+    EXPECT_TRUE(column.layers.empty());
     EXPECT_EQ(column.Layer_num, 0);
     EXPECT_FLOAT_EQ(column.dxsbg, -4.0f);
 }
@@ -145,7 +144,7 @@ TEST(SoilData, ALayerThicknessThatIsNegativeOrNoNumberIsRefused) {
         folder.Write("soil.txt", std::string("2,1.0,-3.0\n1,1.0,18,1e5\n2,") + c.thick + ",18,1e5\n");
         std::FILE* f = std::fopen("soil.txt", "r");
         soil_date_xy column;
-        EXPECT_EQ(column.soil_date_xy_read_txt(f), c.taken ? 1 : 0) << c.thick;
+        EXPECT_EQ(ReadText(column, f), c.taken ? 1 : 0) << c.thick;
         std::fclose(f);
         EXPECT_EQ(JS_ERROR_CODE, c.taken ? 0 : 301) << c.thick;
         EXPECT_EQ(folder.Told(301, "Layer thick error in soil_date_xy_read_txt"), !c.taken) << c.thick;

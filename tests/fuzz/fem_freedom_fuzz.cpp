@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         freedom_num step(0, 6000);
         step.node_num = 64;
         for (auto& ids : step.id) ids.assign(64, 0);
-        if (step.write_id_plain()) step.number();
+        if (step.write_id({})) step.number();
     }
     JS_ERROR_CODE = 0;
     return 0;

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JS_ERROR_CODE = 0;
     {
         int count = 0;
-        std::vector<beam_cut_date> beams = read_beam_cut_date(&count);
-        free_beam_cut_date(count, beams);
+        read_beam_cut_date(&count);
     }
     JS_ERROR_CODE = 0;
     {
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         index_p_file index("INDEX_P.FB");
         for (int p = 0; p < index.plate_num && p < 64 && !JS_ERROR_CODE; ++p)
-            if (index.read_plate(p)) index.print_txt(p);
+            index.read_plate(p);
     }
     JS_ERROR_CODE = 0;
     return 0;

@@ -36,20 +36,6 @@ std::string NetDat() {
     return s;
 }
 
-// Everything a stage may ask of a column; pressure diagrams only of short ones.
-void UseColumn(soil_date_xy& c) {
-    float top = c.dmbg;
-    c.weight_sum();
-    c.layer_at(top - 0.5f);
-    if (c.Layer_num > 0 && c.Layer_num <= 64) {
-        int n = 0;
-        std::vector<float> z, a, b;
-        c.cal_soil_press_active(5.0f, &n, &z, &a, &b);
-        c.cal_soil_press_passive(&n, &z, &a, &b);
-    }
-    JS_ERROR_CODE = 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         soilnode_file nodes("SOILNODE.FB");
         soil_date_xy c;
         for (int node = 0; node < 4 && !JS_ERROR_CODE; ++node) {
-            if (nodes.read(node, &c)) UseColumn(c);
+            nodes.read(node, &c);
             JS_ERROR_CODE = 0;
             nodes.read_node(node, &c, c.dmbg - 0.25f);
             JS_ERROR_CODE = 0;

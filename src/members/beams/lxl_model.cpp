@@ -141,12 +141,6 @@ std::array<int, 6> YXY_Lxl::ElementFreedoms(int span) const {
     return {w_no_[span], twist_no_[span], bend_no_[span], w_no_[span + 1], twist_no_[span + 1], bend_no_[span + 1]};
 }
 
-void YXY_Lxl::DumpFreedom() const {
-    for (int i = 0; i < static_cast<int>(w_no_.size()); ++i)
-        tell_error1(kv::err::kNotice, "%4ld,%4ld,%4ld,%4ld", long(i), long(w_no_[i]), long(twist_no_[i]), long(bend_no_[i]));
-    tell_error(kv::err::kNotice, "---------------------------------\n");
-}
-
 void YXY_Lxl::BuildSkyline() {
     // The twist about the beam axis plays no part: only w and the bending rotation.
     int next = 1;
@@ -610,12 +604,6 @@ void back_in_core(const double* a, int n, const int* blockend, const int* addr, 
             v(c, col) /= D[col];
             for (int i = col - 1; i >= firstrow[col]; --i) v(c, i) -= at(i, col) * v(c, col);
         }
-}
-
-float simple_beam_moment(float L, float x, int kind, float p1, float p2, float s1, float s2) {
-    // The same simple beam as the element loads: a line load (p1 at s1 to p2 at s2)
-    // or a force p1 with a moment p2 at s2.
-    return kv::fem::cal_load_m(L, x, kind, p1, p2, s1, s2);
 }
 
 }  // namespace kv::lxl

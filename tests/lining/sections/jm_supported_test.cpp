@@ -409,7 +409,6 @@ TEST(JmSupported, AnArcWithoutLengthStopsTheFirstTrialWithItsPartNamed) {
     CTunnelLiningData lining;
     CJmGaoBiGong& g = lining.m_JmGaoBiGong;
     EXPECT_EQ(g.JiSuan(nullptr), -1);
-    EXPECT_EQ(g.JiSuanWhole(nullptr), -1);
     lining.m_nFenDuanShu = 0;
     EXPECT_EQ(Written([&](std::FILE* fp) { EXPECT_EQ(g.JiSuan(fp), -1); }), "");
 }

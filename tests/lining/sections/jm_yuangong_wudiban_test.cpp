@@ -308,7 +308,6 @@ TEST(JmYuanGongWuDiBan, RefusalsAndAWallThatCannotBeComputed) {
     CTunnelLiningData lining;
     CJmYuanGongZhiQiangWuDiBan& jm = lining.m_JmYuanGongZhiQiangWuDiBan;
     EXPECT_EQ(jm.JiSuan(nullptr), -1);
-    EXPECT_EQ(jm.JiSuanAsym(nullptr), -1);
     lining.m_nFenDuanShu = 0;
     EXPECT_EQ(Written([&](std::FILE* fp) { EXPECT_EQ(jm.JiSuan(fp), -1); }), "");
     lining.m_nFenDuanShu = 10;

@@ -490,12 +490,6 @@ TEST_F(LxlModel, FreedomsAreWAndTheBendingRotationOfEveryNode) {
     YXY_Lxl model(*data);
     model.Solve(*data);
     EXPECT_EQ(model.FreedomCount(), 6);
-    ErrorLines log;
-    model.DumpFreedom();
-    ASSERT_EQ(log.lines.size(), 4u);
-    EXPECT_EQ(log.lines[0].text, "   0,   1,  -1,   2");
-    EXPECT_EQ(log.lines[2].text, "   2,   5,  -1,   6");
-    EXPECT_EQ(log.lines[3].text, "---------------------------------\n");
 }
 
 // A force at a node loads the node: the cantilever's tip force bends it (PL = 30 at
@@ -625,13 +619,6 @@ TEST_F(LxlModel, SectionForceOfAMomentJumpsAtItsPoint) {
     EXPECT_NEAR(sec.m_right, 6, 1e-5);
     EXPECT_NEAR(sec.v_left, -2, 1e-5);
     EXPECT_NEAR(sec.v_right, -2, 1e-5);
-}
-
-TEST(LxlSimpleBeam, MomentOfLineLoadsForcesAndMoments) {
-    // 12 kN/m over 4 m: qL²/8 = 24; P = 8 at 1 m: 8·1·2/4 = 4 at 2 m; M = 4 at 1 m: 4·(1 − 2/4) = 2.
-    EXPECT_NEAR(kv::lxl::simple_beam_moment(4, 2, 1, 12, 12, 0, 4), 24, 1e-5);
-    EXPECT_NEAR(kv::lxl::simple_beam_moment(4, 2, 2, 8, 0, 0, 1), 4, 1e-5);
-    EXPECT_NEAR(kv::lxl::simple_beam_moment(4, 2, 2, 0, 4, 0, 1), 2, 1e-5);
 }
 
 }  // namespace
