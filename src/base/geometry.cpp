@@ -211,15 +211,6 @@ int _JH_GetInterPoint_LineSection(double x1, double y1, double x2, double y2, do
     return Emit(SegmentSegment({x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}, tol), px1, py1, px2, py2);
 }
 
-int JH_GetInterPoint_LineSection(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                                 float y4, float* px1, float* py1, float* px2, float* py2, float tol) {
-    return EmitFloat(
-        [&](double* a, double* b, double* c, double* d) {
-            return _JH_GetInterPoint_LineSection(x1, y1, x2, y2, x3, y3, x4, y4, a, b, c, d, tol);
-        },
-        px1, py1, px2, py2);
-}
-
 int _JH_GetInterPoint_Circle_Circle(double cx1, double cy1, double r1, double cx2, double cy2,
                                     double r2, double* px1, double* py1, double* px2, double* py2,
                                     double tol) {
@@ -239,16 +230,6 @@ int _JH_GetInterPoint_Circle_LineSection(double cx, double cy, double r, double 
                                          double x2, double y2, double* px1, double* py1,
                                          double* px2, double* py2, double tol) {
     return Emit(CircleSegment({cx, cy}, r, {x1, y1}, {x2, y2}, tol), px1, py1, px2, py2);
-}
-
-int JH_GetInterPoint_Circle_LineSection(float cx, float cy, float r, float x1, float y1, float x2,
-                                        float y2, float* px1, float* py1, float* px2, float* py2,
-                                        float tol) {
-    return EmitFloat(
-        [&](double* a, double* b, double* c, double* d) {
-            return _JH_GetInterPoint_Circle_LineSection(cx, cy, r, x1, y1, x2, y2, a, b, c, d, tol);
-        },
-        px1, py1, px2, py2);
 }
 
 int _JH_GetInterPoint_LineSection_Arc(double x1, double y1, double x2, double y2, double cx,

@@ -34,8 +34,6 @@ double _JH_GetDistance(double x1, double y1, double x2, double y2);
 // ends of their common stretch, in the first segment's direction. Two circles
 // about one centre give 0, and so does a negative radius.
 
-int JH_GetInterPoint_LineSection(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
-                                 float y4, float* px1, float* py1, float* px2, float* py2, float tol);
 int _JH_GetInterPoint_LineSection(double x1, double y1, double x2, double y2, double x3, double y3,
                                   double x4, double y4, double* px1, double* py1, double* px2,
                                   double* py2, double tol);
@@ -47,9 +45,6 @@ int _JH_GetInterPoint_Circle_Circle(double cx1, double cy1, double r1, double cx
                                     double tol);
 
 // Circle about (cx, cy) of radius r with the segment (x1, y1)-(x2, y2).
-int JH_GetInterPoint_Circle_LineSection(float cx, float cy, float r, float x1, float y1, float x2,
-                                        float y2, float* px1, float* py1, float* px2, float* py2,
-                                        float tol);
 int _JH_GetInterPoint_Circle_LineSection(double cx, double cy, double r, double x1, double y1,
                                          double x2, double y2, double* px1, double* py1,
                                          double* px2, double* py2, double tol);

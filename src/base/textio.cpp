@@ -597,27 +597,12 @@ int if_file_exist(const char* name) {
     return name && (kv::platform::FileExists(name) || kv::platform::DirectoryExists(name)) ? 1 : 0;
 }
 
-int FileCompare(const char* first, const char* second) {
-    if (!first || !second) return 0;
-    std::string a, b;
-    if (!kv::platform::ReadFileBytes(first, a) || !kv::platform::ReadFileBytes(second, b)) return 0;
-    return a == b ? 1 : 0;
-}
-
 int MakeDirectory(const char* path) { return path && kv::platform::MakeDirectories(path) ? 1 : 0; }
 
 int RemoveFile_InWorkPath(const char* name) {
     if (!name || !*name) return 0;
     std::string p = kv::platform::ResolveExisting(G_strWorkPath + name);
     return !p.empty() && std::remove(p.c_str()) == 0 ? 1 : 0;
-}
-
-int RenameFile_InWorkPath(const char* oldName, const char* newName) {
-    if (!oldName || !newName || !*oldName || !*newName) return 0;
-    std::string from = kv::platform::ResolveExisting(G_strWorkPath + oldName);
-    if (from.empty()) return 0;
-    std::string to = kv::platform::ResolveForWrite(G_strWorkPath + newName);
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 1 : 0;
 }
 
 // ---- formatted text with GBK column widths ------------------------------------

@@ -223,13 +223,10 @@ int fprintf_kept(std::FILE* fp, const char* format, const Args&... args) {
 
 // 1 when the file or folder exists (the case of its name does not matter).
 int if_file_exist(const char* name);
-// 1 when both files exist and hold the same bytes, else 0.
-int FileCompare(const char* first, const char* second);
 // Creates the folder with its missing parents; 1 when it exists afterwards.
 int MakeDirectory(const char* path);
-// Removes or renames a file of the work folder (G_strWorkPath). 1 on success.
+// Removes a file of the work folder (G_strWorkPath). 1 on success.
 int RemoveFile_InWorkPath(const char* name);
-int RenameFile_InWorkPath(const char* oldName, const char* newName);
 
 template <std::size_t N>
 char* fgets_skip_comment(char (&buffer)[N], int size, std::FILE* fp) {

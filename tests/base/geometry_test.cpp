@@ -375,19 +375,12 @@ TEST(Cuts, TwoSegments) {
     ExpectPoints(segs(0, 1, 2, 1), 0, 0, 0, 0, 0, "parallel");
     ExpectPoints(segs(3, 0, 1, 0), 2, 1, 0, 2, 0, "overlapping: the common stretch");
     ExpectPoints(segs(2, 0, 3, 0), 1, 2, 0, 0, 0, "end to end");
-
-    float x = 0, y = 0, x2 = -99, y2 = -99;
-    EXPECT_EQ(JH_GetInterPoint_LineSection(0, 0, 2, 2, 0, 2, 2, 0, &x, &y, &x2, &y2, 0.001f), 1);
-    EXPECT_FLOAT_EQ(x, 1);
-    EXPECT_FLOAT_EQ(y, 1);
 }
 
 TEST(Cuts, FloatTwinsOfCircleCuts) {
     float x1 = -99, y1 = -99, x2 = -99, y2 = -99;
     EXPECT_EQ(JH_GetInterPoint_Circle_Circle(0, 0, 5, 8, 0, 5, &x1, &y1, &x2, &y2, 0.001f), 2);
     EXPECT_FLOAT_EQ(x1, 4); EXPECT_FLOAT_EQ(y1, 3); EXPECT_FLOAT_EQ(x2, 4); EXPECT_FLOAT_EQ(y2, -3);
-    EXPECT_EQ(JH_GetInterPoint_Circle_LineSection(0, 0, 5, 0, 3, 10, 3, &x1, &y1, &x2, &y2, 0.001f), 1);
-    EXPECT_FLOAT_EQ(x1, 4); EXPECT_FLOAT_EQ(y1, 3);
     // A wall face from its foot upwards against a quarter circle: π/2 to π.
     EXPECT_EQ(JH_GetInterPoint_LineSection_Arc(-3, -10, -3, 10, 0, 0, 5, 3.1415927f / 2, 3.1415927f, &x1, &y1,
                                                &x2, &y2, 0.00001f),

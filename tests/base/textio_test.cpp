@@ -491,15 +491,12 @@ TEST(KeptFixed, ADataLineIsWrittenAsPrintfWritesItSaveTheValuesSixDecimalsLose) 
                                     "2.500,0.0004,1.2345679,   0.000\n");
 }
 
-TEST(FileTools, CompareCreateRemoveAndRename) {
+TEST(FileTools, ExistCreateAndRemove) {
     kv::test::TempFolder dir;
     dir.MakeCurrent();
     dir.Write("a.dat", "1,2\n");
     dir.Write("b.dat", "1,2\n");
-    dir.Write("c.dat", "1,3\n");
-    EXPECT_EQ(FileCompare("a.dat", "B.DAT"), 1);
-    EXPECT_EQ(FileCompare("a.dat", "c.dat"), 0);
-    EXPECT_EQ(FileCompare("a.dat", "missing.dat"), 0);
+    dir.Write("JS_TMP", "1,3\n");
     EXPECT_EQ(if_file_exist("A.Dat"), 1);
     EXPECT_EQ(if_file_exist("missing.dat"), 0);
     EXPECT_EQ(MakeDirectory((dir / "新建/sub").c_str()), 1);
@@ -507,7 +504,6 @@ TEST(FileTools, CompareCreateRemoveAndRename) {
 
     std::string oldWork = G_strWorkPath;
     G_strWorkPath = dir.path();
-    EXPECT_EQ(RenameFile_InWorkPath("c.dat", "JS_TMP"), 1);
     EXPECT_EQ(RemoveFile_InWorkPath("js_tmp"), 1);
     EXPECT_EQ(RemoveFile_InWorkPath("js_tmp"), 0);
     G_strWorkPath = oldWork;

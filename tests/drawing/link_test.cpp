@@ -12,8 +12,8 @@ TEST(BaseAndDrawingLibraries, LinkTogether) {
     const float x[3] = {5, 0, -5}, y[3] = {0, 5, 0};
     float r = 0, cx = 9, cy = 9;
     ASSERT_EQ(get_circle_3points(x, y, &r, &cx, &cy), 1);
-    float px = 0, py = 0, qx = -9, qy = -9;
-    EXPECT_EQ(JH_GetInterPoint_Circle_LineSection(cx, cy, r, 0, 3, 10, 3, &px, &py, &qx, &qy, 0.001f), 1);
+    double px = 0, py = 0, qx = -9, qy = -9;
+    EXPECT_EQ(_JH_GetInterPoint_Circle_LineSection(cx, cy, r, 0, 3, 10, 3, &px, &py, &qx, &qy, 0.001), 1);
     EXPECT_NEAR(px, 4, 1e-3);
     EXPECT_NEAR(py, 3, 1e-3);
     EXPECT_EQ(qx, -9);
