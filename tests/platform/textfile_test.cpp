@@ -474,6 +474,39 @@ TEST(TextFile, ANameOfTheProjectsOwnIsWrittenThroughNoLinkOrSecondName) {
     }
 }
 
+// A second name of a file elsewhere may take a project's name between the
+// look that makes the name a file of its own and the opening (another program
+// in the folder while a grid runs). An update stream writes nothing through it:
+// the file elsewhere keeps every byte, also for a mode that empties the file
+// it opens.
+TEST(TextFile, ASecondNameMadeAfterTheLookIsNotEmptiedByAnUpdateStream) {
+    for (const char* mode : {"wb+", "rb+", "ab+", "ab"}) {
+        SCOPED_TRACE(mode);
+        kv::test::TempFolder elsewhere, project;
+        elsewhere.Write("shown", "what the link showed\n");
+        elsewhere.Write("victim", "the engineer's bytes\n");
+        // A link, so that the look has something to make its own.
+        ASSERT_EQ(::symlink((elsewhere / "shown").c_str(), (project / "STIFF1.FB").c_str()), 0);
+        project.MakeCurrent();
+        bool swapped = false;
+        const FileStepsForTesting steps([&](const std::string& path) {
+            if (swapped || NameOf(path) != "STIFF1.FB") return;
+            swapped = true;
+            ::unlink((project / "STIFF1.FB").c_str());
+            EXPECT_EQ(::link((elsewhere / "victim").c_str(), (project / "STIFF1.FB").c_str()), 0)
+                << std::strerror(errno);
+        });
+        std::FILE* f = OpenFile("STIFF1.FB", mode);
+        EXPECT_TRUE(swapped) << "the look made nothing its own";
+        if (f) {
+            std::fputs("new\n", f);
+            CommitWorkFile(f);
+        }
+        EXPECT_EQ(elsewhere.Read("victim"), "the engineer's bytes\n") << "written through a second name";
+        EXPECT_EQ(elsewhere.Read("shown"), "what the link showed\n");
+    }
+}
+
 // An item file with GBK text and CR LF line ends: the bytes every failure must keep.
 const std::string kOldItem = "KV_MKQ_V30\r\n\xB5\xD8\xCF\xC2\r\n1,2\r\n";
 
