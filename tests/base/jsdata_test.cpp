@@ -4,6 +4,10 @@
 #include "base/textio.h"
 #include "support/temp_folder.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,3 +166,32 @@ TEST(CommonBlock, NamesWithLineBreaksStayOnOneLine) {
 }
 
 }  // namespace
+
+// A project folder received from someone else may hold, under an item file's
+// name, a pipe (an archive keeps them) or a link to a device. Listing the
+// items reads each item file's name: such a name reads as none and the listing
+// goes on, never waiting on the pipe or reading the device's endless bytes.
+// Each read runs in a child that a guard ends if it never comes back.
+TEST(CommonBlock, AnItemFileThatIsAPipeOrADeviceReadsAsNoName) {
+    kv::test::TempFolder dir, elsewhere;
+    ASSERT_EQ(::mkfifo((dir / "&KV_0001.dat").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "&KV_0002.dat").c_str()), 0);
+    ASSERT_EQ(::mkfifo((elsewhere / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink((elsewhere / "pipe").c_str(), (dir / "&KV_0003.dat").c_str()), 0);
+    for (const char* name : {"&KV_0001.dat", "&KV_0002.dat", "&KV_0003.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir / name;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(10);  // a guard against a read that never ends, not a measure
+            const bool none = ReadItemNameFromFile(path.c_str()).empty() && ReadChaXunFromFile(path.c_str()).empty();
+            ::_exit(none ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "the read never came back (ended by signal "
+                                       << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+        if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
