@@ -192,6 +192,8 @@ TEST(CommonBlock, AnItemFileThatIsAPipeOrADeviceReadsAsNoName) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status)) << "the read never came back (ended by signal "
                                        << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
-        if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
     }
 }
