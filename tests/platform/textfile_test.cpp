@@ -507,6 +507,30 @@ TEST(TextFile, ASecondNameMadeAfterTheLookIsNotEmptiedByAnUpdateStream) {
     }
 }
 
+// A pipe under a name the program reads (a project file or an item file in a
+// folder unpacked from an archive, which keeps pipes) is no file to read: the
+// opening does not wait for a writer that never comes. Each opening runs in a
+// child that a guard ends if it never comes back.
+TEST(TextFile, OpeningAPipeToReadDoesNotWait) {
+    kv::test::TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "Kavlund.PRJ").c_str(), 0644), 0);
+    for (const char* mode : {"rb", "rt"}) {
+        SCOPED_TRACE(mode);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(10);  // a guard against an opening that never ends, not a measure
+            std::FILE* f = OpenFile(dir / "Kavlund.PRJ", mode);
+            if (f) std::fclose(f);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "the opening never came back (ended by signal "
+                                       << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+    }
+}
+
 // An item file with GBK text and CR LF line ends: the bytes every failure must keep.
 const std::string kOldItem = "KV_MKQ_V30\r\n\xB5\xD8\xCF\xC2\r\n1,2\r\n";
 
