@@ -7,6 +7,8 @@
 #include "drawing/base_sgt.h"
 #include "drawing/ui/render.h"
 #include "platform/codec.h"
+#include "platform/memory.h"
+#include "platform/ui/memorygiveback.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 #include "report/rtf.h"
@@ -3530,4 +3532,45 @@ TEST_F(ReportFlow, TheCaretAndSelectionAtTheEndOfABookComingInStayWhereTheyWereL
         EXPECT_TRUE(report->textCursor().selectedText() == selected)
             << "selected " << selected.size() << " characters, now " << report->textCursor().selectedText().size();
     }
+}
+
+namespace {
+// The process's resident anonymous memory in kB (RssAnon).
+long ResidentAnonymousKbOfProcess() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "RssAnon: %ld", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+}  // namespace
+
+// A large text report looked at and left for a small one, with no run in
+// between: once the program has stood still, what the large one left free is
+// back with the system (what the text made ahead for other programs took on
+// the workers' heaps, the blocks its lists were mapped in), so that a
+// give-back then finds next to nothing to hand back.
+TEST_F(ReportFlow, ALargeReportLeftForAnotherLeavesNothingToGiveBackOnceStill) {
+    kv::platform::ReturnLargeBlocksToTheSystem();
+    kv::platform::ui::SetMemoryGiveBack({}, std::chrono::milliseconds(200));
+    dir.Write("small.RTF", "t\n");
+    std::string lines;
+    for (std::size_t k = 0; lines.size() < (40u << 20); ++k)
+        lines += "梁号: " + std::to_string(k) + "  左节点号: 8177 右节点号: 8268 梁宽: 200(mm)\n";
+    dir.Write("large.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    lines = std::string();
+    ASSERT_TRUE(report->ReadTextReport(dir / "large.RTF"));
+    // Past the time the text for other programs is made ahead.
+    QTest::qWait(1500);
+    ASSERT_TRUE(report->ReadTextReport(dir / "small.RTF"));
+    // The user stands still.
+    QTest::qWait(1500);
+    const long still = ResidentAnonymousKbOfProcess();
+    kv::platform::GiveBackFreeMemory();
+    const long givenBack = still - ResidentAnonymousKbOfProcess();
+    kv::platform::ui::SetMemoryGiveBack({});
+    EXPECT_LT(givenBack, 10 * 1024) << "kB still held free after standing still";
 }
