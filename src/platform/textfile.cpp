@@ -654,9 +654,12 @@ bool MakeOwnFile(const std::string& path, bool keepBytes) {
 // its own: never through a link or a second name, also one that turns up
 // between the look and the opening. A descriptor, or -1 with errno set.
 int OpenOwnInPlace(const std::string& path, int flags, bool keepBytes) {
+    // Emptied only once it is known to be the project's own: a second name
+    // may take the name between the look and the opening.
+    const bool truncate = (flags & O_TRUNC) != 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (!MakeOwnFile(path, keepBytes)) return -1;
-        const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(path.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == ELOOP) continue;
             return -1;
@@ -665,6 +668,12 @@ int OpenOwnInPlace(const std::string& path, int flags, bool keepBytes) {
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
             ::close(fd);
             continue;
+        }
+        if (truncate && ::ftruncate(fd, 0) != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
         }
         return fd;
     }
@@ -858,7 +867,24 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
             return nullptr;
         }
         if (RefuseFolder(resolved)) return nullptr;
-        std::FILE* raw = std::fopen(resolved.c_str(), "rb");
+        // Opened without waiting, and only a file is read: a pipe or a device
+        // under a name the program reads (a folder unpacked from an archive)
+        // would hold it for ever.
+        const int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st{};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            errno = EINVAL;
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        std::FILE* raw = ::fdopen(fd, "rb");
+        if (!raw) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+        }
         if (!raw || mode.binary) return raw;
         auto cookie = std::make_unique<ReadCookie>();
         cookie->raw = raw;
