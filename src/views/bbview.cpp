@@ -225,6 +225,15 @@ void CBbView_KV::SetPieceTimes(std::chrono::milliseconds first, std::chrono::mil
     g_piece = each;
 }
 
+namespace {
+// A large report left for another frees what its blocks, layout lists and
+// text held: that goes back once the program stands still, as after a run.
+void GiveBackWhatALargeReportHeld(int charactersBefore) {
+    constexpr int kLargeReportCharacters = 1 << 20;
+    if (charactersBefore >= kLargeReportCharacters) kv::platform::ui::GiveBackMemoryWhenStill();
+}
+}  // namespace
+
 bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     // A book still being written to the file is read as written.
     kv::report::ui::FinishRtfWriteBehindTo(path);
@@ -238,12 +247,14 @@ bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     const CWaitCursor busy;
     auto earlier = LoadGivingWay();
     const auto caret = CaretLeftOutOfTheLoad();
+    const int before = document()->characterCount();
     auto load = kv::report::ui::StartLoadingReport(document(), file, G_bReadRtf != 0, g_firstPiece);
     const bool loaded = load != nullptr;
     if (!loaded && why) *why = "计算书文件 " + path + " 不能读取。";
     if (!loaded) CaretPutBack(caret);
     LoadKept(std::move(earlier), loaded);
     if (loaded) {
+        GiveBackWhatALargeReportHeld(before);
         if (m_document) m_document->SetPathName(file);
         ShownFromTheTop();
         if (!load->Whole()) {
@@ -325,12 +336,14 @@ bool CBbView_KV::ReadTextReport(const std::string& path) {
     const CWaitCursor busy;
     auto earlier = LoadGivingWay();
     const auto caret = CaretLeftOutOfTheLoad();
+    const int before = document()->characterCount();
     if (!kv::report::ui::LoadTextReportAsBook(document(), file, &m_picturesAhead)) {
         CaretPutBack(caret);
         LoadKept(std::move(earlier), false);
         return false;
     }
     earlier.reset();
+    GiveBackWhatALargeReportHeld(before);
     if (m_document) m_document->SetPathName(file);
     ShownFromTheTop();
     MakeOfferedTextAhead();
@@ -483,7 +496,9 @@ void CBbView_KV::ShownFromTheTop() {
 void CBbView_KV::ClearText() {
     LoadGivingWay();
     ++m_shown;
+    const int before = document()->characterCount();
     clear();
+    GiveBackWhatALargeReportHeld(before);
     FitLayout();
     document()->setProperty(kv::report::ui::kHoldsBlocksOfLines, false);
     MarkUnmodified();
