@@ -630,25 +630,35 @@ TEST(TextFile, AFileThatCannotBePutInPlaceLeavesEverythingAsItWas) {
     EXPECT_EQ(dir.List(), "BAOBIAO.RTF GCXX.BOX");
 }
 
+// A disk of 64 kB at `path` (an empty folder): a small file system of its own
+// where the machine lets us mount one; else the writes fail as a full disk
+// would make them fail, once 60 kB have gone.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& path) {
+        if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0) {
+            mounted_ = path;
+        } else {
+            std::printf("cannot mount a small tmpfs (%s): the full disk is simulated\n", std::strerror(errno));
+            full_ = std::make_unique<WriteFailureForTesting>(60 * 1024, ENOSPC);
+        }
+    }
+    ~SmallDisk() {
+        if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+private:
+    std::string mounted_;
+    std::unique_ptr<WriteFailureForTesting> full_;
+};
+
 TEST(TextFile, AFullDiskLeavesTheOldFileByteForByte) {
     kv::test::TempFolder dir;
     const std::string disk = dir / "disk";
     ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
-    // A small file system of its own where the machine lets us mount one; else
-    // the writes fail as a full disk would make them fail.
-    struct Unmount {
-        std::string path;
-        ~Unmount() {
-            if (!path.empty()) ::umount2(path.c_str(), MNT_DETACH);
-        }
-    } unmount;
-    std::unique_ptr<WriteFailureForTesting> full;
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") == 0) {
-        unmount.path = disk;
-    } else {
-        std::printf("cannot mount a small tmpfs (%s): the full disk is simulated\n", std::strerror(errno));
-        full = std::make_unique<WriteFailureForTesting>(60 * 1024, ENOSPC);
-    }
+    const SmallDisk small(disk);
     const std::string old = "[CurWorkSeting]\r\nCurWorkPath=/home/kv/\r\n";
     {
         std::FILE* f = OpenFile(disk + "/KV.INI", "wb");
@@ -674,19 +684,7 @@ TEST(TextFile, AnUpdateStreamThatFillsTheDiskIsLearntByTheWatchOfItsPath) {
     kv::test::TempFolder dir;
     const std::string disk = dir / "disk";
     ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
-    struct Unmount {
-        std::string path;
-        ~Unmount() {
-            if (!path.empty()) ::umount2(path.c_str(), MNT_DETACH);
-        }
-    } unmount;
-    std::unique_ptr<WriteFailureForTesting> full;
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") == 0) {
-        unmount.path = disk;
-    } else {
-        std::printf("cannot mount a small tmpfs (%s): the full disk is simulated\n", std::strerror(errno));
-        full = std::make_unique<WriteFailureForTesting>(60 * 1024, ENOSPC);
-    }
+    const SmallDisk small(disk);
     const std::string block(256 * 1024, 'k');
     for (const char* mode : {"wb+", "rb+", "ab+"}) {
         SCOPED_TRACE(mode);
