@@ -30,6 +30,8 @@
 #include <tuple>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -2091,6 +2093,30 @@ TEST_F(RtfIo, ABookReadInPiecesIsTheBookReadAtOnce) {
         }
         ExpectSameDocument(whole, doc);
         EXPECT_EQ(WriteRtf(doc), WriteRtf(whole));
+    }
+}
+
+// A report read a piece at a time is the engineer's file, which another
+// program may cut short meanwhile (a copy put over it in place, a word
+// processor saving it): the reading goes on with what the file held when it
+// began, or ends early, and the program goes on.
+TEST_F(RtfIo, AReportCutShortByAnotherProgramWhileItIsReadInPiecesLeavesTheProgramRunning) {
+    WorkFolder work;
+    const std::string path = work / "book.rtf";
+    const QByteArray rtf = BookOfReports(path);
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(path, rtf.toStdString()));
+    using std::chrono::milliseconds;
+    for (const off_t left : {off_t{0}, off_t{4096}}) {
+        SCOPED_TRACE(left);
+        ASSERT_TRUE(kv::platform::WriteFileAtomically(path, rtf.toStdString()));
+        QTextDocument doc;
+        auto load = StartLoadingReport(&doc, QString::fromStdString(path), true, milliseconds(0));
+        ASSERT_TRUE(load);
+        ASSERT_FALSE(load->Whole());
+        // In place, as `cp` or a word processor's save does: the same file, shorter.
+        ASSERT_EQ(::truncate(path.c_str(), left), 0);
+        load->ReadAll();
+        EXPECT_TRUE(load->Whole());
     }
 }
 
