@@ -310,15 +310,6 @@ void AdviseOwnHeap() {
         ::madvise(reinterpret_cast<void*>(r.from), r.to - r.from, MADV_HUGEPAGE);
 }
 
-void ForgetFilePages(const void* data, std::size_t bytes) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
-    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
-    // A file's pages dropped from a mapping are read again from the file on
-    // the next touch; a refusal leaves them where they are.
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-}
-
 bool GiveBackFreeMemory() {
     const bool unmapped = UnmapKeptBlocks() > 0;
     // Counting the free memory walks the heaps' lists of free blocks, far

@@ -152,13 +152,6 @@ inline constexpr int kHeaps = 2;
 // sizes and number are set with it. Called once at start.
 void ReturnLargeBlocksToTheSystem();
 
-// The pages wholly inside [data, data + bytes) of a file mapped read-only
-// leave the process's resident memory: a reader that has gone past them keeps
-// no second copy of what it read. A later read of them brings them back from the
-// file. Only for a file's mapping: memory of the program's own would lose its
-// content.
-void ForgetFilePages(const void* data, std::size_t bytes);
-
 // The free memory the heaps may hold before it is worth giving back: a walk
 // of every heap holds each heap while it walks it, and a few megabytes are
 // taken again by the next run or report anyway. KV's own large blocks are

@@ -46,12 +46,6 @@ std::string FieldOfMappingAt(const void* address, const std::string& field) {
 // The "VmFlags" line of the mapping that holds `address`.
 std::string FlagsOfMappingAt(const void* address) { return FieldOfMappingAt(address, "VmFlags:"); }
 
-// The resident kilobytes of the mapping that holds `address`; -1 when there is none.
-long ResidentKbOfMappingAt(const void* address) {
-    const std::string rss = FieldOfMappingAt(address, "Rss:");
-    return rss.empty() ? -1 : std::atol(rss.c_str() + 4);
-}
-
 bool KernelGivesLargePagesOnRequest() {
     std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
     std::string text;
@@ -314,34 +308,6 @@ TEST(AdviseLargeMappings, ALongNameIsNoMappingOfItsOwn) {
 }
 
 }  // namespace
-
-// A reader that has gone past part of a mapped file lets go of the pages wholly
-// inside what it read; the pages it is still in stay, and all reads back as
-// the file holds it.
-TEST(ForgetFilePages, ThePagesWhollyReadLeaveAndReadBackFromTheFile) {
-    const long page = ::sysconf(_SC_PAGESIZE);
-    constexpr int kPages = 64;
-    char path[] = "/tmp/kv-forget-XXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ::unlink(path);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(kPages * page));
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 % 251);
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    void* mapped = ::mmap(nullptr, bytes.size(), PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
-    ASSERT_NE(mapped, MAP_FAILED);
-    const auto* base = static_cast<const unsigned char*>(mapped);
-    unsigned sum = 0;
-    for (long k = 0; k < kPages; ++k) sum += base[k * page];
-    EXPECT_GT(sum, 0u);
-    ASSERT_EQ(ResidentKbOfMappingAt(base), kPages * page / 1024);
-    // From 100 bytes into the first page to 100 bytes into the 41st: pages 1 to 39 go.
-    kv::platform::ForgetFilePages(base + 100, static_cast<std::size_t>(40 * page));
-    EXPECT_EQ(ResidentKbOfMappingAt(base), (kPages - 39) * page / 1024);
-    EXPECT_EQ(std::memcmp(base, bytes.data(), bytes.size()), 0);
-    ::munmap(mapped, bytes.size());
-}
 
 namespace {
 

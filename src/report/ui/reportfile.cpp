@@ -20,8 +20,11 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <climits>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -32,6 +35,10 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/codec.h"
 #include "platform/parallel.h"
@@ -66,39 +73,83 @@ QFont PlainReportFont() {
 
 namespace {
 
-// The bytes of a file for as long as the object lives: mapped where the system
-// can, read otherwise (an empty file maps to nothing).
+// The bytes of a file for as long as the object lives, read into memory: the
+// file is the engineer's, and another program may cut it short in place while
+// a book is read a piece at a time (a mapping of it would then end the program
+// at the next touch of a page past the new end). Read whole at once, or, for
+// a book read in pieces, by a thread of its own while the first pieces are
+// read (a large book's pages cost their time there, not the window's).
 class FileBytes {
 public:
-    explicit FileBytes(const QString& path) {
+    enum class Read { Whole, Arriving };
+    FileBytes(const QString& path, Read read) {
         // Found whatever the case of its name, as every file of a project.
         const std::string resolved = kv::platform::ResolveExisting(path.toStdString());
-        std::error_code error;
-        if (resolved.empty() || !std::filesystem::is_regular_file(std::filesystem::path(resolved), error)) return;
-        file_.setFileName(QString::fromStdString(resolved));
-        if (!file_.open(QIODevice::ReadOnly) || file_.size() > kMaxReportBytes) return;
-        if (file_.size() == 0) {
-            ok_ = true;
-            return;
+        if (resolved.empty()) return;
+        // A pipe or device under the name would hold the reading for ever.
+        fd_ = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st{};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxReportBytes) return;
+        size_ = static_cast<qsizetype>(st.st_size);
+        buffer_.reset(new char[static_cast<std::size_t>(std::max<qsizetype>(size_, 1))]);
+        bytes_ = QByteArray::fromRawData(buffer_.get(), size_);
+        ok_ = true;
+        if (read == Read::Whole) {
+            ReadIn();
+            // What the file held as the reading began; cut short meanwhile, it
+            // is not read.
+            ok_ = arrived_ == size_;
+            bytes_.truncate(arrived_);
+        } else {
+            reading_ = std::thread([this] { ReadIn(); });
         }
-        if (const uchar* mapped = file_.map(0, file_.size())) {
-            bytes_ = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(file_.size()));
-            ok_ = mapped_ = true;
-            return;
-        }
-        bytes_ = file_.readAll();
-        ok_ = bytes_.size() == file_.size();
     }
+    ~FileBytes() {
+        stop_ = true;
+        if (reading_.joinable()) reading_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
     bool ok() const { return ok_; }
+    // As long as the file was as the reading began: only the bytes arrived
+    // (Arrived) are its own.
     const QByteArray& bytes() const { return bytes_; }
-    // The bytes are the file's mapping, not a copy read into memory.
-    bool mapped() const { return mapped_; }
+    RtfPieces::Arrived WaitFor(qsizetype upTo) {
+        std::unique_lock lock(mutex_);
+        arrival_.wait(lock, [&] { return arrived_ >= upTo || all_; });
+        return {arrived_, all_};
+    }
 
 private:
-    QFile file_;
+    void ReadIn() {
+        constexpr qsizetype kChunk = 1 << 20;
+        qsizetype at = 0;
+        while (at < size_ && !stop_) {
+            const ssize_t got = ::pread(fd_, buffer_.get() + at, static_cast<std::size_t>(std::min(kChunk, size_ - at)), at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;  // cut short, or unreadable from here on
+            at += got;
+            const std::lock_guard lock(mutex_);
+            arrived_ = at;
+            arrival_.notify_all();
+        }
+        const std::lock_guard lock(mutex_);
+        all_ = true;
+        arrival_.notify_all();
+    }
+
+    int fd_ = -1;
+    qsizetype size_ = 0;
+    std::unique_ptr<char[]> buffer_;
     QByteArray bytes_;
     bool ok_ = false;
-    bool mapped_ = false;
+    std::mutex mutex_;
+    std::condition_variable arrival_;
+    qsizetype arrived_ = 0;
+    bool all_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread reading_;
 };
 
 }  // namespace
@@ -128,10 +179,10 @@ void LoadPlainReport(QTextDocument* doc, const QByteArray& bytes) {
 
 bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf) {
     if (!doc) return false;
-    const FileBytes file(path);
+    FileBytes file(path, FileBytes::Read::Whole);
     if (!file.ok()) return false;
     if (asRtf) {
-        if (!ReadRtf(file.bytes(), doc, file.mapped())) return false;
+        if (!ReadRtf(file.bytes(), doc)) return false;
         doc->setModified(false);
         return true;
     }
@@ -169,10 +220,11 @@ std::unique_ptr<ReportLoad> StartLoadingReport(QTextDocument* doc, const QString
                                                std::chrono::milliseconds first) {
     if (!doc) return nullptr;
     auto parts = std::make_unique<ReportLoad::Parts>();
-    parts->file = std::make_unique<FileBytes>(path);
+    parts->file = std::make_unique<FileBytes>(path, asRtf ? FileBytes::Read::Arriving : FileBytes::Read::Whole);
     if (!parts->file->ok()) return nullptr;
     if (asRtf) {
-        parts->pieces = RtfPieces::Start(parts->file->bytes(), doc, parts->file->mapped(), first);
+        FileBytes* file = parts->file.get();
+        parts->pieces = RtfPieces::Start(file->bytes(), doc, first, [file](qsizetype upTo) { return file->WaitFor(upTo); });
         if (!parts->pieces) return nullptr;
     } else {
         LoadPlainReport(doc, parts->file->bytes());

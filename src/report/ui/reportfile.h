@@ -35,8 +35,7 @@ QFont PlainReportFont();
 inline constexpr long long kMaxReportBytes = 0x7FFFFFFF;
 
 // Loads a report into `doc`: RTF, or GBK plain text in the plain report font.
-// The file is mapped, not copied, so a report of hundreds of megabytes costs no
-// second copy. False (and `doc` unchanged) when the file cannot be read or is
+// False (and `doc` unchanged) when the file cannot be read or is
 // larger than kMaxReportBytes.
 bool LoadReport(QTextDocument* doc, const QString& path, bool asRtf);
 

@@ -207,8 +207,8 @@ public:
         : in_(data), doc_(at.document()), cursor_(at), filling_(filling), counts_(counts) {
         StartCount();
     }
-    // The bytes are a file's mapping: what is read goes back to the file.
-    void ForgetWhatIsRead() { forgetAt_ = kForgetEvery; }
+    // The bytes arrive as they are read: the reading waits for them.
+    void ReadAsTheyArrive(RtfPieces::WaitForBytes arriving) { arriving_ = std::move(arriving); }
 
     // Reads all that is left.
     void Run() { RunUntil(std::nullopt); }
@@ -268,12 +268,13 @@ private:
 
     const QByteArray& in_;
     int pos_ = 0;
-    // The file's pages before `forgotten_` went back to it; the next go at
-    // `forgetAt_` (never, for bytes of the program's own).
-    static constexpr int kForgetEvery = 4 << 20;
-    int forgotten_ = 0;
-    int forgetAt_ = INT_MAX;
-    void Forget();
+    // The end of the bytes there to read; while they arrive, `arriving_` waits
+    // for more (a token is begun only with kAhead bytes there after it or at
+    // the end: no word or symbol is cut).
+    int end_ = 0;
+    RtfPieces::WaitForBytes arriving_;
+    static constexpr int kAhead = 64 << 10;
+    void Arrive(qsizetype upTo);
     QTextDocument* doc_;
     QTextCursor cursor_;
     static constexpr int kMaxDepth = 200;
@@ -895,7 +896,8 @@ void Reader::ControlWord(const QByteArray& w, bool hasParam, int p) {
     // Binary data is data wherever it stands, in a group skipped or a table too:
     // braces in it close nothing. A picture keeps it.
     if (w == "bin" && p > 0) {
-        const int bytes = std::min(p, static_cast<int>(in_.size()) - pos_);
+        Arrive(static_cast<qsizetype>(pos_) + p);
+        const int bytes = std::min(p, end_ - pos_);
         if (gr.dest == Dest::Picture) pict_.bin += in_.mid(pos_, bytes);
         pos_ += bytes;
     }
@@ -1150,20 +1152,36 @@ void Reader::EndGroup(const Group& closed) {
 // A printable ASCII character that is no RTF syntax: text as it stands.
 bool IsPlainText(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}'; }
 
-void Reader::Forget() {
-    kv::platform::ForgetFilePages(in_.constData() + forgotten_, static_cast<std::size_t>(pos_ - forgotten_));
-    forgotten_ = pos_;
-    forgetAt_ = pos_ <= INT_MAX - kForgetEvery ? pos_ + kForgetEvery : INT_MAX;
+void Reader::Arrive(qsizetype upTo) {
+    if (!arriving_) {
+        end_ = static_cast<int>(in_.size());
+        return;
+    }
+    const RtfPieces::Arrived arrived = arriving_(std::min(upTo, in_.size()));
+    const qsizetype count = std::min(arrived.count, in_.size());
+    if (!arrived.all && count < in_.size()) {
+        end_ = static_cast<int>(count);
+        return;
+    }
+    // All there is: the document ends as it would read whole, without what
+    // trails its last brace (blanks, end-of-file marks).
+    arriving_ = {};
+    end_ = static_cast<int>(kv::report::RtfDocumentIn(std::string_view(in_.constData(), static_cast<std::size_t>(count))).size());
 }
 
 bool Reader::RunUntil(std::optional<std::chrono::steady_clock::time_point> until) {
     if (done_) return true;
     until_ = until;
     pause_ = false;
-    const int n = in_.size();
+    if (arriving_ || end_ == 0) Arrive(pos_);
+    // Read through `n`, which grows as bytes arrive.
+    const int& n = end_;
     while (pos_ < n) {
         if (pause_) return false;
-        if (pos_ >= forgetAt_) Forget();
+        if (arriving_ && pos_ + kAhead > n) {
+            Arrive(pos_ + kAhead);
+            if (pos_ >= n) break;
+        }
         char c = in_[pos_++];
         if (c != '\\' && c != '\r' && c != '\n') pendingIgnorable_ = false;
         // A run of plain characters in the text goes into the paragraph at once.
@@ -1286,14 +1304,13 @@ namespace {
 
 // One edit block keeps the document from rescanning its tables after every
 // insertion; with `undoable` it is also one step to undo.
-void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* counts = nullptr, bool mappedFile = false) {
+void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* counts = nullptr) {
     QTextDocument* doc = at.document();
     bool undo = doc->isUndoRedoEnabled();
     if (!undoable) doc->setUndoRedoEnabled(false);
     at.beginEditBlock();
     kv::platform::FillingLargeBlocks filling;
     Reader reader(rtf, at, &filling, counts);
-    if (mappedFile) reader.ForgetWhatIsRead();
     reader.Run();
     at.endEditBlock();
     // Undo turned on takes the document's state as it then stands for its
@@ -1328,7 +1345,7 @@ QByteArray DocumentIn(const QByteArray& rtf) {
 
 }  // namespace
 
-bool ReadRtf(const QByteArray& rtf, QTextDocument* doc, bool mappedFile) {
+bool ReadRtf(const QByteArray& rtf, QTextDocument* doc) {
     const QByteArray document = DocumentIn(rtf);
     if (!doc || document.isEmpty()) return false;
     // The report layout takes the blocks' lines as counted while the text went
@@ -1336,7 +1353,7 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* doc, bool mappedFile) {
     ReportLayout* layout = ReportLayoutOf(doc);
     BlockCounts counts;
     // A load is no edit to undo.
-    RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false, layout ? &counts : nullptr, mappedFile); });
+    RefillDocument(doc, [&](QTextCursor& at) { ReadAt(document, at, false, layout ? &counts : nullptr); });
     if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines), std::move(counts.formats));
     return true;
 }
@@ -1344,7 +1361,8 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument* doc, bool mappedFile) {
 struct RtfPieces::State {
     QByteArray rtf, document;  // document: the part of rtf that is the document
     QPointer<QTextDocument> doc;
-    bool mapped = false;
+    // Bytes of `document` still arriving: the reader waits for them.
+    WaitForBytes arriving;
     kv::platform::FillingLargeBlocks filling;
     // The first piece's blocks as the reader counted them, for the report
     // layout's first measuring (as ReadRtf gives them).
@@ -1365,14 +1383,30 @@ RtfPieces::RtfPieces(std::unique_ptr<State> state) : m_(std::move(state)) {}
 
 RtfPieces::~RtfPieces() { QObject::disconnect(m_->changes); }
 
-std::unique_ptr<RtfPieces> RtfPieces::Start(const QByteArray& rtf, QTextDocument* doc, bool mappedFile,
-                                            std::chrono::milliseconds first) {
+std::unique_ptr<RtfPieces> RtfPieces::Start(const QByteArray& rtf, QTextDocument* doc, std::chrono::milliseconds first,
+                                            WaitForBytes arriving) {
     auto state = std::make_unique<State>();
     state->rtf = rtf;
-    state->document = DocumentIn(state->rtf);
+    if (arriving) {
+        // The document begins in the first bytes to arrive (after a byte-order
+        // mark and blank lines); it ends where the reader finds the end.
+        const Arrived head = arriving(std::min<qsizetype>(rtf.size(), 64 << 10));
+        const std::string_view there(rtf.constData(), static_cast<std::size_t>(std::min(head.count, rtf.size())));
+        const std::string_view begun = kv::report::RtfDocumentIn(there);
+        if (!begun.empty()) {
+            const qsizetype offset = begun.data() - rtf.constData();
+            state->document = QByteArray::fromRawData(begun.data(), rtf.size() - offset);
+            state->arriving = [arriving = std::move(arriving), offset](qsizetype upTo) {
+                Arrived arrived = arriving(upTo + offset);
+                arrived.count = std::max<qsizetype>(arrived.count - offset, 0);
+                return arrived;
+            };
+        }
+    } else {
+        state->document = DocumentIn(state->rtf);
+    }
     if (!doc || state->document.isEmpty()) return nullptr;
     state->doc = doc;
-    state->mapped = mappedFile;
     State* watched = state.get();
     state->changes = QObject::connect(doc, &QTextDocument::contentsChange, [watched](int, int removed, int added) {
         if (!watched->reading && removed != added) watched->stopped = true;
@@ -1394,7 +1428,7 @@ bool RtfPieces::Piece(std::optional<std::chrono::steady_clock::time_point> until
     const auto read = [&](QTextCursor& at) {
         if (!m_->reader) {
             m_->reader.emplace(m_->document, at, &m_->filling, layout ? &m_->counts : nullptr);
-            if (m_->mapped) m_->reader->ForgetWhatIsRead();
+            if (m_->arriving) m_->reader->ReadAsTheyArrive(std::move(m_->arriving));
         }
         done = m_->reader->RunUntil(until);
     };

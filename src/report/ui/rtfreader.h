@@ -19,23 +19,32 @@ class QTextDocument;
 namespace kv::report::ui {
 
 // Replaces the content of `doc` with the RTF in `rtf`. False (and the document
-// left as it was) when the bytes do not start an RTF group. With `mappedFile`,
-// `rtf` is a file mapped read-only: the pages read go back to the file as the
-// reading goes on, so that a large book is not held twice, as RTF and as text.
-bool ReadRtf(const QByteArray& rtf, QTextDocument* doc, bool mappedFile = false);
+// left as it was) when the bytes do not start an RTF group.
+bool ReadRtf(const QByteArray& rtf, QTextDocument* doc);
 
 // An RTF report read into a document a piece at a time, so that a large book
 // shows its first page at once and the rest goes in while the windows go on.
 // The document ends as ReadRtf leaves it. Each piece is no edit to undo and
 // leaves the document unmodified; a piece ends after a paragraph outside a
-// table, once its time is up. The bytes must stay as they are until it is whole
-// (a mapped file's pages are let go of as they are read).
+// table, once its time is up. The bytes must stay as they are until it is whole.
 class RtfPieces {
 public:
+    // How far bytes read in meanwhile (a file read by another thread) have
+    // come: the first `count` are there, and `all` once no more will come (the
+    // file's end, or where it was cut short).
+    struct Arrived {
+        qsizetype count = 0;
+        bool all = false;
+    };
+    // Waits until the bytes before `upTo` are there, or all that will come.
+    using WaitForBytes = std::function<Arrived(qsizetype upTo)>;
+
     // Empties `doc` and reads the first piece, for about `first`. Null (and the
     // document left as it was) when the bytes do not start an RTF group.
-    static std::unique_ptr<RtfPieces> Start(const QByteArray& rtf, QTextDocument* doc, bool mappedFile,
-                                            std::chrono::milliseconds first);
+    // Given `arriving`, `rtf` is as long as the bytes to come and only those
+    // arrived are read (the reading waits for the rest as it gets there).
+    static std::unique_ptr<RtfPieces> Start(const QByteArray& rtf, QTextDocument* doc, std::chrono::milliseconds first,
+                                            WaitForBytes arriving = {});
     ~RtfPieces();
     RtfPieces(const RtfPieces&) = delete;
     RtfPieces& operator=(const RtfPieces&) = delete;

@@ -976,7 +976,7 @@ TEST_F(ReportHeight, ABookComingInAPieceAtATimeIsReckonedAsTheBookReadAtOnce) {
             doc->setTextWidth(500);
         }
         ASSERT_TRUE(ReadRtf(rtf, &whole));
-        auto reading = RtfPieces::Start(rtf, &pieces, false, std::chrono::milliseconds(0));
+        auto reading = RtfPieces::Start(rtf, &pieces, std::chrono::milliseconds(0));
         ASSERT_TRUE(reading);
         const ReportLayout* inPieces = ReportLayoutOf(&pieces);
         const ReportLayout* atOnce = ReportLayoutOf(&whole);

@@ -2079,7 +2079,7 @@ TEST_F(RtfIo, ABookReadInPiecesIsTheBookReadAtOnce) {
             EXPECT_FALSE(doc.toPlainText().contains("earlier"));
             for (bool done = load->Whole(); !done; done = load->ReadOn(milliseconds(0))) ++pieces;
         } else {
-            auto read = RtfPieces::Start(rtf, &doc, false, milliseconds(0));
+            auto read = RtfPieces::Start(rtf, &doc, milliseconds(0));
             ASSERT_TRUE(read);
             EXPECT_FALSE(read->Whole());
             EXPECT_FALSE(doc.toPlainText().contains("earlier"));
@@ -2131,7 +2131,7 @@ TEST_F(RtfIo, AReadingInPiecesEndsWhenTheDocumentIsNoLongerItsOwn) {
     using std::chrono::milliseconds;
     {
         auto doc = std::make_unique<QTextDocument>();
-        auto read = RtfPieces::Start(rtf, doc.get(), false, milliseconds(0));
+        auto read = RtfPieces::Start(rtf, doc.get(), milliseconds(0));
         ASSERT_TRUE(read);
         doc.reset();
         EXPECT_TRUE(read->ReadOn(milliseconds(0)));
@@ -2140,7 +2140,7 @@ TEST_F(RtfIo, AReadingInPiecesEndsWhenTheDocumentIsNoLongerItsOwn) {
     for (bool replaced : {true, false}) {
         SCOPED_TRACE(replaced ? "text replaced" : "the default font changed and back");
         QTextDocument doc;
-        auto read = RtfPieces::Start(rtf, &doc, false, milliseconds(0));
+        auto read = RtfPieces::Start(rtf, &doc, milliseconds(0));
         ASSERT_TRUE(read);
         read->ReadOn(milliseconds(0));
         if (replaced) {
