@@ -287,7 +287,7 @@ int CDlgMkqInput::LoadPrompt(int clear) {
     m_pPrompt->setReadOnly(false);
     if (clear)
         m_pPrompt->clear();
-    else if (!kv::report::ui::LoadReport(m_pPrompt->document(), QString::fromStdString(G_strWorkPath + "Prompt.txt"), true))
+    else if (!kv::report::ui::LoadReport(m_pPrompt->document(), QString::fromStdString(G_strWorkPath + kPromptFileName), true))
         m_pPrompt->clear();
     else
         FitTables(m_pPrompt->document()->rootFrame());
