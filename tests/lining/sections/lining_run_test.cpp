@@ -94,8 +94,14 @@ TEST(LiningRun, ALogOrDrawingThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
             const kv::platform::WriteFailureForTesting full(0, ENOSPC, k.folder ? "none" : k.name);
             run = Calculate(lining);
         }
+        // The reports alike but for the second they were written in.
+        const auto untimed = [](std::string report) {
+            const std::size_t at = report.find("计算时间：");
+            if (at != std::string::npos) report.erase(at, report.find('\n', at) - at);
+            return report;
+        };
         EXPECT_EQ(run.code, written.code);
-        EXPECT_EQ(run.report, written.report);
+        EXPECT_EQ(untimed(run.report), untimed(written.report));
         std::vector<std::string> told;
         for (const kv::err::Line& line : run.lines) {
             EXPECT_FALSE(kv::err::StopsRun(line.code)) << line.text;
