@@ -146,6 +146,12 @@ void TellFailedWrite(FailedWrite what, std::string_view path, const std::error_c
     Tell(what, platform::FailedWriteText(what, path, why, consequence));
 }
 
+void WarnUnwritten(std::string_view path, const std::error_code& why) {
+    const int error = errno;
+    tell_error(err::kWarning, platform::FailedWriteText(FailedWrite::Write, path, why));
+    errno = error;
+}
+
 bool CommitRunLines(std::FILE* fp, std::string_view name) {
     if (commit_file(fp) == 0) return true;
     const int error = errno ? errno : EIO;

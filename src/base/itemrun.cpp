@@ -388,9 +388,10 @@ void RunRecord::Undo() {
     SyncFolder(folder_);
 }
 
-void TellUnwritten(const RunRecord& record) {
+void TellUnwritten(const RunRecord& record, const std::vector<kv::platform::WatchedFiles::Failure>& alsoUnwritten) {
     std::vector<kv::FailedFile> files;
     for (const auto& failure : record.Unwritten()) files.push_back({failure.path, failure.why});
+    for (const auto& failure : alsoUnwritten) files.push_back({failure.path, failure.why});
     kv::TellFailedWrite(kv::FailedWrite::Save, files);
 }
 

@@ -87,8 +87,9 @@ private:
 };
 
 // Tells a commit the record refused: each file of the run that could not be
-// written, by name ("不能保存文件 : <path>").
-void TellUnwritten(const RunRecord& record);
+// written, by name ("不能保存文件 : <path>"), with `alsoUnwritten` (files of
+// the run the record does not hold) in the same box.
+void TellUnwritten(const RunRecord& record, const std::vector<kv::platform::WatchedFiles::Failure>& alsoUnwritten = {});
 
 // Undoes the run of every record in `folder`, and removes kept copies and
 // unfinished files a run left. Returns how many runs were undone. Only the

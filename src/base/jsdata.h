@@ -354,6 +354,10 @@ public:
     CJsDataBase* m_pData = nullptr;
 };
 
+// The result summary a calculation writes in the work folder and its dialog
+// shows beside the results.
+inline constexpr const char* kPromptFileName = "Prompt.txt";
+
 // Calculation interface the calculation host drives.
 class CJiSuanBase {
 public:
@@ -372,6 +376,7 @@ public:
     virtual int OutDrawing(CBase_SGT* drawing, int option1, int option2);
     virtual int Reserved7();
     virtual int Reserved8();
+    // The result summary, kPromptFileName in the work folder.
     virtual int WritePrompt();
     virtual int ExtFunc(int which);
     virtual int ExtMenuItem(int which);

@@ -31,6 +31,11 @@ struct FailedFile {
 };
 void TellFailedWrite(FailedWrite what, const std::vector<FailedFile>& files);
 
+// A file a run writes only for the engineer to look at (a log, its own notes),
+// which nothing reads back, could not be written: a warning line names it
+// ("不能写入文件 : <path>" and why), and the run goes on. errno is kept.
+void WarnUnwritten(std::string_view path, const std::error_code& why);
+
 // Puts a run's lines `fp`, opened for `name` (a bare name is in the current
 // folder), in place. When they cannot be, the user is told why, with the run not
 // made, and false comes back: only the writer knows the reason, as the disk has

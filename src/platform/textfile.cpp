@@ -827,6 +827,10 @@ std::FILE* OpenInPlace(const std::string& resolved, const std::string& requested
 
 }  // namespace
 
+void NoteRefusedWrite(std::string_view path, const std::error_code& why) {
+    if (!path.empty()) NoteFailedWrite(Absolute(path), {}, why.value());
+}
+
 WriteResult MayReplace(std::string_view path) {
     if (path.empty()) return WriteResult::Failed(EINVAL);
     return WriteTarget(path, false).empty() ? WriteResult::Failed(errno) : WriteResult();

@@ -89,6 +89,11 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// A write of `path` that its writer refused by a check of its own, before this
+// layer opened anything: the live WatchedFiles of the file learn it, as they
+// learn a write this layer refused.
+void NoteRefusedWrite(std::string_view path, const std::error_code& why);
+
 // Whether a write would be let replace `path` now (marked read-only, another
 // user's file, a folder that takes no file), and if not why; nothing is written.
 WriteResult MayReplace(std::string_view path);

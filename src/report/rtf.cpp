@@ -187,10 +187,13 @@ int CRTF::Open(const char* path) {
     if (open_) Close();
     if (!path || !*path) return 0;
     std::string target = kv::platform::ResolveForWrite(path);
-    std::string folder = kv::platform::FolderOf(target);
-    if (!folder.empty() && !kv::platform::DirectoryExists(folder)) return 0;
-    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) return 0;
-    if (kv::platform::FileExists(target) && ::access(target.c_str(), W_OK) != 0) return 0;
+    // Refused as the file layer refuses a write (a missing or read-only folder,
+    // a read-only file), and told to a run that watches the file.
+    if (const auto may = kv::platform::MayReplace(target); !may) {
+        kv::platform::NoteRefusedWrite(target, may.Reason());
+        errno = may.Reason().value();
+        return 0;
+    }
     path_ = target;
     body_.clear();
     style_ = Style{};

@@ -85,7 +85,7 @@ void CCxView_KV::OnSaveDxf() {
     auto path = kv::platform::AskSaveFileName(DxfRequest("显示简图存为DXF文件"), G_strWorkPath);
     if (!path || !m_document || !m_document->GetDxf()) return;
     if (!m_document->GetDxf()->Write_MemDxf_To_File(path->c_str()))
-        kv::TellFailedWrite(kv::FailedWrite::Write, *path, kv::platform::ReasonOf(errno));
+        kv::TellFailedWrite(kv::FailedWrite::Save, *path, kv::platform::ReasonOf(errno));
 }
 
 void CCxView_KV::OnReadDxf() {

@@ -2,6 +2,8 @@
 // reading DXF files, clearing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 #include <fcntl.h>
@@ -13,6 +15,8 @@
 #include "base/error.h"
 #include "drawing/base_sgt.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
+#include "support/message_recorder.h"
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 #include "views/bbdoc.h"
@@ -237,6 +241,34 @@ TEST_F(DrawingViewOfADocument, SaveWritesThePathAsChosenAndReadRereads) {
     QApplication::clipboard()->setText("kept");
     EXPECT_EQ(view.CopyToClipboard(), 0);
     EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+}
+
+// A drawing the engineer saves is a file of theirs: one the disk does not take
+// (a full disk, a folder under its name) is named as a save that failed, and
+// a file under the name keeps its bytes.
+TEST_F(DrawingViewOfADocument, ADrawingThatCannotBeSavedIsNamed) {
+    kv::test::MessageRecorder messages;
+    WriteSketch("a.dxf", 2);
+    CCxView_KV view(&doc);
+    view.LoadDxf(dir / "a.dxf");
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a full disk");
+        const std::string name = folder ? "taken" : "kept.dxf";
+        if (folder) std::filesystem::create_directory(dir / name);
+        else dir.Write(name, "earlier");
+        dialogs->Answer(dir / name);
+        const std::size_t seen = messages.shown().size();
+        {
+            const kv::platform::WriteFailureForTesting full(0, ENOSPC, folder ? "none" : name);
+            view.OnSaveDxf();
+        }
+        ASSERT_EQ(messages.shown().size(), seen + 1);
+        EXPECT_EQ(messages.shown()[seen].text.rfind("不能保存文件 : " + (dir / name) + "\n", 0), 0u)
+            << messages.shown()[seen].text;
+        if (!folder) {
+            EXPECT_EQ(dir.Read(name), "earlier");
+        }
+    }
 }
 
 }  // namespace

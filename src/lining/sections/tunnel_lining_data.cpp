@@ -22,6 +22,7 @@
 #include "lining/engine/ranges.h"
 #include "drawing/base_sgt.h"
 #include "platform/failure.h"
+#include "platform/textfile.h"
 #include "platform/services.h"
 #include "report/script.h"
 
@@ -459,15 +460,20 @@ int CTunnelLiningData::LoadData(const char* path) {
     return loaded;
 }
 
-int CTunnelLiningData::SaveData(const char* path) {
+kv::platform::WriteResult CTunnelLiningData::WriteDataFile(const char* path) {
     SetJieMianOwner();
-    const int saved = SaveMarkedData(path, kMarker, [this](std::FILE* fp) { WriteFields(fp); });
+    errno = 0;
+    if (SaveMarkedData(path, kMarker, [this](std::FILE* fp) { WriteFields(fp); })) return {};
+    return kv::platform::WriteResult::Failed(errno);
+}
+
+int CTunnelLiningData::SaveData(const char* path) {
+    const auto saved = WriteDataFile(path);
     if (!saved) {
-        const int error = errno;
-        kv::TellFailedWrite(kv::FailedWrite::Save, path, kv::platform::ReasonOf(error));
-        errno = error;  // for callers that tell it again
+        kv::TellFailedWrite(kv::FailedWrite::Save, path ? path : "", saved.Reason());
+        errno = saved.Reason().value();  // for callers that tell it again
     }
-    return saved;
+    return saved ? 1 : 0;
 }
 
 void CTunnelLiningData::SetFileName(const std::string& dataName) {
@@ -596,11 +602,16 @@ int CTunnelLiningData::JiSuan(std::FILE* report) {
     tell_error(kv::err::kClearWindow, "");
 
     m_fpLog = nullptr;
+    // The log has a name of its own: the report's would be emptied by it.
+    const std::string logPath = G_strWorkPath + m_strDataName + "_LOG.TXT";
     if (m_bXiangXi) {
-        // The log has a name of its own: the report's would be emptied by it.
-        const std::string path = G_strWorkPath + m_strDataName + "_LOG.TXT";
-        m_fpLog = open_file_no_comment(path.c_str(), "w+");
-        if (m_fpLog) WriteLogHead(m_fpLog);
+        // A log that cannot be written is only named: the run goes on without it.
+        std::error_code why;
+        m_fpLog = kv::platform::OpenFile(logPath, "w+", why);
+        if (m_fpLog)
+            WriteLogHead(m_fpLog);
+        else
+            kv::WarnUnwritten(logPath, why);
     }
     if (report) {
         std::fputs("\n", report);
@@ -622,15 +633,18 @@ int CTunnelLiningData::JiSuan(std::FILE* report) {
     const bool crackRun = !m_DiZhen.m_bDiZhen && m_PeiJin.m_bLieFeng;
     const int r1 = crackRun ? RunStates(report, m_fpLog, section, 1, 1) : -1;
     if (m_fpLog) {
-        commit_file(m_fpLog);
+        if (const auto committed = kv::platform::CommitFileResult(m_fpLog); !committed)
+            kv::WarnUnwritten(logPath, committed.Reason());
         m_fpLog = nullptr;
     }
 
     // Drawing names 2 the result sheet, 3 the deformation, 4..10 the seven diagrams.
     // A shelter combination's drawings are empty and it has no names of its own.
     auto save = [&](int drawing, int name) {
-        if (m_nZuHeIndex == 0 && m_pDxf[drawing] && !GetDxfFileName(name - 1).empty())
-            m_pDxf[drawing]->Write_MemDxf_To_File((G_strWorkPath + GetDxfFileName(name - 1)).c_str());
+        if (m_nZuHeIndex != 0 || !m_pDxf[drawing] || GetDxfFileName(name - 1).empty()) return;
+        const std::string path = G_strWorkPath + GetDxfFileName(name - 1);
+        errno = 0;
+        if (!m_pDxf[drawing]->Write_MemDxf_To_File(path.c_str())) kv::WarnUnwritten(path, kv::platform::ReasonOf(errno));
     };
     save(kResultSheet, 2);
     for (int d = 0; d < 7; ++d) save(kDiagram0 + d, 4 + d);

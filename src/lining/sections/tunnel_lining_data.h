@@ -24,6 +24,7 @@
 #include "lining/sections/jm_yuangong_diyuanjiao.h"
 #include "lining/sections/jm_yuangong_wudiban.h"
 #include "lining/sections/jm_yuanxing.h"
+#include "platform/failure.h"
 
 class CBase_SGT;
 class CChenQiResult;  // where a shelter run keeps its results
@@ -48,6 +49,8 @@ public:
     using CJsBaseData::SaveData;
     int LoadData(const char* path) override;
     int SaveData(const char* path) override;
+    // SaveData without the message: the file in place, or why it is not.
+    kv::platform::WriteResult WriteDataFile(const char* path);
     static constexpr const char* kMarker = "HYDRAULIC_TUNNEL_LINING_V10";
     static constexpr int kFileVersion = 3;
 

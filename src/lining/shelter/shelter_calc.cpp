@@ -3,6 +3,7 @@
 // node's results into the shelter's archive.
 #include "lining/shelter/shelter_calc.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "base/geometry.h"
 #include "base/globals.h"
 #include "base/textio.h"
+#include "base/write_error.h"
 #include "drawing/base_sgt.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "lining/shelter/shelter_data.h"
@@ -112,16 +114,19 @@ int CChenQiJiSuan::RunZuHe() {
         // A run that diverged may end without a stop, its node values beyond
         // any number: nothing to envelope, draw or report either.
         const bool failed = r < 0 || kv::err::StopsRun(JS_ERROR_CODE) || !result->ZuHeWritable(c);
+        // The engine data and reports are the run's notes, which nothing reads
+        // back: one that cannot be written is named, and the results stand.
         char name[64];
         std::snprintf(name, sizeof name, "CheQiDataTemp%d.CHQ", c);
-        object->SaveData((G_strWorkPath + name).c_str());
+        if (const auto saved = object->WriteDataFile((G_strWorkPath + name).c_str()); !saved)
+            kv::WarnUnwritten(G_strWorkPath + name, saved.Reason());
         if (failed) {
             // A run that stopped leaves no result to envelope or show.
             tell_error1(kv::err::kFailure, "注意：\n    %s组合的衬砌计算失败，计算中止！", kZuHeName[c]);
             ok = 0;
         }
     }
-    commit_file(report);
+    if (commit_file(report) != 0) kv::WarnUnwritten(reportPath, kv::platform::ReasonOf(errno ? errno : EIO));
     if (!ok) result->Reset();
     return ok;
 }

@@ -38,7 +38,9 @@ public:
     // One engine run per switched-on combination, the engine reports appended to
     // "ChenQiTemp.txt" and each combination's data saved in the work folder. 0
     // when the report cannot be created, or (after a message) when a combination
-    // cannot be filled or its run fails; the archive is then emptied.
+    // cannot be filled or its run fails; the archive is then emptied. Nothing
+    // reads those files back: one that cannot be put in place is named in a
+    // warning line, and the results stand.
     int RunZuHe();
     // The envelope and the bars of every part of the archive; 1. A group no bars
     // can be chosen for (a grade outside 1-4, an area beyond the largest bars)

@@ -288,7 +288,7 @@ int CChenQiJiSuan::WritePrompt() {
     CChenQiResult* res = Result();
     if (!data || !res) return 0;
     CRTF report;
-    report.Open((G_strWorkPath + "Prompt.txt").c_str());
+    report.Open((G_strWorkPath + kPromptFileName).c_str());
     report.SetCurTextStyle(3, 21, 1, 0, 0, 0);
     if (NotConverged(*res, "", [&](const std::string& line) { report.InsertPlain(line); })) {
         FailureBlock(report, "", "    ");

@@ -1,5 +1,6 @@
 #include "members/beams/gj_data.h"
 
+#include <cerrno>
 #include <cmath>
 #include <utility>
 
@@ -96,24 +97,41 @@ int CGjData::SaveData(const char* path) {
     return saved;
 }
 
-int CGjData::CopyModelFiles(const char* path) {
+namespace {
+
+// The copy of the file found at `source` under `to`, and why it is not there.
+kv::platform::WriteResult CopyFoundFile(const std::string& source, const char* to) {
+    // Saving under the same name: the file is its own copy already.
+    const kv::platform::FileStamp target = kv::platform::StampOf(to);
+    const kv::platform::FileStamp stamp = kv::platform::StampOf(source);
+    if (target.exists && target.device == stamp.device && target.inode == stamp.inode) return {};
+    std::string bytes;
+    if (!kv::platform::ReadFileBytes(source, bytes)) return kv::platform::WriteResult::Failed(errno);
+    return kv::platform::WriteFileAtomically(kv::platform::ResolveForWrite(to), bytes);
+}
+
+}  // namespace
+
+int CGjData::CopyModelFiles(const char* path, std::vector<kv::FailedFile>* unwritten) {
     const std::string from = G_strWorkPath + DataName() + ModelSuffix();
     SetFileName_(path ? path : "");
     m_strStem = NameOfPath(path);
     const std::string to = G_strWorkPath + DataName() + ModelSuffix();
-    for (const char* ending : kModelEndings) CopyBinFile((from + ending).c_str(), (to + ending).c_str());
-    return 1;
+    int copied = 1;
+    for (const char* ending : kModelEndings) {
+        // The editor leaves only some of its files: one it did not leave has nothing to copy.
+        const std::string source = kv::platform::ResolveExisting(from + ending);
+        if (source.empty()) continue;
+        if (const auto written = CopyFoundFile(source, (to + ending).c_str()); !written) {
+            copied = 0;
+            if (unwritten) unwritten->push_back({to + ending, written.Reason()});
+        }
+    }
+    return copied;
 }
 
 bool CopyBinFile(const char* from, const char* to) {
     if (!from || !to) return false;
     const std::string source = kv::platform::ResolveExisting(from);
-    if (source.empty()) return false;
-    // Saving under the same name: the file is its own copy already.
-    const kv::platform::FileStamp target = kv::platform::StampOf(to);
-    const kv::platform::FileStamp stamp = kv::platform::StampOf(source);
-    if (target.exists && target.device == stamp.device && target.inode == stamp.inode) return true;
-    std::string bytes;
-    if (!kv::platform::ReadFileBytes(source, bytes)) return false;
-    return kv::platform::WriteFileAtomically(kv::platform::ResolveForWrite(to), bytes).ok();
+    return !source.empty() && CopyFoundFile(source, to).ok();
 }

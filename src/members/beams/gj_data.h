@@ -6,8 +6,10 @@
 // read. The data file holds the marker line, one line of parameters, then the
 // common block of CJsBaseData.
 #include <string>
+#include <vector>
 
 #include "base/jsdata.h"
+#include "base/write_error.h"
 
 inline constexpr int kGjDiagrams = 7;
 inline constexpr int kGjLoadCases = 10;
@@ -48,8 +50,10 @@ public:
     void SetFileName(const std::string& stem) override;
 
     // Renames the data after `path` and copies the editor's companion files of
-    // the old name to the new one in the work folder. Returns 1.
-    int CopyModelFiles(const char* path);
+    // the old name to the new one in the work folder. Returns 1, or 0 when a
+    // file there could not be copied (each such file in `unwritten`, when given,
+    // with why; the file of the new name is then left as it was).
+    int CopyModelFiles(const char* path, std::vector<kv::FailedFile>* unwritten = nullptr);
 
     // The data name: the item stem in project mode, else the name of the last
     // file read or written.

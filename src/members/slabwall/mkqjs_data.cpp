@@ -349,14 +349,13 @@ int CMkqJsData::WriteExOut() {
     using kv::tools::kExchangeFile;
     char text[64];
     std::snprintf(text, sizeof text, "%d", DoorType + 1);
-    kv::tools::WriteString(kExchangeFile, "MKQCC", "Type", text);
+    if (!kv::tools::WriteString(kExchangeFile, "MKQCC", "Type", text)) return 0;
     std::snprintf(text, sizeof text, "%.0f", La);
-    kv::tools::WriteString(kExchangeFile, "MKQCC", "Width", text);
+    if (!kv::tools::WriteString(kExchangeFile, "MKQCC", "Width", text)) return 0;
     std::snprintf(text, sizeof text, "%.0f", Lb);
-    kv::tools::WriteString(kExchangeFile, "MKQCC", "Height", text);
+    if (!kv::tools::WriteString(kExchangeFile, "MKQCC", "Height", text)) return 0;
     std::snprintf(text, sizeof text, "%d", IsXB);
-    kv::tools::WriteString(kExchangeFile, "MKQCC", "IsXB", text);
-    return 1;
+    return kv::tools::WriteString(kExchangeFile, "MKQCC", "IsXB", text) ? 1 : 0;
 }
 
 float GetGammaD(const CMkqJsData& data) {

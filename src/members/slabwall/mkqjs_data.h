@@ -105,7 +105,8 @@ public:
     // and nothing changed.
     int ReadExOut(const char* path, int mode);
     // The door for the load tool: section [MKQCC] of the exchange file, written
-    // where KV writes the tool files. 1.
+    // where KV writes the tool files. 1, or 0 with errno set when a key could
+    // not be written (the tool would answer for another door).
     int WriteExOut();
 
     // The size-and-load sketch of the current side. 1, or 0 when a sketch fails.

@@ -361,7 +361,7 @@ int CMkqJiSuan::WritePrompt() {
     const CMkqJsData& data = *Data();
     const CMkqResult& res = *Result();
     CRTF report;
-    const std::string path = G_strWorkPath + "Prompt.txt";
+    const std::string path = G_strWorkPath + kPromptFileName;
     report.Open(path.c_str());
     report.SetCurTextStyle(3, 21, 1, 0, 0, 0);
     std::string lists[3];

@@ -15,6 +15,7 @@
 #include "base/write_error.h"
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
+#include "platform/textfile.h"
 #include "widgets/easytable.h"
 #include "widgets/jisuanhost.h"
 #include "widgets/ui/easytableview.h"
@@ -208,16 +209,20 @@ void CDlgJiSuan::OnJiSuan() {
     // The road reads the data file: it must hold what the pages changed.
     if (CJsDataBase* data = Data()) dataBound_ = data->SaveData(DataFile().c_str()) || dataBound_;
     const std::string title = windowTitle().toStdString();
+    // The summary the pages show beside the results is the run's too: one not
+    // written would show an earlier run's (another item's) as this one's.
+    const kv::platform::WatchedFiles summary({G_strWorkPath + kPromptFileName});
     int ok = 0;
     if (!kv::calc::Run(title, [&] { ok = RunJiSuanRoad(*calculation); })) return;
+    const std::vector<kv::platform::WatchedFiles::Failure> summaryUnwritten = summary.Failures();
     // A file of the run that could not be written is named once the item's
     // files are back, whether the run went on (its commit refused) or stopped.
     bool told = false;
-    if (ok && record.Active() && !record.Commit()) {
+    if (ok && (!summaryUnwritten.empty() || (record.Active() && !record.Commit()))) {
         // A file of the run could not be written: the item keeps the files of
         // the run before, and the pages show its results from them.
         record.Undo();
-        kv::item::TellUnwritten(record);
+        kv::item::TellUnwritten(record, summaryUnwritten);
         told = true;
         ok = 0;
         if (CJsResultBase* result = Result(); result && resultBound_)
@@ -231,7 +236,7 @@ void CDlgJiSuan::OnJiSuan() {
         // failed: the item's files as they were, its results read from them
         // again; an item with none shows none (and writes none on closing).
         record.Undo();
-        if (!told) kv::item::TellUnwritten(record);
+        if (!told) kv::item::TellUnwritten(record, summaryUnwritten);
         ReadResults();
     }
     for (int k = 0; k < pages_.Count(); ++k) Page(k)->LoadPrompt(ok ? 0 : 1);

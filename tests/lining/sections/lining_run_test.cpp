@@ -3,7 +3,9 @@
 // the message channel, the return code, the detailed log and the drawing files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "lining/sections/section_runs.h"
 #include "lining/sections/tunnel_lining_data.h"
 #include "platform/codec.h"
+#include "platform/textfile.h"
 #include "support/error_lines.h"
 #include "support/ezdxf_check.h"
 #include "support/work_folder.h"
@@ -64,6 +67,48 @@ std::vector<std::string> StatesAndLoopEnds(const Outcome& run) {
 
 std::string HeadLine(const char* label, const std::string& value) {
     return std::string("    ") + label + "\t\t\t" + value + "\n";
+}
+
+// The detailed log and the result drawings are for the engineer to look at:
+// one that cannot be written (a full disk, a folder under its name) leaves the
+// run, its outcome and its report as they are, and is named in a warning line.
+TEST(LiningRun, ALogOrDrawingThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
+    CTunnelLiningData lining;
+    lining.SetFileName("SD");
+    lining.m_nJieMianType = 3;
+    Outcome written;
+    {
+        kv::test::WorkFolder folder;
+        written = Calculate(lining);
+    }
+    const struct {
+        std::string name;
+        bool folder;  // a folder takes the name, else the disk is full under it
+    } cases[] = {{"SD_LOG.TXT", false}, {"SD_LOG.TXT", true}, {lining.GetDxfFileName(1), false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name + (k.folder ? " (a folder)" : ""));
+        kv::test::WorkFolder folder;
+        if (k.folder) std::filesystem::create_directory(folder / k.name);
+        Outcome run;
+        {
+            const kv::platform::WriteFailureForTesting full(0, ENOSPC, k.folder ? "none" : k.name);
+            run = Calculate(lining);
+        }
+        // The reports alike but for the second they were written in.
+        const auto untimed = [](std::string report) {
+            const std::size_t at = report.find("计算时间：");
+            if (at != std::string::npos) report.erase(at, report.find('\n', at) - at);
+            return report;
+        };
+        EXPECT_EQ(run.code, written.code);
+        EXPECT_EQ(untimed(run.report), untimed(written.report));
+        std::vector<std::string> told;
+        for (const kv::err::Line& line : run.lines) {
+            EXPECT_FALSE(kv::err::StopsRun(line.code)) << line.text;
+            if (line.code == kv::err::kWarning) told.push_back(line.text.substr(0, line.text.find('\n')));
+        }
+        EXPECT_EQ(told, std::vector<std::string>{"不能写入文件 : " + (folder / k.name)});
+    }
 }
 
 TEST(LiningRun, EachEngineTypeRunsOnItsDefaults) {

@@ -2,6 +2,7 @@
 // hooks over the archive, and the run's files, refusals and failures.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "lining/shelter/shelter_data.h"
 #include "lining/shelter/shelter_hooks.h"
 #include "lining/shelter/shelter_result.h"
+#include "platform/textfile.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
 #include "support/message_recorder.h"
@@ -278,6 +280,46 @@ TEST(ShelterRun, OnlyChangWuRunsOneCombination) {
     EXPECT_EQ(b.result.m_nDieDai[0], 0);
     EXPECT_EQ(b.result.m_nDieDai[1], 0);
     EXPECT_EQ(b.result.m_Parts[2].m_nCtrlZuHe[1], 2);
+}
+
+// The engine reports and each combination's engine data are the run's own
+// notes, read by nothing after it: one that cannot be put in place (a full
+// disk) leaves the results as they were calculated, and is named in a warning
+// line, since the folder then holds an earlier run's under its name.
+TEST(ShelterRun, ANoteOfTheRunThatCannotBeWrittenIsNamedAndTheResultsStay) {
+    const auto run = [](const std::string& failing, std::vector<std::string>* told) {
+        kv::test::WorkFolder work;
+        kv::test::MessageRecorder messages;
+        kv::test::ErrorLines lines;
+        auto b = std::make_unique<Bound>();
+        b->data.m_CanShu.nType = 1;
+        b->data.m_bZuHe[0] = 0;
+        {
+            const kv::platform::WriteFailureForTesting full(0, ENOSPC, failing);
+            EXPECT_EQ(b->calc.JiSuan(), 1) << failing;
+        }
+        EXPECT_TRUE(messages.shown().empty()) << failing;
+        if (told)
+            for (const kv::err::Line& line : lines.lines)
+                if (line.text.find("不能") != std::string::npos)
+                    told->push_back(std::to_string(line.code) + " " + line.text.substr(0, line.text.find('\n')));
+        return b;
+    };
+    const auto written = run("none", nullptr);
+    for (const std::string name : {"ChenQiTemp.txt", "CheQiDataTemp1.CHQ", "CheQiDataTemp2.CHQ"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> told;
+        const auto unwritten = run(name, &told);
+        // The work folder is gone with the run: its path ends the line.
+        EXPECT_EQ(told.size(), 1u);
+        for (const std::string& line : told) {
+            EXPECT_EQ(line.rfind(std::to_string(kv::err::kWarning) + " 不能写入文件 : /", 0), 0u) << line;
+            EXPECT_TRUE(line.ends_with("/" + name)) << line;
+        }
+        ASSERT_EQ(unwritten->result.m_Parts.size(), written->result.m_Parts.size());
+        for (std::size_t p = 0; p < written->result.m_Parts.size(); ++p)
+            for (int c : {1, 2}) EXPECT_EQ(unwritten->result.m_Parts[p].Values(0, c), written->result.m_Parts[p].Values(0, c));
+    }
 }
 
 // A size error or no combination: a message, no file, the archive as it was.

@@ -355,7 +355,7 @@ int CDlgChenQi::LoadPrompt(int clear) {
     m_pPrompt->setReadOnly(false);
     // The summary the calculation wrote into the work folder, whatever the current folder.
     if (clear || !kv::report::ui::LoadReport(m_pPrompt->document(),
-                                             QString::fromStdString(G_strWorkPath + "Prompt.txt"), true))
+                                             QString::fromStdString(G_strWorkPath + kPromptFileName), true))
         m_pPrompt->clear();
     m_pPrompt->setReadOnly(true);
     return 1;

@@ -238,12 +238,15 @@ void CDlgGj::OnSaveData() {
     DlgToData();
     const std::string stem = m_pData->DataName();
     // The frame is in the editor's files: the copy takes them along.
-    m_pData->CopyModelFiles(path->c_str());
-    m_pData->SaveData(path->c_str());
+    std::vector<kv::FailedFile> unwritten;
+    m_pData->CopyModelFiles(path->c_str(), &unwritten);
+    const auto saved = SaveDataWithReason(*m_pData, *path);
     // The data keeps the name in use (the item's, or no item's): its file,
     // model and results are never those of the copy saved.
     m_pData->SetFileName(stem);
-    setWindowTitle(QString::fromStdString(*path));
+    if (!saved) unwritten.insert(unwritten.begin(), {*path, saved.Reason()});
+    kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
+    if (saved) setWindowTitle(QString::fromStdString(*path));
 }
 
 void CDlgGj::OnShowJianTu() {
@@ -322,4 +325,8 @@ int RunGjDialog(QWidget* parent, CGjData& data) {
     return dlg.exec();
 }
 
-void TakeGjModelAlong(const std::string& stem) { G_GjData.CopyModelFiles(stem.c_str()); }
+void TakeGjModelAlong(const std::string& stem) {
+    // A model left under the new name by an earlier run would be calculated in its place.
+    std::vector<kv::FailedFile> unwritten;
+    if (!G_GjData.CopyModelFiles(stem.c_str(), &unwritten)) kv::TellFailedWrite(kv::FailedWrite::Write, unwritten);
+}

@@ -13,12 +13,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 #include "base/error.h"
 #include "base/globals.h"
 #include "base/jsdata.h"
 #include "base/toolfile.h"
+#include "base/write_error.h"
 #include "drawing/base_sgt.h"
 #include "drawing/ui/dtview.h"
 #include "platform/services.h"
@@ -153,7 +155,12 @@ void CDlgMkqLoad::OnHeZaiDuQu() {
 
 void CDlgMkqLoad::OnHeZaiJiSuan() {
     if (!m_pData) return;
-    m_pData->WriteExOut();
+    // The tool would answer for the door of whatever run last wrote the file.
+    if (!m_pData->WriteExOut()) {
+        kv::TellFailedWrite(kv::FailedWrite::Save, kv::tools::WritePath(kv::tools::kExchangeFile),
+                            kv::platform::ReasonOf(errno));
+        return;
+    }
     const std::string tool = kv::tools::ToolPath("Quabrelset", "Quabrel.exe");
     if (!kv::platform::RunOutsideProgram("门框墙计算及绘图程序", tool, {}, "")) {
         tell_error(301, "门框墙计算及绘图程序运行错误！");
@@ -287,7 +294,7 @@ int CDlgMkqInput::LoadPrompt(int clear) {
     m_pPrompt->setReadOnly(false);
     if (clear)
         m_pPrompt->clear();
-    else if (!kv::report::ui::LoadReport(m_pPrompt->document(), QString::fromStdString(G_strWorkPath + "Prompt.txt"), true))
+    else if (!kv::report::ui::LoadReport(m_pPrompt->document(), QString::fromStdString(G_strWorkPath + kPromptFileName), true))
         m_pPrompt->clear();
     else
         FitTables(m_pPrompt->document()->rootFrame());

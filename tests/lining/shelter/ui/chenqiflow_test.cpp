@@ -389,8 +389,9 @@ TEST_F(ChenQiProject, ARunCutShortLeavesTheItemsFilesAsTheyWere) {
 }
 
 // A full disk at any one file a run writes (its results, its report, a
-// diagram): the item keeps the files of the run before byte for byte and the
-// file is named in a box, whether the run stopped there or went on.
+// diagram, the summary the dialog shows beside them): the item keeps the files
+// of the run before byte for byte, the file is named in a box, whether the run
+// stopped there or went on, and the dialog shows no summary of a run.
 TEST_F(ChenQiProject, ARunThatCannotWriteOneOfItsFilesKeepsTheOldOnesAndNamesIt) {
     CSplitterFrame* window = OpenKdProject();
     ASSERT_NE(window, nullptr);
@@ -403,20 +404,26 @@ TEST_F(ChenQiProject, ARunThatCannotWriteOneOfItsFilesKeepsTheOldOnesAndNamesIt)
     };
     const kv::test::ItemFileSet before = runsFiles();
     ASSERT_GE(before.size(), 4u);
-    for (const auto& [name, bytes] : before) {
+    std::vector<std::string> names;
+    for (const auto& file : before) names.push_back(file.first);
+    names.push_back("Prompt.txt");
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::size_t seen = messages.shown().size();
+        QString prompt = "not shown";
         {
             const kv::platform::WriteFailureForTesting full(0, ENOSPC, name);
             window->ItemCombo()->setCurrentIndex(0);
-            OnHost([](CDlgJiSuan& host, CDlgChenQi& input) {
+            OnHost([&prompt](CDlgJiSuan& host, CDlgChenQi& input) {
                 input.m_JiBen.m_KsDim.ChooseItem(1, 2, 3);
                 Calculate(host);
+                prompt = input.PromptBox()->toPlainText();
                 Back(host);
             });
             Press(window, kv::cmd::kCalculate);
         }
         EXPECT_EQ(kv::test::ChangedFiles(before, runsFiles()), "") << "not the run before's";
+        EXPECT_EQ(prompt.toStdString(), "");
         std::string told;
         for (std::size_t i = seen; i < messages.shown().size(); ++i) told += messages.shown()[i].text + "\n";
         EXPECT_NE(told.find("不能保存文件 : " + G_strWorkPath + name), std::string::npos) << told;

@@ -10,6 +10,7 @@
 #include "codes/guifan.h"
 #include "fem/strut_layer_model.h"
 #include "members/beams/gj_data.h"
+#include "platform/textfile.h"
 #include "support/dialog_steps.h"
 #include "support/edition_guard.h"
 #include "support/error_lines.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +202,58 @@ TEST_F(GjDialog, SaveDataTakesTheModelAlongAndKeepsTheNameInUse) {
         EXPECT_EQ(data.DataName(), stem);
         EXPECT_EQ(data.GetDxfFileName(0), stem + "_JT_GJ.DXF");
     }
+}
+
+// A full disk under the data file, or under the model file the save takes
+// along: the file is named in a box, and a data file that was not written
+// never becomes the dialog's title.
+TEST_F(GjDialog, ASaveThatCannotWriteAFileNamesIt) {
+    const struct {
+        const char* failing;
+        bool dataSaved;
+    } cases[] = {{"B.GJ", false}, {"B_KV_StrLdA-1.DAT", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.failing);
+        BindToItem(data, dir);
+        dir.Write("&KV_0001_KV_StrLdA-1.DAT", "model");
+        fileDialogs->Answer(dir / "B.GJ");
+        QString title;
+        const std::size_t seen = messages->shown().size();
+        {
+            const kv::platform::WriteFailureForTesting full(0, ENOSPC, k.failing);
+            Run([&](CDlgGj& dlg) {
+                title = dlg.windowTitle();
+                Click(dlg, 1377);
+                if (!k.dataSaved) EXPECT_EQ(dlg.windowTitle().toStdString(), title.toStdString());
+            });
+        }
+        std::string told;
+        for (std::size_t i = seen; i < messages->shown().size(); ++i) told += messages->shown()[i].text + "\n";
+        EXPECT_NE(told.find("不能保存文件 : " + (dir / k.failing)), std::string::npos) << told;
+        EXPECT_EQ(dir.Exists("B.GJ"), k.dataSaved);
+        EXPECT_EQ(data.DataName(), "&KV_0001");
+        std::filesystem::remove(dir / "B.GJ");
+        std::filesystem::remove(dir / "B_KV_StrLdA-1.DAT");
+    }
+}
+
+// Single calculation works on the item's model copied under its own name: a
+// copy that cannot be written is named, as the quick run would otherwise
+// calculate the frame an earlier quick run left there.
+TEST_F(GjDialog, AModelTakenAlongThatCannotBeWrittenIsNamed) {
+    const CGjData kept = G_GjData;
+    G_GjData = CGjData();
+    G_GjData.m_nRenFang = 1;
+    G_GjData.SetFileName("&KV_0001");
+    dir.Write("&KV_0001_KV_StrLdA-1.DAT", "the item's model");
+    dir.Write("NONAME_KV_StrLdA-1.DAT", "an earlier quick run's model");
+    {
+        const kv::platform::WriteFailureForTesting full(0, ENOSPC, "NONAME_KV_StrLdA-1.DAT");
+        TakeGjModelAlong("NONAME");
+    }
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].rfind("不能写入文件 : " + (dir / "NONAME_KV_StrLdA-1.DAT") + "\n", 0), 0u) << Shown()[0];
+    G_GjData = kept;
 }
 
 // Without a model the run fails: the item keeps its files of the run before

@@ -10,6 +10,7 @@
 #include "members/slabwall/mkqjs_calc.h"
 #include "members/slabwall/mkqjs_result.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
 #include "support/field_walk.h"
 #include "support/message_recorder.h"
 #include "support/program_folder.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -243,6 +245,41 @@ TEST_F(MkqHost, NoToolGivesTheRunErrorAndNoImport) {
     Button(input.LoadPage(), 2011)->click();  // no Quabrel.exe: no review either
     EXPECT_TRUE(HasLine(301, "门框墙计算及绘图程序运行错误！"));
     EXPECT_EQ(G_MkqJsData.Side[0].qe, before.qe);
+}
+
+// The tool works on the door the exchange file holds: a door that cannot be
+// handed over (a folder where the file goes, a full disk) starts no tool,
+// which would answer for the door of an earlier run, and the file is named.
+TEST_F(MkqHost, ADoorThatCannotBeHandedOverStartsNoTool) {
+    const std::string exchange = config.Config("ExOut.ini");
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a full disk");
+        InstallTool("Quabrel.exe");
+        config.Write("kv/ExOut.ini", "[MKQCC]\r\nWidth=900\r\n");
+        if (folder) {
+            std::filesystem::remove(exchange);
+            std::filesystem::create_directories(exchange);
+        }
+        const std::size_t seen = messages.shown().size();
+        const MkqSide before = G_MkqJsData.Side[0];
+        {
+            const kv::platform::WriteFailureForTesting full(0, ENOSPC, folder ? "none" : "ExOut.ini");
+            // A review of the tool's answer, were one shown, is cancelled.
+            QTimer cancel;
+            QObject::connect(&cancel, &QTimer::timeout, [] {
+                if (auto* review = qobject_cast<QDialog*>(QApplication::activeModalWidget())) review->reject();
+            });
+            cancel.start(10);
+            Button(input.LoadPage(), 2011)->click();
+        }
+        EXPECT_FALSE(program.Exists("ran"));
+        ASSERT_EQ(messages.shown().size(), seen + 1);
+        EXPECT_EQ(messages.shown()[seen].text.rfind("不能保存文件 : " + exchange + "\n", 0), 0u)
+            << messages.shown()[seen].text;
+        EXPECT_EQ(G_MkqJsData.Side[0].qe, before.qe);
+        std::filesystem::remove_all(exchange);
+        std::filesystem::remove(program.path() + "Quabrel.exe");
+    }
 }
 
 TEST_F(MkqHost, EnterAndEscDoNothingOnTheInputPages) {
