@@ -41,6 +41,7 @@
 #include "support/on_screen.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
+#include "support/read_only_folder.h"
 #include "support/typed_by_hand.h"
 #include "widgets/ui/ddx.h"
 
@@ -1058,6 +1059,51 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
         EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
         for (std::size_t i = boxesBefore; i < said.shown().size(); ++i)
             EXPECT_EQ(said.shown()[i].text.find("不能保存文件"), std::string::npos) << said.shown()[i].text;
+        kv::platform::InstallMessageService(std::move(scripted));
+    }
+}
+
+// A project folder that takes no file (marked read-only) keeps a run from
+// starting: its box names the folder, which the engineer can open up, not a
+// hidden file of the run's, and the item's files stay as the run before left
+// them. The roads whose first write is the run's record (the member dialogs
+// that write their own report, the shells).
+TEST_F(Walkthrough, ARunInAFolderThatTakesNoFileNamesTheFolder) {
+    struct Road {
+        const char* what;
+        int row;
+        CJsBaseData* data;
+        int calculate;
+    };
+    const Road roads[] = {
+        {"grid beam", 8, &G_JzlData, 1170},
+        {"rectangular shell", 11, &G_RectBqData, 1008},
+    };
+    for (const Road& c : roads) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(c.row);
+        ASSERT_NE(window, nullptr);
+        AddCalculatedItem(window, {}, c.calculate);
+        const auto before = kv::test::ItemFiles(dir.path(), c.data->m_strStem);
+        auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+        const kv::test::KeepsTheItemFile& said = *keeps;
+        auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+        {
+            const kv::test::ReadOnlyFolder readOnly(dir.path());
+            CalculateItem(window, c.calculate, [](QDialog& dlg) { SetField(dlg, 3087, QStringLiteral("只读文件夹")); });
+        }
+        std::string told;
+        for (const auto& box : said.shown()) told += box.text + "\n";
+        EXPECT_NE(told.find("不能写入文件 : " + dir.path() +
+                            "\n计算没有进行。\n原因 : 文件夹或文件只读, 没有写入权限 (Permission denied)"),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(told.find(".kv"), std::string::npos) << told;
+        EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(dir.path(), c.data->m_strStem)), "")
+            << "not the run before's";
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
         kv::platform::InstallMessageService(std::move(scripted));
     }
 }
