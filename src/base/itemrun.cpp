@@ -131,9 +131,21 @@ void Remove(const std::string& path) {
     if (::unlink(path.c_str()) == 0) kv::platform::MarkFileStep(path);
 }
 
+// What keeps the run's hidden file `path` in `folder` from being written, for
+// the engineer to act on: something else than a file under its name (a folder
+// come with the project), else the folder itself, which takes no file
+// (read-only, or its disk full).
+std::string Unwritable(const std::string& folder, const std::string& path) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return path;
+    return folder.empty() ? kv::platform::CurrentFolder() : folder;
+}
+
 // A second name for the file, else a copy: the run replaces the file's name,
-// never its bytes, so the kept name holds the old bytes either way.
-int Keep(const std::string& folder, const std::string& name) {
+// never its bytes, so the kept name holds the old bytes either way. On a
+// failure, `blocked` is what stands in the way: the file itself where it
+// cannot be read (another user's), else as Unwritable.
+int Keep(const std::string& folder, const std::string& name, std::string& blocked) {
     const std::string from = folder + name, to = folder + KeptName(name);
     ::unlink(to.c_str());
     if (::link(from.c_str(), to.c_str()) == 0) {
@@ -141,9 +153,15 @@ int Keep(const std::string& folder, const std::string& name) {
         return 0;
     }
     std::string bytes;
-    if (!kv::platform::ReadFileBytes(from, bytes)) return errno ? errno : EIO;
+    if (!kv::platform::ReadFileBytes(from, bytes)) {
+        const int error = errno ? errno : EIO;
+        blocked = from;
+        return error;
+    }
     const auto copied = kv::platform::WriteFileAtomically(to, bytes);
-    return copied ? 0 : copied.Reason().value();
+    if (copied) return 0;
+    blocked = Unwritable(folder, to);
+    return copied.Reason().value();
 }
 
 struct Record {
@@ -304,7 +322,7 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
     std::string text = std::string(kRecordHead) + "\n" + HostName() + "\n" + std::to_string(::getpid()) + "\n";
     int error = 0;
     for (const std::string& name : kept_) {
-        if (!error && (error = Keep(folder_, name)) != 0) failedAt_ = folder_ + KeptName(name);
+        if (!error) error = Keep(folder_, name, failedAt_);
         text += "K " + name + "\n";
     }
     for (const std::string& name : added_) text += "A " + name + "\n";
@@ -319,7 +337,10 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
         const std::string record = folder_ + RecordName(stem_);
         if (::lstat(record.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) Remove(record);
         const auto written = kv::platform::WriteFileAtomically(record, text);
-        if (!written) error = written.Reason().value();
+        if (!written) {
+            error = written.Reason().value();
+            failedAt_ = Unwritable(folder_, record);
+        }
     }
     active_ = error == 0;
     if (active_) {
@@ -341,7 +362,7 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
 
 std::string RunRecord::Path() const { return folder_ + RecordName(stem_); }
 
-std::string RunRecord::FailedPath() const { return failedAt_.empty() ? Path() : failedAt_; }
+std::string RunRecord::FailedPath() const { return failedAt_; }
 
 void RunRecord::Blocked(const std::string& path, const struct stat& st) {
     if (!failedAt_.empty()) return;

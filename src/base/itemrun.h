@@ -67,8 +67,11 @@ public:
     const std::error_code& Failure() const { return failure_; }
     // The record's path, to name in a message.
     std::string Path() const;
-    // The file that kept the record from being made (a name of the run's that
-    // is a link), else the record's path: to name in a message.
+    // What kept the record from being made, to name in a message so that the
+    // engineer can act on it: a name of the run's that is a link, a file of
+    // the item that could not be read to keep it aside, the folder that takes
+    // no file (read-only, or its disk full), or a folder under a hidden name of
+    // the run's. Empty when the record was made.
     std::string FailedPath() const;
 
 private:

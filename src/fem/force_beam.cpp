@@ -37,12 +37,6 @@ void LoadsOf(const std::vector<line_load>& loads, int element, ElementLoads& own
         if (q.beam == element) own.push_back(&q);
 }
 
-ElementLoads LoadsOf(const std::vector<line_load>& loads, int element) {
-    ElementLoads own;
-    LoadsOf(loads, element, own);
-    return own;
-}
-
 // From the file's index of the loads by element where it holds the loads kept.
 void LoadsOf(const net_dat_file& dat, int element, ElementLoads& own) {
     const std::size_t e = static_cast<std::size_t>(element);
@@ -58,6 +52,14 @@ ElementLoads LoadsOf(const net_dat_file& dat, int element) {
     LoadsOf(dat, element, own);
     return own;
 }
+
+// Values of one beam element at a local fraction t.
+struct beam_point_force {
+    float M1 = 0, M2 = 0, V1 = 0, V2 = 0, T1 = 0, T2 = 0;  // end values
+    float M = 0, V = 0, T = 0;                          // at the point
+    float w1 = 0, w2 = 0;                               // nodal deflections (local w)
+    float w = 0;                                        // deflection at the point, in the sense of w
+};
 
 // The parts of a line load's deflection on a fixed-ended element that do not
 // depend on the point: the support reaction R and moment M and the load's
@@ -162,12 +164,6 @@ void EndsOf(const beam_element_data& e, const float d[6], float E, float nu, con
     }
 }
 
-ElementEnds EndsOf(const beam_element_data& e, const float d[6], float E, float nu, const ElementLoads& loads) {
-    ElementEnds ends;
-    EndsOf(e, d, E, nu, loads, ends);
-    return ends;
-}
-
 // The values at the ends alone (M1 … T2, w1, w2): all the first and last
 // stations of a beam take.
 void EndValues(const ElementEnds& ends, beam_point_force* out) {
@@ -236,12 +232,6 @@ void locate_station(int first, int last, float x, int* element, float* t) {
     const int k = static_cast<int>(x / h);
     *t = (x - static_cast<float>(k) * h) / h;
     *element = first + k;
-}
-
-void beam_force_at(const beam_element_data& e, int element, float t, const float d[6], float E, float nu,
-                   const std::vector<line_load>& loads, beam_point_force* out) {
-    const ElementLoads own = LoadsOf(loads, element);
-    ValuesAt(EndsOf(e, d, E, nu, own), e, t, E, own, out);
 }
 
 float cal_defl_end(float L, float x, float w1, float w2, float r1, float r2) {

@@ -41,18 +41,6 @@ int beam_element_offset(int beam, const net_pre_file& pre);
 // elements first .. last.
 void locate_station(int first, int last, float x, int* element, float* t);
 
-// Values of one beam element at the local fraction t.
-struct beam_point_force {
-    float M1 = 0, M2 = 0, V1 = 0, V2 = 0, T1 = 0, T2 = 0;  // end values
-    float M = 0, V = 0, T = 0;                          // at the point
-    float w1 = 0, w2 = 0;                               // nodal deflections (local w)
-    float w = 0;                                        // deflection at the point, in the sense of w
-};
-// `element` is the element's index (the line loads name it); d its six global
-// displacements; `loads` the case's line loads of NET_DAT.FB.
-void beam_force_at(const beam_element_data& e, int element, float t, const float d[6], float E, float nu,
-                   const std::vector<line_load>& loads, beam_point_force* out);
-
 // Deflections of a beam fixed at both ends, x from node 1 (floats).
 float cal_defl_end(float L, float x, float w1, float w2, float r1, float r2);
 float cal_defl_con_load(float P, float M0, float a, float L, float E, float I, float x);

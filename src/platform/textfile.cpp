@@ -613,8 +613,10 @@ bool ProjectsOwnName(const std::string& full) {
 // Makes the project's own name `path` a file of its own before it is written
 // in place: a link under it, or a second name of a file elsewhere, becomes a
 // file holding the bytes it showed (none for a link to no file, or when
-// `keepBytes` is false), so that the write changes nothing outside. Returns
-// false with errno set when the name cannot be made so.
+// `keepBytes` is false), so that the write changes nothing outside. A second
+// name's file becomes one with its mode, owner and group (as far as KeepOwner
+// may); a link lends nothing, as to a replaced file. Returns false with errno
+// set when the name cannot be made so.
 bool MakeOwnFile(const std::string& path, bool keepBytes) {
     struct stat st{};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
@@ -630,6 +632,7 @@ bool MakeOwnFile(const std::string& path, bool keepBytes) {
     if (fd < 0) return false;
     const mode_t mask = ::umask(0);
     ::umask(mask);
+    if (S_ISREG(st.st_mode)) KeepOwner(fd, st);
     ::fchmod(fd, S_ISREG(st.st_mode) ? (st.st_mode & 07777) : (0666 & ~mask));
     bool ok = true;
     for (std::size_t at = 0; ok && at < bytes.size();) {

@@ -41,6 +41,7 @@
 #include "support/on_screen.h"
 #include "support/dialog_steps.h"
 #include "support/item_files.h"
+#include "support/read_only_folder.h"
 #include "support/typed_by_hand.h"
 #include "widgets/ui/ddx.h"
 
@@ -65,6 +66,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -75,6 +77,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -120,6 +123,51 @@ struct WalkCase {
     bool messageWindow = false;  // told in the message window, not in a box
 };
 
+// Every module of the basement set: its window, its object, its 计算 and its
+// 返回; what is typed before its first run, and what is typed for a run after
+// it where the item's name alone changes no drawing (the grid, the flat slab
+// and the frame draw no name).
+struct ModuleOfSet {
+    const char* what;
+    int row;
+    CJsBaseData* data;
+    int calculate, back;
+    std::vector<std::pair<int, const char*>> good = {};
+    std::pair<int, const char*> change = {0, nullptr};
+};
+const ModuleOfSet kModules[] = {
+    {"roof slab", 0, &G_RoofSlabData, 1359, 1, {{1103, "300"}, {1223, "25"}}},
+    {"exterior wall", 1, &G_WaiQiangData, 1359, 1, {{924, "300"}, {1223, "15"}}},
+    {"floor slab", 2, &G_FloorSlabData, 1359, 1},
+    {"air wall", 3, &G_LinKongQiangData, 1359, 1},
+    {"partition wall", 4, &G_GeQiangData, 1359, 1},
+    {"door-frame wall", 5, &G_MenKuangQiangData, 1359, 1},
+    {"window-well wall", 6, &G_ChuangJingQiangData, 1359, 1},
+    {"continuous beam", 7, &G_LxlData, 1359, 1},
+    {"grid beam", 8, &G_JzlData, 1170, 2, {}, {1155, "45"}},
+    {"flat slab", 9, &G_WllgData, 1359, 2, {}, {1371, "9 9"}},
+    {"rigid frame", 10, &G_GjData, 1129, 1, {}, {3235, "42.5"}},
+    {"rectangular shell", 11, &G_RectBqData, 1008, 1105},
+    {"hexagonal shell", 12, &G_SixBqData, 1008, 1105},
+    {"circular shell", 13, &G_CircleBqData, 1129, 1105},
+    {"beam section", 14, &G_LiangData, 1359, 1},
+    {"column section", 15, &G_ZhuData, 1359, 1},
+};
+
+// The modules of the set named, in the order given.
+std::vector<std::reference_wrapper<const ModuleOfSet>> Modules(std::initializer_list<std::string_view> names) {
+    std::vector<std::reference_wrapper<const ModuleOfSet>> found;
+    for (const std::string_view name : names) {
+        const auto* at = std::find_if(std::begin(kModules), std::end(kModules),
+                                      [&](const ModuleOfSet& m) { return m.what == name; });
+        if (at == std::end(kModules))
+            ADD_FAILURE() << "no module " << name;
+        else
+            found.emplace_back(*at);
+    }
+    return found;
+}
+
 class Walkthrough : public kv::test::ItemFlow {
 protected:
     Walkthrough() : ItemFlow(0) {}
@@ -134,6 +182,16 @@ protected:
         window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
         kv::report::ui::FinishRtfWriteBehind();
         kv::item::WaitForKeptFilesGone();
+    }
+    // A project of its own holding one item of the module, calculated once
+    // (AddCalculatedItem with what the module types first): its window, or
+    // none when the project has no window of the module.
+    CSplitterFrame* ProjectWithCalculatedItem(const ModuleOfSet& m) {
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(m.row);
+        if (window) AddCalculatedItem(window, m.good, m.calculate);
+        return window;
     }
     void SetUp() override {
         ResetObjects();
@@ -356,31 +414,6 @@ TEST_F(Walkthrough, ACalculationThatSavedTheDataLeavesNothingToAskOnReturn) {
         EXPECT_EQ(Questions(), 1);
     }
 }
-
-// Every module of the basement set: its window, its object, its 计算 and its 返回.
-const struct ModuleOfSet {
-    const char* what;
-    int row;
-    CJsBaseData* data;
-    int calculate, back;
-} kModules[] = {
-    {"roof slab", 0, &G_RoofSlabData, 1359, 1},
-    {"exterior wall", 1, &G_WaiQiangData, 1359, 1},
-    {"floor slab", 2, &G_FloorSlabData, 1359, 1},
-    {"air wall", 3, &G_LinKongQiangData, 1359, 1},
-    {"partition wall", 4, &G_GeQiangData, 1359, 1},
-    {"door-frame wall", 5, &G_MenKuangQiangData, 1359, 1},
-    {"window-well wall", 6, &G_ChuangJingQiangData, 1359, 1},
-    {"continuous beam", 7, &G_LxlData, 1359, 1},
-    {"grid beam", 8, &G_JzlData, 1170, 2},
-    {"flat slab", 9, &G_WllgData, 1359, 2},
-    {"rigid frame", 10, &G_GjData, 1129, 1},
-    {"rectangular shell", 11, &G_RectBqData, 1008, 1105},
-    {"hexagonal shell", 12, &G_SixBqData, 1008, 1105},
-    {"circular shell", 13, &G_CircleBqData, 1129, 1105},
-    {"beam section", 14, &G_LiangData, 1359, 1},
-    {"column section", 15, &G_ZhuData, 1359, 1},
-};
 
 // The first numeric field the dialog shows, as an engineer would type into it.
 QLineEdit* FirstNumericField(QDialog& dlg) {
@@ -963,31 +996,10 @@ void CalculateItem(CSplitterFrame* window, int calculate, const std::function<vo
 // while the run writes (another writer of the program on a full disk) leaves
 // the run its files.
 TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForAnotherFile) {
-    struct Road {
-        const char* what;
-        int row;
-        CJsBaseData* data;
-        int calculate;
-        std::vector<std::pair<int, const char*>> good;
-        // Typed for the runs after the first, where the name alone changes no
-        // drawing (the grid, the flat slab and the frame draw no name).
-        std::pair<int, const char*> change = {0, nullptr};
-    };
-    const Road roads[] = {
-        {"roof slab", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}},
-        {"exterior wall", 1, &G_WaiQiangData, 1359, {{924, "300"}, {1223, "15"}}},
-        {"door-frame wall", 5, &G_MenKuangQiangData, 1359, {}},
-        {"continuous beam", 7, &G_LxlData, 1359, {}},
-        {"grid beam", 8, &G_JzlData, 1170, {}, {1155, "45"}},
-        {"flat slab", 9, &G_WllgData, 1359, {}, {1371, "9 9"}},
-        {"rigid frame", 10, &G_GjData, 1129, {}, {3235, "42.5"}},
-        {"rectangular shell", 11, &G_RectBqData, 1008, {}},
-        {"hexagonal shell", 12, &G_SixBqData, 1008, {}},
-        {"circular shell", 13, &G_CircleBqData, 1129, {}},
-        {"beam section", 14, &G_LiangData, 1359, {}},
-        {"column section", 15, &G_ZhuData, 1359, {}},
-    };
-    for (const Road& c : roads) {
+    for (const ModuleOfSet& c :
+         Modules({"roof slab", "exterior wall", "door-frame wall", "continuous beam", "grid beam", "flat slab",
+                  "rigid frame", "rectangular shell", "hexagonal shell", "circular shell", "beam section",
+                  "column section"})) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
@@ -1062,24 +1074,45 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
     }
 }
 
+// A project folder that takes no file (marked read-only) keeps a run from
+// starting: its box names the folder, which the engineer can open up, not a
+// hidden file of the run's, and the item's files stay as the run before left
+// them. The roads whose first write is the run's record (the member dialogs
+// that write their own report, the shells).
+TEST_F(Walkthrough, ARunInAFolderThatTakesNoFileNamesTheFolder) {
+    for (const ModuleOfSet& c : Modules({"grid beam", "rectangular shell"})) {
+        SCOPED_TRACE(c.what);
+        CSplitterFrame* window = ProjectWithCalculatedItem(c);
+        ASSERT_NE(window, nullptr);
+        const auto before = kv::test::ItemFiles(dir.path(), c.data->m_strStem);
+        auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+        const kv::test::KeepsTheItemFile& said = *keeps;
+        auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+        {
+            const kv::test::ReadOnlyFolder readOnly(dir.path());
+            CalculateItem(window, c.calculate, [](QDialog& dlg) { SetField(dlg, 3087, QStringLiteral("只读文件夹")); });
+        }
+        std::string told;
+        for (const auto& box : said.shown()) told += box.text + "\n";
+        EXPECT_NE(told.find("不能写入文件 : " + dir.path() +
+                            "\n计算没有进行。\n原因 : 文件夹或文件只读, 没有写入权限 (Permission denied)"),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(told.find(".kv"), std::string::npos) << told;
+        EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(dir.path(), c.data->m_strStem)), "")
+            << "not the run before's";
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        kv::platform::InstallMessageService(std::move(scripted));
+    }
+}
+
 // An item's drawing may be a symbolic link to a file outside the project (a
 // folder received from someone else, or the engineer's own link). A run that
 // is refused (another drawing of the item cannot be written) leaves the item's
 // files as the run before left them: the file the link points to keeps its
 // bytes, as every other file of the item does.
 TEST_F(Walkthrough, ARefusedRunLeavesTheFileADrawingLinksToOutsideTheProjectByteForByte) {
-    struct Road {
-        const char* what;
-        int row;
-        CJsBaseData* data;
-        int calculate;
-        std::pair<int, const char*> change = {0, nullptr};
-    };
-    const Road roads[] = {
-        {"rectangular shell", 11, &G_RectBqData, 1008},
-        {"grid beam", 8, &G_JzlData, 1170, {1155, "45"}},
-    };
-    for (const Road& c : roads) {
+    for (const ModuleOfSet& c : Modules({"rectangular shell", "grid beam"})) {
         for (const bool there : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (there ? ", a link to a file" : ", a link to no file yet"));
             TearDown();
@@ -1319,22 +1352,6 @@ TEST_F(Walkthrough, TypingAndQuittingAtOnceAfterAGridRunLeavesTheReportAsAnswere
 // before any box tells why: while each box is up (the engineer may end the
 // program there) the folder holds no hidden file of the run.
 TEST_F(Walkthrough, ARunRefusedAtAReadOnlyDrawingLeavesNoHiddenFileWhileItsBoxesAreUp) {
-    struct Road {
-        const char* what;
-        int row;
-        CJsBaseData* data;
-        int calculate;
-        std::vector<std::pair<int, const char*>> good;
-        std::pair<int, const char*> change = {0, nullptr};
-    };
-    const Road roads[] = {
-        {"roof slab", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}},
-        {"grid beam", 8, &G_JzlData, 1170, {}, {1155, "45"}},
-        {"flat slab", 9, &G_WllgData, 1359, {}, {1371, "9 9"}},
-        {"rectangular shell", 11, &G_RectBqData, 1008, {}},
-        {"hexagonal shell", 12, &G_SixBqData, 1008, {}},
-        {"circular shell", 13, &G_CircleBqData, 1129, {}},
-    };
     struct SeesTheFolder : kv::test::KeepsTheItemFile {
         std::string folder, seen;
         int boxes = 0;
@@ -1345,13 +1362,11 @@ TEST_F(Walkthrough, ARunRefusedAtAReadOnlyDrawingLeavesNoHiddenFileWhileItsBoxes
             return KeepsTheItemFile::Show(text, caption, type);
         }
     };
-    for (const Road& c : roads) {
+    for (const ModuleOfSet& c : Modules({"roof slab", "grid beam", "flat slab", "rectangular shell", "hexagonal shell",
+                                         "circular shell"})) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        CSplitterFrame* window = Window(c.row);
+        CSplitterFrame* window = ProjectWithCalculatedItem(c);
         ASSERT_NE(window, nullptr);
-        AddCalculatedItem(window, c.good, c.calculate);
         std::vector<std::string> drawings;
         for (int k = 0; k < c.data->m_nJtNum; ++k)
             if (dir.Exists(c.data->GetDxfFileName(k))) drawings.push_back(c.data->GetDxfFileName(k));
@@ -1383,27 +1398,10 @@ TEST_F(Walkthrough, ARunRefusedAtAReadOnlyDrawingLeavesNoHiddenFileWhileItsBoxes
 // box naming the file, and the item's other files stay as the run before left
 // them.
 TEST_F(Walkthrough, ADrawingsNameTakenByAFolderRefusesTheRunAndNamesIt) {
-    struct Road {
-        const char* what;
-        int row;
-        CJsBaseData* data;
-        int calculate;
-        std::vector<std::pair<int, const char*>> good;
-        std::pair<int, const char*> change = {0, nullptr};
-    };
-    const Road roads[] = {
-        {"roof slab", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}},
-        {"grid beam", 8, &G_JzlData, 1170, {}, {1155, "45"}},
-        {"rectangular shell", 11, &G_RectBqData, 1008, {}},
-        {"circular shell", 13, &G_CircleBqData, 1129, {}},
-    };
-    for (const Road& c : roads) {
+    for (const ModuleOfSet& c : Modules({"roof slab", "grid beam", "rectangular shell", "circular shell"})) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        CSplitterFrame* window = Window(c.row);
+        CSplitterFrame* window = ProjectWithCalculatedItem(c);
         ASSERT_NE(window, nullptr);
-        AddCalculatedItem(window, c.good, c.calculate);
         std::string drawing;
         for (int k = c.data->m_nJtNum - 1; k >= 0 && drawing.empty(); --k)
             if (dir.Exists(c.data->GetDxfFileName(k))) drawing = c.data->GetDxfFileName(k);
@@ -1437,17 +1435,6 @@ TEST_F(Walkthrough, ADrawingsNameTakenByAFolderRefusesTheRunAndNamesIt) {
 // opening. The text-report road (roof slab) and the road of members that write
 // their own report (grid beam) each write at every place below.
 TEST_F(Walkthrough, ARunRefusedAtAnyOfItsFilesLeavesNoHiddenFile) {
-    struct Road {
-        const char* what;
-        int row;
-        CJsBaseData* data;
-        int calculate;
-        std::vector<std::pair<int, const char*>> good;
-    };
-    const Road roads[] = {
-        {"roof slab", 0, &G_RoofSlabData, 1359, {{1103, "300"}, {1223, "25"}}},
-        {"grid beam", 8, &G_JzlData, 1170, {}},
-    };
     struct Failure {
         const char* namePart;  // of the file whose write fails
         long long afterBytes;  // at its opening (0) or part-way
@@ -1456,7 +1443,7 @@ TEST_F(Walkthrough, ARunRefusedAtAnyOfItsFilesLeavesNoHiddenFile) {
                                 {".DXF", 0},    {".DXF", 200},   {".dat", 0}, {".dat", 20},
                                 {".kvrun", 0},  {".kvrun", 10},  {"_tmp", 0},
                                 {"Message.Box", 0}, {"Message.Box", 10}};
-    for (const Road& road : roads) {
+    for (const ModuleOfSet& road : Modules({"roof slab", "grid beam"})) {
         for (const Failure& f : failures) {
             SCOPED_TRACE(std::string(road.what) + " " + f.namePart + " after " + std::to_string(f.afterBytes));
             TearDown();
@@ -1500,19 +1487,6 @@ TEST_F(Walkthrough, ARunRefusedAtAnyOfItsFilesLeavesNoHiddenFile) {
 // the item's files are those of the run before byte for byte, nothing hidden
 // is left and a box names the file; a line in the message window is not enough.
 TEST_F(Walkthrough, AFullDiskAtAnyFileOfARunRefusesItAndNamesTheFileInABox) {
-    struct Road {
-        const char* what;
-        int row;
-        CJsBaseData* data;
-        int calculate;
-        std::pair<int, const char*> change = {0, nullptr};
-    };
-    const Road roads[] = {
-        {"rectangular shell", 11, &G_RectBqData, 1008},
-        {"hexagonal shell", 12, &G_SixBqData, 1008},
-        {"circular shell", 13, &G_CircleBqData, 1129},
-        {"grid beam", 8, &G_JzlData, 1170, {1155, "45"}},
-    };
     struct Failure {
         const char* file;      // nullptr: the item's report
         long long afterBytes;  // at its first byte or part-way
@@ -1524,16 +1498,13 @@ TEST_F(Walkthrough, AFullDiskAtAnyFileOfARunRefusesItAndNamesTheFileInABox) {
         for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         return s;
     };
-    for (const Road& c : roads) {
+    for (const ModuleOfSet& c : Modules({"rectangular shell", "hexagonal shell", "circular shell", "grid beam"})) {
         for (const Failure& f : failures) {
             if (f.grid && c.data != &G_JzlData) continue;
             SCOPED_TRACE(std::string(c.what) + " " + (f.file ? f.file : "report") + " after " +
                          std::to_string(f.afterBytes));
-            TearDown();
-            SetUp();
-            CSplitterFrame* window = Window(c.row);
+            CSplitterFrame* window = ProjectWithCalculatedItem(c);
             ASSERT_NE(window, nullptr);
-            AddCalculatedItem(window, {}, c.calculate);
             const auto before = kv::test::ItemFiles(dir.path(), c.data->m_strStem);
             ASSERT_GE(before.size(), 3u) << dir.List();
             const std::string file = f.file ? std::string(f.file) : c.data->GetRtfFileName(0);

@@ -5,16 +5,21 @@
 #include "base/itemrun.h"
 
 #include "platform/textfile.h"
+#include "support/no_write_folder.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -196,6 +201,78 @@ TEST(ItemRun, ARecordThatCannotBeMadeSaysWhy) {
     EXPECT_FALSE(run.Active());
     EXPECT_EQ(run.Failure(), std::error_code(ENOSPC, std::generic_category()));
     EXPECT_EQ(run.Path(), dir / ".&KV_0001.kvrun");
+    ExpectOld(dir);
+}
+
+// The names in `folder`, sorted: the item's files and any hidden one.
+std::string NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+    return list;
+}
+
+// A project folder that takes no file (marked read-only, or its disk full): no
+// record can be made, so the run writes nothing, and what is named is the
+// folder, which the engineer can open up or clear, never a hidden name of the
+// run's that no list of files shows.
+TEST(ItemRun, AFolderThatTakesNoRecordIsNamed) {
+    for (const kv::test::NoWriteCase& c : kv::test::kNoWriteCases) {
+        SCOPED_TRACE(c.what);
+        TempFolder base;
+        kv::test::NoWriteFolder folder(c, base.path());
+        for (const char* name : {"&KV_0001.dat", "&KV_0001_BAN.DXF", "&KV_0001.RTF"})
+            ASSERT_TRUE(kv::platform::WriteFileAtomically(folder.path() + name, std::string("old ") + name));
+        folder.Close();
+        const std::string names = NamesIn(folder.path());
+        {
+            const RunRecord run(folder.path(), "&KV_0001", kRunNames);
+            EXPECT_FALSE(run.Active());
+            EXPECT_EQ(run.FailedPath(), folder.path());
+            EXPECT_EQ(kv::platform::FailureReason(run.Failure()), c.reason);
+        }
+        folder.Open();
+        EXPECT_EQ(NamesIn(folder.path()), names);
+        EXPECT_EQ(base.Read(folder.below() + "&KV_0001_BAN.DXF"), "old &KV_0001_BAN.DXF");
+    }
+}
+
+// A file of the item that the run cannot read to keep it aside (another
+// user's, in a shared folder) keeps the run from starting: that file is named,
+// not the folder, which takes files, nor a hidden name.
+TEST(ItemRun, AnItemsFileThatCannotBeKeptIsNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make the file another user's and to run as that user";
+    std::string linking;
+    std::getline(std::ifstream("/proc/sys/fs/protected_hardlinks"), linking);
+    if (linking != "1") GTEST_SKIP() << "the system lets anyone link another user's file, keeping it aside";
+    constexpr uid_t kOther = 12346;
+    TempFolder dir;
+    OldSet(dir);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((dir / "&KV_0001_BAN.DXF").c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
+            ::setresuid(kOther, kOther, kOther) != 0)
+            ::_exit(3);
+        // A temporary folder below one closed to others (TMPDIR in root's home).
+        if (::access(dir.path().c_str(), W_OK | X_OK) != 0) ::_exit(4);
+        const RunRecord run(dir.path(), "&KV_0001", kRunNames);
+        if (run.Active()) ::_exit(1);
+        if (run.FailedPath() != dir / "&KV_0001_BAN.DXF") {
+            std::fprintf(stderr, "named: %s\n", run.FailedPath().c_str());
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 4) GTEST_SKIP() << dir.path() << " lies where another user cannot reach";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the run started, 2: another path named, 3: no other user";
     ExpectOld(dir);
 }
 

@@ -1,7 +1,10 @@
-// Beam forces along a beam: the fixed-end deflections, the element values at a
-// point, the stations of a beam of one, two and eight elements, the flange
-// moments and the element end forces of the pin output. Expected values come
-// from beam theory worked by hand (M = EI·w'', V = EI·w''' with w upward).
+// Beam forces along a beam, as a run works them out for the record of an input
+// beam: the stations of a beam of one, two and eight elements under line and
+// point loads and under the motion of its end, the fixed-end deflections, the
+// flange moments and the element end forces of the pin output. Expected values
+// come from beam theory worked by hand (M = EI·w'', V = EI·w''' with w upward)
+// and, for the deflections, from the clamped beam's influence line summed over
+// the load.
 #include "fem/freedom.h"
 #include "fem/mesh_files.h"
 #include "fem/plate_element.h"
@@ -13,7 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,63 +31,143 @@ using kv::test::FemFolder;
 using kv::test::FemModel;
 using kv::test::I32At;
 
-constexpr float kE = 3.0e7f, kNu = 0.2f, kI = 4.5e-3f, kJ = 2.0e-3f;
-
-beam_element_data Element(float x0, float y0, float x1, float y1) {
-    beam_element_data e;
-    e.x[0] = x0, e.y[0] = y0, e.x[1] = x1, e.y[1] = y1;
-    e.I = kI, e.J = kJ;
-    return e;
-}
-
-line_load Uniform(int element, float q1, float q2, float a, float b) { return {element, 1, {q1, q2, a, b}}; }
-line_load Point(int element, float P, float a) { return {element, 2, {P, 0, 0, a}}; }
+constexpr float kE = 3.0e7f, kNu = 0.2f, kI = 4.5e-3f;
 
 void ExpectNear(float got, double want, double scale, const char* what) {
     EXPECT_NEAR(got, want, 2e-5 * scale) << what;
 }
 
-// The deflection of a fixed-ended element under its loads, as a run works it
-// out at a station (beam_force_at without end motion: w is minus the sag).
-float Sag(float L, float x, const std::vector<line_load>& loads) {
-    const float d[6] = {};
-    beam_point_force r;
-    beam_force_at(Element(0, 0, L, 0), 0, x / L, d, kE, kNu, loads, &r);
-    return -r.w;
+// How one beam from `start` to `end` is meshed, loaded and held.
+struct BeamSetup {
+    float divide = 1.0e6f;  // one element
+    std::string loads = "0,1,0\n1,1,1,10,10,0,4\n";
+    std::pair<float, float> start = {0, 0}, end = {4, 0};
+    // Held at the start only, its end moved by `endMotion` (w and the
+    // rotations about x and y); else held at both ends and not moving.
+    bool freeEnd = false;
+    std::array<double, 3> endMotion = {};
+    void (*patch)(net_dat_file&) = nullptr;
+    void (*foundation)(struc_ld_file&) = nullptr;
+    std::string reactions = {};  // FL_LIANG.FB, when given
+};
+
+// The record of the beam as a run writes it (out_force_beam): by default one
+// beam of 4 m under 10 kN/m with no displacement, so that every element is a
+// fixed-ended beam under its part of the load.
+struct BeamRun {
+    FemFolder folder;
+    std::string record;  // the 228 bytes written
+    double EI = 0, GJ = 0;
+    int result = 0;
+
+    explicit BeamRun(const BeamSetup& s) {
+        FemModel m;
+        m.nodes = {s.start, s.end};
+        m.beams = {{1, 2}};
+        m.supports = {"1,3,0,0"};
+        if (!s.freeEnd) m.supports.push_back("2,3,0,0");
+        m.loads = s.loads;
+        m.Mesh(folder, s.divide);
+        struc_ld_file struc("STRUC_LD.FB");
+        net_pre_file pre("NET_PRE.FB");
+        net_dat_file dat("NET_DAT.FB");
+        freedom_file fr("FREEDOM.FB");
+        EXPECT_TRUE(struc.read_node() && struc.read_beam() && pre.read_beam_cut() && dat.read_node() &&
+                    dat.read_beam() && dat.read_load(0, 2) && fr.read_id());
+        if (s.patch) s.patch(dat);
+        if (s.foundation) s.foundation(struc);
+        if (!s.reactions.empty()) folder.Write("FL_LIANG.FB", s.reactions);
+        beam_element_data e;
+        EXPECT_TRUE(get_beam_element(0, dat, fr.id, &e));
+        EI = double(dat.beam_E) * e.I;
+        GJ = double(dat.beam_E) / (2 * (1 + dat.beam_mu)) * e.J;
+        std::vector<double> U(std::size_t(fr.neq) + 1, 0.0);
+        for (int n = 0; n < dat.node_num; ++n)
+            if (dat.x[std::size_t(n)] == s.end.first && dat.y[std::size_t(n)] == s.end.second)
+                for (int k = 0; k < 3; ++k)
+                    if (fr.id[k][std::size_t(n)] > 0) U[std::size_t(fr.id[k][std::size_t(n)]) - 1] = s.endMotion[std::size_t(k)];
+        WorkFile f;
+        EXPECT_TRUE(f.open("FORCE.FB", "wb"));
+        EXPECT_EQ(std::fputs("head", f.get()) >= 0, true);  // records are appended after what is there
+        result = out_force_beam(0, 0, struc, pre, dat, fr.id, U.data(), f.get(), 0);
+        EXPECT_TRUE(f.commit());
+        record = folder.Read("FORCE.FB").substr(4);
+    }
+    float Field(int k) const { return F32At(record, 4 * std::size_t(k)); }
+    // At station s (0 .. 8): moment, shear, torque and deflection (m).
+    float M(int s) const { return Field(19 + s); }
+    float V(int s) const { return Field(28 + s); }
+    float T(int s) const { return Field(37 + s); }
+    double W(int s) const { return Field(46 + s) / 1000.0; }
+};
+
+// Line loads of the input beam, {q1, q2, a, b} each (kind 1).
+std::string LineLoads(const std::vector<std::array<float, 4>>& loads) {
+    std::string text = "0," + std::to_string(loads.size()) + ",0\n";
+    char line[120];
+    for (const auto& q : loads) {
+        std::snprintf(line, sizeof line, "1,1,1,%g,%g,%g,%g\n", q[0], q[1], q[2], q[3]);
+        text += line;
+    }
+    return text;
 }
 
-TEST(FixedEndDeflection, UniformLoadOverTheWholeSpanAndInPieces) {
-    const float L = 3, q = 12, EI = kE * kI;
-    // Single precision: measured against the mid-span deflection.
-    const double mid = q * std::pow(L, 4) / (384.0 * EI);
-    for (float x : {0.3f, 0.75f, 1.5f, 2.1f, 2.9f}) {
-        const double want = q * x * x * (L - x) * (L - x) / (24.0 * EI);
-        EXPECT_NEAR(Sag(L, x, {Uniform(0, q, q, 0, L)}), want, 1e-4 * mid) << x;
-        // The same load in two pieces, and in three.
-        EXPECT_NEAR(Sag(L, x, {Uniform(0, q, q, 0, 1.2f), Uniform(0, q, q, 1.2f, L)}), want, 1e-4 * mid) << x;
-        EXPECT_NEAR(Sag(L, x, {Uniform(0, q, q, 0, 0.5f), Uniform(0, q, q, 0.5f, 2.5f), Uniform(0, q, q, 2.5f, L)}),
-                    want, 1e-4 * mid)
-            << x;
-    }
+// EI times the sag at x of a beam of span L clamped at both ends, under a unit
+// load at xi.
+double ClampedInfluence(double L, double x, double xi) {
+    if (x > xi) return ClampedInfluence(L, L - x, L - xi);
+    const double a = xi, b = L - xi;
+    return b * b * x * x * (3 * a * L - x * (L + 2 * a)) / (6 * L * L * L);
 }
 
-TEST(FixedEndDeflection, TriangularLoadMeetsTheClampedEnds) {
-    const float L = 2, q = 9, EI = kE * kI;
-    // Rising from 0 over the whole span: EI·w = q·x⁵/(120L) − R·x³/6 − M·x²/2
-    // with the fixed-end shear R = 3qL/20 and moment M = −qL²/30 at the zero end.
-    for (float x : {0.2f, 0.9f, 1.4f, 1.9f}) {
-        const double want = (q * std::pow(x, 5) / (120.0 * L) - 3.0 * q * L / 20.0 * x * x * x / 6.0 +
-                             q * L * L / 30.0 * x * x / 2.0) / EI;
-        EXPECT_NEAR(Sag(L, x, {Uniform(0, 0, q, 0, L)}), want, 1e-4 * std::fabs(want)) << x;
-        // A rising and a falling triangle make a uniform load.
-        const double both = Sag(L, x, {Uniform(0, 0, q, 0, L), Uniform(0, q, 0, 0, L)});
-        EXPECT_NEAR(both, q * x * x * (L - x) * (L - x) / (24.0 * EI), 1e-4 * std::fabs(both)) << x;
+// The sag at x of that beam under a load rising straight from q1 at a to q2 at
+// b: the influence line summed over the load (Simpson's rule, each side of x).
+double ClampedSag(double L, double EI, double x, const std::array<float, 4>& q) {
+    const double a = q[2], b = q[3];
+    const auto f = [&](double xi) { return (q[0] + (q[1] - q[0]) * (xi - a) / (b - a)) * ClampedInfluence(L, x, xi); };
+    const auto sum = [&](double from, double to) {
+        if (to <= from) return 0.0;
+        constexpr int n = 400;
+        const double h = (to - from) / n;
+        double total = f(from) + f(to);
+        for (int i = 1; i < n; ++i) total += (i % 2 ? 4 : 2) * f(from + i * h);
+        return total * h / 3;
+    };
+    const double at = std::clamp(x, a, b);
+    return (sum(a, at) + sum(at, b)) / EI;
+}
+
+// Line loads over the whole span, in pieces, triangular and over a part of it:
+// the sag at every station between the clamped ends.
+TEST(FixedEndDeflection, LineLoadsOverTheSpanAndPartsOfIt) {
+    const float L = 3;
+    struct Case {
+        const char* what;
+        std::vector<std::array<float, 4>> loads;
+    };
+    const Case cases[] = {
+        {"uniform", {{12, 12, 0, L}}},
+        {"uniform in two pieces", {{12, 12, 0, 1.2f}, {12, 12, 1.2f, L}}},
+        {"uniform in three pieces", {{12, 12, 0, 0.5f}, {12, 12, 0.5f, 2.5f}, {12, 12, 2.5f, L}}},
+        {"rising from 0", {{0, 9, 0, L}}},
+        {"falling to 0", {{9, 0, 0, L}}},
+        {"rising over a part", {{0, 9, 0.4f, 1.5f}}},
+        {"falling over a part", {{9, 0, 1.5f, 2.6f}}},
+        {"uniform over a part", {{12, 12, 1.0f, 2.2f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BeamRun run({.loads = LineLoads(c.loads), .end = {L, 0}});
+        ASSERT_EQ(run.result, 1);
+        std::array<double, 9> want{};
+        double peak = 0;
+        for (int s = 1; s < 8; ++s) {
+            for (const auto& q : c.loads) want[std::size_t(s)] += ClampedSag(L, run.EI, L * s / 8.0, q);
+            peak = std::max(peak, std::fabs(want[std::size_t(s)]));
+        }
+        // Single precision: measured against the largest sag.
+        for (int s = 0; s <= 8; ++s) EXPECT_NEAR(-run.W(s), want[std::size_t(s)], 2e-4 * peak) << "station " << s;
     }
-    // Over part of the span the far end is still clamped: no deflection, no slope.
-    const double scale = q * std::pow(L, 4) / EI / 100;
-    const float h = 1e-3f;
-    EXPECT_NEAR(Sag(L, L, {Uniform(0, 0, q, 0.4f, 1.5f)}), 0, 1e-4 * scale);
-    EXPECT_NEAR(Sag(L, L - h, {Uniform(0, 0, q, 0.4f, 1.5f)}) / h, 0, 5e-2 * scale);
 }
 
 TEST(FixedEndDeflection, PointLoadAndNodalMotion) {
@@ -120,110 +207,73 @@ TEST(LocateStation, MapsTheFractionToAnElementAndALocalFraction) {
     }
 }
 
-TEST(BeamForceAt, FixedFixedElementUnderAUniformLoad) {
+// A beam on a skew line takes its values along its own axis: without motion the
+// direction plays no part.
+TEST(OutForceBeam, ASkewBeamTakesTheValuesOfAStraightOne) {
     const float L = 5, q = 10;
-    const float d[6] = {};
-    // Along x and along a skew line: without motion the axis plays no part.
-    for (const beam_element_data& e : {Element(0, 0, 5, 0), Element(1, 2, 4, 6)}) {
-        beam_point_force r;
-        beam_force_at(e, 3, 0.5f, d, kE, kNu, {Uniform(3, q, q, 0, L), Uniform(4, 99, 99, 0, L)}, &r);
-        ExpectNear(r.M1, -q * L * L / 12, q * L * L, "M1");
-        ExpectNear(r.M2, -q * L * L / 12, q * L * L, "M2");
-        ExpectNear(r.V1, q * L / 2, q * L, "V1");
-        ExpectNear(r.V2, -q * L / 2, q * L, "V2");
-        ExpectNear(r.M, q * L * L / 24, q * L * L, "mid-span M");
-        ExpectNear(r.V, 0, q * L, "mid-span V");
-        // Downward: negative in the sense of w.
-        const double w = q * std::pow(L / 2, 2) * std::pow(L / 2, 2) / (24.0 * kE * kI);
-        EXPECT_NEAR(r.w, -w, 1e-4 * w);
-        EXPECT_EQ(r.w1, 0.0f);
-        EXPECT_EQ(r.T1, 0.0f);
-    }
-    // At a quarter: M = −qL²/12 + qLx/2 − qx²/2, V = q(L/2 − x).
-    beam_point_force r;
-    beam_force_at(Element(0, 0, 5, 0), 0, 0.25f, d, kE, kNu, {Uniform(0, q, q, 0, L)}, &r);
-    ExpectNear(r.M, q * L * L / 96, q * L * L, "quarter M");
-    ExpectNear(r.V, q * L / 4, q * L, "quarter V");
+    const BeamRun run({.loads = "0,1,0\n1,1,1,10,10,0,5\n", .start = {1, 2}, .end = {4, 6}});
+    ASSERT_EQ(run.result, 1);
+    EXPECT_FLOAT_EQ(run.Field(3), 1);
+    EXPECT_FLOAT_EQ(run.Field(4), 2);
+    EXPECT_FLOAT_EQ(run.Field(5), 4);
+    EXPECT_FLOAT_EQ(run.Field(6), 6);
+    ExpectNear(run.M(0), -q * L * L / 12, q * L * L, "M at the start");
+    ExpectNear(run.M(8), -q * L * L / 12, q * L * L, "M at the end");
+    ExpectNear(run.M(4), q * L * L / 24, q * L * L, "mid-span M");
+    ExpectNear(run.M(2), q * L * L / 96, q * L * L, "quarter M");
+    ExpectNear(run.V(0), q * L / 2, q * L, "V at the start");
+    ExpectNear(run.V(2), q * L / 4, q * L, "quarter V");
+    ExpectNear(run.V(4), 0, q * L, "mid-span V");
+    ExpectNear(run.V(8), -q * L / 2, q * L, "V at the end");
+    for (int s = 0; s <= 8; ++s) EXPECT_EQ(run.T(s), 0.0f) << s;
+    // Downward: negative in the sense of w.
+    const double w = q * std::pow(L, 4) / (384.0 * run.EI);
+    EXPECT_NEAR(run.W(4), -w, 1e-4 * w);
 }
 
-TEST(BeamForceAt, TriangularAndPointLoads) {
+TEST(OutForceBeam, TriangularAndPointLoadsGiveTheClampedEndValues) {
     const float L = 4, q = 6, P = 30, a = 1, b = 3;
-    const float d[6] = {};
-    beam_point_force r;
-    beam_force_at(Element(0, 0, L, 0), 0, 0.0f, d, kE, kNu, {Uniform(0, 0, q, 0, L)}, &r);
-    ExpectNear(r.V1, 3 * q * L / 20, q * L, "R at the zero end");
-    ExpectNear(r.M1, -q * L * L / 30, q * L * L, "M at the zero end");
-    ExpectNear(r.V2, -7 * q * L / 20, q * L, "R at the full end");
-    ExpectNear(r.M2, -q * L * L / 20, q * L * L, "M at the full end");
-
-    beam_force_at(Element(0, 0, L, 0), 0, a / L, d, kE, kNu, {Point(0, P, a)}, &r);
-    ExpectNear(r.M1, -P * a * b * b / (L * L), P * L, "Pab²/L²");
-    ExpectNear(r.M2, -P * a * a * b / (L * L), P * L, "Pa²b/L²");
-    ExpectNear(r.V1, P * b * b * (3 * a + b) / (L * L * L), P, "left reaction");
-    // Under the load: M = 2Pa²b²/L³.
-    ExpectNear(r.M, 2 * P * a * a * b * b / (L * L * L), P * L, "M under the load");
-    const double w = P * a * a * a * b * b * b / (3.0 * kE * kI * L * L * L);
-    EXPECT_NEAR(r.w, -w, 1e-4 * w);
-}
-
-TEST(BeamForceAt, EndMotionGivesTheClampedBeamsMomentsShearAndTwist) {
-    // Node j of an element along y rises by δ and twists by φ about the axis.
-    const float L = 2, delta = 1e-3f, phi = 2e-3f;
-    const float EI = kE * kI, GJ = kE / (2 * (1 + kNu)) * kJ;
-    const float d[6] = {0, 0, 0, delta, 0, phi};  // global: w, about x, about y
-    beam_point_force r;
-    beam_force_at(Element(0, 0, 0, L), 0, 0.5f, d, kE, kNu, {}, &r);
-    // w = δ(3s² − 2s³): w''(0) = 6δ/L², w''(L) = −6δ/L², w''' = −12δ/L³.
-    ExpectNear(r.M1, 6 * EI * delta / (L * L), EI * delta, "M1");
-    ExpectNear(r.M2, -6 * EI * delta / (L * L), EI * delta, "M2");
-    ExpectNear(r.V1, -12 * EI * delta / (L * L * L), EI * delta, "V1");
-    ExpectNear(r.V2, -12 * EI * delta / (L * L * L), EI * delta, "V2");
-    ExpectNear(r.T1, GJ * phi / L, GJ * phi, "T1");
-    ExpectNear(r.T, GJ * phi / L, GJ * phi, "T");
-    EXPECT_NEAR(r.w, delta / 2, 1e-7);
-    EXPECT_NEAR(r.w2, delta, 1e-9);
-}
-
-// One beam of 4 m under 10 kN/m, meshed into n elements; no displacement, so
-// every element is a fixed-ended beam under its part of the load.
-struct BeamRun {
-    FemFolder folder;
-    std::string record;  // the 228 bytes written
-    double EI = 0;
-    int result = 0;
-
-    BeamRun(float divide, const std::string& loads = "0,1,0\n1,1,1,10,10,0,4\n",
-            void (*patch)(net_dat_file&) = nullptr, void (*foundation)(struc_ld_file&) = nullptr,
-            const std::string& reactions = "") {
-        FemModel m;
-        m.nodes = {{0, 0}, {4, 0}};
-        m.beams = {{1, 2}};
-        m.supports = {"1,3,0,0", "2,3,0,0"};
-        m.loads = loads;
-        m.Mesh(folder, divide);
-        struc_ld_file struc("STRUC_LD.FB");
-        net_pre_file pre("NET_PRE.FB");
-        net_dat_file dat("NET_DAT.FB");
-        freedom_file fr("FREEDOM.FB");
-        EXPECT_TRUE(struc.read_node() && struc.read_beam() && pre.read_beam_cut() && dat.read_node() &&
-                    dat.read_beam() && dat.read_load(0, 2) && fr.read_id());
-        if (patch) patch(dat);
-        if (foundation) foundation(struc);
-        if (!reactions.empty()) folder.Write("FL_LIANG.FB", reactions);
-        EI = double(dat.beam_E) * dat.beams[0].I / 1.0e12;
-        std::vector<double> U(std::size_t(fr.neq) + 1, 0.0);
-        WorkFile f;
-        EXPECT_TRUE(f.open("FORCE.FB", "wb"));
-        EXPECT_EQ(std::fputs("head", f.get()) >= 0, true);  // records are appended after what is there
-        result = out_force_beam(0, 0, struc, pre, dat, fr.id, U.data(), f.get(), 0);
-        EXPECT_TRUE(f.commit());
-        record = folder.Read("FORCE.FB").substr(4);
+    {
+        const BeamRun run({.loads = LineLoads({{0, q, 0, L}})});
+        ASSERT_EQ(run.result, 1);
+        ExpectNear(run.V(0), 3 * q * L / 20, q * L, "R at the zero end");
+        ExpectNear(run.M(0), -q * L * L / 30, q * L * L, "M at the zero end");
+        ExpectNear(run.V(8), -7 * q * L / 20, q * L, "R at the full end");
+        ExpectNear(run.M(8), -q * L * L / 20, q * L * L, "M at the full end");
     }
-    float Field(int k) const { return F32At(record, 4 * std::size_t(k)); }
-};
+    // P at a = L/4, where station 2 lies.
+    const BeamRun run({.loads = "0,1,0\n1,1,2,30,0,0,1\n"});
+    ASSERT_EQ(run.result, 1);
+    ExpectNear(run.M(0), -P * a * b * b / (L * L), P * L, "Pab²/L²");
+    ExpectNear(run.M(8), -P * a * a * b / (L * L), P * L, "Pa²b/L²");
+    ExpectNear(run.V(0), P * b * b * (3 * a + b) / (L * L * L), P, "left reaction");
+    // Under the load: M = 2Pa²b²/L³.
+    ExpectNear(run.M(2), 2 * P * a * a * b * b / (L * L * L), P * L, "M under the load");
+    const double w = P * a * a * a * b * b * b / (3.0 * run.EI * L * L * L);
+    EXPECT_NEAR(run.W(2), -w, 1e-4 * w);
+}
+
+TEST(OutForceBeam, EndMotionGivesTheClampedBeamsMomentsShearAndTwist) {
+    // The end of a beam along y rises by δ and twists by φ about the axis
+    // (global: w, about x, about y).
+    const float L = 2;
+    const double delta = 1e-3, phi = 2e-3;
+    const BeamRun run({.loads = "0,0,0\n", .end = {0, L}, .freeEnd = true, .endMotion = {delta, 0, phi}});
+    ASSERT_EQ(run.result, 1);
+    const double EI = run.EI, GJ = run.GJ;
+    // w = δ(3s² − 2s³): w''(0) = 6δ/L², w''(L) = −6δ/L², w''' = −12δ/L³.
+    ExpectNear(run.M(0), 6 * EI * delta / (L * L), EI * delta, "M1");
+    ExpectNear(run.M(8), -6 * EI * delta / (L * L), EI * delta, "M2");
+    ExpectNear(run.V(0), -12 * EI * delta / (L * L * L), EI * delta, "V1");
+    ExpectNear(run.V(8), -12 * EI * delta / (L * L * L), EI * delta, "V2");
+    ExpectNear(run.T(0), GJ * phi / L, GJ * phi, "T1");
+    ExpectNear(run.T(4), GJ * phi / L, GJ * phi, "T");
+    EXPECT_NEAR(run.W(4), delta / 2, 1e-7);
+    EXPECT_NEAR(run.W(8), delta, 1e-9);
+}
 
 TEST(OutForceBeam, OneElementFillsTheRecordFromItsEnds) {
-    BeamRun run(1.0e6f);
+    const BeamRun run({});
     ASSERT_EQ(run.result, 1);
     ASSERT_EQ(run.record.size(), 228u);
     const double q = 10, L = 4;
@@ -259,7 +309,7 @@ TEST(OutForceBeam, OneElementFillsTheRecordFromItsEnds) {
 TEST(OutForceBeam, TwoAndEightElementsTakeTheirStationsElementByElement) {
     const double q = 10;
     {
-        BeamRun run(2.0f);  // two elements of 2 m
+        const BeamRun run({.divide = 2.0f});  // two elements of 2 m
         ASSERT_EQ(run.result, 1);
         const double l = 2;
         ExpectNear(run.Field(23), -q * l * l / 12, q * l * l, "station 4: node 1 of element 1");
@@ -269,7 +319,7 @@ TEST(OutForceBeam, TwoAndEightElementsTakeTheirStationsElementByElement) {
         ExpectNear(run.Field(5), 4, 1, "end x");
     }
     {
-        BeamRun run(0.5f);  // eight elements of 0.5 m
+        const BeamRun run({.divide = 0.5f});  // eight elements of 0.5 m
         ASSERT_EQ(run.result, 1);
         const double l = 0.5;
         for (int s = 0; s <= 8; ++s) {
@@ -283,7 +333,7 @@ TEST(OutForceBeam, TwoAndEightElementsTakeTheirStationsElementByElement) {
 
 TEST(OutForceBeam, ALoadBeyondItsElementStopsAfterTheBeamIsWritten) {
     auto beyond = [](net_dat_file& dat) { dat.line[0].v[3] = 9; };
-    BeamRun run(1.0e6f, "0,1,0\n1,1,2,20,0,0,1\n", beyond);
+    const BeamRun run({.loads = "0,1,0\n1,1,2,20,0,0,1\n", .patch = beyond});
     EXPECT_EQ(run.record.size(), 228u);
     EXPECT_EQ(JS_ERROR_CODE, 201);
     int told = 0;
@@ -331,14 +381,14 @@ TEST(OutForceBeam, FoundationBeamsTakeTheirFlangeMomentsFromTheBaseReactions) {
     kv::test::Bytes fl;
     fl.i({1, 2}).f({50, 60, 70, 1, 1, 1});
     {
-        BeamRun run(1.0e6f, "0,1,0\n1,1,1,10,10,0,4\n", nullptr, Foundation, fl.str());
+        const BeamRun run({.foundation = Foundation, .reactions = fl.str()});
         ASSERT_EQ(run.result, 1);
         EXPECT_NEAR(run.Field(55), 60 * 1.2 * 1.2 / 2, 1e-4);
         EXPECT_NEAR(run.Field(56), 60 * 0.8 * 0.8 / 2, 1e-4);
     }
     {
         // Without the reactions file (no soil): told, the record still written, the stage stops.
-        BeamRun run(1.0e6f, "0,1,0\n1,1,1,10,10,0,4\n", nullptr, Foundation);
+        const BeamRun run({.foundation = Foundation});
         EXPECT_EQ(run.record.size(), 228u);
         EXPECT_NE(JS_ERROR_CODE, 0);
     }

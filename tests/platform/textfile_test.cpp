@@ -971,7 +971,10 @@ TEST(TextFile, AScratchFileRemovedUnderASaveIsNamedAsSuch) {
 
 // A save keeps the replaced file's owner and group where the system lets it, and
 // its mode: a shared project folder stays open to its group. Whoever saves: root
-// keeps both; another user, in the file's group, keeps the group.
+// keeps both; another user, in the file's group, keeps the group. So does a
+// write in place of a name of the project's that is a second name of a file
+// elsewhere, which first becomes a file of its own: the file elsewhere keeps
+// its bytes and its owner.
 TEST(TextFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another owner and to save as another user";
     constexpr uid_t kOwner = 12345, kOther = 12346;
@@ -981,21 +984,31 @@ TEST(TextFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
         bool noProc;
         bool asOther;  // saved by kOther, a member of kGroup
         uid_t owner;   // the owner afterwards
+        const char* inPlace = nullptr;  // the mode of a write in place of a second name
+        const char* bytes = "new";      // the file's afterwards
     };
     const Case cases[] = {
         {"root, unnamed scratch", false, false, kOwner},
         {"root, named scratch", true, false, kOwner},
         {"another user, unnamed scratch", false, true, kOther},
         {"another user, named scratch", true, true, kOther},
+        {"root, a second name appended to", false, false, kOwner, "ab", "oldnew"},
+        {"root, a second name updated", false, false, kOwner, "rb+", "new"},
+        {"another user, a second name appended to", false, true, kOther, "ab", "oldnew"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        kv::test::TempFolder dir;
-        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-        dir.Write("BaoBiao.RTF", "old");
-        const std::string file = dir / "BaoBiao.RTF";
-        ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
-        ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+        kv::test::TempFolder dir, elsewhere;
+        for (const kv::test::TempFolder* folder : {&dir, &elsewhere})
+            ASSERT_EQ(::chmod(folder->path().c_str(), 0777), 0);
+        const std::string file = dir / "BaoBiao.RTF", shared = elsewhere / "BaoBiao.RTF";
+        const std::string old = c.inPlace ? shared : file;
+        (c.inPlace ? elsewhere : dir).Write("BaoBiao.RTF", "old");
+        ASSERT_EQ(::chown(old.c_str(), kOwner, kGroup), 0);
+        ASSERT_EQ(::chmod(old.c_str(), 0664), 0);
+        if (c.inPlace) {
+            ASSERT_EQ(::link(shared.c_str(), file.c_str()), 0);
+        }
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -1009,7 +1022,13 @@ TEST(TextFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
             }
             std::unique_ptr<NoProcForTesting> noProc;
             if (c.noProc) noProc = std::make_unique<NoProcForTesting>();
-            ::_exit(WriteFileAtomically(file, "new") ? 0 : 1);
+            if (!c.inPlace) ::_exit(WriteFileAtomically(file, "new") ? 0 : 1);
+            // The project's folder is the current one.
+            if (::chdir(dir.path().c_str()) != 0) ::_exit(5);
+            std::FILE* f = OpenFile("BaoBiao.RTF", c.inPlace);
+            if (!f) ::_exit(1);
+            std::fputs("new", f);
+            ::_exit(CommitFile(f) == 0 ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -1019,12 +1038,18 @@ TEST(TextFile, AReplacedFileKeepsItsOwnerGroupAndMode) {
             continue;
         }
         ASSERT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(dir.Read("BaoBiao.RTF"), "new");
+        EXPECT_EQ(dir.Read("BaoBiao.RTF"), c.bytes);
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, c.owner);
         EXPECT_EQ(st.st_gid, kGroup);
         EXPECT_EQ(st.st_mode & 07777, 0664u);
+        if (c.inPlace) {
+            EXPECT_EQ(st.st_nlink, 1u) << "still a second name";
+            EXPECT_EQ(elsewhere.Read("BaoBiao.RTF"), "old");
+            ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, kOwner);
+        }
     }
 }
 

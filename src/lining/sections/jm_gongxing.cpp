@@ -70,14 +70,6 @@ void CJmGongXing::GetArcCentre(float* x, float* y) const {
     if (y) *y = -GongR * FCos(GetMaxAngle() * kDegree);
 }
 
-void CJmGongXing::GetFoot(int side, float* x, float* y) const {
-    const float a = (side == 1 ? GongAngle : RightAngle()) * kDegree;
-    if (x) *x = (side == 1 ? -1 : 1) * GongR * FSin(a);
-    if (y) *y = GongR * (FCos(a) - FCos(GetMaxAngle() * kDegree));
-}
-
-float CJmGongXing::GetCrownY() const { return GongR * (1 - FCos(GetMaxAngle() * kDegree)); }
-
 float CJmGongXing::GetHeight(int side) {
     const float a = side == 1 || ZhiZuoSym ? GongAngle : RightGongAngle;
     return GongR * (1 - FCos(a * kDegree));

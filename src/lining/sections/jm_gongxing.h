@@ -51,9 +51,6 @@ public:
     float GetMaxAngle() const;
     // The arch centre (0, −R·cos αmax); either output may be null.
     void GetArcCentre(float* x, float* y) const;
-    // The left (side 1) or right foot, and the crown.
-    void GetFoot(int side, float* x, float* y) const;
-    float GetCrownY() const;
     // The level the load functions measure a half's points from: how far its
     // foot stands above the lower one.
     float GetBaseHeight(int side) const;

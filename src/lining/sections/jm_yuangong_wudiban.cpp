@@ -123,11 +123,6 @@ void CJmYuanGongZhiQiangWuDiBan::GetCrownCentre(float* x, float* y) const {
     if (y) *y = GetFootY(1) + m_fCeQiangGaoDu - GetCrownR() * FCos(m_fDingGongBanJiao * kDegree);
 }
 
-float CJmYuanGongZhiQiangWuDiBan::GetRightSpringingY() const {
-    const float top = std::max(GetHeightTotal(1), GetHeightTotal(0));
-    return top - (1 - FCos(GetSide(0).crownAngle * kDegree)) * GetCrownR();
-}
-
 int CJmYuanGongZhiQiangWuDiBan::GetExtent(CFRect& extent) {
     const float right = m_nZhiZuoSym ? m_fBanKuaKuan : GetCrownR() * FSin(m_fYouDingGongBanJiao * kDegree);
     extent = CFRect{-m_fBanKuaKuan, 0, right, std::max(GetHeightTotal(1), GetHeightTotal(0))};

@@ -76,8 +76,6 @@ public:
     float GetFootY(int side) const;
     // Centre of the crown circle (0, yc); either output may be null.
     void GetCrownCentre(float* x, float* y) const;
-    // Elevation of the right springing, m.
-    float GetRightSpringingY() const;
     // The three rows of a side's support (side 1 left, 0 right); 0.
     int SupportRows(double* rows, int side) const;
     // The crown angles in use give an arch; a data message names the one that does not.

@@ -95,13 +95,12 @@ TEST(JmSupported, GeometryOfTheThreeTypes) {
         int sym;
         float right;
         const char* centre;
-        const char* feet;  // left, right, crown
-        const char* extent;
-        const char* bases;  // of the left and right halves in the whole section
+        const char* extent;  // from the left foot to the right one, up to the crown
+        const char* bases;   // of the left and right halves in the whole section
     } cases[] = {
-        {1, 40, "0.000 -2.500", "-4.330 0.000 4.330 0.000 2.500", "-4.330 0.000 4.330 2.500", "0.000 0.000"},
-        {0, 40, "0.000 -2.500", "-4.330 0.000 3.214 1.330 2.500", "-4.330 0.000 3.214 2.500", "0.000 1.330"},
-        {0, 70, "0.000 -1.710", "-4.330 0.790 4.698 0.000 3.290", "-4.330 0.000 4.698 3.290", "0.790 0.000"},
+        {1, 40, "0.000 -2.500", "-4.330 0.000 4.330 2.500", "0.000 0.000"},
+        {0, 40, "0.000 -2.500", "-4.330 0.000 3.214 2.500", "0.000 1.330"},
+        {0, 70, "0.000 -1.710", "-4.330 0.000 4.698 3.290", "0.790 0.000"},
     };
     for (const Case& c : cases) {
         CJmGongXing a;
@@ -109,13 +108,14 @@ TEST(JmSupported, GeometryOfTheThreeTypes) {
         a.RightGongAngle = c.right;
         a.GetArcCentre(&x, &y);
         EXPECT_EQ(Text("%.3f %.3f", x, y), c.centre) << c.right;
-        float lx = 0, ly = 0, rx = 0, ry = 0;
-        a.GetFoot(1, &lx, &ly);
-        a.GetFoot(0, &rx, &ry);
-        EXPECT_EQ(Text("%.3f %.3f %.3f %.3f", lx, ly, rx, ry) + Text(" %.3f", a.GetCrownY()), c.feet) << c.right;
         a.GetExtent(e);
         EXPECT_EQ(Text("%.3f %.3f %.3f %.3f", e.left, e.bottom, e.right, e.top), c.extent) << c.right;
         EXPECT_EQ(Text("%.3f %.3f", a.GetBaseHeight(1), a.GetBaseHeight(0)), c.bases) << c.right;
+        // The run stands each half on its base, the drawings draw the arch about
+        // the centre: both feet and the crown lie on the one circle.
+        EXPECT_NEAR(std::hypot(e.left - x, a.GetBaseHeight(1) - y), a.GongR, 1e-5) << c.right;
+        EXPECT_NEAR(std::hypot(e.right - x, a.GetBaseHeight(0) - y), a.GongR, 1e-5) << c.right;
+        EXPECT_NEAR(e.top - y, a.GongR, 1e-5) << c.right;
     }
 }
 

@@ -55,7 +55,6 @@ TEST(JmYuanGongWuDiBan, GeometryOfTheDefaults) {
     EXPECT_STREQ(text, "-3.0000 0.0000 3.0000 7.7321");
     EXPECT_EQ(jm.GetFootY(1), 0.0f);
     EXPECT_EQ(jm.GetFootY(0), 0.0f);
-    EXPECT_FLOAT_EQ(jm.GetRightSpringingY(), 6.0f);
     EXPECT_EQ(jm.m_nKangLiYaoQiu, 0);  // the nodes alone are checked until the record says otherwise
 }
 
@@ -82,9 +81,13 @@ TEST(JmYuanGongWuDiBan, UnlikeSidesStandSoBothCrownHalvesMeetAtOneCrown) {
         EXPECT_EQ(std::min(jm.GetFootY(1), jm.GetFootY(0)), 0.0f);  // the higher side stands at 0
         float yc = 0;
         jm.GetCrownCentre(nullptr, &yc);
-        EXPECT_NEAR(yc + R, top, 1e-5);  // each half's springing lies on the one circle
-        EXPECT_NEAR(jm.GetRightSpringingY(), yc + R * std::cos(c.thetaR * kDeg), 1e-5);
-        EXPECT_NEAR(jm.GetRightSpringingY() - c.HR, dR, 1e-5);
+        EXPECT_NEAR(yc + R, top, 1e-5);
+        // Each half's springing, atop its wall as the run stands it, lies on
+        // the one circle.
+        for (const int side : {1, 0}) {
+            const CJmYuanGongZhiQiangWuDiBan::Side s = jm.GetSide(side);
+            EXPECT_NEAR(jm.GetFootY(side) + s.wallHeight, yc + R * std::cos(s.crownAngle * kDeg), 1e-5) << side;
+        }
         EXPECT_NEAR(jm.GetHalfWidth(0), R * std::sin(c.thetaR * kDeg), 1e-5);
         EXPECT_NEAR(jm.GetHalfWidth(1), 3, 1e-5);
         CFRect e;
