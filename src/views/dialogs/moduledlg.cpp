@@ -55,6 +55,13 @@ bool CModuleDlg::LeftForAnotherField(const QEvent* event) {
     return !IsReturnButton(QApplication::focusWidget());
 }
 
+void PaleYellowTips(std::initializer_list<QWidget*> carriers, int maxWidth) {
+    QString sheet = QStringLiteral("QToolTip { background-color: rgb(255, 255, 150); color: black; ");
+    if (maxWidth > 0) sheet += QStringLiteral("max-width: %1px; ").arg(maxWidth);
+    sheet += QLatin1Char('}');
+    for (QWidget* w : carriers) w->setStyleSheet(sheet);
+}
+
 void CModuleDlg::ShowToolTipNow(QWidget* widget) {
     QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), widget->toolTip(), widget);
 }

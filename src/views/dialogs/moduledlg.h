@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,15 @@ class CJsBaseData;
 class OpenedData;
 class QEvent;
 class QKeyEvent;
+
+// The tool tips of `carriers` read on a pale yellow, at most `maxWidth` pixels
+// wide when it is given. The sheet goes on the widgets that carry the tips, not
+// on their dialog: under a dialog's sheet every field of it is drawn through
+// the sheet and keeps rules of its own (some 7 kB each) for as long as the
+// dialog lives, a hundred blocks for a large dialog, and those blocks, freed
+// when it closes after a run among what the run's results keep, were most of
+// the free blocks the window thread's heap is walked for when memory goes back.
+void PaleYellowTips(std::initializer_list<QWidget*> carriers, int maxWidth = 0);
 
 // The arrows a dialog steps through a list with (spans, loads, a section's shapes).
 // A step the controls refuse says why in a box, and that box takes the mouse

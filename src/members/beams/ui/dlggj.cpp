@@ -156,7 +156,7 @@ void CDlgGj::OnInitDialog() {
     if (G_guifan != 2010) return;
     m_cBarGrade->setToolTip(SectionGradeTip());
     m_cPDelta->setToolTip(QString::fromUtf8(kPDeltaTip));
-    setStyleSheet("QToolTip { background-color: rgb(255, 255, 150); color: black; }");
+    PaleYellowTips({m_cBarGrade, m_cPDelta});
     for (QWidget* w : {static_cast<QWidget*>(m_cBarGrade), static_cast<QWidget*>(m_cPDelta)})
         w->installEventFilter(this);
 }

@@ -92,8 +92,6 @@ CDlgJzl::CDlgJzl(QWidget* parent) : CModuleDlg(parent) {
     setObjectName("180");
     setWindowTitle(QStringLiteral("井字梁计算"));
     RegisterJzlPictures();
-    // The notes read on a pale yellow, at most 500 pixels wide.
-    setStyleSheet("QToolTip { background-color: rgb(255, 255, 150); color: black; max-width: 500px; }");
 
     // ---- the title and the preview ----
     m_eName = Edit(this, 3087, 300);
@@ -291,6 +289,8 @@ void CDlgJzl::SetToolTips() {
         m_cBarGrade->setToolTip(SectionGradeTip());
     }
     for (QLineEdit* e : {m_eMainRedis, m_eSecRedis}) e->setToolTip(QString::fromStdString(redistribution));
+    // The notes read on a pale yellow, at most 500 pixels wide.
+    PaleYellowTips({m_cBarGrade, m_eMainRedis, m_eSecRedis}, 500);
 }
 
 // ---- copying ------------------------------------------------------------------------

@@ -86,8 +86,6 @@ CDlgLxl::CDlgLxl(QWidget* parent) : CModuleDlg(parent) {
     setObjectName("173");
     setWindowTitle(QStringLiteral("连续梁计算"));
     RegisterLxlPictures();
-    // The tips read on a pale yellow, as the calculation notes do, at most 500 pixels wide.
-    setStyleSheet("QToolTip { background-color: rgb(255, 255, 150); color: black; max-width: 500px; }");
 
     // ---- the supports and the spans ----
     m_cLeft = new CBmpComboBox(this);
@@ -316,6 +314,8 @@ void CDlgLxl::OnInitDialog() {
 }
 
 void CDlgLxl::SetToolTips() {
+    // The tips read on a pale yellow, as the calculation notes do, at most 500 pixels wide.
+    PaleYellowTips({m_eRedistribution, m_cBarGrade, m_cMinKsai}, 500);
     const std::string noRedistribution = "注意：\n    如果不调幅，请填0。";
     if (G_guifan != 2010) {
         m_eRedistribution->setToolTip(QString::fromStdString(noRedistribution));

@@ -559,7 +559,7 @@ CPageWllgCanShu::CPageWllgCanShu(CWllgData* data) : CWllgPage(data, 179) {
     m_eRedist->setToolTip(RedistributionTip());
     m_eRedist->installEventFilter(this);
     // The note reads on a pale yellow, at most 500 pixels wide.
-    setStyleSheet("QToolTip { background-color: rgb(255, 255, 150); color: black; max-width: 500px; }");
+    PaleYellowTips({m_eRedist}, 500);
     for (QLineEdit* e : m_eCol)
         OnLeave(e, [this] {
             // The middle-strip factors follow at once.

@@ -63,8 +63,6 @@ const char* const kEdgeMomentTip = "板边弯矩(kN.m/m)";
 CDlgBan::CDlgBan(QWidget* parent) : CModuleDlg(parent) {
     setObjectName("204");
     setWindowTitle(QStringLiteral("板计算"));
-    // The tips read on a pale yellow, as the calculation notes do.
-    setStyleSheet("QToolTip { background-color: rgb(255, 255, 150); color: black; }");
 
     // ---- the plate and its edges ----
     m_picture = new CBianJieButton(this);
@@ -76,6 +74,8 @@ CDlgBan::CDlgBan(QWidget* parent) : CModuleDlg(parent) {
         m_cEdge[i]->setObjectName(QString::number(kEdgeComboIds[i]));
         m_eEdgeMoment[i] = Edit(this, kEdgeMomentIds[i], 60);
         m_eEdgeMoment[i]->setToolTip(QString::fromUtf8(kEdgeMomentTip));
+        // The tips read on a pale yellow, as the calculation notes do.
+        PaleYellowTips({m_eEdgeMoment[i]});
         auto* box = new QVBoxLayout;
         box->setSpacing(2);
         box->addWidget(m_cEdge[i], 0, Qt::AlignCenter);
@@ -145,6 +145,7 @@ CDlgBan::CDlgBan(QWidget* parent) : CModuleDlg(parent) {
     m_theoryGroup->addButton(plastic, 1);
     m_eFixity = Edit(this, 3220, 60);
     m_eFixity->setToolTip(QString::fromUtf8(kFixityTip));
+    PaleYellowTips({m_eFixity});
     m_fixityLabel = Label(this, QStringLiteral("弹性边界嵌固率:"), 3217);
     auto* theoryBox = new QGridLayout;
     theoryBox->addWidget(elastic, 0, 0);

@@ -64,7 +64,6 @@ const char* const kSecondOrderTip =
 CDlgQiang::CDlgQiang(QWidget* parent) : CModuleDlg(parent) {
     setObjectName("165");
     setWindowTitle(QStringLiteral("墙截面计算"));
-    setStyleSheet("QToolTip { background-color: rgb(255, 255, 150); color: black; }");
 
     // ---- the wall and its edges ----
     m_picture = new CBianJieButton(this);
@@ -167,6 +166,8 @@ CDlgQiang::CDlgQiang(QWidget* parent) : CModuleDlg(parent) {
     m_cSteam->setObjectName("1352");
     m_cSecondOrder = new QCheckBox(QStringLiteral("p -δ效应"), this);
     m_cSecondOrder->setObjectName("1353");
+    // The tips read on a pale yellow, as the calculation notes do.
+    PaleYellowTips({m_eFixity, m_cSecondOrder});
 
     m_list = new QListWidget(this);
     m_list->setObjectName("1115");

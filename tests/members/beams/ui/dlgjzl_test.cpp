@@ -25,6 +25,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -237,6 +242,35 @@ TEST_F(JzlDialog, NotesOfTheCodeEdition) {
             EXPECT_TRUE(bar.contains(name)) << bar.toStdString();
         }
     }
+}
+
+// The notes read on pale yellow, and a field without a note is drawn in the
+// program's own style, not through a sheet: a field drawn through one keeps
+// rules of its own while the dialog lives, and the dialog's hundred fields left
+// as many blocks behind in the window thread's heap when it closed after a run.
+TEST_F(JzlDialog, NotesReadOnPaleYellowAndNoOtherFieldIsDrawnThroughASheet) {
+    Run([&](CDlgJzl& dlg) {
+        for (const QLineEdit* edit : dlg.findChildren<QLineEdit*>())
+            if (edit->toolTip().isEmpty())
+                EXPECT_EQ(edit->style(), QApplication::style()) << edit->objectName().toStdString();
+        for (int id : {1202, 1205, 1182}) {
+            SCOPED_TRACE(id);
+            QWidget* carrier = ById(dlg, id);
+            QToolTip::hideText();
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), carrier->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(carrier, &help);
+            ASSERT_EQ(QToolTip::text(), carrier->toolTip());
+            QLabel* tip = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible() && label->text() == carrier->toolTip())
+                    tip = label;
+            ASSERT_NE(tip, nullptr);
+            // A corner inside the frame, clear of the text's margin.
+            const QImage drawn = tip->grab().toImage();
+            EXPECT_EQ(drawn.pixel(drawn.width() - 3, drawn.height() - 3), qRgb(255, 255, 150));
+            QToolTip::hideText();
+        }
+    });
 }
 
 // 返回 on what the item file holds closes without asking; after an edit it
