@@ -232,43 +232,42 @@ constexpr std::uint16_t Special(char16_t c) {
 }  // namespace
 
 void CountLineChars(QStringView text, LineCharsList* lines) {
-    // A block is mostly one line of a hundred characters or so: its wide ones
-    // are counted without a branch for each, sixteen at a time.
+    // Eight characters at a time, without a branch for each: a run of them
+    // with no line end and no second half of a surrogate pair adds its wide
+    // ones and the rest at once (a block of lines is some eighty characters
+    // a line, so most runs hold neither). A run that does is counted a
+    // character at a time.
+    constexpr qsizetype kRun = 8;
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
-    std::uint32_t wide = 0, special = 0;
-    qsizetype k = 0;
-    for (; k + 16 <= size; k += 16) {
-        std::uint16_t w = 0, s = 0;
-        for (int i = 0; i < 16; ++i) {
-            w += Wide(chars[k + i]);
-            s += Special(chars[k + i]);
-        }
-        wide += w;
-        special += s;
-    }
-    for (; k < size; ++k) {
-        wide += Wide(chars[k]);
-        special += Special(chars[k]);
-    }
-    if (special == 0) {
-        lines->push_back({static_cast<std::uint32_t>(size) - wide, wide});
-        return;
-    }
     LineChars line;
-    for (k = 0; k < size; ++k) {
+    const auto one = [&](qsizetype k) {
         const char16_t c = chars[k];
         if (c == u'\n' || c == 0x2028) {
             lines->push_back(line);
             line = {};
         } else if (Wide(c)) {
             ++line.wide;
-            // The rarer Chinese characters: their other half counts nothing.
-            if (QChar::isHighSurrogate(c) && k + 1 < size && QChar::isLowSurrogate(chars[k + 1])) ++k;
-        } else {
+        } else if (!(QChar::isLowSurrogate(c) && k > 0 && QChar::isHighSurrogate(chars[k - 1]))) {
+            // The other half of one of the rarer Chinese characters counts nothing.
             ++line.narrow;
         }
+    };
+    qsizetype k = 0;
+    for (; k + kRun <= size; k += kRun) {
+        std::uint16_t w = 0, s = 0;
+        for (int i = 0; i < kRun; ++i) {
+            w += Wide(chars[k + i]);
+            s += Special(chars[k + i]);
+        }
+        if (s == 0) {
+            line.wide += w;
+            line.narrow += static_cast<std::uint32_t>(kRun - w);
+            continue;
+        }
+        for (int i = 0; i < kRun; ++i) one(k + i);
     }
+    for (; k < size; ++k) one(k);
     lines->push_back(line);
 }
 

@@ -1051,6 +1051,11 @@ TEST(CountLineChars, CountsEachLinesNarrowAndWideCharacters) {
         {u"\xD840\xD840\xDC00", {{0, 2}}},
         {u"a\xDC00\xD840", {{2, 1}}},
         {u"\xD840\n\xDC00", {{0, 1}, {1, 0}}},
+        // A pair of surrogates, a line's end and a wide character where one
+        // run of characters counted together ends and the next begins.
+        {u"0123456\U00020000" + sixteen, {{23, 1}}},
+        {u"0123456\u2028" + sixteen + u"\u2028\u2028", {{7, 0}, {16, 0}, {0, 0}, {0, 0}}},
+        {u"012345\u2028\u5F2F\u77E9" + sixteen + u"\n\xDC00", {{6, 0}, {16, 2}, {1, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
