@@ -33,6 +33,14 @@ inline double ProcessorSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// The processor time of the calling thread alone (the window thread's own
+// work, apart from what threads of the program do meanwhile).
+inline double ThreadProcessorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // A field of /proc/self/status in megabytes ("VmRSS", "VmHWM").
 inline double StatusMegabytes(const char* field) {
     std::ifstream status("/proc/self/status");

@@ -7,6 +7,8 @@
 //     report's first edit, from the command to the dialog's end (the dialog
 //     is accepted as soon as it shows);
 //   its undo: 恢复 of that format.
+// Each with the processor time of the whole program and of the window thread
+// alone (threads of the program go on meanwhile: the text made ahead).
 // The report is the one KV_BENCH_REPORT names: a text report, or an RTF book
 // whose text is written out as a text report first (the grid's report is kept
 // as its book). Without it, KV_BENCH_LINES lines (default 256,343, the largest
@@ -73,13 +75,14 @@ double LoadAverage() {
 void Measure(const char* what, const std::function<void()>& call) {
     const double load = LoadAverage();
     const auto start = Clock::now();
-    const double processor = kv::bench::ProcessorSeconds();
+    const double processor = kv::bench::ProcessorSeconds(), own = kv::bench::ThreadProcessorSeconds();
     call();
     const auto called = Clock::now();
     const double calledProcessor = kv::bench::ProcessorSeconds() - processor;
+    const double calledOwn = kv::bench::ThreadProcessorSeconds() - own;
     const double stall = WaitUntilIdle(called);
-    std::printf("  %-24s %6.3f s (processor %6.3f s)   longest stall after %6.3f s   load %5.1f\n", what,
-                Seconds(called - start), calledProcessor, stall, load);
+    std::printf("  %-24s %6.3f s (processor %6.3f s, window thread %6.3f s)   longest stall after %6.3f s   load %5.1f\n",
+                what, Seconds(called - start), calledProcessor, calledOwn, stall, load);
     std::fflush(stdout);
 }
 

@@ -161,6 +161,9 @@ void ReportLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     const bool all = from == 0 && charsAdded >= doc->characterCount() - 1;
     // A format set on all of the text comes as all of it taken out and put in.
     if (!all || charsRemoved != 0) m_formatsKept = false;
+    // All of it replaced in place (a format on all of it, or its undo, which
+    // also makes a few lines one block again), not emptied and filled anew.
+    if (all) m_allInPlace = charsRemoved != 0 && charsAdded != 0;
     if (all) {
         // All of it: a new text, or the same laid out anew (width, fonts).
         m_pendingAll = true;
@@ -232,43 +235,42 @@ constexpr std::uint16_t Special(char16_t c) {
 }  // namespace
 
 void CountLineChars(QStringView text, LineCharsList* lines) {
-    // A block is mostly one line of a hundred characters or so: its wide ones
-    // are counted without a branch for each, sixteen at a time.
+    // Eight characters at a time, without a branch for each: a run of them
+    // with no line end and no second half of a surrogate pair adds its wide
+    // ones and the rest at once (a block of lines is some eighty characters
+    // a line, so most runs hold neither). A run that does is counted a
+    // character at a time.
+    constexpr qsizetype kRun = 8;
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
-    std::uint32_t wide = 0, special = 0;
-    qsizetype k = 0;
-    for (; k + 16 <= size; k += 16) {
-        std::uint16_t w = 0, s = 0;
-        for (int i = 0; i < 16; ++i) {
-            w += Wide(chars[k + i]);
-            s += Special(chars[k + i]);
-        }
-        wide += w;
-        special += s;
-    }
-    for (; k < size; ++k) {
-        wide += Wide(chars[k]);
-        special += Special(chars[k]);
-    }
-    if (special == 0) {
-        lines->push_back({static_cast<std::uint32_t>(size) - wide, wide});
-        return;
-    }
     LineChars line;
-    for (k = 0; k < size; ++k) {
+    const auto one = [&](qsizetype k) {
         const char16_t c = chars[k];
         if (c == u'\n' || c == 0x2028) {
             lines->push_back(line);
             line = {};
         } else if (Wide(c)) {
             ++line.wide;
-            // The rarer Chinese characters: their other half counts nothing.
-            if (QChar::isHighSurrogate(c) && k + 1 < size && QChar::isLowSurrogate(chars[k + 1])) ++k;
-        } else {
+        } else if (!(QChar::isLowSurrogate(c) && k > 0 && QChar::isHighSurrogate(chars[k - 1]))) {
+            // The other half of one of the rarer Chinese characters counts nothing.
             ++line.narrow;
         }
+    };
+    qsizetype k = 0;
+    for (; k + kRun <= size; k += kRun) {
+        std::uint16_t w = 0, s = 0;
+        for (int i = 0; i < kRun; ++i) {
+            w += Wide(chars[k + i]);
+            s += Special(chars[k + i]);
+        }
+        if (s == 0) {
+            line.wide += w;
+            line.narrow += static_cast<std::uint32_t>(kRun - w);
+            continue;
+        }
+        for (int i = 0; i < kRun; ++i) one(k + i);
     }
+    for (; k < size; ++k) one(k);
     lines->push_back(line);
 }
 
@@ -285,7 +287,7 @@ void ReportLayout::Update() const {
     QTextDocument* doc = document();
     const int count = doc->blockCount();
     const int old = static_cast<int>(m_blocks.size());
-    bool relayout = false;
+    bool relayout = false, keptEndsAnew = false;
     if (m_pendingAll) {
         // A new text renumbers the document's formats: what was measured of a
         // format number may be another font's now (a book's huge title, met by
@@ -296,7 +298,27 @@ void ReportLayout::Update() const {
         int n = 0;
         for (QTextBlock b = doc->begin(); same && b.isValid(); b = b.next(), ++n) same = b.length() == m_blocks[n].length;
         relayout = same;
-        if (!same) m_keptFront = m_keptBack = 0;
+        if (!same && m_allInPlace && m_expected.empty()) {
+            // Blocks at either end that kept their lengths keep their lines'
+            // counts, as all blocks do above when every one kept its length:
+            // undoing a format on all of a text report of blocks of lines
+            // joins again the few lines its edit made paragraphs, and counting
+            // the rest anew is most of the undo's time. Their formats and
+            // heights are reckoned anew below.
+            const int most = std::min(count, old);
+            int front = 0, back = 0;
+            for (QTextBlock b = doc->begin(); front < most && b.isValid() && b.length() == m_blocks[front].length; b = b.next())
+                ++front;
+            for (QTextBlock b = doc->lastBlock(); back < most - front && b.isValid() && b.length() == m_blocks[old - 1 - back].length;
+                 b = b.previous())
+                ++back;
+            m_keptFront = std::min(m_keptFront, front);
+            m_keptBack = std::min(m_keptBack, back);
+            keptEndsAnew = true;
+            ReleaseLinesHeld();
+        } else if (!same) {
+            m_keptFront = m_keptBack = 0;
+        }
     }
     if (relayout) {
         ReleaseLinesHeld();
@@ -365,7 +387,15 @@ void ReportLayout::Update() const {
         CompactLineChars();
         FindTables(front, back, old, count);
         m_width = Width();
-        Reckon(front, count - back - 1);
+        if (keptEndsAnew) {
+            for (Block& b : m_blocks) {
+                b.real = false;
+                if (!m_formatsKept) b.format = -1;
+            }
+            Reckon(0, count - 1);
+        } else {
+            Reckon(front, count - back - 1);
+        }
     }
     m_pendingAll = false;
     m_formatsKept = true;

@@ -221,6 +221,8 @@ private:
     // Only the whole document laid out anew since the last update (the width,
     // the default font, nothing taken out): each block keeps its format.
     mutable bool m_formatsKept = false;
+    // The last change of all the text took it out and put it in again at once.
+    mutable bool m_allInPlace = false;
     mutable bool m_updating = false;  // Update() is at work
     mutable CountList<std::pair<int, int>> m_expected;  // see ExpectBlocks
     mutable LineCharsList m_expectedLines;

@@ -945,6 +945,70 @@ TEST_F(ReportHeight, ALargeTextReportIsReckonedAsItsBlocksCountedAfresh) {
     }
 }
 
+// A format on all of a text report of blocks of lines (its first and last
+// lines made paragraphs, in the step), its undo (which joins them again) and
+// its redo, with the layout asked in between: each time every block's lines
+// are reckoned as those of the same document measured afresh (with the few
+// blocks the edits laid out laid out there too); also where the report was
+// typed into beforehand (a changed block in the middle).
+
+TEST_F(ReportHeight, AFormatOnAllOfATextReportAndItsUndoAreReckonedAsTheTextCountedAfresh) {
+    std::string report = ChineseReport(3);
+    for (int k = 0; report.size() < (1u << 20); ++k) report += ChineseReport(5) + (k % 3 == 0 ? "\n\n" : "");
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(report + "last line"));
+    for (const char* way : {"as loaded", "typed into first"}) {
+        SCOPED_TRACE(way);
+        const std::string how = way;
+        QTextDocument doc;
+        doc.setDefaultFont(PlainReportFont());
+        doc.setTextWidth(450);
+        UseReportLayout(&doc);
+        ASSERT_TRUE(LoadTextReportAsBook(&doc, Path("text.RTF")));
+        ASSERT_TRUE(HoldsBlocksOfLines(&doc));
+        ASSERT_GT(doc.blockCount(), 100);
+        ReportLayout* layout = ReportLayoutOf(&doc);
+        if (how == "typed into first") {
+            const int middle = doc.characterCount() / 2;
+            LinesEdit typing(&doc, {{middle, middle}}, middle);
+            QTextCursor at(&doc);
+            at.setPosition(middle);
+            at.insertText(QString::fromUtf16(u"弯矩 x\u2028y"));
+        }
+        layout->documentSize();
+        const auto sameAsAfresh = [&](const char* after) {
+            SCOPED_TRACE(after);
+            std::unique_ptr<QTextDocument> afresh(doc.clone());
+            afresh->setDefaultFont(PlainReportFont());
+            afresh->setTextWidth(450);
+            UseReportLayout(afresh.get());
+            ASSERT_EQ(afresh->blockCount(), doc.blockCount());
+            // The blocks the edits laid out are laid out there too.
+            for (QTextBlock b = doc.begin(), a = afresh->begin(); b.isValid(); b = b.next(), a = a.next())
+                if (b.layout() && b.layout()->lineCount() > 0) afresh->documentLayout()->blockBoundingRect(a);
+            for (int n = 1; n <= doc.blockCount(); ++n)
+                ASSERT_EQ(layout->LinesBefore(n), ReportLayoutOf(afresh.get())->LinesBefore(n)) << "above block " << n;
+        };
+        const int blocks = doc.blockCount();
+        QTextCharFormat larger;
+        larger.setFontPointSize(20);
+        QTextCursor all(&doc);
+        all.select(QTextCursor::Document);
+        {
+            const int end = doc.characterCount() - 1;
+            LinesEdit format(&doc, {{0, 0}, {end, end}}, 1, true);
+            all.mergeCharFormat(larger);
+        }
+        ASSERT_GT(doc.blockCount(), blocks);
+        sameAsAfresh("the format");
+        doc.undo();
+        ASSERT_EQ(doc.blockCount(), blocks);
+        sameAsAfresh("its undo");
+        doc.redo();
+        ASSERT_GT(doc.blockCount(), blocks);
+        sameAsAfresh("its redo");
+    }
+}
+
 // A book coming in a piece at a time is reckoned as the same book read at
 // once: each block's top, lines and the height, before and after every block
 // is laid out; and a table laid out while the rest comes in keeps its height,
@@ -1051,6 +1115,11 @@ TEST(CountLineChars, CountsEachLinesNarrowAndWideCharacters) {
         {u"\xD840\xD840\xDC00", {{0, 2}}},
         {u"a\xDC00\xD840", {{2, 1}}},
         {u"\xD840\n\xDC00", {{0, 1}, {1, 0}}},
+        // A pair of surrogates, a line's end and a wide character where one
+        // run of characters counted together ends and the next begins.
+        {u"0123456\U00020000" + sixteen, {{23, 1}}},
+        {u"0123456\u2028" + sixteen + u"\u2028\u2028", {{7, 0}, {16, 0}, {0, 0}, {0, 0}}},
+        {u"012345\u2028\u5F2F\u77E9" + sixteen + u"\n\xDC00", {{6, 0}, {16, 2}, {1, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
