@@ -2106,18 +2106,26 @@ TEST_F(RtfIo, AReportCutShortByAnotherProgramWhileItIsReadInPiecesLeavesTheProgr
     const QByteArray rtf = BookOfReports(path);
     ASSERT_TRUE(kv::platform::WriteFileAtomically(path, rtf.toStdString()));
     using std::chrono::milliseconds;
+    // Read in a child of this process, so that a reading that ends the program
+    // fails the test and leaves the work folder to be removed.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
     for (const off_t left : {off_t{0}, off_t{4096}}) {
         SCOPED_TRACE(left);
         ASSERT_TRUE(kv::platform::WriteFileAtomically(path, rtf.toStdString()));
-        QTextDocument doc;
-        auto load = StartLoadingReport(&doc, QString::fromStdString(path), true, milliseconds(0));
-        ASSERT_TRUE(load);
-        ASSERT_FALSE(load->Whole());
-        // In place, as `cp` or a word processor's save does: the same file, shorter.
-        ASSERT_EQ(::truncate(path.c_str(), left), 0);
-        load->ReadAll();
-        EXPECT_TRUE(load->Whole());
+        EXPECT_EXIT(
+            {
+                QTextDocument doc;
+                auto load = StartLoadingReport(&doc, QString::fromStdString(path), true, milliseconds(0));
+                if (!load || load->Whole()) std::_Exit(2);
+                // In place, as `cp` or a word processor's save does: the same file, shorter.
+                if (::truncate(path.c_str(), left) != 0) std::_Exit(3);
+                load->ReadAll();
+                std::_Exit(load->Whole() ? 0 : 4);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // A reading in pieces ends where the document does not stay its own: the
