@@ -3574,3 +3574,49 @@ TEST_F(ReportFlow, ALargeReportLeftForAnotherLeavesNothingToGiveBackOnceStill) {
     kv::platform::ui::SetMemoryGiveBack({});
     EXPECT_LT(givenBack, 10 * 1024) << "kB still held free after standing still";
 }
+
+// A large report left, whichever way it goes from the view: another report
+// read in its place, the item's entry that has no report (the view emptied),
+// or a report that cannot be read (the view says why in its place). Each
+// leaves what the large one held free, and each arms the give-back for when
+// the program stands still.
+TEST_F(ReportFlow, ALargeReportLeftAnyWayArmsTheGiveBack) {
+    std::string lines;
+    for (std::size_t k = 0; lines.size() < (4u << 20); ++k)
+        lines += "梁号: " + std::to_string(k) + "  左节点号: 8177 右节点号: 8268 梁宽: 200(mm)\n";
+    dir.Write("large.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    dir.Write("small.RTF", "t\n");
+    ASSERT_EQ(::mkfifo((dir / "pipe.RTF").c_str(), 0644), 0);
+    const struct {
+        const char* how;
+        std::function<void(CBbView_KV&)> leave;
+    } cases[] = {
+        {"another report", [&](CBbView_KV& view) { EXPECT_TRUE(view.ReadTextReport(dir / "small.RTF")); }},
+        {"no report for the entry", [](CBbView_KV& view) { view.ClearText(); }},
+        {"a report that is gone",
+         [&](CBbView_KV& view) {
+             std::string why;
+             EXPECT_FALSE(view.ReadFile(dir / "gone.RTF", &why));
+             view.ShowMissingReport(why);
+         }},
+        {"a report that is no file",
+         [&](CBbView_KV& view) {
+             std::string why;
+             EXPECT_FALSE(view.ReadFile(dir / "pipe.RTF", &why));
+             view.ShowMissingReport(why);
+         }},
+    };
+    kv::platform::ui::SetMemoryGiveBack([] {}, std::chrono::hours(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(report->ReadTextReport(dir / "large.RTF"));
+        ASSERT_GE(report->document()->characterCount(), 1 << 20);
+        kv::platform::ui::CancelMemoryGiveBack();
+        ASSERT_FALSE(kv::platform::ui::MemoryGiveBackPending());
+        c.leave(*report);
+        EXPECT_LT(report->document()->characterCount(), 1000);
+        EXPECT_TRUE(kv::platform::ui::MemoryGiveBackPending());
+    }
+    kv::platform::ui::CancelMemoryGiveBack();
+    kv::platform::ui::SetMemoryGiveBack({});
+}
