@@ -3620,3 +3620,22 @@ TEST_F(ReportFlow, ALargeReportLeftAnyWayArmsTheGiveBack) {
     kv::platform::ui::CancelMemoryGiveBack();
     kv::platform::ui::SetMemoryGiveBack({});
 }
+
+// The window of a large report closed (a module's window, the combined
+// report's): its view and document go, and what they held is left free in
+// the heaps as when the report is left for another, so the give-back is armed
+// for when the program stands still.
+TEST_F(ReportFlow, ALargeReportsViewClosedArmsTheGiveBack) {
+    std::string lines;
+    for (std::size_t k = 0; lines.size() < (4u << 20); ++k)
+        lines += "梁号: " + std::to_string(k) + "  左节点号: 8177 右节点号: 8268 梁宽: 200(mm)\n";
+    dir.Write("large.RTF", kv::platform::Utf8ToGbkLossy(lines));
+    kv::platform::ui::SetMemoryGiveBack([] {}, std::chrono::hours(1));
+    ASSERT_TRUE(report->ReadTextReport(dir / "large.RTF"));
+    ASSERT_GE(report->document()->characterCount(), 1 << 20);
+    kv::platform::ui::CancelMemoryGiveBack();
+    report.reset();
+    EXPECT_TRUE(kv::platform::ui::MemoryGiveBackPending());
+    kv::platform::ui::CancelMemoryGiveBack();
+    kv::platform::ui::SetMemoryGiveBack({});
+}
