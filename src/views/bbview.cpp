@@ -107,6 +107,15 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     G_pBbView = this;
 }
 
+namespace {
+// A large report left for another frees what its blocks, layout lists and
+// text held: that goes back once the program stands still, as after a run.
+void GiveBackWhatALargeReportHeld(int charactersBefore) {
+    constexpr int kLargeReportCharacters = 1 << 20;
+    if (charactersBefore >= kLargeReportCharacters) kv::platform::ui::GiveBackMemoryWhenStill();
+}
+}  // namespace
+
 CBbView_KV::~CBbView_KV() {
     // A book still coming in stops with its view.
     m_loading.reset();
@@ -114,6 +123,9 @@ CBbView_KV::~CBbView_KV() {
     kv::report::ui::FinishRtfWriteBehind();
     // A closed window must not stay the current report view.
     if (G_pBbView == this) G_pBbView = nullptr;
+    // Its document goes with it: what a large report held goes back once
+    // the program stands still.
+    GiveBackWhatALargeReportHeld(document()->characterCount());
 }
 
 bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
@@ -225,14 +237,6 @@ void CBbView_KV::SetPieceTimes(std::chrono::milliseconds first, std::chrono::mil
     g_piece = each;
 }
 
-namespace {
-// A large report left for another frees what its blocks, layout lists and
-// text held: that goes back once the program stands still, as after a run.
-void GiveBackWhatALargeReportHeld(int charactersBefore) {
-    constexpr int kLargeReportCharacters = 1 << 20;
-    if (charactersBefore >= kLargeReportCharacters) kv::platform::ui::GiveBackMemoryWhenStill();
-}
-}  // namespace
 
 bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
     // A book still being written to the file is read as written.
@@ -354,7 +358,16 @@ void CBbView_KV::MakeOfferedTextAhead() {
     // Once the report is on the screen: what is made then does not compete
     // with its first paint.
     constexpr int kShownMs = 1000;
-    QTimer::singleShot(kShownMs, this, [this] { kv::report::ui::OfferedTextAhead::Of(document()); });
+    QTimer::singleShot(kShownMs, this, [this] {
+        // The making holds the text the load read until it ends: a large
+        // report left meanwhile is let go only then, after the give-back that
+        // its leaving armed may have run.
+        const unsigned shown = m_shown;
+        const int characters = document()->characterCount();
+        kv::report::ui::OfferedTextAhead::Of(document(), [view = QPointer<CBbView_KV>(this), shown, characters] {
+            if (!view || view->m_shown != shown) GiveBackWhatALargeReportHeld(characters);
+        });
+    });
 }
 
 void CBbView_KV::RunScripts() {
@@ -514,7 +527,9 @@ void CBbView_KV::MarkUnmodified() {
 void CBbView_KV::ShowMissingReport(const std::string& why) {
     LoadGivingWay();
     ++m_shown;
+    const int before = document()->characterCount();
     clear();
+    GiveBackWhatALargeReportHeld(before);
     FitLayout();
     document()->setProperty(kv::report::ui::kHoldsBlocksOfLines, false);
     QTextCursor(document()).insertText(QString::fromStdString(why));

@@ -279,7 +279,7 @@ AheadHolder* HolderOf(const QTextDocument& doc) {
 
 }  // namespace
 
-std::shared_ptr<OfferedTextAhead> OfferedTextAhead::Of(QTextDocument* doc) {
+std::shared_ptr<OfferedTextAhead> OfferedTextAhead::Of(QTextDocument* doc, std::function<void()> ended) {
     if (!doc) return {};
     AheadHolder* holder = HolderOf(*doc);
     if (holder && holder->ahead && holder->ahead->Of(*doc)) return holder->ahead;
@@ -305,7 +305,7 @@ std::shared_ptr<OfferedTextAhead> OfferedTextAhead::Of(QTextDocument* doc) {
         if (stop || made.utf8.size() != steps[static_cast<std::size_t>((size + kAheadStep - 1) / kAheadStep)]) return;
         give("index", QVariant::fromValue(std::make_shared<const std::vector<qsizetype>>(std::move(steps))));
         give("utf8", made.utf8);
-    });
+    }, std::move(ended));
     holder->ahead = std::make_shared<OfferedTextAhead>(doc, doc->revision(), std::move(making));
     return holder->ahead;
 }

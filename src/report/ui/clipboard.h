@@ -93,8 +93,10 @@ private:
 class OfferedTextAhead {
 public:
     // The one of `doc` as it stands, made or being made, started now when
-    // there is none; null when the document's raw text is not known.
-    static std::shared_ptr<OfferedTextAhead> Of(QTextDocument* doc);
+    // there is none; null when the document's raw text is not known. `ended`
+    // is called on the window thread once a making started here has ended
+    // (what it read is then let go).
+    static std::shared_ptr<OfferedTextAhead> Of(QTextDocument* doc, std::function<void()> ended = {});
     // The one of `doc` as it stands only when it is made (never waits).
     static std::shared_ptr<OfferedTextAhead> MadeOf(const QTextDocument& doc);
     // Whether it is made (never waits).
