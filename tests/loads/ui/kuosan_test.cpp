@@ -237,6 +237,44 @@ TEST_F(KuoSanCommand, AStoredItemThatCannotBeReadIsLeftAsItIs) {
     EXPECT_NE(messages.shown()[0].text.find("25O0"), std::string::npos) << messages.shown()[0].text;
 }
 
+// An item's sketch that cannot be written (marked read-only, another user's
+// file) when the program answers other sizes: the item keeps the data file,
+// report and sketch of the run before, byte for byte, as every member's run
+// does, and the sketch is named. A new data file and report beside the old
+// sketch would show two chambers that do not agree.
+TEST_F(KuoSanCommand, ASketchThatCannotBeWrittenLeavesTheItemsFilesOfTheRunBefore) {
+    InstallStandIn();
+    KuoSanItem item{"消波 1", "&KV_0001", true};
+    ASSERT_TRUE(Run(item, "入口消波"));
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    std::vector<std::string> before;
+    for (const std::string& name : names) before.push_back(work.Read(name));
+    ASSERT_FALSE(before.back().empty()) << work.List();
+
+    // Other sizes this time: the first chamber wider.
+    std::string standIn = kv::test::LoadsFixture("kuosan/dorvex-standin.sh");
+    for (std::size_t at = standIn.find("2400"); at != std::string::npos; at = standIn.find("2400", at))
+        standIn.replace(at, 4, "2600");
+    program.Write("Dorvex.exe", standIn);
+    ASSERT_EQ(::chmod((program / "Dorvex.exe").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((work / names.back()).c_str(), 0444), 0);
+    item.newItem = false;
+    Run(item);
+    for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(work.Read(names[k]), before[k]) << names[k];
+    bool named = false;
+    std::string told;
+    for (const auto& box : messages.shown()) {
+        told += box.text + "\n";
+        named = named || box.text.find(work / names.back()) != std::string::npos;
+    }
+    for (const auto& line : kv::err::RecentLines()) {
+        told += line.text + "\n";
+        named = named || line.text.find(work / names.back()) != std::string::npos;
+    }
+    EXPECT_TRUE(named) << told;
+    ::chmod((work / names.back()).c_str(), 0644);
+}
+
 // The project road: a 单建式 project window of 消波, 新增, the title dialog, the
 // stand-in program, and what the window and the combined report show after.
 class KuoSanProject : public KuoSanCommand {
