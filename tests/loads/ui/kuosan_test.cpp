@@ -101,6 +101,14 @@ protected:
         program.Write("Dorvex.exe", kv::test::LoadsFixture("kuosan/dorvex-standin.sh"));
         ASSERT_EQ(::chmod((program / "Dorvex.exe").c_str(), 0755), 0);
     }
+    // The stand-in answering other sizes: the first chamber 2600 wide.
+    void InstallWiderStandIn() {
+        std::string standIn = kv::test::LoadsFixture("kuosan/dorvex-standin.sh");
+        for (std::size_t at = standIn.find("2400"); at != std::string::npos; at = standIn.find("2400", at))
+            standIn.replace(at, 4, "2600");
+        program.Write("Dorvex.exe", standIn);
+        ASSERT_EQ(::chmod((program / "Dorvex.exe").c_str(), 0755), 0);
+    }
     // Runs the command, answering a new item's title dialog with `title`.
     bool Run(KuoSanItem& item, const QString& title = {}) {
         bool asked = false;
@@ -252,11 +260,7 @@ TEST_F(KuoSanCommand, ASketchThatCannotBeWrittenLeavesTheItemsFilesOfTheRunBefor
     ASSERT_FALSE(before.back().empty()) << work.List();
 
     // Other sizes this time: the first chamber wider.
-    std::string standIn = kv::test::LoadsFixture("kuosan/dorvex-standin.sh");
-    for (std::size_t at = standIn.find("2400"); at != std::string::npos; at = standIn.find("2400", at))
-        standIn.replace(at, 4, "2600");
-    program.Write("Dorvex.exe", standIn);
-    ASSERT_EQ(::chmod((program / "Dorvex.exe").c_str(), 0755), 0);
+    InstallWiderStandIn();
     ASSERT_EQ(::chmod((work / names.back()).c_str(), 0444), 0);
     item.newItem = false;
     Run(item);
@@ -273,6 +277,36 @@ TEST_F(KuoSanCommand, ASketchThatCannotBeWrittenLeavesTheItemsFilesOfTheRunBefor
     }
     EXPECT_TRUE(named) << told;
     ::chmod((work / names.back()).c_str(), 0644);
+}
+
+// The same for the item's data file and its report, each the one file that
+// cannot be written: the three files of the run before stay, nothing of the
+// run (its record, kept copies, unfinished files) is left in the folder, the
+// command answers that it wrote nothing, and a box names the file.
+TEST_F(KuoSanCommand, AnyOfTheItemsFilesThatCannotBeWrittenKeepsTheRunBeforeAndIsNamedInABox) {
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    for (const std::string& readOnly : {names[0], names[1]}) {
+        SCOPED_TRACE(readOnly);
+        InstallStandIn();
+        KuoSanItem item{"消波 1", "&KV_0001", true};
+        ASSERT_TRUE(Run(item, "入口消波"));
+        std::vector<std::string> before;
+        for (const std::string& name : names) before.push_back(work.Read(name));
+        const std::string listed = work.List();
+
+        InstallWiderStandIn();
+        ASSERT_EQ(::chmod((work / readOnly).c_str(), 0444), 0);
+        const std::size_t boxes = messages.shown().size();
+        item.newItem = false;
+        EXPECT_FALSE(Run(item));
+        ::chmod((work / readOnly).c_str(), 0644);
+        for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(work.Read(names[k]), before[k]) << names[k];
+        EXPECT_EQ(work.List(), listed);
+        ASSERT_EQ(messages.shown().size(), boxes + 1);
+        EXPECT_NE(messages.shown().back().text.find("不能保存文件 : " + work / readOnly), std::string::npos)
+            << messages.shown().back().text;
+        for (const std::string& name : names) std::remove((work / name).c_str());
+    }
 }
 
 // The project road: a 单建式 project window of 消波, 新增, the title dialog, the
