@@ -2,17 +2,22 @@
 
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/toolfile.h"
 #include "base/write_error.h"
 #include "loads/kuosan.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "report/ui/rtfwriter.h"
+#include "views/dialogs/calcroad.h"
 #include "views/dialogs/jiantu.h"
 #include "views/dialogs/onefielddlgs.h"
 #include "views/dialogs/shellservices.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 #include <QDialog>
 
 bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
@@ -22,6 +27,7 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
     // The run shows its report in place of the one shown: an edit there is
     // asked about before anything starts.
     if (!kv::shell::ReportMayBeReplaced()) return false;
+    const kv::UserAction action;
     JS_ERROR_CODE = 0;
 
     data.m_strName = item.title;
@@ -36,6 +42,18 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
         }
     } else if (kv::platform::FileExists(path) && !data.LoadData(path.c_str())) {
         // Its faults are told; the file stays as it is for the user to mend.
+        return false;
+    }
+
+    // The item's data file, report and sketch change together or not at all:
+    // a run that could not write one of them keeps the three of the run before.
+    const std::string report = G_strWorkPath + data.GetRtfFileName(0);
+    const std::string sketch = G_strWorkPath + data.GetDxfFileName(0);
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::RunRecord record(G_strWorkPath, item.stem,
+                               {item.stem + ".dat", data.GetRtfFileName(0), data.GetDxfFileName(0)});
+    if (record.Failure()) {
+        kv::TellFailedWrite(kv::FailedWrite::Write, record.FailedPath(), record.Failure(), "计算没有进行。");
         return false;
     }
 
@@ -54,19 +72,22 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
         tell_error(kv::err::kWarning, "消波系统程序没有写出消波室尺寸 ([" + std::string(CKuoSanData::kExchangeSection) + "], " +
                                           kv::tools::ReadPath(kv::tools::kExchangeFile) +
                                           "), 数据文件和简图仍是原有的尺寸。");
-    if (const auto saved = SaveDataWithReason(data, path); !saved)
-        kv::TellFailedWrite(kv::FailedWrite::Save, path, saved.Reason());
-    const std::string report = G_strWorkPath + data.GetRtfFileName(0);
-    const std::string sketch = G_strWorkPath + data.GetDxfFileName(0);
-    if (!data.WriteReport()) {
-        const int error = errno;
-        tell_error(kv::err::kWarning, kv::platform::WithReason("不能写计算书文件 : " + report, error));
+    std::vector<kv::FailedFile> unwritten;
+    if (const auto saved = SaveDataWithReason(data, path); !saved) unwritten.push_back({path, saved.Reason()});
+    if (!data.WriteReport()) unwritten.push_back({report, kv::platform::ReasonOf(errno)});
+    if (!data.DrawPlan()) unwritten.push_back({sketch, kv::platform::ReasonOf(errno)});
+    if (unwritten.empty() && (!record.Active() || record.Commit())) {
+        kv::shell::ReadReport(report);
+        ShowDiagramFile(sketch);
+        return true;
     }
-    if (!data.DrawPlan()) {
-        const int error = errno;
-        tell_error(kv::err::kWarning, kv::platform::WithReason("不能写简图文件 : " + sketch, error));
-    }
-    kv::shell::ReadReport(report);
-    ShowDiagramFile(sketch);
-    return true;
+    // The item's files are back before anything is told: a program ended at
+    // the box leaves nothing of the run. Every file that failed is named once.
+    for (const auto& failure : record.Unwritten())
+        if (std::none_of(unwritten.begin(), unwritten.end(), [&](const kv::FailedFile& f) { return f.path == failure.path; }))
+            unwritten.push_back({failure.path, failure.why});
+    record.Undo();
+    ShowItemFiles(report, sketch);
+    kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
+    return false;
 }

@@ -89,10 +89,8 @@ int ShowUnfinishedReport(const std::string& text, const std::string& report) {
     return failed;
 }
 
-// The item's files as a run that did not commit left them, in the views that
-// showed that run's: a report the view could not save would otherwise stay
-// there as an unsaved change of the item's report, and saving it on leaving
-// would put the run's report beside the item's earlier data.
+}  // namespace
+
 void ShowItemFiles(const std::string& report, const std::string& dxf) {
     if (!report.empty()) {
         if (kv::platform::FileExists(report)) {
@@ -104,8 +102,6 @@ void ShowItemFiles(const std::string& report, const std::string& dxf) {
     }
     if (!dxf.empty() && kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
 }
-
-}  // namespace
 
 bool RefusedBeforeRun(const kv::check::DataCheck& check) { return kv::check::ShowRefusal(check); }
 

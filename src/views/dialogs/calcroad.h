@@ -94,6 +94,13 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
                            const std::function<WrittenResults()>& calculate,
                            const std::vector<std::string>& workFiles = {});
 
+// The item's files as a run that did not commit left them, in the views that
+// showed that run's: a report the view could not save would otherwise stay
+// there as an unsaved change of the item's report, and saving it on leaving
+// would put the run's report beside the item's earlier data. A report the item
+// no longer has leaves the report view empty.
+void ShowItemFiles(const std::string& report, const std::string& dxf);
+
 // Appends the report `tmpPath` to the report `reportPath` in the current report
 // view (or, without one, in the file) and saves it there; the companion is deleted afterwards. A companion that
 // does not exist leaves the report as it was. Returns 1; 0 when there was a

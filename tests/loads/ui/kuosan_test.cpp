@@ -101,6 +101,14 @@ protected:
         program.Write("Dorvex.exe", kv::test::LoadsFixture("kuosan/dorvex-standin.sh"));
         ASSERT_EQ(::chmod((program / "Dorvex.exe").c_str(), 0755), 0);
     }
+    // The stand-in answering other sizes: the first chamber 2600 wide.
+    void InstallWiderStandIn() {
+        std::string standIn = kv::test::LoadsFixture("kuosan/dorvex-standin.sh");
+        for (std::size_t at = standIn.find("2400"); at != std::string::npos; at = standIn.find("2400", at))
+            standIn.replace(at, 4, "2600");
+        program.Write("Dorvex.exe", standIn);
+        ASSERT_EQ(::chmod((program / "Dorvex.exe").c_str(), 0755), 0);
+    }
     // Runs the command, answering a new item's title dialog with `title`.
     bool Run(KuoSanItem& item, const QString& title = {}) {
         bool asked = false;
@@ -235,6 +243,70 @@ TEST_F(KuoSanCommand, AStoredItemThatCannotBeReadIsLeftAsItIs) {
     EXPECT_EQ(work.List(), "&KV_0003.dat") << "no report or sketch";
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_NE(messages.shown()[0].text.find("25O0"), std::string::npos) << messages.shown()[0].text;
+}
+
+// An item's sketch that cannot be written (marked read-only, another user's
+// file) when the program answers other sizes: the item keeps the data file,
+// report and sketch of the run before, byte for byte, as every member's run
+// does, and the sketch is named. A new data file and report beside the old
+// sketch would show two chambers that do not agree.
+TEST_F(KuoSanCommand, ASketchThatCannotBeWrittenLeavesTheItemsFilesOfTheRunBefore) {
+    InstallStandIn();
+    KuoSanItem item{"消波 1", "&KV_0001", true};
+    ASSERT_TRUE(Run(item, "入口消波"));
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    std::vector<std::string> before;
+    for (const std::string& name : names) before.push_back(work.Read(name));
+    ASSERT_FALSE(before.back().empty()) << work.List();
+
+    // Other sizes this time: the first chamber wider.
+    InstallWiderStandIn();
+    ASSERT_EQ(::chmod((work / names.back()).c_str(), 0444), 0);
+    item.newItem = false;
+    Run(item);
+    for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(work.Read(names[k]), before[k]) << names[k];
+    bool named = false;
+    std::string told;
+    for (const auto& box : messages.shown()) {
+        told += box.text + "\n";
+        named = named || box.text.find(work / names.back()) != std::string::npos;
+    }
+    for (const auto& line : kv::err::RecentLines()) {
+        told += line.text + "\n";
+        named = named || line.text.find(work / names.back()) != std::string::npos;
+    }
+    EXPECT_TRUE(named) << told;
+    ::chmod((work / names.back()).c_str(), 0644);
+}
+
+// The same for the item's data file and its report, each the one file that
+// cannot be written: the three files of the run before stay, nothing of the
+// run (its record, kept copies, unfinished files) is left in the folder, the
+// command answers that it wrote nothing, and a box names the file.
+TEST_F(KuoSanCommand, AnyOfTheItemsFilesThatCannotBeWrittenKeepsTheRunBeforeAndIsNamedInABox) {
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    for (const std::string& readOnly : {names[0], names[1]}) {
+        SCOPED_TRACE(readOnly);
+        InstallStandIn();
+        KuoSanItem item{"消波 1", "&KV_0001", true};
+        ASSERT_TRUE(Run(item, "入口消波"));
+        std::vector<std::string> before;
+        for (const std::string& name : names) before.push_back(work.Read(name));
+        const std::string listed = work.List();
+
+        InstallWiderStandIn();
+        ASSERT_EQ(::chmod((work / readOnly).c_str(), 0444), 0);
+        const std::size_t boxes = messages.shown().size();
+        item.newItem = false;
+        EXPECT_FALSE(Run(item));
+        ::chmod((work / readOnly).c_str(), 0644);
+        for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(work.Read(names[k]), before[k]) << names[k];
+        EXPECT_EQ(work.List(), listed);
+        ASSERT_EQ(messages.shown().size(), boxes + 1);
+        EXPECT_NE(messages.shown().back().text.find("不能保存文件 : " + work / readOnly), std::string::npos)
+            << messages.shown().back().text;
+        for (const std::string& name : names) std::remove((work / name).c_str());
+    }
 }
 
 // The project road: a 单建式 project window of 消波, 新增, the title dialog, the
