@@ -189,7 +189,10 @@ int CRTF::Open(const char* path) {
     std::string target = kv::platform::ResolveForWrite(path);
     // Refused as the file layer refuses a write (a missing or read-only folder,
     // a read-only file), and told to a run that watches the file.
-    if (const auto may = kv::platform::MayReplace(target); !may) {
+    const std::string folder = kv::platform::FolderOf(target);
+    const auto may = !folder.empty() && !kv::platform::DirectoryExists(folder) ? kv::platform::WriteResult::Failed(ENOENT)
+                                                                               : kv::platform::MayReplace(target);
+    if (!may) {
         kv::platform::NoteRefusedWrite(target, may.Reason());
         errno = may.Reason().value();
         return 0;
