@@ -448,6 +448,11 @@ namespace {
 bool ReadLine(std::string& line, int size, std::FILE* fp, bool skipComments, int* lines = nullptr) {
     if (!fp) return false;
     std::size_t mark = std::strlen(kCommentMark);
+    // Past this many bytes a line is cut whatever follows (a character takes at
+    // least one GBK byte and at most four in UTF-8), so the rest of a longer line
+    // is only skipped: a file with no line end in it takes no more memory than a
+    // line of its layout.
+    const std::size_t room = 4 * static_cast<std::size_t>(std::max(size, 1)) + 8;
     for (;;) {
         line.clear();
         int ch;
@@ -455,7 +460,7 @@ bool ReadLine(std::string& line, int size, std::FILE* fp, bool skipComments, int
         while ((ch = std::fgetc(fp)) != EOF) {
             any = true;
             if (ch == '\n') break;
-            line += static_cast<char>(ch);
+            if (line.size() < room) line += static_cast<char>(ch);
         }
         if (!any) return false;
         if (lines) ++*lines;

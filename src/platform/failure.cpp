@@ -18,6 +18,9 @@ const char* OwnWords(int error) {
     case ENOENT: return "文件夹不存在";
     case ENOTDIR: return "路径中有一段不是文件夹";
     case EISDIR: return "同名的是文件夹";
+    // The writers' answer for a pipe, a device or a socket under the name; a
+    // disk also gives it for a name it cannot hold (a ':' on a memory stick).
+    case EINVAL: return "文件名无效, 或同名的不是普通文件";
     case ENAMETOOLONG: return "文件名太长";
     case EFBIG: return "文件太大";
     case EIO: return "磁盘读写错误";

@@ -615,16 +615,26 @@ bool ProjectsOwnName(const std::string& full) {
 // file holding the bytes it showed (none for a link to no file, or when
 // `keepBytes` is false), so that the write changes nothing outside. A second
 // name's file becomes one with its mode, owner and group (as far as KeepOwner
-// may); a link lends nothing, as to a replaced file. Returns false with errno
-// set when the name cannot be made so.
+// may); a link lends nothing, as to a replaced file. A pipe, a device or a
+// socket under the name (a folder unpacked from an archive) holds nothing to
+// keep and is never opened (a pipe would hold the program): an empty file
+// takes its place, as a write that replaces the file puts one there.
+// Returns false with errno set when the name cannot be made so.
 bool MakeOwnFile(const std::string& path, bool keepBytes) {
     struct stat st{};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
     if (S_ISREG(st.st_mode) && st.st_nlink <= 1) return true;
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
         return false;
     }
+    // What a link shows is kept only when it is a file: ReadFileBytes reads
+    // nothing else (and never waits on a pipe).
+    struct stat shown{};
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &shown) == 0 && !S_ISREG(shown.st_mode) &&
+        !S_ISDIR(shown.st_mode))
+        keepBytes = false;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) keepBytes = false;
     std::string bytes;
     if (keepBytes && !ReadFileBytes(path, bytes) && errno != ENOENT) return false;
     std::string temp = TempNamePattern(path);

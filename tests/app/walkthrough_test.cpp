@@ -1602,4 +1602,74 @@ TEST_F(EditedReport, ReadingAnotherReportIntoThePaneAsksAboutTheEditFirst) {
     kv::platform::InstallFileDialogService(std::move(oldFiles));
 }
 
+// A project folder reached through a link (the engineer's shortcut to a
+// shared disk) is the project's folder as any other: a roof slab's run there
+// keeps its files, a second run replaces them, and a drawing that cannot be
+// written refuses the run by name with the old set kept.
+TEST_F(Walkthrough, AProjectFolderReachedThroughALinkWorksAsAnyOther) {
+    kv::test::TempFolder elsewhere;
+    std::string real = dir.path();
+    while (real.size() > 1 && real.back() == '/') real.pop_back();
+    const std::string linked = elsewhere / "项目";
+    ASSERT_EQ(::symlink(real.c_str(), linked.c_str()), 0);
+    ASSERT_EQ(::chdir(linked.c_str()), 0);
+    G_strWorkPath = linked + "/";
+    CSplitterFrame* window = Window(0);
+    ASSERT_NE(window, nullptr);
+    AddCalculatedItem(window, {{1103, "300"}, {1223, "25"}}, 1359);
+    const auto first = kv::test::ItemFiles(G_RoofSlabData, dir);
+    ASSERT_GE(first.size(), 3u) << dir.List();
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+    EXPECT_FALSE(window->ReportView()->toPlainText().isEmpty());
+
+    CalculateItem(window, 1359, [](QDialog& dlg) { SetField(dlg, 3087, QString::fromUtf8("经链接的项目")); });
+    const auto second = kv::test::ItemFiles(G_RoofSlabData, dir);
+    EXPECT_TRUE(second != first) << "the second run was not kept";
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+    for (const auto& box : messages->shown()) EXPECT_EQ(box.text.find("不能"), std::string::npos) << box.text;
+
+    const std::string drawing = G_RoofSlabData.GetDxfFileName(0);
+    ASSERT_TRUE(dir.Exists(drawing)) << dir.List();
+    ASSERT_EQ(::chmod((dir / drawing).c_str(), 0444), 0);
+    auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+    const kv::test::KeepsTheItemFile& said = *keeps;
+    auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+    CalculateItem(window, 1359, [](QDialog& dlg) { SetField(dlg, 3087, QString::fromUtf8("只读简图")); });
+    EXPECT_EQ(kv::test::ChangedFiles(second, kv::test::ItemFiles(G_RoofSlabData, dir)), "");
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+    bool named = false;
+    std::string told;
+    for (const auto& box : said.shown()) {
+        told += box.text + "\n";
+        named = named || (box.text.find("不能保存文件 : ") != std::string::npos &&
+                          box.text.find(kv::platform::NameOf(drawing)) != std::string::npos);
+    }
+    EXPECT_TRUE(named) << told;
+    kv::platform::InstallMessageService(std::move(scripted));
+    ASSERT_EQ(::chmod((dir / drawing).c_str(), 0644), 0);
+    dir.MakeCurrent();
+}
+
+// A project folder unpacked from an archive may hold a pipe under a work
+// file's name (the finite-element library's files, the frame's backup). A
+// grid run writes its work files anew, as over a file left by an earlier run:
+// it neither waits on the pipe nor is refused, and the item gets its files.
+TEST_F(Walkthrough, AGridRunOverPipesUnderTheWorkFilesNamesRunsAndKeepsItsFiles) {
+    std::vector<std::string> names;
+    for (const char* name : kv::item::KnownWorkFiles()) {
+        names.push_back(name);
+        ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0) << name << " " << std::strerror(errno);
+    }
+    CSplitterFrame* window = Window(8);
+    ASSERT_NE(window, nullptr);
+    AddCalculatedItem(window, {}, 1170);
+    EXPECT_TRUE(dir.Exists(G_JzlData.m_strStem + ".dat")) << dir.List();
+    EXPECT_TRUE(dir.Exists(G_JzlData.GetRtfFileName(0))) << dir.List();
+    std::string told;
+    for (const auto& box : messages->shown()) told += box.text + "\n";
+    EXPECT_EQ(told.find("不能"), std::string::npos) << told;
+    for (const std::string& name : names) ::unlink((dir / name).c_str());
+}
+
 }  // namespace

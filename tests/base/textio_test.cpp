@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(ScanFields, ReadsTheCommaSeparatedLinesOfTheDataFiles) {
@@ -392,6 +396,45 @@ TEST(LineReader, ALongLineIsCutAndItsRestNeverReadsAsTheNextLine) {
     ASSERT_NE(fgets_skip_comment(tiny, 290, f), nullptr);
     EXPECT_STREQ(tiny, "地地\n");  // the array bounds the line as well
     close_file(f);
+}
+
+// A file under a data file's name with no line end in a great many bytes (a
+// disk image, a sparse file unpacked from an archive): a line is read only as
+// far as its room, whatever follows, so reading it takes no more memory than
+// a line of the file holds. Read here in a child with little memory to spare.
+TEST(LineReader, AFileWithNoLineEndInHundredsOfMegabytesIsReadWithinALinesRoom) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "&KV_0001.dat";
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        // Zero bytes without a line end; on the disk it takes nothing.
+        ASSERT_EQ(::ftruncate(fd, off_t{512} << 20), 0);
+        ::close(fd);
+    }
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            // What the process maps now, and 256 MB more.
+            rlimit room{};
+            std::FILE* status = std::fopen("/proc/self/status", "r");
+            char text[256];
+            long vmKb = 0;
+            while (status && std::fgets(text, sizeof text, status))
+                if (std::sscanf(text, "VmSize: %ld", &vmKb) == 1) break;
+            if (status) std::fclose(status);
+            room.rlim_cur = room.rlim_max = (static_cast<rlim_t>(vmKb) << 10) + (rlim_t{256} << 20);
+            if (vmKb == 0 || ::setrlimit(RLIMIT_AS, &room) != 0) std::_Exit(2);
+            std::FILE* f = open_file_no_comment(path.c_str(), "rt");
+            if (!f) std::_Exit(3);
+            std::string line;
+            const bool read = fgets_line(line, 256, f);
+            close_file(f);
+            std::_Exit(!read || line.size() <= 256 ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(OpenFile, CountsOpenFilesAndReportsFailures) {

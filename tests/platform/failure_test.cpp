@@ -17,6 +17,7 @@ TEST(FailureReason, NamesTheReasonInOurWordsAndTheSystemsAfterThem) {
         {EACCES, "原因 : 文件夹或文件只读, 没有写入权限 (Permission denied)"},
         {EROFS, "原因 : 磁盘只读 (Read-only file system)"},
         {ENOENT, "原因 : 文件夹不存在 (No such file or directory)"},
+        {EINVAL, "原因 : 文件名无效, 或同名的不是普通文件 (Invalid argument)"},
         // An error we have no words of our own for keeps the system's.
         {EXDEV, "原因 : Invalid cross-device link"},
         {0, "原因 : 不明"},

@@ -531,6 +531,50 @@ TEST(TextFile, OpeningAPipeToReadDoesNotWait) {
     }
 }
 
+// A pipe under a work file's name of the project (a folder unpacked from an
+// archive keeps pipes), or a link to one, holds nothing to keep: every mode
+// that writes the name in place puts a file of the project's own there, as a
+// replacing write does, without opening the pipe (which would wait for ever)
+// and leaving a pipe elsewhere a pipe. Each opening runs in a child that a
+// guard ends if it never comes back.
+TEST(TextFile, APipeUnderANameOfTheProjectsOwnGivesWayToAFile) {
+    for (const bool linked : {false, true}) {
+        for (const char* mode : {"rb+", "ab", "at", "ab+", "wb+", "wb"}) {
+            SCOPED_TRACE(std::string(mode) + (linked ? ", a link to a pipe" : ", a pipe"));
+            kv::test::TempFolder elsewhere, project;
+            if (linked) {
+                ASSERT_EQ(::mkfifo((elsewhere / "pipe").c_str(), 0644), 0);
+                ASSERT_EQ(::symlink((elsewhere / "pipe").c_str(), (project / "NET_PRE.FB").c_str()), 0);
+            } else {
+                ASSERT_EQ(::mkfifo((project / "NET_PRE.FB").c_str(), 0644), 0);
+            }
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::alarm(10);  // a guard against an opening that never ends, not a measure
+                if (::chdir(project.path().c_str()) != 0) ::_exit(3);
+                std::FILE* f = OpenFile("NET_PRE.FB", mode);
+                if (!f) ::_exit(errno == EINVAL ? 4 : 5);
+                std::fputs("new\n", f);
+                ::_exit(CommitWorkFile(f) == 0 ? 0 : 6);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "the opening never came back (ended by signal "
+                                           << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "4: refused as no file, 5: refused, 6: not committed";
+            struct stat st{};
+            ASSERT_EQ(::lstat((project / "NET_PRE.FB").c_str(), &st), 0);
+            ASSERT_TRUE(S_ISREG(st.st_mode)) << "not a file of the project's own";
+            EXPECT_EQ(project.Read("NET_PRE.FB"), "new\n");
+            if (linked) {
+                ASSERT_EQ(::lstat((elsewhere / "pipe").c_str(), &st), 0);
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            }
+        }
+    }
+}
+
 // An item file with GBK text and CR LF line ends: the bytes every failure must keep.
 const std::string kOldItem = "KV_MKQ_V30\r\n\xB5\xD8\xCF\xC2\r\n1,2\r\n";
 
