@@ -48,6 +48,7 @@
 #include <memory>
 #include <set>
 #include <ostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -546,8 +547,11 @@ TEST_F(ItemRunKilled, AGridBookThatFailsWhileAnotherWindowIsClickedShowsTheItemI
     // The disk fills near the book's end. A book that has ended before the
     // click (its window showed the item's files then) is tried again.
     bool behind = false;
+    // The disk stays full until the book has failed, however late that is.
+    std::optional<kv::platform::WriteFailureForTesting> full;
     for (int attempt = 0; attempt < 20 && !behind; ++attempt) {
-        const kv::platform::WriteFailureForTesting full(static_cast<long long>(book.size()) * 98 / 100, ENOSPC, ".rtf");
+        full.reset();
+        full.emplace(static_cast<long long>(book.size()) * 98 / 100, ENOSPC, ".rtf");
         OnNextModal([&](QDialog& dlg) {
             SetField(dlg, 1155, "45");
             Click(dlg, 1170);
@@ -562,7 +566,14 @@ TEST_F(ItemRunKilled, AGridBookThatFailsWhileAnotherWindowIsClickedShowsTheItemI
         if (!behind) area->setActiveSubWindow(window);
     }
     ASSERT_TRUE(behind) << "the book was never being written at the click";
+    // The book fails when the disk fills under it, which on a busy machine
+    // may come well after the click; the run is then undone from the event
+    // loop, its record going last.
+    const std::string record = dir.path() + "." + kStem + ".kvrun";
+    for (int waited = 0; waited < 6000 && kv::platform::FileExists(record); ++waited) QTest::qWait(10);
     QCoreApplication::processEvents();
+    full.reset();
+    EXPECT_FALSE(kv::platform::FileExists(record)) << "the run was never undone";
     EXPECT_TRUE(ItemFiles(dir.path()) == before);
     EXPECT_TRUE(other->ReportView()->document()->toPlainText() == "the other window's report")
         << "the other window shows the item's report";
