@@ -412,7 +412,10 @@ void RunRecord::Undo() {
 void TellUnwritten(const RunRecord& record, const std::vector<kv::platform::WatchedFiles::Failure>& alsoUnwritten) {
     std::vector<kv::FailedFile> files;
     for (const auto& failure : record.Unwritten()) files.push_back({failure.path, failure.why});
-    for (const auto& failure : alsoUnwritten) files.push_back({failure.path, failure.why});
+    // A file the watch learnt of and its writer told too is named once.
+    for (const auto& failure : alsoUnwritten)
+        if (std::none_of(files.begin(), files.end(), [&](const kv::FailedFile& f) { return f.path == failure.path; }))
+            files.push_back({failure.path, failure.why});
     kv::TellFailedWrite(kv::FailedWrite::Save, files);
 }
 

@@ -15,7 +15,6 @@
 #include "views/dialogs/onefielddlgs.h"
 #include "views/dialogs/shellservices.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <vector>
 #include <QDialog>
@@ -72,7 +71,7 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
         tell_error(kv::err::kWarning, "消波系统程序没有写出消波室尺寸 ([" + std::string(CKuoSanData::kExchangeSection) + "], " +
                                           kv::tools::ReadPath(kv::tools::kExchangeFile) +
                                           "), 数据文件和简图仍是原有的尺寸。");
-    std::vector<kv::FailedFile> unwritten;
+    std::vector<kv::platform::WatchedFiles::Failure> unwritten;
     if (const auto saved = SaveDataWithReason(data, path); !saved) unwritten.push_back({path, saved.Reason()});
     if (!data.WriteReport()) unwritten.push_back({report, kv::platform::ReasonOf(errno)});
     if (!data.DrawPlan()) unwritten.push_back({sketch, kv::platform::ReasonOf(errno)});
@@ -83,11 +82,8 @@ bool OnKuoSan(QWidget* parent, KuoSanItem& item) {
     }
     // The item's files are back before anything is told: a program ended at
     // the box leaves nothing of the run. Every file that failed is named once.
-    for (const auto& failure : record.Unwritten())
-        if (std::none_of(unwritten.begin(), unwritten.end(), [&](const kv::FailedFile& f) { return f.path == failure.path; }))
-            unwritten.push_back({failure.path, failure.why});
     record.Undo();
     ShowItemFiles(report, sketch);
-    kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
+    kv::item::TellUnwritten(record, unwritten);
     return false;
 }
