@@ -2,15 +2,21 @@
 // a 消波 item of a 单建式 project from 新增 to the combined report.
 #include "loads/ui/kuosancmd.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/moduletable.h"
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/jsdata.h"
 #include "drawing/dxf.h"
 #include "loads/kuosan.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
 #include "project/project.h"
 #include "project/ui/modulecommands.h"
 #include "project/ui/projectcommands.h"
@@ -19,6 +25,7 @@
 #include "support/message_recorder.h"
 #include "support/program_folder.h"
 #include "support/qt_app.h"
+#include "support/temp_folder.h"
 #include "support/work_folder.h"
 #include "views/bbdoc.h"
 #include "views/bbframe.h"
@@ -306,6 +313,61 @@ TEST_F(KuoSanCommand, AnyOfTheItemsFilesThatCannotBeWrittenKeepsTheRunBeforeAndI
         EXPECT_NE(messages.shown().back().text.find("不能保存文件 : " + work / readOnly), std::string::npos)
             << messages.shown().back().text;
         for (const std::string& name : names) std::remove((work / name).c_str());
+    }
+}
+
+// A program ended at any step of a 消波 run on the disk (as a kill would end
+// it there): the project's next opening puts back what the run left, and the
+// item holds one run's data file, report and sketch, the run before's or
+// this one's, with nothing hidden left beside them. The folder as the step
+// left it is copied aside and opened there.
+TEST_F(KuoSanCommand, AProgramEndedAtAnyStepOfARunLeavesOneRunsSetAtTheNextOpening) {
+    InstallStandIn();
+    KuoSanItem item{"消波 1", "&KV_0001", true};
+    ASSERT_TRUE(Run(item, "入口消波"));
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    const auto setIn = [&](const std::string& folder) {
+        std::vector<std::string> set;
+        for (const std::string& name : names) {
+            std::ifstream in(folder + name, std::ios::binary);
+            set.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return set;
+    };
+    const std::vector<std::string> before = setIn(work.path());
+
+    namespace fs = std::filesystem;
+    std::vector<std::unique_ptr<kv::test::TempFolder>> stops;
+    std::vector<std::string> stepPaths;
+    InstallWiderStandIn();
+    item.newItem = false;
+    {
+        const kv::platform::FileStepsForTesting steps([&](const std::string& path) {
+            auto stop = std::make_unique<kv::test::TempFolder>();
+            for (const auto& entry : fs::directory_iterator(work.path()))
+                if (entry.is_regular_file() && !entry.is_symlink())
+                    fs::copy_file(entry.path(), fs::path(stop->path()) / entry.path().filename());
+            stops.push_back(std::move(stop));
+            stepPaths.push_back(path);
+        });
+        ASSERT_TRUE(Run(item));
+    }
+    const std::vector<std::string> after = setIn(work.path());
+    ASSERT_NE(after, before) << "the wider chamber is this run's";
+    ASSERT_GE(stops.size(), 4u) << "a step for each of the three files and the record";
+    for (std::size_t k = 0; k < stops.size(); ++k) {
+        SCOPED_TRACE("ended after step " + std::to_string(k) + ": " + stepPaths[k]);
+        const std::string folder = stops[k]->path();
+        kv::item::RestoreInterruptedRuns(folder);
+        const std::vector<std::string> left = setIn(folder);
+        EXPECT_TRUE(left == before || left == after)
+            << "data " << (left[0] == before[0] ? "before" : left[0] == after[0] ? "after" : "other") << ", report "
+            << (left[1] == before[1] ? "before" : left[1] == after[1] ? "after" : "other") << ", sketch "
+            << (left[2] == before[2] ? "before" : left[2] == after[2] ? "after" : "other");
+        std::string hidden;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().front() == '.') hidden += entry.path().filename().string() + " ";
+        EXPECT_EQ(hidden, "");
     }
 }
 
