@@ -1074,6 +1074,67 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
     }
 }
 
+// Whichever of the item's files cannot be written (its report, its first
+// drawing, its data file), every road ends in the run before's set byte for
+// byte, nothing hidden left, with a box naming the file.
+TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhicheverOfItsFilesCannotBeWritten) {
+    std::string missing;  // a file a module's first run did not write
+    for (const ModuleOfSet& c :
+         Modules({"roof slab", "exterior wall", "door-frame wall", "continuous beam", "grid beam", "flat slab",
+                  "rigid frame", "rectangular shell", "hexagonal shell", "circular shell", "beam section",
+                  "column section"})) {
+        for (const char* which : {"report", "first drawing", "data file"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + which);
+            TearDown();
+            SetUp();
+            CSplitterFrame* window = Window(c.row);
+            ASSERT_NE(window, nullptr);
+            OnNextModal([&](QDialog& dlg) {
+                if (c.data == &G_GjData) dir.Write(G_GjData.ModelFileName(), kv::test::LargestGjModel());
+                for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
+                Click(dlg, c.calculate);
+                if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+            });
+            window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+            kv::report::ui::FinishRtfWriteBehind();
+            kv::item::WaitForKeptFilesGone();
+            const auto before = kv::test::ItemFiles(*c.data, dir);
+            ASSERT_GE(before.size(), 3u) << dir.List();
+            std::string file;
+            if (std::string(which) == "report") file = c.data->GetRtfFileName(0);
+            else if (std::string(which) == "first drawing") file = c.data->GetDxfFileName(0);
+            else file = c.data->m_strStem + ".dat";
+            if (!dir.Exists(file)) {
+                missing += std::string(c.what) + ": " + file + "\n";
+                continue;
+            }
+            auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+            const kv::test::KeepsTheItemFile& said = *keeps;
+            auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+            ASSERT_EQ(::chmod((dir / file).c_str(), 0444), 0);
+            CalculateItem(window, c.calculate, [change = c.change](QDialog& dlg) {
+                SetField(dlg, 3087, QString::fromUtf8("只读之后"));
+                if (change.second) SetField(dlg, change.first, QString::fromUtf8(change.second));
+            });
+            kv::report::ui::FinishRtfWriteBehind();
+            kv::item::WaitForKeptFilesGone();
+            QApplication::processEvents();
+            ::chmod((dir / file).c_str(), 0644);
+            EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(*c.data, dir)), "") << "not the run before's";
+            EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+            std::string told;
+            bool named = false;
+            for (const auto& box : said.shown()) {
+                told += box.text + "\n";
+                named = named || box.text.find(dir.path() + file) != std::string::npos;
+            }
+            EXPECT_TRUE(named) << told;
+            kv::platform::InstallMessageService(std::move(scripted));
+        }
+    }
+    EXPECT_EQ(missing, "");
+}
+
 // A project folder that takes no file (marked read-only) keeps a run from
 // starting: its box names the folder, which the engineer can open up, not a
 // hidden file of the run's, and the item's files stay as the run before left
