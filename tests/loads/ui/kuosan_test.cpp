@@ -371,6 +371,45 @@ TEST_F(KuoSanCommand, AProgramEndedAtAnyStepOfARunLeavesOneRunsSetAtTheNextOpeni
     }
 }
 
+// A pipe or a folder under one of the item's names (a folder unpacked from an
+// archive): the run neither waits on the pipe nor writes through it, and ends
+// either with this run's three files or with the run before's and the name
+// in a box; nothing of the run is left hidden.
+TEST_F(KuoSanCommand, APipeOrAFolderUnderAnyOfTheItemsNamesHoldsNothing) {
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    for (const std::string& name : names) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(name + (pipe ? " a pipe" : " a folder"));
+            InstallStandIn();
+            KuoSanItem item{"消波 1", "&KV_0001", true};
+            ASSERT_TRUE(Run(item, "入口消波"));
+            ASSERT_EQ(std::remove((work / name).c_str()), 0);
+            ASSERT_EQ(pipe ? ::mkfifo((work / name).c_str(), 0644) : ::mkdir((work / name).c_str(), 0755), 0);
+            InstallWiderStandIn();
+            item.newItem = false;
+            const std::size_t boxes = messages.shown().size();
+            ::alarm(60);  // a run that waits on the pipe ends the test program
+            const bool ran = Run(item);
+            ::alarm(0);
+            std::string told;
+            for (std::size_t k = boxes; k < messages.shown().size(); ++k) told += messages.shown()[k].text + "\n";
+            if (ran) {
+                struct stat st{};
+                ASSERT_EQ(::lstat((work / name).c_str(), &st), 0);
+                EXPECT_TRUE(S_ISREG(st.st_mode)) << "the run's file in its place";
+            } else {
+                EXPECT_NE(told.find(work / name), std::string::npos) << told;
+            }
+            std::string hidden;
+            for (const auto& entry : std::filesystem::directory_iterator(work.path()))
+                if (entry.path().filename().string().front() == '.') hidden += entry.path().filename().string() + " ";
+            EXPECT_EQ(hidden, "");
+            std::filesystem::remove_all(work / name);
+            for (const std::string& other : names) std::remove((work / other).c_str());
+        }
+    }
+}
+
 // The project road: a 单建式 project window of 消波, 新增, the title dialog, the
 // stand-in program, and what the window and the combined report show after.
 class KuoSanProject : public KuoSanCommand {
