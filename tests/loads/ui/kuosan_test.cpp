@@ -2,6 +2,7 @@
 // a 消波 item of a 单建式 project from 新增 to the combined report.
 #include "loads/ui/kuosancmd.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "base/jsdata.h"
 #include "drawing/dxf.h"
 #include "loads/kuosan.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 #include "project/project.h"
@@ -369,6 +371,37 @@ TEST_F(KuoSanCommand, AProgramEndedAtAnyStepOfARunLeavesOneRunsSetAtTheNextOpeni
             if (entry.path().filename().string().front() == '.') hidden += entry.path().filename().string() + " ";
         EXPECT_EQ(hidden, "");
     }
+}
+
+// Another file that fails while the run writes its own (another window's save,
+// a full disk for some other name) is none of the run's: the run keeps its
+// three files and nothing is said of them.
+TEST_F(KuoSanCommand, AnotherFileThatFailsDuringARunKeepsTheRun) {
+    InstallStandIn();
+    KuoSanItem item{"消波 1", "&KV_0001", true};
+    ASSERT_TRUE(Run(item, "入口消波"));
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    InstallWiderStandIn();
+    item.newItem = false;
+    const std::size_t boxes = messages.shown().size();
+    bool failed = false;
+    {
+        const kv::platform::WriteFailureForTesting full(0, ENOSPC, "unrelated");
+        const kv::platform::FileStepsForTesting steps([&](const std::string& path) {
+            if (failed || kv::platform::NameOf(path) != names[0]) return;
+            failed = true;
+            EXPECT_FALSE(kv::platform::WriteFileAtomically(work / "unrelated.txt", "another writer's"));
+        });
+        EXPECT_TRUE(Run(item));
+    }
+    EXPECT_TRUE(failed);
+    CKuoSanData back;
+    ASSERT_EQ(back.LoadData((work / names[0]).c_str()), 1);
+    EXPECT_FLOAT_EQ(back.W1, 2600) << "this run's sizes";
+    DXF sketch;
+    ASSERT_EQ(sketch.Read_FileDxf_To_Mem((work / names[2]).c_str()), 1);
+    EXPECT_TRUE(HasBox(sketch, "WALL", 2600, 3000));
+    EXPECT_EQ(messages.shown().size(), boxes);
 }
 
 // A pipe or a folder under one of the item's names (a folder unpacked from an
