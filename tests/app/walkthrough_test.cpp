@@ -1716,6 +1716,33 @@ TEST_F(Walkthrough, AProjectFolderReachedThroughALinkWorksAsAnyOther) {
 // file's name (the finite-element library's files, the frame's backup). A
 // grid run writes its work files anew, as over a file left by an earlier run:
 // it neither waits on the pipe nor is refused, and the item gets its files.
+// A folder under one of the grid's work file names (a folder unpacked from an
+// archive): the run either goes on with its files in place or is refused
+// naming that name; the item keeps one run's set, and nothing hidden is left.
+TEST_F(Walkthrough, AGridRunOverAFolderUnderAWorkFilesNameRunsOrNamesIt) {
+    for (const char* name : kv::item::KnownWorkFiles()) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(8);
+        ASSERT_NE(window, nullptr);
+        AddCalculatedItem(window, {}, 1170);
+        const auto before = kv::test::ItemFiles(G_JzlData, dir);
+        ASSERT_GE(before.size(), 3u) << dir.List();
+        ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0) << std::strerror(errno);
+        const std::size_t boxes = messages->shown().size();
+        CalculateItem(window, 1170, [](QDialog&) {});
+        std::string told;
+        for (std::size_t k = boxes; k < messages->shown().size(); ++k) told += messages->shown()[k].text + "\n";
+        // Named as the program spells it: the folder's name in another case is the same name.
+        if (!told.empty()) EXPECT_NE(QString::fromStdString(told).indexOf(name, 0, Qt::CaseInsensitive), -1) << told;
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        const auto after = kv::test::ItemFiles(G_JzlData, dir);
+        EXPECT_EQ(after.size(), before.size());
+        ::rmdir((dir / name).c_str());
+    }
+}
+
 TEST_F(Walkthrough, AGridRunOverPipesUnderTheWorkFilesNamesRunsAndKeepsItsFiles) {
     std::vector<std::string> names;
     for (const char* name : kv::item::KnownWorkFiles()) {
