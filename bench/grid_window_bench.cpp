@@ -63,6 +63,8 @@
 // leaves so); KV_BENCH_HOLD_MS holds each result too. Each give-back prints its
 // own time, its thread's processor time (in the kernel: the pages handed back)
 // and how often the scheduler took the processor from it while it held a heap;
+// KV_BENCH_MAPPINGS=1 prints, after each pause, the anonymous mappings and the
+// main heap of a megabyte and more resident (/proc/self/smaps);
 // KV_BENCH_HEAPS=1 prints each heap's free memory before and after it (malloc_info:
 // with the blocks of 4 kB and more, whose pages the walk hands back a block at
 // a time); KV_BENCH_GIVE_BACK=every gives back every run's leftovers whatever
@@ -220,6 +222,54 @@ std::string HeapsFree() {
         summary += line;
     }
     return summary;
+}
+
+// The process's own memory as the kernel maps it (/proc/self/smaps): the
+// anonymous mappings and the main heap of a megabyte and more resident, each
+// with its address (to be matched with the mapping's maker: a breakpoint on
+// mmap and mremap with a backtrace), its size, what of it is resident and in
+// 2 MB pages; then what all the anonymous ones hold resident.
+std::string ResidentMappings() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, listed;
+    bool counted = false;
+    std::string range;
+    double size = 0, anonymous = 0;
+    auto list = [&](double rss, double huge) {
+        if (rss < 1.0) return;
+        char text[160];
+        std::snprintf(text, sizeof text, "          %s: %6.1f MB, %6.1f resident (%5.1f in 2 MB pages)\n", range.c_str(),
+                      size, rss, huge);
+        listed += text;
+    };
+    double rss = 0;
+    // A mapping's line (its device holds a colon after the first blank), then
+    // its fields ("Rss:" and the like).
+    while (std::getline(smaps, line)) {
+        unsigned long from = 0, to = 0, inode = 0;
+        char perms[8] = {}, device[16] = {};
+        unsigned long long offset = 0;
+        int nameAt = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s %llx %15s %lu %n", &from, &to, perms, &offset, device, &inode,
+                        &nameAt) >= 6 &&
+            line.find(':') > line.find(' ')) {
+            const std::string name = nameAt > 0 ? line.substr(static_cast<std::size_t>(nameAt)) : std::string();
+            counted = inode == 0 && std::strcmp(perms, "rw-p") == 0 && (name.empty() || name == "[heap]");
+            range = line.substr(0, line.find(' ')) + (name.empty() ? "" : " " + name);
+            size = static_cast<double>(to - from) / 1048576.0;
+            continue;
+        }
+        if (!counted) continue;
+        double kb = 0;
+        if (std::sscanf(line.c_str(), "Rss: %lf kB", &kb) == 1) rss = kb / 1024.0;
+        if (std::sscanf(line.c_str(), "AnonHugePages: %lf kB", &kb) == 1) {
+            list(rss, kb / 1024.0);
+            anonymous += rss;
+        }
+    }
+    char total[96];
+    std::snprintf(total, sizeof total, "          anonymous and heap resident in all: %.1f MB\n", anonymous);
+    return listed + total;
 }
 
 // The machine's load average over the last minute, five and fifteen.
@@ -427,6 +477,7 @@ private:
             const double resident = StatusMegabytes("VmRSS");
             std::printf("        after %d ms standing still: VmRSS %7.1f MB (anon %6.1f)\n", m_pauseMs, resident,
                         StatusMegabytes("RssAnon"));
+            if (qgetenv("KV_BENCH_MAPPINGS") == "1") std::printf("%s", ResidentMappings().c_str());
             std::fflush(stdout);
             m_stillResident.push_back(resident);
             OpenDialog();
