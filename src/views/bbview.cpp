@@ -745,79 +745,6 @@ bool CBbView_KV::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 namespace {
-// A part of a report as taken for the clipboard: its text and formats (the one
-// copy a copy makes), and its pictures from the report it was taken from.
-struct TakenPart {
-    QTextDocumentFragment text;
-    QList<std::pair<QUrl, QVariant>> pictures;
-    // The block it starts in, when that holds lines of a text report.
-    std::optional<std::pair<QTextBlockFormat, QTextCharFormat>> linesBlock;
-    // Ending at the start of a line of a text report's block of lines: the
-    // format of that line's paragraph, which ends the part.
-    std::optional<QTextCharFormat> lastParagraph;
-};
-
-TakenPart TakePart(const QTextDocument& document, int start, int end) {
-    const CWaitCursor busy;
-    QTextCursor selection(const_cast<QTextDocument*>(&document));
-    const int last = document.characterCount() - 1;
-    selection.setPosition(std::clamp(start, 0, last));
-    selection.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
-    TakenPart taken{selection.selection(), {}, {}, {}};
-    if (const QTextBlock first = document.findBlock(selection.selectionStart());
-        first.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs))
-        taken.linesBlock.emplace(first.blockFormat(), first.charFormat());
-    if (const int at = selection.selectionEnd(); selection.hasSelection()) {
-        const QTextBlock lines = document.findBlock(at);
-        if (lines.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs) &&
-            (at == lines.position() || lines.text()[at - lines.position() - 1] == QChar::LineSeparator))
-            taken.lastParagraph = kv::report::ui::ParagraphFormatOfSplitLine(&document, at);
-    }
-    QSet<QString> names;
-    const QTextBlock endBlock = document.findBlock(selection.selectionEnd()).next();
-    for (QTextBlock b = document.findBlock(selection.selectionStart()); b.isValid() && b != endBlock; b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
-                const QString name = f.toImageFormat().name();
-                if (!names.contains(name)) {
-                    names.insert(name);
-                    taken.pictures.append({QUrl(name), document.resource(QTextDocument::ImageResource, QUrl(name))});
-                }
-            }
-    return taken;
-}
-
-// The part as a document of its own, each line of the book a paragraph there
-// as in the book: its blocks of lines are saved as the paragraphs they hold,
-// and the document's own paragraphs are made of them only for a form that
-// does not save them so (HTML); its first and last lines are paragraphs from
-// the start, for the formats the part takes there. A part takes the formats of
-// the block it starts in only from that block's end on: the lines of its
-// first block are split as that block's, and the first of them, as the
-// book's first paragraph would, keeps the part's own formats.
-std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
-    auto part = std::make_unique<QTextDocument>();
-    QTextCursor at(part.get());
-    const QTextBlockFormat ownBlock = at.blockFormat();
-    const QTextCharFormat ownChars = at.blockCharFormat();
-    at.insertFragment(taken.text);
-    for (const auto& [name, picture] : taken.pictures) part->addResource(QTextDocument::ImageResource, name, picture);
-    if (taken.linesBlock) {
-        at.setPosition(0);
-        at.setBlockFormat(taken.linesBlock->first);
-        at.setBlockCharFormat(taken.linesBlock->second);
-    }
-    kv::report::ui::SplitLineAt(part.get(), 0);
-    kv::report::ui::SplitLineAt(part.get(), part->characterCount() - 1);
-    at.setPosition(0);
-    at.setBlockFormat(ownBlock);
-    at.setBlockCharFormat(ownChars);
-    if (taken.lastParagraph) {
-        at.setPosition(part->characterCount() - 1);
-        at.setBlockCharFormat(*taken.lastParagraph);
-    }
-    return part;
-}
 
 // A selection as clipboard data: "text/rtf" (pictures included), "text/html"
 // and "text/plain", each made only when a program asks for it and kept once
@@ -830,6 +757,12 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
 // window's thread. That text is made as soon as it is offered, on a thread of
 // its own from a copy of the report's characters, so that the first program to
 // read it (at once, most often) waits only for what is not made yet.
+// The part first..last of `document`, taken under the wait cursor.
+kv::report::ui::TakenPart TakeBusy(const QTextDocument& document, int start, int end) {
+    const CWaitCursor busy;
+    return kv::report::ui::TakePart(document, start, end);
+}
+
 class SelectionData : public QMimeData {
 public:
     // The part taken now (a copy, a cut). Its text for other programs is
@@ -837,9 +770,29 @@ public:
     // else it is made at once aside from `known`, the report's raw text as
     // the load read it (shared, not copied: see KnownRawText), when that is
     // known; else from the part when it is asked for.
-    SelectionData(const QWidget* view, TakenPart taken, const QString& known, int start, int end, QByteArray utf8)
+    SelectionData(const QWidget* view, kv::report::ui::TakenPart taken, const QString& known, int start, int end, QByteArray utf8)
         : m_view(view), m_taken(std::move(taken)), m_copied(true), m_utf8(std::move(utf8)) {
         if (m_utf8.isNull() && !known.isNull()) StartMakingOf(known, start, end);
+    }
+    // The part of a text report's blocks of lines taken now (a copy, a
+    // cut): its RTF and HTML are made at once on a thread of their own, from
+    // the part's formats and the report's raw text as loaded, with no copy of
+    // the part made here; its text as above.
+    SelectionData(const QWidget* view, std::shared_ptr<const kv::report::ui::LinesPart> lines, const QString& known,
+                  int start, int end, QByteArray utf8)
+        : m_view(view), m_copied(true), m_utf8(std::move(utf8)) {
+        if (m_utf8.isNull() && !known.isNull()) StartMakingOf(known, start, end);
+        m_rich = kv::report::ui::FormsMadeAside::Start(
+            [lines = std::move(lines)](const kv::report::ui::FormsMadeAside::Give& give,
+                                       const std::atomic<bool>& stop) mutable {
+                const std::unique_ptr<QTextDocument> part = lines->Document();
+                lines.reset();
+                if (stop) return;
+                give("text/html", kv::report::ui::ReportHtml(*part));
+                if (stop) return;
+                give("text/rtf", kv::report::ui::WriteRtfOfPart(*part));
+            },
+            [] { kv::platform::ui::GiveBackMemoryWhenStill(); });
     }
     SelectionData(const QWidget* view, const QTextDocument* document, int start, int end)
         : m_view(view), m_document(document), m_start(start), m_end(end), m_revision(document->revision()) {
@@ -948,7 +901,7 @@ public:
     bool OfferedBy(const QWidget* view) const { return m_view == view; }
     // The part taken now, before the report changes where it was selected.
     void TakeNow() const {
-        if (!m_part && !m_taken && m_document) m_taken = TakePart(*m_document, m_start, m_end);
+        if (!m_part && !m_taken && m_document) m_taken = TakeBusy(*m_document, m_start, m_end);
     }
 
 protected:
@@ -991,6 +944,9 @@ private:
                 if (!aside.text.isNull()) {
                     m_text = std::move(aside.text);
                     m_utf8 = std::move(aside.utf8);
+                } else if (m_copied && !m_part && !m_taken && !m_utf8.isNull()) {
+                    // A copy of blocks of lines: cut from the text made ahead.
+                    m_text = QString::fromUtf8(m_utf8);
                 } else if (!m_part && !m_taken) {
                     kv::report::ui::OfferedText made = TextOfTheReport();
                     m_text = std::move(made.text);
@@ -1010,14 +966,24 @@ private:
         QByteArray made;
         {
             const CWaitCursor busy;
-            if (!m_part && !m_taken && m_document) m_taken = TakePart(*m_document, m_start, m_end);
+            // Made aside since the copy (waited for while it is made).
+            if (m_rich) made = m_rich->Form(mimeType).toByteArray();
+            if (!m_part && !m_taken && m_document) {
+                // A text report's blocks of lines make the part's document
+                // straight from their formats and the text as loaded.
+                if (const auto lines = kv::report::ui::LinesPart::Take(*m_document, m_start, m_end))
+                    m_part = lines->Document();
+                else
+                    m_taken = TakeBusy(*m_document, m_start, m_end);
+            }
             if (!m_part && m_taken) {
                 // The document made of it holds all the part: it is held once.
-                m_part = DocumentOf(*m_taken);
+                m_part = kv::report::ui::DocumentOf(*m_taken);
                 m_taken.reset();
             }
-            if (!m_part) return {};
-            if (mimeType == "text/rtf") {
+            if (made.isNull() && !m_part) return {};
+            if (!made.isNull()) {
+            } else if (mimeType == "text/rtf") {
                 made = kv::report::ui::WriteRtfOfPart(*m_part);
             } else {
                 made = kv::report::ui::ReportHtml(*m_part);
@@ -1028,6 +994,7 @@ private:
             if (m_made.size() == 2) {
                 if (!m_textMade) retrieveData("text/plain", QMetaType::fromType<QString>());
                 m_part.reset();
+                m_rich.reset();
             }
         }
         // What making them took goes back once the program stands still.
@@ -1133,6 +1100,7 @@ private:
     }
     void StopMaking() const {
         if (m_making) m_making->Stop();
+        if (m_rich) m_rich->Stop();
     }
     // What the thread made, waited for (under the wait cursor while it is
     // made); null when it was stopped or failed.
@@ -1159,7 +1127,7 @@ private:
     }
 
     QPointer<const QWidget> m_view;
-    mutable std::optional<TakenPart> m_taken;
+    mutable std::optional<kv::report::ui::TakenPart> m_taken;
     mutable std::unique_ptr<QTextDocument> m_part;
     // Taken at once (a copy, a cut): its text is the one it had then.
     const bool m_copied = false;
@@ -1175,6 +1143,8 @@ private:
     mutable std::shared_ptr<kv::report::ui::OfferedTextAhead> m_ahead;
     // The plain text being made since it was offered (or copied).
     mutable std::shared_ptr<kv::report::ui::FormsMadeAside> m_making;
+    // The rich forms of a copy of a text report's blocks of lines, made aside.
+    mutable std::shared_ptr<kv::report::ui::FormsMadeAside> m_rich;
     // What a drag offers other programs.
     enum class Outside { All, PlainText, Nothing };
     mutable std::size_t m_bound = 0;  // bytes in a form at most; 0: no bound
@@ -1197,8 +1167,10 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     if (m_copyNow) {
         QByteArray utf8;
         if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document())) utf8 = ahead->Cut(*document(), start, end);
-        return new SelectionData(this, TakePart(*document(), start, end), kv::report::ui::KnownRawText(*document()),
-                                 start, end, std::move(utf8));
+        const QString known = kv::report::ui::KnownRawText(*document());
+        if (auto lines = kv::report::ui::LinesPart::Take(*document(), start, end))
+            return new SelectionData(this, std::move(lines), known, start, end, std::move(utf8));
+        return new SelectionData(this, TakeBusy(*document(), start, end), known, start, end, std::move(utf8));
     }
     return new SelectionData(this, document(), start, end);
 }
