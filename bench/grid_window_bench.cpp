@@ -48,9 +48,9 @@
 // handled, as a clipboard manager told of the new selection reads it), then
 // 拷贝 and the copy's HTML and RTF pasted twice by another program, then Ctrl+A
 // and Shift+Up 40 times at once (a selection drawn back key by key), then 拷贝
-// again with the copy pasted at once as text, again as HTML, and again with
-// HTML and then text pasted a while after the copy (KV_BENCH_PASTE_AFTER_MS,
-// default 3000), each with
+// again with the copy pasted at once as text, again as HTML, again as RTF,
+// and again with HTML, RTF and then text pasted a while after the copy
+// (KV_BENCH_PASTE_AFTER_MS, default 3000), each with
 // the longest the window thread stood still meanwhile, and the resident memory
 // after the pause (needs xclip and a display); KV_BENCH_HOLD_MS=n holds each of
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
@@ -566,8 +566,11 @@ private:
             {"Ctrl+A, then Shift+Up 40 times at once", kDrawnBackKeys, "", ""},
             {"拷贝 again, pasted elsewhere at once as text", kv::cmd::kEditCopy, "clipboard", ""},
             {"拷贝 again, pasted elsewhere at once as HTML", kv::cmd::kEditCopy, "clipboard", "text/html"},
+            {"拷贝 again, pasted elsewhere at once as RTF", kv::cmd::kEditCopy, "clipboard", "text/rtf"},
             {"拷贝 again", kv::cmd::kEditCopy, "", ""},
             {"  pasted elsewhere as HTML a while after", 0, "clipboard", "text/html", kPasteAfterMs},
+            {"拷贝 again", kv::cmd::kEditCopy, "", ""},
+            {"  pasted elsewhere as RTF a while after", 0, "clipboard", "text/rtf", kPasteAfterMs},
             {"拷贝 again", kv::cmd::kEditCopy, "", ""},
             {"  pasted elsewhere as text a while after", 0, "clipboard", "", kPasteAfterMs},
         };
