@@ -338,7 +338,8 @@ std::shared_ptr<const LinesPart> LinesPart::Take(const QTextDocument& doc, int f
     for (QTextBlock b = doc.findBlock(from); b.isValid() && b != after; b = b.next()) {
         const QTextBlockFormat format = b.blockFormat();
         if (!format.boolProperty(kLinesAreParagraphs) || b.textList()) return nullptr;
-        Block block{DetachedFormat(format).toBlockFormat(), DetachedFormat(b.charFormat()).toCharFormat(), {}};
+        Block block{std::max(b.position(), from) - from, DetachedFormat(format).toBlockFormat(),
+                    DetachedFormat(b.charFormat()).toCharFormat(), {}};
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
@@ -359,7 +360,12 @@ std::shared_ptr<const LinesPart> LinesPart::Take(const QTextDocument& doc, int f
                     part->m_pictures.emplace_back(name, doc.resource(QTextDocument::ImageResource, QUrl(name)));
                 }
             }
-            block.runs.push_back({start - from, stop - start, *mapped, picture});
+            // A run in the format of the one before it goes with it.
+            if (!block.runs.empty() && block.runs.back().format == *mapped && !picture && !block.runs.back().picture &&
+                block.runs.back().from + block.runs.back().length == start - from)
+                block.runs.back().length += stop - start;
+            else
+                block.runs.push_back({start - from, stop - start, *mapped, picture});
         }
         part->m_blocks.push_back(std::move(block));
     }
@@ -384,24 +390,39 @@ std::unique_ptr<QTextDocument> LinesPart::Document() const {
     QTextCursor at(part.get());
     const QTextBlockFormat ownBlock = at.blockFormat();
     const QTextCharFormat ownChars = at.blockCharFormat();
-    // Block by block and run by run, as a fragment of the report goes in: runs
-    // of one format next to each other become one.
-    for (std::size_t k = 0; k < m_blocks.size(); ++k) {
+    // All the characters go in at once, in the format of the part's first run
+    // of text: their block ends make the blocks, each in the first block's
+    // formats. The formats that differ are then set by position: the blocks',
+    // and each run's in another format, which stays one piece of the
+    // document as it would go in on its own (runs of one format next to each
+    // other became one when taken).
+    const Block& first = m_blocks.front();
+    const int text = [this] {
+        for (const Block& block : m_blocks)
+            for (const Run& run : block.runs)
+                if (!run.picture) return run.format;
+        return -1;
+    }();
+    const QTextCharFormat& base = text < 0 ? first.chars : m_formats[static_cast<std::size_t>(text)];
+    at.setBlockFormat(first.format);
+    at.setBlockCharFormat(first.chars);
+    at.insertText(m_text, base);
+    for (std::size_t k = 1; k < m_blocks.size(); ++k) {
         const Block& block = m_blocks[k];
-        if (k > 0) at.insertBlock(block.format, block.chars);
-        for (const Run& run : block.runs) {
-            const QTextCharFormat& format = m_formats[static_cast<std::size_t>(run.format)];
-            if (run.picture) {
-                for (qsizetype n = 0; n < run.length; ++n) at.insertImage(format.toImageFormat());
-            } else {
-                at.insertText(QStringView(m_text).sliced(run.from, run.length).toString(), format);
-            }
-        }
+        at.setPosition(static_cast<int>(block.start));
+        if (block.format != first.format) at.setBlockFormat(block.format);
+        if (block.chars != base) at.setBlockCharFormat(block.chars);
     }
+    for (const Block& block : m_blocks)
+        for (const Run& run : block.runs)
+            if (run.format != text) {
+                at.setPosition(static_cast<int>(run.from));
+                at.setPosition(static_cast<int>(run.from + run.length), QTextCursor::KeepAnchor);
+                at.setCharFormat(m_formats[static_cast<std::size_t>(run.format)]);
+            }
     for (const auto& [name, picture] : m_pictures) part->addResource(QTextDocument::ImageResource, QUrl(name), picture);
     part->setUndoRedoEnabled(true);
-    MakePartEnds(part.get(), ownBlock, ownChars, std::make_pair(m_blocks.front().format, m_blocks.front().chars),
-                 m_lastParagraph);
+    MakePartEnds(part.get(), ownBlock, ownChars, std::make_pair(first.format, first.chars), m_lastParagraph);
     return part;
 }
 

@@ -137,6 +137,7 @@ public:
         bool picture = false;
     };
     struct Block {
+        qsizetype start = 0;  // in the part's characters
         QTextBlockFormat format;
         QTextCharFormat chars;
         std::vector<Run> runs;
