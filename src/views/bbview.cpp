@@ -782,6 +782,8 @@ public:
                   int start, int end, QByteArray utf8)
         : m_view(view), m_copied(true), m_utf8(std::move(utf8)) {
         if (m_utf8.isNull() && !known.isNull()) StartMakingOf(known, start, end);
+        // Other programs' requests are told apart from now on (see formats).
+        kv::platform::ui::AnsweringAnotherProgram();
         m_rich = kv::report::ui::FormsMadeAside::Start(
             [lines = std::move(lines)](const kv::report::ui::FormsMadeAside::Give& give,
                                        const std::atomic<bool>& stop) mutable {
@@ -821,6 +823,17 @@ public:
             if (m_outside == Outside::Nothing) return {};
             if (m_outside == Outside::PlainText) return {"text/plain"};
         }
+        // A copy's rich forms are offered to other programs once they are
+        // made: another program's request is answered on the window thread,
+        // which would stand still until the form was made. A program pasting
+        // meanwhile (it asks which forms there are first) takes the text.
+        // Within the program every form is offered, and waited for.
+        if (m_rich && m_within == 0 && kv::platform::ui::AnsweringAnotherProgram()) {
+            QStringList ready;
+            for (const char* type : {"text/rtf", "text/html"})
+                if (m_made.contains(type) || m_rich->Made(type)) ready << type;
+            return ready << "text/plain";
+        }
         return {"text/rtf", "text/html", "text/plain"};
     }
 
@@ -852,7 +865,7 @@ public:
         QTimer::singleShot(0, qApp, [message = std::string(text)] { kv::MessageBox(message, kv::MB_OK | kv::MB_ICONWARNING); });
     }
     // While it lives, `data` (a part of a report of this program) is offered
-    // whole: a drop within the program takes every form.
+    // whole: a drop or a paste within the program takes every form.
     class Within {
     public:
         explicit Within(const QMimeData* data) : m_part(dynamic_cast<const SelectionData*>(data)) {
@@ -1193,6 +1206,7 @@ void CBbView_KV::CopyOrCut(bool cut) {
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
+    const SelectionData::Within whole(source);
     WholeReport();
     // What the report cannot take (a picture alone) is no edit: the lines stay,
     // and with them what redo would give back.
