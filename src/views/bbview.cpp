@@ -787,9 +787,9 @@ public:
         m_rich = kv::report::ui::FormsMadeAside::Start(
             [lines = std::move(lines)](const kv::report::ui::FormsMadeAside::Give& give,
                                        const std::atomic<bool>& stop) mutable {
-                const std::unique_ptr<QTextDocument> part = lines->Document();
+                const std::unique_ptr<QTextDocument> part = lines->Document(&stop);
                 lines.reset();
-                if (stop) return;
+                if (!part || stop) return;
                 give("text/html", kv::report::ui::ReportHtml(*part));
                 if (stop) return;
                 give("text/rtf", kv::report::ui::WriteRtfOfPart(*part));
@@ -814,8 +814,20 @@ public:
         });
     }
     // What is still being made is of no use: its thread ends at its next
-    // step, unwaited.
-    ~SelectionData() override { StopMaking(); }
+    // step, unwaited. The forms made (tens of megabytes for a large part)
+    // are let go on a thread of their own: it is mostly as the next copy
+    // takes their place that they go, the window thread waiting meanwhile.
+    ~SelectionData() override {
+        StopMaking();
+        if (!m_text.isEmpty() || !m_utf8.isEmpty() || !m_made.isEmpty())
+            kv::report::ui::FormsMadeAside::Start(
+                [text = std::move(m_text), utf8 = std::move(m_utf8), made = std::move(m_made)](
+                    const kv::report::ui::FormsMadeAside::Give&, const std::atomic<bool>&) mutable {
+                    text = QString();
+                    utf8 = QByteArray();
+                    made.clear();
+                });
+    }
 
     QStringList formats() const override {
         if (m_plainOnly) return {"text/plain"};
@@ -1178,9 +1190,14 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     const int start = selection.selectionStart(), end = selection.selectionEnd();
     if (m_copyNow) {
-        QByteArray utf8;
-        if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document())) utf8 = ahead->Cut(*document(), start, end);
         const QString known = kv::report::ui::KnownRawText(*document());
+        // The whole report's text is the one made ahead, shared; a part's
+        // (megabytes to copy) is made on a thread of its own from the
+        // report's text (see SelectionData).
+        QByteArray utf8;
+        if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document());
+            ahead && start == 0 && end >= known.size())
+            utf8 = ahead->Cut(*document(), start, end);
         if (auto lines = kv::report::ui::LinesPart::Take(*document(), start, end))
             return new SelectionData(this, std::move(lines), known, start, end, std::move(utf8));
         return new SelectionData(this, TakeBusy(*document(), start, end), known, start, end, std::move(utf8));

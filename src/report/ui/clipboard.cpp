@@ -384,7 +384,8 @@ std::shared_ptr<const LinesPart> LinesPart::Take(const QTextDocument& doc, int f
     return part;
 }
 
-std::unique_ptr<QTextDocument> LinesPart::Document() const {
+std::unique_ptr<QTextDocument> LinesPart::Document(const std::atomic<bool>* stop) const {
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     auto part = std::make_unique<QTextDocument>();
     part->setUndoRedoEnabled(false);
     QTextCursor at(part.get());
@@ -407,19 +408,22 @@ std::unique_ptr<QTextDocument> LinesPart::Document() const {
     at.setBlockFormat(first.format);
     at.setBlockCharFormat(first.chars);
     at.insertText(m_text, base);
+    if (stopped()) return nullptr;
     for (std::size_t k = 1; k < m_blocks.size(); ++k) {
         const Block& block = m_blocks[k];
         at.setPosition(static_cast<int>(block.start));
         if (block.format != first.format) at.setBlockFormat(block.format);
         if (block.chars != base) at.setBlockCharFormat(block.chars);
     }
-    for (const Block& block : m_blocks)
+    for (const Block& block : m_blocks) {
+        if (stopped()) return nullptr;
         for (const Run& run : block.runs)
             if (run.format != text) {
                 at.setPosition(static_cast<int>(run.from));
                 at.setPosition(static_cast<int>(run.from + run.length), QTextCursor::KeepAnchor);
                 at.setCharFormat(m_formats[static_cast<std::size_t>(run.format)]);
             }
+    }
     for (const auto& [name, picture] : m_pictures) part->addResource(QTextDocument::ImageResource, QUrl(name), picture);
     part->setUndoRedoEnabled(true);
     MakePartEnds(part.get(), ownBlock, ownChars, std::make_pair(first.format, first.chars), m_lastParagraph);

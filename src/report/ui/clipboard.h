@@ -128,8 +128,9 @@ public:
     // when nothing is selected, the raw text is not known, or any block of the
     // part, the one it ends in too, is not a block of lines.
     static std::shared_ptr<const LinesPart> Take(const QTextDocument& doc, int first, int last);
-    // The part as a document of its own.
-    std::unique_ptr<QTextDocument> Document() const;
+    // The part as a document of its own; null once `stop` is set (looked at
+    // between its steps).
+    std::unique_ptr<QTextDocument> Document(const std::atomic<bool>* stop = nullptr) const;
 
     struct Run {
         qsizetype from = 0, length = 0;  // in the part's characters
