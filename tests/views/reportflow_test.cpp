@@ -39,7 +39,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -3386,6 +3389,58 @@ TEST_F(ReportFlow, TheSelectionOfferedToOtherProgramsIsItsPlainText) {
         EXPECT_TRUE(copied->hasHtml());
         EXPECT_EQ(clipboard->mimeData(QClipboard::Selection)->formats(), QStringList{"text/plain"}) << "the copy leaves it so";
     }
+}
+
+// 拷贝 of a text report's lines as another program pastes it: it asks which
+// forms there are, then one of them. Whenever it asks, each form offered comes
+// over whole (a rich form still being made is not offered rather than made
+// while the program waits); once the forms are made all three are offered,
+// each the bytes the program itself has.
+TEST_F(ReportFlow, ACopyOnScreenGoesToAnotherProgramInEveryFormItOffers) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    // What another program reads of the clipboard in `target`, the window
+    // thread answering meanwhile; none when it was refused.
+    auto readElsewhere = [](const QString& target) -> std::optional<QByteArray> {
+        QProcess other;
+        QSignalSpy ended(&other, &QProcess::finished);
+        other.start("xclip", {"-o", "-selection", "clipboard", "-t", target});
+        if (!ended.wait(20000) || other.exitStatus() != QProcess::NormalExit || other.exitCode() != 0) return {};
+        return other.readAllStandardOutput();
+    };
+    auto offered = [&] {
+        const std::optional<QByteArray> targets = readElsewhere("TARGETS");
+        return targets ? QString::fromUtf8(*targets).split('\n', Qt::SkipEmptyParts) : QStringList();
+    };
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book, 6000);
+    if (HasFatalFailure()) return;
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    const QString plain = report->toPlainText();
+    Select(*report, LineStart(plain, 2) + 1, LineStart(plain, 5900) + 3);
+    report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+    {
+        SCOPED_TRACE("asked at once");
+        const QStringList forms = offered();
+        EXPECT_TRUE(forms.contains("UTF8_STRING")) << forms.join(' ').toStdString();
+        for (const char* form : {"text/html", "text/rtf"})
+            if (forms.contains(form)) {
+                const std::optional<QByteArray> read = readElsewhere(form);
+                EXPECT_TRUE(read && !read->isEmpty()) << form;
+            }
+    }
+    // The program's own read waits for the forms.
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    const QByteArray html = copied->data("text/html"), rtf = copied->data("text/rtf");
+    ASSERT_FALSE(html.isEmpty());
+    ASSERT_FALSE(rtf.isEmpty());
+    const QStringList forms = offered();
+    for (const char* form : {"text/html", "text/rtf", "UTF8_STRING"}) EXPECT_TRUE(forms.contains(form)) << form;
+    EXPECT_EQ(readElsewhere("text/html").value_or("refused").toStdString(), html.toStdString());
+    EXPECT_EQ(readElsewhere("text/rtf").value_or("refused").toStdString(), rtf.toStdString());
+    EXPECT_EQ(readElsewhere("UTF8_STRING").value_or("refused").toStdString(), copied->text().toUtf8().toStdString());
 }
 
 namespace {
