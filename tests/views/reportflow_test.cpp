@@ -382,6 +382,12 @@ TEST_F(ReportFlow, AReportJustReadHasItsScrollRangeBeforeItsFirstPaint) {
     EXPECT_GT(report->verticalScrollBar()->maximum(), 0) << "a book";
 }
 
+// The view's times for a book's pieces, for one test; the program's own after.
+struct PieceTimes {
+    PieceTimes(std::chrono::milliseconds first, std::chrono::milliseconds each) { CBbView_KV::SetPieceTimes(first, each); }
+    ~PieceTimes() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45)); }
+};
+
 // A report of any kind read into the view on the screen: how many times its
 // viewport is painted until all has settled, the scroll range at each paint,
 // the range told at once and the range it settles on.
@@ -516,6 +522,9 @@ TEST_F(ReportFlowOnScreen, AReportIsPaintedOnceWithTheRangeItSettlesOn) {
         const char* name;
         bool text, scripts;
     } cases[] = {{"text.RTF", true, false}, {"book.RTF", false, false}, {"drawn.RTF", true, true}};
+    // The book whole in its first piece however busy the machine: a book that
+    // comes in in pieces is painted again as its range grows, as it should be.
+    const PieceTimes pieces(std::chrono::minutes(1), std::chrono::milliseconds(45));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A view of its own: the first report it shows.
@@ -3557,10 +3566,7 @@ TEST_F(ReportFlow, ABookComesInAPieceAtATimeAndWhatIsDoneMeanwhileTakesAllOfIt) 
 // what was selected, not the pages read since.
 TEST_F(ReportFlow, TheCaretAndSelectionAtTheEndOfABookComingInStayWhereTheyWereLeft) {
     dir.Write("book.RTF", BookRtf(600));
-    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
-    const struct PieceTimesBack {
-        ~PieceTimesBack() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45)); }
-    } back;
+    const PieceTimes pieces(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     const struct Case {
         const char* what;
         Qt::KeyboardModifiers modifiers;
