@@ -1672,4 +1672,46 @@ TEST_F(Walkthrough, AGridRunOverPipesUnderTheWorkFilesNamesRunsAndKeepsItsFiles)
     for (const std::string& name : names) ::unlink((dir / name).c_str());
 }
 
+// A pipe under one of an item's own names (a folder unpacked from an archive)
+// holds nothing of the item's to keep: a run writes its file there as over an
+// earlier run's, neither waiting on the pipe nor refused, and the item gets a
+// whole set of files. The roads that write a text report (roof slab), their
+// own report (grid beam) and fourteen drawings (rectangular shell).
+TEST_F(Walkthrough, APipeUnderAnItemsOwnNameGivesWayToTheRunsFile) {
+    const struct {
+        const char* what;
+        std::function<std::string(const CJsBaseData&)> name;
+    } files[] = {
+        {"data file", [](const CJsBaseData& d) { return d.m_strStem + ".dat"; }},
+        {"report", [](const CJsBaseData& d) { return d.GetRtfFileName(0); }},
+        {"first drawing", [](const CJsBaseData& d) { return d.GetDxfFileName(0); }},
+    };
+    for (const ModuleOfSet& c : Modules({"roof slab", "grid beam", "rectangular shell"})) {
+        for (const auto& file : files) {
+            SCOPED_TRACE(std::string(c.what) + ", " + file.what);
+            CSplitterFrame* window = ProjectWithCalculatedItem(c);
+            ASSERT_NE(window, nullptr);
+            const auto before = kv::test::ItemFiles(*c.data, dir);
+            const std::string name = file.name(*c.data);
+            ASSERT_TRUE(before.count(name)) << dir.List();
+            ASSERT_EQ(::unlink((dir / name).c_str()), 0);
+            ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0) << std::strerror(errno);
+            CalculateItem(window, c.calculate, [&](QDialog& dlg) {
+                SetField(dlg, 3087, QString::fromUtf8("管道之后"));
+                if (c.change.second) SetField(dlg, c.change.first, QString::fromUtf8(c.change.second));
+            });
+            std::string told;
+            for (const auto& box : messages->shown()) told += box.text + "\n";
+            EXPECT_EQ(told.find("不能"), std::string::npos) << told;
+            struct stat st{};
+            ASSERT_EQ(::lstat((dir / name).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "still a pipe";
+            const auto after = kv::test::ItemFiles(*c.data, dir);
+            EXPECT_EQ(after.size(), before.size()) << dir.List();
+            EXPECT_NE(after.at(name), "");
+            EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        }
+    }
+}
+
 }  // namespace
