@@ -64,7 +64,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -1712,6 +1714,48 @@ TEST_F(Walkthrough, APipeUnderAnItemsOwnNameGivesWayToTheRunsFile) {
             EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
         }
     }
+}
+
+// A project on a disk mounted read-only (a colleague's share, a write-protected
+// stick): a 计算 there cannot keep its files. The item keeps the files of the
+// run before byte for byte, a box names a file of it and says the disk is read-only,
+// and no hidden file of the run is left.
+TEST_F(Walkthrough, ARunOnAProjectWhoseDiskIsMountedReadOnlyKeepsTheOldSetAndSaysWhy) {
+    const ModuleOfSet& c = Modules({"roof slab"}).front();
+    if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64m") != 0)
+        GTEST_SKIP() << "cannot mount a disk here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() {
+            ::chdir("/");
+            ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{dir.path()};
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    CSplitterFrame* window = Window(c.row);
+    ASSERT_NE(window, nullptr);
+    AddCalculatedItem(window, c.good, c.calculate);
+    const auto before = kv::test::ItemFiles(*c.data, dir);
+    ASSERT_GE(before.size(), 3u) << dir.List();
+
+    auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+    const kv::test::KeepsTheItemFile& said = *keeps;
+    auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+    ASSERT_EQ(::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    CalculateItem(window, c.calculate, [](QDialog& dlg) { SetField(dlg, 3087, QString::fromUtf8("只读的盘")); });
+    EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(*c.data, dir)), "");
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+    bool said_why = false;
+    std::string told;
+    for (const auto& box : said.shown()) {
+        told += box.text + "\n";
+        said_why = said_why || (box.text.find(" : " + dir.path()) != std::string::npos &&
+                                box.text.find("磁盘只读") != std::string::npos);
+    }
+    EXPECT_TRUE(said_why) << told;
+    ASSERT_EQ(::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+    kv::platform::InstallMessageService(std::move(scripted));
+    frame.reset();
 }
 
 }  // namespace
