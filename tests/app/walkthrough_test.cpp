@@ -1758,4 +1758,27 @@ TEST_F(Walkthrough, ARunOnAProjectWhoseDiskIsMountedReadOnlyKeepsTheOldSetAndSay
     frame.reset();
 }
 
+// The module's window closed at once after a grid run, while the report's
+// book is still being written behind and its pictures made: the window goes,
+// the item's report becomes its book and nothing of the run is left hidden.
+TEST_F(Walkthrough, ClosingTheModulesWindowRightAfterAGridRunLeavesTheItemsBook) {
+    const ModuleOfSet& c = Modules({"grid beam"}).front();
+    CSplitterFrame* window = Window(c.row);
+    ASSERT_NE(window, nullptr);
+    OnNextModal([&](QDialog& dlg) {
+        for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
+        Click(dlg, c.calculate);
+        if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    window->close();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::WaitForKeptFilesGone();
+    const std::string report = c.data->GetRtfFileName(0);
+    ASSERT_TRUE(dir.Exists(report)) << dir.List();
+    EXPECT_TRUE(kv::report::ui::LooksLikeRtf(QString::fromStdString(dir / report)));
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+}
+
 }  // namespace
