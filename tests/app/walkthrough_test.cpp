@@ -64,7 +64,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -1758,6 +1760,113 @@ TEST_F(Walkthrough, AGridRunOverPipesUnderTheWorkFilesNamesRunsAndKeepsItsFiles)
     for (const auto& box : messages->shown()) told += box.text + "\n";
     EXPECT_EQ(told.find("不能"), std::string::npos) << told;
     for (const std::string& name : names) ::unlink((dir / name).c_str());
+}
+
+// A pipe under one of an item's own names (a folder unpacked from an archive)
+// holds nothing of the item's to keep: a run writes its file there as over an
+// earlier run's, neither waiting on the pipe nor refused, and the item gets a
+// whole set of files. The roads that write a text report (roof slab), their
+// own report (grid beam) and fourteen drawings (rectangular shell).
+TEST_F(Walkthrough, APipeUnderAnItemsOwnNameGivesWayToTheRunsFile) {
+    const struct {
+        const char* what;
+        std::function<std::string(const CJsBaseData&)> name;
+    } files[] = {
+        {"data file", [](const CJsBaseData& d) { return d.m_strStem + ".dat"; }},
+        {"report", [](const CJsBaseData& d) { return d.GetRtfFileName(0); }},
+        {"first drawing", [](const CJsBaseData& d) { return d.GetDxfFileName(0); }},
+    };
+    for (const ModuleOfSet& c : Modules({"roof slab", "grid beam", "rectangular shell"})) {
+        for (const auto& file : files) {
+            SCOPED_TRACE(std::string(c.what) + ", " + file.what);
+            CSplitterFrame* window = ProjectWithCalculatedItem(c);
+            ASSERT_NE(window, nullptr);
+            const auto before = kv::test::ItemFiles(*c.data, dir);
+            const std::string name = file.name(*c.data);
+            ASSERT_TRUE(before.count(name)) << dir.List();
+            ASSERT_EQ(::unlink((dir / name).c_str()), 0);
+            ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0) << std::strerror(errno);
+            CalculateItem(window, c.calculate, [&](QDialog& dlg) {
+                SetField(dlg, 3087, QString::fromUtf8("管道之后"));
+                if (c.change.second) SetField(dlg, c.change.first, QString::fromUtf8(c.change.second));
+            });
+            std::string told;
+            for (const auto& box : messages->shown()) told += box.text + "\n";
+            EXPECT_EQ(told.find("不能"), std::string::npos) << told;
+            struct stat st{};
+            ASSERT_EQ(::lstat((dir / name).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "still a pipe";
+            const auto after = kv::test::ItemFiles(*c.data, dir);
+            EXPECT_EQ(after.size(), before.size()) << dir.List();
+            EXPECT_NE(after.at(name), "");
+            EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        }
+    }
+}
+
+// A project on a disk mounted read-only (a colleague's share, a write-protected
+// stick): a 计算 there cannot keep its files. The item keeps the files of the
+// run before byte for byte, a box names a file of it and says the disk is read-only,
+// and no hidden file of the run is left.
+TEST_F(Walkthrough, ARunOnAProjectWhoseDiskIsMountedReadOnlyKeepsTheOldSetAndSaysWhy) {
+    const ModuleOfSet& c = Modules({"roof slab"}).front();
+    if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64m") != 0)
+        GTEST_SKIP() << "cannot mount a disk here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() {
+            ::chdir("/");
+            ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{dir.path()};
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    CSplitterFrame* window = Window(c.row);
+    ASSERT_NE(window, nullptr);
+    AddCalculatedItem(window, c.good, c.calculate);
+    const auto before = kv::test::ItemFiles(*c.data, dir);
+    ASSERT_GE(before.size(), 3u) << dir.List();
+
+    auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+    const kv::test::KeepsTheItemFile& said = *keeps;
+    auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+    ASSERT_EQ(::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    CalculateItem(window, c.calculate, [](QDialog& dlg) { SetField(dlg, 3087, QString::fromUtf8("只读的盘")); });
+    EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(*c.data, dir)), "");
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+    bool said_why = false;
+    std::string told;
+    for (const auto& box : said.shown()) {
+        told += box.text + "\n";
+        said_why = said_why || (box.text.find(" : " + dir.path()) != std::string::npos &&
+                                box.text.find("磁盘只读") != std::string::npos);
+    }
+    EXPECT_TRUE(said_why) << told;
+    ASSERT_EQ(::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+    kv::platform::InstallMessageService(std::move(scripted));
+    frame.reset();
+}
+
+// The module's window closed at once after a grid run, while the report's
+// book is still being written behind and its pictures made: the window goes,
+// the item's report becomes its book and nothing of the run is left hidden.
+TEST_F(Walkthrough, ClosingTheModulesWindowRightAfterAGridRunLeavesTheItemsBook) {
+    const ModuleOfSet& c = Modules({"grid beam"}).front();
+    CSplitterFrame* window = Window(c.row);
+    ASSERT_NE(window, nullptr);
+    OnNextModal([&](QDialog& dlg) {
+        for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
+        Click(dlg, c.calculate);
+        if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    window->close();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::WaitForKeptFilesGone();
+    const std::string report = c.data->GetRtfFileName(0);
+    ASSERT_TRUE(dir.Exists(report)) << dir.List();
+    EXPECT_TRUE(kv::report::ui::LooksLikeRtf(QString::fromStdString(dir / report)));
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
 }
 
 }  // namespace
