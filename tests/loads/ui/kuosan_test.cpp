@@ -433,6 +433,8 @@ TEST_F(KuoSanCommand, APipeOrAFolderUnderAnyOfTheItemsNamesHoldsNothing) {
             } else {
                 EXPECT_NE(told.find(work / name), std::string::npos) << told;
             }
+            // A committed run's kept copies go on a thread of their own.
+            kv::item::WaitForKeptFilesGone();
             std::string hidden;
             for (const auto& entry : std::filesystem::directory_iterator(work.path()))
                 if (entry.path().filename().string().front() == '.') hidden += entry.path().filename().string() + " ";
