@@ -127,10 +127,11 @@ protected:
         return dir.Read(name);
     }
     // What the view holds as RTF, written elsewhere so that its own state
-    // (file name, modified flag) is kept.
+    // (file name, modified flag) is kept: all of it, as a save takes it (on a
+    // busy machine a book's first piece may end before the book does).
     std::string HeldRtf(CBbView_KV& view) {
         const std::string name = "held" + std::to_string(savedCount++) + ".RTF";
-        EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
+        EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.WholeDocument(), dir / name));
         return dir.Read(name);
     }
     // The lines of a text report and its book hold `held` alike, with the
