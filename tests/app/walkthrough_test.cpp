@@ -175,8 +175,11 @@ protected:
     Walkthrough() : ItemFlow(0) {}
     // 新增 in `window`, `good` typed in its dialog and `calculate` clicked: the
     // item's first run, with its book written and its kept files gone.
-    void AddCalculatedItem(CSplitterFrame* window, const std::vector<std::pair<int, const char*>>& good, int calculate) {
+    void AddCalculatedItem(CSplitterFrame* window, const std::vector<std::pair<int, const char*>>& good, int calculate,
+                           bool frameModel = false) {
         OnNextModal([&](QDialog& dlg) {
+            // The frame's model, as its editor leaves it under the item's name.
+            if (frameModel) dir.Write(G_GjData.ModelFileName(), kv::test::LargestGjModel());
             for (const auto& [id, text] : good) SetField(dlg, id, QString::fromUtf8(text));
             Click(dlg, calculate);
             if (dlg.isVisible()) dlg.done(QDialog::Rejected);
@@ -192,7 +195,7 @@ protected:
         TearDown();
         SetUp();
         CSplitterFrame* window = Window(m.row);
-        if (window) AddCalculatedItem(window, m.good, m.calculate);
+        if (window) AddCalculatedItem(window, m.good, m.calculate, m.data == &G_GjData);
         return window;
     }
     void SetUp() override {
@@ -1003,20 +1006,8 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
                   "rigid frame", "rectangular shell", "hexagonal shell", "circular shell", "beam section",
                   "column section"})) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        CSplitterFrame* window = Window(c.row);
+        CSplitterFrame* window = ProjectWithCalculatedItem(c);
         ASSERT_NE(window, nullptr);
-        OnNextModal([&](QDialog& dlg) {
-            // The frame's model, as its editor leaves it under the item's name.
-            if (c.data == &G_GjData) dir.Write(G_GjData.ModelFileName(), kv::test::LargestGjModel());
-            for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
-            Click(dlg, c.calculate);
-            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
-        });
-        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
-        kv::report::ui::FinishRtfWriteBehind();
-        kv::item::WaitForKeptFilesGone();
         const auto before = kv::test::ItemFiles(*c.data, dir);
         ASSERT_GE(before.size(), 3u) << dir.List();
         // The last drawing the run wrote: a shell writes fourteen, one by one.
@@ -1087,19 +1078,8 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhicheverOfItsFilesCannotBeWritten) {
                   "column section"})) {
         for (const char* which : {"report", "first drawing", "data file"}) {
             SCOPED_TRACE(std::string(c.what) + ", " + which);
-            TearDown();
-            SetUp();
-            CSplitterFrame* window = Window(c.row);
+            CSplitterFrame* window = ProjectWithCalculatedItem(c);
             ASSERT_NE(window, nullptr);
-            OnNextModal([&](QDialog& dlg) {
-                if (c.data == &G_GjData) dir.Write(G_GjData.ModelFileName(), kv::test::LargestGjModel());
-                for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
-                Click(dlg, c.calculate);
-                if (dlg.isVisible()) dlg.done(QDialog::Rejected);
-            });
-            window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
-            kv::report::ui::FinishRtfWriteBehind();
-            kv::item::WaitForKeptFilesGone();
             const auto before = kv::test::ItemFiles(*c.data, dir);
             ASSERT_GE(before.size(), 3u) << dir.List();
             std::string file;
