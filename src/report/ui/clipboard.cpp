@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QUrl>
 
 #include "report/ui/reportfile.h"
@@ -322,8 +323,7 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
 }
 
 std::shared_ptr<const LinesPart> LinesPart::Take(const QTextDocument& doc, int first, int last) {
-    QString known = KnownRawText(doc);
-    if (known.isNull() || !doc.rootFrame()->childFrames().isEmpty()) return nullptr;
+    if (KnownRawText(doc).isNull() || !doc.rootFrame()->childFrames().isEmpty()) return nullptr;
     QTextCursor selection(const_cast<QTextDocument*>(&doc));
     const int end = doc.characterCount() - 1;
     selection.setPosition(std::clamp(first, 0, end));
@@ -331,56 +331,69 @@ std::shared_ptr<const LinesPart> LinesPart::Take(const QTextDocument& doc, int f
     if (!selection.hasSelection()) return nullptr;
     const int from = selection.selectionStart(), to = selection.selectionEnd();
     auto part = std::make_shared<LinesPart>();
-    // The report's formats by their index, each copied once.
-    QHash<int, int> formats;
+    // The report's formats by their index, each read and copied once: a
+    // large part has tens of thousands of blocks in a handful of formats.
+    struct CharFormat {
+        int index;  // in the part's formats
+        bool picture;
+    };
+    QHash<int, CharFormat> chars;
+    const auto charFormat = [&](int index, const QTextCharFormat& format) {
+        const CharFormat mapped{static_cast<int>(part->m_formats.size()), format.isImageFormat()};
+        chars.insert(index, mapped);
+        part->m_formats.push_back(DetachedFormat(format).toCharFormat());
+        return mapped;
+    };
+    // A block format as the part's block takes it; none when its block is
+    // not one of lines (or is in a list).
+    QHash<int, std::optional<QTextBlockFormat>> blockFormats;
+    QHash<int, QTextCharFormat> blockChars;
     QSet<QString> names;
     const QTextBlock after = doc.findBlock(to).next();
     for (QTextBlock b = doc.findBlock(from); b.isValid() && b != after; b = b.next()) {
-        const QTextBlockFormat format = b.blockFormat();
-        if (!format.boolProperty(kLinesAreParagraphs) || b.textList()) return nullptr;
-        Block block{std::max(b.position(), from) - from, DetachedFormat(format).toBlockFormat(),
-                    DetachedFormat(b.charFormat()).toCharFormat(), {}};
+        auto format = blockFormats.constFind(b.blockFormatIndex());
+        if (format == blockFormats.cend()) {
+            const QTextBlockFormat read = b.blockFormat();
+            std::optional<QTextBlockFormat> taken;
+            if (read.boolProperty(kLinesAreParagraphs) && !qobject_cast<QTextList*>(doc.objectForFormat(read)))
+                taken = DetachedFormat(read).toBlockFormat();
+            format = blockFormats.insert(b.blockFormatIndex(), std::move(taken));
+        }
+        if (!*format) return nullptr;
+        auto blockChar = blockChars.constFind(b.charFormatIndex());
+        if (blockChar == blockChars.cend())
+            blockChar = blockChars.insert(b.charFormatIndex(), DetachedFormat(b.charFormat()).toCharFormat());
+        Block block{std::max(b.position(), from) - from, **format, *blockChar, {}};
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
             const int start = std::max(from, fragment.position()), stop = std::min(to, fragment.position() + fragment.length());
             if (start >= stop) continue;
             const int index = fragment.charFormatIndex();
-            auto mapped = formats.constFind(index);
-            const QTextCharFormat chars = fragment.charFormat();
-            if (mapped == formats.cend()) {
-                mapped = formats.insert(index, static_cast<int>(part->m_formats.size()));
-                part->m_formats.push_back(DetachedFormat(chars).toCharFormat());
-            }
-            const bool picture = chars.isImageFormat();
+            const auto seen = chars.constFind(index);
+            const CharFormat mapped = seen != chars.cend() ? *seen : charFormat(index, fragment.charFormat());
+            const bool picture = mapped.picture;
             if (picture) {
-                const QString name = chars.toImageFormat().name();
+                const QString name = fragment.charFormat().toImageFormat().name();
                 if (!names.contains(name)) {
                     names.insert(name);
                     part->m_pictures.emplace_back(name, doc.resource(QTextDocument::ImageResource, QUrl(name)));
                 }
             }
             // A run in the format of the one before it goes with it.
-            if (!block.runs.empty() && block.runs.back().format == *mapped && !picture && !block.runs.back().picture &&
-                block.runs.back().from + block.runs.back().length == start - from)
+            if (!block.runs.empty() && block.runs.back().format == mapped.index && !picture &&
+                !block.runs.back().picture && block.runs.back().from + block.runs.back().length == start - from)
                 block.runs.back().length += stop - start;
             else
-                block.runs.push_back({start - from, stop - start, *mapped, picture});
+                block.runs.push_back({start - from, stop - start, mapped.index, picture});
         }
         part->m_blocks.push_back(std::move(block));
     }
     if (const auto last = LastParagraphOf(doc, to)) part->m_lastParagraph = DetachedFormat(*last).toCharFormat();
-    // The part's characters copied, in pieces side by side: shared, the
-    // report's text would be let go at its next change.
-    constexpr qsizetype kPiece = 1 << 20;
-    const qsizetype size = to - from;
-    part->m_text = QString(size, Qt::Uninitialized);
-    QChar* const into = part->m_text.data();
-    const QChar* const read = known.constData() + from;
-    kv::platform::RunSideBySide(static_cast<std::size_t>((size + kPiece - 1) / kPiece), [&](std::size_t k) {
-        const qsizetype at = static_cast<qsizetype>(k) * kPiece;
-        std::copy_n(read + at, std::min(kPiece, size - at), into + at);
-    });
+    // The part's characters are copied as its document is made (on the
+    // thread that makes it), or by the report's owner before it changes them.
+    part->m_text = CutOfKnownRawText(doc, from, to);
+    if (!part->m_text) return nullptr;
     return part;
 }
 
@@ -407,7 +420,7 @@ std::unique_ptr<QTextDocument> LinesPart::Document(const std::atomic<bool>* stop
     const QTextCharFormat& base = text < 0 ? first.chars : m_formats[static_cast<std::size_t>(text)];
     at.setBlockFormat(first.format);
     at.setBlockCharFormat(first.chars);
-    at.insertText(m_text, base);
+    at.insertText(m_text->Characters(), base);
     if (stopped()) return nullptr;
     for (std::size_t k = 1; k < m_blocks.size(); ++k) {
         const Block& block = m_blocks[k];

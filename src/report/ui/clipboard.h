@@ -25,6 +25,8 @@ class QTextDocument;
 
 namespace kv::report::ui {
 
+class KnownTextCut;
+
 // The document as clipboard data: "text/rtf" (our RTF) and "text/plain".
 std::unique_ptr<QMimeData> ReportMimeData(const QTextDocument& doc);
 
@@ -116,12 +118,12 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken);
 
 // A part of a text report shown from its blocks of lines, taken for a copy
 // without a fragment: the blocks' formats, the runs of the characters'
-// formats and the pictures, and the part's characters copied from the
-// report's raw text as its load read it (KnownRawText). Taking it reads the
-// blocks and their fragments and copies the characters side by side (some
-// milliseconds for the largest report); the document of the part,
-// the same as a copy of the same selection makes of its fragment, is made
-// from it on any thread, touching no other document.
+// formats and the pictures, and the part's characters cut from the report's
+// raw text as its load read it (KnownRawText), copied only as the part's
+// document is made (KnownTextCut). Taking it reads the blocks and their
+// fragments, each distinct format copied once; the document of the part, the
+// same as a copy of the same selection makes of its fragment, is made from it
+// on any thread, touching no other document.
 class LinesPart {
 public:
     // The part first..last of `doc` (clamped as a cursor clamps them); null
@@ -145,7 +147,7 @@ public:
     };
 
 private:
-    QString m_text;  // the part's characters
+    std::shared_ptr<KnownTextCut> m_text;  // the part's characters
     std::vector<QTextCharFormat> m_formats;  // sharing nothing with the report's
     std::vector<Block> m_blocks;
     std::vector<std::pair<QString, QVariant>> m_pictures;

@@ -114,6 +114,11 @@ public:
     // layout tells no change).
     QString Text() const { return m_doc->revision() == m_revision ? m_text : QString(); }
     void Forget() { m_text = QString(); }
+    // `cut` shares the text until its characters are copied.
+    void Lend(const std::shared_ptr<KnownTextCut>& cut) {
+        std::erase_if(m_cuts, [](const std::weak_ptr<KnownTextCut>& c) { return c.expired(); });
+        m_cuts.push_back(cut);
+    }
 
 private:
     // Characters [from, from + removed) of the text have become the document's
@@ -128,9 +133,21 @@ private:
         const qsizetype is = m_doc->characterCount() - 1;
         const qsizetype oldEnd = std::min<qsizetype>(qsizetype(from) + removed, was);
         const qsizetype newEnd = std::min<qsizetype>(qsizetype(from) + added, is);
+        if (added > kLargestFollowed || from < 0 || from > was || was - (oldEnd - from) + (newEnd - from) != is) {
+            Forget();
+            m_cuts.clear();
+            return;
+        }
+        if (!m_text.isDetached()) {
+            // The characters lent and not yet copied are copied now (they
+            // are the text as it was), so that it may be the document's
+            // alone again.
+            for (const std::weak_ptr<KnownTextCut>& lent : m_cuts)
+                if (const auto cut = lent.lock()) cut->Characters();
+            m_cuts.clear();
+        }
         // Changed while a snapshot shares it: followed, it would be copied whole here.
-        if (added > kLargestFollowed || from < 0 || from > was || !m_text.isDetached() ||
-            was - (oldEnd - from) + (newEnd - from) != is) {
+        if (!m_text.isDetached()) {
             Forget();
             return;
         }
@@ -141,6 +158,7 @@ private:
     QTextDocument* m_doc;
     QString m_text;
     int m_revision;  // of the document when the text was last its own
+    std::vector<std::weak_ptr<KnownTextCut>> m_cuts;  // lent (see Lend)
 };
 
 KnownText* KnownTextOf(const QTextDocument& doc) {
@@ -165,6 +183,36 @@ void KnowRawText(QTextDocument* doc, QString text) {
 QString KnownRawText(const QTextDocument& doc) {
     const KnownText* known = KnownTextOf(doc);
     return known ? known->Text() : QString();
+}
+
+QString KnownTextCut::Characters() {
+    const std::lock_guard<std::mutex> held(m_lock);
+    if (!m_copied) {
+        // In pieces side by side.
+        constexpr qsizetype kPiece = 1 << 20;
+        const qsizetype size = m_last - m_first;
+        m_characters = QString(size, Qt::Uninitialized);
+        QChar* const into = m_characters.data();
+        const QChar* const read = m_known.constData() + m_first;
+        kv::platform::RunSideBySide(static_cast<std::size_t>((size + kPiece - 1) / kPiece), [&](std::size_t k) {
+            const qsizetype at = static_cast<qsizetype>(k) * kPiece;
+            std::copy_n(read + at, std::min(kPiece, size - at), into + at);
+        });
+        m_known = QString();
+        m_copied = true;
+    }
+    return m_characters;
+}
+
+std::shared_ptr<KnownTextCut> CutOfKnownRawText(const QTextDocument& doc, qsizetype first, qsizetype last) {
+    KnownText* const known = KnownTextOf(doc);
+    QString text = known ? known->Text() : QString();
+    if (text.isNull()) return nullptr;
+    first = std::clamp<qsizetype>(first, 0, text.size());
+    last = std::clamp<qsizetype>(last, first, text.size());
+    auto cut = std::make_shared<KnownTextCut>(std::move(text), first, last);
+    known->Lend(cut);
+    return cut;
 }
 
 // What the writer reads of a document, taken on the thread that owns it so that

@@ -6,6 +6,8 @@
 #include <QTextFormat>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/failure.h"
@@ -34,6 +36,28 @@ inline constexpr char kHoldsBlocksOfLines[] = "kvHoldsBlocksOfLines";
 void KnowRawText(QTextDocument* doc, QString text);
 // The raw text known of `doc` (see KnowRawText), null when none is; for a test.
 QString KnownRawText(const QTextDocument& doc);
+
+// Characters of the raw text known of a document, to be copied on another
+// thread: until they are, the known text is shared, and the document's
+// owner, about to follow a change in that text, copies them itself first
+// (so the known text is followed, not let go). Either way they are copied once.
+class KnownTextCut {
+public:
+    KnownTextCut(QString known, qsizetype first, qsizetype last)
+        : m_known(std::move(known)), m_first(first), m_last(last) {}
+    // The characters, copied now when they are not yet (on any thread).
+    QString Characters();
+
+private:
+    std::mutex m_lock;
+    QString m_known;  // shared with the document's owner until copied
+    qsizetype m_first, m_last;
+    QString m_characters;
+    bool m_copied = false;
+};
+// The raw text known of `doc` at first..last (clamped), copied later (see
+// KnownTextCut); null when none is known.
+std::shared_ptr<KnownTextCut> CutOfKnownRawText(const QTextDocument& doc, qsizetype first, qsizetype last);
 
 // A copy of `format` sharing nothing with the one it was made from, for
 // another thread: a format's hash is worked out on first use, by whichever

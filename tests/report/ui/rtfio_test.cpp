@@ -2269,6 +2269,17 @@ TEST_F(RtfIo, APartOfBlocksOfLinesIsTheSamePartAsItsFragment) {
     EXPECT_EQ(LinesPart::Take(doc, line(50), line(50)), nullptr);
     KnowRawText(&doc, QString());
     EXPECT_EQ(LinesPart::Take(doc, line(50), line(52)), nullptr);
+
+    // Taken, then another report read in its place before the part's
+    // document is made: the part is still the one taken.
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(path)));
+    const auto before = forms(*DocumentOf(TakePart(doc, line(40), line(140))));
+    const std::shared_ptr<const LinesPart> taken = LinesPart::Take(doc, line(40), line(140));
+    ASSERT_NE(taken, nullptr);
+    const std::string other = work.path() + "other.txt";
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(other, kv::platform::Utf8ToGbkLossy("另一份计算书\n第二行\n")));
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(other)));
+    EXPECT_EQ(forms(*taken->Document()), before);
 }
 
 }  // namespace
