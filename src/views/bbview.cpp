@@ -815,17 +815,23 @@ public:
     }
     // What is still being made is of no use: its thread ends at its next
     // step, unwaited. The forms made (tens of megabytes for a large part)
-    // are let go on a thread of their own: it is mostly as the next copy
-    // takes their place that they go, the window thread waiting meanwhile.
+    // are let go on a thread of their own, those the threads that made
+    // them still hold too (the last one to let a form go frees it): it is
+    // mostly as the next copy takes their place that they go, the window
+    // thread waiting meanwhile.
     ~SelectionData() override {
         StopMaking();
-        if (!m_text.isEmpty() || !m_utf8.isEmpty() || !m_made.isEmpty())
+        if (!m_text.isEmpty() || !m_utf8.isEmpty() || !m_made.isEmpty() || m_making || m_rich)
             kv::report::ui::FormsMadeAside::Start(
-                [text = std::move(m_text), utf8 = std::move(m_utf8), made = std::move(m_made)](
+                [text = std::move(m_text), utf8 = std::move(m_utf8), made = std::move(m_made),
+                 making = std::move(m_making), rich = std::move(m_rich), ahead = std::move(m_ahead)](
                     const kv::report::ui::FormsMadeAside::Give&, const std::atomic<bool>&) mutable {
                     text = QString();
                     utf8 = QByteArray();
                     made.clear();
+                    making.reset();
+                    rich.reset();
+                    ahead.reset();
                 });
     }
 
