@@ -8,15 +8,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <QFontMetricsF>
 #include <QApplication>
 #include <QBrush>
-#include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTableView>
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -197,19 +201,226 @@ private:
     std::vector<std::uint32_t> bounds_;  // those advances in 64ths of a pixel, rounded up (0 for the others)
 };
 
-// The lines as rows of one column, moved along as a list: Home and End go to
-// the first and the last line (in a table they go along the row), and Tab
-// leaves for the buttons rather than walking the cells.
-class LinesView : public QTableView {
+}  // namespace
+
+// The lines as rows of one column, all as high as a line of text: where a row
+// lies follows from its number, so the view keeps nothing for each row (a
+// table's header kept a section for each of half a million rows, and a list
+// laid them all out again at every burst). It moves along as a list: Home and
+// End go to the first and the last line, the page keys a page, and Tab leaves
+// for the buttons rather than walking the lines. Rows are drawn, selected and
+// scrolled to as a table without headers or grid does it.
+class CMessageLinesView : public QAbstractItemView {
 public:
-    explicit LinesView(QWidget* parent) : QTableView(parent) { setTabKeyNavigation(false); }
+    explicit CMessageLinesView(QWidget* parent) : QAbstractItemView(parent) {
+        setTabKeyNavigation(false);
+        setAutoScroll(true);
+    }
+
+    void SetRowHeight(int height) {
+        height = std::max(height, 1);
+        if (height == rowHeight_) return;
+        rowHeight_ = height;
+        Relayout();
+    }
+    int RowHeight() const { return rowHeight_; }
+    int ColumnWidth() const { return columnWidth_; }
+    void SetColumnWidth(int width) {
+        if (width == columnWidth_) return;
+        columnWidth_ = width;
+        Relayout();
+    }
+
+    void setModel(QAbstractItemModel* lines) override {
+        if (model()) disconnect(model(), nullptr, this, nullptr);
+        QAbstractItemView::setModel(lines);
+        if (!lines) return;
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(lines, signal, this, &CMessageLinesView::Relayout);
+        connect(lines, &QAbstractItemModel::modelReset, this, &CMessageLinesView::Relayout);
+        connect(lines, &QAbstractItemModel::layoutChanged, this, &CMessageLinesView::Relayout);
+        Relayout();
+    }
+
+    QRect visualRect(const QModelIndex& index) const override {
+        if (!index.isValid() || index.column() != 0) return {};
+        return {-horizontalOffset(), index.row() * rowHeight_ - verticalOffset(), columnWidth_, rowHeight_};
+    }
+
+    QModelIndex indexAt(const QPoint& point) const override {
+        if (point.x() + horizontalOffset() < 0 || point.x() + horizontalOffset() >= columnWidth_) return {};
+        const int row = RowAt(point.y());
+        return row < 0 ? QModelIndex() : model()->index(row, 0, rootIndex());
+    }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        if (!index.isValid()) return;
+        const int row = index.row(), height = viewport()->height();
+        QScrollBar* vertical = verticalScrollBar();
+        if (verticalScrollMode() == ScrollPerItem) {
+            const int fit = std::max(1, height / rowHeight_);
+            const int top = vertical->value();
+            if (hint == PositionAtTop || (hint == EnsureVisible && row < top)) vertical->setValue(row);
+            else if (hint == PositionAtBottom || (hint == EnsureVisible && row >= top + fit)) vertical->setValue(row - fit + 1);
+            else if (hint == PositionAtCenter) vertical->setValue(row - (fit - 1) / 2);
+        } else {
+            const int y = row * rowHeight_, top = vertical->value();
+            if (hint == PositionAtTop || (hint == EnsureVisible && y < top)) vertical->setValue(y);
+            else if (hint == PositionAtBottom || (hint == EnsureVisible && y + rowHeight_ > top + height))
+                vertical->setValue(y + rowHeight_ - height);
+            else if (hint == PositionAtCenter) vertical->setValue(y - (height - rowHeight_) / 2);
+        }
+        // A row wider than the view is shown from its start.
+        const int width = viewport()->width();
+        QScrollBar* horizontal = horizontalScrollBar();
+        if (hint == PositionAtCenter) horizontal->setValue((columnWidth_ - width) / 2);
+        else if (horizontal->value() > 0 || columnWidth_ > width) horizontal->setValue(0);
+    }
 
 protected:
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
-        if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
-        return QTableView::moveCursor(action, modifiers);
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers) override {
+        const int rows = Rows();
+        if (rows == 0) return {};
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) return model()->index(action == MoveEnd ? rows - 1 : 0, 0, rootIndex());
+        const int page = std::max(1, viewport()->height() / rowHeight_);
+        int row = current.row();
+        switch (action) {
+        case MoveUp:
+        case MovePrevious: --row; break;
+        case MoveDown:
+        case MoveNext: ++row; break;
+        case MovePageUp: row -= page; break;
+        case MovePageDown: row += page; break;
+        case MoveHome: row = 0; break;
+        case MoveEnd: row = rows - 1; break;
+        case MoveLeft:
+        case MoveRight: break;
+        }
+        return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
     }
+
+    int horizontalOffset() const override { return horizontalScrollBar()->value(); }
+    // Scrolled a line at a time, the first line in view starts at the top; at
+    // the end the last line ends at the bottom.
+    int verticalOffset() const override {
+        const QScrollBar* bar = verticalScrollBar();
+        if (verticalScrollMode() != ScrollPerItem) return bar->value();
+        if (bar->maximum() > 0 && bar->value() == bar->maximum())
+            return static_cast<int>(std::max<qint64>(qint64{Rows()} * rowHeight_ - viewport()->height(), 0));
+        return bar->value() * rowHeight_;
+    }
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+
+    // The rows from the top of `rect` to its bottom (those beyond the last
+    // line: up to it).
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override {
+        const int rows = Rows();
+        if (rows == 0 || !selectionModel()) return;
+        const QRect area = rect.normalized();
+        const auto rowOf = [&](int y) {
+            return static_cast<int>(std::clamp<qint64>((qint64{y} + verticalOffset()) / rowHeight_, 0, rows - 1));
+        };
+        selectionModel()->select(QItemSelection(model()->index(rowOf(area.top()), 0, rootIndex()),
+                                                model()->index(rowOf(area.bottom()), 0, rootIndex())),
+                                 command);
+    }
+
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+        QRegion region;
+        const QRect view = viewport()->rect();
+        for (const QItemSelectionRange& range : selection) {
+            if (!range.isValid() || range.parent() != rootIndex()) continue;
+            const qint64 top = qint64{range.top()} * rowHeight_ - verticalOffset();
+            const qint64 bottom = qint64{range.bottom() + 1} * rowHeight_ - verticalOffset();
+            const auto clip = [&](qint64 y) { return static_cast<int>(std::clamp<qint64>(y, -1, view.height() + 1)); };
+            const QRect rows(-horizontalOffset(), clip(top), columnWidth_, clip(bottom) - clip(top));
+            if (!rows.isEmpty()) region += rows & view;
+        }
+        return region;
+    }
+
+    void updateGeometries() override {
+        const QSize area = viewport()->size();
+        const int rows = Rows();
+        QScrollBar* vertical = verticalScrollBar();
+        if (verticalScrollMode() == ScrollPerItem) {
+            const int fit = std::max(1, area.height() / rowHeight_);
+            vertical->setSingleStep(1);
+            vertical->setPageStep(fit);
+            vertical->setRange(0, std::max(0, rows - fit));
+        } else {
+            vertical->setSingleStep(rowHeight_);
+            vertical->setPageStep(area.height());
+            vertical->setRange(0, static_cast<int>(std::clamp<qint64>(qint64{rows} * rowHeight_ - area.height(), 0,
+                                                                      std::numeric_limits<int>::max())));
+        }
+        QScrollBar* horizontal = horizontalScrollBar();
+        horizontal->setSingleStep(std::max(area.width() / 2, 2));
+        horizontal->setPageStep(area.width());
+        horizontal->setRange(0, std::max(0, columnWidth_ - area.width()));
+        QAbstractItemView::updateGeometries();
+    }
+
+    void scrollContentsBy(int dx, int) override {
+        const int top = verticalOffset();
+        viewport()->scroll(dx, shownTop_ - top);
+        shownTop_ = top;
+    }
+
+    void initViewItemOption(QStyleOptionViewItem* option) const override {
+        QAbstractItemView::initViewItemOption(option);
+        option->showDecorationSelected = true;
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        const int rows = Rows();
+        if (rows == 0) return;
+        const int first = RowAt(event->rect().top());
+        if (first < 0) return;
+        const int below = RowAt(event->rect().bottom());
+        const int last = below < 0 ? rows - 1 : below;
+        QPainter painter(viewport());
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex current = currentIndex();
+        const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+        const int hover = viewport()->underMouse() ? RowAt(viewport()->mapFromGlobal(QCursor::pos()).y()) : -1;
+        QAbstractItemDelegate* delegate = itemDelegate();
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = model()->index(row, 0, rootIndex());
+            QStyleOptionViewItem cell = option;
+            cell.rect = visualRect(index);
+            if (selectionModel() && selectionModel()->isSelected(index)) cell.state |= QStyle::State_Selected;
+            if (row == hover) cell.state |= QStyle::State_MouseOver;
+            if (cell.state & QStyle::State_Enabled) cell.palette.setCurrentColorGroup(QPalette::Normal);
+            if (focus && index == current) cell.state |= QStyle::State_HasFocus;
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
+            delegate->paint(&painter, cell, index);
+        }
+    }
+
+private:
+    void Relayout() {
+        updateGeometries();
+        shownTop_ = verticalOffset();
+        viewport()->update();
+    }
+    int Rows() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+    // The row at `y` of the viewport, -1 above the first or below the last.
+    int RowAt(int y) const {
+        const qint64 at = qint64{y} + verticalOffset();
+        if (at < 0) return -1;
+        const qint64 row = at / rowHeight_;
+        return row < Rows() ? static_cast<int>(row) : -1;
+    }
+
+    int rowHeight_ = 1;
+    int columnWidth_ = 0;
+    int shownTop_ = 0;  // the offset the rows in the viewport were drawn at
 };
+
+namespace {
 
 QColor ColourOf(int code) {
     if (kv::err::StopsRun(code)) return QColor(200, 0, 0);
@@ -331,23 +542,13 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // The lines are the rows of one column, each as high as a line of text: a
-    // table places its rows by their count, where a list laid all of a large
-    // run's half a million rows out again at every burst (30 ms a burst).
-    m_list = new LinesView(this);
+    m_list = new CMessageLinesView(this);
     m_list->setObjectName("lines");
     m_lines = new CMessageLines(m_list);
     m_list->setModel(m_lines);
-    m_list->horizontalHeader()->hide();
-    m_list->verticalHeader()->hide();
-    m_list->setShowGrid(false);
-    m_list->setWordWrap(false);
     m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setItemDelegate(new LineDelegate(m_list));
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->verticalHeader()->setMinimumSectionSize(1);
     FitRows();
-    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->viewport()->installEventFilter(this);
@@ -458,7 +659,7 @@ void CMessageWnd::FitColumn() const {
     // ends at the window's edge.
     const int wide = static_cast<const LineDelegate*>(m_list->itemDelegate())->Widest();
     const int width = std::max(wide, m_list->viewport()->width());
-    if (m_list->columnWidth(0) != width) m_list->setColumnWidth(0, width);
+    m_list->SetColumnWidth(width);
 }
 
 void CMessageWnd::FitRows() {
@@ -468,8 +669,7 @@ void CMessageWnd::FitRows() {
     row.font = m_list->font();
     row.features = QStyleOptionViewItem::HasDisplay;
     row.text = QStringLiteral("梁Ag");
-    m_list->verticalHeader()->setDefaultSectionSize(
-        m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), m_list).height());
+    m_list->SetRowHeight(m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), m_list).height());
 }
 
 bool CMessageWnd::eventFilter(QObject* watched, QEvent* event) {
@@ -499,6 +699,11 @@ void CMessageWnd::ClearLines() {
     m_lines->Clear();
     static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
     FitColumn();
+}
+
+QAbstractItemView* CMessageWnd::List() const {
+    Flush();
+    return m_list;
 }
 
 int CMessageWnd::LineCount() const {

@@ -18,7 +18,8 @@
 #include <utility>
 #include <vector>
 
-class QTableView;
+class QAbstractItemView;
+class CMessageLinesView;
 
 // The most lines the message window holds: the last 600,000 (a whole run of the
 // largest grid beam, about 490,000, and the end of the run before). When more
@@ -103,10 +104,7 @@ public:
     // shows it there.
     void GoBehind();
     // The list and its lines, every line taken so far among them.
-    QTableView* List() const {
-        Flush();
-        return m_list;
-    }
+    QAbstractItemView* List() const;
     int LineCount() const;
     QString LineText(int row) const;
     QColor LineColour(int row) const;
@@ -123,7 +121,7 @@ private:
     // The line (one line of text) is the list's last, with the same code.
     bool IsLastLine(int code, std::string_view text) const;
 
-    QTableView* m_list = nullptr;
+    CMessageLinesView* m_list = nullptr;
     CMessageLines* m_lines = nullptr;
     // Lines taken and not yet in the list, with their codes.
     mutable MessageLineBuffer m_pending;

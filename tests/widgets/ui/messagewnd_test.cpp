@@ -14,7 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
+#include <QAbstractItemView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -96,7 +96,7 @@ TEST(MessageWindow, ABurstOfLinesEndsWithTheLastLineInView) {
     wnd->show();
     for (int i = 1; i <= 300; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
     QTest::qWait(3 * kLineBurstMs);  // the burst reaches the list
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     ASSERT_EQ(wnd->LineCount(), 300);
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(299, 0))));
     EXPECT_FALSE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
@@ -109,7 +109,7 @@ TEST(MessageWindow, TheLinesOfARunAreInTheListWhenItsResultsCome) {
     QWidget owner;
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
-    const auto* list = wnd->findChild<QTableView*>("lines");
+    const auto* list = wnd->findChild<QAbstractItemView*>("lines");
     ASSERT_NE(list, nullptr);
     for (int i = 1; i <= 300; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
     ASSERT_EQ(list->model()->rowCount(), 0) << "the lines are not waiting for their burst";
@@ -126,7 +126,7 @@ TEST(MessageWindow, TheKeysMoveAlongTheLinesAsInAList) {
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
     for (int i = 1; i <= 200; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     list->setFocus();
     list->setCurrentIndex(list->model()->index(50, 0));
     const auto row = [&] { return list->currentIndex().row(); };
@@ -149,6 +149,51 @@ TEST(MessageWindow, TheKeysMoveAlongTheLinesAsInAList) {
     EXPECT_NE(wnd->focusWidget(), list) << "Tab stays in the lines";
 }
 
+// The mouse picks lines as in a list: a click takes the line under it, a
+// click with Shift the lines from the last one to it, with Ctrl that line in or
+// out, a drag the lines it passes; the scroll bar brings its lines into
+// the rows where they are drawn and clicked, in a list of any length.
+TEST(MessageWindow, TheMouseAndTheScrollBarPickTheLinesUnderThem) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    wnd->show();
+    for (int i = 0; i < 50'000; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
+    QAbstractItemView* list = wnd->List();
+    QWidget* rows = list->viewport();
+    const auto rowAt = [&](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+    const auto selected = [&] {
+        std::vector<int> out;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows()) out.push_back(index.row());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const int top : {0, 1, 20'000, 49'990}) {
+        SCOPED_TRACE(top);
+        list->scrollTo(list->model()->index(top, 0), QAbstractItemView::PositionAtTop);
+        const int first = list->indexAt(QPoint(1, 1)).row();
+        if (top < 49'000) EXPECT_EQ(first, top);
+        else EXPECT_EQ(list->visualRect(list->model()->index(49'999, 0)).bottom(), rows->rect().bottom()) << "at the end";
+        EXPECT_EQ(list->model()->index(first, 0).data().toString(), QString("第%1次迭代").arg(first));
+        EXPECT_EQ(list->indexAt(rowAt(first + 2)).row(), first + 2);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rowAt(first + 1));
+        EXPECT_EQ(list->currentIndex().row(), first + 1);
+        EXPECT_EQ(selected(), std::vector<int>{first + 1});
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, rowAt(first + 4));
+        EXPECT_EQ(selected(), (std::vector<int>{first + 1, first + 2, first + 3, first + 4}));
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, rowAt(first + 3));
+        EXPECT_EQ(selected(), (std::vector<int>{first + 1, first + 2, first + 4}));
+    }
+    // A drag from the second line to the last, let go below it.
+    tell_error(kv::err::kClearWindow, "");
+    for (int i = 0; i < 4; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
+    list = wnd->List();
+    QTest::mousePress(rows, Qt::LeftButton, {}, rowAt(1));
+    QTest::mouseMove(rows, rowAt(3));
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(rowAt(1).x(), rows->height() - 2));
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+}
+
 // A larger font (the desktop's, changed while the program runs) makes the
 // rows higher: a row of the old height cut its line.
 TEST(MessageWindow, TheRowsFollowTheFont) {
@@ -158,7 +203,7 @@ TEST(MessageWindow, TheRowsFollowTheFont) {
     wnd->show();
     const QString wide = QString(40, QChar(u'梁')) + QStringLiteral("Ag");
     tell_error(kv::err::kWarning, wide.toStdString());
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     QFont big = wnd->font();
     big.setPointSizeF(big.pointSizeF() * 3);
     wnd->setFont(big);
@@ -179,7 +224,7 @@ TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
     tell_error(kv::err::kWarning, "第一行\n第二行\n");
     EXPECT_EQ(Lines(*wnd), (QStringList{"短", wide, "第一行", "第二行"}));
     QTest::qWait(3 * kLineBurstMs);
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     const int needed = list->fontMetrics().horizontalAdvance(wide);
     for (int row : {0, 1}) EXPECT_GE(list->visualRect(list->model()->index(row, 0)).width(), needed) << "row " << row;
     // Scrolled as far right as it goes, the longest line ends in view, not a
@@ -200,7 +245,7 @@ TEST(MessageWindow, ALineOfAnyCharactersShowsWhole) {
     QWidget owner;
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     // The room the style leaves the text inside a row.
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const char* const lines[] = {
@@ -241,7 +286,7 @@ TEST(MessageWindow, ALineInALargeBurstIsAsWideAsWhenMeasuredAlone) {
     QWidget owner;
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     // The scroll range alike with a few rows and with many.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const std::string lines[] = {
