@@ -6,6 +6,11 @@
 #include "platform/ui/qtservices.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +18,7 @@
 
 #include <QFontMetricsF>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QBrush>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -27,6 +33,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <zlib.h>
 
 namespace {
 constexpr int kRunEnd = -8899;
@@ -462,6 +470,77 @@ void MessageLineBuffer::Clear() {
     codes_.clear();
 }
 
+// Packs the full pieces handed to it one after another on a thread of its
+// own, which ends when none is left; each packed piece is handed back.
+class CMessageLines::Packer {
+public:
+    using Done = std::function<void(std::string packed)>;
+    ~Packer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+            jobs_.clear();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+    void Add(std::shared_ptr<const MessageText> text, Done done) {
+        std::unique_lock lock(mutex_);
+        jobs_.push_back({std::move(text), std::move(done)});
+        if (running_) return;
+        running_ = true;
+        lock.unlock();
+        // The thread before ended with the last piece it was handed.
+        if (thread_.joinable()) thread_.join();
+        thread_ = std::thread([this] { Run(); });
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return !running_; });
+    }
+
+private:
+    struct Job {
+        std::shared_ptr<const MessageText> text;
+        Done done;
+    };
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (!jobs_.empty() && !stop_) {
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            std::string packed = Deflate(*job.text);
+            job.text.reset();
+            job.done(std::move(packed));
+            lock.lock();
+        }
+        running_ = false;
+        idle_.notify_all();
+    }
+    // The text deflated as fast as zlib goes (a run's lines shrink to a tenth
+    // or so at any level); empty if it could not be.
+    static std::string Deflate(std::string_view text) {
+        uLongf length = compressBound(static_cast<uLong>(text.size()));
+        MessageText room(length, '\0');
+        if (compress2(reinterpret_cast<Bytef*>(room.data()), &length, reinterpret_cast<const Bytef*>(text.data()),
+                      static_cast<uLong>(text.size()), Z_BEST_SPEED) != Z_OK)
+            return {};
+        return std::string(room.data(), length);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    bool running_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+CMessageLines::CMessageLines(QObject* parent, std::size_t mostLines) : QAbstractListModel(parent), most_(mostLines) {}
+
+// The packing still going is dropped, its thread waited for.
+CMessageLines::~CMessageLines() = default;
+
 void CMessageLines::Append(const MessageLineBuffer& lines) {
     if (lines.Empty()) return;
     const int first = rowCount();
@@ -472,16 +551,19 @@ void CMessageLines::Append(const MessageLineBuffer& lines) {
     const char* copyFrom = nullptr;
     std::size_t copied = 0;
     const auto copy = [&] {
-        if (copied > 0) pieces_.back().append(copyFrom, copied);
+        if (copied > 0) pieces_.back().text->append(copyFrom, copied);
         copied = 0;
     };
     for (std::size_t k = 0; k < lines.Size(); ++k) {
         const std::string_view line = lines.Line(k);
-        if (pieces_.empty() ||
-            (pieces_.back().size() + copied > 0 && pieces_.back().size() + copied + line.size() > kPieceBytes)) {
+        if (pieces_.empty() || (pieces_.back().text->size() + copied > 0 &&
+                                pieces_.back().text->size() + copied + line.size() > kPieceBytes)) {
             copy();
-            pieces_.emplace_back().reserve(std::max(kPieceBytes, line.size()));
-            pieceStarts_.push_back(end);
+            if (!pieces_.empty()) Pack(pieces_.back());
+            Piece& piece = pieces_.emplace_back();
+            piece.start = end;
+            piece.text = std::make_shared<MessageText>();
+            piece.text->reserve(std::max(kPieceBytes, line.size()));
         }
         if (copied == 0) copyFrom = line.data();
         copied += line.size();
@@ -494,14 +576,69 @@ void CMessageLines::Append(const MessageLineBuffer& lines) {
     if (codes_.size() > most_) DropOldest(codes_.size() - (most_ - most_ / 8));
 }
 
+void CMessageLines::Pack(Piece& piece) {
+    piece.size = piece.text->size();
+    if (!packer_) packer_ = std::make_unique<Packer>();
+    packer_->Add(piece.text, [this, generation = generation_, start = piece.start](std::string packed) {
+        QMetaObject::invokeMethod(
+            this, [this, generation, start, packed = std::move(packed)]() mutable { Packed(generation, start, std::move(packed)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void CMessageLines::Packed(std::uint64_t generation, std::size_t start, std::string packed) {
+    if (generation != generation_ || packed.empty()) return;
+    const auto piece = std::lower_bound(pieces_.begin(), pieces_.end(), start,
+                                        [](const Piece& p, std::size_t at) { return p.start < at; });
+    // Gone with the oldest lines, or not the smaller.
+    if (piece == pieces_.end() || piece->start != start || !piece->text || packed.size() >= piece->size) return;
+    piece->packed = std::move(packed);
+    piece->text.reset();
+}
+
+void CMessageLines::WaitForPacking() {
+    if (packer_) packer_->Wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+std::size_t CMessageLines::TextBytes() const {
+    std::size_t bytes = 0;
+    for (const Piece& piece : pieces_) bytes += piece.text ? piece.text->capacity() : piece.packed.capacity();
+    for (const Unpacked& slot : unpacked_) bytes += slot.text.capacity();
+    return bytes;
+}
+
+std::string_view CMessageLines::PieceText(std::size_t k) const {
+    const Piece& piece = pieces_[k];
+    if (piece.text) return *piece.text;
+    for (const Unpacked& slot : unpacked_)
+        if (slot.start == piece.start) return slot.text;
+    Unpacked& slot = unpacked_[nextUnpacked_];
+    nextUnpacked_ = (nextUnpacked_ + 1) % std::size(unpacked_);
+    if (slot.text.capacity() < piece.size) {
+        // Room for a piece, not twice what it had.
+        slot.text = MessageText();
+        slot.text.reserve(std::max(kPieceBytes, piece.size));
+    }
+    slot.text.resize(piece.size);
+    uLongf length = piece.size;
+    // Packed here, by the same library, from memory no one else writes: what
+    // comes out is the text that went in.
+    uncompress(reinterpret_cast<Bytef*>(slot.text.data()), &length, reinterpret_cast<const Bytef*>(piece.packed.data()),
+               static_cast<uLong>(piece.packed.size()));
+    slot.start = piece.start;
+    return slot.text;
+}
+
 void CMessageLines::DropOldest(std::size_t count) {
     beginRemoveRows(QModelIndex(), 0, static_cast<int>(count) - 1);
     first_ = ends_[count - 1];
     // The pieces before the first line kept go; the last piece always stays.
     std::size_t gone = 0;
-    while (gone + 1 < pieces_.size() && pieceStarts_[gone + 1] <= first_) ++gone;
+    while (gone + 1 < pieces_.size() && pieces_[gone + 1].start <= first_) ++gone;
     pieces_.erase(pieces_.begin(), pieces_.begin() + static_cast<std::ptrdiff_t>(gone));
-    pieceStarts_.erase(pieceStarts_.begin(), pieceStarts_.begin() + static_cast<std::ptrdiff_t>(gone));
+    for (Unpacked& slot : unpacked_)
+        if (slot.start != static_cast<std::size_t>(-1) && slot.start < pieces_.front().start) slot = Unpacked();
     ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count));
     codes_.erase(codes_.begin(), codes_.begin() + static_cast<std::ptrdiff_t>(count));
     endRemoveRows();
@@ -509,8 +646,10 @@ void CMessageLines::DropOldest(std::size_t count) {
 
 void CMessageLines::Clear() {
     beginResetModel();
+    // The text restarts from 0: a piece packed before is not taken for one of now.
+    ++generation_;
     pieces_ = {};
-    pieceStarts_ = {};
+    for (Unpacked& slot : unpacked_) slot = Unpacked();
     first_ = 0;
     ends_ = {};
     codes_ = {};
@@ -520,9 +659,10 @@ void CMessageLines::Clear() {
 std::string_view CMessageLines::Utf8(int row) const {
     const auto r = static_cast<std::size_t>(row);
     const std::size_t start = r == 0 ? first_ : ends_[r - 1];
-    const std::size_t k = static_cast<std::size_t>(std::upper_bound(pieceStarts_.begin(), pieceStarts_.end(), start) -
-                                                   pieceStarts_.begin()) - 1;
-    return std::string_view(pieces_[k]).substr(start - pieceStarts_[k], ends_[r] - start);
+    const std::size_t k = static_cast<std::size_t>(
+        std::upper_bound(pieces_.begin(), pieces_.end(), start, [](std::size_t at, const Piece& p) { return at < p.start; }) -
+        pieces_.begin()) - 1;
+    return PieceText(k).substr(start - pieces_[k].start, ends_[r] - start);
 }
 
 QString CMessageLines::Text(int row) const {

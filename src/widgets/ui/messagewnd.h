@@ -13,6 +13,8 @@
 #include "platform/memory.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,32 +59,58 @@ private:
 // The window's lines: their text in UTF-8, in pieces of a megabyte or so, and
 // the code each came with. A large run sends half a million lines; an item
 // object each took hundreds of megabytes, and one buffer for all of them was
-// copied whole as it grew and each time the oldest went.
+// copied whole as it grew and each time the oldest went. A piece once full is
+// packed (deflated, a tenth of its size or so for a run's lines) on a thread of
+// its own; the pieces read last are kept unpacked for the next reads.
 class CMessageLines : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit CMessageLines(QObject* parent = nullptr, std::size_t mostLines = kMostMessageLines)
-        : QAbstractListModel(parent), most_(mostLines) {}
+    explicit CMessageLines(QObject* parent = nullptr, std::size_t mostLines = kMostMessageLines);
+    ~CMessageLines() override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     void Append(const MessageLineBuffer& lines);
     void Clear();
     QString Text(int row) const;
+    // The line's text; it stays valid until the next line is read.
     std::string_view Utf8(int row) const;
     int Code(int row) const;
+    // The bytes the text of the lines takes as it is kept.
+    std::size_t TextBytes() const;
+    // Returns once every full piece has been packed and taken back.
+    void WaitForPacking();
 
 private:
+    struct Piece {
+        std::size_t start = 0;  // where its text starts
+        std::size_t size = 0;   // its text's length once full
+        std::shared_ptr<MessageText> text;  // null once packed
+        std::string packed;
+    };
+    class Packer;
     // Takes the oldest `count` lines out.
     void DropOldest(std::size_t count);
+    // The piece is full: it is handed to be packed.
+    void Pack(Piece& piece);
+    void Packed(std::uint64_t generation, std::size_t start, std::string packed);
+    std::string_view PieceText(std::size_t k) const;
 
     std::size_t most_;
     // The text of the lines kept, counted from the first line ever added: a
     // line lies whole in one piece, and the pieces follow one another.
-    std::vector<MessageText> pieces_;
-    std::vector<std::size_t> pieceStarts_;
+    std::vector<Piece> pieces_;
     std::size_t first_ = 0;           // where the first line kept starts
     MessageList<std::size_t> ends_;  // where each line ends
     MessageList<int> codes_;
+    std::uint64_t generation_ = 0;  // counts the clears: a packing begun before one is not taken
+    std::unique_ptr<Packer> packer_;
+    // Packed pieces read last, unpacked.
+    struct Unpacked {
+        std::size_t start = static_cast<std::size_t>(-1);
+        MessageText text;
+    };
+    mutable Unpacked unpacked_[2];
+    mutable std::size_t nextUnpacked_ = 0;
 };
 
 // Lines reach the window's list this many milliseconds after they come (up to

@@ -366,6 +366,7 @@ TEST(MessageWindow, HoldsItsMostLinesAndDropsTheOldest) {
 // go, also where the text of the window runs over from one piece of storage to
 // the next (about a megabyte each).
 TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
+    App();
     const std::size_t lengths[] = {5, 0, 700'000, 400'000, 0, 0, 1'500'000, 3, 900'000, 0, 200'000, 1'100'000, 7};
     std::vector<std::string> sent;
     CMessageLines lines(nullptr, 6);
@@ -376,6 +377,8 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
         MessageLineBuffer burst;
         burst.Add(line, static_cast<int>(k));
         lines.Append(burst);
+        // read back as written and as packed, the full pieces packed now and then
+        if (k % 3 == 2) lines.WaitForPacking();
         // what is kept: the newest, never more than six
         const std::size_t kept = static_cast<std::size_t>(lines.rowCount());
         ASSERT_LE(kept, 6u);
@@ -391,6 +394,47 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
     bad.Add("a\xff" "b", 1);
     lines.Append(bad);
     EXPECT_EQ(lines.Text(lines.rowCount() - 1), QString::fromUtf8("a\uFFFDb"));
+}
+
+// The lines of a large run are kept packed but for the last piece, and read
+// back whole in any order; lines packed before the window was emptied never
+// stand for the lines that came after.
+TEST(MessageWindow, ARunsLinesAreKeptPackedAndReadBackWhole) {
+    App();
+    const auto line = [](int i, const char* unit) {
+        return QString("梁号: %1   左节点号: %2 右节点号: %3 梁宽: 200(%4) 梁高: 400(%4)")
+            .arg(i + 1)
+            .arg(i)
+            .arg(i + 1)
+            .arg(unit)
+            .toStdString();
+    };
+    constexpr int kLines = 200'000;
+    CMessageLines lines;
+    const auto send = [&](const char* unit) {
+        MessageLineBuffer burst;
+        std::size_t bytes = 0;
+        for (int i = 0; i < kLines; ++i) {
+            burst.Add(line(i, unit), i % 3);
+            bytes += line(i, unit).size();
+        }
+        lines.Append(burst);
+        return bytes;
+    };
+    send("cm");
+    lines.Clear();
+    const std::size_t bytes = send("mm");
+    lines.WaitForPacking();
+    const std::size_t packed = lines.TextBytes();
+    EXPECT_LT(packed, bytes / 4);
+    // From both ends towards the middle: each read in another piece than the one before.
+    for (int k = 0; k < kLines; ++k) {
+        const int row = k % 2 == 0 ? k / 2 : kLines - 1 - k / 2;
+        ASSERT_EQ(lines.Utf8(row), line(row, "mm")) << "line " << row;
+        ASSERT_EQ(lines.Code(row), row % 3);
+    }
+    // The last two pieces read are kept unpacked, a megabyte each at most.
+    EXPECT_LE(lines.TextBytes(), packed + (std::size_t{2} << 20));
 }
 
 TEST(MessageWindow, TheChannelKeepsWorkingAfterTheWindowIsGone) {
