@@ -545,7 +545,7 @@ void CMessageLines::Append(const MessageLineBuffer& lines) {
     if (lines.Empty()) return;
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(lines.Size()) - 1);
-    std::size_t end = ends_.empty() ? first_ : ends_.back();
+    std::size_t end = ends_.empty() ? first_ : End(ends_.size() - 1);
     // The lines lie one after another in the buffer: those that go to the same
     // piece are copied to it at once.
     const char* copyFrom = nullptr;
@@ -568,8 +568,7 @@ void CMessageLines::Append(const MessageLineBuffer& lines) {
         if (copied == 0) copyFrom = line.data();
         copied += line.size();
         end += line.size();
-        ends_.push_back(end);
-        codes_.push_back(lines.Code(k));
+        Push(end, lines.Code(k));
     }
     copy();
     endInsertRows();
@@ -632,7 +631,9 @@ std::string_view CMessageLines::PieceText(std::size_t k) const {
 
 void CMessageLines::DropOldest(std::size_t count) {
     beginRemoveRows(QModelIndex(), 0, static_cast<int>(count) - 1);
-    first_ = ends_[count - 1];
+    first_ = End(count - 1);
+    dropped_ += count;
+    wideCodes_.erase(wideCodes_.begin(), wideCodes_.lower_bound(dropped_));
     // The pieces before the first line kept go; the last piece always stays.
     std::size_t gone = 0;
     while (gone + 1 < pieces_.size() && pieces_[gone + 1].start <= first_) ++gone;
@@ -651,18 +652,21 @@ void CMessageLines::Clear() {
     pieces_ = {};
     for (Unpacked& slot : unpacked_) slot = Unpacked();
     first_ = 0;
+    dropped_ = 0;
     ends_ = {};
+    passed4G_ = {};
     codes_ = {};
+    wideCodes_ = {};
     endResetModel();
 }
 
 std::string_view CMessageLines::Utf8(int row) const {
     const auto r = static_cast<std::size_t>(row);
-    const std::size_t start = r == 0 ? first_ : ends_[r - 1];
+    const std::size_t start = r == 0 ? first_ : End(r - 1);
     const std::size_t k = static_cast<std::size_t>(
         std::upper_bound(pieces_.begin(), pieces_.end(), start, [](std::size_t at, const Piece& p) { return at < p.start; }) -
         pieces_.begin()) - 1;
-    return PieceText(k).substr(start - pieces_[k].start, ends_[r] - start);
+    return PieceText(k).substr(start - pieces_[k].start, End(r) - start);
 }
 
 QString CMessageLines::Text(int row) const {
@@ -670,7 +674,30 @@ QString CMessageLines::Text(int row) const {
     return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
-int CMessageLines::Code(int row) const { return codes_[static_cast<std::size_t>(row)]; }
+int CMessageLines::Code(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    return codes_[r] == std::numeric_limits<std::int16_t>::min() ? wideCodes_.at(dropped_ + r) : codes_[r];
+}
+
+void CMessageLines::Push(std::size_t end, int code) {
+    const std::size_t line = dropped_ + ends_.size();
+    const std::size_t before = ends_.empty() ? first_ : End(ends_.size() - 1);
+    for (std::size_t passed = before >> 32; passed < end >> 32; ++passed) passed4G_.push_back(line);
+    ends_.push_back(static_cast<std::uint32_t>(end));
+    constexpr int kLeast = std::numeric_limits<std::int16_t>::min(), kMost = std::numeric_limits<std::int16_t>::max();
+    if (code > kLeast && code <= kMost) {
+        codes_.push_back(static_cast<std::int16_t>(code));
+        return;
+    }
+    codes_.push_back(static_cast<std::int16_t>(kLeast));
+    wideCodes_.emplace(line, code);
+}
+
+std::size_t CMessageLines::End(std::size_t row) const {
+    const std::size_t line = dropped_ + row;
+    const auto passed = static_cast<std::size_t>(std::upper_bound(passed4G_.begin(), passed4G_.end(), line) - passed4G_.begin());
+    return (passed << 32) | ends_[row];
+}
 
 CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     setObjectName("MessageWnd");

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,15 +94,25 @@ private:
     // The piece is full: it is handed to be packed.
     void Pack(Piece& piece);
     void Packed(std::uint64_t generation, std::size_t start, std::string packed);
+    // Adds a line that ends at `end` with its code.
+    void Push(std::size_t end, int code);
+    // Where the row ends.
+    std::size_t End(std::size_t row) const;
     std::string_view PieceText(std::size_t k) const;
 
     std::size_t most_;
     // The text of the lines kept, counted from the first line ever added: a
     // line lies whole in one piece, and the pieces follow one another.
     std::vector<Piece> pieces_;
-    std::size_t first_ = 0;           // where the first line kept starts
-    MessageList<std::size_t> ends_;  // where each line ends
-    MessageList<int> codes_;
+    std::size_t first_ = 0;    // where the first line kept starts
+    std::size_t dropped_ = 0;  // the lines taken out before it
+    // Where each line ends, but for the 4 GB multiples: those count the lines,
+    // numbered from the first ever added, at which the text passed each.
+    MessageList<std::uint32_t> ends_;
+    std::vector<std::size_t> passed4G_;
+    // The code each line came with; one beyond 16 bits is kept apart by its line.
+    MessageList<std::int16_t> codes_;
+    std::map<std::size_t, int> wideCodes_;
     std::uint64_t generation_ = 0;  // counts the clears: a packing begun before one is not taken
     std::unique_ptr<Packer> packer_;
     // Packed pieces read last, unpacked.

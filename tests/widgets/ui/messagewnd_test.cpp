@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -367,6 +368,11 @@ TEST(MessageWindow, HoldsItsMostLinesAndDropsTheOldest) {
 // the next (about a megabyte each).
 TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
     App();
+    // Codes of every size, the least and the largest numbers among them.
+    const auto Code = [](std::size_t k) {
+        const int codes[] = {static_cast<int>(k), -32768, -40000, 32767, 70000, -32767, std::numeric_limits<int>::max()};
+        return k % 2 == 0 ? codes[k / 2 % std::size(codes)] : std::numeric_limits<int>::min() + static_cast<int>(k);
+    };
     const std::size_t lengths[] = {5, 0, 700'000, 400'000, 0, 0, 1'500'000, 3, 900'000, 0, 200'000, 1'100'000, 7};
     std::vector<std::string> sent;
     CMessageLines lines(nullptr, 6);
@@ -375,7 +381,7 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
         if (!line.empty()) line.back() = '#';
         sent.push_back(line);
         MessageLineBuffer burst;
-        burst.Add(line, static_cast<int>(k));
+        burst.Add(line, Code(k));
         lines.Append(burst);
         // read back as written and as packed, the full pieces packed now and then
         if (k % 3 == 2) lines.WaitForPacking();
@@ -386,7 +392,7 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
         for (std::size_t row = 0; row < kept; ++row) {
             const std::size_t n = sent.size() - kept + row;
             ASSERT_EQ(lines.Utf8(static_cast<int>(row)), sent[n]) << "line " << n << " after " << k;
-            ASSERT_EQ(lines.Code(static_cast<int>(row)), static_cast<int>(n));
+            ASSERT_EQ(lines.Code(static_cast<int>(row)), Code(n));
         }
     }
     // a byte that starts no character shows as the replacement character
