@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -220,10 +222,7 @@ private:
 // scrolled to as a table without headers or grid does it.
 class CMessageLinesView : public QAbstractItemView {
 public:
-    explicit CMessageLinesView(QWidget* parent) : QAbstractItemView(parent) {
-        setTabKeyNavigation(false);
-        setAutoScroll(true);
-    }
+    explicit CMessageLinesView(QWidget* parent) : QAbstractItemView(parent) { setTabKeyNavigation(false); }
 
     void SetRowHeight(int height) {
         height = std::max(height, 1);
@@ -240,6 +239,7 @@ public:
     }
 
     void setModel(QAbstractItemModel* lines) override {
+        if (lines == model()) return;
         if (model()) disconnect(model(), nullptr, this, nullptr);
         QAbstractItemView::setModel(lines);
         if (!lines) return;
@@ -493,6 +493,11 @@ public:
         if (thread_.joinable()) thread_.join();
         thread_ = std::thread([this] { Run(); });
     }
+    // Drops the pieces not yet begun.
+    void Drop() {
+        const std::lock_guard lock(mutex_);
+        jobs_.clear();
+    }
     void Wait() {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [&] { return !running_; });
@@ -504,6 +509,8 @@ private:
         Done done;
     };
     void Run() {
+        // Work that can wait: the run's results being shown come first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
         std::unique_lock lock(mutex_);
         while (!jobs_.empty() && !stop_) {
             Job job = std::move(jobs_.front());
@@ -545,6 +552,7 @@ void CMessageLines::Append(const MessageLineBuffer& lines) {
     if (lines.Empty()) return;
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(lines.Size()) - 1);
+    const std::size_t open = pieces_.empty() ? 0 : pieces_.size() - 1;  // the piece the lines go on in
     std::size_t end = ends_.empty() ? first_ : End(ends_.size() - 1);
     // The lines lie one after another in the buffer: those that go to the same
     // piece are copied to it at once.
@@ -559,7 +567,6 @@ void CMessageLines::Append(const MessageLineBuffer& lines) {
         if (pieces_.empty() || (pieces_.back().text->size() + copied > 0 &&
                                 pieces_.back().text->size() + copied + line.size() > kPieceBytes)) {
             copy();
-            if (!pieces_.empty()) Pack(pieces_.back());
             Piece& piece = pieces_.emplace_back();
             piece.start = end;
             piece.text = std::make_shared<MessageText>();
@@ -572,6 +579,8 @@ void CMessageLines::Append(const MessageLineBuffer& lines) {
     }
     copy();
     endInsertRows();
+    // The pieces filled are packed once the burst is in, not beside it.
+    for (std::size_t k = open; k + 1 < pieces_.size(); ++k) Pack(pieces_[k]);
     if (codes_.size() > most_) DropOldest(codes_.size() - (most_ - most_ / 8));
 }
 
@@ -649,6 +658,7 @@ void CMessageLines::Clear() {
     beginResetModel();
     // The text restarts from 0: a piece packed before is not taken for one of now.
     ++generation_;
+    if (packer_) packer_->Drop();
     pieces_ = {};
     for (Unpacked& slot : unpacked_) slot = Unpacked();
     first_ = 0;
