@@ -6,23 +6,37 @@
 #include "platform/ui/qtservices.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <QFontMetricsF>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QBrush>
-#include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTableView>
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <sys/resource.h>
+#include <unistd.h>
+#include <zlib.h>
 
 namespace {
 constexpr int kRunEnd = -8899;
@@ -197,19 +211,224 @@ private:
     std::vector<std::uint32_t> bounds_;  // those advances in 64ths of a pixel, rounded up (0 for the others)
 };
 
-// The lines as rows of one column, moved along as a list: Home and End go to
-// the first and the last line (in a table they go along the row), and Tab
-// leaves for the buttons rather than walking the cells.
-class LinesView : public QTableView {
+}  // namespace
+
+// The lines as rows of one column, all as high as a line of text: where a row
+// lies follows from its number, so the view keeps nothing for each row (a
+// table's header kept a section for each of half a million rows, and a list
+// laid them all out again at every burst). It moves along as a list: Home and
+// End go to the first and the last line, the page keys a page, and Tab leaves
+// for the buttons rather than walking the lines. Rows are drawn, selected and
+// scrolled to as a table without headers or grid does it.
+class CMessageLinesView : public QAbstractItemView {
 public:
-    explicit LinesView(QWidget* parent) : QTableView(parent) { setTabKeyNavigation(false); }
+    explicit CMessageLinesView(QWidget* parent) : QAbstractItemView(parent) { setTabKeyNavigation(false); }
+
+    void SetRowHeight(int height) {
+        height = std::max(height, 1);
+        if (height == rowHeight_) return;
+        rowHeight_ = height;
+        Relayout();
+    }
+    int RowHeight() const { return rowHeight_; }
+    int ColumnWidth() const { return columnWidth_; }
+    void SetColumnWidth(int width) {
+        if (width == columnWidth_) return;
+        columnWidth_ = width;
+        Relayout();
+    }
+
+    void setModel(QAbstractItemModel* lines) override {
+        if (lines == model()) return;
+        if (model()) disconnect(model(), nullptr, this, nullptr);
+        QAbstractItemView::setModel(lines);
+        if (!lines) return;
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(lines, signal, this, &CMessageLinesView::Relayout);
+        connect(lines, &QAbstractItemModel::modelReset, this, &CMessageLinesView::Relayout);
+        connect(lines, &QAbstractItemModel::layoutChanged, this, &CMessageLinesView::Relayout);
+        Relayout();
+    }
+
+    QRect visualRect(const QModelIndex& index) const override {
+        if (!index.isValid() || index.column() != 0) return {};
+        return {-horizontalOffset(), index.row() * rowHeight_ - verticalOffset(), columnWidth_, rowHeight_};
+    }
+
+    QModelIndex indexAt(const QPoint& point) const override {
+        if (point.x() + horizontalOffset() < 0 || point.x() + horizontalOffset() >= columnWidth_) return {};
+        const int row = RowAt(point.y());
+        return row < 0 ? QModelIndex() : model()->index(row, 0, rootIndex());
+    }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        if (!index.isValid()) return;
+        const int row = index.row(), height = viewport()->height();
+        QScrollBar* vertical = verticalScrollBar();
+        if (verticalScrollMode() == ScrollPerItem) {
+            const int fit = std::max(1, height / rowHeight_);
+            const int top = vertical->value();
+            if (hint == PositionAtTop || (hint == EnsureVisible && row < top)) vertical->setValue(row);
+            else if (hint == PositionAtBottom || (hint == EnsureVisible && row >= top + fit)) vertical->setValue(row - fit + 1);
+            else if (hint == PositionAtCenter) vertical->setValue(row - (fit - 1) / 2);
+        } else {
+            const int y = row * rowHeight_, top = vertical->value();
+            if (hint == PositionAtTop || (hint == EnsureVisible && y < top)) vertical->setValue(y);
+            else if (hint == PositionAtBottom || (hint == EnsureVisible && y + rowHeight_ > top + height))
+                vertical->setValue(y + rowHeight_ - height);
+            else if (hint == PositionAtCenter) vertical->setValue(y - (height - rowHeight_) / 2);
+        }
+        // A row wider than the view is shown from its start.
+        const int width = viewport()->width();
+        QScrollBar* horizontal = horizontalScrollBar();
+        if (hint == PositionAtCenter) horizontal->setValue((columnWidth_ - width) / 2);
+        else if (horizontal->value() > 0 || columnWidth_ > width) horizontal->setValue(0);
+    }
 
 protected:
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
-        if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
-        return QTableView::moveCursor(action, modifiers);
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers) override {
+        const int rows = Rows();
+        if (rows == 0) return {};
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) return model()->index(action == MoveEnd ? rows - 1 : 0, 0, rootIndex());
+        const int page = std::max(1, viewport()->height() / rowHeight_);
+        int row = current.row();
+        switch (action) {
+        case MoveUp:
+        case MovePrevious: --row; break;
+        case MoveDown:
+        case MoveNext: ++row; break;
+        case MovePageUp: row -= page; break;
+        case MovePageDown: row += page; break;
+        case MoveHome: row = 0; break;
+        case MoveEnd: row = rows - 1; break;
+        case MoveLeft:
+        case MoveRight: break;
+        }
+        return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
     }
+
+    int horizontalOffset() const override { return horizontalScrollBar()->value(); }
+    // Scrolled a line at a time, the first line in view starts at the top; at
+    // the end the last line ends at the bottom.
+    int verticalOffset() const override {
+        const QScrollBar* bar = verticalScrollBar();
+        if (verticalScrollMode() != ScrollPerItem) return bar->value();
+        if (bar->maximum() > 0 && bar->value() == bar->maximum())
+            return static_cast<int>(std::max<qint64>(qint64{Rows()} * rowHeight_ - viewport()->height(), 0));
+        return bar->value() * rowHeight_;
+    }
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+
+    // The rows from the top of `rect` to its bottom (those beyond the last
+    // line: up to it).
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override {
+        const int rows = Rows();
+        if (rows == 0 || !selectionModel()) return;
+        const QRect area = rect.normalized();
+        const auto rowOf = [&](int y) {
+            return static_cast<int>(std::clamp<qint64>((qint64{y} + verticalOffset()) / rowHeight_, 0, rows - 1));
+        };
+        selectionModel()->select(QItemSelection(model()->index(rowOf(area.top()), 0, rootIndex()),
+                                                model()->index(rowOf(area.bottom()), 0, rootIndex())),
+                                 command);
+    }
+
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+        QRegion region;
+        const QRect view = viewport()->rect();
+        for (const QItemSelectionRange& range : selection) {
+            if (!range.isValid() || range.parent() != rootIndex()) continue;
+            const qint64 top = qint64{range.top()} * rowHeight_ - verticalOffset();
+            const qint64 bottom = qint64{range.bottom() + 1} * rowHeight_ - verticalOffset();
+            const auto clip = [&](qint64 y) { return static_cast<int>(std::clamp<qint64>(y, -1, view.height() + 1)); };
+            const QRect rows(-horizontalOffset(), clip(top), columnWidth_, clip(bottom) - clip(top));
+            if (!rows.isEmpty()) region += rows & view;
+        }
+        return region;
+    }
+
+    void updateGeometries() override {
+        const QSize area = viewport()->size();
+        const int rows = Rows();
+        QScrollBar* vertical = verticalScrollBar();
+        if (verticalScrollMode() == ScrollPerItem) {
+            const int fit = std::max(1, area.height() / rowHeight_);
+            vertical->setSingleStep(1);
+            vertical->setPageStep(fit);
+            vertical->setRange(0, std::max(0, rows - fit));
+        } else {
+            vertical->setSingleStep(rowHeight_);
+            vertical->setPageStep(area.height());
+            vertical->setRange(0, static_cast<int>(std::clamp<qint64>(qint64{rows} * rowHeight_ - area.height(), 0,
+                                                                      std::numeric_limits<int>::max())));
+        }
+        QScrollBar* horizontal = horizontalScrollBar();
+        horizontal->setSingleStep(std::max(area.width() / 2, 2));
+        horizontal->setPageStep(area.width());
+        horizontal->setRange(0, std::max(0, columnWidth_ - area.width()));
+        QAbstractItemView::updateGeometries();
+    }
+
+    void scrollContentsBy(int dx, int) override {
+        const int top = verticalOffset();
+        viewport()->scroll(dx, shownTop_ - top);
+        shownTop_ = top;
+    }
+
+    void initViewItemOption(QStyleOptionViewItem* option) const override {
+        QAbstractItemView::initViewItemOption(option);
+        option->showDecorationSelected = true;
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        const int rows = Rows();
+        if (rows == 0) return;
+        const int first = RowAt(event->rect().top());
+        if (first < 0) return;
+        const int below = RowAt(event->rect().bottom());
+        const int last = below < 0 ? rows - 1 : below;
+        QPainter painter(viewport());
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex current = currentIndex();
+        const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+        const int hover = viewport()->underMouse() ? RowAt(viewport()->mapFromGlobal(QCursor::pos()).y()) : -1;
+        QAbstractItemDelegate* delegate = itemDelegate();
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = model()->index(row, 0, rootIndex());
+            QStyleOptionViewItem cell = option;
+            cell.rect = visualRect(index);
+            if (selectionModel() && selectionModel()->isSelected(index)) cell.state |= QStyle::State_Selected;
+            if (row == hover) cell.state |= QStyle::State_MouseOver;
+            if (cell.state & QStyle::State_Enabled) cell.palette.setCurrentColorGroup(QPalette::Normal);
+            if (focus && index == current) cell.state |= QStyle::State_HasFocus;
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
+            delegate->paint(&painter, cell, index);
+        }
+    }
+
+private:
+    void Relayout() {
+        updateGeometries();
+        shownTop_ = verticalOffset();
+        viewport()->update();
+    }
+    int Rows() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+    // The row at `y` of the viewport, -1 above the first or below the last.
+    int RowAt(int y) const {
+        const qint64 at = qint64{y} + verticalOffset();
+        if (at < 0) return -1;
+        const qint64 row = at / rowHeight_;
+        return row < Rows() ? static_cast<int>(row) : -1;
+    }
+
+    int rowHeight_ = 1;
+    int columnWidth_ = 0;
+    int shownTop_ = 0;  // the offset the rows in the viewport were drawn at
 };
+
+namespace {
 
 QColor ColourOf(int code) {
     if (kv::err::StopsRun(code)) return QColor(200, 0, 0);
@@ -251,46 +470,185 @@ void MessageLineBuffer::Clear() {
     codes_.clear();
 }
 
+// Packs the full pieces handed to it one after another on a thread of its
+// own, which ends when none is left; each packed piece is handed back.
+class CMessageLines::Packer {
+public:
+    using Done = std::function<void(std::string packed)>;
+    ~Packer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+            jobs_.clear();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+    void Add(std::shared_ptr<const MessageText> text, Done done) {
+        std::unique_lock lock(mutex_);
+        jobs_.push_back({std::move(text), std::move(done)});
+        if (running_) return;
+        running_ = true;
+        lock.unlock();
+        // The thread before ended with the last piece it was handed.
+        if (thread_.joinable()) thread_.join();
+        thread_ = std::thread([this] { Run(); });
+    }
+    // Drops the pieces not yet begun.
+    void Drop() {
+        const std::lock_guard lock(mutex_);
+        jobs_.clear();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return !running_; });
+    }
+
+private:
+    struct Job {
+        std::shared_ptr<const MessageText> text;
+        Done done;
+    };
+    void Run() {
+        // Work that can wait: the run's results being shown come first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        std::unique_lock lock(mutex_);
+        while (!jobs_.empty() && !stop_) {
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            std::string packed = Deflate(*job.text);
+            job.text.reset();
+            job.done(std::move(packed));
+            lock.lock();
+        }
+        running_ = false;
+        idle_.notify_all();
+    }
+    // The text deflated as fast as zlib goes (a run's lines shrink to a tenth
+    // or so at any level); empty if it could not be.
+    static std::string Deflate(std::string_view text) {
+        uLongf length = compressBound(static_cast<uLong>(text.size()));
+        MessageText room(length, '\0');
+        if (compress2(reinterpret_cast<Bytef*>(room.data()), &length, reinterpret_cast<const Bytef*>(text.data()),
+                      static_cast<uLong>(text.size()), Z_BEST_SPEED) != Z_OK)
+            return {};
+        return std::string(room.data(), length);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    bool running_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+CMessageLines::CMessageLines(QObject* parent, std::size_t mostLines) : QAbstractListModel(parent), most_(mostLines) {}
+
+// The packing still going is dropped, its thread waited for.
+CMessageLines::~CMessageLines() = default;
+
 void CMessageLines::Append(const MessageLineBuffer& lines) {
     if (lines.Empty()) return;
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(lines.Size()) - 1);
-    std::size_t end = ends_.empty() ? first_ : ends_.back();
+    const std::size_t open = pieces_.empty() ? 0 : pieces_.size() - 1;  // the piece the lines go on in
+    std::size_t end = ends_.empty() ? first_ : End(ends_.size() - 1);
     // The lines lie one after another in the buffer: those that go to the same
     // piece are copied to it at once.
     const char* copyFrom = nullptr;
     std::size_t copied = 0;
     const auto copy = [&] {
-        if (copied > 0) pieces_.back().append(copyFrom, copied);
+        if (copied > 0) pieces_.back().text->append(copyFrom, copied);
         copied = 0;
     };
     for (std::size_t k = 0; k < lines.Size(); ++k) {
         const std::string_view line = lines.Line(k);
-        if (pieces_.empty() ||
-            (pieces_.back().size() + copied > 0 && pieces_.back().size() + copied + line.size() > kPieceBytes)) {
+        if (pieces_.empty() || (pieces_.back().text->size() + copied > 0 &&
+                                pieces_.back().text->size() + copied + line.size() > kPieceBytes)) {
             copy();
-            pieces_.emplace_back().reserve(std::max(kPieceBytes, line.size()));
-            pieceStarts_.push_back(end);
+            Piece& piece = pieces_.emplace_back();
+            piece.start = end;
+            piece.text = std::make_shared<MessageText>();
+            piece.text->reserve(std::max(kPieceBytes, line.size()));
         }
         if (copied == 0) copyFrom = line.data();
         copied += line.size();
         end += line.size();
-        ends_.push_back(end);
-        codes_.push_back(lines.Code(k));
+        Push(end, lines.Code(k));
     }
     copy();
     endInsertRows();
+    // The pieces filled are packed once the burst is in, not beside it.
+    for (std::size_t k = open; k + 1 < pieces_.size(); ++k) Pack(pieces_[k]);
     if (codes_.size() > most_) DropOldest(codes_.size() - (most_ - most_ / 8));
+}
+
+void CMessageLines::Pack(Piece& piece) {
+    piece.size = piece.text->size();
+    if (!packer_) packer_ = std::make_unique<Packer>();
+    packer_->Add(piece.text, [this, generation = generation_, start = piece.start](std::string packed) {
+        QMetaObject::invokeMethod(
+            this, [this, generation, start, packed = std::move(packed)]() mutable { Packed(generation, start, std::move(packed)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void CMessageLines::Packed(std::uint64_t generation, std::size_t start, std::string packed) {
+    if (generation != generation_ || packed.empty()) return;
+    const auto piece = std::lower_bound(pieces_.begin(), pieces_.end(), start,
+                                        [](const Piece& p, std::size_t at) { return p.start < at; });
+    // Gone with the oldest lines, or not the smaller.
+    if (piece == pieces_.end() || piece->start != start || !piece->text || packed.size() >= piece->size) return;
+    piece->packed = std::move(packed);
+    piece->text.reset();
+}
+
+void CMessageLines::WaitForPacking() {
+    if (packer_) packer_->Wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+std::size_t CMessageLines::TextBytes() const {
+    std::size_t bytes = 0;
+    for (const Piece& piece : pieces_) bytes += piece.text ? piece.text->capacity() : piece.packed.capacity();
+    for (const Unpacked& slot : unpacked_) bytes += slot.text.capacity();
+    return bytes;
+}
+
+std::string_view CMessageLines::PieceText(std::size_t k) const {
+    const Piece& piece = pieces_[k];
+    if (piece.text) return *piece.text;
+    for (const Unpacked& slot : unpacked_)
+        if (slot.start == piece.start) return slot.text;
+    Unpacked& slot = unpacked_[nextUnpacked_];
+    nextUnpacked_ = (nextUnpacked_ + 1) % std::size(unpacked_);
+    if (slot.text.capacity() < piece.size) {
+        // Room for a piece, not twice what it had.
+        slot.text = MessageText();
+        slot.text.reserve(std::max(kPieceBytes, piece.size));
+    }
+    slot.text.resize(piece.size);
+    uLongf length = piece.size;
+    // Packed here, by the same library, from memory no one else writes: what
+    // comes out is the text that went in.
+    uncompress(reinterpret_cast<Bytef*>(slot.text.data()), &length, reinterpret_cast<const Bytef*>(piece.packed.data()),
+               static_cast<uLong>(piece.packed.size()));
+    slot.start = piece.start;
+    return slot.text;
 }
 
 void CMessageLines::DropOldest(std::size_t count) {
     beginRemoveRows(QModelIndex(), 0, static_cast<int>(count) - 1);
-    first_ = ends_[count - 1];
+    first_ = End(count - 1);
+    dropped_ += count;
+    wideCodes_.erase(wideCodes_.begin(), wideCodes_.lower_bound(dropped_));
     // The pieces before the first line kept go; the last piece always stays.
     std::size_t gone = 0;
-    while (gone + 1 < pieces_.size() && pieceStarts_[gone + 1] <= first_) ++gone;
+    while (gone + 1 < pieces_.size() && pieces_[gone + 1].start <= first_) ++gone;
     pieces_.erase(pieces_.begin(), pieces_.begin() + static_cast<std::ptrdiff_t>(gone));
-    pieceStarts_.erase(pieceStarts_.begin(), pieceStarts_.begin() + static_cast<std::ptrdiff_t>(gone));
+    for (Unpacked& slot : unpacked_)
+        if (slot.start != static_cast<std::size_t>(-1) && slot.start < pieces_.front().start) slot = Unpacked();
     ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count));
     codes_.erase(codes_.begin(), codes_.begin() + static_cast<std::ptrdiff_t>(count));
     endRemoveRows();
@@ -298,20 +656,27 @@ void CMessageLines::DropOldest(std::size_t count) {
 
 void CMessageLines::Clear() {
     beginResetModel();
+    // The text restarts from 0: a piece packed before is not taken for one of now.
+    ++generation_;
+    if (packer_) packer_->Drop();
     pieces_ = {};
-    pieceStarts_ = {};
+    for (Unpacked& slot : unpacked_) slot = Unpacked();
     first_ = 0;
+    dropped_ = 0;
     ends_ = {};
+    passed4G_ = {};
     codes_ = {};
+    wideCodes_ = {};
     endResetModel();
 }
 
 std::string_view CMessageLines::Utf8(int row) const {
     const auto r = static_cast<std::size_t>(row);
-    const std::size_t start = r == 0 ? first_ : ends_[r - 1];
-    const std::size_t k = static_cast<std::size_t>(std::upper_bound(pieceStarts_.begin(), pieceStarts_.end(), start) -
-                                                   pieceStarts_.begin()) - 1;
-    return std::string_view(pieces_[k]).substr(start - pieceStarts_[k], ends_[r] - start);
+    const std::size_t start = r == 0 ? first_ : End(r - 1);
+    const std::size_t k = static_cast<std::size_t>(
+        std::upper_bound(pieces_.begin(), pieces_.end(), start, [](std::size_t at, const Piece& p) { return at < p.start; }) -
+        pieces_.begin()) - 1;
+    return PieceText(k).substr(start - pieces_[k].start, End(r) - start);
 }
 
 QString CMessageLines::Text(int row) const {
@@ -319,7 +684,30 @@ QString CMessageLines::Text(int row) const {
     return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
-int CMessageLines::Code(int row) const { return codes_[static_cast<std::size_t>(row)]; }
+int CMessageLines::Code(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    return codes_[r] == std::numeric_limits<std::int16_t>::min() ? wideCodes_.at(dropped_ + r) : codes_[r];
+}
+
+void CMessageLines::Push(std::size_t end, int code) {
+    const std::size_t line = dropped_ + ends_.size();
+    const std::size_t before = ends_.empty() ? first_ : End(ends_.size() - 1);
+    for (std::size_t passed = before >> 32; passed < end >> 32; ++passed) passed4G_.push_back(line);
+    ends_.push_back(static_cast<std::uint32_t>(end));
+    constexpr int kLeast = std::numeric_limits<std::int16_t>::min(), kMost = std::numeric_limits<std::int16_t>::max();
+    if (code > kLeast && code <= kMost) {
+        codes_.push_back(static_cast<std::int16_t>(code));
+        return;
+    }
+    codes_.push_back(static_cast<std::int16_t>(kLeast));
+    wideCodes_.emplace(line, code);
+}
+
+std::size_t CMessageLines::End(std::size_t row) const {
+    const std::size_t line = dropped_ + row;
+    const auto passed = static_cast<std::size_t>(std::upper_bound(passed4G_.begin(), passed4G_.end(), line) - passed4G_.begin());
+    return (passed << 32) | ends_[row];
+}
 
 CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     setObjectName("MessageWnd");
@@ -331,23 +719,13 @@ CMessageWnd::CMessageWnd(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // The lines are the rows of one column, each as high as a line of text: a
-    // table places its rows by their count, where a list laid all of a large
-    // run's half a million rows out again at every burst (30 ms a burst).
-    m_list = new LinesView(this);
+    m_list = new CMessageLinesView(this);
     m_list->setObjectName("lines");
     m_lines = new CMessageLines(m_list);
     m_list->setModel(m_lines);
-    m_list->horizontalHeader()->hide();
-    m_list->verticalHeader()->hide();
-    m_list->setShowGrid(false);
-    m_list->setWordWrap(false);
     m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setItemDelegate(new LineDelegate(m_list));
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->verticalHeader()->setMinimumSectionSize(1);
     FitRows();
-    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->viewport()->installEventFilter(this);
@@ -458,7 +836,7 @@ void CMessageWnd::FitColumn() const {
     // ends at the window's edge.
     const int wide = static_cast<const LineDelegate*>(m_list->itemDelegate())->Widest();
     const int width = std::max(wide, m_list->viewport()->width());
-    if (m_list->columnWidth(0) != width) m_list->setColumnWidth(0, width);
+    m_list->SetColumnWidth(width);
 }
 
 void CMessageWnd::FitRows() {
@@ -468,8 +846,7 @@ void CMessageWnd::FitRows() {
     row.font = m_list->font();
     row.features = QStyleOptionViewItem::HasDisplay;
     row.text = QStringLiteral("梁Ag");
-    m_list->verticalHeader()->setDefaultSectionSize(
-        m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), m_list).height());
+    m_list->SetRowHeight(m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(), m_list).height());
 }
 
 bool CMessageWnd::eventFilter(QObject* watched, QEvent* event) {
@@ -499,6 +876,11 @@ void CMessageWnd::ClearLines() {
     m_lines->Clear();
     static_cast<LineDelegate*>(m_list->itemDelegate())->Forget();
     FitColumn();
+}
+
+QAbstractItemView* CMessageWnd::List() const {
+    Flush();
+    return m_list;
 }
 
 int CMessageWnd::LineCount() const {

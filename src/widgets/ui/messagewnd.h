@@ -13,12 +13,16 @@
 #include "platform/memory.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-class QTableView;
+class QAbstractItemView;
+class CMessageLinesView;
 
 // The most lines the message window holds: the last 600,000 (a whole run of the
 // largest grid beam, about 490,000, and the end of the run before). When more
@@ -56,32 +60,68 @@ private:
 // The window's lines: their text in UTF-8, in pieces of a megabyte or so, and
 // the code each came with. A large run sends half a million lines; an item
 // object each took hundreds of megabytes, and one buffer for all of them was
-// copied whole as it grew and each time the oldest went.
+// copied whole as it grew and each time the oldest went. A piece once full is
+// packed (deflated, a tenth of its size or so for a run's lines) on a thread of
+// its own; the pieces read last are kept unpacked for the next reads.
 class CMessageLines : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit CMessageLines(QObject* parent = nullptr, std::size_t mostLines = kMostMessageLines)
-        : QAbstractListModel(parent), most_(mostLines) {}
+    explicit CMessageLines(QObject* parent = nullptr, std::size_t mostLines = kMostMessageLines);
+    ~CMessageLines() override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     void Append(const MessageLineBuffer& lines);
     void Clear();
     QString Text(int row) const;
+    // The line's text; it stays valid until the next line is read.
     std::string_view Utf8(int row) const;
     int Code(int row) const;
+    // The bytes the text of the lines takes as it is kept.
+    std::size_t TextBytes() const;
+    // Returns once every full piece has been packed and taken back.
+    void WaitForPacking();
 
 private:
+    struct Piece {
+        std::size_t start = 0;  // where its text starts
+        std::size_t size = 0;   // its text's length once full
+        std::shared_ptr<MessageText> text;  // null once packed
+        std::string packed;
+    };
+    class Packer;
     // Takes the oldest `count` lines out.
     void DropOldest(std::size_t count);
+    // The piece is full: it is handed to be packed.
+    void Pack(Piece& piece);
+    void Packed(std::uint64_t generation, std::size_t start, std::string packed);
+    // Adds a line that ends at `end` with its code.
+    void Push(std::size_t end, int code);
+    // Where the row ends.
+    std::size_t End(std::size_t row) const;
+    std::string_view PieceText(std::size_t k) const;
 
     std::size_t most_;
     // The text of the lines kept, counted from the first line ever added: a
     // line lies whole in one piece, and the pieces follow one another.
-    std::vector<MessageText> pieces_;
-    std::vector<std::size_t> pieceStarts_;
-    std::size_t first_ = 0;           // where the first line kept starts
-    MessageList<std::size_t> ends_;  // where each line ends
-    MessageList<int> codes_;
+    std::vector<Piece> pieces_;
+    std::size_t first_ = 0;    // where the first line kept starts
+    std::size_t dropped_ = 0;  // the lines taken out before it
+    // Where each line ends, but for the 4 GB multiples: those count the lines,
+    // numbered from the first ever added, at which the text passed each.
+    MessageList<std::uint32_t> ends_;
+    std::vector<std::size_t> passed4G_;
+    // The code each line came with; one beyond 16 bits is kept apart by its line.
+    MessageList<std::int16_t> codes_;
+    std::map<std::size_t, int> wideCodes_;
+    std::uint64_t generation_ = 0;  // counts the clears: a packing begun before one is not taken
+    std::unique_ptr<Packer> packer_;
+    // Packed pieces read last, unpacked.
+    struct Unpacked {
+        std::size_t start = static_cast<std::size_t>(-1);
+        MessageText text;
+    };
+    mutable Unpacked unpacked_[2];
+    mutable std::size_t nextUnpacked_ = 0;
 };
 
 // Lines reach the window's list this many milliseconds after they come (up to
@@ -103,10 +143,7 @@ public:
     // shows it there.
     void GoBehind();
     // The list and its lines, every line taken so far among them.
-    QTableView* List() const {
-        Flush();
-        return m_list;
-    }
+    QAbstractItemView* List() const;
     int LineCount() const;
     QString LineText(int row) const;
     QColor LineColour(int row) const;
@@ -123,7 +160,7 @@ private:
     // The line (one line of text) is the list's last, with the same code.
     bool IsLastLine(int code, std::string_view text) const;
 
-    QTableView* m_list = nullptr;
+    CMessageLinesView* m_list = nullptr;
     CMessageLines* m_lines = nullptr;
     // Lines taken and not yet in the list, with their codes.
     mutable MessageLineBuffer m_pending;

@@ -14,7 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
+#include <QAbstractItemView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,7 +97,7 @@ TEST(MessageWindow, ABurstOfLinesEndsWithTheLastLineInView) {
     wnd->show();
     for (int i = 1; i <= 300; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
     QTest::qWait(3 * kLineBurstMs);  // the burst reaches the list
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     ASSERT_EQ(wnd->LineCount(), 300);
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(299, 0))));
     EXPECT_FALSE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
@@ -109,7 +110,7 @@ TEST(MessageWindow, TheLinesOfARunAreInTheListWhenItsResultsCome) {
     QWidget owner;
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
-    const auto* list = wnd->findChild<QTableView*>("lines");
+    const auto* list = wnd->findChild<QAbstractItemView*>("lines");
     ASSERT_NE(list, nullptr);
     for (int i = 1; i <= 300; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
     ASSERT_EQ(list->model()->rowCount(), 0) << "the lines are not waiting for their burst";
@@ -126,7 +127,7 @@ TEST(MessageWindow, TheKeysMoveAlongTheLinesAsInAList) {
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
     for (int i = 1; i <= 200; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     list->setFocus();
     list->setCurrentIndex(list->model()->index(50, 0));
     const auto row = [&] { return list->currentIndex().row(); };
@@ -149,6 +150,51 @@ TEST(MessageWindow, TheKeysMoveAlongTheLinesAsInAList) {
     EXPECT_NE(wnd->focusWidget(), list) << "Tab stays in the lines";
 }
 
+// The mouse picks lines as in a list: a click takes the line under it, a
+// click with Shift the lines from the last one to it, with Ctrl that line in or
+// out, a drag the lines it passes; the scroll bar brings its lines into
+// the rows where they are drawn and clicked, in a list of any length.
+TEST(MessageWindow, TheMouseAndTheScrollBarPickTheLinesUnderThem) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    wnd->show();
+    for (int i = 0; i < 50'000; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
+    QAbstractItemView* list = wnd->List();
+    QWidget* rows = list->viewport();
+    const auto rowAt = [&](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+    const auto selected = [&] {
+        std::vector<int> out;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows()) out.push_back(index.row());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const int top : {0, 1, 20'000, 49'990}) {
+        SCOPED_TRACE(top);
+        list->scrollTo(list->model()->index(top, 0), QAbstractItemView::PositionAtTop);
+        const int first = list->indexAt(QPoint(1, 1)).row();
+        if (top < 49'000) EXPECT_EQ(first, top);
+        else EXPECT_EQ(list->visualRect(list->model()->index(49'999, 0)).bottom(), rows->rect().bottom()) << "at the end";
+        EXPECT_EQ(list->model()->index(first, 0).data().toString(), QString("第%1次迭代").arg(first));
+        EXPECT_EQ(list->indexAt(rowAt(first + 2)).row(), first + 2);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rowAt(first + 1));
+        EXPECT_EQ(list->currentIndex().row(), first + 1);
+        EXPECT_EQ(selected(), std::vector<int>{first + 1});
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, rowAt(first + 4));
+        EXPECT_EQ(selected(), (std::vector<int>{first + 1, first + 2, first + 3, first + 4}));
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::ControlModifier, rowAt(first + 3));
+        EXPECT_EQ(selected(), (std::vector<int>{first + 1, first + 2, first + 4}));
+    }
+    // A drag from the second line to the last, let go below it.
+    tell_error(kv::err::kClearWindow, "");
+    for (int i = 0; i < 4; ++i) tell_error1(kv::err::kProgress, "第%d次迭代", i);
+    list = wnd->List();
+    QTest::mousePress(rows, Qt::LeftButton, {}, rowAt(1));
+    QTest::mouseMove(rows, rowAt(3));
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(rowAt(1).x(), rows->height() - 2));
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+}
+
 // A larger font (the desktop's, changed while the program runs) makes the
 // rows higher: a row of the old height cut its line.
 TEST(MessageWindow, TheRowsFollowTheFont) {
@@ -158,7 +204,7 @@ TEST(MessageWindow, TheRowsFollowTheFont) {
     wnd->show();
     const QString wide = QString(40, QChar(u'梁')) + QStringLiteral("Ag");
     tell_error(kv::err::kWarning, wide.toStdString());
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     QFont big = wnd->font();
     big.setPointSizeF(big.pointSizeF() * 3);
     wnd->setFont(big);
@@ -179,7 +225,7 @@ TEST(MessageWindow, EveryLineShowsWholeAndATextOfSeveralLinesTakesARowALine) {
     tell_error(kv::err::kWarning, "第一行\n第二行\n");
     EXPECT_EQ(Lines(*wnd), (QStringList{"短", wide, "第一行", "第二行"}));
     QTest::qWait(3 * kLineBurstMs);
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     const int needed = list->fontMetrics().horizontalAdvance(wide);
     for (int row : {0, 1}) EXPECT_GE(list->visualRect(list->model()->index(row, 0)).width(), needed) << "row " << row;
     // Scrolled as far right as it goes, the longest line ends in view, not a
@@ -200,7 +246,7 @@ TEST(MessageWindow, ALineOfAnyCharactersShowsWhole) {
     QWidget owner;
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     // The room the style leaves the text inside a row.
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const char* const lines[] = {
@@ -241,7 +287,7 @@ TEST(MessageWindow, ALineInALargeBurstIsAsWideAsWhenMeasuredAlone) {
     QWidget owner;
     CMessageWnd* wnd = InstallMessageWindow(&owner);
     wnd->show();
-    QTableView* list = wnd->List();
+    QAbstractItemView* list = wnd->List();
     // The scroll range alike with a few rows and with many.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const std::string lines[] = {
@@ -321,6 +367,12 @@ TEST(MessageWindow, HoldsItsMostLinesAndDropsTheOldest) {
 // go, also where the text of the window runs over from one piece of storage to
 // the next (about a megabyte each).
 TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
+    App();
+    // Codes of every size, the least and the largest numbers among them.
+    const auto Code = [](std::size_t k) {
+        const int codes[] = {static_cast<int>(k), -32768, -40000, 32767, 70000, -32767, std::numeric_limits<int>::max()};
+        return k % 2 == 0 ? codes[k / 2 % std::size(codes)] : std::numeric_limits<int>::min() + static_cast<int>(k);
+    };
     const std::size_t lengths[] = {5, 0, 700'000, 400'000, 0, 0, 1'500'000, 3, 900'000, 0, 200'000, 1'100'000, 7};
     std::vector<std::string> sent;
     CMessageLines lines(nullptr, 6);
@@ -329,8 +381,10 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
         if (!line.empty()) line.back() = '#';
         sent.push_back(line);
         MessageLineBuffer burst;
-        burst.Add(line, static_cast<int>(k));
+        burst.Add(line, Code(k));
         lines.Append(burst);
+        // read back as written and as packed, the full pieces packed now and then
+        if (k % 3 == 2) lines.WaitForPacking();
         // what is kept: the newest, never more than six
         const std::size_t kept = static_cast<std::size_t>(lines.rowCount());
         ASSERT_LE(kept, 6u);
@@ -338,7 +392,7 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
         for (std::size_t row = 0; row < kept; ++row) {
             const std::size_t n = sent.size() - kept + row;
             ASSERT_EQ(lines.Utf8(static_cast<int>(row)), sent[n]) << "line " << n << " after " << k;
-            ASSERT_EQ(lines.Code(static_cast<int>(row)), static_cast<int>(n));
+            ASSERT_EQ(lines.Code(static_cast<int>(row)), Code(n));
         }
     }
     // a byte that starts no character shows as the replacement character
@@ -346,6 +400,47 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
     bad.Add("a\xff" "b", 1);
     lines.Append(bad);
     EXPECT_EQ(lines.Text(lines.rowCount() - 1), QString::fromUtf8("a\uFFFDb"));
+}
+
+// The lines of a large run are kept packed but for the last piece, and read
+// back whole in any order; lines packed before the window was emptied never
+// stand for the lines that came after.
+TEST(MessageWindow, ARunsLinesAreKeptPackedAndReadBackWhole) {
+    App();
+    const auto line = [](int i, const char* unit) {
+        return QString("梁号: %1   左节点号: %2 右节点号: %3 梁宽: 200(%4) 梁高: 400(%4)")
+            .arg(i + 1)
+            .arg(i)
+            .arg(i + 1)
+            .arg(unit)
+            .toStdString();
+    };
+    constexpr int kLines = 200'000;
+    CMessageLines lines;
+    const auto send = [&](const char* unit) {
+        MessageLineBuffer burst;
+        std::size_t bytes = 0;
+        for (int i = 0; i < kLines; ++i) {
+            burst.Add(line(i, unit), i % 3);
+            bytes += line(i, unit).size();
+        }
+        lines.Append(burst);
+        return bytes;
+    };
+    send("cm");
+    lines.Clear();
+    const std::size_t bytes = send("mm");
+    lines.WaitForPacking();
+    const std::size_t packed = lines.TextBytes();
+    EXPECT_LT(packed, bytes / 4);
+    // From both ends towards the middle: each read in another piece than the one before.
+    for (int k = 0; k < kLines; ++k) {
+        const int row = k % 2 == 0 ? k / 2 : kLines - 1 - k / 2;
+        ASSERT_EQ(lines.Utf8(row), line(row, "mm")) << "line " << row;
+        ASSERT_EQ(lines.Code(row), row % 3);
+    }
+    // The last two pieces read are kept unpacked, a megabyte each at most.
+    EXPECT_LE(lines.TextBytes(), packed + (std::size_t{2} << 20));
 }
 
 TEST(MessageWindow, TheChannelKeepsWorkingAfterTheWindowIsGone) {
