@@ -180,9 +180,6 @@ bool Int(QLineEdit* edit, int& value, bool save, const kv::check::FieldRange& ra
 bool Float(QLineEdit* edit, float& value, bool save, const kv::check::FieldRange& range) {
     return Exchange(edit, value, save, range);
 }
-bool Float(QLineEdit* edit, double& value, bool save, const kv::check::FieldRange& range) {
-    return Exchange(edit, value, save, range);
-}
 
 bool Int(QComboBox* box, int& value, bool save, const kv::check::FieldRange& range) {
     MarkRange(box, range);

@@ -31,7 +31,6 @@ bool Float(QLineEdit* edit, float& value, bool save, float min, float max);
 // control with its entry (RangeOf), so a test can find every numeric field.
 bool Int(QLineEdit* edit, int& value, bool save, const kv::check::FieldRange& range);
 bool Float(QLineEdit* edit, float& value, bool save, const kv::check::FieldRange& range);
-bool Float(QLineEdit* edit, double& value, bool save, const kv::check::FieldRange& range);
 // An editable list whose typed text is the number (a bar spacing).
 bool Int(QComboBox* box, int& value, bool save, const kv::check::FieldRange& range);
 // Text fields are marked as text (IsTextField).
