@@ -467,8 +467,8 @@ int main(int argc, char** argv) {
     // A drawing.
     DXF drawing;
     drawing.New_MemDxf();
-    drawing.Write_Line(0, 0, 1000, 500);
-    drawing.Write_Arc(500, 250, 100, 0, 270);
+    drawing.Write_Line(0, 0, 0, 1000, 500, 0, 1.0f, "0", "BYLAYER", "BYLAYER");
+    drawing.Write_Arc(500, 250, 0, 100, 0, 270, 1.0f, "0", "BYLAYER", "BYLAYER");
     drawing.Write_Text(10, 10, 3.5f, 30, "外墙 WQ-1");
     std::string dxfPath = (work / "seed.dxf").string();
     drawing.Write_MemDxf_To_File(dxfPath.c_str());
