@@ -11,7 +11,8 @@
 // Last the dialog's 计算 as the engineer's click runs it, with the project
 // window's drawing and report views: first the road's steps one by one, then the
 // dialog's own 计算 twice (a first and a repeated run), each with its peak memory
-// (target: under 2 s and 400 MB). With KV_BENCH_DIALOG=1 only the dialog's
+// (target: under 2 s and 400 MB). KV_BENCH_INPUT_FILE=1 hands the library its
+// input through "YXY_JS.DAT" in the stages. With KV_BENCH_DIALOG=1 only the dialog's
 // 计算, so that the peak memory is the dialog's own; KV_BENCH_KEEP=1 leaves the
 // work folder and says where it is.
 #include "base/error.h"
@@ -217,11 +218,14 @@ int main(int argc, char** argv) {
         if (!JS_ERROR_CODE) js.jzl_prepare_model();
     });
     std::printf("  (%zu nodes, %zu beams, %zu panels)\n", js.m_Nodes.size(), js.m_Beams.size(), js.m_Panels.size());
-    ok = ok && Stage("input and restraint files", [&] {
+    // As jzl_calculate: the input handed over in memory (KV_BENCH_INPUT_FILE=1:
+    // through "YXY_JS.DAT", as the run kept alone does).
+    js.m_bInputInMemory = qgetenv("KV_BENCH_INPUT_FILE") != "1";
+    ok = ok && Stage(js.m_bInputInMemory ? "input text and restraint file" : "input and restraint files", [&] {
              js.WriteYxyJsDat();
              if (!JS_ERROR_CODE) js.WriteYsFb();
          });
-    ok = ok && Stage("library: input reader", [&] { js.m_FbDate.main_date("YXY_JS.DAT", 1, 0); });
+    ok = ok && Stage("library: input reader", [&] { js.ReadInput(); });
     ok = ok && Stage("library: mesh and freedoms", [&] { js.m_Yxy.net.main_net(0, 1.0e6f, 6000); });
     ok = ok && Stage("library: assembly", [&] { js.m_Yxy.stiff.main_stiff(2, 3); });
     ok = ok && Stage("library: solution", [&] { js.m_Yxy.equ.main_equ(2, 3); }, &solution);

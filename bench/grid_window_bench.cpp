@@ -48,9 +48,11 @@
 // handled, as a clipboard manager told of the new selection reads it), then
 // 拷贝 and the copy's HTML and RTF pasted twice by another program, then Ctrl+A
 // and Shift+Up 40 times at once (a selection drawn back key by key), then 拷贝
-// again with the copy pasted at once as text, again as HTML, and again with
-// HTML and then text pasted a while after the copy (KV_BENCH_PASTE_AFTER_MS,
-// default 3000), each with
+// again with the copy pasted at once as text, again as HTML, again as RTF,
+// twice more pasted at once as a program pastes it (the forms offered asked
+// first, then HTML, or RTF, when among them, else the text; the form taken is
+// printed), and again with HTML, RTF and then text pasted a while after the copy
+// (KV_BENCH_PASTE_AFTER_MS, default 3000), each with
 // the longest the window thread stood still meanwhile, and the resident memory
 // after the pause (needs xclip and a display); KV_BENCH_HOLD_MS=n holds each of
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
@@ -63,6 +65,8 @@
 // leaves so); KV_BENCH_HOLD_MS holds each result too. Each give-back prints its
 // own time, its thread's processor time (in the kernel: the pages handed back)
 // and how often the scheduler took the processor from it while it held a heap;
+// KV_BENCH_MAPPINGS=1 prints, after each pause, the anonymous mappings and the
+// main heap of a megabyte and more resident (/proc/self/smaps);
 // KV_BENCH_HEAPS=1 prints each heap's free memory before and after it (malloc_info:
 // with the blocks of 4 kB and more, whose pages the walk hands back a block at
 // a time); KV_BENCH_GIVE_BACK=every gives back every run's leftovers whatever
@@ -107,6 +111,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -220,6 +225,54 @@ std::string HeapsFree() {
         summary += line;
     }
     return summary;
+}
+
+// The process's own memory as the kernel maps it (/proc/self/smaps): the
+// anonymous mappings and the main heap of a megabyte and more resident, each
+// with its address (to be matched with the mapping's maker: a breakpoint on
+// mmap and mremap with a backtrace), its size, what of it is resident and in
+// 2 MB pages; then what all the anonymous ones hold resident.
+std::string ResidentMappings() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, listed;
+    bool counted = false;
+    std::string range;
+    double size = 0, anonymous = 0;
+    auto list = [&](double rss, double huge) {
+        if (rss < 1.0) return;
+        char text[160];
+        std::snprintf(text, sizeof text, "          %s: %6.1f MB, %6.1f resident (%5.1f in 2 MB pages)\n", range.c_str(),
+                      size, rss, huge);
+        listed += text;
+    };
+    double rss = 0;
+    // A mapping's line (its device holds a colon after the first blank), then
+    // its fields ("Rss:" and the like).
+    while (std::getline(smaps, line)) {
+        unsigned long from = 0, to = 0, inode = 0;
+        char perms[8] = {}, device[16] = {};
+        unsigned long long offset = 0;
+        int nameAt = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s %llx %15s %lu %n", &from, &to, perms, &offset, device, &inode,
+                        &nameAt) >= 6 &&
+            line.find(':') > line.find(' ')) {
+            const std::string name = nameAt > 0 ? line.substr(static_cast<std::size_t>(nameAt)) : std::string();
+            counted = inode == 0 && std::strcmp(perms, "rw-p") == 0 && (name.empty() || name == "[heap]");
+            range = line.substr(0, line.find(' ')) + (name.empty() ? "" : " " + name);
+            size = static_cast<double>(to - from) / 1048576.0;
+            continue;
+        }
+        if (!counted) continue;
+        double kb = 0;
+        if (std::sscanf(line.c_str(), "Rss: %lf kB", &kb) == 1) rss = kb / 1024.0;
+        if (std::sscanf(line.c_str(), "AnonHugePages: %lf kB", &kb) == 1) {
+            list(rss, kb / 1024.0);
+            anonymous += rss;
+        }
+    }
+    char total[96];
+    std::snprintf(total, sizeof total, "          anonymous and heap resident in all: %.1f MB\n", anonymous);
+    return listed + total;
 }
 
 // The machine's load average over the last minute, five and fifteen.
@@ -427,6 +480,7 @@ private:
             const double resident = StatusMegabytes("VmRSS");
             std::printf("        after %d ms standing still: VmRSS %7.1f MB (anon %6.1f)\n", m_pauseMs, resident,
                         StatusMegabytes("RssAnon"));
+            if (qgetenv("KV_BENCH_MAPPINGS") == "1") std::printf("%s", ResidentMappings().c_str());
             std::fflush(stdout);
             m_stillResident.push_back(resident);
             OpenDialog();
@@ -540,7 +594,10 @@ private:
             const char* name;
             int command;  // 0: a read by another program
             const char* selection;
-            const char* target;  // empty: xclip's default (UTF8_STRING)
+            // Empty: xclip's default (UTF8_STRING); "?type": as a program
+            // pastes, the forms offered asked first, then that one if it is
+            // among them, else the text.
+            const char* target;
             int afterMs = 0;  // the read started this long after the step begins
         };
         static constexpr int kSelectAllKey = -1;  // the key, as the keyboard gives it
@@ -566,8 +623,13 @@ private:
             {"Ctrl+A, then Shift+Up 40 times at once", kDrawnBackKeys, "", ""},
             {"拷贝 again, pasted elsewhere at once as text", kv::cmd::kEditCopy, "clipboard", ""},
             {"拷贝 again, pasted elsewhere at once as HTML", kv::cmd::kEditCopy, "clipboard", "text/html"},
+            {"拷贝 again, pasted elsewhere at once as RTF", kv::cmd::kEditCopy, "clipboard", "text/rtf"},
+            {"拷贝 again, pasted at once, HTML if offered", kv::cmd::kEditCopy, "clipboard", "?text/html"},
+            {"拷贝 again, pasted at once, RTF if offered", kv::cmd::kEditCopy, "clipboard", "?text/rtf"},
             {"拷贝 again", kv::cmd::kEditCopy, "", ""},
             {"  pasted elsewhere as HTML a while after", 0, "clipboard", "text/html", kPasteAfterMs},
+            {"拷贝 again", kv::cmd::kEditCopy, "", ""},
+            {"  pasted elsewhere as RTF a while after", 0, "clipboard", "text/rtf", kPasteAfterMs},
             {"拷贝 again", kv::cmd::kEditCopy, "", ""},
             {"  pasted elsewhere as text a while after", 0, "clipboard", "", kPasteAfterMs},
         };
@@ -606,10 +668,22 @@ private:
             connect(other.get(), &QProcess::finished, ticks.get(), [ticks] { ticks->stop(); });
         }
         QStringList arguments = {"-o", "-selection", s.selection};
-        if (*s.target) arguments << "-t" << s.target;
+        const std::filesystem::path taken = m_folder / "read-elsewhere.form";
+        std::filesystem::remove(taken);
+        if (*s.target == '?') {
+            // The form taken is written to the error output.
+            if (other) other->setStandardErrorFile(QString::fromStdString(taken.string()));
+            arguments = QStringList{"-c",
+                                    "if xclip -o -selection \"$1\" -t TARGETS | grep -qx \"$2\"; then t=$2; "
+                                    "else t=UTF8_STRING; fi; echo $t >&2; exec xclip -o -selection \"$1\" -t $t",
+                                    "sh", s.selection, s.target + 1};
+        } else if (*s.target) {
+            arguments << "-t" << s.target;
+        }
+        const QString program = *s.target == '?' ? "sh" : "xclip";
         if (s.command) {
             // With a read: the program started as soon as the command has run.
-            QTimer::singleShot(0, G_pBbView, [command = s.command, ticks, other, arguments] {
+            QTimer::singleShot(0, G_pBbView, [command = s.command, ticks, other, arguments, program] {
                 auto press = [](Qt::Key k, Qt::KeyboardModifiers modifiers) {
                     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
                         QKeyEvent key(type, k, modifiers);
@@ -627,17 +701,17 @@ private:
                 // The program started on the loop's next turn: its start
                 // (a fork of this process) is no part of the key's time.
                 if (other)
-                    QTimer::singleShot(0, other.get(), [other, arguments] { other->start("xclip", arguments); });
+                    QTimer::singleShot(0, other.get(), [other, arguments, program] { other->start(program, arguments); });
                 else
                     QTimer::singleShot(50, ticks.get(), [ticks] { ticks->stop(); });
             });
         } else {
-            QTimer::singleShot(s.afterMs, other.get(), [other, arguments] { other->start("xclip", arguments); });
+            QTimer::singleShot(s.afterMs, other.get(), [other, arguments, program] { other->start(program, arguments); });
         }
         // Done once the program has read it all (or the command has run and
         // the loop come back to its wait): the ticks stop then (the loop would
         // never stand still), and the loop is waited for to stand still.
-        m_wait.Start([ticks] { return !ticks->isActive(); }, [this, step, s, other, ticks, longest, start, read](Clock::time_point stillFrom) {
+        m_wait.Start([ticks] { return !ticks->isActive(); }, [this, step, s, other, ticks, longest, start, read, taken](Clock::time_point stillFrom) {
             std::error_code error;
             const auto bytes = other ? std::filesystem::file_size(read, error) : 0;
             std::printf("%-46s until idle %6.3f s   longest stall %5.0f ms", s.name, Seconds(stillFrom - start),
@@ -645,6 +719,8 @@ private:
             if (other)
                 std::printf("   read %6.1f MB (xclip %s)", error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0),
                             other->exitStatus() == QProcess::NormalExit && other->exitCode() == 0 ? "ok" : "refused");
+            if (QFile form(QString::fromStdString(taken.string())); form.open(QIODevice::ReadOnly))
+                std::printf(" as %s", form.readAll().trimmed().constData());
             std::printf("   VmRSS %7.1f MB   VmHWM %7.1f MB\n", StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"));
             std::fflush(stdout);
             ReadElsewhere(step + 1);

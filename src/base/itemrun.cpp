@@ -200,12 +200,16 @@ void PutBack(const std::string& folder, const std::string& stem, const Record& r
     const auto kept = [&](const std::string& name) {
         return std::find(record.kept.begin(), record.kept.end(), name) != record.kept.end();
     };
-    // An added name was there in no case when the run began: the run's writer
-    // may have given it another case. A link of the name goes as a link.
+    // An added name held no file when the run began: the run's writer may
+    // have given it another case. A link of the name goes as a link; a pipe,
+    // a device or a socket is none of the run's making and stays.
     for (const std::string& name : record.added) {
         if (kept(name)) continue;
         const std::string there = kv::platform::ResolveExisting(folder + name);
-        if (InFolder(there, folder) && RunsName(kv::platform::NameOf(there), stem)) Remove(there);
+        struct stat st{};
+        if (InFolder(there, folder) && RunsName(kv::platform::NameOf(there), stem) &&
+            ::lstat(there.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            Remove(there);
     }
     for (const std::string& name : record.work) {
         const std::string there = kv::platform::ResolveExisting(folder + name);
@@ -296,12 +300,14 @@ RunRecord::RunRecord(std::string folder, std::string stem, const std::vector<std
         const bool file = !there.empty() && ::lstat(there.c_str(), &st) == 0;
         if (file && S_ISLNK(st.st_mode)) {
             Blocked(there, st);
-        } else if (file && !S_ISREG(st.st_mode)) {
-            // A folder or another thing than a file: a write there fails, and
-            // so does the commit, naming it (nothing to keep).
-            notFiles.emplace_back(there, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        } else if (file && S_ISDIR(st.st_mode)) {
+            // A folder: a write there fails, and so does the commit, naming it.
+            notFiles.emplace_back(there, EISDIR);
         } else {
-            (file ? kept_ : added_).push_back(name);
+            // A pipe, a device or a socket (a folder unpacked from an archive)
+            // holds nothing to keep, and is never opened: the run's write puts
+            // its file in its place, as one added.
+            (file && S_ISREG(st.st_mode) ? kept_ : added_).push_back(name);
         }
     }
     // The work files are written in place by name, through a link too.

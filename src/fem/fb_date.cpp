@@ -7,6 +7,7 @@
 #include "fem/fem_alloc.h"
 #include "fem/parallel_work.h"
 #include "fem/textinput.h"
+#include "platform/codec.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
@@ -71,7 +72,18 @@ FB_DATE::~FB_DATE() = default;
 void FB_DATE::main_date(const char* name, int mode, int /*unused*/) {
     if (JS_ERROR_CODE) return;
     mode_ = mode;
-    run(name ? name : "");
+    run(name ? name : "", nullptr);
+    finish();
+}
+
+void FB_DATE::main_date_text(const char* name, std::string_view text, int mode, int /*unused*/) {
+    if (JS_ERROR_CODE) return;
+    mode_ = mode;
+    run(name ? name : "", &text);
+    finish();
+}
+
+void FB_DATE::finish() {
     // "STRUC_LD.FB" stays as far as it was written, also after a failure: its
     // section offsets are filled in last, so an unfinished file is refused by its
     // reader instead of an older complete one being taken for this run's.
@@ -91,6 +103,7 @@ void FB_DATE::main_date(const char* name, int mode, int /*unused*/) {
     case_offsets_.clear();
     case_line_nums_.clear();
     ahead_ = {};
+    in_text_ = {};
 }
 
 bool FB_DATE::next_line(std::string& line) {
@@ -108,15 +121,21 @@ bool FB_DATE::read_title(const char* announcement) {
 
 bool FB_DATE::node_in_table(int node) const { return node >= 1 && node <= nodes_known_; }
 
-void FB_DATE::run(const char* name) {
+void FB_DATE::run(const char* name, const std::string_view* text) {
     // 1. The files; a place for the five section offsets.
-    if (!in_file_.open(name, "rt")) return;
-    // The reader owns the input: nothing else reads it while the run lasts.
-    in_ = std::make_unique<kv::fem::TextInput>(in_file_.get(), name, kv::fem::TextInput::ReadAhead{});
     in_bytes_ = 0;
-    if (std::FILE* raw = kv::platform::OpenFile(name, "rb")) {
-        if (::fseeko(raw, 0, SEEK_END) == 0) in_bytes_ = static_cast<long long>(::ftello(raw));
-        std::fclose(raw);
+    if (text) {
+        in_text_ = *text;
+        in_ = std::make_unique<kv::fem::TextInput>(*text, name);
+        in_bytes_ = static_cast<long long>(text->size());
+    } else {
+        if (!in_file_.open(name, "rt")) return;
+        // The reader owns the input: nothing else reads it while the run lasts.
+        in_ = std::make_unique<kv::fem::TextInput>(in_file_.get(), name, kv::fem::TextInput::ReadAhead{});
+        if (std::FILE* raw = kv::platform::OpenFile(name, "rb")) {
+            if (::fseeko(raw, 0, SEEK_END) == 0) in_bytes_ = static_cast<long long>(::ftello(raw));
+            std::fclose(raw);
+        }
     }
     if (!struc_file_.open(kStrucFile, "wb")) return;
     for (auto& o : offsets_) o = 0;
@@ -200,6 +219,10 @@ void FB_DATE::run(const char* name) {
     if (case_num_ < 0) case_num_ = 0;
     // Every case takes at least one line: a count beyond the file's size is damage,
     // refused before a place is written for each case's offset.
+    // Text in memory is measured as the file would be (GBK) only when it matters:
+    // it takes at most four times the file's bytes.
+    if (!in_text_.empty() && case_num_ > in_bytes_ / 4 && case_num_ <= in_bytes_)
+        in_bytes_ = static_cast<long long>(kv::platform::GbkLength(in_text_));
     if (case_num_ > in_bytes_) {
         tell_error1(kFailure, "Load case count %d at line %d is more than the file holds", case_num_,
                     in_->line_number());

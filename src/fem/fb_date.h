@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv::fem {
@@ -31,6 +32,11 @@ public:
     // "LOAD_ASS.FB"; mode 3 scales beam widths and plate thicknesses by the
     // factors of "liang_gd.fb" and "ban_gd.fb". The third value is not used.
     void main_date(const char* name, int mode, int unused);
+    // The same for a caller that holds the input file's text (UTF-8, lines
+    // ending in LF) and writes no file of it: `text` is read as the file
+    // `name` (named in the messages) holding it would be, and the binary
+    // files come out the same.
+    void main_date_text(const char* name, std::string_view text, int mode, int unused);
 
     // Load statistics of the connected parts of "STRUC_LD.FB" (one load case):
     // written to `name` and reported per part.
@@ -65,7 +71,8 @@ private:
     friend struct FbDateStatsAccess;  // tests reach the log
 
     // Steps of main_date (not exported).
-    QUELLIT_LOCAL void run(const char* name);
+    QUELLIT_LOCAL void run(const char* name, const std::string_view* text);
+    QUELLIT_LOCAL void finish();
     QUELLIT_LOCAL bool next_line(std::string& line);
     QUELLIT_LOCAL bool read_title(const char* announcement);
     QUELLIT_LOCAL int read_factors(const char* file);
@@ -74,7 +81,8 @@ private:
     int mode_ = 1;
     kv::fem::WorkFile in_file_, struc_file_, ass_file_, factor_file_;
     std::unique_ptr<kv::fem::TextInput> in_;
-    long long in_bytes_ = 0;  // size of the input file
+    long long in_bytes_ = 0;  // size of the input file (of its text in memory: at least the file's)
+    std::string_view in_text_;  // the input's text, when read from memory
 
     int node_num_ = 0;
     std::vector<float> x_, y_;

@@ -19,6 +19,9 @@ constexpr std::size_t kBlock = std::size_t{1} << 16;
 TextInput::TextInput(std::FILE* f, std::string name, ReadAhead)
     : f_(f), name_(std::move(name)), block_(new char[kBlock]) {}
 
+TextInput::TextInput(std::string_view text, std::string name)
+    : name_(std::move(name)), in_memory_(true), text_(text) {}
+
 TextInput::~TextInput() = default;
 
 bool TextInput::next(std::string& line) {
@@ -43,6 +46,15 @@ bool TextInput::refill() {
 }
 
 bool TextInput::take_line(std::string& line, std::size_t kept, bool& over) {
+    if (in_memory_) {
+        if (text_.empty()) return false;
+        const std::size_t end = text_.find('\n');
+        const std::size_t size = end == std::string_view::npos ? text_.size() : end;
+        line.assign(text_.data(), size < kept ? size : kept);
+        over = size > kept;
+        text_.remove_prefix(end == std::string_view::npos ? size : size + 1);
+        return true;
+    }
     if (!block_) {
         // One reader owns the file: no stream lock per byte.
         char buffer[kKept];
@@ -80,7 +92,7 @@ bool TextInput::take_line(std::string& line, std::size_t kept, bool& over) {
 
 TextInput::Read TextInput::read(std::string& line) {
     line.clear();
-    if (!f_) return Read::kEnd;
+    if (!f_ && !in_memory_) return Read::kEnd;
     bool over = false;
     if (!take_line(line, kKept, over)) return Read::kEnd;
     ++line_no_;

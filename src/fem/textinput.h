@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kv::fem {
 
@@ -19,6 +20,9 @@ public:
     // nothing else reads the stream while it lives.
     struct ReadAhead {};
     TextInput(std::FILE* f, std::string name, ReadAhead);
+    // A reader of text already in memory (UTF-8, lines ending in LF), read as
+    // the file `name` holding it would be; the text outlives the reader.
+    TextInput(std::string_view text, std::string name);
     ~TextInput();
 
     // The next line without its line end. False at the end of the file (the line
@@ -41,8 +45,11 @@ private:
     // Refills the block from the stream; false when nothing more came.
     bool refill();
 
-    std::FILE* f_;
+    std::FILE* f_ = nullptr;
     std::string name_;
+    // Read from memory: the text and the part of it not yet taken.
+    bool in_memory_ = false;
+    std::string_view text_;
     int line_no_ = 0;
     // Read ahead: the block and the part of it not yet taken.
     std::unique_ptr<char[]> block_;

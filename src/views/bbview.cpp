@@ -745,79 +745,6 @@ bool CBbView_KV::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 namespace {
-// A part of a report as taken for the clipboard: its text and formats (the one
-// copy a copy makes), and its pictures from the report it was taken from.
-struct TakenPart {
-    QTextDocumentFragment text;
-    QList<std::pair<QUrl, QVariant>> pictures;
-    // The block it starts in, when that holds lines of a text report.
-    std::optional<std::pair<QTextBlockFormat, QTextCharFormat>> linesBlock;
-    // Ending at the start of a line of a text report's block of lines: the
-    // format of that line's paragraph, which ends the part.
-    std::optional<QTextCharFormat> lastParagraph;
-};
-
-TakenPart TakePart(const QTextDocument& document, int start, int end) {
-    const CWaitCursor busy;
-    QTextCursor selection(const_cast<QTextDocument*>(&document));
-    const int last = document.characterCount() - 1;
-    selection.setPosition(std::clamp(start, 0, last));
-    selection.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
-    TakenPart taken{selection.selection(), {}, {}, {}};
-    if (const QTextBlock first = document.findBlock(selection.selectionStart());
-        first.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs))
-        taken.linesBlock.emplace(first.blockFormat(), first.charFormat());
-    if (const int at = selection.selectionEnd(); selection.hasSelection()) {
-        const QTextBlock lines = document.findBlock(at);
-        if (lines.blockFormat().hasProperty(kv::report::ui::kLinesAreParagraphs) &&
-            (at == lines.position() || lines.text()[at - lines.position() - 1] == QChar::LineSeparator))
-            taken.lastParagraph = kv::report::ui::ParagraphFormatOfSplitLine(&document, at);
-    }
-    QSet<QString> names;
-    const QTextBlock endBlock = document.findBlock(selection.selectionEnd()).next();
-    for (QTextBlock b = document.findBlock(selection.selectionStart()); b.isValid() && b != endBlock; b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
-                const QString name = f.toImageFormat().name();
-                if (!names.contains(name)) {
-                    names.insert(name);
-                    taken.pictures.append({QUrl(name), document.resource(QTextDocument::ImageResource, QUrl(name))});
-                }
-            }
-    return taken;
-}
-
-// The part as a document of its own, each line of the book a paragraph there
-// as in the book: its blocks of lines are saved as the paragraphs they hold,
-// and the document's own paragraphs are made of them only for a form that
-// does not save them so (HTML); its first and last lines are paragraphs from
-// the start, for the formats the part takes there. A part takes the formats of
-// the block it starts in only from that block's end on: the lines of its
-// first block are split as that block's, and the first of them, as the
-// book's first paragraph would, keeps the part's own formats.
-std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
-    auto part = std::make_unique<QTextDocument>();
-    QTextCursor at(part.get());
-    const QTextBlockFormat ownBlock = at.blockFormat();
-    const QTextCharFormat ownChars = at.blockCharFormat();
-    at.insertFragment(taken.text);
-    for (const auto& [name, picture] : taken.pictures) part->addResource(QTextDocument::ImageResource, name, picture);
-    if (taken.linesBlock) {
-        at.setPosition(0);
-        at.setBlockFormat(taken.linesBlock->first);
-        at.setBlockCharFormat(taken.linesBlock->second);
-    }
-    kv::report::ui::SplitLineAt(part.get(), 0);
-    kv::report::ui::SplitLineAt(part.get(), part->characterCount() - 1);
-    at.setPosition(0);
-    at.setBlockFormat(ownBlock);
-    at.setBlockCharFormat(ownChars);
-    if (taken.lastParagraph) {
-        at.setPosition(part->characterCount() - 1);
-        at.setBlockCharFormat(*taken.lastParagraph);
-    }
-    return part;
-}
 
 // A selection as clipboard data: "text/rtf" (pictures included), "text/html"
 // and "text/plain", each made only when a program asks for it and kept once
@@ -830,6 +757,12 @@ std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
 // window's thread. That text is made as soon as it is offered, on a thread of
 // its own from a copy of the report's characters, so that the first program to
 // read it (at once, most often) waits only for what is not made yet.
+// The part first..last of `document`, taken under the wait cursor.
+kv::report::ui::TakenPart TakeBusy(const QTextDocument& document, int start, int end) {
+    const CWaitCursor busy;
+    return kv::report::ui::TakePart(document, start, end);
+}
+
 class SelectionData : public QMimeData {
 public:
     // The part taken now (a copy, a cut). Its text for other programs is
@@ -837,9 +770,31 @@ public:
     // else it is made at once aside from `known`, the report's raw text as
     // the load read it (shared, not copied: see KnownRawText), when that is
     // known; else from the part when it is asked for.
-    SelectionData(const QWidget* view, TakenPart taken, const QString& known, int start, int end, QByteArray utf8)
+    SelectionData(const QWidget* view, kv::report::ui::TakenPart taken, const QString& known, int start, int end, QByteArray utf8)
         : m_view(view), m_taken(std::move(taken)), m_copied(true), m_utf8(std::move(utf8)) {
         if (m_utf8.isNull() && !known.isNull()) StartMakingOf(known, start, end);
+    }
+    // The part of a text report's blocks of lines taken now (a copy, a
+    // cut): its RTF and HTML are made at once on a thread of their own, from
+    // the part's formats and the report's raw text as loaded, with no copy of
+    // the part made here; its text as above.
+    SelectionData(const QWidget* view, std::shared_ptr<const kv::report::ui::LinesPart> lines, const QString& known,
+                  int start, int end, QByteArray utf8)
+        : m_view(view), m_copied(true), m_utf8(std::move(utf8)) {
+        if (m_utf8.isNull() && !known.isNull()) StartMakingOf(known, start, end);
+        // Other programs' requests are told apart from now on (see formats).
+        kv::platform::ui::AnsweringAnotherProgram();
+        m_rich = kv::report::ui::FormsMadeAside::Start(
+            [lines = std::move(lines)](const kv::report::ui::FormsMadeAside::Give& give,
+                                       const std::atomic<bool>& stop) mutable {
+                const std::unique_ptr<QTextDocument> part = lines->Document(&stop);
+                lines.reset();
+                if (!part || stop) return;
+                give("text/html", kv::report::ui::ReportHtml(*part));
+                if (stop) return;
+                give("text/rtf", kv::report::ui::WriteRtfOfPart(*part));
+            },
+            [] { kv::platform::ui::GiveBackMemoryWhenStill(); });
     }
     SelectionData(const QWidget* view, const QTextDocument* document, int start, int end)
         : m_view(view), m_document(document), m_start(start), m_end(end), m_revision(document->revision()) {
@@ -859,14 +814,37 @@ public:
         });
     }
     // What is still being made is of no use: its thread ends at its next
-    // step, unwaited.
-    ~SelectionData() override { StopMaking(); }
+    // step, unwaited. The forms made (tens of megabytes for a large part)
+    // are let go on a thread of their own: it is mostly as the next copy
+    // takes their place that they go, the window thread waiting meanwhile.
+    ~SelectionData() override {
+        StopMaking();
+        if (!m_text.isEmpty() || !m_utf8.isEmpty() || !m_made.isEmpty())
+            kv::report::ui::FormsMadeAside::Start(
+                [text = std::move(m_text), utf8 = std::move(m_utf8), made = std::move(m_made)](
+                    const kv::report::ui::FormsMadeAside::Give&, const std::atomic<bool>&) mutable {
+                    text = QString();
+                    utf8 = QByteArray();
+                    made.clear();
+                });
+    }
 
     QStringList formats() const override {
         if (m_plainOnly) return {"text/plain"};
         if (m_bound > 0 && m_within == 0) {
             if (m_outside == Outside::Nothing) return {};
             if (m_outside == Outside::PlainText) return {"text/plain"};
+        }
+        // A copy's rich forms are offered to other programs once they are
+        // made: another program's request is answered on the window thread,
+        // which would stand still until the form was made. A program pasting
+        // meanwhile (it asks which forms there are first) takes the text.
+        // Within the program every form is offered, and waited for.
+        if (m_rich && m_within == 0 && kv::platform::ui::AnsweringAnotherProgram()) {
+            QStringList ready;
+            for (const char* type : {"text/rtf", "text/html"})
+                if (m_made.contains(type) || m_rich->Made(type)) ready << type;
+            return ready << "text/plain";
         }
         return {"text/rtf", "text/html", "text/plain"};
     }
@@ -899,7 +877,7 @@ public:
         QTimer::singleShot(0, qApp, [message = std::string(text)] { kv::MessageBox(message, kv::MB_OK | kv::MB_ICONWARNING); });
     }
     // While it lives, `data` (a part of a report of this program) is offered
-    // whole: a drop within the program takes every form.
+    // whole: a drop or a paste within the program takes every form.
     class Within {
     public:
         explicit Within(const QMimeData* data) : m_part(dynamic_cast<const SelectionData*>(data)) {
@@ -948,7 +926,7 @@ public:
     bool OfferedBy(const QWidget* view) const { return m_view == view; }
     // The part taken now, before the report changes where it was selected.
     void TakeNow() const {
-        if (!m_part && !m_taken && m_document) m_taken = TakePart(*m_document, m_start, m_end);
+        if (!m_part && !m_taken && m_document) m_taken = TakeBusy(*m_document, m_start, m_end);
     }
 
 protected:
@@ -991,6 +969,9 @@ private:
                 if (!aside.text.isNull()) {
                     m_text = std::move(aside.text);
                     m_utf8 = std::move(aside.utf8);
+                } else if (m_copied && !m_part && !m_taken && !m_utf8.isNull()) {
+                    // A copy of blocks of lines: cut from the text made ahead.
+                    m_text = QString::fromUtf8(m_utf8);
                 } else if (!m_part && !m_taken) {
                     kv::report::ui::OfferedText made = TextOfTheReport();
                     m_text = std::move(made.text);
@@ -1010,14 +991,24 @@ private:
         QByteArray made;
         {
             const CWaitCursor busy;
-            if (!m_part && !m_taken && m_document) m_taken = TakePart(*m_document, m_start, m_end);
+            // Made aside since the copy (waited for while it is made).
+            if (m_rich) made = m_rich->Form(mimeType).toByteArray();
+            if (!m_part && !m_taken && m_document) {
+                // A text report's blocks of lines make the part's document
+                // straight from their formats and the text as loaded.
+                if (const auto lines = kv::report::ui::LinesPart::Take(*m_document, m_start, m_end))
+                    m_part = lines->Document();
+                else
+                    m_taken = TakeBusy(*m_document, m_start, m_end);
+            }
             if (!m_part && m_taken) {
                 // The document made of it holds all the part: it is held once.
-                m_part = DocumentOf(*m_taken);
+                m_part = kv::report::ui::DocumentOf(*m_taken);
                 m_taken.reset();
             }
-            if (!m_part) return {};
-            if (mimeType == "text/rtf") {
+            if (made.isNull() && !m_part) return {};
+            if (!made.isNull()) {
+            } else if (mimeType == "text/rtf") {
                 made = kv::report::ui::WriteRtfOfPart(*m_part);
             } else {
                 made = kv::report::ui::ReportHtml(*m_part);
@@ -1028,6 +1019,7 @@ private:
             if (m_made.size() == 2) {
                 if (!m_textMade) retrieveData("text/plain", QMetaType::fromType<QString>());
                 m_part.reset();
+                m_rich.reset();
             }
         }
         // What making them took goes back once the program stands still.
@@ -1133,6 +1125,7 @@ private:
     }
     void StopMaking() const {
         if (m_making) m_making->Stop();
+        if (m_rich) m_rich->Stop();
     }
     // What the thread made, waited for (under the wait cursor while it is
     // made); null when it was stopped or failed.
@@ -1159,7 +1152,7 @@ private:
     }
 
     QPointer<const QWidget> m_view;
-    mutable std::optional<TakenPart> m_taken;
+    mutable std::optional<kv::report::ui::TakenPart> m_taken;
     mutable std::unique_ptr<QTextDocument> m_part;
     // Taken at once (a copy, a cut): its text is the one it had then.
     const bool m_copied = false;
@@ -1175,6 +1168,8 @@ private:
     mutable std::shared_ptr<kv::report::ui::OfferedTextAhead> m_ahead;
     // The plain text being made since it was offered (or copied).
     mutable std::shared_ptr<kv::report::ui::FormsMadeAside> m_making;
+    // The rich forms of a copy of a text report's blocks of lines, made aside.
+    mutable std::shared_ptr<kv::report::ui::FormsMadeAside> m_rich;
     // What a drag offers other programs.
     enum class Outside { All, PlainText, Nothing };
     mutable std::size_t m_bound = 0;  // bytes in a form at most; 0: no bound
@@ -1195,10 +1190,17 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     const int start = selection.selectionStart(), end = selection.selectionEnd();
     if (m_copyNow) {
+        const QString known = kv::report::ui::KnownRawText(*document());
+        // The whole report's text is the one made ahead, shared; a part's
+        // (megabytes to copy) is made on a thread of its own from the
+        // report's text (see SelectionData).
         QByteArray utf8;
-        if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document())) utf8 = ahead->Cut(*document(), start, end);
-        return new SelectionData(this, TakePart(*document(), start, end), kv::report::ui::KnownRawText(*document()),
-                                 start, end, std::move(utf8));
+        if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document());
+            ahead && start == 0 && end >= known.size())
+            utf8 = ahead->Cut(*document(), start, end);
+        if (auto lines = kv::report::ui::LinesPart::Take(*document(), start, end))
+            return new SelectionData(this, std::move(lines), known, start, end, std::move(utf8));
+        return new SelectionData(this, TakeBusy(*document(), start, end), known, start, end, std::move(utf8));
     }
     return new SelectionData(this, document(), start, end);
 }
@@ -1221,6 +1223,7 @@ void CBbView_KV::CopyOrCut(bool cut) {
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
+    const SelectionData::Within whole(source);
     WholeReport();
     // What the report cannot take (a picture alone) is no edit: the lines stay,
     // and with them what redo would give back.

@@ -539,7 +539,8 @@ TEST_F(ItemRunKilled, AGridBookThatFailsWhileAnotherWindowIsClickedShowsTheItemI
     kv::report::ui::FinishRtfWriteBehind();
     kv::item::WaitForKeptFilesGone();
     const Files before = ItemFiles(dir.path());
-    const QString shown = window->ReportView()->document()->toPlainText();
+    // All of the report, though a busy machine may still be reading it in.
+    const QString shown = window->ReportView()->WholeDocument()->toPlainText();
     other->ReportView()->setPlainText("the other window's report");
     kv::platform::InstallMessageService(std::make_unique<kv::test::KeepsTheItemFile>());
     std::string book;
@@ -577,7 +578,7 @@ TEST_F(ItemRunKilled, AGridBookThatFailsWhileAnotherWindowIsClickedShowsTheItemI
     EXPECT_TRUE(ItemFiles(dir.path()) == before);
     EXPECT_TRUE(other->ReportView()->document()->toPlainText() == "the other window's report")
         << "the other window shows the item's report";
-    EXPECT_TRUE(window->ReportView()->document()->toPlainText() == shown)
+    EXPECT_TRUE(window->ReportView()->WholeDocument()->toPlainText() == shown)
         << "the run's window shows a report the item does not hold";
 }
 

@@ -64,7 +64,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -173,8 +175,11 @@ protected:
     Walkthrough() : ItemFlow(0) {}
     // 新增 in `window`, `good` typed in its dialog and `calculate` clicked: the
     // item's first run, with its book written and its kept files gone.
-    void AddCalculatedItem(CSplitterFrame* window, const std::vector<std::pair<int, const char*>>& good, int calculate) {
+    void AddCalculatedItem(CSplitterFrame* window, const std::vector<std::pair<int, const char*>>& good, int calculate,
+                           bool frameModel = false) {
         OnNextModal([&](QDialog& dlg) {
+            // The frame's model, as its editor leaves it under the item's name.
+            if (frameModel) dir.Write(G_GjData.ModelFileName(), kv::test::LargestGjModel());
             for (const auto& [id, text] : good) SetField(dlg, id, QString::fromUtf8(text));
             Click(dlg, calculate);
             if (dlg.isVisible()) dlg.done(QDialog::Rejected);
@@ -190,7 +195,7 @@ protected:
         TearDown();
         SetUp();
         CSplitterFrame* window = Window(m.row);
-        if (window) AddCalculatedItem(window, m.good, m.calculate);
+        if (window) AddCalculatedItem(window, m.good, m.calculate, m.data == &G_GjData);
         return window;
     }
     void SetUp() override {
@@ -1001,20 +1006,8 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
                   "rigid frame", "rectangular shell", "hexagonal shell", "circular shell", "beam section",
                   "column section"})) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        CSplitterFrame* window = Window(c.row);
+        CSplitterFrame* window = ProjectWithCalculatedItem(c);
         ASSERT_NE(window, nullptr);
-        OnNextModal([&](QDialog& dlg) {
-            // The frame's model, as its editor leaves it under the item's name.
-            if (c.data == &G_GjData) dir.Write(G_GjData.ModelFileName(), kv::test::LargestGjModel());
-            for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
-            Click(dlg, c.calculate);
-            if (dlg.isVisible()) dlg.done(QDialog::Rejected);
-        });
-        window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
-        kv::report::ui::FinishRtfWriteBehind();
-        kv::item::WaitForKeptFilesGone();
         const auto before = kv::test::ItemFiles(*c.data, dir);
         ASSERT_GE(before.size(), 3u) << dir.List();
         // The last drawing the run wrote: a shell writes fourteen, one by one.
@@ -1072,6 +1065,56 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
             EXPECT_EQ(said.shown()[i].text.find("不能保存文件"), std::string::npos) << said.shown()[i].text;
         kv::platform::InstallMessageService(std::move(scripted));
     }
+}
+
+// Whichever of the item's files cannot be written (its report, its first
+// drawing, its data file), every road ends in the run before's set byte for
+// byte, nothing hidden left, with a box naming the file.
+TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhicheverOfItsFilesCannotBeWritten) {
+    std::string missing;  // a file a module's first run did not write
+    for (const ModuleOfSet& c :
+         Modules({"roof slab", "exterior wall", "door-frame wall", "continuous beam", "grid beam", "flat slab",
+                  "rigid frame", "rectangular shell", "hexagonal shell", "circular shell", "beam section",
+                  "column section"})) {
+        for (const char* which : {"report", "first drawing", "data file"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + which);
+            CSplitterFrame* window = ProjectWithCalculatedItem(c);
+            ASSERT_NE(window, nullptr);
+            const auto before = kv::test::ItemFiles(*c.data, dir);
+            ASSERT_GE(before.size(), 3u) << dir.List();
+            std::string file;
+            if (std::string(which) == "report") file = c.data->GetRtfFileName(0);
+            else if (std::string(which) == "first drawing") file = c.data->GetDxfFileName(0);
+            else file = c.data->m_strStem + ".dat";
+            if (!dir.Exists(file)) {
+                missing += std::string(c.what) + ": " + file + "\n";
+                continue;
+            }
+            auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+            const kv::test::KeepsTheItemFile& said = *keeps;
+            auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+            ASSERT_EQ(::chmod((dir / file).c_str(), 0444), 0);
+            CalculateItem(window, c.calculate, [change = c.change](QDialog& dlg) {
+                SetField(dlg, 3087, QString::fromUtf8("只读之后"));
+                if (change.second) SetField(dlg, change.first, QString::fromUtf8(change.second));
+            });
+            kv::report::ui::FinishRtfWriteBehind();
+            kv::item::WaitForKeptFilesGone();
+            QApplication::processEvents();
+            ::chmod((dir / file).c_str(), 0644);
+            EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(*c.data, dir)), "") << "not the run before's";
+            EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+            std::string told;
+            bool named = false;
+            for (const auto& box : said.shown()) {
+                told += box.text + "\n";
+                named = named || box.text.find(dir.path() + file) != std::string::npos;
+            }
+            EXPECT_TRUE(named) << told;
+            kv::platform::InstallMessageService(std::move(scripted));
+        }
+    }
+    EXPECT_EQ(missing, "");
 }
 
 // A project folder that takes no file (marked read-only) keeps a run from
@@ -1655,6 +1698,33 @@ TEST_F(Walkthrough, AProjectFolderReachedThroughALinkWorksAsAnyOther) {
 // file's name (the finite-element library's files, the frame's backup). A
 // grid run writes its work files anew, as over a file left by an earlier run:
 // it neither waits on the pipe nor is refused, and the item gets its files.
+// A folder under one of the grid's work file names (a folder unpacked from an
+// archive): the run either goes on with its files in place or is refused
+// naming that name; the item keeps one run's set, and nothing hidden is left.
+TEST_F(Walkthrough, AGridRunOverAFolderUnderAWorkFilesNameRunsOrNamesIt) {
+    for (const char* name : kv::item::KnownWorkFiles()) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        CSplitterFrame* window = Window(8);
+        ASSERT_NE(window, nullptr);
+        AddCalculatedItem(window, {}, 1170);
+        const auto before = kv::test::ItemFiles(G_JzlData, dir);
+        ASSERT_GE(before.size(), 3u) << dir.List();
+        ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0) << std::strerror(errno);
+        const std::size_t boxes = messages->shown().size();
+        CalculateItem(window, 1170, [](QDialog&) {});
+        std::string told;
+        for (std::size_t k = boxes; k < messages->shown().size(); ++k) told += messages->shown()[k].text + "\n";
+        // Named as the program spells it: the folder's name in another case is the same name.
+        if (!told.empty()) EXPECT_NE(QString::fromStdString(told).indexOf(name, 0, Qt::CaseInsensitive), -1) << told;
+        EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        const auto after = kv::test::ItemFiles(G_JzlData, dir);
+        EXPECT_EQ(after.size(), before.size());
+        ::rmdir((dir / name).c_str());
+    }
+}
+
 TEST_F(Walkthrough, AGridRunOverPipesUnderTheWorkFilesNamesRunsAndKeepsItsFiles) {
     std::vector<std::string> names;
     for (const char* name : kv::item::KnownWorkFiles()) {
@@ -1670,6 +1740,113 @@ TEST_F(Walkthrough, AGridRunOverPipesUnderTheWorkFilesNamesRunsAndKeepsItsFiles)
     for (const auto& box : messages->shown()) told += box.text + "\n";
     EXPECT_EQ(told.find("不能"), std::string::npos) << told;
     for (const std::string& name : names) ::unlink((dir / name).c_str());
+}
+
+// A pipe under one of an item's own names (a folder unpacked from an archive)
+// holds nothing of the item's to keep: a run writes its file there as over an
+// earlier run's, neither waiting on the pipe nor refused, and the item gets a
+// whole set of files. The roads that write a text report (roof slab), their
+// own report (grid beam) and fourteen drawings (rectangular shell).
+TEST_F(Walkthrough, APipeUnderAnItemsOwnNameGivesWayToTheRunsFile) {
+    const struct {
+        const char* what;
+        std::function<std::string(const CJsBaseData&)> name;
+    } files[] = {
+        {"data file", [](const CJsBaseData& d) { return d.m_strStem + ".dat"; }},
+        {"report", [](const CJsBaseData& d) { return d.GetRtfFileName(0); }},
+        {"first drawing", [](const CJsBaseData& d) { return d.GetDxfFileName(0); }},
+    };
+    for (const ModuleOfSet& c : Modules({"roof slab", "grid beam", "rectangular shell"})) {
+        for (const auto& file : files) {
+            SCOPED_TRACE(std::string(c.what) + ", " + file.what);
+            CSplitterFrame* window = ProjectWithCalculatedItem(c);
+            ASSERT_NE(window, nullptr);
+            const auto before = kv::test::ItemFiles(*c.data, dir);
+            const std::string name = file.name(*c.data);
+            ASSERT_TRUE(before.count(name)) << dir.List();
+            ASSERT_EQ(::unlink((dir / name).c_str()), 0);
+            ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0) << std::strerror(errno);
+            CalculateItem(window, c.calculate, [&](QDialog& dlg) {
+                SetField(dlg, 3087, QString::fromUtf8("管道之后"));
+                if (c.change.second) SetField(dlg, c.change.first, QString::fromUtf8(c.change.second));
+            });
+            std::string told;
+            for (const auto& box : messages->shown()) told += box.text + "\n";
+            EXPECT_EQ(told.find("不能"), std::string::npos) << told;
+            struct stat st{};
+            ASSERT_EQ(::lstat((dir / name).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "still a pipe";
+            const auto after = kv::test::ItemFiles(*c.data, dir);
+            EXPECT_EQ(after.size(), before.size()) << dir.List();
+            EXPECT_NE(after.at(name), "");
+            EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+        }
+    }
+}
+
+// A project on a disk mounted read-only (a colleague's share, a write-protected
+// stick): a 计算 there cannot keep its files. The item keeps the files of the
+// run before byte for byte, a box names a file of it and says the disk is read-only,
+// and no hidden file of the run is left.
+TEST_F(Walkthrough, ARunOnAProjectWhoseDiskIsMountedReadOnlyKeepsTheOldSetAndSaysWhy) {
+    const ModuleOfSet& c = Modules({"roof slab"}).front();
+    if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64m") != 0)
+        GTEST_SKIP() << "cannot mount a disk here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() {
+            ::chdir("/");
+            ::umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{dir.path()};
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    CSplitterFrame* window = Window(c.row);
+    ASSERT_NE(window, nullptr);
+    AddCalculatedItem(window, c.good, c.calculate);
+    const auto before = kv::test::ItemFiles(*c.data, dir);
+    ASSERT_GE(before.size(), 3u) << dir.List();
+
+    auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+    const kv::test::KeepsTheItemFile& said = *keeps;
+    auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+    ASSERT_EQ(::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    CalculateItem(window, c.calculate, [](QDialog& dlg) { SetField(dlg, 3087, QString::fromUtf8("只读的盘")); });
+    EXPECT_EQ(kv::test::ChangedFiles(before, kv::test::ItemFiles(*c.data, dir)), "");
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
+    bool said_why = false;
+    std::string told;
+    for (const auto& box : said.shown()) {
+        told += box.text + "\n";
+        said_why = said_why || (box.text.find(" : " + dir.path()) != std::string::npos &&
+                                box.text.find("磁盘只读") != std::string::npos);
+    }
+    EXPECT_TRUE(said_why) << told;
+    ASSERT_EQ(::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+    kv::platform::InstallMessageService(std::move(scripted));
+    frame.reset();
+}
+
+// The module's window closed at once after a grid run, while the report's
+// book is still being written behind and its pictures made: the window goes,
+// the item's report becomes its book and nothing of the run is left hidden.
+TEST_F(Walkthrough, ClosingTheModulesWindowRightAfterAGridRunLeavesTheItemsBook) {
+    const ModuleOfSet& c = Modules({"grid beam"}).front();
+    CSplitterFrame* window = Window(c.row);
+    ASSERT_NE(window, nullptr);
+    OnNextModal([&](QDialog& dlg) {
+        for (const auto& [id, text] : c.good) SetField(dlg, id, QString::fromUtf8(text));
+        Click(dlg, c.calculate);
+        if (dlg.isVisible()) dlg.done(QDialog::Rejected);
+    });
+    window->findChild<QPushButton*>(QString::number(kv::cmd::kAddItem))->click();
+    window->close();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    kv::report::ui::FinishRtfWriteBehind();
+    kv::item::WaitForKeptFilesGone();
+    const std::string report = c.data->GetRtfFileName(0);
+    ASSERT_TRUE(dir.Exists(report)) << dir.List();
+    EXPECT_TRUE(kv::report::ui::LooksLikeRtf(QString::fromStdString(dir / report)));
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
 }
 
 }  // namespace

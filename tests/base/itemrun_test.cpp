@@ -134,6 +134,44 @@ TEST(ItemRun, ARunThatDoesNotCommitPutsTheOldFilesBackAtOnce) {
     ExpectOld(dir);
 }
 
+// A pipe under a name of the run's (a folder unpacked from an archive) holds
+// nothing to keep: the record is made without opening it (that would wait for
+// ever), a run that writes the name commits with its file there, and a run
+// undone leaves the pipe where it did not write and nothing where it did.
+TEST(ItemRun, APipeUnderARunsNameIsANameWithNothingToKeep) {
+    const std::string drawing = "&KV_0001_BAN.DXF";
+    for (const bool writes : {true, false}) {
+        for (const bool commits : {true, false}) {
+            SCOPED_TRACE(std::string(writes ? "writes the name" : "leaves the name") +
+                         (commits ? ", commits" : ", undone"));
+            TempFolder dir;
+            OldSet(dir);
+            ASSERT_EQ(::unlink((dir / drawing).c_str()), 0);
+            ASSERT_EQ(::mkfifo((dir / drawing).c_str(), 0644), 0);
+            {
+                RunRecord run(dir.path(), "&KV_0001", kRunNames);
+                ASSERT_TRUE(run.Active());
+                EXPECT_FALSE(run.Failure());
+                if (writes) Replace(dir, drawing, "new drawing");
+                Replace(dir, "&KV_0001.dat", "new data");
+                if (commits) EXPECT_TRUE(run.Commit());
+            }
+            kv::item::WaitForKeptFilesGone();
+            struct stat st{};
+            const bool there = ::lstat((dir / drawing).c_str(), &st) == 0;
+            if (writes && commits) {
+                EXPECT_TRUE(there && S_ISREG(st.st_mode) && dir.Read(drawing) == "new drawing");
+            } else if (writes) {
+                EXPECT_FALSE(there);
+            } else {
+                EXPECT_TRUE(there && S_ISFIFO(st.st_mode));
+            }
+            EXPECT_EQ(dir.Read("&KV_0001.dat"), commits ? "new data" : "old data");
+            EXPECT_EQ(RestoreInterruptedRuns(dir.path()), 0);
+        }
+    }
+}
+
 // The run learns by path which of its files could not be written: one refused
 // at its opening (marked read-only) or not put in place (a full disk) refuses
 // the commit and is named; any other file failing meanwhile is none of its

@@ -36,9 +36,15 @@ std::string InputFile(const std::string& nodes, const std::string& beams, const 
 const std::string kTwoNodes = "2\n1,0.0,0.0,1\n2,3.0,0.0,0\n";
 const std::string kOneBeam = "1,3\n1,1,1,1,2,250,600,0.0,0,0.0,0.0,0,0,0\n";
 
-void ReadInput(FemFolder& folder, const std::string& text, int mode = 1) {
-    folder.Write("YXY_JS.DAT", text);
+// The text through the file "YXY_JS.DAT", or handed to the reader in memory as
+// the file's text (which then is not written).
+void ReadInput(FemFolder& folder, const std::string& text, int mode = 1, bool inMemory = false) {
     FB_DATE reader;
+    if (inMemory) {
+        reader.main_date_text("YXY_JS.DAT", text, mode, 0);
+        return;
+    }
+    folder.Write("YXY_JS.DAT", text);
     reader.main_date("YXY_JS.DAT", mode, 0);
 }
 
@@ -279,13 +285,16 @@ TEST(FbDate, FaultsOfTheInputAreRefused) {
         {"file ending early", InputFile(kTwoNodes, kOneBeam).substr(0, InputFile(kTwoNodes, kOneBeam).find("0,0\n##  支撑")),
          "Input file ends at line 9"},
     };
-    for (const Case& c : cases) {
-        FemFolder folder;
-        ReadInput(folder, c.text);
-        EXPECT_EQ(JS_ERROR_CODE, 301) << c.what;
-        EXPECT_TRUE(folder.Told(301, c.message)) << c.what << ": " << ::testing::PrintToString(folder.Messages());
-        EXPECT_TRUE(folder.FilesClosed()) << c.what;
-    }
+    // The same from the text in memory.
+    for (const bool inMemory : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(inMemory ? "in memory" : "from the file");
+            FemFolder folder;
+            ReadInput(folder, c.text, 1, inMemory);
+            EXPECT_EQ(JS_ERROR_CODE, 301) << c.what;
+            EXPECT_TRUE(folder.Told(301, c.message)) << c.what << ": " << ::testing::PrintToString(folder.Messages());
+            EXPECT_TRUE(folder.FilesClosed()) << c.what;
+        }
 }
 
 // The loads of a case are read ahead and scanned a batch at a time: a fault in
@@ -312,11 +321,13 @@ TEST(FbDate, AFaultAmongTheLoadsIsToldInItsPlace) {
         {"file ending", "0,3,0\n1,1,1,1,1,0,1\n2,1,1,2,2,0,1\n", {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1"},
          "Input file ends at line 17"},
     };
+    for (const bool inMemory : {false, true})
     for (const Case& c : cases) {
+        SCOPED_TRACE(inMemory ? "in memory" : "from the file");
         FemFolder folder;
         std::string text = InputFile(kTwoNodes, kOneBeam, "0,0\n", "0,0\n", "1\n" + c.loads);
         if (std::string(c.what) == "file ending") text = text.substr(0, text.find("##  土层信息"));
-        ReadInput(folder, text);
+        ReadInput(folder, text, 1, inMemory);
         EXPECT_EQ(JS_ERROR_CODE, 301) << c.what;
         const auto& lines = folder.lines;
         std::size_t fault = 0;

@@ -6,7 +6,8 @@ namespace kv::test {
 
 // Whether `window` is the active window once the window manager has answered
 // (on a real display activation comes later than the show, and later still on
-// a loaded machine): waits for it up to a few seconds.
-bool ActiveOnceSettled(QWidget* window);
+// a loaded machine): waits for it up to `timeoutMs`. The window itself must
+// have the focus; its owner having it does not count.
+bool ActiveOnceSettled(QWidget* window, int timeoutMs = 10000);
 
 }  // namespace kv::test

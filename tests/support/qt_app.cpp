@@ -25,9 +25,11 @@ QApplication& EnsureQtApp() {
     return *qobject_cast<QApplication*>(QApplication::instance());
 }
 
-bool ActiveOnceSettled(QWidget* window) {
-    constexpr int kWindowManagerMs = 10000;
-    return window && QTest::qWaitForWindowActive(window, kWindowManagerMs) && QApplication::activeWindow() == window;
+// Not QTest::qWaitForWindowActive: it takes QWindow::isActive, which counts a
+// transient window active while its parent has the focus, so a box over its
+// dialog passed at once and was then judged before its own focus came.
+bool ActiveOnceSettled(QWidget* window, int timeoutMs) {
+    return window && QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, timeoutMs);
 }
 
 }  // namespace kv::test

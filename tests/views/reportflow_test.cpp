@@ -39,7 +39,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -124,10 +127,11 @@ protected:
         return dir.Read(name);
     }
     // What the view holds as RTF, written elsewhere so that its own state
-    // (file name, modified flag) is kept.
+    // (file name, modified flag) is kept: all of it, as a save takes it (on a
+    // busy machine a book's first piece may end before the book does).
     std::string HeldRtf(CBbView_KV& view) {
         const std::string name = "held" + std::to_string(savedCount++) + ".RTF";
-        EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.document(), dir / name));
+        EXPECT_TRUE(kv::report::ui::WriteRtfFile(*view.WholeDocument(), dir / name));
         return dir.Read(name);
     }
     // The lines of a text report and its book hold `held` alike, with the
@@ -379,6 +383,12 @@ TEST_F(ReportFlow, AReportJustReadHasItsScrollRangeBeforeItsFirstPaint) {
     EXPECT_GT(report->verticalScrollBar()->maximum(), 0) << "a book";
 }
 
+// The view's times for a book's pieces, for one test; the program's own after.
+struct PieceTimes {
+    PieceTimes(std::chrono::milliseconds first, std::chrono::milliseconds each) { CBbView_KV::SetPieceTimes(first, each); }
+    ~PieceTimes() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45)); }
+};
+
 // A report of any kind read into the view on the screen: how many times its
 // viewport is painted until all has settled, the scroll range at each paint,
 // the range told at once and the range it settles on.
@@ -513,6 +523,9 @@ TEST_F(ReportFlowOnScreen, AReportIsPaintedOnceWithTheRangeItSettlesOn) {
         const char* name;
         bool text, scripts;
     } cases[] = {{"text.RTF", true, false}, {"book.RTF", false, false}, {"drawn.RTF", true, true}};
+    // The book whole in its first piece however busy the machine: a book that
+    // comes in in pieces is painted again as its range grows, as it should be.
+    const PieceTimes pieces(std::chrono::minutes(1), std::chrono::milliseconds(45));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A view of its own: the first report it shows.
@@ -3388,6 +3401,58 @@ TEST_F(ReportFlow, TheSelectionOfferedToOtherProgramsIsItsPlainText) {
     }
 }
 
+// 拷贝 of a text report's lines as another program pastes it: it asks which
+// forms there are, then one of them. Whenever it asks, each form offered comes
+// over whole (a rich form still being made is not offered rather than made
+// while the program waits); once the forms are made all three are offered,
+// each the bytes the program itself has.
+TEST_F(ReportFlow, ACopyOnScreenGoesToAnotherProgramInEveryFormItOffers) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    // What another program reads of the clipboard in `target`, the window
+    // thread answering meanwhile; none when it was refused.
+    auto readElsewhere = [](const QString& target) -> std::optional<QByteArray> {
+        QProcess other;
+        QSignalSpy ended(&other, &QProcess::finished);
+        other.start("xclip", {"-o", "-selection", "clipboard", "-t", target});
+        if (!ended.wait(20000) || other.exitStatus() != QProcess::NormalExit || other.exitCode() != 0) return {};
+        return other.readAllStandardOutput();
+    };
+    auto offered = [&] {
+        const std::optional<QByteArray> targets = readElsewhere("TARGETS");
+        return targets ? QString::fromUtf8(*targets).split('\n', Qt::SkipEmptyParts) : QStringList();
+    };
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book, 6000);
+    if (HasFatalFailure()) return;
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    const QString plain = report->toPlainText();
+    Select(*report, LineStart(plain, 2) + 1, LineStart(plain, 5900) + 3);
+    report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+    {
+        SCOPED_TRACE("asked at once");
+        const QStringList forms = offered();
+        EXPECT_TRUE(forms.contains("UTF8_STRING")) << forms.join(' ').toStdString();
+        for (const char* form : {"text/html", "text/rtf"})
+            if (forms.contains(form)) {
+                const std::optional<QByteArray> read = readElsewhere(form);
+                EXPECT_TRUE(read && !read->isEmpty()) << form;
+            }
+    }
+    // The program's own read waits for the forms.
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    const QByteArray html = copied->data("text/html"), rtf = copied->data("text/rtf");
+    ASSERT_FALSE(html.isEmpty());
+    ASSERT_FALSE(rtf.isEmpty());
+    const QStringList forms = offered();
+    for (const char* form : {"text/html", "text/rtf", "UTF8_STRING"}) EXPECT_TRUE(forms.contains(form)) << form;
+    EXPECT_EQ(readElsewhere("text/html").value_or("refused").toStdString(), html.toStdString());
+    EXPECT_EQ(readElsewhere("text/rtf").value_or("refused").toStdString(), rtf.toStdString());
+    EXPECT_EQ(readElsewhere("UTF8_STRING").value_or("refused").toStdString(), copied->text().toUtf8().toStdString());
+}
+
 namespace {
 
 // A book of `lines` paragraphs in two fonts and a colour, a table and a picture
@@ -3502,10 +3567,7 @@ TEST_F(ReportFlow, ABookComesInAPieceAtATimeAndWhatIsDoneMeanwhileTakesAllOfIt) 
 // what was selected, not the pages read since.
 TEST_F(ReportFlow, TheCaretAndSelectionAtTheEndOfABookComingInStayWhereTheyWereLeft) {
     dir.Write("book.RTF", BookRtf(600));
-    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
-    const struct PieceTimesBack {
-        ~PieceTimesBack() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45)); }
-    } back;
+    const PieceTimes pieces(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     const struct Case {
         const char* what;
         Qt::KeyboardModifiers modifiers;

@@ -52,7 +52,7 @@ int CJzlJs::Run() {
     } steps[] = {
         {"写有限元计算数据", [this] { WriteYxyJsDat(); }},
         {"写支座约束", [this] { WriteYsFb(); }},
-        {"读入有限元计算数据", [this] { m_FbDate.main_date("YXY_JS.DAT", 1, 0); }},
+        {"读入有限元计算数据", [this] { ReadInput(); }},
         {"有限元计算", [this] { m_Yxy.main_yxy(0, 1.0e6f, 6000, 2); }},
         {"读入梁内力", [this] { ReadForceFb(); }},
         {"支座弯矩调幅", [this] { jzl_redistribute(m_pData); }},
@@ -273,6 +273,8 @@ int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
     // its earlier drawings and report; a run that fails from here on must not
     // leave them looking like its own.
     remove_item_results(*data);
+    // The library's input goes at the end of the run: it need not pass the disk.
+    js->m_bInputInMemory = true;
     js->Run();
     // The work files are the library's, not the project's: they go whatever the
     // outcome (the run's messages say what went wrong).

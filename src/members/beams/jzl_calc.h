@@ -110,7 +110,11 @@ public:
     // redistribution and the report: 1 when every step ran; stops at the first
     // that sets the error code, leaving the work files written so far.
     int Run();
+    // The input as "YXY_JS.DAT", or with m_bInputInMemory its text kept for
+    // ReadInput.
     void WriteYxyJsDat();
+    // The library's reader over the input written by WriteYxyJsDat.
+    void ReadInput();
     void WriteYsFb();
     void ReadForceFb();
 
@@ -189,6 +193,10 @@ public:
     int m_nNodeLoads = 0, m_nBeamLoads = 0, m_nPlateLoads = 0;
     int m_nNodesWritten = 0, m_nBeamsWritten = 0;
     std::string m_strInput;  // the input file's text while it is put together
+    // The input handed to the library's reader as text in memory, no
+    // "YXY_JS.DAT" written: for a run whose work files are its own and go
+    // when it ends (jzl_calculate). The binary files and results are the same.
+    bool m_bInputInMemory = false;
 
 private:
     void WriteInput(int cases, const float (*factors)[2]);

@@ -169,8 +169,12 @@ void CJzlJs::WriteCaseBlock(float f1, float f2) {
 
 void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
     CloseFile(m_fpInput);
-    m_fpInput = open_file("YXY_JS.DAT", "wt");
-    if (!m_fpInput || JS_ERROR_CODE) return;
+    if (!m_bInputInMemory) {
+        m_fpInput = open_file("YXY_JS.DAT", "wt");
+        if (!m_fpInput || JS_ERROR_CODE) return;
+    } else if (JS_ERROR_CODE) {
+        return;
+    }
     // A large grid's file runs to ten megabytes: it is put together as text,
     // the numbers without printf, and written at once.
     std::string& text = m_strInput;
@@ -231,6 +235,8 @@ void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
     // A block whose loads could not be handed on stays in the file as written,
     // its counts zero, for the user to look at; the run stops.
     if (!JS_ERROR_CODE) text += "##  土层信息\n0\n";
+    // Kept for the reader, which takes it as it would take the file.
+    if (m_bInputInMemory) return;
     std::fwrite(text.data(), 1, text.size(), m_fpInput);
     std::string().swap(text);
     const int failed = CommitWorkFile(m_fpInput);
@@ -241,6 +247,14 @@ void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
 void CJzlJs::WriteYxyJsDat() {
     static const float kCases[3][2] = {{1, 0}, {0, 1}, {1, 1}};
     WriteInput(3, kCases);
+}
+
+void CJzlJs::ReadInput() {
+    if (m_bInputInMemory)
+        m_FbDate.main_date_text("YXY_JS.DAT", m_strInput, 1, 0);
+    else
+        m_FbDate.main_date("YXY_JS.DAT", 1, 0);
+    std::string().swap(m_strInput);
 }
 
 void CJzlJs::WriteYsFb() {

@@ -1,6 +1,8 @@
 #include "platform/ui/display.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QTimer>
 
 #if __has_include(<xcb/xcb.h>) && defined(KV_WITH_XCB)
 #include <xcb/xcb.h>
@@ -21,6 +23,44 @@ std::size_t LargestDropBytes() {
     return units * 4 > kHead ? units * 4 - kHead : 0;
 #else
     return 0;
+#endif
+}
+
+#ifdef KV_ASK_XCB
+namespace {
+// Sees each event of the display server before Qt handles it: a request for
+// the clipboard or the selection is handled by Qt right after, before the
+// next event is looked at. Marked until then, or until the loop's next turn
+// (the last event of a batch).
+class SelectionRequests : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        // The top bit marks an event another client sent.
+        const bool request = (event->response_type & 0x7f) == XCB_SELECTION_REQUEST;
+        if (request && !answering) QTimer::singleShot(0, [this] { answering = false; });
+        answering = request;
+        return false;
+    }
+    bool answering = false;
+};
+}  // namespace
+#endif
+
+bool AnsweringAnotherProgram() {
+#ifdef KV_ASK_XCB
+    static SelectionRequests* const requests = [] () -> SelectionRequests* {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection()) return nullptr;
+        // Never removed: the application ends with it.
+        auto* filter = new SelectionRequests;
+        qGuiApp->installNativeEventFilter(filter);
+        return filter;
+    }();
+    return requests && requests->answering;
+#else
+    return false;
 #endif
 }
 

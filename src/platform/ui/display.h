@@ -10,4 +10,11 @@ namespace kv::platform::ui {
 // is no such bound (no X11 display).
 std::size_t LargestDropBytes();
 
+// Whether the window thread is answering another program's request for the
+// clipboard or the selection now (under X11, the display server's request is
+// handled on the window thread, and clipboard data asked then is asked for
+// that program). Requests are watched from the first call on; false where
+// there is no X11 display.
+bool AnsweringAnotherProgram();
+
 }  // namespace kv::platform::ui

@@ -8,13 +8,19 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QTextDocument>
 
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QUrl>
 
+#include "report/ui/reportfile.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
 #include "platform/parallel.h"
@@ -240,6 +246,189 @@ void FormsMadeAside::Stop() {
     if (QCoreApplication::closingDown()) FormMakers::Get().WaitForAll();
 }
 
+
+namespace {
+
+// The ends of a part made a document of its own (DocumentOf): `linesBlock`
+// the formats of the block of lines it starts in, `ownBlock` and `ownChars`
+// those its first paragraph keeps, `lastParagraph` the format of the paragraph
+// of the line it ends at the start of, if it does.
+void MakePartEnds(QTextDocument* part, const QTextBlockFormat& ownBlock, const QTextCharFormat& ownChars,
+                  const std::optional<std::pair<QTextBlockFormat, QTextCharFormat>>& linesBlock,
+                  const std::optional<QTextCharFormat>& lastParagraph) {
+    QTextCursor at(part);
+    if (linesBlock) {
+        at.setPosition(0);
+        at.setBlockFormat(linesBlock->first);
+        at.setBlockCharFormat(linesBlock->second);
+    }
+    SplitLineAt(part, 0);
+    SplitLineAt(part, part->characterCount() - 1);
+    at.setPosition(0);
+    at.setBlockFormat(ownBlock);
+    at.setBlockCharFormat(ownChars);
+    if (lastParagraph) {
+        at.setPosition(part->characterCount() - 1);
+        at.setBlockCharFormat(*lastParagraph);
+    }
+}
+
+// The format of the paragraph that ends a part ending at `end` of `doc`: the
+// paragraph of the line of a block of lines it ends at the start of; none
+// elsewhere.
+std::optional<QTextCharFormat> LastParagraphOf(const QTextDocument& doc, int end) {
+    const QTextBlock lines = doc.findBlock(end);
+    if (lines.blockFormat().hasProperty(kLinesAreParagraphs) &&
+        (end == lines.position() || lines.text()[end - lines.position() - 1] == QChar::LineSeparator))
+        return ParagraphFormatOfSplitLine(&doc, end);
+    return std::nullopt;
+}
+
+}  // namespace
+
+TakenPart TakePart(const QTextDocument& doc, int first, int last) {
+    QTextCursor selection(const_cast<QTextDocument*>(&doc));
+    const int end = doc.characterCount() - 1;
+    selection.setPosition(std::clamp(first, 0, end));
+    selection.setPosition(std::clamp(last, 0, end), QTextCursor::KeepAnchor);
+    TakenPart taken{selection.selection(), {}, {}, {}};
+    if (const QTextBlock block = doc.findBlock(selection.selectionStart());
+        block.blockFormat().hasProperty(kLinesAreParagraphs))
+        taken.linesBlock.emplace(block.blockFormat(), block.charFormat());
+    if (selection.hasSelection()) taken.lastParagraph = LastParagraphOf(doc, selection.selectionEnd());
+    QSet<QString> names;
+    const QTextBlock endBlock = doc.findBlock(selection.selectionEnd()).next();
+    for (QTextBlock b = doc.findBlock(selection.selectionStart()); b.isValid() && b != endBlock; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat()) {
+                const QString name = f.toImageFormat().name();
+                if (!names.contains(name)) {
+                    names.insert(name);
+                    taken.pictures.append({QUrl(name), doc.resource(QTextDocument::ImageResource, QUrl(name))});
+                }
+            }
+    return taken;
+}
+
+std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken) {
+    auto part = std::make_unique<QTextDocument>();
+    QTextCursor at(part.get());
+    const QTextBlockFormat ownBlock = at.blockFormat();
+    const QTextCharFormat ownChars = at.blockCharFormat();
+    at.insertFragment(taken.text);
+    for (const auto& [name, picture] : taken.pictures) part->addResource(QTextDocument::ImageResource, name, picture);
+    MakePartEnds(part.get(), ownBlock, ownChars, taken.linesBlock, taken.lastParagraph);
+    return part;
+}
+
+std::shared_ptr<const LinesPart> LinesPart::Take(const QTextDocument& doc, int first, int last) {
+    QString known = KnownRawText(doc);
+    if (known.isNull() || !doc.rootFrame()->childFrames().isEmpty()) return nullptr;
+    QTextCursor selection(const_cast<QTextDocument*>(&doc));
+    const int end = doc.characterCount() - 1;
+    selection.setPosition(std::clamp(first, 0, end));
+    selection.setPosition(std::clamp(last, 0, end), QTextCursor::KeepAnchor);
+    if (!selection.hasSelection()) return nullptr;
+    const int from = selection.selectionStart(), to = selection.selectionEnd();
+    auto part = std::make_shared<LinesPart>();
+    // The report's formats by their index, each copied once.
+    QHash<int, int> formats;
+    QSet<QString> names;
+    const QTextBlock after = doc.findBlock(to).next();
+    for (QTextBlock b = doc.findBlock(from); b.isValid() && b != after; b = b.next()) {
+        const QTextBlockFormat format = b.blockFormat();
+        if (!format.boolProperty(kLinesAreParagraphs) || b.textList()) return nullptr;
+        Block block{std::max(b.position(), from) - from, DetachedFormat(format).toBlockFormat(),
+                    DetachedFormat(b.charFormat()).toCharFormat(), {}};
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const int start = std::max(from, fragment.position()), stop = std::min(to, fragment.position() + fragment.length());
+            if (start >= stop) continue;
+            const int index = fragment.charFormatIndex();
+            auto mapped = formats.constFind(index);
+            const QTextCharFormat chars = fragment.charFormat();
+            if (mapped == formats.cend()) {
+                mapped = formats.insert(index, static_cast<int>(part->m_formats.size()));
+                part->m_formats.push_back(DetachedFormat(chars).toCharFormat());
+            }
+            const bool picture = chars.isImageFormat();
+            if (picture) {
+                const QString name = chars.toImageFormat().name();
+                if (!names.contains(name)) {
+                    names.insert(name);
+                    part->m_pictures.emplace_back(name, doc.resource(QTextDocument::ImageResource, QUrl(name)));
+                }
+            }
+            // A run in the format of the one before it goes with it.
+            if (!block.runs.empty() && block.runs.back().format == *mapped && !picture && !block.runs.back().picture &&
+                block.runs.back().from + block.runs.back().length == start - from)
+                block.runs.back().length += stop - start;
+            else
+                block.runs.push_back({start - from, stop - start, *mapped, picture});
+        }
+        part->m_blocks.push_back(std::move(block));
+    }
+    if (const auto last = LastParagraphOf(doc, to)) part->m_lastParagraph = DetachedFormat(*last).toCharFormat();
+    // The part's characters copied, in pieces side by side: shared, the
+    // report's text would be let go at its next change.
+    constexpr qsizetype kPiece = 1 << 20;
+    const qsizetype size = to - from;
+    part->m_text = QString(size, Qt::Uninitialized);
+    QChar* const into = part->m_text.data();
+    const QChar* const read = known.constData() + from;
+    kv::platform::RunSideBySide(static_cast<std::size_t>((size + kPiece - 1) / kPiece), [&](std::size_t k) {
+        const qsizetype at = static_cast<qsizetype>(k) * kPiece;
+        std::copy_n(read + at, std::min(kPiece, size - at), into + at);
+    });
+    return part;
+}
+
+std::unique_ptr<QTextDocument> LinesPart::Document(const std::atomic<bool>* stop) const {
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    auto part = std::make_unique<QTextDocument>();
+    part->setUndoRedoEnabled(false);
+    QTextCursor at(part.get());
+    const QTextBlockFormat ownBlock = at.blockFormat();
+    const QTextCharFormat ownChars = at.blockCharFormat();
+    // All the characters go in at once, in the format of the part's first run
+    // of text: their block ends make the blocks, each in the first block's
+    // formats. The formats that differ are then set by position: the blocks',
+    // and each run's in another format, which stays one piece of the
+    // document as it would go in on its own (runs of one format next to each
+    // other became one when taken).
+    const Block& first = m_blocks.front();
+    const int text = [this] {
+        for (const Block& block : m_blocks)
+            for (const Run& run : block.runs)
+                if (!run.picture) return run.format;
+        return -1;
+    }();
+    const QTextCharFormat& base = text < 0 ? first.chars : m_formats[static_cast<std::size_t>(text)];
+    at.setBlockFormat(first.format);
+    at.setBlockCharFormat(first.chars);
+    at.insertText(m_text, base);
+    if (stopped()) return nullptr;
+    for (std::size_t k = 1; k < m_blocks.size(); ++k) {
+        const Block& block = m_blocks[k];
+        at.setPosition(static_cast<int>(block.start));
+        if (block.format != first.format) at.setBlockFormat(block.format);
+        if (block.chars != base) at.setBlockCharFormat(block.chars);
+    }
+    for (const Block& block : m_blocks) {
+        if (stopped()) return nullptr;
+        for (const Run& run : block.runs)
+            if (run.format != text) {
+                at.setPosition(static_cast<int>(run.from));
+                at.setPosition(static_cast<int>(run.from + run.length), QTextCursor::KeepAnchor);
+                at.setCharFormat(m_formats[static_cast<std::size_t>(run.format)]);
+            }
+    }
+    for (const auto& [name, picture] : m_pictures) part->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    part->setUndoRedoEnabled(true);
+    MakePartEnds(part.get(), ownBlock, ownChars, std::make_pair(first.format, first.chars), m_lastParagraph);
+    return part;
+}
 
 namespace {
 

@@ -6,10 +6,17 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QList>
+#include <QTextDocumentFragment>
+#include <QTextFormat>
+#include <QUrl>
 #include <QVariant>
 
 class QMimeData;
@@ -82,6 +89,67 @@ private:
     QHash<QString, QVariant> m_forms;
     bool m_ended = false;
     std::atomic<bool> m_stop{false};
+};
+
+// A part of a report as taken for the clipboard: its text and formats (the one
+// copy a copy makes), and its pictures from the report it was taken from.
+struct TakenPart {
+    QTextDocumentFragment text;
+    QList<std::pair<QUrl, QVariant>> pictures;
+    // The block it starts in, when that holds lines of a text report.
+    std::optional<std::pair<QTextBlockFormat, QTextCharFormat>> linesBlock;
+    // Ending at the start of a line of a text report's block of lines: the
+    // format of that line's paragraph, which ends the part.
+    std::optional<QTextCharFormat> lastParagraph;
+};
+// The part first..last of `doc` (clamped as a cursor clamps them).
+TakenPart TakePart(const QTextDocument& doc, int first, int last);
+// The part as a document of its own, each line of the book a paragraph there
+// as in the book: its blocks of lines are saved as the paragraphs they hold,
+// and the document's own paragraphs are made of them only for a form that
+// does not save them so (HTML); its first and last lines are paragraphs from
+// the start, for the formats the part takes there. A part takes the formats of
+// the block it starts in only from that block's end on: the lines of its
+// first block are split as that block's, and the first of them, as the
+// book's first paragraph would, keeps the part's own formats.
+std::unique_ptr<QTextDocument> DocumentOf(const TakenPart& taken);
+
+// A part of a text report shown from its blocks of lines, taken for a copy
+// without a fragment: the blocks' formats, the runs of the characters'
+// formats and the pictures, and the part's characters copied from the
+// report's raw text as its load read it (KnownRawText). Taking it reads the
+// blocks and their fragments and copies the characters side by side (some
+// milliseconds for the largest report); the document of the part,
+// the same as a copy of the same selection makes of its fragment, is made
+// from it on any thread, touching no other document.
+class LinesPart {
+public:
+    // The part first..last of `doc` (clamped as a cursor clamps them); null
+    // when nothing is selected, the raw text is not known, or any block of the
+    // part, the one it ends in too, is not a block of lines.
+    static std::shared_ptr<const LinesPart> Take(const QTextDocument& doc, int first, int last);
+    // The part as a document of its own; null once `stop` is set (looked at
+    // between its steps).
+    std::unique_ptr<QTextDocument> Document(const std::atomic<bool>* stop = nullptr) const;
+
+    struct Run {
+        qsizetype from = 0, length = 0;  // in the part's characters
+        int format = 0;  // in `formats`
+        bool picture = false;
+    };
+    struct Block {
+        qsizetype start = 0;  // in the part's characters
+        QTextBlockFormat format;
+        QTextCharFormat chars;
+        std::vector<Run> runs;
+    };
+
+private:
+    QString m_text;  // the part's characters
+    std::vector<QTextCharFormat> m_formats;  // sharing nothing with the report's
+    std::vector<Block> m_blocks;
+    std::vector<std::pair<QString, QVariant>> m_pictures;
+    std::optional<QTextCharFormat> m_lastParagraph;
 };
 
 // The plain text of a whole document as other programs are given it

@@ -79,15 +79,6 @@ Para ParaOf(const QTextBlock& block, const QString& text, int textStart,
     return para;
 }
 
-// A format of its own, sharing nothing with the document's: a format's hash is
-// worked out on first use, by whichever thread asks.
-QTextFormat Detached(const QTextFormat& f) {
-    QTextFormat copy(f.type());
-    const QMap<int, QVariant> properties = f.properties();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) copy.setProperty(it.key(), it.value());
-    return copy;
-}
-
 // The characters of `doc` in [from, to), as its raw text holds them: each
 // block's fragments and the separator that ends it.
 QString RawTextOf(const QTextDocument& doc, int from, int to) {
@@ -158,6 +149,13 @@ KnownText* KnownTextOf(const QTextDocument& doc) {
 
 }  // namespace
 
+QTextFormat DetachedFormat(const QTextFormat& f) {
+    QTextFormat copy(f.type());
+    const QMap<int, QVariant> properties = f.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) copy.setProperty(it.key(), it.value());
+    return copy;
+}
+
 void KnowRawText(QTextDocument* doc, QString text) {
     if (!doc) return;
     delete KnownTextOf(*doc);
@@ -197,7 +195,7 @@ struct BookShot {
         const QList<QTextFormat> all = doc.allFormats();
         formats.reserve(static_cast<std::size_t>(all.size()));
         for (const QTextFormat& f : all) {
-            formats.push_back(copy ? Detached(f) : f);
+            formats.push_back(copy ? DetachedFormat(f) : f);
             if (f.isImageFormat()) {
                 const QString name = f.toImageFormat().name();
                 if (!pictures.contains(name)) pictures.insert(name, doc.resource(QTextDocument::ImageResource, QUrl(name)));

@@ -35,6 +35,11 @@ void KnowRawText(QTextDocument* doc, QString text);
 // The raw text known of `doc` (see KnowRawText), null when none is; for a test.
 QString KnownRawText(const QTextDocument& doc);
 
+// A copy of `format` sharing nothing with the one it was made from, for
+// another thread: a format's hash is worked out on first use, by whichever
+// thread asks.
+QTextFormat DetachedFormat(const QTextFormat& format);
+
 QByteArray WriteRtf(const QTextDocument& doc);
 // The same for a part of a report taken as a document of its own (a copy, a
 // drag), whose empty last block is the part's end: no paragraph is made of it.

@@ -61,10 +61,6 @@ bool FindScript(QStringView raw, int position, QString& command, int& blockStart
     return true;
 }
 
-bool FindScript(const QTextDocument& doc, int position, QString& command, int& blockStart, int& blockEnd) {
-    return FindScript(doc.toRawText(), position, command, blockStart, blockEnd);
-}
-
 namespace {
 
 // A start marker without its end marker swallows the next block: only the lone

@@ -81,12 +81,11 @@ inline constexpr int kScriptPictureMm = 160;
 // A run stops after this many blocks.
 inline constexpr int kScriptRunLimit = 10000;
 
-// The next block at or after `position`: its command text and its extent
-// (`blockEnd` one past the end marker). The end marker is looked for after the
-// start marker; markers match in any letter case. False when there is none.
-bool FindScript(const QTextDocument& doc, int position, QString& command, int& blockStart, int& blockEnd);
-// The same in the document's raw text (QTextDocument::toRawText), whose indexes
-// are the document's positions.
+// The next block at or after `position` of a document's raw text
+// (QTextDocument::toRawText, whose indexes are the document's positions): its
+// command text and its extent (`blockEnd` one past the end marker). The end
+// marker is looked for after the start marker; markers match in any letter
+// case. False when there is none.
 bool FindScript(QStringView raw, int position, QString& command, int& blockStart, int& blockEnd);
 
 enum class ScriptOutcome { Picture, Removed, Refused, Styled, Skipped };

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "drawing/pen_sgtex.h"
@@ -208,6 +209,32 @@ TEST(DrawingView, CopyAsPictureNeverWritesThroughALinkInTheTemporaryFolder) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "keep me");
     EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+}
+
+// The temporary folder is anyone's: a pipe left under the picture's name, with
+// no program reading it, must not hold the copy (and the program) for ever.
+// The copy is made in a child of this process that an alarm ends, so a copy
+// that waits fails the test.
+TEST(DrawingView, CopyAsPictureIsNotHeldByAPipeInTheTemporaryFolder) {
+    App();
+    kv::test::TempFolder tmp;
+    kv::test::EnvGuard tmpdir("TMPDIR", tmp.path());
+    ASSERT_EQ(::mkfifo((tmp / "~vj_tmp.png").c_str(), 0600), 0);
+    CBase_SGT d;
+    d.Draw_Line(0, 0, 400, 200);
+    CDtView view;
+    view.resize(300, 300);
+    view.SetDrawing(&d);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            view.CopyToClipboard();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(DrawingView, GarbageFileShowsAnEmptyView) {

@@ -2,15 +2,23 @@
 // a 消波 item of a 单建式 project from 新增 to the combined report.
 #include "loads/ui/kuosancmd.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/moduletable.h"
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/itemrun.h"
 #include "base/jsdata.h"
 #include "drawing/dxf.h"
 #include "loads/kuosan.h"
+#include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/textfile.h"
 #include "project/project.h"
 #include "project/ui/modulecommands.h"
 #include "project/ui/projectcommands.h"
@@ -19,6 +27,7 @@
 #include "support/message_recorder.h"
 #include "support/program_folder.h"
 #include "support/qt_app.h"
+#include "support/temp_folder.h"
 #include "support/work_folder.h"
 #include "views/bbdoc.h"
 #include "views/bbframe.h"
@@ -306,6 +315,133 @@ TEST_F(KuoSanCommand, AnyOfTheItemsFilesThatCannotBeWrittenKeepsTheRunBeforeAndI
         EXPECT_NE(messages.shown().back().text.find("不能保存文件 : " + work / readOnly), std::string::npos)
             << messages.shown().back().text;
         for (const std::string& name : names) std::remove((work / name).c_str());
+    }
+}
+
+// A program ended at any step of a 消波 run on the disk (as a kill would end
+// it there): the project's next opening puts back what the run left, and the
+// item holds one run's data file, report and sketch, the run before's or
+// this one's, with nothing hidden left beside them. The folder as the step
+// left it is copied aside and opened there.
+TEST_F(KuoSanCommand, AProgramEndedAtAnyStepOfARunLeavesOneRunsSetAtTheNextOpening) {
+    InstallStandIn();
+    KuoSanItem item{"消波 1", "&KV_0001", true};
+    ASSERT_TRUE(Run(item, "入口消波"));
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    const auto setIn = [&](const std::string& folder) {
+        std::vector<std::string> set;
+        for (const std::string& name : names) {
+            std::ifstream in(folder + name, std::ios::binary);
+            set.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return set;
+    };
+    const std::vector<std::string> before = setIn(work.path());
+
+    namespace fs = std::filesystem;
+    std::vector<std::unique_ptr<kv::test::TempFolder>> stops;
+    std::vector<std::string> stepPaths;
+    InstallWiderStandIn();
+    item.newItem = false;
+    {
+        const kv::platform::FileStepsForTesting steps([&](const std::string& path) {
+            auto stop = std::make_unique<kv::test::TempFolder>();
+            for (const auto& entry : fs::directory_iterator(work.path()))
+                if (entry.is_regular_file() && !entry.is_symlink())
+                    fs::copy_file(entry.path(), fs::path(stop->path()) / entry.path().filename());
+            stops.push_back(std::move(stop));
+            stepPaths.push_back(path);
+        });
+        ASSERT_TRUE(Run(item));
+    }
+    const std::vector<std::string> after = setIn(work.path());
+    ASSERT_NE(after, before) << "the wider chamber is this run's";
+    ASSERT_GE(stops.size(), 4u) << "a step for each of the three files and the record";
+    for (std::size_t k = 0; k < stops.size(); ++k) {
+        SCOPED_TRACE("ended after step " + std::to_string(k) + ": " + stepPaths[k]);
+        const std::string folder = stops[k]->path();
+        kv::item::RestoreInterruptedRuns(folder);
+        const std::vector<std::string> left = setIn(folder);
+        EXPECT_TRUE(left == before || left == after)
+            << "data " << (left[0] == before[0] ? "before" : left[0] == after[0] ? "after" : "other") << ", report "
+            << (left[1] == before[1] ? "before" : left[1] == after[1] ? "after" : "other") << ", sketch "
+            << (left[2] == before[2] ? "before" : left[2] == after[2] ? "after" : "other");
+        std::string hidden;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().front() == '.') hidden += entry.path().filename().string() + " ";
+        EXPECT_EQ(hidden, "");
+    }
+}
+
+// Another file that fails while the run writes its own (another window's save,
+// a full disk for some other name) is none of the run's: the run keeps its
+// three files and nothing is said of them.
+TEST_F(KuoSanCommand, AnotherFileThatFailsDuringARunKeepsTheRun) {
+    InstallStandIn();
+    KuoSanItem item{"消波 1", "&KV_0001", true};
+    ASSERT_TRUE(Run(item, "入口消波"));
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    InstallWiderStandIn();
+    item.newItem = false;
+    const std::size_t boxes = messages.shown().size();
+    bool failed = false;
+    {
+        const kv::platform::WriteFailureForTesting full(0, ENOSPC, "unrelated");
+        const kv::platform::FileStepsForTesting steps([&](const std::string& path) {
+            if (failed || kv::platform::NameOf(path) != names[0]) return;
+            failed = true;
+            EXPECT_FALSE(kv::platform::WriteFileAtomically(work / "unrelated.txt", "another writer's"));
+        });
+        EXPECT_TRUE(Run(item));
+    }
+    EXPECT_TRUE(failed);
+    CKuoSanData back;
+    ASSERT_EQ(back.LoadData((work / names[0]).c_str()), 1);
+    EXPECT_FLOAT_EQ(back.W1, 2600) << "this run's sizes";
+    DXF sketch;
+    ASSERT_EQ(sketch.Read_FileDxf_To_Mem((work / names[2]).c_str()), 1);
+    EXPECT_TRUE(HasBox(sketch, "WALL", 2600, 3000));
+    EXPECT_EQ(messages.shown().size(), boxes);
+}
+
+// A pipe or a folder under one of the item's names (a folder unpacked from an
+// archive): the run neither waits on the pipe nor writes through it, and ends
+// either with this run's three files or with the run before's and the name
+// in a box; nothing of the run is left hidden.
+TEST_F(KuoSanCommand, APipeOrAFolderUnderAnyOfTheItemsNamesHoldsNothing) {
+    const std::vector<std::string> names = {"&KV_0001.dat", "&KV_0001.RTF", "&KV_0001_KuoSan_jt_01.dxf"};
+    for (const std::string& name : names) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(name + (pipe ? " a pipe" : " a folder"));
+            InstallStandIn();
+            KuoSanItem item{"消波 1", "&KV_0001", true};
+            ASSERT_TRUE(Run(item, "入口消波"));
+            ASSERT_EQ(std::remove((work / name).c_str()), 0);
+            ASSERT_EQ(pipe ? ::mkfifo((work / name).c_str(), 0644) : ::mkdir((work / name).c_str(), 0755), 0);
+            InstallWiderStandIn();
+            item.newItem = false;
+            const std::size_t boxes = messages.shown().size();
+            ::alarm(60);  // a run that waits on the pipe ends the test program
+            const bool ran = Run(item);
+            ::alarm(0);
+            std::string told;
+            for (std::size_t k = boxes; k < messages.shown().size(); ++k) told += messages.shown()[k].text + "\n";
+            if (ran) {
+                struct stat st{};
+                ASSERT_EQ(::lstat((work / name).c_str(), &st), 0);
+                EXPECT_TRUE(S_ISREG(st.st_mode)) << "the run's file in its place";
+            } else {
+                EXPECT_NE(told.find(work / name), std::string::npos) << told;
+            }
+            // A committed run's kept copies go on a thread of their own.
+            kv::item::WaitForKeptFilesGone();
+            std::string hidden;
+            for (const auto& entry : std::filesystem::directory_iterator(work.path()))
+                if (entry.path().filename().string().front() == '.') hidden += entry.path().filename().string() + " ";
+            EXPECT_EQ(hidden, "");
+            std::filesystem::remove_all(work / name);
+            for (const std::string& other : names) std::remove((work / other).c_str());
+        }
     }
 }
 

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -2168,4 +2169,107 @@ TEST_F(RtfIo, AReadingInPiecesEndsWhenTheDocumentIsNoLongerItsOwn) {
     }
 }
 
+}  // namespace kv::report::ui
+
+namespace kv::report::ui {
+namespace {
+
+// A copy of a text report shown from its blocks of lines makes its part's
+// document straight from the blocks' formats and the text as loaded: for any
+// selection, its RTF, HTML and text are those of the part taken as a fragment
+// also when it is made on another thread after the report has changed, and a
+// part holding lines made paragraphs is left to the fragment.
+TEST_F(RtfIo, APartOfBlocksOfLinesIsTheSamePartAsItsFragment) {
+    WorkFolder work;
+    std::string text;
+    for (int k = 1; k <= 300; ++k) {
+        if (k % 7 == 0 || k == 64 || k == 65) text += "\n";
+        else if (k == 3 || k == 150) text += kv::report::ScriptBlock("InsertDxf=PJ.DXF") + "\n";  // a picture
+        else if (k == 20) text += kv::report::ScriptBlock("InsertDxf=/dev/zero") + "\n";  // refused: a text
+        else if (k == 40) text += "前 " + kv::report::TextStyleBlock("红字", 255, 1.5) + " 后\n";
+        else if (k == 129) text += kv::report::TextStyleBlock("蓝字", 0xFF0000, 2) + "\n";
+        else text += "第 " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + " <a & b>\n";
+    }
+    const std::string path = work.path() + "report.txt";
+    ASSERT_TRUE(kv::platform::WriteFileAtomically(path, kv::platform::Utf8ToGbkLossy(text)));
+    QTextDocument doc;
+    doc.documentLayout();  // changes are told to a document with a layout
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(path)));
+    ScriptHooks hooks;
+    hooks.drawingPicture = [](const std::string&, std::string& png) {
+        png = PngOf(8, 4, Qt::red);
+        return true;
+    };
+    ASSERT_EQ(RunScripts(doc, hooks), 5);
+    ASSERT_FALSE(KnownRawText(doc).isNull());
+    const QString plain = doc.toPlainText();
+    const auto line = [&plain](int k) {  // where 1-based line k starts
+        qsizetype at = 0;
+        for (int n = 1; n < k; ++n) at = plain.indexOf(u'\n', at) + 1;
+        return static_cast<int>(at);
+    };
+    const int end = doc.characterCount() - 1;
+    const struct {
+        const char* what;
+        int first, last;
+    } cases[] = {
+        {"the whole report", 0, end},
+        {"the whole report, drawn from its end", end, 0},
+        {"inside one line", line(10) + 2, line(10) + 5},
+        {"inside a line to inside another block's", line(30) + 1, line(200) + 4},
+        {"from a line's start to the start of a line of text", line(8), line(12)},
+        {"to the start of an empty line", line(9), line(14)},
+        {"to the start of a block", line(50), line(66)},
+        {"from a block's start to its end", line(66), line(129)},
+        {"from an empty line to the report's end", line(14), end},
+        {"a picture alone", line(3), line(3) + 1},
+        {"from a picture to the next line", line(3), line(4)},
+        {"over a refused drawing's text", line(19) + 2, line(21) + 1},
+        {"a text in a colour of its own and the text around it", line(40) + 1, line(40) + 4},
+        {"from a line in another format alone", line(129), line(131)},
+        {"the last character", end - 1, end},
+        {"one empty line", line(14), line(15)},
+    };
+    const auto forms = [](const QTextDocument& part) {
+        return std::make_tuple(WriteRtfOfPart(part).toStdString(), ReportHtml(part).toStdString(), part.toRawText());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<const LinesPart> lines = LinesPart::Take(doc, c.first, c.last);
+        ASSERT_NE(lines, nullptr);
+        const auto expected = forms(*DocumentOf(TakePart(doc, c.first, c.last)));
+        EXPECT_EQ(forms(*lines->Document()), expected);
+    }
+
+    // Taken, then the report typed over: the part made on another thread is
+    // still the one taken.
+    const int first = line(5) + 1, last = line(160) + 2;
+    const auto expected = forms(*DocumentOf(TakePart(doc, first, last)));
+    const std::shared_ptr<const LinesPart> lines = LinesPart::Take(doc, first, last);
+    ASSERT_NE(lines, nullptr);
+    QTextCursor(&doc).insertText("typed over");
+    QTextCursor at(&doc);
+    at.setPosition(line(100));
+    at.setPosition(line(102), QTextCursor::KeepAnchor);
+    at.removeSelectedText();
+    std::tuple<std::string, std::string, QString> aside;
+    std::thread([&] { aside = forms(*lines->Document()); }).join();
+    EXPECT_EQ(aside, expected);
+
+    // The part shares nothing with the report: the text known is followed
+    // through the changes, not let go.
+    EXPECT_FALSE(KnownRawText(doc).isNull());
+
+    // Lines made paragraphs within the part: the fragment takes it.
+    ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(path)));
+    SplitLineAt(&doc, line(30) + 1);
+    EXPECT_EQ(LinesPart::Take(doc, line(29), line(31)), nullptr);
+    EXPECT_NE(LinesPart::Take(doc, line(50), line(52)), nullptr);
+    // Nothing selected, or the text no longer known: nothing to take.
+    EXPECT_EQ(LinesPart::Take(doc, line(50), line(50)), nullptr);
+    KnowRawText(&doc, QString());
+    EXPECT_EQ(LinesPart::Take(doc, line(50), line(52)), nullptr);
+}
+
+}  // namespace
 }  // namespace kv::report::ui

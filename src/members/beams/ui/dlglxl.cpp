@@ -755,8 +755,15 @@ void CDlgLxl::OnLoadInterface() {
         kv::TellFailedWrite(kv::FailedWrite::Save, kv::tools::WritePath(kExchangeFile), kv::platform::ReasonOf(errno));
         return;
     }
-    // Without the tool, what ExOut.ini holds is an answer of some earlier run.
+    // Without the tool, what ExOut.ini holds is an answer of some earlier run;
+    // so is it when the tool ended leaving the file as it was.
+    const kv::tools::ToolFileStamp exchange(kExchangeFile);
     if (!RunExtTool(kToolExe, kToolKey)) return;
+    if (!exchange.Changed()) {
+        tell_error(kv::err::kWarning, "荷载程序没有写出荷载 ([LXLHZ], " + kv::tools::ReadPath(kExchangeFile) +
+                                          "), 各跨荷载仍是原有的。");
+        return;
+    }
 
     float q[kLxlMaxSpans] = {};
     for (int i = 0; i < spans; ++i) {

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -386,13 +387,12 @@ void CDlgChongQie::OnSaveData() {
     auto chosen = kv::platform::AskSaveFileName({"", kKcqFilter, "KCQ", ""}, G_strWorkPath);
     if (!chosen) return;
     const std::string path = WithExtension(*chosen, ".KCQ");
+    // A file of the engineer's: one that cannot be saved is named, with why.
+    const auto failed = [&] { kv::TellFailedWrite(kv::FailedWrite::Save, path, kv::platform::ReasonOf(errno)); };
     std::FILE* fp = open_file_no_comment(path.c_str(), "wt");
-    if (!fp) {
-        kv::MessageBox("文件不能打开!");
-        return;
-    }
+    if (!fp) return failed();
     m_pRecord->WriteLine(fp);
-    if (commit_file(fp) != 0) kv::MessageBox("文件不能打开!");
+    if (commit_file(fp) != 0) failed();
 }
 
 void CDlgChongQie::OnReport() {

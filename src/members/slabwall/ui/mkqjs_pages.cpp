@@ -162,8 +162,16 @@ void CDlgMkqLoad::OnHeZaiJiSuan() {
         return;
     }
     const std::string tool = kv::tools::ToolPath("Quabrelset", "Quabrel.exe");
+    const kv::tools::ToolFileStamp exchange(kv::tools::kExchangeFile);
     if (!kv::platform::RunOutsideProgram("门框墙计算及绘图程序", tool, {}, "")) {
         tell_error(301, "门框墙计算及绘图程序运行错误！");
+        return;
+    }
+    // A tool that ended leaving the file as it was answered nothing: what the
+    // file holds is an earlier door's answer, not to be offered as this one's.
+    if (!exchange.Changed()) {
+        tell_error(kv::err::kWarning, "门框墙计算及绘图程序没有写出荷载 (" +
+                                          kv::tools::ReadPath(kv::tools::kExchangeFile) + "), 荷载仍是原有的。");
         return;
     }
     CDlgMkqDaoRu review(this, m_pData);

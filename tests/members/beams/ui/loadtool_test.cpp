@@ -184,6 +184,21 @@ TEST_F(LoadTool, AToolThatCannotStartLeavesTheLoadsAsTheyWere) {
     }
 }
 
+// A tool that starts and ends without an answer (closed by the engineer)
+// leaves what an earlier run, for another beam, left in ExOut.ini: no answer
+// of this run, offered or taken, whatever the engineer then answers.
+TEST_F(LoadTool, AToolThatLeavesNoAnswerLeavesTheLoadsAsTheyWere) {
+    program.Write("Quabrel.exe", "#!/bin/sh\nexit 0\n");
+    ASSERT_EQ(::chmod((program / "Quabrel.exe").c_str(), 0755), 0);
+    home.Write("kv/ExOut.ini", "[LXLHZ]\nq1=99\nq2=99\nq3=99\n");
+    const LXL_FIELDS before = data;
+    RunInterface(kv::IDNO);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(data.Spans[i].LoadNum, before.Spans[i].LoadNum) << i;
+        EXPECT_FLOAT_EQ(data.Spans[i].Loads[0].Q1, before.Spans[i].Loads[0].Q1) << i;
+    }
+}
+
 // Loads put in place of the old ones: each span shows one of the loads it now has.
 TEST_F(LoadTool, ReplacedLoadsLeaveEachSpanOnALoadInUse) {
     InstallStandIn();

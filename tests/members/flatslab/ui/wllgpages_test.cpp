@@ -10,6 +10,7 @@
 #include "members/flatslab/ranges.h"
 #include "members/flatslab/ui/dlgchongqie.h"
 #include "support/field_walk.h"
+#include "support/item_files.h"
 #include "members/flatslab/wllg_data.h"
 #include "platform/textfile.h"
 #include "support/dialog_steps.h"
@@ -34,9 +35,13 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -673,6 +678,36 @@ TEST_F(WllgSheetTest, PunchingFileAndReportAreWrittenWhereChosen) {
     // The field's refusal alone: no "数据不对" after it.
     EXPECT_EQ(Shown(), std::vector<std::string>{"柱帽厚度 \"thick\" 不是一个整数"});
     EXPECT_EQ(fileDialogs->requests().size(), 2u) << "no dialog after a bad field";
+}
+
+// A punching file that cannot be saved is told by its path and why, as any
+// file of the engineer's; a file saved before under the name keeps its bytes.
+TEST_F(WllgSheetTest, APunchingFileThatCannotBeSavedIsNamedWithWhy) {
+    Open();
+    Tab(3);
+    dir.Write("kept.KCQ", "an earlier save\n");
+    ASSERT_EQ(::mkdir((dir / "folder.KCQ").c_str(), 0755), 0);
+    const struct {
+        const char *chosen, *saved;
+        int failure;  // a write that fails at the disk, or 0
+        const char* reason;
+    } cases[] = {
+        {"no such folder/p", "no such folder/p.KCQ", 0, "文件夹不存在 (No such file or directory)"},
+        {"folder", "folder.KCQ", 0, "同名的是文件夹 (Is a directory)"},
+        {"kept", "kept.KCQ", ENOSPC, "磁盘已满 (No space left on device)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        std::optional<kv::platform::WriteFailureForTesting> full;
+        if (c.failure) full.emplace(0, c.failure, c.saved);
+        const std::size_t seen = Shown().size();
+        fileDialogs->Answer(dir / c.chosen);
+        Ctl<QPushButton>(*chongQie, 922)->click();
+        ASSERT_EQ(Shown().size(), seen + 1);
+        EXPECT_EQ(Shown().back(), "不能保存文件 : " + (dir / c.saved) + "\n原因 : " + c.reason);
+    }
+    EXPECT_EQ(dir.Read("kept.KCQ"), "an earlier save\n");
+    EXPECT_EQ(kv::test::HiddenFiles(dir.path()), "");
 }
 
 // Every numeric field of the four pages, found by walking each page, fed the

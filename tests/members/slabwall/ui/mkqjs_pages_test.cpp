@@ -34,6 +34,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -279,6 +281,34 @@ TEST_F(MkqHost, ADoorThatCannotBeHandedOverStartsNoTool) {
         EXPECT_EQ(G_MkqJsData.Side[0].qe, before.qe);
         std::filesystem::remove_all(exchange);
         std::filesystem::remove(program.path() + "Quabrel.exe");
+    }
+}
+
+// A tool that ends without an answer (closed by the engineer, failed) leaves
+// the exchange file as KV handed the door over: the loads there are an earlier
+// run's, for another door, and are not offered as this door's.
+TEST_F(MkqHost, AToolThatLeavesNoAnswerOffersNoEarlierDoorsLoads) {
+    program.Write("Quabrel.exe", "#!/bin/sh\n: >\"$(dirname \"$0\")/ran\"\n");
+    ASSERT_EQ(::chmod((program / "Quabrel.exe").c_str(), 0755), 0);
+    // What the tool answered for the door of an earlier run.
+    config.Write("kv/ExOut.ini", "[MKQQE]\r\nQE=0.35\r\n[PBMKQHZ]\r\nVerq1=1700\r\nVerq2=1600\r\nHorq1=40\r\nHorq2=30\r\n");
+    MkqSide before[kMkqSideCount];
+    for (int s = 0; s < kMkqSideCount; ++s) before[s] = G_MkqJsData.Side[s];
+    // Any review of an answer is taken, as an engineer trusting it would.
+    QTimer take;
+    QObject::connect(&take, &QTimer::timeout, [] {
+        if (auto* review = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            if (auto* button = review->findChild<QPushButton*>("1")) button->click();
+    });
+    take.start(10);
+    Button(input.LoadPage(), 2011)->click();
+    take.stop();
+    ASSERT_TRUE(program.Exists("ran"));
+    for (int s = 0; s < kMkqSideCount; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(G_MkqJsData.Side[s].qe, before[s].qe);
+        EXPECT_EQ(G_MkqJsData.Side[s].qi, before[s].qi);
+        EXPECT_EQ(G_MkqJsData.Side[s].Ti, before[s].Ti);
     }
 }
 
