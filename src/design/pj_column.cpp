@@ -948,3 +948,13 @@ void PJ_COLUMN_FDC_KV::set_value(float mx, float vx, float my, float vy, float n
                                  float l0_in, int type, int reserved) {
     PJ_COLUMN::set_value(mx, vx, my, vy, n, b_in, h_in, l0_in, type, reserved, 0);
 }
+
+void PJ_COLUMN_DC_KV::Ini(int con, int bar, int stirrup, int seis, int as_in, float factor, int steam_flag,
+                          int axial, int kvtype, float beta) {
+    PJ_COLUMN_KV::Ini(con, bar, stirrup, seis, as_in, factor, steam_flag, 1, 1, axial, 0, kvtype, beta);
+}
+
+int PJ_COLUMN_DC_KV::LaYaJian_y() {
+    Vy = V;
+    return PJ_COLUMN::LaYaJian_y();
+}

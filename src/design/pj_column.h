@@ -183,6 +183,16 @@ public:
                            int reserved);
 };
 
+// Shear of a wall or slab strip with its axial force, from the public b, h, l0, V, N.
+class PJ_COLUMN_DC_KV : public PJ_COLUMN_KV {
+public:
+    using PJ_COLUMN_KV::Ini;
+    virtual void Ini(int con_grade, int bar_grade, int stirrup_grade, int seismic, int as_in, float factor,
+                     int steam, int axial_in_shear, int kv_type, float beta);
+    int LaYaJian_y() override;
+    float V = 0;
+};
+
 // Design moment with the second-order effect of the axial force, N·mm.
 // M the section's first-order moment, N the axial force (magnitude), M1 and M2 the
 // member's end moments, h0 and h the effective and the whole depth, l0 the

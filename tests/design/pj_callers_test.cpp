@@ -56,7 +56,7 @@ TEST(PjCallers, SlabAndWallStripsThroughTheBaseClassPointer) {
     EXPECT_GE(m, 80e6f);
 }
 
-TEST(PjCallers, ShearCheckOfASlabEdge) {
+TEST(PjCallers, ShearChecksOfSlabEdgesAndWallStrips) {
     EditionGuard edition(2010);
     PJ_BEAM_KV beam;
     beam.Ini_QiangBan(30, 1, 1, 0, 30, 30, 2, 1.0f, 0, 2, 1.0f, 1, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -65,6 +65,17 @@ TEST(PjCallers, ShearCheckOfASlabEdge) {
     for (const char* name : {"JianNiu.RTF.JieMian", "JianNiu.RTF.No_Av1", "JianNiu.RTF.No_Av2"})
         EXPECT_FALSE(beam.GetVar(name).empty()) << name;
     EXPECT_TRUE(beam.GetVar("JianNiu.No_Av") == "0" || beam.GetVar("JianNiu.No_Av") == "1");
+
+    PJ_COLUMN_DC_KV dc;
+    dc.Ini(30, 1, 1, 0, 30, 1.0f, 0, 1, 1, 1.0f);
+    dc.b = 6000;
+    dc.h = 250;
+    dc.l0 = 3000;
+    dc.V = 900e3f;
+    dc.N = -100e3f * 6;
+    dc.LaYaJian_y();
+    EXPECT_GE(dc.ay, 0.0f);
+    EXPECT_FALSE(dc.GetVar("JianNiu.RTF.Av0").empty());
 }
 
 TEST(PjCallers, CantileverDoorFrameSequence) {

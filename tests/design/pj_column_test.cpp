@@ -238,6 +238,24 @@ TEST(PjColumnShear, ShearWithAxialCompressionAndTheBiaxialInteraction) {
     EXPECT_NEAR(r, 1.0f, 0.005f);
 }
 
+TEST(PjColumnShear, WallStripShearFromThePublicFields) {
+    EditionGuard edition(2010);
+    // Wall 1000 wide, t 250, as 30 (h0 220), blast: ftd 2.145, λ 1.5 for a plate:
+    // Vc = 0.7·2.145·1000·220 = 330330, + 0.07·200000 = 14000 → 344330 N.
+    PJ_COLUMN_DC_KV dc;
+    dc.Ini(30, 3, 3, 0, 30, 1.0f, 0, 1, 1, 1.0f);
+    dc.b = 1000;
+    dc.h = 250;
+    dc.l0 = 3000;
+    dc.V = 400e3f;
+    dc.N = -200e3f;
+    dc.LaYaJian_y();
+    // fyv = 1.2·360 = 432: (400000 - 344330)/(432·220) = 0.58576.
+    EXPECT_NEAR(dc.ay, 0.58576f, 0.003f);
+    EXPECT_EQ(dc.GetVar("JianNiu.No_Av"), "1");
+    EXPECT_FALSE(dc.GetVar("JianNiu.RTF.Av0").empty());
+}
+
 TEST(PjSecondOrder, EditionTwoThousandTenMomentMagnifier) {
     EditionGuard edition(2010);
     // 400 × 400, h0 360, lc 6000, N 1000 kN, M1 100, M2 150 kN·m, ea 20, C30:

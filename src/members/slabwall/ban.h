@@ -118,3 +118,8 @@ void ban_punching(std::FILE* fp, const BAN_JS_STRUCT& bs);
 // Section-height factor of the punching resistance: 1.0 up to 800 mm, 0.9 from
 // 2000 mm, linear between.
 float ban_beta_h(float h);
+
+// Shear of the slab edges from their tributary areas, into EdgeV, and the shear
+// design of both directions into the RTF file "<report>_tmp" of the work folder.
+// 1, or 0 after "内存不够 !".
+int ban_shear_check(BAN_JS_STRUCT& bs);
