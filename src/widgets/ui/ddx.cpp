@@ -209,17 +209,6 @@ bool Int(QLineEdit* edit, int& value, bool save) {
     return true;
 }
 
-bool Int(QLineEdit* edit, int& value, bool save, int min, int max) {
-    if (!save) return Int(edit, value, false);
-    int v = 0;
-    if (!kv::check::ReadInt(edit->text().toStdString(), v) || v < min || v > max) {
-        Refuse(edit, kv::widgets::IntRangeMessage(min, max));
-        return false;
-    }
-    value = v;
-    return true;
-}
-
 bool Float(QLineEdit* edit, float& value, bool save) {
     if (!save) {
         edit->setText(FormatFloat(value));
