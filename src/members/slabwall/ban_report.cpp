@@ -178,7 +178,7 @@ int ban_report(BAN_JS_STRUCT& bs, std::FILE* fp, CBase_SGT* drawing) {
 namespace {
 
 // One text of the design object, hanging at 24 cells when it wraps.
-void DesignText(kv::report::CRTF& rtf, const PJ_BEAM_KV& design, const char* name, const char* end) {
+void DesignText(kv::report::CRTF& rtf, const PJ_BASE& design, const char* name, const char* end) {
     rtf.InsertText("\t\x02" "24%s%s\n", design.GetVar(name).c_str(), end);
 }
 
@@ -187,21 +187,27 @@ void ShearOfDirection(kv::report::CRTF& rtf, PJ_BEAM_KV& design, const char* tit
     rtf.InsertText("%s", title);
     design.set_value(0, v * 1000, 0, width, static_cast<float>(thickness), 0, 1.2f, 0);
     design.Sheer();
-    rtf.InsertText("    截面验算：\n");
-    DesignText(rtf, design, "JianNiu.RTF.JieMian", "。");
-    rtf.InsertText("    不配抗剪钢筋验算：\n");
-    DesignText(rtf, design, "JianNiu.RTF.No_Av1", "。");
-    DesignText(rtf, design, "JianNiu.RTF.No_Av2", "。");
-    if (design.GetVar("JianNiu.No_Av") == "1") {
-        rtf.InsertText("    配筋计算：\n");
-        DesignText(rtf, design, "JianNiu.RTF.Av0", "");
-        DesignText(rtf, design, "JianNiu.RTF.Av1", "");
-        rtf.InsertText("\t%s\n", design.GetVar("JianNiu.RTF.Av2").c_str());
-        rtf.InsertText("\t%s\n", design.GetVar("JianNiu.RTF.Av3").c_str());
-    }
+    ban_shear_texts(rtf, design, design, 2);
 }
 
 }  // namespace
+
+void ban_shear_texts(kv::report::CRTF& rtf, const PJ_BASE& section, const PJ_BASE& steel, int hanging) {
+    rtf.InsertText("    截面验算：\n");
+    DesignText(rtf, section, "JianNiu.RTF.JieMian", "。");
+    rtf.InsertText("    不配抗剪钢筋验算：\n");
+    DesignText(rtf, section, "JianNiu.RTF.No_Av1", "。");
+    DesignText(rtf, section, "JianNiu.RTF.No_Av2", "。");
+    if (section.GetVar("JianNiu.No_Av") != "1") return;
+    rtf.InsertText("    配筋计算：\n");
+    const char* const names[] = {"JianNiu.RTF.Av0", "JianNiu.RTF.Av1", "JianNiu.RTF.Av2", "JianNiu.RTF.Av3"};
+    for (int k = 0; k < 4; ++k) {
+        if (k < hanging)
+            DesignText(rtf, steel, names[k], "");
+        else
+            rtf.InsertText("\t%s\n", steel.GetVar(names[k]).c_str());
+    }
+}
 
 int ban_shear_check(BAN_JS_STRUCT& bs) {
     const float a = bs.Length, b = bs.Width, q = bs.Load;

@@ -7,6 +7,7 @@
 #include "codes/guifan.h"
 #include "design/pj_beam.h"
 #include "design/pj_column.h"
+#include "members/slabwall/ban.h"
 #include "members/slabwall/qiang.h"
 #include "report/rtf.h"
 
@@ -39,10 +40,6 @@ QiangShears qiang_shear_values(const CLkqData& w) {
 
 namespace {
 
-void Text(kv::report::CRTF& rtf, const PJ_BASE& design, const char* name, const char* end) {
-    rtf.InsertText("\t\x02" "24%s%s\n", design.GetVar(name).c_str(), end);
-}
-
 // One edge: the plate's shear check, and for top and bottom the strip's shear
 // with its axial force, whose steel texts then stand in the report.
 void Edge(kv::report::CRTF& rtf, const CLkqData& w, PJ_BEAM_KV& beam, PJ_COLUMN_DC_KV* column, const char* title,
@@ -56,17 +53,8 @@ void Edge(kv::report::CRTF& rtf, const CLkqData& w, PJ_BEAM_KV& beam, PJ_COLUMN_
         column->N = -w.VertLoad * 1000 * w.Width;
         column->LaYaJian_y();
     }
-    rtf.InsertText("    截面验算：\n");
-    Text(rtf, beam, "JianNiu.RTF.JieMian", "。");
-    rtf.InsertText("    不配抗剪钢筋验算：\n");
-    Text(rtf, beam, "JianNiu.RTF.No_Av1", "。");
-    Text(rtf, beam, "JianNiu.RTF.No_Av2", "。");
-    if (beam.GetVar("JianNiu.No_Av") == "1") {
-        const PJ_BASE& steel = column ? static_cast<const PJ_BASE&>(*column) : beam;
-        rtf.InsertText("    配筋计算：\n");
-        for (const char* name : {"JianNiu.RTF.Av0", "JianNiu.RTF.Av1", "JianNiu.RTF.Av2", "JianNiu.RTF.Av3"})
-            Text(rtf, steel, name, "");
-    }
+    const PJ_BASE& steel = column ? static_cast<const PJ_BASE&>(*column) : beam;
+    ban_shear_texts(rtf, beam, steel, 4);
 }
 
 }  // namespace
