@@ -202,13 +202,6 @@ std::string ReadField(const FieldRange& range, std::string_view typed, float& ou
     return refusal;
 }
 
-std::string ReadField(const FieldRange& range, std::string_view typed, double& out) {
-    double v = 0;
-    std::string refusal = ReadTyped(range, typed, false, v);
-    if (refusal.empty()) out = v;
-    return refusal;
-}
-
 std::string ReadField(const FieldRange& range, std::string_view typed, int& out) {
     FieldRange asWhole = range;
     asWhole.whole = true;
@@ -310,13 +303,6 @@ DataCheck& DataCheck::Positive(const char* field, double value) {
 DataCheck& DataCheck::AtLeast(const char* field, double value, double min) {
     if (!std::isfinite(value)) return Number(field, value);
     if (value < min) Take(field, value, "不能小于 " + PlainNumber(min));
-    return *this;
-}
-
-DataCheck& DataCheck::Within(const char* field, double value, double min, double max) {
-    if (!std::isfinite(value)) return Number(field, value);
-    if (value < min || value > max)
-        Take(field, value, "应在 " + PlainNumber(min) + " 到 " + PlainNumber(max) + " 之间");
     return *this;
 }
 

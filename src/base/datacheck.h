@@ -59,7 +59,6 @@ std::string RangeRefusal(const FieldRange& range, int value);
 // Reads a typed text into a field: "" with `out` set, or the refusal (naming
 // the field and the text as typed) with `out` unchanged.
 std::string ReadField(const FieldRange& range, std::string_view typed, float& out);
-std::string ReadField(const FieldRange& range, std::string_view typed, double& out);
 std::string ReadField(const FieldRange& range, std::string_view typed, int& out);
 
 // The largest load a member takes either way, kN/m² or kN/m: far beyond every
@@ -78,8 +77,6 @@ public:
     DataCheck& Positive(const char* field, double value);
     // Not below `min`.
     DataCheck& AtLeast(const char* field, double value, double min);
-    // From `min` to `max`.
-    DataCheck& Within(const char* field, double value, double min, double max);
     // Below `limit`, which the message names as `limitField` (a cover and its section).
     DataCheck& Below(const char* field, double value, const char* limitField, double limit);
     // Inside the range of its table entry; the message names the value and the bound.

@@ -114,11 +114,6 @@ UserAction::~UserAction() {
     g_actionsTexts.resize(depth_);
 }
 
-bool UserAction::Told() const {
-    const std::lock_guard lock(g_actionsMutex);
-    return depth_ < g_actionsTold.size() && g_actionsTold[depth_];
-}
-
 namespace {
 
 void Tell(FailedWrite what, const std::string& text) {

@@ -13,18 +13,12 @@
 
 namespace {
 
-// Row-major view of a matrix kept either contiguous or as row pointers.
+// Row-major view of a contiguous matrix.
 template <typename T>
 struct Contiguous {
     T* p;
     int cols;
     T& operator()(int i, int j) const { return p[i * cols + j]; }
-};
-
-template <typename T>
-struct Rows {
-    T** p;
-    T& operator()(int i, int j) const { return p[i][j]; }
 };
 
 // Full-pivoting Gauss-Jordan (the classic in-place scheme: each step takes the
@@ -139,17 +133,6 @@ int GaussContiguous(T* a, int n, T* b, int m) {
 }
 
 template <typename T>
-int GaussRows(T** a, int n, T** b, int m) {
-    bool missing = !a || (m > 0 && !b);
-    for (int i = 0; !missing && i < n; ++i) missing = !a[i] || (m > 0 && !b[i]);
-    if (missing) {
-        tell_error(301, "缺少矩阵 ! (gaussj)");
-        return 0;
-    }
-    return GaussJordan<T>(Rows<T>{a}, n, Rows<T>{b}, m);
-}
-
-template <typename T>
 bool Usable(const T* a, const T* b, const T* c, int l, int m, int n) {
     return a && b && c && l > 0 && m > 0 && n > 0;
 }
@@ -248,8 +231,6 @@ void Congruence(const T* a, const T* mid, const T* b, T* c, int l, int m, int n)
 
 int gaussj(float* a, int n, float* b, int m) { return GaussContiguous(a, n, b, m); }
 int gaussj(double* a, int n, double* b, int m) { return GaussContiguous(a, n, b, m); }
-int gaussj(float** a, int n, float** b, int m) { return GaussRows(a, n, b, m); }
-int gaussj(double** a, int n, double** b, int m) { return GaussRows(a, n, b, m); }
 
 void mut_matrix(const float* a, const float* b, float* c, int l, int m, int n) { Multiply(a, b, c, l, m, n); }
 void mut_matrix(const double* a, const double* b, double* c, int l, int m, int n) {
@@ -258,14 +239,7 @@ void mut_matrix(const double* a, const double* b, double* c, int l, int m, int n
 void mut_matrix_1(const float* a, const float* b, float* c, int l, int m, int n) {
     MultiplyTransposed(a, b, c, l, m, n);
 }
-void mut_matrix_1(const double* a, const double* b, double* c, int l, int m, int n) {
-    MultiplyTransposed(a, b, c, l, m, n);
-}
 void mut_matrix_lr_1(const float* a, const float* mid, const float* b, float* c, int l, int m, int n) {
-    Congruence(a, mid, b, c, l, m, n);
-}
-void mut_matrix_lr_1(const double* a, const double* mid, const double* b, double* c, int l, int m,
-                     int n) {
     Congruence(a, mid, b, c, l, m, n);
 }
 

@@ -52,8 +52,6 @@ public:
     ~UserAction();
     UserAction(const UserAction&) = delete;
     UserAction& operator=(const UserAction&) = delete;
-    // True when a failed write has been told in a box during this action.
-    bool Told() const;
 
 private:
     std::size_t depth_;

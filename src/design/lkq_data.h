@@ -46,6 +46,7 @@ struct LKQ_FIELDS {
     float HorAs[6] = {0, 0, 0, 0, 0, 0};
     // Top edge load side, other side, mid-span load side, other side, bottom edge load side, other side.
     float VerAs[6] = {0, 0, 0, 0, 0, 0};
+    float EdgeV[4] = {0, 0, 0, 0};     // shear check: bottom, left, top, right
 };
 
 class CLkqData : public CJsBaseData, public LKQ_FIELDS {

@@ -158,6 +158,51 @@ Case CaseOf(const int* edges) {
 
 }  // namespace
 
+void plate_case_h0v0(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                     float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    Tell(Run(kH0V0, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
+void plate_case_h0v1(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                     float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    Tell(Run(kH0V1, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
+void plate_case_h1v0(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                     float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    Tell(Run(kH1V0, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
+void plate_case_h0v2(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                     float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    Tell(Run(kH0V2, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
+void plate_case_h2v0(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                     float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    Tell(Run(kH2V0, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
+void plate_case_h1v1(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                     float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    Tell(Run(kH1V1, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
+void plate_case_h1v2(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                     float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    Tell(Run(kH1V2, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
+void plate_case_h2v1(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                     float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    Tell(Run(kH2V1, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
+void plate_case_h2v2(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
+                     float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
+    Tell(Run(kH2V2, a, b, q, fm, fe, edges, Mx, My, Mb, Mr, Mt, Ml));
+}
+
 PlateFault cal_plate_moment_fault(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                                   float& My, float& Mb, float& Mr, float& Mt, float& Ml) {
     const Case column = CaseOf(edges);

@@ -23,3 +23,24 @@ enum class PlateFault { None, Support, NoMoment, Unbalanced };
 PlateFault cal_plate_moment_fault(float a, float b, float q, float fm, float fe, const int* edges, float& Mx,
                                   float& My, float& Mb, float& Mr, float& Mt, float& Ml);
 
+// The nine cases, named by the number of fixed edges among bottom/top (h) and
+// among right/left (v): each the moments of cal_plate_moment_table for edges of
+// its case (the table picks the case from the edges itself).
+void plate_case_h0v0(float a, float b, float q, float fm, float fe, const int* edges,
+                     float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);
+void plate_case_h0v1(float a, float b, float q, float fm, float fe, const int* edges,
+                     float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);
+void plate_case_h1v0(float a, float b, float q, float fm, float fe, const int* edges,
+                     float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);
+void plate_case_h0v2(float a, float b, float q, float fm, float fe, const int* edges,
+                     float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);
+void plate_case_h2v0(float a, float b, float q, float fm, float fe, const int* edges,
+                     float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);
+void plate_case_h1v1(float a, float b, float q, float fm, float fe, const int* edges,
+                     float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);
+void plate_case_h1v2(float a, float b, float q, float fm, float fe, const int* edges,
+                     float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);
+void plate_case_h2v1(float a, float b, float q, float fm, float fe, const int* edges,
+                     float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);
+void plate_case_h2v2(float a, float b, float q, float fm, float fe, const int* edges,
+                     float& Mx, float& My, float& Mb, float& Mr, float& Mt, float& Ml);

@@ -25,10 +25,6 @@ std::string CVarStore::Get(const std::string& name) const {
 
 bool CVarStore::Has(const std::string& name) const { return values_.count(name) != 0; }
 
-void CVarStore::Remove(const std::string& name) { values_.erase(name); }
-
-void CVarStore::Clear() { values_.clear(); }
-
 int PJ_BASE::if_CJCX() { return m_nCJCX ? 1 : 0; }
 
 void PJ_BASE::Out_CJCX(std::FILE*) {}

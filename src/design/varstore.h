@@ -23,8 +23,6 @@ public:
     void SetNumber(std::string_view name, double value);
     std::string Get(const std::string& name) const;
     bool Has(const std::string& name) const;
-    void Remove(const std::string& name);
-    void Clear();
     std::size_t Count() const { return values_.size(); }
 
 private:

@@ -309,16 +309,8 @@ int DXF::CloseHanded() {
     return Hand_MemDxf_To_File(path.c_str());
 }
 
-int DXF::Write_Line(float x1, float y1, float x2, float y2) {
-    return Write_Line(x1, y1, 0, x2, y2, 0, 1.0f, "0", "BYLAYER", "BYLAYER");
-}
-
 int DXF::Write_Text(float x, float y, float height, float angle, const char* text) {
     return Write_Text(x, y, 0, height, angle, text, FindStyle("HZ") ? "HZ" : "STANDARD", "0", "BYLAYER", "BYLAYER");
-}
-
-int DXF::Write_Arc(float cx, float cy, float r, float a0, float a1) {
-    return Write_Arc(cx, cy, 0, r, a0, a1, 1.0f, "0", "BYLAYER", "BYLAYER");
 }
 
 namespace {

@@ -224,11 +224,9 @@ public:
     // Hand_MemDxf_To_File).
     int CloseHanded();
 
-    // Plain entities in drawing co-ordinates, current layer "0", colour by layer.
-    int Write_Line(float x1, float y1, float x2, float y2);
+    // A plain text in drawing co-ordinates, current layer "0", colour by layer.
     int Write_Text(float x, float y, float height, float angle, const char* text);
-    int Write_Arc(float cx, float cy, float r, float a0, float a1);
-    // The same with z (the drawings are plane: it is dropped), the line-type
+    // Entities with z (the drawings are plane: it is dropped), the line-type
     // scale (R12 entities carry none: 1 is the only one drawn), the layer, the
     // colour ("BYLAYER", "BYBLOCK" or a number) and the line type ("BYLAYER" or a
     // name); texts also name their style (an unknown one falls back to STANDARD).

@@ -38,6 +38,12 @@ void PointAlongLine(float x1, float y1, float x2, float y2, float e, float* ox, 
     get_polar_point(x1, y1, static_cast<float>(m), static_cast<float>(a), ox, oy);
 }
 
+float get_angle_at_fraction(float a0, float a1, float f) {
+    float sweep = a1 - a0;
+    if (sweep < 0) sweep += 6.2831855f;
+    return std::fmod(a0 + f * sweep, 6.2831855f);
+}
+
 int get_circle_3points(const float* x, const float* y, float* r, float* cx, float* cy) {
     if (!x || !y) return 0;
     // Perpendicular bisectors of the two chords as y = k·x + c. A vertical

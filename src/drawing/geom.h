@@ -15,6 +15,9 @@ int get_polar_point(float x, float y, float r, float a, float* ox, float* oy);
 // P1 + e·(P2 − P1).
 void PointAlongLine(float x1, float y1, float x2, float y2, float e, float* ox, float* oy);
 
+// a0 + f·(sweep from a0 to a1 counter-clockwise), reduced by fmod(…, 2π).
+float get_angle_at_fraction(float a0, float a1, float f);
+
 // Circle through three points: 1, or 0 with nothing written when an array is
 // missing or the points lie on one line.
 int get_circle_3points(const float* x, const float* y, float* r, float* cx, float* cy);

@@ -50,3 +50,24 @@ int CPenSGTEx::Draw_SteelPolyline(int kind, int n, const float* x, const float* 
     Pop_ENV();
     return 1;
 }
+
+int CPenSGTEx::Draw_PLineMirror(int lt, int n, float* x, float* y, int mirror, const float* p,
+                                int flag, const char* layer, const char* color) {
+    if (x && y) {
+        for (int i = 0; i < n; ++i) {
+            if (mirror == 1) y[i] = -y[i];
+            else if (mirror == 2) x[i] = -x[i];
+        }
+    }
+    return CPenSGT::Draw_PLine(lt, n, x, y, p, flag, layer, color);
+}
+
+int CPenSGTEx::Draw_RadialLabel(float x, float y, float angleDeg, float length, const char* text,
+                                const char* layer, const char* color) {
+    const float a = static_cast<float>(angleDeg * kPi / 180.0);
+    float ex, ey, tx, ty;
+    get_polar_point(x, y, length, a, &ex, &ey);
+    get_polar_point(x, y, 100, a + static_cast<float>(kPi / 4), &tx, &ty);
+    if (!CPenSGT::Draw_Line(LT_FINE, x, y, ex, ey, false, layer, color)) return 0;
+    return CPenSGT::Draw_Text(0, tx, ty, angleDeg, text, "BL", layer, color);
+}

@@ -6,7 +6,8 @@
 
 #include "drawing/pen.h"
 
-// The pen of the member drawings: CPenSGT plus bar polylines with end marks.
+// The pen of the member drawings: CPenSGT plus bar polylines with end marks,
+// mirrored polylines and radial labels.
 class CPenSGTEx : public CPenSGT {
 public:
     CPenSGTEx() : CPenSGT(nullptr) {}
@@ -14,6 +15,11 @@ public:
 
     int Draw_SteelPolyline(int kind, int n, const float* x, const float* y, const float* p,
                            int startType, int endType);
+    // Mirrors the caller's points in place (1: y := −y, 2: x := −x), then draws them.
+    int Draw_PLineMirror(int lt, int n, float* x, float* y, int mirror, const float* p, int flag,
+                         const char* layer, const char* color);
+    int Draw_RadialLabel(float x, float y, float angleDeg, float length, const char* text,
+                         const char* layer, const char* color);
 
     // ---- section drawing primitives (lining/shelter)
     // Radius leader from the arc at `angleDeg` about (cx, cy) towards the centre,
@@ -53,6 +59,10 @@ public:
     int Draw_ArcNormalValue(int lt, float cx, float cy, float r, float a0, float a1, int n,
                             const float* values, float k, int mode, const float* second, bool reverse,
                             bool flag, const char* layer, const char* color);
+    // The arc counter-clockwise from the first to the third point; 0 without a circle.
+    int Draw_Arc3PointsNormalValue(int lt, const float* x, const float* y, int n, const float* values,
+                                   float k, int mode, const float* second, bool reverse, bool flag,
+                                   const char* layer, const char* color);
 
     // ---- shelter sections (lining/shelter). Lengths in mm; modes 0 sketch,
     // 1 reinforcement, 2 centre line only, 3 sketch without the centre line.

@@ -258,6 +258,16 @@ std::unique_ptr<struc_ld_file> LoadModel() {
 
 }  // namespace
 
+int cal_beam_elev(std::vector<float>* areas, std::vector<float>* elevations) {
+    auto model = LoadModel();
+    return model ? BeamElevations(*model, areas, elevations) : 0;
+}
+
+int cal_plate_elev(std::vector<float>* areas, std::vector<float>* elevations) {
+    auto model = LoadModel();
+    return model ? PlateElevations(*model, areas, elevations) : 0;
+}
+
 float cal_elev() {
     auto model = LoadModel();
     if (!model) return 0.0f;

@@ -19,6 +19,8 @@ void cal_area_strip(const float* xs, const float* ys, float L, int m, float* out
 // The base elevation: of the elevations of the foundation beams and plates, the one
 // carrying the most area, the middle one of those within 5 % of it.
 float cal_elev();
+int cal_beam_elev(std::vector<float>* areas, std::vector<float>* elevations);
+int cal_plate_elev(std::vector<float>* areas, std::vector<float>* elevations);
 float combine_area_same_elev(int n, const float* areas, const float* elevations);
 
 // Total area, centroid and second moments of the node areas.

@@ -181,6 +181,10 @@ LoadReactions load_line_reactions(float L, int kind, float v1, float v2, float v
     return r;
 }
 
+float cal_load_m(float L, float x, int kind, float v1, float v2, float v3, float v4) {
+    return load_moment_at(load_line_reactions(L, kind, v1, v2, v3, v4), L, x, kind, v1, v2, v3, v4);
+}
+
 float load_moment_at(const LoadReactions& r, float L, float x, int kind, float v1, float v2, float v3, float v4) {
     if (kind == 1) {
         const float aa = v3, bb = v4;
@@ -204,6 +208,20 @@ float cal_load_resultant(float /*L*/, float x, int kind, float v1, float v2, flo
         return (q1 + qx) * (x - aa) / 2.0f;
     }
     return v4 <= x ? v1 : 0.0f;
+}
+
+float cal_load_v(float L, float x, int kind, float v1, float v2, float v3, float v4) {
+    if (kind == 1) {
+        const float aa = v3, bb = v4;
+        float s, c0, ra, rb;
+        if (!LineReactions(L, v1, v2, aa, bb, &s, &c0, &ra, &rb)) return 0.0f;
+        if (x <= aa) return ra;
+        if (x >= bb) return -rb;
+        return ra - (ra + rb) * (x - aa) / (bb - aa);
+    }
+    const float P = v1, a = v4;
+    if (x < a) return P * (L - a) / L;
+    return -P * a / L;
 }
 
 void form_rotate_matrix(float R[36], float angle) {

@@ -52,9 +52,10 @@ double integ_cubic_linear(float a0, float a1, float a2, float a3, float s, float
 
 // Simple-beam values at x for one element load. kind 1: a line load from v1 at
 // v3 to v2 at v4 (q1, q2, aa, bb); any other kind: force v1 and moment v2 at v4
-// (P, M, T, a; the torque v3 plays no part). The moment in two steps for many
-// points of one element: the simple-beam reactions of a line load once
-// (load_line_reactions), then the moment at each x.
+// (P, M, T, a; the torque v3 plays no part).
+float cal_load_m(float L, float x, int kind, float v1, float v2, float v3, float v4);
+// cal_load_m in two steps for many points of one element: the simple-beam
+// reactions of a line load once (load_line_reactions), then the moment at each x.
 struct LoadReactions {
     bool spread = false;  // a line load of some length
     float s = 0, c0 = 0, ra = 0, rb = 0;
@@ -62,6 +63,7 @@ struct LoadReactions {
 LoadReactions load_line_reactions(float L, int kind, float v1, float v2, float v3, float v4);
 float load_moment_at(const LoadReactions& r, float L, float x, int kind, float v1, float v2, float v3, float v4);
 float cal_load_resultant(float L, float x, int kind, float v1, float v2, float v3, float v4);
+float cal_load_v(float L, float x, int kind, float v1, float v2, float v3, float v4);
 
 // Local freedoms = R · global freedoms, α the direction of the line i → j.
 void form_rotate_matrix(float R[36], float angle);

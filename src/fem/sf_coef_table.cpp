@@ -127,8 +127,6 @@ const float (*sf_coef_table::sf_table())[kDepths] {
     return table.rows;
 }
 
-float sf_coef_table::ratio(int r) { return kRatios[r]; }
-
 float sf_coef_table::sf_integrand(float n) {
     const float m = shared_m;
     const float m2 = m * m, n2 = n * n;

@@ -18,9 +18,8 @@ public:
     sf_coef_table();
 
     // The shared rows (filled on the first call); entry k of row r is
-    // I(ratio(r), 0.2·k).
+    // I(m_r, 0.2·k), m_r the row's aspect ratio (1.0, 1.2, ... 20.0).
     static const float (*sf_table())[kDepths];
-    static float ratio(int r);
 
     // Corner coefficient α(m, n) of a uniformly loaded rectangle for the aspect
     // ratio last set by cal_sf (per thread).

@@ -347,6 +347,10 @@ int CJsBzData::Prepare_NetLine() {
     std::size_t budget = kMaxRecords;
     return PrepareSection(2, m_cNetLine, m_nNetLine, budget);
 }
+int CJsBzData::Prepare_NodeLoad() {
+    std::size_t budget = kMaxRecords;
+    return PrepareSection(3, m_cNodeLoad, m_nNodeLoad, budget);
+}
 int CJsBzData::Prepare_NodeYS() {
     std::size_t budget = kMaxRecords;
     return PrepareSection(4, m_cNodeYS, m_nNodeYS, budget);
@@ -354,6 +358,10 @@ int CJsBzData::Prepare_NodeYS() {
 int CJsBzData::Prepare_YaoLiang() {
     std::size_t budget = kMaxRecords;
     return PrepareSection(5, m_cYaoLiang, m_nYaoLiang, budget);
+}
+int CJsBzData::Prepare_ZhiCheng() {
+    std::size_t budget = kMaxRecords;
+    return PrepareSection(6, m_cZhiCheng, m_nZhiCheng, budget);
 }
 
 int CJsBzData::Read_NetNode() { return ReadSection(m_strFileName, 1, m_cNetNode, m_nNetNode); }
@@ -376,13 +384,17 @@ int WriteIfLoaded(CJsBzData& data, int k, const std::vector<T>& records) {
 
 int CJsBzData::Write_NetNode() { return WriteIfLoaded(*this, 1, m_cNetNode); }
 int CJsBzData::Write_NetLine() { return WriteIfLoaded(*this, 2, m_cNetLine); }
+int CJsBzData::Write_NodeLoad() { return WriteIfLoaded(*this, 3, m_cNodeLoad); }
 int CJsBzData::Write_NodeYS() { return WriteIfLoaded(*this, 4, m_cNodeYS); }
 int CJsBzData::Write_YaoLiang() { return WriteIfLoaded(*this, 5, m_cYaoLiang); }
+int CJsBzData::Write_ZhiCheng() { return WriteIfLoaded(*this, 6, m_cZhiCheng); }
 
 void CJsBzData::Free_NetNode() { Free(m_cNetNode); }
 void CJsBzData::Free_NetLine() { Free(m_cNetLine); }
+void CJsBzData::Free_NodeLoad() { Free(m_cNodeLoad); }
 void CJsBzData::Free_NodeYS() { Free(m_cNodeYS); }
 void CJsBzData::Free_YaoLiang() { Free(m_cYaoLiang); }
+void CJsBzData::Free_ZhiCheng() { Free(m_cZhiCheng); }
 
 int CJsBzData::Read_All() {
     if (JS_ERROR_CODE) return 0;

@@ -124,8 +124,10 @@ public:
     // Default records for the current count; 1 (and nothing) for a count <= 0.
     int Prepare_NetNode();
     int Prepare_NetLine();
+    int Prepare_NodeLoad();
     int Prepare_NodeYS();
     int Prepare_YaoLiang();
+    int Prepare_ZhiCheng();
 
     // Prepares and reads one section from the file; 0 on failure.
     int Read_NetNode();
@@ -136,17 +138,20 @@ public:
     int Read_ZhiCheng();
 
     // Saves the file with that section taken from memory; 0 when it is not loaded
-    // or the save failed. The sections of the models the program makes; node
-    // loads and struts, read from a model made elsewhere, go through Save.
+    // or the save failed.
     int Write_NetNode();
     int Write_NetLine();
+    int Write_NodeLoad();
     int Write_NodeYS();
     int Write_YaoLiang();
+    int Write_ZhiCheng();
 
     void Free_NetNode();
     void Free_NetLine();
+    void Free_NodeLoad();
     void Free_NodeYS();
     void Free_YaoLiang();
+    void Free_ZhiCheng();
 
     // Reads every section with a nonzero count; the first failure shows a message
     // box naming the section and gives 0.

@@ -191,18 +191,6 @@ std::size_t UserAreaToGbk(std::string_view rest, std::string& out) {
 
 }  // namespace
 
-bool GbkToUtf8(std::string_view gbk, std::string& out, std::size_t* badOffset) {
-    out.clear();
-    if (AllAscii(gbk)) {
-        out.assign(gbk);
-        return true;
-    }
-    std::size_t bad = 0;
-    bool ok = FromGbk().Run(gbk, out, bad, nullptr, UserAreaToUtf8);
-    if (!ok && badOffset) *badOffset = bad;
-    return ok;
-}
-
 bool Utf8ToGbk(std::string_view utf8, std::string& out, std::size_t* badOffset) {
     out.clear();
     if (AllAscii(utf8)) {

@@ -11,11 +11,6 @@ namespace kv::platform {
 // Whether every byte is below 0x80: such a text is the same in GBK and UTF-8.
 bool IsAscii(std::string_view text);
 
-// Converts GBK bytes to UTF-8. Returns false on the first byte sequence that is
-// not GBK; `badOffset` (when given) then holds its offset in the input and `out`
-// holds the text converted before it.
-bool GbkToUtf8(std::string_view gbk, std::string& out, std::size_t* badOffset = nullptr);
-
 // Converts UTF-8 to GBK. Returns false on the first invalid UTF-8 sequence or a
 // character that GBK cannot hold; `badOffset` is its offset in the input.
 bool Utf8ToGbk(std::string_view utf8, std::string& out, std::size_t* badOffset = nullptr);

@@ -4,7 +4,6 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
-#include <cstdlib>
 
 namespace kv::platform {
 namespace {
@@ -121,14 +120,6 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
         }
     }
     return std::string(defaultValue);
-}
-
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                         std::string_view file) {
-    const std::string missing = "\x01missing";
-    std::string v = GetPrivateProfileString(section, key, missing, file);
-    if (v == missing) return defaultValue;
-    return static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
 }
 
 std::vector<std::string> GetPrivateProfileKeys(std::string_view section, std::string_view file) {

@@ -16,11 +16,6 @@ std::string ProfilePath(std::string_view file);
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::string_view file);
 
-// The value's leading decimal digits (with a sign) as an int; `defaultValue` when
-// the key is missing.
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                         std::string_view file);
-
 // Writes key=value into the section, keeping every other line of the file. A null
 // `key` removes the whole section, a null `value` removes the key. False when the
 // file cannot be written.

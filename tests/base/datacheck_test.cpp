@@ -31,9 +31,8 @@ TEST(DataCheck, EachRuleNamesTheFieldAndTheValueAndTheFirstFaultWins) {
     EXPECT_EQ(DataCheck().Positive("板厚t(mm)", 0).message(), "板厚t(mm) = 0 应大于 0, 不能计算 !");
     EXPECT_EQ(DataCheck().Positive("板厚t(mm)", nan).message(), "板厚t(mm) = nan 不是一个数, 不能计算 !");
     EXPECT_EQ(DataCheck().AtLeast("K", -3, 0).message(), "K = -3 不能小于 0, 不能计算 !");
-    EXPECT_EQ(DataCheck().Within("q", -1e30, -1e6, 1e6).message(), "q = -1e+30 应在 -1000000 到 1000000 之间, 不能计算 !");
     EXPECT_EQ(DataCheck().Below("as", 350, "墙厚", 300).message(), "as = 350 应小于墙厚 300, 不能计算 !");
-    EXPECT_TRUE(DataCheck().Positive("a", 1).AtLeast("b", 0, 0).Within("c", 1, 0, 1).Below("d", 1, "e", 2).ok());
+    EXPECT_TRUE(DataCheck().Positive("a", 1).AtLeast("b", 0, 0).Below("d", 1, "e", 2).ok());
     DataCheck two;
     two.Positive("a", -1).Positive("b", -2).Fail("c");
     EXPECT_EQ(two.message(), "a = -1 应大于 0, 不能计算 !");
@@ -288,14 +287,11 @@ TEST(RangeRefusal, AWholeNumberFieldTakesEveryWholeValueAndNamesAFraction) {
     for (const auto& c : cases) {
         int n = 7;
         float f = 7;
-        double d = 7;
         EXPECT_EQ(kv::check::ReadField(kWhole, c.typed, n), c.refusal) << c.typed;
         EXPECT_EQ(kv::check::ReadField(kWhole, c.typed, f), c.refusal) << c.typed;
-        EXPECT_EQ(kv::check::ReadField(kWhole, c.typed, d), c.refusal) << c.typed;
         const double kept = *c.refusal ? 7 : c.value;
         EXPECT_EQ(n, kept) << c.typed;
         EXPECT_EQ(f, kept) << c.typed;
-        EXPECT_EQ(d, kept) << c.typed;
     }
 }
 

@@ -96,14 +96,11 @@ TEST(FailedWrites, OneActionGivesOneBoxAndTheRestGoToTheMessageWindow) {
             const kv::UserAction press;  // the dialog's 计算
             kv::TellFailedWrite(kv::FailedWrite::Write, "/p/Message.Box", full, "计算没有进行。");
             kv::TellFailedWrite(kv::FailedWrite::Save, "/p/&KV_0001.dat", full);
-            EXPECT_TRUE(press.Told());
         }
         {
             const kv::UserAction again;  // pressed once more: a box again
-            EXPECT_FALSE(again.Told());
             kv::TellFailedWrite(kv::FailedWrite::Write, "/p/Message.Box", full, "计算没有进行。");
         }
-        EXPECT_TRUE(calculate.Told());
         kv::TellFailedWrite(kv::FailedWrite::Save, "/p/Kavlund.PRJ", full);  // the dialog closed
     }
     ASSERT_EQ(messages->shown().size(), 4u);

@@ -19,12 +19,12 @@ TEST(LinerInter, InterpolatesInsideAndKeepsTheEndValuesOutside) {
 }
 
 TEST(LinerInter, TablesGivenInDecreasingXWorkTheSame) {
-    const double xs[] = {4.0, 2.0, 1.0};
-    const double ys[] = {0.0, 20.0, 10.0};
-    EXPECT_DOUBLE_EQ(liner_inter(xs, ys, 3, 3.0), 10.0);
-    EXPECT_DOUBLE_EQ(liner_inter(xs, ys, 3, 1.5), 15.0);
-    EXPECT_DOUBLE_EQ(liner_inter(xs, ys, 3, 5.0), 0.0);
-    EXPECT_DOUBLE_EQ(liner_inter(xs, ys, 3, 0.5), 10.0);
+    const float xs[] = {4.0f, 2.0f, 1.0f};
+    const float ys[] = {0.0f, 20.0f, 10.0f};
+    EXPECT_FLOAT_EQ(liner_inter(xs, ys, 3, 3.0f), 10.0f);
+    EXPECT_FLOAT_EQ(liner_inter(xs, ys, 3, 1.5f), 15.0f);
+    EXPECT_FLOAT_EQ(liner_inter(xs, ys, 3, 5.0f), 0.0f);
+    EXPECT_FLOAT_EQ(liner_inter(xs, ys, 3, 0.5f), 10.0f);
 }
 
 TEST(LinerInter, TwoPointsGiveTheStraightLineBetweenThem) {

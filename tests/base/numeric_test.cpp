@@ -42,29 +42,9 @@ void CheckContiguous(double tol) {
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(b[i], kX[i], tol) << i;
 }
 
-template <typename T>
-void CheckRows(double tol) {
-    T a[3][3], b[3][2];
-    T* ar[3];
-    T* br[3];
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) a[i][j] = static_cast<T>(kA[i * 3 + j]);
-        for (int j = 0; j < 2; ++j) b[i][j] = static_cast<T>(kB[i * 2 + j]);
-        ar[i] = a[i];
-        br[i] = b[i];
-    }
-    ASSERT_EQ(gaussj(ar, 3, br, 2), 1);
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(a[i][j], kInv[i * 3 + j], tol);
-        for (int j = 0; j < 2; ++j) EXPECT_NEAR(b[i][j], kX[i * 2 + j], tol);
-    }
-}
-
 TEST_F(Numeric, GaussjInvertsAndSolvesInEveryStorage) {
     CheckContiguous<float>(1e-6);
     CheckContiguous<double>(1e-14);
-    CheckRows<float>(1e-6);
-    CheckRows<double>(1e-14);
     EXPECT_EQ(JS_ERROR_CODE, 0);
 
     // Inverse only.
@@ -130,12 +110,11 @@ TEST_F(Numeric, MatrixProducts) {
     const float ab[4] = {58, 64, 139, 154};
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(c[i], ab[i]);
 
-    const double m[4] = {1, 1, 0, 1};            // 2 x 2
-    const double ad[6] = {1, 2, 3, 4, 5, 6};
-    double t[6];
-    mut_matrix_1(ad, m, t, 2, 3, 2);             // aᵀ (3 x 2) · m
-    const double atm[6] = {1, 5, 2, 7, 3, 9};
-    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(t[i], atm[i]);
+    const float m[4] = {1, 1, 0, 1};             // 2 x 2
+    float t[6];
+    mut_matrix_1(a, m, t, 2, 3, 2);              // aᵀ (3 x 2) · m
+    const float atm[6] = {1, 5, 2, 7, 3, 9};
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(t[i], atm[i]);
 
     // A bar along x (stiffness only along its axis) turned by 90°: Tᵀ·K·T,
     // with the result written over K, is stiff along y only.

@@ -90,9 +90,9 @@ TEST(PjVarStore, NamedTextsAndTheBaseMessageOrder) {
     store.SetF("JianNiu.No_Av", "%d", 1);
     EXPECT_EQ(store.Get("Wan.Ksai"), "0.2731");
     EXPECT_EQ(store.Get("JianNiu.No_Av"), "1");
-    store.Remove("Wan.Ksai");
-    EXPECT_FALSE(store.Has("Wan.Ksai"));
-    EXPECT_EQ(store.Count(), 1u);
+    EXPECT_TRUE(store.Has("Wan.Ksai"));
+    EXPECT_FALSE(store.Has("Wan.Xi"));
+    EXPECT_EQ(store.Count(), 2u);
 
     // The base object: no flags, no lines; GetVar searches results, texts, conditions.
     PJ_BASE base;

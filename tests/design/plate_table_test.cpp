@@ -120,6 +120,38 @@ TEST_F(PlasticPlate, EachEdgeCombinationUsesItsOwnCaseColumn) {
     EXPECT_TRUE(lines_.empty());  // every column balances the total moment
 }
 
+// Each case routine gives, for an edge combination of its case, the moments
+// the table gives: at a table row where the nine columns differ, and beyond
+// the table where the one-way strip carries the load.
+TEST_F(PlasticPlate, EachCaseRoutineGivesTheTablesMomentsForItsEdges) {
+    using CaseFn = void (*)(float, float, float, float, float, const int*, float&, float&, float&, float&, float&,
+                            float&);
+    const struct {
+        const char* name;
+        CaseFn fn;
+        std::vector<int> edges;
+    } cases[] = {
+        {"h0v0", plate_case_h0v0, {1, 1, 1, 1}}, {"h0v1", plate_case_h0v1, {1, 1, 1, 2}},
+        {"h1v0", plate_case_h1v0, {2, 1, 1, 1}}, {"h0v2", plate_case_h0v2, {1, 2, 1, 2}},
+        {"h2v0", plate_case_h2v0, {2, 1, 2, 1}}, {"h1v1", plate_case_h1v1, {1, 2, 2, 1}},
+        {"h1v2", plate_case_h1v2, {2, 2, 1, 2}}, {"h2v1", plate_case_h2v1, {2, 1, 2, 2}},
+        {"h2v2", plate_case_h2v2, {2, 2, 2, 2}},
+    };
+    for (const float a : {3.0f, 7.0f}) {
+        for (const auto& c : cases) {
+            const Moments want = Plastic(a, 2.0f, 10.0f, c.edges, {0, 0, 1, 1, 1, 1}, 1.1f, 1.2f);
+            Moments got{0, 0, 1, 1, 1, 1};
+            c.fn(a, 2.0f, 10.0f, 1.1f, 1.2f, c.edges.data(), got.Mx, got.My, got.Mb, got.Mr, got.Mt, got.Ml);
+            const float w[6] = {want.Mx, want.My, want.Mb, want.Mr, want.Mt, want.Ml};
+            const float g[6] = {got.Mx, got.My, got.Mb, got.Mr, got.Mt, got.Ml};
+            for (int k = 0; k < 6; ++k) EXPECT_EQ(g[k], w[k]) << c.name << " a=" << a << " moment " << k;
+            // Moments that carry load (beyond the table only the short span b does).
+            EXPECT_GT(w[1], 0.0f) << c.name << " a=" << a;
+            if (a < 5) EXPECT_GT(w[0], 0.0f) << c.name;
+        }
+    }
+}
+
 TEST_F(PlasticPlate, BeyondTheTableAOneWayStripCarriesTheLoad) {
     struct Case {
         const char* name;

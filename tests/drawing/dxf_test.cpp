@@ -398,7 +398,7 @@ TEST(DxfFile, FileDrawingIsWrittenOnCloseAndFoundWhateverTheCase) {
     d.Add_STyle("HZ", "txt", "hztxt", 0, 0.75f);
     d.Write_Tables();
     d.Begin_Entity();
-    d.Write_Line(0, 0, 10, 0);
+    d.Write_Line(0, 0, 0, 10, 0, 0, 1.0f, "0", "BYLAYER", "BYLAYER");
     d.SetCurColor("7");
     d.Draw_Text(1, 1, 0.5f, 0, "计算简图");
     d.End_Entity();

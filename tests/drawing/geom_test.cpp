@@ -55,6 +55,12 @@ TEST(ArcThroughThreePoints, AnglesOfFirstAndThirdPoint) {
     EXPECT_NEAR(a1, kPif, 1e-4);
 }
 
+TEST(AngleAtFraction, SweepRunsCounterClockwise) {
+    const float deg = kPif / 180;
+    EXPECT_NEAR(get_angle_at_fraction(270 * deg, 0, 0.5f), 315 * deg, 1e-4);
+    EXPECT_NEAR(get_angle_at_fraction(0, 90 * deg, 0.5f), 45 * deg, 1e-5);
+}
+
 TEST(ArcIntersections, KeepOnlyCrossingsOnBothArcs) {
     // Unit circles about (0, 0) and (1, 0) cross at (0.5, ±0.866); each case
     // cuts arcs of them that hold one, both or none of the two points.

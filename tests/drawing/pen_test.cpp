@@ -296,4 +296,33 @@ TEST(PenSgtEx, SteelLayerFallsBackToLayerZero) {
     EXPECT_EQ(pen.Entities()[0].layer, "0");
 }
 
+TEST(PenSgtEx, MirrorChangesTheCallersPoints) {
+    CPenSGTEx pen;
+    float x[3] = {1, 2, 3}, y[3] = {4, -5, 6};
+    EXPECT_EQ(pen.Draw_PLineMirror(CPenSGT::LT_FINE, 3, x, y, 1, nullptr, 0, nullptr, nullptr), 1);
+    EXPECT_FLOAT_EQ(y[0], -4);
+    EXPECT_FLOAT_EQ(y[1], 5);
+    EXPECT_FLOAT_EQ(x[2], 3);
+    pen.Draw_PLineMirror(CPenSGT::LT_FINE, 3, x, y, 2, nullptr, 0, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(x[0], -1);
+    EXPECT_DOUBLE_EQ(pen.Entities().back().vertices[0].x, -1);
+}
+
+TEST(PenSgtEx, RadialLabelLineAndText) {
+    CPenSGTEx pen;
+    ASSERT_EQ(pen.Draw_RadialLabel(0, 0, 90, 500, "R=3.5m", "RESULT", "4"), 1);
+    ASSERT_EQ(pen.Entities().size(), 2u);
+    const Entity& line = pen.Entities()[0];
+    EXPECT_NEAR(line.x2, 0, 1e-3);
+    EXPECT_NEAR(line.y2, 500, 1e-3);
+    EXPECT_EQ(line.layer, "RESULT");
+    const Entity& text = pen.Entities()[1];
+    EXPECT_NEAR(text.x1, -100 * std::sqrt(0.5), 1e-3);  // 100 out at 90° + 45°
+    EXPECT_NEAR(text.y1, 100 * std::sqrt(0.5), 1e-3);
+    EXPECT_DOUBLE_EQ(text.rotation, 90);
+    // A line of no length is refused and no text follows.
+    CPenSGTEx empty;
+    EXPECT_EQ(empty.Draw_RadialLabel(0, 0, 30, 0, "x", nullptr, nullptr), 0);
+    EXPECT_TRUE(empty.Entities().empty());
+}
 }  // namespace

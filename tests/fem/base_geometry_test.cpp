@@ -166,6 +166,15 @@ TEST(BaseGeometry, BaseElevationOfTheModelsStrips) {
     WriteModel({{0, 0}, {6, 0}, {0, 4}}, {Strip(0, 1, 500, 500, -2.0f), Strip(0, 2, 500, 500, -1.0f)});
     EXPECT_FLOAT_EQ(cal_elev(), -2.0f);  // 6 m of strip against 4 m
     EXPECT_EQ(JS_ERROR_CODE, 0);
+    // The elevations it weighs, strip by strip (no plates here).
+    std::vector<float> areas, elevations;
+    ASSERT_EQ(cal_beam_elev(&areas, &elevations), 1);
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(elevations, (std::vector<float>{-2.0f, -1.0f}));
+    EXPECT_GT(areas[1], 0.0f);
+    EXPECT_FLOAT_EQ(areas[0] / areas[1], 1.5f);
+    ASSERT_EQ(cal_plate_elev(&areas, &elevations), 1);
+    EXPECT_EQ(areas.size(), 2u);
     FemFolder empty;
     WriteModel({{0, 0}}, {});
     EXPECT_EQ(cal_elev(), 0.0f);

@@ -152,26 +152,28 @@ TEST_F(BeamElement, IntegralRoundsPartialSumsOnlyInTheLibrary) {
 struct SimpleBeamCase {
     int kind;
     float v1, v2, v3, v4, x;
-    float m, resultant;
+    float m, v, resultant;
 };
 
 const SimpleBeamCase kSimpleBeam[] = {
-    {1, 12, 12, 0, 4, 2, 24, 24},   // qL²/8 = 12·16/8; the resultant of the left half
-    {1, 2, 5, 1, 3, 0.5f, 1.625f, 0},
-    {1, 2, 5, 1, 3, 2, 5.25f, 2.75f},  // (2 + 3.5)·1/2
-    {1, 2, 5, 1, 3, 3.5f, 1.875f, 7},
-    {2, 8, 0, 0, 1, 0.5f, 3, 0},
-    {2, 8, 0, 0, 1, 2, 4, 8},
-    {2, 0, 4, 0, 1, 0.5f, -0.5f, 0},
-    {2, 0, 4, 0, 1, 1, 3, 0},
-    {2, 0, 4, 0, 1, 2, 2, 0},
+    {1, 12, 12, 0, 4, 2, 24, 0, 24},   // qL²/8 = 12·16/8; the resultant of the left half
+    {1, 2, 5, 1, 3, 0.5f, 1.625f, 3.25f, 0},
+    {1, 2, 5, 1, 3, 2, 5.25f, -0.25f, 2.75f},  // V = R_A − 7·(1/2); (2 + 3.5)·1/2
+    {1, 2, 5, 1, 3, 3.5f, 1.875f, -3.75f, 7},
+    {2, 8, 0, 0, 1, 0.5f, 3, 6, 0},
+    {2, 8, 0, 0, 1, 2, 4, -2, 8},
+    {2, 0, 4, 0, 1, 0.5f, -0.5f, 0, 0},
+    {2, 0, 4, 0, 1, 1, 3, 0, 0},
+    {2, 0, 4, 0, 1, 2, 2, 0, 0},
 };
 
-TEST_F(BeamElement, SimpleBeamMomentAndResultant) {
+TEST_F(BeamElement, SimpleBeamMomentShearAndResultant) {
     for (const auto& c : kSimpleBeam) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at x = " << c.x);
         const kv::fem::LoadReactions r = kv::fem::load_line_reactions(4, c.kind, c.v1, c.v2, c.v3, c.v4);
         EXPECT_NEAR(kv::fem::load_moment_at(r, 4, c.x, c.kind, c.v1, c.v2, c.v3, c.v4), c.m, 1e-5);
+        EXPECT_NEAR(kv::fem::cal_load_m(4, c.x, c.kind, c.v1, c.v2, c.v3, c.v4), c.m, 1e-5);
+        EXPECT_NEAR(kv::fem::cal_load_v(4, c.x, c.kind, c.v1, c.v2, c.v3, c.v4), c.v, 1e-5);
         EXPECT_NEAR(kv::fem::cal_load_resultant(4, c.x, c.kind, c.v1, c.v2, c.v3, c.v4), c.resultant, 1e-5);
     }
 }

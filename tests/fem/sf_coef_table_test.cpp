@@ -60,10 +60,9 @@ TEST(SoilFlexibility, LookupBracketsAndLimits) {
     FemFolder folder;
     sf_coef_table t;
     const auto rows = sf_coef_table::sf_table();
-    // The shared rows hold the integral at their points.
-    EXPECT_FLOAT_EQ(rows[3][17], sf_coef_table::cal_sf(sf_coef_table::ratio(3), 17 * 0.2f));
-    // m = 2.0 is the start of the bracket [2.0, 2.4]: row 2.0, interpolated in depth only.
-    ASSERT_FLOAT_EQ(sf_coef_table::ratio(5), 2.0f);
+    // The shared rows hold the integral at their points (row 3 is m = 1.6).
+    EXPECT_FLOAT_EQ(rows[3][17], sf_coef_table::cal_sf(1.6f, 17 * 0.2f));
+    // m = 2.0 (row 5) is the start of the bracket [2.0, 2.4]: row 2.0, interpolated in depth only.
     EXPECT_EQ(t.get_sf(2.0f, 1.0f), rows[5][5]);
     EXPECT_FLOAT_EQ(t.get_sf(2.0f, 1.1f), 0.5f * (rows[5][5] + rows[5][6]));
     // n = 20 still comes from the table (its last entry); beyond it, or m > 10, integrated.

@@ -346,8 +346,9 @@ TEST_F(FrameLibrary, SketchArrowsPointWhereTheAnalysisPushes) {
         model.m_cNetLine[0] = {1, 1, 0, 1, 2, 0, 0};
         model.Write_NetLine();
         model.m_nNodeLoad = 1;
-        model.m_cNodeLoad = {{1, 1, 2, 1, 1, 1, {0, -10, 0}}};
-        ASSERT_EQ(model.Save(3), 1);
+        model.Prepare_NodeLoad();
+        model.m_cNodeLoad[0] = {1, 1, 2, 1, 1, 1, {0, -10, 0}};
+        model.Write_NodeLoad();
         model.m_nNodeYS = 1;
         model.Prepare_NodeYS();
         model.m_cNodeYS[0] = {1, 1, 1, 1, 0, 3, 0};

@@ -11,16 +11,13 @@ using namespace kv::platform;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::string utf8;
-    std::size_t bad = 0;
-    if (GbkToUtf8(bytes, utf8, &bad)) {
-        std::string back;
-        if (!Utf8ToGbk(utf8, back) || back != bytes) kv::fuzz::Fail("valid GBK does not come back whole");
-    } else if (bad > size) {
-        kv::fuzz::Fail("the bad offset lies past the input");
-    }
-    std::string lossy = GbkToUtf8Lossy(bytes);
+    std::size_t replaced = 0, bad = 0;
+    std::string lossy = GbkToUtf8Lossy(bytes, &replaced);
     if (!IsValidUtf8(lossy)) kv::fuzz::Fail("a lossy read gives invalid UTF-8");
+    if (replaced == 0) {
+        std::string back;
+        if (!Utf8ToGbk(lossy, back) || back != bytes) kv::fuzz::Fail("valid GBK does not come back whole");
+    }
     std::string gbk = Utf8ToGbkLossy(lossy);
     if (GbkLength(lossy) != gbk.size()) kv::fuzz::Fail("GbkLength differs from the written length");
     std::string gbk2;

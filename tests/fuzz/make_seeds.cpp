@@ -467,8 +467,8 @@ int main(int argc, char** argv) {
     // A drawing.
     DXF drawing;
     drawing.New_MemDxf();
-    drawing.Write_Line(0, 0, 1000, 500);
-    drawing.Write_Arc(500, 250, 100, 0, 270);
+    drawing.Write_Line(0, 0, 0, 1000, 500, 0, 1.0f, "0", "BYLAYER", "BYLAYER");
+    drawing.Write_Arc(500, 250, 0, 100, 0, 270, 1.0f, "0", "BYLAYER", "BYLAYER");
     drawing.Write_Text(10, 10, 3.5f, 30, "外墙 WQ-1");
     std::string dxfPath = (work / "seed.dxf").string();
     drawing.Write_MemDxf_To_File(dxfPath.c_str());
@@ -571,13 +571,11 @@ int main(int argc, char** argv) {
             model.m_cNetLine[0] = {1, 1, 0, 1, 2, 0, 0};
             model.m_cNetLine[1] = {2, 1, 1, 2, 3, 3, 2};
             model.Write_NetLine();
-            // Node loads and struts, which only a model made elsewhere holds, go
-            // through the safe save.
             model.m_nNodeLoad = 1;
-            model.m_cNodeLoad.resize(1);
+            model.Prepare_NodeLoad();
             model.m_cNodeLoad[0].node = 3;
             model.m_cNodeLoad[0].value[0] = 10;
-            model.Save(3);
+            model.Write_NodeLoad();
             model.m_nNodeYS = 1;
             model.Prepare_NodeYS();
             model.m_cNodeYS[0] = {1, 1, 1, 1, 0, 2, 100};
@@ -590,12 +588,12 @@ int main(int argc, char** argv) {
             model.m_cYaoLiang[0].m_cLoad[1] = {8, 2, {1, 2, 3, 4}};
             model.Write_YaoLiang();
             model.m_nZhiCheng = 2;
-            model.m_cZhiCheng.resize(2);
+            model.Prepare_ZhiCheng();
             model.m_cZhiCheng[0].netLine = 2;
             model.m_cZhiCheng[0].sectionType = 2;
             model.m_cZhiCheng[1].m_nLoad = 1;
             model.m_cZhiCheng[1].Prepare_Load();
-            model.Save(6);
+            model.Write_ZhiCheng();
         }
         std::string text = Read("WLLG_StrLdA-1.DAT");
         Put("strutmodel", "written", text);

@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* section : {"WorkSet", "Tools", "ExOut", "", "a"}) {
         for (const std::string& key : GetPrivateProfileKeys(section, path)) {
             GetPrivateProfileString(section, key, "", path);
-            GetPrivateProfileInt(section, key, -1, path);
         }
         GetPrivateProfileString(section, "WorkPath", "none", path);
     }

@@ -26,26 +26,26 @@ TEST(Codec, ChineseTextRoundTripsThroughGbk) {
         std::string gbk, back;
         ASSERT_TRUE(Utf8ToGbk(c.utf8, gbk)) << c.utf8;
         EXPECT_EQ(gbk, c.gbk) << c.utf8;
-        ASSERT_TRUE(GbkToUtf8(gbk, back)) << c.utf8;
-        EXPECT_EQ(back, c.utf8);
+        std::size_t replaced = 99;
+        EXPECT_EQ(GbkToUtf8Lossy(gbk, &replaced), c.utf8);
+        EXPECT_EQ(replaced, 0u) << c.utf8;
     }
 }
 
-TEST(Codec, InvalidGbkBytesAreReportedWithTheirOffset) {
+TEST(Codec, InvalidGbkBytesAreMarkedWhereTheyStand) {
     struct Case {
         std::string gbk;
-        std::size_t offset;
+        const char* utf8;
     };
     const Case cases[] = {
-        {"ab\xFF", 2},              // 0xFF is never a GBK byte
-        {"\xB5\xD8\x81", 2},        // a lead byte with no trail at the end
-        {"x\x81\x20y", 1},          // a lead byte followed by a byte that cannot trail
+        {"ab\xFF", "ab\uFFFD"},            // 0xFF is never a GBK byte
+        {"\xB5\xD8\x81", "地\uFFFD"},      // a lead byte with no trail at the end
+        {"x\x81\x20y", "x\uFFFD y"},       // a lead byte followed by a byte that cannot trail
     };
     for (const auto& c : cases) {
-        std::string out;
-        std::size_t bad = 99;
-        EXPECT_FALSE(GbkToUtf8(c.gbk, out, &bad));
-        EXPECT_EQ(bad, c.offset);
+        std::size_t replaced = 0;
+        EXPECT_EQ(GbkToUtf8Lossy(c.gbk, &replaced), c.utf8);
+        EXPECT_EQ(replaced, 1u) << c.utf8;
     }
 }
 

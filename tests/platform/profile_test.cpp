@@ -45,8 +45,6 @@ TEST(Profile, ReadsWithTheProfileRules) {
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "<default>", file), c.expected)
             << c.section << "/" << c.key;
     EXPECT_EQ(GetPrivateProfileString("a", "b", "dflt", dir / "missing.ini"), "dflt");
-    EXPECT_EQ(GetPrivateProfileInt("hubrin", "kuosan", 7, file), 0);
-    EXPECT_EQ(GetPrivateProfileInt("hubrin", "none", 7, file), 7);
 }
 
 TEST(Profile, RewritingAValueKeepsEveryOtherLine) {

@@ -58,7 +58,7 @@ public:
     int DrawResult(int k, CBase_SGT* drawing, int) override {
         calls.push_back("draw " + std::to_string(k));
         // The report may show the diagrams: none is written after it.
-        drawing->Write_Line(0, 0, static_cast<float>(k + 1), 0);
+        drawing->Write_Line(0, 0, 0, static_cast<float>(k + 1), 0, 0, 1.0f, "0", "BYLAYER", "BYLAYER");
         return k != 1;  // diagram 1 has nothing to show
     }
     int WriteJss(int, kv::report::CRTF* report) override {

@@ -136,6 +136,11 @@ int CJmQuQiang::GetGeometry(QuQiangGeometry& g) {
     return 0;
 }
 
+float CJmQuQiang::GetTopR() {
+    QuQiangGeometry g;
+    return GetGeometry(g) == 0 ? g.R3 : 0.0f;
+}
+
 int CJmQuQiang::CheckData() const {
     QuQiangGeometry g;
     const GeometryFault fault = FindGeometry(g);

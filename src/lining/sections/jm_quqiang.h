@@ -44,6 +44,8 @@ public:
     // [0°, 180°), top-arch feet on or across the axis, a top half angle that
     // gives no arch, or any value that is no finite number; else 0.
     int GetGeometry(QuQiangGeometry& g);
+    // The top-arch radius R3 (0 for a record without a geometry).
+    float GetTopR();
     // The 201 message of a record without a geometry; 0 when it has one, else -1.
     int CheckData() const override;
     // The axis of the whole section, as arcs or as polyline arcs of a width.

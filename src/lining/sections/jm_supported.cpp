@@ -17,6 +17,8 @@ bool SupportKnown(int kind) { return kind >= 0 && kind <= 2; }
 
 int CJmSupported::JiSuan(std::FILE* fp) { return Run(fp, !IsSymHalf()); }
 
+int CJmSupported::JiSuanWhole(std::FILE* fp) { return Run(fp, true); }
+
 int CJmSupported::Run(std::FILE* fp, bool whole) {
     if (!fp || !m_pData) return -1;
     const int n = m_pData->GetSegmentCount();

@@ -24,6 +24,8 @@ public:
     // kind outside 0..2 or a record value no section can have (a data message
     // names the support or the value).
     int JiSuan(std::FILE* fp) override;
+    // The whole section between both supports, whatever the symmetry.
+    int JiSuanWhole(std::FILE* fp);
     // The iteration with n elements per part over the half or the whole section.
     kv::lining::DriverResult Solve(int n, bool whole, std::FILE* log);
     // The parts, joints and end rows of the half (the crown a symmetry cut) or

@@ -234,6 +234,8 @@ int CJmYuanGongZhiQiangWuDiBan::WriteSegments(int n, const double* nodes, std::F
 
 int CJmYuanGongZhiQiangWuDiBan::JiSuan(std::FILE* fp) { return Run(fp, !IsSymHalf()); }
 
+int CJmYuanGongZhiQiangWuDiBan::JiSuanAsym(std::FILE* fp) { return Run(fp, true); }
+
 int CJmYuanGongZhiQiangWuDiBan::Run(std::FILE* fp, bool whole) {
     if (!fp || !m_pData) return -1;
     const int n = m_pData->GetSegmentCount();

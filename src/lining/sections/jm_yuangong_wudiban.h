@@ -22,6 +22,8 @@ public:
     // section; -1 without a report, for fewer than one element per part or a
     // crown angle that gives no arch.
     int JiSuan(std::FILE* fp) override;
+    // The whole section between both supports.
+    int JiSuanAsym(std::FILE* fp);
     // The iteration with n elements per part: the left wall and crown half up to
     // the symmetry cut, or with `whole` all four parts between the supports.
     kv::lining::DriverResult Solve(int n, bool whole, std::FILE* log);

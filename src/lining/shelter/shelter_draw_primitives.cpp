@@ -360,3 +360,12 @@ int CPenSGTEx::Draw_ArcNormalValue(int lt, float cx, float cy, float r, float a0
     });
     return 1;
 }
+
+int CPenSGTEx::Draw_Arc3PointsNormalValue(int lt, const float* x, const float* y, int n, const float* values,
+                                          float k, int mode, const float* second, bool reverse, bool flag,
+                                          const char* layer, const char* color) {
+    if (!x || !y || !values) return 0;
+    float r, cx, cy, a0, a1;
+    if (!ArcThrough(x, y, &r, &cx, &cy, &a0, &a1)) return 0;
+    return Draw_ArcNormalValue(lt, cx, cy, r, a0, a1, n, values, k, mode, second, reverse, flag, layer, color);
+}

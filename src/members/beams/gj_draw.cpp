@@ -233,6 +233,30 @@ void CGjGouJian::DrawWeiYiValues(CBase_SGT* d, float x0, float y0) const {
     }
 }
 
+void CGjGouJian::DrawNeiLiValues(CBase_SGT* d, float x0, float y0) const {
+    const float k = m_fForce1 * m_fForce2;
+    // Codes 1, 4 and 7 for straight members too.
+    const int pos[3] = {1, 4, 7};
+    for (int s = 0; s < 3; ++s) {
+        const int st = kStation[s];
+        const std::string texts[3] = {sprintf_gbk("%.1f", M[st] * k), sprintf_gbk("%.1f", V[st] * k),
+                                      sprintf_gbk("%.1f", N[st] * k)};
+        const float offsets[3] = {0.2f, -1.2f, -2.4f};
+        for (int j = 0; j < 3; ++j) {
+            const float th = m_fTextHeight;
+            if (IsArc()) {
+                float r, a1, a2;
+                ArcAngles(r, a1, a2);
+                d->Draw_Text_Along_Arc(m_fXc + x0, m_fYc + y0, r, Deg(a1), Deg(a2), 8, pos[s], texts[j].c_str(), th,
+                                       offsets[j] * th);
+            } else {
+                d->Draw_Text_Along_Line(m_fX1 + x0, m_fY1 + y0, m_fX2 + x0, m_fY2 + y0, 8, pos[s], texts[j].c_str(),
+                                        th, offsets[j] * th);
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the frame
 
 void CGjFrmJs::SetExtents() {
@@ -347,6 +371,12 @@ void CGjFrmJs::DrawPeiJinTu(CBase_SGT* d, float x0, float y0) {
         if (!g.IsSteel()) g.DrawPeiJinValues(d, x0, y0);
     });
     DrawTitle(d, x0, y0, "配筋简图");
+}
+
+void CGjFrmJs::DrawNeiLiJianTu(CBase_SGT* d, float x0, float y0) {
+    ForEach(m_GouJian, d, "3", [&](CGjGouJian& g) { g.DrawMember(d, x0, y0); });
+    ForEach(m_GouJian, d, "1", [&](CGjGouJian& g) { g.DrawNeiLiValues(d, x0, y0); });
+    DrawTitle(d, x0, y0, "内力简图");
 }
 
 void CGjFrmJs::DrawJiSuanJianTu(CBase_SGT* d, float x0, float y0) {

@@ -47,6 +47,7 @@ public:
     void DrawZhouLiValues(CBase_SGT* d, float x0, float y0) const;
     void DrawPeiJinValues(CBase_SGT* d, float x0, float y0) const;
     void DrawWeiYiValues(CBase_SGT* d, float x0, float y0) const;
+    void DrawNeiLiValues(CBase_SGT* d, float x0, float y0) const;
 
     // Point of station i (0..8).
     void StationPoint(int i, float& x, float& y) const;
@@ -143,6 +144,7 @@ public:
     void DrawJianLiTu(CBase_SGT* d, float x0, float y0);
     void DrawZhouLiTu(CBase_SGT* d, float x0, float y0);
     void DrawPeiJinTu(CBase_SGT* d, float x0, float y0);
+    void DrawNeiLiJianTu(CBase_SGT* d, float x0, float y0);
     void DrawTitle(CBase_SGT* d, float x0, float y0, const char* title);
 
     CGjData* m_pData = nullptr;

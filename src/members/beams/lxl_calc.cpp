@@ -134,12 +134,6 @@ bool ReportSpan(CLxlData& data, int i, const LXL_SPAN_FORCE& f, PJ_BEAM_KV* beam
 
 }  // namespace
 
-const LXL_SPAN_STEEL* lxl_last_steel() { return g_steel; }
-
-namespace {
-
-}  // namespace
-
 int lxl_check_length(CLxlData& data) {
     float total = 0;
     for (int i = 0; i < std::clamp(data.SpanNum, 1, kLxlMaxSpans); ++i) total += data.Spans[i].Length;

@@ -15,7 +15,7 @@ class YXY_Lxl;
 
 // The run: 1 when the model solved, else 0 (the report and the drawing then
 // stay as they were). `report` (a text file with script blocks) and `drawing`
-// may be null. The steel it chose is kept until the next run (lxl_last_steel).
+// may be null.
 int lxl_calculate(CLxlData& data, std::FILE* report, CBase_SGT* drawing);
 // 0, with "梁全长 180 m 不能超过 160 m", when the spans in use are longer than 160 m together.
 int lxl_check_length(CLxlData& data);
@@ -53,6 +53,3 @@ int lxl_report_spans(CLxlData& data, const LXL_SPAN_FORCE forces[], LXL_SPAN_STE
 
 // The sheet of a solved model.
 void lxl_draw_sheet(CLxlData& data, const YXY_Lxl& model, const LXL_SPAN_STEEL steel[], CBase_SGT* d);
-
-// The 30 records of the last run, zeroed at its start.
-const LXL_SPAN_STEEL* lxl_last_steel();

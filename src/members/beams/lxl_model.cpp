@@ -606,4 +606,10 @@ void back_in_core(const double* a, int n, const int* blockend, const int* addr, 
         }
 }
 
+float simple_beam_moment(float L, float x, int kind, float p1, float p2, float s1, float s2) {
+    // The same simple beam as the element loads: a line load (p1 at s1 to p2 at s2)
+    // or a force p1 with a moment p2 at s2.
+    return kv::fem::cal_load_m(L, x, kind, p1, p2, s1, s2);
+}
+
 }  // namespace kv::lxl

@@ -115,4 +115,8 @@ void tri_symmetri_in_core(double* a, int n, const int* blockend, const int* addr
 void back_in_core(const double* a, int n, const int* blockend, const int* addr, const int* firstrow,
                   const double* D, int cases, double* b);
 
+// The simply supported beam's moment at x (sagging positive, loads downward).
+// kind 1: a load from p1 at s1 to p2 at s2; any other kind: force p1 and moment p2 at s2.
+float simple_beam_moment(float L, float x, int kind, float p1, float p2, float s1, float s2);
+
 }  // namespace kv::lxl

@@ -9,6 +9,11 @@
 #include "design/ban_data.h"
 #include "members/slabwall/ranges.h"
 
+class PJ_BASE;
+namespace kv::report {
+class CRTF;
+}
+
 // ---- loads of the two load dialogs -----------------------------------------
 
 // The part of the building weight W that the floor load counts, by protection
@@ -118,3 +123,13 @@ void ban_punching(std::FILE* fp, const BAN_JS_STRUCT& bs);
 // Section-height factor of the punching resistance: 1.0 up to 800 mm, 0.9 from
 // 2000 mm, linear between.
 float ban_beta_h(float h);
+
+// Shear of the slab edges from their tributary areas, into EdgeV, and the shear
+// design of both directions into the RTF file "<report>_tmp" of the work folder.
+// 1, or 0 after "内存不够 !".
+int ban_shear_check(BAN_JS_STRUCT& bs);
+
+// The texts of an edge's shear check: the section's check and, when it needs
+// stirrups, the four steel texts of `steel`, the first `hanging` of them
+// hanging at 24 cells like the section's, the rest as plain lines.
+void ban_shear_texts(kv::report::CRTF& rtf, const PJ_BASE& section, const PJ_BASE& steel, int hanging);

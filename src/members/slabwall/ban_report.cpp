@@ -1,11 +1,16 @@
+#include <memory>
+#include <new>
 #include <string>
 
 #include "base/error.h"
+#include "base/globals.h"
 #include "base/textio.h"
 #include "codes/guifan.h"
 #include "codes/material.h"
+#include "design/pj_beam.h"
 #include "drawing/base_sgt.h"
 #include "members/slabwall/ban.h"
+#include "report/rtf.h"
 #include "report/script.h"
 
 void ban_load_note(const BAN_JS_STRUCT& bs, std::FILE* fp) {
@@ -167,5 +172,72 @@ int ban_report(BAN_JS_STRUCT& bs, std::FILE* fp, CBase_SGT* drawing) {
     JS_ERROR_CODE = 0;
     if (fp) ban_out_report(bs, fp);
     if (drawing) ban_draw(bs, drawing);
+    return 1;
+}
+
+namespace {
+
+// One text of the design object, hanging at 24 cells when it wraps.
+void DesignText(kv::report::CRTF& rtf, const PJ_BASE& design, const char* name, const char* end) {
+    rtf.InsertText("\t\x02" "24%s%s\n", design.GetVar(name).c_str(), end);
+}
+
+void ShearOfDirection(kv::report::CRTF& rtf, PJ_BEAM_KV& design, const char* title, float v, float width,
+                      int thickness) {
+    rtf.InsertText("%s", title);
+    design.set_value(0, v * 1000, 0, width, static_cast<float>(thickness), 0, 1.2f, 0);
+    design.Sheer();
+    ban_shear_texts(rtf, design, design, 2);
+}
+
+}  // namespace
+
+void ban_shear_texts(kv::report::CRTF& rtf, const PJ_BASE& section, const PJ_BASE& steel, int hanging) {
+    rtf.InsertText("    截面验算：\n");
+    DesignText(rtf, section, "JianNiu.RTF.JieMian", "。");
+    rtf.InsertText("    不配抗剪钢筋验算：\n");
+    DesignText(rtf, section, "JianNiu.RTF.No_Av1", "。");
+    DesignText(rtf, section, "JianNiu.RTF.No_Av2", "。");
+    if (section.GetVar("JianNiu.No_Av") != "1") return;
+    rtf.InsertText("    配筋计算：\n");
+    const char* const names[] = {"JianNiu.RTF.Av0", "JianNiu.RTF.Av1", "JianNiu.RTF.Av2", "JianNiu.RTF.Av3"};
+    for (int k = 0; k < 4; ++k) {
+        if (k < hanging)
+            DesignText(rtf, steel, names[k], "");
+        else
+            rtf.InsertText("\t%s\n", steel.GetVar(names[k]).c_str());
+    }
+}
+
+int ban_shear_check(BAN_JS_STRUCT& bs) {
+    const float a = bs.Length, b = bs.Width, q = bs.Load;
+    // Tributary areas of the yield-line pattern: triangles on the short edges,
+    // trapezoids on the long ones.
+    if (bs.Length > bs.Width) {
+        const float a1 = b * b / 4, a2 = b * (a - b) / 2 + a1;
+        bs.EdgeV[0] = bs.EdgeV[2] = a2 * q;
+        bs.EdgeV[1] = bs.EdgeV[3] = a1 * q;
+    } else {
+        const float a1 = a * a / 4, a2 = a * (b - a) / 2 + a1;
+        bs.EdgeV[0] = bs.EdgeV[2] = a1 * q;
+        bs.EdgeV[1] = bs.EdgeV[3] = a2 * q;
+    }
+    std::unique_ptr<PJ_BEAM_KV> design(new (std::nothrow) PJ_BEAM_KV);
+    if (!design) {
+        tell_error(kv::err::kFailure, "内存不够 !");
+        return 0;
+    }
+    const std::string path = G_strWorkPath + bs.GetRtfFileName(0) + "_tmp";
+    kv::report::CRTF rtf;
+    rtf.Open(path.c_str());
+    rtf.InsertText("[ 抗剪验算 ]\n");
+    rtf.InsertText("  抗剪钢筋级别: %s\n", _GJ(bs.BarGrade));
+    rtf.InsertText("  板计算宽度: 按全宽计算\n");
+    rtf.InsertText("  板边剪力: 左右边V=%.2fkN, 上下边V=%.2fkN\n", bs.EdgeV[1], bs.EdgeV[0]);
+    design->Ini_QiangBan(bs.ConGrade, bs.BarGrade, bs.BarGrade, 0, bs.Cover, bs.Cover, 2, 1.0f, bs.Steam, 2,
+                         bs.ShearFactor, 1, 1.0f, 1.0f, 1.0f, 1.0f);
+    ShearOfDirection(rtf, *design, "  上下边:\n", bs.EdgeV[0], bs.Length * 1000, bs.Thickness);
+    ShearOfDirection(rtf, *design, "  左右边:\n", bs.EdgeV[1], bs.Width * 1000, bs.Thickness);
+    rtf.Close();
     return 1;
 }

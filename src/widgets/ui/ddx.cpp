@@ -180,9 +180,6 @@ bool Int(QLineEdit* edit, int& value, bool save, const kv::check::FieldRange& ra
 bool Float(QLineEdit* edit, float& value, bool save, const kv::check::FieldRange& range) {
     return Exchange(edit, value, save, range);
 }
-bool Float(QLineEdit* edit, double& value, bool save, const kv::check::FieldRange& range) {
-    return Exchange(edit, value, save, range);
-}
 
 bool Int(QComboBox* box, int& value, bool save, const kv::check::FieldRange& range) {
     MarkRange(box, range);
@@ -206,17 +203,6 @@ bool Int(QLineEdit* edit, int& value, bool save) {
     int v = 0;
     if (!kv::check::ReadInt(edit->text().toStdString(), v)) {
         Refuse(edit, kv::widgets::NotAnIntegerMessage());
-        return false;
-    }
-    value = v;
-    return true;
-}
-
-bool Int(QLineEdit* edit, int& value, bool save, int min, int max) {
-    if (!save) return Int(edit, value, false);
-    int v = 0;
-    if (!kv::check::ReadInt(edit->text().toStdString(), v) || v < min || v > max) {
-        Refuse(edit, kv::widgets::IntRangeMessage(min, max));
         return false;
     }
     value = v;

@@ -23,7 +23,6 @@ QString FormatFloat(float value);
 // Reading a control (`save` true) or filling it (`save` false). Returns false
 // only when reading fails a check; the value then stays unchanged.
 bool Int(QLineEdit* edit, int& value, bool save);
-bool Int(QLineEdit* edit, int& value, bool save, int min, int max);
 bool Float(QLineEdit* edit, float& value, bool save);
 bool Float(QLineEdit* edit, float& value, bool save, float min, float max);
 // The same against the field's entry of its module's range table: the one
@@ -31,7 +30,6 @@ bool Float(QLineEdit* edit, float& value, bool save, float min, float max);
 // control with its entry (RangeOf), so a test can find every numeric field.
 bool Int(QLineEdit* edit, int& value, bool save, const kv::check::FieldRange& range);
 bool Float(QLineEdit* edit, float& value, bool save, const kv::check::FieldRange& range);
-bool Float(QLineEdit* edit, double& value, bool save, const kv::check::FieldRange& range);
 // An editable list whose typed text is the number (a bar spacing).
 bool Int(QComboBox* box, int& value, bool save, const kv::check::FieldRange& range);
 // Text fields are marked as text (IsTextField).

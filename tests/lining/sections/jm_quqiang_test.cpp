@@ -66,6 +66,7 @@ TEST(JmQuQiang, GeometryOfTheDefaults) {
     EXPECT_NEAR(g.beta1, beta, 1e-3);
     EXPECT_NEAR(g.beta2, beta, 1e-3);
     EXPECT_NEAR(g.R3, 2.32937 / std::sin(60 * kDeg), 1e-4);  // 2.690
+    EXPECT_NEAR(jm.GetTopR(), 2.68972, 1e-4);
     EXPECT_NEAR(g.H, 0.30667 + 1 + 2.68972 / 2, 1e-4);
     CFRect extent;
     EXPECT_EQ(jm.GetExtent(extent), 0);

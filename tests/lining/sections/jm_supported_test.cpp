@@ -354,6 +354,25 @@ TEST(JmSupported, LikeSupportsWithUnsymmetricLoadsComputeTheWholeSectionOnTheLef
     }
 }
 
+// JiSuanWhole runs the whole section even where JiSuan would take the half.
+TEST(JmSupported, TheWholeSectionRunReportsBothSupportsOfASymmetricRecord) {
+    for (int type : {11, 10, 1}) {
+        CTunnelLiningData lining;
+        kv::test::NewDrawings(lining);
+        CJmSupported& jm = Section(lining, type);
+        ASSERT_EQ(jm.IsSymHalf(), 1) << type;
+        const std::string half = Written([&](std::FILE* fp) { EXPECT_EQ(jm.JiSuan(fp), 0); });
+        const std::string whole = Written([&](std::FILE* fp) { EXPECT_EQ(jm.JiSuanWhole(fp), 0); });
+        EXPECT_NE(At(half, "\n支座反力\n"), std::string::npos) << type;
+        EXPECT_EQ(At(half, "\n左支座反力\n"), std::string::npos) << type;
+        EXPECT_EQ(At(whole, "\n支座反力\n"), std::string::npos) << type;
+        const std::size_t left = At(whole, "\n左支座反力\n"), right = At(whole, "\n右支座反力\n");
+        ASSERT_NE(left, std::string::npos) << type;
+        ASSERT_NE(right, std::string::npos) << type;
+        EXPECT_LT(left, right) << type;
+    }
+}
+
 TEST(JmSupported, AnUnknownSupportKindIsRefusedBeforeTheRun) {
     struct Case {
         int sym, left, right;
@@ -409,6 +428,7 @@ TEST(JmSupported, AnArcWithoutLengthStopsTheFirstTrialWithItsPartNamed) {
     CTunnelLiningData lining;
     CJmGaoBiGong& g = lining.m_JmGaoBiGong;
     EXPECT_EQ(g.JiSuan(nullptr), -1);
+    EXPECT_EQ(g.JiSuanWhole(nullptr), -1);
     lining.m_nFenDuanShu = 0;
     EXPECT_EQ(Written([&](std::FILE* fp) { EXPECT_EQ(g.JiSuan(fp), -1); }), "");
 }

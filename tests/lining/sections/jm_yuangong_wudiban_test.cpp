@@ -311,6 +311,7 @@ TEST(JmYuanGongWuDiBan, RefusalsAndAWallThatCannotBeComputed) {
     CTunnelLiningData lining;
     CJmYuanGongZhiQiangWuDiBan& jm = lining.m_JmYuanGongZhiQiangWuDiBan;
     EXPECT_EQ(jm.JiSuan(nullptr), -1);
+    EXPECT_EQ(jm.JiSuanAsym(nullptr), -1);
     lining.m_nFenDuanShu = 0;
     EXPECT_EQ(Written([&](std::FILE* fp) { EXPECT_EQ(jm.JiSuan(fp), -1); }), "");
     lining.m_nFenDuanShu = 10;
@@ -389,6 +390,23 @@ TEST(JmYuanGongWuDiBan, UnsymmetricLoadsReportTheWholeSectionAndBothSupports) {
     EXPECT_EQ(At(report, "\n支座反力\n"), std::string::npos);
     // Each of the four members keeps its largest areas in its own pair.
     for (int pair = 0; pair < 4; ++pair) EXPECT_GT(jm.m_fPartAs[2 * pair], 0.0f) << pair;
+}
+
+// JiSuanAsym runs the whole section even where JiSuan would take the half.
+TEST(JmYuanGongWuDiBan, TheWholeSectionRunReportsBothSupportsOfASymmetricRecord) {
+    CTunnelLiningData lining;
+    kv::test::NewDrawings(lining);
+    CJmYuanGongZhiQiangWuDiBan& jm = lining.m_JmYuanGongZhiQiangWuDiBan;
+    ASSERT_EQ(jm.IsSymHalf(), 1);
+    const std::string half = Written([&](std::FILE* fp) { EXPECT_EQ(jm.JiSuan(fp), 0); });
+    const std::string whole = Written([&](std::FILE* fp) { EXPECT_EQ(jm.JiSuanAsym(fp), 0); });
+    EXPECT_NE(At(half, "\n支座反力\n"), std::string::npos);
+    EXPECT_EQ(At(half, "\n左支座反力\n"), std::string::npos);
+    EXPECT_EQ(At(whole, "\n支座反力\n"), std::string::npos);
+    const std::size_t left = At(whole, "\n左支座反力\n"), right = At(whole, "\n右支座反力\n");
+    ASSERT_NE(left, std::string::npos) << whole.substr(whole.size() > 400 ? whole.size() - 400 : 0);
+    ASSERT_NE(right, std::string::npos);
+    EXPECT_LT(left, right);
 }
 
 TEST(JmYuanGongWuDiBan, AShelterRunFilesItsSupportAsPointZeroOfPartTwo) {

@@ -181,6 +181,20 @@ TEST(ShelterValueDiagram, ArcValuesPastTheCentreAndAlongTheTangent) {
     }
 }
 
+TEST(ShelterValueDiagram, ArcThroughThreePointsIsTheArcFromTheFirstToTheThird) {
+    const float v[3] = {1, 2, 3};
+    const float x[3] = {0, -1000, 0}, y[3] = {-1000, 0, 1000};  // 270° on through 180° to 90°
+    Pen100 viaPoints, direct;
+    ASSERT_EQ(viaPoints.Draw_Arc3PointsNormalValue(6, x, y, 3, v, 10, 2, nullptr, false, true, nullptr, nullptr), 1);
+    direct.Draw_ArcNormalValue(6, 0, 0, 1000, 270, 450, 3, v, 10, 2, nullptr, false, true, nullptr, nullptr);
+    ASSERT_EQ(viaPoints.Entities().size(), direct.Entities().size());
+    EXPECT_TRUE(HasSegment(viaPoints, 1000, 0, 980, 0));  // the middle point, 20 in
+    const float line[3] = {0, 1000, 2000};
+    Pen100 none;
+    EXPECT_EQ(none.Draw_Arc3PointsNormalValue(6, line, line, 3, v, 10, 2, nullptr, false, true, nullptr, nullptr), 0);
+    EXPECT_TRUE(none.Entities().empty());
+}
+
 // Nothing to draw or a line type out of range: 0, nothing drawn and the pen as
 // it was; the line type with a notice that leaves the error code clear.
 TEST(ShelterValueDiagram, RefusalsDrawNothingAndLeaveThePenAsItWas) {

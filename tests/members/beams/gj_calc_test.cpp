@@ -68,8 +68,9 @@ struct Model {
         model.Write_NodeYS();
         if (!nodeLoads.empty()) {
             model.m_nNodeLoad = static_cast<int>(nodeLoads.size());
-            model.m_cNodeLoad = nodeLoads;
-            model.Save(3);
+            model.Prepare_NodeLoad();
+            for (std::size_t k = 0; k < nodeLoads.size(); ++k) model.m_cNodeLoad[k] = nodeLoads[k];
+            model.Write_NodeLoad();
         }
         model.m_nYaoLiang = static_cast<int>(members.size());
         model.Prepare_YaoLiang();

@@ -36,6 +36,15 @@ CBase_SGT Drawing() {
     return d;
 }
 
+// The portal's data with one member left: a beam of 6 m at y = 0.
+CGjGouJian& OneFlatBeam(CGjFrmJs& frame) {
+    kv::test::FillPortal(frame);
+    frame.SetMemberCount(1);
+    CGjGouJian& g = frame.m_GouJian[0];
+    g.m_fX1 = 0, g.m_fY1 = 0, g.m_fX2 = 6000, g.m_fY2 = 0;
+    return g;
+}
+
 // Extents, text heights and scales as a run sets them before drawing.
 void Prepare(CGjFrmJs& frame) {
     frame.SetExtents();
@@ -47,10 +56,7 @@ void Prepare(CGjFrmJs& frame) {
 // title height is 0.05 × (6000 + 5000) and the title stands 2.5 heights below.
 TEST(RigidFrameDrawing, FlatFrameIsLaidOutWithHeight5000) {
     CGjFrmJs frame;
-    kv::test::FillPortal(frame);
-    frame.SetMemberCount(1);
-    CGjGouJian& g = frame.m_GouJian[0];
-    g.m_fX1 = 0, g.m_fY1 = 0, g.m_fX2 = 6000, g.m_fY2 = 0;
+    CGjGouJian& g = OneFlatBeam(frame);
     g.M[4] = 10;
     Prepare(frame);
     EXPECT_FLOAT_EQ(frame.m_fWidth, 6000);
@@ -66,6 +72,40 @@ TEST(RigidFrameDrawing, FlatFrameIsLaidOutWithHeight5000) {
     frame.DrawPeiJinTu(&s, 0, 0);
     ASSERT_NE(TextOf(s, "配筋简图"), nullptr);
     EXPECT_NEAR(TextOf(s, "配筋简图")->x1, 3000 - 2 * 550, 1e-2) << "unspaced titles stand 2 heights left";
+}
+
+// The force sketch: the members in colour 3 and, at the start, middle and end
+// of each, its M, V and N (times the force factors) in colour 1, M above the
+// member and V and N below it, under the title "内力简图".
+TEST(RigidFrameDrawing, ForceSketchGivesMomentShearAndAxialForceAtThreeStations) {
+    CGjFrmJs frame;
+    CGjGouJian& g = OneFlatBeam(frame);
+    for (int i = 0; i < 9; ++i) g.M[i] = g.V[i] = g.N[i] = 0;
+    g.M[0] = -12.5f, g.M[4] = 30, g.M[8] = -7;
+    g.V[0] = 21, g.V[4] = 0.5f, g.V[8] = -19;
+    g.N[0] = -3, g.N[4] = -4, g.N[8] = -5;
+    Prepare(frame);
+    g.m_fForce1 = 2, g.m_fForce2 = 1.5f;  // k = 3
+    CBase_SGT d = Drawing();
+    frame.DrawNeiLiJianTu(&d, 0, 0);
+    ASSERT_NE(TextOf(d, "内力简图"), nullptr);
+    EXPECT_FALSE(LinesOf(d, 3).empty()) << "the member";
+    struct Station {
+        const char *m, *v, *n;
+    } stations[] = {{"-37.5", "63.0", "-9.0"}, {"90.0", "1.5", "-12.0"}, {"-21.0", "-57.0", "-15.0"}};
+    float lastX = -1e9f;
+    for (const Station& st : stations) {
+        const Entity* m = TextOf(d, st.m);
+        const Entity* v = TextOf(d, st.v);
+        const Entity* n = TextOf(d, st.n);
+        ASSERT_TRUE(m && v && n) << st.m << " " << st.v << " " << st.n;
+        EXPECT_EQ(m->color, 1);
+        EXPECT_GT(m->y1, 0.0f) << st.m;
+        EXPECT_LT(v->y1, 0.0f) << st.v;
+        EXPECT_LT(n->y1, v->y1) << st.n;
+        EXPECT_GT(m->x1, lastX) << "stations from the start to the end";
+        lastX = m->x1;
+    }
 }
 
 // e is half the mean chord length: (4000 + 6000 + 4000) / 3 / 2.

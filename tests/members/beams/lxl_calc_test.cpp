@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "base/error.h"
@@ -51,6 +52,20 @@ CLxlData Uniform(int spans, float length, float q) {
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The bottom steel the report gives span `span` (0..) at its left end, middle
+// and right end (k 0, 1, 2); -1 when the report has no such line.
+float BottomSteel(const std::string& report, int span, int k) {
+    const std::string label = "下部纵筋(mm2):";
+    std::size_t at = 0;
+    for (int i = 0; i <= span; ++i) {
+        at = report.find(label, i == 0 ? 0 : at + 1);
+        if (at == std::string::npos) return -1;
+    }
+    float v[3] = {-1, -1, -1};
+    if (std::sscanf(report.c_str() + at + label.size(), "%f %f %f", &v[0], &v[1], &v[2]) != 3) return -1;
+    return v[k];
+}
 
 // 160 m is the longest beam: 5 × 32 m runs, 161 m is refused before anything is written.
 TEST(ContinuousBeamRun, TotalLengthLimit) {
@@ -350,8 +365,8 @@ TEST(ContinuousBeamRun, SheetOfARunReadsBack) {
     Outcome run;
     Calculate(beam, run);
     ASSERT_EQ(run.result, 1);
-    const LXL_SPAN_STEEL* steel = lxl_last_steel();
-    EXPECT_EQ(steel[1].bottom[1] > 250, true) << "the live force adds to the middle span's sagging steel";
+    EXPECT_GT(BottomSteel(run.report, 1, 1), 250.0f) << "the live force adds to the middle span's sagging steel\n"
+                                                     << run.report;
     bool titled = false;
     for (const auto& e : run.drawing.Entities()) titled = titled || e.text == "连续梁计算简图";
     EXPECT_TRUE(titled);

@@ -621,4 +621,11 @@ TEST_F(LxlModel, SectionForceOfAMomentJumpsAtItsPoint) {
     EXPECT_NEAR(sec.v_right, -2, 1e-5);
 }
 
+TEST(LxlSimpleBeam, MomentOfLineLoadsForcesAndMoments) {
+    // 12 kN/m over 4 m: qL²/8 = 24; P = 8 at 1 m: 8·1·2/4 = 4 at 2 m; M = 4 at 1 m: 4·(1 − 2/4) = 2.
+    EXPECT_NEAR(kv::lxl::simple_beam_moment(4, 2, 1, 12, 12, 0, 4), 24, 1e-5);
+    EXPECT_NEAR(kv::lxl::simple_beam_moment(4, 2, 2, 8, 0, 0, 1), 4, 1e-5);
+    EXPECT_NEAR(kv::lxl::simple_beam_moment(4, 2, 2, 0, 4, 0, 1), 2, 1e-5);
+}
+
 }  // namespace

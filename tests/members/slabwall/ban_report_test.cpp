@@ -193,4 +193,31 @@ TEST(SlabReport, GoldenRoofSlabReport) {
     EXPECT_EQ(ReadFile(path), golden);
 }
 
+TEST(SlabReport, ShearCheckOfTheEdgesIntoTheTemporaryReport) {
+    kv::test::EditionGuard edition(2010);
+    kv::test::WorkFolder work;
+    BAN_JS_STRUCT bs = SquareRoof();
+    bs.SetFileName("&KV_0003");
+    bs.Length = 6, bs.Width = 4, bs.Load = 100, bs.Thickness = 150;
+    ASSERT_EQ(ban_shear_check(bs), 1);
+    // Long side a = 6: triangles of b²/4 = 4 m² on the right and left edges,
+    // trapezoids of b·(a − b)/2 + 4 = 8 m² on the bottom and top edges.
+    EXPECT_FLOAT_EQ(bs.EdgeV[0], 800);
+    EXPECT_FLOAT_EQ(bs.EdgeV[2], 800);
+    EXPECT_FLOAT_EQ(bs.EdgeV[1], 400);
+    EXPECT_FLOAT_EQ(bs.EdgeV[3], 400);
+    const std::string rtf = ReadFile(work / "&KV_0003_BAN.RTF_tmp");
+    ASSERT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    // The texts are in the RTF as \uN escapes: look for a few plain pieces.
+    EXPECT_NE(rtf.find("V=400.00kN"), std::string::npos);
+    EXPECT_NE(rtf.find("V=800.00kN"), std::string::npos);
+    EXPECT_NE(rtf.find("HRB335"), std::string::npos);
+
+    // A slab longer in b: the other way round.
+    bs.Length = 3, bs.Width = 5;
+    ASSERT_EQ(ban_shear_check(bs), 1);
+    EXPECT_FLOAT_EQ(bs.EdgeV[0], 225);  // a²/4 · q
+    EXPECT_FLOAT_EQ(bs.EdgeV[1], 525);  // (a·(b − a)/2 + a²/4) · q
+}
+
 }  // namespace

@@ -261,9 +261,9 @@ TEST_F(Ddx, ARefusalNamesTheFieldByTheLabelBesideIt) {
         EXPECT_EQ(r.field->selectedText(), r.field->text());
     }
     int count = 3;
-    row->setText("40000");
-    EXPECT_FALSE(kv::ddx::Int(row, count, true, 0, 32767));
-    EXPECT_EQ(messages->shown().back().text, "板宽b(m): 请输入一个 0 到 32767 之间的整数。");
+    row->setText("4.5");
+    EXPECT_FALSE(kv::ddx::Int(row, count, true));
+    EXPECT_EQ(messages->shown().back().text, "板宽b(m): 请输入一个整数。");
     EXPECT_EQ(count, 3);
 }
 

@@ -83,7 +83,7 @@ public:
     int DrawResult(int k, CBase_SGT* drawing, int) override {
         const float s = static_cast<FakeData*>(m_pData)->scale[1 + k];
         drawn.push_back({k, s});
-        drawing->Write_Line(0, 0, 1000 / s, 0);
+        drawing->Write_Line(0, 0, 0, 1000 / s, 0, 0, 1.0f, "0", "BYLAYER", "BYLAYER");
         return 1;
     }
     int WriteJss(int, kv::report::CRTF*) override { return 1; }

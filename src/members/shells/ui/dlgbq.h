@@ -144,7 +144,6 @@ template <class Data>
 class CDlgBqOf : public CDlgBq {
 public:
     void SetData(Data* data) { m_pData = data; }
-    Data* GetData() const { return m_pData; }
 
 protected:
     using CDlgBq::CDlgBq;
