@@ -800,8 +800,10 @@ public:
         : m_view(view), m_document(document), m_start(start), m_end(end), m_revision(document->revision()) {
         // Text put in or taken out (typed over, another report shown) leaves
         // at the selection's places text that was not selected: the offer then
-        // gives nothing. A change of formats keeps the places and the text.
+        // gives nothing. A change of formats keeps the places and the text,
+        // and so does one past the selection's end (a book's rest coming in).
         QObject::connect(document, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+            if (from >= m_end) return;
             // A text report's lines made paragraphs keep their text.
             if (kv::report::ui::SplittingLines(m_document)) {
                 m_revision = m_document->revision();

@@ -3596,6 +3596,56 @@ TEST_F(ReportFlow, TheCaretAndSelectionAtTheEndOfABookComingInStayWhereTheyWereL
     }
 }
 
+// A selection made while the rest of a book is read aside, offered to other
+// programs (the X11 selection), still gives its text once the book has taken
+// the place of its part: the selection stands where it was on the screen, so
+// a middle click in another program pastes it. Only real on a display server:
+// run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, TheSelectionOfferedWhileABookIsReadAsideStillGivesItsTextOnceTheBookIsWhole) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    QClipboard* clipboard = QApplication::clipboard();
+    ASSERT_TRUE(clipboard->supportsSelection());
+    dir.Write("book.RTF", BookRtf(20000));
+    const struct PieceTimesBack {
+        ~PieceTimesBack() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45)); }
+    } back;
+    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(40), std::chrono::milliseconds(45));
+    QMainWindow window;
+    auto* view = new CBbView_KV(doc.get());
+    window.setCentralWidget(view);
+    window.resize(700, 500);
+    window.show();
+    QApplication::processEvents();
+    const struct Case {
+        const char* what;
+        bool readBeforeTheSwap;  // another program reads it once before the book is whole
+    } cases[] = {{"read only after", false}, {"read before and after", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(view->ReadFile(dir / "book.RTF"));
+        ASSERT_TRUE(view->Loading());
+        Select(*view, 0, 0);
+        Press(*view, Qt::Key_Down, Qt::ShiftModifier);
+        Press(*view, Qt::Key_End, Qt::ShiftModifier);
+        ASSERT_TRUE(view->Loading()) << "selecting leaves the rest coming";
+        const QString selected = view->textCursor().selectedText();
+        ASSERT_FALSE(selected.isEmpty());
+        const QString expected = QString(selected).replace(QChar::ParagraphSeparator, '\n');
+        if (c.readBeforeTheSwap) {
+            const QMimeData* offered = clipboard->mimeData(QClipboard::Selection);
+            ASSERT_NE(offered, nullptr);
+            EXPECT_EQ(offered->text().replace("\r\n", "\n").toStdString(), expected.toStdString());
+        }
+        for (int turns = 0; view->Loading() && turns < 100000; ++turns) QTest::qWait(1);
+        ASSERT_FALSE(view->Loading());
+        ASSERT_TRUE(view->textCursor().selectedText() == selected) << "the selection stands";
+        const QMimeData* offered = clipboard->mimeData(QClipboard::Selection);
+        ASSERT_NE(offered, nullptr);
+        EXPECT_EQ(offered->text().replace("\r\n", "\n").toStdString(), expected.toStdString())
+            << "what a middle click in another program pastes";
+    }
+}
+
 namespace {
 // The process's resident anonymous memory in kB (RssAnon).
 long ResidentAnonymousKbOfProcess() {
