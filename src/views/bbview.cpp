@@ -1244,7 +1244,7 @@ bool CBbView_KV::InsertData(const QMimeData* source) {
     // Our own copies hold RTF too: their pictures then come along into another report.
     if (HasRtf(source)) {
         QTextCursor cursor = textCursor();
-        if (kv::report::ui::InsertMimeData(source, cursor)) {
+        if (kv::report::ui::InsertMimeData(source, cursor, true)) {
             FitLayout();
             setTextCursor(cursor);
             ensureCursorVisible();
@@ -1593,6 +1593,15 @@ void CBbView_KV::OnFontColor() {
     EditWay way;
     if (caret.hasSelection()) MakeWayForFormat(way, dlg.Format());
     mergeCurrentCharFormat(dlg.Format());
+}
+
+void CBbView_KV::CopyAll() {
+    QApplication::clipboard()->setMimeData(kv::report::ui::ReportMimeData(*WholeDocument()).release());
+}
+
+void CBbView_KV::PasteAtStart() {
+    moveCursor(QTextCursor::Start);
+    paste();
 }
 
 void CBbView_KV::PasteSpecial() {

@@ -77,6 +77,10 @@ public:
     // (ReadFile's answer), and forgets the report shown before, so that no save
     // writes over it.
     void ShowMissingReport(const std::string& why);
+    // The whole report to the clipboard, its pictures and its last line's end with it.
+    void CopyAll();
+    // The clipboard pasted in front of the report, as 粘贴 pastes it.
+    void PasteAtStart();
 
     void OnOpenRtf();     // 32771
     // 32847: saves where the report came from, or where the save dialog says when

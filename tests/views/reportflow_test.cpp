@@ -389,6 +389,62 @@ struct PieceTimes {
     ~PieceTimes() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45)); }
 };
 
+// The text gathered so far goes in front of the next report as it stands: the
+// whole view copied, another report read, the copy pasted at its start, with
+// its colours and its picture's bytes.
+TEST_F(ReportFlow, AWholeReportCopiedGoesInFrontOfTheNextOne) {
+    const PieceTimes pieces(std::chrono::minutes(1), std::chrono::milliseconds(45));
+    const QByteArray png = Png(Qt::blue, 20, 10);
+    ASSERT_FALSE(png.isEmpty());
+    dir.Write("a.RTF", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 first {\\pict\\pngblip\\picwgoal300\\pichgoal150 " +
+                           png.toHex().toStdString() + "}\\cf0\\par}");
+    dir.Write("b.RTF", "{\\rtf1 second}");
+    ASSERT_TRUE(report->ReadFile(dir / "a.RTF"));
+    report->CopyAll();
+    ASSERT_TRUE(report->ReadFile(dir / "b.RTF"));
+    report->PasteAtStart();
+
+    const QString object(QChar::ObjectReplacementCharacter);
+    EXPECT_EQ(report->toPlainText(), "first " + object + "\nsecond") << "the next report starts a line of its own";
+    QTextCursor at(report->document());
+    at.setPosition(1);
+    EXPECT_EQ(at.charFormat().foreground().color(), QColor(255, 0, 0));
+    at.setPosition(7);
+    ASSERT_TRUE(at.charFormat().isImageFormat());
+    EXPECT_EQ(report->document()->resource(QTextDocument::ImageResource, QUrl(at.charFormat().toImageFormat().name())).toByteArray(), png);
+    report->undo();
+    EXPECT_EQ(report->toPlainText(), "second") << "the paste is one edit";
+}
+
+// Whole lines copied keep their line ends, pasted at a report's start or end.
+TEST_F(ReportFlow, LinesCopiedWithTheirEndsArePastedWithThem) {
+    const PieceTimes pieces(std::chrono::minutes(1), std::chrono::milliseconds(45));
+    dir.Write("a.RTF", "{\\rtf1 first\\par second\\par third}");
+    ASSERT_TRUE(report->ReadFile(dir / "a.RTF"));
+    const struct {
+        int from, to;
+        const char* copied;
+    } cases[] = {{0, 6, "first\n"}, {0, 13, "first\nsecond\n"}, {5, 6, "\n"}, {0, 5, "first"}, {6, 17, "second\nthir"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copied);
+        QTextCursor part(report->document());
+        part.setPosition(c.from);
+        part.setPosition(c.to, QTextCursor::KeepAnchor);
+        report->setTextCursor(part);
+        report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        EXPECT_EQ(data->text(), c.copied) << "its text";
+        for (const bool atEnd : {false, true}) {
+            report->setPlainText("other");
+            report->moveCursor(atEnd ? QTextCursor::End : QTextCursor::Start);
+            report->paste();
+            EXPECT_EQ(report->toPlainText(), atEnd ? "other" + QString(c.copied) : c.copied + QString("other"))
+                << "pasted at the " << (atEnd ? "end" : "start");
+            ASSERT_TRUE(report->ReadFile(dir / "a.RTF"));
+        }
+    }
+}
+
 // A report of any kind read into the view on the screen: how many times its
 // viewport is painted until all has settled, the scroll range at each paint,
 // the range told at once and the range it settles on.

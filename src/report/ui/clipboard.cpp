@@ -46,10 +46,10 @@ std::unique_ptr<QMimeData> ReportMimeData(const QTextDocument& doc) {
     return data;
 }
 
-bool InsertMimeData(const QMimeData* data, QTextCursor& cursor) {
+bool InsertMimeData(const QMimeData* data, QTextCursor& cursor, bool pasted) {
     if (!data || cursor.isNull()) return false;
     for (const char* type : kRtfTypes)
-        if (data->hasFormat(type) && InsertRtf(data->data(type), cursor)) return true;
+        if (data->hasFormat(type) && InsertRtf(data->data(type), cursor, pasted)) return true;
     if (!data->hasText()) return false;
     cursor.insertText(data->text());
     return true;

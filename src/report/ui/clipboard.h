@@ -31,8 +31,10 @@ class KnownTextCut;
 std::unique_ptr<QMimeData> ReportMimeData(const QTextDocument& doc);
 
 // Inserts clipboard data at the cursor: RTF when there is any, else plain text.
-// False when the data holds neither.
-bool InsertMimeData(const QMimeData* data, QTextCursor& cursor);
+// False when the data holds neither. A paste (`pasted`) ends its last line
+// where its RTF ends it; else the RTF is read as a report is, its last
+// paragraph mark closing its last line.
+bool InsertMimeData(const QMimeData* data, QTextCursor& cursor, bool pasted = false);
 
 // Selected text as other programs are given it, and its UTF-8.
 struct OfferedText {

@@ -207,6 +207,9 @@ public:
         : in_(data), doc_(at.document()), cursor_(at), filling_(filling), counts_(counts) {
         StartCount();
     }
+    // Read into text that goes on after it (a paste, a drop): its last
+    // paragraph mark ends a line there, as every other does.
+    void AsPaste() { paste_ = true; }
     // The bytes arrive as they are read: the reading waits for them.
     void ReadAsTheyArrive(RtfPieces::WaitForBytes arriving) { arriving_ = std::move(arriving); }
 
@@ -307,6 +310,7 @@ private:
     QHash<int, FontInfo> fonts_;
     int fontEntry_ = 0;
     QString fontName_;
+    bool paste_ = false;
     bool lastWasPar_ = false;
     QVector<QColor> colours_;
     int red_ = 0, green_ = 0, blue_ = 0;
@@ -1287,8 +1291,9 @@ bool Reader::RunUntil(std::optional<std::chrono::steady_clock::time_point> until
         EndGroup(closed);
     }
     LeaveTable();
-    // The last paragraph mark closes the last paragraph; it opens no new one.
-    if (lastWasPar_ && cursor_.block().length() == 1 && cursor_.position() > 0 && cursor_.atEnd()) {
+    // The last paragraph mark of a book closes its last paragraph; it opens no
+    // new one.
+    if (!paste_ && lastWasPar_ && cursor_.block().length() == 1 && cursor_.position() > 0 && cursor_.atEnd()) {
         cursor_.deletePreviousChar();
     } else {
         cursor_.setBlockFormat(BlockFormat(endPara_ ? *endPara_ : g().para));
@@ -1304,13 +1309,14 @@ namespace {
 
 // One edit block keeps the document from rescanning its tables after every
 // insertion; with `undoable` it is also one step to undo.
-void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* counts = nullptr) {
+void ReadAt(const QByteArray& rtf, QTextCursor& at, bool undoable, BlockCounts* counts = nullptr, bool pasted = false) {
     QTextDocument* doc = at.document();
     bool undo = doc->isUndoRedoEnabled();
     if (!undoable) doc->setUndoRedoEnabled(false);
     at.beginEditBlock();
     kv::platform::FillingLargeBlocks filling;
     Reader reader(rtf, at, &filling, counts);
+    if (pasted) reader.AsPaste();
     reader.Run();
     at.endEditBlock();
     // Undo turned on takes the document's state as it then stands for its
@@ -1475,14 +1481,14 @@ void RtfPieces::ReadAll() { Piece(std::nullopt); }
 
 bool RtfPieces::Whole() const { return !m_->doc || m_->stopped || (m_->reader && m_->reader->Done()); }
 
-bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor) {
+bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor, bool pasted) {
     const QByteArray document = DocumentIn(rtf);
     if (cursor.isNull() || document.isEmpty()) return false;
     // A paste is one edit, the replaced selection included.
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     QTextCursor at(cursor);
-    ReadAt(document, at, true);
+    ReadAt(document, at, true, nullptr, pasted);
     cursor.endEditBlock();
     return true;
 }

@@ -71,8 +71,10 @@ private:
 void RefillDocument(QTextDocument* doc, const std::function<void(QTextCursor& at)>& fill);
 
 // Inserts the RTF's content at the cursor (replacing its selection), as one edit
-// to undo. False when the bytes do not start RTF.
-bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor);
+// to undo. False when the bytes do not start RTF. A report's last paragraph
+// mark closes its last line and opens none at the document's end; a paste's
+// (`pasted`) ends its line there as every other does.
+bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor, bool pasted = false);
 
 // The face and fallbacks a font named in a report is shown with: the Chinese
 // fixed faces keep their columns through a fixed-pitch CJK face.
