@@ -126,7 +126,7 @@ float ban_beta_h(float h);
 
 // Shear of the slab edges from their tributary areas, into EdgeV, and the shear
 // design of both directions into the RTF file "<report>_tmp" of the work folder.
-// 1, or 0 after "内存不够 !".
+// 1, or 0 after "内存不够 !" or a box naming the file that could not be written.
 int ban_shear_check(BAN_JS_STRUCT& bs);
 
 // The texts of an edge's shear check: the section's check and, when it needs

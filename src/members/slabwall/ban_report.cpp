@@ -1,9 +1,11 @@
+#include <cerrno>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/write_error.h"
 #include "base/textio.h"
 #include "codes/guifan.h"
 #include "codes/material.h"
@@ -228,8 +230,13 @@ int ban_shear_check(BAN_JS_STRUCT& bs) {
         return 0;
     }
     const std::string path = G_strWorkPath + bs.GetRtfFileName(0) + "_tmp";
+    // A report that cannot be written is named: the check has not been made.
+    const auto unwritten = [&] {
+        kv::TellFailedWrite(kv::FailedWrite::Write, path, kv::platform::ReasonOf(errno));
+        return 0;
+    };
     kv::report::CRTF rtf;
-    rtf.Open(path.c_str());
+    if (!rtf.Open(path.c_str())) return unwritten();
     rtf.InsertText("[ 抗剪验算 ]\n");
     rtf.InsertText("  抗剪钢筋级别: %s\n", _GJ(bs.BarGrade));
     rtf.InsertText("  板计算宽度: 按全宽计算\n");
@@ -238,6 +245,5 @@ int ban_shear_check(BAN_JS_STRUCT& bs) {
                          bs.ShearFactor, 1, 1.0f, 1.0f, 1.0f, 1.0f);
     ShearOfDirection(rtf, *design, "  上下边:\n", bs.EdgeV[0], bs.Length * 1000, bs.Thickness);
     ShearOfDirection(rtf, *design, "  左右边:\n", bs.EdgeV[1], bs.Width * 1000, bs.Thickness);
-    rtf.Close();
-    return 1;
+    return rtf.Close() ? 1 : unwritten();
 }

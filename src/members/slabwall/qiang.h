@@ -60,5 +60,6 @@ struct QiangShears {
 QiangShears qiang_shear_values(const CLkqData& wall);
 // The shear check: the shears into EdgeV (bottom, left, top, right) and the
 // design texts into the RTF file "<report>_tmp" of the work folder. The wall
-// run does not call it. 1, or 0 after "内存不够 !".
+// run does not call it. 1, or 0 after "内存不够 !" or a box naming the file
+// that could not be written.
 int qiang_shear_check(CLkqData& wall);

@@ -1,9 +1,11 @@
+#include <cerrno>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "base/error.h"
 #include "base/globals.h"
+#include "base/write_error.h"
 #include "codes/guifan.h"
 #include "design/pj_beam.h"
 #include "design/pj_column.h"
@@ -74,8 +76,13 @@ int qiang_shear_check(CLkqData& w) {
     column->Ini(w.ConGrade, w.BarGrade, w.BarGrade, 0, w.Cover, 1.0f, w.Steam, 1, 1, w.Beta);
 
     const std::string path = G_strWorkPath + w.GetRtfFileName(0) + "_tmp";
+    // A report that cannot be written is named: the check has not been made.
+    const auto unwritten = [&] {
+        kv::TellFailedWrite(kv::FailedWrite::Write, path, kv::platform::ReasonOf(errno));
+        return 0;
+    };
     kv::report::CRTF rtf;
-    rtf.Open(path.c_str());
+    if (!rtf.Open(path.c_str())) return unwritten();
     rtf.InsertText("[ 抗剪验算 ]\n");
     rtf.InsertText("  抗剪钢筋级别: %s\n", _GJ(w.BarGrade));
     const float width = w.OneWay ? 1000.0f : w.Width * 1000;
@@ -89,6 +96,5 @@ int qiang_shear_check(CLkqData& w) {
     Edge(rtf, w, *beam, column.get(), "  上边:\n", v.top, width);
     Edge(rtf, w, *beam, column.get(), "  下边:\n", v.bottom, width);
     if (!w.OneWay) Edge(rtf, w, *beam, nullptr, "  左右边:\n", v.side, w.Height * 1000);
-    rtf.Close();
-    return 1;
+    return rtf.Close() ? 1 : unwritten();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "members/slabwall/ban.h"
 #include "slab_test_support.h"
 #include "support/edition_guard.h"
+#include "support/message_recorder.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -218,6 +220,21 @@ TEST(SlabReport, ShearCheckOfTheEdgesIntoTheTemporaryReport) {
     ASSERT_EQ(ban_shear_check(bs), 1);
     EXPECT_FLOAT_EQ(bs.EdgeV[0], 225);  // a²/4 · q
     EXPECT_FLOAT_EQ(bs.EdgeV[1], 525);  // (a·(b − a)/2 + a²/4) · q
+}
+
+// A shear report that cannot be written (a folder under its name) is told by
+// name, and the check answers that it failed.
+TEST(SlabReport, AShearReportThatCannotBeWrittenIsNamed) {
+    kv::test::EditionGuard edition(2010);
+    kv::test::WorkFolder work;
+    const kv::test::MessageRecorder messages;
+    BAN_JS_STRUCT bs = SquareRoof();
+    bs.SetFileName("&KV_0003");
+    std::filesystem::create_directory(work / "&KV_0003_BAN.RTF_tmp");
+    EXPECT_EQ(ban_shear_check(bs), 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text.rfind("不能写入文件 : " + (work / "&KV_0003_BAN.RTF_tmp") + "\n", 0), 0u)
+        << messages.shown()[0].text;
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include "base/globals.h"
 #include "members/slabwall/qiang.h"
-#include "support/temp_folder.h"
+#include "support/message_recorder.h"
+#include "support/work_folder.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -46,6 +49,21 @@ TEST(WallShear, TheCheckStoresTheShearsAndWritesItsReport) {
     EXPECT_EQ(w.EdgeV[1], v.side);
     EXPECT_EQ(w.EdgeV[3], v.side);
     EXPECT_TRUE(dir.Exists("&KV_0005_QIANG.RTF_tmp"));
+}
+
+// A shear report that cannot be written (a folder under its name) is told by
+// name, and the check answers that it failed.
+TEST(WallShear, AShearReportThatCannotBeWrittenIsNamed) {
+    kv::test::WorkFolder work;
+    const kv::test::MessageRecorder messages;
+    CLkqData w(0);
+    w.SetFileName("&KV_0005");
+    w.Width = 6, w.Height = 3, w.Load = 300, w.TriLoad = 100;
+    std::filesystem::create_directory(work / "&KV_0005_QIANG.RTF_tmp");
+    EXPECT_EQ(qiang_shear_check(w), 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text.rfind("不能写入文件 : " + (work / "&KV_0005_QIANG.RTF_tmp") + "\n", 0), 0u)
+        << messages.shown()[0].text;
 }
 
 }  // namespace
