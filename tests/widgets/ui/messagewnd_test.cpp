@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -193,6 +195,82 @@ TEST(MessageWindow, TheMouseAndTheScrollBarPickTheLinesUnderThem) {
     QTest::mouseMove(rows, rowAt(3));
     QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(rowAt(1).x(), rows->height() - 2));
     EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+}
+
+// The window draws its rows itself (its view keeps nothing for each of them):
+// they look as a table without headers or grid draws the same lines, in rows
+// as high and a column as wide, scrolled alike, with the same lines selected
+// and current, with the focus and without.
+TEST(MessageWindow, TheRowsAreDrawnAsATableDrawsThem) {
+    App();
+    QWidget owner;
+    CMessageWnd* wnd = InstallMessageWindow(&owner);
+    wnd->resize(420, 260);
+    wnd->show();
+    const int codes[] = {kv::err::kProgress, kv::err::kWarning, kv::err::kDesignError, kv::err::kFailure};
+    for (int i = 0; i < 300; ++i)
+        tell_error1(codes[i % 4], i == 150 ? "第%d行 梁号: 16380 左节点号: 8279 右节点号: 8280 梁宽: 200(mm) 梁高: 400(mm)"
+                                           : "第%d行",
+                    i);
+    QTest::qWait(3 * kLineBurstMs);
+    QAbstractItemView* list = wnd->List();
+    list->selectionModel()->select(QItemSelection(list->model()->index(140, 0), list->model()->index(143, 0)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->selectionModel()->setCurrentIndex(list->model()->index(142, 0), QItemSelectionModel::NoUpdate);
+    const QRect cell = list->visualRect(list->model()->index(0, 0));
+
+    QTableView table;
+    table.setFont(list->font());
+    table.setModel(list->model());
+    table.setSelectionModel(list->selectionModel());
+    table.setItemDelegate(list->itemDelegate());
+    table.horizontalHeader()->hide();
+    table.verticalHeader()->hide();
+    table.setShowGrid(false);
+    table.setWordWrap(false);
+    table.verticalHeader()->setMinimumSectionSize(1);
+    table.verticalHeader()->setDefaultSectionSize(cell.height());
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.setColumnWidth(0, cell.width());
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setVerticalScrollMode(list->verticalScrollMode());
+    table.setHorizontalScrollMode(list->horizontalScrollMode());
+    table.resize(list->size());
+    table.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(table.viewport()->size(), list->viewport()->size());
+
+    // The view's rows as drawn, its window in front with the focus in it, or
+    // without the focus.
+    const auto drawn = [](QAbstractItemView* view, bool focused) {
+        if (focused) {
+            view->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
+            view->setFocus();
+            EXPECT_TRUE(view->hasFocus());
+        } else {
+            view->clearFocus();
+        }
+        QCoreApplication::processEvents();
+        return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const int top : {0, 138, 299}) {
+        for (const bool sideways : {false, true}) {
+            list->scrollTo(list->model()->index(top, 0), QAbstractItemView::PositionAtTop);
+            list->horizontalScrollBar()->setValue(sideways ? list->horizontalScrollBar()->maximum() / 2 : 0);
+            table.verticalScrollBar()->setValue(list->verticalScrollBar()->value());
+            table.horizontalScrollBar()->setValue(list->horizontalScrollBar()->value());
+            for (const bool focused : {false, true}) {
+                SCOPED_TRACE(QString("line %1 at the top%2%3")
+                                 .arg(top)
+                                 .arg(sideways ? ", scrolled sideways" : "")
+                                 .arg(focused ? ", with the focus" : "")
+                                 .toStdString());
+                const QImage ours = drawn(list, focused);
+                EXPECT_EQ(ours, drawn(&table, focused));
+            }
+        }
+    }
 }
 
 // A larger font (the desktop's, changed while the program runs) makes the
