@@ -138,9 +138,12 @@ public:
 void MarkFileStep(const std::string& path);
 // From now on calls `placed`, on the thread that commits it, with the path of
 // every file a stream of this layer puts whole under its name (nullptr: no
-// more), so that a reader may start on it at once. One at a time: a call
-// replaces the one before, and returns once no call of that one goes on.
-void OnFilePlaced(std::function<void(const std::string& path)> placed);
+// more), so that a reader may start on it at once. `text` is, for a text
+// stream, what was written to it, in UTF-8 as it was before it became the
+// file's GBK; the call may take it (it is let go of after). Null for a stream
+// of bytes. One at a time: a call replaces the one before, and returns once no
+// call of that one goes on.
+void OnFilePlaced(std::function<void(const std::string& path, std::string* text)> placed);
 
 // While one lives, files are being made on a thread of their own for readers on
 // others (a run's drawings, made while its report is shown): readers call

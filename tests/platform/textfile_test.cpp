@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 #include <csignal>
 #include <ctime>
@@ -151,15 +152,17 @@ TEST(TextFile, AFileIsReplacedOnlyWhenItsNewContentIsComplete) {
 // A reader may start on a file as soon as it stands whole under its name: it is
 // told then, with the name as written, of every file put in place, and of no
 // write that failed, no file added to in place, nothing once it has stopped.
+// A text stream hands over its text as written (UTF-8, the file holding GBK).
 TEST(TextFile, AFileIsToldOfOnceItStandsWholeUnderItsName) {
     kv::test::TempFolder dir;
     dir.Write("&KV_0001.DAT", "old\n");
     dir.Write("log.txt", "first\n");
-    std::vector<std::pair<std::string, std::string>> told;  // the path, and its bytes then
-    OnFilePlaced([&](const std::string& path) {
+    // The path, its bytes then, and the text handed over ("-": none).
+    std::vector<std::tuple<std::string, std::string, std::string>> told;
+    OnFilePlaced([&](const std::string& path, std::string* text) {
         std::string bytes;
         ReadFileBytes(path, bytes);
-        told.emplace_back(path, bytes);
+        told.emplace_back(path, bytes, text ? std::move(*text) : "-");
     });
     const auto write = [](const std::string& path, const char* mode, const char* text) {
         std::FILE* f = OpenFile(path, mode);
@@ -170,14 +173,17 @@ TEST(TextFile, AFileIsToldOfOnceItStandsWholeUnderItsName) {
     EXPECT_EQ(write(dir / "&KV_0001.dat", "wt", "new\n"), 0);
     EXPECT_EQ(write(dir / "JZL.TXT", "wb", "report\n"), 0);
     EXPECT_EQ(write(dir / "log.txt", "at", "second\n"), 0);
+    EXPECT_EQ(write(dir / "JZL.OUT", "wt", "梁号 1\n弯矩\n"), 0);
     {
         const WriteFailureForTesting full(2, ENOSPC);
         EXPECT_EQ(write(dir / "JZL.TXT", "wt", "cut short\n"), EOF);
     }
     OnFilePlaced(nullptr);
     EXPECT_EQ(write(dir / "JZL.TXT", "wt", "again\n"), 0);
-    const std::vector<std::pair<std::string, std::string>> expected{{dir / "&KV_0001.DAT", "new\n"},
-                                                                    {dir / "JZL.TXT", "report\n"}};
+    const std::vector<std::tuple<std::string, std::string, std::string>> expected{
+        {dir / "&KV_0001.DAT", "new\n", "new\n"},
+        {dir / "JZL.TXT", "report\n", "-"},
+        {dir / "JZL.OUT", Utf8ToGbkLossy("梁号 1\n弯矩\n"), "梁号 1\n弯矩\n"}};
     EXPECT_EQ(told, expected);
 }
 

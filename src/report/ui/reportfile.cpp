@@ -20,6 +20,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <atomic>
 #include <condition_variable>
 #include <climits>
@@ -247,20 +249,21 @@ bool KeptAsItStands(QChar c) {
 // The runs of a text as read (UTF-8, whole characters each), joined as one
 // text. A large report's runs are decoded side by side, each straight into its
 // place in the text: some 35 MB decoded on one thread, then copied once more,
-// were a tenth of a second of the window thread's time.
-QString TextOfRuns(std::vector<std::string>& runs) {
+// were a tenth of a second of the window thread's time. `valid`, when given, is
+// whether every run was valid UTF-8 (an invalid sequence reads as U+FFFD).
+QString TextOfRuns(const std::vector<std::string_view>& runs, bool* valid = nullptr) {
+    if (valid) *valid = true;
     if (runs.size() == 1) {
-        QString text = QString::fromStdString(runs[0]);
-        runs[0] = std::string();
-        return text;
+        if (valid) *valid = kv::platform::IsValidUtf8(runs[0]);
+        return QString::fromUtf8(runs[0].data(), static_cast<qsizetype>(runs[0].size()));
     }
     // Code units each run decodes to: a character of four bytes takes two. The
     // count holds for whole, valid UTF-8 only, which the decoder's runs are; a
     // run that is not is joined the plain way rather than written past its place.
     std::vector<qsizetype> starts(runs.size() + 1, 0);
-    std::vector<char> valid(runs.size(), 0);
+    std::vector<char> validRuns(runs.size(), 0);
     kv::platform::RunSideBySide(runs.size(), [&](std::size_t k) {
-        valid[k] = kv::platform::IsValidUtf8(runs[k]);
+        validRuns[k] = kv::platform::IsValidUtf8(runs[k]);
         qsizetype units = 0;
         for (const char c : runs[k]) {
             const auto b = static_cast<unsigned char>(c);
@@ -269,10 +272,10 @@ QString TextOfRuns(std::vector<std::string>& runs) {
         }
         starts[k + 1] = units;
     });
-    if (!std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; })) {
+    if (!std::all_of(validRuns.begin(), validRuns.end(), [](char v) { return v != 0; })) {
+        if (valid) *valid = false;
         QString text;
-        for (const std::string& run : runs) text += QString::fromStdString(run);
-        runs.clear();
+        for (const std::string_view run : runs) text += QString::fromUtf8(run.data(), static_cast<qsizetype>(run.size()));
         return text;
     }
     for (std::size_t k = 0; k < runs.size(); ++k) starts[k + 1] += starts[k];
@@ -282,7 +285,6 @@ QString TextOfRuns(std::vector<std::string>& runs) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         utf8.appendToBuffer(into + starts[k], QByteArrayView(runs[k].data(), runs[k].size()));
     });
-    runs.clear();
     return text;
 }
 
@@ -333,9 +335,14 @@ struct TextPiece {
 // a small one on the calling thread alone.
 constexpr qsizetype kPieceChars = qsizetype{1} << 19;
 
+// The characters of the Basic Multilingual Plane a text holds, a bit each.
+using CharSet = std::vector<std::uint64_t>;
+constexpr std::size_t kCharSetWords = 0x10000 / 64;
+
 // Cuts `text` into pieces of whole lines and reads them side by side; `alongside`
-// runs on one more thread meanwhile (the text is only read).
-std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void()>& alongside) {
+// runs on one more thread meanwhile (the text is only read). `met`, when given,
+// gets the characters past ASCII that the pieces hold.
+std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void()>& alongside, CharSet* met = nullptr) {
     const qsizetype size = text.size();
     const std::size_t wanted = static_cast<std::size_t>(
         std::clamp<qsizetype>(size / kPieceChars, 1, static_cast<qsizetype>(4 * kv::platform::WorkerThreads())));
@@ -351,13 +358,21 @@ std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void(
     // `alongside` is the second part, the first a helper thread takes, so that
     // this thread and the others read the pieces meanwhile.
     const std::size_t parts = pieces.size() + (alongside ? 1 : 0);
+    std::vector<CharSet> mets(met ? pieces.size() : 0);
     kv::platform::RunSideBySide(parts, [&](std::size_t part) {
         if (alongside && part == 1) {
             alongside();
             return;
         }
-        TextPiece& piece = pieces[alongside && part > 1 ? part - 1 : part];
+        const std::size_t index = alongside && part > 1 ? part - 1 : part;
+        TextPiece& piece = pieces[index];
         const QChar* const chars = text.constData();
+        if (met) {
+            CharSet& set = mets[index];
+            set.assign(kCharSetWords, 0);
+            for (qsizetype k = piece.from; k < piece.to; ++k)
+                if (const char16_t u = chars[k].unicode(); u >= 0x80) set[u >> 6] |= std::uint64_t{1} << (u & 63);
+        }
         for (qsizetype k = piece.from; k < piece.to; ++k) {
             if (chars[k] == u'\n') {
                 piece.lineEnds.push_back(k);
@@ -371,6 +386,11 @@ std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void(
         for (qsizetype at = view.indexOf(u'%'); at >= 0; at = view.indexOf(u'%', at + 1))
             if (view.mid(at, scriptStart.size()) == scriptStart) piece.scripts.push_back(piece.from + at);
     });
+    if (met) {
+        met->assign(kCharSetWords, 0);
+        for (const CharSet& set : mets)
+            for (std::size_t w = 0; w < set.size(); ++w) (*met)[w] |= set[w];
+    }
     return pieces;
 }
 
@@ -385,24 +405,19 @@ struct BookText {
     LineCharsList lineChars;
 };
 
-// Reads text report `file` (its name as found) into `book`. `alongside` is given
-// the text, with its line ends as read, on one more thread while the text is
-// read. False when the file cannot be read, is RTF or empty, or holds
-// characters the book does not keep as they stand.
-bool ReadBookText(const std::string& file, BookText& book, const std::function<void(QStringView)>& alongside) {
-    std::vector<std::string> runs;
-    if (LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) || runs.empty() ||
-        runs[0].empty())
-        return false;
+// Makes `book` of its text, as decoded. `alongside` is given the text, with its
+// line ends as read, on one more thread while the text is read; `met` gets the
+// characters past ASCII it holds. False when the text holds characters the book
+// does not keep as they stand.
+bool MakeBookOfText(BookText& book, const std::function<void(QStringView)>& alongside, CharSet* met = nullptr) {
     // Lines as the book makes them: each line end closes a paragraph, and a last
     // line without one is a paragraph of its own.
     QString& text = book.text;
-    text = TextOfRuns(runs);
     if (text.endsWith(u'\n')) text.chop(1);
     // The text is read side by side, pieces of lines at a time: whether the book
     // keeps it as it stands, where its lines end and its script blocks start.
     const std::vector<TextPiece> pieces =
-        ReadPieces(text, alongside ? std::function<void()>([&] { alongside(text); }) : std::function<void()>());
+        ReadPieces(text, alongside ? std::function<void()>([&] { alongside(text); }) : std::function<void()>(), met);
     if (!std::all_of(pieces.begin(), pieces.end(), [](const TextPiece& p) { return p.kept; })) return false;
 
     // Lines go in by the block, each block holding up to kLinesPerBlock of them
@@ -494,6 +509,61 @@ bool ReadBookText(const std::string& file, BookText& book, const std::function<v
     return true;
 }
 
+// Reads text report `file` (its name as found) into `book`, as MakeBookOfText
+// makes it. False when the file cannot be read, is RTF or empty, or holds
+// characters the book does not keep as they stand.
+bool ReadBookText(const std::string& file, BookText& book, const std::function<void(QStringView)>& alongside) {
+    std::vector<std::string> runs;
+    if (LooksLikeRtf(QString::fromStdString(file)) || !kv::platform::ReadTextFileRuns(file, runs) || runs.empty() ||
+        runs[0].empty())
+        return false;
+    book.text = TextOfRuns(std::vector<std::string_view>(runs.begin(), runs.end()));
+    runs.clear();
+    return MakeBookOfText(book, alongside);
+}
+
+// Whether character `c` reads back as itself from the GBK a text file holds it in.
+bool ReadsBackThroughGbk(char16_t c) {
+    const std::string utf8 = QString(QChar(c)).toStdString();
+    std::string gbk;
+    return kv::platform::Utf8ToGbk(utf8, gbk) && kv::platform::GbkToUtf8Lossy(gbk) == utf8;
+}
+
+// Makes `book` of the UTF-8 text its writer put into the file just placed,
+// without reading the file: false, to read the file instead, unless the file
+// reads back as that text (every character the same through GBK, no CR, not
+// RTF) and the book keeps it as it stands.
+bool MakeBookOfWrittenText(std::string_view written, BookText& book) {
+    if (written.empty()) return false;
+    // The file's first bytes as LooksLikeRtf reads them: a character takes no
+    // more bytes in GBK than in UTF-8, and no fewer than two thirds.
+    std::string head = kv::platform::Utf8ToGbkLossy(kv::platform::CutToUtf8Bytes(written, 8192));
+    head.resize(std::min<std::size_t>(head.size(), 4096));
+    if (!kv::report::RtfDocumentIn(head).empty()) return false;
+    // Runs of whole lines, a thread each, for a large text.
+    std::vector<std::string_view> runs;
+    const std::size_t threads = std::max<std::size_t>(kv::platform::WorkerThreads(), 1);
+    const std::size_t share = std::max<std::size_t>(written.size() / threads, 1);
+    for (std::size_t from = 0; from < written.size();) {
+        std::size_t end = written.size() - from > share && written.size() >= (std::size_t{4} << 20)
+                              ? written.find('\n', from + share)
+                              : std::string_view::npos;
+        end = end == std::string_view::npos ? written.size() : end + 1;
+        runs.push_back(written.substr(from, end - from));
+        from = end;
+    }
+    bool valid = false;
+    book.text = TextOfRuns(runs, &valid);
+    // A CR is no character the book keeps: the file's CR LF reads as a line end.
+    CharSet met;
+    if (!valid || !MakeBookOfText(book, nullptr, &met)) return false;
+    for (std::size_t w = 0; w < met.size(); ++w)
+        for (std::uint64_t bits = met[w]; bits != 0; bits &= bits - 1)
+            if (!ReadsBackThroughGbk(static_cast<char16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)))))
+                return false;
+    return true;
+}
+
 // A text report read ahead, on a thread of its own, from the moment a run has
 // put it whole in place: while the run goes on (its drawings made), the window
 // thread has nothing of the reading left to do when the results come.
@@ -506,7 +576,7 @@ public:
             watched_ = path;
         }
         // Not under the lock: a file being placed meanwhile holds the platform's.
-        kv::platform::OnFilePlaced([this](const std::string& placed) { Placed(placed); });
+        kv::platform::OnFilePlaced([this](const std::string& placed, std::string* text) { Placed(placed, text); });
     }
 
     // The book read of `file`, if it was read of the file as it stands now.
@@ -523,8 +593,9 @@ public:
     void Stop() { Take(std::string()); }
 
 private:
-    // On the thread that put the file in place.
-    void Placed(const std::string& placed) {
+    // On the thread that put the file in place; `text`, when given, is what
+    // its writer wrote, taken to spare the reading of the file.
+    void Placed(const std::string& placed, std::string* text) {
         const std::lock_guard<std::mutex> hold(lock_);
         // A run puts a score of files in place: only one of the same name (in
         // any case) is looked up.
@@ -536,10 +607,21 @@ private:
         if (reader_.joinable()) reader_.join();
         read_.reset();
         readFile_ = placed;
+        // The file as it stands just put in place holds the text written.
+        std::string written = text ? std::move(*text) : std::string();
+        const kv::platform::FileStamp placedStamp = text ? kv::platform::StampOf(placed) : kv::platform::FileStamp();
         try {
-            reader_ = std::thread([this, placed] {
-                const kv::platform::FileStamp before = kv::platform::StampOf(placed);
+            reader_ = std::thread([this, placed, written = std::move(written), placedStamp]() mutable {
                 auto book = std::make_unique<BookText>();
+                const bool made = placedStamp.exists && MakeBookOfWrittenText(written, *book);
+                std::string().swap(written);
+                if (made) {
+                    stamp_ = placedStamp;
+                    read_ = std::move(book);
+                    return;
+                }
+                book = std::make_unique<BookText>();
+                const kv::platform::FileStamp before = kv::platform::StampOf(placed);
                 // A file changed while it was read is read again when it is shown.
                 if (!ReadBookText(placed, *book, nullptr) || !(kv::platform::StampOf(placed) == before)) return;
                 stamp_ = before;

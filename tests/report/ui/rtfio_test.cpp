@@ -1632,47 +1632,56 @@ TEST_F(RtfIo, TheTextKnownSinceALoadIsTheDocumentsRawTextOrNone) {
 // A text report read ahead from the moment a run puts it in place loads as the
 // report read when it is shown; one changed after it was put in place loads as
 // it stands then, and a watch for another name or one stopped changes nothing.
+// The text its writer hands over as it places the file is taken only where the
+// file reads back as it: a character GBK lacks (written as "?"), CR LF line ends
+// (read as line ends), bytes that are no UTF-8 and a text that makes the file
+// RTF load as the file stands.
 TEST_F(RtfIo, ATextReportReadAheadLoadsOnlyAsTheFileStands) {
     WorkFolder work;
     const std::string path = work.path() + "JZL.TXT";
-    const auto report = [](const char* word) {
+    // Some megabytes of report lines in `word`, with empty lines and script
+    // blocks among them, each line ended by `end`.
+    const auto report = [](const std::string& word, std::size_t bytes, const char* end = "\n") {
         std::string text;
-        for (int k = 1; text.size() < (3u << 20); ++k) {
-            if (k % 97 == 0) text += "\n";
-            else if (k % 5003 == 7) text += kv::report::ScriptBlock("InsertDxf=missing.dxf") + "\n";
-            else text += std::string(word) + " " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + "\n";
+        for (int k = 1; text.size() < bytes; ++k) {
+            if (k % 97 == 0) text += end;
+            else if (k % 5003 == 7) text += kv::report::ScriptBlock("InsertDxf=missing.dxf") + end;
+            else text += word + " " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + end;
         }
         return text;
     };
-    const std::string first = report("第"), second = report("梁号");
+    const std::string first = report("第", 5u << 20), second = report("梁号", 3u << 20);
     const auto place = [&](const std::string& utf8) {
         std::FILE* f = kv::platform::OpenFile(path, "wt");
         ASSERT_NE(f, nullptr);
         std::fwrite(utf8.data(), 1, utf8.size(), f);
         ASSERT_EQ(kv::platform::CommitFile(f), 0);
     };
-    // The book of each as read when shown, with nothing read ahead.
-    const auto load = [&](QTextDocument& doc) { ASSERT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(path))); };
-    QTextDocument firstRead, secondRead;
-    place(first);
-    load(firstRead);
-    place(second);
-    load(secondRead);
     const struct {
         const char* name;
+        std::string written;
         std::string watched;
         bool changed;
         bool stopped;
     } cases[] = {
-        {"read ahead", path, false, false},
-        {"changed in place after it was put there", path, true, false},
-        {"another name watched", work.path() + "OTHER.TXT", false, false},
-        {"the watch stopped", path, false, true},
+        {"read ahead", first, path, false, false},
+        {"changed in place after it was put there", first, path, true, false},
+        {"another name watched", first, work.path() + "OTHER.TXT", false, false},
+        {"the watch stopped", first, path, false, true},
+        {"a character GBK lacks", report("第\u0E01", 1u << 20), path, false, false},
+        {"CR LF line ends", report("第", 1u << 20, "\r\n"), path, false, false},
+        {"bytes that are no UTF-8", report("第\xE5\x8F", 1u << 20), path, false, false},
+        {"RTF", "{\\rtf1 " + report("第", 1u << 20), path, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The book as read when shown, with nothing read ahead.
+        QTextDocument expected;
+        place(c.changed ? second : c.written);
+        // A text that makes no book as it is read, as the RTF one, makes none either way.
+        const bool loads = LoadTextReportAsBook(&expected, QString::fromStdString(path));
         ReadTextReportWhenPlaced(c.watched);
-        place(first);
+        place(c.written);
         if (c.changed) {
             // Written over where it stands, as an editor may save it, once
             // what was put in place has been read (which a later write would
@@ -1685,11 +1694,12 @@ TEST_F(RtfIo, ATextReportReadAheadLoadsOnlyAsTheFileStands) {
         }
         if (c.stopped) StopTextReportReadAhead();
         QTextDocument doc;
-        load(doc);
-        QTextDocument& expected = c.changed ? secondRead : firstRead;
-        EXPECT_TRUE(doc.toRawText() == expected.toRawText());
-        EXPECT_EQ(WriteRtf(doc), WriteRtf(expected));
-        EXPECT_TRUE(PageOf(doc) == PageOf(expected));
+        EXPECT_EQ(LoadTextReportAsBook(&doc, QString::fromStdString(path)), loads);
+        if (loads) {
+            EXPECT_TRUE(doc.toRawText() == expected.toRawText());
+            EXPECT_EQ(WriteRtf(doc), WriteRtf(expected));
+            EXPECT_TRUE(PageOf(doc) == PageOf(expected));
+        }
         StopTextReportReadAhead();
     }
 }
