@@ -43,6 +43,7 @@
 #include <unistd.h>
 
 #include "platform/codec.h"
+#include "platform/memory.h"
 #include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -685,7 +686,26 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
         // growth of the document's text).
         at.setBlockFormat(block);
         at.setBlockCharFormat(formats.text);
-        if (!text.isEmpty()) at.insertText(text, formats.text);
+        // The document copies the text into a block of its own that grows
+        // without moving (FillingLargeBlocks). In two parts: the first makes
+        // that block a mapping of a few megabytes, which is then asked for
+        // 2 MB pages, so that the rest fills pages of 2 MB, not some thousands
+        // of small pages taken one fault at a time (the largest grid's 24 MB
+        // copy was some 0.1 s of the window thread, most of it in faults).
+        kv::platform::FillingLargeBlocks filling;
+        constexpr qsizetype kFirstChars = qsizetype{3} << 19;  // 3 MB of text
+        qsizetype first = text.size();
+        if (text.size() > 2 * kFirstChars)
+            for (const auto& [from, to] : ranges)
+                if (to >= kFirstChars && to < text.size()) {
+                    first = to + 1;  // after the block's end
+                    break;
+                }
+        if (first > 0) at.insertText(QString::fromRawData(text.constData(), first), formats.text);
+        if (first < text.size()) {
+            filling.Filled(static_cast<std::size_t>(first));
+            at.insertText(QString::fromRawData(text.constData() + first, text.size() - first), formats.text);
+        }
         // A block of several lines (or of one empty line) has the paragraph
         // format of the book's empty lines; a block of one line that of its line.
         // (Positions set, not moved to: a move would ask the layout of the text
