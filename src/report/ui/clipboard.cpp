@@ -463,7 +463,8 @@ qsizetype OfferedBytes(const QChar* raw, qsizetype from, qsizetype to) {
         else if (QChar::isHighSurrogate(c) && i + 1 < to && QChar::isLowSurrogate(raw[i + 1].unicode())) {
             bytes += 4;
             ++i;
-        } else bytes += 3;  // a lone surrogate too: the replacement character
+        } else if (QChar::isSurrogate(c)) ++bytes;  // one alone: a question mark
+        else bytes += 3;
     }
     return bytes;
 }
@@ -533,15 +534,30 @@ QByteArray OfferedTextAhead::Cut(const QTextDocument& doc, qsizetype first, qsiz
     const QChar* const raw = known.constData();
     first = std::clamp<qsizetype>(first, 0, known.size());
     last = std::clamp<qsizetype>(last, first, known.size());
+    // A position between the two halves of a pair (never one that starts a
+    // character).
+    auto parts = [&](qsizetype position) {
+        return position > 0 && position < known.size() && raw[position].isLowSurrogate() &&
+               raw[position - 1].isHighSurrogate();
+    };
     auto at = [&](qsizetype position) {
         qsizetype from = position / kAheadStep * kAheadStep;
-        if (from > 0 && raw[from].isLowSurrogate() && raw[from - 1].isHighSurrogate()) ++from;
+        if (parts(from)) ++from;
         return (*index)[static_cast<std::size_t>(position / kAheadStep)] +
                (from < position ? OfferedBytes(raw, from, position) : 0);
     };
-    const qsizetype begin = at(first), end = at(last);
-    if (begin == 0 && end == utf8.size()) return utf8;
-    return utf8.mid(begin, end - begin);
+    // A pair parted by an end leaves its half inside the part alone, as the
+    // part's own text has it.
+    const bool head = first < last && parts(first), tail = first < last && parts(last);
+    const qsizetype begin = at(first + (head ? 1 : 0)), end = at(last - (tail ? 1 : 0));
+    if (!head && !tail && begin == 0 && end == utf8.size()) return utf8;
+    if (!head && !tail) return utf8.mid(begin, end - begin);
+    QByteArray cut;
+    cut.reserve(end - begin + 2);
+    if (head) cut += QStringView(raw + first, 1).toUtf8();
+    cut += QByteArrayView(utf8).sliced(begin, end - begin);
+    if (tail) cut += QStringView(raw + last - 1, 1).toUtf8();
+    return cut;
 }
 
 }  // namespace kv::report::ui
