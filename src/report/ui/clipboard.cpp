@@ -526,6 +526,11 @@ bool OfferedTextAhead::Of(const QTextDocument& doc) const {
 }
 
 QByteArray OfferedTextAhead::Cut(const QTextDocument& doc, qsizetype first, qsizetype last) {
+    const std::function<QByteArray()> cut = CutLater(doc, first, last);
+    return cut ? cut() : QByteArray();
+}
+
+std::function<QByteArray()> OfferedTextAhead::CutLater(const QTextDocument& doc, qsizetype first, qsizetype last) {
     if (!Of(doc)) return {};
     const QByteArray utf8 = m_making->Form("utf8").toByteArray();
     const auto index = m_making->Form("index").value<std::shared_ptr<const std::vector<qsizetype>>>();
@@ -550,14 +555,17 @@ QByteArray OfferedTextAhead::Cut(const QTextDocument& doc, qsizetype first, qsiz
     // part's own text has it.
     const bool head = first < last && parts(first), tail = first < last && parts(last);
     const qsizetype begin = at(first + (head ? 1 : 0)), end = at(last - (tail ? 1 : 0));
-    if (!head && !tail && begin == 0 && end == utf8.size()) return utf8;
-    if (!head && !tail) return utf8.mid(begin, end - begin);
-    QByteArray cut;
-    cut.reserve(end - begin + 2);
-    if (head) cut += QStringView(raw + first, 1).toUtf8();
-    cut += QByteArrayView(utf8).sliced(begin, end - begin);
-    if (tail) cut += QStringView(raw + last - 1, 1).toUtf8();
-    return cut;
+    if (!head && !tail && begin == 0 && end == utf8.size()) return [utf8] { return utf8; };
+    return [utf8, begin, end, head = head ? QStringView(raw + first, 1).toUtf8() : QByteArray(),
+            tail = tail ? QStringView(raw + last - 1, 1).toUtf8() : QByteArray()] {
+        if (head.isEmpty() && tail.isEmpty()) return utf8.mid(begin, end - begin);
+        QByteArray cut;
+        cut.reserve(end - begin + head.size() + tail.size());
+        cut += head;
+        cut += QByteArrayView(utf8).sliced(begin, end - begin);
+        cut += tail;
+        return cut;
+    };
 }
 
 }  // namespace kv::report::ui

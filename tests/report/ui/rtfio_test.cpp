@@ -475,7 +475,16 @@ TEST_F(RtfIo, APartsTextCutFromTheTextMadeAheadIsThePartsOwn) {
                                     << own.size() << " expected, first differing at " << differ.first - cut.cbegin();
         }
     EXPECT_EQ(ahead->Cut(doc, 0, raw.size()).toStdString(), OfferedPlainText(raw).utf8.toStdString());
-    EXPECT_TRUE(ahead->Made());
+
+    // Found now, copied later on another thread: the text the document was
+    // known by may be let go meanwhile.
+    const std::function<QByteArray()> later = ahead->CutLater(doc, kStep - 2, 3 * kStep - 1);
+    ASSERT_TRUE(later);
+    KnowRawText(&doc, QString());
+    QByteArray aside;
+    std::thread([&] { aside = later(); }).join();
+    EXPECT_TRUE(aside == OfferedPlainText(raw, kStep - 2, 3 * kStep - 1).utf8);
+    EXPECT_FALSE(ahead->CutLater(doc, 0, 1)) << "no text known: no cut";
 }
 
 TEST_F(RtfIo, DoubleByteCharactersWithAPlainSecondByte) {
