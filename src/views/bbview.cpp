@@ -783,12 +783,19 @@ public:
     SelectionData(const QWidget* view, std::shared_ptr<const kv::report::ui::LinesPart> lines, const QString& known,
                   int start, int end, std::function<QByteArray()> cut)
         : m_view(view), m_copied(true) {
+        const bool cutAhead = static_cast<bool>(cut);
         StartMakingText(known, start, end, std::move(cut));
         // Other programs' requests are told apart from now on (see formats).
         kv::platform::ui::AnsweringAnotherProgram();
         m_rich = kv::report::ui::FormsMadeAside::Start(
-            [lines = std::move(lines)](const kv::report::ui::FormsMadeAside::Give& give,
-                                       const std::atomic<bool>& stop) mutable {
+            [lines = std::move(lines), text = cutAhead ? m_making : nullptr](
+                const kv::report::ui::FormsMadeAside::Give& give, const std::atomic<bool>& stop) mutable {
+                // A text cut from the one made ahead, which a program pasting
+                // at once takes, goes first: it is a few milliseconds alone,
+                // many more beside the copies and the memory the part's
+                // document takes.
+                if (text) text->Form("utf8");
+                text.reset();
                 const std::unique_ptr<QTextDocument> part = lines->Document(&stop);
                 lines.reset();
                 if (!part || stop) return;

@@ -558,12 +558,17 @@ std::function<QByteArray()> OfferedTextAhead::CutLater(const QTextDocument& doc,
     if (!head && !tail && begin == 0 && end == utf8.size()) return [utf8] { return utf8; };
     return [utf8, begin, end, head = head ? QStringView(raw + first, 1).toUtf8() : QByteArray(),
             tail = tail ? QStringView(raw + last - 1, 1).toUtf8() : QByteArray()] {
-        if (head.isEmpty() && tail.isEmpty()) return utf8.mid(begin, end - begin);
-        QByteArray cut;
-        cut.reserve(end - begin + head.size() + tail.size());
-        cut += head;
-        cut += QByteArrayView(utf8).sliced(begin, end - begin);
-        cut += tail;
+        // Copied in pieces side by side (megabytes for a large part).
+        constexpr qsizetype kPiece = 1 << 20;
+        const qsizetype size = end - begin;
+        QByteArray cut(head.size() + size + tail.size(), Qt::Uninitialized);
+        char* const into = cut.data();
+        std::copy_n(head.constData(), head.size(), into);
+        kv::platform::RunSideBySide(static_cast<std::size_t>((size + kPiece - 1) / kPiece), [&](std::size_t k) {
+            const qsizetype at = static_cast<qsizetype>(k) * kPiece;
+            std::copy_n(utf8.constData() + begin + at, std::min(kPiece, size - at), into + head.size() + at);
+        });
+        std::copy_n(tail.constData(), tail.size(), into + head.size() + size);
         return cut;
     };
 }
