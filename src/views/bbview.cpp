@@ -1227,10 +1227,10 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     const int start = selection.selectionStart(), end = selection.selectionEnd();
     if (m_copyNow) {
         const QString known = kv::report::ui::KnownRawText(*document());
-        // The text is cut from the whole report's made ahead (the whole
-        // report's: those bytes, shared; a part's: a copy of its span, a few
-        // milliseconds for megabytes); before that is made, it is made on a
-        // thread of its own from the report's text (see SelectionData).
+        // The text is cut on a thread of its own from the whole report's made
+        // ahead (the whole report's: those bytes, shared; a part's: its span
+        // copied, a few milliseconds for megabytes); before that is made, it
+        // is made there from the report's text (see SelectionData).
         std::function<QByteArray()> cut;
         if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document()))
             cut = ahead->CutLater(*document(), start, end);
