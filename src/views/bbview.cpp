@@ -766,27 +766,36 @@ kv::report::ui::TakenPart TakeBusy(const QTextDocument& document, int start, int
 class SelectionData : public QMimeData {
 public:
     // The part taken now (a copy, a cut). Its text for other programs is
-    // `utf8` when that was cut from the text made ahead (OfferedTextAhead);
-    // else it is made at once aside from `known`, the report's raw text as
-    // the load read it (shared, not copied: see KnownRawText), when that is
-    // known; else from the part when it is asked for.
-    SelectionData(const QWidget* view, kv::report::ui::TakenPart taken, const QString& known, int start, int end, QByteArray utf8)
-        : m_view(view), m_taken(std::move(taken)), m_copied(true), m_utf8(std::move(utf8)) {
-        if (m_utf8.isNull() && !known.isNull()) StartMakingOf(known, start, end);
+    // cut at once aside (`cut`) from the text made ahead (OfferedTextAhead)
+    // when that is made; else it is made at once aside from `known`, the
+    // report's raw text as the load read it (shared, not copied: see
+    // KnownRawText), when that is known; else from the part when it is asked
+    // for.
+    SelectionData(const QWidget* view, kv::report::ui::TakenPart taken, const QString& known, int start, int end,
+                  std::function<QByteArray()> cut)
+        : m_view(view), m_taken(std::move(taken)), m_copied(true) {
+        StartMakingText(known, start, end, std::move(cut));
     }
     // The part of a text report's blocks of lines taken now (a copy, a
     // cut): its RTF and HTML are made at once on a thread of their own, from
     // the part's formats and the report's raw text as loaded, with no copy of
     // the part made here; its text as above.
     SelectionData(const QWidget* view, std::shared_ptr<const kv::report::ui::LinesPart> lines, const QString& known,
-                  int start, int end, QByteArray utf8)
-        : m_view(view), m_copied(true), m_utf8(std::move(utf8)) {
-        if (m_utf8.isNull() && !known.isNull()) StartMakingOf(known, start, end);
+                  int start, int end, std::function<QByteArray()> cut)
+        : m_view(view), m_copied(true) {
+        const bool cutAhead = static_cast<bool>(cut);
+        StartMakingText(known, start, end, std::move(cut));
         // Other programs' requests are told apart from now on (see formats).
         kv::platform::ui::AnsweringAnotherProgram();
         m_rich = kv::report::ui::FormsMadeAside::Start(
-            [lines = std::move(lines)](const kv::report::ui::FormsMadeAside::Give& give,
-                                       const std::atomic<bool>& stop) mutable {
+            [lines = std::move(lines), text = cutAhead ? m_making : nullptr](
+                const kv::report::ui::FormsMadeAside::Give& give, const std::atomic<bool>& stop) mutable {
+                // A text cut from the one made ahead, which a program pasting
+                // at once takes, goes first: it is a few milliseconds alone,
+                // many more beside the copies and the memory the part's
+                // document takes.
+                if (text) text->Form("utf8");
+                text.reset();
                 const std::unique_ptr<QTextDocument> part = lines->Document(&stop);
                 lines.reset();
                 if (!part || stop) return;
@@ -966,6 +975,14 @@ private:
             if (!m_ahead->Made()) busy.emplace();
             m_utf8 = m_ahead->Cut(*m_document, m_start, m_end);
         }
+        if (mimeType == "text/plain" && type.id() == QMetaType::QByteArray && m_utf8.isNull() && m_copied &&
+            m_making) {
+            // A copy's UTF-8 as made aside, as it is (its text is made of it
+            // only if it is asked for).
+            std::optional<CWaitCursor> busy;
+            if (!m_making->Made("utf8")) busy.emplace();
+            m_utf8 = m_making->Form("utf8").toByteArray();
+        }
         if (mimeType == "text/plain" && type.id() == QMetaType::QByteArray && !m_utf8.isNull()) return m_utf8;
         if (mimeType == "text/plain") {
             // Kept once made, as the other programs' text (UTF-8) too: a
@@ -977,9 +994,6 @@ private:
                 if (!aside.text.isNull()) {
                     m_text = std::move(aside.text);
                     m_utf8 = std::move(aside.utf8);
-                } else if (m_copied && !m_part && !m_taken && !m_utf8.isNull()) {
-                    // A copy of blocks of lines: cut from the text made ahead.
-                    m_text = QString::fromUtf8(m_utf8);
                 } else if (!m_part && !m_taken) {
                     kv::report::ui::OfferedText made = TextOfTheReport();
                     m_text = std::move(made.text);
@@ -1131,6 +1145,18 @@ private:
                 give("text/plain", made.text);
             });
     }
+    // A copy's text made at once on a thread of its own: cut from the text
+    // made ahead (`cut`, the whole report's being those bytes) or else made
+    // of the report's raw text `known` when that is known.
+    void StartMakingText(const QString& known, int start, int end, std::function<QByteArray()> cut) const {
+        if (cut)
+            m_making = kv::report::ui::FormsMadeAside::Start(
+                [cut = std::move(cut)](const kv::report::ui::FormsMadeAside::Give& give, const std::atomic<bool>&) {
+                    give("utf8", cut());
+                });
+        else if (!known.isNull())
+            StartMakingOf(known, start, end);
+    }
     void StopMaking() const {
         if (m_making) m_making->Stop();
         if (m_rich) m_rich->Stop();
@@ -1140,10 +1166,12 @@ private:
     kv::report::ui::OfferedText MadeAside() const {
         if (!m_making) return {};
         std::optional<CWaitCursor> busy;
-        if (!m_making->Made("text/plain")) busy.emplace();
+        if (!m_making->Made("utf8")) busy.emplace();
+        QByteArray utf8 = m_making->Form("utf8").toByteArray();
+        if (utf8.isNull()) return {};
+        // Made with its UTF-8, or else (a cut of the text made ahead) of it.
         const QVariant text = m_making->Form("text/plain");
-        if (text.isNull()) return {};
-        return {text.toString(), m_making->Form("utf8").toByteArray()};
+        return {text.isNull() ? QString::fromUtf8(utf8) : text.toString(), std::move(utf8)};
     }
 
     // The plain text of the selected part of the report: the one made since
@@ -1199,16 +1227,16 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     const int start = selection.selectionStart(), end = selection.selectionEnd();
     if (m_copyNow) {
         const QString known = kv::report::ui::KnownRawText(*document());
-        // The whole report's text is the one made ahead, shared; a part's
-        // (megabytes to copy) is made on a thread of its own from the
-        // report's text (see SelectionData).
-        QByteArray utf8;
-        if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document());
-            ahead && start == 0 && end >= known.size())
-            utf8 = ahead->Cut(*document(), start, end);
+        // The text is cut on a thread of its own from the whole report's made
+        // ahead (the whole report's: those bytes, shared; a part's: its span
+        // copied, a few milliseconds for megabytes); before that is made, it
+        // is made there from the report's text (see SelectionData).
+        std::function<QByteArray()> cut;
+        if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document()))
+            cut = ahead->CutLater(*document(), start, end);
         if (auto lines = kv::report::ui::LinesPart::Take(*document(), start, end))
-            return new SelectionData(this, std::move(lines), known, start, end, std::move(utf8));
-        return new SelectionData(this, TakeBusy(*document(), start, end), known, start, end, std::move(utf8));
+            return new SelectionData(this, std::move(lines), known, start, end, std::move(cut));
+        return new SelectionData(this, TakeBusy(*document(), start, end), known, start, end, std::move(cut));
     }
     return new SelectionData(this, document(), start, end);
 }

@@ -3486,27 +3486,42 @@ TEST_F(ReportFlow, ACopyOnScreenGoesToAnotherProgramInEveryFormItOffers) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
     const QString plain = report->toPlainText();
     Select(*report, LineStart(plain, 2) + 1, LineStart(plain, 5900) + 3);
-    report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
-    {
-        SCOPED_TRACE("asked at once");
+    const std::string text = WithLineEnds(report->textCursor().selectedText()).toUtf8().toStdString();
+    // Copied as soon as shown (the whole report's text made ahead may not
+    // be made yet), then with it made: the copy's text is cut from it.
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "the text made ahead" : "as soon as shown");
+        QTextDocument* const d = report->document();
+        if (ahead) {
+            const auto made = kv::report::ui::OfferedTextAhead::Of(d);
+            ASSERT_TRUE(made);
+            ASSERT_FALSE(made->Cut(*d, 0, 1).isNull());
+            ASSERT_NE(kv::report::ui::OfferedTextAhead::MadeOf(*d), nullptr);
+        }
+        report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+        {
+            SCOPED_TRACE("asked at once");
+            const QStringList forms = offered();
+            EXPECT_TRUE(forms.contains("UTF8_STRING")) << forms.join(' ').toStdString();
+            EXPECT_EQ(readElsewhere("UTF8_STRING").value_or("refused").toStdString(), text);
+            for (const char* form : {"text/html", "text/rtf"})
+                if (forms.contains(form)) {
+                    const std::optional<QByteArray> read = readElsewhere(form);
+                    EXPECT_TRUE(read && !read->isEmpty()) << form;
+                }
+        }
+        // The program's own read waits for the forms.
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        const QByteArray html = copied->data("text/html"), rtf = copied->data("text/rtf");
+        ASSERT_FALSE(html.isEmpty());
+        ASSERT_FALSE(rtf.isEmpty());
         const QStringList forms = offered();
-        EXPECT_TRUE(forms.contains("UTF8_STRING")) << forms.join(' ').toStdString();
-        for (const char* form : {"text/html", "text/rtf"})
-            if (forms.contains(form)) {
-                const std::optional<QByteArray> read = readElsewhere(form);
-                EXPECT_TRUE(read && !read->isEmpty()) << form;
-            }
+        for (const char* form : {"text/html", "text/rtf", "UTF8_STRING"}) EXPECT_TRUE(forms.contains(form)) << form;
+        EXPECT_EQ(readElsewhere("text/html").value_or("refused").toStdString(), html.toStdString());
+        EXPECT_EQ(readElsewhere("text/rtf").value_or("refused").toStdString(), rtf.toStdString());
+        EXPECT_EQ(readElsewhere("UTF8_STRING").value_or("refused").toStdString(), text);
+        EXPECT_EQ(copied->text().toStdString(), text);
     }
-    // The program's own read waits for the forms.
-    const QMimeData* copied = QApplication::clipboard()->mimeData();
-    const QByteArray html = copied->data("text/html"), rtf = copied->data("text/rtf");
-    ASSERT_FALSE(html.isEmpty());
-    ASSERT_FALSE(rtf.isEmpty());
-    const QStringList forms = offered();
-    for (const char* form : {"text/html", "text/rtf", "UTF8_STRING"}) EXPECT_TRUE(forms.contains(form)) << form;
-    EXPECT_EQ(readElsewhere("text/html").value_or("refused").toStdString(), html.toStdString());
-    EXPECT_EQ(readElsewhere("text/rtf").value_or("refused").toStdString(), rtf.toStdString());
-    EXPECT_EQ(readElsewhere("UTF8_STRING").value_or("refused").toStdString(), copied->text().toUtf8().toStdString());
 }
 
 namespace {

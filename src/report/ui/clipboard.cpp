@@ -463,7 +463,8 @@ qsizetype OfferedBytes(const QChar* raw, qsizetype from, qsizetype to) {
         else if (QChar::isHighSurrogate(c) && i + 1 < to && QChar::isLowSurrogate(raw[i + 1].unicode())) {
             bytes += 4;
             ++i;
-        } else bytes += 3;  // a lone surrogate too: the replacement character
+        } else if (QChar::isSurrogate(c)) ++bytes;  // one alone: a question mark
+        else bytes += 3;
     }
     return bytes;
 }
@@ -525,6 +526,11 @@ bool OfferedTextAhead::Of(const QTextDocument& doc) const {
 }
 
 QByteArray OfferedTextAhead::Cut(const QTextDocument& doc, qsizetype first, qsizetype last) {
+    const std::function<QByteArray()> cut = CutLater(doc, first, last);
+    return cut ? cut() : QByteArray();
+}
+
+std::function<QByteArray()> OfferedTextAhead::CutLater(const QTextDocument& doc, qsizetype first, qsizetype last) {
     if (!Of(doc)) return {};
     const QByteArray utf8 = m_making->Form("utf8").toByteArray();
     const auto index = m_making->Form("index").value<std::shared_ptr<const std::vector<qsizetype>>>();
@@ -533,15 +539,38 @@ QByteArray OfferedTextAhead::Cut(const QTextDocument& doc, qsizetype first, qsiz
     const QChar* const raw = known.constData();
     first = std::clamp<qsizetype>(first, 0, known.size());
     last = std::clamp<qsizetype>(last, first, known.size());
+    // A position between the two halves of a pair (never one that starts a
+    // character).
+    auto parts = [&](qsizetype position) {
+        return position > 0 && position < known.size() && raw[position].isLowSurrogate() &&
+               raw[position - 1].isHighSurrogate();
+    };
     auto at = [&](qsizetype position) {
         qsizetype from = position / kAheadStep * kAheadStep;
-        if (from > 0 && raw[from].isLowSurrogate() && raw[from - 1].isHighSurrogate()) ++from;
+        if (parts(from)) ++from;
         return (*index)[static_cast<std::size_t>(position / kAheadStep)] +
                (from < position ? OfferedBytes(raw, from, position) : 0);
     };
-    const qsizetype begin = at(first), end = at(last);
-    if (begin == 0 && end == utf8.size()) return utf8;
-    return utf8.mid(begin, end - begin);
+    // A pair parted by an end leaves its half inside the part alone, as the
+    // part's own text has it.
+    const bool head = first < last && parts(first), tail = first < last && parts(last);
+    const qsizetype begin = at(first + (head ? 1 : 0)), end = at(last - (tail ? 1 : 0));
+    if (!head && !tail && begin == 0 && end == utf8.size()) return [utf8] { return utf8; };
+    return [utf8, begin, end, head = head ? QStringView(raw + first, 1).toUtf8() : QByteArray(),
+            tail = tail ? QStringView(raw + last - 1, 1).toUtf8() : QByteArray()] {
+        // Copied in pieces side by side (megabytes for a large part).
+        constexpr qsizetype kPiece = 1 << 20;
+        const qsizetype size = end - begin;
+        QByteArray cut(head.size() + size + tail.size(), Qt::Uninitialized);
+        char* const into = cut.data();
+        std::copy_n(head.constData(), head.size(), into);
+        kv::platform::RunSideBySide(static_cast<std::size_t>((size + kPiece - 1) / kPiece), [&](std::size_t k) {
+            const qsizetype at = static_cast<qsizetype>(k) * kPiece;
+            std::copy_n(utf8.constData() + begin + at, std::min(kPiece, size - at), into + head.size() + at);
+        });
+        std::copy_n(tail.constData(), tail.size(), into + head.size() + size);
+        return cut;
+    };
 }
 
 }  // namespace kv::report::ui

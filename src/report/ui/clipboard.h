@@ -179,6 +179,10 @@ public:
     // stands now, waited for while it is made; null when it is not of `doc`
     // as it stands or could not be made.
     QByteArray Cut(const QTextDocument& doc, qsizetype first, qsizetype last);
+    // The same found now and copied as it is called, on any thread (it reads
+    // neither the document nor its text: a part of megabytes is copied there,
+    // the whole text given as these bytes); empty when Cut would give null.
+    std::function<QByteArray()> CutLater(const QTextDocument& doc, qsizetype first, qsizetype last);
 
     OfferedTextAhead(const QTextDocument* doc, int revision, std::shared_ptr<FormsMadeAside> making)
         : m_doc(doc), m_revision(revision), m_making(std::move(making)) {}

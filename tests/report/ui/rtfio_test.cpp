@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -423,6 +424,67 @@ TEST_F(RtfIo, SelectedTextForOtherProgramsHasTheMarksAsLineEnds) {
         EXPECT_TRUE(offered.text == text) << offered.text.size() << " characters, " << text.size() << " expected";
         EXPECT_TRUE(offered.utf8 == text.toUtf8()) << offered.utf8.size() << " bytes";
     }
+}
+
+// The text of any part of a report cut from its whole text made ahead is the
+// text made of that part alone, byte for byte: whichever marks, pictures,
+// no-break spaces or surrogates stand at or beside its ends, at the bounds of
+// the positions kept (every 4,096th character) or between them, a pair of
+// surrogates parted by an end included.
+TEST_F(RtfIo, APartsTextCutFromTheTextMadeAheadIsThePartsOwn) {
+    const QChar high(0xd83d), low(0xde00);  // U+1F600
+    constexpr qsizetype kStep = 4096;
+    QString raw(3 * kStep + 40, u'x');
+    std::vector<qsizetype> ends{0, 1, raw.size() - 1, raw.size()};
+    const auto put = [&](qsizetype at, std::initializer_list<QChar> chars) {
+        for (const QChar c : chars) raw[at++] = c;
+    };
+    const struct {
+        qsizetype at;
+        std::initializer_list<QChar> chars;
+    } placed[] = {
+        {kStep - 1, {high, low}},  // a pair across a kept position
+        {kStep + 3, {QChar::ParagraphSeparator, QChar::LineSeparator, QChar(0xfdd0), QChar(0xfdd1), QChar::Nbsp}},
+        {kStep + 12, {QChar::ObjectReplacementCharacter, high, u'a', low, u'b', QChar(0x4e2d), QChar(0x00e9)}},
+        {2 * kStep - 1, {QChar::ObjectReplacementCharacter, QChar::ObjectReplacementCharacter}},
+        {2 * kStep + 7, {high, low, high, low}},
+        {3 * kStep - 2, {high, low, QChar::ParagraphSeparator}},  // a pair ending at a kept position
+        {3 * kStep + 38, {high, low}},  // the last line's end a pair
+    };
+    for (const auto& p : placed) {
+        put(p.at, p.chars);
+        for (qsizetype at = p.at - 1; at <= p.at + static_cast<qsizetype>(p.chars.size()) + 1; ++at)
+            if (at >= 0 && at <= raw.size()) ends.push_back(at);
+    }
+    for (const qsizetype at : {kStep, 2 * kStep, 3 * kStep}) ends.insert(ends.end(), {at - 1, at, at + 1});
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(QString(raw.size(), u'x'));
+    KnowRawText(&doc, raw);
+    const std::shared_ptr<OfferedTextAhead> ahead = OfferedTextAhead::Of(&doc);
+    ASSERT_TRUE(ahead);
+    for (const qsizetype first : ends)
+        for (const qsizetype last : ends) {
+            if (last < first) continue;
+            const QByteArray cut = ahead->Cut(doc, first, last);
+            const QByteArray own = OfferedPlainText(raw, first, last).utf8;
+            const auto differ = std::mismatch(cut.cbegin(), cut.cend(), own.cbegin(), own.cend());
+            ASSERT_TRUE(cut == own) << "from " << first << " to " << last << ": " << cut.size() << " bytes, "
+                                    << own.size() << " expected, first differing at " << differ.first - cut.cbegin();
+        }
+    EXPECT_EQ(ahead->Cut(doc, 0, raw.size()).toStdString(), OfferedPlainText(raw).utf8.toStdString());
+
+    // Found now, copied later on another thread: the text the document was
+    // known by may be let go meanwhile.
+    const std::function<QByteArray()> later = ahead->CutLater(doc, kStep - 2, 3 * kStep - 1);
+    ASSERT_TRUE(later);
+    KnowRawText(&doc, QString());
+    QByteArray aside;
+    std::thread([&] { aside = later(); }).join();
+    EXPECT_TRUE(aside == OfferedPlainText(raw, kStep - 2, 3 * kStep - 1).utf8);
+    EXPECT_FALSE(ahead->CutLater(doc, 0, 1)) << "no text known: no cut";
 }
 
 TEST_F(RtfIo, DoubleByteCharactersWithAPlainSecondByte) {
