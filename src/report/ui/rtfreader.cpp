@@ -1558,9 +1558,12 @@ bool RtfPieces::ReadOn(std::chrono::milliseconds budget) {
     // A piece that puts a table in ends at once while the look through the
     // frames at its end is cheap (a small document); otherwise it stays open
     // and goes on in the next turns until it has read for a few times as
-    // long as the look takes, which then has a turn of its own.
+    // long as the look takes, which then has a turn of its own, or until the
+    // layout's taking it in would fill most of a turn (a busy machine).
     const bool mayStayOpen = m_->lookingThrough > budget / 8;
-    if (m_->open && (!mayStayOpen || m_->reader->Done() || m_->read >= kReadingPerLook * m_->lookingThrough)) {
+    const bool takingInFills = m_->read * m_->takingIn >= budget * 3 / 4;
+    if (m_->open &&
+        (!mayStayOpen || m_->reader->Done() || m_->read >= kReadingPerLook * m_->lookingThrough || takingInFills)) {
         End();
         // The look may be the most a turn holds: the layout then takes the
         // piece in at the start of the next, and a book's last piece lets go
