@@ -126,9 +126,10 @@ struct Figures {
 };
 
 Figures View(const fs::path& dir, bool inPieces) {
-    using std::chrono::milliseconds;
-    CBbView_KV::SetPieceTimes(inPieces ? milliseconds(120) : milliseconds(3600000),
-                              inPieces ? milliseconds(45) : milliseconds(3600000));
+    // In pieces as the view reads them; whole, in one piece.
+    static const auto kPieces = CBbView_KV::PieceTimes();
+    const std::chrono::milliseconds once(3600000);
+    CBbView_KV::SetPieceTimes(inPieces ? kPieces.first : once, inPieces ? kPieces.second : once);
     G_strWorkPath = dir.string() + "/";
     auto frame = std::make_unique<CBbFrame>();
     frame->resize(900, 700);

@@ -224,18 +224,20 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
 }
 
 namespace {
-// The time the first piece of a book is read for before it is shown, and each
-// piece after it between two turns of the event loop, the document's taking
-// it in included: the window answers a key or a click within a piece and a
-// paint.
+// The time the first piece of a book is read for before it is shown, and
+// each turn of the reading after it between two turns of the event loop: the
+// end of a piece left open, the reading, and the layout's taking the piece in.
+// The window answers a key or a click within a turn and a paint.
 std::chrono::milliseconds g_firstPiece{120};
-std::chrono::milliseconds g_piece{45};
+std::chrono::milliseconds g_piece{36};
 }  // namespace
 
 void CBbView_KV::SetPieceTimes(std::chrono::milliseconds first, std::chrono::milliseconds each) {
     g_firstPiece = first;
     g_piece = each;
 }
+
+std::pair<std::chrono::milliseconds, std::chrono::milliseconds> CBbView_KV::PieceTimes() { return {g_firstPiece, g_piece}; }
 
 
 bool CBbView_KV::ReadFile(const std::string& path, std::string* why) {
@@ -299,14 +301,37 @@ private:
 };
 }  // namespace
 
+bool CBbView_KV::event(QEvent* event) {
+    SettleLoadFor(event);
+    return QTextEdit::event(event);
+}
+
+bool CBbView_KV::viewportEvent(QEvent* event) {
+    SettleLoadFor(event);
+    return QTextEdit::viewportEvent(event);
+}
+
+void CBbView_KV::SettleLoadFor(const QEvent* event) {
+    if (!m_loading) return;
+    // A key, a click, a drop or a new size may move the caret into the piece
+    // of the book a turn left open, edit, or read the document's frames: the
+    // piece ends first. A paint, a move of the pointer or the wheel meets only
+    // what the layout has taken in.
+    switch (event->type()) {
+        case QEvent::ShortcutOverride: case QEvent::KeyPress: case QEvent::InputMethod:
+        case QEvent::MouseButtonPress: case QEvent::MouseButtonDblClick: case QEvent::ContextMenu:
+        case QEvent::DragEnter: case QEvent::Drop: case QEvent::Resize:
+            m_loading->Settle();
+            break;
+        default:
+            break;
+    }
+}
+
 void CBbView_KV::ReadOn() {
     const CaretStays caret(*this);
-    if (m_loading && !m_loading->ReadOn(g_piece)) {
-        // The layout takes in each piece as it comes, the scroll range with it:
-        // a few pieces taken in at once would hold the window as long.
-        if (kv::report::ui::ReportLayout* layout = kv::report::ui::ReportLayoutOf(document())) layout->SendSizeNews();
-        return;
-    }
+    // The layout takes in each piece as it comes, the scroll range with it.
+    if (m_loading && !m_loading->ReadOn(g_piece)) return;
     m_loadPieces->stop();
     m_loading.reset();
     // The rest may hold what only the text view's own layout draws.
@@ -325,6 +350,7 @@ void CBbView_KV::WholeReport() {
 
 std::unique_ptr<kv::report::ui::ReportLoad> CBbView_KV::LoadGivingWay() {
     m_loadPieces->stop();
+    if (m_loading) m_loading->Settle();
     return std::move(m_loading);
 }
 
@@ -1222,6 +1248,9 @@ void CBbView_KV::OfferedToOtherPrograms() {
 }
 
 QMimeData* CBbView_KV::createMimeDataFromSelection() const {
+    // The copy reads the document's frames: the piece of a book left open
+    // ends first.
+    if (m_loading) m_loading->Settle();
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     const int start = selection.selectionStart(), end = selection.selectionEnd();

@@ -61,9 +61,10 @@ public:
     // report (a save, a print, a find, an edit, a script, a command) first reads
     // the rest at once: WholeDocument is the document then, whole.
     bool Loading() const { return m_loading != nullptr; }
-    // The times the first piece of a book and each piece after it are read
-    // for (120 and 25 ms); 0 reads a paragraph a piece.
+    // The times the first piece of a book is read for and each turn of the
+    // reading after it takes (120 and 36 ms); 0 reads a paragraph a piece.
     static void SetPieceTimes(std::chrono::milliseconds first, std::chrono::milliseconds each);
+    static std::pair<std::chrono::milliseconds, std::chrono::milliseconds> PieceTimes();
     void WholeReport();
     QTextDocument* WholeDocument() {
         WholeReport();
@@ -118,6 +119,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
@@ -190,6 +193,8 @@ private:
 
     // The next piece of the book being read, from the event loop.
     void ReadOn();
+    // Ends the piece of the book left open before `event` meets the document.
+    void SettleLoadFor(const QEvent* event);
     // A report about to take the place of the one coming in: the load stops,
     // and goes on where `replaced` is false (the new one did not come).
     std::unique_ptr<kv::report::ui::ReportLoad> LoadGivingWay();

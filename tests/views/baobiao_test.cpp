@@ -992,6 +992,7 @@ TEST_F(BaoBiaoTest, ABookRemadeWhileTheOneShownStillComesInIsShownWhole) {
     std::string lines;
     for (int k = 0; k < 3000; ++k) lines += "old line " + std::to_string(k) + "\\par\n";
     work.Write("BaoBiao.RTF", Rtf(lines));
+    const auto times = CBbView_KV::PieceTimes();
     CBbView_KV::SetPieceTimes(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     frame->OnViewBaoBiao();
     CBbView_KV* view = frame->ReportView();
@@ -999,7 +1000,7 @@ TEST_F(BaoBiaoTest, ABookRemadeWhileTheOneShownStillComesInIsShownWhole) {
     messages->Answer(kv::IDYES);
     frame->OnMakeBaoBiao();
     for (int turns = 0; view->Loading() && turns < 100000; ++turns) QApplication::processEvents();
-    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45));
+    CBbView_KV::SetPieceTimes(times.first, times.second);
     EXPECT_EQ(SavedText(), WithoutLastBreak("封面" + Headings(0, 1)));
     EXPECT_EQ(Made().toStdString(), SavedText());
 }

@@ -386,7 +386,8 @@ TEST_F(ReportFlow, AReportJustReadHasItsScrollRangeBeforeItsFirstPaint) {
 // The view's times for a book's pieces, for one test; the program's own after.
 struct PieceTimes {
     PieceTimes(std::chrono::milliseconds first, std::chrono::milliseconds each) { CBbView_KV::SetPieceTimes(first, each); }
-    ~PieceTimes() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45)); }
+    ~PieceTimes() { CBbView_KV::SetPieceTimes(kept.first, kept.second); }
+    const std::pair<std::chrono::milliseconds, std::chrono::milliseconds> kept = CBbView_KV::PieceTimes();
 };
 
 // The text gathered so far goes in front of the next report as it stands: the
@@ -3550,86 +3551,111 @@ std::string BookRtf(int lines) {
 }  // namespace
 
 // A book shows its first part at once and the rest comes in as the event loop
-// turns, a paragraph at a time here. Whatever is done meanwhile ends as it
-// would with the book read whole first: moving through it leaves the rest
-// coming; a save, a find, a key that edits, select all and a script take all
-// of it first; another report read or the view emptied stops it, and a view
-// closed takes it along.
+// turns: a paragraph at a time, or in turns of a millisecond, where a piece
+// that put a table in stays open between turns (its change not yet told).
+// Whatever is done meanwhile ends as it would with the book read whole first:
+// moving through it leaves the rest coming; a save, a find, a key that edits,
+// select all and a script take all of it first; another report read or the
+// view emptied stops it, and a view closed takes it along.
 TEST_F(ReportFlow, ABookComesInAPieceAtATimeAndWhatIsDoneMeanwhileTakesAllOfIt) {
-    dir.Write("book.RTF", BookRtf(600));
     dir.Write("other.RTF", "{\\rtf1 another report\\par}");
-    QTextDocument whole, other;
-    // Read whole, in the view's own default font.
-    whole.setDefaultFont(report->document()->defaultFont());
+    QTextDocument other;
     other.setDefaultFont(report->document()->defaultFont());
-    ASSERT_TRUE(kv::report::ui::LoadReport(&whole, QString::fromStdString(dir / "book.RTF"), true));
     ASSERT_TRUE(kv::report::ui::LoadReport(&other, QString::fromStdString(dir / "other.RTF"), true));
-    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    // The document's changes as told: a piece left open has put in more.
+    int told = 0;
+    const QObject watching;
+    QObject::connect(report->document(), &QTextDocument::contentsChange, &watching,
+                     [this, &told](int, int, int) { told = report->document()->characterCount(); });
     const auto settle = [](const CBbView_KV& view) {
         for (int turns = 0; view.Loading() && turns < 100000; ++turns) QApplication::processEvents();
     };
-    const struct Case {
-        const char* what;
-        std::function<void(CBbView_KV&)> meanwhile;
-        bool leavesItComing;        // the view still loading right after (another report: its own last piece)
-        const QTextDocument* ends;  // the report the view ends with (its text, before `undo`)
-        QString typed;              // put in at the top
-    } cases[] = {
-        {"left to come in", [](CBbView_KV&) {}, true, &whole, {}},
-        {"moved through", [](CBbView_KV& v) {
-             QTest::keyClick(&v, Qt::Key_PageDown);
-             QTest::keyClick(&v, Qt::Key_Down, Qt::ShiftModifier);
-         }, true, &whole, {}},
-        {"saved", [this](CBbView_KV& v) { EXPECT_TRUE(v.SaveAs(dir / "saved.RTF")); }, false, &whole, {}},
-        {"found", [](CBbView_KV& v) {
-             CFindReplaceDlg find(&v, false);
-             find.SetFindText("last line");
-             EXPECT_TRUE(find.FindNext());
-         }, false, &whole, {}},
-        {"typed in", [](CBbView_KV& v) { QTest::keyClick(&v, Qt::Key_X); }, false, &whole, "x"},
-        {"all selected", [](CBbView_KV& v) {
-             QTest::keyClick(&v, Qt::Key_A, Qt::ControlModifier);
-             EXPECT_TRUE(v.textCursor().selectedText().endsWith("last line"));
-         }, false, &whole, {}},
-        {"its scripts run", [](CBbView_KV& v) { v.RunScripts(); }, false, &whole, {}},
-        {"another report read", [this](CBbView_KV& v) { EXPECT_TRUE(v.ReadFile(dir / "other.RTF")); }, true, &other, {}},
-        {"emptied", [](CBbView_KV& v) { v.ClearText(); }, false, nullptr, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
-        ASSERT_TRUE(report->Loading());
-        EXPECT_LT(report->document()->characterCount(), whole.characterCount());
-        EXPECT_EQ(report->textCursor().position(), 0);
-        c.meanwhile(*report);
-        EXPECT_EQ(report->Loading(), c.leavesItComing);
-        settle(*report);
-        ASSERT_FALSE(report->Loading());
-        const QString expected = c.typed + (c.ends ? c.ends->toRawText() : QString());
-        EXPECT_TRUE(report->document()->toRawText() == expected) << report->document()->toRawText().left(80).toStdString();
-        if (!c.typed.isEmpty()) {
-            report->undo();
-            EXPECT_FALSE(report->document()->isUndoAvailable()) << "the typing alone to undo";
+    const struct Way {
+        const char* how;
+        int lines;
+        std::chrono::milliseconds turn;
+        bool leftOpen;  // what is done meanwhile meets a piece left open
+    } ways[] = {{"a paragraph at a time", 600, std::chrono::milliseconds(0), false},
+                {"a piece left open between turns", 20000, std::chrono::milliseconds(1), true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.how);
+        dir.Write("book.RTF", BookRtf(way.lines));
+        QTextDocument whole;
+        // Read whole, in the view's own default font.
+        whole.setDefaultFont(report->document()->defaultFont());
+        ASSERT_TRUE(kv::report::ui::LoadReport(&whole, QString::fromStdString(dir / "book.RTF"), true));
+        const PieceTimes times(std::chrono::milliseconds(0), way.turn);
+        const struct Case {
+            const char* what;
+            std::function<void(CBbView_KV&)> meanwhile;
+            bool leavesItComing;        // the view still loading right after (another report: its own last piece)
+            const QTextDocument* ends;  // the report the view ends with (its text, before `undo`)
+            QString typed;              // put in at the top
+        } cases[] = {
+            {"left to come in", [](CBbView_KV&) {}, true, &whole, {}},
+            {"moved through", [](CBbView_KV& v) {
+                 QTest::keyClick(&v, Qt::Key_PageDown);
+                 QTest::keyClick(&v, Qt::Key_Down, Qt::ShiftModifier);
+             }, true, &whole, {}},
+            {"saved", [this](CBbView_KV& v) { EXPECT_TRUE(v.SaveAs(dir / "saved.RTF")); }, false, &whole, {}},
+            {"found", [](CBbView_KV& v) {
+                 CFindReplaceDlg find(&v, false);
+                 find.SetFindText("last line");
+                 EXPECT_TRUE(find.FindNext());
+             }, false, &whole, {}},
+            {"typed in", [](CBbView_KV& v) { QTest::keyClick(&v, Qt::Key_X); }, false, &whole, "x"},
+            {"all selected", [](CBbView_KV& v) {
+                 QTest::keyClick(&v, Qt::Key_A, Qt::ControlModifier);
+                 EXPECT_TRUE(v.textCursor().selectedText().endsWith("last line"));
+             }, false, &whole, {}},
+            {"its scripts run", [](CBbView_KV& v) { v.RunScripts(); }, false, &whole, {}},
+            {"another report read", [this](CBbView_KV& v) { EXPECT_TRUE(v.ReadFile(dir / "other.RTF")); }, true, &other, {}},
+            {"emptied", [](CBbView_KV& v) { v.ClearText(); }, false, nullptr, {}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
+            ASSERT_TRUE(report->Loading());
+            for (int turns = 0; way.leftOpen && told == report->document()->characterCount() && report->Loading() &&
+                                turns < 100000;
+                 ++turns)
+                QApplication::processEvents();
+            ASSERT_EQ(told != report->document()->characterCount(), way.leftOpen);
+            ASSERT_TRUE(report->Loading());
+            EXPECT_LT(report->document()->characterCount(), whole.characterCount());
+            EXPECT_EQ(report->textCursor().position(), 0);
+            c.meanwhile(*report);
+            EXPECT_EQ(report->Loading(), c.leavesItComing);
+            settle(*report);
+            ASSERT_FALSE(report->Loading());
+            EXPECT_EQ(told, report->document()->characterCount()) << "all of it told";
+            const QString expected = c.typed + (c.ends ? c.ends->toRawText() : QString());
+            EXPECT_TRUE(report->document()->toRawText() == expected) << report->document()->toRawText().left(80).toStdString();
+            if (!c.typed.isEmpty()) {
+                report->undo();
+                EXPECT_FALSE(report->document()->isUndoAvailable()) << "the typing alone to undo";
+            }
+            if (c.ends) {
+                EXPECT_EQ(kv::report::ui::WriteRtf(*report->document()), kv::report::ui::WriteRtf(*c.ends));
+                EXPECT_EQ(report->document()->rootFrame()->childFrames().size(), c.ends->rootFrame()->childFrames().size());
+            }
+            EXPECT_TRUE(report->document()->isUndoRedoEnabled());
+            EXPECT_EQ(report->document()->isModified(), false);
+            if (std::string(c.what) == "saved") {
+                QTextDocument saved;
+                ASSERT_TRUE(kv::report::ui::LoadReport(&saved, QString::fromStdString(dir / "saved.RTF"), true));
+                EXPECT_TRUE(saved.toRawText() == whole.toRawText());
+            }
         }
-        if (c.ends) {
-            EXPECT_EQ(kv::report::ui::WriteRtf(*report->document()), kv::report::ui::WriteRtf(*c.ends));
-        }
-        EXPECT_EQ(report->document()->isModified(), false);
-        if (std::string(c.what) == "saved") {
-            QTextDocument saved;
-            ASSERT_TRUE(kv::report::ui::LoadReport(&saved, QString::fromStdString(dir / "saved.RTF"), true));
-            EXPECT_TRUE(saved.toRawText() == whole.toRawText());
+        {
+            SCOPED_TRACE("the view closed");
+            auto closing = std::make_unique<CBbView_KV>(doc.get());
+            ASSERT_TRUE(closing->ReadFile(dir / "book.RTF"));
+            ASSERT_TRUE(closing->Loading());
+            closing.reset();
+            QApplication::processEvents();
         }
     }
-    {
-        SCOPED_TRACE("the view closed");
-        auto closing = std::make_unique<CBbView_KV>(doc.get());
-        ASSERT_TRUE(closing->ReadFile(dir / "book.RTF"));
-        ASSERT_TRUE(closing->Loading());
-        closing.reset();
-        QApplication::processEvents();
-    }
-    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45));
 }
 
 // The caret moved, or a selection made, down to the end of the part of a book
@@ -3677,10 +3703,7 @@ TEST_F(ReportFlow, TheSelectionOfferedWhileABookIsReadAsideStillGivesItsTextOnce
     QClipboard* clipboard = QApplication::clipboard();
     ASSERT_TRUE(clipboard->supportsSelection());
     dir.Write("book.RTF", BookRtf(20000));
-    const struct PieceTimesBack {
-        ~PieceTimesBack() { CBbView_KV::SetPieceTimes(std::chrono::milliseconds(120), std::chrono::milliseconds(45)); }
-    } back;
-    CBbView_KV::SetPieceTimes(std::chrono::milliseconds(40), std::chrono::milliseconds(45));
+    const PieceTimes times(std::chrono::milliseconds(40), std::chrono::milliseconds(45));
     QMainWindow window;
     auto* view = new CBbView_KV(doc.get());
     window.setCentralWidget(view);

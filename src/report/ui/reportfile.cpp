@@ -213,6 +213,10 @@ void ReportLoad::ReadAll() {
 
 bool ReportLoad::Whole() const { return !m_->pieces; }
 
+void ReportLoad::Settle() {
+    if (m_->pieces) m_->pieces->Settle();
+}
+
 void ReportLoad::Let() {
     // Read whole: the file is no longer needed.
     m_->pieces.reset();

@@ -46,11 +46,15 @@ public:
     ~ReportLoad();
     ReportLoad(const ReportLoad&) = delete;
     ReportLoad& operator=(const ReportLoad&) = delete;
-    // Reads on for about `budget`; true once all is in (or the document is gone).
+    // One turn of the reading, of about `budget` in all (RtfPieces::ReadOn);
+    // true once all is in (or the document is gone).
     bool ReadOn(std::chrono::milliseconds budget);
     // Reads all that is left.
     void ReadAll();
     bool Whole() const;
+    // Ends the piece a turn left open (RtfPieces::Settle): done before
+    // anything but a paint or a turn of the reading meets the document.
+    void Settle();
 
     struct Parts;
 

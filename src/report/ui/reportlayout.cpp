@@ -191,6 +191,16 @@ void ReportLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     SizeChanged();
 }
 
+void ReportLayout::ReserveBlocks(int count) {
+    const std::size_t room = static_cast<std::size_t>(std::max(count, 0));
+    if (room <= m_blocks.capacity()) return;
+    m_blocks.reserve(room);
+    m_height.reserve(room);
+    m_lines.reserve(room);
+    m_tops.Reserve(room);
+    m_lineSums.Reserve(room);
+}
+
 void ReportLayout::ReleaseLines() {
     Update();
     ReleaseLinesHeld();

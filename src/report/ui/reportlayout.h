@@ -78,6 +78,10 @@ public:
     // measuring takes a block of that length from here instead of reading its
     // text again, then forgets them.
     void ExpectBlocks(CountList<std::pair<int, int>> lengthsAndLines, LineCharsList lines, CountList<int> charFormats = {});
+    // Room in the lists kept for each block for about `count` blocks in all,
+    // told by what fills the document a piece at a time: they then grow in
+    // place, not copied to lists twice as long as a piece comes in.
+    void ReserveBlocks(int count);
     // The view shows the document from `y` down, `height` high. Scrolled up by
     // less than that, the blocks coming into view above are laid out at once,
     // so that what was shown moves by as much as the scroll and no more.
@@ -133,6 +137,7 @@ private:
         // The last i with Before(i) <= value (0..n-1).
         int Find(double value) const;
         int Size() const { return static_cast<int>(m_tree.size()); }
+        void Reserve(std::size_t count) { m_tree.reserve(count); }
 
     private:
         PerBlock<double> m_tree;

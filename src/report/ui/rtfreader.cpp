@@ -220,6 +220,10 @@ public:
     // it, as Run would have left it).
     bool RunUntil(std::optional<std::chrono::steady_clock::time_point> until);
     bool Done() const { return done_; }
+    // How far the reading has come in the bytes.
+    int Position() const { return pos_; }
+    // The tables put in so far.
+    int TablesMade() const { return tablesMade_; }
     // Counts no more blocks (the counts so far were given away).
     void StopCounting() {
         counts_ = nullptr;
@@ -326,6 +330,7 @@ private:
     QVector<CellDef> rowDef_;
     QVector<CellDef> pendingDef_;
     QTextTable* table_ = nullptr;
+    int tablesMade_ = 0;
     int row_ = 0, col_ = 0;
     bool rowEnded_ = false, cellEnded_ = false;
     int tableLeft_ = 0;
@@ -683,6 +688,7 @@ void Reader::EnterContent() {
         if (!widths.isEmpty()) tf.setColumnWidthConstraints(widths);
         tf.setAlignment(Qt::AlignLeft);
         table_ = cursor_.insertTable(1, cols, tf);
+        ++tablesMade_;
         row_ = col_ = 0;
         rowEnded_ = cellEnded_ = false;
         cursor_ = table_->cellAt(0, 0).firstCursorPosition();
@@ -1378,16 +1384,31 @@ struct RtfPieces::State {
     // reading: the rest would go after text that is not the book's.
     bool reading = false, stopped = false;
     int characters = 0, blocks = 0;  // as the last piece left the document
-    // How long the document took to take in the last piece at its end (it
-    // looks through all its frames after a piece that made a table): the
-    // next piece reads that much less.
-    std::chrono::steady_clock::duration taking{};
+    // A piece that put a table in stays one edit going on until the next
+    // turn when its end is costly: the document looks through all its
+    // fragments for its frames when an edit that made one ends, which then
+    // has a turn of its own. Undo and the modified mark come back at its end.
+    std::optional<QTextCursor> open;
+    bool openTables = false, undo = true, modified = false;
+    std::chrono::steady_clock::duration read{};  // the open piece's reading
+    // The reading of the pieces ended whose text the layout has yet to take in.
+    std::chrono::steady_clock::duration toTakeIn{};
+    // The blocks the layout has room for (RoomAhead).
+    std::size_t roomFor = 0;
+    // What the last pieces cost beside their reading: the look through the
+    // frames at the end of one that put a table in, and the layout's taking
+    // a piece in, for each second of reading.
+    std::chrono::steady_clock::duration lookingThrough{};
+    double takingIn = 0;
     QMetaObject::Connection changes;
 };
 
 RtfPieces::RtfPieces(std::unique_ptr<State> state) : m_(std::move(state)) {}
 
-RtfPieces::~RtfPieces() { QObject::disconnect(m_->changes); }
+RtfPieces::~RtfPieces() {
+    QObject::disconnect(m_->changes);
+    Settle();
+}
 
 std::unique_ptr<RtfPieces> RtfPieces::Start(const QByteArray& rtf, QTextDocument* doc, std::chrono::milliseconds first,
                                             WaitForBytes arriving) {
@@ -1418,68 +1439,157 @@ std::unique_ptr<RtfPieces> RtfPieces::Start(const QByteArray& rtf, QTextDocument
         if (!watched->reading && removed != added) watched->stopped = true;
     });
     std::unique_ptr<RtfPieces> pieces(new RtfPieces(std::move(state)));
-    pieces->Piece(std::chrono::steady_clock::now() + first);
+    pieces->Piece(std::chrono::steady_clock::now() + first, false);
     return pieces;
 }
 
-bool RtfPieces::Piece(std::optional<std::chrono::steady_clock::time_point> until) {
+bool RtfPieces::Piece(std::optional<std::chrono::steady_clock::time_point> until, bool mayStayOpen) {
+    using Clock = std::chrono::steady_clock;
     QTextDocument* doc = m_->doc;
-    if (Whole()) return true;
-    if (m_->reader && (doc->characterCount() != m_->characters || doc->blockCount() != m_->blocks)) m_->stopped = true;
-    if (m_->stopped) return true;
+    if (!Whole() && m_->reader && (doc->characterCount() != m_->characters || doc->blockCount() != m_->blocks))
+        m_->stopped = true;
+    if (Whole()) {
+        Settle();
+        return true;
+    }
     const QScopedValueRollback<bool> reading(m_->reading, true);
-    const bool modified = doc->isModified();
-    bool done = false;
     ReportLayout* layout = ReportLayoutOf(doc);
     const auto read = [&](QTextCursor& at) {
         if (!m_->reader) {
             m_->reader.emplace(m_->document, at, &m_->filling, layout ? &m_->counts : nullptr);
             if (m_->arriving) m_->reader->ReadAsTheyArrive(std::move(m_->arriving));
         }
-        done = m_->reader->RunUntil(until);
+        m_->reader->RunUntil(until);
     };
     if (!m_->reader) {
         // The first piece takes the place of all the document held. Its
         // blocks' counts go to the layout; those of the pieces after it go
         // in as edits, which the layout measures itself.
+        const bool modified = doc->isModified();
         RefillDocument(doc, read);
         m_->reader->StopCounting();
         BlockCounts counts = std::exchange(m_->counts, BlockCounts{});
         if (layout) layout->ExpectBlocks(std::move(counts.blocks), std::move(counts.lines), std::move(counts.formats));
+        if (!modified && doc->isModified()) doc->setModified(false);
     } else {
         // One edit for the layout to hear of, and none to undo.
-        const bool undo = doc->isUndoRedoEnabled();
-        doc->setUndoRedoEnabled(false);
-        QTextCursor edit(doc);
-        edit.beginEditBlock();
-        read(edit);
-        const auto ending = std::chrono::steady_clock::now();
-        edit.endEditBlock();
-        m_->taking = std::chrono::steady_clock::now() - ending;
-        doc->setUndoRedoEnabled(undo);
+        if (!m_->open) {
+            m_->modified = doc->isModified();
+            m_->undo = doc->isUndoRedoEnabled();
+            doc->setUndoRedoEnabled(false);
+            m_->open.emplace(doc);
+            m_->open->beginEditBlock();
+        }
+        const int tables = m_->reader->TablesMade();
+        const Clock::time_point from = Clock::now();
+        read(*m_->open);
+        m_->read += Clock::now() - from;
+        m_->openTables = m_->openTables || m_->reader->TablesMade() != tables;
+        if (!mayStayOpen || !m_->openTables) Settle();
     }
-    if (!modified && doc->isModified()) doc->setModified(false);
     m_->characters = doc->characterCount();
     m_->blocks = doc->blockCount();
-    return done;
+    return Whole();
 }
+
+void RtfPieces::Settle() {
+    End();
+    TakeIn();
+}
+
+void RtfPieces::End() {
+    using Clock = std::chrono::steady_clock;
+    if (!m_->open) return;
+    const QScopedValueRollback<bool> reading(m_->reading, true);
+    const Clock::time_point start = Clock::now();
+    m_->open->endEditBlock();
+    m_->open.reset();
+    if (m_->openTables) m_->lookingThrough = Clock::now() - start;
+    if (QTextDocument* doc = m_->doc) {
+        doc->setUndoRedoEnabled(m_->undo);
+        if (!m_->modified && doc->isModified()) doc->setModified(false);
+    }
+    m_->openTables = false;
+    m_->toTakeIn += std::exchange(m_->read, {});
+}
+
+void RtfPieces::RoomAhead() {
+    ReportLayout* layout = ReportLayoutOf(m_->doc);
+    const int at = m_->reader->Position();
+    if (!layout || at <= 0) return;
+    // The blocks to come, reckoned from the blocks per byte so far; a
+    // quarter more, and room once grown at least half as much again.
+    const double blocks = static_cast<double>(m_->doc->blockCount()) * static_cast<double>(m_->document.size()) / at;
+    const std::size_t held = m_->roomFor;
+    if (blocks <= static_cast<double>(held)) return;
+    const double room = std::max(blocks * 1.25, held * 1.5);
+    m_->roomFor = static_cast<std::size_t>(std::min(room, static_cast<double>(INT_MAX)));
+    layout->ReserveBlocks(static_cast<int>(m_->roomFor));
+}
+
+bool RtfPieces::TakeIn() {
+    using Clock = std::chrono::steady_clock;
+    if (m_->toTakeIn.count() == 0) return true;
+    ReportLayout* layout = m_->doc ? ReportLayoutOf(m_->doc) : nullptr;
+    const Clock::time_point start = Clock::now();
+    // The layout takes the piece in, the scroll range with it: a few pieces
+    // taken in at once would hold the window as long.
+    if (layout) layout->SendSizeNews();
+    const Clock::duration took = Clock::now() - start;
+    // Taken in already when the layout's own news came first (then it says
+    // nothing of the cost).
+    const bool measured = took > std::chrono::microseconds(100);
+    if (measured) m_->takingIn = std::chrono::duration<double>(took) / m_->toTakeIn;
+    m_->toTakeIn = {};
+    return measured;
+}
+
+namespace {
+// How many times as long as its end's look through the frames a piece that
+// put a table in reads before it ends: the looks take a fifth of the time.
+constexpr int kReadingPerLook = 4;
+}  // namespace
 
 bool RtfPieces::ReadOn(std::chrono::milliseconds budget) {
-    // The piece and the document's taking it in share the budget: the
-    // reading leaves the time the last piece took to be taken in. It reads
-    // for a quarter of the budget at least, and half that time: a document
-    // slow to take pieces in (a busy machine) still comes in, in pieces not
-    // so small that taking them in is most of the work. No time at all reads
-    // a paragraph (or a table) a piece.
-    const auto taking = m_->taking;
-    const std::chrono::steady_clock::duration reading =
-        budget.count() > 0 ? std::max({budget - taking, std::chrono::steady_clock::duration(budget / 4), taking / 2}) : budget;
-    return Piece(std::chrono::steady_clock::now() + reading);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    // No time at all: a paragraph (or a table) a piece, each ended at once.
+    if (budget.count() <= 0) return Piece(start, false);
+    // A piece that puts a table in ends at once while the look through the
+    // frames at its end is cheap (a small document); otherwise it stays open
+    // and goes on in the next turns until it has read for a few times as
+    // long as the look takes, which then has a turn of its own, or until the
+    // layout's taking it in would fill most of a turn (a busy machine).
+    const bool mayStayOpen = m_->lookingThrough > budget / 8;
+    const bool takingInFills = m_->read * m_->takingIn >= budget * 3 / 4;
+    if (m_->open &&
+        (!mayStayOpen || m_->reader->Done() || m_->read >= kReadingPerLook * m_->lookingThrough || takingInFills)) {
+        End();
+        // The look may be the most a turn holds: the layout then takes the
+        // piece in at the start of the next, and a book's last piece lets go
+        // of the rest there too.
+        if (Clock::now() - start > budget / 4) return false;
+    }
+    const Clock::duration toTakeIn = m_->toTakeIn;
+    const bool tookIn = TakeIn();
+    if (Whole()) return true;
+    RoomAhead();
+    Clock::duration spent = Clock::now() - start;
+    // Taken in already, by whatever asked the layout first since the last
+    // turn (a paint, the caret's blink): that was in the same pause of the
+    // window, right before this turn.
+    if (!tookIn) spent += std::chrono::duration_cast<Clock::duration>(toTakeIn * m_->takingIn);
+    // The rest of the turn: the reading, the layout's taking the piece in at
+    // its end, and the look through the frames if it ends at once.
+    const Clock::duration left = budget - spent - (mayStayOpen ? Clock::duration{} : m_->lookingThrough);
+    const auto reading = std::max(std::chrono::duration_cast<Clock::duration>(left / (1 + m_->takingIn)),
+                                  std::chrono::duration_cast<Clock::duration>(budget / 8));
+    return Piece(Clock::now() + reading, mayStayOpen);
 }
 
-void RtfPieces::ReadAll() { Piece(std::nullopt); }
+void RtfPieces::ReadAll() { Piece(std::nullopt, false); }
 
-bool RtfPieces::Whole() const { return !m_->doc || m_->stopped || (m_->reader && m_->reader->Done()); }
+bool RtfPieces::Whole() const { return !m_->doc || m_->stopped || (m_->reader && m_->reader->Done() && !m_->open); }
 
 bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor, bool pasted) {
     const QByteArray document = DocumentIn(rtf);

@@ -48,21 +48,39 @@ public:
     ~RtfPieces();
     RtfPieces(const RtfPieces&) = delete;
     RtfPieces& operator=(const RtfPieces&) = delete;
-    // Reads the next piece, so that reading it and the document's taking it
-    // in take about `budget` (the piece reads for `budget` less what the last
-    // piece took to be taken in, and a quarter of it at least; none: a
-    // paragraph or a table a piece); true once all is in, or once
-    // the reading has ended early: the document gone, or text put in or taken
-    // out by another hand between two pieces (the rest stays out).
+    // One turn of the reading, of about `budget` in all: the end of the
+    // piece left open by the last turn, if any, then the next piece, read for
+    // what is left less what the layout's taking it in and its end are
+    // reckoned to take by the pieces before (an eighth of the budget at
+    // least). A piece that put a table in may stay open until the next turn
+    // (Settle). No budget: a paragraph or a table a piece, each ended at once.
+    // True once all is in, or once the reading has ended early: the document
+    // gone, or text put in or taken out by another hand between two pieces
+    // (the rest stays out).
     bool ReadOn(std::chrono::milliseconds budget);
     // Reads all that is left.
     void ReadAll();
     bool Whole() const;
+    // Ends the piece left open, if any: one edit of the document, no edit to
+    // undo, which the layout then takes in. Until it ends, the document holds
+    // the piece's text, which its layout has not heard of, and does not list
+    // the piece's tables among its frames: what moves the caret, edits or
+    // reads the document's frames between two turns ends it first.
+    void Settle();
 
 private:
     struct State;
     explicit RtfPieces(std::unique_ptr<State> state);
-    bool Piece(std::optional<std::chrono::steady_clock::time_point> until);
+    // Reads until `until` (all that is left without it); the piece's edit
+    // stays open if `mayStayOpen` and it put a table in, else ends.
+    bool Piece(std::optional<std::chrono::steady_clock::time_point> until, bool mayStayOpen);
+    // Settle in two: the piece's edit ended, then the layout's taking it in
+    // (false when the layout had taken it in already, asked by another).
+    void End();
+    bool TakeIn();
+    // Room in the layout's lists for the blocks the rest of the book is
+    // reckoned to hold.
+    void RoomAhead();
     std::unique_ptr<State> m_;
 };
 

@@ -44,6 +44,7 @@
 #include "report/ui/clipboard.h"
 #include "report/ui/pictures.h"
 #include "report/ui/reportfile.h"
+#include "report/ui/reportlayout.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
 #include "report/ui/scriptrunner.h"
@@ -2166,6 +2167,77 @@ TEST_F(RtfIo, ABookReadInPiecesIsTheBookReadAtOnce) {
         }
         ExpectSameDocument(whole, doc);
         EXPECT_EQ(WriteRtf(doc), WriteRtf(whole));
+    }
+}
+
+// A piece that put a table in may stay open from one turn of the reading to
+// the next, its text in the document before its change is told: ending it
+// makes the document look through all its frames. However the reading goes on
+// from there (in more turns, the rest at once, or dropped) the document ends as
+// the book read at once, or as the part read so far, all of it told, its
+// tables among its frames, unmodified and with undo back. Text put in by
+// another hand meanwhile ends the reading where it stands.
+TEST_F(RtfIo, APieceLeftOpenBetweenTurnsEndsAsTheBookReadAtOnce) {
+    WorkFolder work;
+    const QByteArray rtf = BookOfReports(work / "book.rtf", 400);
+    QTextDocument whole;
+    ASSERT_TRUE(ReadRtf(rtf, &whole));
+    using std::chrono::milliseconds;
+    enum class Then { Turns, RestAtOnce, Dropped, TextPutIn };
+    const struct {
+        const char* how;
+        Then then;
+    } cases[] = {{"read on in turns", Then::Turns},
+                 {"the rest read at once", Then::RestAtOnce},
+                 {"the reading dropped", Then::Dropped},
+                 {"text put in by another hand", Then::TextPutIn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTextDocument doc;
+        UseReportLayout(&doc);
+        doc.setPageSize(QSizeF(600, 800));
+        int told = 0;
+        QObject::connect(&doc, &QTextDocument::contentsChange, [&](int, int, int) { told = doc.characterCount(); });
+        auto read = RtfPieces::Start(rtf, &doc, milliseconds(0));
+        ASSERT_TRUE(read);
+        // Turns of a millisecond: a piece that puts a table in stays open once
+        // the look through the frames takes more than a little of one.
+        for (int turns = 0; told == doc.characterCount() && !read->Whole() && turns < 100000; ++turns)
+            read->ReadOn(milliseconds(1));
+        ASSERT_NE(told, doc.characterCount()) << "a piece left open";
+        ASSERT_FALSE(read->Whole());
+        const QString before = doc.toRawText();
+        switch (c.then) {
+            case Then::Turns:
+                for (int turns = 0; !read->Whole() && turns < 100000; ++turns) read->ReadOn(milliseconds(1));
+                break;
+            case Then::RestAtOnce:
+                read->ReadAll();
+                break;
+            case Then::Dropped:
+                read.reset();
+                break;
+            case Then::TextPutIn:
+                QTextCursor(&doc).insertText("x");
+                for (int turns = 0; !read->Whole() && turns < 3; ++turns) read->ReadOn(milliseconds(1));
+                EXPECT_TRUE(read->Whole());
+                break;
+        }
+        EXPECT_EQ(told, doc.characterCount()) << "all of it told";
+        EXPECT_TRUE(doc.isUndoRedoEnabled());
+        if (c.then == Then::Turns || c.then == Then::RestAtOnce) {
+            EXPECT_TRUE(read->Whole());
+            ExpectSameDocument(whole, doc);
+            EXPECT_EQ(WriteRtf(doc), WriteRtf(whole));
+            EXPECT_EQ(doc.rootFrame()->childFrames().size(), whole.rootFrame()->childFrames().size());
+            continue;
+        }
+        const QString part = c.then == Then::TextPutIn ? "x" + before : before;
+        EXPECT_TRUE(doc.toRawText() == part);
+        // Its tables, each whole, are the frames it lists.
+        EXPECT_EQ(doc.rootFrame()->childFrames().size(), before.count(QChar(0xFDD1)));
+        EXPECT_GT(before.count(QChar(0xFDD1)), 0);
+        EXPECT_FALSE(doc.isModified());
     }
 }
 
