@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "base/calcrunner.h"
+#include "platform/memory.h"
 #include "widgets/ui/calcrunner.h"
 #include "widgets/ui/messagewnd.h"
 
@@ -64,6 +65,7 @@ BENCHMARK(BM_RunnerNotices)->Arg(16380)->Unit(benchmark::kMillisecond)->Iteratio
 // as it reads them, the window taking them a burst at a time. Timed: the
 // sending thread's own time from its first line to its last (counter "send_ms"),
 // which lies on the way from the click to the results, and the whole run.
+// Each time after the give-back of free memory, as a run meets it.
 void BM_RunnerEcho(benchmark::State& state) {
     std::vector<std::string> texts;
     for (int i = 0; i < 1000; ++i)
@@ -71,6 +73,9 @@ void BM_RunnerEcho(benchmark::State& state) {
                         std::to_string(i % 30) + ".00");
     double sendSeconds = 0;
     TimeLines(state, [&](int n) {
+        // As after the pause between two runs: what the last one left free has
+        // gone back, and the lines meet fresh memory.
+        kv::platform::GiveBackFreeMemory();
         const bool ran = kv::calc::Run("bench", [&] {
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < n; ++i) tell_error(kv::err::kProgress, texts[static_cast<std::size_t>(i) % texts.size()]);
@@ -111,6 +116,7 @@ BENCHMARK(BM_EndOfRunBurst)->Arg(490000)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
+    kv::platform::ReturnLargeBlocksToTheSystem();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     InstallQtCalculationRunner();
