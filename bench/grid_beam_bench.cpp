@@ -14,8 +14,12 @@
 // (target: under 2 s and 400 MB). KV_BENCH_INPUT_FILE=1 hands the library its
 // input through "YXY_JS.DAT" in the stages. With KV_BENCH_DIALOG=1 only the dialog's
 // 计算, so that the peak memory is the dialog's own; KV_BENCH_KEEP=1 leaves the
-// work folder and says where it is.
+// work folder and says where it is. KV_BENCH_STAGES=n times the run's stages from
+// the library's input to the report n times over, after the first run: each
+// stage's best and median time and processor time (all threads), each after
+// the program's give-back of free memory, then ends.
 #include "base/error.h"
+#include "base/itemrun.h"
 #include "base/globals.h"
 #include "fem/beam_element.h"
 #include "members/beams/fem_files.h"
@@ -135,6 +139,49 @@ double EigenSeconds(const CJzlJs& js, int& equations) {
     return best;
 }
 
+double ProcessorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The run's stages from the library's input to the report, `repeats` times each
+// on the model of a run done: best and median wall time, median processor time.
+void RepeatStages(CJzlJs& js, CJzlData& data, int repeats) {
+    struct Timed {
+        const char* name;
+        std::function<void()> run;
+        std::vector<double> wall, cpu;
+    } stages[] = {
+        {"input text", [&] { js.WriteYxyJsDat(); }, {}, {}},
+        {"input reader", [&] { js.ReadInput(); }, {}, {}},
+        {"library: output", [&] { js.m_Yxy.out.main_out(2, 3); }, {}, {}},
+        {"forces read back", [&] { js.ReadForceFb(); }, {}, {}},
+        {"design and report", [&] { js.WriteReport(); }, {}, {}},
+    };
+    for (int r = 0; r < repeats; ++r)
+        for (Timed& s : stages) {
+            // As between two runs of the program: what the last one left free
+            // has gone back, so each stage meets fresh memory as a run does.
+            kv::platform::GiveBackFreeMemory();
+            JS_ERROR_CODE = 0;
+            const double cpu = ProcessorSeconds();
+            const auto start = Clock::now();
+            s.run();
+            s.wall.push_back(Since(start));
+            s.cpu.push_back(ProcessorSeconds() - cpu);
+            if (JS_ERROR_CODE) std::printf("  %s: error code %d\n", s.name, JS_ERROR_CODE);
+        }
+    (void)data;
+    std::printf("the stages again, %d times each (best, median; median processor):\n", repeats);
+    for (Timed& s : stages) {
+        std::sort(s.wall.begin(), s.wall.end());
+        std::sort(s.cpu.begin(), s.cpu.end());
+        std::printf("  %-20s %7.3f s %7.3f s   processor %7.3f s\n", s.name, s.wall.front(), s.wall[s.wall.size() / 2],
+                    s.cpu[s.cpu.size() / 2]);
+    }
+}
+
 // The dialog's road on the largest grid in `work`: its steps one by one as the
 // road takes them, then the dialog's 计算 itself, twice.
 void DialogRoad(const std::filesystem::path& work, bool stepByStep = true) {
@@ -203,6 +250,7 @@ int main(int argc, char** argv) {
     if (qgetenv("KV_BENCH_DIALOG") == "1") {
         DialogRoad(work, false);
         std::filesystem::current_path(std::filesystem::temp_directory_path());
+        kv::item::WaitForKeptFilesGone();
         std::filesystem::remove_all(work);
         return 0;
     }
@@ -242,6 +290,15 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %8.3f s\n", "total", Since(begin));
     if (!ok) return 1;
 
+    // KV_BENCH_STAGES=n: the stages again, n times each.
+    if (const int repeats = qEnvironmentVariableIntValue("KV_BENCH_STAGES"); repeats > 0) {
+        RepeatStages(js, data, repeats);
+        delete_fem_files();
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(work);
+        return 0;
+    }
+
     int equations = 0;
     const double eigen = EigenSeconds(js, equations);
     std::printf("Eigen SimplicialLDLT, %d equations, three right-hand sides: %.3f s; library / Eigen = %.2f\n",
@@ -264,9 +321,12 @@ int main(int argc, char** argv) {
     DialogRoad(work);
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     // KV_BENCH_KEEP=1 leaves the work folder, for a look at what the road wrote.
-    if (qgetenv("KV_BENCH_KEEP") == "1")
+    if (qgetenv("KV_BENCH_KEEP") == "1") {
         std::printf("work folder kept: %s\n", work.string().c_str());
-    else
+    } else {
+        // The runs' kept files go on a thread of their own.
+        kv::item::WaitForKeptFilesGone();
         std::filesystem::remove_all(work);
+    }
     return 0;
 }

@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include "base/error.h"
 #include "base/calcrunner.h"
+#include "platform/memory.h"
 #include "widgets/ui/calcrunner.h"
 #include "widgets/ui/messagewnd.h"
 
@@ -57,6 +60,33 @@ void BM_RunnerNotices(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerNotices)->Arg(16380)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The largest grid beam's finite-element input echoed line by line as the
+// library reads it: some 490,000 short lines sent by the runner's thread as fast
+// as it reads them, the window taking them a burst at a time. Timed: the
+// sending thread's own time from its first line to its last (counter "send_ms"),
+// which lies on the way from the click to the results, and the whole run.
+// Each time after the give-back of free memory, as a run meets it.
+void BM_RunnerEcho(benchmark::State& state) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1000; ++i)
+        texts.push_back(std::to_string(i + 1) + "," + std::to_string(7 * i + 3) + ",1,-12.34,-12.34,0.00," +
+                        std::to_string(i % 30) + ".00");
+    double sendSeconds = 0;
+    TimeLines(state, [&](int n) {
+        // As after the pause between two runs: what the last one left free has
+        // gone back, and the lines meet fresh memory.
+        kv::platform::GiveBackFreeMemory();
+        const bool ran = kv::calc::Run("bench", [&] {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < n; ++i) tell_error(kv::err::kProgress, texts[static_cast<std::size_t>(i) % texts.size()]);
+            sendSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        benchmark::DoNotOptimize(ran);
+    });
+    state.counters["send_ms"] = 1000 * sendSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RunnerEcho)->Arg(490000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The largest grid beam's run ends with some 490,000 lines reaching the window
 // in one burst, their characters met in the run's earlier bursts: the time the
 // window's thread takes to measure them and put them in its list.
@@ -86,6 +116,7 @@ BENCHMARK(BM_EndOfRunBurst)->Arg(490000)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
+    kv::platform::ReturnLargeBlocksToTheSystem();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     InstallQtCalculationRunner();

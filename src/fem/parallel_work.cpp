@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace kv::fem {
 namespace {
@@ -14,6 +20,75 @@ constexpr std::size_t kItemsPerThread = 2048;
 
 std::atomic<int> g_thread_limit{0};
 std::atomic<std::size_t> g_items_per_thread{0};
+
+// Threads kept for the stages' work from one call to the next. A large run
+// splits its work a hundred times and more (the reader's batches of load lines,
+// the element loads, the forces): a thread started and ended for each cost the
+// calling thread its stack's mapping, its faults and the unmapping's flush of
+// every CPU's address cache, some tens of milliseconds a run. The work is pure
+// (see parallel_work.h), so a thread that did other work before does it alike.
+// Made at the first use and never ended: its threads wait for work until the
+// program ends, and nothing of it is torn down under them.
+class Crew {
+public:
+    static Crew& Get() {
+        static Crew* const crew = new Crew;
+        return *crew;
+    }
+
+    // Runs take() on the calling thread and on as many as `helpers` kept
+    // threads that are free, and returns once each that took part has ended.
+    // The caller waits for no thread that has not begun: a call made while
+    // every kept thread is busy (another stage's, or its own caller's) is done
+    // by the calling thread alone.
+    void Run(std::size_t helpers, const std::function<void()>& take) {
+        Job job{&take, helpers, 0};
+        {
+            std::lock_guard lock(mutex_);
+            while (threads_ < std::min<std::size_t>(helpers, kMostThreads - 1)) {
+                try {
+                    std::thread(&Crew::Serve, this).detach();
+                } catch (const std::system_error&) {
+                    break;  // no more threads to be had: fewer take part
+                }
+                ++threads_;
+            }
+            if (threads_ > 0) offers_.push_back(&job);
+        }
+        work_.notify_all();
+        take();
+        std::unique_lock lock(mutex_);
+        const auto offered = std::find(offers_.begin(), offers_.end(), &job);
+        if (offered != offers_.end()) offers_.erase(offered);
+        done_.wait(lock, [&] { return job.active == 0; });
+    }
+
+private:
+    struct Job {
+        const std::function<void()>* take;
+        std::size_t wanted;  // threads it may still take
+        std::size_t active;  // threads at work on it
+    };
+
+    void Serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return !offers_.empty(); });
+            Job* job = offers_.front();
+            if (--job->wanted == 0) offers_.pop_front();
+            ++job->active;
+            lock.unlock();
+            (*job->take)();
+            lock.lock();
+            if (--job->active == 0) done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_, done_;
+    std::deque<Job*> offers_;
+    std::size_t threads_ = 0;
+};
 
 }  // namespace
 
@@ -30,17 +105,23 @@ namespace detail {
 
 bool run_ranges(std::size_t items, void (*call)(void* work, std::size_t begin, std::size_t end), void* work) {
     if (items == 0) return true;
-    const int threads = worker_count(items);
+    const std::size_t threads = static_cast<std::size_t>(worker_count(items));
     std::atomic<bool> complete{true};
-    kv::platform::RunSideBySide(static_cast<std::size_t>(threads), [&](std::size_t t) {
-        const std::size_t begin = items * t / static_cast<std::size_t>(threads);
-        const std::size_t end = items * (t + 1) / static_cast<std::size_t>(threads);
-        try {
-            call(work, begin, end);
-        } catch (...) {
-            complete = false;
+    // The ranges are fixed by their number, whichever thread takes them.
+    std::atomic<std::size_t> next{0};
+    const std::function<void()> take = [&] {
+        for (std::size_t t = next++; t < threads; t = next++) {
+            try {
+                call(work, items * t / threads, items * (t + 1) / threads);
+            } catch (...) {
+                complete = false;
+            }
         }
-    });
+    };
+    if (threads == 1)
+        take();
+    else
+        Crew::Get().Run(threads - 1, take);
     return complete;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace kv::platform {
@@ -64,6 +65,11 @@ struct LargePageAllocator {
     template <class U>
     bool operator==(const LargePageAllocator<U, From>&) const noexcept { return true; }
 };
+
+// Text of tens of megabytes filled as it grows (a report being written, the
+// finite-element input, the message window's lines): in small pages, the fault
+// of each fresh 4 kB page was most of the time it took to fill.
+using LargeText = std::basic_string<char, std::char_traits<char>, LargePageAllocator<char>>;
 
 // The size of a 2 MB page: arrays of a few megabytes that are filled at once
 // (a large report's per-block lists) take such pages from this size on.

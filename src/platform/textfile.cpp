@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include "platform/codec.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/sharedfolder.h"
 
@@ -270,7 +271,7 @@ struct WriteCookie {
     bool failed = false;     // a write failed: the stream is never committed
     int error = 0;           // errno of the first failure
     std::string pending;     // streaming: a UTF-8 sequence split between two writes
-    std::string text;        // in memory: the whole UTF-8 text
+    kv::platform::LargeText text;  // in memory: the whole UTF-8 text
     std::size_t pos = 0;     // in memory: the stream position in `text`
     std::string tempPath;    // a named temporary file (where the disk takes no unnamed one)
     bool unnamed = false;    // an unnamed temporary file, given a name only when complete

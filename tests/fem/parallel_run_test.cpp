@@ -4,9 +4,12 @@
 // its turn on the stage's own thread).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fem/fb_date.h"
@@ -130,6 +133,45 @@ TEST(ParallelRun, WorkIsSpreadOnlyWhereItPays) {
         kv::fem::set_worker_limits(0, 0);
         for (std::size_t k = 0; k < items; ++k) ASSERT_EQ(seen[k], 1) << items << " items, item " << k;
     }
+}
+
+// The threads that do the work are kept from one call to the next: calls
+// made from several threads at once, and calls made from within the work
+// itself (when every kept thread may be busy), each cover every item once and
+// return; a range that throws is told as work left undone, and the next call
+// runs whole again.
+TEST(ParallelRun, KeptThreadsServeCallsFromManyThreadsAndFromWithinTheWork) {
+    kv::fem::set_worker_limits(8, 1);
+    constexpr std::size_t kItems = 64, kInner = 40;
+    auto oneCall = [&] {
+        std::vector<std::atomic<int>> seen(kItems * kInner);
+        const bool whole = kv::fem::run_in_parallel(kItems, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
+                kv::fem::run_in_parallel(kInner, [&](std::size_t b, std::size_t e) {
+                    for (std::size_t i = b; i < e; ++i) ++seen[k * kInner + i];
+                });
+        });
+        int wrong = 0;
+        for (const auto& n : seen) wrong += n != 1;
+        return whole && wrong == 0;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::thread> callers;
+        std::atomic<int> good{0};
+        for (int c = 0; c < 4; ++c) callers.emplace_back([&] { good += oneCall(); });
+        for (std::thread& t : callers) t.join();
+        ASSERT_EQ(good, 4) << "round " << round;
+    }
+    // A range that throws: the call says the work is not whole, the others are done.
+    std::vector<int> seen(100, 0);
+    EXPECT_FALSE(kv::fem::run_in_parallel(seen.size(), [&](std::size_t begin, std::size_t end) {
+        if (begin == 0) throw std::runtime_error("refused");
+        for (std::size_t k = begin; k < end; ++k) ++seen[k];
+    }));
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 1);
+    EXPECT_TRUE(oneCall());
+    kv::fem::set_worker_limits(0, 0);
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ public:
     long m_nLoadCounter = 0;                       // lines of the current block
     int m_nNodeLoads = 0, m_nBeamLoads = 0, m_nPlateLoads = 0;
     int m_nNodesWritten = 0, m_nBeamsWritten = 0;
-    std::string m_strInput;  // the input file's text while it is put together
+    kv::platform::LargeText m_strInput;  // the input file's text while it is put together
     // The input handed to the library's reader as text in memory, no
     // "YXY_JS.DAT" written: for a run whose work files are its own and go
     // when it ends (jzl_calculate). The binary files and results are the same.

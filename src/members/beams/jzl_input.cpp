@@ -25,7 +25,8 @@ constexpr float kTiny = 0.00001f;
 constexpr float kGap = 0.001f;  // m: closer break points are one
 
 // "%d" / "%ld" without printf.
-void AppendInt(std::string& out, long value) {
+template <class Text>
+void AppendInt(Text& out, long value) {
     char digits[24];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, end);
@@ -33,8 +34,16 @@ void AppendInt(std::string& out, long value) {
 
 // Writes `patch` over the text from `at` on, as a writer that went back there
 // would (a longer patch runs on over what follows).
-void Overwrite(std::string& text, std::size_t at, const std::string& patch) {
+template <class Text>
+void Overwrite(Text& text, std::size_t at, const std::string& patch) {
     text.replace(at, std::min(patch.size(), text.size() - at), patch);
+}
+
+// A value put_fixed_float leaves to the long way.
+void AppendFixedFloat(kv::platform::LargeText& text, float value, int precision) {
+    std::string digits;
+    append_fixed_float(digits, value, precision);
+    text += digits;
 }
 
 // The library's input files are work files, deleted after the run: in place,
@@ -56,7 +65,7 @@ void CJzlJs::WriteDistributed(int element, float w0, float w1, float a, float b)
     if (std::fabs(f) < kTiny) return;
     // "%ld,%d,1,%.2f,%.2f,%.2f,%.2f": the most numerous line of the file, put
     // together without printf in a line's room and added to the text at once.
-    std::string& text = m_strInput;
+    kv::platform::LargeText& text = m_strInput;
     char line[2 * 24 + 4 + 4 * (1 + kFixedFloatChars)];
     char* p = std::to_chars(line, line + 24, ++m_nLoadCounter).ptr;
     *p++ = ',';
@@ -71,7 +80,7 @@ void CJzlJs::WriteDistributed(int element, float w0, float w1, float a, float b)
         }
         // A value written the long way.
         text.append(line, p);
-        append_fixed_float(text, v, 2);
+        AppendFixedFloat(text, v, 2);
         p = line;
     }
     *p++ = '\n';
@@ -126,7 +135,7 @@ void CJzlJs::WritePanelEdges(const JZL_PANEL& panel, float q) {
 void CJzlJs::WriteCaseBlock(float f1, float f2) {
     m_fCaseFactor1 = f1;
     m_fCaseFactor2 = f2;
-    std::string& text = m_strInput;
+    kv::platform::LargeText& text = m_strInput;
     const std::size_t start = text.size();
     text += format_text("%08ld,%08ld,%08ld\n", 0L, 0L, 0L);
 
@@ -177,7 +186,7 @@ void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
     }
     // A large grid's file runs to ten megabytes: it is put together as text,
     // the numbers without printf, and written at once.
-    std::string& text = m_strInput;
+    kv::platform::LargeText& text = m_strInput;
     text.clear();
     // Room for the most a case can hold (a beam's self weight; four edges a
     // panel, each of up to three pieces in either group), so that the text is
@@ -198,7 +207,7 @@ void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
                 continue;
             }
             text.append(line, p);
-            append_fixed_float(text, v, 3);
+            AppendFixedFloat(text, v, 3);
             p = line;
         }
         std::memcpy(p, ",1\n", 3);
@@ -238,7 +247,7 @@ void CJzlJs::WriteInput(int cases, const float (*factors)[2]) {
     // Kept for the reader, which takes it as it would take the file.
     if (m_bInputInMemory) return;
     std::fwrite(text.data(), 1, text.size(), m_fpInput);
-    std::string().swap(text);
+    kv::platform::LargeText().swap(text);
     const int failed = CommitWorkFile(m_fpInput);
     m_fpInput = nullptr;
     if (failed) tell_write_error(kv::err::kFailure, "不能写文件 : YXY_JS.DAT");
@@ -254,7 +263,7 @@ void CJzlJs::ReadInput() {
         m_FbDate.main_date_text("YXY_JS.DAT", m_strInput, 1, 0);
     else
         m_FbDate.main_date("YXY_JS.DAT", 1, 0);
-    std::string().swap(m_strInput);
+    kv::platform::LargeText().swap(m_strInput);
 }
 
 void CJzlJs::WriteYsFb() {

@@ -450,7 +450,24 @@ QVariant CMessageLines::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+namespace {
+// Room for `more` items past what `list` holds. A list past a megabyte (a burst
+// of a large run's lines: its input read back, half a million lines) goes at once
+// to a block that takes 2 MB pages: grown by doubling in small pages, its fresh
+// pages' faults were most of the time the calculation's thread spent sending.
+template <class List>
+void MakeRoom(List& list, std::size_t more) {
+    using Item = typename List::value_type;
+    const std::size_t wanted = list.size() + more;
+    if (wanted <= list.capacity() || wanted * sizeof(Item) < kv::platform::kOwnMappingBytes) return;
+    list.reserve(std::max({wanted, 2 * list.capacity(), kv::platform::kLargePageBlockBytes / sizeof(Item)}));
+}
+}  // namespace
+
 void MessageLineBuffer::Add(std::string_view line, int code) {
+    MakeRoom(text_, line.size());
+    MakeRoom(ends_, 1);
+    MakeRoom(codes_, 1);
     text_.append(line);
     ends_.push_back(text_.size());
     codes_.push_back(code);
@@ -459,7 +476,8 @@ void MessageLineBuffer::Add(std::string_view line, int code) {
 void MessageLineBuffer::Clear() {
     // A burst of a large run's end runs to megabytes: that room goes back.
     constexpr std::size_t kKeptRoom = 4 * kPieceBytes;
-    if (text_.capacity() > kKeptRoom) {
+    if (text_.capacity() > kKeptRoom || ends_.capacity() * sizeof(std::size_t) > kKeptRoom ||
+        codes_.capacity() * sizeof(int) > kKeptRoom) {
         text_ = MessageText();
         ends_ = {};
         codes_ = {};

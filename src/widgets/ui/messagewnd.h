@@ -33,7 +33,7 @@ inline constexpr std::size_t kMostMessageLines = 600'000;
 
 // The lines' text and lists: a large run's run to megabytes, which go back to
 // the system when they go, not into the window thread's heap.
-using MessageText = std::basic_string<char, std::char_traits<char>, kv::platform::LargePageAllocator<char>>;
+using MessageText = kv::platform::LargeText;
 template <class T>
 using MessageList = std::vector<T, kv::platform::LargePageAllocator<T>>;
 

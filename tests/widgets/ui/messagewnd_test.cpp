@@ -480,6 +480,30 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
     EXPECT_EQ(lines.Text(lines.rowCount() - 1), QString::fromUtf8("a\uFFFDb"));
 }
 
+// The runner's buffer of lines not yet delivered, used again burst after
+// burst: a burst past a megabyte of text or of lines (where its room is taken
+// in large blocks) reads back every line with its code, and so does the next,
+// smaller or larger, once it has been emptied.
+TEST(MessageWindow, TheRunnersBufferReadsBackEveryBurstAsSent) {
+    const auto line = [](int burst, int i) {
+        return std::to_string(burst) + "," + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), 'x');
+    };
+    MessageLineBuffer buffer;
+    // lines: 400,000 short ones (their ends past a megabyte), a few, 120,000 (text past a megabyte)
+    const int bursts[] = {400'000, 3, 120'000, 0, 1};
+    for (int b = 0; b < static_cast<int>(std::size(bursts)); ++b) {
+        for (int i = 0; i < bursts[b]; ++i) buffer.Add(line(b, i), i % 5 - 2);
+        ASSERT_EQ(buffer.Size(), static_cast<std::size_t>(bursts[b]));
+        EXPECT_EQ(buffer.Empty(), bursts[b] == 0);
+        for (int i = 0; i < bursts[b]; ++i) {
+            ASSERT_EQ(buffer.Line(static_cast<std::size_t>(i)), line(b, i)) << "burst " << b << " line " << i;
+            ASSERT_EQ(buffer.Code(static_cast<std::size_t>(i)), i % 5 - 2);
+        }
+        buffer.Clear();
+        EXPECT_TRUE(buffer.Empty());
+    }
+}
+
 // The lines of a large run are kept packed but for the last piece, and read
 // back whole in any order; lines packed before the window was emptied never
 // stand for the lines that came after.
