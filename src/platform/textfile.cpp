@@ -207,7 +207,7 @@ std::function<void(const std::string&)> g_fileStep;  // the other test hook
 
 // Told of every file put whole in place (OnFilePlaced); the lock is held while it is called.
 std::mutex g_placedLock;
-std::function<void(const std::string&, std::string*)> g_placed;
+std::function<void(const std::string&, LargeText*)> g_placed;
 std::atomic<bool> g_anyPlaced{false};
 
 // The watches of WatchedFiles, and how many live (so that a failed write
@@ -1158,7 +1158,7 @@ void WaitForFilesBeingMade() {
     g_noneBeingMade.wait(lock, [] { return g_beingMade == 0; });
 }
 
-void OnFilePlaced(std::function<void(const std::string& path, std::string* text)> placed) {
+void OnFilePlaced(std::function<void(const std::string& path, LargeText* text)> placed) {
     const std::lock_guard<std::mutex> hold(g_placedLock);
     g_anyPlaced = placed != nullptr;
     g_placed = std::move(placed);

@@ -20,6 +20,7 @@
 // showed. Elsewhere a link is followed: the file it points to is written (a
 // settings file linked to a shared one).
 #include "platform/failure.h"
+#include "platform/memory.h"
 
 #include <cstdio>
 #include <functional>
@@ -143,7 +144,7 @@ void MarkFileStep(const std::string& path);
 // file's GBK; the call may take it (it is let go of after). Null for a stream
 // of bytes. One at a time: a call replaces the one before, and returns once no
 // call of that one goes on.
-void OnFilePlaced(std::function<void(const std::string& path, std::string* text)> placed);
+void OnFilePlaced(std::function<void(const std::string& path, LargeText* text)> placed);
 
 // While one lives, files are being made on a thread of their own for readers on
 // others (a run's drawings, made while its report is shown): readers call

@@ -159,10 +159,10 @@ TEST(TextFile, AFileIsToldOfOnceItStandsWholeUnderItsName) {
     dir.Write("log.txt", "first\n");
     // The path, its bytes then, and the text handed over ("-": none).
     std::vector<std::tuple<std::string, std::string, std::string>> told;
-    OnFilePlaced([&](const std::string& path, std::string* text) {
+    OnFilePlaced([&](const std::string& path, kv::platform::LargeText* text) {
         std::string bytes;
         ReadFileBytes(path, bytes);
-        told.emplace_back(path, bytes, text ? std::move(*text) : "-");
+        told.emplace_back(path, bytes, text ? std::string(text->begin(), text->end()) : "-");
     });
     const auto write = [](const std::string& path, const char* mode, const char* text) {
         std::FILE* f = OpenFile(path, mode);

@@ -581,7 +581,7 @@ public:
             watched_ = path;
         }
         // Not under the lock: a file being placed meanwhile holds the platform's.
-        kv::platform::OnFilePlaced([this](const std::string& placed, std::string* text) { Placed(placed, text); });
+        kv::platform::OnFilePlaced([this](const std::string& placed, kv::platform::LargeText* text) { Placed(placed, text); });
     }
 
     // The book read of `file`, if it was read of the file as it stands now.
@@ -600,7 +600,7 @@ public:
 private:
     // On the thread that put the file in place; `text`, when given, is what
     // its writer wrote, taken to spare the reading of the file.
-    void Placed(const std::string& placed, std::string* text) {
+    void Placed(const std::string& placed, kv::platform::LargeText* text) {
         const std::lock_guard<std::mutex> hold(lock_);
         // A run puts a score of files in place: only one of the same name (in
         // any case) is looked up.
@@ -613,13 +613,13 @@ private:
         read_.reset();
         readFile_ = placed;
         // The file as it stands just put in place holds the text written.
-        std::string written = text ? std::move(*text) : std::string();
+        kv::platform::LargeText written = text ? std::move(*text) : kv::platform::LargeText();
         const kv::platform::FileStamp placedStamp = text ? kv::platform::StampOf(placed) : kv::platform::FileStamp();
         try {
             reader_ = std::thread([this, placed, written = std::move(written), placedStamp]() mutable {
                 auto book = std::make_unique<BookText>();
                 const bool made = placedStamp.exists && MakeBookOfWrittenText(written, *book);
-                std::string().swap(written);
+                kv::platform::LargeText().swap(written);
                 if (made) {
                     stamp_ = placedStamp;
                     read_ = std::move(book);
