@@ -185,6 +185,8 @@ int CloseRead(void* cookie) {
 // as a placeholder, and positions must count the UTF-8 bytes the program wrote.
 // Binary files and appended text stream straight to disk.
 
+struct WriteCookie;
+
 // Set by CommitFile around its fclose: only then does a close put the file in place.
 thread_local bool t_commitOnClose = false;
 // False while a work file is committed: it is put in place but not forced to the disk.
@@ -197,6 +199,11 @@ thread_local int t_closeError = 0;
 // Where a descriptor is found by name; a test moves it away, as if /proc were missing.
 constexpr const char* kProcFd = "/proc/self/fd/";
 std::atomic<const char*> g_procFd{kProcFd};
+
+// The streams whose text is kept in memory until their commit, by the stream
+// (ReserveText finds a stream's text here).
+std::mutex g_inMemoryLock;
+std::vector<std::pair<std::FILE*, WriteCookie*>> g_inMemory;
 
 // The test hook: bytes a new stream may write before its writes fail.
 std::atomic<long long> g_failAfter{-1};
@@ -413,6 +420,10 @@ std::string LinkUnnamed(int fd, const std::string& finalPath) {
 
 int CloseWrite(void* cookie) {
     std::unique_ptr<WriteCookie> c(static_cast<WriteCookie*>(cookie));
+    if (c->inMemory) {
+        const std::lock_guard hold(g_inMemoryLock);
+        std::erase_if(g_inMemory, [&](const auto& open) { return open.second == c.get(); });
+    }
     const bool commit = t_commitOnClose;
     const bool sync = commit && t_syncOnCommit;
     t_commitOnClose = false;
@@ -960,8 +971,23 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
         if (!cookie->tempPath.empty()) ::unlink(cookie->tempPath.c_str());
         return nullptr;
     }
+    if (cookie->inMemory) {
+        const std::lock_guard hold(g_inMemoryLock);
+        g_inMemory.emplace_back(f, cookie.get());
+    }
     cookie.release();
     return f;
+}
+
+void ReserveText(std::FILE* f, std::size_t more) {
+    if (!f || std::fflush(f) != 0) return;
+    const std::lock_guard hold(g_inMemoryLock);
+    for (const auto& [open, c] : g_inMemory)
+        if (open == f) {
+            const std::size_t end = std::max(c->text.size(), c->pos);
+            if (more <= c->text.max_size() - end) c->text.reserve(end + more);
+            return;
+        }
 }
 
 bool ReadFileBytes(std::string_view path, std::string& bytes, std::size_t maxBytes) {

@@ -50,6 +50,13 @@ int CommitWorkFile(std::FILE* f);
 // The same, with the reason of a failure in the result.
 WriteResult CommitFileResult(std::FILE* f);
 
+// Makes room for `more` bytes past what a stream of OpenFile has written, where
+// it keeps its text in memory until the commit (a text file that replaces
+// another): a writer that knows about how much is to come has the text grow
+// into that room in place of growing by doubling, each time into fresh pages
+// with the whole text copied. Nothing for other streams; never a failure.
+void ReserveText(std::FILE* f, std::size_t more);
+
 // While one lives, CommitFile on this thread commits as CommitWorkFile does: for
 // a copy that is written only to be read back at once and thrown away (an
 // item's record, compared with its file), through a writer that commits as for

@@ -287,6 +287,9 @@ TEST(TextFile, AWriterCanGoBackAndPatchWhatItWrote) {
         EXPECT_EQ(std::ftell(f), 9 + 2 * 6);
         ASSERT_EQ(std::fseek(f, 0, SEEK_SET), 0);
         std::fprintf(f, "%08d\n", 2);
+        // Room asked for while the patch is still in the stream's buffer and the
+        // place is behind the end: neither the text nor the place changes.
+        ReserveText(f, 1u << 20);
         EXPECT_EQ(std::ftell(f), afterCount);
         ASSERT_EQ(CommitFile(f), 0);
         EXPECT_EQ(dir.Read("YS.FB"), c.expected);

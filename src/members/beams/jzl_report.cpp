@@ -22,6 +22,7 @@
 #include "fem/lf_nd.h"
 #include "fem/yxy_tool.h"
 #include "members/beams/jzl_calc.h"
+#include "platform/textfile.h"
 #include "platform/parallel.h"
 #include "members/beams/jzl_data.h"
 #include "report/script.h"
@@ -292,6 +293,14 @@ void CJzlJs::WriteReport() {
             if (!failure) {
                 std::fwrite(run.text.data(), 1, run.text.size(), fp);
                 for (const std::string& notice : run.notices) tell_error(kv::err::kNotice, notice);
+            }
+            if (&run == &runs.front() && runCount > 1 && run.last > run.first) {
+                // The text kept until the commit is given room for the rest at
+                // once, reckoned from the first run's blocks and an eighth
+                // over: grown by doubling, a large grid's 26 MB touched 88 MB
+                // of fresh pages, the whole text copied at each step.
+                const std::size_t rest = run.text.size() / (run.last - run.first) * (count - run.last);
+                kv::platform::ReserveText(fp, rest + rest / 8 + 4096);
             }
             std::string().swap(run.text);  // it is in the file
             std::vector<std::string>().swap(run.notices);
