@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "platform/memory.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/sharedfolder.h"
 
@@ -363,22 +364,56 @@ int SeekWrite(void* cookie, off64_t* offset, int whence) {
     return 0;
 }
 
+// Writes a text kept in memory to the disk in GBK, in pieces, so that a large
+// text is not held twice. ASCII, most of a data file, is the same in GBK.
+void WriteHeldText(WriteCookie* c, std::string_view text) {
+    // A text of megabytes (a large grid's report) is converted a piece a thread,
+    // a few pieces at a time, and written in order. Each piece ends with an
+    // ASCII byte, which is never part of a longer UTF-8 sequence, so that a
+    // character, or a bad sequence, is never cut: the pieces come out as the
+    // whole text converted at once would.
+    constexpr std::size_t kPiece = 1u << 20;
+    const std::size_t threads = text.size() >= 4 * kPiece ? WorkerThreads() : 1;
+    if (threads > 1) {
+        std::vector<std::string_view> pieces(threads);
+        std::vector<std::string> gbk(threads);
+        std::vector<char> ascii(threads);
+        while (!text.empty() && !c->failed) {
+            std::size_t n = 0;
+            for (; n < threads && !text.empty(); ++n) {
+                std::size_t end = text.size();
+                if (end > kPiece) {
+                    const auto cut = std::find_if(text.begin() + kPiece, text.end(),
+                                                  [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+                    if (cut != text.end()) end = static_cast<std::size_t>(cut - text.begin()) + 1;
+                }
+                pieces[n] = text.substr(0, end);
+                text.remove_prefix(end);
+            }
+            RunSideBySide(n, [&](std::size_t k) {
+                ascii[k] = IsAscii(pieces[k]);
+                if (!ascii[k]) gbk[k] = Utf8ToGbkLossy(pieces[k]);
+            });
+            for (std::size_t k = 0; k < n && !c->failed; ++k) WriteRaw(c, ascii[k] ? pieces[k] : gbk[k]);
+        }
+        return;
+    }
+    while (!text.empty() && !c->failed) {
+        std::size_t n = text.size() <= 65536 ? text.size() : CompleteUtf8Prefix(text.substr(0, 65536));
+        if (n == 0) n = std::min<std::size_t>(text.size(), 65536);
+        const std::string_view piece = text.substr(0, n);
+        if (IsAscii(piece))
+            WriteRaw(c, piece);
+        else
+            WriteRaw(c, Utf8ToGbkLossy(piece));
+        text.remove_prefix(n);
+    }
+}
+
 // Writes what is still held, then flushes the file to the disk.
 void FinishWriting(WriteCookie* c, bool sync) {
     if (c->inMemory) {
-        // In pieces, so a large text is not held twice.
-        std::string_view rest = c->text;
-        while (!rest.empty() && !c->failed) {
-            std::size_t n = rest.size() <= 65536 ? rest.size() : CompleteUtf8Prefix(rest.substr(0, 65536));
-            if (n == 0) n = std::min<std::size_t>(rest.size(), 65536);
-            // ASCII, most of a data file, is the same in GBK.
-            const std::string_view piece = rest.substr(0, n);
-            if (IsAscii(piece))
-                WriteRaw(c, piece);
-            else
-                WriteRaw(c, Utf8ToGbkLossy(piece));
-            rest.remove_prefix(n);
-        }
+        WriteHeldText(c, c->text);
     } else if (!c->pending.empty()) {
         WriteRaw(c, Utf8ToGbkLossy(c->pending));
     }

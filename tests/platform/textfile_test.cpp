@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include "platform/codec.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/sharedfolder.h"
 
@@ -360,6 +361,28 @@ TEST(TextFile, ALongTextKeepsEveryCharacterWhole) {
     std::fputs(utf8.c_str(), f);
     ASSERT_EQ(CommitFile(f), 0);
     EXPECT_EQ(dir.Read("long.txt"), gbk);
+}
+
+TEST(TextFile, ATextOfMegabytesIsConvertedAsAWholeWouldBe) {
+    // Written in pieces converted side by side: characters, characters GBK
+    // lacks and bad sequences lie everywhere, so some stand at every cut, and a
+    // line with no end runs past the size of a piece.
+    std::string line = "地基 ×2 \xF0" "a\xE5\x9C" "b \xFF\xC3 梁\xF0\x9F\x98\x80 \xEE\x80\x80,1.5\n";
+    std::string utf8;
+    while (utf8.size() < (5u << 20)) utf8 += line;
+    utf8 += std::string(3u << 20, '-') + "地";
+    const std::string gbk = Utf8ToGbkLossy(utf8);
+    SetWorkerThreads(4);
+    kv::test::TempFolder dir;
+    std::FILE* f = OpenFile(dir / "big.txt", "wt");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(utf8.data(), 1, utf8.size(), f);
+    const int committed = CommitFile(f);
+    SetWorkerThreads(0);
+    ASSERT_EQ(committed, 0);
+    const std::string written = dir.Read("big.txt");
+    EXPECT_EQ(written.size(), gbk.size());
+    EXPECT_TRUE(written == gbk);
 }
 
 TEST(TextFile, TheEndIsFoundWhateverHasBeenReadSoFar) {
