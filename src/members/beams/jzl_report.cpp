@@ -235,6 +235,7 @@ void CJzlJs::WriteReport() {
             std::atomic<bool> done{false};
         };
         const std::size_t count = m_Beams.size();
+        constexpr std::size_t kBlockRoom = 1024;  // a beam's block takes under a kilobyte
         const int threads = ReportThreads(count);
         const std::size_t runCount = threads > 1 ? static_cast<std::size_t>(threads) * 8 : 1;
         std::vector<Run> runs(runCount);
@@ -246,7 +247,7 @@ void CJzlJs::WriteReport() {
             try {
                 PJ_BEAM_KV beamDesign;
                 std::string notice;
-                run.text.reserve((run.last - run.first) * 1024);  // a block takes under a kilobyte
+                run.text.reserve((run.last - run.first) * kBlockRoom);
                 run.notices.reserve(run.last - run.first);
                 for (std::size_t i = run.first; i < run.last; ++i) {
                     JZL_BEAM& beam = m_Beams[i];
@@ -286,6 +287,11 @@ void CJzlJs::WriteReport() {
             for (int t = 0; t < threads; ++t) workers.emplace_back(work);
         else
             work();
+        // The text the file keeps until the commit is given room for every
+        // block at once: grown by doubling, a large grid's 14 MB touched twice
+        // as many fresh pages, the whole text copied at each step.
+        kv::platform::ReserveText(fp, count * kBlockRoom);
+        std::size_t blockBytes = 0;
         std::exception_ptr failure;
         for (Run& run : runs) {
             run.done.wait(false);
@@ -294,14 +300,10 @@ void CJzlJs::WriteReport() {
                 std::fwrite(run.text.data(), 1, run.text.size(), fp);
                 for (const std::string& notice : run.notices) tell_error(kv::err::kNotice, notice);
             }
-            if (&run == &runs.front() && runCount > 1 && run.last > run.first) {
-                // The text kept until the commit is given room for the rest at
-                // once, reckoned from the first run's blocks and an eighth
-                // over: grown by doubling, a large grid's 26 MB touched 88 MB
-                // of fresh pages, the whole text copied at each step.
-                const std::size_t rest = run.text.size() / (run.last - run.first) * (count - run.last);
-                kv::platform::ReserveText(fp, rest + rest / 8 + 4096);
-            }
+            // More room, should the blocks so far run longer than reckoned.
+            blockBytes += run.text.size();
+            if (run.last > 0 && run.last < count)
+                kv::platform::ReserveText(fp, blockBytes / run.last * (count - run.last) / 8 * 9);
             std::string().swap(run.text);  // it is in the file
             std::vector<std::string>().swap(run.notices);
             ++written;
