@@ -372,7 +372,7 @@ void WriteHeldText(WriteCookie* c, std::string_view text) {
     // ASCII byte, which is never part of a longer UTF-8 sequence, so that a
     // character, or a bad sequence, is never cut: the pieces come out as the
     // whole text converted at once would.
-    constexpr std::size_t kPiece = 1u << 20;
+    constexpr std::size_t kPiece = 512u << 10;
     const std::size_t threads = text.size() >= 4 * kPiece ? WorkerThreads() : 1;
     if (threads > 1) {
         std::vector<std::string_view> pieces(threads);
@@ -390,9 +390,11 @@ void WriteHeldText(WriteCookie* c, std::string_view text) {
                 pieces[n] = text.substr(0, end);
                 text.remove_prefix(end);
             }
+            // A piece's GBK goes where the last one's went: fresh room for
+            // each would cost its pages' faults again.
             RunSideBySide(n, [&](std::size_t k) {
                 ascii[k] = IsAscii(pieces[k]);
-                if (!ascii[k]) gbk[k] = Utf8ToGbkLossy(pieces[k]);
+                if (!ascii[k] && !Utf8ToGbk(pieces[k], gbk[k])) gbk[k] = Utf8ToGbkLossy(pieces[k]);
             });
             for (std::size_t k = 0; k < n && !c->failed; ++k) WriteRaw(c, ascii[k] ? pieces[k] : gbk[k]);
         }
