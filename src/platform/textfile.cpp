@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <random>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -1022,7 +1023,11 @@ void ReserveText(std::FILE* f, std::size_t more) {
     for (const auto& [open, c] : g_inMemory)
         if (open == f) {
             const std::size_t end = std::max(c->text.size(), c->pos);
-            if (more <= c->text.max_size() - end) c->text.reserve(end + more);
+            try {
+                if (more <= c->text.max_size() - end) c->text.reserve(end + more);
+            } catch (const std::bad_alloc&) {
+                // The text grows as it would have without the room.
+            }
             return;
         }
 }
