@@ -1,12 +1,25 @@
 #include "platform/ui/display.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTimer>
 
 #if __has_include(<xcb/xcb.h>) && defined(KV_WITH_XCB)
 #include <xcb/xcb.h>
 #define KV_ASK_XCB 1
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #endif
 
 namespace kv::platform::ui {
@@ -28,10 +41,175 @@ std::size_t LargestDropBytes() {
 
 #ifdef KV_ASK_XCB
 namespace {
+
+// Below this, the window thread sends a text itself: a few milliseconds.
+constexpr qsizetype kAsideFrom = 256 << 10;
+
+// Writes texts other programs asked for into their windows' properties, then
+// tells them, over a connection of its own, on a thread of its own that lives
+// as long as the program (it is never waited for: a write under way when the
+// program ends is cut off with it, as the other program's would be).
+class TextSender {
+public:
+    // The one sender, connected and its thread started at the first call.
+    static TextSender& Get() {
+        // Never destroyed: its thread may be writing as the program ends.
+        static TextSender* const sender = new TextSender(qgetenv("DISPLAY"), ServerOf());
+        return *sender;
+    }
+
+    // The atoms a request is told apart by; 0 without a connection.
+    xcb_atom_t Utf8() const { return m_utf8; }
+    xcb_atom_t Clipboard() const { return m_clipboard; }
+
+    // `bytes` sent to the request's window as the property it names, of the
+    // type it asked for, then the request answered; false (nothing done)
+    // when this sender cannot: no connection, or more bytes than one request
+    // of it carries.
+    bool Send(const xcb_selection_request_event_t& request, QByteArray bytes) {
+        if (static_cast<std::size_t>(bytes.size()) > m_most.load(std::memory_order_acquire)) return false;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_queue.push_back({request, std::move(bytes)});
+        }
+        m_changed.notify_one();
+        return true;
+    }
+
+private:
+    struct Server {
+        xcb_window_t root = 0;
+        std::uint16_t width = 0, height = 0;
+        std::uint32_t release = 0;
+    };
+    // The display server Qt's connection is to, as this sender checks its own.
+    static Server ServerOf(xcb_connection_t* connection) {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+        if (!screen) return {};
+        return {screen->root, screen->width_in_pixels, screen->height_in_pixels, setup->release_number};
+    }
+    static Server ServerOf() {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        return x11 && x11->connection() ? ServerOf(x11->connection()) : Server{};
+    }
+
+    struct Job {
+        xcb_selection_request_event_t request;
+        QByteArray bytes;
+    };
+
+    // Connected here (a few round trips, once), the writing on its thread.
+    TextSender(const QByteArray& display, Server qt) {
+        xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+        if (!connection) return;
+        // Only to the server Qt's connection is to (the same root window and
+        // screen, of the same release).
+        const Server own = ServerOf(connection);
+        auto intern = [connection](const char* name) -> xcb_atom_t {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            std::free(reply);
+            return atom;
+        };
+        const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD");
+        // In units of four bytes, the extended length when the server has
+        // it; a property change spends 24 bytes on its head (28 extended).
+        const std::size_t units = xcb_get_maximum_request_length(connection);
+        if (xcb_connection_has_error(connection) || own.root != qt.root || own.width != qt.width ||
+            own.height != qt.height || own.release != qt.release || utf8 == XCB_ATOM_NONE ||
+            clipboard == XCB_ATOM_NONE || units * 4 <= 64) {
+            xcb_disconnect(connection);
+            return;
+        }
+        try {
+            std::thread([this, connection] { Run(connection); }).detach();
+        } catch (const std::system_error&) {
+            // No thread: the window thread answers every request.
+            xcb_disconnect(connection);
+            return;
+        }
+        m_utf8 = utf8;
+        m_clipboard = clipboard;
+        m_most.store(units * 4 - 64, std::memory_order_release);
+    }
+
+    void Run(xcb_connection_t* connection) {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_changed.wait(lock, [this] { return !m_queue.empty(); });
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            const xcb_selection_request_event_t& request = job.request;
+            // An old client names no property: the target is the property.
+            const xcb_atom_t property = request.property ? request.property : request.target;
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
+                                static_cast<std::uint32_t>(job.bytes.size()), job.bytes.constData());
+            // The answer: the event sent is 32 bytes, whatever its own size.
+            char sent[32] = {};
+            xcb_selection_notify_event_t notify{};
+            notify.response_type = XCB_SELECTION_NOTIFY;
+            notify.time = request.time;
+            notify.requestor = request.requestor;
+            notify.selection = request.selection;
+            notify.target = request.target;
+            notify.property = property;
+            static_assert(sizeof notify <= sizeof sent);
+            std::memcpy(sent, &notify, sizeof notify);
+            xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, sent);
+            xcb_flush(connection);
+            job.bytes = QByteArray();
+            // The errors of a window gone meanwhile: nothing to do about them.
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
+            if (xcb_connection_has_error(connection)) {
+                // The window thread answers from now on; anything queued
+                // meanwhile is answered as refused by no one (the other
+                // program gives up after its own wait).
+                m_most.store(0, std::memory_order_release);
+                return;
+            }
+        }
+    }
+
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_clipboard = XCB_ATOM_NONE;
+    std::atomic<std::size_t> m_most{0};  // bytes one property change carries; 0: none sent here
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<Job> m_queue;
+};
+
+// A request for the text of a selection this program owns, in UTF-8: true when
+// its bytes went to the sender (the request is answered there). The server
+// passes the owner only requests for the selection it holds now: one dated
+// before this program took it is given the text it holds now.
+bool SentAside(const xcb_selection_request_event_t& request) {
+    TextSender& sender = TextSender::Get();
+    if (request.target == XCB_ATOM_NONE || request.target != sender.Utf8()) return false;
+    QClipboard::Mode mode;
+    if (request.selection == XCB_ATOM_PRIMARY)
+        mode = QClipboard::Selection;
+    else if (request.selection == sender.Clipboard())
+        mode = QClipboard::Clipboard;
+    else
+        return false;
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !(mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()))
+        return false;
+    const QMimeData* const data = clipboard->mimeData(mode);
+    if (!data || !data->hasFormat(QStringLiteral("text/plain"))) return false;
+    QByteArray bytes = data->data(QStringLiteral("text/plain"));
+    return bytes.size() >= kAsideFrom && sender.Send(request, std::move(bytes));
+}
+
 // Sees each event of the display server before Qt handles it: a request for
 // the clipboard or the selection is handled by Qt right after, before the
 // next event is looked at. Marked until then, or until the loop's next turn
-// (the last event of a batch).
+// (the last event of a batch). A large text asked for is sent aside (see
+// AnswerLargeTextsAside), and the request is then Qt's no more.
 class SelectionRequests : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -41,16 +219,19 @@ public:
         const bool request = (event->response_type & 0x7f) == XCB_SELECTION_REQUEST;
         if (request && !answering) QTimer::singleShot(0, [this] { answering = false; });
         answering = request;
+        if (request && aside && SentAside(*reinterpret_cast<const xcb_selection_request_event_t*>(event))) {
+            answering = false;
+            return true;
+        }
         return false;
     }
     bool answering = false;
+    bool aside = false;  // large texts sent aside
 };
-}  // namespace
-#endif
 
-bool AnsweringAnotherProgram() {
-#ifdef KV_ASK_XCB
-    static SelectionRequests* const requests = [] () -> SelectionRequests* {
+// The filter, installed at the first call; null where there is no X11 display.
+SelectionRequests* Requests() {
+    static SelectionRequests* const requests = []() -> SelectionRequests* {
         auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         if (!x11 || !x11->connection()) return nullptr;
         // Never removed: the application ends with it.
@@ -58,9 +239,27 @@ bool AnsweringAnotherProgram() {
         qGuiApp->installNativeEventFilter(filter);
         return filter;
     }();
+    return requests;
+}
+
+}  // namespace
+#endif
+
+bool AnsweringAnotherProgram() {
+#ifdef KV_ASK_XCB
+    SelectionRequests* const requests = Requests();
     return requests && requests->answering;
 #else
     return false;
+#endif
+}
+
+void AnswerLargeTextsAside() {
+#ifdef KV_ASK_XCB
+    SelectionRequests* const requests = Requests();
+    if (!requests || requests->aside) return;
+    TextSender::Get();
+    requests->aside = true;
 #endif
 }
 

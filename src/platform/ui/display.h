@@ -17,4 +17,15 @@ std::size_t LargestDropBytes();
 // there is no X11 display.
 bool AnsweringAnotherProgram();
 
+// From the first call on, another program's request for the clipboard's or
+// the selection's text in UTF-8 (UTF8_STRING), when that text is large, is
+// answered from a thread of the program's own with a connection of its own
+// to the display server: the window thread only takes the text's bytes (the
+// clipboard data's "text/plain", as it would send them) and goes back to its
+// loop, while that thread writes them to the other program (megabytes, which
+// the server reads as its load lets it). Nothing where there is no X11
+// display, or while that thread has no connection (the window thread answers
+// then, as it does a text longer than one request carries).
+void AnswerLargeTextsAside();
+
 }  // namespace kv::platform::ui
