@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
@@ -187,6 +188,9 @@ private:
 // passes the owner only requests for the selection it holds now: one dated
 // before this program took it is given the text it holds now.
 bool SentAside(const xcb_selection_request_event_t& request) {
+    // As the program ends (a clipboard manager taking the clipboard over),
+    // Qt answers: the clipboard is no longer to be asked for.
+    if (QCoreApplication::closingDown()) return false;
     TextSender& sender = TextSender::Get();
     if (request.target == XCB_ATOM_NONE || request.target != sender.Utf8()) return false;
     QClipboard::Mode mode;
