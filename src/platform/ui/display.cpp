@@ -12,7 +12,9 @@
 #include <xcb/xcb.h>
 #define KV_ASK_XCB 1
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +23,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include <poll.h>
 #endif
 
 namespace kv::platform::ui {
@@ -43,32 +47,47 @@ std::size_t LargestDropBytes() {
 #ifdef KV_ASK_XCB
 namespace {
 
-// Below this, the window thread sends a text itself: a few milliseconds.
+// Below this, the window thread sends a form itself: a few milliseconds.
 constexpr qsizetype kAsideFrom = 256 << 10;
+// How long another program may take to read an increment of a longer form.
+constexpr int kIncrementWaitMs = 5000;
 
-// Writes texts other programs asked for into their windows' properties, then
+// Writes forms other programs asked for into their windows' properties, then
 // tells them, over a connection of its own, on a thread of its own that lives
 // as long as the program (it is never waited for: a write under way when the
-// program ends is cut off with it, as the other program's would be).
-class TextSender {
+// program ends is cut off with it, as the other program's would be). A form
+// longer than one request carries goes in increments, each written once the
+// other program has taken the one before (deleted the property), as the
+// display's convention for large selections has it; the next request waits.
+class FormSender {
 public:
     // The one sender, connected and its thread started at the first call.
-    static TextSender& Get() {
+    static FormSender& Get() {
         // Never destroyed: its thread may be writing as the program ends.
-        static TextSender* const sender = new TextSender(qgetenv("DISPLAY"), ServerOf());
+        static FormSender* const sender = new FormSender(qgetenv("DISPLAY"), ServerOf());
         return *sender;
     }
 
-    // The atoms a request is told apart by; 0 without a connection.
-    xcb_atom_t Utf8() const { return m_utf8; }
+    // The clipboard data's form a request's target asks for, as Qt gives
+    // it: the text in UTF-8, the HTML, the RTF; none for any other target,
+    // or without a connection.
+    QString FormOf(xcb_atom_t target) const {
+        if (target == XCB_ATOM_NONE) return {};
+        if (target == m_utf8) return QStringLiteral("text/plain");
+        if (target == m_html) return QStringLiteral("text/html");
+        if (target == m_rtf) return QStringLiteral("text/rtf");
+        return {};
+    }
     xcb_atom_t Clipboard() const { return m_clipboard; }
 
     // `bytes` sent to the request's window as the property it names, of the
     // type it asked for, then the request answered; false (nothing done)
     // when this sender cannot: no connection, or more bytes than one request
-    // of it carries.
+    // carries into a property that may not take increments (Motif's).
     bool Send(const xcb_selection_request_event_t& request, QByteArray bytes) {
-        if (static_cast<std::size_t>(bytes.size()) > m_most.load(std::memory_order_acquire)) return false;
+        const std::size_t most = m_most.load(std::memory_order_acquire);
+        if (most == 0 || (static_cast<std::size_t>(bytes.size()) > most && request.property == m_motifTemporary))
+            return false;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
             m_queue.push_back({request, std::move(bytes)});
@@ -101,7 +120,7 @@ private:
     };
 
     // Connected here (a few round trips, once), the writing on its thread.
-    TextSender(const QByteArray& display, Server qt) {
+    FormSender(const QByteArray& display, Server qt) {
         xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
         if (!connection) return;
         // Only to the server Qt's connection is to (the same root window and
@@ -114,16 +133,19 @@ private:
             std::free(reply);
             return atom;
         };
-        const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD");
+        const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD"), incr = intern("INCR");
         // In units of four bytes, the extended length when the server has
         // it; a property change spends 24 bytes on its head (28 extended).
         const std::size_t units = xcb_get_maximum_request_length(connection);
         if (xcb_connection_has_error(connection) || own.root != qt.root || own.width != qt.width ||
             own.height != qt.height || own.release != qt.release || utf8 == XCB_ATOM_NONE ||
-            clipboard == XCB_ATOM_NONE || units * 4 <= 64) {
+            clipboard == XCB_ATOM_NONE || incr == XCB_ATOM_NONE || units * 4 <= 64) {
             xcb_disconnect(connection);
             return;
         }
+        m_incr = incr;
+        m_motifTemporary = intern("CLIP_TEMPORARY");
+        const xcb_atom_t html = intern("text/html"), rtf = intern("text/rtf");
         try {
             std::thread([this, connection] { Run(connection); }).detach();
         } catch (const std::system_error&) {
@@ -133,6 +155,8 @@ private:
         }
         m_utf8 = utf8;
         m_clipboard = clipboard;
+        m_html = html;
+        m_rtf = rtf;
         m_most.store(units * 4 - 64, std::memory_order_release);
     }
 
@@ -148,8 +172,21 @@ private:
             const xcb_selection_request_event_t& request = job.request;
             // An old client names no property: the target is the property.
             const xcb_atom_t property = request.property ? request.property : request.target;
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
-                                static_cast<std::uint32_t>(job.bytes.size()), job.bytes.constData());
+            const std::size_t most = m_most.load(std::memory_order_relaxed);
+            const auto size = static_cast<std::size_t>(job.bytes.size());
+            const bool increments = size > most;
+            if (increments) {
+                // Told when the other program deletes the property (takes
+                // an increment) or its window goes.
+                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &mask);
+                const auto length = static_cast<std::uint32_t>(size);
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1,
+                                    &length);
+            } else {
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target,
+                                    8, static_cast<std::uint32_t>(size), job.bytes.constData());
+            }
             // The answer: the event sent is 32 bytes, whatever its own size.
             char sent[32] = {};
             xcb_selection_notify_event_t notify{};
@@ -163,6 +200,21 @@ private:
             std::memcpy(sent, &notify, sizeof notify);
             xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, sent);
             xcb_flush(connection);
+            if (increments) {
+                // The last increment is empty: it ends the form.
+                for (std::size_t at = 0; Taken(connection, request.requestor, property);) {
+                    const std::size_t piece = std::min(most, size - at);
+                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                        request.target, 8, static_cast<std::uint32_t>(piece),
+                                        job.bytes.constData() + at);
+                    xcb_flush(connection);
+                    if (piece == 0) break;
+                    at += piece;
+                }
+                const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+                xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &none);
+                xcb_flush(connection);
+            }
             job.bytes = QByteArray();
             // The errors of a window gone meanwhile: nothing to do about them.
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
@@ -176,23 +228,49 @@ private:
         }
     }
 
-    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_clipboard = XCB_ATOM_NONE;
+    // Whether the other program took what `window`'s `property` held (deleted
+    // it), waited for; false when its window went, or it took too long.
+    static bool Taken(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kIncrementWaitMs);
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const int type = event->response_type & 0x7f;
+                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+                const bool taken = type == XCB_PROPERTY_NOTIFY && change->window == window &&
+                                   change->atom == property && change->state == XCB_PROPERTY_DELETE;
+                const bool lost = type == XCB_DESTROY_NOTIFY && gone->window == window;
+                std::free(event);
+                if (taken) return true;
+                if (lost) return false;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (xcb_connection_has_error(connection) || left.count() <= 0) return false;
+            pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
+            ::poll(&wait, 1, static_cast<int>(left.count()));
+        }
+    }
+
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_clipboard = XCB_ATOM_NONE, m_incr = XCB_ATOM_NONE;
+    xcb_atom_t m_html = XCB_ATOM_NONE, m_rtf = XCB_ATOM_NONE, m_motifTemporary = XCB_ATOM_NONE;
     std::atomic<std::size_t> m_most{0};  // bytes one property change carries; 0: none sent here
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::deque<Job> m_queue;
 };
 
-// A request for the text of a selection this program owns, in UTF-8: true when
-// its bytes went to the sender (the request is answered there). The server
+// A request for a form of a selection this program owns (its text in UTF-8,
+// HTML, RTF): true when its bytes went to the sender (the request is answered
+// there). The server
 // passes the owner only requests for the selection it holds now: one dated
 // before this program took it is given the text it holds now.
 bool SentAside(const xcb_selection_request_event_t& request) {
     // As the program ends (a clipboard manager taking the clipboard over),
     // Qt answers: the clipboard is no longer to be asked for.
     if (QCoreApplication::closingDown()) return false;
-    TextSender& sender = TextSender::Get();
-    if (request.target == XCB_ATOM_NONE || request.target != sender.Utf8()) return false;
+    FormSender& sender = FormSender::Get();
+    const QString form = sender.FormOf(request.target);
+    if (form.isEmpty()) return false;
     QClipboard::Mode mode;
     if (request.selection == XCB_ATOM_PRIMARY)
         mode = QClipboard::Selection;
@@ -204,8 +282,10 @@ bool SentAside(const xcb_selection_request_event_t& request) {
     if (!clipboard || !(mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()))
         return false;
     const QMimeData* const data = clipboard->mimeData(mode);
-    if (!data || !data->hasFormat(QStringLiteral("text/plain"))) return false;
-    QByteArray bytes = data->data(QStringLiteral("text/plain"));
+    // Asked as for another program (AnsweringAnotherProgram): a form not
+    // offered to it is Qt's to refuse.
+    if (!data || !data->hasFormat(form)) return false;
+    QByteArray bytes = data->data(form);
     return bytes.size() >= kAsideFrom && sender.Send(request, std::move(bytes));
 }
 
@@ -213,7 +293,7 @@ bool SentAside(const xcb_selection_request_event_t& request) {
 // the clipboard or the selection is handled by Qt right after, before the
 // next event is looked at. Marked until then, or until the loop's next turn
 // (the last event of a batch). A large text asked for is sent aside (see
-// AnswerLargeTextsAside), and the request is then Qt's no more.
+// AnswerLargeFormsAside), and the request is then Qt's no more.
 class SelectionRequests : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -258,11 +338,11 @@ bool AnsweringAnotherProgram() {
 #endif
 }
 
-void AnswerLargeTextsAside() {
+void AnswerLargeFormsAside() {
 #ifdef KV_ASK_XCB
     SelectionRequests* const requests = Requests();
     if (!requests || requests->aside) return;
-    TextSender::Get();
+    FormSender::Get();
     requests->aside = true;
 #endif
 }

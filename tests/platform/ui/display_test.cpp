@@ -32,13 +32,13 @@ public:
     int count = 0;
 };
 
-// What `readers` other programs read at once of `selection` as UTF-8 text, the
+// What `readers` other programs read at once of `selection` in `target`, the
 // window thread answering meanwhile; none for a reader that was refused.
-std::vector<std::optional<QByteArray>> ReadElsewhere(const char* selection, int readers) {
+std::vector<std::optional<QByteArray>> ReadElsewhere(const char* selection, const char* target, int readers) {
     std::vector<std::unique_ptr<QProcess>> others;
     for (int k = 0; k < readers; ++k) {
         others.push_back(std::make_unique<QProcess>());
-        others.back()->start("xclip", {"-o", "-selection", selection, "-t", "UTF8_STRING"});
+        others.back()->start("xclip", {"-o", "-selection", selection, "-t", target});
     }
     std::vector<std::optional<QByteArray>> read;
     for (const auto& other : others) {
@@ -65,11 +65,12 @@ QString TextOf(qsizetype bytes) {
     return text;
 }
 
-// Another program reads the text of the clipboard or the selection whole, from
-// one request or at once from several: a large text is sent from the
-// program's own thread (the request never reaches Qt), a small one and one
-// longer than one request carries by Qt on the window thread.
-TEST(LargeTextsOnScreen, GoToAnotherProgramWholeFromTheirOwnThread) {
+// Another program reads the text (UTF-8), HTML or RTF of the clipboard or the
+// selection whole, from one request or at once from several: a large one is
+// sent from the program's own thread (the request never reaches Qt), in
+// increments when longer than one request carries; a small one, and a form
+// the program does not send so, by Qt on the window thread.
+TEST(LargeFormsOnScreen, GoToAnotherProgramWholeFromTheirOwnThread) {
     kv::test::EnsureQtApp();
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
@@ -77,33 +78,40 @@ TEST(LargeTextsOnScreen, GoToAnotherProgramWholeFromTheirOwnThread) {
     ASSERT_TRUE(clipboard->supportsSelection());
     RequestsLeftToQt leftToQt;
     qGuiApp->installNativeEventFilter(&leftToQt);
-    kv::platform::ui::AnswerLargeTextsAside();
+    kv::platform::ui::AnswerLargeFormsAside();
     struct Case {
         const char* name;
         QClipboard::Mode mode;
+        const char* form;  // the clipboard data's
+        const char* target;  // asked for
         qsizetype bytes;
         int readers;
         bool aside;
     };
     const Case cases[] = {
-        {"a small text", QClipboard::Clipboard, 4 << 10, 1, false},
-        {"megabytes", QClipboard::Clipboard, 3 << 20, 1, true},
-        {"megabytes of the selection", QClipboard::Selection, 3 << 20, 1, true},
-        {"megabytes read by three at once", QClipboard::Clipboard, 3 << 20, 3, true},
-        // Xvfb's and Xorg's requests carry 16 MB at most: Qt sends this in
-        // increments.
-        {"more than one request carries", QClipboard::Clipboard, 20 << 20, 1, false},
+        {"a small text", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 4 << 10, 1, false},
+        {"megabytes", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 3 << 20, 1, true},
+        {"megabytes of the selection", QClipboard::Selection, "text/plain", "UTF8_STRING", 3 << 20, 1, true},
+        {"megabytes read by three at once", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 3 << 20, 3, true},
+        // Xvfb's and Xorg's requests carry 16 MB at most.
+        {"more than one request carries", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 20 << 20, 1, true},
+        {"HTML longer than that, by two", QClipboard::Clipboard, "text/html", "text/html", 20 << 20, 2, true},
+        {"RTF", QClipboard::Clipboard, "text/rtf", "text/rtf", 3 << 20, 1, true},
+        {"the text as text/plain", QClipboard::Clipboard, "text/plain", "text/plain", 3 << 20, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = TextOf(c.bytes);
         const QByteArray utf8 = text.toUtf8();
         auto* data = new QMimeData;
-        data->setText(text);
+        if (QByteArrayView(c.form) == "text/plain")
+            data->setText(text);
+        else
+            data->setData(c.form, utf8);
         clipboard->setMimeData(data, c.mode);
         ASSERT_TRUE(c.mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection());
         leftToQt.count = 0;
-        const auto read = ReadElsewhere(c.mode == QClipboard::Clipboard ? "clipboard" : "primary", c.readers);
+        const auto read = ReadElsewhere(c.mode == QClipboard::Clipboard ? "clipboard" : "primary", c.target, c.readers);
         for (const auto& one : read) {
             ASSERT_TRUE(one) << "refused";
             EXPECT_EQ(one->size(), utf8.size());
