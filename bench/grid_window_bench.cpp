@@ -54,7 +54,8 @@
 // printed), and again with HTML, RTF and then text pasted a while after the copy
 // (KV_BENCH_PASTE_AFTER_MS, default 3000), each with
 // the longest the window thread stood still meanwhile, and the resident memory
-// after the pause (needs xclip and a display); KV_BENCH_HOLD_MS=n holds each of
+// after the pause (needs xclip and a display; KV_BENCH_STALLS=1 prints each of
+// those steps' stalls of 5 ms and more, from when in the step and how long); KV_BENCH_HOLD_MS=n holds each of
 // their results n ms on the screen (to be looked at); KV_BENCH_REPLACE=1 ends
 // with 全部替换 in the 替换 window, each followed by 恢复, 重复 (the redo key) and
 // 恢复 again: of KV_BENCH_FIND (default
@@ -651,9 +652,13 @@ private:
         auto longest = std::make_shared<Clock::duration>(Clock::duration::zero());
         ticks->setTimerType(Qt::PreciseTimer);
         ticks->setInterval(1);
-        connect(ticks.get(), &QTimer::timeout, this, [last, longest] {
+        // Each stall of 5 ms and more, from its start (KV_BENCH_STALLS=1).
+        static const bool kStalls = qEnvironmentVariableIntValue("KV_BENCH_STALLS") == 1;
+        auto stalls = std::make_shared<std::vector<std::pair<Clock::time_point, Clock::duration>>>();
+        connect(ticks.get(), &QTimer::timeout, this, [last, longest, stalls] {
             const Clock::time_point now = Clock::now();
             *longest = std::max(*longest, now - *last);
+            if (kStalls && now - *last >= std::chrono::milliseconds(5)) stalls->emplace_back(*last, now - *last);
             *last = now;
         });
         std::shared_ptr<QProcess> other;
@@ -711,7 +716,7 @@ private:
         // Done once the program has read it all (or the command has run and
         // the loop come back to its wait): the ticks stop then (the loop would
         // never stand still), and the loop is waited for to stand still.
-        m_wait.Start([ticks] { return !ticks->isActive(); }, [this, step, s, other, ticks, longest, start, read, taken](Clock::time_point stillFrom) {
+        m_wait.Start([ticks] { return !ticks->isActive(); }, [this, step, s, other, ticks, longest, stalls, start, read, taken](Clock::time_point stillFrom) {
             std::error_code error;
             const auto bytes = other ? std::filesystem::file_size(read, error) : 0;
             std::printf("%-46s until idle %6.3f s   longest stall %5.0f ms", s.name, Seconds(stillFrom - start),
@@ -722,6 +727,13 @@ private:
             if (QFile form(QString::fromStdString(taken.string())); form.open(QIODevice::ReadOnly))
                 std::printf(" as %s", form.readAll().trimmed().constData());
             std::printf("   VmRSS %7.1f MB   VmHWM %7.1f MB\n", StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"));
+            if (!stalls->empty()) {
+                std::printf("        stalls (from, ms):");
+                for (const auto& [from, took] : *stalls)
+                    std::printf(" %.0f +%.0f", std::chrono::duration<double, std::milli>(from - start).count(),
+                                std::chrono::duration<double, std::milli>(took).count());
+                std::printf("\n");
+            }
             std::fflush(stdout);
             ReadElsewhere(step + 1);
         });

@@ -1254,6 +1254,9 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection()) return QTextEdit::createMimeDataFromSelection();
     const int start = selection.selectionStart(), end = selection.selectionEnd();
+    // A report's text, HTML or RTF of megabytes goes to another program from
+    // a thread of its own, not the window's.
+    kv::platform::ui::AnswerLargeFormsAside();
     if (m_copyNow) {
         const QString known = kv::report::ui::KnownRawText(*document());
         // The text is cut on a thread of its own from the whole report's made

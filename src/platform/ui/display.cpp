@@ -1,12 +1,30 @@
 #include "platform/ui/display.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTimer>
 
 #if __has_include(<xcb/xcb.h>) && defined(KV_WITH_XCB)
 #include <xcb/xcb.h>
 #define KV_ASK_XCB 1
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <poll.h>
 #endif
 
 namespace kv::platform::ui {
@@ -28,10 +46,254 @@ std::size_t LargestDropBytes() {
 
 #ifdef KV_ASK_XCB
 namespace {
+
+// Below this, the window thread sends a form itself: a few milliseconds.
+constexpr qsizetype kAsideFrom = 256 << 10;
+// How long another program may take to read an increment of a longer form.
+constexpr int kIncrementWaitMs = 5000;
+
+// Writes forms other programs asked for into their windows' properties, then
+// tells them, over a connection of its own, on a thread of its own that lives
+// as long as the program (it is never waited for: a write under way when the
+// program ends is cut off with it, as the other program's would be). A form
+// longer than one request carries goes in increments, each written once the
+// other program has taken the one before (deleted the property), as the
+// display's convention for large selections has it; the next request waits.
+class FormSender {
+public:
+    // The one sender, connected and its thread started at the first call.
+    static FormSender& Get() {
+        // Never destroyed: its thread may be writing as the program ends.
+        static FormSender* const sender = new FormSender(qgetenv("DISPLAY"), ServerOf());
+        return *sender;
+    }
+
+    // The clipboard data's form a request's target asks for, as Qt gives
+    // it: the text in UTF-8, the HTML, the RTF; none for any other target,
+    // or without a connection.
+    QString FormOf(xcb_atom_t target) const {
+        if (target == XCB_ATOM_NONE) return {};
+        if (target == m_utf8) return QStringLiteral("text/plain");
+        if (target == m_html) return QStringLiteral("text/html");
+        if (target == m_rtf) return QStringLiteral("text/rtf");
+        return {};
+    }
+    xcb_atom_t Clipboard() const { return m_clipboard; }
+
+    // `bytes` sent to the request's window as the property it names, of the
+    // type it asked for, then the request answered; false (nothing done)
+    // when this sender cannot: no connection, or more bytes than one request
+    // carries into a property that may not take increments (Motif's).
+    bool Send(const xcb_selection_request_event_t& request, QByteArray bytes) {
+        const std::size_t most = m_most.load(std::memory_order_acquire);
+        if (most == 0 || (static_cast<std::size_t>(bytes.size()) > most && request.property == m_motifTemporary))
+            return false;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_queue.push_back({request, std::move(bytes)});
+        }
+        m_changed.notify_one();
+        return true;
+    }
+
+private:
+    struct Server {
+        xcb_window_t root = 0;
+        std::uint16_t width = 0, height = 0;
+        std::uint32_t release = 0;
+    };
+    // The display server Qt's connection is to, as this sender checks its own.
+    static Server ServerOf(xcb_connection_t* connection) {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+        if (!screen) return {};
+        return {screen->root, screen->width_in_pixels, screen->height_in_pixels, setup->release_number};
+    }
+    static Server ServerOf() {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        return x11 && x11->connection() ? ServerOf(x11->connection()) : Server{};
+    }
+
+    struct Job {
+        xcb_selection_request_event_t request;
+        QByteArray bytes;
+    };
+
+    // Connected here (a few round trips, once), the writing on its thread.
+    FormSender(const QByteArray& display, Server qt) {
+        xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+        if (!connection) return;
+        // Only to the server Qt's connection is to (the same root window and
+        // screen, of the same release).
+        const Server own = ServerOf(connection);
+        auto intern = [connection](const char* name) -> xcb_atom_t {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            std::free(reply);
+            return atom;
+        };
+        const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD"), incr = intern("INCR");
+        // In units of four bytes, the extended length when the server has
+        // it; a property change spends 24 bytes on its head (28 extended).
+        const std::size_t units = xcb_get_maximum_request_length(connection);
+        if (xcb_connection_has_error(connection) || own.root != qt.root || own.width != qt.width ||
+            own.height != qt.height || own.release != qt.release || utf8 == XCB_ATOM_NONE ||
+            clipboard == XCB_ATOM_NONE || incr == XCB_ATOM_NONE || units * 4 <= 64) {
+            xcb_disconnect(connection);
+            return;
+        }
+        m_incr = incr;
+        m_motifTemporary = intern("CLIP_TEMPORARY");
+        const xcb_atom_t html = intern("text/html"), rtf = intern("text/rtf");
+        try {
+            std::thread([this, connection] { Run(connection); }).detach();
+        } catch (const std::system_error&) {
+            // No thread: the window thread answers every request.
+            xcb_disconnect(connection);
+            return;
+        }
+        m_utf8 = utf8;
+        m_clipboard = clipboard;
+        m_html = html;
+        m_rtf = rtf;
+        m_most.store(units * 4 - 64, std::memory_order_release);
+    }
+
+    void Run(xcb_connection_t* connection) {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_changed.wait(lock, [this] { return !m_queue.empty(); });
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            const xcb_selection_request_event_t& request = job.request;
+            // An old client names no property: the target is the property.
+            const xcb_atom_t property = request.property ? request.property : request.target;
+            const std::size_t most = m_most.load(std::memory_order_relaxed);
+            const auto size = static_cast<std::size_t>(job.bytes.size());
+            const bool increments = size > most;
+            if (increments) {
+                // Told when the other program deletes the property (takes
+                // an increment) or its window goes.
+                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &mask);
+                const auto length = static_cast<std::uint32_t>(size);
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1,
+                                    &length);
+            } else {
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target,
+                                    8, static_cast<std::uint32_t>(size), job.bytes.constData());
+            }
+            // The answer: the event sent is 32 bytes, whatever its own size.
+            char sent[32] = {};
+            xcb_selection_notify_event_t notify{};
+            notify.response_type = XCB_SELECTION_NOTIFY;
+            notify.time = request.time;
+            notify.requestor = request.requestor;
+            notify.selection = request.selection;
+            notify.target = request.target;
+            notify.property = property;
+            static_assert(sizeof notify <= sizeof sent);
+            std::memcpy(sent, &notify, sizeof notify);
+            xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, sent);
+            xcb_flush(connection);
+            if (increments) {
+                // The last increment is empty: it ends the form.
+                for (std::size_t at = 0; Taken(connection, request.requestor, property);) {
+                    const std::size_t piece = std::min(most, size - at);
+                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                        request.target, 8, static_cast<std::uint32_t>(piece),
+                                        job.bytes.constData() + at);
+                    xcb_flush(connection);
+                    if (piece == 0) break;
+                    at += piece;
+                }
+                const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+                xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &none);
+                xcb_flush(connection);
+            }
+            job.bytes = QByteArray();
+            // The errors of a window gone meanwhile: nothing to do about them.
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
+            if (xcb_connection_has_error(connection)) {
+                // The window thread answers from now on; anything queued
+                // meanwhile is answered as refused by no one (the other
+                // program gives up after its own wait).
+                m_most.store(0, std::memory_order_release);
+                return;
+            }
+        }
+    }
+
+    // Whether the other program took what `window`'s `property` held (deleted
+    // it), waited for; false when its window went, or it took too long.
+    static bool Taken(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kIncrementWaitMs);
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const int type = event->response_type & 0x7f;
+                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+                const bool taken = type == XCB_PROPERTY_NOTIFY && change->window == window &&
+                                   change->atom == property && change->state == XCB_PROPERTY_DELETE;
+                const bool lost = type == XCB_DESTROY_NOTIFY && gone->window == window;
+                std::free(event);
+                if (taken) return true;
+                if (lost) return false;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (xcb_connection_has_error(connection) || left.count() <= 0) return false;
+            pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
+            ::poll(&wait, 1, static_cast<int>(left.count()));
+        }
+    }
+
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_clipboard = XCB_ATOM_NONE, m_incr = XCB_ATOM_NONE;
+    xcb_atom_t m_html = XCB_ATOM_NONE, m_rtf = XCB_ATOM_NONE, m_motifTemporary = XCB_ATOM_NONE;
+    std::atomic<std::size_t> m_most{0};  // bytes one property change carries; 0: none sent here
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<Job> m_queue;
+};
+
+// A request for a form of a selection this program owns (its text in UTF-8,
+// HTML, RTF): true when its bytes went to the sender (the request is answered
+// there). The server
+// passes the owner only requests for the selection it holds now: one dated
+// before this program took it is given the text it holds now.
+bool SentAside(const xcb_selection_request_event_t& request) {
+    // As the program ends (a clipboard manager taking the clipboard over),
+    // Qt answers: the clipboard is no longer to be asked for.
+    if (QCoreApplication::closingDown()) return false;
+    FormSender& sender = FormSender::Get();
+    const QString form = sender.FormOf(request.target);
+    if (form.isEmpty()) return false;
+    QClipboard::Mode mode;
+    if (request.selection == XCB_ATOM_PRIMARY)
+        mode = QClipboard::Selection;
+    else if (request.selection == sender.Clipboard())
+        mode = QClipboard::Clipboard;
+    else
+        return false;
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !(mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()))
+        return false;
+    const QMimeData* const data = clipboard->mimeData(mode);
+    // Asked as for another program (AnsweringAnotherProgram): a form not
+    // offered to it is Qt's to refuse.
+    if (!data || !data->hasFormat(form)) return false;
+    QByteArray bytes = data->data(form);
+    return bytes.size() >= kAsideFrom && sender.Send(request, std::move(bytes));
+}
+
 // Sees each event of the display server before Qt handles it: a request for
 // the clipboard or the selection is handled by Qt right after, before the
 // next event is looked at. Marked until then, or until the loop's next turn
-// (the last event of a batch).
+// (the last event of a batch). A large text asked for is sent aside (see
+// AnswerLargeFormsAside), and the request is then Qt's no more.
 class SelectionRequests : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -41,16 +303,19 @@ public:
         const bool request = (event->response_type & 0x7f) == XCB_SELECTION_REQUEST;
         if (request && !answering) QTimer::singleShot(0, [this] { answering = false; });
         answering = request;
+        if (request && aside && SentAside(*reinterpret_cast<const xcb_selection_request_event_t*>(event))) {
+            answering = false;
+            return true;
+        }
         return false;
     }
     bool answering = false;
+    bool aside = false;  // large texts sent aside
 };
-}  // namespace
-#endif
 
-bool AnsweringAnotherProgram() {
-#ifdef KV_ASK_XCB
-    static SelectionRequests* const requests = [] () -> SelectionRequests* {
+// The filter, installed at the first call; null where there is no X11 display.
+SelectionRequests* Requests() {
+    static SelectionRequests* const requests = []() -> SelectionRequests* {
         auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         if (!x11 || !x11->connection()) return nullptr;
         // Never removed: the application ends with it.
@@ -58,9 +323,27 @@ bool AnsweringAnotherProgram() {
         qGuiApp->installNativeEventFilter(filter);
         return filter;
     }();
+    return requests;
+}
+
+}  // namespace
+#endif
+
+bool AnsweringAnotherProgram() {
+#ifdef KV_ASK_XCB
+    SelectionRequests* const requests = Requests();
     return requests && requests->answering;
 #else
     return false;
+#endif
+}
+
+void AnswerLargeFormsAside() {
+#ifdef KV_ASK_XCB
+    SelectionRequests* const requests = Requests();
+    if (!requests || requests->aside) return;
+    FormSender::Get();
+    requests->aside = true;
 #endif
 }
 

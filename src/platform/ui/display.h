@@ -17,4 +17,16 @@ std::size_t LargestDropBytes();
 // there is no X11 display.
 bool AnsweringAnotherProgram();
 
+// From the first call on, another program's request for the clipboard's or
+// the selection's text in UTF-8 (UTF8_STRING), HTML or RTF, when that form is
+// large, is answered from a thread of the program's own with a connection of
+// its own to the display server: the window thread only takes the form's
+// bytes (the clipboard data's "text/plain", "text/html" or "text/rtf", as it
+// would send them) and goes back to its loop, while that thread writes them
+// to the other program (megabytes, which the server reads as its load lets
+// it; more than one request carries in increments, each once the other
+// program has taken the one before). Nothing where there is no X11 display,
+// or while that thread has no connection (the window thread answers then).
+void AnswerLargeFormsAside();
+
 }  // namespace kv::platform::ui

@@ -1,0 +1,130 @@
+#include "platform/ui/display.h"
+#include "support/qt_app.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// Counts the requests for a selection that reach Qt (installed before the
+// program's own filter, so it sees only those that one leaves to Qt).
+class RequestsLeftToQt : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t" &&
+            (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_SELECTION_REQUEST)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// What `readers` other programs read at once of `selection` in `target`, the
+// window thread answering meanwhile; none for a reader that was refused.
+std::vector<std::optional<QByteArray>> ReadElsewhere(const char* selection, const char* target, int readers) {
+    std::vector<std::unique_ptr<QProcess>> others;
+    for (int k = 0; k < readers; ++k) {
+        others.push_back(std::make_unique<QProcess>());
+        others.back()->start("xclip", {"-o", "-selection", selection, "-t", target});
+    }
+    std::vector<std::optional<QByteArray>> read;
+    for (const auto& other : others) {
+        QSignalSpy ended(other.get(), &QProcess::finished);
+        const bool done = other->state() == QProcess::NotRunning || ended.wait(20000);
+        if (done && other->exitStatus() == QProcess::NormalExit && other->exitCode() == 0)
+            read.emplace_back(other->readAllStandardOutput());
+        else
+            read.emplace_back();
+    }
+    return read;
+}
+
+// A text of about `bytes` bytes in UTF-8: ASCII, Chinese and a character
+// beyond the basic plane, on lines.
+QString TextOf(qsizetype bytes) {
+    const QString line = QStringLiteral("梁 L-%1 配筋 As=1256 (mm2) \U00020000 ok\n");
+    QString text;
+    for (qsizetype k = 0, made = 0; made < bytes; ++k) {
+        const QString one = line.arg(k);
+        text += one;
+        made += one.toUtf8().size();
+    }
+    return text;
+}
+
+// Another program reads the text (UTF-8), HTML or RTF of the clipboard or the
+// selection whole, from one request or at once from several: a large one is
+// sent from the program's own thread (the request never reaches Qt), in
+// increments when longer than one request carries; a small one, and a form
+// the program does not send so, by Qt on the window thread.
+TEST(LargeFormsOnScreen, GoToAnotherProgramWholeFromTheirOwnThread) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    ASSERT_TRUE(clipboard->supportsSelection());
+    RequestsLeftToQt leftToQt;
+    qGuiApp->installNativeEventFilter(&leftToQt);
+    kv::platform::ui::AnswerLargeFormsAside();
+    struct Case {
+        const char* name;
+        QClipboard::Mode mode;
+        const char* form;  // the clipboard data's
+        const char* target;  // asked for
+        qsizetype bytes;
+        int readers;
+        bool aside;
+    };
+    const Case cases[] = {
+        {"a small text", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 4 << 10, 1, false},
+        {"megabytes", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 3 << 20, 1, true},
+        {"megabytes of the selection", QClipboard::Selection, "text/plain", "UTF8_STRING", 3 << 20, 1, true},
+        {"megabytes read by three at once", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 3 << 20, 3, true},
+        // Xvfb's and Xorg's requests carry 16 MB at most.
+        {"more than one request carries", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 20 << 20, 1, true},
+        {"HTML longer than that, by two", QClipboard::Clipboard, "text/html", "text/html", 20 << 20, 2, true},
+        {"RTF", QClipboard::Clipboard, "text/rtf", "text/rtf", 3 << 20, 1, true},
+        {"the text as text/plain", QClipboard::Clipboard, "text/plain", "text/plain", 3 << 20, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = TextOf(c.bytes);
+        const QByteArray utf8 = text.toUtf8();
+        auto* data = new QMimeData;
+        if (QByteArrayView(c.form) == "text/plain")
+            data->setText(text);
+        else
+            data->setData(c.form, utf8);
+        clipboard->setMimeData(data, c.mode);
+        ASSERT_TRUE(c.mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection());
+        leftToQt.count = 0;
+        const auto read = ReadElsewhere(c.mode == QClipboard::Clipboard ? "clipboard" : "primary", c.target, c.readers);
+        for (const auto& one : read) {
+            ASSERT_TRUE(one) << "refused";
+            EXPECT_EQ(one->size(), utf8.size());
+            EXPECT_TRUE(*one == utf8);
+        }
+        if (c.aside)
+            EXPECT_EQ(leftToQt.count, 0);
+        else
+            EXPECT_GT(leftToQt.count, 0);
+    }
+    qGuiApp->removeNativeEventFilter(&leftToQt);
+    clipboard->clear(QClipboard::Clipboard);
+    clipboard->clear(QClipboard::Selection);
+}
+
+}  // namespace
