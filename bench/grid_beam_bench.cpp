@@ -17,7 +17,8 @@
 // work folder and says where it is. KV_BENCH_STAGES=n times the run's stages from
 // the library's input to the report n times over, after the first run: each
 // stage's best and median time and processor time (all threads), each after
-// the program's give-back of free memory, then ends.
+// the program's give-back of free memory (the drawings in fresh pages, as in a
+// run after the program stood still), then ends.
 #include "base/error.h"
 #include "base/itemrun.h"
 #include "base/globals.h"
@@ -158,6 +159,7 @@ void RepeatStages(CJzlJs& js, CJzlData& data, int repeats) {
         {"library: output", [&] { js.m_Yxy.out.main_out(2, 3); }, {}, {}},
         {"forces read back", [&] { js.ReadForceFb(); }, {}, {}},
         {"design and report", [&] { js.WriteReport(); }, {}, {}},
+        {"drawings", [&] { js.WriteDxf(); }, {}, {}},
     };
     for (int r = 0; r < repeats; ++r)
         for (Timed& s : stages) {
