@@ -123,6 +123,11 @@ void WriteTextBook(const fs::path& path) {
 
 struct Figures {
     double firstPage = 0, whole = 0, stall = 0;
+    // The stalls between the probe's turns: the median, the 99th percentile,
+    // and how many of them passed 50 ms (a busy machine's longest is one of
+    // those few).
+    double median = 0, p99 = 0;
+    std::size_t over50 = 0, turns = 0;
 };
 
 Figures View(const fs::path& dir, bool inPieces) {
@@ -142,9 +147,11 @@ Figures View(const fs::path& dir, bool inPieces) {
     probe.setInterval(2);
     Clock::time_point last = Clock::now();
     double longest = 0;
+    std::vector<double> stalls;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
-        longest = std::max(longest, Seconds(now - last) - 0.002);
+        stalls.push_back(Seconds(now - last) - 0.002);
+        longest = std::max(longest, stalls.back());
         last = now;
     });
     Figures f;
@@ -159,6 +166,13 @@ Figures View(const fs::path& dir, bool inPieces) {
     QApplication::processEvents();
     probe.stop();
     f.stall = longest;
+    if (!stalls.empty()) {
+        std::sort(stalls.begin(), stalls.end());
+        f.median = stalls[stalls.size() / 2];
+        f.p99 = stalls[std::min(stalls.size() - 1, stalls.size() * 99 / 100)];
+        f.over50 = static_cast<std::size_t>(stalls.end() - std::upper_bound(stalls.begin(), stalls.end(), 0.050));
+        f.turns = stalls.size();
+    }
     frame.reset();
     QApplication::processEvents();
     return f;
@@ -194,8 +208,10 @@ int main(int argc, char** argv) {
                 if (piecesOnly && !inPieces) continue;
                 const std::string load = LoadAverage();
                 const Figures f = View(dir, inPieces);
-                std::printf("  %-15s first page %6.3f s | all in %6.3f s | longest stall after the first page %6.3f s | load %s\n",
-                            inPieces ? "in pieces" : "whole at once", f.firstPage, f.whole, f.stall, load.c_str());
+                std::printf("  %-15s first page %6.3f s | all in %6.3f s | longest stall after the first page %6.3f s "
+                            "(median %.3f, 99 %% %.3f, %zu of %zu over 0.050) | load %s\n",
+                            inPieces ? "in pieces" : "whole at once", f.firstPage, f.whole, f.stall, f.median, f.p99,
+                            f.over50, f.turns, load.c_str());
                 std::fflush(stdout);
             }
     }

@@ -126,10 +126,7 @@ ReportLayout::ReportLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc
     m_keptFront = m_keptBack = 0;
     m_sizeNews.setSingleShot(true);
     m_sizeNews.setInterval(0);
-    connect(&m_sizeNews, &QTimer::timeout, this, [this] {
-        emit documentSizeChanged(documentSize());
-        emit update();
-    });
+    connect(&m_sizeNews, &QTimer::timeout, this, [this] { SendNews(); });
 }
 
 double ReportLayout::Margin() const { return document()->documentMargin(); }
@@ -298,6 +295,7 @@ void ReportLayout::Update() const {
     const int count = doc->blockCount();
     const int old = static_cast<int>(m_blocks.size());
     bool relayout = false, keptEndsAnew = false;
+    if (m_pendingAll) m_repaintFrom = 0;
     if (m_pendingAll) {
         // A new text renumbers the document's formats: what was measured of a
         // format number may be another font's now (a book's huge title, met by
@@ -346,6 +344,7 @@ void ReportLayout::Update() const {
         Reckon(0, count - 1);
     } else {
         const int front = std::min({m_keptFront, count, old});
+        m_repaintFrom = std::min(m_repaintFrom, front);
         const int back = std::min({m_keptBack, count - front, old - front});
         // Lines held by blocks that moved keep their new numbers; those in the
         // changed part the document lets go of itself.
@@ -681,9 +680,22 @@ void ReportLayout::SendSizeNews() {
     for (int round = 0; round < 3 && m_sizeNews.isActive(); ++round) {
         LayOutScreen();
         m_sizeNews.stop();
-        emit documentSizeChanged(documentSize());
+        SendNews();
     }
-    emit update();
+}
+
+void ReportLayout::SendNews() const {
+    auto* self = const_cast<ReportLayout*>(this);
+    emit self->documentSizeChanged(documentSize());
+    const int from = std::exchange(m_repaintFrom, INT_MAX);
+    if (from == INT_MAX || m_blocks.empty()) return;
+    // From the block before the first changed one (the space between them
+    // is drawn by either), or before the table it lies in: text put in below
+    // the screen repaints none of it, and the scroll bar its own.
+    int n = std::min(from, static_cast<int>(m_blocks.size()) - 1);
+    if (const int t = TableOf(n); t >= 0) n = m_tables[static_cast<std::size_t>(t)].first;
+    const double top = n > 0 ? Top(n - 1) : 0;
+    emit self->update(QRectF(0, top, 1e9, 1e9));
 }
 
 void ReportLayout::LayOutScreen() const {
@@ -737,6 +749,7 @@ void ReportLayout::SetHeight(int n, double height, bool again) const {
         if (spare == n) {
             height += rest;
         } else {
+            m_repaintFrom = std::min(m_repaintFrom, spare);
             m_tops.Add(spare, rest);
             m_height[static_cast<std::size_t>(spare)] += rest;
         }
@@ -748,6 +761,7 @@ void ReportLayout::SetHeight(int n, double height, bool again) const {
     }
     m_tops.Add(n, height - m_height[i]);
     m_height[i] = height;
+    m_repaintFrom = std::min(m_repaintFrom, n);
     SizeChanged();
 }
 

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <climits>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -195,6 +196,8 @@ private:
     void DrawBlock(QPainter* painter, const PaintContext& context, const QTextBlock& block, const QRectF& flow) const;
     void DrawTable(QPainter* painter, const PaintContext& context, int index) const;
     void SizeChanged() const;
+    // Tells the view of the document's size, and to repaint what changed.
+    void SendNews() const;
     void FindAnchor() const;  // the block at the view's top
     void TellViewMoved() const;
     // Lays out the blocks the view shows, from its top down as high as it is.
@@ -237,6 +240,9 @@ private:
     mutable std::size_t m_compactAt = 0;  // m_lineChars looked at for lines let go past this size
     mutable int m_keptFront = 0, m_keptBack = 0;
     mutable QTimer m_sizeNews;  // tells the view of a new height after the current event
+    // The first block a change since the last news may have moved or drawn
+    // anew (INT_MAX: none): the view repaints from there down, no more.
+    mutable int m_repaintFrom = INT_MAX;
     // The view's top (-1: no view follows) and the block it is in: blocks
     // above that one that change their height move the top with them.
     mutable double m_viewTop = -1, m_viewHeight = 0;

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -549,6 +550,105 @@ TEST_F(ReportHeight, TheTextOnTheScreenStaysWhereItIs) {
         EXPECT_LE(caret.bottom(), view.viewport()->height());
         EXPECT_LE(y - screenY(position), caret.height() + 1);
         EXPECT_GE(y - screenY(position), 0);
+    }
+}
+
+// A change of the text repaints the part of the screen it changes and no
+// more: a paragraph put in below the screen (a book coming in a piece at a
+// time, read at its top) repaints none of the text, and after every change
+// the screen shows what a full paint of the view shows. Read with tables on
+// the way, at the top, the middle and the end of the report.
+TEST_F(ReportHeight, AChangeRepaintsOnlyWhatItChangesOnTheScreen) {
+    std::string body;
+    const std::string report = kv::platform::Utf8ToGbkLossy(ChineseReport(400));
+    for (std::size_t from = 0, k = 0; from < report.size(); ++k) {
+        const std::size_t end = report.find('\n', from);
+        body += "\\pard " + report.substr(from, end - from) + "\\par\n";
+        if (k % 40 == 20) body += kIndentedTable;
+        from = end + 1;
+    }
+    dir.Write("book.RTF", Rtf(body).toStdString());
+    QTextEdit view;
+    UseReportLayout(view.document());
+    KeepTextInPlace(&view);
+    view.document()->setDefaultFont(PlainReportFont());
+    view.setCursorWidth(0);  // the pixels shown are the text's alone
+    ASSERT_TRUE(LoadReport(view.document(), Path("book.RTF"), true));
+    view.resize(560, 500);
+    view.show();
+    auto settle = [] {
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    };
+    settle();
+    int paints = 0;
+    struct Count : QObject {
+        int& paints;
+        explicit Count(int& p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count(paints);
+    view.viewport()->installEventFilter(&count);
+    QScrollBar* bar = view.verticalScrollBar();
+    QTextDocument* doc = view.document();
+    // The cursor at the start of the block shown at `y` on the screen.
+    auto blockAt = [&](int y) { return QTextCursor(view.cursorForPosition(QPoint(10, y)).block()); };
+    auto firstCell = [&] {
+        QTextBlock b = doc->begin();
+        while (b.isValid() && !QTextCursor(b).currentTable()) b = b.next();
+        return b;
+    };
+    // Scroll range fractions; the first table a hundred pixels down the screen.
+    constexpr double kTable = -1;
+    const struct {
+        const char* what;
+        double where;
+        std::function<void()> change;
+        bool paints;
+    } cases[] = {
+        {"a paragraph put in at the end, below the screen", 0,
+         [&] { QTextCursor(doc->lastBlock()).insertText("\u672b\u5c3e\n"); }, false},
+        {"a paragraph put in at the end, on the screen", 1,
+         [&] { QTextCursor(doc->lastBlock()).insertText("\u672b\u5c3e\n"); }, true},
+        {"text put in on the screen", 0.5, [&] { blockAt(250).insertText("\u63d2\u5165 "); }, true},
+        {"a paragraph taken out on the screen", 0.5,
+         [&] {
+             QTextCursor c = blockAt(150);
+             c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         },
+         true},
+        {"a paragraph put in above the screen", 0.5, [&] { QTextCursor(doc).insertText("\u65b0\n"); }, true},
+        {"text put in a table on the screen", kTable, [&] { QTextCursor(firstCell()).insertText("\u8868 "); }, true},
+        {"a paragraph put in below a table on the screen", kTable,
+         [&] {
+             QTextBlock b = firstCell();
+             while (QTextCursor(b).currentTable()) b = b.next();
+             QTextCursor(b).insertText("\u65b0\n");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.where == kTable)
+            bar->setValue(static_cast<int>(doc->documentLayout()->blockBoundingRect(firstCell()).top()) - 100);
+        else
+            bar->setValue(static_cast<int>(bar->maximum() * c.where));
+        settle();
+        paints = 0;
+        c.change();
+        settle();
+        EXPECT_EQ(paints > 0, c.paints);
+        const QPoint at = view.viewport()->mapTo(view.window(), QPoint(0, 0));
+        const QImage shown = view.screen()
+                                 ->grabWindow(view.window()->winId(), at.x(), at.y(), view.viewport()->width(),
+                                              view.viewport()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage full = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), full.size());
+        EXPECT_EQ(Differences(shown, full), "");
     }
 }
 
