@@ -241,8 +241,7 @@ public:
     int Write_MemDxf_To_File(const char* path) const;
     // Writes the drawing as Write_MemDxf_To_File does and hands it over to the
     // next reader of the file, who takes it as it stands instead of reading the
-    // file back; this object is left empty. 1 on success; on a failure the
-    // drawing stays here.
+    // file back; this object is left empty. 1 on success.
     int Hand_MemDxf_To_File(const char* path);
     // Gives back a drawing that was read whole from `path` (resolved) when the
     // file had `stamp`: the next reader of the unchanged file takes it instead of
@@ -258,15 +257,6 @@ public:
     // `path` as it is now, which stays held for that reader; false, `use` not
     // called, when none is (a report's picture of a drawing the view shows next).
     static bool UseHeldDrawing(const char* path, const std::function<void(const DXF&)>& use);
-    // The drawing of the file at `path` as its maker hands it over (see
-    // Hand_MemDxf_To_File), waited for while drawings are being made and not
-    // once they all are: `use` looks at it while its file may still be being
-    // written, and `stamp` gets the file as the write left it (none when the
-    // write failed), so that what is made of it is kept only while the file
-    // stays so. Else the drawing held for the file as it is now, with its
-    // stamp. False, `use` not called, when neither is.
-    static bool UseHandedDrawing(const char* path, const std::function<void(const DXF&)>& use,
-                                 kv::platform::FileStamp& stamp);
     // The same from bytes in memory.
     int Read_Dxf_From_Bytes(std::string_view bytes);
     // The DXF text of the drawing (GBK bytes).

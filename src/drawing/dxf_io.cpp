@@ -4,7 +4,6 @@
 #include <charconv>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
 #include <shared_mutex>
 #include <cctype>
 #include <cmath>
@@ -1013,9 +1012,7 @@ bool StampOf(const std::string& path, FileStamp& stamp) {
 struct HeldDrawing {
     std::string path;
     FileStamp stamp;
-    // Shared with the pictures being made of it, which do not hold the list
-    // while they draw: a drawing handed over meanwhile is not kept waiting.
-    std::shared_ptr<DXF> drawing;
+    std::unique_ptr<DXF> drawing;
     bool handed = false;     // by the calculation that made it, not read
     bool givenBack = false;  // by a reader that had taken it
 };
@@ -1038,7 +1035,7 @@ struct HeldDrawings {
         held.push_back({path, stamp, std::move(drawing), false, true});
     }
 
-    void Hold(const std::string& path, const FileStamp& stamp, std::shared_ptr<DXF> drawing, bool handed) {
+    void Hold(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing, bool handed) {
         std::lock_guard<std::shared_mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
         if (held.size() >= kMost) held.erase(held.begin());
@@ -1049,33 +1046,25 @@ struct HeldDrawings {
         std::lock_guard<std::shared_mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path || !kv::platform::StampOf(h.path).exists; });
     }
-    // The drawing held for the file as it is now, left held; null when none is.
-    std::shared_ptr<const DXF> Find(const std::string& path, const FileStamp& stamp) {
-        std::shared_lock<std::shared_mutex> guard(lock);
-        for (const HeldDrawing& h : held)
-            if (h.path == path && h.stamp == stamp && h.drawing) return h.drawing;
-        return nullptr;
-    }
     // Calls `use` with the drawing held for the file as it is now, left held.
     bool Use(const std::string& path, const FileStamp& stamp, const std::function<void(const DXF&)>& use) {
-        const std::shared_ptr<const DXF> drawing = Find(path, stamp);
-        if (drawing) use(*drawing);
-        return drawing != nullptr;
+        std::shared_lock<std::shared_mutex> guard(lock);
+        for (const HeldDrawing& h : held)
+            if (h.path == path && h.stamp == stamp && h.drawing) {
+                use(*h.drawing);
+                return true;
+            }
+        return false;
     }
     // The drawing held for the file as it is now, taken; null when none is.
     std::unique_ptr<DXF> Take(const std::string& path, const FileStamp& stamp, bool& handed) {
         std::lock_guard<std::shared_mutex> guard(lock);
         for (auto it = held.begin(); it != held.end(); ++it)
             if (it->path == path) {
-                std::shared_ptr<DXF> drawing = it->stamp == stamp ? std::move(it->drawing) : nullptr;
+                std::unique_ptr<DXF> drawing = it->stamp == stamp ? std::move(it->drawing) : nullptr;
                 handed = it->handed;
                 held.erase(it);
-                if (!drawing) return nullptr;
-                // A picture still being made of it keeps its own; the taker a copy.
-                if (drawing.use_count() > 1) return std::make_unique<DXF>(*drawing);
-                auto taken = std::make_unique<DXF>();
-                *taken = std::move(*drawing);
-                return taken;
+                return drawing;
             }
         return nullptr;
     }
@@ -1086,103 +1075,23 @@ HeldDrawings& Held() {
     return held;
 }
 
-// A file's name as a run and its report may spell it: names in any case.
-std::string FileKey(const char* path) {
-    std::string key = path ? kv::platform::ResolveForWrite(path) : std::string();
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
-
-// The drawings being handed over, from just before their files are written
-// until they are held for their readers: a picture of one is made as its file
-// is written, without waiting for the write or for the other drawings. One
-// whose write failed stays known as such (without its drawing, which went
-// back to its maker) until its file is handed over again: a picture that
-// comes late pictures the file as the disk has it, at once.
-struct Handing {
-    std::string key;  // FileKey of the file
-    std::shared_ptr<const DXF> drawing;  // null once the write failed
-    bool ended = false;  // the write is over
-    FileStamp stamp;     // the file as the write left it; none when it failed
-};
-
-struct HandingDrawings {
-    std::mutex lock;
-    std::condition_variable ended;
-    std::vector<std::shared_ptr<Handing>> handing;
-
-    std::shared_ptr<Handing> Begin(const std::string& key, std::shared_ptr<const DXF> drawing) {
-        auto h = std::make_shared<Handing>();
-        h->key = key;
-        h->drawing = std::move(drawing);
-        {
-            const std::lock_guard guard(lock);
-            std::erase_if(handing, [&](const auto& other) { return other->key == key; });
-            handing.push_back(h);
-        }
-        kv::platform::TellFileReady();
-        return h;
-    }
-    void End(const std::shared_ptr<Handing>& h, const FileStamp& stamp) {
-        {
-            const std::lock_guard guard(lock);
-            h->ended = true;
-            h->stamp = stamp;
-            if (stamp.exists) std::erase(handing, h);  // held now
-            else h->drawing.reset();
-        }
-        ended.notify_all();
-    }
-    // The drawing being handed over for the file, or a failed hand-over of it
-    // (`drawing` null).
-    std::shared_ptr<Handing> Find(const std::string& key, std::shared_ptr<const DXF>& drawing) {
-        const std::lock_guard guard(lock);
-        for (const auto& h : handing)
-            if (h->key == key) {
-                drawing = h->drawing;
-                return h;
-            }
-        return nullptr;
-    }
-    FileStamp WaitForTheEnd(const Handing& h) {
-        std::unique_lock guard(lock);
-        ended.wait(guard, [&] { return h.ended; });
-        return h.stamp;
-    }
-};
-
-HandingDrawings& Handings() {
-    static HandingDrawings handings;
-    return handings;
-}
-
 }  // namespace
 
 int DXF::Hand_MemDxf_To_File(const char* path) {
-    if (!path || !*path) return 0;
-    auto drawing = std::make_shared<DXF>(std::move(*this));
-    New_MemDxf();
-    drawing->filePath_.clear();
-    // As the file reads back: ACAD first among the applications (the file
-    // names it first whatever their order).
-    std::erase_if(drawing->apps_, isAcad);
-    drawing->apps_.insert(drawing->apps_.begin(), "ACAD");
-    drawing->IndexApps();
-    // Its pictures may be made while the file is written.
-    const std::shared_ptr<Handing> handing = Handings().Begin(FileKey(path), drawing);
-    const bool written = drawing->Write_MemDxf_To_File(path);
-    const int error = errno;
-    const std::string file = written ? kv::platform::ResolveExisting(path) : std::string();
+    if (!Write_MemDxf_To_File(path)) return 0;
+    const std::string file = kv::platform::ResolveExisting(path);
     FileStamp stamp;
-    if (written && StampOf(file, stamp)) Held().Hold(file, stamp, drawing, true);
-    Handings().End(handing, written ? stamp : FileStamp());
-    if (!written) {
-        // Not handed over: the drawing stays with its maker.
-        if (drawing.use_count() == 1) *this = std::move(*drawing);
-        else *this = *drawing;
-        errno = error;
-        return 0;
+    if (StampOf(file, stamp)) {
+        auto drawing = std::make_unique<DXF>();
+        *drawing = std::move(*this);
+        drawing->filePath_.clear();
+        // As the file reads back: ACAD first among the applications.
+        std::erase_if(drawing->apps_, isAcad);
+        drawing->apps_.insert(drawing->apps_.begin(), "ACAD");
+        drawing->IndexApps();
+        Held().Hold(file, stamp, std::move(drawing), true);
     }
+    New_MemDxf();
     return 1;
 }
 
@@ -1205,34 +1114,6 @@ bool DXF::UseHeldDrawing(const char* path, const std::function<void(const DXF&)>
     const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
     FileStamp stamp;
     return StampOf(file, stamp) && Held().Use(file, stamp, use);
-}
-
-bool DXF::UseHandedDrawing(const char* path, const std::function<void(const DXF&)>& use, FileStamp& stamp) {
-    stamp = FileStamp();
-    const std::string key = FileKey(path);
-    if (key.empty()) return false;
-    // A drawing is being handed over or held (its file written) from the
-    // moment its maker hands it over: waited for while drawings are being made.
-    std::shared_ptr<Handing> handing;
-    std::shared_ptr<const DXF> handed, held;
-    auto found = [&] {
-        if ((handing = Handings().Find(key, handed))) return true;
-        const std::string file = kv::platform::ResolveExisting(path);
-        return StampOf(file, stamp) && (held = Held().Find(file, stamp)) != nullptr;
-    };
-    kv::platform::WaitForFilesBeingMade(found);
-    if (!handing && !held) found();
-    if (handed) {
-        use(*handed);
-        stamp = Handings().WaitForTheEnd(*handing);
-        return true;
-    }
-    if (!held) {
-        stamp = FileStamp();
-        return false;
-    }
-    use(*held);
-    return true;
 }
 
 int DXF::Read_FileDxf_To_Mem(const char* path, bool holdCopy) {

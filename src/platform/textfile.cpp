@@ -1226,17 +1226,6 @@ void WaitForFilesBeingMade() {
     g_noneBeingMade.wait(lock, [] { return g_beingMade == 0; });
 }
 
-void WaitForFilesBeingMade(const std::function<bool()>& ready) {
-    std::unique_lock lock(g_beingMadeMutex);
-    g_noneBeingMade.wait(lock, [&] { return g_beingMade == 0 || ready(); });
-}
-
-void TellFileReady() {
-    // The lock taken and let go: a waiter between its question and its wait hears it.
-    { const std::lock_guard lock(g_beingMadeMutex); }
-    g_noneBeingMade.notify_all();
-}
-
 void OnFilePlaced(std::function<void(const std::string& path, LargeText* text)> placed) {
     const std::lock_guard<std::mutex> hold(g_placedLock);
     g_anyPlaced = placed != nullptr;

@@ -164,13 +164,6 @@ public:
     FilesBeingMade& operator=(const FilesBeingMade&) = delete;
 };
 void WaitForFilesBeingMade();
-// Returns once none lives or `ready` answers true. `ready` is asked under a
-// lock of this layer (it must not wait itself): at first, and again each time
-// TellFileReady is called.
-void WaitForFilesBeingMade(const std::function<bool()>& ready);
-// Wakes the waits of WaitForFilesBeingMade(ready): what one waits for may be
-// ready (a file's maker has handed over what it makes).
-void TellFileReady();
 
 // The most a whole-file read takes: reports run to a hundred megabytes.
 inline constexpr std::size_t kWholeFileMaxBytes = std::size_t{256} << 20;

@@ -26,11 +26,6 @@ PictureMaker& Maker() {
     return maker;
 }
 
-HandedPictureMaker& HandedMaker() {
-    static HandedPictureMaker maker;
-    return maker;
-}
-
 void AppendUnicodeEscape(std::string& out, char32_t cp) {
     auto emit = [&out](unsigned v) {
         // Signed 16 bits, as RTF readers take them.
@@ -102,26 +97,6 @@ bool MakePicture(const std::string& dxfPath, int widthMm, int heightMm, std::str
     if (!Maker()(dxfPath, widthMm, heightMm, pngBytes)) return false;
     int w = 0, h = 0;
     return PngSize(pngBytes, w, h);
-}
-
-HandedPictureMaker SetHandedPictureMaker(HandedPictureMaker maker) {
-    HandedPictureMaker old = std::move(HandedMaker());
-    HandedMaker() = std::move(maker);
-    return old;
-}
-
-bool MakePictureOfHanded(const std::string& dxfPath, int widthMm, int heightMm, std::string& pngBytes,
-                         kv::platform::FileStamp& stamp) {
-    pngBytes.clear();
-    bool made = false;
-    if (!HandedMaker() || !HandedMaker()(dxfPath, widthMm, heightMm, pngBytes, made, stamp)) {
-        kv::platform::WaitForFilesBeingMade();
-        stamp = kv::platform::StampOf(dxfPath);
-        made = MakePicture(dxfPath, widthMm, heightMm, pngBytes);
-        if (!(kv::platform::StampOf(dxfPath) == stamp)) stamp = kv::platform::FileStamp();
-    }
-    int w = 0, h = 0;
-    return made && PngSize(pngBytes, w, h);
 }
 
 bool PngSize(const std::string& png, int& width, int& height) {

@@ -21,8 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/paths.h"
-
 namespace kv::report {
 
 // Makes a PNG picture of the drawing in a DXF file, fitted inside widthMm x
@@ -36,20 +34,6 @@ using PictureMaker =
 PictureMaker SetPictureMaker(PictureMaker maker);
 // Runs the installed renderer; false when none is installed or it fails.
 bool MakePicture(const std::string& dxfPath, int widthMm, int heightMm, std::string& pngBytes);
-
-// The picture of a drawing file a run may still be making, as MakePicture
-// makes it, of the drawing as its maker hands it over: without waiting for the
-// run's other drawings, nor for its file to be written. `stamp` gets the file
-// the picture shows (none when none is to be kept: the file was not written,
-// or changed while it was pictured). The views install the maker of pictures
-// of drawings handed over beside the renderer: it answers false, and makes
-// nothing, when no drawing is handed over for the file, which is then pictured
-// by the renderer once the drawings are made.
-using HandedPictureMaker = std::function<bool(const std::string& dxfPath, int widthMm, int heightMm,
-                                              std::string& pngBytes, bool& made, kv::platform::FileStamp& stamp)>;
-HandedPictureMaker SetHandedPictureMaker(HandedPictureMaker maker);
-bool MakePictureOfHanded(const std::string& dxfPath, int widthMm, int heightMm, std::string& pngBytes,
-                         kv::platform::FileStamp& stamp);
 
 // Pixel size of a PNG picture; false when the bytes are not a PNG.
 bool PngSize(const std::string& png, int& width, int& height);

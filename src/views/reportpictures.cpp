@@ -28,18 +28,6 @@ bool MakeDrawingPicture(const std::string& dxfPath, int widthMm, int heightMm, s
     return kv::drawing::ui::MakeReportPng(drawing, widthMm, heightMm, 1.0f, png);
 }
 
-// The picture of a drawing file a run may still be making, of its drawing as
-// its maker hands it over; false for a drawing not handed over.
-bool MakeHandedDrawingPicture(const std::string& dxfPath, int widthMm, int heightMm, std::string& png, bool& made,
-                              kv::platform::FileStamp& stamp) {
-    return DXF::UseHandedDrawing(dxfPath.c_str(), [&](const DXF& handed) {
-        made = kv::drawing::ui::MakeReportPng(handed, widthMm, heightMm, 1.0f, png);
-    }, stamp);
-}
-
 }  // namespace
 
-void InstallReportPictureMaker() {
-    kv::report::SetPictureMaker(MakeDrawingPicture);
-    kv::report::SetHandedPictureMaker(MakeHandedDrawingPicture);
-}
+void InstallReportPictureMaker() { kv::report::SetPictureMaker(MakeDrawingPicture); }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <thread>
 #include <chrono>
-#include <future>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -289,78 +288,6 @@ TEST(DxfFile, AReaderWaitsForADrawingBeingMade) {
         EXPECT_EQ(seen, "新") << (look ? "a look at the drawing held" : "the drawing read");
     }
     maker.join();
-}
-
-// A report's picture of a drawing the run is still making takes the drawing
-// as its maker hands it over, while its file is written and without waiting
-// for the run's other drawings, whether asked before or after; what it makes
-// is kept only while the file stands as that write left it. A write that
-// failed, or the file written again since, leaves the file on the disk as what
-// the picture must show.
-TEST(DxfFile, APictureTakesItsDrawingAsHandedOverAndKeepsItOnlyWhileTheFileStaysSo) {
-    struct Case {
-        const char* what;
-        bool writable, askedAfter, replacedAfter;
-    };
-    const Case cases[] = {
-        {"asked before the hand-over", true, false, false},
-        {"asked once the file is written", true, true, false},
-        {"the write failed", false, false, false},
-        {"the file written again after", true, false, true},
-    };
-    for (const Case& c : cases) {
-        kv::test::TempFolder dir;
-        // A folder that is not there takes no file.
-        const std::string folder = c.writable ? "" : "gone/";
-        const std::string path = dir / (folder + "H.DXF");
-        // Another drawing of the run is being made throughout.
-        auto others = std::make_unique<kv::platform::FilesBeingMade>();
-        auto made = std::make_unique<kv::platform::FilesBeingMade>();
-        std::thread maker([&path, &c, made = std::move(made)]() mutable {
-            if (!c.askedAfter) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            CBase_SGT d;
-            d.New(path.c_str());
-            Entity e;
-            e.kind = EntityKind::Text;
-            e.text = "上\n下";
-            d.AddEntity(e);
-            const int handed = d.CloseHanded();
-            EXPECT_EQ(handed, c.writable ? 1 : 0) << c.what;
-            if (!handed) EXPECT_EQ(d.Entities().size(), 1u) << "a drawing not handed over stays with its maker";
-            made.reset();
-        });
-        if (c.askedAfter) maker.join();
-        std::string seen = "?";
-        kv::platform::FileStamp stamp;
-        // The report names the file in a case of its own.
-        auto picture = std::async(std::launch::async, [&] {
-            return DXF::UseHandedDrawing((dir / (folder + "h.dxf")).c_str(),
-                                         [&](const DXF& d) { seen = d.Entities().at(0).text; }, stamp);
-        });
-        if (picture.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            ADD_FAILURE() << c.what << ": waited for the other drawings";
-            others.reset();
-        }
-        if (maker.joinable()) maker.join();
-        // A write that failed before the picture looked leaves it to the file.
-        const bool used = picture.get();
-        EXPECT_TRUE(used || !c.writable) << c.what;
-        EXPECT_EQ(seen, used ? "上\n下" : "?") << c.what << ": the drawing as made, not read from its file";
-        if (c.replacedAfter) {
-            DXF other;
-            other.AddEntity(Entity{});
-            ASSERT_EQ(other.Write_MemDxf_To_File(path.c_str()), 1);
-        }
-        const bool keep = stamp.exists && stamp == kv::platform::StampOf(path);
-        EXPECT_EQ(keep, c.writable && !c.replacedAfter) << c.what;
-        others.reset();
-        if (c.writable) {
-            DXF read;
-            ASSERT_EQ(read.Read_FileDxf_To_Mem(path.c_str()), 1);
-            EXPECT_EQ(read.Entities().at(0).kind, c.replacedAfter ? EntityKind::Line : EntityKind::Text)
-                << c.what << ": the view reads what the file holds";
-        }
-    }
 }
 
 TEST(DxfFile, ADrawingGivenBackIsTakenByTheNextReaderWhileItFitsTheBudget) {

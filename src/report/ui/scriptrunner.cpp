@@ -351,11 +351,12 @@ void PicturesMadeAhead::Start(QStringView text) {
         m_failed = false;
         m_maker = std::thread([this] {
             try {
-                // Drawings still being made are pictured each as its maker
-                // hands it over, not once all are made.
+                // Drawings still being made are pictured as they will stand.
+                kv::platform::WaitForFilesBeingMade();
+                for (const auto& p : m_pictures) p->stamp = kv::platform::StampOf(p->path);
                 kv::platform::RunSideBySide(m_pictures.size(), [this](std::size_t k) {
                     Picture& p = *m_pictures[k];
-                    p.made = kv::report::MakePictureOfHanded(p.path, kScriptPictureMm, kScriptPictureMm, p.png, p.stamp);
+                    p.made = kv::report::MakePicture(p.path, kScriptPictureMm, kScriptPictureMm, p.png);
                 });
             } catch (...) {
                 m_failed = true;  // the run makes them again
