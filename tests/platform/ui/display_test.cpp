@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QElapsedTimer>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,10 @@
 #include <vector>
 
 #include <xcb/xcb.h>
+
+#include <cstring>
+#include <cstdlib>
+#include <cstdint>
 
 namespace {
 
@@ -125,6 +131,65 @@ TEST(LargeFormsOnScreen, GoToAnotherProgramWholeFromTheirOwnThread) {
     qGuiApp->removeNativeEventFilter(&leftToQt);
     clipboard->clear(QClipboard::Clipboard);
     clipboard->clear(QClipboard::Selection);
+}
+
+// A program that asks for a large form and then takes none of it (stopped,
+// swapped out, busy) holds up no other: a second program asking meanwhile is
+// answered while the first still waits, within the few seconds a reader
+// waits for its answer before it gives up (Qt's own wait is five).
+TEST(LargeFormsOnScreen, AReaderThatTakesNothingHoldsUpNoOther) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    kv::platform::ui::AnswerLargeFormsAside();
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
+    data->setData("text/html", TextOf(20 << 20).toUtf8());  // more than one request carries
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    // Each reader on a connection of its own, asking into a window of its own.
+    struct Reader {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        xcb_window_t window = 0;
+        ~Reader() { xcb_disconnect(connection); }
+        xcb_atom_t Atom(const char* name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                nullptr);
+            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            std::free(reply);
+            return atom;
+        }
+        void Ask() {
+            window = xcb_generate_id(connection);
+            xcb_create_window(connection, XCB_COPY_FROM_PARENT, window,
+                              xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root, 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_convert_selection(connection, window, Atom("CLIPBOARD"), Atom("text/html"), Atom("KV_READ"),
+                                  XCB_CURRENT_TIME);
+            xcb_flush(connection);
+        }
+        // Whether the answer came within `ms`, the window thread serving meanwhile.
+        bool Answered(int ms) {
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < ms) {
+                while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                    const bool answer = (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                                        reinterpret_cast<xcb_selection_notify_event_t*>(event)->property != XCB_NONE;
+                    std::free(event);
+                    if (answer) return true;
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            return false;
+        }
+    } stalled, other;
+    ASSERT_FALSE(xcb_connection_has_error(stalled.connection));
+    ASSERT_FALSE(xcb_connection_has_error(other.connection));
+    stalled.Ask();
+    ASSERT_TRUE(stalled.Answered(4000));  // and takes nothing
+    other.Ask();
+    EXPECT_TRUE(other.Answered(4000)) << "the second reader was not answered";
+    clipboard->clear(QClipboard::Clipboard);
 }
 
 }  // namespace
