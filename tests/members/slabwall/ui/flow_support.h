@@ -17,6 +17,7 @@
 #include "support/qt_app.h"
 #include "support/temp_folder.h"
 #include "report/ui/reportfile.h"
+#include "report/ui/rtfwriter.h"
 #include "views/bbdoc.h"
 #include "views/bbframe.h"
 #include "views/bbview.h"
@@ -86,6 +87,9 @@ inline QString RunTool(const QString& program, const QStringList& args) {
 // its query entries name (the file, and its entities as read back), and its report
 // as the report reader reads it and as saved (its pictures as their pixels).
 inline std::vector<std::pair<std::string, std::string>> ItemResults(const TempFolder& dir, const std::string& stem) {
+    // A text report becomes its book behind the windows: the saved file is the
+    // book once that write has ended, as every reader in the program takes it.
+    kv::report::ui::FinishRtfWriteBehind();
     const std::string item = dir / (stem + ".dat");
     std::vector<std::pair<std::string, std::string>> results{{"item.dat", ReadBytes(item)}};
     std::string report;
