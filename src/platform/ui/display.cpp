@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +23,6 @@
 #include <system_error>
 #include <thread>
 
-#include <poll.h>
 #endif
 
 namespace kv::platform::ui {
@@ -49,16 +47,14 @@ namespace {
 
 // Below this, the window thread sends a form itself: a few milliseconds.
 constexpr qsizetype kAsideFrom = 256 << 10;
-// How long another program may take to read an increment of a longer form.
-constexpr int kIncrementWaitMs = 5000;
 
 // Writes forms other programs asked for into their windows' properties, then
 // tells them, over a connection of its own, on a thread of its own that lives
 // as long as the program (it is never waited for: a write under way when the
-// program ends is cut off with it, as the other program's would be). A form
-// longer than one request carries goes in increments, each written once the
-// other program has taken the one before (deleted the property), as the
-// display's convention for large selections has it; the next request waits.
+// program ends is cut off with it, as the other program's would be). It
+// never waits on the other program: a form longer than one request carries
+// is Qt's to send in increments, each answering the other program's taking
+// of the one before, side by side with every other request.
 class FormSender {
 public:
     // The one sender, connected and its thread started at the first call.
@@ -83,11 +79,10 @@ public:
     // `bytes` sent to the request's window as the property it names, of the
     // type it asked for, then the request answered; false (nothing done)
     // when this sender cannot: no connection, or more bytes than one request
-    // carries into a property that may not take increments (Motif's).
+    // carries.
     bool Send(const xcb_selection_request_event_t& request, QByteArray bytes) {
         const std::size_t most = m_most.load(std::memory_order_acquire);
-        if (most == 0 || (static_cast<std::size_t>(bytes.size()) > most && request.property == m_motifTemporary))
-            return false;
+        if (most == 0 || static_cast<std::size_t>(bytes.size()) > most) return false;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
             m_queue.push_back({request, std::move(bytes)});
@@ -133,18 +128,16 @@ private:
             std::free(reply);
             return atom;
         };
-        const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD"), incr = intern("INCR");
+        const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD");
         // In units of four bytes, the extended length when the server has
         // it; a property change spends 24 bytes on its head (28 extended).
         const std::size_t units = xcb_get_maximum_request_length(connection);
         if (xcb_connection_has_error(connection) || own.root != qt.root || own.width != qt.width ||
             own.height != qt.height || own.release != qt.release || utf8 == XCB_ATOM_NONE ||
-            clipboard == XCB_ATOM_NONE || incr == XCB_ATOM_NONE || units * 4 <= 64) {
+            clipboard == XCB_ATOM_NONE || units * 4 <= 64) {
             xcb_disconnect(connection);
             return;
         }
-        m_incr = incr;
-        m_motifTemporary = intern("CLIP_TEMPORARY");
         const xcb_atom_t html = intern("text/html"), rtf = intern("text/rtf");
         try {
             std::thread([this, connection] { Run(connection); }).detach();
@@ -172,21 +165,8 @@ private:
             const xcb_selection_request_event_t& request = job.request;
             // An old client names no property: the target is the property.
             const xcb_atom_t property = request.property ? request.property : request.target;
-            const std::size_t most = m_most.load(std::memory_order_relaxed);
-            const auto size = static_cast<std::size_t>(job.bytes.size());
-            const bool increments = size > most;
-            if (increments) {
-                // Told when the other program deletes the property (takes
-                // an increment) or its window goes.
-                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-                xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &mask);
-                const auto length = static_cast<std::uint32_t>(size);
-                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1,
-                                    &length);
-            } else {
-                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target,
-                                    8, static_cast<std::uint32_t>(size), job.bytes.constData());
-            }
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
+                                static_cast<std::uint32_t>(job.bytes.size()), job.bytes.constData());
             // The answer: the event sent is 32 bytes, whatever its own size.
             char sent[32] = {};
             xcb_selection_notify_event_t notify{};
@@ -200,21 +180,6 @@ private:
             std::memcpy(sent, &notify, sizeof notify);
             xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, sent);
             xcb_flush(connection);
-            if (increments) {
-                // The last increment is empty: it ends the form.
-                for (std::size_t at = 0; Taken(connection, request.requestor, property);) {
-                    const std::size_t piece = std::min(most, size - at);
-                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                                        request.target, 8, static_cast<std::uint32_t>(piece),
-                                        job.bytes.constData() + at);
-                    xcb_flush(connection);
-                    if (piece == 0) break;
-                    at += piece;
-                }
-                const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-                xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &none);
-                xcb_flush(connection);
-            }
             job.bytes = QByteArray();
             // The errors of a window gone meanwhile: nothing to do about them.
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
@@ -228,31 +193,8 @@ private:
         }
     }
 
-    // Whether the other program took what `window`'s `property` held (deleted
-    // it), waited for; false when its window went, or it took too long.
-    static bool Taken(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kIncrementWaitMs);
-        for (;;) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-                const int type = event->response_type & 0x7f;
-                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-                const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-                const bool taken = type == XCB_PROPERTY_NOTIFY && change->window == window &&
-                                   change->atom == property && change->state == XCB_PROPERTY_DELETE;
-                const bool lost = type == XCB_DESTROY_NOTIFY && gone->window == window;
-                std::free(event);
-                if (taken) return true;
-                if (lost) return false;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (xcb_connection_has_error(connection) || left.count() <= 0) return false;
-            pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
-            ::poll(&wait, 1, static_cast<int>(left.count()));
-        }
-    }
-
-    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_clipboard = XCB_ATOM_NONE, m_incr = XCB_ATOM_NONE;
-    xcb_atom_t m_html = XCB_ATOM_NONE, m_rtf = XCB_ATOM_NONE, m_motifTemporary = XCB_ATOM_NONE;
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_clipboard = XCB_ATOM_NONE;
+    xcb_atom_t m_html = XCB_ATOM_NONE, m_rtf = XCB_ATOM_NONE;
     std::atomic<std::size_t> m_most{0};  // bytes one property change carries; 0: none sent here
     std::mutex m_lock;
     std::condition_variable m_changed;
