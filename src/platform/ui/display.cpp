@@ -12,7 +12,6 @@
 #include <xcb/xcb.h>
 #define KV_ASK_XCB 1
 
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -203,9 +202,8 @@ private:
 
 // A request for a form of a selection this program owns (its text in UTF-8,
 // HTML, RTF): true when its bytes went to the sender (the request is answered
-// there). The server
-// passes the owner only requests for the selection it holds now: one dated
-// before this program took it is given the text it holds now.
+// there). The server passes the owner only requests for the selection it
+// holds now: one dated before this program took it is given what it holds now.
 bool SentAside(const xcb_selection_request_event_t& request) {
     // As the program ends (a clipboard manager taking the clipboard over),
     // Qt answers: the clipboard is no longer to be asked for.

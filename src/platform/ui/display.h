@@ -24,9 +24,9 @@ bool AnsweringAnotherProgram();
 // bytes (the clipboard data's "text/plain", "text/html" or "text/rtf", as it
 // would send them) and goes back to its loop, while that thread writes them
 // to the other program (megabytes, which the server reads as its load lets
-// it; more than one request carries in increments, each once the other
-// program has taken the one before). Nothing where there is no X11 display,
-// or while that thread has no connection (the window thread answers then).
+// it). A form longer than one request carries is Qt's to send, in
+// increments, as is every form where there is no X11 display or while that
+// thread has no connection.
 void AnswerLargeFormsAside();
 
 }  // namespace kv::platform::ui

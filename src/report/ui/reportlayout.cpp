@@ -295,8 +295,8 @@ void ReportLayout::Update() const {
     const int count = doc->blockCount();
     const int old = static_cast<int>(m_blocks.size());
     bool relayout = false, keptEndsAnew = false;
-    if (m_pendingAll) m_repaintFrom = 0;
     if (m_pendingAll) {
+        m_repaintFrom = 0;
         // A new text renumbers the document's formats: what was measured of a
         // format number may be another font's now (a book's huge title, met by
         // the lines of the next report).
