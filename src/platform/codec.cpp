@@ -189,12 +189,11 @@ std::size_t UserAreaToGbk(std::string_view rest, std::string& out) {
     return 3;
 }
 
-}  // namespace
-
-bool Utf8ToGbk(std::string_view utf8, std::string& out, std::size_t* badOffset) {
-    out.clear();
+// Appends the GBK of `utf8` to `out`; false at the first sequence that cannot
+// be converted, with its offset in `badOffset` and what came before it appended.
+bool AppendUtf8AsGbk(std::string_view utf8, std::string& out, std::size_t* badOffset) {
     if (AllAscii(utf8)) {
-        out.assign(utf8);
+        out.append(utf8);
         return true;
     }
     // Long texts (reports) use a few dozen characters over and over between runs
@@ -204,7 +203,6 @@ bool Utf8ToGbk(std::string_view utf8, std::string& out, std::size_t* badOffset) 
     // it; whatever is not a character met and converted before (a bad or cut
     // sequence, a character GBK lacks) is left to iconv from there on.
     thread_local std::unordered_map<std::uint32_t, std::string> known;
-    out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
         if (static_cast<unsigned char>(utf8[i]) < 0x80) {
@@ -230,11 +228,17 @@ bool Utf8ToGbk(std::string_view utf8, std::string& out, std::size_t* badOffset) 
     }
     if (i == utf8.size()) return true;
     std::size_t bad = 0;
-    std::string rest;
-    bool ok = ToGbk().Run(utf8.substr(i), rest, bad, nullptr, UserAreaToGbk);
-    out += rest;
+    bool ok = ToGbk().Run(utf8.substr(i), out, bad, nullptr, UserAreaToGbk);
     if (!ok && badOffset) *badOffset = i + bad;
     return ok;
+}
+
+}  // namespace
+
+bool Utf8ToGbk(std::string_view utf8, std::string& out, std::size_t* badOffset) {
+    out.clear();
+    out.reserve(utf8.size());
+    return AppendUtf8AsGbk(utf8, out, badOffset);
 }
 
 std::size_t GbkToUtf8LossyPart(std::string_view gbk, bool last, std::string& out, std::size_t* replaced) {
@@ -334,16 +338,14 @@ std::string GbkToUtf8Lossy(std::string_view gbk, std::size_t* replaced) {
 }
 
 std::string Utf8ToGbkLossy(std::string_view utf8, std::size_t* replaced) {
+    // One text grown in place: each bad sequence costs only the step past it,
+    // however many the text holds.
     std::string out;
+    out.reserve(utf8.size());
     std::size_t count = 0;
     while (!utf8.empty()) {
-        std::string part;
         std::size_t bad = 0;
-        if (Utf8ToGbk(utf8, part, &bad)) {
-            out += part;
-            break;
-        }
-        out += part;
+        if (AppendUtf8AsGbk(utf8, out, &bad)) break;
         out += '?';
         ++count;
         // Skip the whole offending character when it is valid UTF-8 that GBK lacks.
