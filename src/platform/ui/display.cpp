@@ -12,8 +12,9 @@
 #include <xcb/xcb.h>
 #define KV_ASK_XCB 1
 
+#include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,11 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #endif
 
@@ -46,14 +52,22 @@ namespace {
 
 // Below this, the window thread sends a form itself: a few milliseconds.
 constexpr qsizetype kAsideFrom = 256 << 10;
+// A form longer than one request carries goes in increments of this size.
+constexpr std::size_t kIncrement = 1 << 20;
+// How long another program may take to take an increment before the form
+// is given up (Qt waits as long).
+constexpr auto kIncrementWait = std::chrono::seconds(5);
 
 // Writes forms other programs asked for into their windows' properties, then
 // tells them, over a connection of its own, on a thread of its own that lives
 // as long as the program (it is never waited for: a write under way when the
-// program ends is cut off with it, as the other program's would be). It
-// never waits on the other program: a form longer than one request carries
-// is Qt's to send in increments, each answering the other program's taking
-// of the one before, side by side with every other request.
+// program ends is cut off with it, as the other program's would be). A form
+// longer than one request carries goes in increments, as the display's
+// convention for large selections has it: each written once the other
+// program has taken the one before (deleted the property). The thread never
+// waits on one program: the forms going in increments, and new requests, are
+// served side by side as their events come; a program that takes nothing for
+// a few seconds is given up.
 class FormSender {
 public:
     // The one sender, connected and its thread started at the first call.
@@ -78,15 +92,17 @@ public:
     // `bytes` sent to the request's window as the property it names, of the
     // type it asked for, then the request answered; false (nothing done)
     // when this sender cannot: no connection, or more bytes than one request
-    // carries.
+    // carries into a property that may not take increments (Motif's).
     bool Send(const xcb_selection_request_event_t& request, QByteArray bytes) {
         const std::size_t most = m_most.load(std::memory_order_acquire);
-        if (most == 0 || static_cast<std::size_t>(bytes.size()) > most) return false;
+        if (most == 0 || (static_cast<std::size_t>(bytes.size()) > most && request.property == m_motifTemporary))
+            return false;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
             m_queue.push_back({request, std::move(bytes)});
         }
-        m_changed.notify_one();
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
         return true;
     }
 
@@ -112,6 +128,15 @@ private:
         xcb_selection_request_event_t request;
         QByteArray bytes;
     };
+    // A form going in increments: the next is written once the other
+    // program deletes `property` of `window`.
+    struct Increments {
+        xcb_window_t window;
+        xcb_atom_t property, target;
+        QByteArray bytes;
+        std::size_t at = 0;
+        std::chrono::steady_clock::time_point until;
+    };
 
     // Connected here (a few round trips, once), the writing on its thread.
     FormSender(const QByteArray& display, Server qt) {
@@ -127,22 +152,30 @@ private:
             std::free(reply);
             return atom;
         };
-        const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD");
+        const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD"), incr = intern("INCR");
         // In units of four bytes, the extended length when the server has
         // it; a property change spends 24 bytes on its head (28 extended).
         const std::size_t units = xcb_get_maximum_request_length(connection);
         if (xcb_connection_has_error(connection) || own.root != qt.root || own.width != qt.width ||
             own.height != qt.height || own.release != qt.release || utf8 == XCB_ATOM_NONE ||
-            clipboard == XCB_ATOM_NONE || units * 4 <= 64) {
+            clipboard == XCB_ATOM_NONE || incr == XCB_ATOM_NONE || units * 4 <= 64) {
             xcb_disconnect(connection);
             return;
         }
+        m_incr = incr;
+        m_motifTemporary = intern("CLIP_TEMPORARY");
         const xcb_atom_t html = intern("text/html"), rtf = intern("text/rtf");
+        m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (m_wake < 0) {
+            xcb_disconnect(connection);
+            return;
+        }
         try {
             std::thread([this, connection] { Run(connection); }).detach();
         } catch (const std::system_error&) {
             // No thread: the window thread answers every request.
             xcb_disconnect(connection);
+            ::close(m_wake);
             return;
         }
         m_utf8 = utf8;
@@ -153,35 +186,57 @@ private:
     }
 
     void Run(xcb_connection_t* connection) {
+        using Clock = std::chrono::steady_clock;
+        std::vector<Increments> going;
+        // Told no more of `window` once no form goes to it in increments.
+        auto letGo = [&](xcb_window_t window) {
+            if (std::any_of(going.begin(), going.end(), [window](const Increments& g) { return g.window == window; }))
+                return;
+            const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+            xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &none);
+        };
         for (;;) {
-            Job job;
+            std::deque<Job> jobs;
             {
-                std::unique_lock<std::mutex> lock(m_lock);
-                m_changed.wait(lock, [this] { return !m_queue.empty(); });
-                job = std::move(m_queue.front());
-                m_queue.pop_front();
+                const std::lock_guard<std::mutex> lock(m_lock);
+                jobs.swap(m_queue);
             }
-            const xcb_selection_request_event_t& request = job.request;
-            // An old client names no property: the target is the property.
-            const xcb_atom_t property = request.property ? request.property : request.target;
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
-                                static_cast<std::uint32_t>(job.bytes.size()), job.bytes.constData());
-            // The answer: the event sent is 32 bytes, whatever its own size.
-            char sent[32] = {};
-            xcb_selection_notify_event_t notify{};
-            notify.response_type = XCB_SELECTION_NOTIFY;
-            notify.time = request.time;
-            notify.requestor = request.requestor;
-            notify.selection = request.selection;
-            notify.target = request.target;
-            notify.property = property;
-            static_assert(sizeof notify <= sizeof sent);
-            std::memcpy(sent, &notify, sizeof notify);
-            xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, sent);
-            xcb_flush(connection);
-            job.bytes = QByteArray();
-            // The errors of a window gone meanwhile: nothing to do about them.
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
+            // Set before the first request is queued.
+            const std::size_t most = m_most.load(std::memory_order_acquire);
+            for (Job& job : jobs) Answer(connection, job, most, going, letGo);
+            jobs.clear();
+            // The events, as many as have come: an increment taken (the
+            // property deleted) is followed by the next; a window gone takes
+            // its forms along. Errors of a window gone meanwhile are let be.
+            for (;;) {
+                xcb_flush(connection);
+                xcb_generic_event_t* const event = xcb_poll_for_event(connection);
+                if (!event) break;
+                const int type = event->response_type & 0x7f;
+                if (type == XCB_PROPERTY_NOTIFY) {
+                    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                    const auto g = std::find_if(going.begin(), going.end(), [change](const Increments& g) {
+                        return g.window == change->window && g.property == change->atom;
+                    });
+                    if (g != going.end() && change->state == XCB_PROPERTY_DELETE) {
+                        // The last increment is empty: it ends the form.
+                        const std::size_t piece = std::min(kIncrement, static_cast<std::size_t>(g->bytes.size()) - g->at);
+                        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, g->window, g->property, g->target, 8,
+                                            static_cast<std::uint32_t>(piece), g->bytes.constData() + g->at);
+                        g->at += piece;
+                        g->until = Clock::now() + kIncrementWait;
+                        if (piece == 0) {
+                            const xcb_window_t window = g->window;
+                            going.erase(g);
+                            letGo(window);
+                        }
+                    }
+                } else if (type == XCB_DESTROY_NOTIFY) {
+                    const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+                    std::erase_if(going, [gone](const Increments& g) { return g.window == gone; });
+                }
+                std::free(event);
+            }
             if (xcb_connection_has_error(connection)) {
                 // The window thread answers from now on; anything queued
                 // meanwhile is answered as refused by no one (the other
@@ -189,15 +244,78 @@ private:
                 m_most.store(0, std::memory_order_release);
                 return;
             }
+            // A program that took nothing for long is given up.
+            const Clock::time_point now = Clock::now();
+            Clock::time_point next = Clock::time_point::max();
+            for (auto g = going.begin(); g != going.end();) {
+                if (g->until > now) {
+                    next = std::min(next, g->until);
+                    ++g;
+                    continue;
+                }
+                const xcb_window_t window = g->window;
+                g = going.erase(g);
+                letGo(window);
+                xcb_flush(connection);
+            }
+            const int wait = next == Clock::time_point::max()
+                                 ? -1
+                                 : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
+            pollfd waits[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {m_wake, POLLIN, 0}};
+            ::poll(waits, 2, wait);
+            std::uint64_t woken = 0;
+            [[maybe_unused]] const ssize_t read = ::read(m_wake, &woken, sizeof woken);
         }
     }
 
-    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_clipboard = XCB_ATOM_NONE;
-    xcb_atom_t m_html = XCB_ATOM_NONE, m_rtf = XCB_ATOM_NONE;
+    // A request answered: the form written whole when one request carries
+    // it, else the start of its increments (their length), then the other
+    // program told.
+    template <typename LetGo>
+    void Answer(xcb_connection_t* connection, Job& job, std::size_t most, std::vector<Increments>& going,
+                LetGo& letGo) {
+        const xcb_selection_request_event_t& request = job.request;
+        // An old client names no property: the target is the property.
+        const xcb_atom_t property = request.property ? request.property : request.target;
+        // A form still going there is given up for the new one.
+        std::erase_if(going, [&](const Increments& g) { return g.window == request.requestor && g.property == property; });
+        const auto size = static_cast<std::size_t>(job.bytes.size());
+        if (size > most) {
+            // Told when the other program deletes the property (takes an
+            // increment) or its window goes.
+            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &mask);
+            const auto length = static_cast<std::uint32_t>(size);
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1, &length);
+            going.push_back({request.requestor, property, request.target, std::move(job.bytes), 0,
+                             std::chrono::steady_clock::now() + kIncrementWait});
+        } else {
+            letGo(request.requestor);
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
+                                static_cast<std::uint32_t>(size), job.bytes.constData());
+            job.bytes = QByteArray();
+        }
+        // The answer: the event sent is 32 bytes, whatever its own size.
+        char sent[32] = {};
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = property;
+        static_assert(sizeof notify <= sizeof sent);
+        std::memcpy(sent, &notify, sizeof notify);
+        xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, sent);
+        xcb_flush(connection);
+    }
+
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_clipboard = XCB_ATOM_NONE, m_incr = XCB_ATOM_NONE;
+    xcb_atom_t m_html = XCB_ATOM_NONE, m_rtf = XCB_ATOM_NONE, m_motifTemporary = XCB_ATOM_NONE;
     std::atomic<std::size_t> m_most{0};  // bytes one property change carries; 0: none sent here
     std::mutex m_lock;
-    std::condition_variable m_changed;
     std::deque<Job> m_queue;
+    int m_wake = -1;  // told of each request queued
 };
 
 // A request for a form of a selection this program owns (its text in UTF-8,

@@ -24,9 +24,10 @@ bool AnsweringAnotherProgram();
 // bytes (the clipboard data's "text/plain", "text/html" or "text/rtf", as it
 // would send them) and goes back to its loop, while that thread writes them
 // to the other program (megabytes, which the server reads as its load lets
-// it). A form longer than one request carries is Qt's to send, in
-// increments, as is every form where there is no X11 display or while that
-// thread has no connection.
+// it). A form longer than one request carries goes from there in increments,
+// each as the other program takes the one before, side by side with other
+// requests. Every form is Qt's to send where there is no X11 display or
+// while that thread has no connection.
 void AnswerLargeFormsAside();
 
 }  // namespace kv::platform::ui

@@ -73,8 +73,8 @@ QString TextOf(qsizetype bytes) {
 
 // Another program reads the text (UTF-8), HTML or RTF of the clipboard or the
 // selection whole, from one request or at once from several: a large one is
-// sent from the program's own thread (the request never reaches Qt); a small
-// one, one longer than one request carries (Qt's increments) and a form the
+// sent from the program's own thread (the request never reaches Qt), one
+// longer than one request carries in increments; a small one and a form the
 // program does not send so, by Qt on the window thread.
 TEST(LargeFormsOnScreen, GoToAnotherProgramWholeFromTheirOwnThread) {
     kv::test::EnsureQtApp();
@@ -100,8 +100,9 @@ TEST(LargeFormsOnScreen, GoToAnotherProgramWholeFromTheirOwnThread) {
         {"megabytes of the selection", QClipboard::Selection, "text/plain", "UTF8_STRING", 3 << 20, 1, true},
         {"megabytes read by three at once", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 3 << 20, 3, true},
         // Xvfb's and Xorg's requests carry 16 MB at most.
-        {"more than one request carries", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 20 << 20, 1, false},
-        {"HTML longer than that, by two", QClipboard::Clipboard, "text/html", "text/html", 20 << 20, 2, false},
+        {"more than one request carries", QClipboard::Clipboard, "text/plain", "UTF8_STRING", 20 << 20, 1, true},
+        {"HTML longer than that, by two", QClipboard::Clipboard, "text/html", "text/html", 20 << 20, 2, true},
+        {"the selection's RTF longer than that", QClipboard::Selection, "text/rtf", "text/rtf", 20 << 20, 1, true},
         {"RTF", QClipboard::Clipboard, "text/rtf", "text/rtf", 3 << 20, 1, true},
         {"the text as text/plain", QClipboard::Clipboard, "text/plain", "text/plain", 3 << 20, 1, false},
     };
