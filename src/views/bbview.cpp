@@ -1063,9 +1063,11 @@ private:
             }
             m_made.insert(mimeType, made);
             // Both rich forms made: the part is no longer needed (its text
-            // made first, if it is not yet).
+            // made first, if it is not yet and is to be made of the part: a
+            // copy's text made aside stays as made, its string made only if
+            // it is asked for).
             if (m_made.size() == 2) {
-                if (!m_textMade) retrieveData("text/plain", QMetaType::fromType<QString>());
+                if (!m_textMade && !TextMadeAside()) retrieveData("text/plain", QMetaType::fromType<QString>());
                 m_part.reset();
                 m_rich.reset();
             }
@@ -1186,6 +1188,13 @@ private:
     void StopMaking() const {
         if (m_making) m_making->Stop();
         if (m_rich) m_rich->Stop();
+    }
+    // Whether a copy's text is made aside (waited for while it is made).
+    bool TextMadeAside() const {
+        if (!m_copied || !m_making) return false;
+        std::optional<CWaitCursor> busy;
+        if (!m_making->Made("utf8")) busy.emplace();
+        return !m_making->Form("utf8").isNull();
     }
     // What the thread made, waited for (under the wait cursor while it is
     // made); null when it was stopped or failed.

@@ -2866,6 +2866,41 @@ TEST_F(ReportFlow, ACopysFormsAreThePartAsTakenWhateverFollows) {
     }
 }
 
+// A copy's forms are the same bytes in whatever order they are asked for:
+// its text made aside outlives the part its rich forms were made of, and
+// is made a string only when it is asked for so.
+TEST_F(ReportFlow, ACopysFormsAreTheSameInWhateverOrderTheyAreAskedFor) {
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    ShowLinesAndTheirBook(book, 400);
+    if (HasFatalFailure()) return;
+    const QString plain = report->toPlainText();
+    const int from = LineStart(plain, 3) + 2, to = LineStart(plain, 350) + 4;
+    Select(*report, from, to);
+    const std::string text = WithLineEnds(report->textCursor().selectedText()).toUtf8().toStdString();
+    std::map<std::string, std::string> first;
+    const std::vector<std::vector<std::string>> orders = {{"text/html", "text/rtf", "text/plain", "string"},
+                                                          {"text/rtf", "text/html", "string", "text/plain"},
+                                                          {"text/plain", "text/rtf", "text/html", "string"},
+                                                          {"string", "text/html", "text/rtf", "text/plain"}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.front() + ", " + order[1] + ", " + order[2] + ", " + order[3]);
+        Select(*report, from, to);
+        report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        std::map<std::string, std::string> forms;
+        for (const std::string& form : order)
+            forms[form] = form == "string" ? copied->text().toUtf8().toStdString()
+                                           : copied->data(QString::fromStdString(form)).toStdString();
+        EXPECT_EQ(forms["text/plain"], text);
+        EXPECT_EQ(forms["string"], text);
+        EXPECT_FALSE(forms["text/rtf"].empty());
+        EXPECT_FALSE(forms["text/html"].empty());
+        if (first.empty()) first = forms;
+        EXPECT_TRUE(forms == first);
+    }
+}
+
 // On a text report shown from its lines, 字体与颜色设置 makes the lines
 // paragraphs first, which changes no text: the offered selection still gives
 // what was selected. Text typed over it then takes the offer not yet read;
