@@ -227,9 +227,11 @@ namespace {
 // The time the first piece of a book is read for before it is shown, and
 // each turn of the reading after it between two turns of the event loop: the
 // end of a piece left open, the reading, and the layout's taking the piece in.
-// The window answers a key or a click within a turn and a paint.
+// The window answers a key or a click within a turn and a paint; a turn
+// of 28 ms leaves room below 50 ms for a dearer piece than reckoned or a busy
+// machine's pauses, at a few milliseconds more of the loop's own for each turn.
 std::chrono::milliseconds g_firstPiece{120};
-std::chrono::milliseconds g_piece{36};
+std::chrono::milliseconds g_piece{28};
 }  // namespace
 
 void CBbView_KV::SetPieceTimes(std::chrono::milliseconds first, std::chrono::milliseconds each) {

@@ -1539,7 +1539,14 @@ bool RtfPieces::TakeIn() {
     // Taken in already when the layout's own news came first (then it says
     // nothing of the cost).
     const bool measured = took > std::chrono::microseconds(100);
-    if (measured) m_->takingIn = std::chrono::duration<double>(took) / m_->toTakeIn;
+    // A turn's taking in varies by some times from one to the next (what the
+    // screen shows, the scroll bar, a busy machine): a dearer one is trusted
+    // at once, a cheaper one only by half, so that a cheap turn does not let
+    // the next read for more than its take-in then leaves room for.
+    if (measured) {
+        const double now = std::chrono::duration<double>(took) / m_->toTakeIn;
+        m_->takingIn = std::max(now, (m_->takingIn + now) / 2);
+    }
     m_->toTakeIn = {};
     return measured;
 }
