@@ -205,6 +205,21 @@ private:
             const std::size_t most = m_most.load(std::memory_order_acquire);
             for (Job& job : jobs) Answer(connection, job, most, going, letGo);
             jobs.clear();
+            // A program that took nothing for long is given up. Done before
+            // the events are read: the flush below may read an event into
+            // the connection's queue, which the wait on its socket would not see.
+            const Clock::time_point due = Clock::now();
+            for (auto g = going.begin(); g != going.end();) {
+                if (g->until > due) {
+                    ++g;
+                    continue;
+                }
+                const xcb_window_t window = g->window;
+                g = going.erase(g);
+                letGo(window);
+            }
+            // One property change carries no more than the server takes in one request.
+            const std::size_t step = most > 0 ? std::min(kIncrement, most) : kIncrement;
             // The events, as many as have come: an increment taken (the
             // property deleted) is followed by the next; a window gone takes
             // its forms along. Errors of a window gone meanwhile are let be.
@@ -220,7 +235,7 @@ private:
                     });
                     if (g != going.end() && change->state == XCB_PROPERTY_DELETE) {
                         // The last increment is empty: it ends the form.
-                        const std::size_t piece = std::min(kIncrement, static_cast<std::size_t>(g->bytes.size()) - g->at);
+                        const std::size_t piece = std::min(step, static_cast<std::size_t>(g->bytes.size()) - g->at);
                         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, g->window, g->property, g->target, 8,
                                             static_cast<std::uint32_t>(piece), g->bytes.constData() + g->at);
                         g->at += piece;
@@ -244,23 +259,13 @@ private:
                 m_most.store(0, std::memory_order_release);
                 return;
             }
-            // A program that took nothing for long is given up.
-            const Clock::time_point now = Clock::now();
             Clock::time_point next = Clock::time_point::max();
-            for (auto g = going.begin(); g != going.end();) {
-                if (g->until > now) {
-                    next = std::min(next, g->until);
-                    ++g;
-                    continue;
-                }
-                const xcb_window_t window = g->window;
-                g = going.erase(g);
-                letGo(window);
-                xcb_flush(connection);
-            }
+            for (const Increments& g : going) next = std::min(next, g.until);
+            const Clock::time_point now = Clock::now();
             const int wait = next == Clock::time_point::max()
                                  ? -1
-                                 : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
+                                 : static_cast<int>(std::max<std::chrono::milliseconds::rep>(
+                                       0, std::chrono::ceil<std::chrono::milliseconds>(next - now).count()));
             pollfd waits[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {m_wake, POLLIN, 0}};
             ::poll(waits, 2, wait);
             std::uint64_t woken = 0;
