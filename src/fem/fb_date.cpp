@@ -96,6 +96,10 @@ void FB_DATE::finish() {
     free_beam();
     free_plate();
     free_support();
+    // The run's end lets the loads' room go too.
+    con_ = {};
+    line_ = {};
+    distri_ = {};
     free_load();
     free_soil();
     factor_.clear();
@@ -738,9 +742,11 @@ int FB_DATE::write_load() {
 }
 
 void FB_DATE::free_load() {
-    con_ = {};
-    line_ = {};
-    distri_ = {};
+    // The next case's loads take the room of this one's: a large grid's cases
+    // hold some hundred thousand each, grown anew in fresh pages otherwise.
+    con_.clear();
+    line_.clear();
+    distri_.clear();
     con_num_ = line_num_ = distri_num_ = 0;
 }
 
