@@ -390,7 +390,7 @@ int FB_DATE::read_beam() {
         beam_num_ = 0;
         return 1;
     }
-    if (!kv::fem::AllocateForText(beams_, static_cast<std::size_t>(beam_num_))) {
+    if (!kv::fem::AllocateForText(beams_, static_cast<std::size_t>(beam_num_), in_->bytes_left())) {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
@@ -622,8 +622,10 @@ int FB_DATE::read_load() {
     }
     line_num_in_file_ = line_num_;
     auto count = [](int n) { return static_cast<std::size_t>(n > 0 ? n : 0); };
-    if (!kv::fem::AllocateForText(con_, count(con_num_)) || !kv::fem::AllocateForText(line_, count(line_num_)) ||
-        !kv::fem::AllocateForText(distri_, count(distri_num_))) {
+    const std::size_t left = in_->bytes_left();
+    if (!kv::fem::AllocateForText(con_, count(con_num_), left) ||
+        !kv::fem::AllocateForText(line_, count(line_num_), left) ||
+        !kv::fem::AllocateForText(distri_, count(distri_num_), left)) {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
