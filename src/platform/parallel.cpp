@@ -222,10 +222,10 @@ void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& wo
 
 void ReadyPagesSideBySide(void* p, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-    // Parts of whole 2 MB pages, at least two of them a part: a smaller block
-    // is not worth a thread.
+    // Parts of whole 2 MB pages, at least one of them a part: a block of less
+    // than two is not worth a thread.
     constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    constexpr std::size_t kLeastPart = std::size_t{4} << 20;
+    constexpr std::size_t kLeastPart = std::size_t{2} << 20;
     if (!p || bytes < 2 * kLeastPart) return;
     const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) / page * page;

@@ -29,7 +29,7 @@ void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& wo
 // be filled in order by one thread, on a few threads side by side: each fresh
 // page costs its fault and its clearing, which for the tens of megabytes of a
 // large drawing's entities was most of the time the drawing took. Pages
-// already there are left as they are; blocks under a few megabytes, and
+// already there are left as they are; blocks under 4 MB, and
 // kernels that cannot ready pages on request, are left to fault as they are
 // filled. The block's contents do not change.
 void ReadyPagesSideBySide(void* p, std::size_t bytes);
