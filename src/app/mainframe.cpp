@@ -130,8 +130,17 @@ void CMainFrame::SendCommand(int id) {
     // A calculation reads the work folder, the current folder and the code
     // edition as they were at its start: no command runs until it ends.
     if (kv::calc::Running()) return;
+    // Asking every command whether it may run asks the clipboard's owner, a
+    // round trip to the display server a question: a command sent from within
+    // another's handler leaves that to the outer one, which follows at once.
+    struct Sending {
+        int& depth;
+        explicit Sending(int& d) : depth(d) { ++depth; }
+        ~Sending() { --depth; }
+        bool Outermost() const { return depth == 1; }
+    } const sending(m_sending);
     if (CChildFrameBase* child = ActiveWindow(); child && child->OnCmdMsg(id, nullptr)) {
-        UpdateCommandUI();
+        if (sending.Outermost()) UpdateCommandUI();
         return;
     }
     auto it = m_handlers.find(id);
@@ -144,7 +153,7 @@ void CMainFrame::SendCommand(int id) {
             run();
         }
     }
-    if (!m_closing) UpdateCommandUI();
+    if (!m_closing && sending.Outermost()) UpdateCommandUI();
 }
 
 bool CMainFrame::IsCommandEnabled(int id) {

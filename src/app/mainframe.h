@@ -137,6 +137,9 @@ private:
     std::vector<QAction*> m_workSetActions;  // 32861..32863 (on no bar)
     ProjectLink m_project;
     bool m_closing = false;
+    // Commands being sent, one from within another's handler (a window's 计算
+    // sending the module's): only the outermost brings the bars up to date.
+    int m_sending = 0;
     bool m_projectSavedForSwitch = false;  // a switch saved the project before its table changed
     // The work folder of single calculation and its "NONAME" files when it began.
     std::string m_singleRunFolder;

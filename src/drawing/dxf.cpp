@@ -1,4 +1,5 @@
 #include "drawing/dxf.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -404,6 +405,13 @@ void DXF::IndexApps() {
 namespace {
 const std::string kContinuous = "CONTINUOUS";
 }  // namespace
+
+void DXF::ReserveEntities(std::size_t count) {
+    if (count <= entities_.capacity()) return;
+    entities_.reserve(count);
+    kv::platform::ReadyPagesSideBySide(entities_.data() + entities_.size(),
+                                       (entities_.capacity() - entities_.size()) * sizeof(Entity));
+}
 
 void DXF::AddEntity(Entity e) {
     // Every name an entity uses must be in the tables, or CAD programs refuse the file.

@@ -304,8 +304,9 @@ public:
     bool AddLinetype(const std::string& name);
     void AddApp(const std::string& name);
     void AddEntity(kv::drawing::Entity e);
-    // Room for `count` entities in all, for a drawing whose size is known.
-    void ReserveEntities(std::size_t count) { entities_.reserve(count); }
+    // Room for `count` entities in all, for a drawing whose size is known; the
+    // room of a large drawing is readied side by side before it is filled.
+    void ReserveEntities(std::size_t count);
 
 protected:
     // Forgets what is held for the next reader of the file `path`.

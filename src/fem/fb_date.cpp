@@ -96,6 +96,10 @@ void FB_DATE::finish() {
     free_beam();
     free_plate();
     free_support();
+    // The run's end lets the loads' room go too.
+    con_ = {};
+    line_ = {};
+    distri_ = {};
     free_load();
     free_soil();
     factor_.clear();
@@ -386,7 +390,7 @@ int FB_DATE::read_beam() {
         beam_num_ = 0;
         return 1;
     }
-    if (!kv::fem::AllocateForText(beams_, static_cast<std::size_t>(beam_num_))) {
+    if (!kv::fem::AllocateForText(beams_, static_cast<std::size_t>(beam_num_), in_->bytes_left())) {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
@@ -618,8 +622,10 @@ int FB_DATE::read_load() {
     }
     line_num_in_file_ = line_num_;
     auto count = [](int n) { return static_cast<std::size_t>(n > 0 ? n : 0); };
-    if (!kv::fem::AllocateForText(con_, count(con_num_)) || !kv::fem::AllocateForText(line_, count(line_num_)) ||
-        !kv::fem::AllocateForText(distri_, count(distri_num_))) {
+    const std::size_t left = in_->bytes_left();
+    if (!kv::fem::AllocateForText(con_, count(con_num_), left) ||
+        !kv::fem::AllocateForText(line_, count(line_num_), left) ||
+        !kv::fem::AllocateForText(distri_, count(distri_num_), left)) {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
@@ -738,9 +744,11 @@ int FB_DATE::write_load() {
 }
 
 void FB_DATE::free_load() {
-    con_ = {};
-    line_ = {};
-    distri_ = {};
+    // The next case's loads take the room of this one's: a large grid's cases
+    // hold some hundred thousand each, grown anew in fresh pages otherwise.
+    con_.clear();
+    line_.clear();
+    distri_.clear();
     con_num_ = line_num_ = distri_num_ = 0;
 }
 

@@ -31,14 +31,20 @@ bool Allocate(std::vector<T>& v, std::size_t n) {
 
 // For records read one by one from a text file whose count line says `n`: takes
 // memory for the first ones now and the rest as they are read, so a count that a
-// damaged file overstates takes no more memory than the file holds.
+// damaged file overstates takes no more memory than the file holds. `textLeft`,
+// the bytes of the text still to be read where known, lets a count take the room
+// those bytes could hold at once: a large model's hundred thousand records grow
+// otherwise by doubling, copied each time into fresh pages.
 template <typename T>
-bool AllocateForText(std::vector<T>& v, std::size_t n) {
+bool AllocateForText(std::vector<T>& v, std::size_t n, std::size_t textLeft = 0) {
     if (AllocationFailsNow()) return false;
     v.clear();
+    const std::size_t room = textLeft / sizeof(T) > 1024 ? textLeft / sizeof(T) : 1024;
     try {
-        v.reserve(n < 1024 ? n : 1024);
+        v.reserve(n < room ? n : room);
     } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
         return false;
     }
     return true;

@@ -337,7 +337,7 @@ int net_dat_file::read_load(int load_case, int kind) {
     };
     if (!section(con, con_num, node_num, [](const con_load& r) { return r.node; })) return 0;
     if (kind != 1) {
-        con = {};
+        con.clear();
         if (!section(line, line_num, beam_num, [](const line_load& r) { return r.beam; })) return 0;
         // The output stage looks up every element's loads: counted out once here
         // rather than searched for each element.
@@ -358,7 +358,7 @@ int net_dat_file::read_load(int load_case, int kind) {
         for (std::size_t e = line_start.size() - 1; e > 0; --e) line_start[e] = line_start[e - 1];
         line_start[0] = 0;
         if (kind != 2) {
-            line = {};
+            line.clear();
             if (!section(distri, distri_num, plate_num, [](const distri_load& r) { return r.plate; })) return 0;
         }
     }
@@ -403,11 +403,12 @@ void net_dat_file::free_support() {
     support_loaded_ = false;
 }
 void net_dat_file::free_load() {
-    con = {};
-    line = {};
-    line_start = {};
-    line_order = {};
-    distri = {};
+    // The arrays keep their room for the next case (see struc_ld_file::free_load).
+    con.clear();
+    line.clear();
+    line_start.clear();
+    line_order.clear();
+    distri.clear();
     held_case = held_kind = -1;
 }
 

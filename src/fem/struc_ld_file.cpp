@@ -218,14 +218,14 @@ int struc_ld_file::read_load(int load_case, int kind) {
         held_case = load_case, held_kind = kind;
         return 1;
     }
-    con = {};
+    con.clear();
     if (!readKind(line, line_num, beam_num, [](const line_load& r, int n) { return r.beam >= 1 && r.beam <= n; }))
         return 0;
     if (kind == 2) {
         held_case = load_case, held_kind = kind;
         return 1;
     }
-    line = {};
+    line.clear();
     if (!readKind(distri, distri_num, plate_num,
                   [](const distri_load& r, int n) { return r.plate >= 1 && r.plate <= n; }))
         return 0;
@@ -283,8 +283,10 @@ void struc_ld_file::free_support() {
 }
 
 void struc_ld_file::free_load() {
-    con = {};
-    line = {};
-    distri = {};
+    // The arrays keep their room for the next case: a large model's cases are
+    // read one after another, and room taken anew each time comes as fresh pages.
+    con.clear();
+    line.clear();
+    distri.clear();
     held_case = held_kind = -1;
 }

@@ -37,6 +37,8 @@ public:
     void tell_too_long(int line_number) const;
 
     int line_number() const { return line_no_; }
+    // The bytes of a text in memory not yet taken; 0 (not known) for a file.
+    std::size_t bytes_left() const { return in_memory_ ? text_.size() : 0; }
 
 private:
     // The bytes of the next line up to its line end (not kept), in `line` as far

@@ -1,10 +1,13 @@
 #include "platform/parallel.h"
 
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <fstream>
 #include <limits>
@@ -215,6 +218,33 @@ void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& wo
     take();
     for (std::thread& t : threads) t.join();
     if (failure) std::rethrow_exception(failure);
+}
+
+void ReadyPagesSideBySide(void* p, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    // Parts of whole 2 MB pages, at least one of them a part: a block of less
+    // than two is not worth a thread.
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    constexpr std::size_t kLeastPart = std::size_t{2} << 20;
+    if (!p || bytes < 2 * kLeastPart) return;
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) / page * page;
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
+    if (to <= from) return;
+    const std::size_t parts = std::min<std::size_t>(WorkerThreads(), (to - from) / kLeastPart);
+    if (parts < 2) return;
+    const std::uintptr_t step = ((to - from) / parts + kLargePage - 1) / kLargePage * kLargePage;
+    std::atomic<bool> refused{false};
+    RunSideBySide(parts, [&](std::size_t k) {
+        const std::uintptr_t a = from + k * step, b = std::min(to, a + step);
+        if (a >= b || refused) return;
+        // A kernel without the request says so; the pages then come as they are filled.
+        if (::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE) != 0) refused = true;
+    });
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 }  // namespace kv::platform

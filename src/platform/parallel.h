@@ -25,6 +25,15 @@ void SetWorkerThreads(std::size_t threads);
 // exception comes out here.
 void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& work);
 
+// Has the kernel ready the pages of [p, p + bytes) of a block that is about to
+// be filled in order by one thread, on a few threads side by side: each fresh
+// page costs its fault and its clearing, which for the tens of megabytes of a
+// large drawing's entities was most of the time the drawing took. Pages
+// already there are left as they are; blocks under 4 MB, and
+// kernels that cannot ready pages on request, are left to fault as they are
+// filled. The block's contents do not change.
+void ReadyPagesSideBySide(void* p, std::size_t bytes);
+
 // The pieces the count is made of, apart for tests. Every reader takes the
 // texts as they stand and gives nothing for what it cannot read: a missing
 // file, "max", a number out of range or garbage never throws.

@@ -763,8 +763,12 @@ void CBbView_KV::BuildContextMenu(QMenu& menu) {
 
 namespace {
 bool HasRtf(const QMimeData* source) {
-    return source && (source->hasFormat("text/rtf") || source->hasFormat("application/rtf") ||
-                      source->hasFormat("text/richtext"));
+    if (!source) return false;
+    // The forms asked for once: each question of another program's copy is a
+    // round trip to the display server.
+    const QStringList forms = source->formats();
+    return forms.contains(QStringLiteral("text/rtf")) || forms.contains(QStringLiteral("application/rtf")) ||
+           forms.contains(QStringLiteral("text/richtext"));
 }
 }  // namespace
 

@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,37 @@ TEST_F(MainFrameTest, CommandsWithoutAHandlerAreDisabled) {
     EXPECT_TRUE(frame_->IsCommandEnabled(32809));
     frame_->SendCommand(32809);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainFrameTest, ACommandSentFromAnothersHandlerLeavesTheBarsUpToDateOnce) {
+    // Three commands not available as the frame starts: the first's handler sends
+    // the second, whose run makes the third available. Every question of the
+    // bars may ask the clipboard's owner (a round trip to the display): they
+    // are brought up to date once, after the outer command, and then show it.
+    std::vector<int> ids;
+    for (QAction* a : frame_->findChildren<QAction*>())
+        if (const int id = a->data().toInt(); id >= 32809 && id < 32900 && !frame_->IsCommandEnabled(id) &&
+                                               std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    ASSERT_GE(ids.size(), 3u);
+    const int outer = ids[0], inner = ids[1], shown = ids[2];
+    bool ready = false;
+    int asked = 0;
+    frame_->SetCommandHandler(shown, [] {});
+    frame_->SetCommandUpdate(shown, [&](CCmdUI& ui) {
+        ++asked;
+        ui.enabled = ready;
+    });
+    frame_->SetCommandHandler(inner, [&] { ready = true; });
+    frame_->SetCommandHandler(outer, [&] { frame_->SendCommand(inner); });
+    for (int id : {outer, inner}) frame_->SetCommandUpdate(id, [](CCmdUI& ui) { ui.enabled = true; });
+    int actions = 0;
+    for (QAction* a : frame_->findChildren<QAction*>()) actions += a->data().toInt() == shown;
+    asked = 0;
+    frame_->SendCommand(outer);
+    EXPECT_EQ(asked, actions);  // one pass of the bars
+    for (QAction* a : frame_->findChildren<QAction*>())
+        if (a->data().toInt() == shown) EXPECT_TRUE(a->isEnabled());
 }
 
 TEST_F(MainFrameTest, ReturningToProjectOpensOneWindowPerChosenModule) {

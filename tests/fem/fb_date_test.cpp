@@ -284,6 +284,10 @@ TEST(FbDate, FaultsOfTheInputAreRefused) {
          "Line 5 of YXY_JS.DAT is longer than 289 bytes"},
         {"file ending early", InputFile(kTwoNodes, kOneBeam).substr(0, InputFile(kTwoNodes, kOneBeam).find("0,0\n##  支撑")),
          "Input file ends at line 9"},
+        // A count far past what the text holds takes room for what it holds,
+        // not for the count, and the records are read until the fault.
+        {"count of line loads past the file", InputFile(kTwoNodes, kOneBeam, "0,0\n", "0,0\n", "1\n0,2000000000,0\n1,1,1,1,1,0,1\n"),
+         "Line load 2: beam 0 not in the beam table"},
     };
     // The same from the text in memory.
     for (const bool inMemory : {false, true})

@@ -54,6 +54,31 @@ TEST(NetDatFile, ReadsTheModelAndRefusesACaseBeyondTheCount) {
     EXPECT_TRUE(folder.Told(301, "工况号超界 !"));
 }
 
+template <typename T>
+std::string HeldBytes(const std::vector<T>& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
+TEST(NetDatFile, CasesReadInTurnHoldWhatEachCaseReadAloneHolds) {
+    // Case 1 holds more loads of each kind than case 2: read after it on the
+    // same reader, case 2's records, and the loads counted out by element,
+    // are those of case 2 alone.
+    FemFolder folder;
+    folder.Write("NET_DAT.FB", NetDat().str());
+    net_dat_file turns("NET_DAT.FB");
+    const std::pair<int, int> order[] = {{0, 2}, {1, 2}, {0, 1}, {1, 1}, {0, 3}, {1, 3}, {0, 2}};
+    for (const auto& [c, kind] : order) {
+        ASSERT_EQ(turns.read_load(c, kind), 1) << "case " << c << " kind " << kind;
+        net_dat_file alone("NET_DAT.FB");
+        ASSERT_EQ(alone.read_load(c, kind), 1);
+        EXPECT_EQ(HeldBytes(turns.con), HeldBytes(alone.con)) << "case " << c << " kind " << kind;
+        EXPECT_EQ(HeldBytes(turns.line), HeldBytes(alone.line)) << "case " << c << " kind " << kind;
+        EXPECT_EQ(HeldBytes(turns.line_start), HeldBytes(alone.line_start)) << "case " << c << " kind " << kind;
+        EXPECT_EQ(HeldBytes(turns.line_order), HeldBytes(alone.line_order)) << "case " << c << " kind " << kind;
+        EXPECT_EQ(HeldBytes(turns.distri), HeldBytes(alone.distri)) << "case " << c << " kind " << kind;
+    }
+}
+
 TEST(NetDatFile, WriteLoadRewritesExactlyItsSection) {
     FemFolder folder;
     const Bytes before = NetDat();

@@ -85,6 +85,31 @@ TEST(StrucLdFile, LoadsAskedForAgainAreNotReadAgain) {
     EXPECT_FLOAT_EQ(file.line[0].v[0], 9.0f);
 }
 
+// A record array as its bytes, to compare one reader's with another's.
+template <typename T>
+std::string HeldBytes(const std::vector<T>& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
+TEST(StrucLdFile, CasesReadInTurnHoldWhatEachCaseReadAloneHolds) {
+    // One reader taking the cases and kinds in turn (the cases hold 1, 0 and
+    // 0 point loads and 4, 4 and 5 line loads) holds what a reader of that case
+    // alone holds: nothing of a case read before stays among its records.
+    FemFolder folder;
+    folder.Write("STRUC_LD.FB", GridFile());
+    struc_ld_file turns("STRUC_LD.FB");
+    const std::pair<int, int> order[] = {{2, 2}, {0, 1}, {1, 2}, {0, 2}, {2, 3}, {1, 1}, {0, 3}, {2, 2}};
+    for (const auto& [c, kind] : order) {
+        ASSERT_EQ(turns.read_load(c, kind), 1) << "case " << c << " kind " << kind;
+        struc_ld_file alone("STRUC_LD.FB");
+        ASSERT_EQ(alone.read_load(c, kind), 1);
+        EXPECT_EQ(HeldBytes(turns.con), HeldBytes(alone.con)) << "case " << c << " kind " << kind;
+        EXPECT_EQ(HeldBytes(turns.line), HeldBytes(alone.line)) << "case " << c << " kind " << kind;
+        EXPECT_EQ(HeldBytes(turns.distri), HeldBytes(alone.distri)) << "case " << c << " kind " << kind;
+        EXPECT_EQ(turns.line_num, alone.line_num);
+    }
+}
+
 TEST(StrucLdFile, WriteLoadRewritesOnlyItsRecords) {
     FemFolder folder;
     const std::string before = GridFile();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -185,6 +187,35 @@ TEST(RunSideBySide, APartsExceptionComesOutOnceAllHaveEnded) {
                                }),
                  std::runtime_error);
     EXPECT_EQ(ended, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadyPagesSideBySide, ABlocksBytesStayAsTheyWereWrittenOrFresh) {
+    // 40 MB freshly mapped, a few bytes written (on both sides of where the
+    // parts meet) and the rest never touched; readied from an odd start and
+    // whole, with one CPU and with several: what was written stays, the rest
+    // reads as zeros.
+    constexpr std::size_t kBytes = std::size_t{40} << 20;
+    for (std::size_t threads : {1u, 4u}) {
+        kv::platform::SetWorkerThreads(threads);
+        void* mapped = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        auto* block = static_cast<unsigned char*>(mapped);
+        const std::size_t written[] = {0, 4095, 4096, (std::size_t{10} << 20) - 1, std::size_t{10} << 20,
+                                       (std::size_t{20} << 20) + 7, kBytes - 1};
+        for (std::size_t at : written) block[at] = static_cast<unsigned char>(at % 251 + 1);
+        kv::platform::ReadyPagesSideBySide(block + 3, kBytes - 3);
+        kv::platform::ReadyPagesSideBySide(block, kBytes);
+        std::size_t nonZero = 0;
+        for (std::size_t k = 0; k < kBytes; ++k) nonZero += block[k] != 0;
+        EXPECT_EQ(nonZero, std::size(written)) << threads << " threads";
+        for (std::size_t at : written) EXPECT_EQ(block[at], at % 251 + 1) << at;
+        ::munmap(mapped, kBytes);
+    }
+    kv::platform::SetWorkerThreads(0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "drawing/png_writer.h"
 #include "platform/memory.h"
+#include "platform/parallel.h"
 #include "platform/services.h"
 
 #include <QBuffer>
@@ -180,8 +181,11 @@ QImage PictureImage(int w, int h) {
     const qsizetype line = static_cast<qsizetype>(w) * 4;
     const std::size_t bytes = static_cast<std::size_t>(line) * static_cast<std::size_t>(h);
     if (bytes < (1u << 20)) return QImage(w, h, kFormat);
-    void* block = kv::platform::AllocateInLargePages(std::max(bytes, kv::platform::kLargePageBlockBytes));
+    const std::size_t blockBytes = std::max(bytes, kv::platform::kLargePageBlockBytes);
+    void* block = kv::platform::AllocateInLargePages(blockBytes);
     if (!block) return QImage();
+    // Filled white at once: its pages are readied side by side first.
+    kv::platform::ReadyPagesSideBySide(block, bytes);
     return QImage(static_cast<uchar*>(block), w, h, line, kFormat, kv::platform::FreeLargePages, block);
 }
 

@@ -240,8 +240,12 @@ private:
 // The run's end once its report is written: the drawings, the library's work
 // files gone, and the message that says the run has ended. The drawings that
 // could not be written come back, to be told where a box may be shown.
-std::vector<kv::FailedFile> EndRun(CJzlJs& js) {
+// `drawn` is called once the drawings are written, before the work files go:
+// readers waiting for the drawings (the report's pictures) need not wait for
+// the removal of some tens of megabytes of work files too.
+std::vector<kv::FailedFile> EndRun(CJzlJs& js, const std::function<void()>& drawn = {}) {
     std::vector<kv::FailedFile> unwritten = js.WriteDxf();
+    if (drawn) drawn();
     delete_fem_files();
     tell_error(kv::err::kDataError, "计算结束!");
     return unwritten;
@@ -290,8 +294,8 @@ int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
         std::shared_ptr<CJzlJs> run(std::move(js));
         auto thread = std::make_shared<DrawingsThread>([run, made]() mutable {
             // Readers go on once the drawings end, however they end.
-            const auto end = std::move(made);
-            return EndRun(*run);
+            auto end = std::move(made);
+            return EndRun(*run, [&end] { end.reset(); });
         });
         *drawingsMade = [thread] { thread->Wait(); };
         return 1;
