@@ -48,6 +48,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -216,6 +217,61 @@ TEST_F(MainFrameTest, ACommandSentFromAnothersHandlerLeavesTheBarsUpToDateOnce) 
     EXPECT_EQ(asked, actions);  // one pass of the bars
     for (QAction* a : frame_->findChildren<QAction*>())
         if (a->data().toInt() == shown) EXPECT_TRUE(a->isEnabled());
+}
+
+TEST_F(MainFrameTest, BarsAreCurrentAfterNestedCommandsHowEverTheInnerOnesEnd) {
+    // Three commands grey as the frame starts and a fourth the innermost makes
+    // available: sent one from another's handler, the innermost run from a
+    // modal dialog or throwing (caught by the one that sent it), the bars show
+    // the fourth available once the outermost returns, and a command after it
+    // brings the bars up to date again.
+    std::vector<int> ids;
+    for (QAction* a : frame_->findChildren<QAction*>())
+        if (const int id = a->data().toInt(); id >= 32809 && id < 32900 && !frame_->IsCommandEnabled(id) &&
+                                               std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    ASSERT_GE(ids.size(), 4u);
+    const int outer = ids[0], middle = ids[1], inner = ids[2], shown = ids[3];
+    // Every action of the fourth (menu and bar) shows `enabled`.
+    auto barsShow = [&](bool enabled) {
+        int actions = 0, showing = 0;
+        for (QAction* a : frame_->findChildren<QAction*>())
+            if (a->data().toInt() == shown) ++actions, showing += a->isEnabled() == enabled;
+        return actions > 0 && showing == actions;
+    };
+    enum class End { Normally, InADialog, Throwing };
+    for (const End end : {End::Normally, End::InADialog, End::Throwing}) {
+        bool ready = false;
+        frame_->SetCommandHandler(shown, [] {});
+        frame_->SetCommandUpdate(shown, [&](CCmdUI& ui) { ui.enabled = ready; });
+        frame_->SetCommandHandler(inner, [&, end] {
+            if (end == End::InADialog) {
+                QDialog dialog(frame_.get());
+                QTimer::singleShot(0, &dialog, [&] {
+                    ready = true;
+                    dialog.accept();
+                });
+                dialog.exec();
+                return;
+            }
+            ready = true;
+            if (end == End::Throwing) throw std::runtime_error("inner");
+        });
+        frame_->SetCommandHandler(middle, [&] {
+            try {
+                frame_->SendCommand(inner);
+            } catch (const std::runtime_error&) {
+            }
+        });
+        frame_->SetCommandHandler(outer, [&] { frame_->SendCommand(middle); });
+        for (int id : {outer, middle, inner}) frame_->SetCommandUpdate(id, [](CCmdUI& ui) { ui.enabled = true; });
+        ASSERT_TRUE(barsShow(false));
+        frame_->SendCommand(outer);
+        EXPECT_TRUE(barsShow(true)) << static_cast<int>(end);
+        ready = false;
+        frame_->SendCommand(shown);
+        EXPECT_TRUE(barsShow(false)) << static_cast<int>(end);
+    }
 }
 
 TEST_F(MainFrameTest, ReturningToProjectOpensOneWindowPerChosenModule) {

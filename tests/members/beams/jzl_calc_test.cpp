@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -459,6 +462,56 @@ TEST(GridBeamRun, TheDrawingsThreadTellsItsLinesThroughTheThreadThatWaitsForIt) 
     EXPECT_EQ(lines[lines.size() - 2].text, "Ok 5 !");
     EXPECT_EQ(lines.back().text, "计算结束!");
     EXPECT_EQ(JS_ERROR_CODE, kv::err::kDataError);
+}
+
+// A reader of the drawings (the report's pictures) waiting while they are
+// made goes on once all three are in their files, never before. The writers
+// are held at their first drawing until the reader is about to wait.
+TEST(GridBeamRun, ReadersWaitingForTheDrawingsGoOnOnceAllAreWritten) {
+    kv::platform::SetWorkerThreads(2);
+    struct Restore {
+        ~Restore() { kv::platform::SetWorkerThreads(0); }
+    } const restore;
+    JzlFolder folder;
+    const std::thread::id window = std::this_thread::get_id();
+    std::mutex m;
+    std::condition_variable changed;
+    int placed = 0;
+    bool readerWaits = false, ended = false;
+    const kv::platform::FileStepsForTesting steps([&](const std::string& path) {
+        if (std::this_thread::get_id() == window || path.size() < 4 ||
+            strcasecmp(path.c_str() + path.size() - 4, ".dxf") != 0)
+            return;
+        std::unique_lock lock(m);
+        ++placed;
+        changed.notify_all();
+        changed.wait(lock, [&] { return readerWaits; });
+    });
+    CJzlData data;
+    data.SetFileName("A");
+    std::function<void()> drawingsMade;
+    ASSERT_EQ(jzl_calculate(&data, &drawingsMade), 1);
+    ASSERT_TRUE(drawingsMade);
+    int placedWhenReleased = -1;
+    std::thread reader([&] {
+        {
+            std::unique_lock lock(m);
+            changed.wait(lock, [&] { return placed > 0 || ended; });
+            readerWaits = true;
+            changed.notify_all();
+        }
+        kv::platform::WaitForFilesBeingMade();
+        const std::lock_guard lock(m);
+        placedWhenReleased = placed;
+    });
+    drawingsMade();
+    {
+        const std::lock_guard lock(m);
+        ended = true;
+        changed.notify_all();
+    }
+    reader.join();
+    EXPECT_EQ(placedWhenReleased, 3);
 }
 
 // Every box, with the thread it was shown on.
