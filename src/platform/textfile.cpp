@@ -375,41 +375,28 @@ void WriteHeldText(WriteCookie* c, std::string_view text) {
     // whole text converted at once would.
     constexpr std::size_t kPiece = 512u << 10;
     const std::size_t threads = text.size() >= 4 * kPiece ? WorkerThreads() : 1;
-    if (threads > 1) {
-        std::vector<std::string_view> pieces(threads);
-        std::vector<std::string> gbk(threads);
-        std::vector<char> ascii(threads);
-        while (!text.empty() && !c->failed) {
-            std::size_t n = 0;
-            for (; n < threads && !text.empty(); ++n) {
-                std::size_t end = text.size();
-                if (end > kPiece) {
-                    const auto cut = std::find_if(text.begin() + kPiece, text.end(),
-                                                  [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-                    if (cut != text.end()) end = static_cast<std::size_t>(cut - text.begin()) + 1;
-                }
-                pieces[n] = text.substr(0, end);
-                text.remove_prefix(end);
-            }
-            // A piece's GBK goes where the last one's went: fresh room for
-            // each would cost its pages' faults again.
-            RunSideBySide(n, [&](std::size_t k) {
-                ascii[k] = IsAscii(pieces[k]);
-                if (!ascii[k] && !Utf8ToGbk(pieces[k], gbk[k])) gbk[k] = Utf8ToGbkLossy(pieces[k]);
-            });
-            for (std::size_t k = 0; k < n && !c->failed; ++k) WriteRaw(c, ascii[k] ? pieces[k] : gbk[k]);
-        }
-        return;
-    }
+    std::vector<std::string_view> pieces(threads);
+    std::vector<std::string> gbk(threads);
+    std::vector<char> ascii(threads);
     while (!text.empty() && !c->failed) {
-        std::size_t n = text.size() <= 65536 ? text.size() : CompleteUtf8Prefix(text.substr(0, 65536));
-        if (n == 0) n = std::min<std::size_t>(text.size(), 65536);
-        const std::string_view piece = text.substr(0, n);
-        if (IsAscii(piece))
-            WriteRaw(c, piece);
-        else
-            WriteRaw(c, Utf8ToGbkLossy(piece));
-        text.remove_prefix(n);
+        std::size_t n = 0;
+        for (; n < threads && !text.empty(); ++n) {
+            std::size_t end = text.size();
+            if (end > kPiece) {
+                const auto cut = std::find_if(text.begin() + kPiece, text.end(),
+                                              [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+                if (cut != text.end()) end = static_cast<std::size_t>(cut - text.begin()) + 1;
+            }
+            pieces[n] = text.substr(0, end);
+            text.remove_prefix(end);
+        }
+        // A piece's GBK goes where the last one's went: fresh room for
+        // each would cost its pages' faults again.
+        RunSideBySide(n, [&](std::size_t k) {
+            ascii[k] = IsAscii(pieces[k]);
+            if (!ascii[k] && !Utf8ToGbk(pieces[k], gbk[k])) gbk[k] = Utf8ToGbkLossy(pieces[k]);
+        });
+        for (std::size_t k = 0; k < n && !c->failed; ++k) WriteRaw(c, ascii[k] ? pieces[k] : gbk[k]);
     }
 }
 

@@ -1196,19 +1196,18 @@ private:
         if (m_rich) m_rich->Stop();
     }
     // Whether a copy's text is made aside (waited for while it is made).
-    bool TextMadeAside() const {
-        if (!m_copied || !m_making) return false;
-        std::optional<CWaitCursor> busy;
-        if (!m_making->Made("utf8")) busy.emplace();
-        return !m_making->Form("utf8").isNull();
-    }
-    // What the thread made, waited for (under the wait cursor while it is
-    // made); null when it was stopped or failed.
-    kv::report::ui::OfferedText MadeAside() const {
+    bool TextMadeAside() const { return m_copied && !MadeUtf8().isNull(); }
+    // The UTF-8 the thread made, waited for (under the wait cursor while it
+    // is made); null when there is none, or it was stopped or failed.
+    QByteArray MadeUtf8() const {
         if (!m_making) return {};
         std::optional<CWaitCursor> busy;
         if (!m_making->Made("utf8")) busy.emplace();
-        QByteArray utf8 = m_making->Form("utf8").toByteArray();
+        return m_making->Form("utf8").toByteArray();
+    }
+    // What the thread made, waited for; null when it was stopped or failed.
+    kv::report::ui::OfferedText MadeAside() const {
+        QByteArray utf8 = MadeUtf8();
         if (utf8.isNull()) return {};
         // Made with its UTF-8, or else (a cut of the text made ahead) of it.
         const QVariant text = m_making->Form("text/plain");

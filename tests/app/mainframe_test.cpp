@@ -81,6 +81,15 @@ protected:
         for (QAction* a : frame_->menuBar()->actions()) titles.push_back(a->text());
         return titles;
     }
+    // The module commands not available as the frame starts, each once.
+    std::vector<int> GreyModuleCommands() const {
+        std::vector<int> ids;
+        for (QAction* a : frame_->findChildren<QAction*>())
+            if (const int id = a->data().toInt(); id >= 32809 && id < 32900 && !frame_->IsCommandEnabled(id) &&
+                                                   std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        return ids;
+    }
     std::vector<int> ButtonIds(int bar) const {
         std::vector<int> ids;
         for (QAction* a : frame_->ToolBar(bar)->actions()) ids.push_back(a->data().toInt());
@@ -193,11 +202,7 @@ TEST_F(MainFrameTest, ACommandSentFromAnothersHandlerLeavesTheBarsUpToDateOnce) 
     // the second, whose run makes the third available. Every question of the
     // bars may ask the clipboard's owner (a round trip to the display): they
     // are brought up to date once, after the outer command, and then show it.
-    std::vector<int> ids;
-    for (QAction* a : frame_->findChildren<QAction*>())
-        if (const int id = a->data().toInt(); id >= 32809 && id < 32900 && !frame_->IsCommandEnabled(id) &&
-                                               std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
+    const std::vector<int> ids = GreyModuleCommands();
     ASSERT_GE(ids.size(), 3u);
     const int outer = ids[0], inner = ids[1], shown = ids[2];
     bool ready = false;
@@ -225,11 +230,7 @@ TEST_F(MainFrameTest, BarsAreCurrentAfterNestedCommandsHowEverTheInnerOnesEnd) {
     // modal dialog or throwing (caught by the one that sent it), the bars show
     // the fourth available once the outermost returns, and a command after it
     // brings the bars up to date again.
-    std::vector<int> ids;
-    for (QAction* a : frame_->findChildren<QAction*>())
-        if (const int id = a->data().toInt(); id >= 32809 && id < 32900 && !frame_->IsCommandEnabled(id) &&
-                                               std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
+    const std::vector<int> ids = GreyModuleCommands();
     ASSERT_GE(ids.size(), 4u);
     const int outer = ids[0], middle = ids[1], inner = ids[2], shown = ids[3];
     // Every action of the fourth (menu and bar) shows `enabled`.

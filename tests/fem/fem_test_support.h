@@ -91,4 +91,10 @@ private:
     std::string bytes_;
 };
 
+// A record array as its bytes, to compare one reader's with another's.
+template <typename T>
+std::string HeldBytes(const std::vector<T>& v) {
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
 }  // namespace kv::test

@@ -9,6 +9,7 @@ namespace {
 
 using kv::test::Bytes;
 using kv::test::FemFolder;
+using kv::test::HeldBytes;
 
 // Three nodes in a row, two beam elements, no plates, one support, two cases:
 // case 1 a point load and two line loads, case 2 one line load.
@@ -52,11 +53,6 @@ TEST(NetDatFile, ReadsTheModelAndRefusesACaseBeyondTheCount) {
     EXPECT_EQ(file.read_load(2, 1), 0);
     EXPECT_EQ(JS_ERROR_CODE, 301);
     EXPECT_TRUE(folder.Told(301, "工况号超界 !"));
-}
-
-template <typename T>
-std::string HeldBytes(const std::vector<T>& v) {
-    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
 }
 
 TEST(NetDatFile, CasesReadInTurnHoldWhatEachCaseReadAloneHolds) {

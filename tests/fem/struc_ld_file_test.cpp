@@ -12,6 +12,7 @@
 namespace {
 
 using kv::test::FemFolder;
+using kv::test::HeldBytes;
 using kv::test::I32At;
 
 std::string GridFile() {
@@ -83,12 +84,6 @@ TEST(StrucLdFile, LoadsAskedForAgainAreNotReadAgain) {
     EXPECT_EQ(file.held_kind, 1);
     ASSERT_EQ(file.read_load(0, 2), 1);
     EXPECT_FLOAT_EQ(file.line[0].v[0], 9.0f);
-}
-
-// A record array as its bytes, to compare one reader's with another's.
-template <typename T>
-std::string HeldBytes(const std::vector<T>& v) {
-    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
 }
 
 TEST(StrucLdFile, CasesReadInTurnHoldWhatEachCaseReadAloneHolds) {
