@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +107,19 @@ public:
         return true;
     }
 
+    // See LargeFormsHeldForTesting.
+    void Hold(bool held) {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_held = held;
+        }
+        m_unheld.notify_all();
+    }
+    std::size_t Waiting() {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_queue.size();
+    }
+
 private:
     struct Server {
         xcb_window_t root = 0;
@@ -129,13 +143,24 @@ private:
         QByteArray bytes;
     };
     // A form going in increments: the next is written once the other
-    // program deletes `property` of `window`.
+    // program deletes `property` of `window`, having read what was last
+    // written there: the deletion is later than that write.
     struct Increments {
         xcb_window_t window;
         xcb_atom_t property, target;
         QByteArray bytes;
         std::size_t at = 0;
         std::chrono::steady_clock::time_point until;
+        std::uint32_t written;  // the sequence number of the last write (the connection's request)
+
+        // Whether a deletion of `property` the server told of (the event's
+        // sequence number: this connection's last request done before it)
+        // came after the last write: one before was the taking of an earlier
+        // form's piece, into the same property, by a program that asked
+        // again meanwhile.
+        bool TakenFrom(std::uint32_t sequence) const {
+            return static_cast<std::int32_t>(sequence - written) >= 0;
+        }
     };
 
     // Connected here (a few round trips, once), the writing on its thread.
@@ -198,7 +223,8 @@ private:
         for (;;) {
             std::deque<Job> jobs;
             {
-                const std::lock_guard<std::mutex> lock(m_lock);
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_unheld.wait(lock, [this] { return !m_held; });
                 jobs.swap(m_queue);
             }
             // Set before the first request is queued.
@@ -233,11 +259,14 @@ private:
                     const auto g = std::find_if(going.begin(), going.end(), [change](const Increments& g) {
                         return g.window == change->window && g.property == change->atom;
                     });
-                    if (g != going.end() && change->state == XCB_PROPERTY_DELETE) {
+                    if (g != going.end() && change->state == XCB_PROPERTY_DELETE &&
+                        g->TakenFrom(event->full_sequence)) {
                         // The last increment is empty: it ends the form.
                         const std::size_t piece = std::min(step, static_cast<std::size_t>(g->bytes.size()) - g->at);
-                        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, g->window, g->property, g->target, 8,
-                                            static_cast<std::uint32_t>(piece), g->bytes.constData() + g->at);
+                        g->written = xcb_change_property(connection, XCB_PROP_MODE_REPLACE, g->window, g->property,
+                                                         g->target, 8, static_cast<std::uint32_t>(piece),
+                                                         g->bytes.constData() + g->at)
+                                         .sequence;
                         g->at += piece;
                         g->until = Clock::now() + kIncrementWait;
                         if (piece == 0) {
@@ -282,7 +311,9 @@ private:
         const xcb_selection_request_event_t& request = job.request;
         // An old client names no property: the target is the property.
         const xcb_atom_t property = request.property ? request.property : request.target;
-        // A form still going there is given up for the new one.
+        // A form still going there is given up for the new one; a deletion
+        // there told of later but done before the new answer's start is
+        // the old form's (see Increments::TakenFrom).
         std::erase_if(going, [&](const Increments& g) { return g.window == request.requestor && g.property == property; });
         const auto size = static_cast<std::size_t>(job.bytes.size());
         if (size > most) {
@@ -291,9 +322,10 @@ private:
             const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
             xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &mask);
             const auto length = static_cast<std::uint32_t>(size);
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1, &length);
+            const xcb_void_cookie_t start = xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                                                                property, m_incr, 32, 1, &length);
             going.push_back({request.requestor, property, request.target, std::move(job.bytes), 0,
-                             std::chrono::steady_clock::now() + kIncrementWait});
+                             std::chrono::steady_clock::now() + kIncrementWait, start.sequence});
         } else {
             letGo(request.requestor);
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
@@ -320,6 +352,8 @@ private:
     std::atomic<std::size_t> m_most{0};  // bytes one property change carries; 0: none sent here
     std::mutex m_lock;
     std::deque<Job> m_queue;
+    bool m_held = false;  // by a test, before the requests and events are taken
+    std::condition_variable m_unheld;
     int m_wake = -1;  // told of each request queued
 };
 
@@ -408,6 +442,25 @@ void AnswerLargeFormsAside() {
     FormSender::Get();
     requests->aside = true;
 #endif
+}
+
+LargeFormsHeldForTesting::LargeFormsHeldForTesting() {
+#ifdef KV_ASK_XCB
+    if (Requests()) FormSender::Get().Hold(true);
+#endif
+}
+
+LargeFormsHeldForTesting::~LargeFormsHeldForTesting() {
+#ifdef KV_ASK_XCB
+    if (Requests()) FormSender::Get().Hold(false);
+#endif
+}
+
+std::size_t LargeFormsHeldForTesting::RequestsWaiting() const {
+#ifdef KV_ASK_XCB
+    if (Requests()) return FormSender::Get().Waiting();
+#endif
+    return 0;
 }
 
 }  // namespace kv::platform::ui

@@ -30,4 +30,18 @@ bool AnsweringAnotherProgram();
 // while that thread has no connection.
 void AnswerLargeFormsAside();
 
+// Holds the thread that sends the large forms (AnswerLargeFormsAside) before
+// it next takes the requests handed to it and the display server's events,
+// from construction to destruction: a test lets a request and another
+// program's event reach it together, as a busy machine may.
+class LargeFormsHeldForTesting {
+public:
+    LargeFormsHeldForTesting();
+    ~LargeFormsHeldForTesting();
+    LargeFormsHeldForTesting(const LargeFormsHeldForTesting&) = delete;
+    LargeFormsHeldForTesting& operator=(const LargeFormsHeldForTesting&) = delete;
+    // Requests handed to that thread and not yet taken.
+    std::size_t RequestsWaiting() const;
+};
+
 }  // namespace kv::platform::ui
