@@ -20,7 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -74,7 +76,7 @@ public:
     // The one sender, connected and its thread started at the first call.
     static FormSender& Get() {
         // Never destroyed: its thread may be writing as the program ends.
-        static FormSender* const sender = new FormSender(qgetenv("DISPLAY"), ServerOf());
+        static FormSender* const sender = new FormSender(qgetenv("DISPLAY"), QtConnection());
         return *sender;
     }
 
@@ -121,21 +123,55 @@ public:
     }
 
 private:
-    struct Server {
-        xcb_window_t root = 0;
-        std::uint16_t width = 0, height = 0;
-        std::uint32_t release = 0;
-    };
-    // The display server Qt's connection is to, as this sender checks its own.
-    static Server ServerOf(xcb_connection_t* connection) {
-        const xcb_setup_t* setup = xcb_get_setup(connection);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
-        if (!screen) return {};
-        return {screen->root, screen->width_in_pixels, screen->height_in_pixels, setup->release_number};
-    }
-    static Server ServerOf() {
+    static xcb_connection_t* QtConnection() {
         auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        return x11 && x11->connection() ? ServerOf(x11->connection()) : Server{};
+        return x11 ? x11->connection() : nullptr;
+    }
+
+    // Whether `own` is to the display server `qt` is to. A server that only
+    // looks the same (the screen, the release, even the atoms' numbers) may
+    // be another: DISPLAY names a server, not the one Qt was told. So a
+    // window `own` makes, holding a property no other program could have
+    // written (random bytes), must be seen as such through `qt`. A few round
+    // trips, once; the window is gone again after.
+    static bool SameServer(xcb_connection_t* own, xcb_connection_t* qt, xcb_atom_t name) {
+        const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+        if (!screen || name == XCB_ATOM_NONE) return false;
+        std::uint32_t token[4];
+        try {
+            std::random_device random;
+            for (std::uint32_t& part : token) part = random();
+        } catch (const std::exception&) {
+            return false;
+        }
+        const xcb_window_t window = xcb_generate_id(own);
+        const xcb_void_cookie_t made = xcb_create_window_checked(own, 0, window, screen->root, -1, -1, 1, 1, 0,
+                                                                  XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                                                                  0, nullptr);
+        const xcb_void_cookie_t named = xcb_change_property_checked(own, XCB_PROP_MODE_REPLACE, window, name,
+                                                                    XCB_ATOM_CARDINAL, 32, 4, token);
+        // Both done on the server (an answer waited for) before Qt's
+        // connection looks.
+        xcb_generic_error_t* const notMade = xcb_request_check(own, made);
+        xcb_generic_error_t* const notNamed = xcb_request_check(own, named);
+        bool same = !notMade && !notNamed;
+        std::free(notMade);
+        std::free(notNamed);
+        if (same) {
+            // On another server the window is none or another program's: an
+            // error, or other bytes. The error comes here, not to Qt's events.
+            xcb_generic_error_t* error = nullptr;
+            xcb_get_property_reply_t* const seen =
+                xcb_get_property_reply(qt, xcb_get_property(qt, 0, window, name, XCB_ATOM_CARDINAL, 0, 4), &error);
+            same = seen && !error && seen->format == 32 &&
+                   xcb_get_property_value_length(seen) == static_cast<int>(sizeof token) &&
+                   std::memcmp(xcb_get_property_value(seen), token, sizeof token) == 0;
+            std::free(seen);
+            std::free(error);
+        }
+        if (!notMade) xcb_destroy_window(own, window);
+        xcb_flush(own);
+        return same;
     }
 
     struct Job {
@@ -163,13 +199,12 @@ private:
         }
     };
 
-    // Connected here (a few round trips, once), the writing on its thread.
-    FormSender(const QByteArray& display, Server qt) {
+    // Connected here (a few round trips, once), the writing on its thread;
+    // only to the server Qt's connection `qt` is to.
+    FormSender(const QByteArray& display, xcb_connection_t* qt) {
+        if (!qt) return;
         xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
         if (!connection) return;
-        // Only to the server Qt's connection is to (the same root window and
-        // screen, of the same release).
-        const Server own = ServerOf(connection);
         auto intern = [connection](const char* name) -> xcb_atom_t {
             xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
                 connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
@@ -181,9 +216,8 @@ private:
         // In units of four bytes, the extended length when the server has
         // it; a property change spends 24 bytes on its head (28 extended).
         const std::size_t units = xcb_get_maximum_request_length(connection);
-        if (xcb_connection_has_error(connection) || own.root != qt.root || own.width != qt.width ||
-            own.height != qt.height || own.release != qt.release || utf8 == XCB_ATOM_NONE ||
-            clipboard == XCB_ATOM_NONE || incr == XCB_ATOM_NONE || units * 4 <= 64) {
+        if (xcb_connection_has_error(connection) || utf8 == XCB_ATOM_NONE || clipboard == XCB_ATOM_NONE ||
+            incr == XCB_ATOM_NONE || units * 4 <= 64 || !SameServer(connection, qt, intern("KV_FORM_SENDER"))) {
             xcb_disconnect(connection);
             return;
         }

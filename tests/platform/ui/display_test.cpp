@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -69,6 +71,36 @@ QString TextOf(qsizetype bytes) {
         made += one.toUtf8().size();
     }
     return text;
+}
+
+// An atom's number on a server, made there when new.
+xcb_atom_t AtomOn(xcb_connection_t* connection, const QByteArray& name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// Gives `names`, new on the server of `other`, the numbers they have on the
+// server of `ours` (atoms are numbered in the order they are made: others
+// are made there between them); false where one is made there already or
+// the numbers cannot be reached.
+bool SameAtoms(xcb_connection_t* ours, xcb_connection_t* other, const std::vector<QByteArray>& names) {
+    std::vector<std::pair<xcb_atom_t, QByteArray>> wanted;
+    for (const QByteArray& name : names) wanted.emplace_back(AtomOn(ours, name), name);
+    std::sort(wanted.begin(), wanted.end());
+    int filler = 0;
+    xcb_atom_t next = AtomOn(other, "KV_FILLER_" + QByteArray::number(filler++)) + 1;
+    for (const auto& [number, name] : wanted) {
+        while (next < number) {
+            if (AtomOn(other, "KV_FILLER_" + QByteArray::number(filler++)) != next) return false;
+            ++next;
+        }
+        if (next != number || AtomOn(other, name) != number) return false;
+        ++next;
+    }
+    return true;
 }
 
 // Another program reading the clipboard as the display's convention has it,
@@ -309,6 +341,68 @@ TEST(LargeFormsOnScreen, AReaderAskingAgainMidwayGetsTheSecondAnswerWhole) {
         EXPECT_TRUE(*read == form);
     }
     clipboard->clear(QClipboard::Clipboard);
+}
+
+// DISPLAY may name another display server than the one the program's windows
+// are on (the program was started with -display, or DISPLAY changed since):
+// every form is then Qt's to send, as the sender cannot write into another
+// server's windows. The other server here is as like the first as can be (the
+// same screen, the same release, the clipboard's atoms of the same numbers):
+// only what the sender makes on its own connection and Qt's connection then
+// sees tells them apart. Run on screen in
+// a process of its own, since the sender is made once a process.
+TEST(LargeFormsWithAnotherServer, AreLeftToQt) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "needs Xvfb";
+    auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11 && x11->connection());
+    const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data;
+    QProcess server;
+    // Kept as it is when its last client goes (its atoms with it).
+    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+                          QStringLiteral("%1x%2x%3")
+                              .arg(screen->width_in_pixels)
+                              .arg(screen->height_in_pixels)
+                              .arg(screen->root_depth)});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    // Its number once it listens.
+    QElapsedTimer waited;
+    waited.start();
+    while (!server.canReadLine() && server.state() == QProcess::Running && waited.elapsed() < 20000)
+        server.waitForReadyRead(100);
+    const QByteArray number = server.readLine().trimmed();
+    ASSERT_FALSE(number.isEmpty()) << "the other server did not start";
+    {
+        xcb_connection_t* const other = xcb_connect((":" + number).constData(), nullptr);
+        const bool same = !xcb_connection_has_error(other) &&
+                          SameAtoms(x11->connection(), other, {"UTF8_STRING", "CLIPBOARD", "INCR"});
+        xcb_disconnect(other);
+        ASSERT_TRUE(same) << "the clipboard's atoms could not be given their numbers there";
+    }
+    RequestsLeftToQt leftToQt;  // before the program's own filter
+    qGuiApp->installNativeEventFilter(&leftToQt);
+    const QByteArray ours = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":" + number);
+    kv::platform::ui::AnswerLargeFormsAside();
+    qputenv("DISPLAY", ours);
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    const QString text = TextOf(3 << 20);  // sent aside were the server the same
+    clipboard->setText(text, QClipboard::Clipboard);
+    {
+        Reader reader;
+        ASSERT_FALSE(xcb_connection_has_error(reader.connection));
+        reader.Ask("UTF8_STRING");
+        EXPECT_TRUE(reader.Answered(5000)) << "not answered";
+        const std::optional<QByteArray> read = reader.TakeAnswer(5000);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(*read == text.toUtf8());
+    }
+    EXPECT_GT(leftToQt.count, 0);
+    qGuiApp->removeNativeEventFilter(&leftToQt);
+    clipboard->clear(QClipboard::Clipboard);
+    server.terminate();
+    server.waitForFinished(5000);
 }
 
 }  // namespace
