@@ -25,6 +25,7 @@
 #include <random>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -60,6 +61,11 @@ constexpr std::size_t kIncrement = 1 << 20;
 // How long another program may take to take an increment before the form
 // is given up (Qt waits as long).
 constexpr auto kIncrementWait = std::chrono::seconds(5);
+// How long the window thread waits for a form going in increments to end
+// before Qt answers into the same property (see EndBeforeQt): the sender's
+// turn, a few milliseconds, longer only while it writes a large form to a
+// slow server.
+constexpr auto kEndWait = std::chrono::seconds(1);
 
 // Writes forms other programs asked for into their windows' properties, then
 // tells them, over a connection of its own, on a thread of its own that lives
@@ -102,11 +108,30 @@ public:
             return false;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
-            m_queue.push_back({request, std::move(bytes)});
+            m_queue.push_back({request, std::move(bytes), false});
         }
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
         return true;
+    }
+
+    // Before Qt answers a request into `property` of `window` itself: a form
+    // going there in increments (a reader that gave it up and asks anew) is
+    // ended first, and what was written of it done on the server, so that no
+    // increment lands over Qt's answer. Waits for this sender's thread only
+    // when a form goes there, at most kEndWait.
+    void EndBeforeQt(xcb_window_t window, xcb_atom_t property) {
+        const Place place{window, property};
+        std::unique_lock<std::mutex> lock(m_lock);
+        const auto going = [&] { return std::find(m_goingTo.begin(), m_goingTo.end(), place) != m_goingTo.end(); };
+        if (!going()) return;
+        xcb_selection_request_event_t request{};
+        request.requestor = window;
+        request.property = property;
+        m_queue.push_back({request, QByteArray(), true});
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+        m_ended.wait_for(lock, kEndWait, [&] { return !going(); });
     }
 
     // See LargeFormsHeldForTesting.
@@ -177,7 +202,10 @@ private:
     struct Job {
         xcb_selection_request_event_t request;
         QByteArray bytes;
+        bool end = false;  // only the form going to the request's window and property ended
     };
+    // A window's property a form goes to in increments.
+    using Place = std::pair<xcb_window_t, xcb_atom_t>;
     // A form going in increments: the next is written once the other
     // program deletes `property` of `window`, having read what was last
     // written there: the deletion is later than that write.
@@ -263,7 +291,17 @@ private:
             }
             // Set before the first request is queued.
             const std::size_t most = m_most.load(std::memory_order_acquire);
-            for (Job& job : jobs) Answer(connection, job, most, going, letGo);
+            for (Job& job : jobs) {
+                if (job.end) {
+                    const xcb_window_t window = job.request.requestor;
+                    const xcb_atom_t property = job.request.property;
+                    std::erase_if(going,
+                                  [&](const Increments& g) { return g.window == window && g.property == property; });
+                    letGo(window);
+                } else {
+                    Answer(connection, job, most, going, letGo);
+                }
+            }
             jobs.clear();
             // A program that took nothing for long is given up. Done before
             // the events are read: the flush below may read an event into
@@ -277,6 +315,27 @@ private:
                 const xcb_window_t window = g->window;
                 g = going.erase(g);
                 letGo(window);
+            }
+            // Where forms go, told to the window thread (EndBeforeQt). One
+            // no longer there is told once all written there is done on the
+            // server (a round trip): no write of it lands over an answer of
+            // Qt's. Before the events are read, as that may read some.
+            {
+                std::vector<Place> now;
+                for (const Increments& g : going) now.push_back({g.window, g.property});
+                bool ended;
+                {
+                    const std::lock_guard<std::mutex> lock(m_lock);
+                    ended = std::any_of(m_goingTo.begin(), m_goingTo.end(), [&now](const Place& place) {
+                        return std::find(now.begin(), now.end(), place) == now.end();
+                    });
+                }
+                if (ended) std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+                {
+                    const std::lock_guard<std::mutex> lock(m_lock);
+                    m_goingTo = std::move(now);
+                }
+                m_ended.notify_all();
             }
             // One property change carries no more than the server takes in one request.
             const std::size_t step = most > 0 ? std::min(kIncrement, most) : kIncrement;
@@ -320,6 +379,11 @@ private:
                 // meanwhile is answered as refused by no one (the other
                 // program gives up after its own wait).
                 m_most.store(0, std::memory_order_release);
+                {
+                    const std::lock_guard<std::mutex> lock(m_lock);
+                    m_goingTo.clear();
+                }
+                m_ended.notify_all();
                 return;
             }
             Clock::time_point next = Clock::time_point::max();
@@ -386,6 +450,8 @@ private:
     std::atomic<std::size_t> m_most{0};  // bytes one property change carries; 0: none sent here
     std::mutex m_lock;
     std::deque<Job> m_queue;
+    std::vector<Place> m_goingTo;  // where forms go in increments, as the thread last told
+    std::condition_variable m_ended;  // m_goingTo told anew
     bool m_held = false;  // by a test, before the requests and events are taken
     std::condition_variable m_unheld;
     int m_wake = -1;  // told of each request queued
@@ -434,9 +500,14 @@ public:
         const bool request = (event->response_type & 0x7f) == XCB_SELECTION_REQUEST;
         if (request && !answering) QTimer::singleShot(0, [this] { answering = false; });
         answering = request;
-        if (request && aside && SentAside(*reinterpret_cast<const xcb_selection_request_event_t*>(event))) {
-            answering = false;
-            return true;
+        if (request && aside) {
+            const auto& asked = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
+            if (SentAside(asked)) {
+                answering = false;
+                return true;
+            }
+            // Qt answers: a form going into the same property ends first.
+            FormSender::Get().EndBeforeQt(asked.requestor, asked.property ? asked.property : asked.target);
         }
         return false;
     }

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -340,6 +342,43 @@ TEST(LargeFormsOnScreen, AReaderAskingAgainMidwayGetsTheSecondAnswerWhole) {
         EXPECT_EQ(read->size(), form.size());
         EXPECT_TRUE(*read == form);
     }
+    clipboard->clear(QClipboard::Clipboard);
+}
+
+// A reader that gives a form going to it in increments up and asks, into the
+// same window and property, for what Qt answers (here the targets) gets
+// Qt's answer there: no increment of the first form is written after it,
+// though the reader's taking the last increment reached the sender as it
+// asked. The sender is held while both come, and let go only later.
+TEST(LargeFormsOnScreen, AReaderAskingQtMidwayGetsQtsAnswer) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    kv::platform::ui::AnswerLargeFormsAside();
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
+    data->setData("text/html", TextOf(20 << 20).toUtf8());  // more than one request carries
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    Reader reader;
+    ASSERT_FALSE(xcb_connection_has_error(reader.connection));
+    reader.Ask("text/html");
+    ASSERT_TRUE(reader.Answered(5000));
+    ASSERT_EQ(reader.Take().type, reader.Atom("INCR"));
+    ASSERT_TRUE(reader.Written(5000));
+    auto held = std::make_unique<kv::platform::ui::LargeFormsHeldForTesting>();
+    ASSERT_FALSE(reader.Take().bytes.isEmpty());  // the first increment
+    reader.Ask("TARGETS");
+    // Let go from aside: the window thread may wait for the sender meanwhile.
+    std::thread letGo([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held.reset();
+    });
+    const bool answered = reader.Answered(5000);
+    // Whatever the sender still writes there comes within this wait.
+    reader.Written(1000);
+    letGo.join();
+    ASSERT_TRUE(answered);
+    const Reader::Value value = reader.Take();
+    EXPECT_EQ(value.type, XCB_ATOM_ATOM) << "an increment was written over Qt's answer";
     clipboard->clear(QClipboard::Clipboard);
 }
 
