@@ -282,6 +282,29 @@ private:
             const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
             xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &none);
         };
+        // Where forms go, told to the window thread (EndBeforeQt) as soon as
+        // it changes. One no longer there is told once all written there is
+        // done on the server (a round trip): no write of it lands over an
+        // answer of Qt's. Only before or among the events read below, as the
+        // round trip may read some.
+        auto tell = [&] {
+            std::vector<Place> now;
+            for (const Increments& g : going) now.push_back({g.window, g.property});
+            bool ended;
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                if (now == m_goingTo) return;
+                ended = std::any_of(m_goingTo.begin(), m_goingTo.end(), [&now](const Place& place) {
+                    return std::find(now.begin(), now.end(), place) == now.end();
+                });
+            }
+            if (ended) std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                m_goingTo = std::move(now);
+            }
+            m_ended.notify_all();
+        };
         for (;;) {
             std::deque<Job> jobs;
             {
@@ -316,27 +339,7 @@ private:
                 g = going.erase(g);
                 letGo(window);
             }
-            // Where forms go, told to the window thread (EndBeforeQt). One
-            // no longer there is told once all written there is done on the
-            // server (a round trip): no write of it lands over an answer of
-            // Qt's. Before the events are read, as that may read some.
-            {
-                std::vector<Place> now;
-                for (const Increments& g : going) now.push_back({g.window, g.property});
-                bool ended;
-                {
-                    const std::lock_guard<std::mutex> lock(m_lock);
-                    ended = std::any_of(m_goingTo.begin(), m_goingTo.end(), [&now](const Place& place) {
-                        return std::find(now.begin(), now.end(), place) == now.end();
-                    });
-                }
-                if (ended) std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-                {
-                    const std::lock_guard<std::mutex> lock(m_lock);
-                    m_goingTo = std::move(now);
-                }
-                m_ended.notify_all();
-            }
+            tell();
             // One property change carries no more than the server takes in one request.
             const std::size_t step = most > 0 ? std::min(kIncrement, most) : kIncrement;
             // The events, as many as have come: an increment taken (the
@@ -366,11 +369,13 @@ private:
                             const xcb_window_t window = g->window;
                             going.erase(g);
                             letGo(window);
+                            tell();
                         }
                     }
                 } else if (type == XCB_DESTROY_NOTIFY) {
                     const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
                     std::erase_if(going, [gone](const Increments& g) { return g.window == gone; });
+                    tell();
                 }
                 std::free(event);
             }
