@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -388,8 +388,8 @@ TEST(LargeFormsOnScreen, AReaderAskingQtMidwayGetsQtsAnswer) {
 // server's windows. The other server here is as like the first as can be (the
 // same screen, the same release, the clipboard's atoms of the same numbers):
 // only what the sender makes on its own connection and Qt's connection then
-// sees tells them apart. Run on screen in
-// a process of its own, since the sender is made once a process.
+// sees tells them apart. Run on screen in a process of its own, since the
+// sender is made once a process.
 TEST(LargeFormsWithAnotherServer, AreLeftToQt) {
     kv::test::EnsureQtApp();
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
