@@ -76,7 +76,8 @@ constexpr auto kEndWait = std::chrono::seconds(1);
 // program has taken the one before (deleted the property). The thread never
 // waits on one program: the forms going in increments, and new requests, are
 // served side by side as their events come; a program that takes nothing for
-// a few seconds is given up.
+// a few seconds is given up. A new request into a property a form still goes
+// to ends that form, whether this sender or Qt answers it.
 class FormSender {
 public:
     // The one sender, connected and its thread started at the first call.
