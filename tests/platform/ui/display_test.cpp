@@ -398,8 +398,9 @@ TEST(LargeFormsWithAnotherServer, AreLeftToQt) {
     ASSERT_TRUE(x11 && x11->connection());
     const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data;
     QProcess server;
-    // Kept as it is when its last client goes (its atoms with it).
-    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+    // Ends when its last client goes (this test's connection, held to the
+    // end: the atoms made there stay), even when this test does not.
+    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-terminate", "-screen", "0",
                           QStringLiteral("%1x%2x%3")
                               .arg(screen->width_in_pixels)
                               .arg(screen->height_in_pixels)
@@ -412,13 +413,11 @@ TEST(LargeFormsWithAnotherServer, AreLeftToQt) {
         server.waitForReadyRead(100);
     const QByteArray number = server.readLine().trimmed();
     ASSERT_FALSE(number.isEmpty()) << "the other server did not start";
-    {
-        xcb_connection_t* const other = xcb_connect((":" + number).constData(), nullptr);
-        const bool same = !xcb_connection_has_error(other) &&
-                          SameAtoms(x11->connection(), other, {"UTF8_STRING", "CLIPBOARD", "INCR"});
-        xcb_disconnect(other);
-        ASSERT_TRUE(same) << "the clipboard's atoms could not be given their numbers there";
-    }
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> other(
+        xcb_connect((":" + number).constData(), nullptr), xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(other.get()));
+    ASSERT_TRUE(SameAtoms(x11->connection(), other.get(), {"UTF8_STRING", "CLIPBOARD", "INCR"}))
+        << "the clipboard's atoms could not be given their numbers there";
     RequestsLeftToQt leftToQt;  // before the program's own filter
     qGuiApp->installNativeEventFilter(&leftToQt);
     const QByteArray ours = qgetenv("DISPLAY");
@@ -430,12 +429,11 @@ TEST(LargeFormsWithAnotherServer, AreLeftToQt) {
     clipboard->setText(text, QClipboard::Clipboard);
     {
         Reader reader;
-        ASSERT_FALSE(xcb_connection_has_error(reader.connection));
+        EXPECT_FALSE(xcb_connection_has_error(reader.connection));
         reader.Ask("UTF8_STRING");
         EXPECT_TRUE(reader.Answered(5000)) << "not answered";
         const std::optional<QByteArray> read = reader.TakeAnswer(5000);
-        ASSERT_TRUE(read);
-        EXPECT_TRUE(*read == text.toUtf8());
+        EXPECT_TRUE(read && *read == text.toUtf8());
     }
     EXPECT_GT(leftToQt.count, 0);
     qGuiApp->removeNativeEventFilter(&leftToQt);
