@@ -122,14 +122,20 @@ endfunction()
 # run once more on the xcb platform under the label "onscreen", one at a time
 # on the shared display. scripts/test gives them a virtual display with a window
 # manager (scripts/onscreen); without a display they are skipped. Their pictures
-# go to onscreen/ in the build folder.
+# go to onscreen/ in the build folder. PART names a further run of the same
+# executable in a process of its own (a test that needs a fresh process):
+# the test is then called name.onscreen.PART.
 function(kv_onscreen_test name)
-  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER;PART" "" ${ARGN})
   set(shots ${CMAKE_BINARY_DIR}/onscreen)
-  add_test(NAME ${name}.onscreen
+  set(test ${name}.onscreen)
+  if(ARG_PART)
+    set(test ${test}.${ARG_PART})
+  endif()
+  add_test(NAME ${test}
     COMMAND sh -c "[ -n \"$DISPLAY\" ] || exit 77; mkdir -p \"$KV_SCREENSHOT_DIR\" && exec \"$0\" \"$@\""
             $<TARGET_FILE:${name}> --gtest_filter=${ARG_FILTER})
-  set_tests_properties(${name}.onscreen PROPERTIES
+  set_tests_properties(${test} PROPERTIES
     LABELS onscreen
     SKIP_RETURN_CODE 77
     RESOURCE_LOCK kv_display

@@ -15,13 +15,17 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <random>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -57,6 +61,11 @@ constexpr std::size_t kIncrement = 1 << 20;
 // How long another program may take to take an increment before the form
 // is given up (Qt waits as long).
 constexpr auto kIncrementWait = std::chrono::seconds(5);
+// How long the window thread waits for a form going in increments to end
+// before Qt answers into the same property (see EndBeforeQt): the sender's
+// turn, a few milliseconds, longer only while it writes a large form to a
+// slow server.
+constexpr auto kEndWait = std::chrono::seconds(1);
 
 // Writes forms other programs asked for into their windows' properties, then
 // tells them, over a connection of its own, on a thread of its own that lives
@@ -67,13 +76,14 @@ constexpr auto kIncrementWait = std::chrono::seconds(5);
 // program has taken the one before (deleted the property). The thread never
 // waits on one program: the forms going in increments, and new requests, are
 // served side by side as their events come; a program that takes nothing for
-// a few seconds is given up.
+// a few seconds is given up. A new request into a property a form still goes
+// to ends that form, whether this sender or Qt answers it.
 class FormSender {
 public:
     // The one sender, connected and its thread started at the first call.
     static FormSender& Get() {
         // Never destroyed: its thread may be writing as the program ends.
-        static FormSender* const sender = new FormSender(qgetenv("DISPLAY"), ServerOf());
+        static FormSender* const sender = new FormSender(qgetenv("DISPLAY"), QtConnection());
         return *sender;
     }
 
@@ -99,52 +109,131 @@ public:
             return false;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
-            m_queue.push_back({request, std::move(bytes)});
+            m_queue.push_back({request, std::move(bytes), false});
         }
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
         return true;
     }
 
-private:
-    struct Server {
-        xcb_window_t root = 0;
-        std::uint16_t width = 0, height = 0;
-        std::uint32_t release = 0;
-    };
-    // The display server Qt's connection is to, as this sender checks its own.
-    static Server ServerOf(xcb_connection_t* connection) {
-        const xcb_setup_t* setup = xcb_get_setup(connection);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
-        if (!screen) return {};
-        return {screen->root, screen->width_in_pixels, screen->height_in_pixels, setup->release_number};
+    // Before Qt answers a request into `property` of `window` itself: a form
+    // going there in increments (a reader that gave it up and asks anew) is
+    // ended first, and what was written of it done on the server, so that no
+    // increment lands over Qt's answer. Waits for this sender's thread only
+    // when a form goes there, at most kEndWait.
+    void EndBeforeQt(xcb_window_t window, xcb_atom_t property) {
+        const Place place{window, property};
+        std::unique_lock<std::mutex> lock(m_lock);
+        const auto going = [&] { return std::find(m_goingTo.begin(), m_goingTo.end(), place) != m_goingTo.end(); };
+        if (!going()) return;
+        xcb_selection_request_event_t request{};
+        request.requestor = window;
+        request.property = property;
+        m_queue.push_back({request, QByteArray(), true});
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+        m_ended.wait_for(lock, kEndWait, [&] { return !going(); });
     }
-    static Server ServerOf() {
+
+    // See LargeFormsHeldForTesting.
+    void Hold(bool held) {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_held = held;
+        }
+        m_unheld.notify_all();
+    }
+    std::size_t Waiting() {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_queue.size();
+    }
+
+private:
+    static xcb_connection_t* QtConnection() {
         auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        return x11 && x11->connection() ? ServerOf(x11->connection()) : Server{};
+        return x11 ? x11->connection() : nullptr;
+    }
+
+    // Whether `own` is to the display server `qt` is to. A server that only
+    // looks the same (the screen, the release, even the atoms' numbers) may
+    // be another: DISPLAY names a server, not the one Qt was told. So a
+    // window `own` makes, holding a property no other program could have
+    // written (random bytes), must be seen as such through `qt`. A few round
+    // trips, once; the window is gone again after.
+    static bool SameServer(xcb_connection_t* own, xcb_connection_t* qt, xcb_atom_t name) {
+        const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+        if (!screen || name == XCB_ATOM_NONE) return false;
+        std::uint32_t token[4];
+        try {
+            std::random_device random;
+            for (std::uint32_t& part : token) part = random();
+        } catch (const std::exception&) {
+            return false;
+        }
+        const xcb_window_t window = xcb_generate_id(own);
+        const xcb_void_cookie_t made = xcb_create_window_checked(own, 0, window, screen->root, -1, -1, 1, 1, 0,
+                                                                  XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                                                                  0, nullptr);
+        const xcb_void_cookie_t named = xcb_change_property_checked(own, XCB_PROP_MODE_REPLACE, window, name,
+                                                                    XCB_ATOM_CARDINAL, 32, 4, token);
+        // Both done on the server (an answer waited for) before Qt's
+        // connection looks.
+        xcb_generic_error_t* const notMade = xcb_request_check(own, made);
+        xcb_generic_error_t* const notNamed = xcb_request_check(own, named);
+        bool same = !notMade && !notNamed;
+        std::free(notMade);
+        std::free(notNamed);
+        if (same) {
+            // On another server the window is none or another program's: an
+            // error, or other bytes. The error comes here, not to Qt's events.
+            xcb_generic_error_t* error = nullptr;
+            xcb_get_property_reply_t* const seen =
+                xcb_get_property_reply(qt, xcb_get_property(qt, 0, window, name, XCB_ATOM_CARDINAL, 0, 4), &error);
+            same = seen && !error && seen->format == 32 &&
+                   xcb_get_property_value_length(seen) == static_cast<int>(sizeof token) &&
+                   std::memcmp(xcb_get_property_value(seen), token, sizeof token) == 0;
+            std::free(seen);
+            std::free(error);
+        }
+        if (!notMade) xcb_destroy_window(own, window);
+        xcb_flush(own);
+        return same;
     }
 
     struct Job {
         xcb_selection_request_event_t request;
         QByteArray bytes;
+        bool end = false;  // only the form going to the request's window and property ended
     };
+    // A window's property a form goes to in increments.
+    using Place = std::pair<xcb_window_t, xcb_atom_t>;
     // A form going in increments: the next is written once the other
-    // program deletes `property` of `window`.
+    // program deletes `property` of `window`, having read what was last
+    // written there: the deletion is later than that write.
     struct Increments {
         xcb_window_t window;
         xcb_atom_t property, target;
         QByteArray bytes;
         std::size_t at = 0;
         std::chrono::steady_clock::time_point until;
+        std::uint32_t written;  // the sequence number of the last write (the connection's request)
+
+        // Whether a deletion of `property` the server told of (the event's
+        // sequence number: this connection's last request done before it)
+        // came after the last write: one before was the taking of an earlier
+        // form's piece, into the same property, by a program that asked
+        // again meanwhile.
+        bool TakenFrom(std::uint32_t sequence) const {
+            return static_cast<std::int32_t>(sequence - written) >= 0;
+        }
     };
 
-    // Connected here (a few round trips, once), the writing on its thread.
-    FormSender(const QByteArray& display, Server qt) {
+    // Connected here (a few round trips, once), the writing on its thread;
+    // only to the server Qt's connection `qt` is to.
+    FormSender(const QByteArray& display, xcb_connection_t* qt) {
+        if (!qt) return;
         xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
         if (!connection) return;
-        // Only to the server Qt's connection is to (the same root window and
-        // screen, of the same release).
-        const Server own = ServerOf(connection);
         auto intern = [connection](const char* name) -> xcb_atom_t {
             xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
                 connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
@@ -156,9 +245,8 @@ private:
         // In units of four bytes, the extended length when the server has
         // it; a property change spends 24 bytes on its head (28 extended).
         const std::size_t units = xcb_get_maximum_request_length(connection);
-        if (xcb_connection_has_error(connection) || own.root != qt.root || own.width != qt.width ||
-            own.height != qt.height || own.release != qt.release || utf8 == XCB_ATOM_NONE ||
-            clipboard == XCB_ATOM_NONE || incr == XCB_ATOM_NONE || units * 4 <= 64) {
+        if (xcb_connection_has_error(connection) || utf8 == XCB_ATOM_NONE || clipboard == XCB_ATOM_NONE ||
+            incr == XCB_ATOM_NONE || units * 4 <= 64 || !SameServer(connection, qt, intern("KV_FORM_SENDER"))) {
             xcb_disconnect(connection);
             return;
         }
@@ -195,15 +283,49 @@ private:
             const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
             xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &none);
         };
+        // Where forms go, told to the window thread (EndBeforeQt) as soon as
+        // it changes. One no longer there is told once all written there is
+        // done on the server (a round trip): no write of it lands over an
+        // answer of Qt's. Only before or among the events read below, as the
+        // round trip may read some.
+        auto tell = [&] {
+            std::vector<Place> now;
+            for (const Increments& g : going) now.push_back({g.window, g.property});
+            bool ended;
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                if (now == m_goingTo) return;
+                ended = std::any_of(m_goingTo.begin(), m_goingTo.end(), [&now](const Place& place) {
+                    return std::find(now.begin(), now.end(), place) == now.end();
+                });
+            }
+            if (ended) std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                m_goingTo = std::move(now);
+            }
+            m_ended.notify_all();
+        };
         for (;;) {
             std::deque<Job> jobs;
             {
-                const std::lock_guard<std::mutex> lock(m_lock);
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_unheld.wait(lock, [this] { return !m_held; });
                 jobs.swap(m_queue);
             }
             // Set before the first request is queued.
             const std::size_t most = m_most.load(std::memory_order_acquire);
-            for (Job& job : jobs) Answer(connection, job, most, going, letGo);
+            for (Job& job : jobs) {
+                if (job.end) {
+                    const xcb_window_t window = job.request.requestor;
+                    const xcb_atom_t property = job.request.property;
+                    std::erase_if(going,
+                                  [&](const Increments& g) { return g.window == window && g.property == property; });
+                    letGo(window);
+                } else {
+                    Answer(connection, job, most, going, letGo);
+                }
+            }
             jobs.clear();
             // A program that took nothing for long is given up. Done before
             // the events are read: the flush below may read an event into
@@ -218,6 +340,7 @@ private:
                 g = going.erase(g);
                 letGo(window);
             }
+            tell();
             // One property change carries no more than the server takes in one request.
             const std::size_t step = most > 0 ? std::min(kIncrement, most) : kIncrement;
             // The events, as many as have come: an increment taken (the
@@ -233,22 +356,27 @@ private:
                     const auto g = std::find_if(going.begin(), going.end(), [change](const Increments& g) {
                         return g.window == change->window && g.property == change->atom;
                     });
-                    if (g != going.end() && change->state == XCB_PROPERTY_DELETE) {
+                    if (g != going.end() && change->state == XCB_PROPERTY_DELETE &&
+                        g->TakenFrom(event->full_sequence)) {
                         // The last increment is empty: it ends the form.
                         const std::size_t piece = std::min(step, static_cast<std::size_t>(g->bytes.size()) - g->at);
-                        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, g->window, g->property, g->target, 8,
-                                            static_cast<std::uint32_t>(piece), g->bytes.constData() + g->at);
+                        g->written = xcb_change_property(connection, XCB_PROP_MODE_REPLACE, g->window, g->property,
+                                                         g->target, 8, static_cast<std::uint32_t>(piece),
+                                                         g->bytes.constData() + g->at)
+                                         .sequence;
                         g->at += piece;
                         g->until = Clock::now() + kIncrementWait;
                         if (piece == 0) {
                             const xcb_window_t window = g->window;
                             going.erase(g);
                             letGo(window);
+                            tell();
                         }
                     }
                 } else if (type == XCB_DESTROY_NOTIFY) {
                     const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
                     std::erase_if(going, [gone](const Increments& g) { return g.window == gone; });
+                    tell();
                 }
                 std::free(event);
             }
@@ -257,6 +385,11 @@ private:
                 // meanwhile is answered as refused by no one (the other
                 // program gives up after its own wait).
                 m_most.store(0, std::memory_order_release);
+                {
+                    const std::lock_guard<std::mutex> lock(m_lock);
+                    m_goingTo.clear();
+                }
+                m_ended.notify_all();
                 return;
             }
             Clock::time_point next = Clock::time_point::max();
@@ -282,7 +415,9 @@ private:
         const xcb_selection_request_event_t& request = job.request;
         // An old client names no property: the target is the property.
         const xcb_atom_t property = request.property ? request.property : request.target;
-        // A form still going there is given up for the new one.
+        // A form still going there is given up for the new one; a deletion
+        // there told of later but done before the new answer's start is
+        // the old form's (see Increments::TakenFrom).
         std::erase_if(going, [&](const Increments& g) { return g.window == request.requestor && g.property == property; });
         const auto size = static_cast<std::size_t>(job.bytes.size());
         if (size > most) {
@@ -291,9 +426,10 @@ private:
             const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
             xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &mask);
             const auto length = static_cast<std::uint32_t>(size);
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1, &length);
+            const xcb_void_cookie_t start = xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                                                                property, m_incr, 32, 1, &length);
             going.push_back({request.requestor, property, request.target, std::move(job.bytes), 0,
-                             std::chrono::steady_clock::now() + kIncrementWait});
+                             std::chrono::steady_clock::now() + kIncrementWait, start.sequence});
         } else {
             letGo(request.requestor);
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
@@ -320,6 +456,10 @@ private:
     std::atomic<std::size_t> m_most{0};  // bytes one property change carries; 0: none sent here
     std::mutex m_lock;
     std::deque<Job> m_queue;
+    std::vector<Place> m_goingTo;  // where forms go in increments, as the thread last told
+    std::condition_variable m_ended;  // m_goingTo told anew
+    bool m_held = false;  // by a test, before the requests and events are taken
+    std::condition_variable m_unheld;
     int m_wake = -1;  // told of each request queued
 };
 
@@ -366,9 +506,14 @@ public:
         const bool request = (event->response_type & 0x7f) == XCB_SELECTION_REQUEST;
         if (request && !answering) QTimer::singleShot(0, [this] { answering = false; });
         answering = request;
-        if (request && aside && SentAside(*reinterpret_cast<const xcb_selection_request_event_t*>(event))) {
-            answering = false;
-            return true;
+        if (request && aside) {
+            const auto& asked = *reinterpret_cast<const xcb_selection_request_event_t*>(event);
+            if (SentAside(asked)) {
+                answering = false;
+                return true;
+            }
+            // Qt answers: a form going into the same property ends first.
+            FormSender::Get().EndBeforeQt(asked.requestor, asked.property ? asked.property : asked.target);
         }
         return false;
     }
@@ -408,6 +553,25 @@ void AnswerLargeFormsAside() {
     FormSender::Get();
     requests->aside = true;
 #endif
+}
+
+LargeFormsHeldForTesting::LargeFormsHeldForTesting() {
+#ifdef KV_ASK_XCB
+    if (Requests()) FormSender::Get().Hold(true);
+#endif
+}
+
+LargeFormsHeldForTesting::~LargeFormsHeldForTesting() {
+#ifdef KV_ASK_XCB
+    if (Requests()) FormSender::Get().Hold(false);
+#endif
+}
+
+std::size_t LargeFormsHeldForTesting::RequestsWaiting() const {
+#ifdef KV_ASK_XCB
+    if (Requests()) return FormSender::Get().Waiting();
+#endif
+    return 0;
 }
 
 }  // namespace kv::platform::ui

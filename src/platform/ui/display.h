@@ -26,8 +26,23 @@ bool AnsweringAnotherProgram();
 // to the other program (megabytes, which the server reads as its load lets
 // it). A form longer than one request carries goes from there in increments,
 // each as the other program takes the one before, side by side with other
-// requests. Every form is Qt's to send where there is no X11 display or
-// while that thread has no connection.
+// requests. Every form is Qt's to send where there is no X11 display, while
+// that thread has no connection, or where DISPLAY names another display
+// server than the one the program's windows are on.
 void AnswerLargeFormsAside();
+
+// Holds the thread that sends the large forms (AnswerLargeFormsAside) before
+// it next takes the requests handed to it and the display server's events,
+// from construction to destruction: a test lets a request and another
+// program's event reach it together, as a busy machine may.
+class LargeFormsHeldForTesting {
+public:
+    LargeFormsHeldForTesting();
+    ~LargeFormsHeldForTesting();
+    LargeFormsHeldForTesting(const LargeFormsHeldForTesting&) = delete;
+    LargeFormsHeldForTesting& operator=(const LargeFormsHeldForTesting&) = delete;
+    // Requests handed to that thread and not yet taken.
+    std::size_t RequestsWaiting() const;
+};
 
 }  // namespace kv::platform::ui

@@ -13,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -70,6 +74,138 @@ QString TextOf(qsizetype bytes) {
     }
     return text;
 }
+
+// An atom's number on a server, made there when new.
+xcb_atom_t AtomOn(xcb_connection_t* connection, const QByteArray& name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// Gives `names`, new on the server of `other`, the numbers they have on the
+// server of `ours` (atoms are numbered in the order they are made: others
+// are made there between them); false where one is made there already or
+// the numbers cannot be reached.
+bool SameAtoms(xcb_connection_t* ours, xcb_connection_t* other, const std::vector<QByteArray>& names) {
+    std::vector<std::pair<xcb_atom_t, QByteArray>> wanted;
+    for (const QByteArray& name : names) wanted.emplace_back(AtomOn(ours, name), name);
+    std::sort(wanted.begin(), wanted.end());
+    int filler = 0;
+    xcb_atom_t next = AtomOn(other, "KV_FILLER_" + QByteArray::number(filler++)) + 1;
+    for (const auto& [number, name] : wanted) {
+        while (next < number) {
+            if (AtomOn(other, "KV_FILLER_" + QByteArray::number(filler++)) != next) return false;
+            ++next;
+        }
+        if (next != number || AtomOn(other, name) != number) return false;
+        ++next;
+    }
+    return true;
+}
+
+// Another program reading the clipboard as the display's convention has it,
+// step by step, on a connection of its own into a window of its own, the
+// window thread answering meanwhile.
+struct Reader {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_window_t window = 0;
+    xcb_atom_t property = Atom("KV_READ");
+
+    Reader() {
+        window = xcb_generate_id(connection);
+        // Told of each change of its properties: an increment written.
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window,
+                          xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+    ~Reader() { xcb_disconnect(connection); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+    // The clipboard asked for in `target`, into the window's KV_READ.
+    void Ask(const char* target) {
+        xcb_convert_selection(connection, window, Atom("CLIPBOARD"), Atom(target), property, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+    }
+    // Whether an event `wanted` takes came within `ms` (the others let go).
+    template <typename Wanted>
+    bool Came(Wanted wanted, int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const bool came = wanted(*event);
+                std::free(event);
+                if (came) return true;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return false;
+    }
+    // Whether the answer came within `ms` (refused: not).
+    bool Answered(int ms) {
+        return Came(
+            [](const xcb_generic_event_t& event) {
+                return (event.response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                       reinterpret_cast<const xcb_selection_notify_event_t&>(event).property != XCB_NONE;
+            },
+            ms);
+    }
+    // Whether KV_READ was written within `ms`.
+    bool Written(int ms) {
+        return Came(
+            [this](const xcb_generic_event_t& event) {
+                const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+                return (event.response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change.window == window &&
+                       change.atom == property && change.state == XCB_PROPERTY_NEW_VALUE;
+            },
+            ms);
+    }
+    struct Value {
+        xcb_atom_t type = XCB_ATOM_NONE;  // none: no such property
+        QByteArray bytes;
+    };
+    // KV_READ taken (read and deleted).
+    Value Take() {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, (64 << 20) / 4),
+            nullptr);
+        Value value;
+        if (reply) {
+            value.type = reply->type;
+            value.bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                                     xcb_get_property_value_length(reply));
+        }
+        std::free(reply);
+        return value;
+    }
+    // The answer's bytes, taken whole once it came: the one value, or each
+    // increment as it is written until the empty one; none when an
+    // increment did not come within `ms`.
+    std::optional<QByteArray> TakeAnswer(int ms) {
+        Value value = Take();
+        if (value.type != Atom("INCR")) return value.bytes;
+        QByteArray whole;
+        for (;;) {
+            if (!Written(ms)) return std::nullopt;
+            value = Take();
+            if (value.type == XCB_ATOM_NONE) continue;  // taken already
+            if (value.bytes.isEmpty()) return whole;
+            whole += value.bytes;
+        }
+    }
+};
 
 // Another program reads the text (UTF-8), HTML or RTF of the clipboard or the
 // selection whole, from one request or at once from several: a large one is
@@ -147,50 +283,163 @@ TEST(LargeFormsOnScreen, AReaderThatTakesNothingHoldsUpNoOther) {
     data->setData("text/html", TextOf(20 << 20).toUtf8());  // more than one request carries
     clipboard->setMimeData(data, QClipboard::Clipboard);
     // Each reader on a connection of its own, asking into a window of its own.
-    struct Reader {
-        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-        xcb_window_t window = 0;
-        ~Reader() { xcb_disconnect(connection); }
-        xcb_atom_t Atom(const char* name) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                nullptr);
-            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-            std::free(reply);
-            return atom;
-        }
-        void Ask() {
-            window = xcb_generate_id(connection);
-            xcb_create_window(connection, XCB_COPY_FROM_PARENT, window,
-                              xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root, 0, 0, 1, 1, 0,
-                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-            xcb_convert_selection(connection, window, Atom("CLIPBOARD"), Atom("text/html"), Atom("KV_READ"),
-                                  XCB_CURRENT_TIME);
-            xcb_flush(connection);
-        }
-        // Whether the answer came within `ms`, the window thread serving meanwhile.
-        bool Answered(int ms) {
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < ms) {
-                while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-                    const bool answer = (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
-                                        reinterpret_cast<xcb_selection_notify_event_t*>(event)->property != XCB_NONE;
-                    std::free(event);
-                    if (answer) return true;
-                }
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            }
-            return false;
-        }
-    } stalled, other;
+    Reader stalled, other;
     ASSERT_FALSE(xcb_connection_has_error(stalled.connection));
     ASSERT_FALSE(xcb_connection_has_error(other.connection));
-    stalled.Ask();
+    stalled.Ask("text/html");
     ASSERT_TRUE(stalled.Answered(4000));  // and takes nothing
-    other.Ask();
+    other.Ask("text/html");
     EXPECT_TRUE(other.Answered(4000)) << "the second reader was not answered";
     clipboard->clear(QClipboard::Clipboard);
+}
+
+// A reader that asks again while a form still goes to it in increments, into
+// the same window and property (a clipboard manager starting over as the
+// clipboard changed), gets the second answer whole: the deletion by which it
+// took the first answer's start or last increment is not taken as its
+// taking the second's. The sender is held while the deletion and the new
+// request both reach it, so that it takes the request first, as it may on a
+// busy machine.
+TEST(LargeFormsOnScreen, AReaderAskingAgainMidwayGetsTheSecondAnswerWhole) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    kv::platform::ui::AnswerLargeFormsAside();
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    const QByteArray form = TextOf(20 << 20).toUtf8();  // more than one request carries
+    auto* data = new QMimeData;
+    data->setData("text/html", form);
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    // The increments of the first answer taken before asking again (0: only its start).
+    for (const int taken : {0, 2}) {
+        SCOPED_TRACE(taken);
+        Reader reader;
+        ASSERT_FALSE(xcb_connection_has_error(reader.connection));
+        reader.Ask("text/html");
+        ASSERT_TRUE(reader.Answered(5000));
+        std::optional<kv::platform::ui::LargeFormsHeldForTesting> held;
+        for (int k = 0; k <= taken; ++k) {
+            if (k > 0) {
+                ASSERT_TRUE(reader.Written(5000));
+            }
+            if (k == taken) held.emplace();
+            const Reader::Value value = reader.Take();
+            if (k == 0) {
+                ASSERT_EQ(value.type, reader.Atom("INCR"));
+            } else {
+                ASSERT_FALSE(value.bytes.isEmpty());
+            }
+        }
+        reader.Ask("text/html");
+        QElapsedTimer waited;
+        waited.start();
+        while (held->RequestsWaiting() == 0 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(held->RequestsWaiting(), 1u);
+        held.reset();
+        ASSERT_TRUE(reader.Answered(5000));
+        const std::optional<QByteArray> read = reader.TakeAnswer(5000);
+        ASSERT_TRUE(read) << "an increment did not come";
+        EXPECT_EQ(read->size(), form.size());
+        EXPECT_TRUE(*read == form);
+    }
+    clipboard->clear(QClipboard::Clipboard);
+}
+
+// A reader that gives a form going to it in increments up and asks, into the
+// same window and property, for what Qt answers (here the targets) gets
+// Qt's answer there: no increment of the first form is written after it,
+// though the reader's taking the last increment reached the sender as it
+// asked. The sender is held while both come, and let go only later.
+TEST(LargeFormsOnScreen, AReaderAskingQtMidwayGetsQtsAnswer) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    kv::platform::ui::AnswerLargeFormsAside();
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    auto* data = new QMimeData;
+    data->setData("text/html", TextOf(20 << 20).toUtf8());  // more than one request carries
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    Reader reader;
+    ASSERT_FALSE(xcb_connection_has_error(reader.connection));
+    reader.Ask("text/html");
+    ASSERT_TRUE(reader.Answered(5000));
+    ASSERT_EQ(reader.Take().type, reader.Atom("INCR"));
+    ASSERT_TRUE(reader.Written(5000));
+    auto held = std::make_unique<kv::platform::ui::LargeFormsHeldForTesting>();
+    ASSERT_FALSE(reader.Take().bytes.isEmpty());  // the first increment
+    reader.Ask("TARGETS");
+    // Let go from aside: the window thread may wait for the sender meanwhile.
+    std::thread letGo([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held.reset();
+    });
+    const bool answered = reader.Answered(5000);
+    // Whatever the sender still writes there comes within this wait.
+    reader.Written(1000);
+    letGo.join();
+    ASSERT_TRUE(answered);
+    const Reader::Value value = reader.Take();
+    EXPECT_EQ(value.type, XCB_ATOM_ATOM) << "an increment was written over Qt's answer";
+    clipboard->clear(QClipboard::Clipboard);
+}
+
+// DISPLAY may name another display server than the one the program's windows
+// are on (the program was started with -display, or DISPLAY changed since):
+// every form is then Qt's to send, as the sender cannot write into another
+// server's windows. The other server here is as like the first as can be (the
+// same screen, the same release, the clipboard's atoms of the same numbers):
+// only what the sender makes on its own connection and Qt's connection then
+// sees tells them apart. Run on screen in a process of its own, since the
+// sender is made once a process.
+TEST(LargeFormsWithAnotherServer, AreLeftToQt) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "needs Xvfb";
+    auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11 && x11->connection());
+    const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data;
+    QProcess server;
+    // Ends when its last client goes (this test's connection, held to the
+    // end: the atoms made there stay), even when this test does not.
+    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-terminate", "-screen", "0",
+                          QStringLiteral("%1x%2x%3")
+                              .arg(screen->width_in_pixels)
+                              .arg(screen->height_in_pixels)
+                              .arg(screen->root_depth)});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    // Its number once it listens.
+    QElapsedTimer waited;
+    waited.start();
+    while (!server.canReadLine() && server.state() == QProcess::Running && waited.elapsed() < 20000)
+        server.waitForReadyRead(100);
+    const QByteArray number = server.readLine().trimmed();
+    ASSERT_FALSE(number.isEmpty()) << "the other server did not start";
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> other(
+        xcb_connect((":" + number).constData(), nullptr), xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(other.get()));
+    ASSERT_TRUE(SameAtoms(x11->connection(), other.get(), {"UTF8_STRING", "CLIPBOARD", "INCR"}))
+        << "the clipboard's atoms could not be given their numbers there";
+    RequestsLeftToQt leftToQt;  // before the program's own filter
+    qGuiApp->installNativeEventFilter(&leftToQt);
+    const QByteArray ours = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":" + number);
+    kv::platform::ui::AnswerLargeFormsAside();
+    qputenv("DISPLAY", ours);
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    const QString text = TextOf(3 << 20);  // sent aside were the server the same
+    clipboard->setText(text, QClipboard::Clipboard);
+    {
+        Reader reader;
+        EXPECT_FALSE(xcb_connection_has_error(reader.connection));
+        reader.Ask("UTF8_STRING");
+        EXPECT_TRUE(reader.Answered(5000)) << "not answered";
+        const std::optional<QByteArray> read = reader.TakeAnswer(5000);
+        EXPECT_TRUE(read && *read == text.toUtf8());
+    }
+    EXPECT_GT(leftToQt.count, 0);
+    qGuiApp->removeNativeEventFilter(&leftToQt);
+    clipboard->clear(QClipboard::Clipboard);
+    server.terminate();
+    server.waitForFinished(5000);
 }
 
 }  // namespace
