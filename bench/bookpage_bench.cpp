@@ -8,10 +8,14 @@
 // tables, palette pictures) and one of 79 MB of text (500,000 paragraphs).
 // KV_BENCH_BOOK=path measures that book instead; KV_BENCH_ROUNDS=n sets the
 // rounds, KV_BENCH_PIECES_ONLY=1 reads only in pieces (to profile).
+// KV_BENCH_CLICK=1 clicks in the text after 70 turns of the probe (read in
+// pieces: half the 854-item book or so) and prints how long the window took
+// over the click (its stall is among the others then).
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -123,6 +127,7 @@ void WriteTextBook(const fs::path& path) {
 
 struct Figures {
     double firstPage = 0, whole = 0, stall = 0;
+    double click = -1;  // the press and release of a click half way in (KV_BENCH_CLICK)
     // The stalls between the probe's turns: the median, the 99th percentile,
     // and how many of them passed 50 ms (a busy machine's longest is one of
     // those few).
@@ -148,13 +153,25 @@ Figures View(const fs::path& dir, bool inPieces) {
     Clock::time_point last = Clock::now();
     double longest = 0;
     std::vector<double> stalls;
+    const bool click = inPieces && std::getenv("KV_BENCH_CLICK") != nullptr;
+    Figures f;
     QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (click && f.click < 0 && stalls.size() == 70) {
+            // A click in the first line.
+            QWidget* viewport = frame->ReportView()->viewport();
+            const QPointF at(40, 8);
+            const Clock::time_point before = Clock::now();
+            QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &release);
+            f.click = Seconds(Clock::now() - before);
+        }
         const Clock::time_point now = Clock::now();
         stalls.push_back(Seconds(now - last) - 0.002);
         longest = std::max(longest, stalls.back());
         last = now;
     });
-    Figures f;
     const Clock::time_point start = Clock::now();
     frame->OnViewBaoBiao();
     frame->ReportView()->grab();  // the first screen painted
@@ -212,6 +229,7 @@ int main(int argc, char** argv) {
                             "(median %.3f, 99 %% %.3f, %zu of %zu over 0.050) | load %s\n",
                             inPieces ? "in pieces" : "whole at once", f.firstPage, f.whole, f.stall, f.median, f.p99,
                             f.over50, f.turns, load.c_str());
+                if (f.click >= 0) std::printf("  a click half way in took %.3f s\n", f.click);
                 std::fflush(stdout);
             }
     }
