@@ -217,6 +217,7 @@ private:
         std::size_t at = 0;
         std::chrono::steady_clock::time_point until;
         std::uint32_t written;  // the sequence number of the last write (the connection's request)
+        std::uint32_t started;  // that of the first (the length)
 
         // Whether a deletion of `property` the server told of (the event's
         // sequence number: this connection's last request done before it)
@@ -225,6 +226,13 @@ private:
         // again meanwhile.
         bool TakenFrom(std::uint32_t sequence) const {
             return static_cast<std::int32_t>(sequence - written) >= 0;
+        }
+        // Whether a window's end the server told of (as above) is that of
+        // the window this form goes to: one before its start was of an
+        // earlier window of the same number (the server gives a program
+        // started after one that ended the numbers that one had).
+        bool GoneWith(std::uint32_t sequence) const {
+            return static_cast<std::int32_t>(sequence - started) >= 0;
         }
     };
 
@@ -375,7 +383,9 @@ private:
                     }
                 } else if (type == XCB_DESTROY_NOTIFY) {
                     const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
-                    std::erase_if(going, [gone](const Increments& g) { return g.window == gone; });
+                    const std::uint32_t when = event->full_sequence;
+                    std::erase_if(going,
+                                  [gone, when](const Increments& g) { return g.window == gone && g.GoneWith(when); });
                     tell();
                 }
                 std::free(event);
@@ -429,7 +439,7 @@ private:
             const xcb_void_cookie_t start = xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                                                 property, m_incr, 32, 1, &length);
             going.push_back({request.requestor, property, request.target, std::move(job.bytes), 0,
-                             std::chrono::steady_clock::now() + kIncrementWait, start.sequence});
+                             std::chrono::steady_clock::now() + kIncrementWait, start.sequence, start.sequence});
         } else {
             letGo(request.requestor);
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,

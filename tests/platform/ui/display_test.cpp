@@ -382,6 +382,61 @@ TEST(LargeFormsOnScreen, AReaderAskingQtMidwayGetsQtsAnswer) {
     clipboard->clear(QClipboard::Clipboard);
 }
 
+// A reader killed while a form goes to it in increments, and another started
+// right after, gets its answer whole: the server gives the new reader's window
+// the number the killed one's had, and the killed window's end, told to the
+// sender only after the new request reached it (a busy machine), is not the
+// new window's. The sender is held while both come.
+TEST(LargeFormsOnScreen, AReaderInTheWindowNumberOfAKilledOneGetsItsAnswerWhole) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    kv::platform::ui::AnswerLargeFormsAside();
+    auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11 && x11->connection());
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    const QByteArray form = TextOf(20 << 20).toUtf8();  // more than one request carries
+    auto* data = new QMimeData;
+    data->setData("text/html", form);
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    auto killed = std::make_unique<Reader>();
+    ASSERT_FALSE(xcb_connection_has_error(killed->connection));
+    killed->Ask("text/html");
+    ASSERT_TRUE(killed->Answered(5000));
+    ASSERT_EQ(killed->Take().type, killed->Atom("INCR"));
+    ASSERT_TRUE(killed->Written(5000));  // the first increment
+    const xcb_window_t number = killed->window;
+    std::optional<kv::platform::ui::LargeFormsHeldForTesting> held(std::in_place);
+    killed.reset();
+    // Its window gone on the server before the next reader connects.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        xcb_generic_error_t* error = nullptr;
+        std::free(xcb_get_window_attributes_reply(
+            x11->connection(), xcb_get_window_attributes(x11->connection(), number), &error));
+        const bool gone = error != nullptr;
+        std::free(error);
+        if (gone) break;
+        ASSERT_LT(waited.elapsed(), 5000) << "the killed reader's window stayed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Reader reader;
+    ASSERT_FALSE(xcb_connection_has_error(reader.connection));
+    if (reader.window != number) GTEST_SKIP() << "the server gave the new window another number";
+    reader.Ask("text/html");
+    waited.restart();
+    while (held->RequestsWaiting() == 0 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(held->RequestsWaiting(), 1u);
+    held.reset();
+    ASSERT_TRUE(reader.Answered(5000));
+    const std::optional<QByteArray> read = reader.TakeAnswer(5000);
+    ASSERT_TRUE(read) << "an increment did not come";
+    EXPECT_EQ(read->size(), form.size());
+    EXPECT_TRUE(*read == form);
+    clipboard->clear(QClipboard::Clipboard);
+}
+
 // DISPLAY may name another display server than the one the program's windows
 // are on (the program was started with -display, or DISPLAY changed since):
 // every form is then Qt's to send, as the sender cannot write into another
