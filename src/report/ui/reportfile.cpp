@@ -586,10 +586,9 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book) {
 // Puts `book` into `doc` in place of all it held, as its book would load: the
 // text becomes the document's known raw text, and the document holds blocks
 // of lines, unmodified, with nothing to undo. The blocks' counts stay in
-// `book` for the report layout. `inLargePages`: the text goes in as
-// FillingLargeBlocks has it, its pages taken 2 MB a fault (for the window
-// thread); else at once, in one block of the allocator's own (that setting
-// is the whole program's, which other threads are at work in meanwhile).
+// `book` for the report layout. `inLargePages`: FillingLargeBlocks is at work
+// meanwhile (on the window thread; its setting is the whole program's, which
+// other threads are at work in while a document is filled on one of theirs).
 void FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats, bool inLargePages) {
     QString& text = book.text;
     const auto& ranges = book.ranges;
@@ -603,26 +602,33 @@ void FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats
         // growth of the document's text).
         at.setBlockFormat(block);
         at.setBlockCharFormat(formats.text);
-        // On the window thread the document copies the text into a block of
-        // its own that grows without moving (FillingLargeBlocks), in two
-        // parts: the first makes
-        // that block a mapping of a few megabytes, which is then asked for
-        // 2 MB pages, so that the rest fills pages of 2 MB, not some thousands
-        // of small pages taken one fault at a time (the largest grid's 24 MB
-        // copy was some 0.1 s of the window thread, most of it in faults).
+        // The document copies the text into a block of its own that grows
+        // without moving, in two parts: the first makes that block a mapping
+        // of a few megabytes, which is then asked for 2 MB pages, so that the
+        // rest fills pages of 2 MB, not some thousands of small pages taken
+        // one fault at a time (the largest grid's 24 MB copy was some 0.1 s,
+        // most of it in faults). On the window thread FillingLargeBlocks maps
+        // the block from a few hundred kilobytes; elsewhere the allocator's
+        // own setting maps it from kLargePageBlockBytes, and the mappings made
+        // meanwhile are advised here.
         std::optional<kv::platform::FillingLargeBlocks> filling;
+        std::vector<std::uintptr_t> before;
         if (inLargePages) filling.emplace();
-        constexpr qsizetype kFirstChars = qsizetype{3} << 19;  // 3 MB of text
+        else before = kv::platform::AnonymousMappings();
+        const qsizetype firstChars =
+            inLargePages ? qsizetype{3} << 19  // 3 MB of text
+                         : static_cast<qsizetype>(kv::platform::kLargePageBlockBytes / sizeof(QChar)) + (qsizetype{1} << 19);
         qsizetype first = text.size();
-        if (inLargePages && text.size() > 2 * kFirstChars)
+        if (text.size() > 2 * firstChars)
             for (const auto& [from, to] : ranges)
-                if (to >= kFirstChars && to < text.size()) {
+                if (to >= firstChars && to < text.size()) {
                     first = to + 1;  // after the block's end
                     break;
                 }
         if (first > 0) at.insertText(QString::fromRawData(text.constData(), first), formats.text);
         if (first < text.size()) {
-            filling->Filled(static_cast<std::size_t>(first));
+            if (filling) filling->Filled(static_cast<std::size_t>(first));
+            else kv::platform::AdviseLargeMappings(kv::platform::kLargePageBytes, &before);
             at.insertText(QString::fromRawData(text.constData() + first, text.size() - first), formats.text);
         }
         // A block of several lines (or of one empty line) has the paragraph
