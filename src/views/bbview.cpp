@@ -89,7 +89,7 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
         if (m_atEnd && bar->value() != maximum) bar->setValue(maximum);
     });
-    connect(QTextEdit::document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+    m_modifiedWatch = connect(QTextEdit::document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
         if (m_document) m_document->SetModifiedFlag(changed);
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &CBbView_KV::ShowLineNo);
@@ -369,7 +369,8 @@ bool CBbView_KV::ReadTextReport(const std::string& path) {
     auto earlier = LoadGivingWay();
     const auto caret = CaretLeftOutOfTheLoad();
     const int before = document()->characterCount();
-    if (!kv::report::ui::LoadTextReportAsBook(document(), file, &m_picturesAhead)) {
+    if (!kv::report::ui::LoadTextReportAsBook(document(), file, &m_picturesAhead,
+                                              [this](std::unique_ptr<QTextDocument> filled) { AdoptDocument(std::move(filled)); })) {
         CaretPutBack(caret);
         LoadKept(std::move(earlier), false);
         return false;
@@ -380,6 +381,22 @@ bool CBbView_KV::ReadTextReport(const std::string& path) {
     ShownFromTheTop();
     MakeOfferedTextAhead();
     return true;
+}
+
+void CBbView_KV::AdoptDocument(std::unique_ptr<QTextDocument> filled) {
+    // The first document is the text view's own, which goes as it takes
+    // another; one adopted before is the view's, and goes here.
+    std::unique_ptr<QTextDocument> left(document()->parent() == this ? document() : nullptr);
+    QTextDocument* const doc = filled.release();
+    doc->setParent(this);
+    kv::report::ui::DrawPicturesOnDemand(doc);
+    disconnect(m_modifiedWatch);
+    m_modifiedWatch = connect(doc, &QTextDocument::modificationChanged, this, [this](bool changed) {
+        if (m_document) m_document->SetModifiedFlag(changed);
+    });
+    setDocument(doc);
+    left.reset();
+    kv::report::ui::KeepTextInPlace(this);
 }
 
 void CBbView_KV::MakeOfferedTextAhead() {

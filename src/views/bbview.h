@@ -185,6 +185,9 @@ private:
     void CaretPutBack(std::pair<int, int> caret);
     // After a load: the caret and the view at the start.
     void ShownFromTheTop();
+    // A report's document filled elsewhere in place of the view's own, which
+    // goes: the report layout's watches and the pictures' handler go on it.
+    void AdoptDocument(std::unique_ptr<QTextDocument> filled);
     // The report layout (`own`) or the text view's own, which draws all rich
     // text can hold; FitLayout takes the report layout when it draws all the
     // document holds.
@@ -201,6 +204,7 @@ private:
     void LoadKept(std::unique_ptr<kv::report::ui::ReportLoad> earlier, bool replaced);
 
     CBbDoc_KV* m_document;
+    QMetaObject::Connection m_modifiedWatch;  // of the view's document
     std::unique_ptr<kv::report::ui::ReportLoad> m_loading;
     QTimer* m_loadPieces = nullptr;
     class CFindReplaceDlg* m_find = nullptr;

@@ -32,6 +32,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
+#include <QFile>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -992,6 +993,125 @@ TEST_F(ReportFlow, ReplaceAllEditsUnderTheWaitCursor) {
         EXPECT_GT(edits, 0);
         EXPECT_EQ(waiting, edits);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A text report a run has just put in place is read, and put into a document,
+// ahead on a thread of its own; the view then shows that document in place of
+// its own. It goes on as one read when shown: unmodified with nothing to undo,
+// a replace of all and a typed letter each one step to undo that marks the
+// report modified, the book saved byte for byte, and the next report, read
+// ahead again or not, shown in it. A report read ahead and let go of (another
+// read, the view closed) leaves the file to be read as it stands.
+TEST_F(ReportFlow, AReportFilledAheadGoesOnAsOneReadWhenShown) {
+    using namespace kv::report::ui;
+    const auto lines = [](const char* word, int count) {
+        std::string text;
+        for (int k = 1; k <= count; ++k) {
+            if (k % 97 == 0) text += "\n";
+            else if (k == 500) text += kv::report::ScriptBlock("InsertDxf=missing.dxf") + "\n";
+            else text += std::string(word) + " " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + "\n";
+        }
+        return text;
+    };
+    const std::string path = dir / "JZL.TXT";
+    // As a run puts it in place.
+    const auto place = [&](const std::string& utf8) {
+        std::FILE* f = kv::platform::OpenFile(path, "wt");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(utf8.data(), 1, utf8.size(), f);
+        ASSERT_EQ(kv::platform::CommitFile(f), 0);
+    };
+    const std::string first = lines("第", 60000), second = lines("梁号", 30000), third = lines("节点", 2000);
+    struct Seen {
+        QString loaded, replaced, typed, undone, second, third;
+        QByteArray book, saved;
+        int count = 0;
+    };
+    const auto show = [&](bool ahead, Seen& seen) {
+        report = std::make_unique<CBbView_KV>(doc.get());
+        report->resize(600, 400);
+        doc->SetModifiedFlag(false);
+        QTextDocument* const own = report->document();
+        if (ahead) ReadTextReportWhenPlaced(path);
+        place(first);
+        ASSERT_TRUE(report->ReadTextReport(path));
+        StopTextReportReadAhead();
+        QTextDocument* shown = report->document();
+        EXPECT_EQ(shown != own, ahead) << "the document filled ahead in place of the view's own";
+        EXPECT_FALSE(shown->isModified());
+        EXPECT_FALSE(shown->isUndoAvailable());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_TRUE(KnownRawText(*shown) == shown->toRawText()) << "its text known, as loaded";
+        EXPECT_EQ(shown->defaultFont(), PlainReportFont());
+        EXPECT_NE(ReportLayoutOf(shown), nullptr);
+        seen.loaded = shown->toRawText();
+        seen.book = WriteRtf(*shown);
+
+        CFindReplaceDlg dlg(report.get(), true);
+        dlg.SetFindText("弯矩");
+        dlg.findChild<QLineEdit*>("replace")->setText("M");
+        seen.count = dlg.ReplaceAll();
+        seen.replaced = shown->toRawText();
+        EXPECT_TRUE(doc->IsModified()) << "the report document follows the view's";
+        report->undo();
+        EXPECT_TRUE(shown->toRawText() == seen.loaded);
+        EXPECT_FALSE(shown->isModified());
+        QTextCursor at(shown);
+        at.setPosition(shown->findBlockByLineNumber(1000).position());
+        report->setTextCursor(at);
+        QTest::keyClicks(report.get(), "X");
+        seen.typed = shown->toRawText();
+        report->undo();
+        seen.undone = shown->toRawText();
+        EXPECT_FALSE(shown->isModified());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(WriteRtf(*shown), seen.book);
+        const std::string saved = dir / (ahead ? "ahead.rtf" : "read.rtf");
+        ASSERT_TRUE(report->SaveAs(saved));
+        QFile file(QString::fromStdString(saved));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        seen.saved = file.readAll();
+
+        // The next report, read ahead again, then one read when shown.
+        if (ahead) ReadTextReportWhenPlaced(path);
+        place(second);
+        ASSERT_TRUE(report->ReadTextReport(path));
+        StopTextReportReadAhead();
+        EXPECT_FALSE(report->document()->isUndoAvailable());
+        seen.second = report->document()->toRawText();
+        place(third);
+        ASSERT_TRUE(report->ReadTextReport(path));
+        seen.third = report->document()->toRawText();
+        EXPECT_NE(ReportLayoutOf(report->document()), nullptr);
+    };
+    Seen read, ahead;
+    show(false, read);
+    show(true, ahead);
+    ASSERT_GT(read.count, 50000);
+    EXPECT_EQ(ahead.count, read.count);
+    EXPECT_TRUE(ahead.loaded == read.loaded);
+    EXPECT_TRUE(ahead.replaced == read.replaced);
+    EXPECT_TRUE(ahead.typed == read.typed);
+    EXPECT_TRUE(ahead.typed != read.loaded);
+    EXPECT_TRUE(ahead.undone == read.loaded);
+    EXPECT_TRUE(ahead.book == read.book);
+    EXPECT_TRUE(ahead.saved == read.saved);
+    EXPECT_TRUE(ahead.second == read.second);
+    EXPECT_TRUE(ahead.third == read.third);
+
+    // Read ahead and let go of before it is shown: with the watch stopped, and
+    // with the view closed.
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the view closed" : "the watch stopped");
+        ReadTextReportWhenPlaced(path);
+        place(second);
+        if (closed) report.reset();
+        StopTextReportReadAhead();
+        report = std::make_unique<CBbView_KV>(doc.get());
+        place(third);
+        ASSERT_TRUE(report->ReadTextReport(path));
+        EXPECT_TRUE(report->document()->toRawText() == read.third);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -18,6 +19,7 @@
 #include <QTextList>
 #include <QTextImageFormat>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
 #include <bit>
@@ -399,6 +401,15 @@ std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void(
     return pieces;
 }
 
+// Deletes a document in its own thread: one filled ahead for the window
+// thread may be let go of by the thread that put its file in place again.
+struct DeleteInItsThread {
+    void operator()(QTextDocument* doc) const {
+        if (doc->thread() == QThread::currentThread()) delete doc;
+        else doc->deleteLater();
+    }
+};
+
 // A text report made ready to go into a document as the book: its text with
 // the line ends inside blocks made line separators, the blocks as ranges of
 // it, and each block's length and lines and the characters of every line, for
@@ -408,6 +419,9 @@ struct BookText {
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     CountList<std::pair<int, int>> blocks;
     LineCharsList lineChars;
+    // The document filled of it on the thread that read it, for the window
+    // thread's (FillAhead); its text is then the document's known raw text.
+    std::unique_ptr<QTextDocument, DeleteInItsThread> doc;
 };
 
 // Makes `book` of its text, as decoded. `alongside` is given the text, with its
@@ -569,6 +583,88 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book) {
     return true;
 }
 
+// Puts `book` into `doc` in place of all it held, as its book would load: the
+// text becomes the document's known raw text, and the document holds blocks
+// of lines, unmodified, with nothing to undo. The blocks' counts stay in
+// `book` for the report layout. `inLargePages`: FillingLargeBlocks is at work
+// meanwhile (on the window thread; its setting is the whole program's, which
+// other threads are at work in while a document is filled on one of theirs).
+void FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats, bool inLargePages) {
+    QString& text = book.text;
+    const auto& ranges = book.ranges;
+    const CountList<std::pair<int, int>>& blocks = book.blocks;
+    QTextBlockFormat block = formats.block;
+    block.setProperty(kLinesAreParagraphs, true);
+    RefillDocument(doc, [&](QTextCursor& at) {
+        // The whole text goes in at once: each line end left between two blocks
+        // makes the next block, in the block format and the line's format (a
+        // copy of the report less than a block at a time, and no piecemeal
+        // growth of the document's text).
+        at.setBlockFormat(block);
+        at.setBlockCharFormat(formats.text);
+        // The document copies the text into a block of its own that grows
+        // without moving, in two parts: the first makes that block a mapping
+        // of a few megabytes, which is then asked for 2 MB pages, so that the
+        // rest fills pages of 2 MB, not some thousands of small pages taken
+        // one fault at a time (the largest grid's 24 MB copy was some 0.1 s,
+        // most of it in faults). On the window thread FillingLargeBlocks maps
+        // the block from a few hundred kilobytes; elsewhere the allocator's
+        // own setting maps it from kLargePageBlockBytes, and the mappings made
+        // meanwhile are advised here.
+        std::optional<kv::platform::FillingLargeBlocks> filling;
+        std::vector<std::uintptr_t> before;
+        if (inLargePages) filling.emplace();
+        else before = kv::platform::AnonymousMappings();
+        const qsizetype firstChars =
+            inLargePages ? qsizetype{3} << 19  // 3 MB of text
+                         : static_cast<qsizetype>(kv::platform::kLargePageBlockBytes / sizeof(QChar)) + (qsizetype{1} << 19);
+        qsizetype first = text.size();
+        if (text.size() > 2 * firstChars)
+            for (const auto& [from, to] : ranges)
+                if (to >= firstChars && to < text.size()) {
+                    first = to + 1;  // after the block's end
+                    break;
+                }
+        if (first > 0) at.insertText(QString::fromRawData(text.constData(), first), formats.text);
+        if (first < text.size()) {
+            if (filling) filling->Filled(static_cast<std::size_t>(first));
+            else kv::platform::AdviseLargeMappings(kv::platform::kLargePageBytes, &before);
+            at.insertText(QString::fromRawData(text.constData() + first, text.size() - first), formats.text);
+        }
+        // A block of several lines (or of one empty line) has the paragraph
+        // format of the book's empty lines; a block of one line that of its line.
+        // (Positions set, not moved to: a move would ask the layout of the text
+        // before the change.)
+        QTextCursor paragraphs(doc);
+        paragraphs.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
+        paragraphs.setBlockCharFormat(formats.empty);
+        for (std::size_t k = 0; k < ranges.size(); ++k)
+            if (const auto [length, lines] = blocks[k]; lines == 1 && length > 1) {
+                paragraphs.setPosition(static_cast<int>(ranges[k].first));
+                paragraphs.setBlockCharFormat(formats.text);
+            }
+    });
+    // The book written of it takes the text from here, not from the document.
+    KnowRawText(doc, std::move(text));
+    doc->setProperty(kHoldsBlocksOfLines, true);
+    doc->setModified(false);
+}
+
+// Fills a document of its own with `book` on this thread, the one that read
+// it, and hands the document to the window thread: LoadTextReportAsBook then
+// puts it in the place of its own, with no text to copy there. Nothing
+// without an application to hand it to, or when the book's formats cannot be
+// had (the report is then loaded as one read when shown).
+void FillAhead(const std::string& file, BookText& book) {
+    QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    BookFormats formats;
+    if (!app || !FormatsOfBook(file, formats)) return;
+    std::unique_ptr<QTextDocument, DeleteInItsThread> doc(std::make_unique<QTextDocument>().release());
+    FillWithBook(doc.get(), book, formats, false);
+    doc->moveToThread(app->thread());
+    book.doc = std::move(doc);
+}
+
 // A text report read ahead, on a thread of its own, from the moment a run has
 // put it whole in place: while the run goes on (its drawings made), the window
 // thread has nothing of the reading left to do when the results come.
@@ -585,10 +681,23 @@ public:
     }
 
     // The book read of `file`, if it was read of the file as it stands now.
-    std::unique_ptr<BookText> Take(const std::string& file) {
+    // `made`, when given, is handed the book's text (shared, for the time of
+    // the call) once it is made of `file`, while its document is still being
+    // filled: what is to be done with the text alone need not wait for that.
+    std::unique_ptr<BookText> Take(const std::string& file, const std::function<void(const QString& text)>& made = {}) {
         kv::platform::OnFilePlaced(nullptr);
         const std::lock_guard<std::mutex> hold(lock_);
+        if (made && reader_.joinable() && readFile_ == file) {
+            QString text;
+            {
+                std::unique_lock<std::mutex> waiting(madeLock_);
+                madeNews_.wait(waiting, [this] { return madeOver_; });
+                text = std::exchange(madeText_, QString());
+            }
+            if (!text.isNull()) made(text);
+        }
         if (reader_.joinable()) reader_.join();
+        madeText_ = QString();
         std::unique_ptr<BookText> read = std::move(read_);
         watched_.clear();
         if (!read || readFile_ != file || !stamp_.exists || !(stamp_ == kv::platform::StampOf(file))) return nullptr;
@@ -612,24 +721,41 @@ private:
         if (reader_.joinable()) reader_.join();
         read_.reset();
         readFile_ = placed;
+        madeText_ = QString();
+        madeOver_ = false;
         // The file as it stands just put in place holds the text written.
         kv::platform::LargeText written = text ? std::move(*text) : kv::platform::LargeText();
         const kv::platform::FileStamp placedStamp = text ? kv::platform::StampOf(placed) : kv::platform::FileStamp();
         try {
             reader_ = std::thread([this, placed, written = std::move(written), placedStamp]() mutable {
+                // Told on every way out: the text made, or none.
+                struct Told {
+                    ReportReadAhead& ahead;
+                    void operator()(const QString& text) const {
+                        {
+                            const std::lock_guard<std::mutex> hold(ahead.madeLock_);
+                            if (ahead.madeOver_) return;
+                            ahead.madeText_ = text;
+                            ahead.madeOver_ = true;
+                        }
+                        ahead.madeNews_.notify_all();
+                    }
+                    ~Told() { (*this)(QString()); }
+                } const told{*this};
                 auto book = std::make_unique<BookText>();
                 const bool made = placedStamp.exists && MakeBookOfWrittenText(written, *book);
                 kv::platform::LargeText().swap(written);
-                if (made) {
-                    stamp_ = placedStamp;
-                    read_ = std::move(book);
-                    return;
+                kv::platform::FileStamp stamp = placedStamp;
+                if (!made) {
+                    book = std::make_unique<BookText>();
+                    stamp = kv::platform::StampOf(placed);
+                    // A file changed while it was read is read again when it is shown.
+                    if (!ReadBookText(placed, *book, nullptr) || !(kv::platform::StampOf(placed) == stamp)) return;
                 }
-                book = std::make_unique<BookText>();
-                const kv::platform::FileStamp before = kv::platform::StampOf(placed);
-                // A file changed while it was read is read again when it is shown.
-                if (!ReadBookText(placed, *book, nullptr) || !(kv::platform::StampOf(placed) == before)) return;
-                stamp_ = before;
+                told(book->text);
+                // And put into a document here, while the run goes on.
+                FillAhead(placed, *book);
+                stamp_ = stamp;
                 read_ = std::move(book);
             });
         } catch (const std::system_error&) {
@@ -644,6 +770,11 @@ private:
     std::string readFile_;
     kv::platform::FileStamp stamp_;
     std::unique_ptr<BookText> read_;
+    // The book's text once made, before its document is filled (see Take).
+    std::mutex madeLock_;
+    std::condition_variable madeNews_;
+    bool madeOver_ = false;
+    QString madeText_;
 };
 
 // Never destroyed: the platform's hook may call it to the program's end.
@@ -658,17 +789,57 @@ void ReadTextReportWhenPlaced(const std::string& path) { ReadAhead().Watch(path)
 
 void StopTextReportReadAhead() { ReadAhead().Stop(); }
 
-bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead) {
+bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead, const AdoptDocument& adopt) {
     if (!doc) return false;
     const std::string file = kv::platform::ResolveExisting(path.toStdString());
     if (file.empty()) return false;
-    std::unique_ptr<BookText> book = ReadAhead().Take(file);
+    // The drawings the report's blocks picture are begun as soon as its text is made.
+    bool started = false;
+    std::unique_ptr<BookText> book = ReadAhead().Take(file, ahead && adopt ? std::function<void(const QString&)>([&](const QString& text) {
+                                                                                 ahead->Start(text);
+                                                                                 started = true;
+                                                                             })
+                                                                           : std::function<void(const QString&)>());
+    if (book && book->doc && !adopt) {
+        // Filled ahead for nobody: its text goes into `doc` as read.
+        book->text = KnownRawText(*book->doc);
+        book->doc.reset();
+        if (book->text.isNull()) book.reset();
+    }
+    if (book && book->doc) {
+        // Set as the document it stands in for, with its layout (told of its
+        // blocks before a view asks it anything).
+        QTextDocument* filled = book->doc.get();
+        const QString text = KnownRawText(*filled);
+        if (filled->defaultFont() != doc->defaultFont()) filled->setDefaultFont(doc->defaultFont());
+        if (filled->documentMargin() != doc->documentMargin()) filled->setDocumentMargin(doc->documentMargin());
+        filled->setDefaultTextOption(doc->defaultTextOption());
+        filled->setUseDesignMetrics(doc->useDesignMetrics());
+        filled->setIndentWidth(doc->indentWidth());
+        filled->setUndoRedoEnabled(doc->isUndoRedoEnabled());
+        if (ReportLayoutOf(doc)) {
+            // Made here: asked for, the document would make a layout of its own first.
+            auto layout = std::make_unique<ReportLayout>(filled);
+            filled->setDocumentLayout(layout.release());  // the document owns it
+            ReportLayoutOf(filled)->ExpectBlocks(std::move(book->blocks), std::move(book->lineChars));
+        }
+        // A layout given and a setting that counts as a change of all the
+        // text (the margin, a format of the frame) leave the text as it was.
+        if (KnownRawText(*filled).isNull()) KnowRawText(filled, text);
+        if (ahead && !started) ahead->Start(text);
+        adopt(std::unique_ptr<QTextDocument>(book->doc.release()));
+        if (ahead) {
+            ahead->Loaded(*filled);
+            ahead->Finish();
+        }
+        return true;
+    }
     BookFormats formats;
     if (!FormatsOfBook(file, formats)) return false;
     if (book) {
         // The line ends inside blocks are separators already, which the search
         // for script blocks takes as it takes line ends.
-        if (ahead) ahead->Start(book->text);
+        if (ahead && !started) ahead->Start(book->text);
     } else {
         // The drawings the report's blocks picture are begun while it is read.
         book = std::make_unique<BookText>();
@@ -678,56 +849,8 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
             return false;
         }
     }
-    QString& text = book->text;
-    const auto& ranges = book->ranges;
-    CountList<std::pair<int, int>>& blocks = book->blocks;
-    QTextBlockFormat block = formats.block;
-    block.setProperty(kLinesAreParagraphs, true);
-    RefillDocument(doc, [&](QTextCursor& at) {
-        // The whole text goes in at once: each line end left between two blocks
-        // makes the next block, in the block format and the line's format (a
-        // copy of the report less than a block at a time, and no piecemeal
-        // growth of the document's text).
-        at.setBlockFormat(block);
-        at.setBlockCharFormat(formats.text);
-        // The document copies the text into a block of its own that grows
-        // without moving (FillingLargeBlocks). In two parts: the first makes
-        // that block a mapping of a few megabytes, which is then asked for
-        // 2 MB pages, so that the rest fills pages of 2 MB, not some thousands
-        // of small pages taken one fault at a time (the largest grid's 24 MB
-        // copy was some 0.1 s of the window thread, most of it in faults).
-        kv::platform::FillingLargeBlocks filling;
-        constexpr qsizetype kFirstChars = qsizetype{3} << 19;  // 3 MB of text
-        qsizetype first = text.size();
-        if (text.size() > 2 * kFirstChars)
-            for (const auto& [from, to] : ranges)
-                if (to >= kFirstChars && to < text.size()) {
-                    first = to + 1;  // after the block's end
-                    break;
-                }
-        if (first > 0) at.insertText(QString::fromRawData(text.constData(), first), formats.text);
-        if (first < text.size()) {
-            filling.Filled(static_cast<std::size_t>(first));
-            at.insertText(QString::fromRawData(text.constData() + first, text.size() - first), formats.text);
-        }
-        // A block of several lines (or of one empty line) has the paragraph
-        // format of the book's empty lines; a block of one line that of its line.
-        // (Positions set, not moved to: a move would ask the layout of the text
-        // before the change.)
-        QTextCursor paragraphs(doc);
-        paragraphs.setPosition(doc->characterCount() - 1, QTextCursor::KeepAnchor);
-        paragraphs.setBlockCharFormat(formats.empty);
-        for (std::size_t k = 0; k < ranges.size(); ++k)
-            if (const auto [length, lines] = blocks[k]; lines == 1 && length > 1) {
-                paragraphs.setPosition(static_cast<int>(ranges[k].first));
-                paragraphs.setBlockCharFormat(formats.text);
-            }
-    });
-    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(blocks), std::move(book->lineChars));
-    // The book written of it takes the text from here, not from the document.
-    KnowRawText(doc, std::move(text));
-    doc->setProperty(kHoldsBlocksOfLines, true);
-    doc->setModified(false);
+    FillWithBook(doc, *book, formats, true);
+    if (ReportLayout* layout = ReportLayoutOf(doc)) layout->ExpectBlocks(std::move(book->blocks), std::move(book->lineChars));
     if (ahead) {
         ahead->Loaded(*doc);
         ahead->Finish();

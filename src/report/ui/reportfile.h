@@ -81,7 +81,14 @@ std::unique_ptr<ReportLoad> StartLoadingReport(QTextDocument* doc, const QString
 // characters): such a report goes through the book.
 // Given `ahead`, the pictures of the first drawings the report names are made
 // meanwhile (all made when it returns).
-bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead = nullptr);
+// A report read ahead (ReadTextReportWhenPlaced) has been put into a document
+// of its own meanwhile, on the thread that read it: given `adopt`, that
+// document, set as `doc` is (its default font, margin, text options, undo, and
+// a report layout where `doc` has one), goes to `adopt` to take the place of
+// `doc`, and `doc` is left as it was; without, the text goes into `doc`.
+using AdoptDocument = std::function<void(std::unique_ptr<QTextDocument> filled)>;
+bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead = nullptr,
+                          const AdoptDocument& adopt = {});
 // Reads the text report `path` ahead, on a thread of its own, once a file is
 // put whole under that name (by a run), until it is loaded or the read ahead
 // stops: LoadTextReportAsBook takes what was read when the file is still the
