@@ -202,6 +202,12 @@ private:
 
     CBbDoc_KV* m_document;
     std::unique_ptr<kv::report::ui::ReportLoad> m_loading;
+    // Whether 粘贴 may run: the view takes edits and the clipboard holds what
+    // it can take. The bars ask at every update, and each question of the
+    // clipboard goes to the display server and to the program that copied:
+    // its answer is kept until the clipboard changes.
+    bool CanPasteHere() const;
+    mutable std::optional<bool> m_clipboardTaken;
     QTimer* m_loadPieces = nullptr;
     class CFindReplaceDlg* m_find = nullptr;
     // The format 字体与颜色设置 gave the caret alone among blocks of lines, for
