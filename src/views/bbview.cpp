@@ -401,7 +401,7 @@ void CBbView_KV::MakeOfferedTextAhead() {
     });
 }
 
-void CBbView_KV::RunScripts() {
+void CBbView_KV::RunScripts(std::string* endDrawing) {
     WholeReport();
     kv::report::ui::ScriptHooks hooks;
     hooks.showDrawing = [](const std::string& dxf) {
@@ -411,6 +411,7 @@ void CBbView_KV::RunScripts() {
         return G_pCxView && G_pCxView->MakeReportPicture(widthMm, heightMm, png);
     };
     hooks.ahead = &m_picturesAhead;
+    hooks.endDrawing = endDrawing;
     kv::report::ui::RunScripts(this, hooks);
     m_picturesAhead.Clear();
     MakeOfferedTextAhead();

@@ -45,7 +45,8 @@ public:
     bool ReadTextReport(const std::string& path);
     // Carries out the report's script blocks: drawings become pictures, styled
     // blocks their text.
-    void RunScripts();
+    // `endDrawing` as ScriptHooks::endDrawing.
+    void RunScripts(std::string* endDrawing = nullptr);
     // Saves the report as RTF at `path`, which becomes the document's path before
     // the file is written; false (and said so) when it cannot be written.
     bool SaveAs(const std::string& path);

@@ -284,7 +284,10 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
         }
         batch.endEditBlock();
     }
-    show();
+    if (given.endDrawing)
+        *given.endDrawing = unshown.value_or(std::string());
+    else
+        show();
     return static_cast<int>(scripts.size());
 }
 

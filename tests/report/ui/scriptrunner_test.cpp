@@ -252,6 +252,45 @@ TEST_F(Scripts, DrawingBlocksBecomeOnePictureOrNothing) {
     EXPECT_EQ(Images(doc), 4);
 }
 
+// A caller that shows a drawing of its own right after the run is told the
+// drawing the view would end on instead of the view being given it; a "*Cur*"
+// block still has the view given the drawing named before it.
+TEST_F(Scripts, ACallerShowingItsOwnDrawingNextIsToldTheDrawingTheViewWouldEndOn) {
+    dir.Write("a.dxf", "0\nEOF\n");
+    dir.Write("b.dxf", "0\nEOF\n");
+    struct Case {
+        const char* what;
+        QString text;
+        std::vector<std::string> shown;
+        std::string end;
+    } const cases[] = {
+        {"two drawings", "x" + Block("InsertDxf=a.dxf") + Block("InsertDxf=b.dxf"), {}, dir / "b.dxf"},
+        {"a drawing after a \"*Cur*\" block",
+         Block("InsertDxf=a.dxf") + Block("InsertDxf=b.dxf") + Block("InsertDxf=*Cur*") + Block("InsertDxf=a.dxf"),
+         {dir / "b.dxf"},
+         dir / "a.dxf"},
+        {"none after a \"*Cur*\" block", Block("InsertDxf=b.dxf") + Block("InsertDxf=*Cur*"), {dir / "b.dxf"}, ""},
+        {"no drawing", "x" + Styled("尾", 255, 1.0), {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> shown;
+        std::string end = "?";
+        ScriptHooks hooks;
+        hooks.showDrawing = [&](const std::string& p) { shown.push_back(p); };
+        hooks.currentPicture = [&](int w, int h, std::string& png) {
+            png = PngOf(w, h);
+            return true;
+        };
+        hooks.endDrawing = &end;
+        QTextDocument doc;
+        Fill(doc, c.text);
+        RunScripts(doc, hooks);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(end, c.end);
+    }
+}
+
 // A report of many drawings: their pictures are made together, and each
 // stands in its own block, a drawing named twice pictured twice.
 TEST_F(Scripts, PicturesOfManyDrawingsStandInTheirOwnBlocks) {
