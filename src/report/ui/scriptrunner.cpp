@@ -126,6 +126,7 @@ ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStar
         f.setWidth(MmToPx(size.width() * scale));
         f.setHeight(MmToPx(size.height() * scale));
         block.insertImage(f);
+        MakePictureAhead(&doc, name, bytes, QSizeF(f.width(), f.height()));
         next = blockStart + 1;
         return ScriptOutcome::Picture;
     }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,6 +27,7 @@
 #include "support/qt_app.h"
 #include "report/rtf.h"
 #include "report/script.h"
+#include "report/ui/pictures.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
@@ -289,6 +291,30 @@ TEST_F(Scripts, ACallerShowingItsOwnDrawingNextIsToldTheDrawingTheViewWouldEndOn
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(end, c.end);
     }
+}
+
+// A run's pictures are made ahead for their first paint, as they are drawn:
+// their bytes replaced once the run has put them in, by ones that are no
+// picture, the pictures are still drawn.
+TEST_F(Scripts, APictureARunPutsInIsMadeAheadForItsFirstPaint) {
+    dir.Write("a.dxf", "0\nEOF\n");
+    QTextDocument doc;
+    DrawPicturesOnDemand(&doc);
+    Fill(doc, Block("InsertDxf=a.dxf"));
+    ASSERT_EQ(RunScripts(doc), 1);
+    QTextImageFormat image;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat()) image = it.fragment().charFormat().toImageFormat();
+    ASSERT_TRUE(image.isValid());
+    doc.addResource(QTextDocument::ImageResource, QUrl(image.name()), QByteArray("no picture"));
+    QImage page(800, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    doc.drawContents(&painter, QRectF(0, 0, 800, 600));
+    painter.end();
+    const int m = static_cast<int>(doc.documentMargin());
+    EXPECT_EQ(page.pixel(m + static_cast<int>(image.width() / 2), m + static_cast<int>(image.height() / 2)),
+              QColor(Qt::darkGreen).rgb());
 }
 
 // A report of many drawings: their pictures are made together, and each
