@@ -248,6 +248,12 @@ public:
     // reading the file again. A file changed since is read as ever.
     static void Hold_MemDxf_For_File(std::unique_ptr<DXF> drawing, const std::string& path,
                                      const kv::platform::FileStamp& stamp);
+    // The drawing held for the next reader of the file at `path` passed over
+    // by a reader that shows another in its place (a run's report names it
+    // last, the run ends on its first drawing): it stays held as it would had
+    // that reader taken it and given it back; one that would not is let go,
+    // freed on a thread of its own.
+    static void PassOverHeldDrawing(const std::string& path);
     // Replaces the drawing with the file's content. A missing, truncated or
     // malformed file leaves an empty drawing and returns 0. A copy is held for the
     // next reader of the unchanged file unless `holdCopy` is false (a reader that

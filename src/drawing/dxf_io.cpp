@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include <dxflib/dl_creationadapter.h>
@@ -1028,11 +1029,19 @@ struct HeldDrawings {
     void GiveBack(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing) {
         std::lock_guard<std::shared_mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path; });
-        std::size_t entities = drawing->Entities().size();
-        for (const HeldDrawing& h : held)
-            if (h.givenBack) entities += h.drawing ? h.drawing->Entities().size() : 0;
-        if (held.size() >= kMost || entities > kMostGivenBackEntities) return;
-        held.push_back({path, stamp, std::move(drawing), false, true});
+        KeepGivenBack(path, stamp, drawing);
+    }
+    // The drawing held for the file, taken and given back at once; what is
+    // not kept comes back to be let go.
+    std::unique_ptr<DXF> PassOver(const std::string& path, const FileStamp& stamp) {
+        std::lock_guard<std::shared_mutex> guard(lock);
+        const auto it = std::find_if(held.begin(), held.end(), [&](const HeldDrawing& h) { return h.path == path; });
+        if (it == held.end()) return nullptr;
+        std::unique_ptr<DXF> drawing = std::move(it->drawing);
+        const bool unchanged = it->stamp == stamp;
+        held.erase(it);
+        if (drawing && unchanged) KeepGivenBack(path, stamp, drawing);
+        return drawing;
     }
 
     void Hold(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF> drawing, bool handed) {
@@ -1056,6 +1065,15 @@ struct HeldDrawings {
             }
         return false;
     }
+    // Holds a drawing given back (taken from `drawing`) where it fits beside
+    // the rest and within the budget; the lock is held, `path` held no more.
+    void KeepGivenBack(const std::string& path, const FileStamp& stamp, std::unique_ptr<DXF>& drawing) {
+        std::size_t entities = drawing->Entities().size();
+        for (const HeldDrawing& h : held)
+            if (h.givenBack) entities += h.drawing ? h.drawing->Entities().size() : 0;
+        if (held.size() >= kMost || entities > kMostGivenBackEntities) return;
+        held.push_back({path, stamp, std::move(drawing), false, true});
+    }
     // The drawing held for the file as it is now, taken; null when none is.
     std::unique_ptr<DXF> Take(const std::string& path, const FileStamp& stamp, bool& handed) {
         std::lock_guard<std::shared_mutex> guard(lock);
@@ -1073,6 +1091,31 @@ struct HeldDrawings {
 HeldDrawings& Held() {
     static HeldDrawings held;
     return held;
+}
+
+// Drawings let go of by the window thread are freed on a thread of their own:
+// the entities of a large drawing take milliseconds to free. One at a time,
+// the one before long freed when the next comes.
+class FreedAside {
+public:
+    ~FreedAside() { Join(); }
+    void Free(std::unique_ptr<DXF> drawing) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        Join();
+        m_thread = std::thread([drawing = std::move(drawing)]() mutable { drawing.reset(); });
+    }
+
+private:
+    void Join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    std::mutex m_lock;
+    std::thread m_thread;
+};
+
+void FreeAside(std::unique_ptr<DXF> drawing) {
+    static FreedAside freed;
+    if (drawing) freed.Free(std::move(drawing));
 }
 
 }  // namespace
@@ -1100,6 +1143,13 @@ void DXF::Hold_MemDxf_For_File(std::unique_ptr<DXF> drawing, const std::string& 
     if (!drawing || !StampOf(path, now) || !(now == stamp)) return;
     drawing->filePath_.clear();
     Held().GiveBack(path, stamp, std::move(drawing));
+}
+
+void DXF::PassOverHeldDrawing(const std::string& path) {
+    const std::string file = kv::platform::ResolveExisting(path);
+    FileStamp stamp;
+    if (!StampOf(file, stamp)) return;
+    FreeAside(Held().PassOver(file, stamp));
 }
 
 void DXF::DropHeldDrawing(const std::string& path) {

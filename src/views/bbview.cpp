@@ -96,8 +96,11 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     m_loadPieces = new QTimer(this);
     m_loadPieces->setInterval(0);
     connect(m_loadPieces, &QTimer::timeout, this, &CBbView_KV::ReadOn);
-    if (QClipboard* clipboard = QApplication::clipboard(); clipboard->supportsSelection())
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection())
         connect(clipboard, &QClipboard::selectionChanged, this, &CBbView_KV::OfferedToOtherPrograms);
+    // A copy here or in another program, or the copying program gone.
+    connect(clipboard, &QClipboard::dataChanged, this, [this] { m_clipboardTaken.reset(); });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_caretFormat.reset(); });
     // A key or a click that puts the caret where it already is drops the
     // format set for what is typed next, as the text view does.
@@ -150,7 +153,7 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
             else CopyOrCut(false);
             return true;
         case kEditPaste:
-            if (ui) ui->enabled = canPaste();
+            if (ui) ui->enabled = CanPasteHere();
             else paste();
             return true;
         case kEditClear:
@@ -167,7 +170,7 @@ bool CBbView_KV::OnCmdMsg(int id, CCmdUI* ui) {
             if (!ui) selectAll();
             return true;
         case kEditPasteSpecial:
-            if (ui) ui->enabled = canPaste();
+            if (ui) ui->enabled = CanPasteHere();
             else PasteSpecial();
             return true;
         case kEditFind:
@@ -415,7 +418,7 @@ void CBbView_KV::MakeOfferedTextAhead() {
     });
 }
 
-void CBbView_KV::RunScripts() {
+void CBbView_KV::RunScripts(std::string* endDrawing) {
     WholeReport();
     kv::report::ui::ScriptHooks hooks;
     hooks.showDrawing = [](const std::string& dxf) {
@@ -425,6 +428,7 @@ void CBbView_KV::RunScripts() {
         return G_pCxView && G_pCxView->MakeReportPicture(widthMm, heightMm, png);
     };
     hooks.ahead = &m_picturesAhead;
+    hooks.endDrawing = endDrawing;
     kv::report::ui::RunScripts(this, hooks);
     m_picturesAhead.Clear();
     MakeOfferedTextAhead();
@@ -788,6 +792,15 @@ bool HasRtf(const QMimeData* source) {
            forms.contains(QStringLiteral("text/richtext"));
 }
 }  // namespace
+
+bool CBbView_KV::CanPasteHere() const {
+    if (!(textInteractionFlags() & Qt::TextEditable)) return false;
+    if (!m_clipboardTaken) {
+        const QMimeData* held = QApplication::clipboard()->mimeData();
+        m_clipboardTaken = held && canInsertFromMimeData(held);
+    }
+    return *m_clipboardTaken;
+}
 
 bool CBbView_KV::canInsertFromMimeData(const QMimeData* source) const {
     return HasRtf(source) || QTextEdit::canInsertFromMimeData(source);

@@ -45,7 +45,8 @@ public:
     bool ReadTextReport(const std::string& path);
     // Carries out the report's script blocks: drawings become pictures, styled
     // blocks their text.
-    void RunScripts();
+    // `endDrawing` as ScriptHooks::endDrawing.
+    void RunScripts(std::string* endDrawing = nullptr);
     // Saves the report as RTF at `path`, which becomes the document's path before
     // the file is written; false (and said so) when it cannot be written.
     bool SaveAs(const std::string& path);
@@ -206,6 +207,12 @@ private:
     CBbDoc_KV* m_document;
     QMetaObject::Connection m_modifiedWatch;  // of the view's document
     std::unique_ptr<kv::report::ui::ReportLoad> m_loading;
+    // Whether 粘贴 may run: the view takes edits and the clipboard holds what
+    // it can take. The bars ask at every update, and each question of the
+    // clipboard goes to the display server and to the program that copied:
+    // its answer is kept until the clipboard changes.
+    bool CanPasteHere() const;
+    mutable std::optional<bool> m_clipboardTaken;
     QTimer* m_loadPieces = nullptr;
     class CFindReplaceDlg* m_find = nullptr;
     // The format 字体与颜色设置 gave the caret alone among blocks of lines, for

@@ -314,6 +314,57 @@ TEST(DxfFile, ADrawingGivenBackIsTakenByTheNextReaderWhileItFitsTheBudget) {
     EXPECT_EQ(giveBackAndRead(3, other), inFile) << "the file is not as it was when read";
 }
 
+// A drawing handed over for its file and passed over by the reader that was
+// to show it stays for the next reader as one that reader gave back would:
+// within the budget it is taken as it was made, once; beyond it, or with the
+// file written again since, the file is read. A text that a DXF line cannot
+// carry shows which of the two a reader got.
+TEST(DxfFile, AHandedDrawingPassedOverStaysAsOneGivenBack) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "p.dxf";
+    struct Case {
+        const char* what;
+        std::size_t entities;
+        bool handed, writtenAgain;
+        const char* next;  // the text the next reader gets
+    } const cases[] = {
+        {"within the budget", 3, true, false, "上\n下"},
+        {"at the budget", 100'000, true, false, "上\n下"},
+        {"beyond the budget", 100'001, true, false, "上 下"},
+        {"the file written again", 3, true, true, "又"},
+        {"nothing held", 3, false, false, "上 下"},
+    };
+    auto textOf = [&] {
+        DXF d;
+        return d.Read_FileDxf_To_Mem(path.c_str()) == 1 && !d.Entities().empty() ? d.Entities()[0].text
+                                                                                 : std::string("?");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBase_SGT d;
+        d.New(path.c_str());
+        Entity e;
+        e.kind = EntityKind::Text;
+        e.text = "上\n下";
+        e.x1 = 1, e.y1 = 2, e.height = 3;
+        d.Entities().assign(c.entities, e);
+        if (c.handed) {
+            ASSERT_EQ(d.CloseHanded(), 1);
+        } else {
+            ASSERT_EQ(d.Write_MemDxf_To_File(path.c_str()), 1);
+        }
+        if (c.writtenAgain) {
+            DXF again;
+            e.text = "又";
+            again.AddEntity(e);
+            ASSERT_EQ(again.Write_MemDxf_To_File(path.c_str()), 1);
+        }
+        DXF::PassOverHeldDrawing(path);
+        EXPECT_EQ(textOf(), c.next);
+        EXPECT_EQ(textOf(), c.writtenAgain ? "又" : "上 下") << "the reader after it reads the file";
+    }
+}
+
 TEST(DxfFile, WrittenDrawingReadsBackEqual) {
     kv::test::TempFolder dir;
     const DXF d = SampleDrawing();

@@ -757,6 +757,93 @@ TEST_F(ReportFlow, TheContextMenuIsTheTextEditingMenu) {
     }
 }
 
+// 粘贴 and 特别粘贴 are enabled while the clipboard holds what the view takes
+// and the view takes edits. The bars ask for them at every update, and each
+// question of the clipboard goes to the display server and to the program
+// that copied: between two copies it is asked once.
+TEST_F(ReportFlow, ThePasteCommandsFollowTheClipboardAskingItOncePerCopy) {
+    // Counts the questions of its forms.
+    struct Counted : QMimeData {
+        mutable int asked = 0;
+        QStringList formats() const override {
+            ++asked;
+            return QMimeData::formats();
+        }
+        bool hasFormat(const QString& type) const override {
+            ++asked;
+            return QMimeData::hasFormat(type);
+        }
+    };
+    auto enabled = [&](int id) {
+        CCmdUI ui;
+        EXPECT_TRUE(report->OnCmdMsg(id, &ui));
+        return ui.enabled;
+    };
+    struct Case {
+        const char* what;
+        const char* type;  // none: an empty copy
+        QByteArray bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"text", "text/plain", "第 1 行 弯矩 12.5", true},
+        {"RTF alone", "text/rtf", "{\\rtf1 red}", true},
+        {"HTML alone", "text/html", "<b>red</b>", true},
+        {"an empty text", "text/plain", "", false},
+        {"a form the view does not take", "application/octet-stream", "\x01\x02", false},
+        {"nothing", nullptr, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* data = new Counted;
+        if (c.type) data->setData(c.type, c.bytes);
+        QApplication::clipboard()->setMimeData(data);
+        for (const int id : {kv::cmd::kEditPaste, kv::cmd::kEditPasteSpecial}) EXPECT_EQ(enabled(id), c.taken);
+        const int asked = data->asked;
+        EXPECT_GT(asked, 0);
+        for (int update = 0; update < 3; ++update)
+            for (const int id : {kv::cmd::kEditPaste, kv::cmd::kEditPasteSpecial}) EXPECT_EQ(enabled(id), c.taken);
+        EXPECT_EQ(data->asked, asked) << "asked again before the clipboard changed";
+        report->setReadOnly(true);
+        EXPECT_FALSE(enabled(kv::cmd::kEditPaste)) << "a view that takes no edits";
+        report->setReadOnly(false);
+        EXPECT_EQ(enabled(kv::cmd::kEditPaste), c.taken);
+    }
+}
+
+// Another program's copy enables 粘贴 as soon as it is made, and the copy
+// gone with its program disables it. Only real on a display server: run
+// under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AnotherProgramsCopyEnablesPasteAndItsEndDisablesIt) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    auto enabled = [&](int id) {
+        CCmdUI ui;
+        report->OnCmdMsg(id, &ui);
+        return ui.enabled;
+    };
+    auto both = [&](bool state) {
+        return enabled(kv::cmd::kEditPaste) == state && enabled(kv::cmd::kEditPasteSpecial) == state;
+    };
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return both(false); }, 5000)) << "an empty clipboard";
+    for (int copy = 0; copy < 2; ++copy) {
+        SCOPED_TRACE(copy ? "copied again" : "the first copy");
+        // xclip in the foreground holds its copy until it ends.
+        QProcess other;
+        other.start("xclip", {"-quiet", "-i", "-selection", "clipboard"});
+        ASSERT_TRUE(other.waitForStarted());
+        other.write("第 1 行 弯矩 12.5");
+        other.closeWriteChannel();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return both(true); }, 5000)) << "the copy made";
+        other.kill();
+        other.waitForFinished();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return both(false); }, 5000)) << "the copy gone with its program";
+    }
+}
+
 TEST_F(ReportFlow, TheFontDialogKeepsWhatTheUserDidNotChange) {
     QTextCharFormat current;
     current.setFontFamilies({"宋体", "WenQuanYi Micro Hei Mono"});

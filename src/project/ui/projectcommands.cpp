@@ -175,8 +175,8 @@ void InstallShellServices(CMainFrame* frame) {
         return true;
     };
     report.readText = [](const std::string& path) { return G_pBbView && G_pBbView->ReadTextReport(path); };
-    report.runScripts = [] {
-        if (G_pBbView) G_pBbView->RunScripts();
+    report.runScripts = [](std::string* endDrawing) {
+        if (G_pBbView) G_pBbView->RunScripts(endDrawing);
     };
     report.saveAs = [](const std::string& path) { return G_pBbView && G_pBbView->SaveAs(path); };
     report.saveBehind = [](const std::string& path, std::function<void(bool saved, bool shown)> done) {

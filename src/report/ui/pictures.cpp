@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -110,6 +111,30 @@ QSize OwnSize(const QVariant& resource) {
     return QImageReader(&buffer).size();
 }
 
+// A picture as drawn over `pixels` of the device: made smaller, smoothly,
+// once; shown larger, the painter stretches the picture's own pixels: enlarged
+// ones could take more memory than there is.
+QImage AsDrawn(const QVariant& resource, QSize pixels) {
+    const QSize own = OwnSize(resource);
+    const bool larger = own.isValid() && (pixels.width() > own.width() || pixels.height() > own.height());
+    return Decode(resource, larger ? QSize() : pixels);
+}
+
+// The device pixels of a picture drawn over `size` at `ratio`; a side of a
+// picture shown beyond reason still counts in an int.
+QSize DevicePixels(const QSizeF& size, qreal ratio) {
+    const auto side = [ratio](qreal length) { return static_cast<int>(std::clamp(std::ceil(length * ratio), 1.0, 1e9)); };
+    return {side(size.width()), side(size.height())};
+}
+
+QString DrawnKey(const QString& name, QSize pixels) {
+    return QString("%1|%2x%3").arg(name).arg(pixels.width()).arg(pixels.height());
+}
+
+// The pictures made ahead at once: a report's first few, those of its first
+// screens.
+constexpr std::size_t kMostAhead = 4;
+
 // `pixmap` over `rect` (`pixels` on the device), smoothly where it is stretched.
 void Draw(QPainter* painter, const QRectF& rect, const QPixmap& pixmap, QSize pixels) {
     if (pixmap.width() >= pixels.width() && pixmap.height() >= pixels.height()) {
@@ -158,25 +183,39 @@ void ReportPictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTe
                                       const QTextFormat& format) {
     const QString name = format.toImageFormat().name();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    // A side of a picture shown beyond reason still counts in an int.
-    const auto side = [ratio](qreal length) { return static_cast<int>(std::clamp(std::ceil(length * ratio), 1.0, 1e9)); };
-    const QSize pixels(side(rect.width()), side(rect.height()));
-    const QString key = QString("%1|%2x%3").arg(name).arg(pixels.width()).arg(pixels.height());
+    const QSize pixels = DevicePixels(rect.size(), ratio);
+    const QString key = DrawnKey(name, pixels);
     if (QPixmap* drawn = m_drawn.object(key)) {
         Draw(painter, rect, *drawn, pixels);
         return;
     }
-    const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(name));
-    // Made smaller, smoothly, once; shown larger, the painter stretches the
-    // picture's own pixels: enlarged ones could take more memory than there is.
-    const QSize own = OwnSize(resource);
-    const bool larger = own.isValid() && (pixels.width() > own.width() || pixels.height() > own.height());
-    QImage image = Decode(resource, larger ? QSize() : pixels);
+    QImage image;
+    const auto ahead = std::find_if(m_ahead.begin(), m_ahead.end(), [&](const auto& a) { return a.first == key; });
+    if (ahead != m_ahead.end()) {
+        image = ahead->second.get();
+        m_ahead.erase(ahead);
+    }
+    if (image.isNull()) image = AsDrawn(doc->resource(QTextDocument::ImageResource, QUrl(name)), pixels);
     if (image.isNull()) return;
     auto* pixmap = new QPixmap(QPixmap::fromImage(std::move(image)));
     Draw(painter, rect, *pixmap, pixels);
     const qint64 kilobytes = static_cast<qint64>(pixmap->width()) * pixmap->height() * pixmap->depth() / 8 / 1024;
     m_drawn.insert(key, pixmap, static_cast<int>(std::max<qint64>(1, kilobytes)));
+}
+
+void ReportPictureHandler::MakeAhead(const QString& name, const QByteArray& bytes, const QSizeF& size) {
+    // At the ratio of the screens' pixels to the document's: a view on a
+    // screen of another draws it as ever.
+    const QSize pixels = DevicePixels(size, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    if (m_ahead.size() >= kMostAhead) return;
+    m_ahead.emplace_back(DrawnKey(name, pixels),
+                         std::async(std::launch::async, [bytes, pixels] { return AsDrawn(QVariant(bytes), pixels); }));
+}
+
+void MakePictureAhead(QTextDocument* doc, const QString& name, const QByteArray& bytes, const QSizeF& size) {
+    if (!doc) return;
+    if (auto* handler = dynamic_cast<ReportPictureHandler*>(doc->documentLayout()->handlerForObject(QTextFormat::ImageObject)))
+        handler->MakeAhead(name, bytes, size);
 }
 
 void DrawPicturesOnDemand(QTextDocument* doc) {

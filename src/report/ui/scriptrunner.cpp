@@ -126,6 +126,7 @@ ScriptOutcome DoScript(QTextDocument& doc, const QString& command, int blockStar
         f.setWidth(MmToPx(size.width() * scale));
         f.setHeight(MmToPx(size.height() * scale));
         block.insertImage(f);
+        MakePictureAhead(&doc, name, bytes, QSizeF(f.width(), f.height()));
         next = blockStart + 1;
         return ScriptOutcome::Picture;
     }
@@ -284,7 +285,10 @@ int RunScripts(QTextDocument& doc, const ScriptHooks& given) {
         }
         batch.endEditBlock();
     }
-    show();
+    if (given.endDrawing)
+        *given.endDrawing = unshown.value_or(std::string());
+    else
+        show();
     return static_cast<int>(scripts.size());
 }
 

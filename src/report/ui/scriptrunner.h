@@ -36,6 +36,10 @@ struct ScriptHooks {
     std::function<bool(const std::string& dxfPath, std::string& png)> drawingPicture;
     // Pictures made while the report was loaded, taken first.
     PicturesMadeAhead* ahead = nullptr;
+    // Set when the caller shows a drawing of its own right after the run: the
+    // drawing the view would end on is named here instead of shown (empty when
+    // no block named one after the last "*Cur*" block).
+    std::string* endDrawing = nullptr;
 };
 
 // The pictures of the first few drawings a report's blocks name, made side by

@@ -35,10 +35,10 @@ namespace {
 
 // The report, once in RTF, in the report view with its scripts run, saved with
 // its diagrams: the combined report and the word processor read the file, not
-// the view.
-void ShowConvertedReport(const std::string& report) {
+// the view. `endDrawing` as for kv::shell::RunReportScripts.
+void ShowConvertedReport(const std::string& report, std::string* endDrawing = nullptr) {
     if (!kv::shell::ReadReport(report)) return;
-    kv::shell::RunReportScripts();
+    kv::shell::RunReportScripts(endDrawing);
     kv::shell::SaveReport(report);
 }
 
@@ -47,15 +47,18 @@ void ShowConvertedReport(const std::string& report) {
 // read first. A report the view cannot take as text becomes the book first.
 // False when the report could not be made a book. `booked` gets once whether
 // the book is in the report's file, when the book written behind has ended,
-// and whether the view still shows the report unedited.
-bool ShowTextReport(const std::string& report, const std::function<void(bool booked, bool shown)>& booked) {
+// and whether the view still shows the report unedited. The caller shows a
+// drawing of its own next: the drawing the report's blocks would leave the
+// drawing view on is named in `endDrawing` instead.
+bool ShowTextReport(const std::string& report, const std::function<void(bool booked, bool shown)>& booked,
+                    std::string& endDrawing) {
     if (!kv::shell::ReadTextReport(report)) {
         const bool made = TextToRtf(report.c_str());
-        if (made) ShowConvertedReport(report);
+        if (made) ShowConvertedReport(report, &endDrawing);
         booked(made, true);
         return made;
     }
-    kv::shell::RunReportScripts();
+    kv::shell::RunReportScripts(&endDrawing);
     // The book is written behind the windows: the results are shown meanwhile.
     // The file must not stay text when the save fails (said in a message).
     const bool behind = kv::shell::SaveReportBehind(report, [report, booked](bool saved, bool shown) {
@@ -343,6 +346,7 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     if (!shown) drawingsMade();
     // A run that failed left nothing to show, and the message window says why.
     if (shown || kv::platform::FileExists(dxf)) MessageWindowBehindResults();
+    std::string endDrawing;  // the report's pictures would leave the drawing view on it
     const bool reported = shown && ShowTextReport(report, [record, ends, report, dxf](bool saved, bool still) {
         ends->booked = true;
         ends->bookSaved = saved;
@@ -355,13 +359,20 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
             // user, stays as it is.
             if (still) ShowItemFiles(report, dxf);
         }
-    });
-    // After the report: its pictures pass through the drawing view, and the run
-    // ends on its first drawing, which may have been made while the report went in.
+    }, endDrawing);
+    // After the report the run ends on its first drawing, which may have been
+    // made while the report went in.
     drawingsMade();
     // Their lines, told just now, leave the message window behind the results too.
     if (shown) MessageWindowBehindResults();
-    if (kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
+    if (kv::platform::FileExists(dxf)) {
+        ShowDiagramFile(dxf);
+        // The drawing the pictures ended on is not put in the view only to be
+        // replaced: what is held of it goes as the view would have let it go.
+        if (!endDrawing.empty()) DXF::PassOverHeldDrawing(endDrawing);
+    } else if (!endDrawing.empty()) {
+        ShowDiagramFile(endDrawing);
+    }
     // A run whose report is not written keeps the item's files of the run
     // before (the run said why in the message window), the item file with
     // them, and the files it could not write are named in a box.

@@ -24,8 +24,8 @@ void SetReportView(ReportView view) { View() = std::move(view); }
 bool ReportMayBeReplaced() { return !View().leave || View().leave(); }
 bool ReadReport(const std::string& path) { return View().read && View().read(path); }
 bool ReadTextReport(const std::string& path) { return View().readText && View().readText(path); }
-void RunReportScripts() {
-    if (View().runScripts) View().runScripts();
+void RunReportScripts(std::string* endDrawing) {
+    if (View().runScripts) View().runScripts(endDrawing);
 }
 bool SaveReport(const std::string& path) { return View().saveAs && View().saveAs(path); }
 bool SaveReportBehind(const std::string& path, std::function<void(bool saved, bool shown)> done) {

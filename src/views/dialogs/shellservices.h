@@ -16,7 +16,8 @@ struct ReportView {
     // Loads a text report as the RTF book it is about to become; false when it
     // must go through the book.
     std::function<bool(const std::string& path)> readText;
-    std::function<void()> runScripts;                     // carries out its script blocks
+    // Carries out its script blocks; `endDrawing` as kv::report::ui::ScriptHooks'.
+    std::function<void(std::string* endDrawing)> runScripts;
     std::function<bool(const std::string& path)> saveAs;  // saves what it shows as RTF
     // The same written behind the windows; `done` gets whether it was saved
     // once the write has ended (a failure said first), and whether the view
@@ -41,7 +42,9 @@ bool ReportMayBeReplaced();
 bool ReadReport(const std::string& path);
 // False when there is no report view or the text must go through the RTF book.
 bool ReadTextReport(const std::string& path);
-void RunReportScripts();
+// `endDrawing`: the caller shows a drawing of its own next, and the one the
+// drawing view would end on is named there instead of shown.
+void RunReportScripts(std::string* endDrawing = nullptr);
 // False when there is no report view or the file cannot be written (said in a message).
 bool SaveReport(const std::string& path);
 // The same on a thread of its own, the windows going on meanwhile; `done` gets

@@ -766,6 +766,57 @@ TEST_F(RtfIo, APalettePictureShownSmallerKeepsItsColours) {
     }
 }
 
+// A picture made ahead on a thread of its own (a run's picture just put in) is
+// what its first paint draws, pixel for pixel the picture that paint would
+// decode itself, and that paint decodes nothing: its bytes replaced after the
+// start by ones that are no picture, the picture made ahead is still drawn. One
+// made ahead at another size is left, and the picture decoded as ever.
+TEST_F(RtfIo, APictureMadeAheadIsTheOneItsFirstPaintDraws) {
+    // A palette picture of bands, as the drawings' pictures are stored.
+    QImage palette(1200, 900, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0)});
+    for (int y = 0; y < palette.height(); ++y)
+        for (int x = 0; x < palette.width(); ++x) palette.setPixel(x, y, static_cast<uint>((x / 7 + y / 11) % 3));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(palette.save(&buffer, "PNG"));
+    struct Case {
+        const char* what;
+        double aheadScale;  // of the size drawn; 0: none made ahead
+        bool bytesReplaced;
+        bool drawn;  // the picture on the page
+    } const cases[] = {
+        {"decoded in the paint", 0, false, true},
+        {"made ahead", 1, false, true},
+        {"made ahead, its bytes replaced since", 1, true, true},
+        {"made ahead at another size, its bytes replaced since", 0.5, true, false},
+        {"made ahead at another size", 0.5, false, true},
+    };
+    QImage decodedInThePaint;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf("{\\rtf1 {\\pict\\pngblip\\picw1200\\pich900\\picwgoal6000\\pichgoal4500 " + png.toHex() + "}}", &doc));
+        DrawPicturesOnDemand(&doc);
+        doc.setTextWidth(800);
+        QTextImageFormat image;
+        for (auto it = doc.begin().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) image = it.fragment().charFormat().toImageFormat();
+        ASSERT_TRUE(image.isValid());
+        if (c.aheadScale > 0)
+            MakePictureAhead(&doc, image.name(), png, QSizeF(image.width(), image.height()) * c.aheadScale);
+        if (c.bytesReplaced) doc.addResource(QTextDocument::ImageResource, QUrl(image.name()), QByteArray("no picture"));
+        QImage page(800, 700, QImage::Format_RGB32);
+        page.fill(Qt::green);
+        QPainter painter(&page);
+        doc.drawContents(&painter, QRectF(0, 0, 800, 700));
+        painter.end();
+        if (decodedInThePaint.isNull()) decodedInThePaint = page;
+        EXPECT_EQ(page == decodedInThePaint, c.drawn);
+    }
+}
+
 // A file cut short inside a picture keeps the picture as far as it came, as a
 // file cut in its text keeps the text.
 TEST_F(RtfIo, AFileCutShortInAPictureKeepsThePicture) {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,6 +27,7 @@
 #include "support/qt_app.h"
 #include "report/rtf.h"
 #include "report/script.h"
+#include "report/ui/pictures.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfreader.h"
 #include "report/ui/rtfwriter.h"
@@ -250,6 +252,69 @@ TEST_F(Scripts, DrawingBlocksBecomeOnePictureOrNothing) {
     EXPECT_EQ(atPicture, (std::vector<std::string>{dir / "b.dxf"}));
     EXPECT_EQ(shown, (std::vector<std::string>{dir / "b.dxf", dir / "a.dxf"}));
     EXPECT_EQ(Images(doc), 4);
+}
+
+// A caller that shows a drawing of its own right after the run is told the
+// drawing the view would end on instead of the view being given it; a "*Cur*"
+// block still has the view given the drawing named before it.
+TEST_F(Scripts, ACallerShowingItsOwnDrawingNextIsToldTheDrawingTheViewWouldEndOn) {
+    dir.Write("a.dxf", "0\nEOF\n");
+    dir.Write("b.dxf", "0\nEOF\n");
+    struct Case {
+        const char* what;
+        QString text;
+        std::vector<std::string> shown;
+        std::string end;
+    } const cases[] = {
+        {"two drawings", "x" + Block("InsertDxf=a.dxf") + Block("InsertDxf=b.dxf"), {}, dir / "b.dxf"},
+        {"a drawing after a \"*Cur*\" block",
+         Block("InsertDxf=a.dxf") + Block("InsertDxf=b.dxf") + Block("InsertDxf=*Cur*") + Block("InsertDxf=a.dxf"),
+         {dir / "b.dxf"},
+         dir / "a.dxf"},
+        {"none after a \"*Cur*\" block", Block("InsertDxf=b.dxf") + Block("InsertDxf=*Cur*"), {dir / "b.dxf"}, ""},
+        {"no drawing", "x" + Styled("尾", 255, 1.0), {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> shown;
+        std::string end = "?";
+        ScriptHooks hooks;
+        hooks.showDrawing = [&](const std::string& p) { shown.push_back(p); };
+        hooks.currentPicture = [&](int w, int h, std::string& png) {
+            png = PngOf(w, h);
+            return true;
+        };
+        hooks.endDrawing = &end;
+        QTextDocument doc;
+        Fill(doc, c.text);
+        RunScripts(doc, hooks);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(end, c.end);
+    }
+}
+
+// A run's pictures are made ahead for their first paint, as they are drawn:
+// their bytes replaced once the run has put them in, by ones that are no
+// picture, the pictures are still drawn.
+TEST_F(Scripts, APictureARunPutsInIsMadeAheadForItsFirstPaint) {
+    dir.Write("a.dxf", "0\nEOF\n");
+    QTextDocument doc;
+    DrawPicturesOnDemand(&doc);
+    Fill(doc, Block("InsertDxf=a.dxf"));
+    ASSERT_EQ(RunScripts(doc), 1);
+    QTextImageFormat image;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat()) image = it.fragment().charFormat().toImageFormat();
+    ASSERT_TRUE(image.isValid());
+    doc.addResource(QTextDocument::ImageResource, QUrl(image.name()), QByteArray("no picture"));
+    QImage page(800, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    doc.drawContents(&painter, QRectF(0, 0, 800, 600));
+    painter.end();
+    const int m = static_cast<int>(doc.documentMargin());
+    EXPECT_EQ(page.pixel(m + static_cast<int>(image.width() / 2), m + static_cast<int>(image.height() / 2)),
+              QColor(Qt::darkGreen).rgb());
 }
 
 // A report of many drawings: their pictures are made together, and each

@@ -620,7 +620,7 @@ TEST_F(Dialogs, ResultsAreShownUnderTheWaitCursor) {
         seen();
         return true;
     };
-    view.runScripts = [] {};
+    view.runScripts = [](std::string*) {};
     view.saveAs = [&](const std::string& path) {
         seen();
         return kv::platform::WriteFileAtomically(path, "{\\rtf1 t}").ok();
@@ -671,6 +671,38 @@ TEST_F(Dialogs, FreeMemoryGoesBackOnceAfterARunHasStoodStill) {
         EXPECT_EQ(givenBack, 1) << "road " << road;
     }
     kv::platform::ui::SetMemoryGiveBack({});
+}
+
+// A checked run ends on its first drawing: the drawing the report's pictures
+// would leave the drawing view on is not shown before it, only in its place
+// when the run has none.
+TEST_F(Dialogs, ACheckedRunEndsOnItsFirstDrawingNotOnTheOneThePicturesEndedOn) {
+    ItemInWorkFolder item;
+    const kv::test::WorkFolder& dir = item.dir;
+    CJsBaseData& data = item.data;
+    const std::string first = dir / data.GetDxfFileName(0), last = dir / "&KV_0001PJ.DXF";
+    std::vector<std::string> drawings;
+    SetDiagramViewer([&](const std::string& path) { drawings.push_back(path); });
+    kv::shell::ReportView view;
+    view.readText = [](const std::string&) { return true; };
+    view.runScripts = [&](std::string* endDrawing) {
+        ASSERT_NE(endDrawing, nullptr) << "the run shows its own drawing next";
+        *endDrawing = last;
+    };
+    view.saveAs = [](const std::string& path) { return kv::platform::WriteFileAtomically(path, "{\\rtf1 t}").ok(); };
+    kv::shell::SetReportView(view);
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "the first drawing written" : "no first drawing");
+        drawings.clear();
+        dir.Write(data.GetRtfFileName(0), "t\n");
+        if (drawn)
+            dir.Write(data.GetDxfFileName(0), "0\nEOF\n");
+        else
+            std::remove(first.c_str());
+        ASSERT_TRUE(RunCheckedResultsRoad(data, "t", [] { return WrittenResults{.calculated = true, .reported = true, .drawingsMade = {}}; }));
+        EXPECT_EQ(drawings, std::vector<std::string>{drawn ? first : last});
+    }
+    kv::shell::SetReportView({});
 }
 
 // A member whose own run may refuse its data or fail to write its report: a
