@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -795,11 +796,19 @@ bool HasRtf(const QMimeData* source) {
 
 bool CBbView_KV::CanPasteHere() const {
     if (!(textInteractionFlags() & Qt::TextEditable)) return false;
-    if (!m_clipboardTaken) {
-        const QMimeData* held = QApplication::clipboard()->mimeData();
-        m_clipboardTaken = held && canInsertFromMimeData(held);
-    }
-    return *m_clipboardTaken;
+    if (m_clipboardTaken) return *m_clipboardTaken;
+    // A "no" that took this long is the question running out of time (the
+    // copying program stopped or busy), not the program's answer: it is
+    // asked again, as Ctrl+V would paste what the program gives once it
+    // answers. A program answers in milliseconds; the display's wait for one
+    // that does not is seconds.
+    constexpr qint64 kNoAnswerMs = 1000;
+    QElapsedTimer asking;
+    asking.start();
+    const QMimeData* held = QApplication::clipboard()->mimeData();
+    const bool taken = held && canInsertFromMimeData(held);
+    if (taken || asking.elapsed() < kNoAnswerMs) m_clipboardTaken = taken;
+    return taken;
 }
 
 bool CBbView_KV::canInsertFromMimeData(const QMimeData* source) const {

@@ -210,7 +210,8 @@ private:
     // Whether 粘贴 may run: the view takes edits and the clipboard holds what
     // it can take. The bars ask at every update, and each question of the
     // clipboard goes to the display server and to the program that copied:
-    // its answer is kept until the clipboard changes.
+    // its answer is kept until the clipboard changes (a question that ran out
+    // of time is no answer, and is not kept).
     bool CanPasteHere() const;
     mutable std::optional<bool> m_clipboardTaken;
     QTimer* m_loadPieces = nullptr;

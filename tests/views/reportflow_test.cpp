@@ -64,6 +64,7 @@
 #include <QTextTable>
 #include <QScrollBar>
 #include <QThread>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -71,6 +72,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -842,6 +844,39 @@ TEST_F(ReportFlow, AnotherProgramsCopyEnablesPasteAndItsEndDisablesIt) {
         other.waitForFinished();
         EXPECT_TRUE(QTest::qWaitFor([&] { return both(false); }, 5000)) << "the copy gone with its program";
     }
+}
+
+// A copying program that does not answer in time (stopped, or busy) leaves
+// 粘贴 off only while it does not: once it answers, its copy enables 粘贴 as
+// Ctrl+V would paste it. Only real on a display server: run under Xvfb with
+// QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, ACopyingProgramThatDidNotAnswerInTimeEnablesPasteOnceItAnswers) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    auto enabled = [&](int id) {
+        CCmdUI ui;
+        report->OnCmdMsg(id, &ui);
+        return ui.enabled;
+    };
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    QApplication::clipboard()->clear();
+    ASSERT_FALSE(enabled(kv::cmd::kEditPaste)) << "an empty clipboard";
+    QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+    QProcess other;
+    other.start("xclip", {"-quiet", "-i", "-selection", "clipboard"});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write("第 1 行 弯矩 12.5");
+    other.closeWriteChannel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy made";
+    ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+    // Asked while the program does not answer: the question times out.
+    EXPECT_FALSE(enabled(kv::cmd::kEditPaste));
+    ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(kv::cmd::kEditPaste) && enabled(kv::cmd::kEditPasteSpecial); }, 5000))
+        << "the copy answered since";
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(ReportFlow, TheFontDialogKeepsWhatTheUserDidNotChange) {
