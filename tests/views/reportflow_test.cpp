@@ -3907,6 +3907,70 @@ long ResidentAnonymousKbOfProcess() {
     std::fclose(f);
     return kb;
 }
+// What held on to the view's document before a report filled ahead took its
+// place goes on with the report shown: a book still coming in stops, the find
+// dialog opened before finds in the new report, and a copy of the book taken
+// before is pasted into it as one step to undo.
+TEST_F(ReportFlow, WhatHeldTheViewsDocumentGoesOnWithAReportFilledAhead) {
+    using namespace kv::report::ui;
+    std::string text;
+    for (int k = 1; k <= 3000; ++k) text += k % 50 == 0 ? "\n" : "节点 " + std::to_string(k) + " 剪力 " + std::to_string(k * 2) + "\n";
+    const std::string path = dir / "JZL.TXT";
+    dir.Write("book.RTF", BookRtf(20000));
+    const PieceTimes times(std::chrono::milliseconds(0), std::chrono::milliseconds(1));
+    CFindReplaceDlg find(report.get(), false);
+    ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
+    ASSERT_TRUE(report->Loading());
+    // A piece left open between turns, and a copy of what is there.
+    for (int turns = 0; turns < 20; ++turns) QApplication::processEvents();
+    ASSERT_TRUE(report->Loading());
+    QTextCursor some(report->document());
+    some.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor, 3);
+    const QString copied = some.selectedText();
+    ASSERT_FALSE(copied.isEmpty());
+    report->setTextCursor(some);
+    report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+    QTextDocument* const before = report->document();
+
+    ReadTextReportWhenPlaced(path);
+    {
+        std::FILE* f = kv::platform::OpenFile(path, "wt");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        ASSERT_EQ(kv::platform::CommitFile(f), 0);
+    }
+    ASSERT_TRUE(report->ReadTextReport(path));
+    StopTextReportReadAhead();
+    EXPECT_NE(report->document(), before) << "filled ahead";
+    EXPECT_FALSE(report->Loading());
+    for (int turns = 0; turns < 200; ++turns) QApplication::processEvents();
+    const QString shown = report->document()->toRawText();
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("节点 1 剪力 2"))) << shown.left(40).toStdString();
+    EXPECT_FALSE(report->document()->isModified());
+    EXPECT_FALSE(doc->IsModified());
+    {
+        // As the report read when shown, in a view of its own.
+        CBbDoc_KV plainDoc;
+        CBbView_KV plain(&plainDoc);
+        ASSERT_TRUE(plain.ReadTextReport(path));
+        EXPECT_TRUE(plain.document()->toRawText() == shown);
+        EXPECT_EQ(WriteRtf(*plain.document()), WriteRtf(*report->document()));
+    }
+
+    find.SetFindText(QString::fromUtf8("节点 2999"));
+    ASSERT_TRUE(find.FindNext());
+    EXPECT_EQ(report->textCursor().selectedText(), QString::fromUtf8("节点 2999"));
+    QTextCursor top(report->document());
+    report->setTextCursor(top);
+    report->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+    EXPECT_TRUE(report->document()->toRawText().startsWith(copied + QString::fromUtf8("节点 1 剪力 2")));
+    EXPECT_TRUE(doc->IsModified());
+    report->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+    EXPECT_TRUE(report->document()->toRawText() == shown);
+    EXPECT_FALSE(report->document()->isUndoAvailable());
+    EXPECT_FALSE(doc->IsModified());
+}
+
 }  // namespace
 
 // A large text report looked at and left for a small one, with no run in
