@@ -580,17 +580,30 @@ TEST_F(ReportFlowOnScreen, AReportIsPaintedOnceWithTheRangeItSettlesOn) {
     const struct {
         const char* name;
         bool text, scripts;
-    } cases[] = {{"text.RTF", true, false}, {"book.RTF", false, false}, {"drawn.RTF", true, true}};
+        bool ahead;  // read ahead as a run puts it in place (a document filled aside)
+    } cases[] = {{"text.RTF", true, false, false}, {"book.RTF", false, false, false}, {"drawn.RTF", true, true, false},
+                 {"text.RTF", true, false, true},  {"drawn.RTF", true, true, true}};
     // The book whole in its first piece however busy the machine: a book that
     // comes in in pieces is painted again as its range grows, as it should be.
     const PieceTimes pieces(std::chrono::minutes(1), std::chrono::milliseconds(45));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.ahead ? " read ahead" : ""));
         // A view of its own: the first report it shows.
         window->setCentralWidget(view = new CBbView_KV(doc.get()));
         paints.bar = view->verticalScrollBar();
         view->viewport()->installEventFilter(&paints);
+        const QTextDocument* const own = view->document();
+        if (c.ahead) {
+            const std::string path = dir / c.name, bytes = dir.Read(c.name);
+            kv::report::ui::ReadTextReportWhenPlaced(path);
+            std::FILE* f = kv::platform::OpenFile(path, "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            ASSERT_EQ(kv::platform::CommitFile(f), 0);
+        }
         const ReadOnScreen read = Read(c.name, c.text, c.scripts);
+        kv::report::ui::StopTextReportReadAhead();
+        EXPECT_EQ(view->document() != own, c.ahead) << "shown in the document filled ahead";
         if (c.scripts) EXPECT_EQ(CountImages(view->document()), 1);
         EXPECT_EQ(read.settled, read.told);
         EXPECT_EQ(read.paints, std::vector<int>{read.told});
@@ -652,10 +665,24 @@ TEST_F(ReportShown, AClickAndTheCaretKeysMoveNoLineOfALargeReport) {
         {"Home", [&] { QTest::keyClick(view, Qt::Key_Home); }},
         {"a click below", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, middle + QPoint(40, 60)); }},
     };
-    for (const QSize size : {QSize(700, 500), QSize(420, 760)}) {
+    // Last, the report read ahead as a run puts it in place (a document
+    // filled aside in place of the view's own).
+    for (const auto& [size, ahead] : {std::pair{QSize(700, 500), false}, std::pair{QSize(420, 760), false},
+                                      std::pair{QSize(700, 500), true}}) {
         window->resize(size);
         Settle();
+        const QTextDocument* const before = view->document();
+        if (ahead) {
+            const std::string path = dir / "text.RTF", bytes = dir.Read("text.RTF");
+            kv::report::ui::ReadTextReportWhenPlaced(path);
+            std::FILE* f = kv::platform::OpenFile(path, "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            ASSERT_EQ(kv::platform::CommitFile(f), 0);
+        }
         ASSERT_TRUE(view->ReadTextReport(dir / "text.RTF"));
+        kv::report::ui::StopTextReportReadAhead();
+        ASSERT_EQ(view->document() != before, ahead);
         view->setCursorWidth(0);
         Settle();
         QScrollBar* bar = view->verticalScrollBar();
@@ -664,7 +691,8 @@ TEST_F(ReportShown, AClickAndTheCaretKeysMoveNoLineOfALargeReport) {
             Settle();
             for (const auto& step : steps) {
                 SCOPED_TRACE(std::string(step.what) + " at " + std::to_string(where) + " of a window " +
-                             std::to_string(size.width()) + " x " + std::to_string(size.height()));
+                             std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                             (ahead ? ", read ahead" : ""));
                 const int top = view->cursorForPosition(QPoint(4, 2)).position();
                 const QImage before = view->viewport()->grab().toImage();
                 step.act();
