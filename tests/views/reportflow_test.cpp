@@ -582,17 +582,30 @@ TEST_F(ReportFlowOnScreen, AReportIsPaintedOnceWithTheRangeItSettlesOn) {
     const struct {
         const char* name;
         bool text, scripts;
-    } cases[] = {{"text.RTF", true, false}, {"book.RTF", false, false}, {"drawn.RTF", true, true}};
+        bool ahead;  // read ahead as a run puts it in place (a document filled aside)
+    } cases[] = {{"text.RTF", true, false, false}, {"book.RTF", false, false, false}, {"drawn.RTF", true, true, false},
+                 {"text.RTF", true, false, true},  {"drawn.RTF", true, true, true}};
     // The book whole in its first piece however busy the machine: a book that
     // comes in in pieces is painted again as its range grows, as it should be.
     const PieceTimes pieces(std::chrono::minutes(1), std::chrono::milliseconds(45));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.ahead ? " read ahead" : ""));
         // A view of its own: the first report it shows.
         window->setCentralWidget(view = new CBbView_KV(doc.get()));
         paints.bar = view->verticalScrollBar();
         view->viewport()->installEventFilter(&paints);
+        const QTextDocument* const own = view->document();
+        if (c.ahead) {
+            const std::string path = dir / c.name, bytes = dir.Read(c.name);
+            kv::report::ui::ReadTextReportWhenPlaced(path);
+            std::FILE* f = kv::platform::OpenFile(path, "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            ASSERT_EQ(kv::platform::CommitFile(f), 0);
+        }
         const ReadOnScreen read = Read(c.name, c.text, c.scripts);
+        kv::report::ui::StopTextReportReadAhead();
+        EXPECT_EQ(view->document() != own, c.ahead) << "shown in the document filled ahead";
         if (c.scripts) EXPECT_EQ(CountImages(view->document()), 1);
         EXPECT_EQ(read.settled, read.told);
         EXPECT_EQ(read.paints, std::vector<int>{read.told});
@@ -654,10 +667,24 @@ TEST_F(ReportShown, AClickAndTheCaretKeysMoveNoLineOfALargeReport) {
         {"Home", [&] { QTest::keyClick(view, Qt::Key_Home); }},
         {"a click below", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, middle + QPoint(40, 60)); }},
     };
-    for (const QSize size : {QSize(700, 500), QSize(420, 760)}) {
+    // Last, the report read ahead as a run puts it in place (a document
+    // filled aside in place of the view's own).
+    for (const auto& [size, ahead] : {std::pair{QSize(700, 500), false}, std::pair{QSize(420, 760), false},
+                                      std::pair{QSize(700, 500), true}}) {
         window->resize(size);
         Settle();
+        const QTextDocument* const before = view->document();
+        if (ahead) {
+            const std::string path = dir / "text.RTF", bytes = dir.Read("text.RTF");
+            kv::report::ui::ReadTextReportWhenPlaced(path);
+            std::FILE* f = kv::platform::OpenFile(path, "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            ASSERT_EQ(kv::platform::CommitFile(f), 0);
+        }
         ASSERT_TRUE(view->ReadTextReport(dir / "text.RTF"));
+        kv::report::ui::StopTextReportReadAhead();
+        ASSERT_EQ(view->document() != before, ahead);
         view->setCursorWidth(0);
         Settle();
         QScrollBar* bar = view->verticalScrollBar();
@@ -666,7 +693,8 @@ TEST_F(ReportShown, AClickAndTheCaretKeysMoveNoLineOfALargeReport) {
             Settle();
             for (const auto& step : steps) {
                 SCOPED_TRACE(std::string(step.what) + " at " + std::to_string(where) + " of a window " +
-                             std::to_string(size.width()) + " x " + std::to_string(size.height()));
+                             std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                             (ahead ? ", read ahead" : ""));
                 const int top = view->cursorForPosition(QPoint(4, 2)).position();
                 const QImage before = view->viewport()->grab().toImage();
                 step.act();
@@ -4029,6 +4057,70 @@ long ResidentAnonymousKbOfProcess() {
     std::fclose(f);
     return kb;
 }
+// What held on to the view's document before a report filled ahead took its
+// place goes on with the report shown: a book still coming in stops, the find
+// dialog opened before finds in the new report, and a copy of the book taken
+// before is pasted into it as one step to undo.
+TEST_F(ReportFlow, WhatHeldTheViewsDocumentGoesOnWithAReportFilledAhead) {
+    using namespace kv::report::ui;
+    std::string text;
+    for (int k = 1; k <= 3000; ++k) text += k % 50 == 0 ? "\n" : "节点 " + std::to_string(k) + " 剪力 " + std::to_string(k * 2) + "\n";
+    const std::string path = dir / "JZL.TXT";
+    dir.Write("book.RTF", BookRtf(20000));
+    const PieceTimes times(std::chrono::milliseconds(0), std::chrono::milliseconds(1));
+    CFindReplaceDlg find(report.get(), false);
+    ASSERT_TRUE(report->ReadFile(dir / "book.RTF"));
+    ASSERT_TRUE(report->Loading());
+    // A piece left open between turns, and a copy of what is there.
+    for (int turns = 0; turns < 20; ++turns) QApplication::processEvents();
+    ASSERT_TRUE(report->Loading());
+    QTextCursor some(report->document());
+    some.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor, 3);
+    const QString copied = some.selectedText();
+    ASSERT_FALSE(copied.isEmpty());
+    report->setTextCursor(some);
+    report->OnCmdMsg(kv::cmd::kEditCopy, nullptr);
+    QTextDocument* const before = report->document();
+
+    ReadTextReportWhenPlaced(path);
+    {
+        std::FILE* f = kv::platform::OpenFile(path, "wt");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        ASSERT_EQ(kv::platform::CommitFile(f), 0);
+    }
+    ASSERT_TRUE(report->ReadTextReport(path));
+    StopTextReportReadAhead();
+    EXPECT_NE(report->document(), before) << "filled ahead";
+    EXPECT_FALSE(report->Loading());
+    for (int turns = 0; turns < 200; ++turns) QApplication::processEvents();
+    const QString shown = report->document()->toRawText();
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("节点 1 剪力 2"))) << shown.left(40).toStdString();
+    EXPECT_FALSE(report->document()->isModified());
+    EXPECT_FALSE(doc->IsModified());
+    {
+        // As the report read when shown, in a view of its own.
+        CBbDoc_KV plainDoc;
+        CBbView_KV plain(&plainDoc);
+        ASSERT_TRUE(plain.ReadTextReport(path));
+        EXPECT_TRUE(plain.document()->toRawText() == shown);
+        EXPECT_EQ(WriteRtf(*plain.document()), WriteRtf(*report->document()));
+    }
+
+    find.SetFindText(QString::fromUtf8("节点 2999"));
+    ASSERT_TRUE(find.FindNext());
+    EXPECT_EQ(report->textCursor().selectedText(), QString::fromUtf8("节点 2999"));
+    QTextCursor top(report->document());
+    report->setTextCursor(top);
+    report->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+    EXPECT_TRUE(report->document()->toRawText().startsWith(copied + QString::fromUtf8("节点 1 剪力 2")));
+    EXPECT_TRUE(doc->IsModified());
+    report->OnCmdMsg(kv::cmd::kEditUndo, nullptr);
+    EXPECT_TRUE(report->document()->toRawText() == shown);
+    EXPECT_FALSE(report->document()->isUndoAvailable());
+    EXPECT_FALSE(doc->IsModified());
+}
+
 }  // namespace
 
 // A large text report looked at and left for a small one, with no run in
