@@ -90,9 +90,7 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
         if (m_atEnd && bar->value() != maximum) bar->setValue(maximum);
     });
-    m_modifiedWatch = connect(QTextEdit::document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
-        if (m_document) m_document->SetModifiedFlag(changed);
-    });
+    WatchModified(QTextEdit::document());
     connect(this, &QTextEdit::cursorPositionChanged, this, &CBbView_KV::ShowLineNo);
     m_loadPieces = new QTimer(this);
     m_loadPieces->setInterval(0);
@@ -394,13 +392,17 @@ void CBbView_KV::AdoptDocument(std::unique_ptr<QTextDocument> filled) {
     QTextDocument* const doc = filled.release();
     doc->setParent(this);
     kv::report::ui::DrawPicturesOnDemand(doc);
+    WatchModified(doc);
+    setDocument(doc);
+    left.reset();
+    kv::report::ui::KeepTextInPlace(this);
+}
+
+void CBbView_KV::WatchModified(QTextDocument* doc) {
     disconnect(m_modifiedWatch);
     m_modifiedWatch = connect(doc, &QTextDocument::modificationChanged, this, [this](bool changed) {
         if (m_document) m_document->SetModifiedFlag(changed);
     });
-    setDocument(doc);
-    left.reset();
-    kv::report::ui::KeepTextInPlace(this);
 }
 
 void CBbView_KV::MakeOfferedTextAhead() {

@@ -189,6 +189,8 @@ private:
     // A report's document filled elsewhere in place of the view's own, which
     // goes: the report layout's watches and the pictures' handler go on it.
     void AdoptDocument(std::unique_ptr<QTextDocument> filled);
+    // The document's modified flag is the report's (the one watch there is).
+    void WatchModified(QTextDocument* doc);
     // The report layout (`own`) or the text view's own, which draws all rich
     // text can hold; FitLayout takes the report layout when it draws all the
     // document holds.

@@ -123,6 +123,12 @@ protected:
         kv::platform::InstallFileDialogService(std::move(oldDialogs));
         G_strWorkPath.clear();
     }
+    // Whether the report view's command `id` is on, as the bars ask it.
+    bool Enabled(int id) {
+        CCmdUI ui;
+        EXPECT_TRUE(report->OnCmdMsg(id, &ui));
+        return ui.enabled;
+    }
     // The view saved as RTF to a file of its own, and that file's bytes.
     std::string SavedRtf(CBbView_KV& view) {
         const std::string name = "saved" + std::to_string(savedCount++) + ".RTF";
@@ -804,11 +810,6 @@ TEST_F(ReportFlow, ThePasteCommandsFollowTheClipboardAskingItOncePerCopy) {
             return QMimeData::hasFormat(type);
         }
     };
-    auto enabled = [&](int id) {
-        CCmdUI ui;
-        EXPECT_TRUE(report->OnCmdMsg(id, &ui));
-        return ui.enabled;
-    };
     struct Case {
         const char* what;
         const char* type;  // none: an empty copy
@@ -828,16 +829,16 @@ TEST_F(ReportFlow, ThePasteCommandsFollowTheClipboardAskingItOncePerCopy) {
         auto* data = new Counted;
         if (c.type) data->setData(c.type, c.bytes);
         QApplication::clipboard()->setMimeData(data);
-        for (const int id : {kv::cmd::kEditPaste, kv::cmd::kEditPasteSpecial}) EXPECT_EQ(enabled(id), c.taken);
+        for (const int id : {kv::cmd::kEditPaste, kv::cmd::kEditPasteSpecial}) EXPECT_EQ(Enabled(id), c.taken);
         const int asked = data->asked;
         EXPECT_GT(asked, 0);
         for (int update = 0; update < 3; ++update)
-            for (const int id : {kv::cmd::kEditPaste, kv::cmd::kEditPasteSpecial}) EXPECT_EQ(enabled(id), c.taken);
+            for (const int id : {kv::cmd::kEditPaste, kv::cmd::kEditPasteSpecial}) EXPECT_EQ(Enabled(id), c.taken);
         EXPECT_EQ(data->asked, asked) << "asked again before the clipboard changed";
         report->setReadOnly(true);
-        EXPECT_FALSE(enabled(kv::cmd::kEditPaste)) << "a view that takes no edits";
+        EXPECT_FALSE(Enabled(kv::cmd::kEditPaste)) << "a view that takes no edits";
         report->setReadOnly(false);
-        EXPECT_EQ(enabled(kv::cmd::kEditPaste), c.taken);
+        EXPECT_EQ(Enabled(kv::cmd::kEditPaste), c.taken);
     }
 }
 
@@ -847,13 +848,8 @@ TEST_F(ReportFlow, ThePasteCommandsFollowTheClipboardAskingItOncePerCopy) {
 TEST_F(ReportFlow, AnotherProgramsCopyEnablesPasteAndItsEndDisablesIt) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
-    auto enabled = [&](int id) {
-        CCmdUI ui;
-        report->OnCmdMsg(id, &ui);
-        return ui.enabled;
-    };
     auto both = [&](bool state) {
-        return enabled(kv::cmd::kEditPaste) == state && enabled(kv::cmd::kEditPasteSpecial) == state;
+        return Enabled(kv::cmd::kEditPaste) == state && Enabled(kv::cmd::kEditPasteSpecial) == state;
     };
     report->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
@@ -881,15 +877,10 @@ TEST_F(ReportFlow, AnotherProgramsCopyEnablesPasteAndItsEndDisablesIt) {
 TEST_F(ReportFlow, ACopyingProgramThatDidNotAnswerInTimeEnablesPasteOnceItAnswers) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
-    auto enabled = [&](int id) {
-        CCmdUI ui;
-        report->OnCmdMsg(id, &ui);
-        return ui.enabled;
-    };
     report->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
     QApplication::clipboard()->clear();
-    ASSERT_FALSE(enabled(kv::cmd::kEditPaste)) << "an empty clipboard";
+    ASSERT_FALSE(Enabled(kv::cmd::kEditPaste)) << "an empty clipboard";
     QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
     QProcess other;
     other.start("xclip", {"-quiet", "-i", "-selection", "clipboard"});
@@ -899,9 +890,9 @@ TEST_F(ReportFlow, ACopyingProgramThatDidNotAnswerInTimeEnablesPasteOnceItAnswer
     ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy made";
     ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
     // Asked while the program does not answer: the question times out.
-    EXPECT_FALSE(enabled(kv::cmd::kEditPaste));
+    EXPECT_FALSE(Enabled(kv::cmd::kEditPaste));
     ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(kv::cmd::kEditPaste) && enabled(kv::cmd::kEditPasteSpecial); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste) && Enabled(kv::cmd::kEditPasteSpecial); }, 5000))
         << "the copy answered since";
     other.kill();
     other.waitForFinished();

@@ -207,6 +207,33 @@ struct Reader {
     }
 };
 
+// Puts on the clipboard an HTML form longer than one request carries, which
+// the sender sends in increments; the form.
+QByteArray OfferLargeHtml() {
+    QByteArray form = TextOf(20 << 20).toUtf8();
+    auto* data = new QMimeData;
+    data->setData("text/html", form);
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    return form;
+}
+
+// With the sender `held`, once `reader`'s request waits there: lets the sender
+// go, and `reader` gets `form` whole.
+void ExpectWholeOnceLetGo(std::optional<kv::platform::ui::LargeFormsHeldForTesting>& held, Reader& reader,
+                          const QByteArray& form) {
+    QElapsedTimer waited;
+    waited.start();
+    while (held->RequestsWaiting() == 0 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(held->RequestsWaiting(), 1u);
+    held.reset();
+    ASSERT_TRUE(reader.Answered(5000));
+    const std::optional<QByteArray> read = reader.TakeAnswer(5000);
+    ASSERT_TRUE(read) << "an increment did not come";
+    EXPECT_EQ(read->size(), form.size());
+    EXPECT_TRUE(*read == form);
+}
+
 // Another program reads the text (UTF-8), HTML or RTF of the clipboard or the
 // selection whole, from one request or at once from several: a large one is
 // sent from the program's own thread (the request never reaches Qt), one
@@ -279,9 +306,7 @@ TEST(LargeFormsOnScreen, AReaderThatTakesNothingHoldsUpNoOther) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     kv::platform::ui::AnswerLargeFormsAside();
     QClipboard* const clipboard = QGuiApplication::clipboard();
-    auto* data = new QMimeData;
-    data->setData("text/html", TextOf(20 << 20).toUtf8());  // more than one request carries
-    clipboard->setMimeData(data, QClipboard::Clipboard);
+    OfferLargeHtml();
     // Each reader on a connection of its own, asking into a window of its own.
     Reader stalled, other;
     ASSERT_FALSE(xcb_connection_has_error(stalled.connection));
@@ -305,10 +330,7 @@ TEST(LargeFormsOnScreen, AReaderAskingAgainMidwayGetsTheSecondAnswerWhole) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     kv::platform::ui::AnswerLargeFormsAside();
     QClipboard* const clipboard = QGuiApplication::clipboard();
-    const QByteArray form = TextOf(20 << 20).toUtf8();  // more than one request carries
-    auto* data = new QMimeData;
-    data->setData("text/html", form);
-    clipboard->setMimeData(data, QClipboard::Clipboard);
+    const QByteArray form = OfferLargeHtml();
     // The increments of the first answer taken before asking again (0: only its start).
     for (const int taken : {0, 2}) {
         SCOPED_TRACE(taken);
@@ -330,17 +352,7 @@ TEST(LargeFormsOnScreen, AReaderAskingAgainMidwayGetsTheSecondAnswerWhole) {
             }
         }
         reader.Ask("text/html");
-        QElapsedTimer waited;
-        waited.start();
-        while (held->RequestsWaiting() == 0 && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_EQ(held->RequestsWaiting(), 1u);
-        held.reset();
-        ASSERT_TRUE(reader.Answered(5000));
-        const std::optional<QByteArray> read = reader.TakeAnswer(5000);
-        ASSERT_TRUE(read) << "an increment did not come";
-        EXPECT_EQ(read->size(), form.size());
-        EXPECT_TRUE(*read == form);
+        ExpectWholeOnceLetGo(held, reader, form);
     }
     clipboard->clear(QClipboard::Clipboard);
 }
@@ -355,9 +367,7 @@ TEST(LargeFormsOnScreen, AReaderAskingQtMidwayGetsQtsAnswer) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     kv::platform::ui::AnswerLargeFormsAside();
     QClipboard* const clipboard = QGuiApplication::clipboard();
-    auto* data = new QMimeData;
-    data->setData("text/html", TextOf(20 << 20).toUtf8());  // more than one request carries
-    clipboard->setMimeData(data, QClipboard::Clipboard);
+    OfferLargeHtml();
     Reader reader;
     ASSERT_FALSE(xcb_connection_has_error(reader.connection));
     reader.Ask("text/html");
@@ -394,10 +404,7 @@ TEST(LargeFormsOnScreen, AReaderInTheWindowNumberOfAKilledOneGetsItsAnswerWhole)
     auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     ASSERT_TRUE(x11 && x11->connection());
     QClipboard* const clipboard = QGuiApplication::clipboard();
-    const QByteArray form = TextOf(20 << 20).toUtf8();  // more than one request carries
-    auto* data = new QMimeData;
-    data->setData("text/html", form);
-    clipboard->setMimeData(data, QClipboard::Clipboard);
+    const QByteArray form = OfferLargeHtml();
     auto killed = std::make_unique<Reader>();
     ASSERT_FALSE(xcb_connection_has_error(killed->connection));
     killed->Ask("text/html");
@@ -424,16 +431,7 @@ TEST(LargeFormsOnScreen, AReaderInTheWindowNumberOfAKilledOneGetsItsAnswerWhole)
     ASSERT_FALSE(xcb_connection_has_error(reader.connection));
     if (reader.window != number) GTEST_SKIP() << "the server gave the new window another number";
     reader.Ask("text/html");
-    waited.restart();
-    while (held->RequestsWaiting() == 0 && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(held->RequestsWaiting(), 1u);
-    held.reset();
-    ASSERT_TRUE(reader.Answered(5000));
-    const std::optional<QByteArray> read = reader.TakeAnswer(5000);
-    ASSERT_TRUE(read) << "an increment did not come";
-    EXPECT_EQ(read->size(), form.size());
-    EXPECT_TRUE(*read == form);
+    ExpectWholeOnceLetGo(held, reader, form);
     clipboard->clear(QClipboard::Clipboard);
 }
 
