@@ -94,6 +94,15 @@ void* AllocateInLargePages(std::size_t bytes) {
 
 void FreeLargePages(void* p) noexcept { std::free(p); }
 
+void AskLargePagesFor(void* p, std::size_t bytes) {
+    if (!p || bytes < kLargePageBlockBytes) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t from = (at + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    const std::uintptr_t to = (at + bytes) / kLargePageBytes * kLargePageBytes;
+    // A kernel without 2 MB pages refuses the advice; the block keeps small ones.
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 namespace {
 // The size a block is mapped in: whole pages, and whole 2 MB pages for one
 // asked for in them (the kernel fills a 2 MB page only where the mapping

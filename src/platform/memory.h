@@ -77,6 +77,13 @@ inline constexpr std::size_t kLargePageBytes = 2u << 20;
 
 void FreeLargePages(void* p) noexcept;
 
+// Asks the kernel to fill the whole 2 MB pages of [p, p + bytes), a block of
+// kLargePageBlockBytes or more the allocator mapped on its own and not yet
+// filled (a large text about to be decoded into it), with 2 MB pages: each of
+// the thousands of 4 kB pages would otherwise cost its own fault. Smaller
+// blocks are left as they are.
+void AskLargePagesFor(void* p, std::size_t bytes);
+
 // The starts of the process's anonymous mappings as they stand.
 std::vector<std::uintptr_t> AnonymousMappings();
 

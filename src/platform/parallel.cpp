@@ -237,9 +237,15 @@ void ReadyPagesSideBySide(void* p, std::size_t bytes) {
     std::atomic<bool> refused{false};
     RunSideBySide(parts, [&](std::size_t k) {
         const std::uintptr_t a = from + k * step, b = std::min(to, a + step);
-        if (a >= b || refused) return;
-        // A kernel without the request says so; the pages then come as they are filled.
-        if (::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE) != 0) refused = true;
+        // A 2 MB page a request: the kernel holds the process's map while it
+        // readies a range, and every other thread's mapping or unmapping of
+        // memory (a report's text read meanwhile, a window's image freed)
+        // waits for it; between two requests it goes ahead.
+        for (std::uintptr_t at = a; at < b && !refused; at = std::min(b, (at / kLargePage + 1) * kLargePage)) {
+            const std::uintptr_t end = std::min(b, (at / kLargePage + 1) * kLargePage);
+            // A kernel without the request says so; the pages then come as they are filled.
+            if (::madvise(reinterpret_cast<void*>(at), end - at, MADV_POPULATE_WRITE) != 0) refused = true;
+        }
     });
 #else
     (void)p;

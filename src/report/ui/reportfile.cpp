@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -253,6 +254,45 @@ bool KeptAsItStands(QChar c) {
     return u > 0xA0 && !c.isSurrogate() && c.isPrint() && u != 0x2028 && u != 0x2029 && u != 0xFFFC;
 }
 
+// UTF-16 code units UTF-8 `run` decodes to: a character of four bytes takes
+// two. The count holds for whole, valid UTF-8 only, which the decoder's runs are.
+qsizetype UnitsOfUtf8(std::string_view run) {
+    qsizetype units = 0;
+    for (const char c : run) {
+        const auto b = static_cast<unsigned char>(c);
+        units += (b & 0xC0) != 0x80 ? 1 : 0;
+        units += b >= 0xF0 ? 1 : 0;
+    }
+    return units;
+}
+
+// Decodes whole, valid UTF-8 `run` into its place at `into`.
+void DecodeRunInto(QChar* into, std::string_view run) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    utf8.appendToBuffer(into, QByteArrayView(run.data(), static_cast<qsizetype>(run.size())));
+}
+
+// Where the text of each of `runs` starts in the text of them all, and the
+// end (one more), counted side by side: false unless every run is valid
+// UTF-8, for which alone the count holds.
+bool StartsOfRuns(const std::vector<std::string_view>& runs, std::vector<qsizetype>& starts) {
+    starts.assign(runs.size() + 1, 0);
+    std::vector<char> validRuns(runs.size(), 0);
+    kv::platform::RunSideBySide(runs.size(), [&](std::size_t k) {
+        validRuns[k] = kv::platform::IsValidUtf8(runs[k]);
+        starts[k + 1] = UnitsOfUtf8(runs[k]);
+    });
+    for (std::size_t k = 0; k < runs.size(); ++k) starts[k + 1] += starts[k];
+    return std::all_of(validRuns.begin(), validRuns.end(), [](char v) { return v != 0; });
+}
+
+// A text of `size` characters to be decoded into: a large one in 2 MB pages.
+QString TextToDecodeInto(qsizetype size) {
+    QString text(size, Qt::Uninitialized);
+    kv::platform::AskLargePagesFor(text.data(), static_cast<std::size_t>(size) * sizeof(QChar));
+    return text;
+}
+
 // The runs of a text as read (UTF-8, whole characters each), joined as one
 // text. A large report's runs are decoded side by side, each straight into its
 // place in the text: some 35 MB decoded on one thread, then copied once more,
@@ -264,34 +304,17 @@ QString TextOfRuns(const std::vector<std::string_view>& runs, bool* valid = null
         if (valid) *valid = kv::platform::IsValidUtf8(runs[0]);
         return QString::fromUtf8(runs[0].data(), static_cast<qsizetype>(runs[0].size()));
     }
-    // Code units each run decodes to: a character of four bytes takes two. The
-    // count holds for whole, valid UTF-8 only, which the decoder's runs are; a
-    // run that is not is joined the plain way rather than written past its place.
-    std::vector<qsizetype> starts(runs.size() + 1, 0);
-    std::vector<char> validRuns(runs.size(), 0);
-    kv::platform::RunSideBySide(runs.size(), [&](std::size_t k) {
-        validRuns[k] = kv::platform::IsValidUtf8(runs[k]);
-        qsizetype units = 0;
-        for (const char c : runs[k]) {
-            const auto b = static_cast<unsigned char>(c);
-            units += (b & 0xC0) != 0x80 ? 1 : 0;
-            units += b >= 0xF0 ? 1 : 0;
-        }
-        starts[k + 1] = units;
-    });
-    if (!std::all_of(validRuns.begin(), validRuns.end(), [](char v) { return v != 0; })) {
+    std::vector<qsizetype> starts;
+    if (!StartsOfRuns(runs, starts)) {
+        // Joined the plain way rather than written past a run's place.
         if (valid) *valid = false;
         QString text;
         for (const std::string_view run : runs) text += QString::fromUtf8(run.data(), static_cast<qsizetype>(run.size()));
         return text;
     }
-    for (std::size_t k = 0; k < runs.size(); ++k) starts[k + 1] += starts[k];
-    QString text(starts.back(), Qt::Uninitialized);
+    QString text = TextToDecodeInto(starts.back());
     QChar* const into = text.data();
-    kv::platform::RunSideBySide(runs.size(), [&](std::size_t k) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        utf8.appendToBuffer(into + starts[k], QByteArrayView(runs[k].data(), runs[k].size()));
-    });
+    kv::platform::RunSideBySide(runs.size(), [&](std::size_t k) { DecodeRunInto(into + starts[k], runs[k]); });
     return text;
 }
 
@@ -306,7 +329,19 @@ struct BookFormats {
 };
 
 // Read from a small book of the same writer, so that they are the reader's own.
+// They are the same for every book: read once, the first time they can be (a
+// document read on a thread of its own laid out its few lines with fonts that
+// thread had yet to load, some 10-20 ms of a large report's read ahead).
 bool FormatsOfBook(const std::string& writable, BookFormats& formats) {
+    static std::mutex lock;
+    static std::optional<BookFormats> known;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (known) {
+            formats = *known;
+            return true;
+        }
+    }
     kv::report::CRTF rtf;
     if (!rtf.Open(writable.c_str())) return false;
     rtf.InsertLiteral("A\xE4\xB8\xAD\n\nB\n");
@@ -325,26 +360,73 @@ bool FormatsOfBook(const std::string& writable, BookFormats& formats) {
     formats.block = line.blockFormat();
     formats.text = line.charFormat();
     formats.empty = empty.charFormat();
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!known) known = formats;
     return true;
 }
 
+// The characters of the Basic Multilingual Plane a text holds, a bit each.
+using CharSet = std::vector<std::uint64_t>;
+constexpr std::size_t kCharSetWords = 0x10000 / 64;
+
 // A piece of a report's text, whole lines, as one thread reads it: where its
-// lines end, where script blocks start in it, and whether the book keeps every
-// character of it.
+// lines end, where script blocks start in it, whether the book keeps every
+// character of it, the characters past ASCII it holds (when asked) and the
+// characters of each of its lines.
 struct TextPiece {
     qsizetype from = 0, to = 0;
     std::vector<qsizetype> lineEnds;
     std::vector<qsizetype> scripts;
     bool kept = true;
+    CharSet met;
+    std::vector<LineChars> lineChars;
 };
 
 // Pieces of about this many characters: a large report is read by every worker,
 // a small one on the calling thread alone.
 constexpr qsizetype kPieceChars = qsizetype{1} << 19;
 
-// The characters of the Basic Multilingual Plane a text holds, a bit each.
-using CharSet = std::vector<std::uint64_t>;
-constexpr std::size_t kCharSetWords = 0x10000 / 64;
+// Where script blocks start ("%%%[", of no case).
+const QString& ScriptStart() {
+    static const QString start = QString::fromLatin1(kv::report::kScriptStart.data(), 4);
+    return start;
+}
+
+// Reads piece `piece` of the text at `chars`: whether the book keeps it as it
+// stands (if not, the rest is not read), its line ends and its script starts;
+// `met`: and its characters past ASCII. A piece ends after a line end, so no
+// script marker (which holds none) lies across two.
+void ReadPiece(const QChar* chars, TextPiece& piece, bool met) {
+    if (met) {
+        piece.met.assign(kCharSetWords, 0);
+        for (qsizetype k = piece.from; k < piece.to; ++k)
+            if (const char16_t u = chars[k].unicode(); u >= 0x80) piece.met[u >> 6] |= std::uint64_t{1} << (u & 63);
+    }
+    for (qsizetype k = piece.from; k < piece.to; ++k) {
+        if (chars[k] == u'\n') {
+            piece.lineEnds.push_back(k);
+        } else if (!KeptAsItStands(chars[k])) {
+            piece.kept = false;
+            return;
+        }
+    }
+    // By its first '%': a search for one character is several times as fast.
+    const QString& scriptStart = ScriptStart();
+    const QStringView view(chars + piece.from, piece.to - piece.from);
+    for (qsizetype at = view.indexOf(u'%'); at >= 0; at = view.indexOf(u'%', at + 1))
+        if (view.mid(at, scriptStart.size()) == scriptStart) piece.scripts.push_back(piece.from + at);
+}
+
+// The line ends of read piece `piece` of the text at `chars` (`size`
+// characters) become line separators, and the characters of its lines are
+// counted. Every piece but the last ends after a line end.
+void SeparateLines(QChar* chars, qsizetype size, TextPiece& piece) {
+    for (const qsizetype end : piece.lineEnds) chars[end] = QChar::LineSeparator;
+    const qsizetype last = piece.to < size ? piece.to - 1 : size;
+    LineCharsList counted;
+    CountLineChars(QStringView(chars + piece.from, last - piece.from), &counted);
+    piece.lineChars.assign(counted.begin(), counted.end());
+}
 
 // Cuts `text` into pieces of whole lines and reads them side by side; `alongside`
 // runs on one more thread meanwhile (the text is only read). `met`, when given,
@@ -353,50 +435,29 @@ std::vector<TextPiece> ReadPieces(const QString& text, const std::function<void(
     const qsizetype size = text.size();
     const std::size_t wanted = static_cast<std::size_t>(
         std::clamp<qsizetype>(size / kPieceChars, 1, static_cast<qsizetype>(4 * kv::platform::WorkerThreads())));
-    std::vector<TextPiece> pieces(wanted);
-    for (std::size_t k = 1; k < wanted; ++k) {
-        const qsizetype near = std::max(size * static_cast<qsizetype>(k) / static_cast<qsizetype>(wanted), pieces[k - 1].from);
+    std::vector<TextPiece> pieces(1);
+    for (std::size_t k = 1; k < wanted && pieces.back().from < size; ++k) {
+        const qsizetype near = std::max(size * static_cast<qsizetype>(k) / static_cast<qsizetype>(wanted), pieces.back().from);
         const qsizetype end = text.indexOf(u'\n', near);
-        pieces[k - 1].to = pieces[k].from = end < 0 ? size : end + 1;
+        if (end < 0 || end + 1 == size) break;
+        pieces.back().to = end + 1;
+        pieces.emplace_back().from = end + 1;
     }
     pieces.back().to = size;
-    // A piece ends after a line end, so no script marker (which holds none) lies across two.
-    const QString scriptStart = QString::fromLatin1(kv::report::kScriptStart.data(), 4);  // "%%%[", of no case
     // `alongside` is the second part, the first a helper thread takes, so that
     // this thread and the others read the pieces meanwhile.
     const std::size_t parts = pieces.size() + (alongside ? 1 : 0);
-    std::vector<CharSet> mets(met ? pieces.size() : 0);
     kv::platform::RunSideBySide(parts, [&](std::size_t part) {
         if (alongside && part == 1) {
             alongside();
             return;
         }
-        const std::size_t index = alongside && part > 1 ? part - 1 : part;
-        TextPiece& piece = pieces[index];
-        const QChar* const chars = text.constData();
-        if (met) {
-            CharSet& set = mets[index];
-            set.assign(kCharSetWords, 0);
-            for (qsizetype k = piece.from; k < piece.to; ++k)
-                if (const char16_t u = chars[k].unicode(); u >= 0x80) set[u >> 6] |= std::uint64_t{1} << (u & 63);
-        }
-        for (qsizetype k = piece.from; k < piece.to; ++k) {
-            if (chars[k] == u'\n') {
-                piece.lineEnds.push_back(k);
-            } else if (!KeptAsItStands(chars[k])) {
-                piece.kept = false;
-                return;
-            }
-        }
-        // By its first '%': a search for one character is several times as fast.
-        const QStringView view = QStringView(text).sliced(piece.from, piece.to - piece.from);
-        for (qsizetype at = view.indexOf(u'%'); at >= 0; at = view.indexOf(u'%', at + 1))
-            if (view.mid(at, scriptStart.size()) == scriptStart) piece.scripts.push_back(piece.from + at);
+        ReadPiece(text.constData(), pieces[alongside && part > 1 ? part - 1 : part], met != nullptr);
     });
     if (met) {
         met->assign(kCharSetWords, 0);
-        for (const CharSet& set : mets)
-            for (std::size_t w = 0; w < set.size(); ++w) (*met)[w] |= set[w];
+        for (const TextPiece& piece : pieces)
+            for (std::size_t w = 0; w < piece.met.size(); ++w) (*met)[w] |= piece.met[w];
     }
     return pieces;
 }
@@ -424,6 +485,78 @@ struct BookText {
     std::unique_ptr<QTextDocument, DeleteInItsThread> doc;
 };
 
+// Lines go in by the block, each block holding up to kLinesPerBlock of them
+// between line separators: a document of a paragraph a line takes about a
+// second for a report of 250,000 lines. The block is marked so that each
+// line is saved as the paragraph it is in the book; an empty line takes the
+// block's own character format there. A line with a script block is a block
+// of its own, so that the picture or text put in its place stands as it
+// does in the book. So is the first line: the first paragraph's character
+// format is the document's own, which an undo does not put back, and a
+// block of one line is split without changing it.
+// The grouper takes the read pieces of a text in order, their line ends made
+// separators: each block goes to the book as a range [from, to) of the text
+// (consecutive, one line end between two) with its length and lines, and the
+// line end after it becomes the paragraph separator the document holds there
+// (the text is then the document's raw text); the pieces' line counts go to
+// the book's list.
+class BlockGrouper {
+public:
+    BlockGrouper(BookText& book, QChar* chars, qsizetype size) : book_(book), chars_(chars), size_(size) {}
+
+    void Take(const TextPiece& piece) {
+        std::size_t script = 0;
+        const auto line = [&](qsizetype end) {
+            while (script < piece.scripts.size() && piece.scripts[script] < start_) ++script;
+            if (script < piece.scripts.size() && piece.scripts[script] < end) {
+                if (grouped_ > 0) Add(group_, start_ - 1, grouped_);
+                Add(start_, end, 1);
+                grouped_ = 0;
+                group_ = end + 1;
+            } else if (++grouped_ == kLinesPerBlock || start_ == 0) {
+                Add(group_, end, grouped_);
+                grouped_ = 0;
+                group_ = end + 1;
+            }
+            start_ = end + 1;
+        };
+        for (const qsizetype end : piece.lineEnds) line(end);
+        // The last line runs to the text's end.
+        if (piece.to == size_) {
+            line(size_);
+            if (grouped_ > 0) Add(group_, size_, grouped_);
+        }
+        book_.lineChars.insert(book_.lineChars.end(), piece.lineChars.begin(), piece.lineChars.end());
+    }
+
+    // The text up to here is in blocks taken whole, with the separator after the last.
+    qsizetype Closed() const { return closed_; }
+    // The end of the first of those blocks that reaches `least`, after its
+    // separator; Closed() when none does.
+    qsizetype ClosedFrom(qsizetype least) const {
+        const auto& ranges = book_.ranges;
+        const auto at = std::lower_bound(ranges.begin(), ranges.end(), least,
+                                         [](const std::pair<qsizetype, qsizetype>& r, qsizetype v) { return r.second < v; });
+        return at == ranges.end() || at->second + 1 > closed_ ? closed_ : at->second + 1;
+    }
+
+private:
+    void Add(qsizetype from, qsizetype to, int lines) {
+        book_.ranges.emplace_back(from, to);
+        book_.blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
+        if (to < size_) {
+            chars_[to] = QChar::ParagraphSeparator;
+            closed_ = to + 1;
+        }
+    }
+
+    BookText& book_;
+    QChar* const chars_;
+    const qsizetype size_;
+    qsizetype start_ = 0, group_ = 0, closed_ = 0;
+    int grouped_ = 0;
+};
+
 // Makes `book` of its text, as decoded. `alongside` is given the text, with its
 // line ends as read, on one more thread while the text is read; `met` gets the
 // characters past ASCII it holds. False when the text holds characters the book
@@ -435,96 +568,13 @@ bool MakeBookOfText(BookText& book, const std::function<void(QStringView)>& alon
     if (text.endsWith(u'\n')) text.chop(1);
     // The text is read side by side, pieces of lines at a time: whether the book
     // keeps it as it stands, where its lines end and its script blocks start.
-    const std::vector<TextPiece> pieces =
+    std::vector<TextPiece> pieces =
         ReadPieces(text, alongside ? std::function<void()>([&] { alongside(text); }) : std::function<void()>(), met);
     if (!std::all_of(pieces.begin(), pieces.end(), [](const TextPiece& p) { return p.kept; })) return false;
-
-    // Lines go in by the block, each block holding up to kLinesPerBlock of them
-    // between line separators: a document of a paragraph a line takes about a
-    // second for a report of 250,000 lines. The block is marked so that each
-    // line is saved as the paragraph it is in the book; an empty line takes the
-    // block's own character format there. A line with a script block is a block
-    // of its own, so that the picture or text put in its place stands as it
-    // does in the book. So is the first line: the first paragraph's character
-    // format is the document's own, which an undo does not put back, and a
-    // block of one line is split without changing it.
-    // The blocks, as ranges [from, to) of the text: consecutive, one line end
-    // between two; each block's length and lines, for the view's first
-    // measuring; and the first of its lines, counted through the text.
-    std::vector<std::pair<qsizetype, qsizetype>>& ranges = book.ranges;
-    CountList<std::pair<int, int>>& blocks = book.blocks;
-    std::vector<std::size_t> firstLines;
-    std::size_t lineCount = 1;
-    for (const TextPiece& piece : pieces) lineCount += piece.lineEnds.size();
-    {
-        const auto add = [&](qsizetype from, qsizetype to, int lines, std::size_t line) {
-            ranges.emplace_back(from, to);
-            blocks.emplace_back(static_cast<int>(to - from) + 1, lines);
-            firstLines.push_back(line);
-        };
-        // The script starts in turn: the next one at or after where the search stands.
-        std::size_t piece = 0, scriptAt = 0;
-        const auto nextScript = [&](qsizetype from) -> qsizetype {
-            for (; piece < pieces.size(); ++piece, scriptAt = 0) {
-                const std::vector<qsizetype>& scripts = pieces[piece].scripts;
-                while (scriptAt < scripts.size() && scripts[scriptAt] < from) ++scriptAt;
-                if (scriptAt < scripts.size()) return scripts[scriptAt];
-            }
-            return -1;
-        };
-        qsizetype script = nextScript(0);
-        qsizetype group = 0;
-        std::size_t groupLine = 0;
-        int grouped = 0;
-        std::size_t endPiece = 0, endAt = 0;
-        qsizetype start = 0;
-        for (std::size_t line = 0;; ++line) {
-            while (endPiece < pieces.size() && endAt == pieces[endPiece].lineEnds.size()) {
-                ++endPiece;
-                endAt = 0;
-            }
-            const bool last = endPiece == pieces.size();
-            const qsizetype end = last ? text.size() : pieces[endPiece].lineEnds[endAt++];
-            if (script >= 0 && script < end) {
-                if (grouped > 0) add(group, start - 1, grouped, groupLine);
-                add(start, end, 1, line);
-                grouped = 0;
-                group = end + 1;
-                groupLine = line + 1;
-                script = nextScript(end);
-            } else if (++grouped == kLinesPerBlock || start == 0) {
-                add(group, end, grouped, groupLine);
-                grouped = 0;
-                group = end + 1;
-                groupLine = line + 1;
-            }
-            if (last) break;
-            start = end + 1;
-        }
-        if (grouped > 0) add(group, text.size(), grouped, groupLine);
-    }
-    // The line ends inside a block become its line separators, the one after
-    // it the paragraph separator the document holds there (the text is then the
-    // document's raw text), and the characters of each line are counted, side
-    // by side: each block's lines go to their place in the list.
-    LineCharsList& lineChars = book.lineChars;
-    lineChars.resize(lineCount);
-    {
-        QChar* const chars = text.data();
-        const std::size_t parts = std::min(pieces.size(), ranges.size());
-        kv::platform::RunSideBySide(parts, [&](std::size_t part) {
-            LineCharsList counted;
-            for (std::size_t k = ranges.size() * part / parts; k < ranges.size() * (part + 1) / parts; ++k) {
-                const auto [from, to] = ranges[k];
-                for (qsizetype c = from; c < to; ++c)
-                    if (chars[c] == u'\n') chars[c] = QChar::LineSeparator;
-                if (to < text.size()) chars[to] = QChar::ParagraphSeparator;
-                counted.clear();
-                CountLineChars(QStringView(text).mid(from, to - from), &counted);
-                std::copy(counted.begin(), counted.end(), lineChars.begin() + static_cast<std::ptrdiff_t>(firstLines[k]));
-            }
-        });
-    }
+    QChar* const chars = text.data();
+    kv::platform::RunSideBySide(pieces.size(), [&](std::size_t k) { SeparateLines(chars, text.size(), pieces[k]); });
+    BlockGrouper blocks(book, chars, text.size());
+    for (const TextPiece& piece : pieces) blocks.Take(piece);
     return true;
 }
 
@@ -548,89 +598,76 @@ bool ReadsBackThroughGbk(char16_t c) {
     return kv::platform::Utf8ToGbk(utf8, gbk) && kv::platform::GbkToUtf8Lossy(gbk) == utf8;
 }
 
-// Makes `book` of the UTF-8 text its writer put into the file just placed,
-// without reading the file: false, to read the file instead, unless the file
-// reads back as that text (every character the same through GBK, no CR, not
-// RTF) and the book keeps it as it stands.
-bool MakeBookOfWrittenText(std::string_view written, BookText& book) {
-    if (written.empty()) return false;
-    // The file's first bytes as LooksLikeRtf reads them: a character takes no
-    // more bytes in GBK than in UTF-8, and no fewer than two thirds.
-    std::string head = kv::platform::Utf8ToGbkLossy(kv::platform::CutToUtf8Bytes(written, 8192));
-    head.resize(std::min<std::size_t>(head.size(), 4096));
-    if (!kv::report::RtfDocumentIn(head).empty()) return false;
-    // Runs of whole lines, a thread each, for a large text.
-    std::vector<std::string_view> runs;
-    const std::size_t threads = std::max<std::size_t>(kv::platform::WorkerThreads(), 1);
-    const std::size_t share = std::max<std::size_t>(written.size() / threads, 1);
-    for (std::size_t from = 0; from < written.size();) {
-        std::size_t end = written.size() - from > share && written.size() >= (std::size_t{4} << 20)
-                              ? written.find('\n', from + share)
-                              : std::string_view::npos;
-        end = end == std::string_view::npos ? written.size() : end + 1;
-        runs.push_back(written.substr(from, end - from));
-        from = end;
+// A book's text put into a document as its load puts it, a part at a time, each
+// up to a block's end (after its separator) or to the text's end.
+class BookFill {
+public:
+    // `inLargePages`: FillingLargeBlocks is at work meanwhile (on the window
+    // thread; its setting is the whole program's, which other threads are at
+    // work in while a document is filled on one of theirs).
+    BookFill(QTextCursor& at, const QString& text, const QTextCharFormat& format, bool inLargePages)
+        : at_(at), text_(text), format_(format) {
+        if (inLargePages) filling_.emplace();
+        else before_ = kv::platform::AnonymousMappings();
+        first_ = inLargePages ? qsizetype{3} << 19  // 3 MB of text
+                              : static_cast<qsizetype>(kv::platform::kLargePageBlockBytes / sizeof(QChar)) + (qsizetype{1} << 19);
     }
-    bool valid = false;
-    book.text = TextOfRuns(runs, &valid);
-    // A CR is no character the book keeps: the file's CR LF reads as a line end.
-    CharSet met;
-    if (!valid || !MakeBookOfText(book, nullptr, &met)) return false;
-    for (std::size_t w = 0; w < met.size(); ++w)
-        for (std::uint64_t bits = met[w]; bits != 0; bits &= bits - 1)
-            if (!ReadsBackThroughGbk(static_cast<char16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)))))
-                return false;
-    return true;
-}
+
+    // The text put in so far.
+    qsizetype In() const { return in_; }
+    // What is worth putting in as a first part: the rest is asked for 2 MB pages.
+    qsizetype First() const { return first_; }
+
+    // Puts in the text up to `end`; `more`: the rest of the text comes after.
+    void Put(qsizetype end, bool more) {
+        // The document copies the text into a block of its own that grows
+        // without moving: the first part makes that block a mapping of a few
+        // megabytes, which is then asked for 2 MB pages, so that the rest
+        // fills pages of 2 MB, not some thousands of small pages taken one
+        // fault at a time (the largest grid's 24 MB copy was some 0.1 s, most
+        // of it in faults). On the window thread FillingLargeBlocks maps the
+        // block from a few hundred kilobytes; elsewhere the allocator's own
+        // setting maps it from kLargePageBlockBytes, and the mappings made
+        // meanwhile are advised here.
+        if (end > in_) at_.insertText(QString::fromRawData(text_.constData() + in_, end - in_), format_);
+        in_ = std::max(in_, end);
+        if (more && !advised_ && in_ > 0) {
+            advised_ = true;
+            if (filling_) filling_->Filled(static_cast<std::size_t>(in_));
+            else kv::platform::AdviseLargeMappings(kv::platform::kLargePageBytes, &before_);
+        }
+    }
+
+private:
+    QTextCursor& at_;
+    const QString& text_;
+    const QTextCharFormat& format_;
+    std::optional<kv::platform::FillingLargeBlocks> filling_;
+    std::vector<std::uintptr_t> before_;
+    qsizetype first_ = 0, in_ = 0;
+    bool advised_ = false;
+};
 
 // Puts `book` into `doc` in place of all it held, as its book would load: the
-// text becomes the document's known raw text, and the document holds blocks
-// of lines, unmodified, with nothing to undo. The blocks' counts stay in
-// `book` for the report layout. `inLargePages`: FillingLargeBlocks is at work
-// meanwhile (on the window thread; its setting is the whole program's, which
-// other threads are at work in while a document is filled on one of theirs).
-void FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats, bool inLargePages) {
-    QString& text = book.text;
+// text goes in through `put` (false: not all of it; the document is then left
+// as it stands), becomes the document's known raw text, and the document holds
+// blocks of lines, unmodified, with nothing to undo. The blocks' counts stay
+// in `book` for the report layout.
+bool FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats, bool inLargePages,
+                  const std::function<bool(BookFill&)>& put) {
     const auto& ranges = book.ranges;
     const CountList<std::pair<int, int>>& blocks = book.blocks;
     QTextBlockFormat block = formats.block;
     block.setProperty(kLinesAreParagraphs, true);
+    bool whole = false;
     RefillDocument(doc, [&](QTextCursor& at) {
-        // The whole text goes in at once: each line end left between two blocks
-        // makes the next block, in the block format and the line's format (a
-        // copy of the report less than a block at a time, and no piecemeal
-        // growth of the document's text).
+        // Each line end left between two blocks makes the next block, in the
+        // block format and the line's format (a copy of the report less than
+        // a block at a time, and no piecemeal growth of the document's text).
         at.setBlockFormat(block);
         at.setBlockCharFormat(formats.text);
-        // The document copies the text into a block of its own that grows
-        // without moving, in two parts: the first makes that block a mapping
-        // of a few megabytes, which is then asked for 2 MB pages, so that the
-        // rest fills pages of 2 MB, not some thousands of small pages taken
-        // one fault at a time (the largest grid's 24 MB copy was some 0.1 s,
-        // most of it in faults). On the window thread FillingLargeBlocks maps
-        // the block from a few hundred kilobytes; elsewhere the allocator's
-        // own setting maps it from kLargePageBlockBytes, and the mappings made
-        // meanwhile are advised here.
-        std::optional<kv::platform::FillingLargeBlocks> filling;
-        std::vector<std::uintptr_t> before;
-        if (inLargePages) filling.emplace();
-        else before = kv::platform::AnonymousMappings();
-        const qsizetype firstChars =
-            inLargePages ? qsizetype{3} << 19  // 3 MB of text
-                         : static_cast<qsizetype>(kv::platform::kLargePageBlockBytes / sizeof(QChar)) + (qsizetype{1} << 19);
-        qsizetype first = text.size();
-        if (text.size() > 2 * firstChars)
-            for (const auto& [from, to] : ranges)
-                if (to >= firstChars && to < text.size()) {
-                    first = to + 1;  // after the block's end
-                    break;
-                }
-        if (first > 0) at.insertText(QString::fromRawData(text.constData(), first), formats.text);
-        if (first < text.size()) {
-            if (filling) filling->Filled(static_cast<std::size_t>(first));
-            else kv::platform::AdviseLargeMappings(kv::platform::kLargePageBytes, &before);
-            at.insertText(QString::fromRawData(text.constData() + first, text.size() - first), formats.text);
-        }
+        BookFill fill(at, book.text, formats.text, inLargePages);
+        if (!(whole = put(fill))) return;
         // A block of several lines (or of one empty line) has the paragraph
         // format of the book's empty lines; a block of one line that of its line.
         // (Positions set, not moved to: a move would ask the layout of the text
@@ -644,17 +681,169 @@ void FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats
                 paragraphs.setBlockCharFormat(formats.text);
             }
     });
+    if (!whole) return false;
     // The book written of it takes the text from here, not from the document.
-    KnowRawText(doc, std::move(text));
+    KnowRawText(doc, std::move(book.text));
     doc->setProperty(kHoldsBlocksOfLines, true);
     doc->setModified(false);
+    return true;
 }
 
-// Fills a document of its own with `book` on this thread, the one that read
-// it, and hands the document to the window thread: LoadTextReportAsBook then
-// puts it in the place of its own, with no text to copy there. Nothing
-// without an application to hand it to, or when the book's formats cannot be
-// had (the report is then loaded as one read when shown).
+// The same with the book made whole: the text goes in at once (in two parts
+// when large, see BookFill).
+void FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats, bool inLargePages) {
+    FillWithBook(doc, book, formats, inLargePages, [&](BookFill& fill) {
+        const qsizetype size = book.text.size();
+        qsizetype first = size;
+        if (size > 2 * fill.First())
+            for (const auto& [from, to] : book.ranges)
+                if (to >= fill.First() && to < size) {
+                    first = to + 1;  // after the block's end
+                    break;
+                }
+        fill.Put(first, first < size);
+        fill.Put(size, false);
+        return true;
+    });
+}
+
+// UTF-8 of a written report cut into pieces of about this many bytes, whole lines each.
+constexpr std::size_t kWrittenPieceBytes = std::size_t{1} << 20;
+
+// Makes `book` of the UTF-8 text its writer put into the file just placed,
+// without reading the file, and puts it through `fill` (when given) as it is
+// made: the text's pieces are decoded and read side by side while this thread
+// groups their lines into blocks, in order, and puts those blocks in — the
+// document is filled in the time its text takes to copy, not after the text is
+// made. `made` is handed the book's text once it is whole (shared, for the time
+// of the call; the rest goes in meanwhile). False, to read the file instead,
+// unless the file reads back as that text (every character the same through
+// GBK, no CR, not RTF) and the book keeps it as it stands; the document is then
+// partly filled.
+bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* fill,
+                           const std::function<void(const QString&)>& made) {
+    if (written.empty()) return false;
+    // The file's first bytes as LooksLikeRtf reads them: a character takes no
+    // more bytes in GBK than in UTF-8, and no fewer than two thirds.
+    std::string head = kv::platform::Utf8ToGbkLossy(kv::platform::CutToUtf8Bytes(written, 8192));
+    head.resize(std::min<std::size_t>(head.size(), 4096));
+    if (!kv::report::RtfDocumentIn(head).empty()) return false;
+    // Lines as the book makes them: each line end closes a paragraph, and a last
+    // line without one is a paragraph of its own.
+    if (written.back() == '\n') written.remove_suffix(1);
+    // Pieces of whole lines, each but the last ending after a line end.
+    std::vector<std::string_view> runs;
+    for (std::size_t from = 0; from < written.size() || runs.empty();) {
+        std::size_t end = written.size() - from > kWrittenPieceBytes ? written.find('\n', from + kWrittenPieceBytes)
+                                                                    : std::string_view::npos;
+        end = end == std::string_view::npos ? written.size() : end + 1;
+        runs.push_back(written.substr(from, end - from));
+        from = end;
+    }
+    std::vector<qsizetype> starts;
+    if (!StartsOfRuns(runs, starts)) return false;
+    QString& text = book.text;
+    text = TextToDecodeInto(starts.back());
+    QChar* const chars = text.data();
+    const qsizetype size = text.size();
+    std::vector<TextPiece> pieces(runs.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        pieces[k].from = starts[k];
+        pieces[k].to = starts[k + 1];
+    }
+    // Each piece is made by whichever thread takes it next: decoded into its
+    // place, read, its line ends made separators; then marked ready.
+    const std::unique_ptr<std::atomic<bool>[]> ready(new std::atomic<bool>[pieces.size()]);
+    for (std::size_t k = 0; k < pieces.size(); ++k) ready[k].store(false);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    const auto makeOne = [&]() -> bool {
+        const std::size_t k = next++;
+        if (k >= pieces.size()) return false;
+        TextPiece& piece = pieces[k];
+        if (!stop) {
+            try {
+                DecodeRunInto(chars + piece.from, runs[k]);
+                ReadPiece(chars, piece, true);
+                if (piece.kept) SeparateLines(chars, size, piece);
+            } catch (...) {
+                piece.kept = false;  // no memory for its lists: the file is read instead
+            }
+        }
+        ready[k].store(true, std::memory_order_release);
+        ready[k].notify_all();
+        return true;
+    };
+    bool whole = false;
+    // This thread's part: the pieces in order, grouped as soon as they are
+    // ready, and put in as blocks close; a piece not yet taken is made here
+    // rather than waited for.
+    const auto take = [&] {
+        BlockGrouper blocks(book, chars, size);
+        std::size_t taken = 0;
+        bool told = false;
+        for (;;) {
+            while (taken < pieces.size() && ready[taken].load(std::memory_order_acquire)) {
+                if (!pieces[taken].kept) return;
+                blocks.Take(pieces[taken++]);
+            }
+            if (taken == pieces.size() && !told) {
+                // Every character past ASCII must read back as itself through GBK.
+                CharSet met(kCharSetWords, 0);
+                for (const TextPiece& piece : pieces)
+                    for (std::size_t w = 0; w < piece.met.size(); ++w) met[w] |= piece.met[w];
+                for (std::size_t w = 0; w < met.size(); ++w)
+                    for (std::uint64_t bits = met[w]; bits != 0; bits &= bits - 1)
+                        if (!ReadsBackThroughGbk(static_cast<char16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)))))
+                            return;
+                told = true;
+                if (made) made(text);
+            }
+            // The first part no more than the blocks that reach its size: the rest goes into 2 MB pages.
+            if (fill && blocks.Closed() > fill->In() && (fill->In() > 0 || blocks.Closed() >= fill->First())) {
+                fill->Put(fill->In() > 0 ? blocks.Closed() : blocks.ClosedFrom(fill->First()), true);
+                continue;
+            }
+            if (taken == pieces.size()) break;
+            if (!makeOne()) ready[taken].wait(false, std::memory_order_acquire);
+        }
+        if (fill) fill->Put(size, false);
+        whole = true;
+    };
+    kv::platform::RunSideBySide(std::min(pieces.size() + 1, kv::platform::WorkerThreads()), [&](std::size_t part) {
+        if (part == 0) {
+            take();
+            stop = true;
+        } else {
+            while (makeOne()) {
+            }
+        }
+    });
+    return whole;
+}
+
+// Puts `book` into a document of its own on this thread, the one that read it,
+// as the book is made of `written` (MakeBookOfWrittenText), and hands the
+// document to the window thread: LoadTextReportAsBook then puts it in the place
+// of its own, with no text to copy there. Without an application to hand it
+// to, or when the book's formats cannot be had, the book is made alone (its
+// report is then put into the view as read when shown). False as
+// MakeBookOfWrittenText.
+bool MakeAndFillAhead(const std::string& file, std::string_view written, BookText& book,
+                      const std::function<void(const QString&)>& made) {
+    QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    BookFormats formats;
+    if (!app || !FormatsOfBook(file, formats)) return MakeBookOfWrittenText(written, book, nullptr, made);
+    std::unique_ptr<QTextDocument, DeleteInItsThread> doc(std::make_unique<QTextDocument>().release());
+    if (!FillWithBook(doc.get(), book, formats, false,
+                      [&](BookFill& fill) { return MakeBookOfWrittenText(written, book, &fill, made); }))
+        return false;
+    doc->moveToThread(app->thread());
+    book.doc = std::move(doc);
+    return true;
+}
+
+// Fills a document of its own with `book`, read of its file, as MakeAndFillAhead does.
 void FillAhead(const std::string& file, BookText& book) {
     QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     BookFormats formats;
@@ -742,8 +931,11 @@ private:
                     }
                     ~Told() { (*this)(QString()); }
                 } const told{*this};
+                // Made of what the writer wrote and put into a document here
+                // as it is made, while the run goes on.
                 auto book = std::make_unique<BookText>();
-                const bool made = placedStamp.exists && MakeBookOfWrittenText(written, *book);
+                const bool made = placedStamp.exists &&
+                                  MakeAndFillAhead(placed, written, *book, [&told](const QString& text) { told(text); });
                 kv::platform::LargeText().swap(written);
                 kv::platform::FileStamp stamp = placedStamp;
                 if (!made) {
@@ -751,10 +943,9 @@ private:
                     stamp = kv::platform::StampOf(placed);
                     // A file changed while it was read is read again when it is shown.
                     if (!ReadBookText(placed, *book, nullptr) || !(kv::platform::StampOf(placed) == stamp)) return;
+                    told(book->text);
+                    FillAhead(placed, *book);
                 }
-                told(book->text);
-                // And put into a document here, while the run goes on.
-                FillAhead(placed, *book);
                 stamp_ = stamp;
                 read_ = std::move(book);
             });

@@ -1818,6 +1818,75 @@ TEST_F(RtfIo, ATextReportReadAheadLoadsOnlyAsTheFileStands) {
     }
 }
 
+// A report of some megabytes read ahead is made in pieces of lines and filled
+// into its document as they come: the document taken in the view's place is
+// the one read when shown, block for block (each block's lines, formats and
+// the layout's first measure of them), wherever a piece ends — in a group of
+// lines, before or after a script line, a run of script lines or an empty line
+// — and however the text ends.
+TEST_F(RtfIo, AReportFilledAheadInPiecesIsTheOneReadWhenShownBlockForBlock) {
+    WorkFolder work;
+    const std::string path = work.path() + "JZL.TXT";
+    // Lines of many lengths; script lines alone and in runs, empty lines, none
+    // a divisor of the others' spacing, so that piece ends meet each of them.
+    std::string lines;
+    for (int k = 1; lines.size() < (7u << 19); ++k) {
+        if (k % 61 == 0 || k % 1009 < 4) lines += kv::report::ScriptBlock("InsertDxf=missing.dxf") + "\n";
+        else if (k % 97 == 0 || k % 1013 < 3) lines += "\n";
+        else lines += "第 " + std::to_string(k) + " 行 弯矩" + std::string(static_cast<std::size_t>(k % 37), 'x') + "\n";
+    }
+    const struct {
+        const char* name;
+        std::string written;
+    } cases[] = {
+        {"ending with a line end", lines},
+        {"ending with an empty line", lines + "\n"},
+        {"ending without a line end", lines + "末行"},
+        {"ending with a script line", lines + kv::report::ScriptBlock("InsertDxf=missing.dxf")},
+    };
+    const auto place = [&](const std::string& utf8) {
+        std::FILE* f = kv::platform::OpenFile(path, "wt");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(utf8.data(), 1, utf8.size(), f);
+        ASSERT_EQ(kv::platform::CommitFile(f), 0);
+    };
+    // A document as a view keeps it: with the report layout.
+    const auto viewed = [] {
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setDocumentLayout(new ReportLayout(doc.get()));
+        doc->setDefaultFont(PlainReportFont());
+        return doc;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(c.written);
+        const auto expected = viewed();
+        ASSERT_TRUE(LoadTextReportAsBook(expected.get(), QString::fromStdString(path)));
+        ReadTextReportWhenPlaced(path);
+        place(c.written);
+        const auto own = viewed();
+        std::unique_ptr<QTextDocument> filled;
+        ASSERT_TRUE(LoadTextReportAsBook(own.get(), QString::fromStdString(path), nullptr,
+                                         [&](std::unique_ptr<QTextDocument> doc) { filled = std::move(doc); }));
+        StopTextReportReadAhead();
+        ASSERT_NE(filled, nullptr) << "filled ahead";
+        EXPECT_FALSE(filled->isModified());
+        EXPECT_TRUE(filled->toRawText() == expected->toRawText());
+        ASSERT_EQ(filled->blockCount(), expected->blockCount());
+        int differing = 0;
+        for (QTextBlock a = filled->begin(), b = expected->begin(); a.isValid() && b.isValid(); a = a.next(), b = b.next())
+            if (a.text() != b.text() || a.blockFormat() != b.blockFormat() || a.charFormat() != b.charFormat() ||
+                a.begin().fragment().charFormat() != b.begin().fragment().charFormat())
+                ++differing;
+        EXPECT_EQ(differing, 0) << "blocks that differ";
+        EXPECT_EQ(WriteRtf(*filled), WriteRtf(*expected));
+        filled->setTextWidth(600);
+        expected->setTextWidth(600);
+        EXPECT_EQ(filled->documentLayout()->documentSize(), expected->documentLayout()->documentSize());
+        EXPECT_TRUE(PageOf(*filled) == PageOf(*expected));
+    }
+}
+
 // A book of some megabytes read from its file (mapped, its pages let go of as
 // the reading passes them) is the book read from a copy in memory, and the
 // copy is left as it was: only a file's pages are let go of.
