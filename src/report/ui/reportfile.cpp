@@ -757,9 +757,7 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* f
     for (std::size_t k = 0; k < pieces.size(); ++k) ready[k].store(false);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
-    const auto makeOne = [&]() -> bool {
-        const std::size_t k = next++;
-        if (k >= pieces.size()) return false;
+    const auto make = [&](std::size_t k) {
         TextPiece& piece = pieces[k];
         if (!stop) {
             try {
@@ -772,54 +770,88 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* f
         }
         ready[k].store(true, std::memory_order_release);
         ready[k].notify_all();
+    };
+    // What the grouping has closed so far, for this thread to put in: blocks
+    // closed up to `closed`, the end of the first part once there is one
+    // (`firstPart`), and whether the book is whole or will not be; `news`
+    // counts every change of them.
+    std::atomic<qsizetype> closed{0}, firstPart{-1};
+    std::atomic<int> over{0};  // 1: whole, -1: not to be had
+    std::atomic<unsigned> news{0};
+    const auto tell = [&] {
+        news.fetch_add(1, std::memory_order_release);
+        news.notify_all();
+    };
+    // The pieces grouped in order as they come ready (a piece nobody has taken
+    // yet made here), and the text handed on once it is whole; the other
+    // threads make the pieces.
+    const auto group = [&] {
+        BlockGrouper blocks(book, chars, size);
+        const qsizetype first = fill ? fill->First() : size;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            if (std::size_t untaken = k; next.compare_exchange_strong(untaken, k + 1)) make(k);
+            ready[k].wait(false, std::memory_order_acquire);
+            if (!pieces[k].kept) return false;
+            blocks.Take(pieces[k]);
+            if (firstPart.load(std::memory_order_relaxed) < 0 && blocks.Closed() >= first)
+                firstPart.store(blocks.ClosedFrom(first), std::memory_order_release);
+            closed.store(blocks.Closed(), std::memory_order_release);
+            tell();
+        }
+        // Every character past ASCII must read back as itself through GBK.
+        CharSet met(kCharSetWords, 0);
+        for (const TextPiece& piece : pieces)
+            for (std::size_t w = 0; w < piece.met.size(); ++w) met[w] |= piece.met[w];
+        for (std::size_t w = 0; w < met.size(); ++w)
+            for (std::uint64_t bits = met[w]; bits != 0; bits &= bits - 1)
+                if (!ReadsBackThroughGbk(static_cast<char16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)))))
+                    return false;
+        if (made) made(text);
         return true;
     };
-    bool whole = false;
-    // This thread's part: the pieces in order, grouped as soon as they are
-    // ready, and put in as blocks close; a piece not yet taken is made here
-    // rather than waited for.
-    const auto take = [&] {
-        BlockGrouper blocks(book, chars, size);
-        std::size_t taken = 0;
-        bool told = false;
-        for (;;) {
-            while (taken < pieces.size() && ready[taken].load(std::memory_order_acquire)) {
-                if (!pieces[taken].kept) return;
-                blocks.Take(pieces[taken++]);
-            }
-            if (taken == pieces.size() && !told) {
-                // Every character past ASCII must read back as itself through GBK.
-                CharSet met(kCharSetWords, 0);
-                for (const TextPiece& piece : pieces)
-                    for (std::size_t w = 0; w < piece.met.size(); ++w) met[w] |= piece.met[w];
-                for (std::size_t w = 0; w < met.size(); ++w)
-                    for (std::uint64_t bits = met[w]; bits != 0; bits &= bits - 1)
-                        if (!ReadsBackThroughGbk(static_cast<char16_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)))))
-                            return;
-                told = true;
-                if (made) made(text);
-            }
-            // The first part no more than the blocks that reach its size: the rest goes into 2 MB pages.
-            if (fill && blocks.Closed() > fill->In() && (fill->In() > 0 || blocks.Closed() >= fill->First())) {
-                fill->Put(fill->In() > 0 ? blocks.Closed() : blocks.ClosedFrom(fill->First()), true);
-                continue;
-            }
-            if (taken == pieces.size()) break;
-            if (!makeOne()) ready[taken].wait(false, std::memory_order_acquire);
+    const auto makeAll = [&] {
+        bool whole = false;
+        try {
+            kv::platform::RunSideBySide(std::min(pieces.size(), kv::platform::WorkerThreads()), [&](std::size_t part) {
+                if (part == 0) {
+                    whole = group();
+                    stop = true;
+                } else {
+                    for (std::size_t k = next++; k < pieces.size(); k = next++) make(k);
+                }
+            });
+        } catch (...) {
+            whole = false;
         }
-        if (fill) fill->Put(size, false);
-        whole = true;
+        over.store(whole ? 1 : -1, std::memory_order_release);
+        tell();
     };
-    kv::platform::RunSideBySide(std::min(pieces.size() + 1, kv::platform::WorkerThreads()), [&](std::size_t part) {
-        if (part == 0) {
-            take();
-            stop = true;
-        } else {
-            while (makeOne()) {
-            }
+    // This thread puts the blocks in as they close (the first part once it
+    // reaches its size), on a thread of its own the pieces are made and grouped.
+    std::thread maker;
+    if (fill) {
+        try {
+            maker = std::thread(makeAll);
+        } catch (const std::system_error&) {
+            // None to be had: made whole first, then put in.
         }
-    });
-    return whole;
+    }
+    if (!maker.joinable()) makeAll();
+    for (;;) {
+        const unsigned seen = news.load(std::memory_order_acquire);
+        const int end = over.load(std::memory_order_acquire);
+        if (end != 0 || !fill) break;
+        const qsizetype upTo = fill->In() > 0 ? closed.load(std::memory_order_acquire) : firstPart.load(std::memory_order_acquire);
+        if (upTo > fill->In()) {
+            fill->Put(upTo, true);
+            continue;
+        }
+        news.wait(seen, std::memory_order_acquire);
+    }
+    if (maker.joinable()) maker.join();
+    if (over.load() < 0) return false;
+    if (fill) fill->Put(size, false);
+    return true;
 }
 
 // Puts `book` into a document of its own on this thread, the one that read it,
