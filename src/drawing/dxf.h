@@ -262,6 +262,8 @@ public:
     // Lets `use` look at the drawing held for the next reader of the file at
     // `path` as it is now, which stays held for that reader; false, `use` not
     // called, when none is (a report's picture of a drawing the view shows next).
+    // A drawing a calculation is still handing over is looked at while its file
+    // is written: the drawing the file will hold.
     static bool UseHeldDrawing(const char* path, const std::function<void(const DXF&)>& use);
     // The same from bytes in memory.
     int Read_Dxf_From_Bytes(std::string_view bytes);

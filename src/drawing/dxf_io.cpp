@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <optional>
+#include <chrono>
 #include <mutex>
 #include <shared_mutex>
 #include <cctype>
@@ -1055,6 +1057,31 @@ struct HeldDrawings {
         std::lock_guard<std::shared_mutex> guard(lock);
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path || !kv::platform::StampOf(h.path).exists; });
     }
+    // Drawings being written to their files as they are handed over, by the
+    // name they are written under: looked at meanwhile, never taken.
+    struct Writing {
+        std::string path;
+        const DXF* drawing;
+    };
+    std::vector<Writing> writing;
+    void BeginWriting(const std::string& path, const DXF* drawing) {
+        std::lock_guard<std::shared_mutex> guard(lock);
+        writing.push_back({path, drawing});
+    }
+    // Once whoever looks at it is done.
+    void EndWriting(const DXF* drawing) {
+        std::lock_guard<std::shared_mutex> guard(lock);
+        std::erase_if(writing, [&](const Writing& w) { return w.drawing == drawing; });
+    }
+    bool UseWriting(const std::string& path, const std::function<void(const DXF&)>& use) {
+        std::shared_lock<std::shared_mutex> guard(lock);
+        for (const Writing& w : writing)
+            if (w.path == path) {
+                use(*w.drawing);
+                return true;
+            }
+        return false;
+    }
     // Calls `use` with the drawing held for the file as it is now, left held.
     bool Use(const std::string& path, const FileStamp& stamp, const std::function<void(const DXF&)>& use) {
         std::shared_lock<std::shared_mutex> guard(lock);
@@ -1121,7 +1148,19 @@ void FreeAside(std::unique_ptr<DXF> drawing) {
 }  // namespace
 
 int DXF::Hand_MemDxf_To_File(const char* path) {
+    // Looked at while it is written (a report's picture of it), on every way out
+    // no more before it is moved.
+    struct Writing {
+        const DXF* drawing;
+        ~Writing() { Held().EndWriting(drawing); }
+    };
+    std::optional<Writing> looked;
+    if (path && *path) {
+        Held().BeginWriting(kv::platform::ResolveForWrite(path), this);
+        looked.emplace(Writing{this});
+    }
     if (!Write_MemDxf_To_File(path)) return 0;
+    looked.reset();
     const std::string file = kv::platform::ResolveExisting(path);
     FileStamp stamp;
     if (StampOf(file, stamp)) {
@@ -1160,6 +1199,15 @@ void DXF::DropHeldDrawing(const std::string& path) {
 }
 
 bool DXF::UseHeldDrawing(const char* path, const std::function<void(const DXF&)>& use) {
+    // A drawing being made is looked at as soon as its file is being written.
+    if (path && *path) {
+        const std::string target = kv::platform::ResolveForWrite(path);
+        for (;;) {
+            if (Held().UseWriting(target, use)) return true;
+            if (!kv::platform::FilesAreBeingMade()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     kv::platform::WaitForFilesBeingMade();
     const std::string file = path ? kv::platform::ResolveExisting(path) : std::string();
     FileStamp stamp;

@@ -1213,6 +1213,11 @@ void WaitForFilesBeingMade() {
     g_noneBeingMade.wait(lock, [] { return g_beingMade == 0; });
 }
 
+bool FilesAreBeingMade() {
+    const std::lock_guard lock(g_beingMadeMutex);
+    return g_beingMade > 0;
+}
+
 void OnFilePlaced(std::function<void(const std::string& path, LargeText* text)> placed) {
     const std::lock_guard<std::mutex> hold(g_placedLock);
     g_anyPlaced = placed != nullptr;

@@ -164,6 +164,8 @@ public:
     FilesBeingMade& operator=(const FilesBeingMade&) = delete;
 };
 void WaitForFilesBeingMade();
+// Whether one lives now.
+bool FilesAreBeingMade();
 
 // The most a whole-file read takes: reports run to a hundred megabytes.
 inline constexpr std::size_t kWholeFileMaxBytes = std::size_t{256} << 20;

@@ -356,12 +356,20 @@ void PicturesMadeAhead::Start(QStringView text) {
         m_maker = std::thread([this] {
             try {
                 // Drawings still being made are pictured as they will stand.
-                kv::platform::WaitForFilesBeingMade();
-                for (const auto& p : m_pictures) p->stamp = kv::platform::StampOf(p->path);
+                // Drawings still being made are pictured as their files are
+                // written; a picture stands for its file as it is once they
+                // are all made, unless a file there before changed meanwhile.
+                std::vector<kv::platform::FileStamp> before;
+                for (const auto& p : m_pictures) before.push_back(kv::platform::StampOf(p->path));
                 kv::platform::RunSideBySide(m_pictures.size(), [this](std::size_t k) {
                     Picture& p = *m_pictures[k];
                     p.made = kv::report::MakePicture(p.path, kScriptPictureMm, kScriptPictureMm, p.png);
                 });
+                kv::platform::WaitForFilesBeingMade();
+                for (std::size_t k = 0; k < m_pictures.size(); ++k) {
+                    const kv::platform::FileStamp after = kv::platform::StampOf(m_pictures[k]->path);
+                    m_pictures[k]->stamp = !before[k].exists || before[k] == after ? after : kv::platform::FileStamp();
+                }
             } catch (...) {
                 m_failed = true;  // the run makes them again
             }
