@@ -55,7 +55,10 @@ int CJzlJs::Run() {
         {"读入有限元计算数据", [this] { ReadInput(); }},
         {"有限元计算", [this] { m_Yxy.main_yxy(0, 1.0e6f, 6000, 2); }},
         {"读入梁内力", [this] { ReadForceFb(); }},
-        {"支座弯矩调幅", [this] { jzl_redistribute(m_pData); }},
+        {"支座弯矩调幅", [this] {
+             jzl_redistribute(m_pData);
+             if (m_forcesFinal && !JS_ERROR_CODE) m_forcesFinal();
+         }},
         {"配筋计算及计算书", [this] { WriteReport(); }},
     };
     const int total = static_cast<int>(std::size(steps));
@@ -237,14 +240,62 @@ private:
     std::thread m_thread;
 };
 
+// The drawings that need no design (the calculation diagram and the forces),
+// made on a thread of their own while the run designs the grid and writes its
+// report, when the processors have room: waited for once, by the run's end or
+// when it goes. Its lines are told by the thread that waits.
+class DrawingsAhead {
+public:
+    explicit DrawingsAhead(CJzlJs& js)
+        : m_thread([this, &js] {
+              kv::err::HeldLines held;
+              try {
+                  m_unwritten = js.WriteDrawings({0, 1});
+              } catch (...) {
+                  m_failure = std::current_exception();
+              }
+              m_lines = held.Take();
+          }) {}
+    ~DrawingsAhead() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    DrawingsAhead(const DrawingsAhead&) = delete;
+    DrawingsAhead& operator=(const DrawingsAhead&) = delete;
+    // Once they are made: their lines told here, what they could not write added
+    // to `unwritten`; what the drawing threw comes out here.
+    void Wait(std::vector<kv::FailedFile>& unwritten) {
+        if (m_thread.joinable()) m_thread.join();
+        for (const kv::err::Line& line : std::exchange(m_lines, {})) tell_error(line.code, line.text);
+        if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
+        unwritten.insert(unwritten.begin(), m_unwritten.begin(), m_unwritten.end());
+        m_unwritten.clear();
+    }
+
+private:
+    std::vector<kv::err::Line> m_lines;  // before the thread that fills it
+    std::vector<kv::FailedFile> m_unwritten;
+    std::exception_ptr m_failure;
+    std::thread m_thread;
+};
+
 // The run's end once its report is written: the drawings, the library's work
 // files gone, and the message that says the run has ended. The drawings that
 // could not be written come back, to be told where a box may be shown.
 // `drawn` is called once the drawings are written, before the work files go:
 // readers waiting for the drawings (the report's pictures) need not wait for
 // the removal of some tens of megabytes of work files too.
-std::vector<kv::FailedFile> EndRun(CJzlJs& js, const std::function<void()>& drawn = {}) {
-    std::vector<kv::FailedFile> unwritten = js.WriteDxf();
+std::vector<kv::FailedFile> EndRun(CJzlJs& js, const std::function<void()>& drawn = {},
+                                   std::shared_ptr<DrawingsAhead> ahead = nullptr) {
+    std::vector<kv::FailedFile> unwritten;
+    if (ahead) {
+        unwritten = js.WriteDrawings({2});
+        ahead->Wait(unwritten);
+        ahead.reset();
+        tell_error(kv::err::kNotice, "Ok 4 !");
+        tell_error(kv::err::kNotice, "Ok 5 !");
+    } else {
+        unwritten = js.WriteDxf();
+    }
     if (drawn) drawn();
     delete_fem_files();
     tell_error(kv::err::kDataError, "计算结束!");
@@ -279,24 +330,46 @@ int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
     remove_item_results(*data);
     // The library's input goes at the end of the run: it need not pass the disk.
     js->m_bInputInMemory = true;
+    // With a window to show the report while the drawings are made, the
+    // drawings that need no design are begun once the forces are final.
+    // Readers of the drawing files wait for them (the report's pictures).
+    const bool aside = drawingsMade && kv::platform::WorkerThreads() > 1;
+    std::shared_ptr<kv::platform::FilesBeingMade> made;
+    std::shared_ptr<DrawingsAhead> ahead;
+    if (aside) {
+        js->m_forcesFinal = [&] {
+            made = std::make_shared<kv::platform::FilesBeingMade>();
+            js->PrepareDrawings();
+            try {
+                ahead = std::make_shared<DrawingsAhead>(*js);
+            } catch (const std::system_error&) {
+                // No thread to be had: all three are made at the end.
+            }
+        };
+    }
     js->Run();
+    js->m_forcesFinal = nullptr;
     // The work files are the library's, not the project's: they go whatever the
-    // outcome (the run's messages say what went wrong).
+    // outcome (the run's messages say what went wrong); drawings begun are
+    // waited for first (their files go back with the item's).
     if (JS_ERROR_CODE) {
+        ahead.reset();
+        made.reset();
         js.reset();
         delete_fem_files();
         return 0;
     }
-    if (drawingsMade && kv::platform::WorkerThreads() > 1) {
+    if (aside) {
         // The window shows the report meanwhile.
-        // Readers of the drawing files wait for them (the report's pictures).
-        auto made = std::make_shared<kv::platform::FilesBeingMade>();
+        if (!made) made = std::make_shared<kv::platform::FilesBeingMade>();
         std::shared_ptr<CJzlJs> run(std::move(js));
-        auto thread = std::make_shared<DrawingsThread>([run, made]() mutable {
+        auto thread = std::make_shared<DrawingsThread>([run, made, ahead]() mutable {
             // Readers go on once the drawings end, however they end.
             auto end = std::move(made);
-            return EndRun(*run, [&end] { end.reset(); });
+            return EndRun(*run, [&end] { end.reset(); }, std::move(ahead));
         });
+        ahead.reset();
+        made.reset();
         *drawingsMade = [thread] { thread->Wait(); };
         return 1;
     }

@@ -143,6 +143,12 @@ public:
     // The three drawings, each to its file; the files that could not be
     // written, with why.
     std::vector<kv::FailedFile> WriteDxf();
+    // The drawings' sizes and text heights, once the grid has its forces, before
+    // any is made; then the drawings `which` (0 the calculation diagram, 1 the
+    // forces, 2 the steel, which needs the report's design), each to its file
+    // side by side, as WriteDxf makes them.
+    void PrepareDrawings();
+    std::vector<kv::FailedFile> WriteDrawings(const std::vector<int>& which);
     void SetTextHeights();
     void DrawJiSuanJianTu(CBase_SGT* d, float x0, float y0);
     void DrawNeiLiJianTu(CBase_SGT* d, float x0, float y0);
@@ -197,6 +203,9 @@ public:
     // "YXY_JS.DAT" written: for a run whose work files are its own and go
     // when it ends (jzl_calculate). The binary files and results are the same.
     bool m_bInputInMemory = false;
+    // Called by Run once the forces are final, before the report: the
+    // drawings that need no design may be made meanwhile (jzl_calculate).
+    std::function<void()> m_forcesFinal;
 
 private:
     void WriteInput(int cases, const float (*factors)[2]);

@@ -136,6 +136,15 @@ void CJzlJs::DrawPeiJinJianTu(CBase_SGT* d, float x0, float y0) {
 
 std::vector<kv::FailedFile> CJzlJs::WriteDxf() {
     if (m_Nodes.empty()) return {};
+    PrepareDrawings();
+    std::vector<kv::FailedFile> unwritten = WriteDrawings({0, 1, 2});
+    tell_error(kv::err::kNotice, "Ok 4 !");
+    tell_error(kv::err::kNotice, "Ok 5 !");
+    return unwritten;
+}
+
+void CJzlJs::PrepareDrawings() {
+    if (m_Nodes.empty()) return;
     const auto [xmin, xmax] = std::minmax_element(m_Nodes.begin(), m_Nodes.end(),
                                                   [](const JZL_NODE& a, const JZL_NODE& b) { return a.x < b.x; });
     const auto [ymin, ymax] = std::minmax_element(m_Nodes.begin(), m_Nodes.end(),
@@ -143,8 +152,12 @@ std::vector<kv::FailedFile> CJzlJs::WriteDxf() {
     m_fWidth = xmax->x - xmin->x;
     m_fHeight = ymax->y - ymin->y;
     SetTextHeights();
+}
+
+std::vector<kv::FailedFile> CJzlJs::WriteDrawings(const std::vector<int>& which) {
+    if (m_Nodes.empty()) return {};
     // Each drawing is made in a pen of its own from the grid, which none of
-    // them changes, and written to a file of its own: the three go on threads
+    // them changes, and written to a file of its own: those asked go on threads
     // side by side. The report's pictures and the drawing view take each as it
     // is made: a large grid's drawings are not read back from the disk.
     auto write = [this](int k) {
@@ -163,13 +176,12 @@ std::vector<kv::FailedFile> CJzlJs::WriteDxf() {
         // Why the file could not be written (errno belongs to this thread), or 0.
         return d.CloseHanded() ? 0 : (errno ? errno : EIO);
     };
-    int errors[3] = {0, 0, 0};
-    kv::platform::RunSideBySide(3, [&](std::size_t k) { errors[k] = write(static_cast<int>(k)); });
-    tell_error(kv::err::kNotice, "Ok 4 !");
-    tell_error(kv::err::kNotice, "Ok 5 !");
+    std::vector<int> errors(which.size(), 0);
+    kv::platform::RunSideBySide(which.size(), [&](std::size_t k) { errors[k] = write(which[k]); });
     std::vector<kv::FailedFile> unwritten;
-    for (int k = 0; k < 3; ++k)
-        if (errors[k]) unwritten.push_back({G_strWorkPath + m_pData->GetDxfFileName(k), kv::platform::ReasonOf(errors[k])});
+    for (std::size_t k = 0; k < which.size(); ++k)
+        if (errors[k])
+            unwritten.push_back({G_strWorkPath + m_pData->GetDxfFileName(which[k]), kv::platform::ReasonOf(errors[k])});
     return unwritten;
 }
 
