@@ -131,6 +131,24 @@ ReportLayout::ReportLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc
 
 double ReportLayout::Margin() const { return document()->documentMargin(); }
 
+ReportLayout::ReckonedWith ReportLayout::Now() const {
+    const QTextDocument* doc = document();
+    const QTextOption option = doc->defaultTextOption();
+    ReckonedWith now;
+    now.width = Width();
+    now.margin = Margin();
+    now.indentWidth = doc->indentWidth();
+    now.font = doc->defaultFont();
+    now.alignment = option.alignment();
+    now.wrap = option.wrapMode();
+    now.flags = option.flags();
+    now.tabStop = option.tabStopDistance();
+    now.direction = option.textDirection();
+    now.designMetrics = doc->useDesignMetrics();
+    now.device = paintDevice();
+    return now;
+}
+
 double ReportLayout::Width() const {
     const double page = document()->pageSize().width();
     return page > 0 ? std::max(1.0, page - 2 * Margin()) : -1;
@@ -328,6 +346,20 @@ void ReportLayout::Update() const {
             m_keptFront = m_keptBack = 0;
         }
     }
+    const ReckonedWith now = Now();
+    if (relayout && m_formatsKept && m_keptFront == INT_MAX && m_keptBack == INT_MAX && now == m_reckonedWith) {
+        // Laid out anew as it was: the blocks laid out keep their lines, the
+        // others their reckoned heights.
+        m_pendingAll = false;
+        m_updating = false;
+        FindAnchor();
+        return;
+    }
+    // Another default font may make another run of a block its tallest.
+    if (relayout && m_formatsKept && now.font != m_reckonedWith.font)
+        for (Block& b : m_blocks)
+            if (b.longest >= 0) b.format = b.longest = -1;
+    m_reckonedWith = now;
     if (relayout) {
         ReleaseLinesHeld();
         if (m_keptFront != INT_MAX) ScanBlocks(m_keptFront, count - 1 - m_keptBack);
@@ -337,7 +369,7 @@ void ReportLayout::Update() const {
         // anew.
         for (Block& b : m_blocks) {
             b.real = false;
-            if (!m_formatsKept) b.format = -1;
+            if (!m_formatsKept) b.format = b.longest = -1;
         }
         FindTables();
         m_width = Width();
@@ -399,7 +431,7 @@ void ReportLayout::Update() const {
         if (keptEndsAnew) {
             for (Block& b : m_blocks) {
                 b.real = false;
-                if (!m_formatsKept) b.format = -1;
+                if (!m_formatsKept) b.format = b.longest = -1;
             }
             Reckon(0, count - 1);
         } else {
@@ -535,8 +567,16 @@ std::pair<int, int> ReportLayout::TextFormatsOf(const QTextBlock& block) const {
     return {tallest, longest};
 }
 
-double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const {
-    const auto [tallest, longest] = info.format >= 0 ? std::pair<int, int>{info.format, info.format} : TextFormatsOf(block);
+double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& format, Block& info, double* lines) const {
+    if (info.format < 0) {
+        const auto [tallest, longest] = TextFormatsOf(block);
+        if (tallest <= INT16_MAX && longest <= INT16_MAX) {
+            info.format = static_cast<std::int16_t>(tallest);
+            info.longest = static_cast<std::int16_t>(longest);
+        }
+    }
+    const auto [tallest, longest] = info.format >= 0 ? std::pair<int, int>{info.format, info.longest >= 0 ? info.longest : info.format}
+                                                     : TextFormatsOf(block);
     // A copy: CharMetrics may add to the table its answers are in.
     Metrics m = CharMetrics(longest);
     m.lineSpacing = CharMetrics(tallest).lineSpacing;
