@@ -412,17 +412,17 @@ void ReportLayout::Update() const {
         splice(m_blocks, Block{});
         splice(m_height, 0.0);
         splice(m_lines, 0.0);
+        // All of it new, of blocks a loader told of: its list of their lines
+        // becomes the layout's as it stands, each block's lines where the
+        // loader counted them (a copy of it, some megabytes in fresh pages,
+        // was most of the scan of a large report).
+        const bool linesInPlace = front == 0 && back == 0 && !m_expected.empty();
         if (front == 0 && back == 0) {
-            // The lines of the blocks of several the loader told of (a block
-            // of one keeps its line itself).
             LineCharsList().swap(m_lineChars);
             m_compactAt = 0;
-            std::size_t lines = 0;
-            for (const auto& [length, blockLines] : m_expected)
-                if (blockLines > 1) lines += static_cast<std::size_t>(blockLines);
-            m_lineChars.reserve(lines);
+            if (linesInPlace) m_lineChars = std::move(m_expectedLines);
         }
-        ScanBlocks(front, count - back - 1);
+        ScanBlocks(front, count - back - 1, linesInPlace);
         // Gone before the sums are made: together they would raise the peak.
         ForgetExpected();
         CompactLineChars();
@@ -454,7 +454,7 @@ void ReportLayout::ForgetExpected() const {
     CountList<int>().swap(m_expectedFormats);
 }
 
-void ReportLayout::ScanBlocks(int first, int last) const {
+void ReportLayout::ScanBlocks(int first, int last, bool linesInPlace) const {
     if (first > last) return;
     QTextDocument* doc = document();
     const QTextBlock start = doc->findBlockByNumber(first);
@@ -473,7 +473,14 @@ void ReportLayout::ScanBlocks(int first, int last) const {
             info.breaks = m_expected[static_cast<std::size_t>(n)].second;
             if (static_cast<std::size_t>(n) < m_expectedFormats.size() && m_expectedFormats[static_cast<std::size_t>(n)] <= INT16_MAX)
                 info.format = static_cast<std::int16_t>(m_expectedFormats[static_cast<std::size_t>(n)]);
-            const auto from = m_expectedLines.begin() + static_cast<std::ptrdiff_t>(m_expectedAt[static_cast<std::size_t>(n)]);
+            const std::size_t told = m_expectedAt[static_cast<std::size_t>(n)];
+            if (linesInPlace) {
+                // A single line is kept in the block, and stays in the list too.
+                if (info.breaks == 1) info.chars = m_lineChars[told];
+                else info.chars.narrow = static_cast<std::uint32_t>(told);
+                continue;
+            }
+            const auto from = m_expectedLines.begin() + static_cast<std::ptrdiff_t>(told);
             m_lineChars.insert(m_lineChars.end(), from, from + info.breaks);
             KeepLines(info, at);
             continue;

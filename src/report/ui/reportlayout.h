@@ -168,7 +168,9 @@ private:
 
     // Brings the blocks' heights and the sums up to the document's changes.
     void Update() const;
-    void ScanBlocks(int first, int last) const;  // m_blocks[first..last] from the document
+    // m_blocks[first..last] from the document. `linesInPlace`: m_lineChars is
+    // the list of lines ExpectBlocks was told.
+    void ScanBlocks(int first, int last, bool linesInPlace = false) const;
     void ForgetExpected() const;  // what ExpectBlocks was told, memory and all
     void FindTables() const;
     // The tables after a change of blocks front..count-back-1 (`old` blocks
