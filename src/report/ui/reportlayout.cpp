@@ -351,6 +351,7 @@ void ReportLayout::Update() const {
         // Laid out anew as it was: the blocks laid out keep their lines, the
         // others their reckoned heights.
         m_pendingAll = false;
+        ForgetExpected();
         m_updating = false;
         FindAnchor();
         return;
