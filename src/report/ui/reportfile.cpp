@@ -1040,6 +1040,9 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
         filled->setUseDesignMetrics(doc->useDesignMetrics());
         filled->setIndentWidth(doc->indentWidth());
         filled->setUndoRedoEnabled(doc->isUndoRedoEnabled());
+        // The width the view lays its document out at: the blocks are
+        // reckoned at it from the first, not without one and then again.
+        if (filled->pageSize() != doc->pageSize()) filled->setPageSize(doc->pageSize());
         if (ReportLayoutOf(doc)) {
             // Made here: asked for, the document would make a layout of its own first.
             auto layout = std::make_unique<ReportLayout>(filled);

@@ -131,6 +131,24 @@ ReportLayout::ReportLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc
 
 double ReportLayout::Margin() const { return document()->documentMargin(); }
 
+ReportLayout::ReckonedWith ReportLayout::Now() const {
+    const QTextDocument* doc = document();
+    const QTextOption option = doc->defaultTextOption();
+    ReckonedWith now;
+    now.width = Width();
+    now.margin = Margin();
+    now.indentWidth = doc->indentWidth();
+    now.font = doc->defaultFont();
+    now.alignment = option.alignment();
+    now.wrap = option.wrapMode();
+    now.flags = option.flags();
+    now.tabStop = option.tabStopDistance();
+    now.direction = option.textDirection();
+    now.designMetrics = doc->useDesignMetrics();
+    now.device = paintDevice();
+    return now;
+}
+
 double ReportLayout::Width() const {
     const double page = document()->pageSize().width();
     return page > 0 ? std::max(1.0, page - 2 * Margin()) : -1;
@@ -328,6 +346,21 @@ void ReportLayout::Update() const {
             m_keptFront = m_keptBack = 0;
         }
     }
+    const ReckonedWith now = Now();
+    if (relayout && m_formatsKept && m_keptFront == INT_MAX && m_keptBack == INT_MAX && now == m_reckonedWith) {
+        // Laid out anew as it was: the blocks laid out keep their lines, the
+        // others their reckoned heights.
+        m_pendingAll = false;
+        ForgetExpected();
+        m_updating = false;
+        FindAnchor();
+        return;
+    }
+    // Another default font may make another run of a block its tallest.
+    if (relayout && m_formatsKept && now.font != m_reckonedWith.font)
+        for (Block& b : m_blocks)
+            if (b.longest >= 0) b.format = b.longest = -1;
+    m_reckonedWith = now;
     if (relayout) {
         ReleaseLinesHeld();
         if (m_keptFront != INT_MAX) ScanBlocks(m_keptFront, count - 1 - m_keptBack);
@@ -337,7 +370,7 @@ void ReportLayout::Update() const {
         // anew.
         for (Block& b : m_blocks) {
             b.real = false;
-            if (!m_formatsKept) b.format = -1;
+            if (!m_formatsKept) b.format = b.longest = -1;
         }
         FindTables();
         m_width = Width();
@@ -380,17 +413,17 @@ void ReportLayout::Update() const {
         splice(m_blocks, Block{});
         splice(m_height, 0.0);
         splice(m_lines, 0.0);
+        // All of it new, of blocks a loader told of: its list of their lines
+        // becomes the layout's as it stands, each block's lines where the
+        // loader counted them (a copy of it, some megabytes in fresh pages,
+        // was most of the scan of a large report).
+        const bool linesInPlace = front == 0 && back == 0 && !m_expected.empty();
         if (front == 0 && back == 0) {
-            // The lines of the blocks of several the loader told of (a block
-            // of one keeps its line itself).
             LineCharsList().swap(m_lineChars);
             m_compactAt = 0;
-            std::size_t lines = 0;
-            for (const auto& [length, blockLines] : m_expected)
-                if (blockLines > 1) lines += static_cast<std::size_t>(blockLines);
-            m_lineChars.reserve(lines);
+            if (linesInPlace) m_lineChars = std::move(m_expectedLines);
         }
-        ScanBlocks(front, count - back - 1);
+        ScanBlocks(front, count - back - 1, linesInPlace);
         // Gone before the sums are made: together they would raise the peak.
         ForgetExpected();
         CompactLineChars();
@@ -399,7 +432,7 @@ void ReportLayout::Update() const {
         if (keptEndsAnew) {
             for (Block& b : m_blocks) {
                 b.real = false;
-                if (!m_formatsKept) b.format = -1;
+                if (!m_formatsKept) b.format = b.longest = -1;
             }
             Reckon(0, count - 1);
         } else {
@@ -422,7 +455,7 @@ void ReportLayout::ForgetExpected() const {
     CountList<int>().swap(m_expectedFormats);
 }
 
-void ReportLayout::ScanBlocks(int first, int last) const {
+void ReportLayout::ScanBlocks(int first, int last, bool linesInPlace) const {
     if (first > last) return;
     QTextDocument* doc = document();
     const QTextBlock start = doc->findBlockByNumber(first);
@@ -441,7 +474,14 @@ void ReportLayout::ScanBlocks(int first, int last) const {
             info.breaks = m_expected[static_cast<std::size_t>(n)].second;
             if (static_cast<std::size_t>(n) < m_expectedFormats.size() && m_expectedFormats[static_cast<std::size_t>(n)] <= INT16_MAX)
                 info.format = static_cast<std::int16_t>(m_expectedFormats[static_cast<std::size_t>(n)]);
-            const auto from = m_expectedLines.begin() + static_cast<std::ptrdiff_t>(m_expectedAt[static_cast<std::size_t>(n)]);
+            const std::size_t told = m_expectedAt[static_cast<std::size_t>(n)];
+            if (linesInPlace) {
+                // A single line is kept in the block, and stays in the list too.
+                if (info.breaks == 1) info.chars = m_lineChars[told];
+                else info.chars.narrow = static_cast<std::uint32_t>(told);
+                continue;
+            }
+            const auto from = m_expectedLines.begin() + static_cast<std::ptrdiff_t>(told);
             m_lineChars.insert(m_lineChars.end(), from, from + info.breaks);
             KeepLines(info, at);
             continue;
@@ -535,8 +575,16 @@ std::pair<int, int> ReportLayout::TextFormatsOf(const QTextBlock& block) const {
     return {tallest, longest};
 }
 
-double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const {
-    const auto [tallest, longest] = info.format >= 0 ? std::pair<int, int>{info.format, info.format} : TextFormatsOf(block);
+double ReportLayout::Estimate(const QTextBlock& block, const QTextBlockFormat& format, Block& info, double* lines) const {
+    if (info.format < 0) {
+        const auto [tallest, longest] = TextFormatsOf(block);
+        if (tallest <= INT16_MAX && longest <= INT16_MAX) {
+            info.format = static_cast<std::int16_t>(tallest);
+            info.longest = static_cast<std::int16_t>(longest);
+        }
+    }
+    const auto [tallest, longest] = info.format >= 0 ? std::pair<int, int>{info.format, info.longest >= 0 ? info.longest : info.format}
+                                                     : TextFormatsOf(block);
     // A copy: CharMetrics may add to the table its answers are in.
     Metrics m = CharMetrics(longest);
     m.lineSpacing = CharMetrics(tallest).lineSpacing;

@@ -15,6 +15,8 @@
 #include <QRectF>
 #include <QStringView>
 #include <QTextLayout>
+#include <QTextOption>
+#include <QFont>
 #include <QTimer>
 
 #include <climits>
@@ -110,7 +112,27 @@ private:
         // The index of the character format its text is reckoned in, as its
         // loader told it; -1: found from the block when needed.
         std::int16_t format = -1;
+        // Found from the block, once (`format` the tallest's, this the
+        // longest run's; -1: not found yet): a block reckoned anew at another
+        // width keeps them while its formats are the same.
+        std::int16_t longest = -1;
     };
+    // What the heights were last reckoned with besides the blocks' own
+    // formats. The whole document laid out anew with all of it as it was (a
+    // view setting the width it had already) leaves them as they are.
+    struct ReckonedWith {
+        double width = -2, margin = 0, indentWidth = 0;
+        QFont font;
+        Qt::Alignment alignment;
+        QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+        QTextOption::Flags flags;
+        double tabStop = 0;
+        Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+        bool designMetrics = false;
+        const QPaintDevice* device = nullptr;
+        bool operator==(const ReckonedWith&) const = default;
+    };
+    ReckonedWith Now() const;
     struct Table {
         QPointer<QTextTable> table;
         int first = 0, last = 0;  // its blocks
@@ -146,7 +168,9 @@ private:
 
     // Brings the blocks' heights and the sums up to the document's changes.
     void Update() const;
-    void ScanBlocks(int first, int last) const;  // m_blocks[first..last] from the document
+    // m_blocks[first..last] from the document. `linesInPlace`: m_lineChars is
+    // the list of lines ExpectBlocks was told.
+    void ScanBlocks(int first, int last, bool linesInPlace = false) const;
     void ForgetExpected() const;  // what ExpectBlocks was told, memory and all
     void FindTables() const;
     // The tables after a change of blocks front..count-back-1 (`old` blocks
@@ -156,7 +180,7 @@ private:
     // Reckoned heights of blocks first..last and of the tables among them,
     // and the sums from there on.
     void Reckon(int first, int last) const;
-    double Estimate(const QTextBlock& block, const QTextBlockFormat& format, const Block& info, double* lines) const;
+    double Estimate(const QTextBlock& block, const QTextBlockFormat& format, Block& info, double* lines) const;
     // The character formats a block is reckoned in: its lines' height, its
     // characters' widths.
     std::pair<int, int> TextFormatsOf(const QTextBlock& block) const;
@@ -220,6 +244,7 @@ private:
     mutable Sums m_tops, m_lineSums;
     mutable std::vector<Table> m_tables;
     mutable double m_width = -2;
+    mutable ReckonedWith m_reckonedWith;
     mutable QHash<int, Metrics> m_metrics;
     // Blocks holding lines, with when they were last used.
     mutable std::unordered_map<int, std::uint64_t> m_laidOut;

@@ -1009,6 +1009,73 @@ TEST_F(ReportHeight, AReadReportLaidOutAnewIsReckonedAsTheSameTextLaidOutSo) {
     }
 }
 
+// The whole document laid out anew — the same width set again, or one of the
+// settings its heights stand on changed — is reckoned, block by block, as a
+// document given those settings from the first (a text report as loaded, and
+// plain text in the default font); and the same width set again keeps the
+// lines of the blocks laid out (the screen's), with their heights.
+TEST_F(ReportHeight, ADocumentLaidOutAnewIsReckonedAsOneMadeWithItsSettings) {
+    const std::string report = ChineseReport(1500);
+    dir.Write("text.RTF", kv::platform::Utf8ToGbkLossy(report));
+    QFont larger = PlainReportFont();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    enum Heights { kSame, kOthers, kEither };
+    const struct {
+        const char* what;
+        std::function<void(QTextDocument&)> set;
+        Heights heights;
+    } cases[] = {
+        {"the same width again", [](QTextDocument& doc) { doc.setTextWidth(500); }, kSame},
+        {"the same default font again", [](QTextDocument& doc) { doc.setDefaultFont(PlainReportFont()); }, kSame},
+        {"another width", [](QTextDocument& doc) { doc.setTextWidth(380); }, kOthers},
+        {"the page's size given whole", [](QTextDocument& doc) { doc.setPageSize(QSizeF(420, 800)); }, kOthers},
+        {"another default font", [&](QTextDocument& doc) { doc.setDefaultFont(larger); }, kEither},
+        {"no wrapping",
+         [](QTextDocument& doc) {
+             QTextOption option = doc.defaultTextOption();
+             option.setWrapMode(QTextOption::NoWrap);
+             doc.setDefaultTextOption(option);
+         },
+         kEither},
+        {"another indent width", [](QTextDocument& doc) { doc.setIndentWidth(80); }, kEither},
+    };
+    for (const bool loaded : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(loaded ? "text report loaded, " : "plain text, ") + c.what);
+            QTextDocument changed, fresh;
+            const auto fill = [&](QTextDocument& doc) {
+                if (loaded) ASSERT_TRUE(LoadTextReportAsBook(&doc, Path("text.RTF")));
+                else doc.setPlainText(QString::fromStdString(report));
+            };
+            for (QTextDocument* doc : {&changed, &fresh}) {
+                UseReportLayout(doc);
+                doc->setDefaultFont(PlainReportFont());
+                doc->setTextWidth(500);
+            }
+            fill(changed);
+            ReportLayout* layout = ReportLayoutOf(&changed);
+            // Reckoned, and the first screen of it laid out.
+            const double before = layout->documentSize().height();
+            for (QTextBlock b = changed.begin(); b.isValid() && b.blockNumber() < 5; b = b.next()) layout->blockBoundingRect(b);
+            const double laidOut = layout->documentSize().height();
+            const int held = layout->LaidOutBlocks();
+            ASSERT_GT(held, 0);
+            c.set(changed);
+            c.set(fresh);
+            fill(fresh);
+            ReportLayout* own = ReportLayoutOf(&fresh);
+            if (c.heights == kSame) {
+                EXPECT_EQ(layout->documentSize().height(), laidOut);
+                EXPECT_EQ(layout->LaidOutBlocks(), held);
+                continue;
+            }
+            if (c.heights == kOthers) EXPECT_NE(layout->documentSize().height(), before);
+            EXPECT_EQ(layout->documentSize().height(), own->documentSize().height());
+            for (int n = 1; n <= changed.blockCount(); ++n)
+                ASSERT_EQ(layout->LinesBefore(n), own->LinesBefore(n)) << "above block " << n;
+        }
+}
+
 // A text report of some megabytes is read in pieces side by side: the blocks
 // and the lines the loader tells the layout of are those the layout counts
 // itself in the blocks made, with one worker and with several (script lines,
