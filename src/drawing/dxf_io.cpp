@@ -1151,13 +1151,16 @@ int DXF::Hand_MemDxf_To_File(const char* path) {
     // Looked at while it is written (a report's picture of it), on every way out
     // no more before it is moved.
     struct Writing {
-        const DXF* drawing;
+        explicit Writing(const DXF* d) : drawing(d) {}
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
         ~Writing() { Held().EndWriting(drawing); }
+        const DXF* drawing;
     };
     std::optional<Writing> looked;
     if (path && *path) {
         Held().BeginWriting(kv::platform::ResolveForWrite(path), this);
-        looked.emplace(Writing{this});
+        looked.emplace(this);
     }
     if (!Write_MemDxf_To_File(path)) return 0;
     looked.reset();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <mutex>
+#include <condition_variable>
 
 #include <cmath>
 #include <memory>
@@ -288,6 +290,50 @@ TEST(DxfFile, AReaderWaitsForADrawingBeingMade) {
         EXPECT_EQ(seen, "新") << (look ? "a look at the drawing held" : "the drawing read");
     }
     maker.join();
+}
+
+// A reader that looks at a drawing being made (a report's picture) takes it
+// while its file is still being written, not once every file is written; the
+// drawing stays whole for the readers after the file is in place.
+TEST(DxfFile, ALookAtADrawingBeingMadeTakesItWhileItsFileIsWritten) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "w.dxf";
+    std::mutex m;
+    std::condition_variable changed;
+    bool seen = false, timedOut = false;
+    // The file's writing held at its first step until the drawing was looked
+    // at (or for two seconds at most, when the look waits for the file).
+    const kv::platform::FileStepsForTesting steps([&](const std::string& step) {
+        if (step.find("w.dxf") == std::string::npos) return;
+        std::unique_lock lock(m);
+        if (!changed.wait_for(lock, std::chrono::seconds(2), [&] { return seen; })) timedOut = true;
+    });
+    auto made = std::make_unique<kv::platform::FilesBeingMade>();
+    std::thread maker([&path, made = std::move(made)]() mutable {
+        CBase_SGT d;
+        d.New(path.c_str());
+        for (int k = 0; k < 1000; ++k) {
+            Entity e;
+            e.kind = EntityKind::Text;
+            e.text = "梁 " + std::to_string(k);
+            d.AddEntity(e);
+        }
+        EXPECT_EQ(d.CloseHanded(), 1);
+        made.reset();
+    });
+    std::size_t entities = 0;
+    EXPECT_TRUE(DXF::UseHeldDrawing(path.c_str(), [&](const DXF& drawing) { entities = drawing.Entities().size(); }));
+    {
+        const std::lock_guard lock(m);
+        seen = true;
+        changed.notify_all();
+    }
+    maker.join();
+    EXPECT_EQ(entities, 1000u);
+    EXPECT_FALSE(timedOut) << "the look waited for the file";
+    DXF read;
+    ASSERT_EQ(read.Read_FileDxf_To_Mem(path.c_str()), 1);
+    EXPECT_EQ(read.Entities().size(), 1000u) << "the drawing handed over whole";
 }
 
 TEST(DxfFile, ADrawingGivenBackIsTakenByTheNextReaderWhileItFitsTheBudget) {

@@ -350,10 +350,13 @@ int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
     js->Run();
     js->m_forcesFinal = nullptr;
     // The work files are the library's, not the project's: they go whatever the
-    // outcome (the run's messages say what went wrong); drawings begun are
-    // waited for first (their files go back with the item's).
+    // outcome (the run's messages say what went wrong). Drawings begun are
+    // waited for first, and go: they are not left looking like a run's results.
     if (JS_ERROR_CODE) {
-        ahead.reset();
+        if (ahead) {
+            ahead.reset();
+            remove_item_results(*data);
+        }
         made.reset();
         js.reset();
         delete_fem_files();

@@ -428,6 +428,33 @@ TEST(GridBeamRun, FailedRunLeavesNoWorkFiles) {
     }
 }
 
+// A run whose report cannot be written, once the drawings that need no design
+// were begun beside it, waits for them and leaves none of them: no drawing
+// looks like a result of the run, with a window or without, on one worker or more.
+TEST(GridBeamRun, ARunWhoseReportFailsLeavesNoDrawingBegunBesideIt) {
+    struct Restore {
+        ~Restore() { kv::platform::SetWorkerThreads(0); }
+    } const restore;
+    for (const std::size_t workers : {std::size_t{1}, std::size_t{4}})
+        for (const bool window : {true, false}) {
+            SCOPED_TRACE(std::to_string(workers) + (window ? " workers, a window" : " workers, no window"));
+            kv::platform::SetWorkerThreads(workers);
+            JzlFolder folder;
+            for (const char* f : {"AJT_JZL.DXF", "ANL_JZL.DXF", "APJ_JZL.DXF"}) folder.Write(f, "earlier");
+            CJzlData data;
+            data.SetFileName("A");
+            std::function<void()> drawingsMade;
+            {
+                const kv::platform::WriteFailureForTesting full(0, ENOSPC, "_JZL.RTF");
+                EXPECT_EQ(jzl_calculate(&data, window ? &drawingsMade : nullptr), 0);
+            }
+            EXPECT_NE(JS_ERROR_CODE, 0);
+            EXPECT_FALSE(drawingsMade) << "nothing left to wait for";
+            for (const char* f : {"AJT_JZL.DXF", "ANL_JZL.DXF", "APJ_JZL.DXF", "A_JZL.RTF"})
+                EXPECT_FALSE(folder.Exists(f)) << f;
+        }
+}
+
 // Drawings made on a thread of their own while the window shows the report:
 // their lines (and the run's last) reach the channel on the thread that waits
 // for them, in the order they come without it. The window's message sink is
