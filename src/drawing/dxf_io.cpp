@@ -1083,10 +1083,12 @@ struct HeldDrawings {
         return false;
     }
     // Calls `use` with the drawing held for the file as it is now, left held.
-    bool Use(const std::string& path, const FileStamp& stamp, const std::function<void(const DXF&)>& use) {
+    // `handedOnly`: only a drawing a calculation handed over.
+    bool Use(const std::string& path, const FileStamp& stamp, const std::function<void(const DXF&)>& use,
+             bool handedOnly = false) {
         std::shared_lock<std::shared_mutex> guard(lock);
         for (const HeldDrawing& h : held)
-            if (h.path == path && h.stamp == stamp && h.drawing) {
+            if (h.path == path && h.stamp == stamp && h.drawing && (h.handed || !handedOnly)) {
                 use(*h.drawing);
                 return true;
             }
@@ -1202,11 +1204,16 @@ void DXF::DropHeldDrawing(const std::string& path) {
 }
 
 bool DXF::UseHeldDrawing(const char* path, const std::function<void(const DXF&)>& use) {
-    // A drawing being made is looked at as soon as its file is being written.
+    // A drawing being made is looked at as soon as its file is being written,
+    // and once handed over with its file in place, whatever other drawings are
+    // still being made.
     if (path && *path) {
         const std::string target = kv::platform::ResolveForWrite(path);
         for (;;) {
             if (Held().UseWriting(target, use)) return true;
+            const std::string file = kv::platform::ResolveExisting(path);
+            FileStamp stamp;
+            if (StampOf(file, stamp) && Held().Use(file, stamp, use, true)) return true;
             if (!kv::platform::FilesAreBeingMade()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

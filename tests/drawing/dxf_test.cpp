@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <mutex>
 #include <condition_variable>
 
@@ -334,6 +335,40 @@ TEST(DxfFile, ALookAtADrawingBeingMadeTakesItWhileItsFileIsWritten) {
     DXF read;
     ASSERT_EQ(read.Read_FileDxf_To_Mem(path.c_str()), 1);
     EXPECT_EQ(read.Entities().size(), 1000u) << "the drawing handed over whole";
+}
+
+// A drawing a calculation has handed over, its file in place, is looked at at
+// once while the calculation's other drawings are still being made; one read
+// from its file is not (its file may yet be made again).
+TEST(DxfFile, ALookAtADrawingHandedOverNeedNotWaitForTheOthers) {
+    kv::test::TempFolder dir;
+    const std::string handed = dir / "h.dxf", read = dir / "r.dxf";
+    {
+        DXF d;
+        d.AddEntity(Entity{});
+        ASSERT_EQ(d.Write_MemDxf_To_File(read.c_str()), 1);
+        DXF r;
+        ASSERT_EQ(r.Read_FileDxf_To_Mem(read.c_str()), 1);  // held for its next reader
+    }
+    auto made = std::make_unique<kv::platform::FilesBeingMade>();
+    {
+        CBase_SGT d;
+        d.New(handed.c_str());
+        d.AddEntity(Entity{});
+        ASSERT_EQ(d.CloseHanded(), 1);
+    }
+    std::atomic<bool> released{false};
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        released = true;
+        made.reset();
+    });
+    bool before = false;
+    EXPECT_TRUE(DXF::UseHeldDrawing(handed.c_str(), [&](const DXF&) { before = !released; }));
+    EXPECT_TRUE(before) << "the look waited for the other drawings";
+    EXPECT_TRUE(DXF::UseHeldDrawing(read.c_str(), [&](const DXF&) { before = !released; }));
+    EXPECT_FALSE(before) << "a drawing read from its file looked at while drawings are being made";
+    other.join();
 }
 
 TEST(DxfFile, ADrawingGivenBackIsTakenByTheNextReaderWhileItFitsTheBudget) {
