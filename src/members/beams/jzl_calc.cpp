@@ -9,7 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <utility>
@@ -288,16 +290,30 @@ std::vector<kv::FailedFile> EndRun(CJzlJs& js, const std::function<void()>& draw
                                    std::shared_ptr<DrawingsAhead> ahead = nullptr) {
     std::vector<kv::FailedFile> unwritten;
     if (ahead) {
+        // The library's work files go meanwhile: nothing of the steel drawing
+        // reads them, and some tens of megabytes take a while to remove.
+        std::optional<std::jthread> removing;
+        try {
+            removing.emplace([] { delete_fem_files(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: they go after the drawing.
+        }
         unwritten = js.WriteDrawings({2});
         ahead->Wait(unwritten);
         ahead.reset();
         tell_error(kv::err::kNotice, "Ok 4 !");
         tell_error(kv::err::kNotice, "Ok 5 !");
+        if (drawn) drawn();
+        if (removing) {
+            removing.reset();
+        } else {
+            delete_fem_files();
+        }
     } else {
         unwritten = js.WriteDxf();
+        if (drawn) drawn();
+        delete_fem_files();
     }
-    if (drawn) drawn();
-    delete_fem_files();
     tell_error(kv::err::kDataError, "计算结束!");
     return unwritten;
 }
