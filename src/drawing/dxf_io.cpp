@@ -982,7 +982,12 @@ int DXF::Write_MemDxf_To_File(const char* path) const {
     std::FILE* f = kv::platform::OpenFile(path, "wb");
     if (!f) return 0;
     Out o(f);
-    WriteDrawing(o, *this);
+    try {
+        WriteDrawing(o, *this);
+    } catch (...) {
+        std::fclose(f);  // not committed: the file stays as it was
+        throw;
+    }
     if (o.Failed()) {
         const int error = errno;  // why the write failed, for the caller's message
         std::fclose(f);           // not committed: the file stays as it was

@@ -34,8 +34,10 @@ TEST(GridBeamDrawingsMemory, ADrawingsThreadOutOfMemoryThrowsWhereItIsWaitedFor)
         kv::test::JzlFolder folder;
         CJzlData data = kv::test::LargestGrid();
         std::function<void()> drawingsMade;
-        // The drawings' thread is started as the run returns: from then on it is
-        // the only other thread, and each of its allocations fails.
+        // The drawings that need no design may be under way as the run
+        // returns, their files half written; the drawings' thread is started
+        // then. From then on every allocation of theirs fails: a file half
+        // written is left as it was, nothing of it held.
         ASSERT_EQ(jzl_calculate(&data, &drawingsMade), 1);
         ASSERT_TRUE(drawingsMade);
         g_failOthers = true;
