@@ -981,14 +981,16 @@ int DXF::Write_MemDxf_To_File(const char* path) const {
     if (!path || !*path) return 0;
     std::FILE* f = kv::platform::OpenFile(path, "wb");
     if (!f) return 0;
-    Out o(f);
+    bool failed = false;
     try {
+        Out o(f);
         WriteDrawing(o, *this);
+        failed = o.Failed();
     } catch (...) {
         std::fclose(f);  // not committed: the file stays as it was
         throw;
     }
-    if (o.Failed()) {
+    if (failed) {
         const int error = errno;  // why the write failed, for the caller's message
         std::fclose(f);           // not committed: the file stays as it was
         errno = error;

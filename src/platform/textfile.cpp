@@ -990,15 +990,29 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
     }
     cookie_io_functions_t io{mode.plus ? ReadMemory : nullptr, WriteStream, mode.append ? nullptr : SeekWrite,
                              CloseWrite};
+    // Listed before the stream is made: once made, nothing may throw and
+    // leave it open.
+    if (cookie->inMemory) {
+        try {
+            const std::lock_guard hold(g_inMemoryLock);
+            g_inMemory.emplace_back(nullptr, cookie.get());
+        } catch (...) {
+            std::fclose(cookie->raw);
+            if (!cookie->tempPath.empty()) ::unlink(cookie->tempPath.c_str());
+            throw;
+        }
+    }
     std::FILE* f = ::fopencookie(cookie.get(), mode.plus ? "w+" : "w", io);
+    {
+        const std::lock_guard hold(g_inMemoryLock);
+        for (auto& [open, c] : g_inMemory)
+            if (c == cookie.get()) open = f;
+        if (!f) std::erase_if(g_inMemory, [&](const auto& open) { return open.second == cookie.get(); });
+    }
     if (!f) {
         std::fclose(cookie->raw);
         if (!cookie->tempPath.empty()) ::unlink(cookie->tempPath.c_str());
         return nullptr;
-    }
-    if (cookie->inMemory) {
-        const std::lock_guard hold(g_inMemoryLock);
-        g_inMemory.emplace_back(f, cookie.get());
     }
     cookie.release();
     return f;

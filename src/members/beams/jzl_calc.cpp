@@ -382,11 +382,18 @@ int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
         // The window shows the report meanwhile.
         if (!made) made = std::make_shared<kv::platform::FilesBeingMade>();
         std::shared_ptr<CJzlJs> run(std::move(js));
-        auto thread = std::make_shared<DrawingsThread>([run, made, ahead]() mutable {
-            // Readers go on once the drawings end, however they end.
-            auto end = std::move(made);
-            return EndRun(*run, [&end] { end.reset(); }, std::move(ahead));
-        });
+        std::shared_ptr<DrawingsThread> thread;
+        try {
+            thread = std::make_shared<DrawingsThread>([run, made, ahead]() mutable {
+                // Readers go on once the drawings end, however they end.
+                auto end = std::move(made);
+                return EndRun(*run, [&end] { end.reset(); }, std::move(ahead));
+            });
+        } catch (...) {
+            // The drawings begun read the run: they end before it goes.
+            ahead.reset();
+            throw;
+        }
         ahead.reset();
         made.reset();
         *drawingsMade = [thread] { thread->Wait(); };
