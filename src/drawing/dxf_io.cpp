@@ -1065,15 +1065,19 @@ struct HeldDrawings {
         std::erase_if(held, [&](const HeldDrawing& h) { return h.path == path || !kv::platform::StampOf(h.path).exists; });
     }
     // Drawings being written to their files as they are handed over, by the
-    // name they are written under: looked at meanwhile, never taken.
+    // name they are written under: looked at meanwhile, never taken. One
+    // replacing a file that is there is not: should its write fail, that file
+    // stays, and a look must not have shown a drawing no file holds.
     struct Writing {
         std::string path;
         const DXF* drawing;
+        bool replacing;
     };
     std::vector<Writing> writing;
     void BeginWriting(const std::string& path, const DXF* drawing) {
+        const bool replacing = kv::platform::StampOf(path).exists;
         std::lock_guard<std::shared_mutex> guard(lock);
-        writing.push_back({path, drawing});
+        writing.push_back({path, drawing, replacing});
     }
     // Once whoever looks at it is done.
     void EndWriting(const DXF* drawing) {
@@ -1083,7 +1087,7 @@ struct HeldDrawings {
     bool UseWriting(const std::string& path, const std::function<void(const DXF&)>& use) {
         std::shared_lock<std::shared_mutex> guard(lock);
         for (const Writing& w : writing)
-            if (w.path == path) {
+            if (w.path == path && !w.replacing) {
                 use(*w.drawing);
                 return true;
             }

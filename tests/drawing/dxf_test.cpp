@@ -371,6 +371,47 @@ TEST(DxfFile, ALookAtADrawingHandedOverNeedNotWaitForTheOthers) {
     other.join();
 }
 
+// A drawing being handed over to a file that is already there is not looked
+// at while it is written: should the write fail, the file stays as it was, and
+// a look (a report's picture, kept for the file as it stands) must not show a
+// drawing no file holds.
+TEST(DxfFile, ALookWhileADrawingFailsToReplaceItsFileNeverGivesTheDrawingNotWritten) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "s.dxf";
+    {
+        DXF earlier;
+        earlier.AddEntity(Entity{});
+        ASSERT_EQ(earlier.Write_MemDxf_To_File(path.c_str()), 1);
+    }
+    auto made = std::make_unique<kv::platform::FilesBeingMade>();
+    std::atomic<bool> looking{false};
+    std::thread maker([&path, &looking, made = std::move(made)]() mutable {
+        while (!looking) std::this_thread::yield();
+        // The disk fills once most of the drawing has gone to it.
+        const kv::platform::WriteFailureForTesting full(4 << 20, ENOSPC, "s.dxf");
+        CBase_SGT d;
+        d.New(path.c_str());
+        for (int k = 0; k < 200000; ++k) {
+            Entity e;
+            e.kind = EntityKind::Text;
+            e.text = "梁 " + std::to_string(k);
+            d.AddEntity(e);
+        }
+        EXPECT_EQ(d.CloseHanded(), 0) << "the write was to fail";
+        made.reset();
+    });
+    looking = true;
+    std::size_t entities = 0;
+    const bool looked = DXF::UseHeldDrawing(path.c_str(), [&](const DXF& drawing) { entities = drawing.Entities().size(); });
+    maker.join();
+    DXF read;
+    ASSERT_EQ(read.Read_FileDxf_To_Mem(path.c_str()), 1);
+    ASSERT_EQ(read.Entities().size(), 1u) << "the file stays as it was";
+    if (looked) {
+        EXPECT_EQ(entities, 1u) << "looked at a drawing its file does not hold";
+    }
+}
+
 TEST(DxfFile, ADrawingGivenBackIsTakenByTheNextReaderWhileItFitsTheBudget) {
     kv::test::TempFolder dir;
     const std::string path = dir / "a.dxf";

@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include "platform/codec.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/qt_app.h"
@@ -1885,6 +1886,98 @@ TEST_F(RtfIo, AReportFilledAheadInPiecesIsTheOneReadWhenShownBlockForBlock) {
         EXPECT_EQ(filled->documentLayout()->documentSize(), expected->documentLayout()->documentSize());
         EXPECT_TRUE(PageOf(*filled) == PageOf(*expected));
     }
+}
+
+// A report read ahead whatever its shape — empty, one line, a line longer
+// than a piece, a character the book does not keep as it stands only late in
+// the text (after the first pieces went into the document) — on one worker,
+// two or all: the document taken in the view's place is the one read when
+// shown, and the script blocks found of the text handed on early are those of
+// the document.
+TEST_F(RtfIo, AReportOfAnyShapeReadAheadIsTheOneReadWhenShown) {
+    struct Restore {
+        ~Restore() { kv::platform::SetWorkerThreads(0); }
+    } const restore;
+    WorkFolder work;
+    const std::string path = work.path() + "JZL.TXT";
+    std::string lines;
+    for (int k = 1; lines.size() < (5u << 19); ++k) {
+        if (k % 1499 == 0) lines += kv::report::ScriptBlock("InsertDxf=missing.dxf") + "\n";
+        else if (k % 97 == 0) lines += "\n";
+        else lines += "第 " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + "\n";
+    }
+    const std::string longLine = std::string(3u << 19, 'x') + "长\n";
+    const struct {
+        const char* name;
+        std::string written;
+    } cases[] = {
+        {"a line end alone", "\n"},
+        {"two line ends", "\n\n"},
+        {"one line", "第一行\n"},
+        {"one line without its end", "第一行"},
+        {"a script line alone", kv::report::ScriptBlock("InsertDxf=missing.dxf") + "\n"},
+        {"a line longer than a piece", longLine + "短\n" + longLine},
+        {"a character GBK lacks in the last line", lines + "末\u0E01行\n"},
+        {"a CR in the last line", lines + "末行\r\n"},
+        {"bytes that are no UTF-8 in the last line", lines + "末\xE5\x8F\n"},
+        {"a character beyond the plane in the last line", lines + "末\xF0\x9F\x98\x80\n"},
+    };
+    const auto place = [&](const std::string& utf8) {
+        std::FILE* f = kv::platform::OpenFile(path, "wt");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(utf8.data(), 1, utf8.size(), f);
+        ASSERT_EQ(kv::platform::CommitFile(f), 0);
+    };
+    const auto viewed = [] {
+        auto doc = std::make_unique<QTextDocument>();
+        doc->setDocumentLayout(new ReportLayout(doc.get()));
+        doc->setDefaultFont(PlainReportFont());
+        return doc;
+    };
+    const auto scripts = [](const PicturesMadeAhead& ahead, const QTextDocument& doc) {
+        std::vector<std::tuple<QString, int, int>> found;
+        if (const auto* list = ahead.ScriptsOf(doc))
+            for (const FoundScript& s : *list) found.emplace_back(s.command, s.start, s.end);
+        return found;
+    };
+    for (const std::size_t workers : {std::size_t{1}, std::size_t{2}, std::size_t{0}})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(workers));
+            kv::platform::SetWorkerThreads(workers);
+            place(c.written);
+            const auto expected = viewed();
+            std::unique_ptr<QTextDocument> read;
+            PicturesMadeAhead readPictures;
+            const bool loads = LoadTextReportAsBook(expected.get(), QString::fromStdString(path), &readPictures,
+                                                    [&](std::unique_ptr<QTextDocument> doc) { read = std::move(doc); });
+            const QTextDocument& shown = read ? *read : *expected;
+            ReadTextReportWhenPlaced(path);
+            place(c.written);
+            const auto own = viewed();
+            std::unique_ptr<QTextDocument> filled;
+            PicturesMadeAhead aheadPictures;
+            EXPECT_EQ(LoadTextReportAsBook(own.get(), QString::fromStdString(path), &aheadPictures,
+                                           [&](std::unique_ptr<QTextDocument> doc) { filled = std::move(doc); }),
+                      loads);
+            StopTextReportReadAhead();
+            if (!loads) continue;
+            const QTextDocument& got = filled ? *filled : *own;
+            EXPECT_FALSE(got.isModified());
+            EXPECT_TRUE(got.toRawText() == shown.toRawText());
+            ASSERT_EQ(got.blockCount(), shown.blockCount());
+            int differing = 0;
+            for (QTextBlock a = got.begin(), b = shown.begin(); a.isValid() && b.isValid(); a = a.next(), b = b.next())
+                if (a.text() != b.text() || a.blockFormat() != b.blockFormat() || a.charFormat() != b.charFormat() ||
+                    a.begin().atEnd() != b.begin().atEnd() ||
+                    (!a.begin().atEnd() && a.begin().fragment().charFormat() != b.begin().fragment().charFormat()))
+                    ++differing;
+            EXPECT_EQ(differing, 0) << "blocks that differ";
+            EXPECT_EQ(WriteRtf(got), WriteRtf(shown));
+            EXPECT_EQ(scripts(aheadPictures, got), scripts(readPictures, shown));
+            const_cast<QTextDocument&>(got).setTextWidth(600);
+            const_cast<QTextDocument&>(shown).setTextWidth(600);
+            EXPECT_EQ(got.documentLayout()->documentSize(), shown.documentLayout()->documentSize());
+        }
 }
 
 // A book of some megabytes read from its file (mapped, its pages let go of as
