@@ -1744,6 +1744,23 @@ TEST_F(RtfIo, TheTextKnownSinceALoadIsTheDocumentsRawTextOrNone) {
     EXPECT_TRUE(fromKnown.contains("\\pngblip"));
 }
 
+// Puts `utf8` in place as text report `path`, as a run writes it (its writer's
+// text handed to a read ahead watching the file).
+void PlaceAsARunDoes(const std::string& path, const std::string& utf8) {
+    std::FILE* f = kv::platform::OpenFile(path, "wt");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(utf8.data(), 1, utf8.size(), f);
+    ASSERT_EQ(kv::platform::CommitFile(f), 0);
+}
+
+// A document as a view keeps it: with the report layout.
+std::unique_ptr<QTextDocument> ViewedDocument() {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentLayout(new ReportLayout(doc.get()));
+    doc->setDefaultFont(PlainReportFont());
+    return doc;
+}
+
 // A text report read ahead from the moment a run puts it in place loads as the
 // report read when it is shown; one changed after it was put in place loads as
 // it stands then, and a watch for another name or one stopped changes nothing.
@@ -1766,12 +1783,7 @@ TEST_F(RtfIo, ATextReportReadAheadLoadsOnlyAsTheFileStands) {
         return text;
     };
     const std::string first = report("第", 5u << 20), second = report("梁号", 3u << 20);
-    const auto place = [&](const std::string& utf8) {
-        std::FILE* f = kv::platform::OpenFile(path, "wt");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(utf8.data(), 1, utf8.size(), f);
-        ASSERT_EQ(kv::platform::CommitFile(f), 0);
-    };
+    const auto place = [&](const std::string& utf8) { PlaceAsARunDoes(path, utf8); };
     const struct {
         const char* name;
         std::string written;
@@ -1845,27 +1857,15 @@ TEST_F(RtfIo, AReportFilledAheadInPiecesIsTheOneReadWhenShownBlockForBlock) {
         {"ending without a line end", lines + "末行"},
         {"ending with a script line", lines + kv::report::ScriptBlock("InsertDxf=missing.dxf")},
     };
-    const auto place = [&](const std::string& utf8) {
-        std::FILE* f = kv::platform::OpenFile(path, "wt");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(utf8.data(), 1, utf8.size(), f);
-        ASSERT_EQ(kv::platform::CommitFile(f), 0);
-    };
-    // A document as a view keeps it: with the report layout.
-    const auto viewed = [] {
-        auto doc = std::make_unique<QTextDocument>();
-        doc->setDocumentLayout(new ReportLayout(doc.get()));
-        doc->setDefaultFont(PlainReportFont());
-        return doc;
-    };
+    const auto place = [&](const std::string& utf8) { PlaceAsARunDoes(path, utf8); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         place(c.written);
-        const auto expected = viewed();
+        const auto expected = ViewedDocument();
         ASSERT_TRUE(LoadTextReportAsBook(expected.get(), QString::fromStdString(path)));
         ReadTextReportWhenPlaced(path);
         place(c.written);
-        const auto own = viewed();
+        const auto own = ViewedDocument();
         std::unique_ptr<QTextDocument> filled;
         ASSERT_TRUE(LoadTextReportAsBook(own.get(), QString::fromStdString(path), nullptr,
                                          [&](std::unique_ptr<QTextDocument> doc) { filled = std::move(doc); }));
@@ -1922,18 +1922,7 @@ TEST_F(RtfIo, AReportOfAnyShapeReadAheadIsTheOneReadWhenShown) {
         {"bytes that are no UTF-8 in the last line", lines + "末\xE5\x8F\n"},
         {"a character beyond the plane in the last line", lines + "末\xF0\x9F\x98\x80\n"},
     };
-    const auto place = [&](const std::string& utf8) {
-        std::FILE* f = kv::platform::OpenFile(path, "wt");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(utf8.data(), 1, utf8.size(), f);
-        ASSERT_EQ(kv::platform::CommitFile(f), 0);
-    };
-    const auto viewed = [] {
-        auto doc = std::make_unique<QTextDocument>();
-        doc->setDocumentLayout(new ReportLayout(doc.get()));
-        doc->setDefaultFont(PlainReportFont());
-        return doc;
-    };
+    const auto place = [&](const std::string& utf8) { PlaceAsARunDoes(path, utf8); };
     const auto scripts = [](const PicturesMadeAhead& ahead, const QTextDocument& doc) {
         std::vector<std::tuple<QString, int, int>> found;
         if (const auto* list = ahead.ScriptsOf(doc))
@@ -1945,7 +1934,7 @@ TEST_F(RtfIo, AReportOfAnyShapeReadAheadIsTheOneReadWhenShown) {
             SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(workers));
             kv::platform::SetWorkerThreads(workers);
             place(c.written);
-            const auto expected = viewed();
+            const auto expected = ViewedDocument();
             std::unique_ptr<QTextDocument> read;
             PicturesMadeAhead readPictures;
             const bool loads = LoadTextReportAsBook(expected.get(), QString::fromStdString(path), &readPictures,
@@ -1953,7 +1942,7 @@ TEST_F(RtfIo, AReportOfAnyShapeReadAheadIsTheOneReadWhenShown) {
             const QTextDocument& shown = read ? *read : *expected;
             ReadTextReportWhenPlaced(path);
             place(c.written);
-            const auto own = viewed();
+            const auto own = ViewedDocument();
             std::unique_ptr<QTextDocument> filled;
             PicturesMadeAhead aheadPictures;
             EXPECT_EQ(LoadTextReportAsBook(own.get(), QString::fromStdString(path), &aheadPictures,
