@@ -100,6 +100,7 @@ CBbView_KV::CBbView_KV(CBbDoc_KV* document, QWidget* parent) : QTextEdit(parent)
         connect(clipboard, &QClipboard::selectionChanged, this, &CBbView_KV::OfferedToOtherPrograms);
     // A copy here or in another program, or the copying program gone.
     connect(clipboard, &QClipboard::dataChanged, this, [this] { m_clipboardTaken.reset(); });
+    kv::platform::ui::WhenOtherProgramsCopyAnswers(this, [this] { m_clipboardTaken.reset(); });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_caretFormat.reset(); });
     // A key or a click that puts the caret where it already is drops the
     // format set for what is typed next, as the text view does.
@@ -786,19 +787,35 @@ void CBbView_KV::BuildContextMenu(QMenu& menu) {
 }
 
 namespace {
-bool HasRtf(const QMimeData* source) {
-    if (!source) return false;
-    // The forms asked for once: each question of another program's copy is a
-    // round trip to the display server.
-    const QStringList forms = source->formats();
+bool HasRtf(const QStringList& forms) {
     return forms.contains(QStringLiteral("text/rtf")) || forms.contains(QStringLiteral("application/rtf")) ||
            forms.contains(QStringLiteral("text/richtext"));
+}
+bool HasRtf(const QMimeData* source) {
+    // The forms asked for once: each question of another program's copy is a
+    // round trip to the display server.
+    return source && HasRtf(source->formats());
+}
+// Whether a copy offering `forms` is one the view takes: RTF, or what the
+// text edit takes (its text, HTML, rich text). Another program's text is
+// taken as offered, not read to see whether it is empty.
+bool TakesForms(const QStringList& forms) {
+    return HasRtf(forms) || forms.contains(QStringLiteral("text/plain")) ||
+           forms.contains(QStringLiteral("text/html")) || forms.contains(QStringLiteral("application/x-qrichtext")) ||
+           forms.contains(QStringLiteral("application/vnd.qt.richtext+xml"));
 }
 }  // namespace
 
 bool CBbView_KV::CanPasteHere() const {
     if (!(textInteractionFlags() & Qt::TextEditable)) return false;
     if (m_clipboardTaken) return *m_clipboardTaken;
+    // Another program's copy: its forms are asked aside, and 粘贴 is off
+    // until the program answers (it is told then).
+    if (const std::optional<kv::platform::ui::OtherProgramsCopy> other = kv::platform::ui::OtherProgramsCopyForms()) {
+        if (!other->answered) return false;
+        m_clipboardTaken = TakesForms(other->forms);
+        return *m_clipboardTaken;
+    }
     // A "no" that took this long is the question running out of time (the
     // copying program stopped or busy), not the program's answer: it is
     // asked again, as Ctrl+V would paste what the program gives once it

@@ -8,6 +8,7 @@
 #include "drawing/ui/render.h"
 #include "platform/codec.h"
 #include "platform/memory.h"
+#include "platform/ui/display.h"
 #include "platform/ui/memorygiveback.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -896,6 +897,89 @@ TEST_F(ReportFlow, ACopyingProgramThatDidNotAnswerInTimeEnablesPasteOnceItAnswer
         << "the copy answered since";
     other.kill();
     other.waitForFinished();
+}
+
+namespace {
+// Whether the program whose copy is on the clipboard has told its forms.
+bool Answered() {
+    const auto other = kv::platform::ui::OtherProgramsCopyForms();
+    return other && other->answered;
+}
+}  // namespace
+
+// Another program's copy enables 粘贴 for the forms the view takes, named as
+// the program names them, and only those. Only real on a display server: run
+// under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AnotherProgramsCopyEnablesPasteForTheFormsTheViewTakes) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    struct Case {
+        const char* form;  // as the program offers it
+        const char* bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"UTF8_STRING", "第 1 行 弯矩 12.5", true},
+        {"STRING", "M = 12.5", true},
+        {"text/html", "<b>12.5</b>", true},
+        {"text/rtf", "{\\rtf1 12.5}", true},
+        {"application/rtf", "{\\rtf1 12.5}", true},
+        {"image/png", "\x89PNG", false},
+        {"application/octet-stream", "\x01\x02", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+        QProcess other;
+        other.start("xclip", {"-quiet", "-i", "-selection", "clipboard", "-t", c.form});
+        ASSERT_TRUE(other.waitForStarted());
+        other.write(c.bytes);
+        other.closeWriteChannel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy made";
+        if (c.taken) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste) && Enabled(kv::cmd::kEditPasteSpecial); }, 5000));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000));
+            EXPECT_FALSE(Enabled(kv::cmd::kEditPaste)) << "answered, and off";
+        }
+        other.kill();
+        other.waitForFinished();
+    }
+}
+
+// A copying program that answers late, once another program copied since,
+// does not decide 粘贴 for the copy made since. Only real on a display
+// server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, ALateAnswerForAnEarlierCopyIsNotTakenForTheCopyMadeSince) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+    auto copy = [&](QProcess& program, const char* form, const char* bytes) {
+        changed.clear();
+        program.start("xclip", {"-quiet", "-i", "-selection", "clipboard", "-t", form});
+        ASSERT_TRUE(program.waitForStarted());
+        program.write(bytes);
+        program.closeWriteChannel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << form << ": the copy made";
+    };
+    QProcess first, then;
+    copy(first, "UTF8_STRING", "第 1 行 弯矩 12.5");
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+    EXPECT_FALSE(Enabled(kv::cmd::kEditPaste)) << "asked while the program does not answer";
+    copy(then, "image/png", "\x89PNG");
+    ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000)) << "the copy since";
+    // The first program answers its question, then learns it lost the clipboard.
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    QTest::qWait(500);
+    EXPECT_FALSE(Enabled(kv::cmd::kEditPaste)) << "the copy since offers nothing the view takes";
+    for (QProcess* program : {&first, &then}) {
+        program->kill();
+        program->waitForFinished();
+    }
 }
 
 TEST_F(ReportFlow, TheFontDialogKeepsWhatTheUserDidNotChange) {

@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 
 #if __has_include(<xcb/xcb.h>) && defined(KV_WITH_XCB)
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <random>
 #include <system_error>
@@ -66,6 +69,67 @@ constexpr auto kIncrementWait = std::chrono::seconds(5);
 // turn, a few milliseconds, longer only while it writes a large form to a
 // slow server.
 constexpr auto kEndWait = std::chrono::seconds(1);
+
+// Qt's connection to the display server; null where there is none (no X11 display).
+xcb_connection_t* QtConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The atom of `name`, made if need be; none when the server does not answer.
+xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// Whether `own` is to the display server `qt` is to. A server that only
+// looks the same (the screen, the release, even the atoms' numbers) may
+// be another: DISPLAY names a server, not the one Qt was told. So a
+// window `own` makes, holding a property no other program could have
+// written (random bytes), must be seen as such through `qt`. A few round
+// trips, once; the window is gone again after.
+bool SameServer(xcb_connection_t* own, xcb_connection_t* qt, xcb_atom_t name) {
+    const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+    if (!screen || name == XCB_ATOM_NONE) return false;
+    std::uint32_t token[4];
+    try {
+        std::random_device random;
+        for (std::uint32_t& part : token) part = random();
+    } catch (const std::exception&) {
+        return false;
+    }
+    const xcb_window_t window = xcb_generate_id(own);
+    const xcb_void_cookie_t made = xcb_create_window_checked(own, 0, window, screen->root, -1, -1, 1, 1, 0,
+                                                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                                                              0, nullptr);
+    const xcb_void_cookie_t named = xcb_change_property_checked(own, XCB_PROP_MODE_REPLACE, window, name,
+                                                                XCB_ATOM_CARDINAL, 32, 4, token);
+    // Both done on the server (an answer waited for) before Qt's
+    // connection looks.
+    xcb_generic_error_t* const notMade = xcb_request_check(own, made);
+    xcb_generic_error_t* const notNamed = xcb_request_check(own, named);
+    bool same = !notMade && !notNamed;
+    std::free(notMade);
+    std::free(notNamed);
+    if (same) {
+        // On another server the window is none or another program's: an
+        // error, or other bytes. The error comes here, not to Qt's events.
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_property_reply_t* const seen =
+            xcb_get_property_reply(qt, xcb_get_property(qt, 0, window, name, XCB_ATOM_CARDINAL, 0, 4), &error);
+        same = seen && !error && seen->format == 32 &&
+               xcb_get_property_value_length(seen) == static_cast<int>(sizeof token) &&
+               std::memcmp(xcb_get_property_value(seen), token, sizeof token) == 0;
+        std::free(seen);
+        std::free(error);
+    }
+    if (!notMade) xcb_destroy_window(own, window);
+    xcb_flush(own);
+    return same;
+}
 
 // Writes forms other programs asked for into their windows' properties, then
 // tells them, over a connection of its own, on a thread of its own that lives
@@ -149,57 +213,6 @@ public:
     }
 
 private:
-    static xcb_connection_t* QtConnection() {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        return x11 ? x11->connection() : nullptr;
-    }
-
-    // Whether `own` is to the display server `qt` is to. A server that only
-    // looks the same (the screen, the release, even the atoms' numbers) may
-    // be another: DISPLAY names a server, not the one Qt was told. So a
-    // window `own` makes, holding a property no other program could have
-    // written (random bytes), must be seen as such through `qt`. A few round
-    // trips, once; the window is gone again after.
-    static bool SameServer(xcb_connection_t* own, xcb_connection_t* qt, xcb_atom_t name) {
-        const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
-        if (!screen || name == XCB_ATOM_NONE) return false;
-        std::uint32_t token[4];
-        try {
-            std::random_device random;
-            for (std::uint32_t& part : token) part = random();
-        } catch (const std::exception&) {
-            return false;
-        }
-        const xcb_window_t window = xcb_generate_id(own);
-        const xcb_void_cookie_t made = xcb_create_window_checked(own, 0, window, screen->root, -1, -1, 1, 1, 0,
-                                                                  XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                                                                  0, nullptr);
-        const xcb_void_cookie_t named = xcb_change_property_checked(own, XCB_PROP_MODE_REPLACE, window, name,
-                                                                    XCB_ATOM_CARDINAL, 32, 4, token);
-        // Both done on the server (an answer waited for) before Qt's
-        // connection looks.
-        xcb_generic_error_t* const notMade = xcb_request_check(own, made);
-        xcb_generic_error_t* const notNamed = xcb_request_check(own, named);
-        bool same = !notMade && !notNamed;
-        std::free(notMade);
-        std::free(notNamed);
-        if (same) {
-            // On another server the window is none or another program's: an
-            // error, or other bytes. The error comes here, not to Qt's events.
-            xcb_generic_error_t* error = nullptr;
-            xcb_get_property_reply_t* const seen =
-                xcb_get_property_reply(qt, xcb_get_property(qt, 0, window, name, XCB_ATOM_CARDINAL, 0, 4), &error);
-            same = seen && !error && seen->format == 32 &&
-                   xcb_get_property_value_length(seen) == static_cast<int>(sizeof token) &&
-                   std::memcmp(xcb_get_property_value(seen), token, sizeof token) == 0;
-            std::free(seen);
-            std::free(error);
-        }
-        if (!notMade) xcb_destroy_window(own, window);
-        xcb_flush(own);
-        return same;
-    }
-
     struct Job {
         xcb_selection_request_event_t request;
         QByteArray bytes;
@@ -242,13 +255,7 @@ private:
         if (!qt) return;
         xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
         if (!connection) return;
-        auto intern = [connection](const char* name) -> xcb_atom_t {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-            std::free(reply);
-            return atom;
-        };
+        auto intern = [connection](const char* name) { return Intern(connection, name); };
         const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD"), incr = intern("INCR");
         // In units of four bytes, the extended length when the server has
         // it; a property change spends 24 bytes on its head (28 extended).
@@ -544,6 +551,230 @@ SelectionRequests* Requests() {
     return requests;
 }
 
+
+// Asks another program which forms its copy on the clipboard offers (its
+// TARGETS), on a thread of its own with a connection of its own, never
+// waiting for it: a copy made since replaces the question (a new window
+// asks, so that a late answer to the old one is told apart), and an answer
+// is told to the window thread. The thread lives as long as the program.
+class CopyForms {
+public:
+    // The one asker, connected and its thread started at the first call;
+    // null where the forms cannot be asked aside.
+    static CopyForms* Get() {
+        // Never destroyed: its thread may be waiting as the program ends.
+        static CopyForms* const asker = [] {
+            auto* made = new CopyForms(qgetenv("DISPLAY"), QtConnection());
+            if (made->m_wake >= 0) return made;
+            delete made;
+            return static_cast<CopyForms*>(nullptr);
+        }();
+        return asker;
+    }
+
+    // The window thread's side.
+    std::optional<OtherProgramsCopy> Forms() {
+        QClipboard* const clipboard = QGuiApplication::clipboard();
+        if (!m_usable.load(std::memory_order_acquire) || !clipboard || clipboard->ownsClipboard()) return std::nullopt;
+        if (m_askedFor != m_copy) Ask();
+        OtherProgramsCopy copy;
+        if (m_forms) {
+            copy.answered = true;
+            copy.forms = *m_forms;
+        }
+        return copy;
+    }
+    // Those told of each answer, on the window thread; kept without a
+    // connection, which the first question makes.
+    struct Told {
+        QPointer<QObject> receiver;
+        std::function<void()> told;
+    };
+    static std::vector<Told>& ToldOfAnswers() {
+        static std::vector<Told> told;
+        return told;
+    }
+
+private:
+
+    CopyForms(const QByteArray& display, xcb_connection_t* qt) {
+        QClipboard* const clipboard = QGuiApplication::clipboard();
+        if (!qt || !clipboard) return;
+        xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+        if (!connection) return;
+        const xcb_atom_t selection = Intern(connection, "CLIPBOARD"), targets = Intern(connection, "TARGETS");
+        const xcb_atom_t property = Intern(connection, "KV_COPY_FORMS");
+        const xcb_atom_t utf8 = Intern(connection, "UTF8_STRING"), text = Intern(connection, "TEXT");
+        if (xcb_connection_has_error(connection) || selection == XCB_ATOM_NONE || targets == XCB_ATOM_NONE ||
+            property == XCB_ATOM_NONE || !SameServer(connection, qt, Intern(connection, "KV_COPY_FORMS_ASKER"))) {
+            xcb_disconnect(connection);
+            return;
+        }
+        const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake < 0) {
+            xcb_disconnect(connection);
+            return;
+        }
+        m_selection = selection;
+        m_targets = targets;
+        m_property = property;
+        m_utf8 = utf8;
+        m_text = text;
+        m_wake = wake;
+        try {
+            std::thread([this, connection] { Run(connection); }).detach();
+        } catch (const std::system_error&) {
+            xcb_disconnect(connection);
+            ::close(m_wake);
+            m_wake = -1;
+            return;
+        }
+        m_usable.store(true, std::memory_order_release);
+        // Never disconnected: the asker lives as long as the application.
+        QObject::connect(clipboard, &QClipboard::dataChanged, qGuiApp, [this] {
+            ++m_copy;
+            m_forms.reset();
+            if (!QGuiApplication::clipboard()->ownsClipboard()) Ask();
+        });
+        // Nothing is told to the window thread once the application goes.
+        qAddPostRoutine([] {
+            if (CopyForms* const asker = Get()) {
+                const std::lock_guard<std::mutex> lock(asker->m_lock);
+                asker->m_appGone = true;
+            }
+        });
+    }
+
+    void Ask() {
+        m_askedFor = m_copy;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_asked = m_copy;
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+    }
+
+    // On the window thread: the forms the program answered for copy `copy`.
+    void Answered(std::uint64_t copy, const QStringList& forms) {
+        if (copy != m_copy) return;
+        m_forms = forms;
+        // A receiver may ask again, or go, while it is told.
+        const std::vector<Told> told = ToldOfAnswers();
+        for (const Told& t : told)
+            if (t.receiver) t.told();
+    }
+
+    // Qt's name of a form, as its clipboard gives it.
+    QString FormName(xcb_atom_t atom, const QByteArray& name) const {
+        if (atom == XCB_ATOM_STRING || atom == m_utf8 || atom == m_text) return QStringLiteral("text/plain");
+        if (atom == XCB_ATOM_PIXMAP) return QStringLiteral("image/ppm");
+        if (name == "text/x-moz-url") return QStringLiteral("text/uri-list");
+        return QString::fromLatin1(name);
+    }
+
+    void Run(xcb_connection_t* connection) {
+        const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        std::map<xcb_atom_t, QByteArray> names;  // the atoms' names asked so far
+        xcb_window_t asking = XCB_NONE;          // the window the last question was asked with
+        std::uint64_t sentFor = 0;               // the copy it was asked of
+        for (;;) {
+            std::uint64_t asked;
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                asked = m_asked;
+            }
+            if (asked != sentFor && screen) {
+                if (asking != XCB_NONE) xcb_destroy_window(connection, asking);
+                asking = xcb_generate_id(connection);
+                xcb_create_window(connection, 0, asking, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                                  XCB_COPY_FROM_PARENT, 0, nullptr);
+                xcb_convert_selection(connection, asking, m_selection, m_targets, m_property, XCB_CURRENT_TIME);
+                sentFor = asked;
+            }
+            for (;;) {
+                xcb_flush(connection);
+                xcb_generic_event_t* const event = xcb_poll_for_event(connection);
+                if (!event) break;
+                const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+                if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY && asking != XCB_NONE &&
+                    notify->requestor == asking) {
+                    const QStringList forms = Read(connection, asking, notify->property, names);
+                    Tell(sentFor, forms);
+                }
+                std::free(event);
+            }
+            if (xcb_connection_has_error(connection)) {
+                // Qt's clipboard is asked from now on.
+                m_usable.store(false, std::memory_order_release);
+                return;
+            }
+            pollfd waits[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {m_wake, POLLIN, 0}};
+            ::poll(waits, 2, -1);
+            std::uint64_t woken = 0;
+            [[maybe_unused]] const ssize_t read = ::read(m_wake, &woken, sizeof woken);
+        }
+    }
+
+    // The forms the answer in `property` of `window` names; none when the
+    // program refused (no property) or wrote no list of atoms.
+    QStringList Read(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                     std::map<xcb_atom_t, QByteArray>& names) const {
+        QStringList forms;
+        if (property == XCB_ATOM_NONE) return forms;
+        // A few hundred forms at most in practice: 64 kB of atoms is plenty.
+        xcb_get_property_reply_t* const reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 1, window, property, XCB_ATOM_ANY, 0, 1 << 14), nullptr);
+        if (!reply) return forms;
+        std::vector<xcb_atom_t> atoms;
+        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        // The names not known yet asked all at once: one round trip.
+        std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
+        for (const xcb_atom_t atom : atoms)
+            if (atom != XCB_ATOM_NONE && !names.count(atom) &&
+                std::none_of(asked.begin(), asked.end(), [atom](const auto& a) { return a.first == atom; }))
+                asked.push_back({atom, xcb_get_atom_name(connection, atom)});
+        for (const auto& [atom, cookie] : asked) {
+            xcb_get_atom_name_reply_t* const name = xcb_get_atom_name_reply(connection, cookie, nullptr);
+            names[atom] = name ? QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name))
+                               : QByteArray();
+            std::free(name);
+        }
+        for (const xcb_atom_t atom : atoms) {
+            const auto known = names.find(atom);
+            if (known == names.end() || known->second.isEmpty()) continue;
+            const QString form = FormName(atom, known->second);
+            if (!forms.contains(form)) forms.push_back(form);
+        }
+        return forms;
+    }
+
+    // On this thread: the answer for copy `copy` handed to the window thread.
+    void Tell(std::uint64_t copy, const QStringList& forms) {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_appGone) return;
+        QMetaObject::invokeMethod(
+            qGuiApp, [this, copy, forms] { Answered(copy, forms); }, Qt::QueuedConnection);
+    }
+
+    // Set before the thread starts.
+    xcb_atom_t m_selection = XCB_ATOM_NONE, m_targets = XCB_ATOM_NONE, m_property = XCB_ATOM_NONE;
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_text = XCB_ATOM_NONE;
+    int m_wake = -1;  // told of each question
+    std::atomic<bool> m_usable{false};
+    // The window thread's.
+    std::uint64_t m_copy = 1;      // the clipboard's copies seen, this one counted
+    std::uint64_t m_askedFor = 0;  // the copy last asked of
+    std::optional<QStringList> m_forms;  // the current copy's, once answered
+    // Shared.
+    std::mutex m_lock;
+    std::uint64_t m_asked = 0;  // the copy to ask of next
+    bool m_appGone = false;
+};
 }  // namespace
 #endif
 
@@ -574,6 +805,25 @@ LargeFormsHeldForTesting::LargeFormsHeldForTesting() {
 LargeFormsHeldForTesting::~LargeFormsHeldForTesting() {
 #ifdef KV_ASK_XCB
     if (Requests()) FormSender::Get().Hold(false);
+#endif
+}
+
+std::optional<OtherProgramsCopy> OtherProgramsCopyForms() {
+#ifdef KV_ASK_XCB
+    if (CopyForms* const asker = CopyForms::Get()) return asker->Forms();
+#endif
+    return std::nullopt;
+}
+
+void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told) {
+#ifdef KV_ASK_XCB
+    if (!QtConnection()) return;
+    std::vector<CopyForms::Told>& all = CopyForms::ToldOfAnswers();
+    std::erase_if(all, [](const CopyForms::Told& t) { return !t.receiver; });
+    all.push_back({receiver, std::move(told)});
+#else
+    (void)receiver;
+    (void)told;
 #endif
 }
 

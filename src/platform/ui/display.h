@@ -1,6 +1,12 @@
 #pragma once
 // What the display server lets one program hand another in a single request.
 #include <cstddef>
+#include <functional>
+#include <optional>
+
+#include <QStringList>
+
+class QObject;
 
 namespace kv::platform::ui {
 
@@ -30,6 +36,29 @@ bool AnsweringAnotherProgram();
 // that thread has no connection, or where DISPLAY names another display
 // server than the one the program's windows are on.
 void AnswerLargeFormsAside();
+
+// The forms another program's copy on the clipboard offers, as Qt names them
+// ("text/plain" for its text, "text/html", "text/rtf", ...).
+struct OtherProgramsCopy {
+    bool answered = false;  // told by the program (none: no copy at all)
+    QStringList forms;      // empty until answered
+};
+
+// Another program's copy on the clipboard, its forms asked on a thread of the
+// program's own with a connection of its own to the display server, at the
+// first call and again at each copy made since: the window thread never waits
+// for that program (one that is stopped or busy would hold it for seconds at
+// each question, and its late answers would be taken for the next questions'
+// answers). Until the program answers, `answered` is false; the answer is
+// told on the window thread (WhenOtherProgramsCopyAnswers). None when the
+// clipboard is this program's, and where the forms cannot be asked aside (no
+// X11 display, no connection of our own): Qt's clipboard is asked then.
+std::optional<OtherProgramsCopy> OtherProgramsCopyForms();
+
+// `told` called on the window thread, while `receiver` lives, each time
+// another program answers which forms its copy offers (OtherProgramsCopyForms
+// gives them then). Nothing where the forms are not asked aside.
+void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told);
 
 // Holds the thread that sends the large forms (AnswerLargeFormsAside) before
 // it next takes the requests handed to it and the display server's events,
