@@ -15,6 +15,7 @@
 #define KV_ASK_XCB 1
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -76,13 +77,20 @@ xcb_connection_t* QtConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// The atom of `name`, made if need be; none when the server does not answer.
-xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
+// The atoms of `names`, in their order, made if need be; none for one the
+// server did not answer. Asked all at once: one round trip.
+template <std::size_t N>
+std::array<xcb_atom_t, N> Intern(xcb_connection_t* connection, const char* const (&names)[N]) {
+    std::array<xcb_intern_atom_cookie_t, N> asked;
+    for (std::size_t k = 0; k < N; ++k)
+        asked[k] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[k])), names[k]);
+    std::array<xcb_atom_t, N> atoms;
+    for (std::size_t k = 0; k < N; ++k) {
+        xcb_intern_atom_reply_t* const reply = xcb_intern_atom_reply(connection, asked[k], nullptr);
+        atoms[k] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+    }
+    return atoms;
 }
 
 // Whether `own` is to the display server `qt` is to. A server that only
@@ -255,19 +263,21 @@ private:
         if (!qt) return;
         xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
         if (!connection) return;
-        auto intern = [connection](const char* name) { return Intern(connection, name); };
-        const xcb_atom_t utf8 = intern("UTF8_STRING"), clipboard = intern("CLIPBOARD"), incr = intern("INCR");
+        // The request bound asked along with the atoms.
+        xcb_prefetch_maximum_request_length(connection);
+        static const char* const kNames[] = {"UTF8_STRING",    "CLIPBOARD", "INCR",    "KV_FORM_SENDER",
+                                             "CLIP_TEMPORARY", "text/html", "text/rtf"};
+        const auto [utf8, clipboard, incr, sender, motifTemporary, html, rtf] = Intern(connection, kNames);
         // In units of four bytes, the extended length when the server has
         // it; a property change spends 24 bytes on its head (28 extended).
         const std::size_t units = xcb_get_maximum_request_length(connection);
         if (xcb_connection_has_error(connection) || utf8 == XCB_ATOM_NONE || clipboard == XCB_ATOM_NONE ||
-            incr == XCB_ATOM_NONE || units * 4 <= 64 || !SameServer(connection, qt, intern("KV_FORM_SENDER"))) {
+            incr == XCB_ATOM_NONE || units * 4 <= 64 || !SameServer(connection, qt, sender)) {
             xcb_disconnect(connection);
             return;
         }
         m_incr = incr;
-        m_motifTemporary = intern("CLIP_TEMPORARY");
-        const xcb_atom_t html = intern("text/html"), rtf = intern("text/rtf");
+        m_motifTemporary = motifTemporary;
         m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (m_wake < 0) {
             xcb_disconnect(connection);
@@ -602,11 +612,11 @@ private:
         if (!qt || !clipboard) return;
         xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
         if (!connection) return;
-        const xcb_atom_t selection = Intern(connection, "CLIPBOARD"), targets = Intern(connection, "TARGETS");
-        const xcb_atom_t property = Intern(connection, "KV_COPY_FORMS");
-        const xcb_atom_t utf8 = Intern(connection, "UTF8_STRING"), text = Intern(connection, "TEXT");
+        static const char* const kNames[] = {"CLIPBOARD",   "TARGETS", "KV_COPY_FORMS",
+                                             "UTF8_STRING", "TEXT",    "KV_COPY_FORMS_ASKER"};
+        const auto [selection, targets, property, utf8, text, asker] = Intern(connection, kNames);
         if (xcb_connection_has_error(connection) || selection == XCB_ATOM_NONE || targets == XCB_ATOM_NONE ||
-            property == XCB_ATOM_NONE || !SameServer(connection, qt, Intern(connection, "KV_COPY_FORMS_ASKER"))) {
+            property == XCB_ATOM_NONE || !SameServer(connection, qt, asker)) {
             xcb_disconnect(connection);
             return;
         }
