@@ -982,6 +982,66 @@ TEST_F(ReportFlow, ALateAnswerForAnEarlierCopyIsNotTakenForTheCopyMadeSince) {
     }
 }
 
+namespace {
+// The view's own judgement of clipboard data, as its paste takes it.
+struct PasteJudge : CBbView_KV {
+    static bool Takes(const CBbView_KV& view, const QMimeData* data) {
+        return (view.*&PasteJudge::canInsertFromMimeData)(data);
+    }
+};
+}  // namespace
+
+// Once another program has told the forms of its copy, 粘贴 is on exactly
+// when the view takes that copy as Qt's clipboard gives it, which is what
+// Ctrl+V pastes: the forms as the program names them, each alone. Only real
+// on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AnotherProgramsCopyEnablesPasteAsTheViewTakesItFromTheClipboard) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    struct Case {
+        const char* form;  // as the program offers it
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"UTF8_STRING", "第 1 行 弯矩 12.5"},
+        {"TEXT", "M = 12.5"},
+        {"text/plain", "M = 12.5"},
+        {"text/plain;charset=utf-8", "第 1 行"},
+        {"text/html", "<b>12.5</b>"},
+        {"text/richtext", "{\\rtf1 12.5}"},
+        {"application/x-qrichtext", "<b>12.5</b>"},
+        {"application/x-qt-richtext", "<b>12.5</b>"},
+        {"application/vnd.qt.richtext+xml", "<b>12.5</b>"},
+        {"text/markdown", "**12.5**"},
+        {"text/uri-list", "file:///tmp/m.txt\r\n"},
+        {"text/x-moz-url", "file:///tmp/m.txt"},
+        {"COMPOUND_TEXT", "M = 12.5"},
+        {"image/png", "\x89PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+        QProcess other;
+        other.start("xclip", {"-quiet", "-i", "-selection", "clipboard", "-t", c.form});
+        ASSERT_TRUE(other.waitForStarted());
+        other.write(c.bytes);
+        other.closeWriteChannel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy made";
+        ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000)) << "the program answered";
+        const bool takes = PasteJudge::Takes(*report, QApplication::clipboard()->mimeData());
+        EXPECT_EQ(Enabled(kv::cmd::kEditPaste), takes);
+        EXPECT_EQ(Enabled(kv::cmd::kEditPasteSpecial), takes);
+        // Its end seen before the next copy: else that copy's wait could take
+        // this one's end for it.
+        changed.clear();
+        other.kill();
+        other.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy gone";
+    }
+}
+
 TEST_F(ReportFlow, TheFontDialogKeepsWhatTheUserDidNotChange) {
     QTextCharFormat current;
     current.setFontFamilies({"宋体", "WenQuanYi Micro Hei Mono"});
