@@ -797,12 +797,14 @@ bool HasRtf(const QMimeData* source) {
     return source && HasRtf(source->formats());
 }
 // Whether a copy offering `forms` is one the view takes: RTF, or what the
-// text edit takes (its text, HTML, rich text). Another program's text is
-// taken as offered, not read to see whether it is empty.
+// text edit takes (text, a list of addresses given as its text, HTML, Qt's
+// two rich-text forms), by the names Qt's clipboard gives them. Another
+// program's text is taken as offered, not read to see whether it is empty.
 bool TakesForms(const QStringList& forms) {
     return HasRtf(forms) || forms.contains(QStringLiteral("text/plain")) ||
-           forms.contains(QStringLiteral("text/html")) || forms.contains(QStringLiteral("application/x-qrichtext")) ||
-           forms.contains(QStringLiteral("application/vnd.qt.richtext+xml"));
+           forms.contains(QStringLiteral("text/uri-list")) || forms.contains(QStringLiteral("text/html")) ||
+           forms.contains(QStringLiteral("application/x-qrichtext")) ||
+           forms.contains(QStringLiteral("application/x-qt-richtext"));
 }
 }  // namespace
 
