@@ -982,6 +982,43 @@ TEST_F(ReportFlow, ALateAnswerForAnEarlierCopyIsNotTakenForTheCopyMadeSince) {
     }
 }
 
+// A copying program asked of a copy that another program's copy replaced
+// before it answered still finds the window it was asked from when it
+// answers: a program that takes the display server's errors as fatal (as
+// xclip does) would otherwise end on our account. Only real on a display
+// server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AProgramAnsweringAQuestionOfACopyReplacedSinceFindsTheWindowAsked) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+    auto copy = [&](QProcess& program, const char* bytes) {
+        changed.clear();
+        program.start("xclip", {"-quiet", "-i", "-selection", "clipboard"});
+        ASSERT_TRUE(program.waitForStarted());
+        program.write(bytes);
+        program.closeWriteChannel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << bytes << ": the copy made";
+    };
+    QProcess first, then;
+    copy(first, "第 1 行 弯矩 12.5");
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+    EXPECT_FALSE(Enabled(kv::cmd::kEditPaste)) << "asked while the program does not answer";
+    // The question on its way to the server before the copy since.
+    QTest::qWait(300);
+    copy(then, "第 2 行 弯矩 13.0");
+    ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000)) << "the copy since";
+    EXPECT_TRUE(Enabled(kv::cmd::kEditPaste));
+    // The first program answers its question, then learns it lost the clipboard.
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    ASSERT_TRUE(first.waitForFinished(5000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    then.kill();
+    then.waitForFinished();
+}
+
 namespace {
 // The view's own judgement of clipboard data, as its paste takes it.
 struct PasteJudge : CBbView_KV {
