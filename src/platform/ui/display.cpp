@@ -687,7 +687,14 @@ private:
         const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         std::map<xcb_atom_t, QByteArray> names;  // the atoms' names asked so far
         xcb_window_t asking = XCB_NONE;          // the window the last question was asked with
+        bool answered = false;                   // whether its answer came
         std::uint64_t sentFor = 0;               // the copy it was asked of
+        // The windows of earlier questions not answered yet, oldest first. Each
+        // is kept until its answer comes: a program answering into a window
+        // gone is told an error, and some take that as fatal. A few at most,
+        // for programs that never answer.
+        constexpr std::size_t kUnansweredKept = 16;
+        std::deque<xcb_window_t> unanswered;
         for (;;) {
             std::uint64_t asked;
             {
@@ -695,7 +702,16 @@ private:
                 asked = m_asked;
             }
             if (asked != sentFor && screen) {
-                if (asking != XCB_NONE) xcb_destroy_window(connection, asking);
+                if (asking != XCB_NONE && answered) {
+                    xcb_destroy_window(connection, asking);
+                } else if (asking != XCB_NONE) {
+                    unanswered.push_back(asking);
+                    if (unanswered.size() > kUnansweredKept) {
+                        xcb_destroy_window(connection, unanswered.front());
+                        unanswered.pop_front();
+                    }
+                }
+                answered = false;
                 asking = xcb_generate_id(connection);
                 xcb_create_window(connection, 0, asking, screen->root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                                   XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -709,8 +725,16 @@ private:
                 const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
                 if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY && asking != XCB_NONE &&
                     notify->requestor == asking) {
+                    answered = true;
                     const QStringList forms = Read(connection, asking, notify->property, names);
                     Tell(sentFor, forms);
+                } else if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
+                    // A late answer to an earlier question: its window goes now.
+                    const auto late = std::find(unanswered.begin(), unanswered.end(), notify->requestor);
+                    if (late != unanswered.end()) {
+                        xcb_destroy_window(connection, *late);
+                        unanswered.erase(late);
+                    }
                 }
                 std::free(event);
             }
