@@ -1019,6 +1019,34 @@ TEST_F(ReportFlow, AProgramAnsweringAQuestionOfACopyReplacedSinceFindsTheWindowA
     then.waitForFinished();
 }
 
+// Ctrl+V pressed while the copying program does not answer pastes nothing
+// (粘贴 is off then), and once it answers, Ctrl+V pastes its copy: no
+// question of the time it did not answer is taken for a later one's answer.
+// Only real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, CtrlVPastesTheCopyOfAProgramThatDidNotAnswerAtAnEarlierCtrlVOnceItAnswers) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    const QString text = QStringLiteral("第 9 行 轴力 3.5");
+    QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+    QProcess other;
+    other.start("xclip", {"-quiet", "-i", "-selection", "clipboard"});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write(text.toUtf8());
+    other.closeWriteChannel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy made";
+    ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+    QTest::keyClick(report.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(report->toPlainText().contains(text)) << "pasted while the program did not answer";
+    ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "the copy answered since";
+    QTest::keyClick(report.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(report->toPlainText().count(text), 1) << report->toPlainText().toStdString();
+    other.kill();
+    other.waitForFinished();
+}
+
 namespace {
 // The view's own judgement of clipboard data, as its paste takes it.
 struct PasteJudge : CBbView_KV {
