@@ -808,6 +808,19 @@ bool TakesForms(const QStringList& forms) {
 }
 }  // namespace
 
+namespace {
+// Whether `source` is another program's copy on the clipboard whose forms that
+// program has not told yet (it is stopped, or busy). Qt's clipboard would ask
+// it on the window thread, seconds at each question, and a paste whose first
+// question runs out of time is a crash in Qt's text edit: such a copy is not
+// pasted, as 粘贴 is off for it.
+bool NotToldYet(const QMimeData* source) {
+    if (!source || source != QApplication::clipboard()->mimeData()) return false;
+    const std::optional<kv::platform::ui::OtherProgramsCopy> other = kv::platform::ui::OtherProgramsCopyForms();
+    return other && !other->answered;
+}
+}  // namespace
+
 bool CBbView_KV::CanPasteHere() const {
     if (!(textInteractionFlags() & Qt::TextEditable)) return false;
     if (m_clipboardTaken) return *m_clipboardTaken;
@@ -1365,6 +1378,7 @@ void CBbView_KV::CopyOrCut(bool cut) {
 }
 
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
+    if (NotToldYet(source)) return;
     const SelectionData::Within whole(source);
     WholeReport();
     // What the report cannot take (a picture alone) is no edit: the lines stay,
@@ -1375,8 +1389,11 @@ void CBbView_KV::insertFromMimeData(const QMimeData* source) {
 }
 
 bool CBbView_KV::InsertData(const QMimeData* source) {
+    // The forms asked for once: each question of another program's copy is a
+    // round trip to the display server.
+    const QStringList forms = source->formats();
     // Our own copies hold RTF too: their pictures then come along into another report.
-    if (HasRtf(source)) {
+    if (HasRtf(forms)) {
         QTextCursor cursor = textCursor();
         if (kv::report::ui::InsertMimeData(source, cursor, true)) {
             FitLayout();
@@ -1385,6 +1402,10 @@ bool CBbView_KV::InsertData(const QMimeData* source) {
             return true;
         }
     }
+    // A copy without forms (its program stopped since it told them, Qt's
+    // question run out of time) is nothing to paste; Qt's text edit must not
+    // be handed it.
+    if (forms.isEmpty()) return false;
     QTextEdit::insertFromMimeData(source);
     // Rich text from another program may hold what only the text view's own
     // layout draws (lists, rules, tables sized by their text...).
@@ -1740,7 +1761,7 @@ void CBbView_KV::PasteAtStart() {
 
 void CBbView_KV::PasteSpecial() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasText()) return;
+    if (!data || NotToldYet(data) || !data->hasText()) return;
     // Empty text edits only a selection (which goes).
     const QString text = data->text();
     EditWay way;

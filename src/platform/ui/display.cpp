@@ -852,6 +852,10 @@ std::optional<OtherProgramsCopy> OtherProgramsCopyForms() {
 void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told) {
 #ifdef KV_ASK_XCB
     if (!QtConnection()) return;
+    // The asker made, and the copy there now asked of, with the first to be
+    // told: each copy since is asked of as it is made, so that its forms are
+    // known by the time the user pastes it.
+    if (CopyForms* const asker = CopyForms::Get()) asker->Forms();
     std::vector<CopyForms::Told>& all = CopyForms::ToldOfAnswers();
     std::erase_if(all, [](const CopyForms::Told& t) { return !t.receiver; });
     all.push_back({receiver, std::move(told)});

@@ -57,7 +57,9 @@ std::optional<OtherProgramsCopy> OtherProgramsCopyForms();
 
 // `told` called on the window thread, while `receiver` lives, each time
 // another program answers which forms its copy offers (OtherProgramsCopyForms
-// gives them then). Nothing where the forms are not asked aside.
+// gives them then). The copy on the clipboard is asked of from the first call
+// on, and each copy made since as it is made. Nothing where the forms are not
+// asked aside.
 void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told);
 
 // Holds the thread that sends the large forms (AnswerLargeFormsAside) before
