@@ -650,15 +650,33 @@ void DXF::Draw(CDrawSurface& surface, const CFCoor& coor, float textFactor, bool
         xy.push_back(dy);
     };
 
+    // Entities come in runs of one colour, layer and line type: the colour and
+    // the dashes are worked out once a run, and the points go into one vector.
+    const Entity* colouredAs = nullptr;
+    unsigned runRgb = 0;
+    const Entity* dashedAs = nullptr;
+    std::vector<double> runDashes;
+    auto dashesFor = [&](const Entity& e) -> const std::vector<double>& {
+        if (!dashedAs || !(dashedAs->linetype == e.linetype) || !(dashedAs->layer == e.layer)) {
+            runDashes = dashesOf(e);
+            dashedAs = &e;
+        }
+        return runDashes;
+    };
+    std::vector<double> xy;
     TextDirection direction;
     for (const auto& e : entities_) {
-        const unsigned rgb = colorOf(e);
-        std::vector<double> xy;
+        if (!colouredAs || colouredAs->color != e.color || !(colouredAs->layer == e.layer)) {
+            runRgb = colorOf(e);
+            colouredAs = &e;
+        }
+        const unsigned rgb = runRgb;
+        xy.clear();
         switch (e.kind) {
             case EntityKind::Line:
                 dev(e.x1, e.y1, xy);
                 dev(e.x2, e.y2, xy);
-                surface.Path(xy, false, rgb, 0, dashesOf(e));
+                surface.Path(xy, false, rgb, 0, dashesFor(e));
                 break;
             case EntityKind::Point:
                 dev(e.x1, e.y1, xy);
@@ -682,7 +700,7 @@ void DXF::Draw(CDrawSurface& surface, const CFCoor& coor, float textFactor, bool
                 if (e.kind == EntityKind::Circle) FlattenArc(e.x1, e.y1, e.radius, 0, 360, pts, minSeg);
                 else FlattenArc(e.x1, e.y1, e.radius, e.startAngle, e.endAngle, pts, minSeg / 4 + 2);
                 for (const auto& p : pts) dev(p.x, p.y, xy);
-                surface.Path(xy, false, rgb, 0, dashesOf(e));
+                surface.Path(xy, false, rgb, 0, dashesFor(e));
                 break;
             }
             case EntityKind::Polyline: {
@@ -692,7 +710,7 @@ void DXF::Draw(CDrawSurface& surface, const CFCoor& coor, float textFactor, bool
                 for (const auto& p : v) wide = wide || p.startWidth > 0 || p.endWidth > 0;
                 if (!wide) {
                     for (const auto& p : PolylinePoints(e)) dev(p.x, p.y, xy);
-                    surface.Path(xy, e.closed, rgb, 0, dashesOf(e));
+                    surface.Path(xy, e.closed, rgb, 0, dashesFor(e));
                     break;
                 }
                 // Wide segments are filled bands, tapered from start to end width.
@@ -705,7 +723,7 @@ void DXF::Draw(CDrawSurface& surface, const CFCoor& coor, float textFactor, bool
                     pts.push_back({b.x, b.y});
                     if (a.startWidth <= 0 && a.endWidth <= 0) {
                         for (const auto& p : pts) dev(p.x, p.y, xy);
-                        surface.Path(xy, false, rgb, 0, dashesOf(e));
+                        surface.Path(xy, false, rgb, 0, dashesFor(e));
                         xy.clear();
                         continue;
                     }

@@ -27,6 +27,19 @@
 
 namespace kv::platform {
 
+// The WritesToMemory of this thread, innermost first.
+struct MemoryFiles {
+    static thread_local WritesToMemory* current;
+    static void Opened() { ++current->opened_; }
+    static void Committed(std::string path, std::string bytes) {
+        current->committed_.push_back({std::move(path), std::move(bytes)});
+    }
+};
+thread_local WritesToMemory* MemoryFiles::current = nullptr;
+
+WritesToMemory::WritesToMemory() : outer_(MemoryFiles::current) { MemoryFiles::current = this; }
+WritesToMemory::~WritesToMemory() { MemoryFiles::current = outer_; }
+
 struct WatchedFiles::State {
     std::vector<std::string> keys;
     std::vector<std::string> folders;  // the folders of the keys, each once
@@ -290,6 +303,8 @@ struct WriteCookie {
     long long written = 0;   // bytes handed to the disk
     long long failAfter = -1;
     int failError = EIO;
+    bool toMemory = false;  // for a WritesToMemory: held in `text`, its file's bytes put in `bytes`
+    std::string bytes;
 };
 
 void Fail(WriteCookie* c, int error) {
@@ -303,7 +318,9 @@ bool WriteRaw(WriteCookie* c, std::string_view bytes) {
     std::size_t room = bytes.size();
     if (c->failAfter >= 0 && c->written + static_cast<long long>(room) > c->failAfter)
         room = static_cast<std::size_t>(std::max(0LL, c->failAfter - c->written));
-    if (room > 0 && std::fwrite(bytes.data(), 1, room, c->raw) != room) {
+    if (c->toMemory) {
+        c->bytes.append(bytes.data(), room);
+    } else if (room > 0 && std::fwrite(bytes.data(), 1, room, c->raw) != room) {
         Fail(c, errno);
         return false;
     }
@@ -402,6 +419,11 @@ void WriteHeldText(WriteCookie* c, std::string_view text) {
 
 // Writes what is still held, then flushes the file to the disk.
 void FinishWriting(WriteCookie* c, bool sync) {
+    if (c->toMemory) {
+        if (c->transcode) WriteHeldText(c, c->text);
+        else WriteRaw(c, c->text);
+        return;
+    }
     if (c->inMemory) {
         WriteHeldText(c, c->text);
     } else if (!c->pending.empty()) {
@@ -452,6 +474,18 @@ int CloseWrite(void* cookie) {
     const bool commit = t_commitOnClose;
     const bool sync = commit && t_syncOnCommit;
     t_commitOnClose = false;
+    if (c->toMemory) {
+        if (commit) FinishWriting(c.get(), false);
+        if (commit && !c->failed) {
+            try {
+                MemoryFiles::Committed(c->finalPath, std::move(c->bytes));
+            } catch (const std::bad_alloc&) {
+                Fail(c.get(), ENOMEM);
+            }
+        }
+        t_closeError = c->error;
+        return commit && c->failed ? -1 : 0;
+    }
     if (c->tempPath.empty() && !c->unnamed) {
         // Text for a device is held until the commit, as for a file.
         if (c->device && c->inMemory && !commit) {
@@ -951,6 +985,14 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
         cookie.release();
         return f;
     }
+    if (MemoryFiles::current && (mode.write || mode.append || mode.plus)) {
+        MemoryFiles::Opened();
+        // Only a whole file is kept in memory.
+        if (mode.append || (mode.plus && (mode.binary || !mode.write))) {
+            errno = EPERM;
+            return nullptr;
+        }
+    }
     if (mode.plus && (mode.binary || !mode.write)) {
         // Update modes other than "w+" text are used for binary files only; they
         // work in place.
@@ -961,30 +1003,33 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
         }
         return OpenInPlace(resolved, g_watchCount.load() ? Absolute(path) : std::string(), mode);
     }
-    const std::string requested = g_watchCount.load() ? Absolute(path) : std::string();
+    const bool toMemory = MemoryFiles::current != nullptr;
+    const std::string requested = g_watchCount.load() && !toMemory ? Absolute(path) : std::string();
     bool own = false;
-    std::string target = WriteTarget(path, mode.append, &own);
+    std::string target = toMemory ? std::string(path) : WriteTarget(path, mode.append, &own);
     if (target.empty()) {
         NoteFailedWrite(requested, {}, errno);
         return nullptr;
     }
-    const bool device = !(own && IsLink(target)) && IsDevice(target);
+    const bool device = !toMemory && !(own && IsLink(target)) && IsDevice(target);
     auto cookie = std::make_unique<WriteCookie>();
     cookie->requested = requested;
     cookie->device = device;
     cookie->transcode = !mode.binary;
-    cookie->inMemory = cookie->transcode && !mode.append;
+    cookie->inMemory = (cookie->transcode && !mode.append) || toMemory;
     cookie->finalPath = target;
     cookie->failAfter = FailsForTesting(target) ? g_failAfter.load() : -1;
     cookie->failError = g_failError.load();
-    if (mode.append && own) {
+    if (toMemory) {
+        cookie->toMemory = true;  // no stream of the C library below
+    } else if (mode.append && own) {
         cookie->raw = OpenOwnStream(target, O_WRONLY | O_CREAT | O_APPEND, "ab", true);
     } else if (mode.append || device) {
         cookie->raw = std::fopen(target.c_str(), mode.append ? "ab" : "wb");
     } else {
         cookie->raw = OpenTemp(target, cookie->tempPath, cookie->unnamed);
     }
-    if (!cookie->raw) {
+    if (!cookie->raw && !toMemory) {
         NoteFailedWrite(requested, target, errno);
         return nullptr;
     }
@@ -997,7 +1042,7 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
             const std::lock_guard hold(g_inMemoryLock);
             g_inMemory.emplace_back(nullptr, cookie.get());
         } catch (...) {
-            std::fclose(cookie->raw);
+            if (cookie->raw) std::fclose(cookie->raw);
             if (!cookie->tempPath.empty()) ::unlink(cookie->tempPath.c_str());
             throw;
         }
@@ -1010,7 +1055,7 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
         if (!f) std::erase_if(g_inMemory, [&](const auto& open) { return open.second == cookie.get(); });
     }
     if (!f) {
-        std::fclose(cookie->raw);
+        if (cookie->raw) std::fclose(cookie->raw);
         if (!cookie->tempPath.empty()) ::unlink(cookie->tempPath.c_str());
         return nullptr;
     }

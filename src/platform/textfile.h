@@ -69,6 +69,36 @@ public:
     CommitsAsWorkFiles& operator=(const CommitsAsWorkFiles&) = delete;
 };
 
+// While one lives, a file this thread opens to replace it ("w", "wt", "w+",
+// "wb") goes to memory, not to the disk: nothing there is checked, made or
+// removed, and the file's commit keeps the bytes the file would have held (GBK
+// text as written). Other writes (append, update in place) are refused with
+// EPERM and counted. For a copy written only to be compared at once (an item's
+// record), where a folder and a file made and removed again would cost more
+// than the writing itself.
+class WritesToMemory {
+public:
+    WritesToMemory();
+    ~WritesToMemory();
+    WritesToMemory(const WritesToMemory&) = delete;
+    WritesToMemory& operator=(const WritesToMemory&) = delete;
+
+    struct File {
+        std::string path;   // as the writer gave it
+        std::string bytes;  // what the file would hold
+    };
+    // The files committed so far, in the order of their commits.
+    const std::vector<File>& Committed() const { return committed_; }
+    // Streams opened for writing so far, committed or not, refused ones too.
+    int Opened() const { return opened_; }
+
+private:
+    friend struct MemoryFiles;
+    std::vector<File> committed_;
+    int opened_ = 0;
+    WritesToMemory* outer_ = nullptr;
+};
+
 // While one lives, it learns which of its files could not be written: one
 // refused at its opening (marked read-only, another user's, in a folder that
 // takes no file) or one not put in place at its commit (a failed write, a full

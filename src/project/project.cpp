@@ -93,6 +93,10 @@ int CProject::ReadPrj() {
 }
 
 kv::platform::WriteResult CProject::SavePrj(const std::vector<std::string>& moduleRowNames) const {
+    return kv::platform::WriteFileAtomically(kProjectFileName, PrjBytes(moduleRowNames));
+}
+
+std::string CProject::PrjBytes(const std::vector<std::string>& moduleRowNames) const {
     std::string out(kMagicBytes, '\0');
     std::memcpy(out.data(), kProjectMagic, std::strlen(kProjectMagic));
     for (auto v : m_nSelected) PutInt(out, v);
@@ -105,7 +109,7 @@ kv::platform::WriteResult CProject::SavePrj(const std::vector<std::string>& modu
         gbk.resize(kNameBytes, '\0');
         out += gbk;
     }
-    return kv::platform::WriteFileAtomically(kProjectFileName, out);
+    return out;
 }
 
 int CProject::WritePrj(const std::vector<std::string>& moduleRowNames) const {

@@ -41,6 +41,8 @@ public:
     int WritePrj(const std::vector<std::string>& moduleRowNames) const;
     // The same, with the reason of a failure.
     kv::platform::WriteResult SavePrj(const std::vector<std::string>& moduleRowNames) const;
+    // The bytes SavePrj writes.
+    std::string PrjBytes(const std::vector<std::string>& moduleRowNames) const;
 
     // The item stem "&KV_%04d" and item file "&KV_%04d.DAT" of an item number.
     static std::string ItemStem(int itemNo);

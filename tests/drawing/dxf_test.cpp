@@ -880,6 +880,66 @@ TEST(DxfFile, ACircleOfAnyRadiusIsPaintedInItsMostSegments) {
     }
 }
 
+TEST(DxfFile, EachEntityIsPaintedInItsOwnColourAndLineTypeWhateverCameBefore) {
+    // Runs of one layer broken by an entity of another, by a colour or a line
+    // type of the entity's own, and a layer come back to.
+    struct Recording : CDrawSurface {
+        std::vector<std::pair<unsigned, std::vector<double>>> paths;
+        void Path(const std::vector<double>&, bool, unsigned rgb, double, const std::vector<double>& dashes) override {
+            paths.emplace_back(rgb, dashes);
+        }
+        void Fill(const std::vector<double>&, unsigned) override {}
+        void Text(double, double, double, double, double, const std::string&, unsigned) override {}
+    };
+    DXF d;
+    for (const char* lt : {"DASHED", "HIDDEN", "CENTER"}) ASSERT_TRUE(d.AddLinetype(lt));
+    d.AddLayer("A", 1, "DASHED");
+    d.AddLayer("B", 3, "CONTINUOUS");
+    d.AddLayer("C", 5, "HIDDEN");
+    const std::vector<double> dashed{6, 3}, hidden{3, 1.5}, center{12, 3, 2, 3}, solid;
+    const unsigned red = AciToRgb(1), green = AciToRgb(3), blue = AciToRgb(5), white = AciToRgb(7);
+    struct Case {
+        const char* layer;
+        int color;
+        const char* linetype;
+        bool circle;
+        unsigned rgb;
+        const std::vector<double>& dashes;
+    };
+    const Case cases[] = {
+        {"A", kByLayer, "", false, red, dashed},
+        {"A", kByLayer, "", false, red, dashed},
+        {"B", kByLayer, "", false, green, solid},
+        {"B", 1, "", false, red, solid},
+        {"B", 1, "CENTER", false, red, center},
+        {"A", 3, "CONTINUOUS", false, green, solid},
+        {"A", kByLayer, "", false, red, dashed},
+        {"C", kByLayer, "BYLAYER", false, blue, hidden},
+        {"C", 5, "", true, blue, hidden},
+        {"A", kByLayer, "BYLAYER", true, red, dashed},
+        {"0", kByLayer, "", false, white, solid},
+        {"B", kByLayer, "HIDDEN", false, green, hidden},
+    };
+    for (const Case& c : cases) {
+        Entity e;
+        e.kind = c.circle ? EntityKind::Circle : EntityKind::Line;
+        e.layer = TableName(c.layer);
+        e.color = c.color;
+        e.linetype = TableName(c.linetype);
+        e.x2 = e.radius = 10;
+        d.AddEntity(e);
+    }
+    CFCoor coor;
+    coor.SetScale(0.01);  // a drawing unit of the patterns is a pixel
+    Recording s;
+    d.Draw(s, coor);
+    ASSERT_EQ(s.paths.size(), std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(s.paths[k].first, cases[k].rgb) << k;
+        EXPECT_EQ(s.paths[k].second, cases[k].dashes) << k;
+    }
+}
+
 TEST(DxfFile, AnOverlongTextIsShortenedAndTheDrawingStillReads) {
     // A text longer than a DXF line may be is cut at a character, not written so
     // that the reader refuses the whole drawing.

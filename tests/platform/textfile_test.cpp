@@ -655,6 +655,86 @@ TEST(TextFile, AWriteThatFailsLeavesTheOldFileByteForByte) {
     }
 }
 
+TEST(TextFile, AFileWrittenToMemoryHoldsWhatTheDiskWouldAndTheFolderIsUntouched) {
+    // The same writer into a folder and into memory: GBK text, a count patched
+    // after the lines, a text of many lines, and bytes passed through. The
+    // memory's folder is read-only: nothing of it is looked at.
+    const std::string many = ManyLines();
+    const auto write = [&](std::FILE* f) {
+        std::fprintf(f, "%08d\n", 0);
+        std::fputs("地下室顶板,1\n", f);
+        std::fputs(many.c_str(), f);
+        std::fseek(f, 0, SEEK_SET);
+        std::fprintf(f, "%08d\n", 2);
+    };
+    for (const char* mode : {"wt", "w", "w+", "wb"}) {
+        SCOPED_TRACE(mode);
+        kv::test::TempFolder disk, memory;
+        memory.Write("&KV_0001.DAT", kOldItem);
+        std::FILE* f = OpenFile(disk / "&KV_0001.DAT", mode);
+        ASSERT_NE(f, nullptr);
+        write(f);
+        ASSERT_EQ(CommitFile(f), 0);
+        const kv::test::ReadOnlyFolder readOnly(memory.path());
+        WritesToMemory kept;
+        {
+            WritesToMemory inner;  // the innermost keeps it
+            f = OpenFile(memory / "&kv_0001.dat", mode);
+            ASSERT_NE(f, nullptr);
+            write(f);
+            ASSERT_EQ(CommitFile(f), 0);
+            ASSERT_EQ(inner.Committed().size(), 1u);
+            EXPECT_EQ(inner.Committed()[0].path, memory / "&kv_0001.dat");
+            EXPECT_EQ(inner.Committed()[0].bytes, disk.Read("&KV_0001.DAT"));
+            EXPECT_EQ(inner.Opened(), 1);
+        }
+        EXPECT_TRUE(kept.Committed().empty());
+        EXPECT_EQ(memory.Read("&KV_0001.DAT"), kOldItem);
+        EXPECT_EQ(memory.List(), "&KV_0001.DAT");
+    }
+}
+
+TEST(TextFile, WritesToMemoryKeepOnlyWholeCommittedFiles) {
+    kv::test::TempFolder dir;
+    dir.Write("&KV_0001.DAT", kOldItem);
+    const std::string path = dir / "&KV_0001.DAT";
+    WritesToMemory memory;
+    // Appending and updating in place are refused, and counted.
+    for (const char* mode : {"a", "at", "ab", "r+b", "a+"}) {
+        SCOPED_TRACE(mode);
+        errno = 0;
+        EXPECT_EQ(OpenFile(path, mode), nullptr);
+        EXPECT_EQ(errno, EPERM);
+    }
+    EXPECT_EQ(memory.Opened(), 5);
+    // A stream closed without its commit, and one whose write fails, keep nothing.
+    std::FILE* f = OpenFile(path, "wt");
+    ASSERT_NE(f, nullptr);
+    std::fputs("half\n", f);
+    EXPECT_EQ(std::fclose(f), 0);
+    for (const char* mode : {"wt", "wb"}) {
+        SCOPED_TRACE(mode);
+        {
+            WriteFailureForTesting failing(9, ENOSPC);
+            f = OpenFile(path, mode);
+        }
+        ASSERT_NE(f, nullptr);
+        std::fputs(ManyLines().c_str(), f);
+        errno = 0;
+        EXPECT_EQ(CommitFile(f), EOF);
+        EXPECT_EQ(errno, ENOSPC);
+    }
+    // Reading goes to the disk as ever.
+    f = OpenFile(path, "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(f), kOldItem);
+    std::fclose(f);
+    EXPECT_EQ(memory.Opened(), 8);
+    EXPECT_TRUE(memory.Committed().empty());
+    EXPECT_EQ(dir.Read("&KV_0001.DAT"), kOldItem);
+    EXPECT_EQ(dir.List(), "&KV_0001.DAT");
+}
+
 TEST(TextFile, AWorkFileCommitPutsTheFileInPlaceAsACommitDoes) {
     for (const char* mode : {"wt", "wb", "w+", "at"}) {
         SCOPED_TRACE(mode);

@@ -65,16 +65,14 @@ public:
         }
         p_.setPen(pen);
         p_.setBrush(Qt::NoBrush);
-        QPolygonF poly;
-        for (std::size_t i = 0; i + 1 < xy.size(); i += 2) poly << QPointF(xy[i], xy[i + 1]);
+        QPolygonF& poly = Points(xy);
         if (closed) p_.drawPolygon(poly);
         else p_.drawPolyline(poly);
     }
 
     void Fill(const std::vector<double>& xy, unsigned rgb) override {
         if (xy.size() < 6) return;
-        QPolygonF poly;
-        for (std::size_t i = 0; i + 1 < xy.size(); i += 2) poly << QPointF(xy[i], xy[i + 1]);
+        QPolygonF& poly = Points(xy);
         QPen pen(Rgb(rgb));
         pen.setCosmetic(true);
         p_.setPen(pen);  // thin bands still show as one pixel
@@ -117,9 +115,18 @@ public:
     double SmallestTextHeight() const override { return 1.5; }  // too small to read
 
 private:
+    // The points of `xy` in one polygon kept from call to call: a drawing's
+    // paths are many and short.
+    QPolygonF& Points(const std::vector<double>& xy) {
+        poly_.clear();
+        for (std::size_t i = 0; i + 1 < xy.size(); i += 2) poly_ << QPointF(xy[i], xy[i + 1]);
+        return poly_;
+    }
+
     QPainter& p_;
     QFont font_;
     bool smoothText_;
+    QPolygonF poly_;
 };
 
 }  // namespace

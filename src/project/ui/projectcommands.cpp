@@ -49,9 +49,39 @@ bool SameTable(const CProject& a, const CProject& b) {
     return a.m_nSelected == b.m_nSelected && a.m_nCount == b.m_nCount && a.m_nItemNo == b.m_nItemNo;
 }
 
+// The project file as this program last wrote it: its bytes, where, and the
+// file's stamp right after. A save of the same bytes over that file, which
+// nobody has touched since (its stamp, and its bytes for a change within the
+// clock's tick), need not be written again: the file holds them and was forced
+// to the disk then. A 计算 saves the project after each run. Whether the file
+// could be written is still tried (nothing forced to the disk): a folder that
+// takes no file any more is told as a failed save would be.
+struct WrittenProjectFile {
+    std::string path, bytes;
+    kv::platform::FileStamp stamp;
+};
+WrittenProjectFile g_written;
+
+bool HoldsBytes(const std::string& path, const std::string& bytes) {
+    std::string read;
+    return kv::platform::ReadFileBytes(path, read, bytes.size() + 1) && read == bytes;
+}
+
 kv::platform::WriteResult WriteProjectFile() {
-    const auto saved = G_Project.SavePrj(ModuleRowNames());
-    if (saved) g_savedTable = G_Project;
+    const std::string path = kv::platform::CurrentFolder() + kProjectFileName;
+    std::string bytes = G_Project.PrjBytes(ModuleRowNames());
+    if (g_written.stamp.exists && g_written.path == path && g_written.bytes == bytes &&
+        kv::platform::StampOf(path) == g_written.stamp && HoldsBytes(path, bytes)) {
+        auto can = kv::platform::TryReplace(kProjectFileName);
+        if (can) g_savedTable = G_Project;
+        return can;
+    }
+    g_written = {};
+    const auto saved = kv::platform::WriteFileAtomically(kProjectFileName, bytes);
+    if (saved) {
+        g_savedTable = G_Project;
+        g_written = {path, std::move(bytes), kv::platform::StampOf(path)};
+    }
     return saved;
 }
 

@@ -24,15 +24,21 @@ std::function<bool()>& Query() {
     return query;
 }
 
-// The bytes of a text file with CR LF read as LF: an item file with CR LF line
-// ends equals our copy of the same data.
-bool ReadWithUnixLineEnds(const std::string& path, std::string& text) {
-    std::string bytes;
-    if (!kv::platform::ReadFileBytes(path, bytes)) return false;
-    text.clear();
+// `bytes` with CR LF read as LF: an item file with CR LF line ends equals our
+// copy of the same data.
+std::string WithUnixLineEnds(std::string_view bytes) {
+    std::string text;
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text += bytes[i];
+    return text;
+}
+
+// The bytes of a text file with CR LF read as LF.
+bool ReadWithUnixLineEnds(const std::string& path, std::string& text) {
+    std::string bytes;
+    if (!kv::platform::ReadFileBytes(path, bytes)) return false;
+    text = WithUnixLineEnds(bytes);
     return true;
 }
 
@@ -57,13 +63,28 @@ void RemoveStaleRecords(const std::filesystem::path& temp) {
     }
 }
 
-// The bytes `data` writes as a data file, written to "<name>.tmp" in a folder of
-// its own in the system's temporary folder and removed again with it: a project
-// folder that takes no file (read only, a full disk) must not make an unchanged
-// item look changed. The name is the item's, as modules name what they write
-// beside it after it. Where no such folder can be made, "<work folder><name>.tmp".
-// False when it could not be written.
-bool RecordBytes(CJsBaseData& data, std::string& bytes) {
+// The bytes `data` writes as a data file, written to "<name>.tmp" in memory:
+// a project folder that takes no file (read only, a full disk) must not make an
+// unchanged item look changed, and the check runs on the window thread as a
+// dialog closes. The name is the item's, as modules name what they write beside
+// it after it; its folder is a file, which no folder can be made in, so that a
+// writer that goes past the program's files fails rather than writes there. A
+// module whose writing is more than the one file (or none) gets it on the disk
+// as below. False when it could not be written.
+bool RecordBytesInMemory(CJsBaseData& data, std::string& bytes, bool& whole) {
+    const std::string keptFile = data.GetFileName_();
+    kv::platform::WritesToMemory memory;
+    const bool written = data.SaveData(("/dev/null/" + data.m_strStem + ".tmp").c_str()) != 0;
+    data.SetFileName_(keptFile);
+    whole = memory.Opened() == 1 && memory.Committed().size() == 1;
+    if (written && whole) bytes = WithUnixLineEnds(memory.Committed().front().bytes);
+    return written;
+}
+
+// The same on the disk: "<name>.tmp" in a folder of its own in the system's
+// temporary folder, removed again with it; where no such folder can be made,
+// "<work folder><name>.tmp".
+bool RecordBytesOnDisk(CJsBaseData& data, std::string& bytes) {
     // Writing the copy must not rename the object.
     const std::string keptFile = data.GetFileName_();
     std::error_code ec;
@@ -84,6 +105,13 @@ bool RecordBytes(CJsBaseData& data, std::string& bytes) {
         std::filesystem::remove_all(scratch, ec);
     data.SetFileName_(keptFile);
     return written;
+}
+
+bool RecordBytes(CJsBaseData& data, std::string& bytes) {
+    bool whole = false;
+    const bool written = RecordBytesInMemory(data, bytes, whole);
+    if (whole) return written;
+    return RecordBytesOnDisk(data, bytes);
 }
 
 std::string ItemFile(const CJsBaseData& data) { return G_strWorkPath + data.m_strStem + ".dat"; }

@@ -43,6 +43,9 @@
 #include <chrono>
 #include <optional>
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <thread>
 
 #include <sys/stat.h>
@@ -377,6 +380,54 @@ TEST_F(ItemCommands, TheProjectFileIsSavedAfterEveryAddDeleteAndCalculation) {
     EXPECT_EQ(saved.m_nItemNo[0][0], 2);
     EXPECT_EQ(saved.m_nItemNo[0][1], 3);
     // Saved through a temporary file: nothing of it is left in the folder.
+    EXPECT_EQ(dir.List().find("kvtmp"), std::string::npos);
+}
+
+TEST_F(ItemCommands, ACalculationPutsBackAProjectFileTouchedSinceItWasSaved) {
+    // The table does not change with a calculation: the file is written again
+    // only where it is no longer what the program wrote there.
+    CSplitterFrame* roof = RoofWindow(2);
+    ASSERT_NE(roof, nullptr);
+    onDialog = [](FakeData& d) {
+        EXPECT_EQ(CBbDoc_KV::StoreItemData(&d), 1);
+        return QDialog::Accepted;
+    };
+    roof->ItemCombo()->setCurrentIndex(0);
+    Click(roof, kv::cmd::kCalculate);
+    const std::string written = dir.Read(kProjectFileName);
+    ASSERT_GT(written.size(), 200u);
+    const std::string path = dir / kProjectFileName;
+    struct Case {
+        const char* what;
+        std::function<void()> touch;
+    };
+    const Case cases[] = {
+        {"removed", [&] { std::remove(path.c_str()); }},
+        {"cut short", [&] { dir.Write(kProjectFileName, written.substr(0, 100)); }},
+        {"replaced by another with the same size", [&] {
+             std::string other = written;
+             other[200] ^= 1;
+             dir.Write(kProjectFileName, other);
+         }},
+        {"changed in place, its time set back", [&] {
+             struct stat st {};
+             ASSERT_EQ(::stat(path.c_str(), &st), 0);
+             std::FILE* f = std::fopen(path.c_str(), "r+b");
+             ASSERT_NE(f, nullptr);
+             std::fseek(f, 200, SEEK_SET);
+             std::fputc(written[200] ^ 1, f);
+             std::fclose(f);
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.touch();
+        ASSERT_NE(dir.Read(kProjectFileName), written);
+        Click(roof, kv::cmd::kCalculate);
+        EXPECT_EQ(dir.Read(kProjectFileName), written);
+    }
     EXPECT_EQ(dir.List().find("kvtmp"), std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/globals.h"
 #include "base/jsdata.h"
+#include "base/textio.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui/memorygiveback.h"
@@ -348,6 +349,74 @@ TEST_F(Dialogs, TheComparedRecordIsNotForcedToTheDiskTheSavedItemIs) {
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_NE(dir.Read("&KV_0001.dat"), saved);
     EXPECT_GE(g_fsyncs - before, 2) << "the saved item file and its folder";
+    G_strWorkPath.clear();
+}
+
+// A module's writer made to write its data in one of the ways modules do: one
+// file through the program's files, or that file and a companion beside it.
+class WriterData : public CJsBaseData {
+public:
+    using CJsBaseData::SaveData;
+    std::string text = "地下室顶板,1";
+    bool companion = false;
+    int SaveData(const char* path) override {
+        std::FILE* f = open_file_no_comment(path, "wt");
+        if (!f) return 0;
+        std::fprintf(f, "%s\n", text.c_str());
+        if (commit_file(f) != 0) return 0;
+        if (companion) {
+            std::FILE* c = open_file_no_comment((std::string(path) + ".idx").c_str(), "wt");
+            if (!c) return 0;
+            std::fputs("1\n", c);
+            if (commit_file(c) != 0) return 0;
+        }
+        SetFileName_(path);
+        return 1;
+    }
+};
+
+// The record compared with the item file is the bytes the module would write
+// there, GBK and all, however the module writes; the temporary folder and a
+// read-only work folder are left as they were, and the object keeps its name.
+TEST_F(Dialogs, TheRecordIsWhatTheModuleWouldWriteAndLeavesNoFileAnywhere) {
+    kv::test::TempFolder temp, dir;
+    const kv::test::EnvGuard tmpdir("TMPDIR", temp.path());
+    G_strWorkPath = dir.path();
+    SetProjectModeQuery([] { return true; });
+    struct Case {
+        const char* what;
+        const char* onDisk;
+        bool companion, readOnly, asks;
+    };
+    const Case cases[] = {
+        {"the same", "\xB5\xD8\xCF\xC2\xCA\xD2\xB6\xA5\xB0\xE5,1\n", false, false, false},
+        {"the same with CR LF", "\xB5\xD8\xCF\xC2\xCA\xD2\xB6\xA5\xB0\xE5,1\r\n", false, true, false},
+        {"another character", "\xB5\xD8\xCF\xC2\xCA\xD2\xB6\xA5\xB0\xE6,1\n", false, true, true},
+        {"another number", "\xB5\xD8\xCF\xC2\xCA\xD2\xB6\xA5\xB0\xE5,2\n", false, false, true},
+        {"UTF-8 on disk", "地下室顶板,1\n", false, false, true},
+        {"the same, with a companion", "\xB5\xD8\xCF\xC2\xCA\xD2\xB6\xA5\xB0\xE5,1\n", true, false, false},
+        {"changed, with a companion", "\xB5\xD8\xCF\xC2\xCA\xD2\xB6\xA5\xB0\xE5,3\n", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("&KV_0001.dat", c.onDisk);
+        WriterData data;
+        data.m_strStem = "&KV_0001";
+        data.companion = c.companion;
+        data.SetFileName_("kept.dat");
+        std::optional<kv::test::ReadOnlyFolder> readOnly;
+        if (c.readOnly) readOnly.emplace(dir.path());
+        EXPECT_EQ(HoldsItemFile(data), !c.asks);
+        messages->Answer(kv::IDNO);
+        const std::size_t before = messages->shown().size();
+        EXPECT_EQ(CheckDataSaved(&data), 1);
+        EXPECT_EQ(messages->shown().size() - before, c.asks ? 1u : 0u);
+        EXPECT_EQ(data.GetFileName_(), "kept.dat");
+        readOnly.reset();
+        EXPECT_EQ(dir.List(), "&KV_0001.dat");
+        EXPECT_EQ(dir.Read("&KV_0001.dat"), c.onDisk);
+        EXPECT_EQ(temp.List(), "");
+    }
     G_strWorkPath.clear();
 }
 
