@@ -907,48 +907,6 @@ bool Answered() {
 }
 }  // namespace
 
-// Another program's copy enables 粘贴 for the forms the view takes, named as
-// the program names them, and only those. Only real on a display server: run
-// under Xvfb with QT_QPA_PLATFORM=xcb.
-TEST_F(ReportFlow, AnotherProgramsCopyEnablesPasteForTheFormsTheViewTakes) {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
-    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
-    report->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
-    struct Case {
-        const char* form;  // as the program offers it
-        const char* bytes;
-        bool taken;
-    };
-    const Case cases[] = {
-        {"UTF8_STRING", "第 1 行 弯矩 12.5", true},
-        {"STRING", "M = 12.5", true},
-        {"text/html", "<b>12.5</b>", true},
-        {"text/rtf", "{\\rtf1 12.5}", true},
-        {"application/rtf", "{\\rtf1 12.5}", true},
-        {"image/png", "\x89PNG", false},
-        {"application/octet-stream", "\x01\x02", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.form);
-        QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
-        QProcess other;
-        other.start("xclip", {"-quiet", "-i", "-selection", "clipboard", "-t", c.form});
-        ASSERT_TRUE(other.waitForStarted());
-        other.write(c.bytes);
-        other.closeWriteChannel();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy made";
-        if (c.taken) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste) && Enabled(kv::cmd::kEditPasteSpecial); }, 5000));
-        } else {
-            ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000));
-            EXPECT_FALSE(Enabled(kv::cmd::kEditPaste)) << "answered, and off";
-        }
-        other.kill();
-        other.waitForFinished();
-    }
-}
-
 // A copying program that answers late, once another program copied since,
 // does not decide 粘贴 for the copy made since. Only real on a display
 // server: run under Xvfb with QT_QPA_PLATFORM=xcb.
@@ -1071,10 +1029,13 @@ TEST_F(ReportFlow, AnotherProgramsCopyEnablesPasteAsTheViewTakesItFromTheClipboa
     };
     const Case cases[] = {
         {"UTF8_STRING", "第 1 行 弯矩 12.5"},
+        {"STRING", "M = 12.5"},
         {"TEXT", "M = 12.5"},
         {"text/plain", "M = 12.5"},
         {"text/plain;charset=utf-8", "第 1 行"},
         {"text/html", "<b>12.5</b>"},
+        {"text/rtf", "{\\rtf1 12.5}"},
+        {"application/rtf", "{\\rtf1 12.5}"},
         {"text/richtext", "{\\rtf1 12.5}"},
         {"application/x-qrichtext", "<b>12.5</b>"},
         {"application/x-qt-richtext", "<b>12.5</b>"},
@@ -1084,6 +1045,7 @@ TEST_F(ReportFlow, AnotherProgramsCopyEnablesPasteAsTheViewTakesItFromTheClipboa
         {"text/x-moz-url", "file:///tmp/m.txt"},
         {"COMPOUND_TEXT", "M = 12.5"},
         {"image/png", "\x89PNG"},
+        {"application/octet-stream", "\x01\x02"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
