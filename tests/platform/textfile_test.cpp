@@ -766,6 +766,24 @@ TEST(TextFile, WritesToMemoryTakeOnlyTheirThreadsNewStreams) {
     EXPECT_EQ(memory.Committed()[0].bytes, "\xCE\xD2\xB5\xC4\n");
 }
 
+TEST(TextFile, AStreamCommittedAfterItsWritesToMemoryEndedIsKeptNowhere) {
+    // Its memory is gone: the commit fails, and neither an outer one nor the
+    // disk takes the file.
+    kv::test::TempFolder dir;
+    WritesToMemory outer;
+    std::FILE* f = nullptr;
+    {
+        WritesToMemory inner;
+        f = OpenFile(dir / "late.txt", "wt");
+        ASSERT_NE(f, nullptr);
+        std::fputs("晚了\n", f);
+    }
+    EXPECT_EQ(CommitFile(f), EOF);
+    EXPECT_TRUE(outer.Committed().empty());
+    EXPECT_EQ(outer.Opened(), 0);
+    EXPECT_EQ(dir.List(), "");
+}
+
 TEST(TextFile, AWorkFileCommitPutsTheFileInPlaceAsACommitDoes) {
     for (const char* mode : {"wt", "wb", "w+", "at"}) {
         SCOPED_TRACE(mode);
