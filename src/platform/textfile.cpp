@@ -31,8 +31,16 @@ namespace kv::platform {
 struct MemoryFiles {
     static thread_local WritesToMemory* current;
     static void Opened() { ++current->opened_; }
-    static void Committed(std::string path, std::string bytes) {
-        current->committed_.push_back({std::move(path), std::move(bytes)});
+    // Keeps a file for `owner`, where it still lives on this thread: a stream
+    // committed after its WritesToMemory ended, or on another thread, has no
+    // memory to go to. False then.
+    static bool Committed(const WritesToMemory* owner, std::string path, std::string bytes) {
+        for (WritesToMemory* w = current; w; w = w->outer_)
+            if (w == owner) {
+                w->committed_.push_back({std::move(path), std::move(bytes)});
+                return true;
+            }
+        return false;
     }
 };
 thread_local WritesToMemory* MemoryFiles::current = nullptr;
@@ -305,6 +313,7 @@ struct WriteCookie {
     int failError = EIO;
     bool toMemory = false;  // for a WritesToMemory: held in `text`, its file's bytes put in `bytes`
     std::string bytes;
+    const WritesToMemory* memory = nullptr;  // the one it was opened under
 };
 
 void Fail(WriteCookie* c, int error) {
@@ -478,7 +487,7 @@ int CloseWrite(void* cookie) {
         if (commit) FinishWriting(c.get(), false);
         if (commit && !c->failed) {
             try {
-                MemoryFiles::Committed(c->finalPath, std::move(c->bytes));
+                if (!MemoryFiles::Committed(c->memory, c->finalPath, std::move(c->bytes))) Fail(c.get(), EBADF);
             } catch (const std::bad_alloc&) {
                 Fail(c.get(), ENOMEM);
             }
@@ -1022,6 +1031,7 @@ std::FILE* OpenFile(std::string_view path, const char* modeText) {
     cookie->failError = g_failError.load();
     if (toMemory) {
         cookie->toMemory = true;  // no stream of the C library below
+        cookie->memory = MemoryFiles::current;
     } else if (mode.append && own) {
         cookie->raw = OpenOwnStream(target, O_WRONLY | O_CREAT | O_APPEND, "ab", true);
     } else if (mode.append || device) {

@@ -73,9 +73,10 @@ public:
 // "wb") goes to memory, not to the disk: nothing there is checked, made or
 // removed, and the file's commit keeps the bytes the file would have held (GBK
 // text as written). Other writes (append, update in place) are refused with
-// EPERM and counted. For a copy written only to be compared at once (an item's
-// record), where a folder and a file made and removed again would cost more
-// than the writing itself.
+// EPERM and counted. A stream is committed while its WritesToMemory lives, on
+// its thread: a commit after is kept nowhere and fails. For a copy written only
+// to be compared at once (an item's record), where a folder and a file made and
+// removed again would cost more than the writing itself.
 class WritesToMemory {
 public:
     WritesToMemory();

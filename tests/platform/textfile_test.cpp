@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <tuple>
 #include <vector>
@@ -733,6 +735,53 @@ TEST(TextFile, WritesToMemoryKeepOnlyWholeCommittedFiles) {
     EXPECT_TRUE(memory.Committed().empty());
     EXPECT_EQ(dir.Read("&KV_0001.DAT"), kOldItem);
     EXPECT_EQ(dir.List(), "&KV_0001.DAT");
+}
+
+TEST(TextFile, WritesToMemoryTakeOnlyTheirThreadsNewStreams) {
+    // Another thread's file, and one this thread opened before, go to the disk
+    // while this thread's files go to memory.
+    kv::test::TempFolder dir;
+    const auto writeFile = [&](const std::string& name, const char* text) {
+        std::FILE* f = OpenFile(dir / name, "wt");
+        if (!f) return false;
+        std::fputs(text, f);
+        return CommitFile(f) == 0;
+    };
+    std::FILE* before = OpenFile(dir / "before.txt", "wt");
+    ASSERT_NE(before, nullptr);
+    WritesToMemory memory;
+    std::fputs("开始\n", before);
+    EXPECT_EQ(CommitFile(before), 0);
+    bool otherWritten = false;
+    std::thread other([&] { otherWritten = writeFile("other.txt", "另一个\n"); });
+    other.join();
+    EXPECT_TRUE(otherWritten);
+    EXPECT_TRUE(writeFile("mine.txt", "我的\n"));
+    EXPECT_EQ(dir.Read("before.txt"), "\xBF\xAA\xCA\xBC\n");
+    EXPECT_EQ(dir.Read("other.txt"), "\xC1\xED\xD2\xBB\xB8\xF6\n");
+    EXPECT_EQ(dir.List(), "before.txt other.txt");
+    EXPECT_EQ(memory.Opened(), 1);
+    ASSERT_EQ(memory.Committed().size(), 1u);
+    EXPECT_EQ(memory.Committed()[0].path, dir / "mine.txt");
+    EXPECT_EQ(memory.Committed()[0].bytes, "\xCE\xD2\xB5\xC4\n");
+}
+
+TEST(TextFile, AStreamCommittedAfterItsWritesToMemoryEndedIsKeptNowhere) {
+    // Its memory is gone: the commit fails, and neither an outer one nor the
+    // disk takes the file.
+    kv::test::TempFolder dir;
+    WritesToMemory outer;
+    std::FILE* f = nullptr;
+    {
+        WritesToMemory inner;
+        f = OpenFile(dir / "late.txt", "wt");
+        ASSERT_NE(f, nullptr);
+        std::fputs("晚了\n", f);
+    }
+    EXPECT_EQ(CommitFile(f), EOF);
+    EXPECT_TRUE(outer.Committed().empty());
+    EXPECT_EQ(outer.Opened(), 0);
+    EXPECT_EQ(dir.List(), "");
 }
 
 TEST(TextFile, AWorkFileCommitPutsTheFileInPlaceAsACommitDoes) {

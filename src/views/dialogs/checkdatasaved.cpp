@@ -69,15 +69,24 @@ void RemoveStaleRecords(const std::filesystem::path& temp) {
 // dialog closes. The name is the item's, as modules name what they write beside
 // it after it; its folder is a file, which no folder can be made in, so that a
 // writer that goes past the program's files fails rather than writes there. A
-// module whose writing is more than the one file (or none) gets it on the disk
-// as below. False when it could not be written.
+// module whose writing is more than that one file (or none), or that says
+// something as it writes, gets it on the disk as below. Its messages are held
+// here: a box's event loop would run the window's handlers while this thread's
+// files go to memory, and the disk's turn says them. False when it could not be
+// written.
 bool RecordBytesInMemory(CJsBaseData& data, std::string& bytes, bool& whole) {
     const std::string keptFile = data.GetFileName_();
-    kv::platform::WritesToMemory memory;
-    const bool written = data.SaveData(("/dev/null/" + data.m_strStem + ".tmp").c_str()) != 0;
+    const std::string path = "/dev/null/" + data.m_strStem + ".tmp";
+    bool written = false;
+    {
+        kv::platform::HeldMessages held;
+        kv::platform::WritesToMemory memory;
+        written = data.SaveData(path.c_str()) != 0;
+        whole = memory.Opened() == 1 && memory.Committed().size() == 1 && memory.Committed().front().path == path &&
+                held.Text().empty();
+        if (written && whole) bytes = WithUnixLineEnds(memory.Committed().front().bytes);
+    }
     data.SetFileName_(keptFile);
-    whole = memory.Opened() == 1 && memory.Committed().size() == 1;
-    if (written && whole) bytes = WithUnixLineEnds(memory.Committed().front().bytes);
     return written;
 }
 

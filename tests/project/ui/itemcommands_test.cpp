@@ -431,6 +431,45 @@ TEST_F(ItemCommands, ACalculationPutsBackAProjectFileTouchedSinceItWasSaved) {
     EXPECT_EQ(dir.List().find("kvtmp"), std::string::npos);
 }
 
+TEST_F(ItemCommands, ACalculationOverAnUnchangedProjectFileStillTellsAFolderThatTakesNoFile) {
+    // The file already holds the table; a folder that has turned read-only or a
+    // full disk is told as for any save, and the next calculation after it
+    // writes the file again.
+    CSplitterFrame* roof = RoofWindow(2);
+    ASSERT_NE(roof, nullptr);
+    onDialog = [](FakeData&) { return QDialog::Accepted; };
+    roof->ItemCombo()->setCurrentIndex(0);
+    Click(roof, kv::cmd::kCalculate);
+    const std::string written = dir.Read(kProjectFileName);
+    ASSERT_GT(written.size(), 200u);
+    const std::string shownPath = kv::platform::CurrentFolder() + kProjectFileName;
+    struct Case {
+        const char* what;
+        bool readOnly;
+        const std::string& reason;
+    };
+    const Case cases[] = {{"read-only folder", true, kReadOnly}, {"full disk", false, kDiskFull}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = messages->shown().size();
+        {
+            std::optional<kv::test::ReadOnlyFolder> readOnly;
+            std::optional<kv::platform::WriteFailureForTesting> full;
+            if (c.readOnly) readOnly.emplace(dir.path());
+            else full.emplace(0, ENOSPC);
+            Click(roof, kv::cmd::kCalculate);
+        }
+        ASSERT_EQ(messages->shown().size(), before + 1);
+        EXPECT_EQ(messages->shown().back().text, "不能保存文件 : " + shownPath + "\n" + c.reason);
+        EXPECT_EQ(dir.Read(kProjectFileName), written);
+        std::remove((dir / kProjectFileName).c_str());
+        Click(roof, kv::cmd::kCalculate);
+        EXPECT_EQ(messages->shown().size(), before + 1);
+        EXPECT_EQ(dir.Read(kProjectFileName), written);
+    }
+    EXPECT_EQ(dir.List().find("kvtmp"), std::string::npos);
+}
+
 TEST_F(ItemCommands, ANewItemNeverTakesTheNameOfAnItemFileInTheFolder) {
     CSplitterFrame* roof = RoofWindow(1);
     ASSERT_NE(roof, nullptr);

@@ -420,6 +420,66 @@ TEST_F(Dialogs, TheRecordIsWhatTheModuleWouldWriteAndLeavesNoFileAnywhere) {
     G_strWorkPath.clear();
 }
 
+// A writer that refuses its values says so and writes nothing, as a module does
+// for values its reader would not take back.
+class RefusingData : public CJsBaseData {
+public:
+    using CJsBaseData::SaveData;
+    int SaveData(const char*) override {
+        kv::MessageBox("数值不合理，数据没有保存。", kv::MB_OK | kv::MB_ICONERROR);
+        return 0;
+    }
+};
+
+// Counts what is shown; while a box is up, a handler of the window's writes a
+// file through the program's files, as the box's event loop lets one do.
+class WritingWhileShown : public kv::platform::MessageService {
+public:
+    explicit WritingWhileShown(std::string path) : path_(std::move(path)) {}
+    int Show(const std::string& text, const std::string&, unsigned) override {
+        shown.push_back(text);
+        std::FILE* f = open_file_no_comment(path_.c_str(), "wt");
+        if (f) std::fprintf(f, "%zu\n", shown.size());
+        written.push_back(f && commit_file(f) == 0);
+        return kv::IDNO;
+    }
+    std::vector<std::string> shown;
+    std::vector<bool> written;
+
+private:
+    std::string path_;
+};
+
+// A module whose writer talks to the user is heard once for each comparison,
+// and what the window writes meanwhile reaches the disk.
+TEST_F(Dialogs, AWriterThatSaysSomethingIsHeardOnceAndTheWindowsFilesStillReachTheDisk) {
+    kv::test::TempFolder temp, dir;
+    const kv::test::EnvGuard tmpdir("TMPDIR", temp.path());
+    G_strWorkPath = dir.path();
+    SetProjectModeQuery([] { return true; });
+    dir.Write("&KV_0001.dat", "1\n");
+    auto service = std::make_unique<WritingWhileShown>(dir.path() + "other.txt");
+    WritingWhileShown* said = service.get();
+    auto scripted = kv::platform::InstallMessageService(std::move(service));
+    RefusingData data;
+    data.m_strStem = "&KV_0001";
+
+    EXPECT_FALSE(HoldsItemFile(data));
+    EXPECT_EQ(said->shown, std::vector<std::string>{"数值不合理，数据没有保存。"});
+    EXPECT_EQ(dir.Read("other.txt"), "1\n");
+
+    said->shown.clear();
+    EXPECT_EQ(CheckDataSaved(&data), 1);  // asked whether to save, answered no
+    ASSERT_EQ(said->shown.size(), 2u);
+    EXPECT_EQ(said->shown[0], "数值不合理，数据没有保存。");
+    EXPECT_EQ(dir.Read("other.txt"), "2\n");
+    EXPECT_EQ(said->written, std::vector<bool>(3, true));
+    EXPECT_EQ(dir.Read("&KV_0001.dat"), "1\n");
+
+    kv::platform::InstallMessageService(std::move(scripted));
+    G_strWorkPath.clear();
+}
+
 // A program killed while it wrote a record (a crash, a power cut) left its
 // folder in the temporary folder. A later comparison removes such folders once
 // they are a day old; a younger one may be another program's record in the
