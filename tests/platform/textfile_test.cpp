@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -150,6 +151,28 @@ TEST(TextFile, AFileIsReplacedOnlyWhenItsNewContentIsComplete) {
     // Written under the existing name's spelling; no second file, no temporary left.
     EXPECT_EQ(dir.List(), "&KV_0001.DAT");
     EXPECT_EQ(dir.Read("&KV_0001.DAT"), "new\n");
+}
+
+// A close is the C library's: nothing leaves it by an exception (the stream
+// would never be freed). Memory that runs out once the file is in place (a
+// reader told of it cannot start) leaves the file written, and says so.
+TEST(TextFile, AFileInPlaceIsWrittenThoughWhatFollowsItsPlacingRunsOutOfMemory) {
+    kv::test::TempFolder dir;
+    dir.Write("JZL.TXT", "old\n");
+    OnFilePlaced([](const std::string&, kv::platform::LargeText*) { throw std::bad_alloc(); });
+    for (const char* mode : {"wt", "wb"}) {
+        SCOPED_TRACE(mode);
+        std::FILE* f = OpenFile(dir / "JZL.TXT", mode);
+        ASSERT_NE(f, nullptr);
+        std::fputs("new\n", f);
+        int committed = EOF;
+        EXPECT_NO_THROW(committed = CommitFile(f));
+        EXPECT_EQ(committed, 0);
+        EXPECT_EQ(dir.Read("JZL.TXT"), "new\n");
+        EXPECT_EQ(dir.List(), "JZL.TXT") << "no temporary left";
+        dir.Write("JZL.TXT", "old\n");
+    }
+    OnFilePlaced(nullptr);
 }
 
 // A reader may start on a file as soon as it stands whole under its name: it is
