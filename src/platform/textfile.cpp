@@ -21,6 +21,7 @@
 #include <mutex>
 #include <new>
 #include <random>
+#include <utility>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -474,8 +475,8 @@ std::string LinkUnnamed(int fd, const std::string& finalPath) {
     return {};
 }
 
-int CloseWrite(void* cookie) {
-    std::unique_ptr<WriteCookie> c(static_cast<WriteCookie*>(cookie));
+// The close of a write (CloseWrite) up to the file in place (`placed`).
+int CloseWriteOf(const std::unique_ptr<WriteCookie>& c, bool& placed) {
     if (c->inMemory) {
         const std::lock_guard hold(g_inMemoryLock);
         std::erase_if(g_inMemory, [&](const auto& open) { return open.second == c.get(); });
@@ -498,21 +499,22 @@ int CloseWrite(void* cookie) {
     if (c->tempPath.empty() && !c->unnamed) {
         // Text for a device is held until the commit, as for a file.
         if (c->device && c->inMemory && !commit) {
-            std::fclose(c->raw);
+            std::fclose(std::exchange(c->raw, nullptr));
             t_closeError = c->error;
             return 0;
         }
         // Appending works on the file itself: what was written stays.
         FinishWriting(c.get(), sync);
-        if (std::fclose(c->raw) != 0) Fail(c.get(), errno);
+        if (std::fclose(std::exchange(c->raw, nullptr)) != 0) Fail(c.get(), errno);
+        placed = true;
         t_closeError = c->error;
         return c->failed ? -1 : 0;
     }
     if (!commit) {
         // Closed without a commit: the old file stays as it was (an unnamed file
         // is gone with its descriptor).
-        std::fclose(c->raw);
-        if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
+        std::fclose(std::exchange(c->raw, nullptr));
+        if (!c->tempPath.empty()) ::unlink(std::exchange(c->tempPath, std::string()).c_str());
         t_closeError = c->error;
         if (c->failed) NoteFailedWrite(c->requested, c->finalPath, c->error);  // thrown away for a failed write
         return 0;
@@ -522,7 +524,7 @@ int CloseWrite(void* cookie) {
         c->tempPath = LinkUnnamed(::fileno(c->raw), c->finalPath);
         if (c->tempPath.empty()) Fail(c.get(), errno);
     }
-    if (std::fclose(c->raw) != 0) Fail(c.get(), errno);
+    if (std::fclose(std::exchange(c->raw, nullptr)) != 0) Fail(c.get(), errno);
     if (!c->failed && std::rename(c->tempPath.c_str(), c->finalPath.c_str()) != 0) {
         const int error = errno;
         // The folder is there and the temporary file is not: someone removed it,
@@ -533,11 +535,12 @@ int CloseWrite(void* cookie) {
                           : error);
     }
     if (c->failed) {
-        if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
+        if (!c->tempPath.empty()) ::unlink(std::exchange(c->tempPath, std::string()).c_str());
         t_closeError = c->error;
         NoteFailedWrite(c->requested, c->finalPath, c->error);
         return -1;
     }
+    placed = true;
     if (sync) SyncFolder(c->finalPath);
     MarkFileStep(c->finalPath);
     if (g_anyPlaced) {
@@ -545,6 +548,27 @@ int CloseWrite(void* cookie) {
         if (g_placed) g_placed(c->finalPath, c->inMemory ? &c->text : nullptr);
     }
     return 0;
+}
+
+// Called by the C library's fclose: nothing may leave it by an exception, or
+// the stream is never freed. Memory that runs out before the file is in place
+// fails the write (the temporary goes, the file stays as it was); after, the
+// file is written, and only the steps that follow its placing are left out.
+int CloseWrite(void* cookie) {
+    const std::unique_ptr<WriteCookie> c(static_cast<WriteCookie*>(cookie));
+    bool placed = false;
+    try {
+        return CloseWriteOf(c, placed);
+    } catch (...) {
+        if (placed) return 0;
+        if (c->raw) std::fclose(std::exchange(c->raw, nullptr));
+        if (!c->tempPath.empty()) ::unlink(c->tempPath.c_str());
+        c->failed = true;
+        c->error = ENOMEM;
+        t_closeError = ENOMEM;
+        errno = ENOMEM;
+        return -1;
+    }
 }
 
 // The file system takes no unnamed file (or the kernel knows none).
