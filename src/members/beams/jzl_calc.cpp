@@ -242,17 +242,18 @@ private:
     std::thread m_thread;
 };
 
-// The drawings that need no design (the calculation diagram and the forces),
-// made on a thread of their own while the run designs the grid and writes its
-// report, when the processors have room: waited for once, by the run's end or
-// when it goes. Its lines are told by the thread that waits.
+// Drawings made on a thread of their own while the run goes on, when the
+// processors have room: those that need no design (the calculation diagram and
+// the forces) while the run designs the grid and writes its report, the steel
+// drawing while the report goes to the disk. Waited for once, by the run's end
+// or when it goes. Its lines are told by the thread that waits.
 class DrawingsAhead {
 public:
-    explicit DrawingsAhead(CJzlJs& js)
-        : m_thread([this, &js] {
+    DrawingsAhead(CJzlJs& js, std::vector<int> which)
+        : m_thread([this, &js, which = std::move(which)] {
               kv::err::HeldLines held;
               try {
-                  m_unwritten = js.WriteDrawings({0, 1});
+                  m_unwritten = js.WriteDrawings(which);
               } catch (...) {
                   m_failure = std::current_exception();
               }
@@ -285,9 +286,11 @@ private:
 // could not be written come back, to be told where a box may be shown.
 // `drawn` is called once the drawings are written, before the work files go:
 // readers waiting for the drawings (the report's pictures) need not wait for
-// the removal of some tens of megabytes of work files too.
+// the removal of some tens of megabytes of work files too. `steel`, when
+// given, is the steel drawing begun once the beams were designed.
 std::vector<kv::FailedFile> EndRun(CJzlJs& js, const std::function<void()>& drawn = {},
-                                   std::shared_ptr<DrawingsAhead> ahead = nullptr) {
+                                   std::shared_ptr<DrawingsAhead> ahead = nullptr,
+                                   std::shared_ptr<DrawingsAhead> steel = nullptr) {
     std::vector<kv::FailedFile> unwritten;
     if (ahead) {
         // The library's work files go meanwhile: nothing of the steel drawing
@@ -298,7 +301,12 @@ std::vector<kv::FailedFile> EndRun(CJzlJs& js, const std::function<void()>& draw
         } catch (const std::system_error&) {
             // No thread to be had: they go after the drawing.
         }
-        unwritten = js.WriteDrawings({2});
+        if (steel) {
+            steel->Wait(unwritten);
+            steel.reset();
+        } else {
+            unwritten = js.WriteDrawings({2});
+        }
         ahead->Wait(unwritten);
         ahead.reset();
         tell_error(kv::err::kNotice, "Ok 4 !");
@@ -351,25 +359,37 @@ int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
     // Readers of the drawing files wait for them (the report's pictures).
     const bool aside = drawingsMade && kv::platform::WorkerThreads() > 1;
     std::shared_ptr<kv::platform::FilesBeingMade> made;
-    std::shared_ptr<DrawingsAhead> ahead;
+    std::shared_ptr<DrawingsAhead> ahead, steel;
     if (aside) {
         js->m_forcesFinal = [&] {
             made = std::make_shared<kv::platform::FilesBeingMade>();
             js->PrepareDrawings();
             try {
-                ahead = std::make_shared<DrawingsAhead>(*js);
+                ahead = std::make_shared<DrawingsAhead>(*js, std::vector<int>{0, 1});
             } catch (const std::system_error&) {
                 // No thread to be had: all three are made at the end.
+            }
+        };
+        // The steel drawing once every beam has its design, while the report
+        // is converted and synced to the disk: the report's pictures wait for it.
+        js->m_designed = [&] {
+            if (!ahead) return;
+            try {
+                steel = std::make_shared<DrawingsAhead>(*js, std::vector<int>{2});
+            } catch (const std::system_error&) {
+                // No thread to be had: it is made at the end.
             }
         };
     }
     js->Run();
     js->m_forcesFinal = nullptr;
+    js->m_designed = nullptr;
     // The work files are the library's, not the project's: they go whatever the
     // outcome (the run's messages say what went wrong). Drawings begun are
     // waited for first, and go: they are not left looking like a run's results.
     if (JS_ERROR_CODE) {
         if (ahead) {
+            steel.reset();
             ahead.reset();
             remove_item_results(*data);
         }
@@ -384,16 +404,18 @@ int jzl_calculate(CJzlData* data, std::function<void()>* drawingsMade) {
         std::shared_ptr<CJzlJs> run(std::move(js));
         std::shared_ptr<DrawingsThread> thread;
         try {
-            thread = std::make_shared<DrawingsThread>([run, made, ahead]() mutable {
+            thread = std::make_shared<DrawingsThread>([run, made, ahead, steel]() mutable {
                 // Readers go on once the drawings end, however they end.
                 auto end = std::move(made);
-                return EndRun(*run, [&end] { end.reset(); }, std::move(ahead));
+                return EndRun(*run, [&end] { end.reset(); }, std::move(ahead), std::move(steel));
             });
         } catch (...) {
             // The drawings begun read the run: they end before it goes.
+            steel.reset();
             ahead.reset();
             throw;
         }
+        steel.reset();
         ahead.reset();
         made.reset();
         *drawingsMade = [thread] { thread->Wait(); };

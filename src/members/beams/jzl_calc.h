@@ -206,6 +206,9 @@ public:
     // Called by Run once the forces are final, before the report: the
     // drawings that need no design may be made meanwhile (jzl_calculate).
     std::function<void()> m_forcesFinal;
+    // Called by the report once every beam is designed, before its file is
+    // written out: the steel drawing may be made meanwhile (jzl_calculate).
+    std::function<void()> m_designed;
 
 private:
     void WriteInput(int cases, const float (*factors)[2]);

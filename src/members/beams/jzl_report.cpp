@@ -311,6 +311,9 @@ void CJzlJs::WriteReport() {
         }
         if (failure) std::rethrow_exception(failure);
     }
+    // Every beam has its design: what draws it need not wait for the report's
+    // text to reach the disk.
+    if (m_designed && !JS_ERROR_CODE) m_designed();
     std::fprintf(fp, " ");
     const int failed = commit_file(m_fpReport);
     m_fpReport = nullptr;

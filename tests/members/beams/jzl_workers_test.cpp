@@ -13,6 +13,7 @@
 
 #include "jzl_test_support.h"
 #include "platform/parallel.h"
+#include "platform/textfile.h"
 
 namespace {
 
@@ -58,6 +59,32 @@ TEST(GridBeamWorkers, TheLargestGridGivesTheSameFilesAndLinesWithOneTwoOrEightWo
                 break;
             }
     }
+}
+
+// The steel drawing is begun once the beams are designed, before the report
+// reaches the disk: a report that cannot be written still fails the run with
+// no drawing of it left behind, the one begun ended before its files go.
+TEST(GridBeamWorkers, AReportThatCannotBeWrittenLeavesNoDrawingBegunBesideIt) {
+    kv::platform::SetWorkerThreads(8);
+    {
+        kv::test::JzlFolder folder;
+        CJzlData data;
+        data.XSpans = data.YSpans = "6*6";
+        data.XSecondary = data.YSecondary = 2;
+        data.SetFileName("W");
+        std::function<void()> drawingsMade;
+        {
+            const kv::platform::WriteFailureForTesting full(0, ENOSPC, "W_JZL.RTF");
+            EXPECT_EQ(jzl_calculate(&data, &drawingsMade), 0);
+        }
+        EXPECT_FALSE(drawingsMade);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            EXPECT_NE(entry.path().extension(), ".DXF") << entry.path().filename() << " left";
+        bool told = false;
+        for (const auto& line : folder.errors.lines) told = told || line.text.find("W_JZL.RTF") != std::string::npos;
+        EXPECT_TRUE(told);
+    }
+    kv::platform::SetWorkerThreads(0);
 }
 
 }  // namespace
