@@ -240,6 +240,8 @@ std::function<void(const std::string&)> g_fileStep;  // the other test hook
 std::mutex g_placedLock;
 std::function<void(const std::string&, LargeText*)> g_placed;
 std::atomic<bool> g_anyPlaced{false};
+std::function<void(const std::string&, std::shared_ptr<const LargeText>)> g_committing;
+std::atomic<bool> g_anyCommitting{false};
 
 // The watches of WatchedFiles, and how many live (so that a failed write
 // looks for none while none lives).
@@ -427,15 +429,16 @@ void WriteHeldText(WriteCookie* c, std::string_view text) {
     }
 }
 
-// Writes what is still held, then flushes the file to the disk.
-void FinishWriting(WriteCookie* c, bool sync) {
+// Writes what is still held (`shared`, when the text went there), then flushes
+// the file to the disk.
+void FinishWriting(WriteCookie* c, bool sync, const LargeText* shared = nullptr) {
     if (c->toMemory) {
         if (c->transcode) WriteHeldText(c, c->text);
         else WriteRaw(c, c->text);
         return;
     }
     if (c->inMemory) {
-        WriteHeldText(c, c->text);
+        WriteHeldText(c, shared ? *shared : c->text);
     } else if (!c->pending.empty()) {
         WriteRaw(c, Utf8ToGbkLossy(c->pending));
     }
@@ -519,7 +522,20 @@ int CloseWriteOf(const std::unique_ptr<WriteCookie>& c, bool& placed) {
         if (c->failed) NoteFailedWrite(c->requested, c->finalPath, c->error);  // thrown away for a failed write
         return 0;
     }
-    FinishWriting(c.get(), sync);
+    // A reader told of the text now starts on it while it goes to the disk.
+    std::shared_ptr<LargeText> shared;
+    if (c->inMemory && !c->device && !c->failed && g_anyCommitting) {
+        const std::lock_guard<std::mutex> hold(g_placedLock);
+        if (g_committing) {
+            shared = std::make_shared<LargeText>(std::move(c->text));
+            try {
+                g_committing(c->finalPath, shared);
+            } catch (...) {
+                // Not told: a reader reads the file once it is in place.
+            }
+        }
+    }
+    FinishWriting(c.get(), sync, shared.get());
     if (c->unnamed && !c->failed) {
         c->tempPath = LinkUnnamed(::fileno(c->raw), c->finalPath);
         if (c->tempPath.empty()) Fail(c.get(), errno);
@@ -545,7 +561,7 @@ int CloseWriteOf(const std::unique_ptr<WriteCookie>& c, bool& placed) {
     MarkFileStep(c->finalPath);
     if (g_anyPlaced) {
         const std::lock_guard<std::mutex> hold(g_placedLock);
-        if (g_placed) g_placed(c->finalPath, c->inMemory ? &c->text : nullptr);
+        if (g_placed) g_placed(c->finalPath, c->inMemory && !shared ? &c->text : nullptr);
     }
     return 0;
 }
@@ -1315,6 +1331,16 @@ void OnFilePlaced(std::function<void(const std::string& path, LargeText* text)> 
     const std::lock_guard<std::mutex> hold(g_placedLock);
     g_anyPlaced = placed != nullptr;
     g_placed = std::move(placed);
+    if (!g_placed) {
+        g_anyCommitting = false;
+        g_committing = nullptr;
+    }
+}
+
+void OnFileCommitting(std::function<void(const std::string& path, std::shared_ptr<const LargeText> text)> committing) {
+    const std::lock_guard<std::mutex> hold(g_placedLock);
+    g_anyCommitting = committing != nullptr;
+    g_committing = std::move(committing);
 }
 
 NoProcForTesting::NoProcForTesting() { g_procFd = "/nonexistent/proc/self/fd/"; }

@@ -183,6 +183,16 @@ void MarkFileStep(const std::string& path);
 // of bytes. One at a time: a call replaces the one before, and returns once no
 // call of that one goes on.
 void OnFilePlaced(std::function<void(const std::string& path, LargeText* text)> placed);
+// From now on also calls `committing`, on the thread that commits it, with the
+// path of every file a text stream of this layer is about to put whole under
+// its name and the text written to it (UTF-8), before that text is converted,
+// written out and synced (nullptr: no more): a reader may start on the text
+// while the disk takes it. The file stands there only once OnFilePlaced's call
+// follows, with no text then; a write that fails has none. The text is shared
+// with the writer until its file is written, and read by both. Ended too by
+// OnFilePlaced(nullptr), which returns once no call of either goes on; a call
+// that throws is as if none had been made.
+void OnFileCommitting(std::function<void(const std::string& path, std::shared_ptr<const LargeText> text)> committing);
 
 // While one lives, files are being made on a thread of their own for readers on
 // others (a run's drawings, made while its report is shown): readers call

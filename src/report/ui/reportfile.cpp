@@ -898,6 +898,9 @@ public:
             watched_ = path;
         }
         // Not under the lock: a file being placed meanwhile holds the platform's.
+        kv::platform::OnFileCommitting([this](const std::string& path, std::shared_ptr<const kv::platform::LargeText> text) {
+            Committing(path, std::move(text));
+        });
         kv::platform::OnFilePlaced([this](const std::string& placed, kv::platform::LargeText* text) { Placed(placed, text); });
     }
 
@@ -908,7 +911,16 @@ public:
     std::unique_ptr<BookText> Take(const std::string& file, const std::function<void(const QString& text)>& made = {}) {
         kv::platform::OnFilePlaced(nullptr);
         const std::lock_guard<std::mutex> hold(lock_);
-        if (made && reader_.joinable() && readFile_ == file) {
+        // No file is told of from here on: one begun on its text and not told
+        // in place by now is not (its write failed, or it was not waited for).
+        bool placed = true;
+        {
+            const std::lock_guard<std::mutex> placing(placeLock_);
+            if (placement_ == Placement::Pending) placement_ = Placement::Not;
+            if (placement_ == Placement::Not) placed = false;
+        }
+        placeNews_.notify_all();
+        if (made && placed && reader_.joinable() && readFile_ == file) {
             QString text;
             {
                 std::unique_lock<std::mutex> waiting(madeLock_);
@@ -921,48 +933,117 @@ public:
         madeText_ = QString();
         std::unique_ptr<BookText> read = std::move(read_);
         watched_.clear();
-        if (!read || readFile_ != file || !stamp_.exists || !(stamp_ == kv::platform::StampOf(file))) return nullptr;
+        if (!placed || !read || readFile_ != file || !stamp_.exists || !(stamp_ == kv::platform::StampOf(file)))
+            return nullptr;
         return read;
     }
 
     void Stop() { Take(std::string()); }
 
 private:
+    // Whether the file read stands in place: Pending while a book is made of
+    // its text before it does, Placed once it does (placedStamp_ then), Not
+    // when it never will; Known for a read begun once it stood there.
+    enum class Placement { Known, Pending, Placed, Not };
+
+    // Whether `path` is the file watched: a run puts a score of files in
+    // place, and only one of the same name (in any case) is looked up, as it
+    // stands (`existing`) or as a writer would write it.
+    bool Watches(const std::string& path, bool existing) const {
+        const auto nameOf = [](const std::string& p) { return QString::fromStdString(p.substr(p.rfind('/') + 1)); };
+        return !watched_.empty() && nameOf(watched_).compare(nameOf(path), Qt::CaseInsensitive) == 0 &&
+               (existing ? kv::platform::ResolveExisting(watched_) : kv::platform::ResolveForWrite(watched_)) == path;
+    }
+
+    // A new read of `path` begins: what was read of it, or of another, before is no more.
+    void Restart(const std::string& path, Placement placement) {
+        {
+            // A reader waiting for a file that was never put in place ends.
+            const std::lock_guard<std::mutex> placing(placeLock_);
+            if (placement_ == Placement::Pending) placement_ = Placement::Not;
+        }
+        placeNews_.notify_all();
+        if (reader_.joinable()) reader_.join();
+        read_.reset();
+        readFile_ = path;
+        madeText_ = QString();
+        madeOver_ = false;
+        {
+            const std::lock_guard<std::mutex> placing(placeLock_);
+            placement_ = placement;
+            placedStamp_ = kv::platform::FileStamp();
+        }
+    }
+
+    // On the thread that commits the file, before its text goes to the disk:
+    // the book is made of the text meanwhile, and taken once the file stands
+    // in place (Placed), never before.
+    void Committing(const std::string& path, std::shared_ptr<const kv::platform::LargeText> text) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (!text || !Watches(path, false)) return;
+        Restart(path, Placement::Pending);
+        try {
+            reader_ = std::thread([this, path, text = std::move(text)]() mutable {
+                Told told{*this};
+                auto book = std::make_unique<BookText>();
+                const bool made = MakeAndFillAhead(path, *text, *book, [&told](const QString& made) { told(made); });
+                text.reset();
+                // The file is read once it stands in place, if it ever does.
+                kv::platform::FileStamp stamp;
+                {
+                    std::unique_lock<std::mutex> placing(placeLock_);
+                    placeNews_.wait(placing, [this] { return placement_ != Placement::Pending; });
+                    if (placement_ == Placement::Not) return;
+                    stamp = placedStamp_;
+                }
+                if (!made && !ReadAgain(path, book, stamp, told)) return;
+                stamp_ = stamp;
+                read_ = std::move(book);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the report is read when it is shown.
+            const std::lock_guard<std::mutex> placing(placeLock_);
+            placement_ = Placement::Known;
+        }
+    }
+
+    // A file that could not be made of the text it was written from is read
+    // from the disk as it stands (`stamp`, now the stamp it was read at).
+    static bool ReadAgain(const std::string& path, std::unique_ptr<BookText>& book, kv::platform::FileStamp& stamp,
+                          const std::function<void(const QString&)>& told) {
+        book = std::make_unique<BookText>();
+        stamp = kv::platform::StampOf(path);
+        // A file changed while it was read is read again when it is shown.
+        if (!ReadBookText(path, *book, nullptr) || !(kv::platform::StampOf(path) == stamp)) return false;
+        told(book->text);
+        FillAhead(path, *book);
+        return true;
+    }
+
     // On the thread that put the file in place; `text`, when given, is what
     // its writer wrote, taken to spare the reading of the file.
     void Placed(const std::string& placed, kv::platform::LargeText* text) {
         const std::lock_guard<std::mutex> hold(lock_);
-        // A run puts a score of files in place: only one of the same name (in
-        // any case) is looked up.
-        const auto nameOf = [](const std::string& path) { return QString::fromStdString(path.substr(path.rfind('/') + 1)); };
-        if (watched_.empty() || nameOf(watched_).compare(nameOf(placed), Qt::CaseInsensitive) != 0 ||
-            kv::platform::ResolveExisting(watched_) != placed)
-            return;
+        if (!Watches(placed, true)) return;
+        {
+            // The file whose book is being made of its text stands in place.
+            std::unique_lock<std::mutex> placing(placeLock_);
+            if (placement_ == Placement::Pending && readFile_ == placed && !text) {
+                placement_ = Placement::Placed;
+                placedStamp_ = kv::platform::StampOf(placed);
+                placing.unlock();
+                placeNews_.notify_all();
+                return;
+            }
+        }
         // Put in place again: what was read of it before is no more.
-        if (reader_.joinable()) reader_.join();
-        read_.reset();
-        readFile_ = placed;
-        madeText_ = QString();
-        madeOver_ = false;
+        Restart(placed, Placement::Known);
         // The file as it stands just put in place holds the text written.
         kv::platform::LargeText written = text ? std::move(*text) : kv::platform::LargeText();
         const kv::platform::FileStamp placedStamp = text ? kv::platform::StampOf(placed) : kv::platform::FileStamp();
         try {
             reader_ = std::thread([this, placed, written = std::move(written), placedStamp]() mutable {
-                // Told on every way out: the text made, or none.
-                struct Told {
-                    ReportReadAhead& ahead;
-                    void operator()(const QString& text) const {
-                        {
-                            const std::lock_guard<std::mutex> hold(ahead.madeLock_);
-                            if (ahead.madeOver_) return;
-                            ahead.madeText_ = text;
-                            ahead.madeOver_ = true;
-                        }
-                        ahead.madeNews_.notify_all();
-                    }
-                    ~Told() { (*this)(QString()); }
-                } const told{*this};
+                Told told{*this};
                 // Made of what the writer wrote and put into a document here
                 // as it is made, while the run goes on.
                 auto book = std::make_unique<BookText>();
@@ -970,14 +1051,7 @@ private:
                                   MakeAndFillAhead(placed, written, *book, [&told](const QString& text) { told(text); });
                 kv::platform::LargeText().swap(written);
                 kv::platform::FileStamp stamp = placedStamp;
-                if (!made) {
-                    book = std::make_unique<BookText>();
-                    stamp = kv::platform::StampOf(placed);
-                    // A file changed while it was read is read again when it is shown.
-                    if (!ReadBookText(placed, *book, nullptr) || !(kv::platform::StampOf(placed) == stamp)) return;
-                    told(book->text);
-                    FillAhead(placed, *book);
-                }
+                if (!made && !ReadAgain(placed, book, stamp, told)) return;
                 stamp_ = stamp;
                 read_ = std::move(book);
             });
@@ -985,6 +1059,22 @@ private:
             // No thread to be had: the report is read when it is shown.
         }
     }
+
+    // The book's text handed to Take, on every way out of a reader: the text
+    // made, or none.
+    struct Told {
+        ReportReadAhead& ahead;
+        void operator()(const QString& text) const {
+            {
+                const std::lock_guard<std::mutex> hold(ahead.madeLock_);
+                if (ahead.madeOver_) return;
+                ahead.madeText_ = text;
+                ahead.madeOver_ = true;
+            }
+            ahead.madeNews_.notify_all();
+        }
+        ~Told() { (*this)(QString()); }
+    };
 
     std::mutex lock_;
     std::string watched_;
@@ -998,6 +1088,11 @@ private:
     std::condition_variable madeNews_;
     bool madeOver_ = false;
     QString madeText_;
+    // Where the file read stands (Placement), told by the thread that places it.
+    std::mutex placeLock_;
+    std::condition_variable placeNews_;
+    Placement placement_ = Placement::Known;
+    kv::platform::FileStamp placedStamp_;
 };
 
 // Never destroyed: the platform's hook may call it to the program's end.

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -1828,6 +1829,55 @@ TEST_F(RtfIo, ATextReportReadAheadLoadsOnlyAsTheFileStands) {
             EXPECT_TRUE(PageOf(doc) == PageOf(expected));
         }
         StopTextReportReadAhead();
+    }
+}
+
+// A report is made into its book from the text its writer wrote while that
+// text still goes to the disk: the book is taken only once the file stands
+// whole under its name. A write that fails there (a full disk, at once or
+// part way) leaves the file as it stood, and that is what is shown; a second
+// write of the same report after a failed one is read ahead again.
+TEST_F(RtfIo, AReportBegunOnItsTextIsTakenOnlyOnceItsFileStandsInPlace) {
+    WorkFolder work;
+    const std::string path = work.path() + "JZL.TXT";
+    std::string old = "旧的计算书\n", fresh;
+    for (int k = 1; fresh.size() < (3u << 19); ++k) fresh += "第 " + std::to_string(k) + " 行 弯矩\n";
+    const struct {
+        const char* name;
+        long long failAfter;  // bytes the disk takes of the new text (-1: all)
+        bool again;           // written again, whole, after the failed write
+    } cases[] = {
+        {"written", -1, false},
+        {"the disk full at once", 0, false},
+        {"the disk full part way", 200000, false},
+        {"the disk full, then written again", 200000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceAsARunDoes(path, old);
+        ReadTextReportWhenPlaced(path);
+        {
+            std::optional<kv::platform::WriteFailureForTesting> full;
+            if (c.failAfter >= 0) full.emplace(c.failAfter, ENOSPC, "JZL.TXT");
+            std::FILE* f = kv::platform::OpenFile(path, "wt");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(fresh.data(), 1, fresh.size(), f);
+            EXPECT_EQ(kv::platform::CommitFile(f), c.failAfter >= 0 ? EOF : 0);
+        }
+        if (c.again) PlaceAsARunDoes(path, fresh);
+        const bool inPlace = c.failAfter < 0 || c.again;
+        const auto own = ViewedDocument();
+        std::unique_ptr<QTextDocument> filled;
+        ASSERT_TRUE(LoadTextReportAsBook(own.get(), QString::fromStdString(path), nullptr,
+                                         [&](std::unique_ptr<QTextDocument> doc) { filled = std::move(doc); }));
+        StopTextReportReadAhead();
+        EXPECT_EQ(filled != nullptr, inPlace) << "taken as read ahead";
+        const QTextDocument& shown = filled ? *filled : *own;
+        // The file as it stands, read with nothing read ahead.
+        const auto read = ViewedDocument();
+        ASSERT_TRUE(LoadTextReportAsBook(read.get(), QString::fromStdString(path)));
+        EXPECT_TRUE(shown.toRawText() == read->toRawText());
+        EXPECT_TRUE(shown.toPlainText().startsWith(QString::fromUtf8(inPlace ? "第 1 行" : "旧的")));
     }
 }
 
