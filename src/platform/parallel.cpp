@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <limits>
@@ -189,35 +191,126 @@ std::size_t WorkerThreads() {
 
 void SetWorkerThreads(std::size_t threads) { g_threads_set = threads; }
 
-void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& work) {
-    std::mutex lock;
+namespace {
+
+// One call's parts, shared by the calling thread and the helpers that take it.
+struct Job {
+    const std::function<void(std::size_t)>* work = nullptr;
+    std::size_t parts = 0;
+    std::atomic<std::size_t> next{1};  // part 0 is the calling thread's
+    std::mutex failed;
     std::exception_ptr failure;
-    auto run = [&](std::size_t k) {
+    // Kept under the pool's lock:
+    std::size_t wanted = 0;  // helpers it may still take on
+    std::size_t active = 0;  // helpers taking its parts now
+
+    void Run(std::size_t k) {
         try {
-            work(k);
+            (*work)(k);
         } catch (...) {
-            std::lock_guard<std::mutex> guard(lock);
+            std::lock_guard<std::mutex> guard(failed);
             if (!failure) failure = std::current_exception();
         }
-    };
-    if (parts == 0) return;
-    // Part 0 is the calling thread's; the others go to whichever thread asks next.
-    std::atomic<std::size_t> next{1};
-    auto take = [&] {
-        for (std::size_t k = next++; k < parts; k = next++) run(k);
-    };
-    std::vector<std::thread> threads;
-    const std::size_t helpers = std::min(parts, WorkerThreads()) - 1;
-    try {
-        threads.reserve(helpers);
-        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(take);
-    } catch (...) {
-        // No more threads to be had: the calling thread does what is left.
     }
-    run(0);
-    take();
-    for (std::thread& t : threads) t.join();
-    if (failure) std::rethrow_exception(failure);
+    // Takes parts in turn until none is left.
+    void Take() {
+        for (std::size_t k = next++; k < parts; k = next++) Run(k);
+    }
+};
+
+// Helper threads started on first need and kept: a call no longer maps, starts,
+// joins and unmaps a thread and its stack for every helper, each of which
+// waited on the process's memory map behind whatever else was mapping. A
+// helper only ever takes parts of a call whose caller is itself still taking
+// them and then waits for its helpers' parts alone, so a part that runs work
+// side by side in turn, or two callers at once, never wait for one another: a
+// call that finds no helper free runs its parts on its own thread.
+class Pool {
+public:
+    // Offers the job to `helpers` threads.
+    void Post(Job& job, std::size_t helpers) {
+        std::lock_guard<std::mutex> guard(lock_);
+        try {
+            queue_.push_back(&job);
+        } catch (...) {
+            return;  // the caller takes every part itself
+        }
+        job.wanted = helpers;
+        wanted_ += helpers;
+        // Threads short of what every job waiting wants are started, up to a
+        // bound; one that cannot be had leaves its parts to the callers.
+        while (idle_ < wanted_ && threads_ < kMostPoolThreads) {
+            try {
+                std::thread(&Pool::Serve, this).detach();
+            } catch (...) {
+                break;
+            }
+            ++threads_;
+            ++idle_;
+        }
+        for (std::size_t k = 0; k < helpers; ++k) work_.notify_one();
+    }
+
+    // Takes the job back from threads that have not yet taken it and waits for
+    // the helpers that have to end their parts. Called once every part has been
+    // taken: what they still run is already under way.
+    void Withdraw(Job& job) {
+        std::unique_lock<std::mutex> guard(lock_);
+        if (job.wanted > 0) {
+            queue_.erase(std::find(queue_.begin(), queue_.end(), &job));
+            wanted_ -= job.wanted;
+            job.wanted = 0;
+        }
+        // A helper lowers `active` under this lock and touches the job no more.
+        left_.wait(guard, [&] { return job.active == 0; });
+    }
+
+private:
+    static constexpr std::size_t kMostPoolThreads = 4 * kMostThreads;
+
+    void Serve() {
+        std::unique_lock<std::mutex> guard(lock_);
+        for (;;) {
+            work_.wait(guard, [&] { return !queue_.empty(); });
+            Job* job = queue_.front();
+            --idle_;
+            --wanted_;
+            ++job->active;
+            if (--job->wanted == 0) queue_.pop_front();
+            guard.unlock();
+            job->Take();
+            guard.lock();
+            if (--job->active == 0) left_.notify_all();
+            ++idle_;
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable work_;  // a job waits for helpers
+    std::condition_variable left_;  // a helper has left a job
+    std::deque<Job*> queue_;
+    std::size_t threads_ = 0, idle_ = 0, wanted_ = 0;
+};
+
+Pool& Helpers() {
+    // Never destroyed: its threads wait on it to the process's end.
+    static Pool* pool = new Pool;
+    return *pool;
+}
+
+}  // namespace
+
+void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    if (parts == 0) return;
+    Job job;
+    job.work = &work;
+    job.parts = parts;
+    const std::size_t helpers = std::min(parts, WorkerThreads()) - 1;
+    if (helpers > 0) Helpers().Post(job, helpers);
+    job.Run(0);
+    job.Take();
+    if (helpers > 0) Helpers().Withdraw(job);
+    if (job.failure) std::rethrow_exception(job.failure);
 }
 
 void ReadyPagesSideBySide(void* p, std::size_t bytes) {

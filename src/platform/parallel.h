@@ -22,7 +22,10 @@ void SetWorkerThreads(std::size_t threads);
 // rest taken in turn by whichever thread is free (all on the calling thread, in
 // order, when it is the only one or no other can be had). Returns once every
 // part has ended. A part that throws does not stop the others; the first
-// exception comes out here.
+// exception comes out here. The helper threads are started on first need and
+// kept for later calls; a part may itself run work side by side, and calls
+// from several threads at once share the helpers (a call that finds none free
+// runs its parts on its own thread).
 void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& work);
 
 // Has the kernel ready the pages of [p, p + bytes) of a block that is about to

@@ -191,3 +191,35 @@ TEST(Codec, TextOfAWindowsCodePageDecodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Valid and broken sequences at every place in runs of plain ASCII, before,
+// across and after the eight-byte words the check passes whole: one broken
+// byte anywhere makes the text invalid, and a valid sequence anywhere keeps it valid.
+TEST(Codec, EveryBrokenSequenceInPlainTextIsFoundWhereverItStands) {
+    struct Case {
+        const char* bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"\xE4\xB8\xAD", true},       // 中
+        {"\xC3\xA9", true},           // é
+        {"\xF0\x9F\x98\x80", true},   // four bytes
+        {"\x80", false},              // a continuation byte alone
+        {"\xC0\xAF", false},          // a lead never used
+        {"\xE4\xB8", false},          // cut short (before ASCII or the end)
+        {"\xE4\x41\xAD", false},      // ASCII inside a sequence
+        {"\xFF", false},
+    };
+    for (const Case& c : cases)
+        for (std::size_t before = 0; before <= 19; ++before)
+            for (std::size_t after : {0u, 1u, 7u, 8u, 13u}) {
+                const std::string text = std::string(before, 'a') + c.bytes + std::string(after, 'z');
+                EXPECT_EQ(IsValidUtf8(text), c.valid) << before << " + " << c.bytes << " + " << after;
+            }
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_TRUE(IsValidUtf8(std::string(64, 'x')));
+}
+
+}  // namespace

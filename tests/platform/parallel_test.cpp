@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -187,6 +188,85 @@ TEST(RunSideBySide, APartsExceptionComesOutOnceAllHaveEnded) {
                                }),
                  std::runtime_error);
     EXPECT_EQ(ended, 5);
+}
+
+// A part that runs work side by side in turn: every inner part runs once with
+// its first on the part's own thread, an inner exception comes out of the inner
+// call alone, and the outer call ends, with one helper or several.
+TEST(RunSideBySide, APartMayRunWorkSideBySideItself) {
+    for (std::size_t workers : {2u, 8u}) {
+        kv::platform::SetWorkerThreads(workers);
+        constexpr std::size_t kOuter = 12, kInner = 9;
+        std::vector<std::atomic<int>> runs(kOuter * kInner);
+        std::atomic<int> caught{0}, firstOnCaller{0};
+        RunSideBySide(kOuter, [&](std::size_t outer) {
+            const auto caller = std::this_thread::get_id();
+            try {
+                RunSideBySide(kInner, [&](std::size_t inner) {
+                    ++runs[outer * kInner + inner];
+                    if (inner == 0 && std::this_thread::get_id() == caller) ++firstOnCaller;
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                    if (outer % 3 == 0 && inner == 4) throw std::runtime_error("inner");
+                });
+            } catch (const std::runtime_error&) {
+                ++caught;
+            }
+        });
+        for (std::size_t k = 0; k < runs.size(); ++k) EXPECT_EQ(runs[k], 1) << workers << " workers, part " << k;
+        EXPECT_EQ(caught, 4) << workers << " workers";
+        EXPECT_EQ(firstOnCaller, int(kOuter)) << workers << " workers";
+    }
+    kv::platform::SetWorkerThreads(0);
+}
+
+// Callers on several threads at once share the helpers: each call runs its
+// parts once, its first on its own thread, and a call never waits for another
+// call's parts — here one caller's helper part is held until a second caller,
+// started meanwhile, has returned.
+TEST(RunSideBySide, CallsFromSeveralThreadsAtOnceNeverWaitForEachOther) {
+    kv::platform::SetWorkerThreads(4);
+    {
+        std::vector<std::thread> callers;
+        std::atomic<int> wrong{0};
+        for (int c = 0; c < 4; ++c)
+            callers.emplace_back([&] {
+                for (int call = 0; call < 200; ++call) {
+                    const std::size_t parts = 1 + call % 7;
+                    std::vector<std::atomic<int>> runs(parts);
+                    const auto caller = std::this_thread::get_id();
+                    RunSideBySide(parts, [&](std::size_t k) {
+                        ++runs[k];
+                        if (k == 0 && std::this_thread::get_id() != caller) ++wrong;
+                    });
+                    for (auto& r : runs) wrong += r != 1;
+                }
+            });
+        for (auto& t : callers) t.join();
+        EXPECT_EQ(wrong, 0);
+    }
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool secondReturned = false, held = false;
+        std::thread second;
+        RunSideBySide(2, [&](std::size_t k) {
+            if (k == 0) return;
+            // On a helper: start another caller and hold this part until it returns.
+            second = std::thread([&] {
+                std::vector<std::atomic<int>> runs(6);
+                RunSideBySide(6, [&](std::size_t j) { ++runs[j]; });
+                for (auto& r : runs) EXPECT_EQ(r, 1);
+                std::lock_guard<std::mutex> guard(lock);
+                secondReturned = true;
+                changed.notify_all();
+            });
+            std::unique_lock<std::mutex> guard(lock);
+            held = changed.wait_for(guard, std::chrono::seconds(20), [&] { return secondReturned; });
+        });
+        second.join();
+        EXPECT_TRUE(held) << "the second caller waited for the first's held part";
+    }
+    kv::platform::SetWorkerThreads(0);
 }
 
 }  // namespace
