@@ -944,6 +944,63 @@ TEST(TextFile, AnUpdateStreamThatFillsTheDiskIsLearntByTheWatchOfItsPath) {
     EXPECT_TRUE(none.Failures().empty());
 }
 
+// A solver's matrix file worked in place: blocks written out of order after
+// seeks, parts of them read back across the stream's buffer and rewritten,
+// read again after reopening. Each read gives what the file holds at that
+// moment, and the file on the disk ends byte for byte as the writes left it.
+TEST(TextFile, AnUpdateStreamReadsAndWritesBlocksAtTheirPlaces) {
+    kv::test::TempFolder dir;
+    const std::string path = dir / "STIFF1.FB";
+    const std::size_t kBlock = 200'000;  // larger than any stream buffer, not a multiple of a page
+    const auto pattern = [](std::size_t block, std::size_t length, char salt) {
+        std::string bytes(length, '\0');
+        for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 31 + block * 7 + salt) % 251);
+        return bytes;
+    };
+    std::string model(4 * kBlock, '\0');
+    std::FILE* f = OpenFile(path, "wb+");
+    ASSERT_NE(f, nullptr);
+    for (std::size_t block : {2u, 0u, 3u, 1u}) {
+        const std::string bytes = pattern(block, kBlock, 'w');
+        ASSERT_EQ(std::fseek(f, static_cast<long>(block * kBlock), SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        model.replace(block * kBlock, kBlock, bytes);
+    }
+    // Reads and rewrites of parts: short ones inside a buffer, long ones across
+    // several, each after a seek, and a read right after a write's seek.
+    const struct {
+        std::size_t at, length;
+        bool rewrite;
+    } steps[] = {
+        {5, 17, false},           {kBlock - 3, 9, true},        {70'000, 140'000, false}, {3 * kBlock + 1, 5, true},
+        {kBlock + 65'530, 12, false}, {0, 4 * kBlock, false},   {kBlock / 2, 2 * kBlock, true}, {kBlock / 2 - 8, 16, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.at);
+        std::string read(step.length, '\0');
+        ASSERT_EQ(std::fseek(f, static_cast<long>(step.at), SEEK_SET), 0);
+        ASSERT_EQ(std::fread(read.data(), 1, read.size(), f), read.size());
+        EXPECT_TRUE(read == model.substr(step.at, step.length));
+        if (!step.rewrite) continue;
+        const std::string bytes = pattern(step.at, step.length, 'r');
+        ASSERT_EQ(std::fseek(f, static_cast<long>(step.at), SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        model.replace(step.at, step.length, bytes);
+    }
+    EXPECT_EQ(std::ftell(f), static_cast<long>(kBlock / 2 - 8 + 16));  // where the last read ended
+    ASSERT_EQ(CommitWorkFile(f), 0);
+    // Opened again for an update, read whole from the start.
+    f = OpenFile(path, "rb+");
+    ASSERT_NE(f, nullptr);
+    const std::string again = ReadAll(f);
+    EXPECT_EQ(again.size(), model.size());
+    EXPECT_TRUE(again == model);
+    ASSERT_EQ(CommitWorkFile(f), 0);
+    std::string onDisk;
+    ASSERT_TRUE(ReadFileBytes(path, onDisk));
+    EXPECT_TRUE(onDisk == model);
+}
+
 TEST(TextFile, AReadOnlyDiskIsNamedAsSuch) {
     kv::test::TempFolder dir;
     const std::string disk = dir / "disk";

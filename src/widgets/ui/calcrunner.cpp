@@ -119,7 +119,10 @@ public:
         // calculation's thread more than its lines.
         // The lines lie one after another in one buffer: a line object each
         // cost the calculation's thread an allocation and, as the list grew,
-        // fresh memory. The buffer of a burst delivered is the next one's.
+        // fresh memory. The buffer of a burst delivered is the next one's, with
+        // its room: a large run sends bursts of megabytes, and a buffer grown
+        // afresh for each cost the calculation's thread a fault for every page
+        // of it. The room goes back when the run ends.
         std::mutex linesLock;
         MessageLineBuffer lines, spare;
         bool taking = false;  // an event or a burst's timer is on its way
@@ -146,7 +149,7 @@ public:
                 line.assign(text);
                 deliver(code, line);
             }
-            taken.Clear();
+            taken.ClearKeepingRoom();
             spare = std::move(taken);
             // A notice or a problem brings the message window up (once a burst of
             // lines); the progress window must stay in sight above it, and comes up

@@ -483,6 +483,10 @@ void MessageLineBuffer::Clear() {
         codes_ = {};
         return;
     }
+    ClearKeepingRoom();
+}
+
+void MessageLineBuffer::ClearKeepingRoom() {
     text_.clear();
     ends_.clear();
     codes_.clear();

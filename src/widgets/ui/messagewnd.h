@@ -50,6 +50,9 @@ public:
     int Code(std::size_t k) const { return codes_[k]; }
     // Empties the buffer; the room of a large burst goes back.
     void Clear();
+    // Empties the buffer and keeps its room for the next lines, which then
+    // fill pages already there: for a buffer that lives only as long as a run.
+    void ClearKeepingRoom();
 
 private:
     MessageText text_;

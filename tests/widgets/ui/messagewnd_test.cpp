@@ -483,24 +483,30 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
 // The runner's buffer of lines not yet delivered, used again burst after
 // burst: a burst past a megabyte of text or of lines (where its room is taken
 // in large blocks) reads back every line with its code, and so does the next,
-// smaller or larger, once it has been emptied.
+// smaller or larger, once it has been emptied, with its room given back or
+// kept for the next burst.
 TEST(MessageWindow, TheRunnersBufferReadsBackEveryBurstAsSent) {
     const auto line = [](int burst, int i) {
         return std::to_string(burst) + "," + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), 'x');
     };
-    MessageLineBuffer buffer;
-    // lines: 400,000 short ones (their ends past a megabyte), a few, 120,000 (text past a megabyte)
-    const int bursts[] = {400'000, 3, 120'000, 0, 1};
-    for (int b = 0; b < static_cast<int>(std::size(bursts)); ++b) {
-        for (int i = 0; i < bursts[b]; ++i) buffer.Add(line(b, i), i % 5 - 2);
-        ASSERT_EQ(buffer.Size(), static_cast<std::size_t>(bursts[b]));
-        EXPECT_EQ(buffer.Empty(), bursts[b] == 0);
-        for (int i = 0; i < bursts[b]; ++i) {
-            ASSERT_EQ(buffer.Line(static_cast<std::size_t>(i)), line(b, i)) << "burst " << b << " line " << i;
-            ASSERT_EQ(buffer.Code(static_cast<std::size_t>(i)), i % 5 - 2);
+    for (const bool keepRoom : {false, true}) {
+        SCOPED_TRACE(keepRoom ? "room kept" : "room given back");
+        MessageLineBuffer buffer;
+        // lines: 400,000 short ones (their ends past a megabyte), a few, 120,000 (text past a megabyte)
+        const int bursts[] = {400'000, 3, 120'000, 0, 1};
+        for (int b = 0; b < static_cast<int>(std::size(bursts)); ++b) {
+            for (int i = 0; i < bursts[b]; ++i) buffer.Add(line(b, i), i % 5 - 2);
+            ASSERT_EQ(buffer.Size(), static_cast<std::size_t>(bursts[b]));
+            EXPECT_EQ(buffer.Empty(), bursts[b] == 0);
+            for (int i = 0; i < bursts[b]; ++i) {
+                ASSERT_EQ(buffer.Line(static_cast<std::size_t>(i)), line(b, i)) << "burst " << b << " line " << i;
+                ASSERT_EQ(buffer.Code(static_cast<std::size_t>(i)), i % 5 - 2);
+            }
+            if (keepRoom) buffer.ClearKeepingRoom();
+            else buffer.Clear();
+            EXPECT_TRUE(buffer.Empty());
+            EXPECT_EQ(buffer.Size(), 0u);
         }
-        buffer.Clear();
-        EXPECT_TRUE(buffer.Empty());
     }
 }
 
