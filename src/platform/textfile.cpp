@@ -940,6 +940,12 @@ int CloseInPlace(void* cookie) {
 // A stream on `resolved` in an update mode ("r+", "w+" or "a+", binary).
 std::FILE* OpenInPlace(const std::string& resolved, const std::string& requested, const Mode& mode) {
     const int flags = O_RDWR | O_CLOEXEC | (mode.write ? O_CREAT | O_TRUNC : 0) | (mode.append ? O_CREAT | O_APPEND : 0);
+    // The stream's memory before its file: memory that runs out (thrown, as
+    // for any allocation of the caller's) leaves no descriptor open.
+    auto cookie = std::make_unique<InPlaceCookie>();
+    cookie->buffer.reset(new char[kInPlaceBufferBytes]);
+    cookie->requested = requested;
+    cookie->path = resolved;
     // A name of the project's own is written in place as a file of its own.
     const int fd = ProjectsOwnName(Absolute(resolved)) ? OpenOwnInPlace(resolved, flags, !mode.write)
                                                        : ::open(resolved.c_str(), flags, 0666);
@@ -948,14 +954,10 @@ std::FILE* OpenInPlace(const std::string& resolved, const std::string& requested
         if (!mode.read || errno != ENOENT) NoteFailedWrite(requested, resolved, errno);
         return nullptr;
     }
-    auto cookie = std::make_unique<InPlaceCookie>();
     cookie->fd = fd;
-    cookie->requested = requested;
-    cookie->path = resolved;
     cookie->failAfter = FailsForTesting(resolved) ? g_failAfter.load() : -1;
     cookie->failError = g_failError.load();
     const cookie_io_functions_t io{ReadInPlace, WriteInPlace, SeekInPlace, CloseInPlace};
-    cookie->buffer.reset(new (std::nothrow) char[kInPlaceBufferBytes]);
     std::FILE* f = ::fopencookie(cookie.get(), mode.append ? "a+" : mode.write ? "w+" : "r+", io);
     if (!f) {
         const int error = errno;
@@ -963,8 +965,7 @@ std::FILE* OpenInPlace(const std::string& resolved, const std::string& requested
         errno = error;
         return nullptr;
     }
-    // Without the room the stream keeps the C library's own buffer.
-    if (cookie->buffer) ::setvbuf(f, cookie->buffer.get(), _IOFBF, kInPlaceBufferBytes);
+    ::setvbuf(f, cookie->buffer.get(), _IOFBF, kInPlaceBufferBytes);
     cookie.release();
     return f;
 }
