@@ -190,8 +190,9 @@ void OnFilePlaced(std::function<void(const std::string& path, LargeText* text)> 
 // while the disk takes it. The file stands there only once OnFilePlaced's call
 // follows, with no text then; a write that fails has none. The text is shared
 // with the writer until its file is written, and read by both. Ended too by
-// OnFilePlaced(nullptr), which returns once no call of either goes on; a call
-// that throws is as if none had been made.
+// OnFilePlaced(nullptr), which returns once no call of either goes on. A call
+// that throws has started nothing the writer waits for: the placing call that
+// follows has no text either, and a reader then reads the file itself.
 void OnFileCommitting(std::function<void(const std::string& path, std::shared_ptr<const LargeText> text)> committing);
 
 // While one lives, files are being made on a thread of their own for readers on
