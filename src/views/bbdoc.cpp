@@ -98,6 +98,10 @@ void CBbDoc_KV::SetDxf(std::unique_ptr<DXF> dxf) {
     m_pDxf = std::move(dxf);
 }
 
+bool CBbDoc_KV::DxfFileGone() const {
+    return m_pDxf && !m_dxfFile.empty() && !kv::platform::FileExists(m_dxfFile);
+}
+
 const DXF* CBbDoc_KV::DrawingOfFile(const std::string& path) const {
     if (!m_pDxf || m_dxfFile.empty()) return nullptr;
     const std::string file = kv::platform::ResolveExisting(path);

@@ -71,6 +71,10 @@ void CCxView_KV::ClearDxf() {
     OnDocumentDrawingChanged();
 }
 
+void CCxView_KV::DropDxfOfGoneFile() {
+    if (m_document && m_document->DxfFileGone()) ClearDxf();
+}
+
 void CCxView_KV::OnDocumentDrawingChanged() {
     SetDrawing(m_document ? m_document->GetDxf() : nullptr);
     update();

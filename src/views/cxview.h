@@ -21,6 +21,8 @@ public:
     void LoadDxf(const std::string& path);
     // Drops the drawing.
     void ClearDxf();
+    // Drops the drawing when the file it was read from is gone.
+    void DropDxfOfGoneFile();
     // The drawing as a picture on the clipboard: 1, or 0 when there is none.
     int CopyToClipboard();
     // Shows the document's drawing again after the document changed it.

@@ -103,7 +103,11 @@ void ShowItemFiles(const std::string& report, const std::string& dxf) {
             doc->setModified(false);
         }
     }
-    if (!dxf.empty() && kv::platform::FileExists(dxf)) ShowDiagramFile(dxf);
+    if (dxf.empty()) return;
+    if (kv::platform::FileExists(dxf))
+        ShowDiagramFile(dxf);
+    else
+        DropGoneDiagram();  // the run's drawing, with none before it
 }
 
 bool RefusedBeforeRun(const kv::check::DataCheck& check) { return kv::check::ShowRefusal(check); }

@@ -98,7 +98,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
 // showed that run's: a report the view could not save would otherwise stay
 // there as an unsaved change of the item's report, and saving it on leaving
 // would put the run's report beside the item's earlier data. A report the item
-// no longer has leaves the report view empty.
+// no longer has leaves the report view empty, and a drawing whose file is gone
+// leaves the drawing view.
 void ShowItemFiles(const std::string& report, const std::string& dxf);
 
 // Appends the report `tmpPath` to the report `reportPath` in the current report

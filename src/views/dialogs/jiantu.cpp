@@ -15,6 +15,10 @@ std::function<void(const std::string&)>& Viewer() {
     static std::function<void(const std::string&)> viewer;
     return viewer;
 }
+std::function<void()>& Dropper() {
+    static std::function<void()> dropper;
+    return dropper;
+}
 std::unique_ptr<CDlgJianTuList>& Chooser() {
     static std::unique_ptr<CDlgJianTuList> chooser;
     return chooser;
@@ -26,6 +30,12 @@ void SetDiagramViewer(std::function<void(const std::string&)> viewer) { Viewer()
 
 void ShowDiagramFile(const std::string& dxfPath) {
     if (Viewer()) Viewer()(dxfPath);
+}
+
+void SetGoneDiagramDropper(std::function<void()> dropper) { Dropper() = std::move(dropper); }
+
+void DropGoneDiagram() {
+    if (Dropper()) Dropper()();
 }
 
 CDlgJianTuList::CDlgJianTuList(QWidget* parent) : QDialog(parent) {
