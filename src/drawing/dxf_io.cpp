@@ -107,6 +107,10 @@ public:
         used_ += text.size();
         Spill();
     }
+    // The text so far (without a file), until the next change.
+    std::string_view Written() const { return {s_.data(), used_}; }
+    // Empties the text, its room kept for the next.
+    void Clear() { used_ = 0; }
     // The whole text (without a file).
     std::string Take() {
         s_.resize(used_);
@@ -134,7 +138,7 @@ private:
         return s_.data() + used_;
     }
     void Code(int code) {
-        // Group codes right-aligned in three columns, as AutoCAD writes them.
+        // Group codes right-aligned in three columns.
         char* at = Room(8);
         char* end = at;
         if (code < 100) *end++ = ' ';
@@ -853,19 +857,21 @@ void WriteEntities(Out& o, const EntityList& entities) {
         }
         return;
     }
-    std::vector<std::string> runs(kRunsAtOnce);
+    // Each run's text keeps its room from round to round: set out afresh,
+    // a megabyte of it was cleared and its pages faulted in for every run.
+    std::vector<Out> runs(kRunsAtOnce);
     auto write = [&](std::size_t from, std::size_t k) {
-        Out text;
+        Out& text = runs[k];
+        text.Clear();
         text.reserve(kRun * 160);
         TextDirection direction;
         for (std::size_t i = from + k * kRun; i < std::min(entities.size(), from + (k + 1) * kRun); ++i)
             WriteEntity(text, entities[i], direction);
-        runs[k] = text.Take();
     };
     for (std::size_t from = 0; from < entities.size(); from += kRun * kRunsAtOnce) {
         const std::size_t count = std::min(kRunsAtOnce, (entities.size() - from + kRun - 1) / kRun);
         kv::platform::RunSideBySide(count, [&](std::size_t k) { write(from, k); });
-        for (std::size_t k = 0; k < count; ++k) o.Bytes(runs[k]);
+        for (std::size_t k = 0; k < count; ++k) o.Bytes(runs[k].Written());
     }
 }
 
