@@ -1068,39 +1068,42 @@ TEST_F(Walkthrough, EveryRoadKeepsTheOldSetWhenADrawingCannotBeWrittenAndNotForA
     }
 }
 
-// An item with no results yet whose run cannot write one of its drawings (a
-// full disk) has no files of that run afterwards: the views show none of it,
-// neither a drawing nor the report the run put in them before it was refused.
+// An item with no results yet whose run cannot write one of its files (its
+// last drawing or its report, on a full disk) has no files of that run
+// afterwards: the views show none of it, neither a drawing nor the report the
+// run put in them before it was refused.
 TEST_F(Walkthrough, ARefusedFirstRunLeavesNoneOfItsDrawingsOrReportInTheViews) {
     for (const ModuleOfSet& c :
          Modules({"roof slab", "continuous beam", "grid beam", "flat slab", "rigid frame", "rectangular shell"})) {
-        SCOPED_TRACE(c.what);
-        CSplitterFrame* window = ProjectWithCalculatedItem(c);
-        ASSERT_NE(window, nullptr);
-        // The last drawing of the run; the item's results are then taken away,
-        // as if it had never been computed.
-        std::string drawing;
-        for (int k = c.data->m_nJtNum - 1; k >= 0 && drawing.empty(); --k)
-            if (dir.Exists(c.data->GetDxfFileName(k))) drawing = c.data->GetDxfFileName(k);
-        ASSERT_FALSE(drawing.empty()) << dir.List();
-        for (const auto& [name, bytes] : kv::test::ItemFiles(*c.data, dir))
-            if (strcasecmp(name.c_str() + name.size() - 4, ".dat") != 0) std::remove((dir / name).c_str());
-        auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
-        auto scripted = kv::platform::InstallMessageService(std::move(keeps));
-        {
-            const kv::platform::WriteFailureForTesting full(0, ENOSPC, drawing);
-            CalculateItem(window, c.calculate, [](QDialog&) {});
+        for (const bool lastDrawing : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (lastDrawing ? ", the last drawing" : ", the report"));
+            CSplitterFrame* window = ProjectWithCalculatedItem(c);
+            ASSERT_NE(window, nullptr);
+            // The file that fails; the item's results are then taken away, as
+            // if it had never been computed.
+            std::string failing = lastDrawing ? "" : c.data->GetRtfFileName(0);
+            for (int k = c.data->m_nJtNum - 1; k >= 0 && failing.empty(); --k)
+                if (dir.Exists(c.data->GetDxfFileName(k))) failing = c.data->GetDxfFileName(k);
+            ASSERT_FALSE(failing.empty()) << dir.List();
+            for (const auto& [name, bytes] : kv::test::ItemFiles(*c.data, dir))
+                if (strcasecmp(name.c_str() + name.size() - 4, ".dat") != 0) std::remove((dir / name).c_str());
+            auto keeps = std::make_unique<kv::test::KeepsTheItemFile>();
+            auto scripted = kv::platform::InstallMessageService(std::move(keeps));
+            {
+                const kv::platform::WriteFailureForTesting full(0, ENOSPC, failing);
+                CalculateItem(window, c.calculate, [](QDialog&) {});
+            }
+            kv::platform::InstallMessageService(std::move(scripted));
+            for (int k = 0; k < c.data->m_nJtNum; ++k) EXPECT_FALSE(dir.Exists(c.data->GetDxfFileName(k)));
+            ASSERT_NE(G_pCxView, nullptr);
+            const DXF* shown = G_pCxView->Drawing();
+            EXPECT_TRUE(!shown || shown->Entities().empty()) << "a drawing of the refused run is still shown";
+            ASSERT_NE(G_pBbView, nullptr);
+            // The window says the item has no report, if it says anything.
+            const std::string text = G_pBbView->document()->toPlainText().trimmed().toStdString();
+            const std::string none = "计算书文件 " + (dir / c.data->GetRtfFileName(0)) + " 不存在。";
+            EXPECT_TRUE(text.empty() || text == none) << text;
         }
-        kv::platform::InstallMessageService(std::move(scripted));
-        EXPECT_FALSE(dir.Exists(drawing));
-        ASSERT_NE(G_pCxView, nullptr);
-        const DXF* shown = G_pCxView->Drawing();
-        EXPECT_TRUE(!shown || shown->Entities().empty()) << "a drawing of the refused run is still shown";
-        ASSERT_NE(G_pBbView, nullptr);
-        // The window says the item has no report, if it says anything.
-        const std::string text = G_pBbView->document()->toPlainText().trimmed().toStdString();
-        const std::string none = "计算书文件 " + (dir / c.data->GetRtfFileName(0)) + " 不存在。";
-        EXPECT_TRUE(text.empty() || text == none) << text;
     }
 }
 

@@ -228,6 +228,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     if (drawn) ShowDiagramFile(dxf);
     bool toldReport = false;  // by the report view
     const bool shown = reported || drawn;  // the views were given the run's files
+    const bool reportShown = reported;
     if (reported) {
         reportError = ShowUnfinishedReport(unfinished, report);
         reported = reportError == 0;
@@ -268,7 +269,8 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     if (!committed && record.Active()) {
         kv::report::ui::FinishRtfWriteBehind();
         record.Undo();
-        if (shown) ShowItemFiles(report, dxf);
+        // The report view keeps a report the run did not put in it.
+        if (shown) ShowItemFiles(reportShown ? report : std::string(), dxf);
     }
     if (refused) kv::item::TellUnwritten(record);
     kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
@@ -369,6 +371,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     drawingsMade();
     // Their lines, told just now, leave the message window behind the results too.
     if (shown) MessageWindowBehindResults();
+    // Whether the drawing view was given one of the run's drawings.
+    bool drawingShown = true;
     if (kv::platform::FileExists(dxf)) {
         ShowDiagramFile(dxf);
         // The drawing the pictures ended on is not put in the view only to be
@@ -376,6 +380,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         if (!endDrawing.empty()) DXF::PassOverHeldDrawing(endDrawing);
     } else if (!endDrawing.empty()) {
         ShowDiagramFile(endDrawing);
+    } else {
+        drawingShown = false;
     }
     // A run whose report is not written keeps the item's files of the run
     // before (the run said why in the message window), the item file with
@@ -412,7 +418,8 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         // The book written behind goes to its file before the old one comes back.
         kv::report::ui::FinishRtfWriteBehind();
         record->Undo();
-        if (shown) ShowItemFiles(report, dxf);
+        // The report view keeps a report the run did not put in it.
+        if (shown || drawingShown) ShowItemFiles(shown ? report : std::string(), dxf);
     }
     tellDrawings();
     if (tell) tell();
