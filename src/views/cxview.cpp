@@ -71,7 +71,7 @@ void CCxView_KV::ClearDxf() {
     OnDocumentDrawingChanged();
 }
 
-void CCxView_KV::DropDxfOfGoneFile() {
+void CCxView_KV::ShowDxfAsItsFileIs() {
     if (m_document && m_document->DxfFileGone()) ClearDxf();
 }
 

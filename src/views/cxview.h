@@ -22,7 +22,7 @@ public:
     // Drops the drawing.
     void ClearDxf();
     // Drops the drawing when the file it was read from is gone.
-    void DropDxfOfGoneFile();
+    void ShowDxfAsItsFileIs();
     // The drawing as a picture on the clipboard: 1, or 0 when there is none.
     int CopyToClipboard();
     // Shows the document's drawing again after the document changed it.

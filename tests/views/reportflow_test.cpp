@@ -734,6 +734,33 @@ TEST_F(ReportFlow, AMissingReportOrDrawingLeavesTheViewsQuiet) {
     EXPECT_EQ(drawing->CopyToClipboard(), 0);
 }
 
+// The files of a refused run put back: a drawing shown of a file that is gone
+// goes, one of a file that changed since is read again as it is now, and one
+// of a file as it was stays as it is.
+TEST_F(ReportFlow, ADrawingShownIsPutRightByItsFileAsItIsNow) {
+    WriteSketch("a.DXF");
+    drawing->LoadDxf(dir / "a.DXF");
+    ASSERT_NE(doc->GetDxf(), nullptr);
+    const DXF* first = doc->GetDxf();
+    const std::size_t lines = first->Entities().size();
+    drawing->ShowDxfAsItsFileIs();
+    EXPECT_EQ(doc->GetDxf(), first) << "a file as it was is not read again";
+
+    CBase_SGT other;
+    other.New_MemDxf();
+    other.Draw_Line(0, 0, 100, 0);
+    ASSERT_TRUE(other.Write_MemDxf_To_File((dir / "a.DXF").c_str()));
+    drawing->ShowDxfAsItsFileIs();
+    ASSERT_NE(doc->GetDxf(), nullptr);
+    EXPECT_NE(doc->GetDxf()->Entities().size(), lines);
+    EXPECT_EQ(doc->GetDxf()->Entities().size(), 1u);
+
+    std::remove((dir / "a.DXF").c_str());
+    drawing->ShowDxfAsItsFileIs();
+    EXPECT_EQ(doc->GetDxf(), nullptr);
+    EXPECT_EQ(drawing->Drawing(), nullptr);
+}
+
 TEST_F(ReportFlow, DrawingsAreSavedAndReadThroughTheFileDialogs) {
     WriteSketch("a.DXF");
     drawing->LoadDxf(dir / "a.DXF");

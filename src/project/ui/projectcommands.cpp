@@ -196,8 +196,8 @@ void InstallShellServices(CMainFrame* frame) {
     SetDiagramViewer([](const std::string& dxfPath) {
         if (G_pCxView) G_pCxView->LoadDxf(dxfPath);
     });
-    SetGoneDiagramDropper([] {
-        if (G_pCxView) G_pCxView->DropDxfOfGoneFile();
+    SetDiagramRefresher([] {
+        if (G_pCxView) G_pCxView->ShowDxfAsItsFileIs();
     });
     // Module dialogs show their reports in the current report view, store their
     // data into the current item and run the main frame's commands.

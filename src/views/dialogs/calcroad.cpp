@@ -107,7 +107,7 @@ void ShowItemFiles(const std::string& report, const std::string& dxf) {
     if (kv::platform::FileExists(dxf))
         ShowDiagramFile(dxf);
     else
-        DropGoneDiagram();  // the run's drawing, with none before it
+        ShowDiagramAsItsFileIs();  // the run's drawing, with none before it
 }
 
 bool RefusedBeforeRun(const kv::check::DataCheck& check) { return kv::check::ShowRefusal(check); }

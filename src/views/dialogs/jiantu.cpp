@@ -15,9 +15,9 @@ std::function<void(const std::string&)>& Viewer() {
     static std::function<void(const std::string&)> viewer;
     return viewer;
 }
-std::function<void()>& Dropper() {
-    static std::function<void()> dropper;
-    return dropper;
+std::function<void()>& Refresher() {
+    static std::function<void()> refresher;
+    return refresher;
 }
 std::unique_ptr<CDlgJianTuList>& Chooser() {
     static std::unique_ptr<CDlgJianTuList> chooser;
@@ -32,10 +32,10 @@ void ShowDiagramFile(const std::string& dxfPath) {
     if (Viewer()) Viewer()(dxfPath);
 }
 
-void SetGoneDiagramDropper(std::function<void()> dropper) { Dropper() = std::move(dropper); }
+void SetDiagramRefresher(std::function<void()> refresher) { Refresher() = std::move(refresher); }
 
-void DropGoneDiagram() {
-    if (Dropper()) Dropper()();
+void ShowDiagramAsItsFileIs() {
+    if (Refresher()) Refresher()();
 }
 
 CDlgJianTuList::CDlgJianTuList(QWidget* parent) : QDialog(parent) {

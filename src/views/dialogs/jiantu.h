@@ -16,8 +16,8 @@ void ShowDiagramFile(const std::string& dxfPath);
 // Where diagrams are shown, a drawing whose file is gone (the files of a run
 // put back, with none before it) is dropped: the view shows none rather than
 // a drawing no file holds. Installed by the program as the viewer is.
-void SetGoneDiagramDropper(std::function<void()> dropper);
-void DropGoneDiagram();
+void SetDiagramRefresher(std::function<void()> dropper);
+void ShowDiagramAsItsFileIs();
 
 class CDlgJianTuList : public QDialog {
     Q_OBJECT

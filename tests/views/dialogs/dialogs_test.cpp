@@ -65,6 +65,7 @@ protected:
         kv::platform::InstallMessageService(std::move(oldMessages));
         SetProjectModeQuery(nullptr);
         SetDiagramViewer(nullptr);
+        SetDiagramRefresher(nullptr);
     }
     kv::platform::ScriptedMessageService* messages = nullptr;
     std::unique_ptr<kv::platform::MessageService> oldMessages;
@@ -832,6 +833,56 @@ TEST_F(Dialogs, ACheckedRunEndsOnItsFirstDrawingNotOnTheOneThePicturesEndedOn) {
         EXPECT_EQ(drawings, std::vector<std::string>{drawn ? first : last});
     }
     kv::shell::SetReportView({});
+}
+
+// A checked run whose report's book, written behind, fails once the run has
+// stored the item: the item's files are put back, and the drawing view is put
+// right by its file whether or not the report view still shows the run's
+// report (the report view is left alone when it does not).
+TEST_F(Dialogs, ACheckedRunWhoseBookFailsLatePutsTheDrawingViewRight) {
+    ItemInWorkFolder item;
+    const kv::test::WorkFolder& dir = item.dir;
+    CJsBaseData& data = item.data;
+    for (const bool still : {true, false}) {
+        SCOPED_TRACE(still ? "the run's report still shown" : "another report shown since");
+        std::vector<std::string> drawings;
+        int putRight = 0;
+        SetDiagramViewer([&](const std::string& path) { drawings.push_back(path); });
+        SetDiagramRefresher([&] { ++putRight; });
+        std::function<void(bool, bool)> done;
+        std::vector<std::string> reports;
+        kv::shell::ReportView view;
+        view.readText = [](const std::string&) { return true; };
+        view.read = [&](const std::string& path) {
+            reports.push_back(path);
+            return true;
+        };
+        view.runScripts = [](std::string*) {};
+        view.saveBehind = [&](const std::string&, std::function<void(bool, bool)> end) {
+            done = std::move(end);
+            return true;
+        };
+        kv::shell::SetReportView(view);
+        // The run writes the item's first report and drawing: no earlier results.
+        ASSERT_FALSE(dir.Exists(data.GetRtfFileName(0)) || dir.Exists(data.GetDxfFileName(0)) || dir.Exists("&KV_0001.dat"));
+        ASSERT_TRUE(RunCheckedResultsRoad(data, "t", [&] {
+            dir.Write(data.GetRtfFileName(0), "t\n");
+            dir.Write(data.GetDxfFileName(0), "0\nEOF\n");
+            return WrittenResults{.calculated = true, .reported = true, .drawingsMade = {}};
+        }));
+        ASSERT_TRUE(done) << "the book is written behind";
+        EXPECT_EQ(putRight, 0);
+        drawings.clear();
+        // The book fails, and cannot be made of the text either (gone).
+        std::remove((dir / data.GetRtfFileName(0)).c_str());
+        done(false, still);
+        EXPECT_FALSE(dir.Exists(data.GetDxfFileName(0)) || dir.Exists("&KV_0001.dat")) << "the item's files put back";
+        EXPECT_TRUE(drawings.empty()) << "no drawing of the run shown again";
+        EXPECT_EQ(putRight, 1) << "the drawing view is put right by its file";
+        EXPECT_TRUE(reports.empty());
+        kv::shell::SetReportView({});
+        SetDiagramRefresher(nullptr);
+    }
 }
 
 // A member whose own run may refuse its data or fail to write its report: a
