@@ -98,8 +98,8 @@ void CBbDoc_KV::SetDxf(std::unique_ptr<DXF> dxf) {
     m_pDxf = std::move(dxf);
 }
 
-bool CBbDoc_KV::DxfFileGone() const {
-    return m_pDxf && !m_dxfFile.empty() && !kv::platform::FileExists(m_dxfFile);
+bool CBbDoc_KV::DxfFileChanged() const {
+    return m_pDxf && !m_dxfFile.empty() && !(kv::platform::StampOf(m_dxfFile) == m_dxfStamp);
 }
 
 const DXF* CBbDoc_KV::DrawingOfFile(const std::string& path) const {

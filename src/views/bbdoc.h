@@ -68,8 +68,10 @@ public:
     int ReadDxf(const std::string& path);
     // Takes over `dxf` in place of the drawing.
     void SetDxf(std::unique_ptr<DXF> dxf);
-    // Whether the drawing was read from a file that is no longer there.
-    bool DxfFileGone() const;
+    // Whether the drawing was read from a file that is no longer there or has
+    // changed since (DxfFile, the file it was read from).
+    bool DxfFileChanged() const;
+    const std::string& DxfFile() const { return m_dxfFile; }
     // The drawing when it is the DXF file at `path` as that file is now: read
     // whole from it by ReadDxf, and the file not written since. Null otherwise.
     const DXF* DrawingOfFile(const std::string& path) const;

@@ -72,7 +72,12 @@ void CCxView_KV::ClearDxf() {
 }
 
 void CCxView_KV::ShowDxfAsItsFileIs() {
-    if (m_document && m_document->DxfFileGone()) ClearDxf();
+    if (!m_document || !m_document->DxfFileChanged()) return;
+    const std::string file = m_document->DxfFile();
+    if (kv::platform::FileExists(file))
+        LoadDxf(file);
+    else
+        ClearDxf();
 }
 
 void CCxView_KV::OnDocumentDrawingChanged() {

@@ -21,7 +21,8 @@ public:
     void LoadDxf(const std::string& path);
     // Drops the drawing.
     void ClearDxf();
-    // Drops the drawing when the file it was read from is gone.
+    // The drawing read from a file as that file is now: none when it is gone,
+    // read again when it has changed since.
     void ShowDxfAsItsFileIs();
     // The drawing as a picture on the clipboard: 1, or 0 when there is none.
     int CopyToClipboard();

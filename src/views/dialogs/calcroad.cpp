@@ -227,8 +227,7 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     if (drawn || reported) MessageWindowBehindResults();
     if (drawn) ShowDiagramFile(dxf);
     bool toldReport = false;  // by the report view
-    const bool shown = reported || drawn;  // the views were given the run's files
-    const bool reportShown = reported;
+    const bool reportShown = reported;  // the report view was given the run's report
     if (reported) {
         reportError = ShowUnfinishedReport(unfinished, report);
         reported = reportError == 0;
@@ -269,8 +268,12 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     if (!committed && record.Active()) {
         kv::report::ui::FinishRtfWriteBehind();
         record.Undo();
-        // The report view keeps a report the run did not put in it.
-        if (shown) ShowItemFiles(reportShown ? report : std::string(), dxf);
+        // The report view keeps a report the run did not put in it; a drawing
+        // of the run goes or is read again as its file now is.
+        if (reportShown)
+            ShowItemFiles(report, dxf);
+        else if (drawn)
+            ShowDiagramAsItsFileIs();
     }
     if (refused) kv::item::TellUnwritten(record);
     kv::TellFailedWrite(kv::FailedWrite::Save, unwritten);
@@ -362,8 +365,12 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
             record->Undo();
             // The item's files again in the views that still show the run's
             // report; another report shown since, or the run's edited by the
-            // user, stays as it is.
-            if (still) ShowItemFiles(report, dxf);
+            // user, stays as it is, and a drawing of the run left in the
+            // drawing view goes or is read again as its file now is.
+            if (still)
+                ShowItemFiles(report, dxf);
+            else
+                ShowDiagramAsItsFileIs();
         }
     }, endDrawing);
     // After the report the run ends on its first drawing, which may have been
@@ -418,8 +425,12 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         // The book written behind goes to its file before the old one comes back.
         kv::report::ui::FinishRtfWriteBehind();
         record->Undo();
-        // The report view keeps a report the run did not put in it.
-        if (shown || drawingShown) ShowItemFiles(shown ? report : std::string(), dxf);
+        // The report view keeps a report the run did not put in it; a drawing
+        // of the run goes or is read again as its file now is.
+        if (shown)
+            ShowItemFiles(report, dxf);
+        else if (drawingShown)
+            ShowDiagramAsItsFileIs();
     }
     tellDrawings();
     if (tell) tell();

@@ -13,10 +13,11 @@ class QListWidget;
 void SetDiagramViewer(std::function<void(const std::string& dxfPath)> viewer);
 // Shows the DXF file at the path where diagrams are shown.
 void ShowDiagramFile(const std::string& dxfPath);
-// Where diagrams are shown, a drawing whose file is gone (the files of a run
-// put back, with none before it) is dropped: the view shows none rather than
-// a drawing no file holds. Installed by the program as the viewer is.
-void SetDiagramRefresher(std::function<void()> dropper);
+// Where diagrams are shown, a drawing read from a file is shown as that file
+// is now (the files of a refused run put back): none when the file is gone,
+// the file read again when it has changed; any other drawing stays as it is.
+// Installed by the program as the viewer is.
+void SetDiagramRefresher(std::function<void()> refresher);
 void ShowDiagramAsItsFileIs();
 
 class CDlgJianTuList : public QDialog {
