@@ -268,11 +268,12 @@ RoadEnd RunCalculationRoad(CJsBaseData& data, const std::string& title, QListWid
     if (!committed && record.Active()) {
         kv::report::ui::FinishRtfWriteBehind();
         record.Undo();
-        // The report view keeps a report the run did not put in it; a drawing
-        // of the run goes or is read again as its file now is.
+        // The report view keeps a report the run did not put in it; the drawing
+        // view shows its drawing as the file now is (one of the run's goes or
+        // is read again, any other stays as it is).
         if (reportShown)
             ShowItemFiles(report, dxf);
-        else if (drawn)
+        else
             ShowDiagramAsItsFileIs();
     }
     if (refused) kv::item::TellUnwritten(record);
@@ -378,8 +379,6 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
     drawingsMade();
     // Their lines, told just now, leave the message window behind the results too.
     if (shown) MessageWindowBehindResults();
-    // Whether the drawing view was given one of the run's drawings.
-    bool drawingShown = true;
     if (kv::platform::FileExists(dxf)) {
         ShowDiagramFile(dxf);
         // The drawing the pictures ended on is not put in the view only to be
@@ -387,8 +386,6 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         if (!endDrawing.empty()) DXF::PassOverHeldDrawing(endDrawing);
     } else if (!endDrawing.empty()) {
         ShowDiagramFile(endDrawing);
-    } else {
-        drawingShown = false;
     }
     // A run whose report is not written keeps the item's files of the run
     // before (the run said why in the message window), the item file with
@@ -425,11 +422,12 @@ bool RunCheckedResultsRoad(CJsBaseData& data, const std::string& title,
         // The book written behind goes to its file before the old one comes back.
         kv::report::ui::FinishRtfWriteBehind();
         record->Undo();
-        // The report view keeps a report the run did not put in it; a drawing
-        // of the run goes or is read again as its file now is.
+        // The report view keeps a report the run did not put in it; the drawing
+        // view shows its drawing as the file now is (one of the run's goes or
+        // is read again, any other stays as it is).
         if (shown)
             ShowItemFiles(report, dxf);
-        else if (drawingShown)
+        else
             ShowDiagramAsItsFileIs();
     }
     tellDrawings();
