@@ -440,11 +440,15 @@ float DXF::GetTextWidth(const char* text, float height, float widthFactor, const
     return static_cast<float>(CShx::TextWidth(text, height, widthFactor));
 }
 
-int DXF::GetFRect(CFRect& r) const {
+namespace {
+
+// The extent of entities [from, to): false when none of them has a finite point.
+bool ExtentOf(const kv::drawing::Entity* from, const kv::drawing::Entity* to, CFRect& r) {
     bool any = false;
     r = {};
     TextDirection direction;
-    for (const auto& e : entities_) {
+    for (const kv::drawing::Entity* p = from; p != to; ++p) {
+        const auto& e = *p;
         switch (e.kind) {
             case EntityKind::Line:
                 Grow(r, any, e.x1, e.y1);
@@ -483,6 +487,35 @@ int DXF::GetFRect(CFRect& r) const {
                 break;
             }
         }
+    }
+    return any;
+}
+
+// Entities a range measured by one thread holds at least: a drawing view asks
+// the extent of every drawing it shows, on the window thread, and a large
+// grid's drawing holds hundreds of thousands of them.
+constexpr std::size_t kExtentRange = 8192;
+
+}  // namespace
+
+int DXF::GetFRect(CFRect& r) const {
+    const kv::drawing::Entity* const first = entities_.data();
+    const std::size_t n = entities_.size();
+    const std::size_t ranges = std::min<std::size_t>(64, n / kExtentRange);
+    if (ranges < 2) return ExtentOf(first, first + n, r) ? 1 : 0;
+    // Measured in ranges side by side; the extent is the same whatever the
+    // ranges, the smallest and largest of each coordinate.
+    std::vector<CFRect> parts(ranges);
+    std::vector<char> found(ranges, 0);
+    kv::platform::RunSideBySide(ranges, [&](std::size_t k) {
+        found[k] = ExtentOf(first + n * k / ranges, first + n * (k + 1) / ranges, parts[k]) ? 1 : 0;
+    });
+    bool any = false;
+    r = {};
+    for (std::size_t k = 0; k < ranges; ++k) {
+        if (!found[k]) continue;
+        Grow(r, any, parts[k].left, parts[k].bottom);
+        Grow(r, any, parts[k].right, parts[k].top);
     }
     return any ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -1249,6 +1250,54 @@ TEST(DxfExtent, EmptyDrawingHasNoneAndEntitiesSpanTheirGeometry) {
     EXPECT_FLOAT_EQ(r.right, 110);
     EXPECT_FLOAT_EQ(r.bottom, 0);
     EXPECT_FLOAT_EQ(r.top, 60);
+}
+
+TEST(DxfExtent, ALargeDrawingSpansItsOutermostEntitiesWhereverTheyStand) {
+    // Enough entities to be measured in many ranges; a run of them without a
+    // finite point fills whole ranges at the start.
+    const std::size_t n = 20 * 8192 + 77;
+    DXF d;
+    for (std::size_t i = 0; i < n; ++i) {
+        Entity l;
+        l.kind = EntityKind::Line;
+        if (i < 3 * 8192) {
+            l.x1 = l.x2 = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            l.x1 = static_cast<double>(i % 97), l.y1 = static_cast<double>(i % 89);
+            l.x2 = l.x1 + 1, l.y2 = l.y1 + 1;
+        }
+        d.AddEntity(l);
+    }
+    Entity far;
+    far.kind = EntityKind::Line;
+    far.x1 = -5000, far.y1 = 10, far.x2 = -4000, far.y2 = 20;
+    Entity high;
+    high.kind = EntityKind::Circle;
+    high.x1 = 30, high.y1 = 7000, high.radius = 5;
+    const std::size_t places[] = {0, 1, 8191, 8192, n / 2, n / 3 * 2 + 1, n - 2, n - 1};
+    for (const std::size_t leftmost : places) {
+        for (const std::size_t topmost : {n - 1 - leftmost % 1000, leftmost / 2 + 3 * 8192}) {
+            const Entity wasLeft = d.Entities()[leftmost], wasTop = d.Entities()[topmost];
+            d.Entities()[leftmost] = far;
+            d.Entities()[topmost] = high;
+            CFRect r;
+            ASSERT_EQ(d.GetFRect(r), 1) << leftmost << ' ' << topmost;
+            EXPECT_FLOAT_EQ(r.left, -5000) << leftmost << ' ' << topmost;
+            EXPECT_FLOAT_EQ(r.right, 97) << leftmost << ' ' << topmost;
+            EXPECT_FLOAT_EQ(r.bottom, 0) << leftmost << ' ' << topmost;
+            EXPECT_FLOAT_EQ(r.top, 7005) << leftmost << ' ' << topmost;
+            d.Entities()[leftmost] = wasLeft;
+            d.Entities()[topmost] = wasTop;
+        }
+    }
+    // No finite point anywhere: no extent, however many ranges.
+    DXF none;
+    Entity off;
+    off.kind = EntityKind::Point;
+    off.x1 = off.y1 = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < n; ++i) none.AddEntity(off);
+    CFRect r;
+    EXPECT_EQ(none.GetFRect(r), 0);
 }
 
 TEST(DxfInsert, MovesTurnsScalesAndMirrors) {
