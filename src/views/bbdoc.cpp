@@ -64,9 +64,20 @@ bool CBbDoc_KV::SaveModified() {
 }
 
 CBbDoc_KV::CBbDoc_KV(QObject* parent) : QObject(parent) {}
-CBbDoc_KV::~CBbDoc_KV() = default;
+CBbDoc_KV::~CBbDoc_KV() { WaitForReadAside(); }
+
+void CBbDoc_KV::ReadAside(std::shared_future<void> done) {
+    WaitForReadAside();
+    m_readAside = std::move(done);
+}
+
+void CBbDoc_KV::WaitForReadAside() {
+    if (m_readAside.valid()) m_readAside.wait();
+    m_readAside = {};
+}
 
 void CBbDoc_KV::FreeDxf() {
+    WaitForReadAside();
     // A drawing read whole from its file goes back to the file's next reader: a
     // calculation's road shows its first drawing again after the report's
     // pictures showed the others, and a large one is not read twice.

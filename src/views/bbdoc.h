@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ public:
     int ReadDxf(const std::string& path);
     // Takes over `dxf` in place of the drawing.
     void SetDxf(std::unique_ptr<DXF> dxf);
+    // Work that reads the drawing on another thread until `done` (a view's
+    // frame painted aside): the drawing is not dropped or replaced before.
+    void ReadAside(std::shared_future<void> done);
     // Whether the drawing was read from a file that is no longer there or has
     // changed since (DxfFile, the file it was read from).
     bool DxfFileChanged() const;
@@ -133,6 +137,9 @@ private:
     // Cancelled, `chosenIn` is set back to `shown` and false comes back.
     bool ReportLeft(QComboBox* chosenIn, int shown);
 
+    // Waits for the work reading the drawing aside, if any.
+    void WaitForReadAside();
+
     int m_listedItem = -1;                 // the item whose entries the panes show
     int m_listedChaXun = -1;               // and the entry
     QString m_title;
@@ -140,6 +147,7 @@ private:
     bool m_modified = false;
     CChildFrameBase* m_frame = nullptr;
     std::unique_ptr<DXF> m_pDxf;
+    std::shared_future<void> m_readAside;  // see ReadAside
     std::string m_dxfFile;                 // the file ReadDxf read the drawing from, whole
     kv::platform::FileStamp m_dxfStamp;    // that file as it was then
 };

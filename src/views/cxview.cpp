@@ -56,6 +56,9 @@ void CCxView_KV::LoadDxf(const std::string& path) {
     // Another program's drawing may hold entities this view does not draw: say so
     // rather than show a drawing that looks complete.
     const DXF* drawing = m_document ? m_document->GetDxf() : nullptr;
+    // A large drawing is painted on a thread of its own meanwhile; the window
+    // shows the frame at its next paint.
+    if (m_document) m_document->ReadAside(PaintAside());
     if (!drawing || drawing->SkippedEntities().empty()) return;
     int count = 0;
     std::string kinds;
@@ -67,6 +70,7 @@ void CCxView_KV::LoadDxf(const std::string& path) {
 }
 
 void CCxView_KV::ClearDxf() {
+    DropFrameAside();
     if (m_document) m_document->FreeDxf();
     OnDocumentDrawingChanged();
 }

@@ -5,6 +5,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <thread>
+#include <atomic>
+#include <chrono>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -210,6 +215,69 @@ TEST_F(DrawingViewOfADocument, ADrawingShownAgainAfterAnotherIsTheOneShownBefore
     view.LoadDxf(dir / "a.dxf");
     ASSERT_NE(doc.GetDxf(), nullptr);
     EXPECT_EQ(doc.GetDxf()->Entities().size(), 5u);
+}
+
+// Work that reads the document's drawing on another thread (the view's frame
+// painted aside) ends before the drawing is dropped, replaced or goes with the
+// document.
+TEST_F(DrawingViewOfADocument, ADrawingGoesOnlyOnceWorkReadingItAsideIsDone) {
+    WriteSketch("a.dxf", 3);
+    WriteSketch("b.dxf", 4);
+    struct Case {
+        const char* how;
+        std::function<void(std::unique_ptr<CBbDoc_KV>&)> drop;
+    };
+    const Case cases[] = {
+        {"dropped", [](std::unique_ptr<CBbDoc_KV>& d) { d->FreeDxf(); }},
+        {"read anew", [&](std::unique_ptr<CBbDoc_KV>& d) { d->ReadDxf(dir / "b.dxf"); }},
+        {"replaced", [](std::unique_ptr<CBbDoc_KV>& d) { d->SetDxf(std::make_unique<DXF>()); }},
+        {"gone with its document", [](std::unique_ptr<CBbDoc_KV>& d) { d.reset(); }},
+    };
+    for (const Case& c : cases) {
+        auto document = std::make_unique<CBbDoc_KV>();
+        ASSERT_EQ(document->ReadDxf(dir / "a.dxf"), 1);
+        std::promise<void> reading;
+        std::atomic<bool> over{false};
+        document->ReadAside(reading.get_future().share());
+        std::thread work([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            over = true;
+            reading.set_value();
+        });
+        c.drop(document);
+        EXPECT_TRUE(over) << c.how << " while work still read it";
+        work.join();
+    }
+}
+
+// A drawing loaded while the one before is still painted aside is the one the
+// view shows, as its own paint shows it.
+TEST_F(DrawingViewOfADocument, ADrawingShownWhileTheOneBeforeIsPaintedAsideIsTheOneShown) {
+    WriteSketch("a.dxf", 2);
+    WriteSketch("b.dxf", 9);
+    CCxView_KV view(&doc);
+    view.resize(600, 400);
+    view.show();
+    QApplication::processEvents();
+    view.LoadDxf(dir / "a.dxf");
+    view.LoadDxf(dir / "b.dxf");
+    const QImage shot = view.grab().toImage();
+
+    CBbDoc_KV otherDoc;
+    CCxView_KV alone(&otherDoc);
+    alone.resize(600, 400);
+    alone.show();
+    QApplication::processEvents();
+    alone.LoadDxf(dir / "b.dxf");
+    alone.DropFrameAside();
+    const QImage direct = alone.grab().toImage();
+    EXPECT_EQ(shot, direct);
+    // And the file written since is shown as it is now.
+    WriteSketch("b.dxf", 3);
+    view.LoadDxf(dir / "b.dxf");
+    alone.LoadDxf(dir / "b.dxf");
+    alone.DropFrameAside();
+    EXPECT_EQ(view.grab().toImage(), alone.grab().toImage());
 }
 
 TEST_F(DrawingViewOfADocument, SaveWritesThePathAsChosenAndReadRereads) {

@@ -46,11 +46,56 @@ CDtView::CDtView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(50, 50);
 }
 
-CDtView::~CDtView() = default;
+CDtView::~CDtView() { DropFrameAside(); }
 
 void CDtView::SetDrawing(const DXF* dxf) {
+    // Another drawing may stand where the last one stood: its frame goes.
+    DropFrameAside();
     dxf_ = dxf;
     update();
+}
+
+std::shared_future<void> CDtView::PaintAside() {
+    DropFrameAside();
+    if (!dxf_ || !isVisible() || width() <= 0 || height() <= 0) return {};
+    FrameAside frame;
+    frame.dxf = dxf_;
+    frame.coor = coor_;
+    frame.size = size();
+    frame.dpr = devicePixelRatioF();
+    frame.ratio = G_RatioText;
+    frame.image = std::make_shared<QImage>();
+    // As paintEvent paints: black, then the drawing in the widget's own units.
+    frame.done = std::async(std::launch::async, [dxf = frame.dxf, coor = frame.coor, size = frame.size,
+                                                 dpr = frame.dpr, ratio = frame.ratio, image = frame.image] {
+                     QImage painted((size.toSizeF() * dpr).toSize(), QImage::Format_RGB32);
+                     painted.setDevicePixelRatio(dpr);
+                     painted.fill(Qt::black);
+                     QPainter p(&painted);
+                     RenderDrawing(p, *dxf, coor, ratio, false);
+                     p.end();
+                     *image = std::move(painted);
+                 }).share();
+    aside_ = std::move(frame);
+    return aside_->done;
+}
+
+void CDtView::DropFrameAside() {
+    if (!aside_) return;
+    if (aside_->done.valid()) aside_->done.wait();
+    aside_.reset();
+}
+
+const QImage* CDtView::TakeFrameAside() {
+    if (!aside_) return nullptr;
+    const FrameAside& f = *aside_;
+    if (f.dxf != dxf_ || !(f.coor == coor_) || f.size != size() || f.dpr != devicePixelRatioF() ||
+        f.ratio != G_RatioText) {
+        DropFrameAside();
+        return nullptr;
+    }
+    f.done.wait();
+    return f.image->isNull() ? nullptr : f.image.get();
 }
 
 int CDtView::GetExtent(CFPoint& lowerLeft, CFPoint& upperRight) {
@@ -166,7 +211,15 @@ bool CDtView::DoCommand(int id) {
 }
 
 void CDtView::OnDraw(QPainter& painter) {
-    if (dxf_) RenderDrawing(painter, *dxf_, coor_, G_RatioText, false);
+    if (!dxf_) return;
+    // The view's own paint shows a frame painted aside of it as it is.
+    if (painter.device() == this) {
+        if (const QImage* frame = TakeFrameAside()) {
+            painter.drawImage(QPointF(0, 0), *frame);
+            return;
+        }
+    }
+    RenderDrawing(painter, *dxf_, coor_, G_RatioText, false);
 }
 
 void CDtView::paintEvent(QPaintEvent*) {

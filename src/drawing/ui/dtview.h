@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "drawing/base_sgt.h"
@@ -45,6 +47,16 @@ public:
     // The drawing to show; the view does not own it. nullptr shows nothing.
     void SetDrawing(const DXF* dxf);
     const DXF* Drawing() const { return dxf_; }
+
+    // Paints the drawing as the view now shows it into a frame on a thread of
+    // its own, so that the window thread does not: the next paint of the view
+    // shows that frame, waiting for what is left of it, as long as the view has
+    // not changed since (its drawing, mapping, size, device pixel ratio and the
+    // texts' height factor). The drawing must stay as it is until the frame is
+    // done (the future returned; not valid when there is nothing to paint).
+    std::shared_future<void> PaintAside();
+    // Forgets a frame painted aside, after waiting for its painting.
+    void DropFrameAside();
 
     // Extent of what the view shows: 1 with the lower-left and upper-right
     // corners, 0 when there is nothing. Views over other data override it.
@@ -108,7 +120,22 @@ protected:
     bool Fit(double factor);
 
 private:
+    // The frame painted aside, and what it was painted of.
+    struct FrameAside {
+        const DXF* dxf = nullptr;
+        CFCoor coor;
+        QSize size;
+        qreal dpr = 1;
+        float ratio = 1;
+        std::shared_ptr<QImage> image;
+        std::shared_future<void> done;
+    };
+    // The frame painted aside when it shows the view as it is now (waiting for
+    // its end); null, with the frame forgotten, when the view changed since.
+    const QImage* TakeFrameAside();
+
     const DXF* dxf_ = nullptr;
+    std::optional<FrameAside> aside_;
     CFCoor coor_;
     std::vector<CFCoor> history_;
     Tool tool_ = Tool::None;

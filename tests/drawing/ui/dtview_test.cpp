@@ -256,6 +256,62 @@ TEST(DrawingView, GarbageFileShowsAnEmptyView) {
     EXPECT_EQ(CountPixels(shot, IsNotBlack), 0);
 }
 
+bool IsBlue(QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; }
+
+// A frame painted aside is what the view's own paint would have shown, and it
+// is shown only while the view stays as it was painted: here the drawing is
+// changed behind the view's back once the frame is done (a blue line across),
+// so a shot with blue in it was painted anew.
+TEST(DrawingView, AFramePaintedAsideIsShownOnlyAsTheViewStillIs) {
+    App();
+    const float keep = G_RatioText;
+    struct Case {
+        const char* change;
+        void (*apply)(CDtView&, const DXF*);
+    };
+    const Case cases[] = {
+        {"nothing", [](CDtView&, const DXF*) {}},
+        {"zoom", [](CDtView& v, const DXF*) { v.OnShowZoomIn(); }},
+        {"size", [](CDtView& v, const DXF*) { v.resize(v.width() + 10, v.height()); }},
+        {"text height", [](CDtView&, const DXF*) { G_RatioText = 2.0f; }},
+        {"drawing set again", [](CDtView& v, const DXF* d) { v.SetDrawing(d); }},
+    };
+    for (const Case& c : cases) {
+        G_RatioText = 1.0f;
+        CBase_SGT d = SampleSketch();
+        CDtView view;
+        view.resize(400, 300);
+        view.SetDrawing(&d);
+        view.show();
+        view.OnShowAll();
+        const QImage direct = view.grab().toImage();
+        ASSERT_EQ(CountPixels(direct, IsBlue), 0);
+        std::shared_future<void> done = view.PaintAside();
+        ASSERT_TRUE(done.valid()) << c.change;
+        done.wait();
+        d.SetCurColor("5");
+        d.Draw_Pline(-3000, 1000, 3000, 1000, 50, 50);
+        c.apply(view, &d);
+        const QImage shot = view.grab().toImage();
+        if (std::string(c.change) == "nothing") {
+            EXPECT_EQ(shot, direct) << "the frame painted aside is the view's own paint";
+        } else {
+            EXPECT_GT(CountPixels(shot, IsBlue), 50) << c.change << ": a frame of the view before was shown";
+        }
+    }
+    G_RatioText = keep;
+    // Nothing to paint: no drawing, or a view not on the screen.
+    CDtView none;
+    none.resize(100, 100);
+    none.show();
+    EXPECT_FALSE(none.PaintAside().valid());
+    CBase_SGT d = SampleSketch();
+    CDtView hidden;
+    hidden.resize(100, 100);
+    hidden.SetDrawing(&d);
+    EXPECT_FALSE(hidden.PaintAside().valid());
+}
+
 TEST(DrawingPreview, TakesThePlaceOfTheDialogsPlaceholder) {
     App();
     QWidget dialog;
