@@ -1300,6 +1300,55 @@ TEST(DxfExtent, ALargeDrawingSpansItsOutermostEntitiesWhereverTheyStand) {
     EXPECT_EQ(none.GetFRect(r), 0);
 }
 
+// A coordinate a double holds but a float does not (from another program's
+// file) stands in the extent as an infinite side; the other sides of the same
+// entity count as they are, whichever range of a large drawing holds it.
+TEST(DxfExtent, ALargeDrawingKeepsTheFiniteSidesOfAnEntityBeyondFloatRange) {
+    struct Case {
+        const char* what;
+        Entity far;
+    };
+    Entity right;
+    right.kind = EntityKind::Point;
+    right.x1 = 1e39, right.y1 = 70;
+    Entity left;
+    left.kind = EntityKind::Line;
+    left.x1 = -1e39, left.y1 = -5, left.x2 = 3, left.y2 = 5;
+    Entity huge;
+    huge.kind = EntityKind::Circle;
+    huge.x1 = 10, huge.y1 = 10, huge.radius = 1e39;
+    const Case cases[] = {{"right", right}, {"left", left}, {"huge circle", huge}};
+    const std::size_t n = 2 * 8192;
+    for (const Case& c : cases) {
+        // The same entities' extent measured in one range.
+        DXF small;
+        Entity p;
+        p.kind = EntityKind::Point;
+        p.x1 = 0, p.y1 = 0;
+        small.AddEntity(p);
+        p.x1 = 49, p.y1 = 39;
+        small.AddEntity(p);
+        small.AddEntity(c.far);
+        CFRect want;
+        ASSERT_EQ(small.GetFRect(want), 1) << c.what;
+        ASSERT_TRUE(std::isinf(want.left) || std::isinf(want.right)) << c.what;
+        for (const std::size_t at : {std::size_t{0}, n - 1}) {
+            DXF d;
+            for (std::size_t i = 0; i < n; ++i) {
+                p.x1 = static_cast<double>(i % 50), p.y1 = static_cast<double>(i % 40);
+                d.AddEntity(p);
+            }
+            d.Entities()[at] = c.far;
+            CFRect r;
+            ASSERT_EQ(d.GetFRect(r), 1) << c.what << ' ' << at;
+            EXPECT_EQ(r.left, want.left) << c.what << ' ' << at;
+            EXPECT_EQ(r.bottom, want.bottom) << c.what << ' ' << at;
+            EXPECT_EQ(r.right, want.right) << c.what << ' ' << at;
+            EXPECT_EQ(r.top, want.top) << c.what << ' ' << at;
+        }
+    }
+}
+
 TEST(DxfInsert, MovesTurnsScalesAndMirrors) {
     DXF part;
     Entity l;
