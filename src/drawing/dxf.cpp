@@ -510,12 +510,22 @@ int DXF::GetFRect(CFRect& r) const {
     kv::platform::RunSideBySide(ranges, [&](std::size_t k) {
         found[k] = ExtentOf(first + n * k / ranges, first + n * (k + 1) / ranges, parts[k]) ? 1 : 0;
     });
+    // Sides are joined as they are: a range's side may be infinite (a finite
+    // coordinate beyond a float's range) while its other sides count.
     bool any = false;
     r = {};
     for (std::size_t k = 0; k < ranges; ++k) {
         if (!found[k]) continue;
-        Grow(r, any, parts[k].left, parts[k].bottom);
-        Grow(r, any, parts[k].right, parts[k].top);
+        const CFRect& p = parts[k];
+        if (!any) {
+            r = p;
+            any = true;
+            continue;
+        }
+        r.left = std::min(r.left, p.left);
+        r.right = std::max(r.right, p.right);
+        r.bottom = std::min(r.bottom, p.bottom);
+        r.top = std::max(r.top, p.top);
     }
     return any ? 1 : 0;
 }
