@@ -15,11 +15,13 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -310,6 +312,42 @@ TEST(DrawingView, AFramePaintedAsideIsShownOnlyAsTheViewStillIs) {
     hidden.resize(100, 100);
     hidden.SetDrawing(&d);
     EXPECT_FALSE(hidden.PaintAside().valid());
+}
+
+// When no thread can be had for it (the process's address space full, too
+// many threads), the drawing is painted by the view's own paint as before.
+TEST(DrawingView, ADrawingIsShownWhenNoThreadCanBeHadToPaintItAside) {
+    App();
+    CBase_SGT d = SampleSketch();
+    CDtView view;
+    view.resize(400, 300);
+    view.SetDrawing(&d);
+    view.show();
+    view.OnShowAll();
+    const QImage direct = view.grab().toImage();
+    // What the process maps now and a little more: a thread's stack does not fit.
+    long vmKb = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char text[256];
+        while (std::fgets(text, sizeof text, status))
+            if (std::sscanf(text, "VmSize: %ld", &vmKb) == 1) break;
+        std::fclose(status);
+    }
+    ASSERT_GT(vmKb, 0);
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &was), 0);
+    rlimit room = was;
+    room.rlim_cur = (static_cast<rlim_t>(vmKb) << 10) + (rlim_t{1} << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &room), 0);
+    bool thrown = false;
+    try {
+        view.PaintAside();
+    } catch (...) {
+        thrown = true;
+    }
+    ::setrlimit(RLIMIT_AS, &was);
+    EXPECT_FALSE(thrown) << "painting aside threw when no thread could be had";
+    EXPECT_EQ(view.grab().toImage(), direct);
 }
 
 TEST(DrawingPreview, TakesThePlaceOfTheDialogsPlaceholder) {
