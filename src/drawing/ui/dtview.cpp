@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cmath>
+#include <system_error>
 
 #include "drawing/picture.h"
 #include "drawing/ui/render.h"
@@ -66,16 +67,21 @@ std::shared_future<void> CDtView::PaintAside() {
     frame.ratio = G_RatioText;
     frame.image = std::make_shared<QImage>();
     // As paintEvent paints: black, then the drawing in the widget's own units.
-    frame.done = std::async(std::launch::async, [dxf = frame.dxf, coor = frame.coor, size = frame.size,
-                                                 dpr = frame.dpr, ratio = frame.ratio, image = frame.image] {
-                     QImage painted((size.toSizeF() * dpr).toSize(), QImage::Format_RGB32);
-                     painted.setDevicePixelRatio(dpr);
-                     painted.fill(Qt::black);
-                     QPainter p(&painted);
-                     RenderDrawing(p, *dxf, coor, ratio, false);
-                     p.end();
-                     *image = std::move(painted);
-                 }).share();
+    // Without a thread to be had, the view's own paint paints it.
+    try {
+        frame.done = std::async(std::launch::async, [dxf = frame.dxf, coor = frame.coor, size = frame.size,
+                                                     dpr = frame.dpr, ratio = frame.ratio, image = frame.image] {
+                         QImage painted((size.toSizeF() * dpr).toSize(), QImage::Format_RGB32);
+                         painted.setDevicePixelRatio(dpr);
+                         painted.fill(Qt::black);
+                         QPainter p(&painted);
+                         RenderDrawing(p, *dxf, coor, ratio, false);
+                         p.end();
+                         *image = std::move(painted);
+                     }).share();
+    } catch (const std::system_error&) {
+        return {};
+    }
     aside_ = std::move(frame);
     return aside_->done;
 }
