@@ -689,22 +689,52 @@ bool FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats
     return true;
 }
 
-// The same with the book made whole: the text goes in at once (in two parts
-// when large, see BookFill).
+// Puts all of made `book` in through `fill`: at once, in two parts when large
+// (see BookFill). `between`, when given, is called between the two.
+void PutWholeBook(BookFill& fill, const BookText& book, const std::function<void()>& between = {}) {
+    const qsizetype size = book.text.size();
+    qsizetype first = size;
+    if (size > 2 * fill.First())
+        for (const auto& [from, to] : book.ranges)
+            if (to >= fill.First() && to < size) {
+                first = to + 1;  // after the block's end
+                break;
+            }
+    fill.Put(first, first < size);
+    if (between && first < size) between();
+    fill.Put(size, false);
+}
+
+// The same with the book made whole.
 void FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats, bool inLargePages) {
     FillWithBook(doc, book, formats, inLargePages, [&](BookFill& fill) {
-        const qsizetype size = book.text.size();
-        qsizetype first = size;
-        if (size > 2 * fill.First())
-            for (const auto& [from, to] : book.ranges)
-                if (to >= fill.First() && to < size) {
-                    first = to + 1;  // after the block's end
-                    break;
-                }
-        fill.Put(first, first < size);
-        fill.Put(size, false);
+        PutWholeBook(fill, book);
         return true;
     });
+}
+
+// Fills ahead held by a test (ReadAheadFillHeldForTesting).
+struct HeldFills {
+    std::mutex lock;
+    std::condition_variable news;
+    bool held = false;
+    int waiting = 0;  // fills standing held
+};
+
+HeldFills& FillsHeld() {
+    static HeldFills* const held = new HeldFills;
+    return *held;
+}
+
+// A fill ahead with its first part in waits here while a test holds fills.
+void WaitWhileHeldForTesting() {
+    HeldFills& fills = FillsHeld();
+    std::unique_lock<std::mutex> waiting(fills.lock);
+    if (!fills.held) return;
+    ++fills.waiting;
+    fills.news.notify_all();
+    fills.news.wait(waiting, [&] { return !fills.held; });
+    --fills.waiting;
 }
 
 // UTF-8 of a written report cut into pieces of about this many bytes, whole lines each.
@@ -844,6 +874,7 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* f
         const qsizetype upTo = fill->In() > 0 ? closed.load(std::memory_order_acquire) : firstPart.load(std::memory_order_acquire);
         if (upTo > fill->In()) {
             fill->Put(upTo, true);
+            WaitWhileHeldForTesting();
             continue;
         }
         news.wait(seen, std::memory_order_acquire);
@@ -881,7 +912,10 @@ void FillAhead(const std::string& file, BookText& book) {
     BookFormats formats;
     if (!app || !FormatsOfBook(file, formats)) return;
     std::unique_ptr<QTextDocument, DeleteInItsThread> doc(std::make_unique<QTextDocument>().release());
-    FillWithBook(doc.get(), book, formats, false);
+    FillWithBook(doc.get(), book, formats, false, [&](BookFill& fill) {
+        PutWholeBook(fill, book, WaitWhileHeldForTesting);
+        return true;
+    });
     doc->moveToThread(app->thread());
     book.doc = std::move(doc);
 }
@@ -1106,6 +1140,27 @@ ReportReadAhead& ReadAhead() {
 void ReadTextReportWhenPlaced(const std::string& path) { ReadAhead().Watch(path); }
 
 void StopTextReportReadAhead() { ReadAhead().Stop(); }
+
+ReadAheadFillHeldForTesting::ReadAheadFillHeldForTesting() {
+    HeldFills& fills = FillsHeld();
+    const std::lock_guard<std::mutex> hold(fills.lock);
+    fills.held = true;
+}
+
+ReadAheadFillHeldForTesting::~ReadAheadFillHeldForTesting() {
+    HeldFills& fills = FillsHeld();
+    {
+        const std::lock_guard<std::mutex> hold(fills.lock);
+        fills.held = false;
+    }
+    fills.news.notify_all();
+}
+
+bool ReadAheadFillHeldForTesting::WaitUntilHeld(std::chrono::milliseconds limit) const {
+    HeldFills& fills = FillsHeld();
+    std::unique_lock<std::mutex> waiting(fills.lock);
+    return fills.news.wait_for(waiting, limit, [&] { return fills.waiting > 0; });
+}
 
 bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead, const AdoptDocument& adopt) {
     if (!doc) return false;

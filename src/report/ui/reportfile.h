@@ -97,6 +97,20 @@ void ReadTextReportWhenPlaced(const std::string& path);
 // Lets go of the watch and of anything read ahead and not taken.
 void StopTextReportReadAhead();
 
+// For tests: while an object of this class lives, a report's book filled ahead
+// (ReadTextReportWhenPlaced), of the text written or of the file read again,
+// stops once its first part is in its document and waits there until the
+// object goes: a test may do what it will with a fill in the middle.
+class ReadAheadFillHeldForTesting {
+public:
+    ReadAheadFillHeldForTesting();
+    ~ReadAheadFillHeldForTesting();
+    ReadAheadFillHeldForTesting(const ReadAheadFillHeldForTesting&) = delete;
+    ReadAheadFillHeldForTesting& operator=(const ReadAheadFillHeldForTesting&) = delete;
+    // Waits, for at most `limit`, until a fill stands held there; whether one does.
+    bool WaitUntilHeld(std::chrono::milliseconds limit) const;
+};
+
 // Turns the blocks of text-report lines LoadTextReportAsBook makes into the
 // book's paragraphs, a line to each, so that edits go as they would in the
 // book. The text, its formats, what a save writes and whether the document
