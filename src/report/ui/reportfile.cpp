@@ -598,6 +598,11 @@ bool ReadsBackThroughGbk(char16_t c) {
     return kv::platform::Utf8ToGbk(utf8, gbk) && kv::platform::GbkToUtf8Lossy(gbk) == utf8;
 }
 
+// Text a fill ahead puts in at a time once its first part is in, up to the
+// next block's end: a fill that nobody will take is given up between two
+// steps (see ReportReadAhead), not once all of it is in.
+constexpr qsizetype kPutStepChars = qsizetype{1} << 18;
+
 // A book's text put into a document as its load puts it, a part at a time, each
 // up to a block's end (after its separator) or to the text's end.
 class BookFill {
@@ -617,6 +622,23 @@ public:
     qsizetype In() const { return in_; }
     // What is worth putting in as a first part: the rest is asked for 2 MB pages.
     qsizetype First() const { return first_; }
+
+    // Puts in the text up to `end` as Put does, but once the first part is in,
+    // a step at a time (about kPutStepChars, to a block's end), asking `goOn`
+    // before each: false, with the text put so far, once it answers false.
+    bool PutInSteps(qsizetype end, bool more, const std::function<bool()>& goOn) {
+        while (in_ < end) {
+            if (!goOn()) return false;
+            qsizetype to = end;
+            if (in_ > 0 && end - in_ > kPutStepChars) {
+                const qsizetype from = in_ + kPutStepChars;
+                const qsizetype at = QStringView(text_.constData() + from, end - from).indexOf(QChar::ParagraphSeparator);
+                if (at >= 0) to = from + at + 1;
+            }
+            Put(to, more || to < end);
+        }
+        return true;
+    }
 
     // Puts in the text up to `end`; `more`: the rest of the text comes after.
     void Put(qsizetype end, bool more) {
@@ -689,22 +711,73 @@ bool FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats
     return true;
 }
 
-// The same with the book made whole: the text goes in at once (in two parts
-// when large, see BookFill).
-void FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats, bool inLargePages) {
-    FillWithBook(doc, book, formats, inLargePages, [&](BookFill& fill) {
-        const qsizetype size = book.text.size();
-        qsizetype first = size;
-        if (size > 2 * fill.First())
-            for (const auto& [from, to] : book.ranges)
-                if (to >= fill.First() && to < size) {
-                    first = to + 1;  // after the block's end
-                    break;
-                }
+// Puts all of made `book` in through `fill`: at once, in two parts when large
+// (see BookFill). Given `goOn`, the second part goes in steps, while it lets it
+// (BookFill::PutInSteps); false when it does not.
+bool PutWholeBook(BookFill& fill, const BookText& book, const std::function<bool()>& goOn = {}) {
+    const qsizetype size = book.text.size();
+    qsizetype first = size;
+    if (size > 2 * fill.First())
+        for (const auto& [from, to] : book.ranges)
+            if (to >= fill.First() && to < size) {
+                first = to + 1;  // after the block's end
+                break;
+            }
+    if (!goOn) {
         fill.Put(first, first < size);
         fill.Put(size, false);
         return true;
+    }
+    return fill.PutInSteps(first, first < size, goOn) && fill.PutInSteps(size, false, goOn);
+}
+
+// The same with the book made whole.
+void FillWithBook(QTextDocument* doc, BookText& book, const BookFormats& formats, bool inLargePages) {
+    FillWithBook(doc, book, formats, inLargePages, [&](BookFill& fill) {
+        PutWholeBook(fill, book);
+        return true;
     });
+}
+
+// Fills ahead held by a test (ReadAheadFillHeldForTesting).
+struct HeldFills {
+    std::mutex lock;
+    std::condition_variable news;
+    bool held = false;
+    int waiting = 0;  // fills standing held
+};
+
+HeldFills& FillsHeld() {
+    static HeldFills* const held = new HeldFills;
+    return *held;
+}
+
+// Whether a book made or filled ahead has been given up (see ReportReadAhead).
+bool GivenUp(const std::atomic<bool>* giveUp) { return giveUp && giveUp->load(std::memory_order_acquire); }
+
+// A fill ahead with its first part in waits here while a test holds fills,
+// until it is given up.
+void WaitWhileHeldForTesting(const std::atomic<bool>* giveUp) {
+    HeldFills& fills = FillsHeld();
+    std::unique_lock<std::mutex> waiting(fills.lock);
+    if (!fills.held) return;
+    ++fills.waiting;
+    fills.news.notify_all();
+    fills.news.wait(waiting, [&] { return !fills.held || GivenUp(giveUp); });
+    --fills.waiting;
+}
+
+// Tells fills held that one may have been given up.
+void TellHeldFills() {
+    HeldFills& fills = FillsHeld();
+    { const std::lock_guard<std::mutex> hold(fills.lock); }
+    fills.news.notify_all();
+}
+
+// Whether fill ahead `fill` goes on: not once its book is given up.
+bool FillGoesOn(const BookFill& fill, const std::atomic<bool>* giveUp) {
+    if (fill.In() > 0) WaitWhileHeldForTesting(giveUp);
+    return !GivenUp(giveUp);
 }
 
 // UTF-8 of a written report cut into pieces of about this many bytes, whole lines each.
@@ -719,9 +792,10 @@ constexpr std::size_t kWrittenPieceBytes = std::size_t{1} << 20;
 // of the call; the rest goes in meanwhile). False, to read the file instead,
 // unless the file reads back as that text (every character the same through
 // GBK, no CR, not RTF) and the book keeps it as it stands; the document is then
-// partly filled.
+// partly filled. False too once `giveUp` is set: the pieces left are not made,
+// and no more text goes in.
 bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* fill,
-                           const std::function<void(const QString&)>& made) {
+                           const std::function<void(const QString&)>& made, const std::atomic<bool>* giveUp = nullptr) {
     if (written.empty()) return false;
     // The file's first bytes as LooksLikeRtf reads them: a character takes no
     // more bytes in GBK than in UTF-8, and no fewer than two thirds.
@@ -741,7 +815,7 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* f
         from = end;
     }
     std::vector<qsizetype> starts;
-    if (!StartsOfRuns(runs, starts)) return false;
+    if (!StartsOfRuns(runs, starts) || GivenUp(giveUp)) return false;
     QString& text = book.text;
     text = TextToDecodeInto(starts.back());
     QChar* const chars = text.data();
@@ -759,7 +833,9 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* f
     std::atomic<bool> stop{false};
     const auto make = [&](std::size_t k) {
         TextPiece& piece = pieces[k];
-        if (!stop) {
+        if (GivenUp(giveUp)) {
+            piece.kept = false;  // nor grouped
+        } else if (!stop) {
             try {
                 DecodeRunInto(chars + piece.from, runs[k]);
                 ReadPiece(chars, piece, true);
@@ -789,6 +865,7 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* f
         BlockGrouper blocks(book, chars, size);
         const qsizetype first = fill ? fill->First() : size;
         for (std::size_t k = 0; k < pieces.size(); ++k) {
+            if (GivenUp(giveUp)) return false;
             if (std::size_t untaken = k; next.compare_exchange_strong(untaken, k + 1)) make(k);
             ready[k].wait(false, std::memory_order_acquire);
             if (!pieces[k].kept) return false;
@@ -837,21 +914,24 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* f
         }
     }
     if (!maker.joinable()) makeAll();
-    for (;;) {
+    // Put in a step at a time (BookFill::PutInSteps), the rest once the book is whole.
+    const auto goOn = [&] { return FillGoesOn(*fill, giveUp); };
+    while (fill && !GivenUp(giveUp)) {
         const unsigned seen = news.load(std::memory_order_acquire);
         const int end = over.load(std::memory_order_acquire);
-        if (end != 0 || !fill) break;
-        const qsizetype upTo = fill->In() > 0 ? closed.load(std::memory_order_acquire) : firstPart.load(std::memory_order_acquire);
+        if (end < 0) break;
+        const qsizetype first = firstPart.load(std::memory_order_acquire);
+        qsizetype upTo = fill->In() > 0 ? closed.load(std::memory_order_acquire) : first;
+        if (end > 0) upTo = fill->In() > 0 || first < 0 ? size : first;
         if (upTo > fill->In()) {
-            fill->Put(upTo, true);
+            if (!fill->PutInSteps(upTo, upTo < size, goOn)) break;
             continue;
         }
+        if (end > 0) break;
         news.wait(seen, std::memory_order_acquire);
     }
     if (maker.joinable()) maker.join();
-    if (over.load() < 0) return false;
-    if (fill) fill->Put(size, false);
-    return true;
+    return over.load() > 0 && !GivenUp(giveUp);
 }
 
 // Puts `book` into a document of its own on this thread, the one that read it,
@@ -860,35 +940,43 @@ bool MakeBookOfWrittenText(std::string_view written, BookText& book, BookFill* f
 // of its own, with no text to copy there. Without an application to hand it
 // to, or when the book's formats cannot be had, the book is made alone (its
 // report is then put into the view as read when shown). False as
-// MakeBookOfWrittenText.
+// MakeBookOfWrittenText, and once `giveUp` is set.
 bool MakeAndFillAhead(const std::string& file, std::string_view written, BookText& book,
-                      const std::function<void(const QString&)>& made) {
+                      const std::function<void(const QString&)>& made, const std::atomic<bool>& giveUp) {
     QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     BookFormats formats;
-    if (!app || !FormatsOfBook(file, formats)) return MakeBookOfWrittenText(written, book, nullptr, made);
+    if (!app || !FormatsOfBook(file, formats)) return MakeBookOfWrittenText(written, book, nullptr, made, &giveUp);
     std::unique_ptr<QTextDocument, DeleteInItsThread> doc(std::make_unique<QTextDocument>().release());
     if (!FillWithBook(doc.get(), book, formats, false,
-                      [&](BookFill& fill) { return MakeBookOfWrittenText(written, book, &fill, made); }))
+                      [&](BookFill& fill) { return MakeBookOfWrittenText(written, book, &fill, made, &giveUp); }))
         return false;
     doc->moveToThread(app->thread());
     book.doc = std::move(doc);
     return true;
 }
 
-// Fills a document of its own with `book`, read of its file, as MakeAndFillAhead does.
-void FillAhead(const std::string& file, BookText& book) {
+// Fills a document of its own with `book`, read of its file, as MakeAndFillAhead
+// does; the book is left without one once `giveUp` is set.
+void FillAhead(const std::string& file, BookText& book, const std::atomic<bool>& giveUp) {
     QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     BookFormats formats;
     if (!app || !FormatsOfBook(file, formats)) return;
     std::unique_ptr<QTextDocument, DeleteInItsThread> doc(std::make_unique<QTextDocument>().release());
-    FillWithBook(doc.get(), book, formats, false);
+    if (!FillWithBook(doc.get(), book, formats, false, [&](BookFill& fill) {
+            return PutWholeBook(fill, book, [&] { return FillGoesOn(fill, &giveUp); });
+        }))
+        return;
     doc->moveToThread(app->thread());
     book.doc = std::move(doc);
 }
 
 // A text report read ahead, on a thread of its own, from the moment a run has
 // put it whole in place: while the run goes on (its drawings made), the window
-// thread has nothing of the reading left to do when the results come.
+// thread has nothing of the reading left to do when the results come. A book
+// that nobody will take (the read ahead stopped, another file taken, the file
+// put in place again) is given up where its making and filling stand, so that
+// whoever gives it up does not wait for the rest of it (the largest grid's
+// report is some hundreds of milliseconds of filling).
 class ReportReadAhead {
 public:
     void Watch(const std::string& path) {
@@ -920,6 +1008,7 @@ public:
             if (placement_ == Placement::Not) placed = false;
         }
         placeNews_.notify_all();
+        if (!placed || readFile_ != file) GiveUp();
         if (made && placed && reader_.joinable() && readFile_ == file) {
             QString text;
             {
@@ -963,7 +1052,9 @@ private:
             if (placement_ == Placement::Pending) placement_ = Placement::Not;
         }
         placeNews_.notify_all();
+        GiveUp();
         if (reader_.joinable()) reader_.join();
+        giveUp_.store(false);
         read_.reset();
         readFile_ = path;
         madeText_ = QString();
@@ -986,7 +1077,8 @@ private:
             reader_ = std::thread([this, path, text = std::move(text)]() mutable {
                 Told told{*this};
                 auto book = std::make_unique<BookText>();
-                const bool made = MakeAndFillAhead(path, *text, *book, [&told](const QString& made) { told(made); });
+                const bool made =
+                    MakeAndFillAhead(path, *text, *book, [&told](const QString& made) { told(made); }, giveUp_);
                 text.reset();
                 // The file is read once it stands in place, if it ever does.
                 kv::platform::FileStamp stamp;
@@ -996,7 +1088,7 @@ private:
                     if (placement_ == Placement::Not) return;
                     stamp = placedStamp_;
                 }
-                if (!made && !ReadAgain(path, book, stamp, told)) return;
+                if (!made && !ReadAgain(path, book, stamp, told, giveUp_)) return;
                 stamp_ = stamp;
                 read_ = std::move(book);
             });
@@ -1009,15 +1101,18 @@ private:
 
     // A file that could not be made of the text it was written from is read
     // from the disk as it stands (`stamp`, now the stamp it was read at).
+    // False once the book is given up.
     static bool ReadAgain(const std::string& path, std::unique_ptr<BookText>& book, kv::platform::FileStamp& stamp,
-                          const std::function<void(const QString&)>& told) {
+                          const std::function<void(const QString&)>& told, const std::atomic<bool>& giveUp) {
+        if (GivenUp(&giveUp)) return false;
         book = std::make_unique<BookText>();
         stamp = kv::platform::StampOf(path);
         // A file changed while it was read is read again when it is shown.
-        if (!ReadBookText(path, *book, nullptr) || !(kv::platform::StampOf(path) == stamp)) return false;
+        if (!ReadBookText(path, *book, nullptr) || !(kv::platform::StampOf(path) == stamp) || GivenUp(&giveUp))
+            return false;
         told(book->text);
-        FillAhead(path, *book);
-        return true;
+        FillAhead(path, *book, giveUp);
+        return !GivenUp(&giveUp);
     }
 
     // On the thread that put the file in place; `text`, when given, is what
@@ -1048,10 +1143,10 @@ private:
                 // as it is made, while the run goes on.
                 auto book = std::make_unique<BookText>();
                 const bool made = placedStamp.exists &&
-                                  MakeAndFillAhead(placed, written, *book, [&told](const QString& text) { told(text); });
+                                  MakeAndFillAhead(placed, written, *book, [&told](const QString& text) { told(text); }, giveUp_);
                 kv::platform::LargeText().swap(written);
                 kv::platform::FileStamp stamp = placedStamp;
-                if (!made && !ReadAgain(placed, book, stamp, told)) return;
+                if (!made && !ReadAgain(placed, book, stamp, told, giveUp_)) return;
                 stamp_ = stamp;
                 read_ = std::move(book);
             });
@@ -1076,9 +1171,18 @@ private:
         ~Told() { (*this)(QString()); }
     };
 
+    // The reader's book will not be taken: its making and filling stop where
+    // they stand (the reader then leaves none).
+    void GiveUp() {
+        giveUp_.store(true, std::memory_order_release);
+        TellHeldFills();
+    }
+
     std::mutex lock_;
     std::string watched_;
     std::thread reader_;
+    // Set by GiveUp until the next reader begins.
+    std::atomic<bool> giveUp_{false};
     // What the reader leaves, read once it has been joined.
     std::string readFile_;
     kv::platform::FileStamp stamp_;
@@ -1106,6 +1210,27 @@ ReportReadAhead& ReadAhead() {
 void ReadTextReportWhenPlaced(const std::string& path) { ReadAhead().Watch(path); }
 
 void StopTextReportReadAhead() { ReadAhead().Stop(); }
+
+ReadAheadFillHeldForTesting::ReadAheadFillHeldForTesting() {
+    HeldFills& fills = FillsHeld();
+    const std::lock_guard<std::mutex> hold(fills.lock);
+    fills.held = true;
+}
+
+ReadAheadFillHeldForTesting::~ReadAheadFillHeldForTesting() {
+    HeldFills& fills = FillsHeld();
+    {
+        const std::lock_guard<std::mutex> hold(fills.lock);
+        fills.held = false;
+    }
+    fills.news.notify_all();
+}
+
+bool ReadAheadFillHeldForTesting::WaitUntilHeld(std::chrono::milliseconds limit) const {
+    HeldFills& fills = FillsHeld();
+    std::unique_lock<std::mutex> waiting(fills.lock);
+    return fills.news.wait_for(waiting, limit, [&] { return fills.waiting > 0; });
+}
 
 bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeAhead* ahead, const AdoptDocument& adopt) {
     if (!doc) return false;

@@ -94,8 +94,24 @@ bool LoadTextReportAsBook(QTextDocument* doc, const QString& path, PicturesMadeA
 // stops: LoadTextReportAsBook takes what was read when the file is still the
 // one read.
 void ReadTextReportWhenPlaced(const std::string& path);
-// Lets go of the watch and of anything read ahead and not taken.
+// Lets go of the watch and of anything read ahead and not taken: a book still
+// being made or put into its document is given up where it stands.
 void StopTextReportReadAhead();
+
+// For tests: while an object of this class lives, a report's book filled ahead
+// (ReadTextReportWhenPlaced), of the text written or of the file read again,
+// stops once its first part is in its document and waits there until the
+// object goes or the book is given up: a test may do what it will with a fill
+// in the middle.
+class ReadAheadFillHeldForTesting {
+public:
+    ReadAheadFillHeldForTesting();
+    ~ReadAheadFillHeldForTesting();
+    ReadAheadFillHeldForTesting(const ReadAheadFillHeldForTesting&) = delete;
+    ReadAheadFillHeldForTesting& operator=(const ReadAheadFillHeldForTesting&) = delete;
+    // Waits, for at most `limit`, until a fill stands held there; whether one does.
+    bool WaitUntilHeld(std::chrono::milliseconds limit) const;
+};
 
 // Turns the blocks of text-report lines LoadTextReportAsBook makes into the
 // book's paragraphs, a line to each, so that edits go as they would in the

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -2017,6 +2018,120 @@ TEST_F(RtfIo, AReportOfAnyShapeReadAheadIsTheOneReadWhenShown) {
             const_cast<QTextDocument&>(shown).setTextWidth(600);
             EXPECT_EQ(got.documentLayout()->documentSize(), shown.documentLayout()->documentSize());
         }
+}
+
+// Runs `giveUp` on a thread of its own while `held` holds a fill ahead, then
+// lets the fill go: whether `giveUp` returned while the fill stood held (it
+// is given ten seconds, which are never enough for a fill held meanwhile).
+bool ReturnsWhileHeld(std::optional<ReadAheadFillHeldForTesting>& held, const std::function<void()>& giveUp) {
+    std::future<void> done = std::async(std::launch::async, giveUp);
+    const bool returned = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    held.reset();
+    done.get();
+    return returned;
+}
+
+// Some thirteen megabytes of report lines (more than two first parts of a
+// fill ahead), the first holding `first`.
+std::string LargeReport(const std::string& first) {
+    std::string text = first + "\n";
+    for (int k = 1; text.size() < (13u << 20); ++k)
+        text += "第 " + std::to_string(k) + " 行 弯矩 " + std::to_string(k * 1.5) + "\n";
+    return text;
+}
+
+// A report's book filled ahead that nobody will take is given up in the middle
+// of its fill, whatever gives it up — the watch stopped or begun again, another
+// report shown, the file put in place again — whether it is made of the text
+// written or of the file read again (the text written being no UTF-8): what
+// gave it up has returned while the fill stands held, not waited for the rest
+// of the book, and the report shown after is the file as it stands, whole.
+TEST_F(RtfIo, ABookFilledAheadThatNobodyTakesIsGivenUpInTheMiddle) {
+    WorkFolder work;
+    const std::string path = work.path() + "JZL.TXT", other = work.path() + "OTHER.TXT";
+    const std::string written = LargeReport("首行"), noUtf8 = LargeReport("首\xE5\x8F行");
+    const std::string second = "第二份计算书\n弯矩\n";
+    PlaceAsARunDoes(other, "另一份计算书\n");
+    const struct {
+        const char* name;
+        const std::string& written;
+        std::function<void()> giveUp;
+        bool readAheadAgain;  // the file put in place again is read ahead
+    } cases[] = {
+        {"the watch stopped", written, [] { StopTextReportReadAhead(); }, false},
+        {"the watch begun again", written, [&] { ReadTextReportWhenPlaced(path); }, false},
+        {"another report shown", written,
+         [&] {
+             QTextDocument doc;
+             EXPECT_TRUE(LoadTextReportAsBook(&doc, QString::fromStdString(other)));
+         },
+         false},
+        {"the file put in place again", written, [&] { PlaceAsARunDoes(path, second); }, true},
+        {"the watch stopped as the file read again is filled", noUtf8, [] { StopTextReportReadAhead(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ReadAheadFillHeldForTesting> held(std::in_place);
+        ReadTextReportWhenPlaced(path);
+        PlaceAsARunDoes(path, c.written);
+        ASSERT_TRUE(held->WaitUntilHeld(std::chrono::seconds(10))) << "a fill held in the middle";
+        EXPECT_TRUE(ReturnsWhileHeld(held, c.giveUp)) << "given up without waiting for the rest of the fill";
+        const auto own = ViewedDocument();
+        std::unique_ptr<QTextDocument> filled;
+        ASSERT_TRUE(LoadTextReportAsBook(own.get(), QString::fromStdString(path), nullptr,
+                                         [&](std::unique_ptr<QTextDocument> doc) { filled = std::move(doc); }));
+        StopTextReportReadAhead();
+        EXPECT_EQ(filled != nullptr, c.readAheadAgain) << "taken as read ahead";
+        const QTextDocument& shown = filled ? *filled : *own;
+        const auto read = ViewedDocument();
+        ASSERT_TRUE(LoadTextReportAsBook(read.get(), QString::fromStdString(path)));
+        EXPECT_TRUE(shown.toRawText() == read->toRawText());
+        EXPECT_TRUE(shown.toPlainText().startsWith(QString::fromUtf8(c.readAheadAgain ? "第二份" : "首")));
+    }
+}
+
+// After a fill ahead given up in the middle, the same report put in place
+// again under the same name is read ahead again and taken whole, block for
+// block the one read when shown: of the text written, and of the file read
+// again.
+TEST_F(RtfIo, AReportReadAheadAfterAFillGivenUpIsTakenWhole) {
+    WorkFolder work;
+    const std::string path = work.path() + "JZL.TXT";
+    const struct {
+        const char* name;
+        std::string written;
+    } cases[] = {
+        {"made of the text written", LargeReport("首行")},
+        {"made of the file read again", LargeReport("首\xE5\x8F行")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::optional<ReadAheadFillHeldForTesting> held(std::in_place);
+            ReadTextReportWhenPlaced(path);
+            PlaceAsARunDoes(path, c.written);
+            ASSERT_TRUE(held->WaitUntilHeld(std::chrono::seconds(10))) << "a fill held in the middle";
+            ReturnsWhileHeld(held, [] { StopTextReportReadAhead(); });
+        }
+        ReadTextReportWhenPlaced(path);
+        PlaceAsARunDoes(path, c.written);
+        const auto own = ViewedDocument();
+        std::unique_ptr<QTextDocument> filled;
+        ASSERT_TRUE(LoadTextReportAsBook(own.get(), QString::fromStdString(path), nullptr,
+                                         [&](std::unique_ptr<QTextDocument> doc) { filled = std::move(doc); }));
+        StopTextReportReadAhead();
+        ASSERT_NE(filled, nullptr) << "taken as read ahead";
+        const auto read = ViewedDocument();
+        ASSERT_TRUE(LoadTextReportAsBook(read.get(), QString::fromStdString(path)));
+        EXPECT_FALSE(filled->isModified());
+        EXPECT_TRUE(filled->toRawText() == read->toRawText());
+        ASSERT_EQ(filled->blockCount(), read->blockCount());
+        int differing = 0;
+        for (QTextBlock a = filled->begin(), b = read->begin(); a.isValid() && b.isValid(); a = a.next(), b = b.next())
+            if (a.text() != b.text() || a.blockFormat() != b.blockFormat() || a.charFormat() != b.charFormat())
+                ++differing;
+        EXPECT_EQ(differing, 0) << "blocks that differ";
+    }
 }
 
 // A book of some megabytes read from its file (mapped, its pages let go of as
