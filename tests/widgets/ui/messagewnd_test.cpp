@@ -212,8 +212,11 @@ TEST(MessageWindow, TheRowsAreDrawnAsATableDrawsThem) {
         tell_error1(codes[i % 4], i == 150 ? "第%d行 梁号: 16380 左节点号: 8279 右节点号: 8280 梁宽: 200(mm) 梁高: 400(mm)"
                                            : "第%d行",
                     i);
-    QTest::qWait(3 * kLineBurstMs);
     QAbstractItemView* list = wnd->List();
+    // On a busy machine the last burst may come late: the table is set up
+    // only once every line is in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() >= 300; }, 10000));
+    QCoreApplication::processEvents();
     list->selectionModel()->select(QItemSelection(list->model()->index(140, 0), list->model()->index(143, 0)),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list->selectionModel()->setCurrentIndex(list->model()->index(142, 0), QItemSelectionModel::NoUpdate);
@@ -242,24 +245,44 @@ TEST(MessageWindow, TheRowsAreDrawnAsATableDrawsThem) {
 
     // The view's rows as drawn, its window in front with the focus in it, or
     // without the focus.
+    // On a busy machine the window manager may hand the activation on late:
+    // a shot counts only when the view's window was active and the view had
+    // the focus both before and after it was taken.
     const auto drawn = [](QAbstractItemView* view, bool focused) {
-        if (focused) {
-            view->window()->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
-            view->setFocus();
-            EXPECT_TRUE(view->hasFocus());
-        } else {
-            view->clearFocus();
+        const auto asAsked = [&] { return !focused || (view->window()->isActiveWindow() && view->hasFocus()); };
+        QImage shot;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (focused) {
+                view->window()->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
+                view->setFocus();
+                EXPECT_TRUE(view->hasFocus());
+            } else {
+                view->clearFocus();
+            }
+            QCoreApplication::processEvents();
+            const bool before = asAsked();
+            shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCoreApplication::processEvents();
+            if (before && asAsked()) break;
+            QTest::qWait(50);
         }
-        QCoreApplication::processEvents();
-        return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(asAsked());
+        return shot;
     };
     for (const int top : {0, 138, 299}) {
         for (const bool sideways : {false, true}) {
             list->scrollTo(list->model()->index(top, 0), QAbstractItemView::PositionAtTop);
             list->horizontalScrollBar()->setValue(sideways ? list->horizontalScrollBar()->maximum() / 2 : 0);
-            table.verticalScrollBar()->setValue(list->verticalScrollBar()->value());
-            table.horizontalScrollBar()->setValue(list->horizontalScrollBar()->value());
+            // The table's scroll ranges follow its rows at its next layout:
+            // the values are set again after it.
+            for (int again = 0; again < 2; ++again) {
+                table.verticalScrollBar()->setValue(list->verticalScrollBar()->value());
+                table.horizontalScrollBar()->setValue(list->horizontalScrollBar()->value());
+                QCoreApplication::processEvents();
+            }
+            ASSERT_EQ(table.verticalScrollBar()->value(), list->verticalScrollBar()->value());
+            ASSERT_EQ(table.horizontalScrollBar()->value(), list->horizontalScrollBar()->value());
             for (const bool focused : {false, true}) {
                 SCOPED_TRACE(QString("line %1 at the top%2%3")
                                  .arg(top)
@@ -267,7 +290,8 @@ TEST(MessageWindow, TheRowsAreDrawnAsATableDrawsThem) {
                                  .arg(focused ? ", with the focus" : "")
                                  .toStdString());
                 const QImage ours = drawn(list, focused);
-                EXPECT_EQ(ours, drawn(&table, focused));
+                const QImage theirs = drawn(&table, focused);
+                EXPECT_EQ(ours, theirs);
             }
         }
     }
