@@ -18,7 +18,15 @@
 // the library's input to the report n times over, after the first run: each
 // stage's best and median time and processor time (all threads), each after
 // the program's give-back of free memory (the drawings in fresh pages, as in a
-// run after the program stood still), then ends.
+// run after the program stood still), then ends. KV_BENCH_PARSE=n, after the
+// first run, makes the library's input text and has the library read it n
+// times, alternating, each after the give-back: the wall time and the
+// processor time of the computing thread for each (best, median), the text's
+// size and lines, and a checksum of the lines the reader sent and of the
+// structure file it wrote (to compare two builds); with KV_BENCH_WINDOWS=1
+// both run through the calculation runner, the reader's lines going to the
+// message window as in the program (no checksum of the lines then).
+#include "base/calcrunner.h"
 #include "base/error.h"
 #include "base/itemrun.h"
 #include "base/globals.h"
@@ -52,6 +60,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -138,6 +147,87 @@ double EigenSeconds(const CJzlJs& js, int& equations) {
         if (ldlt.info() != Eigen::Success) std::fprintf(stderr, "Eigen failed\n");
     }
     return best;
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// FNV-1a over `bytes`, continued from `hash`.
+std::uint64_t Fnv(std::uint64_t hash, std::string_view bytes) {
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return hash;
+}
+
+std::uint64_t FileHash(const char* name) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    if (std::FILE* f = std::fopen(name, "rb")) {
+        char block[1 << 16];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) hash = Fnv(hash, {block, n});
+        std::fclose(f);
+    }
+    return hash;
+}
+
+// The input text made and read `repeats` times over (KV_BENCH_PARSE): times of
+// the computing thread, through the runner when `runner`.
+void RepeatParse(CJzlJs& js, int repeats, bool runner) {
+    std::uint64_t lines = 0, lineHash = 0xcbf29ce484222325ull;
+    kv::err::Sink old;
+    if (!runner)
+        old = kv::err::SetSink([&](int code, const std::string& text) {
+            ++lines;
+            lineHash = Fnv(lineHash, std::to_string(code));
+            lineHash = Fnv(Fnv(lineHash, text), "\n");
+            if (code > 201) std::fprintf(stderr, "[%d] %s\n", code, text.c_str());
+        });
+    std::vector<double> wall[2], cpu[2];
+    std::size_t bytes = 0, textLines = 0;
+    for (int r = 0; r < repeats; ++r) {
+        for (int stage = 0; stage < 2; ++stage) {
+            kv::platform::GiveBackFreeMemory();
+            JS_ERROR_CODE = 0;
+            if (stage == 1) lines = 0, lineHash = 0xcbf29ce484222325ull;
+            double w = 0, c = 0;
+            auto run = [&] {
+                const double c0 = ThreadSeconds();
+                const auto start = Clock::now();
+                if (stage == 0) {
+                    js.WriteYxyJsDat();
+                } else {
+                    js.ReadInput();
+                }
+                w = Since(start);
+                c = ThreadSeconds() - c0;
+            };
+            if (stage == 0) {
+                run();
+                bytes = js.m_strInput.size();
+                textLines = static_cast<std::size_t>(std::count(js.m_strInput.begin(), js.m_strInput.end(), '\n'));
+            } else if (!runner || !kv::calc::Run("bench", run)) {
+                run();
+            }
+            wall[stage].push_back(w);
+            cpu[stage].push_back(c);
+            if (JS_ERROR_CODE) std::printf("  error code %d\n", JS_ERROR_CODE);
+        }
+    }
+    if (!runner) kv::err::SetSink(std::move(old));
+    std::printf("input text of %zu bytes, %zu lines; %d times each (best, median; computing thread's processor):\n",
+                bytes, textLines, repeats);
+    const char* names[2] = {"input text", runner ? "input reader (runner)" : "input reader"};
+    for (int stage = 0; stage < 2; ++stage) {
+        std::sort(wall[stage].begin(), wall[stage].end());
+        std::sort(cpu[stage].begin(), cpu[stage].end());
+        std::printf("  %-22s %7.1f ms %7.1f ms   processor %7.1f ms %7.1f ms\n", names[stage], 1e3 * wall[stage].front(),
+                    1e3 * wall[stage][wall[stage].size() / 2], 1e3 * cpu[stage].front(),
+                    1e3 * cpu[stage][cpu[stage].size() / 2]);
+    }
+    if (!runner) std::printf("  lines sent %llu, checksum %016llx\n", static_cast<unsigned long long>(lines),
+                             static_cast<unsigned long long>(lineHash));
+    std::printf("  STRUC_LD.FB checksum %016llx\n", static_cast<unsigned long long>(FileHash("STRUC_LD.FB")));
 }
 
 double ProcessorSeconds() {
@@ -291,6 +381,15 @@ int main(int argc, char** argv) {
     ok = ok && Stage("drawings", [&] { js.WriteDxf(); });
     std::printf("  %-34s %8.3f s\n", "total", Since(begin));
     if (!ok) return 1;
+
+    // KV_BENCH_PARSE=n: the input text made and read again, n times each.
+    if (const int repeats = qEnvironmentVariableIntValue("KV_BENCH_PARSE"); repeats > 0) {
+        RepeatParse(js, repeats, qgetenv("KV_BENCH_WINDOWS") == "1");
+        delete_fem_files();
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(work);
+        return 0;
+    }
 
     // KV_BENCH_STAGES=n: the stages again, n times each.
     if (const int repeats = qEnvironmentVariableIntValue("KV_BENCH_STAGES"); repeats > 0) {

@@ -1,4 +1,5 @@
 #include "base/error.h"
+#include "base/errorruns.h"
 #include "base/heldlines.h"
 
 #include "base/textio.h"
@@ -33,13 +34,22 @@ Sink& CurrentSink() {
     static Sink sink;
     return sink;
 }
+
+// The runs' sink that came with the current sink, if one did.
+RunSink& CurrentRunSink() {
+    static RunSink sink;
+    return sink;
+}
 }  // namespace
 
 bool StopsRun(int code) { return code == 201 || code == 301 || code == 310 || code == 399; }
 
-Sink SetSink(Sink sink) {
+Sink SetSink(Sink sink) { return SetSink(std::move(sink), nullptr); }
+
+Sink SetSink(Sink sink, RunSink run) {
     Sink old = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
+    CurrentRunSink() = std::move(run);
     return old;
 }
 
@@ -70,6 +80,23 @@ void tell_error(int code, const std::string& text) {
         return;
     }
     kv::err::KeepLine(code, text);
+}
+
+void tell_lines(int code, std::string_view lines, const std::shared_ptr<const void>& keep) {
+    if (lines.empty()) return;
+    auto& run = kv::err::CurrentRunSink();
+    if (!kv::err::t_held && run && kv::err::CurrentSink()) {
+        if (kv::err::StopsRun(code)) JS_ERROR_CODE = code;
+        run(code, lines, keep);
+        return;
+    }
+    std::string line;
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        line.assign(lines.substr(0, end));
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+        tell_error(code, line);
+    }
 }
 
 void tell_error(int code, const char* text) { tell_error(code, std::string(text ? text : "")); }

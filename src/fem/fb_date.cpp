@@ -1,6 +1,7 @@
 #include "fem/fb_date.h"
 
 #include "base/error.h"
+#include "base/errorruns.h"
 #include "base/geometry.h"
 #include "base/textio.h"
 #include "fem/binio.h"
@@ -76,9 +77,15 @@ void FB_DATE::main_date(const char* name, int mode, int /*unused*/) {
     finish();
 }
 
-void FB_DATE::main_date_text(const char* name, std::string_view text, int mode, int /*unused*/) {
+void FB_DATE::main_date_text(const char* name, std::string_view text, int mode, int unused) {
+    main_date_text(name, text, nullptr, mode, unused);
+}
+
+void FB_DATE::main_date_text(const char* name, std::string_view text, std::shared_ptr<const void> keep, int mode,
+                             int /*unused*/) {
     if (JS_ERROR_CODE) return;
     mode_ = mode;
+    in_keep_ = std::move(keep);
     run(name ? name : "", &text);
     finish();
 }
@@ -108,6 +115,7 @@ void FB_DATE::finish() {
     case_line_nums_.clear();
     ahead_ = {};
     in_text_ = {};
+    in_keep_.reset();
 }
 
 bool FB_DATE::next_line(std::string& line) {
@@ -638,7 +646,11 @@ int FB_DATE::read_load() {
     // fields scanned on a few threads (a large grid has some 100,000 loads a
     // case), then each record is taken in order as a line at a time would be:
     // room for it, its echo, its checks; a line that could not be read is told
-    // in its place. check(record, index, line number) tells what it refuses.
+    // in its place. check(record, index, line number, tell) says whether it
+    // takes the record, and with `tell` tells what it refuses. The batch's
+    // lines are echoed at once after its last record, or up to the record
+    // refused before its refusal: from a text in memory as the run of its
+    // lines there (a sink may keep it as it is, see kv::err::RunSink).
     // The lines read ahead keep their room from one batch and case to the next.
     std::vector<std::string>& ahead = ahead_;
     auto section = [&](int count, auto& records, auto scan, auto check) {
@@ -656,8 +668,13 @@ int FB_DATE::read_load() {
             }
             int got = 0;
             auto last = kv::fem::TextInput::Read::kLine;
-            while (got < want && (last = in_->read(ahead[std::size_t(got)])) == kv::fem::TextInput::Read::kLine)
+            // The batch's lines in the text in memory: from `first` to `past`.
+            const char* const first = in_->memory_position();
+            const char* past = first;
+            while (got < want && (last = in_->read(ahead[std::size_t(got)])) == kv::fem::TextInput::Read::kLine) {
                 ++got;
+                past = in_->memory_position();
+            }
             std::fill(scanned.begin(), scanned.begin() + got, Record{});
             auto work = [&](std::size_t begin, std::size_t end) {
                 for (std::size_t k = begin; k < end; ++k) scan(ahead[k], scanned[k]);
@@ -666,12 +683,31 @@ int FB_DATE::read_load() {
                 std::fill(scanned.begin(), scanned.begin() + got, Record{});  // a range left undone
                 work(0, std::size_t(got));
             }
+            // The echo of lines [0, n) of the batch: the run of the text they
+            // are when they are all of it (a line read keeps its bytes there
+            // but for a CR before its end, which it drops).
+            auto echo = [&](int n) {
+                const std::string_view run(first, static_cast<std::size_t>(past - first));
+                if (n == got && first && run.find('\r') == std::string_view::npos) {
+                    tell_lines(kProgress, run, in_keep_);
+                    return;
+                }
+                for (int k = 0; k < n; ++k) Echo(ahead[std::size_t(k)]);
+            };
             for (int k = 0; k < got; ++k) {
-                if (!add(records)) return false;
-                Echo(ahead[std::size_t(k)]);
+                if (!kv::fem::AppendDefault(records)) {
+                    echo(k);
+                    tell_error(kOutOfMemory, "Out of Memery !");
+                    return false;
+                }
                 records.back() = scanned[std::size_t(k)];
-                if (!check(records.back(), done + k, start + k + 1)) return false;
+                if (!check(records.back(), done + k, start + k + 1, false)) {
+                    echo(k + 1);
+                    check(records.back(), done + k, start + k + 1, true);
+                    return false;
+                }
             }
+            echo(got);
             done += got;
             if (got < want) {
                 if (last == kv::fem::TextInput::Read::kTooLong)
@@ -684,13 +720,14 @@ int FB_DATE::read_load() {
         return true;
     };
     // A load's checks: what it stands on is in its table, its values are numbers.
-    auto refused = [](const char* kind, int i, const char* table, int number, bool known, bool finite, int at) {
+    auto refused = [](const char* kind, int i, const char* table, int number, bool known, bool finite, int at,
+                      bool tell) {
         if (!known) {
-            tell_error1(kFailure, "%s load %d: %s %d not in the %s table", kind, i + 1, table, number, table);
+            if (tell) tell_error1(kFailure, "%s load %d: %s %d not in the %s table", kind, i + 1, table, number, table);
             return true;
         }
         if (!finite) {
-            tell_error1(kFailure, "%s load %d: a value is not a number (line %d)", kind, i + 1, at);
+            if (tell) tell_error1(kFailure, "%s load %d: a value is not a number (line %d)", kind, i + 1, at);
             return true;
         }
         return false;
@@ -701,24 +738,25 @@ int FB_DATE::read_load() {
             [](const std::string& text, con_load& L) {
                 scan_fields(text, "%*d,%d,%f,%f,%f", &L.node, &L.P, &L.M2, &L.M3);
             },
-            [&](const con_load& L, int i, int at) {
-                return !refused("Point", i, "node", L.node, node_in_table(L.node), Finite({L.P, L.M2, L.M3}), at);
+            [&](const con_load& L, int i, int at, bool tell) {
+                return !refused("Point", i, "node", L.node, node_in_table(L.node), Finite({L.P, L.M2, L.M3}), at,
+                                tell);
             }) &&
         section(
             line_num_, line_,
             [](const std::string& text, line_load& L) {
                 scan_fields(text, "%*d,%d,%d,%f,%f,%f,%f", &L.beam, &L.kind, &L.v[0], &L.v[1], &L.v[2], &L.v[3]);
             },
-            [&](const line_load& L, int i, int at) {
+            [&](const line_load& L, int i, int at, bool tell) {
                 return !refused("Line", i, "beam", L.beam, L.beam >= 1 && L.beam <= beams_known_,
-                                Finite({L.v[0], L.v[1], L.v[2], L.v[3]}), at);
+                                Finite({L.v[0], L.v[1], L.v[2], L.v[3]}), at, tell);
             }) &&
         section(
             distri_num_, distri_,
             [](const std::string& text, distri_load& L) { scan_fields(text, "%*d,%d,%f", &L.plate, &L.q); },
-            [&](const distri_load& L, int i, int at) {
+            [&](const distri_load& L, int i, int at, bool tell) {
                 return !refused("Area", i, "plate", L.plate, L.plate >= 1 && L.plate <= plates_known_,
-                                Finite({L.q}), at);
+                                Finite({L.q}), at, tell);
             });
     if (!read) return 0;
     if (mode_ == 2) {

@@ -37,6 +37,11 @@ public:
     // `name` (named in the messages) holding it would be, and the binary
     // files come out the same.
     void main_date_text(const char* name, std::string_view text, int mode, int unused);
+    // The same, `keep` keeping the text as it is for as long as it holds it:
+    // the lines the reader sends of it may then be held by the message
+    // channel's sink past the call, uncopied.
+    void main_date_text(const char* name, std::string_view text, std::shared_ptr<const void> keep, int mode,
+                        int unused);
 
     // Load statistics of the connected parts of "STRUC_LD.FB" (one load case):
     // written to `name` and reported per part.
@@ -83,6 +88,7 @@ private:
     std::unique_ptr<kv::fem::TextInput> in_;
     long long in_bytes_ = 0;  // size of the input file (of its text in memory: at least the file's)
     std::string_view in_text_;  // the input's text, when read from memory
+    std::shared_ptr<const void> in_keep_;  // what keeps that text, if anything does
 
     int node_num_ = 0;
     std::vector<float> x_, y_;

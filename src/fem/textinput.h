@@ -39,6 +39,8 @@ public:
     int line_number() const { return line_no_; }
     // The bytes of a text in memory not yet taken; 0 (not known) for a file.
     std::size_t bytes_left() const { return in_memory_ ? text_.size() : 0; }
+    // Where the next line starts in a text in memory; null for a file.
+    const char* memory_position() const { return in_memory_ ? text_.data() : nullptr; }
 
 private:
     // The bytes of the next line up to its line end (not kept), in `line` as far

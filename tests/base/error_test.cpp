@@ -1,9 +1,14 @@
 #include "base/error.h"
+#include "base/errorruns.h"
+#include "base/heldlines.h"
 #include "base/write_error.h"
 #include "platform/services.h"
 
 #include <cerrno>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +63,69 @@ TEST_F(ErrorChannel, FormattedLinesReachTheInstalledSink) {
     EXPECT_EQ(got[0].text, "3点拉应力>4ftd, 砼强度不满足!!");
     EXPECT_EQ(got[2].text, "[" + wide + "] 7");
     EXPECT_EQ(got[3].text, std::string(255, 'y'));
+    EXPECT_EQ(JS_ERROR_CODE, 301);
+}
+
+// A run of lines told at once comes to a sink as its lines one by one, as
+// tell_error would have told them; a sink that takes runs gets it whole, until
+// the next SetSink puts that sink aside; lines held on a thread are held one by one.
+TEST_F(ErrorChannel, ARunOfLinesIsToldAsItsLinesInTheirOrder) {
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\nb\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\n\nc\n", {"a", "", "c"}},
+        {"\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\r\n", {"a\r"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<kv::err::Line> got;
+        auto old = kv::err::SetSink([&](int code, const std::string& text) { got.push_back({code, text}); });
+        tell_lines(1, c.text);
+        ASSERT_EQ(got.size(), c.lines.size()) << c.text;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(got[k].code, 1);
+            EXPECT_EQ(got[k].text, c.lines[k]) << c.text;
+        }
+
+        // A sink that takes runs: the text as it is and what keeps it.
+        got.clear();
+        std::vector<std::string> runs;
+        const auto keep = std::make_shared<int>(0);
+        kv::err::SetSink([&](int code, const std::string& text) { got.push_back({code, text}); },
+                         [&](int code, std::string_view text, const std::shared_ptr<const void>& kept) {
+                             EXPECT_EQ(code, 1);
+                             EXPECT_EQ(kept, keep);
+                             runs.emplace_back(text);
+                         });
+        tell_lines(1, c.text, keep);
+        EXPECT_TRUE(got.empty());
+        EXPECT_EQ(runs, c.text[0] ? std::vector<std::string>{c.text} : std::vector<std::string>{}) << c.text;
+
+        // Lines held on this thread: one by one, in their order.
+        {
+            kv::err::HeldLines held;
+            tell_lines(1, c.text, keep);
+            const std::vector<kv::err::Line> taken = held.Take();
+            ASSERT_EQ(taken.size(), c.lines.size()) << c.text;
+            for (std::size_t k = 0; k < taken.size(); ++k) EXPECT_EQ(taken[k].text, c.lines[k]) << c.text;
+        }
+        EXPECT_TRUE(got.empty());
+
+        // The next sink installed alone takes the lines one by one.
+        runs.clear();
+        kv::err::SetSink([&](int code, const std::string& text) { got.push_back({code, text}); });
+        tell_lines(1, c.text, keep);
+        EXPECT_TRUE(runs.empty());
+        EXPECT_EQ(got.size(), c.lines.size()) << c.text;
+        kv::err::SetSink(std::move(old));
+    }
+    EXPECT_EQ(JS_ERROR_CODE, 0);
+    tell_lines(301, "stop\n");
     EXPECT_EQ(JS_ERROR_CODE, 301);
 }
 

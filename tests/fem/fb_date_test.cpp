@@ -1,6 +1,7 @@
 // The input reader: the text input file to "STRUC_LD.FB", "SOIL.FB" and
 // "LOAD_ASS.FB", its messages, and the faults it refuses.
 #include "fem/fb_date.h"
+#include "base/errorruns.h"
 #include "fem/fem_alloc.h"
 #include "fem/soil_data.h"
 #include "fem_test_support.h"
@@ -8,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -48,6 +52,29 @@ void ReadInput(FemFolder& folder, const std::string& text, int mode = 1, bool in
     reader.main_date("YXY_JS.DAT", mode, 0);
 }
 
+// The text handed to the reader in memory, kept for it, with the folder's
+// lines taken by a sink that also takes runs of lines (as the calculation
+// runner's does): a run's lines go to the folder's lines in their place. The
+// runs it took.
+int ReadInputToRuns(FemFolder& folder, const std::string& text, int mode = 1) {
+    int runs = 0;
+    auto& lines = folder.lines;
+    const auto kept = std::make_shared<const std::string>(text);
+    auto old = kv::err::SetSink([&lines](int code, const std::string& line) { lines.push_back({code, line}); },
+                                [&](int code, std::string_view run, const std::shared_ptr<const void>& keep) {
+                                    EXPECT_EQ(keep, kept);
+                                    ++runs;
+                                    for (std::size_t end; !run.empty(); run.remove_prefix(std::min(run.size(), end + 1))) {
+                                        end = run.find('\n');
+                                        lines.push_back({code, std::string(run.substr(0, end))});
+                                    }
+                                });
+    FB_DATE reader;
+    reader.main_date_text("YXY_JS.DAT", *kept, kept, mode, 0);
+    kv::err::SetSink(std::move(old));
+    return runs;
+}
+
 // Where the beam records start in a "STRUC_LD.FB".
 std::size_t BeamRecord(const std::string& struc, int k) { return I32At(struc, 4) + 16 + 116 * k; }
 
@@ -63,6 +90,40 @@ TEST(FbDate, GridBeamInputReadsCleanlyIntoTheStructureFileOfTheLayout) {
     EXPECT_TRUE(folder.FilesClosed());
     EXPECT_TRUE(folder.Told(1, "Reading  Fixpoint ..."));
     EXPECT_TRUE(folder.Told(1, "Reading  Soil..."));
+}
+
+// The lines the reader sends are the same, in the same order, whether it reads
+// the file or the text in memory to a sink that takes the loads' lines as runs
+// of the text; a text of CR LF lines too, whose echoes have no CR.
+TEST(FbDate, TheEchoOfATextInMemoryIsTheFilesLineForLine) {
+    // The file is GBK with CR LF line ends, the text in memory UTF-8.
+    std::string lf = kv::platform::GbkToUtf8Lossy(ReadFixture("yxy_js_grid.dat"));
+    std::erase(lf, '\r');
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& text : {lf, crlf}) {
+        std::vector<kv::err::Line> lines;
+        std::string struc;
+        {
+            FemFolder fromFile;
+            ReadInput(fromFile, kv::platform::Utf8ToGbkLossy(text));
+            EXPECT_EQ(JS_ERROR_CODE, 0);
+            lines = fromFile.lines;
+            struc = fromFile.Read("STRUC_LD.FB");
+        }
+        EXPECT_EQ(struc, ReadFixture("yxy_js_grid.struc_ld.fb"));
+        FemFolder fromMemory;
+        const int runs = ReadInputToRuns(fromMemory, text);
+        EXPECT_EQ(JS_ERROR_CODE, 0);
+        EXPECT_EQ(fromMemory.Read("STRUC_LD.FB"), struc);
+        // Only a text of LF lines is sent as runs.
+        EXPECT_EQ(runs > 0, text.find('\r') == std::string::npos);
+        ASSERT_EQ(fromMemory.lines.size(), lines.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(fromMemory.lines[k].code, lines[k].code) << k;
+            ASSERT_EQ(fromMemory.lines[k].text, lines[k].text) << k;
+        }
+    }
 }
 
 // The strut-layer converter's input file (its own fixture) reads as this reader
@@ -325,13 +386,15 @@ TEST(FbDate, AFaultAmongTheLoadsIsToldInItsPlace) {
         {"file ending", "0,3,0\n1,1,1,1,1,0,1\n2,1,1,2,2,0,1\n", {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1"},
          "Input file ends at line 17"},
     };
-    for (const bool inMemory : {false, true})
+    for (const char* way : {"from the file", "in memory", "in memory to a sink of runs"})
     for (const Case& c : cases) {
-        SCOPED_TRACE(inMemory ? "in memory" : "from the file");
+        SCOPED_TRACE(way);
         FemFolder folder;
         std::string text = InputFile(kTwoNodes, kOneBeam, "0,0\n", "0,0\n", "1\n" + c.loads);
         if (std::string(c.what) == "file ending") text = text.substr(0, text.find("##  土层信息"));
-        ReadInput(folder, text, 1, inMemory);
+        if (way[0] == 'f') ReadInput(folder, text, 1, false);
+        else if (std::string_view(way).ends_with("runs")) ReadInputToRuns(folder, text);
+        else ReadInput(folder, text, 1, true);
         EXPECT_EQ(JS_ERROR_CODE, 301) << c.what;
         const auto& lines = folder.lines;
         std::size_t fault = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -259,10 +260,14 @@ void CJzlJs::WriteYxyJsDat() {
 }
 
 void CJzlJs::ReadInput() {
-    if (m_bInputInMemory)
-        m_FbDate.main_date_text("YXY_JS.DAT", m_strInput, 1, 0);
-    else
+    if (m_bInputInMemory) {
+        // The text goes to the reader to keep: the lines it echoes may be
+        // held by the message channel as they are, until they are shown.
+        const auto text = std::make_shared<const kv::platform::LargeText>(std::move(m_strInput));
+        m_FbDate.main_date_text("YXY_JS.DAT", *text, text, 1, 0);
+    } else {
         m_FbDate.main_date("YXY_JS.DAT", 1, 0);
+    }
     kv::platform::LargeText().swap(m_strInput);
 }
 

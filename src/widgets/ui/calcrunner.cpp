@@ -1,6 +1,7 @@
 #include "widgets/ui/calcrunner.h"
 
 #include "base/error.h"
+#include "base/errorruns.h"
 #include "platform/services.h"
 #include "platform/ui/progresswindow.h"
 #include "platform/ui/qtservices.h"
@@ -13,8 +14,10 @@
 
 
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include <system_error>
@@ -125,6 +128,16 @@ public:
         // of it. The room goes back when the run ends.
         std::mutex linesLock;
         MessageLineBuffer lines, spare;
+        // Runs of lines sent at once whose text is kept for them (a library's
+        // input echoed, megabytes of it): held as they are, not copied, each
+        // after the lines of `lines` sent before it.
+        struct KeptRun {
+            std::size_t after;  // the lines of the buffer sent before it
+            int code;
+            std::string_view text;
+            std::shared_ptr<const void> keep;
+        };
+        std::vector<KeptRun> runs, spareRuns;
         bool taking = false;  // an event or a burst's timer is on its way
         kv::platform::ProgressWindow window(heading, QApplication::activeWindow());
         // The channel's lines go to the window's thread as posted events, so they
@@ -133,24 +146,42 @@ public:
         kv::err::Sink old = kv::err::SetSink(nullptr);
         kv::err::Sink deliver = old ? old : kv::err::Sink(kv::err::KeepLine);
         // Delivers the lines sent so far; true when there were any.
-        auto deliverSent = [&window, &raisePending, &linesLock, &lines, &spare, deliver] {
+        auto deliverSent = [&window, &raisePending, &linesLock, &lines, &spare, &runs, &spareRuns, deliver] {
             MessageLineBuffer taken = std::move(spare);
+            std::vector<KeptRun> takenRuns = std::move(spareRuns);
             {
                 std::lock_guard guard(linesLock);
                 std::swap(taken, lines);
+                std::swap(takenRuns, runs);
             }
-            if (taken.Empty()) return false;
+            if (taken.Empty() && takenRuns.empty()) return false;
             bool raise = false;
             std::string line;
-            for (std::size_t k = 0; k < taken.Size(); ++k) {
-                const int code = taken.Code(k);
-                const std::string_view text = taken.Line(k);
-                if (code != kv::err::kProgress) raise = true;
-                line.assign(text);
-                deliver(code, line);
+            std::size_t k = 0;
+            auto deliverLines = [&](std::size_t upTo) {
+                for (; k < upTo; ++k) {
+                    const int code = taken.Code(k);
+                    if (code != kv::err::kProgress) raise = true;
+                    line.assign(taken.Line(k));
+                    deliver(code, line);
+                }
+            };
+            for (KeptRun& run : takenRuns) {
+                deliverLines(run.after);
+                if (run.code != kv::err::kProgress) raise = true;
+                for (std::string_view rest = run.text; !rest.empty();) {
+                    const std::size_t end = rest.find('\n');
+                    line.assign(rest.substr(0, end));
+                    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+                    deliver(run.code, line);
+                }
+                run.keep.reset();
             }
+            deliverLines(taken.Size());
             taken.ClearKeepingRoom();
             spare = std::move(taken);
+            takenRuns.clear();
+            spareRuns = std::move(takenRuns);
             // A notice or a problem brings the message window up (once a burst of
             // lines); the progress window must stay in sight above it, and comes up
             // after it, its timer started after the window's.
@@ -163,24 +194,41 @@ public:
             return true;
         };
         std::function<void()> take;
-        take = [&window, &linesLock, &lines, &taking, &take, deliverSent] {
+        take = [&window, &linesLock, &lines, &runs, &taking, &take, deliverSent] {
             if (deliverSent()) {
                 QTimer::singleShot(kLineBurstMs, &window, take);
                 return;
             }
             // None came since the last burst: the next line posts again.
             std::lock_guard guard(linesLock);
-            if (lines.Empty()) taking = false;
+            if (lines.Empty() && runs.empty()) taking = false;
             else QMetaObject::invokeMethod(&window, take, Qt::QueuedConnection);
         };
         ServiceRelays relays([deliverSent] { deliverSent(); });
-        kv::err::SetSink([&window, &linesLock, &lines, &taking, &take](int code, const std::string& text) {
+        // Takes the lock; asks for the lines to be taken unless that is on its way.
+        auto send = [&window, &linesLock, &taking, &take](auto&& add) {
             std::lock_guard guard(linesLock);
-            lines.Add(text, code);
+            add();
             if (taking) return;
             taking = true;
             QMetaObject::invokeMethod(&window, take, Qt::QueuedConnection);
-        });
+        };
+        kv::err::SetSink([&lines, send](int code, const std::string& text) { send([&] { lines.Add(text, code); }); },
+                         [&lines, &runs, send](int code, std::string_view text,
+                                               const std::shared_ptr<const void>& keep) {
+                             send([&] {
+                                 if (keep) {
+                                     runs.push_back({lines.Size(), code, text, keep});
+                                     return;
+                                 }
+                                 // Text not kept for the run is copied, a line at a time.
+                                 for (std::string_view rest = text; !rest.empty();) {
+                                     const std::size_t end = rest.find('\n');
+                                     lines.Add(rest.substr(0, end), code);
+                                     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+                                 }
+                             });
+                         });
         {
             std::lock_guard lock(m_mutex);
             m_window = &window;

@@ -1,6 +1,7 @@
 #include "widgets/ui/calcrunner.h"
 
 #include "base/error.h"
+#include "base/errorruns.h"
 #include "platform/services.h"
 #include "platform/ui/progresswindow.h"
 #include "support/qt_app.h"
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace {
@@ -167,6 +170,33 @@ TEST_F(QtRunner, LinesSentWhileTheWindowWaitsComeBeforeTheQuestionAndTheEnd) {
     ASSERT_EQ(messages->moments.size(), 1u);
     EXPECT_EQ(messages->moments[0].messageLines, 3);
     EXPECT_EQ(Lines(), (QStringList{"一", "二", "三", "四", "五"}));
+}
+
+// Runs of lines sent at once come as their lines, in their place among the
+// lines sent one by one and before a question; a run's kept text is held only
+// until its lines are in the window, and one not kept is copied at once.
+TEST_F(QtRunner, RunsOfLinesComeAsTheirLinesInTheirPlace) {
+    messages->Answer(kv::IDYES);
+    std::weak_ptr<const std::string> held;
+    EXPECT_TRUE(kv::calc::Run("井字梁", [&] {
+        tell_error(kv::err::kProgress, "Reading  Load...");
+        auto kept = std::make_shared<const std::string>("1,2\n2,3\n\n3,4");
+        held = kept;
+        tell_lines(kv::err::kProgress, *kept, kept);
+        kept.reset();
+        tell_error(kv::err::kNotice, "一");
+        std::string copied = "5,6\n";
+        tell_lines(kv::err::kProgress, copied);
+        copied = "overwritten";
+        kv::MessageBox("是否继续计算?", kv::MB_YESNO | kv::MB_ICONQUESTION);
+        std::this_thread::sleep_for(30ms);  // the window takes the lines and waits a burst
+        tell_lines(kv::err::kWarning, "二\n三\n", std::make_shared<int>(0));
+    }));
+    ASSERT_EQ(messages->moments.size(), 1u);
+    // The window shows no empty line, whether it came alone or in a run.
+    EXPECT_EQ(messages->moments[0].messageLines, 6);
+    EXPECT_EQ(Lines(), (QStringList{"Reading  Load...", "1,2", "2,3", "3,4", "一", "5,6", "二", "三"}));
+    EXPECT_TRUE(held.expired());
 }
 
 TEST_F(QtRunner, OutsideProgramsAndFileDialogsOfACalculationRunOnTheGuiThread) {

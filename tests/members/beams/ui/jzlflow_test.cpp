@@ -13,10 +13,14 @@
 #include "views/cxview.h"
 #include "views/dialogs/jiantu.h"
 #include "platform/parallel.h"
+#include "widgets/ui/calcrunner.h"
 #include "widgets/ui/messagewnd.h"
 
 #include "flow_support.h"
 #include "jzl_item_flow.h"
+#include "../jzl_test_support.h"
+#include "members/beams/jzl_calc.h"
+#include "support/qt_app.h"
 #include "modal.h"
 
 #include <QCheckBox>
@@ -212,3 +216,36 @@ TEST_F(JzlFlow, OnScreenTheMessageWindowStaysBehindTheResultsOfARun) {
 }
 
 }  // namespace
+
+// The largest grid run through the calculation runner, its input's load lines
+// handed on as runs of the text it keeps: the message lines are a direct run's,
+// line for line with their codes, and the files the same.
+TEST(JzlRunner, TheLargestGridThroughTheRunnerSendsADirectRunsLinesAndFiles) {
+    kv::test::EnsureQtApp();
+    struct Outcome {
+        std::vector<kv::err::Line> lines;
+        std::map<std::string, std::string> files;
+    };
+    auto run = [](bool throughRunner) {
+        Outcome out;
+        kv::test::JzlFolder folder;
+        CJzlData data = kv::test::LargestGrid();
+        int result = 0;
+        if (throughRunner) MakeQtCalculationRunner()->Run("井字梁", [&] { result = jzl_calculate(&data); });
+        else result = jzl_calculate(&data);
+        EXPECT_EQ(result, 1);
+        out.lines = folder.errors.lines;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            out.files[entry.path().filename().string()] = folder.Read(entry.path().filename().string());
+        return out;
+    };
+    const Outcome direct = run(false), viaRunner = run(true);
+    ASSERT_GT(direct.lines.size(), 100000u);
+    ASSERT_EQ(viaRunner.lines.size(), direct.lines.size());
+    for (std::size_t k = 0; k < direct.lines.size(); ++k)
+        if (viaRunner.lines[k].code != direct.lines[k].code || viaRunner.lines[k].text != direct.lines[k].text) {
+            ADD_FAILURE() << "line " << k << ": " << viaRunner.lines[k].text << " / " << direct.lines[k].text;
+            break;
+        }
+    EXPECT_TRUE(viaRunner.files == direct.files);
+}
