@@ -33,6 +33,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QApplication>
 #include <QBuffer>
@@ -1028,6 +1029,116 @@ TEST_F(ReportFlow, CtrlVPastesTheCopyOfAProgramThatDidNotAnswerAtAnEarlierCtrlVO
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "the copy answered since";
     QTest::keyClick(report.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(report->toPlainText().count(text), 1) << report->toPlainText().toStdString();
+    other.kill();
+    other.waitForFinished();
+}
+
+namespace {
+// Counts the window thread's turns while it lives: the longest time the
+// thread went without one (the window standing still) is kept.
+class StillnessWatch {
+public:
+    StillnessWatch() {
+        m_since.start();
+        m_ticker.setInterval(20);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            const qint64 now = m_since.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_ticker.start();
+    }
+    // The longest time without a turn so far, the time since the last one counted.
+    qint64 Longest() const { return std::max(m_longest, m_since.elapsed() - m_last); }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_since;
+    qint64 m_last = 0, m_longest = 0;
+};
+
+// Starts xclip holding `text` as its copy on `selection` ("clipboard" or
+// "primary") until it ends; true once the program holds it.
+bool CopiedByXclip(QProcess& program, const char* selection, const QString& text) {
+    QClipboard* const clipboard = QApplication::clipboard();
+    QSignalSpy changed(clipboard, std::strcmp(selection, "primary") == 0 ? &QClipboard::selectionChanged
+                                                                          : &QClipboard::dataChanged);
+    program.start("xclip", {"-quiet", "-i", "-selection", selection});
+    if (!program.waitForStarted()) return false;
+    program.write(text.toUtf8());
+    program.closeWriteChannel();
+    return QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000);
+}
+}  // namespace
+
+// A copying program that told the forms of its copy and then stopped (or is
+// busy) before its data is asked: 粘贴, Ctrl+V and 特别粘贴 leave the window
+// answering while the program does not answer, and the copy goes in where
+// the caret was once it does. Only real on a display server: run under Xvfb
+// with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, APasteOfACopyWhoseProgramStoppedAfterTellingItsFormsLeavesTheWindowAnswering) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    const QString text = QStringLiteral("第 9 行 轴力 3.5");
+    struct Case {
+        const char* way;
+        std::function<void()> paste;
+    };
+    const Case cases[] = {
+        {"Ctrl+V", [&] { QTest::keyClick(report.get(), Qt::Key_V, Qt::ControlModifier); }},
+        {"粘贴", [&] { report->OnCmdMsg(kv::cmd::kEditPaste, nullptr); }},
+        {"特别粘贴", [&] { report->OnCmdMsg(kv::cmd::kEditPasteSpecial, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        report->setPlainText("前后");
+        QTextCursor caret = report->textCursor();
+        caret.setPosition(1);
+        report->setTextCursor(caret);
+        QProcess other;
+        ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "its forms told";
+        ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+        const StillnessWatch still;
+        c.paste();
+        QTest::qWait(600);
+        EXPECT_EQ(report->toPlainText(), "前后") << "pasted while the program did not answer";
+        ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == "前" + text + "后"; }, 5000))
+            << report->toPlainText().toStdString();
+        EXPECT_LT(still.Longest(), 500) << "the window stood still";
+        other.kill();
+        other.waitForFinished();
+    }
+}
+
+// A middle click pastes another program's selection (X11's primary) where it
+// is clicked: while that program does not answer (stopped, or busy) the
+// window goes on answering, and the text goes in once it does. Only real on
+// a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AMiddleClickPasteOfAStoppedProgramsSelectionLeavesTheWindowAnswering) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    const QString text = QStringLiteral("第 9 行 轴力 3.5");
+    report->setPlainText("前前前后后后");
+    QTextCursor at = report->textCursor();
+    at.setPosition(3);
+    const QPoint click = report->cursorRect(at).center();
+    QProcess other;
+    ASSERT_TRUE(CopiedByXclip(other, "primary", text)) << "the selection taken";
+    ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+    const StillnessWatch still;
+    QTest::mouseClick(report->viewport(), Qt::MiddleButton, {}, click);
+    QTest::qWait(600);
+    EXPECT_EQ(report->toPlainText(), "前前前后后后") << "pasted while the program did not answer";
+    ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == "前前前" + text + "后后后"; }, 5000))
+        << report->toPlainText().toStdString();
+    EXPECT_LT(still.Longest(), 500) << "the window stood still";
     other.kill();
     other.waitForFinished();
 }
