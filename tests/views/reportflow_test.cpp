@@ -1028,6 +1028,9 @@ TEST_F(ReportFlow, CtrlVPastesTheCopyOfAProgramThatDidNotAnswerAtAnEarlierCtrlVO
     ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "the copy answered since";
     QTest::keyClick(report.get(), Qt::Key_V, Qt::ControlModifier);
+    // Its data comes aside, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText().contains(text); }, 5000));
+    QTest::qWait(300);
     EXPECT_EQ(report->toPlainText().count(text), 1) << report->toPlainText().toStdString();
     other.kill();
     other.waitForFinished();
