@@ -59,6 +59,7 @@
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
@@ -1142,6 +1143,145 @@ TEST_F(ReportFlow, AMiddleClickPasteOfAStoppedProgramsSelectionLeavesTheWindowAn
     EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == "前前前" + text + "后后后"; }, 5000))
         << report->toPlainText().toStdString();
     EXPECT_LT(still.Longest(), 500) << "the window stood still";
+    other.kill();
+    other.waitForFinished();
+}
+
+// A paste of another program's copy is given up, the report left as it is
+// and the message line saying so, when that program answers only after the
+// paste's time, or when the report changed while it was waited for. Only
+// real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, APasteOfAnotherProgramsCopyIsGivenUpWhenItsProgramIsLateOrTheReportChangedMeanwhile) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    struct Wait {
+        Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(800)); }
+        ~Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(5000)); }
+    } wait;
+    QMainWindow window;
+    auto* pane = new QLabel;
+    pane->setObjectName("pane0");
+    window.statusBar()->addWidget(pane);
+    auto* view = new CBbView_KV(doc.get());
+    window.setCentralWidget(view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString text = QStringLiteral("第 9 行 轴力 3.5");
+    struct Case {
+        const char* what;
+        int answerAfterMs;
+        const char* typed;  // meanwhile
+        const char* told;   // on the message line
+    };
+    const Case cases[] = {
+        {"the program answers late", 1600, "", "没有及时应答"},
+        {"a key typed meanwhile", 200, "x", "报告已经改变"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setPlainText("前后");
+        QTextCursor caret = view->textCursor();
+        caret.setPosition(1);
+        view->setTextCursor(caret);
+        pane->clear();
+        QProcess other;
+        ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Answered(); }, 5000)) << "its forms told";
+        ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(view, c.typed);
+        const QString typed = view->toPlainText();
+        QTest::qWait(c.answerAfterMs);
+        ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane->text().contains(QString::fromUtf8(c.told)); }, 5000))
+            << pane->text().toStdString();
+        QTest::qWait(500);
+        EXPECT_EQ(view->toPlainText(), typed) << "pasted all the same";
+        other.kill();
+        other.waitForFinished();
+    }
+}
+
+// What another program's copy pastes is what Qt's clipboard gives of it, in
+// each form the view reads: its text in the display's encodings, HTML in
+// UTF-8 or UTF-16, addresses, RTF. Only real on a display server:
+// run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AnotherProgramsCopyPastesWhatQtsClipboardGivesOfIt) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    const QString html16 = QStringLiteral("<b>第 1 行</b>");
+    QByteArray utf16("\xff\xfe", 2);
+    utf16.append(reinterpret_cast<const char*>(html16.utf16()), html16.size() * 2);
+    const QString url16 = QStringLiteral("file:///tmp/m.txt\n弯矩");
+    const QByteArray moz(reinterpret_cast<const char*>(url16.utf16()), url16.size() * 2);
+    struct Case {
+        const char* form;  // as the program offers it
+        QByteArray bytes;
+        const char* expected;  // the report's text when Qt's text edit reads no such form (RTF)
+    };
+    const Case cases[] = {
+        {"UTF8_STRING", "第 1 行 弯矩 12.5", nullptr},
+        {"STRING", "M = 12.5 \xb5m", nullptr},
+        {"TEXT", "M = 12.5 \xe9", nullptr},
+        {"text/plain;charset=utf-8", "第 1 行", nullptr},
+        {"text/html", "<b>12.5</b> 弯矩", nullptr},
+        {"text/html", utf16, nullptr},
+        {"text/uri-list", "file:///tmp/m.txt\r\n", nullptr},
+        {"text/x-moz-url", moz, nullptr},
+        {"text/rtf", "{\\rtf1 M = 12.5\\par}", "M = 12.5\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QProcess other;
+        QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+        other.start("xclip", {"-quiet", "-i", "-selection", "clipboard", "-t", c.form});
+        ASSERT_TRUE(other.waitForStarted());
+        other.write(c.bytes);
+        other.closeWriteChannel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy made";
+        ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000)) << "the program answered";
+        QString expected;
+        if (c.expected) {
+            expected = QString::fromUtf8(c.expected);
+        } else {
+            // Qt's own text edit, pasting from Qt's clipboard (the program answers).
+            QTextEdit qt;
+            qt.paste();
+            expected = qt.toPlainText();
+            ASSERT_FALSE(expected.isEmpty()) << "Qt's text edit pasted nothing";
+        }
+        report->clear();
+        report->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == expected; }, 5000))
+            << report->toPlainText().toStdString() << " for " << expected.toStdString();
+        changed.clear();
+        other.kill();
+        other.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy gone";
+    }
+}
+
+// A copy larger than one request of the display carries comes in increments,
+// and is pasted whole. Only real on a display server: run under Xvfb with
+// QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, ALargeCopyOfAnotherProgramIsPastedWhole) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    // xclip gives more than a quarter of the display's largest request
+    // (4 MB under Xvfb) in increments: 3 MB.
+    QString text;
+    for (int k = 0; k < 120000; ++k) text += QStringLiteral("第 %1 行 弯矩 12.5\n").arg(k);
+    QProcess other;
+    ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "its forms told";
+    report->clear();
+    report->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report->document()->isEmpty(); }, 30000)) << "nothing pasted";
+    EXPECT_TRUE(report->toPlainText() == text) << report->toPlainText().size() << " characters of " << text.size();
     other.kill();
     other.waitForFinished();
 }
