@@ -1113,8 +1113,11 @@ TEST_F(ReportFlow, APasteOfACopyWhoseProgramStoppedAfterTellingItsFormsLeavesThe
         EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == "前" + text + "后"; }, 5000))
             << report->toPlainText().toStdString();
         EXPECT_LT(still.Longest(), 500) << "the window stood still";
+        // Its end seen before the next copy (as above).
+        QSignalSpy gone(QApplication::clipboard(), &QClipboard::dataChanged);
         other.kill();
         other.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gone.isEmpty(); }, 5000)) << "the copy gone";
     }
 }
 
@@ -1186,7 +1189,7 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyIsGivenUpWhenItsProgramIsLateOrThe
         pane->clear();
         QProcess other;
         ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Answered(); }, 5000)) << "its forms told";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "its forms told";
         ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
         QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClicks(view, c.typed);
@@ -1197,8 +1200,12 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyIsGivenUpWhenItsProgramIsLateOrThe
             << pane->text().toStdString();
         QTest::qWait(500);
         EXPECT_EQ(view->toPlainText(), typed) << "pasted all the same";
+        // Its end seen before the next copy: else that copy's wait could take
+        // this one's end for it.
+        QSignalSpy gone(QApplication::clipboard(), &QClipboard::dataChanged);
         other.kill();
         other.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gone.isEmpty(); }, 5000)) << "the copy gone";
     }
 }
 

@@ -1099,7 +1099,8 @@ private:
                     if (now && notify->requestor == now->window && now->targets) {
                         now->targets = false;
                         if (notify->property == XCB_ATOM_NONE) {
-                            giveUp(false);  // refused: nothing to paste
+                            // Refused (or no program holds it now): no forms.
+                            askNext();
                         } else {
                             const std::vector<xcb_atom_t> offered = ReadTargets(connection, now->window, names);
                             // In the order the program offers them.

@@ -72,9 +72,10 @@ void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told)
 // thread never waits for that program. `given` is called once on the window
 // thread, while `receiver` lives, with the data in those of `forms` (Qt's
 // names: "text/plain", "text/html", "text/rtf", ...) the copy offers, in the
-// order the program offers them and as Qt's clipboard would give them; or
-// with null when the program refused, did not answer within `limit` (the
-// question is given up then), or a later question took this one's place.
+// order the program offers them and as Qt's clipboard would give them (none
+// when it refused); or with null when the program did not answer within
+// `limit` (the question is given up then), or a later question took this
+// one's place.
 // False, `given` never called, where the data cannot be asked aside: the copy
 // is this program's, there is no X11 display or no connection of our own, or
 // the selection is not X11's. Qt's clipboard is asked then.
