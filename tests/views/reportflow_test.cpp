@@ -1238,6 +1238,10 @@ TEST_F(ReportFlow, AnotherProgramsCopyPastesWhatQtsClipboardGivesOfIt) {
         {"text/uri-list", "file:///tmp/m.txt\r\n", nullptr},
         {"text/x-moz-url", moz, nullptr},
         {"text/rtf", "{\\rtf1 M = 12.5\\par}", "M = 12.5\n"},
+        // Some programs end their text with a zero byte, which is no character.
+        {"UTF8_STRING", QByteArray("第 1 行 弯矩 12.5") + '\0', nullptr},
+        {"STRING", QByteArray("M = 12.5") + '\0', nullptr},
+        {"text/html", QByteArray("<b>12.5</b> 弯矩") + '\0', nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
