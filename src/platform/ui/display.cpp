@@ -970,8 +970,13 @@ private:
     // The bytes of `form` as Qt's clipboard gives them, from `bytes` of form
     // `atom` (named `name`).
     QByteArray AsQtGives(const QString& form, xcb_atom_t atom, const QByteArray& name, QByteArray bytes) const {
-        if (form == QLatin1String("text/plain") && (atom == XCB_ATOM_STRING || atom == m_text))
-            return QString::fromLatin1(bytes).toUtf8();  // Latin-1 by the display's convention
+        if (form == QLatin1String("text/plain")) {
+            // Some programs end their text with a zero byte: no character of it.
+            if (bytes.endsWith('\0')) bytes.chop(1);
+            if (atom == XCB_ATOM_STRING || atom == m_text)
+                return QString::fromLatin1(bytes).toUtf8();  // Latin-1 by the display's convention
+            return bytes;
+        }
         if ((form == QLatin1String("text/html") || form == QLatin1String("text/uri-list")) && bytes.size() > 1) {
             // Some programs give these in UTF-16, with or without a byte
             // order mark.
@@ -983,6 +988,8 @@ private:
                 if (name == "text/x-moz-url") text = text.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n');
                 return text.toUtf8();
             }
+            // Bytes of an 8-bit encoding, perhaps ending in a zero byte.
+            if (bytes.endsWith('\0')) bytes.chop(1);
         }
         return bytes;
     }
