@@ -1297,6 +1297,63 @@ TEST_F(ReportFlow, ALargeCopyOfAnotherProgramIsPastedWhole) {
     other.waitForFinished();
 }
 
+// A program holding the clipboard that answers wrongly (increments without
+// end, each answer twice, a list of forms that is none or names atoms that
+// do not exist) leaves the window answering: what it rightly gives is pasted
+// once, and nothing else; a paste it never completes is given up in its
+// time. Only real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AProgramAnsweringWronglyForItsCopyLeavesTheWindowAnsweringAndPastesNoJunk) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+#ifndef KV_COPY_OWNER
+    GTEST_SKIP() << "needs xcb";
+#else
+    struct Wait {
+        Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(1500)); }
+        ~Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(5000)); }
+    } wait;
+    QMainWindow window;
+    auto* pane = new QLabel;
+    pane->setObjectName("pane0");
+    window.statusBar()->addWidget(pane);
+    auto* view = new CBbView_KV(doc.get());
+    window.setCentralWidget(view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct Case {
+        const char* way;
+        int command;
+        const char* pasted;  // the report's text after, the paste settled
+    };
+    const Case cases[] = {
+        {"endless", kv::cmd::kEditPaste, ""},
+        {"twice", kv::cmd::kEditPaste, "html 12.5"},
+        {"twice", kv::cmd::kEditPasteSpecial, "plain 12.5"},
+        {"badforms", kv::cmd::kEditPaste, ""},
+        {"junk", kv::cmd::kEditPaste, "plain 12.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        view->clear();
+        pane->clear();
+        QProcess other;
+        QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+        other.start(KV_COPY_OWNER, {c.way});
+        ASSERT_TRUE(other.waitForReadyRead(5000)) << "the copy held";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy seen";
+        ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000)) << "its forms told";
+        const StillnessWatch still;
+        view->OnCmdMsg(c.command, nullptr);
+        QTest::qWait(2500);
+        EXPECT_EQ(view->toPlainText(), QString::fromUtf8(c.pasted)) << pane->text().toStdString();
+        EXPECT_LT(still.Longest(), 500) << "the window stood still";
+        changed.clear();
+        other.kill();
+        other.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy gone";
+    }
+#endif
+}
+
 namespace {
 // The view's own judgement of clipboard data, as its paste takes it.
 struct PasteJudge : CBbView_KV {
