@@ -1103,7 +1103,13 @@ private:
                 const int type = event->response_type & 0x7f;
                 if (type == XCB_SELECTION_NOTIFY) {
                     const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
-                    if (now && notify->requestor == now->window && now->targets) {
+                    // An answer to what is asked now: data of another form (an
+                    // answer sent twice, say) is no answer to it.
+                    const bool asked =
+                        now && notify->requestor == now->window && notify->selection == now->question.selection &&
+                        (notify->property == XCB_ATOM_NONE ||
+                         notify->target == (now->targets ? m_targets : now->asked[now->next].second));
+                    if (asked && now->targets) {
                         now->targets = false;
                         if (notify->property == XCB_ATOM_NONE) {
                             // Refused (or no program holds it now): no forms.
@@ -1122,7 +1128,7 @@ private:
                             now->asked = std::move(asked);
                             askNext();
                         }
-                    } else if (now && notify->requestor == now->window && !now->incr) {
+                    } else if (asked && !now->incr) {
                         if (notify->property == XCB_ATOM_NONE) {
                             formCame(QByteArray());
                         } else {
