@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -1330,6 +1331,8 @@ private:
 }  // namespace
 
 void CBbView_KV::OfferedToOtherPrograms() {
+    // Another program's selection is not looked at.
+    if (!QApplication::clipboard()->ownsSelection()) return;
     const auto* offered = dynamic_cast<const SelectionData*>(QApplication::clipboard()->mimeData(QClipboard::Selection));
     if (offered && offered->OfferedBy(this)) offered->OfferPlainTextOnly();
 }
@@ -1377,10 +1380,77 @@ void CBbView_KV::CopyOrCut(bool cut) {
     }
 }
 
+namespace {
+// The forms a paste reads, as Qt's clipboard names them: RTF, and what the
+// text edit reads (Markdown offered first, Qt's rich text, HTML, text, a list
+// of addresses as its text); 特别粘贴 reads the text alone.
+const QStringList kPastedForms = {
+    "text/rtf",   "application/rtf",          "text/richtext",           "text/markdown",
+    "application/x-qrichtext", "application/x-qt-richtext", "text/html", "text/plain;charset=utf-8",
+    "text/plain", "text/uri-list"};
+const QStringList kPastedText = {"text/plain;charset=utf-8", "text/plain", "text/uri-list"};
+
+// Which of the clipboard and the selection `source` is when it is another
+// program's copy (its data would be asked of that program); none else.
+std::optional<QClipboard::Mode> OtherProgramsCopyIn(const QMimeData* source) {
+    QClipboard* const clipboard = QApplication::clipboard();
+    if (!source) return std::nullopt;
+    if (!clipboard->ownsClipboard() && source == clipboard->mimeData(QClipboard::Clipboard))
+        return QClipboard::Clipboard;
+    if (clipboard->supportsSelection() && !clipboard->ownsSelection() &&
+        source == clipboard->mimeData(QClipboard::Selection))
+        return QClipboard::Selection;
+    return std::nullopt;
+}
+
+std::chrono::milliseconds g_pasteWait{5000};
+}  // namespace
+
+void CBbView_KV::SetPasteWait(std::chrono::milliseconds wait) { g_pasteWait = wait; }
+
+bool CBbView_KV::PasteAside(QClipboard::Mode mode, bool plainText) {
+    const std::uint64_t number = ++m_pastesAsked;
+    const bool asked = kv::platform::ui::AskOtherProgramsCopy(
+        mode, plainText ? kPastedText : kPastedForms, g_pasteWait, this,
+        [this, number](std::unique_ptr<QMimeData> data) { PasteGiven(number, std::move(data)); });
+    if (!asked) return false;
+    const QTextCursor caret = textCursor();
+    m_pasteAsked = PasteAsked{number, plainText, document(), document()->revision(), caret.anchor(), caret.position(),
+                              m_shown};
+    return true;
+}
+
+void CBbView_KV::PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data) {
+    if (!m_pasteAsked || m_pasteAsked->number != paste) return;
+    const PasteAsked asked = *m_pasteAsked;
+    m_pasteAsked.reset();
+    auto tell = [this](const char* text) {
+        auto* main = qobject_cast<QMainWindow*>(window());
+        if (QLabel* pane = main ? main->findChild<QLabel*>("pane0") : nullptr) pane->setText(QString::fromUtf8(text));
+    };
+    if (!data) return tell("没有粘贴：复制内容的程序没有及时应答。");
+    // The report as it was asked from, and still taking edits.
+    if (document() != asked.doc || document()->revision() != asked.revision || m_shown != asked.shown ||
+        !(textInteractionFlags() & Qt::TextEditable) || m_loading)
+        return tell("没有粘贴：等待复制内容的程序应答时报告已经改变。");
+    QTextCursor caret = textCursor();
+    caret.setPosition(asked.anchor);
+    caret.setPosition(asked.position, QTextCursor::KeepAnchor);
+    setTextCursor(caret);
+    if (asked.plainText)
+        PastePlainText(data.get());
+    else
+        insertFromMimeData(data.get());
+}
+
 void CBbView_KV::insertFromMimeData(const QMimeData* source) {
     if (NotToldYet(source)) return;
     const SelectionData::Within whole(source);
     WholeReport();
+    // Another program's data is asked aside: the window never waits for it.
+    if (const std::optional<QClipboard::Mode> other = OtherProgramsCopyIn(source);
+        other && PasteAside(*other, false))
+        return;
     // What the report cannot take (a picture alone) is no edit: the lines stay,
     // and with them what redo would give back.
     EditWay way;
@@ -1761,7 +1831,13 @@ void CBbView_KV::PasteAtStart() {
 
 void CBbView_KV::PasteSpecial() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data || NotToldYet(data) || !data->hasText()) return;
+    if (!data || NotToldYet(data)) return;
+    if (OtherProgramsCopyIn(data) && PasteAside(QClipboard::Clipboard, true)) return;
+    PastePlainText(data);
+}
+
+void CBbView_KV::PastePlainText(const QMimeData* data) {
+    if (!data->hasText()) return;
     // Empty text edits only a selection (which goes).
     const QString text = data->text();
     EditWay way;

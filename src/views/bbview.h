@@ -6,11 +6,13 @@
 #include "report/ui/scriptrunner.h"
 #include "views/cmdui.h"
 
+#include <QClipboard>
 #include <QColor>
 #include <QTextCharFormat>
 #include <QTextEdit>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <functional>
@@ -95,6 +97,9 @@ public:
     void OnFindNext();          // 57640
     void OnFontColor();         // 57696
     void PasteSpecial();        // 57639: the clipboard's plain text
+    // How long a paste of another program's copy waits for that program's
+    // answer (5 s) before it is given up; the windows go on meanwhile.
+    static void SetPasteWait(std::chrono::milliseconds wait);
     // "Line: %d" in the main window's first status pane.
     void ShowLineNo();
     // The right-button menu: the text-editing commands in their states.
@@ -216,6 +221,27 @@ private:
     // of time is no answer, and is not kept).
     bool CanPasteHere() const;
     mutable std::optional<bool> m_clipboardTaken;
+    // Another program's copy on the clipboard or its selection (`mode`) pasted
+    // (its plain text alone for 特别粘贴) once that program gives its data,
+    // which is asked aside: the caret and the selection as they are now are
+    // where it goes, if the report is as it is now by then; else it is not
+    // pasted, and the message line says so, as when the program does not
+    // answer in time. False where it is not asked aside (Qt's clipboard is
+    // asked then).
+    bool PasteAside(QClipboard::Mode mode, bool plainText);
+    void PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data);
+    // 特别粘贴's insertion of the plain text of `data`.
+    void PastePlainText(const QMimeData* data);
+    // The paste waiting for another program's data, and where it goes.
+    struct PasteAsked {
+        std::uint64_t number;
+        bool plainText;
+        const QTextDocument* doc;
+        int revision, anchor, position;
+        unsigned shown;
+    };
+    std::optional<PasteAsked> m_pasteAsked;
+    std::uint64_t m_pastesAsked = 0;
     QTimer* m_loadPieces = nullptr;
     class CFindReplaceDlg* m_find = nullptr;
     // The format 字体与颜色设置 gave the caret alone among blocks of lines, for

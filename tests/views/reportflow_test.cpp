@@ -33,6 +33,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QApplication>
 #include <QBuffer>
@@ -58,6 +59,7 @@
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
@@ -1027,9 +1029,329 @@ TEST_F(ReportFlow, CtrlVPastesTheCopyOfAProgramThatDidNotAnswerAtAnEarlierCtrlVO
     ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "the copy answered since";
     QTest::keyClick(report.get(), Qt::Key_V, Qt::ControlModifier);
+    // Its data comes aside, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText().contains(text); }, 5000));
+    QTest::qWait(300);
     EXPECT_EQ(report->toPlainText().count(text), 1) << report->toPlainText().toStdString();
     other.kill();
     other.waitForFinished();
+}
+
+namespace {
+// Counts the window thread's turns while it lives: the longest time the
+// thread went without one (the window standing still) is kept.
+class StillnessWatch {
+public:
+    StillnessWatch() {
+        m_since.start();
+        m_ticker.setInterval(20);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            const qint64 now = m_since.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_ticker.start();
+    }
+    // The longest time without a turn so far, the time since the last one counted.
+    qint64 Longest() const { return std::max(m_longest, m_since.elapsed() - m_last); }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_since;
+    qint64 m_last = 0, m_longest = 0;
+};
+
+// Starts xclip holding `text` as its copy on `selection` ("clipboard" or
+// "primary") until it ends; true once the program holds it.
+bool CopiedByXclip(QProcess& program, const char* selection, const QString& text) {
+    QClipboard* const clipboard = QApplication::clipboard();
+    QSignalSpy changed(clipboard, std::strcmp(selection, "primary") == 0 ? &QClipboard::selectionChanged
+                                                                          : &QClipboard::dataChanged);
+    program.start("xclip", {"-quiet", "-i", "-selection", selection});
+    if (!program.waitForStarted()) return false;
+    program.write(text.toUtf8());
+    program.closeWriteChannel();
+    return QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000);
+}
+}  // namespace
+
+// A copying program that told the forms of its copy and then stopped (or is
+// busy) before its data is asked: 粘贴, Ctrl+V and 特别粘贴 leave the window
+// answering while the program does not answer, and the copy goes in where
+// the caret was once it does. Only real on a display server: run under Xvfb
+// with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, APasteOfACopyWhoseProgramStoppedAfterTellingItsFormsLeavesTheWindowAnswering) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    const QString text = QStringLiteral("第 9 行 轴力 3.5");
+    struct Case {
+        const char* way;
+        std::function<void()> paste;
+    };
+    const Case cases[] = {
+        {"Ctrl+V", [&] { QTest::keyClick(report.get(), Qt::Key_V, Qt::ControlModifier); }},
+        {"粘贴", [&] { report->OnCmdMsg(kv::cmd::kEditPaste, nullptr); }},
+        {"特别粘贴", [&] { report->OnCmdMsg(kv::cmd::kEditPasteSpecial, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        report->setPlainText("前后");
+        QTextCursor caret = report->textCursor();
+        caret.setPosition(1);
+        report->setTextCursor(caret);
+        QProcess other;
+        ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "its forms told";
+        ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+        const StillnessWatch still;
+        c.paste();
+        QTest::qWait(600);
+        EXPECT_EQ(report->toPlainText(), "前后") << "pasted while the program did not answer";
+        ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == "前" + text + "后"; }, 5000))
+            << report->toPlainText().toStdString();
+        EXPECT_LT(still.Longest(), 500) << "the window stood still";
+        // Its end seen before the next copy (as above).
+        QSignalSpy gone(QApplication::clipboard(), &QClipboard::dataChanged);
+        other.kill();
+        other.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gone.isEmpty(); }, 5000)) << "the copy gone";
+    }
+}
+
+// A middle click pastes another program's selection (X11's primary) where it
+// is clicked: while that program does not answer (stopped, or busy) the
+// window goes on answering, and the text goes in once it does. Only real on
+// a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AMiddleClickPasteOfAStoppedProgramsSelectionLeavesTheWindowAnswering) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    const QString text = QStringLiteral("第 9 行 轴力 3.5");
+    report->setPlainText("前前前后后后");
+    QTextCursor at = report->textCursor();
+    at.setPosition(3);
+    const QPoint click = report->cursorRect(at).center();
+    QProcess other;
+    ASSERT_TRUE(CopiedByXclip(other, "primary", text)) << "the selection taken";
+    ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+    const StillnessWatch still;
+    QTest::mouseClick(report->viewport(), Qt::MiddleButton, {}, click);
+    QTest::qWait(600);
+    EXPECT_EQ(report->toPlainText(), "前前前后后后") << "pasted while the program did not answer";
+    ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == "前前前" + text + "后后后"; }, 5000))
+        << report->toPlainText().toStdString();
+    EXPECT_LT(still.Longest(), 500) << "the window stood still";
+    other.kill();
+    other.waitForFinished();
+}
+
+// A paste of another program's copy is given up, the report left as it is
+// and the message line saying so, when that program answers only after the
+// paste's time, or when the report changed while it was waited for. Only
+// real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, APasteOfAnotherProgramsCopyIsGivenUpWhenItsProgramIsLateOrTheReportChangedMeanwhile) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    struct Wait {
+        Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(800)); }
+        ~Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(5000)); }
+    } wait;
+    QMainWindow window;
+    auto* pane = new QLabel;
+    pane->setObjectName("pane0");
+    window.statusBar()->addWidget(pane);
+    auto* view = new CBbView_KV(doc.get());
+    window.setCentralWidget(view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString text = QStringLiteral("第 9 行 轴力 3.5");
+    struct Case {
+        const char* what;
+        int answerAfterMs;
+        const char* typed;  // meanwhile
+        const char* told;   // on the message line
+    };
+    const Case cases[] = {
+        {"the program answers late", 1600, "", "没有及时应答"},
+        {"a key typed meanwhile", 200, "x", "报告已经改变"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setPlainText("前后");
+        QTextCursor caret = view->textCursor();
+        caret.setPosition(1);
+        view->setTextCursor(caret);
+        pane->clear();
+        QProcess other;
+        ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "its forms told";
+        ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(view, c.typed);
+        const QString typed = view->toPlainText();
+        QTest::qWait(c.answerAfterMs);
+        ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane->text().contains(QString::fromUtf8(c.told)); }, 5000))
+            << pane->text().toStdString();
+        QTest::qWait(500);
+        EXPECT_EQ(view->toPlainText(), typed) << "pasted all the same";
+        // Its end seen before the next copy: else that copy's wait could take
+        // this one's end for it.
+        QSignalSpy gone(QApplication::clipboard(), &QClipboard::dataChanged);
+        other.kill();
+        other.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gone.isEmpty(); }, 5000)) << "the copy gone";
+    }
+}
+
+// What another program's copy pastes is what Qt's clipboard gives of it, in
+// each form the view reads: its text in the display's encodings, HTML in
+// UTF-8 or UTF-16, addresses, RTF. Only real on a display server:
+// run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AnotherProgramsCopyPastesWhatQtsClipboardGivesOfIt) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    const QString html16 = QStringLiteral("<b>第 1 行</b>");
+    QByteArray utf16("\xff\xfe", 2);
+    utf16.append(reinterpret_cast<const char*>(html16.utf16()), html16.size() * 2);
+    const QString url16 = QStringLiteral("file:///tmp/m.txt\n弯矩");
+    const QByteArray moz(reinterpret_cast<const char*>(url16.utf16()), url16.size() * 2);
+    struct Case {
+        const char* form;  // as the program offers it
+        QByteArray bytes;
+        const char* expected;  // the report's text when Qt's text edit reads no such form (RTF)
+    };
+    const Case cases[] = {
+        {"UTF8_STRING", "第 1 行 弯矩 12.5", nullptr},
+        {"STRING", "M = 12.5 \xb5m", nullptr},
+        {"TEXT", "M = 12.5 \xe9", nullptr},
+        {"text/plain;charset=utf-8", "第 1 行", nullptr},
+        {"text/html", "<b>12.5</b> 弯矩", nullptr},
+        {"text/html", utf16, nullptr},
+        {"text/uri-list", "file:///tmp/m.txt\r\n", nullptr},
+        {"text/x-moz-url", moz, nullptr},
+        {"text/rtf", "{\\rtf1 M = 12.5\\par}", "M = 12.5\n"},
+        // Some programs end their text with a zero byte, which is no character.
+        {"UTF8_STRING", QByteArray("第 1 行 弯矩 12.5") + '\0', nullptr},
+        {"STRING", QByteArray("M = 12.5") + '\0', nullptr},
+        {"text/html", QByteArray("<b>12.5</b> 弯矩") + '\0', nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QProcess other;
+        QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+        other.start("xclip", {"-quiet", "-i", "-selection", "clipboard", "-t", c.form});
+        ASSERT_TRUE(other.waitForStarted());
+        other.write(c.bytes);
+        other.closeWriteChannel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy made";
+        ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000)) << "the program answered";
+        QString expected;
+        if (c.expected) {
+            expected = QString::fromUtf8(c.expected);
+        } else {
+            // Qt's own text edit, pasting from Qt's clipboard (the program answers).
+            QTextEdit qt;
+            qt.paste();
+            expected = qt.toPlainText();
+            ASSERT_FALSE(expected.isEmpty()) << "Qt's text edit pasted nothing";
+        }
+        report->clear();
+        report->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == expected; }, 5000))
+            << report->toPlainText().toStdString() << " for " << expected.toStdString();
+        changed.clear();
+        other.kill();
+        other.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy gone";
+    }
+}
+
+// A copy larger than one request of the display carries comes in increments,
+// and is pasted whole. Only real on a display server: run under Xvfb with
+// QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, ALargeCopyOfAnotherProgramIsPastedWhole) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    // xclip gives more than a quarter of the display's largest request
+    // (4 MB under Xvfb) in increments: 3 MB.
+    QString text;
+    for (int k = 0; k < 120000; ++k) text += QStringLiteral("第 %1 行 弯矩 12.5\n").arg(k);
+    QProcess other;
+    ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "its forms told";
+    report->clear();
+    report->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report->document()->isEmpty(); }, 30000)) << "nothing pasted";
+    EXPECT_TRUE(report->toPlainText() == text) << report->toPlainText().size() << " characters of " << text.size();
+    other.kill();
+    other.waitForFinished();
+}
+
+// A program holding the clipboard that answers wrongly (increments without
+// end, each answer twice, a list of forms that is none or names atoms that
+// do not exist) leaves the window answering: what it rightly gives is pasted
+// once, and nothing else; a paste it never completes is given up in its
+// time. Only real on a display server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, AProgramAnsweringWronglyForItsCopyLeavesTheWindowAnsweringAndPastesNoJunk) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+#ifndef KV_COPY_OWNER
+    GTEST_SKIP() << "needs xcb";
+#else
+    struct Wait {
+        Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(1500)); }
+        ~Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(5000)); }
+    } wait;
+    QMainWindow window;
+    auto* pane = new QLabel;
+    pane->setObjectName("pane0");
+    window.statusBar()->addWidget(pane);
+    auto* view = new CBbView_KV(doc.get());
+    window.setCentralWidget(view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct Case {
+        const char* way;
+        int command;
+        const char* pasted;  // the report's text after, the paste settled
+    };
+    const Case cases[] = {
+        {"endless", kv::cmd::kEditPaste, ""},
+        {"twice", kv::cmd::kEditPaste, "html 12.5"},
+        {"twice", kv::cmd::kEditPasteSpecial, "plain 12.5"},
+        {"badforms", kv::cmd::kEditPaste, ""},
+        {"junk", kv::cmd::kEditPaste, "plain 12.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        view->clear();
+        pane->clear();
+        QProcess other;
+        QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
+        other.start(KV_COPY_OWNER, {c.way});
+        ASSERT_TRUE(other.waitForReadyRead(5000)) << "the copy held";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy seen";
+        ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000)) << "its forms told";
+        const StillnessWatch still;
+        view->OnCmdMsg(c.command, nullptr);
+        QTest::qWait(2500);
+        EXPECT_EQ(view->toPlainText(), QString::fromUtf8(c.pasted)) << pane->text().toStdString();
+        EXPECT_LT(still.Longest(), 500) << "the window stood still";
+        changed.clear();
+        other.kill();
+        other.waitForFinished();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy gone";
+    }
+#endif
 }
 
 namespace {

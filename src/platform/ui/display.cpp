@@ -809,6 +809,392 @@ private:
     std::uint64_t m_asked = 0;  // the copy to ask of next
     bool m_appGone = false;
 };
+
+// Asks another program for the data of its copy on the clipboard or its
+// selection, on a thread of its own with a connection of its own, never
+// waiting for it: its forms first (TARGETS), then each form wanted it offers,
+// one after the other; a form longer than one request carries comes in
+// increments, as the display's convention for large selections has it. One
+// question at a time: a later one takes its place, and the program that does
+// not answer within the question's time is given up. The answer, or none, is
+// told to the window thread. The thread lives as long as the program.
+class CopyData {
+public:
+    using Given = std::function<void(std::unique_ptr<QMimeData>)>;
+
+    // The one asker, connected and its thread started at the first call;
+    // null where the data cannot be asked aside.
+    static CopyData* Get() {
+        // Never destroyed: its thread may be waiting as the program ends.
+        static CopyData* const asker = [] {
+            auto* made = new CopyData(qgetenv("DISPLAY"), QtConnection());
+            if (made->m_wake >= 0) return made;
+            delete made;
+            return static_cast<CopyData*>(nullptr);
+        }();
+        return asker;
+    }
+
+    // The window thread's side.
+    bool Ask(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit, QObject* receiver,
+             Given given) {
+        QClipboard* const clipboard = QGuiApplication::clipboard();
+        if (!m_usable.load(std::memory_order_acquire) || !clipboard || mode == QClipboard::FindBuffer) return false;
+        if (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()) return false;
+        const std::uint64_t id = ++m_questions;
+        m_waiting[id] = {receiver, std::move(given)};
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_next = Question{id, mode == QClipboard::Clipboard ? m_clipboard : xcb_atom_t{XCB_ATOM_PRIMARY}, forms,
+                              std::chrono::steady_clock::now() + limit};
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+        return true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // A form as Qt names it, and its bytes as Qt's clipboard gives them.
+    using Forms = std::vector<std::pair<QString, QByteArray>>;
+    struct Question {
+        std::uint64_t id;
+        xcb_atom_t selection;
+        QStringList forms;  // wanted
+        Clock::time_point until;
+    };
+    struct Told {
+        QPointer<QObject> receiver;
+        Given given;
+    };
+    // The question under way on the thread.
+    struct Asking {
+        Question question;
+        xcb_window_t window = XCB_NONE;
+        bool targets = true;  // its forms asked (else a form's data)
+        // The forms to ask for, as Qt names them, and the form each is asked as.
+        std::vector<std::pair<QString, xcb_atom_t>> asked;
+        std::size_t next = 0;  // the one asked now
+        bool incr = false;     // its data coming in increments
+        QByteArray bytes;      // what came of it so far
+        xcb_atom_t type = XCB_ATOM_NONE;
+        Forms given;
+    };
+
+    CopyData(const QByteArray& display, xcb_connection_t* qt) {
+        QClipboard* const clipboard = QGuiApplication::clipboard();
+        if (!qt || !clipboard) return;
+        xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+        if (!connection) return;
+        static const char* const kNames[] = {"CLIPBOARD", "TARGETS", "KV_COPY_DATA", "UTF8_STRING",
+                                             "TEXT",      "INCR",    "KV_COPY_DATA_ASKER"};
+        const auto [selection, targets, property, utf8, text, incr, asker] = Intern(connection, kNames);
+        if (xcb_connection_has_error(connection) || selection == XCB_ATOM_NONE || targets == XCB_ATOM_NONE ||
+            property == XCB_ATOM_NONE || incr == XCB_ATOM_NONE || !SameServer(connection, qt, asker)) {
+            xcb_disconnect(connection);
+            return;
+        }
+        const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake < 0) {
+            xcb_disconnect(connection);
+            return;
+        }
+        m_clipboard = selection;
+        m_targets = targets;
+        m_property = property;
+        m_utf8 = utf8;
+        m_text = text;
+        m_incr = incr;
+        m_wake = wake;
+        try {
+            std::thread([this, connection] { Run(connection); }).detach();
+        } catch (const std::system_error&) {
+            xcb_disconnect(connection);
+            ::close(m_wake);
+            m_wake = -1;
+            return;
+        }
+        m_usable.store(true, std::memory_order_release);
+        // Nothing is told to the window thread once the application goes.
+        qAddPostRoutine([] {
+            if (CopyData* const asker = Get()) {
+                const std::lock_guard<std::mutex> lock(asker->m_lock);
+                asker->m_appGone = true;
+            }
+        });
+    }
+
+    // On the window thread: question `id` answered (`given` null: no answer).
+    void Answered(std::uint64_t id, std::optional<Forms> given) {
+        const auto waiting = m_waiting.find(id);
+        if (waiting == m_waiting.end()) return;
+        const Told told = std::move(waiting->second);
+        m_waiting.erase(waiting);
+        if (!told.receiver) return;
+        std::unique_ptr<QMimeData> data;
+        if (given) {
+            data = std::make_unique<QMimeData>();
+            for (const auto& [form, bytes] : *given) data->setData(form, bytes);
+        }
+        told.given(std::move(data));
+    }
+
+    // On this thread: the answer to `id` handed to the window thread.
+    void Tell(std::uint64_t id, std::optional<Forms> given) {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_appGone) return;
+        QMetaObject::invokeMethod(
+            qGuiApp, [this, id, given = std::move(given)]() mutable { Answered(id, std::move(given)); },
+            Qt::QueuedConnection);
+    }
+
+    // The form Qt's clipboard asks for `form` as among `offered`, and the
+    // forms by their names; none when not offered.
+    xcb_atom_t FormAsked(const QString& form, const std::vector<xcb_atom_t>& offered,
+                         const std::map<xcb_atom_t, QByteArray>& names) const {
+        auto has = [&](xcb_atom_t atom) { return std::find(offered.begin(), offered.end(), atom) != offered.end(); };
+        auto named = [&](const QByteArray& name) -> xcb_atom_t {
+            for (const xcb_atom_t atom : offered)
+                if (const auto known = names.find(atom); known != names.end() && known->second == name) return atom;
+            return XCB_ATOM_NONE;
+        };
+        if (form == QLatin1String("text/plain")) {
+            for (const xcb_atom_t atom : {m_utf8, xcb_atom_t{XCB_ATOM_STRING}, m_text})
+                if (atom != XCB_ATOM_NONE && has(atom)) return atom;
+        }
+        if (const xcb_atom_t atom = named(form.toLatin1())) return atom;
+        if (form == QLatin1String("text/uri-list")) return named("text/x-moz-url");
+        return XCB_ATOM_NONE;
+    }
+
+    // The bytes of `form` as Qt's clipboard gives them, from `bytes` of form
+    // `atom` (named `name`).
+    QByteArray AsQtGives(const QString& form, xcb_atom_t atom, const QByteArray& name, QByteArray bytes) const {
+        if (form == QLatin1String("text/plain")) {
+            // Some programs end their text with a zero byte: no character of it.
+            if (bytes.endsWith('\0')) bytes.chop(1);
+            if (atom == XCB_ATOM_STRING || atom == m_text)
+                return QString::fromLatin1(bytes).toUtf8();  // Latin-1 by the display's convention
+            return bytes;
+        }
+        if ((form == QLatin1String("text/html") || form == QLatin1String("text/uri-list")) && bytes.size() > 1) {
+            // Some programs give these in UTF-16, with or without a byte
+            // order mark.
+            const auto first = static_cast<quint8>(bytes[0]), second = static_cast<quint8>(bytes[1]);
+            if ((first == 0xff && second == 0xfe) || (first == 0xfe && second == 0xff) || (first != 0 && second == 0) ||
+                (first == 0 && second != 0)) {
+                QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+                // An address and its title on lines of their own: the address.
+                if (name == "text/x-moz-url") text = text.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n');
+                return text.toUtf8();
+            }
+            // Bytes of an 8-bit encoding, perhaps ending in a zero byte.
+            if (bytes.endsWith('\0')) bytes.chop(1);
+        }
+        return bytes;
+    }
+
+    // The forms offered in the answer in `property` of `window`, and their names.
+    std::vector<xcb_atom_t> ReadTargets(xcb_connection_t* connection, xcb_window_t window,
+                                        std::map<xcb_atom_t, QByteArray>& names) const {
+        std::vector<xcb_atom_t> atoms;
+        xcb_get_property_reply_t* const reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 1, window, m_property, XCB_ATOM_ANY, 0, 1 << 14), nullptr);
+        if (!reply) return atoms;
+        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
+        for (const xcb_atom_t atom : atoms)
+            if (atom != XCB_ATOM_NONE && !names.count(atom) &&
+                std::none_of(asked.begin(), asked.end(), [atom](const auto& a) { return a.first == atom; }))
+                asked.push_back({atom, xcb_get_atom_name(connection, atom)});
+        for (const auto& [atom, cookie] : asked) {
+            xcb_get_atom_name_reply_t* const name = xcb_get_atom_name_reply(connection, cookie, nullptr);
+            names[atom] = name ? QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name))
+                               : QByteArray();
+            std::free(name);
+        }
+        return atoms;
+    }
+
+    // The property our answers come in, read whole and deleted (which asks
+    // for the next increment); null when there is none.
+    QByteArray ReadData(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t* type) const {
+        xcb_get_property_reply_t* const reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 1, window, m_property, XCB_ATOM_ANY, 0, UINT32_MAX / 4),
+            nullptr);
+        if (!reply) return {};
+        *type = reply->type;
+        const int size = xcb_get_property_value_length(reply);
+        QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)), size);
+        if (bytes.isNull()) bytes = QByteArray("");
+        std::free(reply);
+        return bytes;
+    }
+
+    void Run(xcb_connection_t* connection) {
+        const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        std::map<xcb_atom_t, QByteArray> names;  // the atoms' names asked so far
+        std::optional<Asking> now;
+        // The windows of questions given up before their answer came, oldest
+        // first: a program answering into a window gone is told an error, and
+        // some take that as fatal. A few at most.
+        constexpr std::size_t kUnansweredKept = 16;
+        std::deque<xcb_window_t> unanswered;
+        auto giveUp = [&](bool waiting) {
+            Tell(now->question.id, std::nullopt);
+            if (waiting) {
+                unanswered.push_back(now->window);
+                if (unanswered.size() > kUnansweredKept) {
+                    xcb_destroy_window(connection, unanswered.front());
+                    unanswered.pop_front();
+                }
+            } else {
+                xcb_destroy_window(connection, now->window);
+            }
+            now.reset();
+        };
+        // The next form asked for, or the answer told when none is left.
+        auto askNext = [&] {
+            if (now->next < now->asked.size()) {
+                xcb_convert_selection(connection, now->window, now->question.selection,
+                                      now->asked[now->next].second, m_property, XCB_CURRENT_TIME);
+                return;
+            }
+            Tell(now->question.id, std::move(now->given));
+            xcb_destroy_window(connection, now->window);
+            now.reset();
+        };
+        // The form asked now has come whole (`bytes` null: refused).
+        auto formCame = [&](QByteArray bytes) {
+            const auto& [form, atom] = now->asked[now->next];
+            if (!bytes.isNull()) now->given.emplace_back(form, AsQtGives(form, atom, names[atom], std::move(bytes)));
+            now->incr = false;
+            now->bytes = QByteArray();
+            ++now->next;
+            askNext();
+        };
+        for (;;) {
+            std::optional<Question> next;
+            {
+                const std::lock_guard<std::mutex> lock(m_lock);
+                next.swap(m_next);
+            }
+            if (next && now) giveUp(true);
+            if (next && !screen) Tell(next->id, std::nullopt);
+            if (next && screen) {
+                now.emplace();
+                now->question = std::move(*next);
+                now->window = xcb_generate_id(connection);
+                // Told when the program writes an increment.
+                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_create_window(connection, 0, now->window, screen->root, -1, -1, 1, 1, 0,
+                                  XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+                xcb_convert_selection(connection, now->window, now->question.selection, m_targets, m_property,
+                                      XCB_CURRENT_TIME);
+            }
+            for (;;) {
+                xcb_flush(connection);
+                xcb_generic_event_t* const event = xcb_poll_for_event(connection);
+                if (!event) break;
+                const int type = event->response_type & 0x7f;
+                if (type == XCB_SELECTION_NOTIFY) {
+                    const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+                    // An answer to what is asked now: data of another form (an
+                    // answer sent twice, say) is no answer to it.
+                    const bool asked =
+                        now && notify->requestor == now->window && notify->selection == now->question.selection &&
+                        (notify->property == XCB_ATOM_NONE ||
+                         notify->target == (now->targets ? m_targets : now->asked[now->next].second));
+                    if (asked && now->targets) {
+                        now->targets = false;
+                        if (notify->property == XCB_ATOM_NONE) {
+                            // Refused (or no program holds it now): no forms.
+                            askNext();
+                        } else {
+                            const std::vector<xcb_atom_t> offered = ReadTargets(connection, now->window, names);
+                            // In the order the program offers them.
+                            std::vector<std::pair<QString, xcb_atom_t>> asked;
+                            for (const QString& form : now->question.forms)
+                                if (const xcb_atom_t atom = FormAsked(form, offered, names); atom != XCB_ATOM_NONE)
+                                    asked.emplace_back(form, atom);
+                            std::stable_sort(asked.begin(), asked.end(), [&](const auto& a, const auto& b) {
+                                return std::find(offered.begin(), offered.end(), a.second) <
+                                       std::find(offered.begin(), offered.end(), b.second);
+                            });
+                            now->asked = std::move(asked);
+                            askNext();
+                        }
+                    } else if (asked && !now->incr) {
+                        if (notify->property == XCB_ATOM_NONE) {
+                            formCame(QByteArray());
+                        } else {
+                            xcb_atom_t got = XCB_ATOM_NONE;
+                            QByteArray bytes = ReadData(connection, now->window, &got);
+                            if (got == m_incr) {
+                                // The increments start once the property is deleted (read).
+                                now->incr = true;
+                                now->bytes = QByteArray("");
+                            } else {
+                                formCame(std::move(bytes));
+                            }
+                        }
+                    } else {
+                        // A late answer to a question given up: its window goes now.
+                        const auto late = std::find(unanswered.begin(), unanswered.end(), notify->requestor);
+                        if (late != unanswered.end()) {
+                            xcb_destroy_window(connection, *late);
+                            unanswered.erase(late);
+                        }
+                    }
+                } else if (type == XCB_PROPERTY_NOTIFY) {
+                    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                    if (now && now->incr && change->window == now->window && change->atom == m_property &&
+                        change->state == XCB_PROPERTY_NEW_VALUE) {
+                        xcb_atom_t got = XCB_ATOM_NONE;
+                        const QByteArray piece = ReadData(connection, now->window, &got);
+                        if (piece.isEmpty())
+                            formCame(std::move(now->bytes));  // the last increment is empty
+                        else
+                            now->bytes += piece;
+                    }
+                }
+                std::free(event);
+            }
+            if (xcb_connection_has_error(connection)) {
+                // Qt's clipboard is asked from now on; a question under way is given up.
+                m_usable.store(false, std::memory_order_release);
+                if (now) Tell(now->question.id, std::nullopt);
+                return;
+            }
+            if (now && Clock::now() >= now->question.until) giveUp(true);
+            int wait = -1;
+            if (now)
+                wait = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
+                    0, std::chrono::ceil<std::chrono::milliseconds>(now->question.until - Clock::now()).count()));
+            pollfd waits[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {m_wake, POLLIN, 0}};
+            ::poll(waits, 2, wait);
+            std::uint64_t woken = 0;
+            [[maybe_unused]] const ssize_t read = ::read(m_wake, &woken, sizeof woken);
+        }
+    }
+
+    // Set before the thread starts.
+    xcb_atom_t m_clipboard = XCB_ATOM_NONE, m_targets = XCB_ATOM_NONE, m_property = XCB_ATOM_NONE;
+    xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_text = XCB_ATOM_NONE, m_incr = XCB_ATOM_NONE;
+    int m_wake = -1;  // told of each question
+    std::atomic<bool> m_usable{false};
+    // The window thread's.
+    std::uint64_t m_questions = 0;
+    std::map<std::uint64_t, Told> m_waiting;
+    // Shared.
+    std::mutex m_lock;
+    std::optional<Question> m_next;  // the question to ask next
+    bool m_appGone = false;
+};
 }  // namespace
 #endif
 
@@ -863,6 +1249,21 @@ void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told)
     (void)receiver;
     (void)told;
 #endif
+}
+
+bool AskOtherProgramsCopy(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit,
+                          QObject* receiver, std::function<void(std::unique_ptr<QMimeData>)> given) {
+#ifdef KV_ASK_XCB
+    if (!QtConnection()) return false;
+    if (CopyData* const asker = CopyData::Get()) return asker->Ask(mode, forms, limit, receiver, std::move(given));
+#else
+    (void)mode;
+    (void)forms;
+    (void)limit;
+    (void)receiver;
+    (void)given;
+#endif
+    return false;
 }
 
 std::size_t LargeFormsHeldForTesting::RequestsWaiting() const {

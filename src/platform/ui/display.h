@@ -1,11 +1,15 @@
 #pragma once
 // What the display server lets one program hand another in a single request.
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include <QClipboard>
 #include <QStringList>
 
+class QMimeData;
 class QObject;
 
 namespace kv::platform::ui {
@@ -61,6 +65,22 @@ std::optional<OtherProgramsCopy> OtherProgramsCopyForms();
 // on, and each copy made since as it is made. Nothing where the forms are not
 // asked aside.
 void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told);
+
+// Another program's copy on the clipboard, or its selection (`mode`), asked
+// for its data on a thread of the program's own with a connection of its own
+// to the display server, as its forms are (OtherProgramsCopyForms): the window
+// thread never waits for that program. `given` is called once on the window
+// thread, while `receiver` lives, with the data in those of `forms` (Qt's
+// names: "text/plain", "text/html", "text/rtf", ...) the copy offers, in the
+// order the program offers them and as Qt's clipboard would give them (none
+// when it refused); or with null when the program did not answer within
+// `limit` (the question is given up then), or a later question took this
+// one's place.
+// False, `given` never called, where the data cannot be asked aside: the copy
+// is this program's, there is no X11 display or no connection of our own, or
+// the selection is not X11's. Qt's clipboard is asked then.
+bool AskOtherProgramsCopy(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit,
+                          QObject* receiver, std::function<void(std::unique_ptr<QMimeData>)> given);
 
 // Holds the thread that sends the large forms (AnswerLargeFormsAside) before
 // it next takes the requests handed to it and the display server's events,
