@@ -1589,13 +1589,20 @@ void CBbView_KV::DragSelection() {
     }
     auto* drag = new QDrag(viewport());
     drag->setMimeData(data);
+    // The display's drag keeps the drag, and its part, for a program that
+    // took the drop and reads it afterwards, and lets both go once that
+    // program is done: that may be before the drag returns here.
+    const QPointer<QDrag> dragKept(drag);
+    const QPointer<QMimeData> partKept(data);
     // Moved within the view (its drop takes the part out where it was); what
     // another program takes is a copy, whatever it answers: the report stays
     // as it was.
     if (isReadOnly()) drag->exec(Qt::CopyAction, Qt::CopyAction);
     else drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    // Let go outside this program: a part offered to none is said to be too large.
-    if (part && part->OfferedToNoOtherProgram() && !drag->target()) part->TellTooLarge(part->TextBytes());
+    // Let go outside this program: a part offered to none is said to be too
+    // large (a part let go already went to another program).
+    if (part && dragKept && partKept && part->OfferedToNoOtherProgram() && !dragKept->target())
+        part->TellTooLarge(part->TextBytes());
 }
 
 void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
