@@ -990,7 +990,13 @@ public:
     void TellTooLarge(std::size_t bytes) const {
         if (m_toldTooLarge) return;
         m_toldTooLarge = true;
-        const double megabytes = static_cast<double>(bytes) / (1 << 20), most = static_cast<double>(m_bound) / (1 << 20);
+        TellDropTooLarge(bytes, m_bound);
+    }
+    std::size_t Bound() const { return m_bound; }
+    // Says that `bytes` were too large for a drop in another program, which
+    // takes `bound` at most.
+    static void TellDropTooLarge(std::size_t bytes, std::size_t bound) {
+        const double megabytes = static_cast<double>(bytes) / (1 << 20), most = static_cast<double>(bound) / (1 << 20);
         char text[400];
         std::snprintf(text, sizeof text,
                       "拖动的内容有 %.1f MB，一次拖放最多只能带给其他程序 %.1f MB，没有拖过去。\n"
@@ -1592,17 +1598,18 @@ void CBbView_KV::DragSelection() {
     // The display's drag keeps the drag, and its part, for a program that
     // took the drop and reads it afterwards, and lets both go once that
     // program is done: that may be before the drag returns here.
+    // What is said of a part offered to none is known before the drag.
     const QPointer<QDrag> dragKept(drag);
-    const QPointer<QMimeData> partKept(data);
+    const bool offeredToNone = part && part->OfferedToNoOtherProgram();
+    const std::size_t partBytes = offeredToNone ? part->TextBytes() : 0, bound = offeredToNone ? part->Bound() : 0;
     // Moved within the view (its drop takes the part out where it was); what
     // another program takes is a copy, whatever it answers: the report stays
     // as it was.
     if (isReadOnly()) drag->exec(Qt::CopyAction, Qt::CopyAction);
     else drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // Let go outside this program: a part offered to none is said to be too
-    // large (a part let go already went to another program).
-    if (part && dragKept && partKept && part->OfferedToNoOtherProgram() && !dragKept->target())
-        part->TellTooLarge(part->TextBytes());
+    // large. The part is not read here: the drag may be gone already.
+    if (offeredToNone && !(dragKept && dragKept->target())) SelectionData::TellDropTooLarge(partBytes, bound);
 }
 
 void CBbView_KV::mouseReleaseEvent(QMouseEvent* event) {
