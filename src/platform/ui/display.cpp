@@ -562,26 +562,111 @@ SelectionRequests* Requests() {
 }
 
 
+// What the askers of another program's copy share: a connection of their own
+// to the display server Qt's connection is to, a thread of their own that
+// lives as long as the program, woken through an eventfd, and answers handed
+// to the window thread until the application goes. `Asker` makes itself
+// through Connect and runs the thread in its Run(connection).
+template <class Asker>
+class AsideAsker {
+public:
+    // The one asker, connected and its thread started at the first call;
+    // null where it cannot ask aside.
+    static Asker* Get() {
+        // Never destroyed: its thread may be waiting as the program ends.
+        static Asker* const asker = [] {
+            auto* made = new Asker(qgetenv("DISPLAY"), QtConnection());
+            if (made->m_wake >= 0) return made;
+            delete made;
+            return static_cast<Asker*>(nullptr);
+        }();
+        return asker;
+    }
+
+protected:
+    AsideAsker() = default;
+
+    // Connected to `display` when it is the server Qt's connection `qt` is
+    // to, with the atoms of `names` (the first `needed` of them must be
+    // there; the last names the property that tells the server is the same):
+    // `take` is given them before the thread starts. False, nothing left
+    // open, where there is no clipboard or any of it fails.
+    template <std::size_t N, class Take>
+    bool Connect(const QByteArray& display, xcb_connection_t* qt, const char* const (&names)[N], std::size_t needed,
+                 Take take) {
+        static_assert(N >= 1);
+        if (!qt || !QGuiApplication::clipboard()) return false;
+        xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+        if (!connection) return false;
+        const std::array<xcb_atom_t, N> atoms = Intern(connection, names);
+        const auto neededEnd = atoms.begin() + std::min(needed, N);
+        if (xcb_connection_has_error(connection) || std::find(atoms.begin(), neededEnd, XCB_ATOM_NONE) != neededEnd ||
+            !SameServer(connection, qt, atoms.back())) {
+            xcb_disconnect(connection);
+            return false;
+        }
+        const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake < 0) {
+            xcb_disconnect(connection);
+            return false;
+        }
+        take(atoms);
+        m_wake = wake;
+        try {
+            std::thread([this, connection] { static_cast<Asker*>(this)->Run(connection); }).detach();
+        } catch (const std::system_error&) {
+            xcb_disconnect(connection);
+            ::close(m_wake);
+            m_wake = -1;
+            return false;
+        }
+        m_usable.store(true, std::memory_order_release);
+        // Nothing is told to the window thread once the application goes.
+        qAddPostRoutine([] {
+            if (Asker* const asker = Get()) {
+                const std::lock_guard<std::mutex> lock(asker->m_lock);
+                asker->m_appGone = true;
+            }
+        });
+        return true;
+    }
+
+    // The thread woken (a question for it).
+    void Wake() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+    }
+    // On the thread: waits until the display server or Wake has something
+    // for it, at most `ms` milliseconds (-1: no end).
+    void Await(xcb_connection_t* connection, int ms) {
+        pollfd waits[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {m_wake, POLLIN, 0}};
+        ::poll(waits, 2, ms);
+        std::uint64_t woken = 0;
+        [[maybe_unused]] const ssize_t read = ::read(m_wake, &woken, sizeof woken);
+    }
+    // On the thread: `told` run on the window thread, unless the application is gone.
+    template <class Told>
+    void ToWindowThread(Told told) {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_appGone) return;
+        QMetaObject::invokeMethod(qGuiApp, std::move(told), Qt::QueuedConnection);
+    }
+
+    int m_wake = -1;  // told of each question
+    std::atomic<bool> m_usable{false};
+    std::mutex m_lock;  // of what the thread and the window thread share
+
+private:
+    bool m_appGone = false;
+};
+
 // Asks another program which forms its copy on the clipboard offers (its
 // TARGETS), on a thread of its own with a connection of its own, never
 // waiting for it: a copy made since replaces the question (a new window
 // asks, so that a late answer to the old one is told apart), and an answer
 // is told to the window thread. The thread lives as long as the program.
-class CopyForms {
+class CopyForms : public AsideAsker<CopyForms> {
 public:
-    // The one asker, connected and its thread started at the first call;
-    // null where the forms cannot be asked aside.
-    static CopyForms* Get() {
-        // Never destroyed: its thread may be waiting as the program ends.
-        static CopyForms* const asker = [] {
-            auto* made = new CopyForms(qgetenv("DISPLAY"), QtConnection());
-            if (made->m_wake >= 0) return made;
-            delete made;
-            return static_cast<CopyForms*>(nullptr);
-        }();
-        return asker;
-    }
-
     // The window thread's side.
     std::optional<OtherProgramsCopy> Forms() {
         QClipboard* const clipboard = QGuiApplication::clipboard();
@@ -606,52 +691,25 @@ public:
     }
 
 private:
+    friend class AsideAsker<CopyForms>;
 
     CopyForms(const QByteArray& display, xcb_connection_t* qt) {
-        QClipboard* const clipboard = QGuiApplication::clipboard();
-        if (!qt || !clipboard) return;
-        xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-        if (!connection) return;
+        // The selection, the request for forms and our property come first: needed.
         static const char* const kNames[] = {"CLIPBOARD",   "TARGETS", "KV_COPY_FORMS",
                                              "UTF8_STRING", "TEXT",    "KV_COPY_FORMS_ASKER"};
-        const auto [selection, targets, property, utf8, text, asker] = Intern(connection, kNames);
-        if (xcb_connection_has_error(connection) || selection == XCB_ATOM_NONE || targets == XCB_ATOM_NONE ||
-            property == XCB_ATOM_NONE || !SameServer(connection, qt, asker)) {
-            xcb_disconnect(connection);
-            return;
-        }
-        const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (wake < 0) {
-            xcb_disconnect(connection);
-            return;
-        }
-        m_selection = selection;
-        m_targets = targets;
-        m_property = property;
-        m_utf8 = utf8;
-        m_text = text;
-        m_wake = wake;
-        try {
-            std::thread([this, connection] { Run(connection); }).detach();
-        } catch (const std::system_error&) {
-            xcb_disconnect(connection);
-            ::close(m_wake);
-            m_wake = -1;
-            return;
-        }
-        m_usable.store(true, std::memory_order_release);
+        const bool connected = Connect(display, qt, kNames, 3, [this](const auto& atoms) {
+            m_selection = atoms[0];
+            m_targets = atoms[1];
+            m_property = atoms[2];
+            m_utf8 = atoms[3];
+            m_text = atoms[4];
+        });
+        if (!connected) return;
         // Never disconnected: the asker lives as long as the application.
-        QObject::connect(clipboard, &QClipboard::dataChanged, qGuiApp, [this] {
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, qGuiApp, [this] {
             ++m_copy;
             m_forms.reset();
             if (!QGuiApplication::clipboard()->ownsClipboard()) Ask();
-        });
-        // Nothing is told to the window thread once the application goes.
-        qAddPostRoutine([] {
-            if (CopyForms* const asker = Get()) {
-                const std::lock_guard<std::mutex> lock(asker->m_lock);
-                asker->m_appGone = true;
-            }
         });
     }
 
@@ -661,8 +719,7 @@ private:
             const std::lock_guard<std::mutex> lock(m_lock);
             m_asked = m_copy;
         }
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+        Wake();
     }
 
     // On the window thread: the forms the program answered for copy `copy`.
@@ -743,10 +800,7 @@ private:
                 m_usable.store(false, std::memory_order_release);
                 return;
             }
-            pollfd waits[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {m_wake, POLLIN, 0}};
-            ::poll(waits, 2, -1);
-            std::uint64_t woken = 0;
-            [[maybe_unused]] const ssize_t read = ::read(m_wake, &woken, sizeof woken);
+            Await(connection, -1);
         }
     }
 
@@ -789,25 +843,18 @@ private:
 
     // On this thread: the answer for copy `copy` handed to the window thread.
     void Tell(std::uint64_t copy, const QStringList& forms) {
-        const std::lock_guard<std::mutex> lock(m_lock);
-        if (m_appGone) return;
-        QMetaObject::invokeMethod(
-            qGuiApp, [this, copy, forms] { Answered(copy, forms); }, Qt::QueuedConnection);
+        ToWindowThread([this, copy, forms] { Answered(copy, forms); });
     }
 
     // Set before the thread starts.
     xcb_atom_t m_selection = XCB_ATOM_NONE, m_targets = XCB_ATOM_NONE, m_property = XCB_ATOM_NONE;
     xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_text = XCB_ATOM_NONE;
-    int m_wake = -1;  // told of each question
-    std::atomic<bool> m_usable{false};
     // The window thread's.
     std::uint64_t m_copy = 1;      // the clipboard's copies seen, this one counted
     std::uint64_t m_askedFor = 0;  // the copy last asked of
     std::optional<QStringList> m_forms;  // the current copy's, once answered
     // Shared.
-    std::mutex m_lock;
     std::uint64_t m_asked = 0;  // the copy to ask of next
-    bool m_appGone = false;
 };
 
 // Asks another program for the data of its copy on the clipboard or its
@@ -818,22 +865,9 @@ private:
 // question at a time: a later one takes its place, and the program that does
 // not answer within the question's time is given up. The answer, or none, is
 // told to the window thread. The thread lives as long as the program.
-class CopyData {
+class CopyData : public AsideAsker<CopyData> {
 public:
     using Given = std::function<void(std::unique_ptr<QMimeData>)>;
-
-    // The one asker, connected and its thread started at the first call;
-    // null where the data cannot be asked aside.
-    static CopyData* Get() {
-        // Never destroyed: its thread may be waiting as the program ends.
-        static CopyData* const asker = [] {
-            auto* made = new CopyData(qgetenv("DISPLAY"), QtConnection());
-            if (made->m_wake >= 0) return made;
-            delete made;
-            return static_cast<CopyData*>(nullptr);
-        }();
-        return asker;
-    }
 
     // The window thread's side.
     bool Ask(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit, QObject* receiver,
@@ -848,12 +882,12 @@ public:
             m_next = Question{id, mode == QClipboard::Clipboard ? m_clipboard : xcb_atom_t{XCB_ATOM_PRIMARY}, forms,
                               std::chrono::steady_clock::now() + limit};
         }
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+        Wake();
         return true;
     }
 
 private:
+    friend class AsideAsker<CopyData>;
     using Clock = std::chrono::steady_clock;
     // A form as Qt names it, and its bytes as Qt's clipboard gives them.
     using Forms = std::vector<std::pair<QString, QByteArray>>;
@@ -882,45 +916,17 @@ private:
     };
 
     CopyData(const QByteArray& display, xcb_connection_t* qt) {
-        QClipboard* const clipboard = QGuiApplication::clipboard();
-        if (!qt || !clipboard) return;
-        xcb_connection_t* const connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-        if (!connection) return;
-        static const char* const kNames[] = {"CLIPBOARD", "TARGETS", "KV_COPY_DATA", "UTF8_STRING",
-                                             "TEXT",      "INCR",    "KV_COPY_DATA_ASKER"};
-        const auto [selection, targets, property, utf8, text, incr, asker] = Intern(connection, kNames);
-        if (xcb_connection_has_error(connection) || selection == XCB_ATOM_NONE || targets == XCB_ATOM_NONE ||
-            property == XCB_ATOM_NONE || incr == XCB_ATOM_NONE || !SameServer(connection, qt, asker)) {
-            xcb_disconnect(connection);
-            return;
-        }
-        const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (wake < 0) {
-            xcb_disconnect(connection);
-            return;
-        }
-        m_clipboard = selection;
-        m_targets = targets;
-        m_property = property;
-        m_utf8 = utf8;
-        m_text = text;
-        m_incr = incr;
-        m_wake = wake;
-        try {
-            std::thread([this, connection] { Run(connection); }).detach();
-        } catch (const std::system_error&) {
-            xcb_disconnect(connection);
-            ::close(m_wake);
-            m_wake = -1;
-            return;
-        }
-        m_usable.store(true, std::memory_order_release);
-        // Nothing is told to the window thread once the application goes.
-        qAddPostRoutine([] {
-            if (CopyData* const asker = Get()) {
-                const std::lock_guard<std::mutex> lock(asker->m_lock);
-                asker->m_appGone = true;
-            }
+        // The selection, the request for forms, our property and the mark of
+        // increments come first: needed.
+        static const char* const kNames[] = {"CLIPBOARD",   "TARGETS", "KV_COPY_DATA", "INCR",
+                                             "UTF8_STRING", "TEXT",    "KV_COPY_DATA_ASKER"};
+        Connect(display, qt, kNames, 4, [this](const auto& atoms) {
+            m_clipboard = atoms[0];
+            m_targets = atoms[1];
+            m_property = atoms[2];
+            m_incr = atoms[3];
+            m_utf8 = atoms[4];
+            m_text = atoms[5];
         });
     }
 
@@ -941,11 +947,7 @@ private:
 
     // On this thread: the answer to `id` handed to the window thread.
     void Tell(std::uint64_t id, std::optional<Forms> given) {
-        const std::lock_guard<std::mutex> lock(m_lock);
-        if (m_appGone) return;
-        QMetaObject::invokeMethod(
-            qGuiApp, [this, id, given = std::move(given)]() mutable { Answered(id, std::move(given)); },
-            Qt::QueuedConnection);
+        ToWindowThread([this, id, given = std::move(given)]() mutable { Answered(id, std::move(given)); });
     }
 
     // The form Qt's clipboard asks for `form` as among `offered`, and the
@@ -1175,25 +1177,18 @@ private:
             if (now)
                 wait = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
                     0, std::chrono::ceil<std::chrono::milliseconds>(now->question.until - Clock::now()).count()));
-            pollfd waits[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {m_wake, POLLIN, 0}};
-            ::poll(waits, 2, wait);
-            std::uint64_t woken = 0;
-            [[maybe_unused]] const ssize_t read = ::read(m_wake, &woken, sizeof woken);
+            Await(connection, wait);
         }
     }
 
     // Set before the thread starts.
     xcb_atom_t m_clipboard = XCB_ATOM_NONE, m_targets = XCB_ATOM_NONE, m_property = XCB_ATOM_NONE;
     xcb_atom_t m_utf8 = XCB_ATOM_NONE, m_text = XCB_ATOM_NONE, m_incr = XCB_ATOM_NONE;
-    int m_wake = -1;  // told of each question
-    std::atomic<bool> m_usable{false};
     // The window thread's.
     std::uint64_t m_questions = 0;
     std::map<std::uint64_t, Told> m_waiting;
     // Shared.
-    std::mutex m_lock;
     std::optional<Question> m_next;  // the question to ask next
-    bool m_appGone = false;
 };
 }  // namespace
 #endif
