@@ -562,6 +562,36 @@ SelectionRequests* Requests() {
 }
 
 
+// The forms offered in the answer in `property` of `window` (a list of
+// atoms), with the names of those not in `names` yet added there; none when
+// the program wrote no list of atoms.
+std::vector<xcb_atom_t> ReadOffered(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                                    std::map<xcb_atom_t, QByteArray>& names) {
+    std::vector<xcb_atom_t> atoms;
+    // A few hundred forms at most in practice: 64 kB of atoms is plenty.
+    xcb_get_property_reply_t* const reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 1, window, property, XCB_ATOM_ANY, 0, 1 << 14), nullptr);
+    if (!reply) return atoms;
+    if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    // The names not known yet asked all at once: one round trip.
+    std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
+    for (const xcb_atom_t atom : atoms)
+        if (atom != XCB_ATOM_NONE && !names.count(atom) &&
+            std::none_of(asked.begin(), asked.end(), [atom](const auto& a) { return a.first == atom; }))
+            asked.push_back({atom, xcb_get_atom_name(connection, atom)});
+    for (const auto& [atom, cookie] : asked) {
+        xcb_get_atom_name_reply_t* const name = xcb_get_atom_name_reply(connection, cookie, nullptr);
+        names[atom] = name ? QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name))
+                           : QByteArray();
+        std::free(name);
+    }
+    return atoms;
+}
+
 // What the askers of another program's copy share: a connection of their own
 // to the display server Qt's connection is to, a thread of their own that
 // lives as long as the program, woken through an eventfd, and answers handed
@@ -810,29 +840,7 @@ private:
                      std::map<xcb_atom_t, QByteArray>& names) const {
         QStringList forms;
         if (property == XCB_ATOM_NONE) return forms;
-        // A few hundred forms at most in practice: 64 kB of atoms is plenty.
-        xcb_get_property_reply_t* const reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 1, window, property, XCB_ATOM_ANY, 0, 1 << 14), nullptr);
-        if (!reply) return forms;
-        std::vector<xcb_atom_t> atoms;
-        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        // The names not known yet asked all at once: one round trip.
-        std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
-        for (const xcb_atom_t atom : atoms)
-            if (atom != XCB_ATOM_NONE && !names.count(atom) &&
-                std::none_of(asked.begin(), asked.end(), [atom](const auto& a) { return a.first == atom; }))
-                asked.push_back({atom, xcb_get_atom_name(connection, atom)});
-        for (const auto& [atom, cookie] : asked) {
-            xcb_get_atom_name_reply_t* const name = xcb_get_atom_name_reply(connection, cookie, nullptr);
-            names[atom] = name ? QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name))
-                               : QByteArray();
-            std::free(name);
-        }
-        for (const xcb_atom_t atom : atoms) {
+        for (const xcb_atom_t atom : ReadOffered(connection, window, property, names)) {
             const auto known = names.find(atom);
             if (known == names.end() || known->second.isEmpty()) continue;
             const QString form = FormName(atom, known->second);
@@ -996,32 +1004,6 @@ private:
         return bytes;
     }
 
-    // The forms offered in the answer in `property` of `window`, and their names.
-    std::vector<xcb_atom_t> ReadTargets(xcb_connection_t* connection, xcb_window_t window,
-                                        std::map<xcb_atom_t, QByteArray>& names) const {
-        std::vector<xcb_atom_t> atoms;
-        xcb_get_property_reply_t* const reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 1, window, m_property, XCB_ATOM_ANY, 0, 1 << 14), nullptr);
-        if (!reply) return atoms;
-        if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
-        for (const xcb_atom_t atom : atoms)
-            if (atom != XCB_ATOM_NONE && !names.count(atom) &&
-                std::none_of(asked.begin(), asked.end(), [atom](const auto& a) { return a.first == atom; }))
-                asked.push_back({atom, xcb_get_atom_name(connection, atom)});
-        for (const auto& [atom, cookie] : asked) {
-            xcb_get_atom_name_reply_t* const name = xcb_get_atom_name_reply(connection, cookie, nullptr);
-            names[atom] = name ? QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name))
-                               : QByteArray();
-            std::free(name);
-        }
-        return atoms;
-    }
-
     // The property our answers come in, read whole and deleted (which asks
     // for the next increment); null when there is none.
     QByteArray ReadData(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t* type) const {
@@ -1117,7 +1099,7 @@ private:
                             // Refused (or no program holds it now): no forms.
                             askNext();
                         } else {
-                            const std::vector<xcb_atom_t> offered = ReadTargets(connection, now->window, names);
+                            const std::vector<xcb_atom_t> offered = ReadOffered(connection, now->window, m_property, names);
                             // In the order the program offers them.
                             std::vector<std::pair<QString, xcb_atom_t>> asked;
                             for (const QString& form : now->question.forms)
