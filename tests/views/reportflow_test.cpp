@@ -1061,18 +1061,96 @@ private:
     qint64 m_last = 0, m_longest = 0;
 };
 
-// Starts xclip holding `text` as its copy on `selection` ("clipboard" or
-// "primary") until it ends; true once the program holds it.
-bool CopiedByXclip(QProcess& program, const char* selection, const QString& text) {
-    QClipboard* const clipboard = QApplication::clipboard();
-    QSignalSpy changed(clipboard, std::strcmp(selection, "primary") == 0 ? &QClipboard::selectionChanged
-                                                                          : &QClipboard::dataChanged);
-    program.start("xclip", {"-quiet", "-i", "-selection", selection});
-    if (!program.waitForStarted()) return false;
-    program.write(text.toUtf8());
-    program.closeWriteChannel();
-    return QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000);
-}
+// Another program holding the clipboard, or the selection, for a test: xclip
+// holding a text, or the stand-in owner answering in its way. It is held once
+// its copy is seen and, on the clipboard, its forms told. The program ends
+// with the holder, or at End.
+class HeldCopy {
+public:
+    HeldCopy() = default;
+    HeldCopy(const HeldCopy&) = delete;
+    HeldCopy& operator=(const HeldCopy&) = delete;
+    ~HeldCopy() {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
+    // xclip holding `bytes` on `selection` ("clipboard" or "primary") until
+    // it ends, as form `form` (its own text forms where none is named).
+    testing::AssertionResult ByXclip(const char* selection, const QByteArray& bytes, const char* form = nullptr) {
+        m_primary = std::strcmp(selection, "primary") == 0;
+        QStringList arguments{"-quiet", "-i", "-selection", selection};
+        if (form) arguments << "-t" << form;
+        const Seen seen(*this);
+        m_program.start("xclip", arguments);
+        if (!m_program.waitForStarted()) return testing::AssertionFailure() << "xclip did not start";
+        m_program.write(bytes);
+        m_program.closeWriteChannel();
+        return Held(seen);
+    }
+#ifdef KV_COPY_OWNER
+    // The stand-in owner answering in `way` (see copyowner.cpp).
+    testing::AssertionResult ByOwner(const char* way) {
+        const Seen seen(*this);
+        m_program.start(KV_COPY_OWNER, {way});
+        if (!m_program.waitForReadyRead(5000)) return testing::AssertionFailure() << "the copy not held";
+        return Held(seen);
+    }
+#endif
+    // The program stopped (it answers nothing), and let go on.
+    void Stop() { ::kill(static_cast<pid_t>(m_program.processId()), SIGSTOP); }
+    void Go() { ::kill(static_cast<pid_t>(m_program.processId()), SIGCONT); }
+    // The program ended; true once its copy's end is seen. A test's next copy
+    // waits for that: else it could take this one's end for its own.
+    bool End() {
+        const Seen seen(*this);
+        m_program.kill();
+        m_program.waitForFinished();
+        return seen.Wait();
+    }
+
+private:
+    // The clipboard's, or the selection's, changes from now on.
+    struct Seen {
+        explicit Seen(const HeldCopy& held)
+            : spy(QApplication::clipboard(), held.m_primary ? &QClipboard::selectionChanged : &QClipboard::dataChanged) {}
+        bool Wait() const {
+            return QTest::qWaitFor([this] { return !spy.isEmpty(); }, 5000);
+        }
+        QSignalSpy spy;
+    };
+    testing::AssertionResult Held(const Seen& seen) const {
+        if (!seen.Wait()) return testing::AssertionFailure() << "the copy not seen";
+        if (!m_primary && !QTest::qWaitFor([] { return Answered(); }, 5000))
+            return testing::AssertionFailure() << "its forms not told";
+        return testing::AssertionSuccess();
+    }
+
+    QProcess m_program;
+    bool m_primary = false;
+};
+
+// A report view in a main window with the message line's first pane, as the
+// program shows it; shown.
+struct ViewWithMessageLine {
+    explicit ViewWithMessageLine(CBbDoc_KV* doc) : pane(new QLabel), view(new CBbView_KV(doc)) {
+        pane->setObjectName("pane0");
+        window.statusBar()->addWidget(pane);
+        window.setCentralWidget(view);
+        window.show();
+    }
+    QMainWindow window;
+    QLabel* pane;
+    CBbView_KV* view;
+};
+
+// How long a paste waits for another program, for one test.
+class PasteWait {
+public:
+    explicit PasteWait(int ms) { CBbView_KV::SetPasteWait(std::chrono::milliseconds(ms)); }
+    ~PasteWait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(5000)); }
+    PasteWait(const PasteWait&) = delete;
+    PasteWait& operator=(const PasteWait&) = delete;
+};
 }  // namespace
 
 // A copying program that told the forms of its copy and then stopped (or is
@@ -1101,23 +1179,19 @@ TEST_F(ReportFlow, APasteOfACopyWhoseProgramStoppedAfterTellingItsFormsLeavesThe
         QTextCursor caret = report->textCursor();
         caret.setPosition(1);
         report->setTextCursor(caret);
-        QProcess other;
-        ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
+        HeldCopy other;
+        ASSERT_TRUE(other.ByXclip("clipboard", text.toUtf8()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "its forms told";
-        ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+        other.Stop();
         const StillnessWatch still;
         c.paste();
         QTest::qWait(600);
         EXPECT_EQ(report->toPlainText(), "前后") << "pasted while the program did not answer";
-        ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+        other.Go();
         EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == "前" + text + "后"; }, 5000))
             << report->toPlainText().toStdString();
         EXPECT_LT(still.Longest(), 500) << "the window stood still";
-        // Its end seen before the next copy (as above).
-        QSignalSpy gone(QApplication::clipboard(), &QClipboard::dataChanged);
-        other.kill();
-        other.waitForFinished();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !gone.isEmpty(); }, 5000)) << "the copy gone";
+        ASSERT_TRUE(other.End()) << "the copy gone";
     }
 }
 
@@ -1135,19 +1209,17 @@ TEST_F(ReportFlow, AMiddleClickPasteOfAStoppedProgramsSelectionLeavesTheWindowAn
     QTextCursor at = report->textCursor();
     at.setPosition(3);
     const QPoint click = report->cursorRect(at).center();
-    QProcess other;
-    ASSERT_TRUE(CopiedByXclip(other, "primary", text)) << "the selection taken";
-    ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+    HeldCopy other;
+    ASSERT_TRUE(other.ByXclip("primary", text.toUtf8())) << "the selection taken";
+    other.Stop();
     const StillnessWatch still;
     QTest::mouseClick(report->viewport(), Qt::MiddleButton, {}, click);
     QTest::qWait(600);
     EXPECT_EQ(report->toPlainText(), "前前前后后后") << "pasted while the program did not answer";
-    ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
+    other.Go();
     EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == "前前前" + text + "后后后"; }, 5000))
         << report->toPlainText().toStdString();
     EXPECT_LT(still.Longest(), 500) << "the window stood still";
-    other.kill();
-    other.waitForFinished();
 }
 
 // A paste of another program's copy is given up, the report left as it is
@@ -1157,18 +1229,10 @@ TEST_F(ReportFlow, AMiddleClickPasteOfAStoppedProgramsSelectionLeavesTheWindowAn
 TEST_F(ReportFlow, APasteOfAnotherProgramsCopyIsGivenUpWhenItsProgramIsLateOrTheReportChangedMeanwhile) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
-    struct Wait {
-        Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(800)); }
-        ~Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(5000)); }
-    } wait;
-    QMainWindow window;
-    auto* pane = new QLabel;
-    pane->setObjectName("pane0");
-    window.statusBar()->addWidget(pane);
-    auto* view = new CBbView_KV(doc.get());
-    window.setCentralWidget(view);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const PasteWait wait(800);
+    ViewWithMessageLine shown(doc.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    CBbView_KV* const view = shown.view;
     const QString text = QStringLiteral("第 9 行 轴力 3.5");
     struct Case {
         const char* what;
@@ -1186,26 +1250,21 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyIsGivenUpWhenItsProgramIsLateOrThe
         QTextCursor caret = view->textCursor();
         caret.setPosition(1);
         view->setTextCursor(caret);
-        pane->clear();
-        QProcess other;
-        ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
+        shown.pane->clear();
+        HeldCopy other;
+        ASSERT_TRUE(other.ByXclip("clipboard", text.toUtf8()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "its forms told";
-        ::kill(static_cast<pid_t>(other.processId()), SIGSTOP);
+        other.Stop();
         QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClicks(view, c.typed);
         const QString typed = view->toPlainText();
         QTest::qWait(c.answerAfterMs);
-        ::kill(static_cast<pid_t>(other.processId()), SIGCONT);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pane->text().contains(QString::fromUtf8(c.told)); }, 5000))
-            << pane->text().toStdString();
+        other.Go();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.pane->text().contains(QString::fromUtf8(c.told)); }, 5000))
+            << shown.pane->text().toStdString();
         QTest::qWait(500);
         EXPECT_EQ(view->toPlainText(), typed) << "pasted all the same";
-        // Its end seen before the next copy: else that copy's wait could take
-        // this one's end for it.
-        QSignalSpy gone(QApplication::clipboard(), &QClipboard::dataChanged);
-        other.kill();
-        other.waitForFinished();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !gone.isEmpty(); }, 5000)) << "the copy gone";
+        ASSERT_TRUE(other.End()) << "the copy gone";
     }
 }
 
@@ -1245,14 +1304,8 @@ TEST_F(ReportFlow, AnotherProgramsCopyPastesWhatQtsClipboardGivesOfIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
-        QProcess other;
-        QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
-        other.start("xclip", {"-quiet", "-i", "-selection", "clipboard", "-t", c.form});
-        ASSERT_TRUE(other.waitForStarted());
-        other.write(c.bytes);
-        other.closeWriteChannel();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy made";
-        ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000)) << "the program answered";
+        HeldCopy other;
+        ASSERT_TRUE(other.ByXclip("clipboard", c.bytes, c.form));
         QString expected;
         if (c.expected) {
             expected = QString::fromUtf8(c.expected);
@@ -1267,10 +1320,7 @@ TEST_F(ReportFlow, AnotherProgramsCopyPastesWhatQtsClipboardGivesOfIt) {
         report->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return report->toPlainText() == expected; }, 5000))
             << report->toPlainText().toStdString() << " for " << expected.toStdString();
-        changed.clear();
-        other.kill();
-        other.waitForFinished();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy gone";
+        ASSERT_TRUE(other.End()) << "the copy gone";
     }
 }
 
@@ -1286,15 +1336,13 @@ TEST_F(ReportFlow, ALargeCopyOfAnotherProgramIsPastedWhole) {
     // (4 MB under Xvfb) in increments: 3 MB.
     QString text;
     for (int k = 0; k < 120000; ++k) text += QStringLiteral("第 %1 行 弯矩 12.5\n").arg(k);
-    QProcess other;
-    ASSERT_TRUE(CopiedByXclip(other, "clipboard", text)) << "the copy made";
+    HeldCopy other;
+    ASSERT_TRUE(other.ByXclip("clipboard", text.toUtf8()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(kv::cmd::kEditPaste); }, 5000)) << "its forms told";
     report->clear();
     report->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !report->document()->isEmpty(); }, 30000)) << "nothing pasted";
     EXPECT_TRUE(report->toPlainText() == text) << report->toPlainText().size() << " characters of " << text.size();
-    other.kill();
-    other.waitForFinished();
 }
 
 // A program holding the clipboard that answers wrongly (increments without
@@ -1307,18 +1355,10 @@ TEST_F(ReportFlow, AProgramAnsweringWronglyForItsCopyLeavesTheWindowAnsweringAnd
 #ifndef KV_COPY_OWNER
     GTEST_SKIP() << "needs xcb";
 #else
-    struct Wait {
-        Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(1500)); }
-        ~Wait() { CBbView_KV::SetPasteWait(std::chrono::milliseconds(5000)); }
-    } wait;
-    QMainWindow window;
-    auto* pane = new QLabel;
-    pane->setObjectName("pane0");
-    window.statusBar()->addWidget(pane);
-    auto* view = new CBbView_KV(doc.get());
-    window.setCentralWidget(view);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const PasteWait wait(1500);
+    ViewWithMessageLine shown(doc.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    CBbView_KV* const view = shown.view;
     struct Case {
         const char* way;
         int command;
@@ -1334,22 +1374,15 @@ TEST_F(ReportFlow, AProgramAnsweringWronglyForItsCopyLeavesTheWindowAnsweringAnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
         view->clear();
-        pane->clear();
-        QProcess other;
-        QSignalSpy changed(QApplication::clipboard(), &QClipboard::dataChanged);
-        other.start(KV_COPY_OWNER, {c.way});
-        ASSERT_TRUE(other.waitForReadyRead(5000)) << "the copy held";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy seen";
-        ASSERT_TRUE(QTest::qWaitFor([] { return Answered(); }, 5000)) << "its forms told";
+        shown.pane->clear();
+        HeldCopy other;
+        ASSERT_TRUE(other.ByOwner(c.way));
         const StillnessWatch still;
         view->OnCmdMsg(c.command, nullptr);
         QTest::qWait(2500);
-        EXPECT_EQ(view->toPlainText(), QString::fromUtf8(c.pasted)) << pane->text().toStdString();
+        EXPECT_EQ(view->toPlainText(), QString::fromUtf8(c.pasted)) << shown.pane->text().toStdString();
         EXPECT_LT(still.Longest(), 500) << "the window stood still";
-        changed.clear();
-        other.kill();
-        other.waitForFinished();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the copy gone";
+        ASSERT_TRUE(other.End()) << "the copy gone";
     }
 #endif
 }
