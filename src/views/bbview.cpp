@@ -1410,9 +1410,11 @@ std::optional<QClipboard::Mode> OtherProgramsCopyIn(const QMimeData* source) {
 }
 
 std::chrono::milliseconds g_pasteWait{5000};
+std::size_t g_pasteMost = CBbView_KV::kPasteMost;
 }  // namespace
 
 void CBbView_KV::SetPasteWait(std::chrono::milliseconds wait) { g_pasteWait = wait; }
+void CBbView_KV::SetPasteMostForTesting(std::size_t bytes) { g_pasteMost = bytes; }
 
 bool CBbView_KV::PasteAside(QClipboard::Mode mode, bool plainText) {
     const std::uint64_t number = ++m_pastesAsked;

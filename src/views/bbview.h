@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -100,6 +101,16 @@ public:
     // How long a paste of another program's copy waits for that program's
     // answer (5 s) before it is given up; the windows go on meanwhile.
     static void SetPasteWait(std::chrono::milliseconds wait);
+    // The most bytes a paste of another program's copy gathers, all its
+    // forms together, before it is given up as a late one is. KV's own
+    // reports, the largest copies pasted here, run to tens of MB; other
+    // programs' rich text spends more on the same text (pictures in RTF go
+    // as hexadecimal, twice their bytes). Past this a copy is no report a
+    // text view could take, and a program that sends without end costs no
+    // more memory than this while the paste waits.
+    static constexpr std::size_t kPasteMost = std::size_t{256} << 20;
+    // For a test: the bound set (kPasteMost back after).
+    static void SetPasteMostForTesting(std::size_t bytes);
     // "Line: %d" in the main window's first status pane.
     void ShowLineNo();
     // The right-button menu: the text-editing commands in their states.

@@ -5,6 +5,8 @@
 //   twice    each answer is sent twice
 //   badforms its list of forms is not a list of atoms
 //   junk     its list of forms names atoms that do not exist
+//   large N  its text and HTML are N lines each ("plain 12.5\n", 11 bytes,
+//            and "<br>html 12.5\n", 14 bytes), each sent in one piece
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -50,6 +52,14 @@ int main(int argc, char** argv) {
     std::puts("held");
     std::fflush(stdout);
     const std::string chunk(1 << 18, 'x');
+    std::string largeText, largeHtml;
+    if (way == "large") {
+        const long lines = argc > 2 ? std::atol(argv[2]) : 0;
+        for (long k = 0; k < lines; ++k) {
+            largeText += "plain 12.5\n";
+            largeHtml += "<br>html 12.5\n";
+        }
+    }
     xcb_window_t incrTo = XCB_NONE;
     xcb_atom_t incrProperty = XCB_ATOM_NONE;
     while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
@@ -79,6 +89,11 @@ int main(int argc, char** argv) {
                 const uint32_t mask2 = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(c, q->requestor, XCB_CW_EVENT_MASK, &mask2);
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, q->requestor, p, incr, 32, 1, &size);
+                Notify(q, p);
+            } else if ((q->target == utf8 || q->target == html) && way == "large") {
+                const std::string& bytes = q->target == utf8 ? largeText : largeHtml;
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, q->requestor, p, q->target, 8,
+                                    static_cast<uint32_t>(bytes.size()), bytes.data());
                 Notify(q, p);
             } else if (q->target == utf8 || q->target == html) {
                 const char* text = q->target == utf8 ? "plain 12.5" : "<i>html 12.5</i>";

@@ -1088,10 +1088,10 @@ public:
         return Held(seen);
     }
 #ifdef KV_COPY_OWNER
-    // The stand-in owner answering in `way` (see copyowner.cpp).
-    testing::AssertionResult ByOwner(const char* way) {
+    // The stand-in owner answering in the way its `arguments` name (see copyowner.cpp).
+    testing::AssertionResult ByOwner(const QStringList& arguments) {
         const Seen seen(*this);
-        m_program.start(KV_COPY_OWNER, {way});
+        m_program.start(KV_COPY_OWNER, arguments);
         if (!m_program.waitForReadyRead(5000)) return testing::AssertionFailure() << "the copy not held";
         return Held(seen);
     }
@@ -1376,12 +1376,67 @@ TEST_F(ReportFlow, AProgramAnsweringWronglyForItsCopyLeavesTheWindowAnsweringAnd
         view->clear();
         shown.pane->clear();
         HeldCopy other;
-        ASSERT_TRUE(other.ByOwner(c.way));
+        ASSERT_TRUE(other.ByOwner({c.way}));
         const StillnessWatch still;
         view->OnCmdMsg(c.command, nullptr);
         QTest::qWait(2500);
         EXPECT_EQ(view->toPlainText(), QString::fromUtf8(c.pasted)) << shown.pane->text().toStdString();
         EXPECT_LT(still.Longest(), 500) << "the window stood still";
+        ASSERT_TRUE(other.End()) << "the copy gone";
+    }
+#endif
+}
+
+// A paste of another program's copy that gives more data than a paste
+// gathers, in one form or in all together, or in increments without end, is
+// given up as soon as it does: nothing is pasted, and the message line says
+// why. Less is pasted whole. Only real on a display server: run under Xvfb
+// with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAndTheMessageLineSaysSo) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+#ifndef KV_COPY_OWNER
+    GTEST_SKIP() << "needs xcb";
+#else
+    // Only the bound ends these pastes: a megabyte, and a long wait.
+    struct PasteMost {
+        PasteMost() { CBbView_KV::SetPasteMostForTesting(1 << 20); }
+        ~PasteMost() { CBbView_KV::SetPasteMostForTesting(CBbView_KV::kPasteMost); }
+    } most;
+    const PasteWait wait(60000);
+    ViewWithMessageLine shown(doc.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    CBbView_KV* const view = shown.view;
+    struct Case {
+        const char* what;
+        QStringList owner;  // its arguments
+        int command;
+        int pastedLines;  // of its text; -1: none, and the message line says why
+    };
+    // Its text 11 bytes a line, its HTML 14.
+    const Case cases[] = {
+        {"increments without end", {"endless"}, kv::cmd::kEditPaste, -1},
+        {"its text over the bound in one piece", {"large", "100000"}, kv::cmd::kEditPasteSpecial, -1},
+        {"its text and its HTML over the bound together", {"large", "50000"}, kv::cmd::kEditPaste, -1},
+        {"its text alone under the bound", {"large", "50000"}, kv::cmd::kEditPasteSpecial, 50000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->clear();
+        shown.pane->clear();
+        HeldCopy other;
+        ASSERT_TRUE(other.ByOwner(c.owner));
+        view->OnCmdMsg(c.command, nullptr);
+        if (c.pastedLines < 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.pane->text().isEmpty(); }, 10000)) << "not given up";
+            EXPECT_TRUE(shown.pane->text().contains("超过 1 MB")) << shown.pane->text().toStdString();
+            QTest::qWait(300);
+            EXPECT_TRUE(view->toPlainText().isEmpty()) << view->toPlainText().size() << " characters pasted all the same";
+        } else {
+            const QString text = QStringLiteral("plain 12.5\n").repeated(c.pastedLines);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view->toPlainText() == text; }, 20000))
+                << view->toPlainText().size() << " characters of " << text.size();
+            EXPECT_EQ(shown.pane->text(), "");
+        }
         ASSERT_TRUE(other.End()) << "the copy gone";
     }
 #endif
