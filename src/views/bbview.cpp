@@ -1419,8 +1419,10 @@ void CBbView_KV::SetPasteMostForTesting(std::size_t bytes) { g_pasteMost = bytes
 bool CBbView_KV::PasteAside(QClipboard::Mode mode, bool plainText) {
     const std::uint64_t number = ++m_pastesAsked;
     const bool asked = kv::platform::ui::AskOtherProgramsCopy(
-        mode, plainText ? kPastedText : kPastedForms, g_pasteWait, this,
-        [this, number](std::unique_ptr<QMimeData> data) { PasteGiven(number, std::move(data)); });
+        mode, plainText ? kPastedText : kPastedForms, g_pasteWait, g_pasteMost, this,
+        [this, number](std::unique_ptr<QMimeData> data, bool tooLarge) {
+            PasteGiven(number, std::move(data), tooLarge);
+        });
     if (!asked) return false;
     const QTextCursor caret = textCursor();
     m_pasteAsked = PasteAsked{number, plainText, document(), document()->revision(), caret.anchor(), caret.position(),
@@ -1428,19 +1430,21 @@ bool CBbView_KV::PasteAside(QClipboard::Mode mode, bool plainText) {
     return true;
 }
 
-void CBbView_KV::PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data) {
+void CBbView_KV::PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data, bool tooLarge) {
     if (!m_pasteAsked || m_pasteAsked->number != paste) return;
     const PasteAsked asked = *m_pasteAsked;
     m_pasteAsked.reset();
-    auto tell = [this](const char* text) {
+    auto tell = [this](const QString& text) {
         auto* main = qobject_cast<QMainWindow*>(window());
-        if (QLabel* pane = main ? main->findChild<QLabel*>("pane0") : nullptr) pane->setText(QString::fromUtf8(text));
+        if (QLabel* pane = main ? main->findChild<QLabel*>("pane0") : nullptr) pane->setText(text);
     };
-    if (!data) return tell("没有粘贴：复制内容的程序没有及时应答。");
+    if (!data && tooLarge)
+        return tell(QStringLiteral("没有粘贴：复制的内容超过 %1 MB。").arg(static_cast<qulonglong>(g_pasteMost >> 20)));
+    if (!data) return tell(QStringLiteral("没有粘贴：复制内容的程序没有及时应答。"));
     // The report as it was asked from, and still taking edits.
     if (document() != asked.doc || document()->revision() != asked.revision || m_shown != asked.shown ||
         !(textInteractionFlags() & Qt::TextEditable) || m_loading)
-        return tell("没有粘贴：等待复制内容的程序应答时报告已经改变。");
+        return tell(QStringLiteral("没有粘贴：等待复制内容的程序应答时报告已经改变。"));
     QTextCursor caret = textCursor();
     caret.setPosition(asked.anchor);
     caret.setPosition(asked.position, QTextCursor::KeepAnchor);

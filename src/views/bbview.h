@@ -237,10 +237,10 @@ private:
     // which is asked aside: the caret and the selection as they are now are
     // where it goes, if the report is as it is now by then; else it is not
     // pasted, and the message line says so, as when the program does not
-    // answer in time. False where it is not asked aside (Qt's clipboard is
-    // asked then).
+    // answer in time or gives more than kPasteMost. False where it is not
+    // asked aside (Qt's clipboard is asked then).
     bool PasteAside(QClipboard::Mode mode, bool plainText);
-    void PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data);
+    void PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data, bool tooLarge);
     // 特别粘贴's insertion of the plain text of `data`.
     void PastePlainText(const QMimeData* data);
     // The paste waiting for another program's data, and where it goes.

@@ -875,11 +875,11 @@ private:
 // told to the window thread. The thread lives as long as the program.
 class CopyData : public AsideAsker<CopyData> {
 public:
-    using Given = std::function<void(std::unique_ptr<QMimeData>)>;
+    using Given = std::function<void(std::unique_ptr<QMimeData>, bool tooLarge)>;
 
     // The window thread's side.
-    bool Ask(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit, QObject* receiver,
-             Given given) {
+    bool Ask(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit, std::size_t most,
+             QObject* receiver, Given given) {
         QClipboard* const clipboard = QGuiApplication::clipboard();
         if (!m_usable.load(std::memory_order_acquire) || !clipboard || mode == QClipboard::FindBuffer) return false;
         if (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()) return false;
@@ -888,7 +888,7 @@ public:
         {
             const std::lock_guard<std::mutex> lock(m_lock);
             m_next = Question{id, mode == QClipboard::Clipboard ? m_clipboard : xcb_atom_t{XCB_ATOM_PRIMARY}, forms,
-                              std::chrono::steady_clock::now() + limit};
+                              std::chrono::steady_clock::now() + limit, most};
         }
         Wake();
         return true;
@@ -904,6 +904,7 @@ private:
         xcb_atom_t selection;
         QStringList forms;  // wanted
         Clock::time_point until;
+        std::size_t most;  // bytes of data, all forms together
     };
     struct Told {
         QPointer<QObject> receiver;
@@ -921,6 +922,10 @@ private:
         QByteArray bytes;      // what came of it so far
         xcb_atom_t type = XCB_ATOM_NONE;
         Forms given;
+        std::size_t gathered = 0;  // bytes of data come, all forms together
+
+        // The bytes of data that may still come.
+        std::size_t Left() const { return question.most - gathered; }
     };
 
     CopyData(const QByteArray& display, xcb_connection_t* qt) {
@@ -939,7 +944,7 @@ private:
     }
 
     // On the window thread: question `id` answered (`given` null: no answer).
-    void Answered(std::uint64_t id, std::optional<Forms> given) {
+    void Answered(std::uint64_t id, std::optional<Forms> given, bool tooLarge) {
         const auto waiting = m_waiting.find(id);
         if (waiting == m_waiting.end()) return;
         const Told told = std::move(waiting->second);
@@ -950,12 +955,13 @@ private:
             data = std::make_unique<QMimeData>();
             for (const auto& [form, bytes] : *given) data->setData(form, bytes);
         }
-        told.given(std::move(data));
+        told.given(std::move(data), tooLarge);
     }
 
     // On this thread: the answer to `id` handed to the window thread.
-    void Tell(std::uint64_t id, std::optional<Forms> given) {
-        ToWindowThread([this, id, given = std::move(given)]() mutable { Answered(id, std::move(given)); });
+    void Tell(std::uint64_t id, std::optional<Forms> given, bool tooLarge = false) {
+        ToWindowThread(
+            [this, id, given = std::move(given), tooLarge]() mutable { Answered(id, std::move(given), tooLarge); });
     }
 
     // The form Qt's clipboard asks for `form` as among `offered`, and the
@@ -1005,14 +1011,23 @@ private:
     }
 
     // The property our answers come in, read whole and deleted (which asks
-    // for the next increment); null when there is none.
-    QByteArray ReadData(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t* type) const {
+    // for the next increment); null when there is none, or when it holds
+    // more than `most` bytes (`over` then: it is neither read whole nor
+    // deleted, unless it was just a little more).
+    QByteArray ReadData(xcb_connection_t* connection, xcb_window_t window, std::size_t most, xcb_atom_t* type,
+                        bool* over) const {
+        // In units of four bytes: enough for a byte more than `most`.
+        const auto units = static_cast<std::uint32_t>(std::min<std::size_t>(most / 4 + 1, UINT32_MAX / 4));
         xcb_get_property_reply_t* const reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 1, window, m_property, XCB_ATOM_ANY, 0, UINT32_MAX / 4),
-            nullptr);
+            connection, xcb_get_property(connection, 1, window, m_property, XCB_ATOM_ANY, 0, units), nullptr);
         if (!reply) return {};
         *type = reply->type;
         const int size = xcb_get_property_value_length(reply);
+        *over = reply->bytes_after > 0 || static_cast<std::size_t>(size) > most;
+        if (*over) {
+            std::free(reply);
+            return {};
+        }
         QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)), size);
         if (bytes.isNull()) bytes = QByteArray("");
         std::free(reply);
@@ -1028,8 +1043,8 @@ private:
         // some take that as fatal. A few at most.
         constexpr std::size_t kUnansweredKept = 16;
         std::deque<xcb_window_t> unanswered;
-        auto giveUp = [&](bool waiting) {
-            Tell(now->question.id, std::nullopt);
+        auto giveUp = [&](bool waiting, bool tooLarge = false) {
+            Tell(now->question.id, std::nullopt, tooLarge);
             if (waiting) {
                 unanswered.push_back(now->window);
                 if (unanswered.size() > kUnansweredKept) {
@@ -1117,12 +1132,17 @@ private:
                             formCame(QByteArray());
                         } else {
                             xcb_atom_t got = XCB_ATOM_NONE;
-                            QByteArray bytes = ReadData(connection, now->window, &got);
+                            bool over = false;
+                            QByteArray bytes = ReadData(connection, now->window, now->Left(), &got, &over);
                             if (got == m_incr) {
                                 // The increments start once the property is deleted (read).
                                 now->incr = true;
                                 now->bytes = QByteArray("");
+                            } else if (over) {
+                                // The program is done with this form: its window goes.
+                                giveUp(false, true);
                             } else {
+                                now->gathered += static_cast<std::size_t>(bytes.size());
                                 formCame(std::move(bytes));
                             }
                         }
@@ -1139,11 +1159,17 @@ private:
                     if (now && now->incr && change->window == now->window && change->atom == m_property &&
                         change->state == XCB_PROPERTY_NEW_VALUE) {
                         xcb_atom_t got = XCB_ATOM_NONE;
-                        const QByteArray piece = ReadData(connection, now->window, &got);
-                        if (piece.isEmpty())
+                        bool over = false;
+                        const QByteArray piece = ReadData(connection, now->window, now->Left(), &got, &over);
+                        if (over) {
+                            // The window is kept: the program may write the next increment yet.
+                            giveUp(true, true);
+                        } else if (piece.isEmpty()) {
                             formCame(std::move(now->bytes));  // the last increment is empty
-                        else
+                        } else {
+                            now->gathered += static_cast<std::size_t>(piece.size());
                             now->bytes += piece;
+                        }
                     }
                 }
                 std::free(event);
@@ -1229,14 +1255,17 @@ void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told)
 }
 
 bool AskOtherProgramsCopy(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit,
-                          QObject* receiver, std::function<void(std::unique_ptr<QMimeData>)> given) {
+                          std::size_t most, QObject* receiver,
+                          std::function<void(std::unique_ptr<QMimeData>, bool tooLarge)> given) {
 #ifdef KV_ASK_XCB
     if (!QtConnection()) return false;
-    if (CopyData* const asker = CopyData::Get()) return asker->Ask(mode, forms, limit, receiver, std::move(given));
+    if (CopyData* const asker = CopyData::Get())
+        return asker->Ask(mode, forms, limit, most, receiver, std::move(given));
 #else
     (void)mode;
     (void)forms;
     (void)limit;
+    (void)most;
     (void)receiver;
     (void)given;
 #endif

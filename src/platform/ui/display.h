@@ -75,12 +75,15 @@ void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told)
 // order the program offers them and as Qt's clipboard would give them (none
 // when it refused); or with null when the program did not answer within
 // `limit` (the question is given up then), or a later question took this
-// one's place.
+// one's place; or with null and `tooLarge` when the program gave more than
+// `most` bytes, all forms together (the question is given up as soon as it
+// does, and what came let go).
 // False, `given` never called, where the data cannot be asked aside: the copy
 // is this program's, there is no X11 display or no connection of our own, or
 // the selection is not X11's. Qt's clipboard is asked then.
 bool AskOtherProgramsCopy(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit,
-                          QObject* receiver, std::function<void(std::unique_ptr<QMimeData>)> given);
+                          std::size_t most, QObject* receiver,
+                          std::function<void(std::unique_ptr<QMimeData>, bool tooLarge)> given);
 
 // Holds the thread that sends the large forms (AnswerLargeFormsAside) before
 // it next takes the requests handed to it and the display server's events,
