@@ -919,7 +919,9 @@ private:
         std::vector<std::pair<QString, xcb_atom_t>> asked;
         std::size_t next = 0;  // the one asked now
         bool incr = false;     // its data coming in increments
-        QByteArray bytes;      // what came of it so far
+        // What came of it so far, increment by increment: joined once whole,
+        // not grown as it comes (a growing array is copied, and held twice).
+        std::vector<QByteArray> pieces;
         xcb_atom_t type = XCB_ATOM_NONE;
         Forms given;
         std::size_t gathered = 0;  // bytes of data come, all forms together
@@ -1010,6 +1012,22 @@ private:
         return bytes;
     }
 
+    // The increments of a form, joined: each is let go once copied, and the
+    // whole is made at its size at once, so that no byte is held twice for
+    // long. Not null, though empty.
+    static QByteArray Joined(std::vector<QByteArray>& pieces) {
+        qsizetype size = 0;
+        for (const QByteArray& piece : pieces) size += piece.size();
+        QByteArray whole("");
+        whole.reserve(size);
+        for (QByteArray& piece : pieces) {
+            whole += piece;
+            piece = QByteArray();
+        }
+        pieces.clear();
+        return whole;
+    }
+
     // The property our answers come in, read whole and deleted (which asks
     // for the next increment); null when there is none, or when it holds
     // more than `most` bytes (`over` then: it is neither read whole nor
@@ -1072,7 +1090,7 @@ private:
             const auto& [form, atom] = now->asked[now->next];
             if (!bytes.isNull()) now->given.emplace_back(form, AsQtGives(form, atom, names[atom], std::move(bytes)));
             now->incr = false;
-            now->bytes = QByteArray();
+            now->pieces.clear();
             ++now->next;
             askNext();
         };
@@ -1137,7 +1155,7 @@ private:
                             if (got == m_incr) {
                                 // The increments start once the property is deleted (read).
                                 now->incr = true;
-                                now->bytes = QByteArray("");
+                                now->pieces.clear();
                             } else if (over) {
                                 // The program is done with this form: its window goes.
                                 giveUp(false, true);
@@ -1165,10 +1183,10 @@ private:
                             // The window is kept: the program may write the next increment yet.
                             giveUp(true, true);
                         } else if (piece.isEmpty()) {
-                            formCame(std::move(now->bytes));  // the last increment is empty
+                            formCame(Joined(now->pieces));  // the last increment is empty
                         } else {
                             now->gathered += static_cast<std::size_t>(piece.size());
-                            now->bytes += piece;
+                            now->pieces.push_back(piece);
                         }
                     }
                 }
