@@ -1389,9 +1389,10 @@ TEST_F(ReportFlow, AProgramAnsweringWronglyForItsCopyLeavesTheWindowAnsweringAnd
 
 // A paste of another program's copy that gives more data than a paste
 // gathers, in one form or in all together, or in increments without end, is
-// given up as soon as it does: nothing is pasted, and the message line says
-// why. Less is pasted whole. Only real on a display server: run under Xvfb
-// with QT_QPA_PLATFORM=xcb.
+// given up as soon as it does: nothing is pasted, the message line says why,
+// and what came goes back to the system once the program stands still. Less
+// is pasted whole. Only real on a display server: run under Xvfb with
+// QT_QPA_PLATFORM=xcb.
 TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAndTheMessageLineSaysSo) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
 #ifndef KV_COPY_OWNER
@@ -1403,6 +1404,14 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
         ~PasteMost() { CBbView_KV::SetPasteMostForTesting(CBbView_KV::kPasteMost); }
     } most;
     const PasteWait wait(60000);
+    // Never given back here: only whether it is armed is seen.
+    struct NoGiveBack {
+        NoGiveBack() { kv::platform::ui::SetMemoryGiveBack([] {}, std::chrono::hours(1)); }
+        ~NoGiveBack() {
+            kv::platform::ui::CancelMemoryGiveBack();
+            kv::platform::ui::SetMemoryGiveBack({});
+        }
+    } noGiveBack;
     ViewWithMessageLine shown(doc.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
     CBbView_KV* const view = shown.view;
@@ -1425,10 +1434,12 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
         shown.pane->clear();
         HeldCopy other;
         ASSERT_TRUE(other.ByOwner(c.owner));
+        kv::platform::ui::CancelMemoryGiveBack();
         view->OnCmdMsg(c.command, nullptr);
         if (c.pastedLines < 0) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.pane->text().isEmpty(); }, 10000)) << "not given up";
             EXPECT_TRUE(shown.pane->text().contains("超过 1 MB")) << shown.pane->text().toStdString();
+            EXPECT_TRUE(kv::platform::ui::MemoryGiveBackPending()) << "what came is not given back";
             QTest::qWait(300);
             EXPECT_TRUE(view->toPlainText().isEmpty()) << view->toPlainText().size() << " characters pasted all the same";
         } else {
