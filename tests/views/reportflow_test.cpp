@@ -1398,9 +1398,8 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
 #ifndef KV_COPY_OWNER
     GTEST_SKIP() << "needs xcb";
 #else
-    // Only the bound ends these pastes: a megabyte, and a long wait.
+    // Only the bound ends these pastes: a megabyte or so, and a long wait.
     struct PasteMost {
-        PasteMost() { CBbView_KV::SetPasteMostForTesting(1 << 20); }
         ~PasteMost() { CBbView_KV::SetPasteMostForTesting(CBbView_KV::kPasteMost); }
     } most;
     const PasteWait wait(60000);
@@ -1420,6 +1419,7 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
         QStringList owner;  // its arguments
         int command;
         int pastedLines;  // of its text; -1: none, and the message line says why
+        std::size_t most = 1 << 20;  // the bound
     };
     // Its text 11 bytes a line, its HTML 14.
     const Case cases[] = {
@@ -1427,9 +1427,12 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
         {"its text over the bound in one piece", {"large", "100000"}, kv::cmd::kEditPasteSpecial, -1},
         {"its text and its HTML over the bound together", {"large", "50000"}, kv::cmd::kEditPaste, -1},
         {"its text alone under the bound", {"large", "50000"}, kv::cmd::kEditPasteSpecial, 50000},
+        {"its text exactly at the bound", {"large", "95326"}, kv::cmd::kEditPasteSpecial, 95326, 95326 * 11},
+        {"its text a byte over the bound", {"large", "95326"}, kv::cmd::kEditPasteSpecial, -1, 95326 * 11 - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        CBbView_KV::SetPasteMostForTesting(c.most);
         view->clear();
         shown.pane->clear();
         HeldCopy other;
