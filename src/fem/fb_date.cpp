@@ -132,18 +132,21 @@ public:
         }
         echoed_ = end;
     }
-    // The line after the last one taken, unechoed: the batch's next, or the
-    // file's after the batch. False, having told why, when there is none.
-    bool extra(std::string& line) {
+    // The line after the last one taken, unechoed, with its line number: the
+    // batch's next, or the file's after the batch. The lines before it are
+    // echoed first. False, having told why, when there is none.
+    bool extra(std::string& line, int& number) {
         if (next_ < got_) {
             echo_to(next_);
-            line = lines_[std::size_t(next_++)];
+            line = lines_[std::size_t(next_)];
+            number = line_number(next_++);
             echoed_ = next_;
             return true;
         }
         echo_to(got_);
         TextInput::Read read = last_;
         if (read == TextInput::Read::kLine) read = in_.read(line);
+        number = in_.line_number();
         if (read == TextInput::Read::kLine) return true;
         TellCut(in_, read);
         return false;
@@ -593,7 +596,8 @@ int FB_DATE::read_beam() {
                 b.h = b.h_alt;
             }
             if (b.kind == 4 || b.kind == 14) {
-                if (!batch.extra(line)) return false;
+                int at = 0;
+                if (!batch.extra(line, at)) return false;
                 if (line.rfind("--", 0) == 0) {
                     int* v = b.foundation;
                     scan_fields(std::string_view(line).substr(2), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1],
@@ -646,26 +650,51 @@ int FB_DATE::read_plate() {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
-    for (int i = 0; i < plate_num_; ++i) {
-        if (!kv::fem::AppendDefault(plates_)) {
-            tell_error(kOutOfMemory, "Out of Memery !");
-            return 0;
-        }
-        if (!plates_.back().read_txt(*in_)) {
-            if (!JS_ERROR_CODE) tell_error1(kFailure, "Input file ends at line %d", in_->line_number());
-            return 0;
-        }
-        if (plates_.back().thick < 0) {
-            tell_error1(kFailure, "Plate %d: thickness %d mm is negative", i + 1, static_cast<int>(plates_.back().thick));
-            return 0;
-        }
-        for (const plate_edge& e : plates_.back().edges)
-            for (std::int32_t beam : e.beam)
-                if (beam == 0 || std::abs(beam) > beams_known_) {
-                    tell_error1(kFailure, "Plate %d: beam %d not in the beam table", i + 1, beam);
-                    return 0;
+    // A plate's first line is echoed, the lines of its edges are not; what is
+    // told of a plate comes after the echoes of the lines up to its own.
+    LineBatch batch(*in_, ahead_, in_keep_, true);
+    const bool read = ReadRecords<plate_rec>(
+        batch, plate_num_, [](const std::string& text, plate_rec& p) { p.read_head(text); },
+        [&](const plate_rec& head, int i, int k) {
+            if (!kv::fem::AppendDefault(plates_)) {
+                batch.echo_to(k);
+                tell_error(kOutOfMemory, "Out of Memery !");
+                return false;
+            }
+            plate_rec& p = plates_.back();
+            p = head;
+            auto failed = [&](int code, const char* message) {
+                batch.echo_to(k + 1);
+                tell_error(code, message);
+                return false;
+            };
+            if (!kv::fem::AllocateForText(p.edges, static_cast<std::size_t>(p.edge_num > 0 ? p.edge_num : 0)))
+                return failed(kOutOfMemory, "Out of Memery !");
+            for (std::int32_t e = 0; e < p.edge_num; ++e) {
+                if (!kv::fem::AppendDefault(p.edges)) return failed(kOutOfMemory, "Out of Memery !");
+                int at = 0;
+                if (!batch.extra(line, at)) return false;
+                if (!p.edges.back().read_line(line, at)) {
+                    if (!JS_ERROR_CODE) tell_error1(kFailure, "Input file ends at line %d", at);
+                    return false;
                 }
-    }
+            }
+            if (p.thick < 0) {
+                batch.echo_to(k + 1);
+                tell_error1(kFailure, "Plate %d: thickness %d mm is negative", i + 1, static_cast<int>(p.thick));
+                return false;
+            }
+            for (const plate_edge& e : p.edges)
+                for (std::int32_t beam : e.beam)
+                    if (beam == 0 || std::abs(beam) > beams_known_) {
+                        batch.echo_to(k + 1);
+                        tell_error1(kFailure, "Plate %d: beam %d not in the beam table", i + 1, beam);
+                        return false;
+                    }
+            return true;
+        },
+        [&](TextInput::Read last, int) { TellCut(*in_, last); });
+    if (!read) return 0;
     plates_known_ = plate_num_;
     return 1;
 }

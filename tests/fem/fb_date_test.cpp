@@ -428,13 +428,13 @@ TEST(FbDate, AFaultAmongTheLoadsIsToldInItsPlace) {
         }
 }
 
-// Nodes and beams are read ahead a batch at a time as the loads are: what is
-// told of a record comes right after the echoes of the lines up to its own,
-// nothing after a record that stops the section is echoed, and a beam out of
-// its running order is told in its place while the beams after it are read
-// on. The line of values after a foundation beam's is never echoed. A text of
-// CR LF lines is told the same, without its CRs.
-TEST(FbDate, AFaultAmongTheNodesOrBeamsIsToldInItsPlace) {
+// Nodes, beams and plates are read ahead a batch at a time as the loads are:
+// what is told of a record comes right after the echoes of the lines up to its
+// own, nothing after a record that stops the section is echoed, and a beam out
+// of its running order is told in its place while the beams after it are read
+// on. The line of values after a foundation beam's and a plate's edge lines
+// are never echoed. A text of CR LF lines is told the same, without its CRs.
+TEST(FbDate, AFaultAmongTheNodesBeamsOrPlatesIsToldInItsPlace) {
     const std::string beam1 = "1,1,1,1,2,250,600,0,0,0,0,0,0,0", beam2 = "2,2,1,2,1,250,600,0,0,0,0,0,0,0",
                       beam3 = "3,3,1,1,2,250,600,0,0,0,0,0,0,0", offTable = "2,2,1,2,3,250,600,0,0,0,0,0,0,0",
                       outOfOrder = "3,2,1,2,1,250,600,0,0,0,0,0,0,0", footing = "1,1,4,1,2,250,600,0,0,0,0,0,0,0",
@@ -465,6 +465,14 @@ TEST(FbDate, AFaultAmongTheNodesOrBeamsIsToldInItsPlace) {
         {"foundation beam's values too long",
          InputFile(kTwoNodes, "2,3\n" + footing + "\n--" + std::string(300, '1') + "\n" + beam2 + "\n"), {footing},
          "Line 9 of YXY_JS.DAT is longer than 289 bytes", "Read beam error in main", beam2},
+        {"plate edge without beams",
+         InputFile(kTwoNodes, kOneBeam, "2,3\n1,0,250,0.0,0.0,1\n1,1\n2,0,250,0.0,0.0,1\n0\n"),
+         {"1,0,250,0.0,0.0,1", "2,0,250,0.0,0.0,1"}, "Plate edge without beams at line 14", "Read plate error in main",
+         "1,1"},
+        {"plate on a beam not in the table",
+         InputFile(kTwoNodes, kOneBeam, "3,3\n1,0,250,0.0,0.0,1\n1,1\n2,0,250,0.0,0.0,1\n1,5\n3,0,250,0.0,0.0,1\n1,1\n"),
+         {"1,0,250,0.0,0.0,1", "2,0,250,0.0,0.0,1"}, "Plate 2: beam 5 not in the beam table", "Read plate error in main",
+         "3,0,250,0.0,0.0,1"},
         {"file ending before a foundation beam's values", InputFile(kTwoNodes, "2,3\n" + footing + "\n").substr(0, InputFile(kTwoNodes, "2,3\n" + footing + "\n").find("##  板")),
          {footing}, "Input file ends at line 8", "Read beam error in main", "Reading  Plate..."},
     };
