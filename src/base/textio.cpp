@@ -289,8 +289,8 @@ bool ReadPlainField(std::string_view s, std::size_t& pos, char conv, const ScanT
     if (conv == 'd' || conv == 'i' || conv == 'u') {
         // Up to 18 digits: an int64 holds them with no check of overflow.
         std::int64_t v = 0;
-        while (p < end && IsDigit(*p) && p - digits < 19) v = v * 10 + (*p++ - '0');
-        if (p == digits || p - digits > 18) return false;
+        while (p < end && IsDigit(*p) && p - digits < 18) v = v * 10 + (*p++ - '0');
+        if (p == digits || (p < end && IsDigit(*p))) return false;
         if (p < end && *p != ',' && *p != '\n' && *p != '\r') return false;
         if (negative) v = -v;
         if (target && target->kind != ScanTarget::Unsigned && !FitsTarget(*target, v)) return false;
