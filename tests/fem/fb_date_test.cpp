@@ -455,6 +455,8 @@ TEST(FbDate, AFaultAmongTheNodesBeamsOrPlatesIsToldInItsPlace) {
          "Reading  Beam ..."},
         {"file ending among the nodes", InputFile(fourNodes, kOneBeam).substr(0, InputFile(fourNodes, kOneBeam).find("4,2,0,1")),
          {"1,0,0,1", "2,1,0,1", ""}, "Error when read Fix_Point : 3", "Read fixpoint error in main", "Reading  Beam ..."},
+        {"file ending within a node's line", "##  有限元计算数据文件    Ver. 1.0\n##  结点\n3\n1,0,0,1\n2,1,0,1",
+         {"1,0,0,1", "2,1,0,1", ""}, "Error when read Fix_Point : 3", "Read fixpoint error in main", "Reading  Beam ..."},
         {"beam on a node not in the table", InputFile(kTwoNodes, "3,3\n" + beam1 + "\n" + offTable + "\n" + beam3 + "\n"),
          {beam1, offTable}, "Beam 2: node not in the node table (line 9)", "Read beam error in main", beam3},
         {"beam out of its running order", InputFile(kTwoNodes, "3,3\n" + beam1 + "\n" + outOfOrder + "\n" + beam3 + "\n"),
