@@ -64,9 +64,10 @@ int ReadInputToRuns(FemFolder& folder, const std::string& text, int mode = 1) {
                                 [&](int code, std::string_view run, const std::shared_ptr<const void>& keep) {
                                     EXPECT_EQ(keep, kept);
                                     ++runs;
-                                    for (std::size_t end; !run.empty(); run.remove_prefix(std::min(run.size(), end + 1))) {
-                                        end = run.find('\n');
+                                    while (!run.empty()) {
+                                        const std::size_t end = run.find('\n');
                                         lines.push_back({code, std::string(run.substr(0, end))});
+                                        run.remove_prefix(end == std::string_view::npos ? run.size() : end + 1);
                                     }
                                 });
     FB_DATE reader;
