@@ -268,7 +268,58 @@ bool FitsTarget(const ScanTarget& t, std::int64_t v) {
     }
 }
 
+thread_local bool t_generalOnly = false;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain number that is the whole of its field, read at once: one sign at
+// most, then digits (a whole-number conversion) or digits with one point
+// among them (a real one), ended by a comma, the line end or the text's end.
+// Stores it and moves `pos` to the field's end when the general reading
+// stores the same value there; false, touching nothing, for every other
+// field (blanks, an exponent, "250.0" for a whole number, a value its target
+// cannot hold, ...), which the general reading then takes as it always has.
+bool ReadPlainField(std::string_view s, std::size_t& pos, char conv, const ScanTarget* target) {
+    const char* const begin = s.data() + pos;
+    const char* const end = s.data() + s.size();
+    const char* p = begin;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    const char* const digits = p;
+    if (conv == 'd' || conv == 'i' || conv == 'u') {
+        // Up to 18 digits: an int64 holds them with no check of overflow.
+        std::int64_t v = 0;
+        while (p < end && IsDigit(*p) && p - digits < 18) v = v * 10 + (*p++ - '0');
+        if (p == digits || (p < end && IsDigit(*p))) return false;
+        if (p < end && *p != ',' && *p != '\n' && *p != '\r') return false;
+        if (negative) v = -v;
+        if (target && target->kind != ScanTarget::Unsigned && !FitsTarget(*target, v)) return false;
+        if (target) StoreInt(*target, v);
+        pos = static_cast<std::size_t>(p - s.data());
+        return true;
+    }
+    bool point = false, digit = false;
+    for (; p < end; ++p) {
+        if (IsDigit(*p)) digit = true;
+        else if (*p == '.' && !point) point = true;
+        else break;
+    }
+    if (!digit || (p < end && *p != ',' && *p != '\n' && *p != '\r')) return false;
+    // The conversion the general reading makes of the same characters.
+    double v = 0;
+    const auto [stop, ec] = std::from_chars(digits, p, v, std::chars_format::general);
+    if (stop != p || ec != std::errc() || !std::isfinite(v)) return false;
+    if (negative) v = -v;
+    if (target && !FloatHolds(*target, v, false)) return false;
+    if (target) StoreFloat(*target, v);
+    pos = static_cast<std::size_t>(p - s.data());
+    return true;
+}
+
 }  // namespace
+
+GeneralScanForTesting::GeneralScanForTesting() : outer_(t_generalOnly) { t_generalOnly = true; }
+GeneralScanForTesting::~GeneralScanForTesting() { t_generalOnly = outer_; }
 
 int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets, std::size_t count) {
     std::size_t pos = 0;      // in the text
@@ -360,6 +411,15 @@ int ScanFields(std::string_view s, std::string_view f, const ScanTarget* targets
         const std::size_t fieldStart = pos;
         // Nothing but blanks may follow a number in its field: "1.0O" is no 1.0.
         const bool wholeField = width == 0 && endsField();
+        const bool number = conv == 'd' || conv == 'i' || conv == 'u' || conv == 'f' || conv == 'g' ||
+                            conv == 'e' || conv == 'E' || conv == 'G';
+        if (wholeField && number && !t_generalOnly && ReadPlainField(s, pos, conv, target)) {
+            if (target) {
+                ++next;
+                ++stored;
+            }
+            continue;
+        }
         // A number that is its whole field reads as a dialog reads it typed.
         const std::string_view field = s.substr(fieldStart, FieldEnd(s, fieldStart) - fieldStart);
         if (wholeField && (conv == 'd' || conv == 'i' || conv == 'u')) {

@@ -93,6 +93,18 @@ struct ScanStop {
     bool ended = false;   // the text ended there: a line cut short
 };
 const ScanStop& LastScanStop();
+// While it lives, this thread's scans take every field the general way, for
+// tests that hold the quick reading of plain numbers against it.
+class GeneralScanForTesting {
+public:
+    GeneralScanForTesting();
+    ~GeneralScanForTesting();
+    GeneralScanForTesting(const GeneralScanForTesting&) = delete;
+    GeneralScanForTesting& operator=(const GeneralScanForTesting&) = delete;
+
+private:
+    bool outer_;
+};
 std::size_t CutLine(std::string& line, std::size_t maxGbkBytes, std::size_t maxUtf8Bytes);
 }  // namespace kv::detail
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <numbers>
@@ -62,6 +63,147 @@ bool Scaled(std::int32_t value, float factor, std::int32_t& out) {
     const float v = std::trunc(static_cast<float>(value) * factor);
     if (!(v >= -2147483648.0f && v < 2147483648.0f)) return false;
     out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+using kv::fem::TextInput;
+
+// Where the lines of a section stopped short (`last`, after the lines read): a
+// line too long, or the file's end, told as next_line tells it.
+void TellCut(TextInput& in, TextInput::Read last) {
+    if (last == TextInput::Read::kTooLong)
+        in.tell_too_long(in.line_number());
+    else if (!JS_ERROR_CODE)
+        tell_error1(kFailure, "Input file ends at line %d", in.line_number());
+}
+
+// The lines of a section read ahead a batch at a time without a word, and
+// echoed afterwards in their order (when the section echoes its lines): from a
+// text in memory as the run of its lines there (a sink may keep it as it is,
+// see kv::err::RunSink), else a line at a time. Lines are echoed as they are
+// read: a record that tells something echoes the lines before it first
+// (echo_to), and a line a record takes after its own goes unechoed (extra).
+// The lines read keep their room from one batch and section to the next.
+class LineBatch {
+public:
+    LineBatch(TextInput& in, std::vector<std::string>& lines, const std::shared_ptr<const void>& keep, bool echo)
+        : in_(in), lines_(lines), keep_(keep), echo_(echo) {}
+
+    // Room for `want` lines; throws std::bad_alloc when there is none.
+    void make_room(int want) {
+        if (lines_.size() < std::size_t(want)) lines_.resize(std::size_t(want));
+        starts_.resize(std::size_t(want) + 1);
+    }
+    // Reads up to `want` lines (room made for them); fewer when the file ends
+    // or a line is too long (last()).
+    void fill(int want) {
+        start_ = in_.line_number();
+        got_ = next_ = echoed_ = 0;
+        last_ = TextInput::Read::kLine;
+        starts_[0] = in_.memory_position();
+        while (got_ < want && (last_ = in_.read(lines_[std::size_t(got_)])) == TextInput::Read::kLine)
+            starts_[std::size_t(++got_)] = in_.memory_position();
+        // A line read keeps its bytes in the text but for a CR before its end,
+        // which it drops: a batch with one is echoed line by line.
+        const char* const first = starts_[0];
+        const std::size_t bytes = first ? static_cast<std::size_t>(starts_[std::size_t(got_)] - first) : 0;
+        runs_ = first && !std::memchr(first, '\r', bytes);
+    }
+    int size() const { return got_; }
+    TextInput::Read last() const { return last_; }
+    const std::string& line(int k) const { return lines_[std::size_t(k)]; }
+    // The line number of line k of the batch.
+    int line_number(int k) const { return start_ + k + 1; }
+    // The next line a record has not taken; -1 after the last.
+    int take() { return next_ < got_ ? next_++ : -1; }
+
+    // Echoes the lines before line `end` not yet echoed.
+    void echo_to(int end) {
+        if (!echo_ || end <= echoed_) {
+            echoed_ = std::max(echoed_, end);
+            return;
+        }
+        if (runs_) {
+            const char* const from = starts_[std::size_t(echoed_)];
+            tell_lines(kProgress, std::string_view(from, static_cast<std::size_t>(starts_[std::size_t(end)] - from)),
+                       keep_);
+        } else {
+            for (int k = echoed_; k < end; ++k) Echo(lines_[std::size_t(k)]);
+        }
+        echoed_ = end;
+    }
+    // The line after the last one taken, unechoed, with its line number: the
+    // batch's next, or the file's after the batch. The lines before it are
+    // echoed first. False, having told why, when there is none.
+    bool extra(std::string& line, int& number) {
+        if (next_ < got_) {
+            echo_to(next_);
+            line = lines_[std::size_t(next_)];
+            number = line_number(next_++);
+            echoed_ = next_;
+            return true;
+        }
+        echo_to(got_);
+        TextInput::Read read = last_;
+        if (read == TextInput::Read::kLine) read = in_.read(line);
+        number = in_.line_number();
+        if (read == TextInput::Read::kLine) return true;
+        TellCut(in_, read);
+        return false;
+    }
+
+private:
+    TextInput& in_;
+    std::vector<std::string>& lines_;
+    const std::shared_ptr<const void>& keep_;
+    const bool echo_;
+    std::vector<const char*> starts_;  // where each line starts in a text in memory, and where the last ends
+    int start_ = 0, got_ = 0, next_ = 0, echoed_ = 0;
+    TextInput::Read last_ = TextInput::Read::kLine;
+    bool runs_ = false;
+};
+
+// Reads the `count` records of a section, a line each (and the further lines a
+// record takes, LineBatch::extra), a batch at a time: the batch's lines read
+// ahead, their fields scanned on a few threads by scan(line, record) (a large
+// grid has tens of thousands of records a section), then each record taken in
+// order as a line at a time would be by take(record, index, line of the
+// batch), which says whether the section goes on and, before it tells
+// anything, echoes the lines before what it tells. Lines that could not be
+// read end the section with cut(how the reading ended, index of the record
+// missing), after the echo of the lines before them.
+template <typename Record, typename Scan, typename Take, typename Cut>
+bool ReadRecords(LineBatch& batch, int count, Scan scan, Take take, Cut cut) {
+    constexpr int kBatch = 16384;
+    std::vector<Record> scanned;
+    for (int done = 0; done < count;) {
+        // Each record takes a line at least: the batch reads none past the section.
+        const int want = std::min(kBatch, count - done);
+        try {
+            batch.make_room(want);
+            scanned.resize(std::size_t(want));
+        } catch (const std::bad_alloc&) {
+            tell_error(kOutOfMemory, "Out of Memery !");
+            return false;
+        }
+        batch.fill(want);
+        const int got = batch.size();
+        std::fill(scanned.begin(), scanned.begin() + got, Record{});
+        auto work = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) scan(batch.line(int(k)), scanned[k]);
+        };
+        if (!kv::fem::run_in_parallel(std::size_t(got), work)) {
+            std::fill(scanned.begin(), scanned.begin() + got, Record{});  // a range left undone
+            work(0, std::size_t(got));
+        }
+        for (int k; (k = batch.take()) >= 0; ++done)
+            if (!take(scanned[std::size_t(k)], done, k)) return false;
+        batch.echo_to(got);
+        if (got < want) {
+            cut(batch.last(), done);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -345,24 +487,40 @@ int FB_DATE::read_fixpoint() {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
-    for (int i = 0; i < node_num_; ++i) {
-        if (!in_->next(line) && JS_ERROR_CODE) return 0;
-        Echo(line);
-        int number = 0, flag = 0;
+    // A node's line is echoed before its checks. A line too long or missing
+    // stops the section like a node out of its running order.
+    struct Node {
+        int number = 0;
         float x = 0, y = 0;
-        scan_fields(line, "%d,%f,%f,%d", &number, &x, &y, &flag);
-        if (number != i + 1) {
+        int flag = 0;
+    };
+    LineBatch batch(*in_, ahead_, in_keep_, true);
+    const bool read = ReadRecords<Node>(
+        batch, node_num_,
+        [](const std::string& text, Node& n) { scan_fields(text, "%d,%f,%f,%d", &n.number, &n.x, &n.y, &n.flag); },
+        [&](const Node& n, int i, int k) {
+            if (n.number != i + 1) {
+                batch.echo_to(k + 1);
+                tell_error1(kFailure, "Error when read Fix_Point : %d", i + 1);
+                return false;
+            }
+            if (!kv::fem::AppendDefault(x_) || !kv::fem::AppendDefault(y_) || !kv::fem::AppendDefault(flag_)) {
+                batch.echo_to(k + 1);
+                tell_error(kOutOfMemory, "Out of Memery !");
+                return false;
+            }
+            x_.back() = n.x;
+            y_.back() = n.y;
+            flag_.back() = n.flag != 0 ? 1 : 0;
+            return true;
+        },
+        [&](TextInput::Read last, int i) {
+            if (last == TextInput::Read::kTooLong) in_->tell_too_long(in_->line_number());
+            if (JS_ERROR_CODE) return;
+            Echo("");
             tell_error1(kFailure, "Error when read Fix_Point : %d", i + 1);
-            return 0;
-        }
-        if (!kv::fem::AppendDefault(x_) || !kv::fem::AppendDefault(y_) || !kv::fem::AppendDefault(flag_)) {
-            tell_error(kOutOfMemory, "Out of Memery !");
-            return 0;
-        }
-        x_.back() = x;
-        y_.back() = y;
-        flag_.back() = flag != 0 ? 1 : 0;
-    }
+        });
+    if (!read) return 0;
     nodes_known_ = node_num_;
     return 1;
 }
@@ -402,35 +560,54 @@ int FB_DATE::read_beam() {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
-    for (int i = 0; i < beam_num_; ++i) {
-        if (!next_line(line)) return 0;
-        Echo(line);
-        if (!kv::fem::AppendDefault(beams_)) {
-            tell_error(kOutOfMemory, "Out of Memery !");
-            return 0;
-        }
-        beam_rec& b = beams_.back();
+    // A beam's line is echoed before what is told of it; the line of values
+    // after a foundation beam's is not echoed.
+    struct Beam {
         int number = 0;
-        scan_fields(line, "%d,%d,%d,%d,%d,%d,%d,%f,%d,%f,%f,%d,%d,%d", &number, &b.number, &b.kind, &b.node_s,
-                    &b.node_e, &b.b, &b.h, &b.bg, &b.offset, &b.cx, &b.cy, &b.restraint, &b.h_alt, &b.b_alt);
-        if (number != i + 1) tell_error1(kFailure, "Error when read Beam : %d", i + 1);
-        if (!node_in_table(b.node_s) || !node_in_table(b.node_e)) {
-            tell_error1(kFailure, "Beam %d: node not in the node table (line %d)", i + 1, in_->line_number());
-            return 0;
-        }
-        if (b.restraint == 1 && b.kind != 3) {
-            b.b = b.b_alt;
-            b.h = b.h_alt;
-        }
-        if (b.kind == 4 || b.kind == 14) {
-            if (!next_line(line)) return 0;
-            if (line.rfind("--", 0) == 0) {
-                int* v = b.foundation;
-                scan_fields(std::string_view(line).substr(2), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1],
-                            &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]);
+        beam_rec b;
+    };
+    LineBatch batch(*in_, ahead_, in_keep_, true);
+    const bool read = ReadRecords<Beam>(
+        batch, beam_num_,
+        [](const std::string& text, Beam& s) {
+            beam_rec& b = s.b;
+            scan_fields(text, "%d,%d,%d,%d,%d,%d,%d,%f,%d,%f,%f,%d,%d,%d", &s.number, &b.number, &b.kind, &b.node_s,
+                        &b.node_e, &b.b, &b.h, &b.bg, &b.offset, &b.cx, &b.cy, &b.restraint, &b.h_alt, &b.b_alt);
+        },
+        [&](const Beam& s, int i, int k) {
+            if (!kv::fem::AppendDefault(beams_)) {
+                batch.echo_to(k + 1);
+                tell_error(kOutOfMemory, "Out of Memery !");
+                return false;
             }
-        }
-    }
+            beam_rec& b = beams_.back();
+            b = s.b;
+            if (s.number != i + 1) {
+                batch.echo_to(k + 1);
+                tell_error1(kFailure, "Error when read Beam : %d", i + 1);
+            }
+            if (!node_in_table(b.node_s) || !node_in_table(b.node_e)) {
+                batch.echo_to(k + 1);
+                tell_error1(kFailure, "Beam %d: node not in the node table (line %d)", i + 1, batch.line_number(k));
+                return false;
+            }
+            if (b.restraint == 1 && b.kind != 3) {
+                b.b = b.b_alt;
+                b.h = b.h_alt;
+            }
+            if (b.kind == 4 || b.kind == 14) {
+                int at = 0;
+                if (!batch.extra(line, at)) return false;
+                if (line.rfind("--", 0) == 0) {
+                    int* v = b.foundation;
+                    scan_fields(std::string_view(line).substr(2), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1],
+                                &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]);
+                }
+            }
+            return true;
+        },
+        [&](TextInput::Read last, int) { TellCut(*in_, last); });
+    if (!read) return 0;
     beams_known_ = beam_num_;
     return 1;
 }
@@ -473,26 +650,51 @@ int FB_DATE::read_plate() {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
-    for (int i = 0; i < plate_num_; ++i) {
-        if (!kv::fem::AppendDefault(plates_)) {
-            tell_error(kOutOfMemory, "Out of Memery !");
-            return 0;
-        }
-        if (!plates_.back().read_txt(*in_)) {
-            if (!JS_ERROR_CODE) tell_error1(kFailure, "Input file ends at line %d", in_->line_number());
-            return 0;
-        }
-        if (plates_.back().thick < 0) {
-            tell_error1(kFailure, "Plate %d: thickness %d mm is negative", i + 1, static_cast<int>(plates_.back().thick));
-            return 0;
-        }
-        for (const plate_edge& e : plates_.back().edges)
-            for (std::int32_t beam : e.beam)
-                if (beam == 0 || std::abs(beam) > beams_known_) {
-                    tell_error1(kFailure, "Plate %d: beam %d not in the beam table", i + 1, beam);
-                    return 0;
+    // A plate's first line is echoed, the lines of its edges are not; what is
+    // told of a plate comes after the echoes of the lines up to its own.
+    LineBatch batch(*in_, ahead_, in_keep_, true);
+    const bool read = ReadRecords<plate_rec>(
+        batch, plate_num_, [](const std::string& text, plate_rec& p) { p.read_head(text); },
+        [&](const plate_rec& head, int i, int k) {
+            if (!kv::fem::AppendDefault(plates_)) {
+                batch.echo_to(k);
+                tell_error(kOutOfMemory, "Out of Memery !");
+                return false;
+            }
+            plate_rec& p = plates_.back();
+            p = head;
+            auto failed = [&](int code, const char* message) {
+                batch.echo_to(k + 1);
+                tell_error(code, message);
+                return false;
+            };
+            if (!kv::fem::AllocateForText(p.edges, static_cast<std::size_t>(p.edge_num > 0 ? p.edge_num : 0)))
+                return failed(kOutOfMemory, "Out of Memery !");
+            for (std::int32_t e = 0; e < p.edge_num; ++e) {
+                if (!kv::fem::AppendDefault(p.edges)) return failed(kOutOfMemory, "Out of Memery !");
+                int at = 0;
+                if (!batch.extra(line, at)) return false;
+                if (!p.edges.back().read_line(line, at)) {
+                    if (!JS_ERROR_CODE) tell_error1(kFailure, "Input file ends at line %d", at);
+                    return false;
                 }
-    }
+            }
+            if (p.thick < 0) {
+                batch.echo_to(k + 1);
+                tell_error1(kFailure, "Plate %d: thickness %d mm is negative", i + 1, static_cast<int>(p.thick));
+                return false;
+            }
+            for (const plate_edge& e : p.edges)
+                for (std::int32_t beam : e.beam)
+                    if (beam == 0 || std::abs(beam) > beams_known_) {
+                        batch.echo_to(k + 1);
+                        tell_error1(kFailure, "Plate %d: beam %d not in the beam table", i + 1, beam);
+                        return false;
+                    }
+            return true;
+        },
+        [&](TextInput::Read last, int) { TellCut(*in_, last); });
+    if (!read) return 0;
     plates_known_ = plate_num_;
     return 1;
 }
@@ -584,20 +786,28 @@ int FB_DATE::read_support() {
         tell_error(kOutOfMemory, "Out of Memery !");
         return 0;
     }
-    for (int i = 0; i < support_num_; ++i) {
-        if (!next_line(line)) return 0;
-        if (!kv::fem::AppendDefault(supports_)) {
-            tell_error(kOutOfMemory, "Out of Memery !");
-            return 0;
-        }
-        support_rec& s = supports_.back();
-        scan_fields(line, "%*d,%d,%d,%f,%f", &s.node, &s.kind, &s.value1, &s.value2);
-        if (!node_in_table(s.node)) {
-            tell_error1(kFailure, "Support %d: node %d not in the node table", i + 1, s.node);
-            return 0;
-        }
-        --s.node;
-    }
+    // The supports' lines are not echoed.
+    LineBatch batch(*in_, ahead_, in_keep_, false);
+    const bool read = ReadRecords<support_rec>(
+        batch, support_num_,
+        [](const std::string& text, support_rec& s) {
+            scan_fields(text, "%*d,%d,%d,%f,%f", &s.node, &s.kind, &s.value1, &s.value2);
+        },
+        [&](const support_rec& s, int i, int) {
+            if (!kv::fem::AppendDefault(supports_)) {
+                tell_error(kOutOfMemory, "Out of Memery !");
+                return false;
+            }
+            supports_.back() = s;
+            if (!node_in_table(s.node)) {
+                tell_error1(kFailure, "Support %d: node %d not in the node table", i + 1, s.node);
+                return false;
+            }
+            --supports_.back().node;
+            return true;
+        },
+        [&](TextInput::Read last, int) { TellCut(*in_, last); });
+    if (!read) return 0;
     return 1;
 }
 
@@ -642,82 +852,29 @@ int FB_DATE::read_load() {
         tell_error(kOutOfMemory, "Out of Memery !");
         return false;
     };
-    // A section's lines are read ahead a batch at a time without a word, their
-    // fields scanned on a few threads (a large grid has some 100,000 loads a
-    // case), then each record is taken in order as a line at a time would be:
-    // room for it, its echo, its checks; a line that could not be read is told
-    // in its place. check(record, index, line number, tell) says whether it
-    // takes the record, and with `tell` tells what it refuses. The batch's
-    // lines are echoed at once after its last record, or up to the record
-    // refused before its refusal: from a text in memory as the run of its
-    // lines there (a sink may keep it as it is, see kv::err::RunSink).
-    // The lines read ahead keep their room from one batch and case to the next.
-    std::vector<std::string>& ahead = ahead_;
+    // A section's lines are read ahead a batch at a time (a large grid has some
+    // 100,000 loads a case), then each record is taken in order as a line at a
+    // time would be: room for it, its echo, its checks. check(record, index,
+    // line number, tell) says whether it takes the record, and with `tell`
+    // tells what it refuses, after the echo of the lines up to the record's.
+    LineBatch batch(*in_, ahead_, in_keep_, true);
     auto section = [&](int count, auto& records, auto scan, auto check) {
         using Record = typename std::decay_t<decltype(records)>::value_type;
-        constexpr int kBatch = 16384;
-        std::vector<Record> scanned;
-        for (int done = 0; done < count;) {
-            const int want = std::min(kBatch, count - done), start = in_->line_number();
-            try {
-                if (ahead.size() < std::size_t(want)) ahead.resize(std::size_t(want));
-                scanned.resize(std::size_t(want));
-            } catch (const std::bad_alloc&) {
-                tell_error(kOutOfMemory, "Out of Memery !");
-                return false;
-            }
-            int got = 0;
-            auto last = kv::fem::TextInput::Read::kLine;
-            // The batch's lines in the text in memory: from `first` to `past`.
-            const char* const first = in_->memory_position();
-            const char* past = first;
-            while (got < want && (last = in_->read(ahead[std::size_t(got)])) == kv::fem::TextInput::Read::kLine) {
-                ++got;
-                past = in_->memory_position();
-            }
-            std::fill(scanned.begin(), scanned.begin() + got, Record{});
-            auto work = [&](std::size_t begin, std::size_t end) {
-                for (std::size_t k = begin; k < end; ++k) scan(ahead[k], scanned[k]);
-            };
-            if (!kv::fem::run_in_parallel(std::size_t(got), work)) {
-                std::fill(scanned.begin(), scanned.begin() + got, Record{});  // a range left undone
-                work(0, std::size_t(got));
-            }
-            // The echo of lines [0, n) of the batch: the run of the text they
-            // are when they are all of it (a line read keeps its bytes there
-            // but for a CR before its end, which it drops).
-            auto echo = [&](int n) {
-                const std::string_view run(first, static_cast<std::size_t>(past - first));
-                if (n == got && first && run.find('\r') == std::string_view::npos) {
-                    tell_lines(kProgress, run, in_keep_);
-                    return;
-                }
-                for (int k = 0; k < n; ++k) Echo(ahead[std::size_t(k)]);
-            };
-            for (int k = 0; k < got; ++k) {
+        return ReadRecords<Record>(
+            batch, count, scan,
+            [&](const Record& r, int i, int k) {
                 if (!kv::fem::AppendDefault(records)) {
-                    echo(k);
+                    batch.echo_to(k);
                     tell_error(kOutOfMemory, "Out of Memery !");
                     return false;
                 }
-                records.back() = scanned[std::size_t(k)];
-                if (!check(records.back(), done + k, start + k + 1, false)) {
-                    echo(k + 1);
-                    check(records.back(), done + k, start + k + 1, true);
-                    return false;
-                }
-            }
-            echo(got);
-            done += got;
-            if (got < want) {
-                if (last == kv::fem::TextInput::Read::kTooLong)
-                    in_->tell_too_long(in_->line_number());
-                else if (!JS_ERROR_CODE)
-                    tell_error1(kFailure, "Input file ends at line %d", in_->line_number());
+                records.back() = r;
+                if (check(r, i, batch.line_number(k), false)) return true;
+                batch.echo_to(k + 1);
+                check(r, i, batch.line_number(k), true);
                 return false;
-            }
-        }
-        return true;
+            },
+            [&](TextInput::Read last, int) { TellCut(*in_, last); });
     };
     // A load's checks: what it stands on is in its table, its values are numbers.
     auto refused = [](const char* kind, int i, const char* table, int number, bool known, bool finite, int at,

@@ -112,7 +112,7 @@ private:
     std::vector<con_load> con_;
     std::vector<line_load> line_;
     std::vector<distri_load> distri_;
-    std::vector<std::string> ahead_;  // load lines read ahead of their scan
+    std::vector<std::string> ahead_;  // lines of a section read ahead of their scan
 
     int soil_num_ = 0;
     std::vector<float> soil_x_, soil_y_;

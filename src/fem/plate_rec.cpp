@@ -4,7 +4,6 @@
 #include "base/textio.h"
 #include "fem/binio.h"
 #include "fem/fem_alloc.h"
-#include "fem/textinput.h"
 
 #include <cstdlib>
 #include <string>
@@ -15,15 +14,13 @@ namespace {
 constexpr int kOutOfMemory = 399;
 }
 
-int plate_edge::read_txt(kv::fem::TextInput& in) {
-    std::string line;
-    if (!in.next(line)) return 0;  // the caller says where the file ended
+int plate_edge::read_line(const std::string& line, int line_number) {
     std::string unit;
     int pos = 0;
     read_one_unit_from_string(unit, line.c_str(), &pos);
     num = std::atoi(unit.c_str());
     if (num < 1) {
-        tell_error1(kv::err::kFailure, "Plate edge without beams at line %d", in.line_number());
+        tell_error1(kv::err::kFailure, "Plate edge without beams at line %d", line_number);
         return 0;
     }
     if (!kv::fem::AllocateForText(beam, static_cast<std::size_t>(num))) {
@@ -34,7 +31,7 @@ int plate_edge::read_txt(kv::fem::TextInput& in) {
         read_one_unit_from_string(unit, line.c_str(), &pos);
         if (unit.empty()) {
             // The line holds fewer numbers than its count says.
-            tell_error1(kv::err::kFailure, "Plate edge short of beams at line %d", in.line_number());
+            tell_error1(kv::err::kFailure, "Plate edge short of beams at line %d", line_number);
             return 0;
         }
         if (!kv::fem::AppendDefault(beam)) {
@@ -60,23 +57,8 @@ int plate_edge::write(std::FILE* f) const {
     return bin::put_i32(f, num) && bin::put_i32s(f, beam.data(), beam.size()) ? 1 : 0;
 }
 
-int plate_rec::read_txt(kv::fem::TextInput& in) {
-    std::string line;
-    if (!in.next(line)) return 0;  // the caller says where the file ended
-    tell_error(kv::err::kProgress, line);
+void plate_rec::read_head(std::string_view line) {
     scan_fields(line, "%*d,%d,%d,%f,%f,%d", &value0, &thick, &bg, &angle, &edge_num);
-    if (!kv::fem::AllocateForText(edges, static_cast<std::size_t>(edge_num > 0 ? edge_num : 0))) {
-        tell_error(kOutOfMemory, "Out of Memery !");
-        return 0;
-    }
-    for (std::int32_t i = 0; i < edge_num; ++i) {
-        if (!kv::fem::AppendDefault(edges)) {
-            tell_error(kOutOfMemory, "Out of Memery !");
-            return 0;
-        }
-        if (!edges.back().read_txt(in)) return 0;
-    }
-    return 1;
 }
 
 int plate_rec::read(std::FILE* f) {

@@ -5,18 +5,17 @@
 // node to its start node.
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <vector>
-
-namespace kv::fem {
-class TextInput;
-}
 
 struct plate_edge {
     std::int32_t num = 0;           // beams on the edge
     std::vector<std::int32_t> beam;  // signed 1-based beam numbers
 
-    // Text form: the count and the beam numbers on one line, comma-separated.
-    int read_txt(kv::fem::TextInput& in);
+    // Text form: the count and the beam numbers on one line (line `line_number`
+    // of the file, named in what is told of it), comma-separated.
+    int read_line(const std::string& line, int line_number);
     // Binary form: int32 count, then the numbers.
     int read(std::FILE* f);
     int write(std::FILE* f) const;
@@ -31,8 +30,8 @@ struct plate_rec {
     std::vector<plate_edge> edges;
 
     // Text form: "running number,value 0,thickness,elevation,angle,edge count"
-    // (echoed), then one line per edge.
-    int read_txt(kv::fem::TextInput& in);
+    // (echoed), then one line per edge (plate_edge::read_line). Scans the first.
+    void read_head(std::string_view line);
     // Binary form: the five values, then the edges.
     int read(std::FILE* f);
     int write(std::FILE* f) const;

@@ -5,6 +5,7 @@
 #include "support/read_only_folder.h"
 #include "support/temp_folder.h"
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -12,6 +13,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,6 +237,101 @@ TEST(ScanFields, WholeNumbersBeyondTheirTypeStopTheScanAtTheirField) {
     n = 9;
     scan_fields("nan", "%s", &n);
     EXPECT_EQ(n, 9);
+}
+
+// What one scan gives: its count, every target's bits and where it stopped.
+struct Scanned {
+    int result = 0;
+    int i = -7;
+    float f = -7.5f;
+    double d = -7.5;
+    unsigned u = 7;
+    short h = -7;
+    long l = -7;
+    kv::detail::ScanStop stop;
+
+    bool operator==(const Scanned& o) const {
+        return result == o.result && i == o.i && std::bit_cast<std::uint32_t>(f) == std::bit_cast<std::uint32_t>(o.f) &&
+               std::bit_cast<std::uint64_t>(d) == std::bit_cast<std::uint64_t>(o.d) && u == o.u && h == o.h &&
+               l == o.l && stop.field == o.stop.field && stop.text == o.stop.text && stop.ended == o.stop.ended;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Scanned& s) {
+    return out << s.result << " {" << s.i << ", " << std::hexfloat << s.f << ", " << s.d << std::defaultfloat << ", "
+               << s.u << ", " << s.h << ", " << s.l << "} stop " << s.stop.field << " '" << s.stop.text << "'"
+               << (s.stop.ended ? " ended" : "");
+}
+
+Scanned ScanOnce(std::string_view text, const char* format, bool general) {
+    std::optional<kv::detail::GeneralScanForTesting> only;
+    if (general) only.emplace();
+    Scanned s;
+    s.result = scan_fields(text, format, &s.i, &s.f, &s.d, &s.u, &s.h, &s.l);
+    s.stop = last_scan_stop();
+    return s;
+}
+
+// Conversions into targets of every kind, each kind of number into each kind
+// of target, skips and a line end in the format.
+const char* const kMixedFormats[] = {
+    "%d,%f,%lf,%u,%hd,%ld", "%f,%d,%d,%f,%f,%d", "%*d,%d,%f,%f", "%u,%e,%g,%d,%d,%d",
+    "%i,%G,%E,%hd,%u,%lf\n", "%d,%f,%*f,%d",
+};
+
+// Plain numbers are read at once, and every field the quick reading takes
+// comes out as the general reading gives it, to the last bit; every other
+// field is left to the general reading.
+TEST(ScanFields, PlainNumbersReadAtOnceAsTheGeneralReadingReadsThem) {
+    const std::string many(400, '9');
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::string fields[] = {
+        "0", "-0", "+0", "1", "-1", "+1", "007", "-007", "32767", "32768", "-32768", "-32769", "2147483647",
+        "2147483648", "-2147483648", "-2147483649", "4294967295", "4294967296", "-4294967295", "-4294967296",
+        "999999999999999999", "-999999999999999999", "9999999999999999999", "9223372036854775807",
+        "-9223372036854775808", "18446744073709551616", many, "-" + many, "0.0", "-0.0", "1.5", "-1.5", "+1.5", "1.",
+        "-1.", ".5", "-.5", "+.5", ".", "-.", "-", "+", "", "1..5", "1.2.3", "250.0", "2.5", "-2.5", "0.1",
+        "0.30000000000000004", "0.1000000000000000055511151231257827", "3.4028235", "340282346638528859811704183484516925440",
+        "340282356779733661637539395458142568448", "340282366920938463463374607431768211456",
+        "340282346638528859811704183484516925440.5", many + ".5", tiny, "-" + tiny, "0.000000000000000000000000000000000000000000001",
+        "123456789.123456789", "16777217", "9007199254740993", "1e5", "1E5", "1.5e-3", "2.5E2", "1e39", "1e-400",
+        " 1", "1 ", " 1.5 ", "\t2", "\xE3\x80\x80" "3", "4\xE3\x80\x80", "--1", "+-1", "1-", "1+", "1x", "x", "0x10",
+        "nan", "inf", "-inf", "1,", "5\r", "1 2",
+    };
+    const char* const ends[] = {"", "\n", "\r\n", ","};
+    for (const char* format : kMixedFormats)
+        for (const std::string& field : fields)
+            for (int at = 0; at < 3; ++at)
+                for (const char* end : ends) {
+                    std::string others[3] = {"12", "-3.25", "4"};
+                    others[at] = field;
+                    const std::string line = others[0] + "," + others[1] + "," + others[2] + end;
+                    const Scanned quick = ScanOnce(line, format, false), general = ScanOnce(line, format, true);
+                    ASSERT_EQ(quick, general) << '"' << line << "\" with " << format;
+                }
+    // The general reading's values, not some other reading of the same text.
+    const Scanned plain = ScanOnce("-12,0.1,-0.0,7,-3,+9", kMixedFormats[0], false);
+    EXPECT_EQ(plain.result, 6);
+    EXPECT_EQ(plain.i, -12);
+    EXPECT_EQ(plain.f, 0.1f);
+    EXPECT_TRUE(std::signbit(plain.d));
+    EXPECT_EQ(plain.u, 7u);
+    EXPECT_EQ(plain.h, -3);
+    EXPECT_EQ(plain.l, 9);
+}
+
+// Random lines of digits, points, signs, exponents, blanks and commas read
+// the same both ways.
+TEST(ScanFields, RandomLinesReadTheSameQuickOrGeneral) {
+    std::mt19937 random(17);
+    const std::string_view alphabet = "0123456789012345678901234567890123456789..--+e ,,,,";
+    for (int n = 0; n < 20000; ++n) {
+        std::string line(random() % 24, ' ');
+        for (char& c : line) c = alphabet[random() % alphabet.size()];
+        if (random() % 4 == 0) line += random() % 2 ? "\n" : "\r\n";
+        const char* format = kMixedFormats[random() % std::size(kMixedFormats)];
+        ASSERT_EQ(ScanOnce(line, format, false), ScanOnce(line, format, true)) << '"' << line << "\" with " << format;
+    }
 }
 
 TEST(ScanFields, AFieldWithMoreThanOneSignIsNoNumber) {

@@ -64,15 +64,44 @@ int ReadInputToRuns(FemFolder& folder, const std::string& text, int mode = 1) {
                                 [&](int code, std::string_view run, const std::shared_ptr<const void>& keep) {
                                     EXPECT_EQ(keep, kept);
                                     ++runs;
-                                    for (std::size_t end; !run.empty(); run.remove_prefix(std::min(run.size(), end + 1))) {
-                                        end = run.find('\n');
+                                    while (!run.empty()) {
+                                        const std::size_t end = run.find('\n');
                                         lines.push_back({code, std::string(run.substr(0, end))});
+                                        run.remove_prefix(end == std::string_view::npos ? run.size() : end + 1);
                                     }
                                 });
     FB_DATE reader;
     reader.main_date_text("YXY_JS.DAT", *kept, kept, mode, 0);
     kv::err::SetSink(std::move(old));
     return runs;
+}
+
+// The three ways the reader takes a text: from the file (GBK), in memory, and
+// in memory to a sink of runs.
+const char* const kWays[] = {"from the file", "in memory", "in memory to a sink of runs"};
+
+void ReadTheWay(FemFolder& folder, const std::string& text, std::string_view way) {
+    if (way.starts_with("from")) ReadInput(folder, kv::platform::Utf8ToGbkLossy(text), 1, false);
+    else if (way.ends_with("runs")) ReadInputToRuns(folder, text);
+    else ReadInput(folder, text, 1, true);
+}
+
+// Where the failure `message` was told, checked to come right after the
+// echoes of `echoed`; the count of lines when it was not told.
+std::size_t ToldAfter(const FemFolder& folder, const std::string& message, const std::vector<std::string>& echoed) {
+    const auto& lines = folder.lines;
+    std::size_t fault = 0;
+    while (fault < lines.size() && lines[fault].text != message) ++fault;
+    if (fault == lines.size() || fault < echoed.size()) {
+        ADD_FAILURE() << message << " not told after its echoes: " << ::testing::PrintToString(folder.Messages());
+        return lines.size();
+    }
+    EXPECT_EQ(lines[fault].code, 301);
+    for (std::size_t k = 0; k < echoed.size(); ++k) {
+        EXPECT_EQ(lines[fault - echoed.size() + k].code, 1);
+        EXPECT_EQ(lines[fault - echoed.size() + k].text, echoed[k]);
+    }
+    return fault;
 }
 
 // Where the beam records start in a "STRUC_LD.FB".
@@ -386,26 +415,128 @@ TEST(FbDate, AFaultAmongTheLoadsIsToldInItsPlace) {
         {"file ending", "0,3,0\n1,1,1,1,1,0,1\n2,1,1,2,2,0,1\n", {"1,1,1,1,1,0,1", "2,1,1,2,2,0,1"},
          "Input file ends at line 17"},
     };
-    for (const char* way : {"from the file", "in memory", "in memory to a sink of runs"})
-    for (const Case& c : cases) {
+    for (const char* way : kWays)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way) + ": " + c.what);
+            FemFolder folder;
+            std::string text = InputFile(kTwoNodes, kOneBeam, "0,0\n", "0,0\n", "1\n" + c.loads);
+            if (std::string(c.what) == "file ending") text = text.substr(0, text.find("##  土层信息"));
+            ReadTheWay(folder, text, way);
+            EXPECT_EQ(JS_ERROR_CODE, 301);
+            ToldAfter(folder, c.message, c.echoed);
+            for (const auto& l : folder.lines) EXPECT_NE(l.text, "4,1,1,4,4,0,1");
+            EXPECT_TRUE(folder.FilesClosed());
+        }
+}
+
+// Nodes, beams and plates are read ahead a batch at a time as the loads are:
+// what is told of a record comes right after the echoes of the lines up to its
+// own, nothing after a record that stops the section is echoed, and a beam out
+// of its running order is told in its place while the beams after it are read
+// on. The line of values after a foundation beam's and a plate's edge lines
+// are never echoed. A text of CR LF lines is told the same, without its CRs.
+TEST(FbDate, AFaultAmongTheNodesBeamsOrPlatesIsToldInItsPlace) {
+    const std::string beam1 = "1,1,1,1,2,250,600,0,0,0,0,0,0,0", beam2 = "2,2,1,2,1,250,600,0,0,0,0,0,0,0",
+                      beam3 = "3,3,1,1,2,250,600,0,0,0,0,0,0,0", offTable = "2,2,1,2,3,250,600,0,0,0,0,0,0,0",
+                      outOfOrder = "3,2,1,2,1,250,600,0,0,0,0,0,0,0", footing = "1,1,4,1,2,250,600,0,0,0,0,0,0,0",
+                      values = "--1,2,3,4,5,6,7,8,9,10,11,12";
+    const std::string fourNodes = "4\n1,0,0,1\n2,1,0,1\n4,2,0,1\n3,3,0,1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> echoed;  // the lines echoed right before the fault
+        std::string message;
+        std::string next;   // the line told right after it, if the section goes on
+        std::string never;  // a line never told
+    } cases[] = {
+        {"node out of its running order", InputFile(fourNodes, kOneBeam), {"1,0,0,1", "2,1,0,1", "4,2,0,1"},
+         "Error when read Fix_Point : 3", "Read fixpoint error in main", "3,3,0,1"},
+        {"node line too long", InputFile("3\n1,0,0,1\n2,1,0,1\n3," + std::string(290, '0') + "\n4,0,0,1\n", kOneBeam),
+         {"1,0,0,1", "2,1,0,1"}, "Line 6 of YXY_JS.DAT is longer than 289 bytes", "Read fixpoint error in main",
+         "Reading  Beam ..."},
+        {"file ending among the nodes", InputFile(fourNodes, kOneBeam).substr(0, InputFile(fourNodes, kOneBeam).find("4,2,0,1")),
+         {"1,0,0,1", "2,1,0,1", ""}, "Error when read Fix_Point : 3", "Read fixpoint error in main", "Reading  Beam ..."},
+        {"file ending within a node's line", "##  有限元计算数据文件    Ver. 1.0\n##  结点\n3\n1,0,0,1\n2,1,0,1",
+         {"1,0,0,1", "2,1,0,1", ""}, "Error when read Fix_Point : 3", "Read fixpoint error in main", "Reading  Beam ..."},
+        {"beam on a node not in the table", InputFile(kTwoNodes, "3,3\n" + beam1 + "\n" + offTable + "\n" + beam3 + "\n"),
+         {beam1, offTable}, "Beam 2: node not in the node table (line 9)", "Read beam error in main", beam3},
+        {"beam out of its running order", InputFile(kTwoNodes, "3,3\n" + beam1 + "\n" + outOfOrder + "\n" + beam3 + "\n"),
+         {beam1, outOfOrder}, "Error when read Beam : 2", beam3, ""},
+        {"fault after a foundation beam",
+         InputFile(kTwoNodes, "3,3\n" + footing + "\n" + values + "\n" + offTable + "\n" + beam3 + "\n"),
+         {footing, offTable}, "Beam 2: node not in the node table (line 10)", "Read beam error in main", values},
+        {"foundation beam's values too long",
+         InputFile(kTwoNodes, "2,3\n" + footing + "\n--" + std::string(300, '1') + "\n" + beam2 + "\n"), {footing},
+         "Line 9 of YXY_JS.DAT is longer than 289 bytes", "Read beam error in main", beam2},
+        {"plate edge without beams",
+         InputFile(kTwoNodes, kOneBeam, "2,3\n1,0,250,0.0,0.0,1\n1,1\n2,0,250,0.0,0.0,1\n0\n"),
+         {"1,0,250,0.0,0.0,1", "2,0,250,0.0,0.0,1"}, "Plate edge without beams at line 14", "Read plate error in main",
+         "1,1"},
+        {"plate on a beam not in the table",
+         InputFile(kTwoNodes, kOneBeam, "3,3\n1,0,250,0.0,0.0,1\n1,1\n2,0,250,0.0,0.0,1\n1,5\n3,0,250,0.0,0.0,1\n1,1\n"),
+         {"1,0,250,0.0,0.0,1", "2,0,250,0.0,0.0,1"}, "Plate 2: beam 5 not in the beam table", "Read plate error in main",
+         "3,0,250,0.0,0.0,1"},
+        {"file ending before a foundation beam's values", InputFile(kTwoNodes, "2,3\n" + footing + "\n").substr(0, InputFile(kTwoNodes, "2,3\n" + footing + "\n").find("##  板")),
+         {footing}, "Input file ends at line 8", "Read beam error in main", "Reading  Plate..."},
+    };
+    for (const bool crlf : {false, true})
+        for (const char* way : kWays)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(way) + (crlf ? ", CR LF: " : ": ") + c.what);
+                std::string text = c.text;
+                if (crlf)
+                    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+                        text.insert(at, 1, '\r');
+                FemFolder folder;
+                ReadTheWay(folder, text, way);
+                EXPECT_EQ(JS_ERROR_CODE, 301);
+                const std::size_t fault = ToldAfter(folder, c.message, c.echoed);
+                ASSERT_LT(fault + 1, folder.lines.size());
+                EXPECT_EQ(folder.lines[fault + 1].text, c.next);
+                for (const auto& l : folder.lines) {
+                    EXPECT_NE(l.text, c.never);
+                    EXPECT_EQ(l.text.find('\r'), std::string::npos);
+                }
+                EXPECT_TRUE(folder.FilesClosed());
+            }
+}
+
+// A section longer than a batch: a foundation beam whose line of values is
+// the first after the batch, one whose line is inside it, the lines echoed in
+// order save the values, the same however the text comes.
+TEST(FbDate, AFoundationBeamTakesItsLineOfValuesWhereverTheBatchEnds) {
+    constexpr int kBeams = 16385;
+    std::string beams = std::to_string(kBeams) + ",3\n";
+    std::vector<std::string> echoed;
+    for (int k = 1; k <= kBeams; ++k) {
+        const bool footing = k == 100 || k == 16383;
+        const std::string line = std::to_string(k) + "," + std::to_string(k) + "," + (footing ? "4" : "1") +
+                                 ",1,2,250,600,0.0,0,0.0,0.0,0,0,0";
+        echoed.push_back(line);
+        beams += line + "\n";
+        if (footing) beams += "--" + std::to_string(k) + ",2,3,4,5,6,7,8,9,10,11,12\n";
+    }
+    const std::string text = InputFile(kTwoNodes, beams);
+    std::vector<kv::err::Line> first;
+    for (const char* way : kWays) {
         SCOPED_TRACE(way);
         FemFolder folder;
-        std::string text = InputFile(kTwoNodes, kOneBeam, "0,0\n", "0,0\n", "1\n" + c.loads);
-        if (std::string(c.what) == "file ending") text = text.substr(0, text.find("##  土层信息"));
-        if (way[0] == 'f') ReadInput(folder, text, 1, false);
-        else if (std::string_view(way).ends_with("runs")) ReadInputToRuns(folder, text);
-        else ReadInput(folder, text, 1, true);
-        EXPECT_EQ(JS_ERROR_CODE, 301) << c.what;
-        const auto& lines = folder.lines;
-        std::size_t fault = 0;
-        while (fault < lines.size() && lines[fault].text != c.message) ++fault;
-        ASSERT_LT(fault, lines.size()) << c.what << ": " << ::testing::PrintToString(folder.Messages());
-        EXPECT_EQ(lines[fault].code, 301) << c.what;
-        ASSERT_GE(fault, c.echoed.size()) << c.what;
-        for (std::size_t k = 0; k < c.echoed.size(); ++k)
-            EXPECT_EQ(lines[fault - c.echoed.size() + k].text, c.echoed[k]) << c.what;
-        for (const auto& l : lines) EXPECT_NE(l.text, "4,1,1,4,4,0,1") << c.what;
-        EXPECT_TRUE(folder.FilesClosed()) << c.what;
+        ReadTheWay(folder, text, way);
+        ASSERT_EQ(JS_ERROR_CODE, 0) << ::testing::PrintToString(folder.Messages());
+        const std::string struc = folder.Read("STRUC_LD.FB");
+        for (const int k : {100, 16383}) {
+            EXPECT_EQ(I32At(struc, BeamRecord(struc, k - 1) + 52), k);
+            EXPECT_EQ(I32At(struc, BeamRecord(struc, k - 1) + 52 + 4 * 11), 12);
+        }
+        EXPECT_EQ(I32At(struc, BeamRecord(struc, kBeams - 1)), kBeams);
+        std::size_t at = 0;
+        while (at < folder.lines.size() && folder.lines[at].text != "Reading  Beam ...") ++at;
+        ASSERT_LT(at + 2 + echoed.size(), folder.lines.size());
+        for (std::size_t k = 0; k < echoed.size(); ++k) ASSERT_EQ(folder.lines[at + 2 + k].text, echoed[k]) << k;
+        EXPECT_EQ(folder.lines[at + 2 + echoed.size()].text, "Reading  Plate...");
+        if (first.empty()) first = folder.lines;
+        ASSERT_EQ(folder.lines.size(), first.size());
+        for (std::size_t k = 0; k < first.size(); ++k) ASSERT_EQ(folder.lines[k].text, first[k].text) << k;
     }
 }
 
