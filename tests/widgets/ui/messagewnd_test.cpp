@@ -216,6 +216,14 @@ TEST(MessageWindow, TheRowsAreDrawnAsATableDrawsThem) {
     // On a busy machine the last burst may come late: the table is set up
     // only once every line is in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() >= 300; }, 10000));
+    // The burst that took them in scrolls to the newest line when its timer
+    // comes, which may be late too: the view is scrolled here only after it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QScrollBar* bar = list->verticalScrollBar();
+            return bar->maximum() > 0 && bar->value() == bar->maximum();
+        },
+        10000));
     QCoreApplication::processEvents();
     list->selectionModel()->select(QItemSelection(list->model()->index(140, 0), list->model()->index(143, 0)),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
