@@ -7,31 +7,39 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using kv::platform::RunSideBySide;
 
+// Side by side on the helpers kept, and on threads of their own.
+using Runner = void (*)(std::size_t, const std::function<void(std::size_t)>&);
+const std::pair<const char*, Runner> kRunners[] = {
+    {"kept helpers", &RunSideBySide}, {"threads of their own", &kv::platform::RunSideBySideOnThreadsOfTheirOwn}};
+
 TEST(RunSideBySide, EveryPartRunsOnceTheFirstOnTheCallingThread) {
-    for (std::size_t parts : {0u, 1u, 3u, 8u, 20u}) {
-        std::vector<std::atomic<int>> runs(parts);
-        std::thread::id first;
-        RunSideBySide(parts, [&](std::size_t k) {
-            ++runs[k];
-            if (k == 0) first = std::this_thread::get_id();
-        });
-        for (std::size_t k = 0; k < parts; ++k) EXPECT_EQ(runs[k], 1) << parts << " parts, part " << k;
-        if (parts > 0) {
-            EXPECT_EQ(first, std::this_thread::get_id());
+    for (const auto& [name, run] : kRunners)
+        for (std::size_t parts : {0u, 1u, 3u, 8u, 20u}) {
+            std::vector<std::atomic<int>> runs(parts);
+            std::thread::id first;
+            run(parts, [&](std::size_t k) {
+                ++runs[k];
+                if (k == 0) first = std::this_thread::get_id();
+            });
+            for (std::size_t k = 0; k < parts; ++k) EXPECT_EQ(runs[k], 1) << name << ", " << parts << " parts, part " << k;
+            if (parts > 0) {
+                EXPECT_EQ(first, std::this_thread::get_id()) << name;
+            }
         }
-    }
     EXPECT_GE(kv::platform::WorkerThreads(), 1u);
     EXPECT_LE(kv::platform::WorkerThreads(), 8u);
 }
@@ -39,25 +47,48 @@ TEST(RunSideBySide, EveryPartRunsOnceTheFirstOnTheCallingThread) {
 // The parts go to no more threads than the worker count: with one, all run on
 // the calling thread in their order.
 TEST(RunSideBySide, ThePartsGoToNoMoreThreadsThanTheWorkerCount) {
-    for (std::size_t workers : {1u, 2u, 8u}) {
-        kv::platform::SetWorkerThreads(workers);
-        std::mutex lock;
-        std::set<std::thread::id> threads;
-        std::vector<std::size_t> order;
-        RunSideBySide(20, [&](std::size_t k) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            std::lock_guard<std::mutex> guard(lock);
-            threads.insert(std::this_thread::get_id());
-            order.push_back(k);
-        });
-        EXPECT_LE(threads.size(), workers) << workers << " workers";
-        EXPECT_EQ(order.size(), 20u);
-        if (workers == 1) {
-            EXPECT_EQ(*threads.begin(), std::this_thread::get_id());
-            for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], k);
+    for (const auto& [name, run] : kRunners)
+        for (std::size_t workers : {1u, 2u, 8u}) {
+            kv::platform::SetWorkerThreads(workers);
+            std::mutex lock;
+            std::set<std::thread::id> threads;
+            std::vector<std::size_t> order;
+            run(20, [&](std::size_t k) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::lock_guard<std::mutex> guard(lock);
+                threads.insert(std::this_thread::get_id());
+                order.push_back(k);
+            });
+            EXPECT_LE(threads.size(), workers) << name << ", " << workers << " workers";
+            EXPECT_EQ(order.size(), 20u) << name;
+            if (workers == 1) {
+                EXPECT_EQ(*threads.begin(), std::this_thread::get_id()) << name;
+                for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], k) << name;
+            }
         }
-    }
     kv::platform::SetWorkerThreads(0);
+}
+
+// Threads of their own have ended, with what the parts left with them, when
+// the call returns; the calling thread keeps what it was left.
+TEST(RunSideBySide, ThreadsOfTheirOwnEndWithTheCall) {
+    static std::atomic<int> held{0};
+    struct Held {
+        Held() { ++held; }
+        ~Held() { --held; }
+    };
+    kv::platform::SetWorkerThreads(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> elsewhere{0};
+    kv::platform::RunSideBySideOnThreadsOfTheirOwn(8, [&](std::size_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (std::this_thread::get_id() == caller) return;
+        thread_local Held mark;
+        ++elsewhere;
+    });
+    kv::platform::SetWorkerThreads(0);
+    EXPECT_GT(elsewhere, 0);
+    EXPECT_EQ(held, 0);
 }
 
 TEST(WorkerThreads, AQuotaLowersTheAffinityCountWhichStaysBetweenOneAndEight) {
@@ -179,15 +210,18 @@ TEST(WorkerThreads, TheCgroupQuotaIsFoundOnTheWayUpFromTheProcesssGroup) {
 
 // A part that throws leaves the others to end; its exception comes out after.
 TEST(RunSideBySide, APartsExceptionComesOutOnceAllHaveEnded) {
-    std::atomic<int> ended{0};
-    EXPECT_THROW(RunSideBySide(6,
-                               [&](std::size_t k) {
-                                   if (k == 2) throw std::runtime_error("part 2");
-                                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                   ++ended;
-                               }),
-                 std::runtime_error);
-    EXPECT_EQ(ended, 5);
+    for (const auto& [name, run] : kRunners) {
+        std::atomic<int> ended{0};
+        EXPECT_THROW(run(6,
+                         [&](std::size_t k) {
+                             if (k == 2) throw std::runtime_error("part 2");
+                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                             ++ended;
+                         }),
+                     std::runtime_error)
+            << name;
+        EXPECT_EQ(ended, 5) << name;
+    }
 }
 
 // A part that runs work side by side in turn: every inner part runs once with
