@@ -53,6 +53,10 @@ public:
     // Empties the buffer and keeps its room for the next lines, which then
     // fill pages already there: for a buffer that lives only as long as a run.
     void ClearKeepingRoom();
+    // The bytes its room takes, lines in it or not; for a test.
+    std::size_t RoomBytes() const {
+        return text_.capacity() + ends_.capacity() * sizeof(std::size_t) + codes_.capacity() * sizeof(int);
+    }
 
 private:
     MessageText text_;

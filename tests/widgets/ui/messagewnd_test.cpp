@@ -508,7 +508,9 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
 // burst: a burst past a megabyte of text or of lines (where its room is taken
 // in large blocks) reads back every line with its code, and so does the next,
 // smaller or larger, once it has been emptied, with its room given back or
-// kept for the next burst.
+// kept for the next burst. Given back, the room of a large burst goes whole
+// (the window's buffer is emptied so after every run, and stands so until the
+// next).
 TEST(MessageWindow, TheRunnersBufferReadsBackEveryBurstAsSent) {
     const auto line = [](int burst, int i) {
         return std::to_string(burst) + "," + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), 'x');
@@ -526,10 +528,16 @@ TEST(MessageWindow, TheRunnersBufferReadsBackEveryBurstAsSent) {
                 ASSERT_EQ(buffer.Line(static_cast<std::size_t>(i)), line(b, i)) << "burst " << b << " line " << i;
                 ASSERT_EQ(buffer.Code(static_cast<std::size_t>(i)), i % 5 - 2);
             }
+            const std::size_t room = buffer.RoomBytes();
             if (keepRoom) buffer.ClearKeepingRoom();
             else buffer.Clear();
             EXPECT_TRUE(buffer.Empty());
             EXPECT_EQ(buffer.Size(), 0u);
+            if (keepRoom) {
+                EXPECT_EQ(buffer.RoomBytes(), room) << "burst " << b;
+            } else if (room > (4u << 20)) {
+                EXPECT_LT(buffer.RoomBytes(), 4096u) << "burst " << b;
+            }
         }
     }
 }
