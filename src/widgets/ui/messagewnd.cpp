@@ -478,9 +478,10 @@ void MessageLineBuffer::Clear() {
     constexpr std::size_t kKeptRoom = 4 * kPieceBytes;
     if (text_.capacity() > kKeptRoom || ends_.capacity() * sizeof(std::size_t) > kKeptRoom ||
         codes_.capacity() * sizeof(int) > kKeptRoom) {
-        text_ = MessageText();
-        ends_ = {};
-        codes_ = {};
+        // Swapped for empty ones: an empty text or list assigned keeps the room.
+        MessageText().swap(text_);
+        MessageList<std::size_t>().swap(ends_);
+        MessageList<int>().swap(codes_);
         return;
     }
     ClearKeepingRoom();
