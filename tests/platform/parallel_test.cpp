@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <set>
 #include <thread>
 #include <utility>
@@ -89,6 +91,85 @@ TEST(RunSideBySide, ThreadsOfTheirOwnEndWithTheCall) {
     kv::platform::SetWorkerThreads(0);
     EXPECT_GT(elsewhere, 0);
     EXPECT_EQ(held, 0);
+}
+
+// No thread to be had (each asks for more stack than there is room for): every
+// part runs once on the calling thread, in order, and an exception still comes
+// out once all have ended.
+TEST(RunSideBySide, ThreadsOfTheirOwnThatCannotBeHadLeaveThePartsToTheCaller) {
+    pthread_attr_t was, huge;
+    ASSERT_EQ(pthread_getattr_default_np(&was), 0);
+    ASSERT_EQ(pthread_getattr_default_np(&huge), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&huge, std::size_t{1} << 50), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+    const bool refused = [] {
+        try {
+            std::thread([] {}).join();
+            return false;
+        } catch (const std::system_error&) {
+            return true;
+        }
+    }();
+    kv::platform::SetWorkerThreads(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::size_t> order;
+    bool elsewhere = false;
+    kv::platform::RunSideBySideOnThreadsOfTheirOwn(9, [&](std::size_t k) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        order.push_back(k);
+    });
+    int ran = 0;
+    EXPECT_THROW(kv::platform::RunSideBySideOnThreadsOfTheirOwn(5,
+                                                                [&](std::size_t k) {
+                                                                    ++ran;
+                                                                    if (k == 1) throw std::runtime_error("part 1");
+                                                                }),
+                 std::runtime_error);
+    kv::platform::SetWorkerThreads(0);
+    pthread_setattr_default_np(&was);
+    pthread_attr_destroy(&was);
+    pthread_attr_destroy(&huge);
+    ASSERT_TRUE(refused) << "the system gave a thread all the same";
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(ran, 5);
+}
+
+// Several callers at once, each of whose parts runs work side by side in turn on
+// threads of their own or on the helpers kept: every part and inner part runs
+// once, each call's first on its caller, an inner exception comes out of its
+// own call alone.
+TEST(RunSideBySide, ThreadsOfTheirOwnServeSeveralCallersAndCallsWithinParts) {
+    kv::platform::SetWorkerThreads(4);
+    constexpr std::size_t kOuter = 6, kInner = 5;
+    std::atomic<int> wrong{0}, caught{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 4; ++c)
+        callers.emplace_back([&, c] {
+            for (int call = 0; call < 20; ++call) {
+                std::vector<std::atomic<int>> runs(kOuter * kInner);
+                const auto caller = std::this_thread::get_id();
+                kv::platform::RunSideBySideOnThreadsOfTheirOwn(kOuter, [&](std::size_t outer) {
+                    if (outer == 0 && std::this_thread::get_id() != caller) ++wrong;
+                    const auto part = std::this_thread::get_id();
+                    const Runner inner = kRunners[(c + outer) % 2].second;
+                    try {
+                        inner(kInner, [&](std::size_t k) {
+                            ++runs[outer * kInner + k];
+                            if (k == 0 && std::this_thread::get_id() != part) ++wrong;
+                            if (outer == 3 && k == 2) throw std::runtime_error("inner");
+                        });
+                    } catch (const std::runtime_error&) {
+                        ++caught;
+                    }
+                });
+                for (auto& r : runs) wrong += r != 1;
+            }
+        });
+    for (auto& t : callers) t.join();
+    kv::platform::SetWorkerThreads(0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(caught, 4 * 20);
 }
 
 TEST(WorkerThreads, AQuotaLowersTheAffinityCountWhichStaysBetweenOneAndEight) {
