@@ -85,6 +85,11 @@ public:
     int Code(int row) const;
     // The bytes the text of the lines takes as it is kept.
     std::size_t TextBytes() const;
+    // The bytes the text and the lists of the lines take, filled or not; for a test.
+    std::size_t RoomBytes() const {
+        return TextBytes() + pieces_.capacity() * sizeof(Piece) + ends_.capacity() * sizeof(std::uint32_t) +
+               passed4G_.capacity() * sizeof(std::size_t) + codes_.capacity() * sizeof(std::int16_t);
+    }
     // Returns once every full piece has been packed and taken back.
     void WaitForPacking();
 

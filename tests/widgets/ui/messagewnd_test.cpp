@@ -544,7 +544,8 @@ TEST(MessageWindow, TheRunnersBufferReadsBackEveryBurstAsSent) {
 
 // The lines of a large run are kept packed but for the last piece, and read
 // back whole in any order; lines packed before the window was emptied never
-// stand for the lines that came after.
+// stand for the lines that came after, and the room of those goes back when it
+// is emptied.
 TEST(MessageWindow, ARunsLinesAreKeptPackedAndReadBackWhole) {
     App();
     const auto line = [](int i, const char* unit) {
@@ -569,6 +570,7 @@ TEST(MessageWindow, ARunsLinesAreKeptPackedAndReadBackWhole) {
     };
     send("cm");
     lines.Clear();
+    EXPECT_LT(lines.RoomBytes(), 4096u) << "the room of the lines cleared goes back";
     const std::size_t bytes = send("mm");
     lines.WaitForPacking();
     const std::size_t packed = lines.TextBytes();
@@ -581,6 +583,30 @@ TEST(MessageWindow, ARunsLinesAreKeptPackedAndReadBackWhole) {
     }
     // The last two pieces read are kept unpacked, a megabyte each at most.
     EXPECT_LE(lines.TextBytes(), packed + (std::size_t{2} << 20));
+}
+
+// A packed piece read back takes room for itself alone, also where a line of
+// more than a megabyte makes it larger than the room it is read into had.
+TEST(MessageWindow, APackedPieceReadBackTakesNoMoreRoomThanItsText) {
+    App();
+    constexpr std::size_t kPiece = std::size_t{1} << 20, kBig = 3 * kPiece / 2;
+    const auto line = [](std::size_t k) { return std::to_string(k) + std::string(1000, static_cast<char>('a' + k % 26)); };
+    MessageLineBuffer burst;
+    // two pieces of short lines, a piece of one long line, the open piece
+    for (std::size_t k = 0; k < 2000; ++k) burst.Add(line(k), 1);
+    const std::string big = "long" + std::string(kBig, '-');
+    burst.Add(big, 2);
+    burst.Add("last", 3);
+    CMessageLines lines;
+    lines.Append(burst);
+    lines.WaitForPacking();
+    // the short lines' pieces read into the two rooms kept unpacked, the long line into the first again
+    ASSERT_EQ(lines.Utf8(0), line(0));
+    ASSERT_EQ(lines.Utf8(1999), line(1999));
+    const std::size_t before = lines.TextBytes();
+    ASSERT_EQ(lines.Utf8(2000), big);
+    EXPECT_EQ(lines.Code(2000), 2);
+    EXPECT_LE(lines.TextBytes(), before - kPiece + big.size());
 }
 
 TEST(MessageWindow, TheChannelKeepsWorkingAfterTheWindowIsGone) {
