@@ -569,6 +569,10 @@ TEST(MessageWindow, ARunsLinesAreKeptPackedAndReadBackWhole) {
         return bytes;
     };
     send("cm");
+    // two pieces read back unpacked before it is emptied
+    lines.WaitForPacking();
+    ASSERT_EQ(lines.Utf8(0), line(0, "cm"));
+    ASSERT_EQ(lines.Utf8(kLines / 2), line(kLines / 2, "cm"));
     lines.Clear();
     EXPECT_LT(lines.RoomBytes(), 4096u) << "the room of the lines cleared goes back";
     const std::size_t bytes = send("mm");
