@@ -131,6 +131,11 @@ private:
     struct Unpacked {
         std::size_t start = static_cast<std::size_t>(-1);
         MessageText text;
+        // Holds no piece and gives its room back (an empty text assigned keeps it).
+        void Forget() {
+            start = static_cast<std::size_t>(-1);
+            MessageText().swap(text);
+        }
     };
     mutable Unpacked unpacked_[2];
     mutable std::size_t nextUnpacked_ = 0;
