@@ -313,6 +313,25 @@ void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& wo
     if (job.failure) std::rethrow_exception(job.failure);
 }
 
+void RunSideBySideOnThreadsOfTheirOwn(std::size_t parts, const std::function<void(std::size_t)>& work) {
+    if (parts == 0) return;
+    Job job;
+    job.work = &work;
+    job.parts = parts;
+    std::vector<std::thread> threads;
+    const std::size_t helpers = std::min(parts, WorkerThreads()) - 1;
+    try {
+        threads.reserve(helpers);
+        for (std::size_t k = 0; k < helpers; ++k) threads.emplace_back([&job] { job.Take(); });
+    } catch (...) {
+        // The caller takes the parts of a thread that could not be had.
+    }
+    job.Run(0);
+    job.Take();
+    for (std::thread& t : threads) t.join();
+    if (job.failure) std::rethrow_exception(job.failure);
+}
+
 void ReadyPagesSideBySide(void* p, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
     // Parts of whole 2 MB pages, at least one of them a part: a block of less

@@ -28,6 +28,14 @@ void SetWorkerThreads(std::size_t threads);
 // runs its parts on its own thread).
 void RunSideBySide(std::size_t parts, const std::function<void(std::size_t)>& work);
 
+// The same on threads started for the call, which end before it returns, in
+// place of the helpers kept for later calls: for work that leaves something
+// with each thread it runs on and keeps it for that thread's life (Qt keeps a
+// font's face and its glyphs for every thread that draws text, a megabyte and
+// more a thread), which then goes with the thread. Starting the threads costs
+// a fraction of a millisecond each: for a few parts of milliseconds and more.
+void RunSideBySideOnThreadsOfTheirOwn(std::size_t parts, const std::function<void(std::size_t)>& work);
+
 // Has the kernel ready the pages of [p, p + bytes) of a block that is about to
 // be filled in order by one thread, on a few threads side by side: each fresh
 // page costs its fault and its clearing, which for the tens of megabytes of a

@@ -2,36 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using kv::platform::RunSideBySide;
 
+// Side by side on the helpers kept, and on threads of their own.
+using Runner = void (*)(std::size_t, const std::function<void(std::size_t)>&);
+const std::pair<const char*, Runner> kRunners[] = {
+    {"kept helpers", &RunSideBySide}, {"threads of their own", &kv::platform::RunSideBySideOnThreadsOfTheirOwn}};
+
 TEST(RunSideBySide, EveryPartRunsOnceTheFirstOnTheCallingThread) {
-    for (std::size_t parts : {0u, 1u, 3u, 8u, 20u}) {
-        std::vector<std::atomic<int>> runs(parts);
-        std::thread::id first;
-        RunSideBySide(parts, [&](std::size_t k) {
-            ++runs[k];
-            if (k == 0) first = std::this_thread::get_id();
-        });
-        for (std::size_t k = 0; k < parts; ++k) EXPECT_EQ(runs[k], 1) << parts << " parts, part " << k;
-        if (parts > 0) {
-            EXPECT_EQ(first, std::this_thread::get_id());
+    for (const auto& [name, run] : kRunners)
+        for (std::size_t parts : {0u, 1u, 3u, 8u, 20u}) {
+            std::vector<std::atomic<int>> runs(parts);
+            std::thread::id first;
+            run(parts, [&](std::size_t k) {
+                ++runs[k];
+                if (k == 0) first = std::this_thread::get_id();
+            });
+            for (std::size_t k = 0; k < parts; ++k) EXPECT_EQ(runs[k], 1) << name << ", " << parts << " parts, part " << k;
+            if (parts > 0) {
+                EXPECT_EQ(first, std::this_thread::get_id()) << name;
+            }
         }
-    }
     EXPECT_GE(kv::platform::WorkerThreads(), 1u);
     EXPECT_LE(kv::platform::WorkerThreads(), 8u);
 }
@@ -39,25 +49,127 @@ TEST(RunSideBySide, EveryPartRunsOnceTheFirstOnTheCallingThread) {
 // The parts go to no more threads than the worker count: with one, all run on
 // the calling thread in their order.
 TEST(RunSideBySide, ThePartsGoToNoMoreThreadsThanTheWorkerCount) {
-    for (std::size_t workers : {1u, 2u, 8u}) {
-        kv::platform::SetWorkerThreads(workers);
-        std::mutex lock;
-        std::set<std::thread::id> threads;
-        std::vector<std::size_t> order;
-        RunSideBySide(20, [&](std::size_t k) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            std::lock_guard<std::mutex> guard(lock);
-            threads.insert(std::this_thread::get_id());
-            order.push_back(k);
-        });
-        EXPECT_LE(threads.size(), workers) << workers << " workers";
-        EXPECT_EQ(order.size(), 20u);
-        if (workers == 1) {
-            EXPECT_EQ(*threads.begin(), std::this_thread::get_id());
-            for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], k);
+    for (const auto& [name, run] : kRunners)
+        for (std::size_t workers : {1u, 2u, 8u}) {
+            kv::platform::SetWorkerThreads(workers);
+            std::mutex lock;
+            std::set<std::thread::id> threads;
+            std::vector<std::size_t> order;
+            run(20, [&](std::size_t k) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::lock_guard<std::mutex> guard(lock);
+                threads.insert(std::this_thread::get_id());
+                order.push_back(k);
+            });
+            EXPECT_LE(threads.size(), workers) << name << ", " << workers << " workers";
+            EXPECT_EQ(order.size(), 20u) << name;
+            if (workers == 1) {
+                EXPECT_EQ(*threads.begin(), std::this_thread::get_id()) << name;
+                for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], k) << name;
+            }
         }
-    }
     kv::platform::SetWorkerThreads(0);
+}
+
+// Threads of their own have ended, with what the parts left with them, when
+// the call returns; the calling thread keeps what it was left.
+TEST(RunSideBySide, ThreadsOfTheirOwnEndWithTheCall) {
+    static std::atomic<int> held{0};
+    struct Held {
+        Held() { ++held; }
+        ~Held() { --held; }
+    };
+    kv::platform::SetWorkerThreads(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> elsewhere{0};
+    kv::platform::RunSideBySideOnThreadsOfTheirOwn(8, [&](std::size_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (std::this_thread::get_id() == caller) return;
+        thread_local Held mark;
+        ++elsewhere;
+    });
+    kv::platform::SetWorkerThreads(0);
+    EXPECT_GT(elsewhere, 0);
+    EXPECT_EQ(held, 0);
+}
+
+// No thread to be had (each asks for more stack than there is room for): every
+// part runs once on the calling thread, in order, and an exception still comes
+// out once all have ended.
+TEST(RunSideBySide, ThreadsOfTheirOwnThatCannotBeHadLeaveThePartsToTheCaller) {
+    pthread_attr_t was, huge;
+    ASSERT_EQ(pthread_getattr_default_np(&was), 0);
+    ASSERT_EQ(pthread_getattr_default_np(&huge), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&huge, std::size_t{1} << 50), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+    const bool refused = [] {
+        try {
+            std::thread([] {}).join();
+            return false;
+        } catch (const std::system_error&) {
+            return true;
+        }
+    }();
+    kv::platform::SetWorkerThreads(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::size_t> order;
+    bool elsewhere = false;
+    kv::platform::RunSideBySideOnThreadsOfTheirOwn(9, [&](std::size_t k) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        order.push_back(k);
+    });
+    int ran = 0;
+    EXPECT_THROW(kv::platform::RunSideBySideOnThreadsOfTheirOwn(5,
+                                                                [&](std::size_t k) {
+                                                                    ++ran;
+                                                                    if (k == 1) throw std::runtime_error("part 1");
+                                                                }),
+                 std::runtime_error);
+    kv::platform::SetWorkerThreads(0);
+    pthread_setattr_default_np(&was);
+    pthread_attr_destroy(&was);
+    pthread_attr_destroy(&huge);
+    ASSERT_TRUE(refused) << "the system gave a thread all the same";
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(ran, 5);
+}
+
+// Several callers at once, each of whose parts runs work side by side in turn on
+// threads of their own or on the helpers kept: every part and inner part runs
+// once, each call's first on its caller, an inner exception comes out of its
+// own call alone.
+TEST(RunSideBySide, ThreadsOfTheirOwnServeSeveralCallersAndCallsWithinParts) {
+    kv::platform::SetWorkerThreads(4);
+    constexpr std::size_t kOuter = 6, kInner = 5;
+    std::atomic<int> wrong{0}, caught{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 4; ++c)
+        callers.emplace_back([&, c] {
+            for (int call = 0; call < 20; ++call) {
+                std::vector<std::atomic<int>> runs(kOuter * kInner);
+                const auto caller = std::this_thread::get_id();
+                kv::platform::RunSideBySideOnThreadsOfTheirOwn(kOuter, [&](std::size_t outer) {
+                    if (outer == 0 && std::this_thread::get_id() != caller) ++wrong;
+                    const auto part = std::this_thread::get_id();
+                    const Runner inner = kRunners[(c + outer) % 2].second;
+                    try {
+                        inner(kInner, [&](std::size_t k) {
+                            ++runs[outer * kInner + k];
+                            if (k == 0 && std::this_thread::get_id() != part) ++wrong;
+                            if (outer == 3 && k == 2) throw std::runtime_error("inner");
+                        });
+                    } catch (const std::runtime_error&) {
+                        ++caught;
+                    }
+                });
+                for (auto& r : runs) wrong += r != 1;
+            }
+        });
+    for (auto& t : callers) t.join();
+    kv::platform::SetWorkerThreads(0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(caught, 4 * 20);
 }
 
 TEST(WorkerThreads, AQuotaLowersTheAffinityCountWhichStaysBetweenOneAndEight) {
@@ -179,15 +291,18 @@ TEST(WorkerThreads, TheCgroupQuotaIsFoundOnTheWayUpFromTheProcesssGroup) {
 
 // A part that throws leaves the others to end; its exception comes out after.
 TEST(RunSideBySide, APartsExceptionComesOutOnceAllHaveEnded) {
-    std::atomic<int> ended{0};
-    EXPECT_THROW(RunSideBySide(6,
-                               [&](std::size_t k) {
-                                   if (k == 2) throw std::runtime_error("part 2");
-                                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                   ++ended;
-                               }),
-                 std::runtime_error);
-    EXPECT_EQ(ended, 5);
+    for (const auto& [name, run] : kRunners) {
+        std::atomic<int> ended{0};
+        EXPECT_THROW(run(6,
+                         [&](std::size_t k) {
+                             if (k == 2) throw std::runtime_error("part 2");
+                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                             ++ended;
+                         }),
+                     std::runtime_error)
+            << name;
+        EXPECT_EQ(ended, 5) << name;
+    }
 }
 
 // A part that runs work side by side in turn: every inner part runs once with

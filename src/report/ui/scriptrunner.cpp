@@ -223,7 +223,9 @@ private:
             if (!m_ready.contains(p) && std::find(batch.begin(), batch.end(), p) == batch.end()) batch.push_back(p);
         }
         std::vector<Picture> made(batch.size());
-        kv::platform::RunSideBySide(batch.size(), [&](std::size_t i) {
+        // On threads that end with the making: each keeps the font of the
+        // drawings' texts for as long as it lives.
+        kv::platform::RunSideBySideOnThreadsOfTheirOwn(batch.size(), [&](std::size_t i) {
             made[i].made = kv::report::MakePicture(batch[i], kScriptPictureMm, kScriptPictureMm, made[i].png);
         });
         for (std::size_t i = 0; i < batch.size(); ++i) m_ready[batch[i]] = std::move(made[i]);
@@ -361,7 +363,7 @@ void PicturesMadeAhead::Start(QStringView text) {
                 // are all made, unless a file there before changed meanwhile.
                 std::vector<kv::platform::FileStamp> before;
                 for (const auto& p : m_pictures) before.push_back(kv::platform::StampOf(p->path));
-                kv::platform::RunSideBySide(m_pictures.size(), [this](std::size_t k) {
+                kv::platform::RunSideBySideOnThreadsOfTheirOwn(m_pictures.size(), [this](std::size_t k) {
                     Picture& p = *m_pictures[k];
                     p.made = kv::report::MakePicture(p.path, kScriptPictureMm, kScriptPictureMm, p.png);
                 });

@@ -478,9 +478,10 @@ void MessageLineBuffer::Clear() {
     constexpr std::size_t kKeptRoom = 4 * kPieceBytes;
     if (text_.capacity() > kKeptRoom || ends_.capacity() * sizeof(std::size_t) > kKeptRoom ||
         codes_.capacity() * sizeof(int) > kKeptRoom) {
-        text_ = MessageText();
-        ends_ = {};
-        codes_ = {};
+        // Swapped for empty ones: an empty text or list assigned keeps the room.
+        MessageText().swap(text_);
+        MessageList<std::size_t>().swap(ends_);
+        MessageList<int>().swap(codes_);
         return;
     }
     ClearKeepingRoom();
@@ -646,8 +647,9 @@ std::string_view CMessageLines::PieceText(std::size_t k) const {
     Unpacked& slot = unpacked_[nextUnpacked_];
     nextUnpacked_ = (nextUnpacked_ + 1) % std::size(unpacked_);
     if (slot.text.capacity() < piece.size) {
-        // Room for a piece, not twice what it had.
-        slot.text = MessageText();
+        // Room for a piece, not twice what it had: swapped for an empty text,
+        // which has none (one assigned keeps its room, and the reserve doubles it).
+        MessageText().swap(slot.text);
         slot.text.reserve(std::max(kPieceBytes, piece.size));
     }
     slot.text.resize(piece.size);
@@ -681,14 +683,15 @@ void CMessageLines::Clear() {
     // The text restarts from 0: a piece packed before is not taken for one of now.
     ++generation_;
     if (packer_) packer_->Drop();
-    pieces_ = {};
-    for (Unpacked& slot : unpacked_) slot = Unpacked();
+    // Swapped for empty lists: their room goes back (an empty list assigned keeps it).
+    std::vector<Piece>().swap(pieces_);
+    for (Unpacked& slot : unpacked_) slot.Forget();
     first_ = 0;
     dropped_ = 0;
-    ends_ = {};
-    passed4G_ = {};
-    codes_ = {};
-    wideCodes_ = {};
+    MessageList<std::uint32_t>().swap(ends_);
+    std::vector<std::size_t>().swap(passed4G_);
+    MessageList<std::int16_t>().swap(codes_);
+    wideCodes_.clear();
     endResetModel();
 }
 

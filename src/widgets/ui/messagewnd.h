@@ -53,6 +53,10 @@ public:
     // Empties the buffer and keeps its room for the next lines, which then
     // fill pages already there: for a buffer that lives only as long as a run.
     void ClearKeepingRoom();
+    // The bytes its room takes, lines in it or not; for a test.
+    std::size_t RoomBytes() const {
+        return text_.capacity() + ends_.capacity() * sizeof(std::size_t) + codes_.capacity() * sizeof(int);
+    }
 
 private:
     MessageText text_;
@@ -81,6 +85,11 @@ public:
     int Code(int row) const;
     // The bytes the text of the lines takes as it is kept.
     std::size_t TextBytes() const;
+    // The bytes the text and the lists of the lines take, filled or not; for a test.
+    std::size_t RoomBytes() const {
+        return TextBytes() + pieces_.capacity() * sizeof(Piece) + ends_.capacity() * sizeof(std::uint32_t) +
+               passed4G_.capacity() * sizeof(std::size_t) + codes_.capacity() * sizeof(std::int16_t);
+    }
     // Returns once every full piece has been packed and taken back.
     void WaitForPacking();
 
@@ -122,6 +131,11 @@ private:
     struct Unpacked {
         std::size_t start = static_cast<std::size_t>(-1);
         MessageText text;
+        // Holds no piece and gives its room back (an empty text assigned keeps it).
+        void Forget() {
+            start = static_cast<std::size_t>(-1);
+            MessageText().swap(text);
+        }
     };
     mutable Unpacked unpacked_[2];
     mutable std::size_t nextUnpacked_ = 0;

@@ -14,11 +14,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "base/globals.h"
 #include "base/textio.h"
@@ -413,6 +415,55 @@ TEST_F(Scripts, PicturesMadeWhileATextReportLoadsAreTakenByTheRun) {
     EXPECT_EQ(then, (std::vector<std::string>{dir / "202.dxf", dir / "205.dxf", dir / "206.dxf"}));
     EXPECT_EQ(PictureWidths(doc), named);
     EXPECT_FALSE(ahead.Holds(dir / "201.dxf")) << "taken";
+}
+
+// What a picture's making leaves with the thread it ran on (Qt keeps a font's
+// face and glyphs for each thread that draws text: a megabyte and more a
+// thread) goes once the pictures are made, whether a run makes them or they
+// are made while a report loads: no thread but the caller's outlives them.
+TEST_F(Scripts, PicturesLeaveNothingWithThreadsThatOutliveTheMaking) {
+    kv::platform::SetWorkerThreads(4);
+    static std::atomic<int> held{0}, elsewhere{0};
+    struct Held {
+        Held() { ++held; }
+        ~Held() { --held; }
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    const kv::report::PictureMaker stub =
+        kv::report::SetPictureMaker([caller](const std::string&, int, int, std::string& png) {
+            if (std::this_thread::get_id() != caller) {
+                thread_local Held mark;
+                ++elsewhere;
+            }
+            // Long enough for the other threads to take their share.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            png = PngOf(300, 150);
+            return true;
+        });
+    QString blocks;
+    for (int w = 401; w <= 408; ++w) {
+        dir.Write(std::to_string(w) + ".dxf", "0\nEOF\n");
+        blocks += Block("InsertDxf=" + std::to_string(w) + ".dxf");
+    }
+    {
+        SCOPED_TRACE("made by the run");
+        QTextDocument doc;
+        Fill(doc, blocks);
+        EXPECT_EQ(RunScripts(doc), 8);
+        EXPECT_GT(elsewhere.load(), 0) << "made side by side";
+        EXPECT_EQ(held.load(), 0);
+    }
+    {
+        SCOPED_TRACE("made while a large report loads");
+        elsewhere = 0;
+        PicturesMadeAhead ahead;
+        ahead.Start(blocks + QString(4 << 20, QLatin1Char('x')));
+        ahead.Finish();
+        EXPECT_GT(elsewhere.load(), 0) << "made ahead";
+        EXPECT_EQ(held.load(), 0);
+    }
+    kv::report::SetPictureMaker(stub);
+    kv::platform::SetWorkerThreads(0);
 }
 
 // The blocks found while a text report loads serve a run only while its

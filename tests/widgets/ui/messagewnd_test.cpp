@@ -516,7 +516,9 @@ TEST(MessageWindow, LongAndEmptyLinesReadBackWholeAsTheOldestGo) {
 // burst: a burst past a megabyte of text or of lines (where its room is taken
 // in large blocks) reads back every line with its code, and so does the next,
 // smaller or larger, once it has been emptied, with its room given back or
-// kept for the next burst.
+// kept for the next burst. Given back, the room of a large burst goes whole
+// (the window's buffer is emptied so after every run, and stands so until the
+// next).
 TEST(MessageWindow, TheRunnersBufferReadsBackEveryBurstAsSent) {
     const auto line = [](int burst, int i) {
         return std::to_string(burst) + "," + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7), 'x');
@@ -534,17 +536,24 @@ TEST(MessageWindow, TheRunnersBufferReadsBackEveryBurstAsSent) {
                 ASSERT_EQ(buffer.Line(static_cast<std::size_t>(i)), line(b, i)) << "burst " << b << " line " << i;
                 ASSERT_EQ(buffer.Code(static_cast<std::size_t>(i)), i % 5 - 2);
             }
+            const std::size_t room = buffer.RoomBytes();
             if (keepRoom) buffer.ClearKeepingRoom();
             else buffer.Clear();
             EXPECT_TRUE(buffer.Empty());
             EXPECT_EQ(buffer.Size(), 0u);
+            if (keepRoom) {
+                EXPECT_EQ(buffer.RoomBytes(), room) << "burst " << b;
+            } else if (room > (4u << 20)) {
+                EXPECT_LT(buffer.RoomBytes(), 4096u) << "burst " << b;
+            }
         }
     }
 }
 
 // The lines of a large run are kept packed but for the last piece, and read
 // back whole in any order; lines packed before the window was emptied never
-// stand for the lines that came after.
+// stand for the lines that came after, and the room of those goes back when it
+// is emptied.
 TEST(MessageWindow, ARunsLinesAreKeptPackedAndReadBackWhole) {
     App();
     const auto line = [](int i, const char* unit) {
@@ -568,7 +577,12 @@ TEST(MessageWindow, ARunsLinesAreKeptPackedAndReadBackWhole) {
         return bytes;
     };
     send("cm");
+    // two pieces read back unpacked before it is emptied
+    lines.WaitForPacking();
+    ASSERT_EQ(lines.Utf8(0), line(0, "cm"));
+    ASSERT_EQ(lines.Utf8(kLines / 2), line(kLines / 2, "cm"));
     lines.Clear();
+    EXPECT_LT(lines.RoomBytes(), 4096u) << "the room of the lines cleared goes back";
     const std::size_t bytes = send("mm");
     lines.WaitForPacking();
     const std::size_t packed = lines.TextBytes();
@@ -581,6 +595,30 @@ TEST(MessageWindow, ARunsLinesAreKeptPackedAndReadBackWhole) {
     }
     // The last two pieces read are kept unpacked, a megabyte each at most.
     EXPECT_LE(lines.TextBytes(), packed + (std::size_t{2} << 20));
+}
+
+// A packed piece read back takes room for itself alone, also where a line of
+// more than a megabyte makes it larger than the room it is read into had.
+TEST(MessageWindow, APackedPieceReadBackTakesNoMoreRoomThanItsText) {
+    App();
+    constexpr std::size_t kPiece = std::size_t{1} << 20, kBig = 3 * kPiece / 2;
+    const auto line = [](std::size_t k) { return std::to_string(k) + std::string(1000, static_cast<char>('a' + k % 26)); };
+    MessageLineBuffer burst;
+    // two pieces of short lines, a piece of one long line, the open piece
+    for (std::size_t k = 0; k < 2000; ++k) burst.Add(line(k), 1);
+    const std::string big = "long" + std::string(kBig, '-');
+    burst.Add(big, 2);
+    burst.Add("last", 3);
+    CMessageLines lines;
+    lines.Append(burst);
+    lines.WaitForPacking();
+    // the short lines' pieces read into the two rooms kept unpacked, the long line into the first again
+    ASSERT_EQ(lines.Utf8(0), line(0));
+    ASSERT_EQ(lines.Utf8(1999), line(1999));
+    const std::size_t before = lines.TextBytes();
+    ASSERT_EQ(lines.Utf8(2000), big);
+    EXPECT_EQ(lines.Code(2000), 2);
+    EXPECT_LE(lines.TextBytes(), before - kPiece + big.size());
 }
 
 TEST(MessageWindow, TheChannelKeepsWorkingAfterTheWindowIsGone) {
