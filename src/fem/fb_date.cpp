@@ -674,10 +674,8 @@ int FB_DATE::read_plate() {
                 if (!kv::fem::AppendDefault(p.edges)) return failed(kOutOfMemory, "Out of Memery !");
                 int at = 0;
                 if (!batch.extra(line, at)) return false;
-                if (!p.edges.back().read_line(line, at)) {
-                    if (!JS_ERROR_CODE) tell_error1(kFailure, "Input file ends at line %d", at);
-                    return false;
-                }
+                // It tells what is wrong with the line itself.
+                if (!p.edges.back().read_line(line, at)) return false;
             }
             if (p.thick < 0) {
                 batch.echo_to(k + 1);

@@ -30,7 +30,8 @@ struct plate_rec {
     std::vector<plate_edge> edges;
 
     // Text form: "running number,value 0,thickness,elevation,angle,edge count"
-    // (echoed), then one line per edge (plate_edge::read_line). Scans the first.
+    // then one line per edge (plate_edge::read_line). Scans the first; the
+    // reader echoes it.
     void read_head(std::string_view line);
     // Binary form: the five values, then the edges.
     int read(std::FILE* f);
