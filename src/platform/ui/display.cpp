@@ -885,12 +885,20 @@ public:
         if (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()) return false;
         const std::uint64_t id = ++m_questions;
         m_waiting[id] = {receiver, std::move(given)};
+        std::optional<Question> replaced;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
+            replaced.swap(m_next);
             m_next = Question{id, mode == QClipboard::Clipboard ? m_clipboard : xcb_atom_t{XCB_ATOM_PRIMARY}, forms,
                               std::chrono::steady_clock::now() + limit, most};
         }
         Wake();
+        // One the thread had not taken yet is answered with nothing, from the
+        // event loop: its caller may be the one asking now.
+        if (replaced)
+            QMetaObject::invokeMethod(
+                qGuiApp, [this, replacedId = replaced->id] { Answered(replacedId, std::nullopt, false); },
+                Qt::QueuedConnection);
         return true;
     }
 
