@@ -2,6 +2,7 @@
 // one does not: the way is its first argument. It says "held" on its standard
 // output once it holds the clipboard, and then serves it until killed.
 //   endless  its text comes in increments that never end
+//   stalls N its text comes in N increments, then nothing more
 //   twice    each answer is sent twice
 //   badforms its list of forms is not a list of atoms
 //   junk     its list of forms names atoms that do not exist
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     }
     xcb_window_t incrTo = XCB_NONE;
     xcb_atom_t incrProperty = XCB_ATOM_NONE;
+    const bool increments = way == "endless" || way == "stalls";
+    long incrementsLeft = way == "stalls" && argc > 2 ? std::atol(argv[2]) : -1;  // -1: without end
     while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
         const int type = e->response_type & 0x7f;
         if (type == XCB_SELECTION_REQUEST) {
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
                 }
                 Notify(q, p);
                 if (way == "twice") Notify(q, p);
-            } else if (q->target == utf8 && way == "endless") {
+            } else if (q->target == utf8 && increments) {
                 const uint32_t size = 1u << 20;
                 incrTo = q->requestor;
                 incrProperty = p;
@@ -106,7 +109,8 @@ int main(int argc, char** argv) {
             }
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-            if (n->window == incrTo && n->atom == incrProperty && n->state == XCB_PROPERTY_DELETE)
+            if (n->window == incrTo && n->atom == incrProperty && n->state == XCB_PROPERTY_DELETE &&
+                (incrementsLeft < 0 || incrementsLeft-- > 0))
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, incrTo, incrProperty, utf8, 8,
                                     static_cast<uint32_t>(chunk.size()), chunk.data());
         }

@@ -1456,6 +1456,38 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
 #endif
 }
 
+// A paste given up because its program stopped sending midway gives back what
+// had come of it once the program stands still, as one given up as too large
+// does; the message line says the program was late. Only real on a display
+// server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, APasteGivenUpAsLateAfterPartOfItCameGivesThatBack) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+#ifndef KV_COPY_OWNER
+    GTEST_SKIP() << "needs xcb";
+#else
+    const PasteWait wait(1000);
+    // Never given back here: only whether it is armed is seen.
+    struct NoGiveBack {
+        NoGiveBack() { kv::platform::ui::SetMemoryGiveBack([] {}, std::chrono::hours(1)); }
+        ~NoGiveBack() {
+            kv::platform::ui::CancelMemoryGiveBack();
+            kv::platform::ui::SetMemoryGiveBack({});
+        }
+    } noGiveBack;
+    ViewWithMessageLine shown(doc.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    HeldCopy other;
+    // 16 increments of 256 kB, and no end.
+    ASSERT_TRUE(other.ByOwner({"stalls", "16"}));
+    kv::platform::ui::CancelMemoryGiveBack();
+    shown.view->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.pane->text().isEmpty(); }, 10000)) << "not given up";
+    EXPECT_TRUE(shown.pane->text().contains("没有及时应答")) << shown.pane->text().toStdString();
+    EXPECT_TRUE(kv::platform::ui::MemoryGiveBackPending()) << "what came is not given back";
+    EXPECT_TRUE(shown.view->toPlainText().isEmpty());
+#endif
+}
+
 namespace {
 // The view's own judgement of clipboard data, as its paste takes it.
 struct PasteJudge : CBbView_KV {
