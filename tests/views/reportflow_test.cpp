@@ -1391,7 +1391,8 @@ TEST_F(ReportFlow, AProgramAnsweringWronglyForItsCopyLeavesTheWindowAnsweringAnd
 // gathers, in one form or in all together, or in increments without end, is
 // given up as soon as it does: nothing is pasted, the message line says why,
 // and what came goes back to the system once the program stands still. Less
-// is pasted whole. Only real on a display server: run under Xvfb with
+// is pasted whole, in one piece or in increments, whatever size the program
+// tells of them first. Only real on a display server: run under Xvfb with
 // QT_QPA_PLATFORM=xcb.
 TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAndTheMessageLineSaysSo) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
@@ -1429,6 +1430,14 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
         {"its text alone under the bound", {"large", "50000"}, kv::cmd::kEditPasteSpecial, 50000},
         {"its text exactly at the bound", {"large", "95326"}, kv::cmd::kEditPasteSpecial, 95326, 95326 * 11},
         {"its text a byte over the bound", {"large", "95326"}, kv::cmd::kEditPasteSpecial, -1, 95326 * 11 - 1},
+        // 1 MB in increments, the program telling its size first, none, or
+        // more than it sends.
+        {"its text in increments", {"increments", "95326"}, kv::cmd::kEditPasteSpecial, 95326, 95326 * 11},
+        {"its text in increments, no size told", {"increments", "95326", "0"}, kv::cmd::kEditPasteSpecial, 95326,
+         95326 * 11},
+        {"its text in increments, more told", {"increments", "50000", "900000"}, kv::cmd::kEditPasteSpecial, 50000},
+        {"its text in increments a byte over the bound", {"increments", "95326"}, kv::cmd::kEditPasteSpecial, -1,
+         95326 * 11 - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
