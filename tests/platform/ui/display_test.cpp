@@ -508,21 +508,22 @@ TEST(OtherProgramsCopyOnScreen, AQuestionALaterOneTookThePlaceOfIsAnsweredWithNo
     QClipboard* const clipboard = QGuiApplication::clipboard();
     const QByteArray text = QStringLiteral("第 9 行 轴力 3.5").toUtf8();
     QProcess other;
-    {
-        QSignalSpy changed(clipboard, &QClipboard::dataChanged);
-        other.start("xclip", {"-quiet", "-i", "-selection", "clipboard"});
-        ASSERT_TRUE(other.waitForStarted());
-        other.write(text);
-        other.closeWriteChannel();
-        ASSERT_TRUE(changed.wait(5000)) << "the copy not seen";
-    }
-    ASSERT_FALSE(clipboard->ownsClipboard());
+    other.start("xclip", {"-quiet", "-i", "-selection", "clipboard"});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write(text);
+    other.closeWriteChannel();
+    // Its copy, not a change an earlier test made that is told only now.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !clipboard->ownsClipboard() && clipboard->text().toUtf8() == text; }, 5000))
+        << "the copy not seen";
     struct Answer {
         int calls = 0;
         bool data = false;
         QByteArray text;
     };
-    constexpr int kAsked = 20;
+    // Fewer than the windows of questions given up kept for their late
+    // answers: a program whose answer finds its window gone may end.
+    constexpr int kAsked = 8;
     std::vector<Answer> answers(kAsked);
     bool asking = true, elsewhere = false;
     QObject receiver;
