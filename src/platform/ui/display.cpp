@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -1031,7 +1032,12 @@ private:
         QByteArray room("");
         std::uint32_t size = 0;
         if (told.size() >= static_cast<qsizetype>(sizeof size)) std::memcpy(&size, told.constData(), sizeof size);
-        room.reserve(static_cast<qsizetype>(std::min<std::size_t>(size, left)));
+        try {
+            room.reserve(static_cast<qsizetype>(std::min<std::size_t>(size, left)));
+        } catch (const std::bad_alloc&) {
+            // A size told that there is no room for: the room grows as the
+            // increments come.
+        }
         return room;
     }
     // `piece` put after what came of a form, `left` more bytes of it allowed
