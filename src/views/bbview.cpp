@@ -1438,13 +1438,15 @@ void CBbView_KV::PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data
         auto* main = qobject_cast<QMainWindow*>(window());
         if (QLabel* pane = main ? main->findChild<QLabel*>("pane0") : nullptr) pane->setText(text);
     };
-    if (!data && tooLarge) {
-        // What was gathered of it, up to the bound, is let go: it goes back
-        // once the program stands still.
+    if (!data) {
+        // What was gathered of it, up to the bound, is let go (a late program
+        // may have sent most of it): it goes back once the program stands still.
         kv::platform::ui::GiveBackMemoryWhenStill();
-        return tell(QStringLiteral("没有粘贴：复制的内容超过 %1 MB。").arg(static_cast<qulonglong>(g_pasteMost >> 20)));
+        if (tooLarge)
+            return tell(
+                QStringLiteral("没有粘贴：复制的内容超过 %1 MB。").arg(static_cast<qulonglong>(g_pasteMost >> 20)));
+        return tell(QStringLiteral("没有粘贴：复制内容的程序没有及时应答。"));
     }
-    if (!data) return tell(QStringLiteral("没有粘贴：复制内容的程序没有及时应答。"));
     // The report as it was asked from, and still taking edits.
     if (document() != asked.doc || document()->revision() != asked.revision || m_shown != asked.shown ||
         !(textInteractionFlags() & Qt::TextEditable) || m_loading)

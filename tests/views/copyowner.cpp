@@ -2,13 +2,18 @@
 // one does not: the way is its first argument. It says "held" on its standard
 // output once it holds the clipboard, and then serves it until killed.
 //   endless  its text comes in increments that never end
+//   stalls N its text comes in N increments, then nothing more
 //   twice    each answer is sent twice
 //   badforms its list of forms is not a list of atoms
 //   junk     its list of forms names atoms that do not exist
 //   large N  its text and HTML are N lines each ("plain 12.5\n", 11 bytes,
 //            and "<br>html 12.5\n", 14 bytes), each sent in one piece
+//   increments N [T]
+//            its text as for large, sent in increments of 64 kB, telling
+//            T bytes to come first (its size where T is not given)
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +58,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const std::string chunk(1 << 18, 'x');
     std::string largeText, largeHtml;
-    if (way == "large") {
+    if (way == "large" || way == "increments") {
         const long lines = argc > 2 ? std::atol(argv[2]) : 0;
         for (long k = 0; k < lines; ++k) {
             largeText += "plain 12.5\n";
@@ -62,6 +67,11 @@ int main(int argc, char** argv) {
     }
     xcb_window_t incrTo = XCB_NONE;
     xcb_atom_t incrProperty = XCB_ATOM_NONE;
+    const bool increments = way == "endless" || way == "stalls" || way == "increments";
+    const uint32_t told = way == "increments" ? static_cast<uint32_t>(argc > 3 ? std::atol(argv[3]) : largeText.size())
+                                              : 1u << 20;
+    std::size_t sent = 0;  // of largeText, in increments
+    long incrementsLeft = way == "stalls" && argc > 2 ? std::atol(argv[2]) : -1;  // -1: without end
     while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
         const int type = e->response_type & 0x7f;
         if (type == XCB_SELECTION_REQUEST) {
@@ -82,13 +92,13 @@ int main(int argc, char** argv) {
                 }
                 Notify(q, p);
                 if (way == "twice") Notify(q, p);
-            } else if (q->target == utf8 && way == "endless") {
-                const uint32_t size = 1u << 20;
+            } else if (q->target == utf8 && increments) {
                 incrTo = q->requestor;
+                sent = 0;
                 incrProperty = p;
                 const uint32_t mask2 = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(c, q->requestor, XCB_CW_EVENT_MASK, &mask2);
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, q->requestor, p, incr, 32, 1, &size);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, q->requestor, p, incr, 32, 1, &told);
                 Notify(q, p);
             } else if ((q->target == utf8 || q->target == html) && way == "large") {
                 const std::string& bytes = q->target == utf8 ? largeText : largeHtml;
@@ -106,9 +116,19 @@ int main(int argc, char** argv) {
             }
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-            if (n->window == incrTo && n->atom == incrProperty && n->state == XCB_PROPERTY_DELETE)
+            if (n->window != incrTo || n->atom != incrProperty || n->state != XCB_PROPERTY_DELETE) {
+            } else if (way == "increments") {
+                // The last increment is empty; nothing more after it.
+                if (sent <= largeText.size()) {
+                    const std::size_t piece = std::min<std::size_t>(64 << 10, largeText.size() - sent);
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, incrTo, incrProperty, utf8, 8,
+                                        static_cast<uint32_t>(piece), largeText.data() + sent);
+                    sent += piece > 0 ? piece : 1;
+                }
+            } else if (incrementsLeft < 0 || incrementsLeft-- > 0) {
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, incrTo, incrProperty, utf8, 8,
                                     static_cast<uint32_t>(chunk.size()), chunk.data());
+            }
         }
         std::free(e);
         xcb_flush(c);

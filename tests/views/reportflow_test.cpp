@@ -1391,7 +1391,8 @@ TEST_F(ReportFlow, AProgramAnsweringWronglyForItsCopyLeavesTheWindowAnsweringAnd
 // gathers, in one form or in all together, or in increments without end, is
 // given up as soon as it does: nothing is pasted, the message line says why,
 // and what came goes back to the system once the program stands still. Less
-// is pasted whole. Only real on a display server: run under Xvfb with
+// is pasted whole, in one piece or in increments, whatever size the program
+// tells of them first. Only real on a display server: run under Xvfb with
 // QT_QPA_PLATFORM=xcb.
 TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAndTheMessageLineSaysSo) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
@@ -1429,6 +1430,14 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
         {"its text alone under the bound", {"large", "50000"}, kv::cmd::kEditPasteSpecial, 50000},
         {"its text exactly at the bound", {"large", "95326"}, kv::cmd::kEditPasteSpecial, 95326, 95326 * 11},
         {"its text a byte over the bound", {"large", "95326"}, kv::cmd::kEditPasteSpecial, -1, 95326 * 11 - 1},
+        // 1 MB in increments, the program telling its size first, none, or
+        // more than it sends.
+        {"its text in increments", {"increments", "95326"}, kv::cmd::kEditPasteSpecial, 95326, 95326 * 11},
+        {"its text in increments, no size told", {"increments", "95326", "0"}, kv::cmd::kEditPasteSpecial, 95326,
+         95326 * 11},
+        {"its text in increments, more told", {"increments", "50000", "900000"}, kv::cmd::kEditPasteSpecial, 50000},
+        {"its text in increments a byte over the bound", {"increments", "95326"}, kv::cmd::kEditPasteSpecial, -1,
+         95326 * 11 - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1453,6 +1462,38 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
         }
         ASSERT_TRUE(other.End()) << "the copy gone";
     }
+#endif
+}
+
+// A paste given up because its program stopped sending midway gives back what
+// had come of it once the program stands still, as one given up as too large
+// does; the message line says the program was late. Only real on a display
+// server: run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, APasteGivenUpAsLateAfterPartOfItCameGivesThatBack) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+#ifndef KV_COPY_OWNER
+    GTEST_SKIP() << "needs xcb";
+#else
+    const PasteWait wait(1000);
+    // Never given back here: only whether it is armed is seen.
+    struct NoGiveBack {
+        NoGiveBack() { kv::platform::ui::SetMemoryGiveBack([] {}, std::chrono::hours(1)); }
+        ~NoGiveBack() {
+            kv::platform::ui::CancelMemoryGiveBack();
+            kv::platform::ui::SetMemoryGiveBack({});
+        }
+    } noGiveBack;
+    ViewWithMessageLine shown(doc.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    HeldCopy other;
+    // 16 increments of 256 kB, and no end.
+    ASSERT_TRUE(other.ByOwner({"stalls", "16"}));
+    kv::platform::ui::CancelMemoryGiveBack();
+    shown.view->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.pane->text().isEmpty(); }, 10000)) << "not given up";
+    EXPECT_TRUE(shown.pane->text().contains("没有及时应答")) << shown.pane->text().toStdString();
+    EXPECT_TRUE(kv::platform::ui::MemoryGiveBackPending()) << "what came is not given back";
+    EXPECT_TRUE(shown.view->toPlainText().isEmpty());
 #endif
 }
 

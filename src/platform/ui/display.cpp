@@ -24,8 +24,10 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -885,12 +887,20 @@ public:
         if (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()) return false;
         const std::uint64_t id = ++m_questions;
         m_waiting[id] = {receiver, std::move(given)};
+        std::optional<Question> replaced;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
+            replaced.swap(m_next);
             m_next = Question{id, mode == QClipboard::Clipboard ? m_clipboard : xcb_atom_t{XCB_ATOM_PRIMARY}, forms,
                               std::chrono::steady_clock::now() + limit, most};
         }
         Wake();
+        // One the thread had not taken yet is answered with nothing, from the
+        // event loop: its caller may be the one asking now.
+        if (replaced)
+            QMetaObject::invokeMethod(
+                qGuiApp, [this, replacedId = replaced->id] { Answered(replacedId, std::nullopt, false); },
+                Qt::QueuedConnection);
         return true;
     }
 
@@ -919,9 +929,9 @@ private:
         std::vector<std::pair<QString, xcb_atom_t>> asked;
         std::size_t next = 0;  // the one asked now
         bool incr = false;     // its data coming in increments
-        // What came of it so far, increment by increment: joined once whole,
-        // not grown as it comes (a growing array is copied, and held twice).
-        std::vector<QByteArray> pieces;
+        // What came of it so far, each increment put after the one before
+        // as it comes (see RoomFor and PutAfter).
+        QByteArray coming;
         xcb_atom_t type = XCB_ATOM_NONE;
         Forms given;
         std::size_t gathered = 0;  // bytes of data come, all forms together
@@ -1012,20 +1022,36 @@ private:
         return bytes;
     }
 
-    // The increments of a form, joined: each is let go once copied, and the
-    // whole is made at its size at once, so that no byte is held twice for
-    // long. Not null, though empty.
-    static QByteArray Joined(std::vector<QByteArray>& pieces) {
-        qsizetype size = 0;
-        for (const QByteArray& piece : pieces) size += piece.size();
-        QByteArray whole("");
-        whole.reserve(size);
-        for (QByteArray& piece : pieces) {
-            whole += piece;
-            piece = QByteArray();
+    // A form coming in increments is put together as they come, not kept
+    // piece by piece and joined at its end: the pieces, let go, would stay
+    // with the allocator beside the whole until the program stands still.
+    // Its room is made at once for the size its program told (`told`: the
+    // value of its mark of increments, the least it sends), as far as `left`
+    // bytes may come; some programs tell none. Not null, though empty.
+    static QByteArray RoomFor(const QByteArray& told, std::size_t left) {
+        QByteArray room("");
+        std::uint32_t size = 0;
+        if (told.size() >= static_cast<qsizetype>(sizeof size)) std::memcpy(&size, told.constData(), sizeof size);
+        try {
+            room.reserve(static_cast<qsizetype>(std::min<std::size_t>(size, left)));
+        } catch (const std::bad_alloc&) {
+            // A size told that there is no room for: the room grows as the
+            // increments come.
         }
-        pieces.clear();
-        return whole;
+        return room;
+    }
+    // `piece` put after what came of a form, `left` more bytes of it allowed
+    // after the piece. Room lacking is made by reserving (twice as much, as
+    // far as that bound): that resizes the block where it is, a large one
+    // without a copy, where an append that grows it copies it whole.
+    static void PutAfter(QByteArray& coming, const QByteArray& piece, std::size_t left) {
+        const qsizetype needed = coming.size() + piece.size();
+        if (needed > coming.capacity()) {
+            const auto most = static_cast<qsizetype>(std::min<std::size_t>(
+                static_cast<std::size_t>(needed) + left, std::numeric_limits<qsizetype>::max()));
+            coming.reserve(std::max(needed, std::min(coming.capacity() * 2, most)));
+        }
+        coming.append(piece);
     }
 
     // The property our answers come in, read whole and deleted (which asks
@@ -1090,7 +1116,7 @@ private:
             const auto& [form, atom] = now->asked[now->next];
             if (!bytes.isNull()) now->given.emplace_back(form, AsQtGives(form, atom, names[atom], std::move(bytes)));
             now->incr = false;
-            now->pieces.clear();
+            now->coming = QByteArray();
             ++now->next;
             askNext();
         };
@@ -1155,7 +1181,7 @@ private:
                             if (got == m_incr) {
                                 // The increments start once the property is deleted (read).
                                 now->incr = true;
-                                now->pieces.clear();
+                                now->coming = RoomFor(bytes, now->Left());
                             } else if (over) {
                                 // The program is done with this form: its window goes.
                                 giveUp(false, true);
@@ -1183,10 +1209,14 @@ private:
                             // The window is kept: the program may write the next increment yet.
                             giveUp(true, true);
                         } else if (piece.isEmpty()) {
-                            formCame(Joined(now->pieces));  // the last increment is empty
+                            // The last increment is empty. Room the program
+                            // told of and did not fill goes.
+                            QByteArray whole = std::exchange(now->coming, QByteArray());
+                            if (whole.capacity() > whole.size()) whole.squeeze();
+                            formCame(std::move(whole));
                         } else {
                             now->gathered += static_cast<std::size_t>(piece.size());
-                            now->pieces.push_back(piece);
+                            PutAfter(now->coming, piece, now->Left());
                         }
                     }
                 }

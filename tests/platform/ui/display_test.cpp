@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -493,6 +495,63 @@ TEST(LargeFormsWithAnotherServer, AreLeftToQt) {
     clipboard->clear(QClipboard::Clipboard);
     server.terminate();
     server.waitForFinished(5000);
+}
+
+// Questions of another program's copy asked one right after the other: each
+// that a later one took the place of is answered with no data, once, on the
+// window thread from its event loop (never from inside the call that asks the
+// next one), and the last gets the copy.
+TEST(OtherProgramsCopyOnScreen, AQuestionALaterOneTookThePlaceOfIsAnsweredWithNoData) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    const QByteArray text = QStringLiteral("第 9 行 轴力 3.5").toUtf8();
+    QProcess other;
+    other.start("xclip", {"-quiet", "-i", "-selection", "clipboard"});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write(text);
+    other.closeWriteChannel();
+    // Its copy, not a change an earlier test made that is told only now.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !clipboard->ownsClipboard() && clipboard->text().toUtf8() == text; }, 5000))
+        << "the copy not seen";
+    struct Answer {
+        int calls = 0;
+        bool data = false;
+        QByteArray text;
+    };
+    // Fewer than the windows of questions given up kept for their late
+    // answers: a program whose answer finds its window gone may end.
+    constexpr int kAsked = 8;
+    std::vector<Answer> answers(kAsked);
+    bool asking = true, elsewhere = false;
+    QObject receiver;
+    for (int k = 0; k < kAsked; ++k) {
+        ASSERT_TRUE(kv::platform::ui::AskOtherProgramsCopy(
+            QClipboard::Clipboard, {"text/plain"}, std::chrono::seconds(5), 1 << 20, &receiver,
+            [&, k](std::unique_ptr<QMimeData> data, bool tooLarge) {
+                if (asking || QThread::currentThread() != qGuiApp->thread() || tooLarge) elsewhere = true;
+                Answer& answer = answers[k];
+                ++answer.calls;
+                answer.data = data != nullptr;
+                if (data) answer.text = data->data("text/plain");
+            }))
+            << "not asked aside";
+    }
+    asking = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.back().calls > 0; }, 10000)) << "the last not answered";
+    QTest::qWait(200);
+    for (int k = 0; k + 1 < kAsked; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(answers[k].calls, 1);
+        EXPECT_FALSE(answers[k].data);
+    }
+    EXPECT_EQ(answers.back().calls, 1);
+    EXPECT_TRUE(answers.back().data && answers.back().text == text);
+    EXPECT_FALSE(elsewhere) << "answered from inside a question, off the window thread, or as too large";
+    other.kill();
+    other.waitForFinished();
 }
 
 }  // namespace
