@@ -239,12 +239,6 @@ QVariant FormsMadeAside::Form(const QString& type) {
     return m_forms.value(type);
 }
 
-QVariant FormsMadeAside::TakeForm(const QString& type) {
-    std::unique_lock<std::mutex> held(m_lock);
-    m_changed.wait(held, [&] { return m_ended || m_forms.contains(type); });
-    return m_forms.take(type);
-}
-
 bool FormsMadeAside::Made(const QString& type) {
     const std::lock_guard<std::mutex> held(m_lock);
     return m_forms.contains(type);
@@ -547,17 +541,27 @@ bool TakeFromPiece(const AheadBytes& kept, std::size_t k, qsizetype skip, qsizet
 }
 
 // Bytes begin..end of `kept` into `into`, the pieces they span inflated side
-// by side.
-bool TakeBytes(const AheadBytes& kept, qsizetype begin, qsizetype end, char* into) {
+// by side on half the threads worth giving work: the window thread, which
+// may be answering meanwhile (a selection offered as it is made), keeps a
+// processor on a busy machine.
+bool TakeBytes(const AheadBytes& kept, qsizetype begin, qsizetype end, char* into, const std::atomic<bool>* stop) {
     constexpr qsizetype kPiece = OfferedTextAhead::kPieceBytes;
     if (begin >= end) return true;
     const std::size_t first = static_cast<std::size_t>(begin / kPiece), last = static_cast<std::size_t>((end - 1) / kPiece);
+    const std::size_t pieces = last - first + 1;
+    const std::size_t parts = std::min(pieces, std::max<std::size_t>(1, kv::platform::WorkerThreads() / 2));
     std::atomic<bool> failed{false};
-    kv::platform::RunSideBySide(last - first + 1, [&](std::size_t k) {
-        const qsizetype start = static_cast<qsizetype>(first + k) * kPiece;
-        const qsizetype from = std::max(begin, start), to = std::min(end, start + kPiece);
-        if (!TakeFromPiece(kept, first + k, from - start, to - from, into + (from - begin)))
-            failed.store(true, std::memory_order_relaxed);
+    kv::platform::RunSideBySide(parts, [&](std::size_t part) {
+        for (std::size_t k = pieces * part / parts; k < pieces * (part + 1) / parts; ++k) {
+            if (stop && stop->load(std::memory_order_relaxed)) {
+                failed.store(true, std::memory_order_relaxed);
+                return;
+            }
+            const qsizetype start = static_cast<qsizetype>(first + k) * kPiece;
+            const qsizetype from = std::max(begin, start), to = std::min(end, start + kPiece);
+            if (!TakeFromPiece(kept, first + k, from - start, to - from, into + (from - begin)))
+                failed.store(true, std::memory_order_relaxed);
+        }
     });
     return !failed.load();
 }
@@ -623,8 +627,8 @@ bool OfferedTextAhead::Of(const QTextDocument& doc) const {
 }
 
 QByteArray OfferedTextAhead::Cut(const QTextDocument& doc, qsizetype first, qsizetype last) {
-    const std::function<QByteArray()> cut = CutLater(doc, first, last);
-    return cut ? cut() : QByteArray();
+    const Cutting cut = CutLater(doc, first, last);
+    return cut ? cut(nullptr) : QByteArray();
 }
 
 namespace {
@@ -666,14 +670,14 @@ struct AheadSpan {
     }
 
     // Its UTF-8, the pieces it spans inflated side by side; null when it is
-    // none or could not be inflated.
-    QByteArray Bytes() const {
+    // none or could not be inflated, or once `stop` is set.
+    QByteArray Bytes(const std::atomic<bool>* stop) const {
         if (!kept) return {};
         const qsizetype size = end - begin;
         QByteArray cut(head.size() + size + tail.size(), Qt::Uninitialized);
         char* const into = cut.data();
         std::copy_n(head.constData(), head.size(), into);
-        if (!TakeBytes(*kept, begin, end, into + head.size())) return {};
+        if (!TakeBytes(*kept, begin, end, into + head.size(), stop)) return {};
         std::copy_n(tail.constData(), tail.size(), into + head.size() + size);
         return cut;
     }
@@ -681,17 +685,20 @@ struct AheadSpan {
 
 }  // namespace
 
-std::function<QByteArray()> OfferedTextAhead::CutLater(const QTextDocument& doc, qsizetype first, qsizetype last) {
+OfferedTextAhead::Cutting OfferedTextAhead::CutLater(const QTextDocument& doc, qsizetype first, qsizetype last) {
     if (!Of(doc)) return {};
     QString known = KnownRawText(doc);
     first = std::clamp<qsizetype>(first, 0, known.size());
     last = std::clamp<qsizetype>(last, first, known.size());
     // Made, the span is found now (a few thousand characters read at most),
     // and the text is not held.
-    if (Made()) return [span = AheadSpan::Of(*m_making, known, first, last)] { return span.Bytes(); };
+    if (Made())
+        return [span = AheadSpan::Of(*m_making, known, first, last)](const std::atomic<bool>* stop) {
+            return span.Bytes(stop);
+        };
     // The text is shared, only read where the cut is made (see Of).
-    return [making = m_making, known = std::move(known), first, last] {
-        return AheadSpan::Of(*making, known, first, last).Bytes();
+    return [making = m_making, known = std::move(known), first, last](const std::atomic<bool>* stop) {
+        return AheadSpan::Of(*making, known, first, last).Bytes(stop);
     };
 }
 

@@ -75,8 +75,6 @@ public:
     // The form `type`, waited for while it is made; null when it was not
     // made (the making failed, was stopped or makes no such form).
     QVariant Form(const QString& type);
-    // The same, no longer kept here once given (asked again, it is null).
-    QVariant TakeForm(const QString& type);
     // Whether `type` is made (never waits).
     bool Made(const QString& type);
     // No form is wanted any more: the making ends at its next step, and its
@@ -186,8 +184,10 @@ public:
     // any thread: it waits there for the text while it is made, and reads
     // neither the document nor anything the window thread changes. Empty when
     // it is not of `doc` as it stands; what it gives is null when the text
-    // could not be made or inflated.
-    std::function<QByteArray()> CutLater(const QTextDocument& doc, qsizetype first, qsizetype last);
+    // could not be made or inflated, or once `stop` (when given) is set,
+    // looked at between pieces.
+    using Cutting = std::function<QByteArray(const std::atomic<bool>* stop)>;
+    Cutting CutLater(const QTextDocument& doc, qsizetype first, qsizetype last);
 
     // The UTF-8 bytes kept as one piece (deflated on its own).
     static constexpr qsizetype kPieceBytes = qsizetype(1) << 19;

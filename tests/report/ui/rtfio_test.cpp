@@ -482,11 +482,11 @@ TEST_F(RtfIo, APartsTextCutFromTheTextMadeAheadIsThePartsOwn) {
 
     // Found now, copied later on another thread: the text the document was
     // known by may be let go meanwhile.
-    const std::function<QByteArray()> later = ahead->CutLater(doc, kStep - 2, 3 * kStep - 1);
+    const OfferedTextAhead::Cutting later = ahead->CutLater(doc, kStep - 2, 3 * kStep - 1);
     ASSERT_TRUE(later);
     KnowRawText(&doc, QString());
     QByteArray aside;
-    std::thread([&] { aside = later(); }).join();
+    std::thread([&] { aside = later(nullptr); }).join();
     EXPECT_TRUE(aside == OfferedPlainText(raw, kStep - 2, 3 * kStep - 1).utf8);
     EXPECT_FALSE(ahead->CutLater(doc, 0, 1)) << "no text known: no cut";
 }
@@ -527,7 +527,9 @@ TEST_F(RtfIo, ACutOfTheTextMadeAheadIsThePartsOwnAcrossItsPieces) {
             bounds.push_back(low);
             parted = parted || bytesBefore(raw, low) != bound;
         }
-        if (!bounds.empty()) ASSERT_TRUE(parted) << "a bound falls within a character";
+        if (!bounds.empty()) {
+            ASSERT_TRUE(parted) << "a bound falls within a character";
+        }
         std::vector<std::pair<qsizetype, qsizetype>> cuts{{0, raw.size()}, {0, 0}, {raw.size(), raw.size()}};
         for (std::size_t k = 0; k < bounds.size(); ++k) {
             const qsizetype at = bounds[k];
