@@ -1052,17 +1052,17 @@ public:
         QTimer::singleShot(kStood, const_cast<SelectionData*>(this), [this] { StartMaking(); });
     }
 
-    // The selection's text cut from the report's text made ahead, asked for
-    // by another program, is made where it is sent (on that thread it waits
-    // while the pieces are inflated): the window thread, which would wait
-    // there for a clipboard manager reading it as soon as it is offered,
-    // goes on at once. Kept, as made, while the selection stands.
+    // The text of a copy, or of the selection, made aside (cut from the
+    // report's text made ahead, or made of its raw text), asked for by
+    // another program, is taken where it is sent (that thread waits there
+    // while it is made): the window thread, which would wait for a program
+    // reading it as soon as it is offered, goes on at once. Kept, as made,
+    // while the copy or the selection stands.
     std::function<QByteArray()> MadeWhereSent(const QString& form) const override {
-        if (form != QLatin1String("text/plain") || !m_plainOnly || m_bound > 0 || m_textMade || !m_utf8.isNull() ||
-            !m_ahead || !m_document)
-            return {};
-        if (!m_making) StartMaking();
-        if (!m_ahead || !m_making) return {};
+        if (form != QLatin1String("text/plain") || m_bound > 0 || m_textMade || !m_utf8.isNull()) return {};
+        if (m_plainOnly && m_ahead && m_document && !m_making) StartMaking();
+        const bool aside = m_copied ? static_cast<bool>(m_making) : m_plainOnly && m_ahead && m_document && m_making;
+        if (!aside) return {};
         return [making = m_making] { return making->Form("utf8").toByteArray(); };
     }
 
@@ -1384,9 +1384,8 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     if (m_copyNow) {
         const QString known = kv::report::ui::KnownRawText(*document());
         // The text is cut on a thread of its own from the whole report's made
-        // ahead (the pieces its span takes in inflated side by side, a few
-        // milliseconds for megabytes); before that is made, it is made there
-        // from the report's text (see SelectionData).
+        // ahead (the pieces its span takes in inflated there); before that is
+        // made, it is made there from the report's text (see SelectionData).
         kv::report::ui::OfferedTextAhead::Cutting cut;
         if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document()))
             cut = ahead->CutLater(*document(), start, end);

@@ -540,30 +540,21 @@ bool TakeFromPiece(const AheadBytes& kept, std::size_t k, qsizetype skip, qsizet
     return ok;
 }
 
-// Bytes begin..end of `kept` into `into`, the pieces they span inflated side
-// by side on half the threads worth giving work: the window thread, which
-// may be answering meanwhile (a selection offered as it is made), keeps a
-// processor on a busy machine.
+// Bytes begin..end of `kept` into `into`, the pieces they span inflated one
+// after another on the calling thread (a few tens of milliseconds for the
+// largest report's text): a cut is taken aside while the window thread may
+// be answering (a copy made, a selection offered as it is made), and on a
+// busy machine more threads at it took processor time from the window
+// thread. False when a piece could not be inflated, or once `stop` is set.
 bool TakeBytes(const AheadBytes& kept, qsizetype begin, qsizetype end, char* into, const std::atomic<bool>* stop) {
     constexpr qsizetype kPiece = OfferedTextAhead::kPieceBytes;
-    if (begin >= end) return true;
-    const std::size_t first = static_cast<std::size_t>(begin / kPiece), last = static_cast<std::size_t>((end - 1) / kPiece);
-    const std::size_t pieces = last - first + 1;
-    const std::size_t parts = std::min(pieces, std::max<std::size_t>(1, kv::platform::WorkerThreads() / 2));
-    std::atomic<bool> failed{false};
-    kv::platform::RunSideBySide(parts, [&](std::size_t part) {
-        for (std::size_t k = pieces * part / parts; k < pieces * (part + 1) / parts; ++k) {
-            if (stop && stop->load(std::memory_order_relaxed)) {
-                failed.store(true, std::memory_order_relaxed);
-                return;
-            }
-            const qsizetype start = static_cast<qsizetype>(first + k) * kPiece;
-            const qsizetype from = std::max(begin, start), to = std::min(end, start + kPiece);
-            if (!TakeFromPiece(kept, first + k, from - start, to - from, into + (from - begin)))
-                failed.store(true, std::memory_order_relaxed);
-        }
-    });
-    return !failed.load();
+    for (qsizetype start = begin / kPiece * kPiece; start < end; start += kPiece) {
+        if (stop && stop->load(std::memory_order_relaxed)) return false;
+        const qsizetype from = std::max(begin, start), to = std::min(end, start + kPiece);
+        if (!TakeFromPiece(kept, static_cast<std::size_t>(start / kPiece), from - start, to - from, into + (from - begin)))
+            return false;
+    }
+    return true;
 }
 
 // The document's ahead text, a child of the document found by name.
@@ -669,8 +660,8 @@ struct AheadSpan {
         return span;
     }
 
-    // Its UTF-8, the pieces it spans inflated side by side; null when it is
-    // none or could not be inflated, or once `stop` is set.
+    // Its UTF-8, the pieces it spans inflated; null when it is none or could
+    // not be inflated, or once `stop` is set.
     QByteArray Bytes(const std::atomic<bool>* stop) const {
         if (!kept) return {};
         const qsizetype size = end - begin;

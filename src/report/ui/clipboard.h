@@ -162,7 +162,7 @@ private:
 // beside the document while the document stands unchanged, deflated there in
 // pieces: the text of any part of it is then a cut of these bytes, found
 // through positions kept every few thousand characters, the pieces it spans
-// inflated side by side on the thread that takes the cut.
+// inflated on the thread that takes the cut.
 class OfferedTextAhead {
 public:
     // The one of `doc` as it stands, made or being made, started now when
