@@ -1022,15 +1022,15 @@ public:
         const SelectionData* m_part;
     };
     // Offered to other programs as the X11 selection: plain text alone. Of
-    // a report whose raw text is known (a text report as loaded) it is made
-    // aside at once, cut from the report's text made ahead (its pieces
-    // inflated there) or else from the raw text, which costs the window
-    // thread nothing, so that a clipboard manager reading it as soon as it
-    // is offered finds it made or nearly; a new selection stops it,
-    // unwaited. A selection drawn out key by key (Shift+Down held) is
-    // offered anew at every key: it, and any selection of a report whose
-    // text is not known (each start costs the window thread a copy of the
-    // selected characters), is made once it has stood a moment.
+    // a report whose text was made ahead it is cut from that text when it is
+    // first asked for. Else, of a report whose raw text is known (a text
+    // report as loaded) it is made aside at once, from that text, which costs
+    // the window thread nothing, so that a clipboard manager reading it as
+    // soon as it is offered finds it made or nearly; a new selection stops
+    // it, unwaited. A selection drawn out key by key (Shift+Down held) is
+    // offered anew at every key: it, and any selection of a report whose text
+    // is not known (each start costs the window thread a copy of the selected
+    // characters), is made once it has stood a moment.
     void OfferPlainTextOnly() const {
         m_plainOnly = true;
         // A selection offered again within this time is being drawn out.
@@ -1041,11 +1041,16 @@ public:
         lastOffer = now;
         if (m_document) {
             // A large part is cut from the document's text made ahead (made
-            // now when it is not yet), on a thread of its own (StartMaking).
+            // now when it is not yet) once it is asked for, on a thread of its
+            // own (StartMaking): another program's request then waits there,
+            // not on the window thread (MadeWhereSent).
             const auto ahead = kv::report::ui::OfferedTextAhead::Of(const_cast<QTextDocument*>(m_document.data()));
-            if (ahead && (ahead->Made() || m_end - m_start >= m_document->characterCount() / 4)) m_ahead = ahead;
+            if (ahead && (ahead->Made() || m_end - m_start >= m_document->characterCount() / 4)) {
+                m_ahead = ahead;
+                return;
+            }
         }
-        if (!drawnOut && m_document && (m_ahead || !kv::report::ui::KnownRawText(*m_document).isNull())) {
+        if (!drawnOut && m_document && !kv::report::ui::KnownRawText(*m_document).isNull()) {
             StartMaking();
             return;
         }
