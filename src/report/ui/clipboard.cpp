@@ -474,9 +474,9 @@ qsizetype OfferedBytes(const QChar* raw, qsizetype from, qsizetype to) {
 
 // The text made ahead as it is kept: its UTF-8 in pieces of
 // OfferedTextAhead::kPieceBytes (the last one shorter), each deflated on its
-// own, so that a cut inflates only the pieces it spans, side by side; a piece
-// that does not deflate to less (or could not be deflated) is kept as it is.
-// A large report's text deflates to a tenth or so.
+// own, so that a cut inflates only the pieces it spans; a piece that does not
+// deflate to less (or could not be deflated) is kept as it is. The largest
+// grid's report text (13 MB) deflates to well under a megabyte.
 struct AheadBytes {
     qsizetype size = 0;
     std::vector<QByteArray> pieces;
