@@ -869,7 +869,7 @@ kv::report::ui::TakenPart TakeBusy(const QTextDocument& document, int start, int
     return kv::report::ui::TakePart(document, start, end);
 }
 
-class SelectionData : public QMimeData {
+class SelectionData : public QMimeData, public kv::platform::ui::FormsMadeWhereSent {
 public:
     // The part taken now (a copy, a cut). Its text for other programs is
     // cut at once aside (`cut`) from the text made ahead (OfferedTextAhead)
@@ -878,7 +878,7 @@ public:
     // KnownRawText), when that is known; else from the part when it is asked
     // for.
     SelectionData(const QWidget* view, kv::report::ui::TakenPart taken, const QString& known, int start, int end,
-                  std::function<QByteArray()> cut)
+                  kv::report::ui::OfferedTextAhead::Cutting cut)
         : m_view(view), m_taken(std::move(taken)), m_copied(true) {
         StartMakingText(known, start, end, std::move(cut));
     }
@@ -887,7 +887,7 @@ public:
     // the part's formats and the report's raw text as loaded, with no copy of
     // the part made here; its text as above.
     SelectionData(const QWidget* view, std::shared_ptr<const kv::report::ui::LinesPart> lines, const QString& known,
-                  int start, int end, std::function<QByteArray()> cut)
+                  int start, int end, kv::report::ui::OfferedTextAhead::Cutting cut)
         : m_view(view), m_copied(true) {
         const bool cutAhead = static_cast<bool>(cut);
         StartMakingText(known, start, end, std::move(cut));
@@ -1022,14 +1022,15 @@ public:
         const SelectionData* m_part;
     };
     // Offered to other programs as the X11 selection: plain text alone. Of
-    // a report whose raw text is known (a text report as loaded) it is made
-    // aside at once, from that text, which costs the window thread nothing,
-    // so that a clipboard manager reading it as soon as it is offered finds
-    // it made or nearly; a new selection stops it, unwaited. A selection
-    // drawn out key by key (Shift+Down held) is offered anew at every key:
-    // it, and any selection of a report whose text is not known (each start
-    // costs the window thread a copy of the selected characters), is made
-    // once it has stood a moment.
+    // a report whose text was made ahead it is cut from that text when it is
+    // first asked for. Else, of a report whose raw text is known (a text
+    // report as loaded) it is made aside at once, from that text, which costs
+    // the window thread nothing, so that a clipboard manager reading it as
+    // soon as it is offered finds it made or nearly; a new selection stops
+    // it, unwaited. A selection drawn out key by key (Shift+Down held) is
+    // offered anew at every key: it, and any selection of a report whose text
+    // is not known (each start costs the window thread a copy of the selected
+    // characters), is made once it has stood a moment.
     void OfferPlainTextOnly() const {
         m_plainOnly = true;
         // A selection offered again within this time is being drawn out.
@@ -1040,15 +1041,34 @@ public:
         lastOffer = now;
         if (m_document) {
             // A large part is cut from the document's text made ahead (made
-            // now when it is not yet).
-            m_ahead = kv::report::ui::OfferedTextAhead::Of(const_cast<QTextDocument*>(m_document.data()));
-            if (m_ahead && (m_ahead->Made() || m_end - m_start >= m_document->characterCount() / 4)) return;
+            // now when it is not yet) once it is asked for, on a thread of its
+            // own (StartMaking): another program's request then waits there,
+            // not on the window thread (MadeWhereSent).
+            const auto ahead = kv::report::ui::OfferedTextAhead::Of(const_cast<QTextDocument*>(m_document.data()));
+            if (ahead && (ahead->Made() || m_end - m_start >= m_document->characterCount() / 4)) {
+                m_ahead = ahead;
+                return;
+            }
         }
         if (!drawnOut && m_document && !kv::report::ui::KnownRawText(*m_document).isNull()) {
             StartMaking();
             return;
         }
         QTimer::singleShot(kStood, const_cast<SelectionData*>(this), [this] { StartMaking(); });
+    }
+
+    // The text of a copy, or of the selection, made aside (cut from the
+    // report's text made ahead, or made of its raw text), asked for by
+    // another program, is taken where it is sent (that thread waits there
+    // while it is made): the window thread, which would wait for a program
+    // reading it as soon as it is offered, goes on at once. Kept, as made,
+    // while the copy or the selection stands.
+    std::function<QByteArray()> MadeWhereSent(const QString& form) const override {
+        if (form != QLatin1String("text/plain") || m_bound > 0 || m_textMade || !m_utf8.isNull()) return {};
+        if (m_plainOnly && m_ahead && m_document && !m_making) StartMaking();
+        const bool aside = m_copied ? static_cast<bool>(m_making) : m_plainOnly && m_ahead && m_document && m_making;
+        if (!aside) return {};
+        return [making = m_making] { return making->Form("utf8").toByteArray(); };
     }
 
     // Whether `view` offered it (a drag of its selection).
@@ -1081,11 +1101,10 @@ private:
     QVariant Made(const QString& mimeType, QMetaType type) const {
         if (mimeType == "text/plain" && type.id() == QMetaType::QByteArray && !m_textMade && m_utf8.isNull() &&
             m_ahead && m_document) {
-            // Other programs' text, cut from the one made ahead (waited for
-            // while it is made).
-            std::optional<CWaitCursor> busy;
-            if (!m_ahead->Made()) busy.emplace();
-            m_utf8 = m_ahead->Cut(*m_document, m_start, m_end);
+            // Other programs' text, cut aside from the one made ahead (waited
+            // for while it is made and inflated).
+            if (!m_making) StartMaking();
+            if (m_ahead && m_making) m_utf8 = MadeUtf8();
         }
         if (mimeType == "text/plain" && type.id() == QMetaType::QByteArray && m_utf8.isNull() && m_copied &&
             m_making) {
@@ -1234,6 +1253,18 @@ private:
     // selected now.
     void StartMaking() const {
         if (m_making || m_textMade || m_part || m_taken || !m_document) return;
+        if (m_ahead) {
+            if (auto cut = m_ahead->CutLater(*m_document, m_start, m_end)) {
+                m_making = kv::report::ui::FormsMadeAside::Start(
+                    [cut = std::move(cut)](const kv::report::ui::FormsMadeAside::Give& give,
+                                           const std::atomic<bool>& stop) {
+                        if (QByteArray made = cut(&stop); !stop) give("utf8", made);
+                    });
+                return;
+            }
+            // The report changed since: no longer of use.
+            m_ahead.reset();
+        }
         if (const QString known = kv::report::ui::KnownRawText(*m_document); !known.isNull()) {
             const auto [start, end] = BoundsIn(known);
             StartMakingOf(known, start, end);
@@ -1260,13 +1291,15 @@ private:
             });
     }
     // A copy's text made at once on a thread of its own: cut from the text
-    // made ahead (`cut`, the whole report's being those bytes) or else made
-    // of the report's raw text `known` when that is known.
-    void StartMakingText(const QString& known, int start, int end, std::function<QByteArray()> cut) const {
+    // made ahead (`cut`) or else made of the report's raw text `known` when
+    // that is known.
+    void StartMakingText(const QString& known, int start, int end,
+                         kv::report::ui::OfferedTextAhead::Cutting cut) const {
         if (cut)
             m_making = kv::report::ui::FormsMadeAside::Start(
-                [cut = std::move(cut)](const kv::report::ui::FormsMadeAside::Give& give, const std::atomic<bool>&) {
-                    give("utf8", cut());
+                [cut = std::move(cut)](const kv::report::ui::FormsMadeAside::Give& give,
+                                       const std::atomic<bool>& stop) {
+                    if (QByteArray made = cut(&stop); !stop) give("utf8", made);
                 });
         else if (!known.isNull())
             StartMakingOf(known, start, end);
@@ -1356,10 +1389,9 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
     if (m_copyNow) {
         const QString known = kv::report::ui::KnownRawText(*document());
         // The text is cut on a thread of its own from the whole report's made
-        // ahead (the whole report's: those bytes, shared; a part's: its span
-        // copied, a few milliseconds for megabytes); before that is made, it
-        // is made there from the report's text (see SelectionData).
-        std::function<QByteArray()> cut;
+        // ahead (the pieces its span takes in inflated there); before that is
+        // made, it is made there from the report's text (see SelectionData).
+        kv::report::ui::OfferedTextAhead::Cutting cut;
         if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document()))
             cut = ahead->CutLater(*document(), start, end);
         if (auto lines = kv::report::ui::LinesPart::Take(*document(), start, end))

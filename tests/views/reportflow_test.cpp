@@ -4417,6 +4417,57 @@ TEST_F(ReportFlow, TheSelectionOfferedToOtherProgramsIsItsPlainText) {
     }
 }
 
+// Another program reading the selection of a text report's lines (a clipboard
+// manager at each selection, a middle click) gets its text, cut from the
+// report's text made ahead, each time it reads it: the whole report, and a
+// part drawn back from its end key by key.
+TEST_F(ReportFlow, AnotherProgramReadingTheSelectionOnScreenGetsItsTextEachTime) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    auto readElsewhere = []() -> std::optional<QByteArray> {
+        QProcess other;
+        QSignalSpy ended(&other, &QProcess::finished);
+        other.start("xclip", {"-o", "-selection", "primary", "-t", "UTF8_STRING"});
+        if (!ended.wait(20000) || other.exitStatus() != QProcess::NormalExit || other.exitCode() != 0) return {};
+        return other.readAllStandardOutput();
+    };
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    // Some megabyte and a half of text: the text made ahead in a few pieces.
+    ShowLinesAndTheirBook(book, 70000);
+    if (HasFatalFailure()) return;
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    QTextDocument* const d = report->document();
+    const auto made = kv::report::ui::OfferedTextAhead::Of(d);
+    ASSERT_TRUE(made);
+    ASSERT_FALSE(made->Cut(*d, 0, 1).isNull());
+    ASSERT_NE(kv::report::ui::OfferedTextAhead::MadeOf(*d), nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> select;
+    } selections[] = {
+        {"the whole report", [&] { Press(*report, Qt::Key_A, Qt::ControlModifier); }},
+        {"drawn back from the end",
+         [&] {
+             for (int k = 0; k < 3; ++k) Press(*report, Qt::Key_Up, Qt::ShiftModifier);
+         }},
+    };
+    for (const auto& s : selections) {
+        SCOPED_TRACE(s.what);
+        s.select();
+        ASSERT_TRUE(report->textCursor().hasSelection());
+        const std::string text = WithLineEnds(report->textCursor().selectedText()).toUtf8().toStdString();
+        ASSERT_GT(text.size(), std::size_t{1} << 20);
+        for (const char* time : {"first", "again"}) {
+            SCOPED_TRACE(time);
+            const std::optional<QByteArray> read = readElsewhere();
+            ASSERT_TRUE(read);
+            EXPECT_TRUE(read->toStdString() == text) << read->size() << " bytes, " << text.size() << " expected";
+        }
+    }
+}
+
 // 拷贝 of a text report's lines as another program pastes it: it asks which
 // forms there are, then one of them. Whenever it asks, each form offered comes
 // over whole (a rich form still being made is not offered rather than made

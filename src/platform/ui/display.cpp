@@ -24,6 +24,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -181,15 +182,17 @@ public:
         const std::size_t most = m_most.load(std::memory_order_acquire);
         if (most == 0 || (static_cast<std::size_t>(bytes.size()) > most && request.property == m_motifTemporary))
             return false;
-        {
-            const std::lock_guard<std::mutex> lock(m_lock);
-            m_queue.push_back({request, std::move(bytes), false});
-        }
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+        Queue({request, std::move(bytes), false, {}});
         return true;
     }
-
+    // The same of the bytes `make` gives, made on this sender's thread as it
+    // takes the request (null: refused); false (nothing done) when this
+    // sender cannot, or the request's property may not take increments.
+    bool SendMade(const xcb_selection_request_event_t& request, std::function<QByteArray()> make) {
+        if (m_most.load(std::memory_order_acquire) == 0 || request.property == m_motifTemporary) return false;
+        Queue({request, QByteArray(), false, std::move(make)});
+        return true;
+    }
     // Before Qt answers a request into `property` of `window` itself: a form
     // going there in increments (a reader that gave it up and asks anew) is
     // ended first, and what was written of it done on the server, so that no
@@ -203,7 +206,7 @@ public:
         xcb_selection_request_event_t request{};
         request.requestor = window;
         request.property = property;
-        m_queue.push_back({request, QByteArray(), true});
+        m_queue.push_back({request, QByteArray(), true, {}});
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
         m_ended.wait_for(lock, kEndWait, [&] { return !going(); });
@@ -227,7 +230,16 @@ private:
         xcb_selection_request_event_t request;
         QByteArray bytes;
         bool end = false;  // only the form going to the request's window and property ended
+        std::function<QByteArray()> make;  // makes `bytes` here (see SendMade)
     };
+    void Queue(Job job) {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_queue.push_back(std::move(job));
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+    }
     // A window's property a form goes to in increments.
     using Place = std::pair<xcb_window_t, xcb_atom_t>;
     // A form going in increments: the next is written once the other
@@ -448,8 +460,16 @@ private:
         // there told of later but done before the new answer's start is
         // the old form's (see Increments::TakenFrom).
         std::erase_if(going, [&](const Increments& g) { return g.window == request.requestor && g.property == property; });
+        bool refused = false;
+        if (job.make) {
+            job.bytes = job.make();
+            job.make = nullptr;
+            refused = job.bytes.isNull();
+        }
         const auto size = static_cast<std::size_t>(job.bytes.size());
-        if (size > most) {
+        if (refused) {
+            letGo(request.requestor);
+        } else if (size > most) {
             // Told when the other program deletes the property (takes an
             // increment) or its window goes.
             const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -473,7 +493,7 @@ private:
         notify.requestor = request.requestor;
         notify.selection = request.selection;
         notify.target = request.target;
-        notify.property = property;
+        notify.property = refused ? xcb_atom_t(XCB_ATOM_NONE) : property;
         static_assert(sizeof notify <= sizeof sent);
         std::memcpy(sent, &notify, sizeof notify);
         xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, sent);
@@ -517,6 +537,9 @@ bool SentAside(const xcb_selection_request_event_t& request) {
     // Asked as for another program (AnsweringAnotherProgram): a form not
     // offered to it is Qt's to refuse.
     if (!data || !data->hasFormat(form)) return false;
+    if (const auto* made = dynamic_cast<const FormsMadeWhereSent*>(data))
+        if (std::function<QByteArray()> make = made->MadeWhereSent(form))
+            return sender.SendMade(request, std::move(make));
     QByteArray bytes = data->data(form);
     return bytes.size() >= kAsideFrom && sender.Send(request, std::move(bytes));
 }

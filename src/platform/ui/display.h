@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QClipboard>
 #include <QStringList>
 
@@ -40,6 +41,19 @@ bool AnsweringAnotherProgram();
 // that thread has no connection, or where DISPLAY names another display
 // server than the one the program's windows are on.
 void AnswerLargeFormsAside();
+
+// Clipboard data (a QMimeData) that can have a large form made on the thread
+// that sends it (see AnswerLargeFormsAside): a request for that form is then
+// handed to that thread at once, and the window thread neither makes the form
+// nor waits for it.
+class FormsMadeWhereSent {
+public:
+    virtual ~FormsMadeWhereSent() = default;
+    // What makes the form `form` (Qt's name, "text/plain", ...) on the thread
+    // that sends it: its bytes, null when it is refused. None when the form
+    // is to be asked of the data as usual.
+    virtual std::function<QByteArray()> MadeWhereSent(const QString& form) const = 0;
+};
 
 // The forms another program's copy on the clipboard offers, as Qt names them
 // ("text/plain" for its text, "text/html", "text/rtf", ...).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -20,6 +21,8 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QUrl>
+
+#include <zlib.h>
 
 #include "report/ui/reportfile.h"
 #include "report/ui/rtfreader.h"
@@ -469,6 +472,91 @@ qsizetype OfferedBytes(const QChar* raw, qsizetype from, qsizetype to) {
     return bytes;
 }
 
+// The text made ahead as it is kept: its UTF-8 in pieces of
+// OfferedTextAhead::kPieceBytes (the last one shorter), each deflated on its
+// own, so that a cut inflates only the pieces it spans; a piece that does not
+// deflate to less (or could not be deflated) is kept as it is. The largest
+// grid's report text (13 MB) deflates to well under a megabyte.
+struct AheadBytes {
+    qsizetype size = 0;
+    std::vector<QByteArray> pieces;
+    std::vector<char> deflated;  // for each piece
+};
+using AheadBytesPtr = std::shared_ptr<const AheadBytes>;
+
+AheadBytes Deflated(const QByteArray& utf8) {
+    constexpr qsizetype kPiece = OfferedTextAhead::kPieceBytes;
+    AheadBytes kept;
+    kept.size = utf8.size();
+    const std::size_t pieces = static_cast<std::size_t>((kept.size + kPiece - 1) / kPiece);
+    kept.pieces.resize(pieces);
+    kept.deflated.resize(pieces, 0);
+    kv::platform::RunSideBySide(pieces, [&](std::size_t k) {
+        const qsizetype at = static_cast<qsizetype>(k) * kPiece, size = std::min(kPiece, kept.size - at);
+        const auto* const plain = reinterpret_cast<const Bytef*>(utf8.constData() + at);
+        uLongf length = compressBound(static_cast<uLong>(size));
+        std::unique_ptr<Bytef[]> room(new (std::nothrow) Bytef[length]);
+        if (room && compress2(room.get(), &length, plain, static_cast<uLong>(size), Z_BEST_SPEED) == Z_OK &&
+            static_cast<qsizetype>(length) < size) {
+            kept.pieces[k] = QByteArray(reinterpret_cast<const char*>(room.get()), static_cast<qsizetype>(length));
+            kept.deflated[k] = 1;
+        } else {
+            kept.pieces[k] = QByteArray(reinterpret_cast<const char*>(plain), size);
+        }
+    });
+    return kept;
+}
+
+// `length` bytes of piece k of `kept` from its byte `skip` on, into `into`;
+// false when the piece could not be inflated (no memory for zlib's state).
+bool TakeFromPiece(const AheadBytes& kept, std::size_t k, qsizetype skip, qsizetype length, char* into) {
+    const QByteArray& piece = kept.pieces[k];
+    if (!kept.deflated[k]) {
+        std::copy_n(piece.constData() + skip, length, into);
+        return true;
+    }
+    z_stream z{};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
+    z.avail_in = static_cast<uInt>(piece.size());
+    if (inflateInit(&z) != Z_OK) return false;
+    // The bytes before `skip` go through a room of their own.
+    Bytef passed[16384];
+    bool ok = true;
+    auto take = [&](Bytef* to, qsizetype bytes) {
+        while (ok && bytes > 0) {
+            z.next_out = to;
+            z.avail_out = static_cast<uInt>(std::min<qsizetype>(bytes, to == passed ? sizeof passed : bytes));
+            const uInt asked = z.avail_out;
+            const int rc = inflate(&z, Z_SYNC_FLUSH);
+            const qsizetype made = asked - z.avail_out;
+            if ((rc != Z_OK && rc != Z_STREAM_END) || made == 0) ok = false;
+            bytes -= made;
+            if (to != passed) to += made;
+        }
+    };
+    take(passed, skip);
+    take(reinterpret_cast<Bytef*>(into), length);
+    inflateEnd(&z);
+    return ok;
+}
+
+// Bytes begin..end of `kept` into `into`, the pieces they span inflated one
+// after another on the calling thread (a few tens of milliseconds for the
+// largest report's text): a cut is taken aside while the window thread may
+// be answering (a copy made, a selection offered as it is made), and on a
+// busy machine more threads at it took processor time from the window
+// thread. False when a piece could not be inflated, or once `stop` is set.
+bool TakeBytes(const AheadBytes& kept, qsizetype begin, qsizetype end, char* into, const std::atomic<bool>* stop) {
+    constexpr qsizetype kPiece = OfferedTextAhead::kPieceBytes;
+    for (qsizetype start = begin / kPiece * kPiece; start < end; start += kPiece) {
+        if (stop && stop->load(std::memory_order_relaxed)) return false;
+        const qsizetype from = std::max(begin, start), to = std::min(end, start + kPiece);
+        if (!TakeFromPiece(kept, static_cast<std::size_t>(start / kPiece), from - start, to - from, into + (from - begin)))
+            return false;
+    }
+    return true;
+}
+
 // The document's ahead text, a child of the document found by name.
 constexpr char kOfferedTextAhead[] = "kvOfferedTextAhead";
 class AheadHolder : public QObject {
@@ -505,9 +593,13 @@ std::shared_ptr<OfferedTextAhead> OfferedTextAhead::Of(QTextDocument* doc, std::
             steps[k] = steps[k - 1] + (from < to ? OfferedBytes(raw, from, to) : 0);
         }
         OfferedText made = OfferedPlainText(std::move(known), 0, size, &stop);
+        made.text = QString();
         if (stop || made.utf8.size() != steps[static_cast<std::size_t>((size + kAheadStep - 1) / kAheadStep)]) return;
+        auto kept = std::make_shared<const AheadBytes>(Deflated(made.utf8));
+        made.utf8 = QByteArray();
+        if (stop) return;
         give("index", QVariant::fromValue(std::make_shared<const std::vector<qsizetype>>(std::move(steps))));
-        give("utf8", made.utf8);
+        give("bytes", QVariant::fromValue(AheadBytesPtr(std::move(kept))));
     }, std::move(ended));
     holder->ahead = std::make_shared<OfferedTextAhead>(doc, doc->revision(), std::move(making));
     return holder->ahead;
@@ -519,57 +611,85 @@ std::shared_ptr<OfferedTextAhead> OfferedTextAhead::MadeOf(const QTextDocument& 
     return holder->ahead;
 }
 
-bool OfferedTextAhead::Made() { return m_making->Made("utf8"); }
+bool OfferedTextAhead::Made() { return m_making->Made("bytes"); }
 
 bool OfferedTextAhead::Of(const QTextDocument& doc) const {
     return &doc == m_doc && doc.revision() == m_revision && !KnownRawText(doc).isNull();
 }
 
 QByteArray OfferedTextAhead::Cut(const QTextDocument& doc, qsizetype first, qsizetype last) {
-    const std::function<QByteArray()> cut = CutLater(doc, first, last);
-    return cut ? cut() : QByteArray();
+    const Cutting cut = CutLater(doc, first, last);
+    return cut ? cut(nullptr) : QByteArray();
 }
 
-std::function<QByteArray()> OfferedTextAhead::CutLater(const QTextDocument& doc, qsizetype first, qsizetype last) {
-    if (!Of(doc)) return {};
-    const QByteArray utf8 = m_making->Form("utf8").toByteArray();
-    const auto index = m_making->Form("index").value<std::shared_ptr<const std::vector<qsizetype>>>();
-    if (utf8.isNull() || !index) return {};
-    const QString known = KnownRawText(doc);
-    const QChar* const raw = known.constData();
-    first = std::clamp<qsizetype>(first, 0, known.size());
-    last = std::clamp<qsizetype>(last, first, known.size());
-    // A position between the two halves of a pair (never one that starts a
-    // character).
-    auto parts = [&](qsizetype position) {
-        return position > 0 && position < known.size() && raw[position].isLowSurrogate() &&
-               raw[position - 1].isHighSurrogate();
-    };
-    auto at = [&](qsizetype position) {
-        qsizetype from = position / kAheadStep * kAheadStep;
-        if (parts(from)) ++from;
-        return (*index)[static_cast<std::size_t>(position / kAheadStep)] +
-               (from < position ? OfferedBytes(raw, from, position) : 0);
-    };
-    // A pair parted by an end leaves its half inside the part alone, as the
-    // part's own text has it.
-    const bool head = first < last && parts(first), tail = first < last && parts(last);
-    const qsizetype begin = at(first + (head ? 1 : 0)), end = at(last - (tail ? 1 : 0));
-    if (!head && !tail && begin == 0 && end == utf8.size()) return [utf8] { return utf8; };
-    return [utf8, begin, end, head = head ? QStringView(raw + first, 1).toUtf8() : QByteArray(),
-            tail = tail ? QStringView(raw + last - 1, 1).toUtf8() : QByteArray()] {
-        // Copied in pieces side by side (megabytes for a large part).
-        constexpr qsizetype kPiece = 1 << 20;
+namespace {
+
+// A part of the text made ahead: the bytes begin..end of `kept`, and the half
+// of a surrogate pair an end parts (left alone in the part, as the part's own
+// text has it) before and after them.
+struct AheadSpan {
+    AheadBytesPtr kept;
+    qsizetype begin = 0, end = 0;
+    QByteArray head, tail;
+
+    // The span of raw positions first..last (clamped) of `known` in the text
+    // `making` makes of it, waited for; none (no bytes) when it was not made.
+    static AheadSpan Of(FormsMadeAside& making, const QString& known, qsizetype first, qsizetype last) {
+        AheadSpan span;
+        const auto index = making.Form("index").value<std::shared_ptr<const std::vector<qsizetype>>>();
+        span.kept = making.Form("bytes").value<AheadBytesPtr>();
+        if (!span.kept || !index) return {};
+        const QChar* const raw = known.constData();
+        // A position between the two halves of a pair (never one that starts
+        // a character).
+        auto parts = [&](qsizetype position) {
+            return position > 0 && position < known.size() && raw[position].isLowSurrogate() &&
+                   raw[position - 1].isHighSurrogate();
+        };
+        auto at = [&](qsizetype position) {
+            qsizetype from = position / kAheadStep * kAheadStep;
+            if (parts(from)) ++from;
+            return (*index)[static_cast<std::size_t>(position / kAheadStep)] +
+                   (from < position ? OfferedBytes(raw, from, position) : 0);
+        };
+        const bool head = first < last && parts(first), tail = first < last && parts(last);
+        span.begin = at(first + (head ? 1 : 0));
+        span.end = at(last - (tail ? 1 : 0));
+        if (head) span.head = QStringView(raw + first, 1).toUtf8();
+        if (tail) span.tail = QStringView(raw + last - 1, 1).toUtf8();
+        return span;
+    }
+
+    // Its UTF-8, the pieces it spans inflated; null when it is none or could
+    // not be inflated, or once `stop` is set.
+    QByteArray Bytes(const std::atomic<bool>* stop) const {
+        if (!kept) return {};
         const qsizetype size = end - begin;
         QByteArray cut(head.size() + size + tail.size(), Qt::Uninitialized);
         char* const into = cut.data();
         std::copy_n(head.constData(), head.size(), into);
-        kv::platform::RunSideBySide(static_cast<std::size_t>((size + kPiece - 1) / kPiece), [&](std::size_t k) {
-            const qsizetype at = static_cast<qsizetype>(k) * kPiece;
-            std::copy_n(utf8.constData() + begin + at, std::min(kPiece, size - at), into + head.size() + at);
-        });
+        if (!TakeBytes(*kept, begin, end, into + head.size(), stop)) return {};
         std::copy_n(tail.constData(), tail.size(), into + head.size() + size);
         return cut;
+    }
+};
+
+}  // namespace
+
+OfferedTextAhead::Cutting OfferedTextAhead::CutLater(const QTextDocument& doc, qsizetype first, qsizetype last) {
+    if (!Of(doc)) return {};
+    QString known = KnownRawText(doc);
+    first = std::clamp<qsizetype>(first, 0, known.size());
+    last = std::clamp<qsizetype>(last, first, known.size());
+    // Made, the span is found now (a few thousand characters read at most),
+    // and the text is not held.
+    if (Made())
+        return [span = AheadSpan::Of(*m_making, known, first, last)](const std::atomic<bool>* stop) {
+            return span.Bytes(stop);
+        };
+    // The text is shared, only read where the cut is made (see Of).
+    return [making = m_making, known = std::move(known), first, last](const std::atomic<bool>* stop) {
+        return AheadSpan::Of(*making, known, first, last).Bytes(stop);
     };
 }
 

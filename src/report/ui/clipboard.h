@@ -159,9 +159,10 @@ private:
 // The plain text of a whole document as other programs are given it
 // (OfferedPlainText of its raw text, in UTF-8), made on a thread of its own
 // from the text its load read (KnownRawText, shared, not copied) and kept
-// beside the document while the document stands unchanged: the text of any
-// part of it is then a cut of these bytes, found through positions kept every
-// few thousand characters, with nothing made when it is read.
+// beside the document while the document stands unchanged, deflated there in
+// pieces: the text of any part of it is then a cut of these bytes, found
+// through positions kept every few thousand characters, the pieces it spans
+// inflated on the thread that takes the cut.
 class OfferedTextAhead {
 public:
     // The one of `doc` as it stands, made or being made, started now when
@@ -176,13 +177,20 @@ public:
     // Whether it is of `doc` as it stands now.
     bool Of(const QTextDocument& doc) const;
     // The UTF-8 of the document's raw positions first..last (clamped) as it
-    // stands now, waited for while it is made; null when it is not of `doc`
-    // as it stands or could not be made.
+    // stands now, waited for while it is made and inflated on the calling
+    // thread; null when it is not of `doc` as it stands or could not be made.
     QByteArray Cut(const QTextDocument& doc, qsizetype first, qsizetype last);
-    // The same found now and copied as it is called, on any thread (it reads
-    // neither the document nor its text: a part of megabytes is copied there,
-    // the whole text given as these bytes); empty when Cut would give null.
-    std::function<QByteArray()> CutLater(const QTextDocument& doc, qsizetype first, qsizetype last);
+    // The same, of the document as it stands now, made as it is called, on
+    // any thread: it waits there for the text while it is made, and reads
+    // neither the document nor anything the window thread changes. Empty when
+    // it is not of `doc` as it stands; what it gives is null when the text
+    // could not be made or inflated, or once `stop` (when given) is set,
+    // looked at between pieces.
+    using Cutting = std::function<QByteArray(const std::atomic<bool>* stop)>;
+    Cutting CutLater(const QTextDocument& doc, qsizetype first, qsizetype last);
+
+    // The UTF-8 bytes kept as one piece (deflated on its own).
+    static constexpr qsizetype kPieceBytes = qsizetype(1) << 19;
 
     OfferedTextAhead(const QTextDocument* doc, int revision, std::shared_ptr<FormsMadeAside> making)
         : m_doc(doc), m_revision(revision), m_making(std::move(making)) {}
@@ -190,7 +198,7 @@ public:
 private:
     const QTextDocument* m_doc;
     int m_revision;  // of the document it was started for
-    std::shared_ptr<FormsMadeAside> m_making;  // gives "utf8" and "index"
+    std::shared_ptr<FormsMadeAside> m_making;  // gives "index" and "bytes"
 };
 
 }  // namespace kv::report::ui

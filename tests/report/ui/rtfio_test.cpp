@@ -482,13 +482,77 @@ TEST_F(RtfIo, APartsTextCutFromTheTextMadeAheadIsThePartsOwn) {
 
     // Found now, copied later on another thread: the text the document was
     // known by may be let go meanwhile.
-    const std::function<QByteArray()> later = ahead->CutLater(doc, kStep - 2, 3 * kStep - 1);
+    const OfferedTextAhead::Cutting later = ahead->CutLater(doc, kStep - 2, 3 * kStep - 1);
     ASSERT_TRUE(later);
     KnowRawText(&doc, QString());
     QByteArray aside;
-    std::thread([&] { aside = later(); }).join();
+    std::thread([&] { aside = later(nullptr); }).join();
     EXPECT_TRUE(aside == OfferedPlainText(raw, kStep - 2, 3 * kStep - 1).utf8);
     EXPECT_FALSE(ahead->CutLater(doc, 0, 1)) << "no text known: no cut";
+}
+
+// The text made ahead is kept in pieces of bytes: a cut is the part's own
+// text byte for byte wherever its ends fall against the pieces' bounds (a
+// character of two, three or four bytes parted by a bound included), and so
+// is the whole of a text of a few characters, of an empty one and of one
+// whose last piece is a few bytes (which deflate to no less).
+TEST_F(RtfIo, ACutOfTheTextMadeAheadIsThePartsOwnAcrossItsPieces) {
+    constexpr qsizetype kPiece = OfferedTextAhead::kPieceBytes;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // a surrogate pair, 4 bytes
+    // Lines of characters of every length, a paragraph mark ending each.
+    QString line = QString::fromUtf8("梁 6*30 弯矩 é ") + emoji + QString::fromUtf8("中文计算书");
+    line += QChar::ParagraphSeparator;
+    const auto bytesBefore = [](const QString& raw, qsizetype at) { return OfferedPlainText(raw, 0, at).utf8.size(); };
+    QString pieces = line.repeated((3 * kPiece - 200) / OfferedPlainText(line).utf8.size());
+    pieces += QString(3 * kPiece + 5 - bytesBefore(pieces, pieces.size()), u'x');
+    const struct {
+        const char* what;
+        QString raw;
+    } texts[] = {{"pieces, the last of a few bytes", pieces},
+                 {"a few characters", QString::fromUtf8("中a") + emoji},
+                 {"empty", QString::fromUtf8("")}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        const QString& raw = t.raw;
+        // The characters at which each bound between pieces falls.
+        std::vector<qsizetype> bounds;
+        bool parted = false;
+        for (qsizetype bound = kPiece; bound < bytesBefore(raw, raw.size()); bound += kPiece) {
+            qsizetype low = 0, high = raw.size();
+            while (low < high) {
+                const qsizetype mid = (low + high) / 2;
+                if (bytesBefore(raw, mid) < bound) low = mid + 1;
+                else high = mid;
+            }
+            bounds.push_back(low);
+            parted = parted || bytesBefore(raw, low) != bound;
+        }
+        if (!bounds.empty()) {
+            ASSERT_TRUE(parted) << "a bound falls within a character";
+        }
+        std::vector<std::pair<qsizetype, qsizetype>> cuts{{0, raw.size()}, {0, 0}, {raw.size(), raw.size()}};
+        for (std::size_t k = 0; k < bounds.size(); ++k) {
+            const qsizetype at = bounds[k];
+            for (const qsizetype d : {-2, -1, 0, 1, 2}) cuts.insert(cuts.end(), {{at + d, at + 3}, {at - 3, at + d}});
+            cuts.push_back({at + 7, at + 20});  // within a piece
+            if (k + 1 < bounds.size()) cuts.push_back({at, bounds[k + 1]});  // a whole piece
+            cuts.push_back({at - 9, raw.size()});
+            cuts.push_back({5, at + 9});
+        }
+
+        QTextDocument doc;
+        QTextCursor(&doc).insertText(QString(raw.size(), u'x'));
+        KnowRawText(&doc, raw);
+        const std::shared_ptr<OfferedTextAhead> ahead = OfferedTextAhead::Of(&doc);
+        ASSERT_TRUE(ahead);
+        for (const auto& [first, last] : cuts) {
+            const QByteArray cut = ahead->Cut(doc, first, last);
+            const QByteArray own = OfferedPlainText(raw, first, last).utf8;
+            ASSERT_FALSE(cut.isNull()) << "from " << first << " to " << last;
+            ASSERT_TRUE(cut == own) << "from " << first << " to " << last << ": " << cut.size() << " bytes, "
+                                    << own.size() << " expected";
+        }
+    }
 }
 
 TEST_F(RtfIo, DoubleByteCharactersWithAPlainSecondByte) {
