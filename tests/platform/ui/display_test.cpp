@@ -500,7 +500,9 @@ TEST(LargeFormsWithAnotherServer, AreLeftToQt) {
 // Questions of another program's copy asked one right after the other: each
 // that a later one took the place of is answered with no data, once, on the
 // window thread from its event loop (never from inside the call that asks the
-// next one), and the last gets the copy.
+// next one), and the last gets the copy. One whose answer the asking thread
+// had whole before the next was asked (the window thread held up long enough,
+// as under valgrind) gets the copy instead.
 TEST(OtherProgramsCopyOnScreen, AQuestionALaterOneTookThePlaceOfIsAnsweredWithNoData) {
     kv::test::EnsureQtApp();
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
@@ -545,7 +547,7 @@ TEST(OtherProgramsCopyOnScreen, AQuestionALaterOneTookThePlaceOfIsAnsweredWithNo
     for (int k = 0; k + 1 < kAsked; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(answers[k].calls, 1);
-        EXPECT_FALSE(answers[k].data);
+        if (answers[k].data) EXPECT_EQ(answers[k].text, text) << "not the copy";
     }
     EXPECT_EQ(answers.back().calls, 1);
     EXPECT_TRUE(answers.back().data && answers.back().text == text);
