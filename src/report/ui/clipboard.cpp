@@ -678,6 +678,9 @@ struct AheadSpan {
         return span;
     }
 
+    // The bytes of its UTF-8 (-1: none).
+    qsizetype Bytes() const { return kept ? head.size() + (end - begin) + tail.size() : -1; }
+
     // Its UTF-8, the pieces it spans inflated; null when it is none or could
     // not be inflated, or once `stop` is set.
     QByteArray Bytes(const std::atomic<bool>* stop) const {
@@ -693,6 +696,14 @@ struct AheadSpan {
 };
 
 }  // namespace
+
+qsizetype OfferedTextAhead::CutBytes(const QTextDocument& doc, qsizetype first, qsizetype last) {
+    if (!Of(doc) || !Made()) return -1;
+    const QString known = KnownRawText(doc);
+    first = std::clamp<qsizetype>(first, 0, known.size());
+    last = std::clamp<qsizetype>(last, first, known.size());
+    return AheadSpan::Of(*m_making, known, first, last).Bytes();
+}
 
 OfferedTextAhead::Cutting OfferedTextAhead::CutLater(const QTextDocument& doc, qsizetype first, qsizetype last) {
     if (!Of(doc)) return {};

@@ -201,6 +201,9 @@ public:
     // looked at between pieces.
     using Cutting = std::function<QByteArray(const std::atomic<bool>* stop)>;
     Cutting CutLater(const QTextDocument& doc, qsizetype first, qsizetype last);
+    // The bytes Cut gives, found now without inflating any; -1 when the text
+    // is not made yet or is not of `doc` as it stands.
+    qsizetype CutBytes(const QTextDocument& doc, qsizetype first, qsizetype last);
 
     // The UTF-8 bytes kept as one piece (deflated on its own).
     static constexpr qsizetype kPieceBytes = qsizetype(1) << 19;
