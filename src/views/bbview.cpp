@@ -877,9 +877,10 @@ public:
     // report's raw text as the load read it (shared, not copied: see
     // KnownRawText), when that is known; else from the part when it is asked
     // for.
+    // `cutBytes`: the bytes of the text `cut` gives, when known (-1: not).
     SelectionData(const QWidget* view, kv::report::ui::TakenPart taken, const QString& known, int start, int end,
-                  kv::report::ui::OfferedTextAhead::Cutting cut)
-        : m_view(view), m_taken(std::move(taken)), m_copied(true) {
+                  kv::report::ui::OfferedTextAhead::Cutting cut, qsizetype cutBytes)
+        : m_view(view), m_taken(std::move(taken)), m_copied(true), m_cutBytes(cut ? cutBytes : -1) {
         StartMakingText(known, start, end, std::move(cut));
     }
     // The part of a text report's blocks of lines taken now (a copy, a
@@ -887,8 +888,8 @@ public:
     // the part's formats and the report's raw text as loaded, with no copy of
     // the part made here; its text as above.
     SelectionData(const QWidget* view, std::shared_ptr<const kv::report::ui::LinesPart> lines, const QString& known,
-                  int start, int end, kv::report::ui::OfferedTextAhead::Cutting cut)
-        : m_view(view), m_copied(true) {
+                  int start, int end, kv::report::ui::OfferedTextAhead::Cutting cut, qsizetype cutBytes)
+        : m_view(view), m_copied(true), m_cutBytes(cut ? cutBytes : -1) {
         const bool cutAhead = static_cast<bool>(cut);
         StartMakingText(known, start, end, std::move(cut));
         // Other programs' requests are told apart from now on (see formats).
@@ -980,7 +981,10 @@ public:
     // when asked for. Within this program the part goes whole.
     void BoundForOtherPrograms(std::size_t bound) const {
         m_bound = bound;
-        const std::size_t text = static_cast<std::size_t>(PlainUtf8().size());
+        // A text cut aside from the text made ahead is not waited for (its
+        // pieces inflated there): its length is known.
+        const std::size_t text =
+            static_cast<std::size_t>(m_utf8.isNull() && m_cutBytes >= 0 ? m_cutBytes : PlainUtf8().size());
         m_textBytes = text;
         m_outside = text > bound ? Outside::Nothing : text > bound / 4 ? Outside::PlainText : Outside::All;
     }
@@ -1345,6 +1349,7 @@ private:
     mutable std::unique_ptr<QTextDocument> m_part;
     // Taken at once (a copy, a cut): its text is the one it had then.
     const bool m_copied = false;
+    const qsizetype m_cutBytes = -1;  // the bytes of a copy's text cut aside, known before it is cut
     QPointer<const QTextDocument> m_document;
     int m_start = 0, m_end = 0;
     int m_revision = 0;  // the document's when offered
@@ -1392,11 +1397,15 @@ QMimeData* CBbView_KV::createMimeDataFromSelection() const {
         // ahead (the pieces its span takes in inflated there); before that is
         // made, it is made there from the report's text (see SelectionData).
         kv::report::ui::OfferedTextAhead::Cutting cut;
-        if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document()))
+        qsizetype cutBytes = -1;
+        if (const auto ahead = kv::report::ui::OfferedTextAhead::MadeOf(*document())) {
             cut = ahead->CutLater(*document(), start, end);
+            cutBytes = ahead->CutBytes(*document(), start, end);
+        }
         if (auto lines = kv::report::ui::LinesPart::Take(*document(), start, end))
-            return new SelectionData(this, std::move(lines), known, start, end, std::move(cut));
-        return new SelectionData(this, TakeBusy(*document(), start, end), known, start, end, std::move(cut));
+            return new SelectionData(this, std::move(lines), known, start, end, std::move(cut), cutBytes);
+        return new SelectionData(this, TakeBusy(*document(), start, end), known, start, end, std::move(cut),
+                                 cutBytes);
     }
     return new SelectionData(this, document(), start, end);
 }

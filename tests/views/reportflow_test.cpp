@@ -32,6 +32,7 @@
 #include "views/reportpictures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,6 +50,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QPainter>
 #include <QUrl>
 #include <QCheckBox>
@@ -4466,6 +4468,79 @@ TEST_F(ReportFlow, AnotherProgramReadingTheSelectionOnScreenGetsItsTextEachTime)
             EXPECT_TRUE(read->toStdString() == text) << read->size() << " bytes, " << text.size() << " expected";
         }
     }
+}
+
+// A text report's lines dragged into another program: the drag starts at
+// once, the bound the display sets on a drop checked from the text's length
+// alone (the text cut from the report's text made ahead is not waited for),
+// and the text arrives whole.
+TEST_F(ReportFlow, ADragOfATextReportsLinesStartsWithoutWaitingForItsTextAndTheTextArrivesWhole) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    ASSERT_GT(kv::platform::ui::LargestDropBytes(), 0u);
+    CBbDoc_KV bookDoc;
+    CBbView_KV book(&bookDoc);
+    // Some megabyte and a half of text: the text made ahead in a few pieces.
+    ShowLinesAndTheirBook(book, 70000);
+    if (HasFatalFailure()) return;
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(KV_DROP_TARGET, {"700", "0"});
+    ASSERT_TRUE(other.waitForStarted());
+    QStringList said;
+    QObject::connect(&other, &QProcess::readyReadStandardOutput, [&] {
+        while (other.canReadLine()) said << QString::fromUtf8(other.readLine()).trimmed();
+    });
+    auto saidWith = [&](const QString& head) {
+        QStringList found;
+        for (const QString& l : said)
+            if (l.startsWith(head)) found << l;
+        return found;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saidWith("at ").isEmpty(); }, 20000)) << "the other program shown";
+    const QStringList at = saidWith("at ").front().split(' ');
+    const QPoint over(at[1].toInt() + 150, at[2].toInt() + 150);
+
+    report->resize(600, 400);
+    report->move(0, 0);
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    QTextDocument* const d = report->document();
+    const auto made = kv::report::ui::OfferedTextAhead::Of(d);
+    ASSERT_TRUE(made);
+    ASSERT_FALSE(made->Cut(*d, 0, 1).isNull());
+    report->selectAll();
+    const QByteArray expected = WithLineEnds(report->textCursor().selectedText()).toUtf8();
+    ASSERT_GT(expected.size(), 1 << 20);
+    QTextCursor inside(d);
+    inside.setPosition(3);
+    const QPoint grab = report->cursorRect(inside).center();
+    QWindow* const window = report->window()->windowHandle();
+    std::optional<kv::report::ui::AheadCutsHeldForTesting> held(std::in_place);
+    QTest::mousePress(report->viewport(), Qt::LeftButton, {}, grab);
+    bool startedWhileHeld = false, entered = false;
+    QTimer::singleShot(0, [&] {
+        startedWhileHeld = held->Held() > 0;
+        held.reset();
+        const QPoint local = window->mapFromGlobal(over);
+        QTest::mouseMove(window, local);
+        entered = QTest::qWaitFor([&] { return !saidWith("enter").isEmpty(); }, 20000);
+        QTest::qWait(300);
+        QTest::mouseMove(window, local + QPoint(2, 2));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, local + QPoint(2, 2));
+    });
+    const QPoint away = grab + QPoint(3 * QApplication::startDragDistance(), 0);
+    QMouseEvent move(QEvent::MouseMove, away, report->viewport()->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(report->viewport(), &move);
+    held.reset();
+    EXPECT_TRUE(startedWhileHeld) << "the drag waited for the text cut from the text made ahead";
+    EXPECT_TRUE(entered) << "the drag came over the other program";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.state() == QProcess::NotRunning; }, 60000))
+        << "the drop taken: " << said.join(" | ").left(400).toStdString();
+    const QStringList text = saidWith("text/plain ");
+    ASSERT_EQ(text.size(), 1) << said.join(" | ").left(400).toStdString();
+    EXPECT_EQ(text.front().toStdString(),
+              "text/plain " + std::to_string(expected.size()) + " " +
+                  QCryptographicHash::hash(expected, QCryptographicHash::Md5).toHex().toStdString());
 }
 
 // 拷贝 of a text report's lines as another program pastes it: it asks which

@@ -1,7 +1,10 @@
 #include "report/ui/clipboard.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -540,6 +543,20 @@ bool TakeFromPiece(const AheadBytes& kept, std::size_t k, qsizetype skip, qsizet
     return ok;
 }
 
+// See AheadCutsHeldForTesting.
+std::mutex g_cutsHoldLock;
+std::condition_variable g_cutsUnheld;
+bool g_cutsHeld = false;
+int g_cutsWaiting = 0;
+
+void WaitWhileCutsHeld() {
+    std::unique_lock<std::mutex> lock(g_cutsHoldLock);
+    if (!g_cutsHeld) return;
+    ++g_cutsWaiting;
+    g_cutsUnheld.wait_for(lock, std::chrono::seconds(5), [] { return !g_cutsHeld; });
+    --g_cutsWaiting;
+}
+
 // Bytes begin..end of `kept` into `into`, the pieces they span inflated one
 // after another on the calling thread (a few tens of milliseconds for the
 // largest report's text): a cut is taken aside while the window thread may
@@ -548,6 +565,7 @@ bool TakeFromPiece(const AheadBytes& kept, std::size_t k, qsizetype skip, qsizet
 // thread. False when a piece could not be inflated, or once `stop` is set.
 bool TakeBytes(const AheadBytes& kept, qsizetype begin, qsizetype end, char* into, const std::atomic<bool>* stop) {
     constexpr qsizetype kPiece = OfferedTextAhead::kPieceBytes;
+    WaitWhileCutsHeld();
     for (qsizetype start = begin / kPiece * kPiece; start < end; start += kPiece) {
         if (stop && stop->load(std::memory_order_relaxed)) return false;
         const qsizetype from = std::max(begin, start), to = std::min(end, start + kPiece);
@@ -660,6 +678,9 @@ struct AheadSpan {
         return span;
     }
 
+    // The bytes of its UTF-8 (-1: none).
+    qsizetype Bytes() const { return kept ? head.size() + (end - begin) + tail.size() : -1; }
+
     // Its UTF-8, the pieces it spans inflated; null when it is none or could
     // not be inflated, or once `stop` is set.
     QByteArray Bytes(const std::atomic<bool>* stop) const {
@@ -676,6 +697,14 @@ struct AheadSpan {
 
 }  // namespace
 
+qsizetype OfferedTextAhead::CutBytes(const QTextDocument& doc, qsizetype first, qsizetype last) {
+    if (!Of(doc) || !Made()) return -1;
+    const QString known = KnownRawText(doc);
+    first = std::clamp<qsizetype>(first, 0, known.size());
+    last = std::clamp<qsizetype>(last, first, known.size());
+    return AheadSpan::Of(*m_making, known, first, last).Bytes();
+}
+
 OfferedTextAhead::Cutting OfferedTextAhead::CutLater(const QTextDocument& doc, qsizetype first, qsizetype last) {
     if (!Of(doc)) return {};
     QString known = KnownRawText(doc);
@@ -691,6 +720,24 @@ OfferedTextAhead::Cutting OfferedTextAhead::CutLater(const QTextDocument& doc, q
     return [making = m_making, known = std::move(known), first, last](const std::atomic<bool>* stop) {
         return AheadSpan::Of(*making, known, first, last).Bytes(stop);
     };
+}
+
+AheadCutsHeldForTesting::AheadCutsHeldForTesting() {
+    const std::lock_guard<std::mutex> lock(g_cutsHoldLock);
+    g_cutsHeld = true;
+}
+
+AheadCutsHeldForTesting::~AheadCutsHeldForTesting() {
+    {
+        const std::lock_guard<std::mutex> lock(g_cutsHoldLock);
+        g_cutsHeld = false;
+    }
+    g_cutsUnheld.notify_all();
+}
+
+int AheadCutsHeldForTesting::Held() const {
+    const std::lock_guard<std::mutex> lock(g_cutsHoldLock);
+    return g_cutsWaiting;
 }
 
 }  // namespace kv::report::ui

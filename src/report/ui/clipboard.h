@@ -156,6 +156,19 @@ private:
     std::optional<QTextCharFormat> m_lastParagraph;
 };
 
+// Holds every cut of a text made ahead (OfferedTextAhead) before it inflates
+// anything, from construction to destruction (5 s at most for each cut): a
+// test sees which thread waits for a cut.
+class AheadCutsHeldForTesting {
+public:
+    AheadCutsHeldForTesting();
+    ~AheadCutsHeldForTesting();
+    AheadCutsHeldForTesting(const AheadCutsHeldForTesting&) = delete;
+    AheadCutsHeldForTesting& operator=(const AheadCutsHeldForTesting&) = delete;
+    // Cuts held now.
+    int Held() const;
+};
+
 // The plain text of a whole document as other programs are given it
 // (OfferedPlainText of its raw text, in UTF-8), made on a thread of its own
 // from the text its load read (KnownRawText, shared, not copied) and kept
@@ -188,6 +201,9 @@ public:
     // looked at between pieces.
     using Cutting = std::function<QByteArray(const std::atomic<bool>* stop)>;
     Cutting CutLater(const QTextDocument& doc, qsizetype first, qsizetype last);
+    // The bytes Cut gives, found now without inflating any; -1 when the text
+    // is not made yet or is not of `doc` as it stands.
+    qsizetype CutBytes(const QTextDocument& doc, qsizetype first, qsizetype last);
 
     // The UTF-8 bytes kept as one piece (deflated on its own).
     static constexpr qsizetype kPieceBytes = qsizetype(1) << 19;

@@ -551,6 +551,7 @@ TEST_F(RtfIo, ACutOfTheTextMadeAheadIsThePartsOwnAcrossItsPieces) {
             ASSERT_FALSE(cut.isNull()) << "from " << first << " to " << last;
             ASSERT_TRUE(cut == own) << "from " << first << " to " << last << ": " << cut.size() << " bytes, "
                                     << own.size() << " expected";
+            EXPECT_EQ(ahead->CutBytes(doc, first, last), own.size()) << "from " << first << " to " << last;
         }
     }
 }
