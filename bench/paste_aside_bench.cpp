@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         QObject receiver;
         const bool asked = kv::platform::ui::AskOtherProgramsCopy(
             QClipboard::Clipboard, {"text/plain"}, std::chrono::minutes(1), std::size_t{1} << 30, &receiver,
-            [&](std::unique_ptr<QMimeData> data, bool) {
+            [&](std::unique_ptr<QMimeData> data, kv::platform::ui::CopyAnswer) {
                 peak = StatusKb("VmHWM");
                 got = data ? data->data("text/plain").size() : 0;
             });

@@ -1461,8 +1461,8 @@ bool CBbView_KV::PasteAside(QClipboard::Mode mode, bool plainText) {
     const std::uint64_t number = ++m_pastesAsked;
     const bool asked = kv::platform::ui::AskOtherProgramsCopy(
         mode, plainText ? kPastedText : kPastedForms, g_pasteWait, g_pasteMost, this,
-        [this, number](std::unique_ptr<QMimeData> data, bool tooLarge) {
-            PasteGiven(number, std::move(data), tooLarge);
+        [this, number](std::unique_ptr<QMimeData> data, kv::platform::ui::CopyAnswer how) {
+            PasteGiven(number, std::move(data), how);
         });
     if (!asked) return false;
     const QTextCursor caret = textCursor();
@@ -1471,7 +1471,9 @@ bool CBbView_KV::PasteAside(QClipboard::Mode mode, bool plainText) {
     return true;
 }
 
-void CBbView_KV::PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data, bool tooLarge) {
+void CBbView_KV::PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data,
+                            kv::platform::ui::CopyAnswer how) {
+    using kv::platform::ui::CopyAnswer;
     if (!m_pasteAsked || m_pasteAsked->number != paste) return;
     const PasteAsked asked = *m_pasteAsked;
     m_pasteAsked.reset();
@@ -1483,7 +1485,11 @@ void CBbView_KV::PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data
         // What was gathered of it, up to the bound, is let go (a late program
         // may have sent most of it): it goes back once the program stands still.
         kv::platform::ui::GiveBackMemoryWhenStill();
-        if (tooLarge)
+        // A paste taken over by a later one (another view's: one of this
+        // view's own is known by its number) tells nothing: the message line
+        // is the later paste's.
+        if (how == CopyAnswer::TakenOver) return;
+        if (how == CopyAnswer::TooLarge)
             return tell(
                 QStringLiteral("没有粘贴：复制的内容超过 %1 MB。").arg(static_cast<qulonglong>(g_pasteMost >> 20)));
         return tell(QStringLiteral("没有粘贴：复制内容的程序没有及时应答。"));

@@ -2,6 +2,7 @@
 // The report view: a rich-text view over the report document. The newest view is
 // the current one (G_pBbView); module code reaches the report through it.
 #include "platform/failure.h"
+#include "platform/ui/display.h"
 #include "report/ui/reportfile.h"
 #include "report/ui/scriptrunner.h"
 #include "views/cmdui.h"
@@ -237,10 +238,12 @@ private:
     // which is asked aside: the caret and the selection as they are now are
     // where it goes, if the report is as it is now by then; else it is not
     // pasted, and the message line says so, as when the program does not
-    // answer in time or gives more than kPasteMost. False where it is not
-    // asked aside (Qt's clipboard is asked then).
+    // answer in time or gives more than kPasteMost. A paste whose place a
+    // later one took, in this view or another, is not pasted and tells
+    // nothing. False where it is not asked aside (Qt's clipboard is asked
+    // then).
     bool PasteAside(QClipboard::Mode mode, bool plainText);
-    void PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data, bool tooLarge);
+    void PasteGiven(std::uint64_t paste, std::unique_ptr<QMimeData> data, kv::platform::ui::CopyAnswer how);
     // 特别粘贴's insertion of the plain text of `data`.
     void PastePlainText(const QMimeData* data);
     // The paste waiting for another program's data, and where it goes.

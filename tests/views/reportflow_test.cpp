@@ -69,6 +69,7 @@
 #include <QTextTable>
 #include <QScrollBar>
 #include <QThread>
+#include <QVBoxLayout>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -1268,6 +1269,44 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyIsGivenUpWhenItsProgramIsLateOrThe
         EXPECT_EQ(view->toPlainText(), typed) << "pasted all the same";
         ASSERT_TRUE(other.End()) << "the copy gone";
     }
+}
+
+// Pastes in two report views one right after the other, while the copying
+// program has not answered the first: the second takes the first's place.
+// The first is not pasted and tells nothing on the message line the views
+// share (its program was not late), whatever the second's paste tells; the
+// second goes in once the program answers. Only real on a display server:
+// run under Xvfb with QT_QPA_PLATFORM=xcb.
+TEST_F(ReportFlow, APasteTakenOverByAnotherViewsPasteTellsNothingOnTheMessageLine) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
+    CBbDoc_KV secondDoc;  // outlives the window and its views
+    QMainWindow window;
+    auto* const pane = new QLabel;
+    pane->setObjectName("pane0");
+    window.statusBar()->addWidget(pane);
+    auto* const both = new QWidget;
+    auto* const first = new CBbView_KV(doc.get());
+    auto* const second = new CBbView_KV(&secondDoc);
+    auto* const layout = new QVBoxLayout(both);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.setCentralWidget(both);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString text = QStringLiteral("第 9 行 轴力 3.5");
+    HeldCopy other;
+    ASSERT_TRUE(other.ByXclip("clipboard", text.toUtf8()));
+    other.Stop();
+    first->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+    second->OnCmdMsg(kv::cmd::kEditPaste, nullptr);
+    QTest::qWait(300);
+    other.Go();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->toPlainText() == text; }, 5000))
+        << second->toPlainText().toStdString();
+    QTest::qWait(300);
+    EXPECT_TRUE(first->toPlainText().isEmpty()) << first->toPlainText().toStdString();
+    EXPECT_TRUE(pane->text().isEmpty()) << pane->text().toStdString();
 }
 
 // What another program's copy pastes is what Qt's clipboard gives of it, in

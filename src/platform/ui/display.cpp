@@ -900,7 +900,7 @@ private:
 // told to the window thread. The thread lives as long as the program.
 class CopyData : public AsideAsker<CopyData> {
 public:
-    using Given = std::function<void(std::unique_ptr<QMimeData>, bool tooLarge)>;
+    using Given = std::function<void(std::unique_ptr<QMimeData>, CopyAnswer)>;
 
     // The window thread's side.
     bool Ask(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit, std::size_t most,
@@ -922,7 +922,8 @@ public:
         // event loop: its caller may be the one asking now.
         if (replaced)
             QMetaObject::invokeMethod(
-                qGuiApp, [this, replacedId = replaced->id] { Answered(replacedId, std::nullopt, false); },
+                qGuiApp,
+                [this, replacedId = replaced->id] { Answered(replacedId, std::nullopt, CopyAnswer::TakenOver); },
                 Qt::QueuedConnection);
         return true;
     }
@@ -978,8 +979,9 @@ private:
         });
     }
 
-    // On the window thread: question `id` answered (`given` null: no answer).
-    void Answered(std::uint64_t id, std::optional<Forms> given, bool tooLarge) {
+    // On the window thread: question `id` answered (`given` null: no answer,
+    // for the reason `how`).
+    void Answered(std::uint64_t id, std::optional<Forms> given, CopyAnswer how) {
         const auto waiting = m_waiting.find(id);
         if (waiting == m_waiting.end()) return;
         const Told told = std::move(waiting->second);
@@ -989,14 +991,14 @@ private:
         if (given) {
             data = std::make_unique<QMimeData>();
             for (const auto& [form, bytes] : *given) data->setData(form, bytes);
+            how = CopyAnswer::Given;
         }
-        told.given(std::move(data), tooLarge);
+        told.given(std::move(data), how);
     }
 
     // On this thread: the answer to `id` handed to the window thread.
-    void Tell(std::uint64_t id, std::optional<Forms> given, bool tooLarge = false) {
-        ToWindowThread(
-            [this, id, given = std::move(given), tooLarge]() mutable { Answered(id, std::move(given), tooLarge); });
+    void Tell(std::uint64_t id, std::optional<Forms> given, CopyAnswer how) {
+        ToWindowThread([this, id, given = std::move(given), how]() mutable { Answered(id, std::move(given), how); });
     }
 
     // The form Qt's clipboard asks for `form` as among `offered`, and the
@@ -1110,8 +1112,8 @@ private:
         // some take that as fatal. A few at most.
         constexpr std::size_t kUnansweredKept = 16;
         std::deque<xcb_window_t> unanswered;
-        auto giveUp = [&](bool waiting, bool tooLarge = false) {
-            Tell(now->question.id, std::nullopt, tooLarge);
+        auto giveUp = [&](bool waiting, CopyAnswer how) {
+            Tell(now->question.id, std::nullopt, how);
             if (waiting) {
                 unanswered.push_back(now->window);
                 if (unanswered.size() > kUnansweredKept) {
@@ -1130,7 +1132,7 @@ private:
                                       now->asked[now->next].second, m_property, XCB_CURRENT_TIME);
                 return;
             }
-            Tell(now->question.id, std::move(now->given));
+            Tell(now->question.id, std::move(now->given), CopyAnswer::Given);
             xcb_destroy_window(connection, now->window);
             now.reset();
         };
@@ -1149,8 +1151,8 @@ private:
                 const std::lock_guard<std::mutex> lock(m_lock);
                 next.swap(m_next);
             }
-            if (next && now) giveUp(true);
-            if (next && !screen) Tell(next->id, std::nullopt);
+            if (next && now) giveUp(true, CopyAnswer::TakenOver);
+            if (next && !screen) Tell(next->id, std::nullopt, CopyAnswer::Late);
             if (next && screen) {
                 now.emplace();
                 now->question = std::move(*next);
@@ -1207,7 +1209,7 @@ private:
                                 now->coming = RoomFor(bytes, now->Left());
                             } else if (over) {
                                 // The program is done with this form: its window goes.
-                                giveUp(false, true);
+                                giveUp(false, CopyAnswer::TooLarge);
                             } else {
                                 now->gathered += static_cast<std::size_t>(bytes.size());
                                 formCame(std::move(bytes));
@@ -1230,7 +1232,7 @@ private:
                         const QByteArray piece = ReadData(connection, now->window, now->Left(), &got, &over);
                         if (over) {
                             // The window is kept: the program may write the next increment yet.
-                            giveUp(true, true);
+                            giveUp(true, CopyAnswer::TooLarge);
                         } else if (piece.isEmpty()) {
                             // The last increment is empty. Room the program
                             // told of and did not fill goes.
@@ -1248,10 +1250,10 @@ private:
             if (xcb_connection_has_error(connection)) {
                 // Qt's clipboard is asked from now on; a question under way is given up.
                 m_usable.store(false, std::memory_order_release);
-                if (now) Tell(now->question.id, std::nullopt);
+                if (now) Tell(now->question.id, std::nullopt, CopyAnswer::Late);
                 return;
             }
-            if (now && Clock::now() >= now->question.until) giveUp(true);
+            if (now && Clock::now() >= now->question.until) giveUp(true, CopyAnswer::Late);
             int wait = -1;
             if (now)
                 wait = static_cast<int>(std::max<std::chrono::milliseconds::rep>(
@@ -1327,7 +1329,7 @@ void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told)
 
 bool AskOtherProgramsCopy(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit,
                           std::size_t most, QObject* receiver,
-                          std::function<void(std::unique_ptr<QMimeData>, bool tooLarge)> given) {
+                          std::function<void(std::unique_ptr<QMimeData>, CopyAnswer)> given) {
 #ifdef KV_ASK_XCB
     if (!QtConnection()) return false;
     if (CopyData* const asker = CopyData::Get())

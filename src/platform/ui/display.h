@@ -80,6 +80,13 @@ std::optional<OtherProgramsCopy> OtherProgramsCopyForms();
 // asked aside.
 void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told);
 
+// How a question of another program's copy (AskOtherProgramsCopy) ended:
+// its data given, or none because the program did not answer within the
+// question's time (or the connection to the display server went meanwhile),
+// because it gave more than the question takes, or because a later question
+// took this one's place before its answer came.
+enum class CopyAnswer { Given, Late, TooLarge, TakenOver };
+
 // Another program's copy on the clipboard, or its selection (`mode`), asked
 // for its data on a thread of the program's own with a connection of its own
 // to the display server, as its forms are (OtherProgramsCopyForms): the window
@@ -87,17 +94,18 @@ void WhenOtherProgramsCopyAnswers(QObject* receiver, std::function<void()> told)
 // thread, while `receiver` lives, with the data in those of `forms` (Qt's
 // names: "text/plain", "text/html", "text/rtf", ...) the copy offers, in the
 // order the program offers them and as Qt's clipboard would give them (none
-// when it refused); or with null when the program did not answer within
-// `limit` (the question is given up then), or a later question took this
-// one's place; or with null and `tooLarge` when the program gave more than
-// `most` bytes, all forms together (the question is given up as soon as it
-// does, and what came let go).
+// when it refused), and Given; or with null and why: Late when the program
+// did not answer within `limit` (the question is given up then), TooLarge
+// when it gave more than `most` bytes, all forms together (the question is
+// given up as soon as it does, and what came let go), TakenOver when a later
+// question took this one's place (told from the event loop, never from
+// inside the call that asks the later one).
 // False, `given` never called, where the data cannot be asked aside: the copy
 // is this program's, there is no X11 display or no connection of our own, or
 // the selection is not X11's. Qt's clipboard is asked then.
 bool AskOtherProgramsCopy(QClipboard::Mode mode, const QStringList& forms, std::chrono::milliseconds limit,
                           std::size_t most, QObject* receiver,
-                          std::function<void(std::unique_ptr<QMimeData>, bool tooLarge)> given);
+                          std::function<void(std::unique_ptr<QMimeData>, CopyAnswer)> given);
 
 // Holds the thread that sends the large forms (AnswerLargeFormsAside) before
 // it next takes the requests handed to it and the display server's events,

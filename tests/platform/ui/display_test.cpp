@@ -498,11 +498,11 @@ TEST(LargeFormsWithAnotherServer, AreLeftToQt) {
 }
 
 // Questions of another program's copy asked one right after the other: each
-// that a later one took the place of is answered with no data, once, on the
-// window thread from its event loop (never from inside the call that asks the
-// next one), and the last gets the copy. One whose answer the asking thread
-// had whole before the next was asked (the window thread held up long enough,
-// as under valgrind) gets the copy instead.
+// that a later one took the place of is answered with no data, as taken over,
+// once, on the window thread from its event loop (never from inside the call
+// that asks the next one), and the last gets the copy. One whose answer the
+// asking thread had whole before the next was asked (the window thread held
+// up long enough, as under valgrind) gets the copy instead.
 TEST(OtherProgramsCopyOnScreen, AQuestionALaterOneTookThePlaceOfIsAnsweredWithNoData) {
     kv::test::EnsureQtApp();
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
@@ -527,13 +527,17 @@ TEST(OtherProgramsCopyOnScreen, AQuestionALaterOneTookThePlaceOfIsAnsweredWithNo
     // answers: a program whose answer finds its window gone may end.
     constexpr int kAsked = 8;
     std::vector<Answer> answers(kAsked);
-    bool asking = true, elsewhere = false;
+    bool asking = true, elsewhere = false, wrongWhy = false;
     QObject receiver;
     for (int k = 0; k < kAsked; ++k) {
         ASSERT_TRUE(kv::platform::ui::AskOtherProgramsCopy(
             QClipboard::Clipboard, {"text/plain"}, std::chrono::seconds(5), 1 << 20, &receiver,
-            [&, k](std::unique_ptr<QMimeData> data, bool tooLarge) {
-                if (asking || QThread::currentThread() != qGuiApp->thread() || tooLarge) elsewhere = true;
+            [&, k](std::unique_ptr<QMimeData> data, kv::platform::ui::CopyAnswer how) {
+                if (asking || QThread::currentThread() != qGuiApp->thread()) elsewhere = true;
+                // Data exactly when given; none exactly when taken over.
+                const auto expected =
+                    data ? kv::platform::ui::CopyAnswer::Given : kv::platform::ui::CopyAnswer::TakenOver;
+                if (how != expected) wrongWhy = true;
                 Answer& answer = answers[k];
                 ++answer.calls;
                 answer.data = data != nullptr;
@@ -551,7 +555,8 @@ TEST(OtherProgramsCopyOnScreen, AQuestionALaterOneTookThePlaceOfIsAnsweredWithNo
     }
     EXPECT_EQ(answers.back().calls, 1);
     EXPECT_TRUE(answers.back().data && answers.back().text == text);
-    EXPECT_FALSE(elsewhere) << "answered from inside a question, off the window thread, or as too large";
+    EXPECT_FALSE(elsewhere) << "answered from inside a question, or off the window thread";
+    EXPECT_FALSE(wrongWhy) << "no data told other than as taken over, or data told as not given";
     other.kill();
     other.waitForFinished();
 }
