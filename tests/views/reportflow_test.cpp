@@ -1154,6 +1154,19 @@ public:
     PasteWait(const PasteWait&) = delete;
     PasteWait& operator=(const PasteWait&) = delete;
 };
+
+// The memory give-back never done while one lives (an hour's wait), so that a
+// test sees only whether it is armed.
+class GiveBackOnlyArmed {
+public:
+    GiveBackOnlyArmed() { kv::platform::ui::SetMemoryGiveBack([] {}, std::chrono::hours(1)); }
+    ~GiveBackOnlyArmed() {
+        kv::platform::ui::CancelMemoryGiveBack();
+        kv::platform::ui::SetMemoryGiveBack({});
+    }
+    GiveBackOnlyArmed(const GiveBackOnlyArmed&) = delete;
+    GiveBackOnlyArmed& operator=(const GiveBackOnlyArmed&) = delete;
+};
 }  // namespace
 
 // A copying program that told the forms of its copy and then stopped (or is
@@ -1445,14 +1458,7 @@ TEST_F(ReportFlow, APasteOfAnotherProgramsCopyLargerThanAPasteGathersIsGivenUpAn
         ~PasteMost() { CBbView_KV::SetPasteMostForTesting(CBbView_KV::kPasteMost); }
     } most;
     const PasteWait wait(60000);
-    // Never given back here: only whether it is armed is seen.
-    struct NoGiveBack {
-        NoGiveBack() { kv::platform::ui::SetMemoryGiveBack([] {}, std::chrono::hours(1)); }
-        ~NoGiveBack() {
-            kv::platform::ui::CancelMemoryGiveBack();
-            kv::platform::ui::SetMemoryGiveBack({});
-        }
-    } noGiveBack;
+    const GiveBackOnlyArmed noGiveBack;
     ViewWithMessageLine shown(doc.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
     CBbView_KV* const view = shown.view;
@@ -1516,14 +1522,7 @@ TEST_F(ReportFlow, APasteGivenUpAsLateAfterPartOfItCameGivesThatBack) {
     GTEST_SKIP() << "needs xcb";
 #else
     const PasteWait wait(1000);
-    // Never given back here: only whether it is armed is seen.
-    struct NoGiveBack {
-        NoGiveBack() { kv::platform::ui::SetMemoryGiveBack([] {}, std::chrono::hours(1)); }
-        ~NoGiveBack() {
-            kv::platform::ui::CancelMemoryGiveBack();
-            kv::platform::ui::SetMemoryGiveBack({});
-        }
-    } noGiveBack;
+    const GiveBackOnlyArmed noGiveBack;
     ViewWithMessageLine shown(doc.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
     HeldCopy other;
