@@ -909,14 +909,18 @@ public:
         if (!m_usable.load(std::memory_order_acquire) || !clipboard || mode == QClipboard::FindBuffer) return false;
         if (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()) return false;
         const std::uint64_t id = ++m_questions;
-        m_waiting[id] = {receiver, std::move(given)};
         std::optional<Question> replaced;
         {
             const std::lock_guard<std::mutex> lock(m_lock);
+            // The thread may have ended since (its connection lost): it tells
+            // that under the lock, and answers the question it finds then.
+            if (!m_usable.load(std::memory_order_acquire)) return false;
             replaced.swap(m_next);
             m_next = Question{id, mode == QClipboard::Clipboard ? m_clipboard : xcb_atom_t{XCB_ATOM_PRIMARY}, forms,
                               std::chrono::steady_clock::now() + limit, most};
         }
+        // Answered on the window thread, after this call at the soonest.
+        m_waiting[id] = {receiver, std::move(given)};
         Wake();
         // One the thread had not taken yet is answered with nothing, from the
         // event loop: its caller may be the one asking now.
@@ -1248,9 +1252,16 @@ private:
                 std::free(event);
             }
             if (xcb_connection_has_error(connection)) {
-                // Qt's clipboard is asked from now on; a question under way is given up.
-                m_usable.store(false, std::memory_order_release);
+                // Qt's clipboard is asked from now on; a question under way,
+                // and one asked since it was taken, are given up.
+                std::optional<Question> next;
+                {
+                    const std::lock_guard<std::mutex> lock(m_lock);
+                    m_usable.store(false, std::memory_order_release);
+                    next.swap(m_next);
+                }
                 if (now) Tell(now->question.id, std::nullopt, CopyAnswer::Late);
+                if (next) Tell(next->id, std::nullopt, CopyAnswer::Late);
                 return;
             }
             if (now && Clock::now() >= now->question.until) giveUp(true, CopyAnswer::Late);

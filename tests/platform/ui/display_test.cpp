@@ -561,4 +561,87 @@ TEST(OtherProgramsCopyOnScreen, AQuestionALaterOneTookThePlaceOfIsAnsweredWithNo
     other.waitForFinished();
 }
 
+// The connection of the asker of another program's copy lost (the display
+// server ended it) while questions are asked one right after the other: each
+// question asked aside is answered once, with no data, as late or as taken
+// over; none is left unanswered. Kills the asker's connection for good: in a
+// process of its own.
+TEST(OtherProgramsCopyConnectionLost, EachQuestionAskedAsideIsAnsweredOnce) {
+    kv::test::EnsureQtApp();
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
+    // A program holding the clipboard that never answers: the asker's
+    // window is told by the question it is sent.
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> holder(xcb_connect(nullptr, nullptr),
+                                                                                  xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(holder.get()));
+    const xcb_window_t window = xcb_generate_id(holder.get());
+    xcb_create_window(holder.get(), XCB_COPY_FROM_PARENT, window,
+                      xcb_setup_roots_iterator(xcb_get_setup(holder.get())).data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t clipboardAtom = AtomOn(holder.get(), "CLIPBOARD");
+    const xcb_atom_t asked = AtomOn(holder.get(), "KV_COPY_DATA");
+    xcb_set_selection_owner(holder.get(), window, clipboardAtom, XCB_CURRENT_TIME);
+    xcb_flush(holder.get());
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clipboard->ownsClipboard(); }, 5000));
+
+    struct Answer {
+        int calls = 0;
+        bool data = false;
+        kv::platform::ui::CopyAnswer how = kv::platform::ui::CopyAnswer::Given;
+    };
+    constexpr int kMost = 200000;
+    std::vector<Answer> answers(kMost);
+    QObject receiver;
+    auto ask = [&](int k) {
+        return kv::platform::ui::AskOtherProgramsCopy(
+            QClipboard::Clipboard, {"text/plain"}, std::chrono::seconds(30), 1 << 20, &receiver,
+            [&, k](std::unique_ptr<QMimeData> data, kv::platform::ui::CopyAnswer how) {
+                ++answers[k].calls;
+                answers[k].data = data != nullptr;
+                answers[k].how = how;
+            });
+    };
+    ASSERT_TRUE(ask(0)) << "not asked aside";
+    xcb_window_t asker = XCB_NONE;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            while (xcb_generic_event_t* const event = xcb_poll_for_event(holder.get())) {
+                const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
+                if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST && request->property == asked)
+                    asker = request->requestor;
+                std::free(event);
+            }
+            return asker != XCB_NONE;
+        },
+        5000))
+        << "the question never came";
+    // Its connection ended by the server, questions asked meanwhile, until
+    // none is asked aside any more.
+    xcb_kill_client(holder.get(), asker);
+    xcb_flush(holder.get());
+    int count = 1;
+    while (count < kMost && ask(count)) ++count;
+    ASSERT_LT(count, kMost) << "still asked aside";
+    const bool all = QTest::qWaitFor(
+        [&] { return std::all_of(answers.begin(), answers.begin() + count, [](const Answer& a) { return a.calls > 0; }); },
+        5000);
+    QTest::qWait(100);
+    int unanswered = 0, twice = 0, wrong = 0;
+    for (int k = 0; k < count; ++k) {
+        const Answer& a = answers[k];
+        if (a.calls == 0) ++unanswered;
+        if (a.calls > 1) ++twice;
+        if (a.calls > 0 && (a.data || (a.how != kv::platform::ui::CopyAnswer::Late &&
+                                       a.how != kv::platform::ui::CopyAnswer::TakenOver)))
+            ++wrong;
+    }
+    EXPECT_TRUE(all);
+    EXPECT_EQ(unanswered, 0) << "of " << count;
+    EXPECT_EQ(twice, 0);
+    EXPECT_EQ(wrong, 0);
+    // The last asked aside was under way as the connection went: late.
+    EXPECT_EQ(answers[count - 1].how, kv::platform::ui::CopyAnswer::Late);
+}
+
 }  // namespace
