@@ -4457,6 +4457,18 @@ TEST_F(ReportFlow, TheSelectionOfferedToOtherProgramsIsItsPlainText) {
     }
 }
 
+namespace {
+// What another program reads of `selection` ("primary" or "clipboard") in
+// `target`, the window thread answering meanwhile; none when it was refused.
+std::optional<QByteArray> ReadElsewhere(const QString& selection, const QString& target) {
+    QProcess other;
+    QSignalSpy ended(&other, &QProcess::finished);
+    other.start("xclip", {"-o", "-selection", selection, "-t", target});
+    if (!ended.wait(20000) || other.exitStatus() != QProcess::NormalExit || other.exitCode() != 0) return {};
+    return other.readAllStandardOutput();
+}
+}  // namespace
+
 // Another program reading the selection of a text report's lines (a clipboard
 // manager at each selection, a middle click) gets its text, cut from the
 // report's text made ahead, each time it reads it: the whole report, and a
@@ -4464,13 +4476,7 @@ TEST_F(ReportFlow, TheSelectionOfferedToOtherProgramsIsItsPlainText) {
 TEST_F(ReportFlow, AnotherProgramReadingTheSelectionOnScreenGetsItsTextEachTime) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
-    auto readElsewhere = []() -> std::optional<QByteArray> {
-        QProcess other;
-        QSignalSpy ended(&other, &QProcess::finished);
-        other.start("xclip", {"-o", "-selection", "primary", "-t", "UTF8_STRING"});
-        if (!ended.wait(20000) || other.exitStatus() != QProcess::NormalExit || other.exitCode() != 0) return {};
-        return other.readAllStandardOutput();
-    };
+    auto readElsewhere = [] { return ReadElsewhere("primary", "UTF8_STRING"); };
     CBbDoc_KV bookDoc;
     CBbView_KV book(&bookDoc);
     // Some megabyte and a half of text: the text made ahead in a few pieces.
@@ -4589,15 +4595,7 @@ TEST_F(ReportFlow, ADragOfATextReportsLinesStartsWithoutWaitingForItsTextAndTheT
 TEST_F(ReportFlow, ACopyOnScreenGoesToAnotherProgramInEveryFormItOffers) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a display server";
     if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "needs xclip";
-    // What another program reads of the clipboard in `target`, the window
-    // thread answering meanwhile; none when it was refused.
-    auto readElsewhere = [](const QString& target) -> std::optional<QByteArray> {
-        QProcess other;
-        QSignalSpy ended(&other, &QProcess::finished);
-        other.start("xclip", {"-o", "-selection", "clipboard", "-t", target});
-        if (!ended.wait(20000) || other.exitStatus() != QProcess::NormalExit || other.exitCode() != 0) return {};
-        return other.readAllStandardOutput();
-    };
+    auto readElsewhere = [](const QString& target) { return ReadElsewhere("clipboard", target); };
     auto offered = [&] {
         const std::optional<QByteArray> targets = readElsewhere("TARGETS");
         return targets ? QString::fromUtf8(*targets).split('\n', Qt::SkipEmptyParts) : QStringList();
